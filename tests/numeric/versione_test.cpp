@@ -1,0 +1,11 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "numeric/Versione.h"
+
+TEST(Versione, HasThreeParts) {
+  std::string_view v = numeric::kVersione;
+  EXPECT_EQ(2, std::count(v.begin(), v.end(), '.'));
+}
