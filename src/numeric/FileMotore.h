@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace numeric {
+
+// A file of the run's table that cannot be opened, or a number that is not open.
+class ErroreFileMotore : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The run's numbered text files: 1 the input data, 2 the report, 3 to 5 the
+// space frame's temporary files, further numbers its per-mode files. Files are
+// opened in binary mode: the engine writes LF line ends itself and its readers
+// accept CR LF, CR and LF. The destructor closes every file still open, so a
+// run that ends by an exception leaves none behind.
+class FileMotore {
+ public:
+  FileMotore() = default;
+  FileMotore(const FileMotore&) = delete;
+  FileMotore& operator=(const FileMotore&) = delete;
+  ~FileMotore() = default;
+
+  // Opens file `numero` for reading; a number already open is closed first.
+  void apriLettura(int numero, const std::filesystem::path& percorso);
+  // Opens file `numero` for writing, creating or emptying it.
+  void apriScrittura(int numero, const std::filesystem::path& percorso);
+
+  bool aperto(int numero) const;
+  std::istream& in(int numero);
+  std::ostream& out(int numero);
+  const std::filesystem::path& percorso(int numero) const;
+
+  // Closes file `numero`; a number that is not open is skipped.
+  void chiudi(int numero);
+  void chiudiTutti();
+
+ private:
+  struct Voce {
+    std::filesystem::path percorso;
+    std::unique_ptr<std::fstream> stream;
+    bool lettura = false;
+  };
+  Voce& voce(int numero);
+  const Voce& voce(int numero) const;
+
+  std::map<int, Voce> file_;
+};
+
+}  // namespace numeric

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "numeric/Messaggi.h"
+
+namespace testsupport {
+
+// Records every message box the engine asks for, in order.
+class MessaggiRegistrati : public numeric::Messaggi {
+ public:
+  struct Chiamata {
+    std::string titolo;
+    std::string testo;
+    numeric::Icona icona;
+  };
+
+  void messaggio(const std::string& titolo, const std::string& testo, numeric::Icona icona) override {
+    chiamate.push_back({titolo, testo, icona});
+  }
+
+  std::vector<Chiamata> chiamate;
+};
+
+}  // namespace testsupport
