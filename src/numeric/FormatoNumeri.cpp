@@ -26,4 +26,10 @@ std::string FormatoLibero(double x) {
   return s;
 }
 
+std::string TestoConSegno(double x) {
+  std::string s = CifreNumero(x, '.');
+  if (s.empty() || s.front() != '-') s.insert(s.begin(), ' ');
+  return s;
+}
+
 }  // namespace numeric

@@ -15,4 +15,9 @@ std::string CifreNumero(double x, char separatoreDecimale);
 // 30 -> " 30 ", -7 -> "-7 ", 2.5 -> " 2,5 ".
 std::string FormatoLibero(double x);
 
+// Sign-place form of the readers' abort messages: a blank (or '-' for a
+// negative value), then the digits with the decimal mark '.': 7 -> " 7",
+// -2.5 -> "-2.5".
+std::string TestoConSegno(double x);
+
 }  // namespace numeric
