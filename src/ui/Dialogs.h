@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <optional>
+
+namespace ui {
+
+// Title of every box that names none.
+inline QString defaultTitle() { return QStringLiteral("Brelvox"); }
+
+enum class Icon { None, Information, Warning, Critical, Question };
+
+// The four kinds of box: message with "OK", question with "Sì"/"No", with
+// "OK"/"Annulla", and a text prompt with "OK"/"Annulla".
+enum class PromptKind { Info, YesNo, OkCancel, Input };
+
+// Every message and input box of the application goes through this interface,
+// so that tests can script the user's answers (ScriptedDialogs).
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  void info(const QString& text, const QString& title = defaultTitle(), Icon icon = Icon::None) {
+    message(PromptKind::Info, text, title, icon);
+  }
+  // True for "Sì".
+  bool askYesNo(const QString& text, const QString& title = defaultTitle(), Icon icon = Icon::None) {
+    return message(PromptKind::YesNo, text, title, icon);
+  }
+  // True for "OK".
+  bool askOkCancel(const QString& text, const QString& title = defaultTitle(), Icon icon = Icon::None) {
+    return message(PromptKind::OkCancel, text, title, icon);
+  }
+  // The typed text, or nullopt for "Annulla". `pos`: top-left corner on the screen, in pixels.
+  std::optional<QString> inputText(const QString& prompt, const QString& title = defaultTitle(),
+                                   const QString& defaultText = {}, std::optional<QPoint> pos = {}) {
+    return input(prompt, title, defaultText, pos);
+  }
+
+ protected:
+  // kind is Info, YesNo or OkCancel; returns true for "OK"/"Sì" (always true for Info).
+  virtual bool message(PromptKind kind, const QString& text, const QString& title, Icon icon) = 0;
+  virtual std::optional<QString> input(const QString& prompt, const QString& title,
+                                       const QString& defaultText, std::optional<QPoint> pos) = 0;
+};
+
+}  // namespace ui

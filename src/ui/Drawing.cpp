@@ -1,0 +1,145 @@
+#include "ui/Drawing.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <cmath>
+
+namespace ui {
+
+Colour Colour::windowText() {
+  Colour c;
+  c.windowText_ = true;
+  return c;
+}
+
+QColor Colour::resolve(const QPalette& palette) const {
+  return windowText_ ? palette.color(QPalette::WindowText) : rgb_;
+}
+
+void Drawing::setWorld(double left, double top, double width, double height) {
+  world_ = {static_cast<float>(left), static_cast<float>(top), static_cast<float>(width),
+            static_cast<float>(height)};
+  changed();
+}
+
+QPointF Drawing::toPixel(QPointF point, const QRect& target) const {
+  const double x = (point.x() - world_.left) / world_.width * target.width();
+  const double y = (point.y() - world_.top) / world_.height * target.height();
+  return {target.x() + x, target.y() + y};
+}
+
+QPoint Drawing::pixel(QPointF point, const QRect& target) const {
+  const QPointF p = toPixel(point, target);
+  return {static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y()))};
+}
+
+void Drawing::line(QPointF p1, QPointF p2, const Pen& pen) {
+  current_.emplace_back(Line{p1, p2, pen});
+  changed();
+}
+
+void Drawing::rect(QPointF c1, QPointF c2, const Pen& pen) {
+  current_.emplace_back(Rect{c1, c2, pen});
+  changed();
+}
+
+void Drawing::text(QPointF topLeft, const QString& text, double pointSize, const Colour& colour) {
+  current_.emplace_back(Text{topLeft, text, pointSize, colour});
+  changed();
+}
+
+void Drawing::empty() {
+  kept_.clear();
+  current_.clear();
+  ++emptyCount_;
+  changed();
+}
+
+void Drawing::drop() {
+  current_.clear();
+  ++dropCount_;
+  changed();
+}
+
+void Drawing::keep() {
+  kept_.insert(kept_.end(), current_.begin(), current_.end());
+  current_.clear();
+  ++keepCount_;
+  changed();
+}
+
+void Drawing::setOverlay(Overlay overlay) {
+  overlay_ = std::move(overlay);
+  changed();
+}
+
+void Drawing::changed() const {
+  if (onChanged_) onChanged_();
+}
+
+void Drawing::render(QPainter& painter, const QRect& target, const QPalette& palette) const {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  painter.setClipRect(target);
+  painter.fillRect(target, Qt::white);
+  for (const Primitive& p : kept_) paint(painter, p, target, palette);
+  for (const Primitive& p : current_) paint(painter, p, target, palette);
+  if (overlay_) overlay_(painter, target);
+  painter.restore();
+}
+
+namespace {
+
+QPen qtPen(const Pen& pen, const QPalette& palette) {
+  QPen qpen(pen.colour.resolve(palette), 1);
+  qpen.setCosmetic(true);
+  switch (pen.style) {
+    case LineStyle::Solid: qpen.setStyle(Qt::SolidLine); break;
+    case LineStyle::Dot: qpen.setStyle(Qt::DotLine); break;
+    case LineStyle::DashDotDot: qpen.setStyle(Qt::DashDotDotLine); break;
+  }
+  return qpen;
+}
+
+}  // namespace
+
+void Drawing::paint(QPainter& painter, const Primitive& primitive, const QRect& target,
+                    const QPalette& palette) const {
+  if (const auto* l = std::get_if<Line>(&primitive)) {
+    painter.setPen(qtPen(l->pen, palette));
+    painter.drawLine(pixel(l->p1, target), pixel(l->p2, target));
+  } else if (const auto* r = std::get_if<Rect>(&primitive)) {
+    painter.setPen(qtPen(r->pen, palette));
+    painter.setBrush(Qt::NoBrush);
+    // Drawn as its four sides, so that the outline passes through both corner pixels.
+    const QPoint a = pixel(r->c1, target);
+    const QPoint b = pixel(r->c2, target);
+    const QPoint corners[] = {a, {b.x(), a.y()}, b, {a.x(), b.y()}, a};
+    painter.drawPolyline(corners, 5);
+  } else if (const auto* t = std::get_if<Text>(&primitive)) {
+    if (t->pointSize <= 0 || t->text.isEmpty()) return;
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
+    font.setPointSizeF(t->pointSize);
+    painter.setFont(font);
+    painter.setPen(t->colour.resolve(palette));
+    const QPoint topLeft = pixel(t->topLeft, target);
+    painter.drawText(QPoint(topLeft.x(), topLeft.y() + QFontMetrics(font, painter.device()).ascent()),
+                     t->text);
+  }
+}
+
+bool Drawing::exportPng(const QString& path, QSize size) const {
+  QImage image(size, QImage::Format_RGB32);
+  {
+    QPainter painter(&image);
+    render(painter, image.rect());
+  }
+  return image.save(path, "PNG");
+}
+
+}  // namespace ui

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <variant>
+#include <vector>
+
+class QPainter;
+
+namespace ui {
+
+// A drawing colour: a fixed RGB, or the palette's window-text colour looked up
+// when painting.
+class Colour {
+ public:
+  // Implicit, so that a QColor or Qt::red serves wherever a colour is asked for.
+  Colour(QColor rgb) : rgb_(rgb) {}
+  Colour(Qt::GlobalColor rgb) : rgb_(rgb) {}
+  static Colour windowText();
+
+  bool isWindowText() const { return windowText_; }
+  QColor rgb() const { return rgb_; }
+  QColor resolve(const QPalette& palette) const;
+  bool operator==(const Colour& other) const {
+    return windowText_ == other.windowText_ && (windowText_ || rgb_ == other.rgb_);
+  }
+
+ private:
+  Colour() = default;
+  QColor rgb_;
+  bool windowText_ = false;
+};
+
+// Line styles by the drawing area's codes; every line is 1 pixel wide.
+enum class LineStyle { Solid = 0, Dot = 2, DashDotDot = 4 };
+
+struct Pen {
+  Colour colour = Colour::windowText();
+  LineStyle style = LineStyle::Solid;
+  bool operator==(const Pen&) const = default;
+};
+
+// The world window: left and top edge, width and height (negative height: y
+// grows upward). Held in single precision, as the drawing area holds it.
+struct World {
+  float left = 0;
+  float top = 8;
+  float width = 16;
+  float height = -8;
+  bool operator==(const World&) const = default;
+};
+
+// What the structure window draws, in world units: a kept layer (the grid, a
+// finished measurement) under the current one, and an overlay painted last.
+// Painting copies pixels (no blending, no antialiasing) over a white area.
+class Drawing {
+ public:
+  struct Line {
+    QPointF p1, p2;
+    Pen pen;
+  };
+  struct Rect {  // unfilled box with corners c1 and c2
+    QPointF c1, c2;
+    Pen pen;
+  };
+  struct Text {  // hangs down from its top-left corner
+    QPointF topLeft;
+    QString text;
+    double pointSize;
+    Colour colour;
+  };
+  using Primitive = std::variant<Line, Rect, Text>;
+  // Painted after both layers, into the same target (labels, selection frame, crosshair).
+  using Overlay = std::function<void(QPainter&, const QRect& target)>;
+
+  // Initially 16 x 8 with y upward from 0 to 8 (not equal units on both axes).
+  void setWorld(double left, double top, double width, double height);
+  const World& world() const { return world_; }
+  // A world point on `target`: px = (x - left) / width * w, py likewise.
+  QPointF toPixel(QPointF point, const QRect& target) const;
+  // The same, rounded to the pixel that painting covers.
+  QPoint pixel(QPointF point, const QRect& target) const;
+
+  void line(QPointF p1, QPointF p2, const Pen& pen);
+  void rect(QPointF c1, QPointF c2, const Pen& pen);
+  void text(QPointF topLeft, const QString& text, double pointSize, const Colour& colour);
+
+  // empty: clears both layers; drop: clears what was drawn since the last keep;
+  // keep: what is drawn becomes part of the kept layer.
+  void empty();
+  void drop();
+  void keep();
+
+  const std::vector<Primitive>& kept() const { return kept_; }
+  const std::vector<Primitive>& current() const { return current_; }
+  int emptyCount() const { return emptyCount_; }
+  int dropCount() const { return dropCount_; }
+  int keepCount() const { return keepCount_; }
+
+  void setOverlay(Overlay overlay);
+  // Called after every change (the surface repaints).
+  void onChanged(std::function<void()> callback) { onChanged_ = std::move(callback); }
+
+  // Paints the white area, the kept layer, the current layer and the overlay into `target`.
+  void render(QPainter& painter, const QRect& target,
+              const QPalette& palette = QGuiApplication::palette()) const;
+  // The same render into a `size` image saved as PNG; false when it cannot be written.
+  bool exportPng(const QString& path, QSize size) const;
+
+ private:
+  void paint(QPainter& painter, const Primitive& primitive, const QRect& target,
+             const QPalette& palette) const;
+  void changed() const;
+
+  World world_;
+  std::vector<Primitive> kept_;
+  std::vector<Primitive> current_;
+  int emptyCount_ = 0;
+  int dropCount_ = 0;
+  int keepCount_ = 0;
+  Overlay overlay_;
+  std::function<void()> onChanged_;
+};
+
+}  // namespace ui

@@ -1,0 +1,62 @@
+#include "ui/QtDialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+QMessageBox::Icon qtIcon(Icon icon) {
+  switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+bool QtDialogs::message(PromptKind kind, const QString& text, const QString& title, Icon icon) {
+  QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+  QPushButton* affirmative = nullptr;
+  switch (kind) {
+    case PromptKind::YesNo:
+      affirmative = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
+      box.setEscapeButton(box.addButton(QStringLiteral("No"), QMessageBox::NoRole));
+      break;
+    case PromptKind::OkCancel:
+      affirmative = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+      box.setEscapeButton(box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole));
+      break;
+    case PromptKind::Info:
+    case PromptKind::Input:
+      affirmative = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+      box.setEscapeButton(affirmative);
+      break;
+  }
+  box.setDefaultButton(affirmative);
+  box.exec();
+  return kind == PromptKind::Info || box.clickedButton() == affirmative;
+}
+
+std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title,
+                                        const QString& defaultText, std::optional<QPoint> pos) {
+  QInputDialog dialog(QApplication::activeWindow());
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setWindowTitle(title);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(defaultText);
+  dialog.setOkButtonText(QStringLiteral("OK"));
+  dialog.setCancelButtonText(QStringLiteral("Annulla"));
+  if (pos) dialog.move(*pos);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
+}
+
+}  // namespace ui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace ui {
+
+// Screen pixels of a length given in twips (15 twips a pixel), rounded: 4300 -> 287.
+int twipsToPx(int twips);
+
+// A control's geometry from its place and size in twips.
+QRect twipsRect(int left, int top, int width, int height);
+
+// A fixed-border window: the size cannot change and there are no minimise
+// and maximise buttons (the close box stays).
+void setFixedBorder(QWidget& window, QSize size);
+
+// left = (screen width - window width) / 2, top likewise.
+void centreOnScreen(QWidget& window);
+
+// The last load step of the small editors: top-most, moved to the screen
+// position (10, 10), size kept.
+void MettiInPrimoPiano(QWidget& window);
+
+// The busy pointer for the life of the object.
+class BusyCursor {
+ public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace ui

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+namespace ui {
+
+class WindowSlots;
+
+// What the registry needs of a window besides being a top-level QWidget. A
+// window class derives from its Qt class first, then from this:
+//   class FrmPiano : public QMainWindow, public ui::RegisteredWindow { ... FrmPiano(AppContext&); };
+class RegisteredWindow {
+ public:
+  virtual ~RegisteredWindow() = default;
+
+ protected:
+  // Run once right after construction, the window still hidden: centring,
+  // MettiInPrimoPiano, initial texts, design record sources.
+  virtual void load() {}
+  // Stores what the user typed and is still pending; run by unload and before
+  // the program ends. Reports a refused value itself.
+  virtual void commitPending() {}
+  // The close box unloads the window; a window that answers its close itself
+  // (the job list asks before ending the program) returns false.
+  virtual bool closeBoxUnloads() const { return true; }
+
+ private:
+  friend class WindowSlots;
+};
+
+// The loaded windows, one per class, in load order (the part of Windows that
+// does not depend on the context type).
+class WindowSlots : public QObject {
+ public:
+  WindowSlots() = default;
+  // Deletes every window still alive, also those waiting for deleteLater.
+  ~WindowSlots() override;
+
+  QWidget* find(std::type_index type) const;
+  // Registers the window, then runs its load step.
+  void add(std::type_index type, QWidget* widget, RegisteredWindow* hooks);
+  void unload(std::type_index type);
+  void commitAllPending();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Slot {
+    std::type_index type;
+    QWidget* widget;
+    RegisteredWindow* hooks;
+  };
+  std::vector<Slot>::iterator findWidget(const QObject* widget);
+  void unloadWidget(QWidget* widget);
+
+  std::vector<Slot> loaded_;
+  std::vector<QPointer<QWidget>> unloaded_;
+};
+
+// Every window exists once and is reached by its class. Touching a window
+// loads it hidden; unloading frees the slot at once, and the next get() builds
+// a fresh window. Callers keep no window pointer across calls: a window may be
+// unloaded (and deleted by the event loop) at any time.
+// A window class W has a constructor W(Context&).
+template <class Context>
+class Windows {
+ public:
+  explicit Windows(Context& context) : context_(context) {}
+  Windows(const Windows&) = delete;
+  Windows& operator=(const Windows&) = delete;
+
+  template <class W>
+  W& get() {
+    static_assert(std::is_base_of_v<QWidget, W> && std::is_base_of_v<RegisteredWindow, W>,
+                  "a window is a QWidget and a RegisteredWindow");
+    if (QWidget* loaded = slots_.find(typeid(W))) return static_cast<W&>(*loaded);
+    auto* window = new W(context_);
+    slots_.add(typeid(W), window, window);
+    return *window;
+  }
+
+  template <class W>
+  bool isLoaded() const {
+    return slots_.find(typeid(W)) != nullptr;
+  }
+
+  // Commits the window's pending edits, hides it and frees its slot; the
+  // window is deleted by the event loop, so it may unload itself from its own
+  // handlers. Nothing happens when it is not loaded.
+  template <class W>
+  void unload() {
+    slots_.unload(typeid(W));
+  }
+
+  // Before the program ends: every loaded window stores its pending edits.
+  void commitAllPending() { slots_.commitAllPending(); }
+
+ private:
+  Context& context_;
+  WindowSlots slots_;
+};
+
+}  // namespace ui

@@ -1,0 +1,83 @@
+#include "support/qt/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+namespace {
+
+const char* kindName(ui::PromptKind kind) {
+  switch (kind) {
+    case ui::PromptKind::Info: return "info";
+    case ui::PromptKind::YesNo: return "askYesNo";
+    case ui::PromptKind::OkCancel: return "askOkCancel";
+    case ui::PromptKind::Input: return "inputText";
+  }
+  return "?";
+}
+
+}  // namespace
+
+ScriptedDialogs::~ScriptedDialogs() { verifyAllUsed(); }
+
+ScriptedDialogs& ScriptedDialogs::expectInfo(const QString& text, const QString& title) {
+  expected_.push_back({ui::PromptKind::Info, text, title, true, {}});
+  return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectYesNo(const QString& text, bool yes, const QString& title) {
+  expected_.push_back({ui::PromptKind::YesNo, text, title, yes, {}});
+  return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectOkCancel(const QString& text, bool ok, const QString& title) {
+  expected_.push_back({ui::PromptKind::OkCancel, text, title, ok, {}});
+  return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectInput(const QString& prompt, std::optional<QString> answer,
+                                              const QString& title) {
+  expected_.push_back({ui::PromptKind::Input, prompt, title, answer.has_value(), answer.value_or(QString())});
+  return *this;
+}
+
+void ScriptedDialogs::verifyAllUsed() {
+  for (const Expected& e : expected_) {
+    ADD_FAILURE() << "expected " << kindName(e.kind) << " box never shown: \"" << e.text.toStdString()
+                  << "\" titled \"" << e.title.toStdString() << "\"";
+  }
+  expected_.clear();
+}
+
+std::optional<ScriptedDialogs::Expected> ScriptedDialogs::next(const Prompt& prompt) {
+  prompts_.push_back(prompt);
+  const std::string shown = std::string(kindName(prompt.kind)) + " \"" + prompt.text.toStdString() +
+                            "\" titled \"" + prompt.title.toStdString() + "\"";
+  if (expected_.empty()) {
+    ADD_FAILURE() << "unexpected box: " << shown;
+    return std::nullopt;
+  }
+  Expected e = expected_.front();
+  expected_.pop_front();
+  if (e.kind != prompt.kind || e.text != prompt.text || e.title != prompt.title) {
+    ADD_FAILURE() << "box differs from the script:\n  shown:    " << shown << "\n  expected: "
+                  << kindName(e.kind) << " \"" << e.text.toStdString() << "\" titled \""
+                  << e.title.toStdString() << "\"";
+    return std::nullopt;
+  }
+  return e;
+}
+
+bool ScriptedDialogs::message(ui::PromptKind kind, const QString& text, const QString& title, ui::Icon icon) {
+  const std::optional<Expected> e = next({kind, text, title, icon, {}, std::nullopt});
+  return kind == ui::PromptKind::Info || (e && e->accept);
+}
+
+std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title,
+                                              const QString& defaultText, std::optional<QPoint> pos) {
+  const std::optional<Expected> e = next({ui::PromptKind::Input, prompt, title, ui::Icon::None, defaultText, pos});
+  if (!e || !e->accept) return std::nullopt;
+  return e->answer;
+}
+
+}  // namespace testsupport
