@@ -1,0 +1,26 @@
+#include "engine/FormeNumeri.h"
+
+#include <array>
+#include <charconv>
+
+#include "numeric/FormatoNumeri.h"
+
+namespace engine {
+
+std::string formaGenerale(double x) { return numeric::CifreNumero(x, ','); }
+
+std::string formaConSegno(double x) {
+  std::string s = numeric::CifreNumero(x, '.');
+  if (s.empty() || s.front() != '-') s.insert(s.begin(), ' ');
+  return s;
+}
+
+std::string formaStampa(double x) { return numeric::FormatoLibero(x); }
+
+std::string formaPiana(long long n) {
+  std::array<char, 24> buf{};
+  auto [fine, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), n);
+  return std::string(buf.data(), fine);
+}
+
+}  // namespace engine
