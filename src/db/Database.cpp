@@ -1,0 +1,145 @@
+#include "db/Database.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <utility>
+
+#include "db/NamePattern.h"
+#include "db/Schema.h"
+#include "db/Statement.h"
+
+namespace db {
+
+namespace {
+
+void runScript(sqlite3* connection, const char* sql) {
+  char* error = nullptr;
+  int rc = sqlite3_exec(connection, sql, nullptr, nullptr, &error);
+  if (rc != SQLITE_OK) {
+    Status status = statusFromSqlite(connection, sqlite3_extended_errcode(connection));
+    if (error != nullptr) status.message = error;
+    sqlite3_free(error);
+    throw Error(std::move(status));
+  }
+}
+
+void runStatement(sqlite3* connection, const char* sql) {
+  Statement statement(connection, sql);
+  while (statement.step()) {
+  }
+}
+
+std::int64_t integerOf(const Value& v) {
+  const auto* i = std::get_if<std::int64_t>(&v);
+  return i ? *i : -1;
+}
+
+void namePatternFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  std::size_t textBytes = std::size_t(sqlite3_value_bytes(argv[0]));
+  const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+  std::size_t patternBytes = std::size_t(sqlite3_value_bytes(argv[1]));
+  sqlite3_result_int(context, matchesNamePattern({text ? text : "", textBytes},
+                                                 {pattern ? pattern : "", patternBytes}));
+}
+
+}  // namespace
+
+Database::Database(sqlite3* connection, std::filesystem::path path)
+    : connection_(connection), path_(std::move(path)) {}
+
+Database::~Database() { sqlite3_close_v2(connection_); }
+
+std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
+  sqlite3* connection = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &connection,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(rc);
+    sqlite3_close_v2(connection);
+    throw Error(Status::failure(std::move(message)));
+  }
+  std::unique_ptr<Database> db(new Database(connection, path));
+  sqlite3_extended_result_codes(connection, 1);
+  runScript(connection, "PRAGMA foreign_keys=ON; PRAGMA busy_timeout=2000;");
+  rc = sqlite3_create_function_v2(connection, "name_pattern", 2,
+                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                  namePatternFunction, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) throw Error(statusFromSqlite(connection, rc));
+
+  auto version = [&] { return integerOf(db->queryValue("PRAGMA user_version")); };
+  auto objects = [&] { return integerOf(db->queryValue("SELECT count(*) FROM sqlite_master")); };
+  if (version() == 1) return db;
+  if (version() == 0 && objects() == 0) {
+    Transaction creation = db->begin();
+    // Checked again under the write lock: another process may have been quicker.
+    if (version() == 0 && objects() == 0) runScript(connection, schema1Sql());
+    creation.commit();
+    if (version() == 1) return db;
+  }
+  throw Error(Status::failure("not a Brelvox database of version 1 (user_version " +
+                              std::to_string(version()) + ")"));
+}
+
+Transaction Database::begin() { return Transaction(*this); }
+
+std::int64_t Database::exec(LiteralSql sql, const std::vector<Value>& params) {
+  Statement statement(connection_, sql.text());
+  statement.bindAll(params);
+  const sqlite3_int64 before = sqlite3_total_changes64(connection_);
+  while (statement.step()) {
+  }
+  // changes() keeps the count of an earlier statement when this one changes no row.
+  return sqlite3_total_changes64(connection_) == before ? 0 : sqlite3_changes64(connection_);
+}
+
+std::vector<std::vector<Value>> Database::query(LiteralSql sql, const std::vector<Value>& params) {
+  Statement statement(connection_, sql.text());
+  statement.bindAll(params);
+  std::vector<std::vector<Value>> rows;
+  while (statement.step()) {
+    std::vector<Value>& row = rows.emplace_back();
+    for (int i = 0; i < statement.columnCount(); ++i) row.push_back(statement.column(i));
+  }
+  return rows;
+}
+
+Value Database::queryValue(LiteralSql sql, const std::vector<Value>& params) {
+  Statement statement(connection_, sql.text());
+  statement.bindAll(params);
+  return statement.step() ? statement.column(0) : Value{};
+}
+
+Transaction::Transaction(Database& db) : db_(&db), nested_(db.transactionDepth_ > 0) {
+  runStatement(db_->connection_, nested_ ? "SAVEPOINT brelvox_nested" : "BEGIN IMMEDIATE");
+  ++db_->transactionDepth_;
+}
+
+Transaction::Transaction(Transaction&& other) noexcept
+    : db_(other.db_), nested_(other.nested_), active_(std::exchange(other.active_, false)) {}
+
+Transaction::~Transaction() { rollback(); }
+
+void Transaction::commit() {
+  if (!active_) throw Error(Status::failure("transaction already ended"));
+  runStatement(db_->connection_, nested_ ? "RELEASE brelvox_nested" : "COMMIT");
+  active_ = false;
+  --db_->transactionDepth_;
+}
+
+void Transaction::rollback() noexcept {
+  if (!active_) return;
+  active_ = false;
+  --db_->transactionDepth_;
+  // SQLite itself ends the whole transaction after some errors (disk full, ...).
+  if (sqlite3_get_autocommit(db_->connection_)) return;
+  const char* sql = nested_ ? "ROLLBACK TO brelvox_nested; RELEASE brelvox_nested" : "ROLLBACK";
+  sqlite3_exec(db_->connection_, sql, nullptr, nullptr, nullptr);
+}
+
+}  // namespace db

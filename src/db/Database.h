@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "db/Status.h"
+#include "db/Value.h"
+
+struct sqlite3;
+
+namespace db {
+
+// An SQL text fixed in the source code. The constructor runs at compile time,
+// so no text assembled from data can reach exec() or query().
+class LiteralSql {
+ public:
+  consteval LiteralSql(const char* text) : text_(text) {}  // NOLINT: implicit on purpose
+  const char* text() const { return text_; }
+
+ private:
+  const char* text_;
+};
+
+class Transaction;
+
+// The one connection of the process to Dati.db, shared by every record set:
+// every cursor sees the others' writes and one transaction covers them all.
+class Database {
+ public:
+  // Opens the file, creating it when missing. A file without tables receives
+  // schema 1 and the section catalogue in one transaction; a file with
+  // user_version 1 is used as it is; anything else (another version, tables
+  // without a version, not a database) is refused with the file untouched.
+  // Throws Error on refusal or failure.
+  static std::unique_ptr<Database> open(const std::filesystem::path& path);
+
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // BEGIN IMMEDIATE at the outer level, a SAVEPOINT when nested. The returned
+  // object rolls back unless commit() is called; nested ones end first.
+  [[nodiscard]] Transaction begin();
+
+  // A fixed statement with bound parameters; returns the rows it changed.
+  std::int64_t exec(LiteralSql sql, const std::vector<Value>& params = {});
+  // A fixed query with bound parameters: every row, columns in select order.
+  std::vector<std::vector<Value>> query(LiteralSql sql, const std::vector<Value>& params = {});
+  // First column of the first row; NULL when there is no row.
+  Value queryValue(LiteralSql sql, const std::vector<Value>& params = {});
+
+  const std::filesystem::path& path() const { return path_; }
+  sqlite3* handle() const { return connection_; }  // for this layer's own statements
+
+ private:
+  friend class Transaction;
+  Database(sqlite3* connection, std::filesystem::path path);
+
+  sqlite3* connection_;
+  std::filesystem::path path_;
+  int transactionDepth_ = 0;
+};
+
+class Transaction {
+ public:
+  Transaction(Transaction&& other) noexcept;
+  Transaction& operator=(Transaction&&) = delete;
+  Transaction(const Transaction&) = delete;
+  ~Transaction();
+
+  // Makes the work durable (outer level) or part of the enclosing transaction
+  // (nested). Throws Error when SQLite refuses; the destructor then rolls back.
+  void commit();
+  // Undoes the work now; the destructor does the same for an uncommitted transaction.
+  void rollback() noexcept;
+
+ private:
+  friend class Database;
+  explicit Transaction(Database& db);
+
+  Database* db_;
+  bool nested_;
+  bool active_ = true;
+};
+
+}  // namespace db

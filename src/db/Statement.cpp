@@ -1,0 +1,85 @@
+#include "db/Statement.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace db {
+
+Status statusFromSqlite(sqlite3* connection, int resultCode) {
+  std::string message = sqlite3_errmsg(connection);
+  switch (resultCode) {
+    case SQLITE_CONSTRAINT_CHECK:
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_NOTNULL:
+    case SQLITE_CONSTRAINT_DATATYPE:
+    case SQLITE_MISMATCH:
+      return Status::refused({}, std::move(message));
+    default:
+      return Status::failure(std::move(message));
+  }
+}
+
+Statement::Statement(sqlite3* connection, std::string_view sql) : connection_(connection) {
+  const char* tail = nullptr;
+  int rc = sqlite3_prepare_v2(connection_, sql.data(), int(sql.size()), &stmt_, &tail);
+  if (rc == SQLITE_OK && tail != nullptr &&
+      std::string_view(tail, std::size_t(sql.data() + sql.size() - tail))
+              .find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    throw Error(Status::failure("one statement expected: " + std::string(sql)));
+  }
+  if (rc != SQLITE_OK) {
+    Status status = statusFromSqlite(connection_, rc);
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    throw Error(std::move(status));
+  }
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+void Statement::bind(int index, const Value& v) {
+  int rc = SQLITE_OK;
+  if (const auto* i = std::get_if<std::int64_t>(&v)) {
+    rc = sqlite3_bind_int64(stmt_, index, *i);
+  } else if (const auto* d = std::get_if<double>(&v)) {
+    rc = sqlite3_bind_double(stmt_, index, *d);
+  } else if (const auto* s = std::get_if<std::string>(&v)) {
+    rc = sqlite3_bind_text(stmt_, index, s->data(), int(s->size()), SQLITE_TRANSIENT);
+  } else {
+    rc = sqlite3_bind_null(stmt_, index);
+  }
+  if (rc != SQLITE_OK) throw Error(statusFromSqlite(connection_, rc));
+}
+
+void Statement::bindAll(const std::vector<Value>& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) bind(int(i) + 1, values[i]);
+}
+
+bool Statement::step() {
+  int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  Status status = statusFromSqlite(connection_, sqlite3_extended_errcode(connection_));
+  sqlite3_reset(stmt_);
+  throw Error(std::move(status));
+}
+
+Value Statement::column(int i) const {
+  switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER: return std::int64_t{sqlite3_column_int64(stmt_, i)};
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt_, i);
+    case SQLITE_NULL: return std::monostate{};
+    default: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+      return std::string(text ? text : "", std::size_t(sqlite3_column_bytes(stmt_, i)));
+    }
+  }
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+}  // namespace db
