@@ -1,0 +1,186 @@
+#include "engine/LetturaDati.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+#include "engine/EsecuzioneInterrotta.h"
+#include "engine/Testo.h"
+
+namespace engine {
+
+namespace {
+
+constexpr char kFineDati = 26;
+
+bool bianco(char c) { return c == ' ' || c == '\t'; }
+
+bool soloBianchi(std::string_view s) {
+  for (char c : s) {
+    if (!bianco(c)) return false;
+  }
+  return true;
+}
+
+// The line without its comment (from the first apostrophe).
+std::string_view senzaCommento(std::string_view riga) { return riga.substr(0, riga.find('\'')); }
+
+bool cifra(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+LettoreDati::LettoreDati(std::istream& dati) : dati_(dati) { saltaBom(dati_); }
+
+bool LettoreDati::rigaDalFile(std::string& riga) {
+  if (fineDati_) return false;
+  if (!leggiRigaTesto(dati_, riga) || (!riga.empty() && riga.front() == kFineDati)) {
+    fineDati_ = true;
+    riga.clear();
+    return false;
+  }
+  return true;
+}
+
+bool LettoreDati::prossimaRiga(std::string& riga) {
+  if (!righeInAttesa_.empty()) {
+    riga = std::move(righeInAttesa_.front());
+    righeInAttesa_.pop_front();
+    return true;
+  }
+  return rigaDalFile(riga);
+}
+
+void LettoreDati::LeggiCampo(std::string& Campo) {
+  if (Campo == "Inizializza") {
+    rigaCorrente_.clear();
+    return;
+  }
+  Campo = LeggiCampo();
+}
+
+std::string LettoreDati::LeggiCampo() {
+  while (rigaCorrente_.empty()) {
+    std::string riga;
+    if (!prossimaRiga(riga)) throw EsecuzioneInterrotta(kTitoloErroreLettura, kDatiIncompleti);
+    riga.resize(senzaCommento(riga).size());
+    if (!riga.empty() && riga.back() == ',') riga.push_back(' ');
+    rigaCorrente_ = std::move(riga);
+  }
+  std::string campo;
+  const std::size_t virgola = rigaCorrente_.find(',');
+  if (virgola == std::string::npos) {
+    campo = std::move(rigaCorrente_);
+    rigaCorrente_.clear();
+  } else {
+    campo = rigaCorrente_.substr(0, virgola);
+    rigaCorrente_.erase(0, virgola + 1);
+  }
+  return campo;
+}
+
+double LettoreDati::LeggiNumero() { return ValoreCampo(LeggiCampo()); }
+
+int LettoreDati::leggiIntero() { return arrotondaIntero(LeggiNumero()); }
+
+void LettoreDati::LeggiNumeroOTipo(double& Valore, bool& ENumero, std::string& Campo) {
+  Campo = LeggiCampo();
+  const std::string tipo = maiuscole(Campo);
+  if (tipo == "R" || tipo == "G") {
+    ENumero = false;
+    return;
+  }
+  Valore = ValoreCampo(Campo);
+  ENumero = true;
+}
+
+bool LettoreDati::AltriDati() {
+  if (!soloBianchi(rigaCorrente_)) return true;
+  for (const std::string& riga : righeInAttesa_) {
+    if (!soloBianchi(senzaCommento(riga))) return true;
+  }
+  std::string riga;
+  while (rigaDalFile(riga)) {
+    const bool dati = !soloBianchi(senzaCommento(riga));
+    righeInAttesa_.push_back(std::move(riga));
+    if (dati) return true;
+  }
+  return false;
+}
+
+bool LettoreDati::leggiRigaIntera(std::string& riga) { return prossimaRiga(riga); }
+
+void LettoreDati::rimettiRiga(std::string riga) { righeInAttesa_.push_front(std::move(riga)); }
+
+double ValoreCampo(std::string_view Campo) {
+  std::string s;
+  for (char c : Campo) {
+    if (c != ' ' && c != '\t' && c != '\n') s.push_back(c);
+  }
+  // The leading number, rewritten in the form from_chars reads.
+  std::string numero;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    if (s[i] == '-') numero.push_back('-');
+    ++i;
+  }
+  int cifreIntere = 0;      // significant digits before the point
+  int zeriDecimali = 0;     // zeros right after the point, before any other digit
+  bool altreDecimali = false;
+  bool mantissa = false;
+  for (; i < s.size() && cifra(s[i]); ++i) {
+    numero.push_back(s[i]);
+    mantissa = true;
+    if (cifreIntere > 0 || s[i] != '0') ++cifreIntere;
+  }
+  if (i < s.size() && s[i] == '.') {
+    numero.push_back('.');
+    for (++i; i < s.size() && cifra(s[i]); ++i) {
+      numero.push_back(s[i]);
+      mantissa = true;
+      if (s[i] != '0') altreDecimali = true;
+      if (!altreDecimali) ++zeriDecimali;
+    }
+  }
+  if (!mantissa) return 0.0;
+  long long esponente = 0;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    std::size_t j = i + 1;
+    bool negativo = false;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) negativo = s[j++] == '-';
+    if (j < s.size() && cifra(s[j])) {
+      numero.push_back('e');
+      if (negativo) numero.push_back('-');
+      for (; j < s.size() && cifra(s[j]); ++j) {
+        numero.push_back(s[j]);
+        if (esponente < 1'000'000'000) esponente = esponente * 10 + (s[j] - '0');
+      }
+      if (negativo) esponente = -esponente;
+    }
+  }
+  double valore = 0.0;
+  const auto [fine, ec] = std::from_chars(numero.data(), numero.data() + numero.size(), valore);
+  if (ec == std::errc::result_out_of_range) {
+    // Out of range both ways: the decimal order of magnitude tells which.
+    const long long ordine =
+        cifreIntere > 0 ? cifreIntere - 1 + esponente : esponente - zeriDecimali - 1;
+    if (ordine > 0 && (cifreIntere > 0 || altreDecimali)) {
+      interrompiEsecuzione("Esecuzione interrotta: numero troppo grande nel file dati: " +
+                           std::string(Campo));
+    }
+    return 0.0;
+  }
+  if (ec != std::errc() || !std::isfinite(valore)) return 0.0;
+  return valore;
+}
+
+int arrotondaIntero(double x) {
+  if (std::isnan(x)) return 0;
+  double r = std::round(x);
+  if (std::fabs(x - std::trunc(x)) == 0.5) r = 2.0 * std::round(x / 2.0);
+  if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(r);
+}
+
+}  // namespace engine
