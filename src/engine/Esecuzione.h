@@ -1,0 +1,87 @@
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Impostazioni.h"
+#include "engine/LetturaDati.h"
+#include "engine/Report.h"
+#include "numeric/Ausiliari.h"
+#include "numeric/EngineMatrix.h"
+#include "numeric/FileMotore.h"
+
+namespace engine {
+
+// The two hooks the drivers call while they work. They do nothing here; the
+// engine window may give them a purpose (a drawing of the frame, progress).
+class Notifiche {
+ public:
+  virtual ~Notifiche() = default;
+  // Once for each plane-frame model read and printed, before its degrees of
+  // freedom are numbered.
+  virtual void NotificaGeometria(int /*NumNodi*/, int /*NumAste*/,
+                                 const numeric::EngineMatrix& /*CoordX*/,
+                                 const numeric::EngineMatrix& /*CoordY*/,
+                                 const std::vector<std::string>& /*TipoAsta*/,
+                                 const numeric::IntTable& /*EstremiAsta*/) {}
+  // Space frame: (1, 1) after each frame is condensed, (2, n) after load case n.
+  virtual void NotificaAvanzamento(int /*Codice*/, int /*Valore*/) {}
+};
+
+// The run object: everything a driver works with for the length of one run.
+// EseguiCalcolo builds it after the file check and the program recognition
+// and hands it to the driver, which reads the data through `dati`, echoes
+// every record into `log` (numeric::AggiungiRiga), writes the report through
+// `report`, and stops on bad input by throwing EsecuzioneInterrotta. A driver
+// never closes files 1 and 2 and never writes the log itself: the run
+// boundary does both on every exit. Everything of a run (the field reader's
+// pending line, accumulators a driver keeps) lives in this object or in the
+// driver's own locals, so nothing survives into the next run.
+class Esecuzione {
+ public:
+  // Opens impostazioni.FileInp as file 1 (read through `dati`) and
+  // impostazioni.FileOut as file 2 (emptied, written through `report`).
+  // Throws numeric::ErroreFileMotore when either cannot be opened.
+  Esecuzione(ImpostazioniCalcolo& impostazioni, Notifiche& notifiche,
+             Orologio orologio = DataOraLocale);
+  // A run over the caller's streams instead of files 1 and 2 (tests, tools);
+  // the file table starts empty.
+  Esecuzione(ImpostazioniCalcolo& impostazioni, std::istream& datiIngresso,
+             std::ostream& reportUscita, Notifiche& notifiche, Orologio orologio = DataOraLocale);
+  Esecuzione(const Esecuzione&) = delete;
+  Esecuzione& operator=(const Esecuzione&) = delete;
+  // Closes every file of the table and removes the private temporary folder.
+  ~Esecuzione();
+
+  // The run's settings: options, file names, units (the units record may set
+  // SistInt).
+  ImpostazioniCalcolo& impostazioni;
+  // The run's numbered files: 1 input, 2 report, 3 to 5 the space frame's
+  // temporary files, 10 + k its per-mode files.
+  numeric::FileMotore file;
+  // The message log, written at the end of the report when the run stops.
+  numeric::ListaMessaggi log;
+  // The field reader over the input data.
+  LettoreDati dati;
+  // The report writer.
+  Report report;
+  Notifiche& notifiche;
+
+  // Makes the run's private temporary folder (mode 0700) inside `base`;
+  // throws numeric::ErroreFileMotore when it cannot be made. The run boundary
+  // calls it for a space-frame run; the folder goes with the run object.
+  void creaCartellaTemporanea(const std::filesystem::path& base);
+  const std::filesystem::path& cartellaTemporanea() const { return cartellaTemporanea_; }
+  // The path of the temporary file `nome` ("MATRSPA.TMP", "OutMod3", ...)
+  // inside the private folder.
+  std::filesystem::path fileTemporaneo(std::string_view nome) const;
+
+ private:
+  std::filesystem::path cartellaTemporanea_;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The engine settings of a run. The six options start at their built-in
+// defaults (ImpostazioniPredefinite); the engine window copies its controls
+// over them before each run, the command-line program takes them from
+// quenzar.ini and its switches. SistInt may be changed by the units record of
+// the input file during a run; the run writes back FileOut (derived name) and
+// TipoProgramma (the program recognised or chosen).
+struct ImpostazioniCalcolo {
+  bool OutRid = false;   // reduced output of modal analyses
+  bool CalcRig = true;   // print the storey stiffness of the frames
+  bool SovrCQC = false;  // CQC instead of SRSS (space frame)
+  bool DefEst = true;    // extensional deformability of the members
+  bool DefTag = false;   // shear deformability of the members
+  bool SistInt = true;   // international units (kN, m, N/mm2); false: technical (t, m, kg/cm2)
+  std::string FileInp;   // input data file
+  std::string FileOut;   // report file; empty: derived from FileInp by the run
+  // Folder under which a space-frame run makes its private temporary folder;
+  // empty: the system temporary folder.
+  std::string CartellaTemp;
+  std::string TipoProgramma;  // "GEN", "RET", "SPA" or empty when not yet known
+  bool EseguiSubito = false;  // "/E": run at once
+};
+
+// Sets the six options to their built-in defaults: OutRid false, CalcRig true,
+// SovrCQC false, DefEst true, DefTag false, SistInt true.
+void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni);
+
+// Applies the settings file quenzar.ini of the folder PercorsoApplicazione.
+// Each line is decided by the first of the keys OUTRID, CALCRIG, SOVRCQC,
+// DEFEST, DEFTAG, SISTINT, FILEINP, FILEOUT (in this order, any case) whose
+// first occurrence stands before the line's first "="; an option becomes true
+// when "TRUE" occurs anywhere in the line (any case), false otherwise; a path
+// is the text after the first "=", trimmed, case kept. A later line wins. A
+// missing or unreadable file changes nothing.
+void LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& PercorsoApplicazione);
+
+// Applies the command-line switches, given as the argv tokens after the
+// program name. Names match case-insensitively as whole tokens: /OR /NOR /RIG
+// /NRIG /S=CQC /S=SRSS /DE /NDE /DT /NDT /SI /ST /E /PROG=RET|GEN|SPA; the
+// negative switch of an option wins whatever the order, and /PROG=SPA wins
+// over GEN, GEN over RET. /INP= /OUT= /TEM= take the rest of their token
+// verbatim (the first occurrence counts). Returns the other tokens, in order:
+// the input files the caller may take as positional arguments.
+std::vector<std::string> LeggiRigaComando(ImpostazioniCalcolo& impostazioni,
+                                          const std::vector<std::string>& argomenti);
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "engine/Esecuzione.h"
+#include "engine/Impostazioni.h"
+
+namespace enginetest {
+
+// A run object over an input text held in memory and a report kept in a
+// string, with a fixed clock (5 March 2024, 14:07): for testing readers and
+// printers without files.
+struct EsecuzioneDiProva {
+  explicit EsecuzioneDiProva(std::string datiTesto)
+      : ingresso(std::move(datiTesto)),
+        run(impostazioni, ingresso, uscita, notifiche, [] {
+          return engine::DataOra{5, 3, 2024, 14, 7};
+        }) {}
+
+  std::string report() const { return uscita.str(); }
+
+  engine::ImpostazioniCalcolo impostazioni;
+  std::istringstream ingresso;
+  std::ostringstream uscita;
+  engine::Notifiche notifiche;
+  engine::Esecuzione run;
+};
+
+}  // namespace enginetest

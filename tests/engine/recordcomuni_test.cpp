@@ -1,0 +1,187 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EsecuzioneDiProva.h"
+#include "engine/EsecuzioneInterrotta.h"
+#include "engine/RecordComuni.h"
+
+namespace {
+
+using engine::EsecuzioneInterrotta;
+using enginetest::EsecuzioneDiProva;
+using Log = std::vector<std::string>;
+
+// The text of the input stop the call ends with ("" when it ends normally).
+template <class F>
+std::string interruzione(F&& chiamata) {
+  try {
+    chiamata();
+  } catch (const EsecuzioneInterrotta& e) {
+    EXPECT_EQ(e.titolo(), "Errore durante l'esecuzione del calcolo");
+    return e.testo();
+  }
+  return "";
+}
+
+struct CasoIntestazione {
+  const char* testo;
+  const char* titolo;
+  const char* campoSeguente;
+};
+
+TEST(LeggiIntestazione, TitoloEParolaChiave) {
+  const CasoIntestazione casi[] = {
+      {"DASKEL,Telaio di prova\r\n1", "Telaio di prova", "1"},
+      {"Telaio di prova\r\n1", "Telaio di prova", "1"},
+      {"DASKEL\r\nTelaio\r\n1", "Telaio", "1"},
+      {"Prova PLOVET 2\r\nTitolo,5", "Titolo", "5"},
+      {"xzolmirx,Tit\r\n6", "Tit", "6"},
+      {"\"Telaio, piano\" ,3\r\n", "Telaio, piano", "3"},
+      {"\"Tit\"xx,5", "Tit", "5"},
+      {"Telaio, piano\r\n4", "Telaio", " piano"},
+      {"  Telaio   \r\n4", "Telaio", "4"},
+      {"\r\n7", "", "7"},
+      {"daskel, Titolo ' nota\r\n8", " Titolo ", "8"},
+      {"Titolo con l'apostrofo\r\n9", "Titolo con l'apostrofo", "9"},
+      {"DASKEL,Tel,2", "Tel", "2"},
+  };
+  for (const CasoIntestazione& c : casi) {
+    EsecuzioneDiProva p(c.testo);
+    EXPECT_EQ(engine::LeggiIntestazione(p.run), c.titolo) << c.testo;
+    EXPECT_EQ(p.run.dati.LeggiCampo(), c.campoSeguente) << c.testo;
+    EXPECT_EQ(p.run.log, Log{"intestazione: \"" + std::string(c.titolo) + "\""}) << c.testo;
+  }
+}
+
+TEST(LeggiIntestazione, ParolaChiaveDopoIlTitoloRifiutata) {
+  EsecuzioneDiProva p("Telaio, DASKEL\r\n1");
+  EXPECT_EQ(interruzione([&] { engine::LeggiIntestazione(p.run); }),
+            "Esecuzione interrotta: intestazione del file dati non valida");
+  EXPECT_TRUE(p.run.log.empty());
+}
+
+struct CasoUnita {
+  const char* campo;
+  bool sistIntPrima;
+  bool sistIntDopo;
+  double E;
+  Log log;
+};
+
+TEST(LeggiSistemaUnita, ParolaONumero) {
+  const CasoUnita casi[] = {
+      {"SISTINT", false, true, 0, {"Si utilizzano le unità di misura del sistema internazione"}},
+      {"sistec", true, false, 0, {"Si utilizzano le unità di misura del sistema tecnico"}},
+      {"30000", false, false, 30000, {}},
+      {"2.1E5", true, true, 210000, {}},
+  };
+  for (const CasoUnita& c : casi) {
+    EsecuzioneDiProva p(c.campo);
+    bool sistInt = c.sistIntPrima;
+    double E = -1;
+    engine::LeggiSistemaUnita(p.run, sistInt, E);
+    EXPECT_EQ(sistInt, c.sistIntDopo) << c.campo;
+    EXPECT_EQ(E, c.E) << c.campo;
+    EXPECT_EQ(p.run.log, c.log) << c.campo;
+  }
+}
+
+TEST(LeggiSistemaUnita, CampoNonAmmesso) {
+  for (const char* campo : {"0", "SI", "SISTINT ", " SISTEC", " ", ","}) {
+    EsecuzioneDiProva p(campo);
+    bool sistInt = true;
+    double E = 0;
+    EXPECT_EQ(interruzione([&] { engine::LeggiSistemaUnita(p.run, sistInt, E); }),
+              "Esecuzione interrotta: non è stato specificato correttamente il sistema di "
+              "misura da adottare nel calcoli")
+        << '"' << campo << '"';
+  }
+}
+
+TEST(LeggiModuloElastico, ModuliEUnitaInterne) {
+  {  // E from the units record: nothing is read
+    EsecuzioneDiProva p("99");
+    const engine::ModuliElastici m = engine::LeggiModuloElastico(p.run, true, 30000);
+    EXPECT_EQ(m.E, 30000);
+    EXPECT_DOUBLE_EQ(m.G, 13500);
+    EXPECT_DOUBLE_EQ(m.EInterno, 3E7);
+    EXPECT_DOUBLE_EQ(m.GInterno, 1.35E7);
+    EXPECT_EQ(p.run.log, Log{"modulo elastico E = 30000"});
+    EXPECT_EQ(p.run.dati.LeggiCampo(), "99");
+  }
+  {  // technical units: internal = 10 E
+    EsecuzioneDiProva p("300000");
+    const engine::ModuliElastici m = engine::LeggiModuloElastico(p.run, false, 0);
+    EXPECT_DOUBLE_EQ(m.EInterno, 3E6);
+    EXPECT_DOUBLE_EQ(m.GInterno, 1.35E6);
+  }
+  {
+    EsecuzioneDiProva p("2.5");
+    engine::LeggiModuloElastico(p.run, true, 0);
+    EXPECT_EQ(p.run.log, Log{"modulo elastico E = 2,5"});
+  }
+}
+
+TEST(LeggiModuloElastico, ModuloNonPositivoRifiutato) {
+  for (const char* campo : {"0", "-210000", "abc"}) {
+    EsecuzioneDiProva p(campo);
+    EXPECT_EQ(interruzione([&] { engine::LeggiModuloElastico(p.run, true, 0); }),
+              "Esecuzione interrotta: modulo elastico non ammissibile");
+    EXPECT_EQ(p.run.log.size(), 1u) << "the echo line comes first";
+  }
+}
+
+TEST(LeggiSezioni, RettangolareEGenerica) {
+  EsecuzioneDiProva p("r,0.3,0.5\r\nG,0.2,0.15,0.004\r\nR,0,0\r\n");
+  const engine::TabellaSezioni t = engine::LeggiSezioni(p.run, 3);
+  ASSERT_EQ(t.AreaSezione.size(), 3);
+  EXPECT_EQ(t.FormaSezione[1], "R");
+  EXPECT_DOUBLE_EQ(t.BSezione(1), 0.3);
+  EXPECT_DOUBLE_EQ(t.HSezione(1), 0.5);
+  EXPECT_DOUBLE_EQ(t.AreaSezione(1), 0.15);
+  EXPECT_DOUBLE_EQ(t.InerziaSezione(1), 0.003125);
+  EXPECT_DOUBLE_EQ(t.AChiSezione(1), 0.125);
+  EXPECT_EQ(t.FormaSezione[2], "G");
+  EXPECT_DOUBLE_EQ(t.AreaSezione(2), 0.2);
+  EXPECT_DOUBLE_EQ(t.AChiSezione(2), 0.15);
+  EXPECT_DOUBLE_EQ(t.InerziaSezione(2), 0.004);
+  EXPECT_EQ(t.BSezione(2), 0);
+  EXPECT_EQ(t.AreaSezione(3), 0);  // the null section of a rectangular mesh
+  EXPECT_EQ(p.run.log, (Log{"tipo di sezione 1",
+                            "   forma della sezione \"R\"",
+                            "   sezione rettangolare     B = 0,3   H = 0,5",
+                            "tipo di sezione 2",
+                            "   forma della sezione \"G\"",
+                            "   sezione generica     A = 0,2   A/Chi = 0,15   I = 0,004",
+                            "tipo di sezione 3",
+                            "   forma della sezione \"R\"",
+                            "   sezione rettangolare     B = 0   H = 0"}));
+}
+
+TEST(LeggiSezioni, FormaNonAmmessa) {
+  {
+    EsecuzioneDiProva p("R,0.3,0.5,G,1,2,3,X,1,1");
+    EXPECT_EQ(interruzione([&] { engine::LeggiSezioni(p.run, 3); }),
+              "Esecuzione interrotta: Il codice che identifica la forma della sezione  3 non è "
+              "ammissibile");
+    EXPECT_EQ(p.run.log.back(), "   forma della sezione \"X\"");
+  }
+  {
+    EsecuzioneDiProva p(" R,0.3,0.5");
+    EXPECT_NE(interruzione([&] { engine::LeggiSezioni(p.run, 1); }), "");
+  }
+}
+
+TEST(LeggiSezioni, ConteggioNonPositivoOAssurdo) {
+  for (int n : {0, -2}) {
+    EsecuzioneDiProva p("R,1,1");
+    EXPECT_EQ(engine::LeggiSezioni(p.run, n).AreaSezione.size(), 0);
+    EXPECT_EQ(p.run.dati.LeggiCampo(), "R");
+  }
+  EsecuzioneDiProva p("R,1,1\r\n");
+  EXPECT_THROW(engine::LeggiSezioni(p.run, 1000000000), EsecuzioneInterrotta);
+}
+
+}  // namespace
