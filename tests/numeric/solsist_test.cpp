@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numeric/SolSist.h"
@@ -175,6 +176,78 @@ TEST(TriangK2, SolutionAgreesWithADenseSolve) {
     const EngineMatrix atteso = risolviDenso(testsupport::MatriceDensa(s), s.Carichi);
     for (int i = 1; i <= f.NT + f.NA; ++i) EXPECT_NEAR(atteso(i), x(i), 1E-12) << nome(f);
   }
+}
+
+// The eliminations written loop for loop as documented, coupling by
+// coupling: the library's row-by-row loops must give the same bits.
+void triangLetterale(EngineMatrix& A, IntTable& ipvt) {
+  const int N = A.rows();
+  for (int k = 1; k <= N - 1; ++k) {
+    int p = k;
+    for (int i = k + 1; i <= N; ++i)
+      if (std::fabs(A(i, k)) > std::fabs(A(p, k))) p = i;
+    ipvt(k) = p;
+    std::swap(A(p, k), A(k, k));
+    for (int i = k + 1; i <= N; ++i) A(i, k) = A(i, k) / A(k, k);
+    for (int j = k + 1; j <= N; ++j) {
+      std::swap(A(k, j), A(p, j));
+      if (A(k, j) != 0)
+        for (int i = k + 1; i <= N; ++i) A(i, j) = A(i, j) - A(i, k) * A(k, j);
+    }
+  }
+}
+
+void triangK2Letterale(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SB) {
+  const int NT = KTT.rows(), NA = KTA.cols();
+  for (int k = NA; k >= 1; --k) {
+    const int s = k - std::min(k, SB) + 1;
+    for (int i = k - 1; i >= s; --i) {
+      if (KAA(i, k - i + 1) == 0) continue;
+      const double r = KAA(i, k - i + 1) / KAA(k, 1);
+      for (int j = 1; j <= NT; ++j) KTA(j, i) = KTA(j, i) - r * KTA(j, k);
+      for (int j = s; j <= i; ++j) KAA(j, i - j + 1) = KAA(j, i - j + 1) - r * KAA(j, k - j + 1);
+      KAA(i, k - i + 1) = r;
+    }
+    for (int i = NT; i >= 1; --i) {
+      if (KTA(i, k) == 0) continue;
+      const double r = KTA(i, k) / KAA(k, 1);
+      for (int j = 1; j <= i; ++j) KTT(j, i) = KTT(j, i) - r * KTA(j, k);
+      KTA(i, k) = r;
+    }
+  }
+  for (int k = NT; k >= 1; --k) {
+    for (int i = k - 1; i >= 1; --i) {
+      if (KTT(i, k) == 0) continue;
+      const double r = KTT(i, k) / KTT(k, k);
+      for (int j = 1; j <= i; ++j) KTT(j, i) = KTT(j, i) - r * KTT(j, k);
+      KTT(i, k) = r;
+    }
+  }
+}
+
+TEST(TriangK2, SameBitsAsTheEliminationCouplingByCoupling) {
+  for (const Forma& f : kForme) {
+    for (double densita : {f.densita, 0.3}) {
+      const auto s = testsupport::GeneraSistemaBandato(f.NT, f.NA, f.SemiBanda, 17, densita);
+      Blocchi b(s);
+      b.triang(0);
+      EngineMatrix KTT = s.KTT, KTA = s.KTA, KAA = s.KAA;
+      triangK2Letterale(KTT, KTA, KAA, f.SemiBanda);
+      EXPECT_EQ(KTT, b.KTT) << nome(f);
+      EXPECT_EQ(KTA, b.KTA) << nome(f);
+      EXPECT_EQ(KAA, b.KAA) << nome(f);
+    }
+  }
+  // Triang too, on a dense matrix with zeros in it.
+  const auto s = testsupport::GeneraSistemaBandato(3, 9, 4, 29, 0.6);
+  EngineMatrix A = testsupport::MatriceDensa(s);
+  for (int i = 1; i <= 12; ++i) A(i, 13 - i) += 3.0 * i;  // not symmetric: rows get exchanged
+  EngineMatrix atteso = A;
+  IntTable ipvt = IntTable::vector(11), ipvtAtteso = IntTable::vector(11);
+  numeric::Triang(A, ipvt);
+  triangLetterale(atteso, ipvtAtteso);
+  EXPECT_EQ(atteso, A);
+  EXPECT_EQ(ipvtAtteso, ipvt);
 }
 
 // After Modo 1 the upper triangle of KTT is K_TT - K_TA K_AA^-1 K_AT and the

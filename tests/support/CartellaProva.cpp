@@ -1,0 +1,24 @@
+#include "support/CartellaProva.h"
+
+#include <unistd.h>
+
+#include <string>
+#include <system_error>
+
+namespace testsupport {
+
+CartellaProva::CartellaProva() {
+  static int contatore = 0;
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  do {
+    percorso_ = base / ("brelvox-prova-" + std::to_string(getpid()) + "-" +
+                        std::to_string(++contatore));
+  } while (!std::filesystem::create_directory(percorso_));
+}
+
+CartellaProva::~CartellaProva() {
+  std::error_code ec;
+  std::filesystem::remove_all(percorso_, ec);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+
+namespace testsupport {
+
+// A folder of the test's own under the system temporary folder, removed with
+// everything in it at the end.
+class CartellaProva {
+ public:
+  CartellaProva();
+  ~CartellaProva();
+  CartellaProva(const CartellaProva&) = delete;
+  CartellaProva& operator=(const CartellaProva&) = delete;
+
+  const std::filesystem::path& percorso() const { return percorso_; }
+  std::filesystem::path operator/(const std::filesystem::path& nome) const { return percorso_ / nome; }
+
+ private:
+  std::filesystem::path percorso_;
+};
+
+}  // namespace testsupport
