@@ -16,7 +16,6 @@ template <class T>
 class Tabella {
  public:
   Tabella() = default;
-  explicit Tabella(int n) { ridimensiona(n); }
 
   int size() const { return static_cast<int>(valori_.size()) - 1; }
 
