@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "db/Value.h"
+
+// Numbers as the boxes, grids and masks show and take them: decimal comma, no
+// grouping, whatever the process locale says.
+namespace db {
+
+// What a bound box shows: NULL -> "", an integer as its digits, a real with up
+// to 15 significant digits and ',' (0.25 -> "0,25", 200 -> "200", 1e-5 ->
+// "1E-05"), a text as it is.
+std::string boxText(const Value& v);
+
+// True for a text of blanks only (a box emptied by the user: NULL).
+bool isBlank(std::string_view text);
+
+// A number typed in a box: blanks around it, then [+-]digits[,digits][E[+-]digits]
+// or [+-],digits[E[+-]digits]. A '.' anywhere, grouping ("30.000") and a blank
+// text give nullopt.
+std::optional<double> parseLocale(std::string_view text);
+
+// A whole number typed in a box for an INTEGER field: "3" and "3,0" give 3,
+// "2,5" gives nullopt, as does anything parseLocale refuses.
+std::optional<std::int64_t> parseWhole(std::string_view text);
+
+// The point-only reading of a text: its leading number with '.' as decimal
+// point ("3,5" -> 3, "2.5x" -> 2.5); a text that does not begin with a number
+// reads as 0.
+double valPointOnly(std::string_view text);
+
+// A value written through a mask of '0', '#' and at most one '.': rounded half
+// away from zero to the mask's decimals, at least as many decimals as the mask
+// has '0's after its point (further trailing zeros dropped, the comma kept),
+// at least as many integer digits as '0's before the point (none: a zero
+// integer part is left out), decimal comma, '-' in front of a negative value.
+// "0.00": 1 -> "1,00"; "####.0#": 0.456 -> ",46"; "####.##": 1 -> "1,".
+std::string formatMask(double x, std::string_view mask);
+
+}  // namespace db
