@@ -24,8 +24,8 @@ void runScript(sqlite3* connection, const char* sql) {
   }
 }
 
-void runStatement(sqlite3* connection, const char* sql) {
-  Statement statement(connection, sql);
+void runStatement(Database& db, const char* sql) {
+  Statement statement(db, sql);
   while (statement.step()) {
   }
 }
@@ -53,7 +53,23 @@ void namePatternFunction(sqlite3_context* context, int, sqlite3_value** argv) {
 Database::Database(sqlite3* connection, std::filesystem::path path)
     : connection_(connection), path_(std::move(path)) {}
 
-Database::~Database() { sqlite3_close_v2(connection_); }
+Database::~Database() {
+  for (auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
+  sqlite3_close_v2(connection_);
+}
+
+sqlite3_stmt* Database::takePrepared(const std::string& sql) {
+  auto it = prepared_.find(sql);
+  if (it == prepared_.end()) return nullptr;
+  sqlite3_stmt* statement = it->second;
+  prepared_.erase(it);
+  return statement;
+}
+
+void Database::keepPrepared(std::string sql, sqlite3_stmt* statement) {
+  auto [it, added] = prepared_.try_emplace(std::move(sql), statement);
+  if (!added) sqlite3_finalize(statement);
+}
 
 std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
   sqlite3* connection = nullptr;
@@ -89,7 +105,7 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
 Transaction Database::begin() { return Transaction(*this); }
 
 std::int64_t Database::exec(LiteralSql sql, const std::vector<Value>& params) {
-  Statement statement(connection_, sql.text());
+  Statement statement(*this, sql.text());
   statement.bindAll(params);
   const sqlite3_int64 before = sqlite3_total_changes64(connection_);
   while (statement.step()) {
@@ -99,7 +115,7 @@ std::int64_t Database::exec(LiteralSql sql, const std::vector<Value>& params) {
 }
 
 std::vector<std::vector<Value>> Database::query(LiteralSql sql, const std::vector<Value>& params) {
-  Statement statement(connection_, sql.text());
+  Statement statement(*this, sql.text());
   statement.bindAll(params);
   std::vector<std::vector<Value>> rows;
   while (statement.step()) {
@@ -110,13 +126,13 @@ std::vector<std::vector<Value>> Database::query(LiteralSql sql, const std::vecto
 }
 
 Value Database::queryValue(LiteralSql sql, const std::vector<Value>& params) {
-  Statement statement(connection_, sql.text());
+  Statement statement(*this, sql.text());
   statement.bindAll(params);
   return statement.step() ? statement.column(0) : Value{};
 }
 
 Transaction::Transaction(Database& db) : db_(&db), nested_(db.transactionDepth_ > 0) {
-  runStatement(db_->connection_, nested_ ? "SAVEPOINT brelvox_nested" : "BEGIN IMMEDIATE");
+  runStatement(*db_, nested_ ? "SAVEPOINT brelvox_nested" : "BEGIN IMMEDIATE");
   ++db_->transactionDepth_;
 }
 
@@ -127,7 +143,7 @@ Transaction::~Transaction() { rollback(); }
 
 void Transaction::commit() {
   if (!active_) throw Error(Status::failure("transaction already ended"));
-  runStatement(db_->connection_, nested_ ? "RELEASE brelvox_nested" : "COMMIT");
+  runStatement(*db_, nested_ ? "RELEASE brelvox_nested" : "COMMIT");
   active_ = false;
   --db_->transactionDepth_;
 }

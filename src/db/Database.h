@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "db/Status.h"
 #include "db/Value.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -56,11 +59,18 @@ class Database {
 
  private:
   friend class Transaction;
+  friend class Statement;
   Database(sqlite3* connection, std::filesystem::path path);
+
+  // A statement in use is taken out of the map, so a nested use of the same
+  // text prepares its own.
+  sqlite3_stmt* takePrepared(const std::string& sql);
+  void keepPrepared(std::string sql, sqlite3_stmt* statement);
 
   sqlite3* connection_;
   std::filesystem::path path_;
   int transactionDepth_ = 0;
+  std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
 class Transaction {

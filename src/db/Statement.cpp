@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "db/Database.h"
+
 namespace db {
 
 Status statusFromSqlite(sqlite3* connection, int resultCode) {
@@ -21,15 +23,18 @@ Status statusFromSqlite(sqlite3* connection, int resultCode) {
   }
 }
 
-Statement::Statement(sqlite3* connection, std::string_view sql) : connection_(connection) {
+Statement::Statement(Database& db, std::string sql)
+    : db_(db), connection_(db.handle()), sql_(std::move(sql)), stmt_(db.takePrepared(sql_)) {
+  if (stmt_ != nullptr) return;
   const char* tail = nullptr;
-  int rc = sqlite3_prepare_v2(connection_, sql.data(), int(sql.size()), &stmt_, &tail);
+  int rc = sqlite3_prepare_v3(connection_, sql_.data(), int(sql_.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
+                              &tail);
   if (rc == SQLITE_OK && tail != nullptr &&
-      std::string_view(tail, std::size_t(sql.data() + sql.size() - tail))
-              .find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+      std::string_view(tail, std::size_t(sql_.data() + sql_.size() - tail)).find_first_not_of(" \t\r\n;") !=
+          std::string_view::npos) {
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
-    throw Error(Status::failure("one statement expected: " + std::string(sql)));
+    throw Error(Status::failure("one statement expected: " + sql_));
   }
   if (rc != SQLITE_OK) {
     Status status = statusFromSqlite(connection_, rc);
@@ -39,7 +44,12 @@ Statement::Statement(sqlite3* connection, std::string_view sql) : connection_(co
   }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+  if (stmt_ == nullptr) return;
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  db_.keepPrepared(std::move(sql_), stmt_);
+}
 
 void Statement::bind(int index, const Value& v) {
   int rc = SQLITE_OK;

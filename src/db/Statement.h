@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,11 +12,14 @@ struct sqlite3_stmt;
 
 namespace db {
 
-// One prepared statement of this layer, finalised when it goes out of scope
-// (no statement stays open between calls). Every failure throws Error.
+class Database;
+
+// One statement of this layer, reset when it goes out of scope (no statement
+// stays open between calls). The connection keeps the prepared form of each
+// text for the next use. Every failure throws Error.
 class Statement {
  public:
-  Statement(sqlite3* connection, std::string_view sql);
+  Statement(Database& db, std::string sql);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -27,7 +31,9 @@ class Statement {
   int columnCount() const;
 
  private:
+  Database& db_;
   sqlite3* connection_;
+  std::string sql_;
   sqlite3_stmt* stmt_ = nullptr;
 };
 
