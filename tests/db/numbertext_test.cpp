@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+
+#include "db/NamePattern.h"
+#include "db/NumberText.h"
+
+namespace {
+
+using db::Value;
+
+TEST(NumberText, BoxText) {
+  const std::vector<std::pair<Value, std::string>> cases = {
+      {std::monostate{}, ""},   {std::int64_t{-42}, "-42"}, {0.25, "0,25"},   {200.0, "200"},
+      {-0.5, "-0,5"},           {1e-5, "1E-05"},           {1e15, "1E+15"},  {0.1 + 0.2, "0,3"},
+      {std::string("3,5"), "3,5"},
+  };
+  for (const auto& [v, text] : cases) EXPECT_EQ(db::boxText(v), text);
+}
+
+TEST(NumberText, ParseLocaleTakesTheDecimalCommaOnly) {
+  const std::vector<std::pair<const char*, std::optional<double>>> cases = {
+      {"3", 3.0},          {" 3,5 ", 3.5},      {"-0,25", -0.25},   {"+,5", 0.5},
+      {"1E-05", 1e-5},     {"2,5e+3", 2500.0},  {"-,5E1", -5.0},    {"30.000", std::nullopt},
+      {"5.5", std::nullopt}, {"3,", std::nullopt}, {",", std::nullopt}, {"1E", std::nullopt},
+      {"abc", std::nullopt}, {"3 5", std::nullopt}, {"", std::nullopt}, {"  ", std::nullopt},
+      {"1,2,3", std::nullopt}, {"1E999", std::nullopt}, {"--1", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(db::parseLocale(text), expected);
+  }
+}
+
+TEST(NumberText, WholeNumbers) {
+  const std::vector<std::pair<const char*, std::optional<std::int64_t>>> cases = {
+      {"3", 3},           {"3,0", 3},         {" -12 ", -12},     {"+7", 7},
+      {"1E2", 100},       {"2,5", std::nullopt}, {"", std::nullopt}, {"3.0", std::nullopt},
+      {"9223372036854775807", INT64_MAX}, {"9223372036854775808", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(db::parseWhole(text), expected);
+  }
+}
+
+TEST(NumberText, PointOnlyReadsTheLeadingNumber) {
+  const std::vector<std::pair<const char*, double>> cases = {
+      {"3,5", 3},  {"2.5", 2.5}, {" 12abc", 12}, {"-.5", -0.5}, {"abc", 0},
+      {"", 0},     {"7.", 7},    {"1e3", 1000},  {"1e", 1},     {"-", 0},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(db::valPointOnly(text), expected);
+  }
+}
+
+TEST(NumberText, FormatMask) {
+  struct Case {
+    double x;
+    const char* mask;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {1, "0.00", "1,00"},        {0.456, "####.0#", ",46"},  {12, "####.0#", "12,0"},
+      {0.456, "####0.0#", "0,46"}, {0, "###0.0#", "0,0"},     {1, "####.##", "1,"},
+      {-1, "####.##", "-1,"},     {2.675, "0.00", "2,68"},    {-0.125, "0.00", "-0,13"},
+      {-0.001, "0.00", "0,00"},   {1234.5, "0", "1235"},      {9.999, "##0.0#", "10,0"},
+      {12.3456, "###0.0##", "12,346"}, {0.5, "#", "1"},       {0.4, "#", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " " + std::to_string(c.x));
+    EXPECT_EQ(db::formatMask(c.x, c.mask), c.text);
+  }
+}
+
+TEST(NamePattern, Wildcards) {
+  struct Case {
+    const char* text;
+    const char* pattern;
+    bool matches;
+  };
+  const std::vector<Case> cases = {
+      {"Scuola", "Sc*", true},          {"Scuola", "*ola", true},        {"Scuola", "S*a*", true},
+      {"Scuola", "Sc", false},          {"Scuola", "S?uola", true},      {"Suola", "S?uola", false},
+      {"Lotto 3", "Lotto #", true},     {"Lotto x", "Lotto #", false},   {"b1", "[a-c]#", true},
+      {"d1", "[a-c]#", false},          {"B1", "[a-c]#", true},          {"x", "[!a]", true},
+      {"a", "[!a]", false},             {"A", "[!a]", false},            {"[ab", "[ab*", true},
+      {"a", "[ab*", false},             {"-", "[a-]", true},             {"k", "[xk]", true},
+      {"\"x\"", "\"x\"*", true},        {"l'aula", "l'a*", true},        {"50%", "50%", true},
+      {"500", "50%", false},            {"a_b", "a_b", true},            {"axb", "a_b", false},
+      {"c:\\x;", "c:\\x;", true},       {"", "*", true},                 {"", "?", false},
+      {"SCUOLA", "scuola", true},       {"\xC3\x88 qui", "\xC3\xA8*", true},  // È / è
+      {"citt\xC3\xA0", "CITT\xC3\x80", true}, {"\xC3\xB7", "\xC3\x97", false},  // ÷ is not × folded
+      {"aaab", "*a*b", true},           {"abcabd", "*abd", true},        {"ab", "a**b", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " ~ " + c.pattern);
+    EXPECT_EQ(db::matchesNamePattern(c.text, c.pattern), c.matches);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "db/AppPaths.h"
+#include "db/Database.h"
+#include "db/Schema.h"
+#include "support/db/JobBuilder.h"
+#include "support/db/TempDatabase.h"
+
+namespace {
+
+using db::Value;
+using testsupport::JobBuilder;
+using testsupport::TempDatabase;
+using testsupport::TempDataFolder;
+
+std::int64_t count(db::Database& d, db::LiteralSql sql, const std::vector<Value>& params = {}) {
+  return std::get<std::int64_t>(d.queryValue(sql, params));
+}
+
+std::string fileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+const char* declaredType(db::FieldType t) {
+  switch (t) {
+    case db::FieldType::Integer: return "INTEGER";
+    case db::FieldType::Real: return "REAL";
+    case db::FieldType::Text: return "TEXT";
+  }
+  return "";
+}
+
+TEST(Schema, TablesMatchTheirDefinitionsByPosition) {
+  TempDatabase t;
+  const std::vector<std::pair<std::string, std::size_t>> expected = {
+      {"Cantiere", 4}, {"Piano", 13}, {"Pilastro", 16}, {"Trave", 23},
+      {"Telaio", 6},   {"Campata_Telaio", 8}, {"Sezioni", 3}};
+  ASSERT_EQ(db::tables().size(), expected.size());
+  for (const auto& [name, fieldCount] : expected) {
+    SCOPED_TRACE(name);
+    const db::TableDef& def = db::table(name);
+    auto columns = t.db().query("SELECT cid, name, type FROM pragma_table_info(?) ORDER BY cid", {name});
+    ASSERT_EQ(columns.size(), fieldCount);
+    ASSERT_EQ(def.fields.size(), fieldCount);
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+      EXPECT_EQ(std::get<std::string>(columns[i][1]), def.fields[i].name);
+      EXPECT_EQ(std::get<std::string>(columns[i][2]), declaredType(def.fields[i].type));
+    }
+  }
+  // Positions the grids rely on.
+  EXPECT_EQ(db::table("Cantiere").position("Nome"), 1);
+  EXPECT_EQ(db::table("Piano").position("NumPiano"), 1);
+  EXPECT_EQ(db::table("Pilastro").position("NumPIlastro"), 3);
+  EXPECT_EQ(db::table("Trave").position("Dir"), 15);
+  EXPECT_EQ(db::table("campata_telaio").position("pil2"), 7);
+  EXPECT_EQ(count(t.db(), "SELECT count(*) FROM sqlite_master WHERE name IN ('DatiGen', 'Relazione_Tipo')"), 0);
+  EXPECT_EQ(count(t.db(), "PRAGMA user_version"), 1);
+  EXPECT_THROW(db::table("DatiGen"), std::invalid_argument);
+}
+
+TEST(Schema, SeedNumbersSectionsWithoutGapsAndTransposedPairs) {
+  TempDatabase t;
+  auto rows = t.db().query("SELECT Sez, Base, Altezza FROM Sezioni ORDER BY Sez");
+  ASSERT_EQ(rows.size(), 12u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(std::get<std::int64_t>(rows[i][0]), std::int64_t(i + 1));
+    double b = std::get<double>(rows[i][1]), h = std::get<double>(rows[i][2]);
+    EXPECT_EQ(count(t.db(), "SELECT count(*) FROM Sezioni WHERE abs(Base - ?) < 1e-6 AND abs(Altezza - ?) < 1e-6",
+                    {h, b}), 1)
+        << "section " << i + 1 << " has no transposed row";
+  }
+  EXPECT_DOUBLE_EQ(std::get<double>(rows[1][1]), 0.30);
+  EXPECT_DOUBLE_EQ(std::get<double>(rows[1][2]), 0.50);
+}
+
+TEST(Schema, ConstraintsRefuseBadValues) {
+  TempDatabase t;
+  auto& d = t.db();
+  std::int64_t job = JobBuilder(d).storeys(1).grid(1, 1).build();
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+  };
+  const std::vector<Case> cases = {
+      {"text in a REAL column", [&] { d.exec("UPDATE Piano SET Alt = ?", {"3,5"}); }},
+      {"duplicate storey", [&] { d.exec("INSERT INTO Piano (NumCantiere, NumPiano) VALUES (?, 1)", {job}); }},
+      {"duplicate section", [&] { d.exec("INSERT INTO Sezioni (Sez) VALUES (3)"); }},
+      {"41 characters", [&] { d.exec("UPDATE Cantiere SET Nome = ?", {std::string(41, 'a')}); }},
+      {"missing storey number", [&] { d.exec("INSERT INTO Piano (NumCantiere) VALUES (?)", {job}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.write();
+      ADD_FAILURE() << "accepted";
+    } catch (const db::Error& e) {
+      EXPECT_TRUE(e.status().refusedValue()) << e.what();
+    }
+  }
+  EXPECT_NO_THROW(d.exec("UPDATE Cantiere SET Nome = ?", {std::string(40, 'a')}));
+  EXPECT_DOUBLE_EQ(std::get<double>(d.queryValue("SELECT Alt FROM Piano")), 3.0);
+}
+
+TEST(Schema, DeletingAJobCascadesAndItsNumberIsNeverReused) {
+  TempDatabase t;
+  auto& d = t.db();
+  std::int64_t kept = JobBuilder(d).name("A").storeys(2).grid(2, 2).build();
+  std::int64_t top = JobBuilder(d).name("B").storeys(2).grid(2, 2).build();
+  d.exec("DELETE FROM Cantiere WHERE NumCantiere = ?", {top});
+  EXPECT_EQ(count(d, "SELECT count(*) FROM Piano WHERE NumCantiere = ?", {top}), 0);
+  EXPECT_EQ(count(d, "SELECT count(*) FROM Pilastro WHERE NumCantiere = ?", {top}), 0);
+  EXPECT_EQ(count(d, "SELECT count(*) FROM Trave WHERE NumCantiere = ?", {top}), 0);
+  EXPECT_EQ(count(d, "SELECT count(*) FROM Telaio WHERE NumCantiere = ?", {top}), 0);
+  EXPECT_EQ(count(d, "SELECT count(*) FROM Campata_Telaio WHERE NumCantiere = ?", {top}), 0);
+  EXPECT_EQ(count(d, "SELECT count(*) FROM Pilastro WHERE NumCantiere = ?", {kept}), 8);
+
+  std::int64_t next = JobBuilder(d).name("C").storeys(1).grid(1, 1).build();
+  EXPECT_GT(next, top);
+}
+
+TEST(Schema, ReopeningKeepsTheData) {
+  TempDatabase t;
+  std::int64_t job = JobBuilder(t.db()).name("Scuola").storeys(3).grid(2, 2).build();
+  db::Database& again = t.reopen();
+  EXPECT_EQ(std::get<std::string>(again.queryValue("SELECT Nome FROM Cantiere WHERE NumCantiere = ?", {job})),
+            "Scuola");
+  EXPECT_EQ(count(again, "SELECT count(*) FROM Piano"), 3);
+  EXPECT_EQ(count(again, "SELECT count(*) FROM Sezioni"), 12);
+  EXPECT_EQ(count(again, "PRAGMA foreign_keys"), 1);
+}
+
+TEST(Schema, UnknownFilesAreRefusedUntouched) {
+  TempDataFolder folder;
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"newer version",
+       [](const std::filesystem::path& p) {
+         auto d = db::Database::open(p);
+         d->exec("PRAGMA user_version = 2");
+       }},
+      {"tables without a version",
+       [](const std::filesystem::path& p) {
+         auto d = db::Database::open(p);
+         d->exec("PRAGMA user_version = 0");
+       }},
+      {"not a database", [](const std::filesystem::path& p) { std::ofstream(p) << "Dati.mdb\r\n"; }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::path file = folder.path() / ("case" + std::to_string(n++) + ".db");
+    c.make(file);
+    std::string before = fileBytes(file);
+    EXPECT_THROW(db::Database::open(file), db::Error);
+    EXPECT_EQ(fileBytes(file), before);
+  }
+}
+
+TEST(AppPaths, DataFolderIsCreatedPrivateOnFirstUse) {
+  TempDataFolder base;
+  db::AppPaths paths(base.path() / "nested" / "brelvox");
+  EXPECT_FALSE(std::filesystem::exists(base.path() / "nested"));
+  EXPECT_EQ(paths.database(), base.path() / "nested" / "brelvox" / "Dati.db");
+  struct stat info {};
+  ASSERT_EQ(::stat((base.path() / "nested" / "brelvox").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(paths.engineInput().filename(), "edif.inp");
+  EXPECT_EQ(paths.engineReport().filename(), "edif.out");
+  EXPECT_TRUE(std::filesystem::is_directory(paths.telaio()));
+  EXPECT_EQ(paths.telaio(), base.path() / "nested" / "brelvox" / "telaio");
+}
+
+TEST(AppPaths, EnvironmentChoosesTheFolder) {
+  TempDataFolder base;
+  const char* oldHome = std::getenv("HOME");
+  const char* oldChosen = std::getenv("BRELVOX_HOME");
+  std::string savedHome = oldHome ? oldHome : "";
+  std::string savedChosen = oldChosen ? oldChosen : "";
+
+  ::setenv("HOME", base.path().c_str(), 1);
+  ::unsetenv("BRELVOX_HOME");
+  EXPECT_EQ(db::AppPaths::fromEnvironment().database(), base.path() / "brelvox" / "Dati.db");
+  ::setenv("BRELVOX_HOME", (base.path() / "altrove").c_str(), 1);
+  EXPECT_EQ(db::AppPaths::fromEnvironment().database(), base.path() / "altrove" / "Dati.db");
+
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+  else ::unsetenv("HOME");
+  if (oldChosen) ::setenv("BRELVOX_HOME", savedChosen.c_str(), 1);
+  else ::unsetenv("BRELVOX_HOME");
+}
+
+}  // namespace
