@@ -77,8 +77,8 @@ const TableDef& table(std::string_view name) {
   throw std::invalid_argument("unknown table " + std::string(name));
 }
 
-// Declared column order is the field position. Measures default to 0 and the
-// drawing scale to 200, as new rows had them; job numbers and IDs are never
+// Declared column order is the field position. Measures the wizard leaves
+// unset start at 0 and the drawing scale at 200; job numbers and IDs are never
 // reused (AUTOINCREMENT). No UNIQUE on Pilastro/Trave: renumbering a column
 // line passes through transient duplicates.
 const char* schema1Sql() {

@@ -155,7 +155,7 @@ TEST(Schema, UnknownFilesAreRefusedUntouched) {
          auto d = db::Database::open(p);
          d->exec("PRAGMA user_version = 0");
        }},
-      {"not a database", [](const std::filesystem::path& p) { std::ofstream(p) << "Dati.mdb\r\n"; }},
+      {"not a database", [](const std::filesystem::path& p) { std::ofstream(p) << "job list\r\n"; }},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -166,6 +166,15 @@ TEST(Schema, UnknownFilesAreRefusedUntouched) {
     EXPECT_THROW(db::Database::open(file), db::Error);
     EXPECT_EQ(fileBytes(file), before);
   }
+}
+
+TEST(Schema, AnEmptyFileReceivesSchemaAndSections) {
+  TempDataFolder folder;
+  std::filesystem::path file = folder.path() / "Dati.db";
+  std::ofstream{file};
+  auto d = db::Database::open(file);
+  EXPECT_EQ(count(*d, "PRAGMA user_version"), 1);
+  EXPECT_EQ(count(*d, "SELECT count(*) FROM Sezioni"), 12);
 }
 
 TEST(AppPaths, DataFolderIsCreatedPrivateOnFirstUse) {
