@@ -392,7 +392,7 @@ bool RecordSet::gotoKey(std::int64_t key) {
 void RecordSet::adopt(std::int64_t key) {
   if (gotoKey(key)) return;
   leaveRow();
-  rows_.push_back({key, {}});
+  rows_.push_back({key, std::vector<Value>(def_->fields.size())});
   resetDirty_ = true;
   if (!landOn(rows_.size() - 1)) resetDirty_ = false;  // no such row: nothing changed
   notify();
