@@ -1,24 +1,114 @@
-// Stand-alone engine program.
-#include <cstring>
+// quenzar: the engine as a stand-alone program.
+//   quenzar [switches] [input-file]
+// Settings come from the built-in defaults, then quenzar.ini in the folder of
+// the executable, then the switches; the run starts at once. Messages go to
+// stderr as "<title>: <text>"; the report's path goes to stdout whenever a
+// report was written.
+#include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "engine/Calcolo.h"
+#include "engine/Impostazioni.h"
+#include "numeric/Ausiliari.h"
 #include "numeric/Versione.h"
 
 namespace {
 
 constexpr const char* kUso = "uso: quenzar [switches] [input-file]\n";
 
+constexpr const char* kAiuto =
+    "\n"
+    "Esegue il calcolo del file dati e ne scrive il report (di norma accanto al file\n"
+    "dati, con l'estensione .out). Il programma e' scelto dalla parola chiave della\n"
+    "prima riga del file (DASKEL, PLOVET, ZOLMIR) o, in sua assenza, da /PROG=.\n"
+    "\n"
+    "Switches (maiuscole o minuscole, ognuno un argomento):\n"
+    "  /OR    /NOR           output ridotto si / no\n"
+    "  /RIG   /NRIG          stampa rigidezza si / no\n"
+    "  /S=CQC /S=SRSS        sovrapposizione modale CQC / SRSS\n"
+    "  /DE    /NDE           deformabilita' estensionale si / no\n"
+    "  /DT    /NDT           deformabilita' a taglio si / no\n"
+    "  /SI    /ST            sistema internazionale / tecnico\n"
+    "  /PROG=GEN|RET|SPA     programma per un file senza parola chiave\n"
+    "  /INP=file             file dati (un argomento senza switch lo sostituisce)\n"
+    "  /OUT=file             report\n"
+    "  /TEM=cartella         cartella dei file temporanei\n"
+    "  /E                    esegui subito (sempre implicito)\n"
+    "  --help, --version\n"
+    "\n"
+    "Impostazioni: predefinite, poi quenzar.ini nella cartella del programma, poi gli\n"
+    "switches. Codici di uscita: 0 calcolo completato, 1 dati non accettati, 2 errore\n"
+    "numerico, 3 file, uso o programma non riconosciuto.\n";
+
+// Messages on stderr; the program choice cannot be asked, so it is refused.
+class PortaConsole : public engine::PortaCalcolo {
+ public:
+  void messaggio(const std::string& titolo, const std::string& testo, numeric::Icona) override {
+    std::cerr << titolo << ": " << testo << '\n';
+  }
+  std::string ScegliProgramma() override {
+    std::cerr << "Tipologia del file di input non riconosciuta: usare /PROG=GEN, /PROG=RET o "
+                 "/PROG=SPA\n";
+    return "";
+  }
+};
+
+// Each program's driver fills its slot of the table here.
+void registraProgrammi(engine::TabellaProgrammi& /*programmi*/) {}
+
+int codiceUscita(engine::EsitoCalcolo esito) {
+  switch (esito) {
+    case engine::EsitoCalcolo::Completato:
+      return 0;
+    case engine::EsitoCalcolo::Interrotto:
+      return 1;
+    case engine::EsitoCalcolo::ErroreNumerico:
+      return 2;
+    case engine::EsitoCalcolo::ErroreFile:
+    case engine::EsitoCalcolo::NessunProgramma:
+      break;
+  }
+  return 3;
+}
+
+int esegui(const std::vector<std::string>& argomenti) {
+  for (const std::string& a : argomenti) {
+    if (a == "--help") {
+      std::cout << kUso << kAiuto;
+      return 0;
+    }
+    if (a == "--version") {
+      std::cout << "quenzar " << numeric::kVersione << '\n';
+      return 0;
+    }
+  }
+  engine::ImpostazioniCalcolo impostazioni;
+  engine::ImpostazioniPredefinite(impostazioni);
+  engine::LeggiFileIni(impostazioni, numeric::PercorsoApp());
+  const std::vector<std::string> fileDati = engine::LeggiRigaComando(impostazioni, argomenti);
+  if (fileDati.size() == 1) impostazioni.FileInp = fileDati.front();
+  if (fileDati.size() > 1 || impostazioni.FileInp.empty()) {
+    std::cerr << kUso;
+    return 3;
+  }
+  impostazioni.EseguiSubito = true;
+
+  registraProgrammi(engine::Programmi());
+  PortaConsole porta;
+  const int codice = codiceUscita(engine::EseguiCalcolo(impostazioni, porta));
+  if (codice <= 2) std::cout << impostazioni.FileOut << '\n';
+  return codice;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::cout << kUso;
-    return 0;
+  try {
+    return esegui(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    std::cerr << "quenzar: " << e.what() << '\n';
+    return 3;
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::cout << "quenzar " << numeric::kVersione << '\n';
-    return 0;
-  }
-  std::cerr << kUso;
-  return 3;
 }

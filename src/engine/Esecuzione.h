@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "elements/Tabella.h"
 #include "engine/Impostazioni.h"
 #include "engine/LetturaDati.h"
 #include "engine/Report.h"
@@ -26,7 +26,7 @@ class Notifiche {
   virtual void NotificaGeometria(int /*NumNodi*/, int /*NumAste*/,
                                  const numeric::EngineMatrix& /*CoordX*/,
                                  const numeric::EngineMatrix& /*CoordY*/,
-                                 const std::vector<std::string>& /*TipoAsta*/,
+                                 const elements::Tabella<std::string>& /*TipoAsta*/,
                                  const numeric::IntTable& /*EstremiAsta*/) {}
   // Space frame: (1, 1) after each frame is condensed, (2, n) after load case n.
   virtual void NotificaAvanzamento(int /*Codice*/, int /*Valore*/) {}

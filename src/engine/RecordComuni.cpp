@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/EsecuzioneInterrotta.h"
 #include "engine/FormeNumeri.h"
@@ -111,60 +112,50 @@ ModuliElastici LeggiModuloElastico(Esecuzione& run, bool SistInt, double E) {
   return m;
 }
 
-TabellaSezioni LeggiSezioni(Esecuzione& run, int NumTipiSezione) {
-  // Grown record by record; index 0 unused.
-  std::vector<std::string> forma(1);
-  std::vector<double> b(1, 0.0), h(1, 0.0), area(1, 0.0), inerzia(1, 0.0), aChi(1, 0.0);
+void LeggiSezioni(Esecuzione& run, int NumTipiSezione, elements::ModelloTelaio& modello) {
+  struct Sezione {
+    std::string forma;
+    double b = 0, h = 0, area = 0, inerzia = 0, aChi = 0;
+  };
+  std::vector<Sezione> lette;
   for (int i = 1; i <= NumTipiSezione; ++i) {
-    const std::string codice = maiuscole(run.dati.LeggiCampo());
+    Sezione s;
+    s.forma = maiuscole(run.dati.LeggiCampo());
     numeric::AggiungiRiga(run.log, "tipo di sezione " + formaPiana(i));
-    numeric::AggiungiRiga(run.log, "   forma della sezione \"" + codice + "\"");
-    double bi = 0, hi = 0, ai = 0, ii = 0, ci = 0;
-    if (codice == "R") {
-      bi = run.dati.LeggiNumero();
-      hi = run.dati.LeggiNumero();
-      numeric::AggiungiRiga(run.log, "   sezione rettangolare     B = " + formaGenerale(bi) +
-                                         "   H = " + formaGenerale(hi));
-      ai = bi * hi;
-      ii = bi * std::pow(hi, 3) / 12;
-      ci = ai / 1.2;
-    } else if (codice == "G") {
-      ai = run.dati.LeggiNumero();
-      ci = run.dati.LeggiNumero();
-      ii = run.dati.LeggiNumero();
-      numeric::AggiungiRiga(run.log, "   sezione generica     A = " + formaGenerale(ai) +
-                                         "   A/Chi = " + formaGenerale(ci) +
-                                         "   I = " + formaGenerale(ii));
+    numeric::AggiungiRiga(run.log, "   forma della sezione \"" + s.forma + "\"");
+    if (s.forma == "R") {
+      s.b = run.dati.LeggiNumero();
+      s.h = run.dati.LeggiNumero();
+      numeric::AggiungiRiga(run.log, "   sezione rettangolare     B = " + formaGenerale(s.b) +
+                                         "   H = " + formaGenerale(s.h));
+      s.area = s.b * s.h;
+      s.inerzia = s.b * std::pow(s.h, 3) / 12;
+      s.aChi = s.area / 1.2;
+    } else if (s.forma == "G") {
+      s.area = run.dati.LeggiNumero();
+      s.aChi = run.dati.LeggiNumero();
+      s.inerzia = run.dati.LeggiNumero();
+      numeric::AggiungiRiga(run.log, "   sezione generica     A = " + formaGenerale(s.area) +
+                                         "   A/Chi = " + formaGenerale(s.aChi) +
+                                         "   I = " + formaGenerale(s.inerzia));
     } else {
       interrompiEsecuzione(
           "Esecuzione interrotta: Il codice che identifica la forma della sezione " +
           formaConSegno(i) + " non è ammissibile");
     }
-    forma.push_back(codice);
-    b.push_back(bi);
-    h.push_back(hi);
-    area.push_back(ai);
-    inerzia.push_back(ii);
-    aChi.push_back(ci);
+    lette.push_back(std::move(s));
   }
 
-  const int n = static_cast<int>(forma.size()) - 1;
-  TabellaSezioni t;
-  t.FormaSezione = std::move(forma);
-  t.BSezione = numeric::EngineMatrix::vector(n);
-  t.HSezione = numeric::EngineMatrix::vector(n);
-  t.AreaSezione = numeric::EngineMatrix::vector(n);
-  t.InerziaSezione = numeric::EngineMatrix::vector(n);
-  t.AChiSezione = numeric::EngineMatrix::vector(n);
-  for (int i = 1; i <= n; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    t.BSezione(i) = b[k];
-    t.HSezione(i) = h[k];
-    t.AreaSezione(i) = area[k];
-    t.InerziaSezione(i) = inerzia[k];
-    t.AChiSezione(i) = aChi[k];
+  modello.dimensionaSezioni(static_cast<int>(lette.size()));
+  for (int i = 1; i <= modello.NumTipiSezione; ++i) {
+    const Sezione& s = lette[static_cast<std::size_t>(i - 1)];
+    modello.FormaSezione(i) = s.forma;
+    modello.BSezione(i) = s.b;
+    modello.HSezione(i) = s.h;
+    modello.AreaSezione(i) = s.area;
+    modello.InerziaSezione(i) = s.inerzia;
+    modello.AChiSezione(i) = s.aChi;
   }
-  return t;
 }
 
 }  // namespace engine

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "elements/ModelloTelaio.h"
 #include "engine/Esecuzione.h"
-#include "numeric/EngineMatrix.h"
 
 namespace engine {
 
@@ -43,22 +42,13 @@ struct ModuliElastici {
 // modulo elastico non ammissibile"); G = 0.45 E.
 ModuliElastici LeggiModuloElastico(Esecuzione& run, bool SistInt, double E);
 
-// The section types 1..n, index 0 present and unused (tables of the frame
-// model). BSezione and HSezione are set for "R" sections only.
-struct TabellaSezioni {
-  std::vector<std::string> FormaSezione;  // "R" or "G"
-  numeric::EngineMatrix BSezione;
-  numeric::EngineMatrix HSezione;
-  numeric::EngineMatrix AreaSezione;
-  numeric::EngineMatrix InerziaSezione;
-  numeric::EngineMatrix AChiSezione;  // shear area A/chi
-};
-
-// Section-type table of NumTipiSezione types (none below 1): per type the
-// shape, in capitals, "R" then B and H (A = B H, I = B H^3 / 12, A/chi =
-// A / 1.2) or "G" then A, A/chi and I; any other shape stops the run. The
-// tables are sized once all records are read, so an absurd count ends in the
-// field reader's end-of-data stop rather than in a huge allocation.
-TabellaSezioni LeggiSezioni(Esecuzione& run, int NumTipiSezione);
+// Section-type table of NumTipiSezione types (none below 1) into the section
+// tables of `modello` (FormaSezione, BSezione, HSezione, AreaSezione,
+// InerziaSezione, AChiSezione): per type the shape, in capitals, "R" then B
+// and H (A = B H, I = B H^3 / 12, A/chi = A / 1.2) or "G" then A, A/chi and I
+// (B and H left 0); any other shape stops the run. The tables are sized
+// (dimensionaSezioni) once every record has been read, so an absurd count ends
+// in the field reader's end-of-data stop rather than in a huge allocation.
+void LeggiSezioni(Esecuzione& run, int NumTipiSezione, elements::ModelloTelaio& modello);
 
 }  // namespace engine

@@ -135,20 +135,21 @@ TEST(LeggiModuloElastico, ModuloNonPositivoRifiutato) {
 
 TEST(LeggiSezioni, RettangolareEGenerica) {
   EsecuzioneDiProva p("r,0.3,0.5\r\nG,0.2,0.15,0.004\r\nR,0,0\r\n");
-  const engine::TabellaSezioni t = engine::LeggiSezioni(p.run, 3);
-  ASSERT_EQ(t.AreaSezione.size(), 3);
-  EXPECT_EQ(t.FormaSezione[1], "R");
-  EXPECT_DOUBLE_EQ(t.BSezione(1), 0.3);
-  EXPECT_DOUBLE_EQ(t.HSezione(1), 0.5);
-  EXPECT_DOUBLE_EQ(t.AreaSezione(1), 0.15);
-  EXPECT_DOUBLE_EQ(t.InerziaSezione(1), 0.003125);
-  EXPECT_DOUBLE_EQ(t.AChiSezione(1), 0.125);
-  EXPECT_EQ(t.FormaSezione[2], "G");
-  EXPECT_DOUBLE_EQ(t.AreaSezione(2), 0.2);
-  EXPECT_DOUBLE_EQ(t.AChiSezione(2), 0.15);
-  EXPECT_DOUBLE_EQ(t.InerziaSezione(2), 0.004);
-  EXPECT_EQ(t.BSezione(2), 0);
-  EXPECT_EQ(t.AreaSezione(3), 0);  // the null section of a rectangular mesh
+  elements::ModelloTelaio m;
+  engine::LeggiSezioni(p.run, 3, m);
+  ASSERT_EQ(m.NumTipiSezione, 3);
+  EXPECT_EQ(m.FormaSezione(1), "R");
+  EXPECT_DOUBLE_EQ(m.BSezione(1), 0.3);
+  EXPECT_DOUBLE_EQ(m.HSezione(1), 0.5);
+  EXPECT_DOUBLE_EQ(m.AreaSezione(1), 0.15);
+  EXPECT_DOUBLE_EQ(m.InerziaSezione(1), 0.003125);
+  EXPECT_DOUBLE_EQ(m.AChiSezione(1), 0.125);
+  EXPECT_EQ(m.FormaSezione(2), "G");
+  EXPECT_DOUBLE_EQ(m.AreaSezione(2), 0.2);
+  EXPECT_DOUBLE_EQ(m.AChiSezione(2), 0.15);
+  EXPECT_DOUBLE_EQ(m.InerziaSezione(2), 0.004);
+  EXPECT_EQ(m.BSezione(2), 0);
+  EXPECT_EQ(m.AreaSezione(3), 0);  // the null section of a rectangular mesh
   EXPECT_EQ(p.run.log, (Log{"tipo di sezione 1",
                             "   forma della sezione \"R\"",
                             "   sezione rettangolare     B = 0,3   H = 0,5",
@@ -161,27 +162,31 @@ TEST(LeggiSezioni, RettangolareEGenerica) {
 }
 
 TEST(LeggiSezioni, FormaNonAmmessa) {
+  elements::ModelloTelaio m;
   {
     EsecuzioneDiProva p("R,0.3,0.5,G,1,2,3,X,1,1");
-    EXPECT_EQ(interruzione([&] { engine::LeggiSezioni(p.run, 3); }),
+    EXPECT_EQ(interruzione([&] { engine::LeggiSezioni(p.run, 3, m); }),
               "Esecuzione interrotta: Il codice che identifica la forma della sezione  3 non è "
               "ammissibile");
     EXPECT_EQ(p.run.log.back(), "   forma della sezione \"X\"");
   }
   {
     EsecuzioneDiProva p(" R,0.3,0.5");
-    EXPECT_NE(interruzione([&] { engine::LeggiSezioni(p.run, 1); }), "");
+    EXPECT_NE(interruzione([&] { engine::LeggiSezioni(p.run, 1, m); }), "");
   }
 }
 
 TEST(LeggiSezioni, ConteggioNonPositivoOAssurdo) {
   for (int n : {0, -2}) {
     EsecuzioneDiProva p("R,1,1");
-    EXPECT_EQ(engine::LeggiSezioni(p.run, n).AreaSezione.size(), 0);
+    elements::ModelloTelaio m;
+    engine::LeggiSezioni(p.run, n, m);
+    EXPECT_EQ(m.NumTipiSezione, 0);
     EXPECT_EQ(p.run.dati.LeggiCampo(), "R");
   }
   EsecuzioneDiProva p("R,1,1\r\n");
-  EXPECT_THROW(engine::LeggiSezioni(p.run, 1000000000), EsecuzioneInterrotta);
+  elements::ModelloTelaio m;
+  EXPECT_THROW(engine::LeggiSezioni(p.run, 1000000000, m), EsecuzioneInterrotta);
 }
 
 }  // namespace

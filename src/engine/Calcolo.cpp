@@ -1,0 +1,165 @@
+#include "engine/Calcolo.h"
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+#include "engine/EsecuzioneInterrotta.h"
+#include "engine/LetturaDati.h"
+#include "engine/Testo.h"
+#include "numeric/Ausiliari.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ParolaChiave {
+  const char* parola;
+  const char* tipo;
+};
+// In this order: a line holding PLOVET and DASKEL is "GEN".
+constexpr ParolaChiave kParoleChiave[] = {{"DASKEL", "GEN"}, {"PLOVET", "RET"}, {"ZOLMIR", "SPA"}};
+
+void erroreFile(PortaCalcolo& porta) {
+  porta.messaggio(kTitoloErroreFile, kTestoErroreFile, numeric::Icona::Esclamazione);
+}
+
+// Line 1 of the input, as the field reader sees it ("" for no data).
+std::string primaRiga(const std::string& percorso) {
+  std::ifstream in(percorso, std::ios::binary);
+  LettoreDati dati(in);
+  std::string riga;
+  dati.leggiRigaIntera(riga);
+  return riga;
+}
+
+bool stessoFile(const std::string& a, const std::string& b) {
+  if (ugualiSenzaMaiuscole(a, b)) return true;
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) && !ec;
+}
+
+const Programma* programmaPer(const TabellaProgrammi& programmi, const std::string& tipo) {
+  if (tipo == "GEN") return &programmi.GEN;
+  if (tipo == "RET") return &programmi.RET;
+  if (tipo == "SPA") return &programmi.SPA;
+  return nullptr;
+}
+
+const char* parolaPer(const std::string& tipo) {
+  for (const ParolaChiave& p : kParoleChiave) {
+    if (tipo == p.tipo) return p.parola;
+  }
+  return "";
+}
+
+// Runs the driver and ends the run on whatever way it leaves.
+EsitoCalcolo eseguiProgramma(Esecuzione& run, const Programma& programma, PortaCalcolo& porta) {
+  try {
+    programma(run);
+  } catch (const EsecuzioneInterrotta& e) {
+    porta.messaggio(e.titolo(), e.testo(), numeric::Icona::Esclamazione);
+    numeric::ScriviRigheEChiudi(run.file, 2, run.log);
+    return EsitoCalcolo::Interrotto;
+  } catch (const std::exception& e) {
+    // numeric::NumericError above all; any other failure is reported alike
+    // rather than ending the application.
+    porta.messaggio(kNomeApplicazione, e.what(), numeric::Icona::Nessuna);
+    numeric::ListaMessaggi log = run.log;
+    numeric::AggiungiRiga(log, e.what());
+    numeric::ScriviRigheEChiudi(run.file, 2, log);
+    return EsitoCalcolo::ErroreNumerico;
+  }
+  // A report that could not be written completely is no result.
+  if (run.file.aperto(2)) {
+    std::ostream& report = run.file.out(2);
+    report.flush();
+    if (!report) {
+      erroreFile(porta);
+      return EsitoCalcolo::ErroreFile;
+    }
+  }
+  return EsitoCalcolo::Completato;
+}
+
+}  // namespace
+
+TabellaProgrammi& Programmi() {
+  static TabellaProgrammi tabella;
+  return tabella;
+}
+
+EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta) {
+  return EseguiCalcolo(impostazioni, porta, Programmi());
+}
+
+EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta,
+                           const TabellaProgrammi& programmi) {
+  if (!VerificaFile(impostazioni.FileInp, impostazioni.FileOut)) {
+    erroreFile(porta);
+    return EsitoCalcolo::ErroreFile;
+  }
+  RiconosciProgramma(impostazioni.FileInp, impostazioni.TipoProgramma, porta);
+  const Programma* programma = programmaPer(programmi, impostazioni.TipoProgramma);
+  if (programma == nullptr) return EsitoCalcolo::NessunProgramma;
+  if (!*programma) {
+    porta.messaggio(kTitoloTipologia,
+                    std::string("Programma non disponibile: ") + parolaPer(impostazioni.TipoProgramma),
+                    numeric::Icona::Esclamazione);
+    return EsitoCalcolo::NessunProgramma;
+  }
+
+  std::unique_ptr<Esecuzione> run;
+  try {
+    run = std::make_unique<Esecuzione>(impostazioni, porta, [&porta] { return porta.adesso(); });
+    if (impostazioni.TipoProgramma == "SPA") {
+      run->creaCartellaTemporanea(impostazioni.CartellaTemp.empty() ? numeric::CartellaWindows()
+                                                                    : impostazioni.CartellaTemp);
+    }
+  } catch (const std::exception&) {
+    run.reset();
+    erroreFile(porta);
+    return EsitoCalcolo::ErroreFile;
+  }
+  return eseguiProgramma(*run, *programma, porta);
+}
+
+bool VerificaFile(const std::string& FileInp, std::string& FileOut) {
+  if (!numeric::EsisteFile(FileInp)) return false;
+  if (FileOut.empty()) FileOut = NomeFileOutput(FileInp);
+  if (stessoFile(FileInp, FileOut)) return false;
+  {
+    std::ifstream in(FileInp, std::ios::binary);
+    if (!in.is_open()) return false;
+    LettoreDati dati(in);
+    std::string riga;
+    if (!dati.leggiRigaIntera(riga)) return false;  // empty, or only an end mark
+  }
+  { std::ofstream out(FileOut, std::ios::binary | std::ios::trunc); }
+  if (!numeric::EsisteFile(FileOut)) return false;
+  return access(FileOut.c_str(), W_OK) == 0;
+}
+
+void RiconosciProgramma(const std::string& FileInp, std::string& TipoProgramma,
+                        PortaCalcolo& porta) {
+  const std::string riga = maiuscole(primaRiga(FileInp));
+  for (const ParolaChiave& p : kParoleChiave) {
+    if (riga.find(p.parola) != std::string::npos) {
+      TipoProgramma = p.tipo;
+      return;
+    }
+  }
+  if (TipoProgramma.empty()) TipoProgramma = porta.ScegliProgramma();
+}
+
+std::string NomeFileOutput(const std::string& FileInp) {
+  std::string uscita = fs::path(FileInp).replace_extension(".out").string();
+  if (ugualiSenzaMaiuscole(uscita, FileInp)) uscita += "PUT";
+  return uscita;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Calcolo.h"
+
+namespace enginetest {
+
+// A run's platform port for tests: records every message box, answers the
+// program choice with `scelta` (counting the questions) and gives a fixed
+// clock (5 March 2024, 14:07).
+class PortaRegistrata : public engine::PortaCalcolo {
+ public:
+  struct Chiamata {
+    std::string titolo;
+    std::string testo;
+    numeric::Icona icona;
+  };
+
+  void messaggio(const std::string& titolo, const std::string& testo,
+                 numeric::Icona icona) override {
+    chiamate.push_back({titolo, testo, icona});
+  }
+  std::string ScegliProgramma() override {
+    ++domande;
+    return scelta;
+  }
+  engine::DataOra adesso() override { return engine::DataOra{5, 3, 2024, 14, 7}; }
+
+  std::vector<Chiamata> chiamate;
+  std::string scelta;
+  int domande = 0;
+};
+
+}  // namespace enginetest

@@ -1,0 +1,134 @@
+// The command-line program, run as a child process on files in a temporary folder.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Uscita {
+  int codice = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string leggi(const fs::path& percorso) {
+  std::ifstream in(percorso, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Quenzar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cartella_ = fs::temp_directory_path() /
+                ("brelvox-quenzar-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(cartella_);
+    fs::create_directories(cartella_);
+  }
+  void TearDown() override { fs::remove_all(cartella_); }
+
+  std::string scrivi(const std::string& nome, const std::string& testo) {
+    std::ofstream(cartella_ / nome, std::ios::binary) << testo;
+    return (cartella_ / nome).string();
+  }
+
+  // Runs quenzar with `argomenti`, standard input /dev/null, output captured.
+  Uscita quenzar(const std::vector<std::string>& argomenti) {
+    std::vector<std::string> tutti = {QUENZAR_BIN};
+    tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
+    std::vector<char*> argv;
+    for (std::string& a : tutti) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string out = (cartella_ / "stdout.txt").string();
+    const std::string err = (cartella_ / "stderr.txt").string();
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_addopen(&azioni, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&azioni, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&azioni, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    Uscita u;
+    if (posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), environ) == 0) {
+      int stato = 0;
+      waitpid(pid, &stato, 0);
+      if (WIFEXITED(stato)) u.codice = WEXITSTATUS(stato);
+    }
+    posix_spawn_file_actions_destroy(&azioni);
+    u.out = leggi(out);
+    u.err = leggi(err);
+    return u;
+  }
+
+  fs::path cartella_;
+};
+
+TEST_F(Quenzar, AiutoEVersione) {
+  const Uscita aiuto = quenzar({"--help"});
+  EXPECT_EQ(aiuto.codice, 0);
+  EXPECT_TRUE(aiuto.out.starts_with("uso: quenzar [switches] [input-file]\n"));
+  for (const char* s : {"/PROG=GEN|RET|SPA", "/INP=", "/OUT=", "/TEM=", "/S=CQC", "/NDT"}) {
+    EXPECT_NE(aiuto.out.find(s), std::string::npos) << s;
+  }
+  const Uscita versione = quenzar({"--version"});
+  EXPECT_EQ(versione.codice, 0);
+  EXPECT_EQ(versione.out, "quenzar 1.0.0\n");
+}
+
+TEST_F(Quenzar, UsoErrato) {
+  const std::string a = scrivi("a.inp", "DASKEL,A\r\n");
+  const std::string b = scrivi("b.inp", "DASKEL,B\r\n");
+  for (const std::vector<std::string>& argomenti :
+       {std::vector<std::string>{}, {"/OR"}, {a, b}, {"/INP=" + a, a, b}}) {
+    const Uscita u = quenzar(argomenti);
+    EXPECT_EQ(u.codice, 3);
+    EXPECT_EQ(u.err, "uso: quenzar [switches] [input-file]\n");
+    EXPECT_EQ(u.out, "");
+  }
+}
+
+TEST_F(Quenzar, FileDatiMancante) {
+  const Uscita u = quenzar({(cartella_ / "manca.inp").string()});
+  EXPECT_EQ(u.codice, 3);
+  EXPECT_EQ(u.err,
+            "Errore nell'aperture dei files: Attenzione si è verificato un errore nell'accesso o "
+            "nella lettura dei files di input o di output: impossibile effettuare il calcolo\n");
+  EXPECT_EQ(u.out, "");
+}
+
+TEST_F(Quenzar, FileSenzaParolaChiaveESenzaProg) {
+  const std::string inp = scrivi("telaio.inp", "Telaio\r\n1\r\n");
+  const Uscita u = quenzar({inp});
+  EXPECT_EQ(u.codice, 3);
+  EXPECT_EQ(u.err,
+            "Tipologia del file di input non riconosciuta: usare /PROG=GEN, /PROG=RET o "
+            "/PROG=SPA\n");
+  EXPECT_EQ(u.out, "");
+  EXPECT_TRUE(fs::is_regular_file(cartella_ / "telaio.out"));
+  EXPECT_EQ(leggi(cartella_ / "telaio.out"), "");
+}
+
+TEST_F(Quenzar, ProgrammaNonDisponibile) {
+  const std::string inp = scrivi("spaziale.inp", "ZOLMIR,Edificio\r\n1\r\n");
+  const std::string out = (cartella_ / "Report.OUT").string();
+  const Uscita u = quenzar({"/out=" + out, inp});
+  EXPECT_EQ(u.codice, 3);
+  EXPECT_EQ(u.err, "Tipologia del file di input: Programma non disponibile: ZOLMIR\n");
+  EXPECT_TRUE(fs::is_regular_file(out));
+}
+
+}  // namespace
