@@ -8,6 +8,7 @@
 
 #include "engine/EsecuzioneInterrotta.h"
 #include "engine/LetturaDati.h"
+#include "engine/RecordComuni.h"
 #include "engine/Testo.h"
 #include "numeric/Ausiliari.h"
 
@@ -16,13 +17,6 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ParolaChiave {
-  const char* parola;
-  const char* tipo;
-};
-// In this order: a line holding PLOVET and DASKEL is "GEN".
-constexpr ParolaChiave kParoleChiave[] = {{"DASKEL", "GEN"}, {"PLOVET", "RET"}, {"ZOLMIR", "SPA"}};
 
 void erroreFile(PortaCalcolo& porta) {
   porta.messaggio(kTitoloErroreFile, kTestoErroreFile, numeric::Icona::Esclamazione);

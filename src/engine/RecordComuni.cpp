@@ -14,8 +14,8 @@ namespace {
 
 bool conParolaChiave(const std::string& testo) {
   const std::string t = maiuscole(testo);
-  for (const char* parola : {"ZOLMIR", "DASKEL", "PLOVET"}) {
-    if (t.find(parola) != std::string::npos) return true;
+  for (const ParolaChiave& p : kParoleChiave) {
+    if (t.find(p.parola) != std::string::npos) return true;
   }
   return false;
 }

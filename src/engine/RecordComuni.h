@@ -12,6 +12,16 @@ namespace engine {
 // run.log and stops the run (EsecuzioneInterrotta) on a value it cannot
 // accept; the echo lines write numbers in the general form.
 
+// The program keywords that line 1 of an input file may hold, with their
+// program types, in the order they are looked for (a line holding PLOVET and
+// DASKEL is "GEN").
+struct ParolaChiave {
+  const char* parola;
+  const char* tipo;
+};
+inline constexpr ParolaChiave kParoleChiave[] = {
+    {"DASKEL", "GEN"}, {"PLOVET", "RET"}, {"ZOLMIR", "SPA"}};
+
 // Header: the first item of line 1, read by its own rule (leading blanks
 // skipped; an item in double quotes may hold commas, the text after the
 // closing quote up to the comma is ignored; otherwise it ends at the first

@@ -40,7 +40,6 @@ class Report {
   void righeVuote(int n);
 
   DataOra adesso() const { return orologio_(); }
-  std::ostream& flusso() { return out_; }
 
  private:
   std::ostream& out_;

@@ -25,11 +25,4 @@ void saltaBom(std::istream& in);
 // Returns false, leaving `riga` empty, when the stream has no more bytes.
 bool leggiRigaTesto(std::istream& in, std::string& riga);
 
-// True when `testo` is well-formed UTF-8 (no overlong forms, no surrogates).
-bool utf8Valido(std::string_view testo);
-
-// Converts Windows-1252 bytes to UTF-8 (the five unassigned bytes map to the
-// control characters of the same code).
-std::string daWindows1252(std::string_view testo);
-
 }  // namespace engine
