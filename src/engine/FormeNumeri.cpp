@@ -9,11 +9,7 @@ namespace engine {
 
 std::string formaGenerale(double x) { return numeric::CifreNumero(x, ','); }
 
-std::string formaConSegno(double x) {
-  std::string s = numeric::CifreNumero(x, '.');
-  if (s.empty() || s.front() != '-') s.insert(s.begin(), ' ');
-  return s;
-}
+std::string formaConSegno(double x) { return numeric::TestoConSegno(x); }
 
 std::string formaStampa(double x) { return numeric::FormatoLibero(x); }
 

@@ -15,6 +15,7 @@ std::string formaGenerale(double x);
 
 // Signed form, for the texts of the messages that stop a run: a blank before a
 // value that is not negative, '-' otherwise, decimal point. 7 -> " 7", -7 -> "-7".
+// Same as numeric::TestoConSegno, which the element library's checks use.
 std::string formaConSegno(double x);
 
 // Print form, for report numbers without a mask (the case number after
