@@ -1,0 +1,50 @@
+#include "ui/Bindings.h"
+
+#include <cctype>
+#include <iostream>
+
+namespace ui {
+
+namespace {
+
+// Field names are matched without regard to case, as the record sets match them.
+std::string fieldKey(std::string_view field) {
+  std::string key(field);
+  for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+}  // namespace
+
+bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption) {
+  if (status.isOk()) return true;
+  if (status.refusedValue()) {
+    dialogs.info(QStringLiteral("Valore non valido per il campo ") + caption + QStringLiteral(": dato non salvato."));
+  } else {
+    std::cerr << "Brelvox: database write failed: " << status.message << '\n';
+    dialogs.info(QStringLiteral("Errore nella scrittura del database: operazione annullata."));
+  }
+  return false;
+}
+
+Bindings::Bindings(db::RecordSet& records, Dialogs& dialogs)
+    : records_(records),
+      dialogs_(dialogs),
+      listener_(records.onCommitFailed([this](const db::Status& status) { report(status); })) {}
+
+Bindings::~Bindings() { records_.removeListener(listener_); }
+
+void Bindings::setCaption(std::string_view field, const QString& caption) {
+  captions_[fieldKey(field)] = caption;
+}
+
+QString Bindings::caption(std::string_view field) const {
+  auto it = captions_.find(fieldKey(field));
+  return it != captions_.end() ? it->second : QString::fromStdString(std::string(field));
+}
+
+bool Bindings::commitPending() { return report(records_.commitPending()); }
+
+bool Bindings::report(const db::Status& status) { return reportStatus(dialogs_, status, caption(status.field)); }
+
+}  // namespace ui

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "db/RecordSet.h"
+#include "support/db/JobBuilder.h"
+#include "support/db/TempDatabase.h"
+#include "support/qt/ScriptedDialogs.h"
+#include "ui/FieldBinding.h"
+#include "ui/RecordSetModel.h"
+
+namespace {
+
+const QString kRefusedAlt = "Valore non valido per il campo H Piano (m): dato non salvato.";
+
+// The storeys of one 3-storey job, ordered by number, as the floor editor shows them.
+class BoundTest : public testing::Test {
+ protected:
+  BoundTest() {
+    job = testsupport::JobBuilder(tdb.db()).name("Scuola").storeys(3).grid(2, 2).build();
+    testsupport::JobBuilder(tdb.db()).name("Asilo").storeys(1).grid(2, 2).build();
+    piani.setRecordSource({"Piano", {{{"NumCantiere", db::Op::Eq, job}}}, {{"NumPiano", false}}});
+    piani.refresh();
+  }
+
+  db::Value stored(int storey, const char* field) {
+    db::RecordSet check(tdb.db(), {"Piano", {{{"NumCantiere", db::Op::Eq, job}}, {{"NumPiano", db::Op::Eq, std::int64_t(storey)}}}, {}});
+    check.refresh();
+    return check.value(field);
+  }
+
+  testsupport::TempDatabase tdb;
+  std::int64_t job = 0;
+  testsupport::ScriptedDialogs dialogs;
+  db::RecordSet piani{tdb.db(), db::RecordSource::whole("Piano")};
+  ui::Bindings bindings{piani, dialogs};
+};
+
+void type(QLineEdit& box, const QString& text) {
+  box.selectAll();
+  QTest::keyClicks(&box, text);
+}
+
+}  // namespace
+
+TEST_F(BoundTest, BoxShowsTheCurrentRowAndStoresOnlyWhatIsTyped) {
+  QLineEdit text3;
+  ui::FieldBinding alt(&text3, bindings, "alt", "H Piano (m)");
+  EXPECT_EQ("3", text3.text());
+
+  text3.setText("7");  // set by code: shown, never stored
+  EXPECT_FALSE(piani.hasPending());
+  piani.moveNext();
+  EXPECT_EQ("3", text3.text());
+
+  type(text3, "3,25");
+  EXPECT_TRUE(piani.hasPending());
+  piani.moveNext();  // leaving the row stores it
+  EXPECT_EQ(db::Value(3.25), stored(2, "Alt"));
+  EXPECT_EQ("3", text3.text());
+  piani.movePrevious();
+  EXPECT_EQ("3,25", text3.text());
+
+  piani.moveLast();
+  piani.moveNext();  // at the end: nothing to show
+  EXPECT_EQ("", text3.text());
+}
+
+TEST_F(BoundTest, RefusedTypedValueIsReportedByCaptionAndNotStored) {
+  QLineEdit text3;
+  ui::FieldBinding alt(&text3, bindings, "Alt", "H Piano (m)");
+  for (const QString& typed : {QString("abc"), QString("30.000")}) {
+    SCOPED_TRACE(typed.toStdString());
+    dialogs.expectInfo(kRefusedAlt);
+    type(text3, typed);
+    piani.moveNext();  // an implicit commit
+    piani.movePrevious();
+    EXPECT_EQ(db::Value(3.0), stored(1, "Alt"));
+    EXPECT_EQ("3", text3.text());
+    dialogs.verifyAllUsed();
+  }
+
+  dialogs.expectInfo(kRefusedAlt);
+  type(text3, "x");
+  EXPECT_FALSE(bindings.commitPending());  // the save idiom
+  EXPECT_EQ("3", text3.text());
+
+  EXPECT_TRUE(bindings.commitPending());  // nothing pending: nothing shown
+}
+
+TEST_F(BoundTest, BoxTakesTheFieldsLength) {
+  db::RecordSet archive(tdb.db(), db::RecordSource::whole("Cantiere"));
+  archive.refresh();
+  ui::Bindings archiveBindings(archive, dialogs);
+  QLineEdit nome, scala;
+  ui::FieldBinding nomeBinding(&nome, archiveBindings, "Nome", "Nome");
+  ui::FieldBinding scalaBinding(&scala, archiveBindings, "Scala", "Scala");
+  EXPECT_EQ(40, nome.maxLength());
+  EXPECT_EQ(QLineEdit().maxLength(), scala.maxLength());
+  EXPECT_EQ("Scuola", nome.text());
+  EXPECT_EQ("200", scala.text());
+}
+
+TEST_F(BoundTest, GridShowsFieldsByPositionWithColumnSettings) {
+  ui::RecordSetModel model(bindings);
+  QTableView grid;
+  model.attach(&grid);
+  // The floor editor's layout: only "Piano N°" shows.
+  for (int c = 0; c < model.columnCount(); ++c) model.setColumnHidden(c, c != 1);
+  model.setColumnCaption(1, "Piano N°");
+  model.setColumnWidth(1, 50);
+
+  EXPECT_EQ(13, model.columnCount());
+  EXPECT_EQ(3, model.rowCount());
+  EXPECT_EQ("2", model.index(1, 1).data().toString());
+  EXPECT_EQ("3", model.index(1, 2).data().toString());
+  EXPECT_EQ("Piano N°", model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString());
+  EXPECT_EQ("Alt", model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString());
+
+  piani.setRecordSource({"Piano", {{{"NumCantiere", db::Op::Eq, job}}}, {{"NumPiano", true}}});
+  piani.refresh();  // a reset keeps the layout
+  EXPECT_EQ("3", model.index(0, 1).data().toString());
+  for (int c = 0; c < model.columnCount(); ++c) EXPECT_EQ(c != 1, grid.isColumnHidden(c)) << c;
+  EXPECT_EQ(50, grid.columnWidth(1));
+
+  model.setColumnLocked(1, true);
+  EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model.setData(model.index(0, 1), "9", Qt::EditRole));
+  EXPECT_TRUE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+}
+
+TEST_F(BoundTest, GridRowAndCursorFollowEachOther) {
+  ui::RecordSetModel model(bindings);
+  QTableView grid;
+  model.attach(&grid);
+  EXPECT_EQ(0, grid.currentIndex().row());
+
+  grid.setCurrentIndex(model.index(2, 1));
+  EXPECT_EQ(2, piani.absolutePosition());
+  piani.moveFirst();
+  EXPECT_EQ(0, grid.currentIndex().row());
+  EXPECT_EQ(1, grid.currentIndex().column());
+  piani.findFirst("NumPiano", std::int64_t(2));
+  EXPECT_EQ(1, grid.currentIndex().row());
+}
+
+TEST_F(BoundTest, EditedCellIsStoredWhenTheRowIsLeft) {
+  ui::RecordSetModel model(bindings);
+  QTableView grid;
+  model.attach(&grid);
+  model.setColumnCaption(1, "Piano N°");
+
+  ASSERT_TRUE(model.setData(model.index(0, 2), "4,5", Qt::EditRole));
+  EXPECT_EQ("4,5", model.index(0, 2).data().toString());
+  EXPECT_EQ(db::Value(3.0), stored(1, "Alt"));
+  grid.setCurrentIndex(model.index(1, 2));
+  EXPECT_EQ(db::Value(4.5), stored(1, "Alt"));
+
+  // Storey 2 renumbered 3 collides with storey 3: refused, nothing stored.
+  dialogs.expectInfo("Valore non valido per il campo Piano N°: dato non salvato.");
+  ASSERT_TRUE(model.setData(model.index(1, 1), "3", Qt::EditRole));
+  grid.setCurrentIndex(model.index(2, 1));
+  EXPECT_EQ(db::Value(std::int64_t(2)), stored(2, "NumPiano"));
+  EXPECT_EQ("2", model.index(1, 1).data().toString());
+}
+
+TEST_F(BoundTest, CellEditorTakesTheFieldsLengthAndIsStoredByTheRowChange) {
+  db::RecordSet archive(tdb.db(), {"Cantiere", {}, {{"Nome", false}}});
+  archive.refresh();
+  ui::Bindings archiveBindings(archive, dialogs);
+  ui::RecordSetModel model(archiveBindings);
+  QTableView grid;
+  model.attach(&grid);
+  grid.show();
+  grid.setCurrentIndex(model.index(0, 1));
+  grid.edit(model.index(0, 1));
+  auto* editor = grid.findChild<QLineEdit*>();
+  ASSERT_NE(nullptr, editor);
+  EXPECT_EQ(40, editor->maxLength());
+  EXPECT_EQ("Asilo", editor->text());
+
+  // Moving to another row while the editor is open stores the typed name.
+  editor->setText("Asilo nido");
+  grid.setCurrentIndex(model.index(1, 1));
+  EXPECT_EQ(1, archive.absolutePosition());
+  archive.moveFirst();
+  EXPECT_EQ(db::Value("Asilo nido"), tdb.db().queryValue("SELECT Nome FROM Cantiere WHERE Nome LIKE 'Asilo%'"));
+}
