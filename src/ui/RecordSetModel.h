@@ -15,6 +15,8 @@ namespace ui {
 // both ways; an edited cell becomes the field's pending edit, stored when the
 // cursor leaves the row (a refused value is reported through the Bindings,
 // naming the column's caption). No rows are added or deleted here.
+// Keep it as a member declared after its Bindings, not as a QObject child of
+// the window (children outlive the members they would listen to).
 class RecordSetModel : public QAbstractTableModel {
   Q_OBJECT
 

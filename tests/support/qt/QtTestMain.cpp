@@ -9,7 +9,6 @@
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral("Brelvox"));
   testing::InitGoogleMock(&argc, argv);
   return RUN_ALL_TESTS();
 }
