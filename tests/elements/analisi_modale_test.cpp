@@ -8,6 +8,7 @@
 #include "TelaioPiano.h"
 #include "elements/AnalisiModale.h"
 #include "elements/CasoModale.h"
+#include "support/ErroreNumerico.h"
 #include "support/MatriciProva.h"
 
 namespace {
@@ -152,6 +153,16 @@ TEST(AnalisiModalePiana, SommaDelleMasseEfficaciConMasseDiverse) {
   // Fewer modes than the order: only the requested columns are written.
   const Modi uno = piana(K, masse, 1);
   EXPECT_EQ(uno.Partecipazione(1), r.Partecipazione(1));
+}
+
+TEST(AnalisiModalePiana, MatriciNonDefinitePositive) {
+  // The solver's message reaches the caller unchanged: a zero mass, a stiffness
+  // that is not positive definite although its diagonal is.
+  const EngineMatrix K = matrice({{2, -1}, {-1, 1}});
+  EXPECT_EQ(testsupport::testoErrore([&] { piana(K, testsupport::vettore({1, 0}), 2); }),
+            "ERRORE - le matrici non sono definite positive");
+  EXPECT_EQ(testsupport::testoErrore([&] { piana(matrice({{1, 2}, {2, 1}}), testsupport::vettore({1, 1}), 1); }),
+            "ERRORE - le matrici non sono definite positive");
 }
 
 // phi' M r / phi' M phi, phi' M and phi' M phi of mode i, computed directly.
