@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Calcolo.h"
+#include "engine/CalcoloDaskel.h"
 #include "engine/Impostazioni.h"
 #include "numeric/Ausiliari.h"
 #include "numeric/Versione.h"
@@ -56,7 +57,7 @@ class PortaConsole : public engine::PortaCalcolo {
 };
 
 // Each program's driver fills its slot of the table here.
-void registraProgrammi(engine::TabellaProgrammi& /*programmi*/) {}
+void registraProgrammi(engine::TabellaProgrammi& programmi) { programmi.GEN = engine::CalcoloDaskel; }
 
 int codiceUscita(engine::EsitoCalcolo esito) {
   switch (esito) {
