@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ui/Windows.h"
+
+namespace model {
+class AppContext;
+}
+
+namespace enginewindow {
+
+// The licence window: "Licenza d'uso", centred when it loads, and "&Chiudi",
+// which unloads it.
+class FormLicenza : public QWidget, public ui::RegisteredWindow {
+  Q_OBJECT
+
+ public:
+  explicit FormLicenza(model::AppContext& context);
+
+ protected:
+  void load() override;
+};
+
+}  // namespace enginewindow

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "db/AppPaths.h"
+#include "db/Database.h"
+#include "ui/Dialogs.h"
+#include "ui/Windows.h"
+
+namespace model {
+
+// The job opened in the structure window by ApriCantiere. The structure
+// window and every window it opens work on this job, whatever the job list's
+// current row becomes afterwards.
+struct OpenJob {
+  std::int64_t id = 0;
+  std::string name;
+  std::string scaleText;  // Cantiere.Scala as the job list's box showed it
+};
+
+// The five seismic coefficients of the floor editor (S, R, E, B, I), kept as
+// typed (any text) for the life of the process; nothing stores them.
+enum class Coefficient { S, R, E, B, I };
+
+struct Coefficients {
+  std::array<std::string, 5> texts{"6", "1", "1", "1", "1"};
+
+  std::string& operator[](Coefficient c) { return texts[std::size_t(c)]; }
+  const std::string& operator[](Coefficient c) const { return texts[std::size_t(c)]; }
+};
+
+// What the windows share: the database, the dialogs, the data folder, the
+// window registry, the open job and the coefficients. Passed to every window;
+// there are no globals.
+class AppContext {
+ public:
+  AppContext(db::Database& database, ui::Dialogs& dialogs, db::AppPaths paths);
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+  db::Database& database() const { return database_; }
+  ui::Dialogs& dialogs() const { return dialogs_; }
+  const db::AppPaths& paths() const { return paths_; }
+  ui::Windows<AppContext>& windows() { return windows_; }
+
+  const std::optional<OpenJob>& openJob() const { return openJob_; }
+  void setOpenJob(std::optional<OpenJob> job) { openJob_ = std::move(job); }
+
+  Coefficients& coefficients() { return coefficients_; }
+  const Coefficients& coefficients() const { return coefficients_; }
+
+  // Ends the program: every loaded window stores what the user typed (a
+  // refused value is reported and the quit goes on), then the event loop ends.
+  void quit();
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  db::Database& database_;
+  ui::Dialogs& dialogs_;
+  db::AppPaths paths_;
+  std::optional<OpenJob> openJob_;
+  Coefficients coefficients_;
+  bool quitRequested_ = false;
+  ui::Windows<AppContext> windows_{*this};  // last: the windows go before what they use
+};
+
+}  // namespace model

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStyle>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+// Controls of the job list and the editors, placed at their design place and
+// size in twips (left, top, width, height) inside `parent`.
+namespace model::controls {
+
+QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height);
+QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width, int height);
+// A button showing only a picture (a standard icon of the style).
+QPushButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture, int left, int top,
+                           int width, int height);
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                    int height);
+// A bound grid with its caption bar above the column headers, both within the given place.
+QTableView* grid(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height);
+// What is being typed in the grid's open cell editor becomes the cell's pending
+// edit (the editor itself hands it over only when it loses the focus).
+void commitOpenCellEditor(QTableView* grid);
+
+}  // namespace model::controls

@@ -1,0 +1,332 @@
+#include "model/GestCantiere.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include "db/NumberText.h"
+#include "enginewindow/FormLicenza.h"
+#include "enginewindow/formAbout.h"
+#include "model/AppContext.h"
+#include "model/Controls.h"
+#include "model/FrmPiano.h"
+#include "structure/Centro.h"
+#include "ui/WindowUtils.h"
+#include "wizard/NewStrutt.h"
+
+namespace model {
+
+namespace {
+
+const QString kNessunCantiere =
+    QStringLiteral("Operazione non possibile perchè non esiste alcun cantiere in archivio.");
+const QString kNessunPiano = QStringLiteral("Il cantiere non contiene piani.");
+
+constexpr int kNome = 1;  // the only grid column shown
+
+db::RecordSource archivioPerNome() { return {"Cantiere", {}, {{"Nome", false}}}; }
+
+// The printing control that "Configura Driver Stampante" registers does not
+// exist on this platform: its registration command cannot start, and a command
+// that cannot start is ignored.
+bool startControlRegistration() { return false; }
+
+// A window of the registry, loaded when absent, shown modeless in front.
+template <class W>
+void showWindow(AppContext& context) {
+  W& window = context.windows().get<W>();
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+// The decorative pictures are plain coloured bands here.
+void band(QWidget* parent, const QRect& place) {
+  auto* frame = new QFrame(parent);
+  frame->setGeometry(place);
+  frame->setAutoFillBackground(true);
+  QPalette p = frame->palette();
+  p.setColor(QPalette::Window, QColor(0, 128, 128));
+  frame->setPalette(p);
+}
+
+}  // namespace
+
+GestCantiere::GestCantiere(AppContext& context)
+    : context_(context),
+      archive_(context.database(), archivioPerNome()),
+      bindings_(archive_, context.dialogs()),
+      model_(bindings_) {
+  setWindowTitle(QString());
+  resize(ui::twipsToPx(9105), ui::twipsToPx(7635));
+  background_ = new QWidget(this);
+  background_->setAutoFillBackground(true);
+  QPalette white = background_->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  background_->setPalette(white);
+  background_->setMouseTracking(true);
+  background_->installEventFilter(this);
+  setCentralWidget(background_);
+  buildControls(background_);
+  buildMenu();
+}
+
+GestCantiere::~GestCantiere() = default;
+
+void GestCantiere::buildControls(QWidget* central) {
+  // Decorations first, so that the controls lie over them.
+  const int width = ui::twipsToPx(9105);
+  band(central, QRect(0, 0, width, ui::twipsToPx(1455)));
+  band(central, ui::twipsRect(480, 1680, 2400, 2280));
+  band(central, ui::twipsRect(480, 4200, 2400, 2280));
+  band(central, QRect(0, ui::twipsToPx(6480), width, ui::twipsToPx(7635 - 6480)));
+  auto* listArea = new QFrame(central);
+  listArea->setGeometry(ui::twipsRect(3120, 1680, 5415, 4695));
+  listArea->setFrameShape(QFrame::Box);
+
+  dbGrid1_ = controls::grid(central, "DBGrid1", QStringLiteral("LISTA CANTIERI"), 3360, 2400, 4935, 3495);
+  QPalette teal = dbGrid1_->palette();
+  teal.setColor(QPalette::Base, QColor(0, 128, 128));
+  teal.setColor(QPalette::Text, Qt::white);
+  dbGrid1_->setPalette(teal);
+  model_.setColumnLocked(0, true);
+  model_.attach(dbGrid1_);
+  impostaColonneGrigliaCantieri();
+  connect(dbGrid1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { impostaColonneGrigliaCantieri(); });
+  dbGrid1_->installEventFilter(this);
+  setHint(dbGrid1_, QStringLiteral("Lista cantieri. Premere invio per aprire il modulo Progettazione"));
+
+  controls::label(central, QStringLiteral("Ricerca cantiere"), 5040, 1800, 2400, 240);
+  text3_ = controls::textBox(central, "Text3", 5040, 2040, 1335, 285);
+  QPalette orange = text3_->palette();
+  orange.setColor(QPalette::Base, QColor(255, 224, 192));
+  text3_->setPalette(orange);
+  connect(text3_, &QLineEdit::textChanged, this, [this](const QString& text) { ricercaCantiere(text); });
+
+  auto* nuovo = controls::pictureButton(central, "SSCommand5", QStyle::SP_FileIcon, 3360, 1920, 375, 375);
+  auto* salva = controls::pictureButton(central, "SSCommand3", QStyle::SP_DialogSaveButton, 3720, 1920, 375, 375);
+  auto* elimina = controls::pictureButton(central, "SSCommand4", QStyle::SP_TrashIcon, 4080, 1920, 375, 375);
+  auto* ricarica = controls::pictureButton(central, "SSCommand2", QStyle::SP_BrowserReload, 4440, 1920, 375, 375);
+  auto* licenza =
+      controls::pictureButton(central, "SSCommand7", QStyle::SP_FileDialogDetailedView, 8280, 720, 615, 615);
+  auto* about = controls::pictureButton(central, "SSCommand8", QStyle::SP_MessageBoxInformation, 8280, 120, 615, 600);
+  auto* progetto = controls::button(central, "SSCommand1", QStringLiteral("&Progetto"), 7560, 6600, 1335, 495);
+  auto* fine = controls::button(central, "SSCommand10", QStringLiteral("F&ine Sessione"), 120, 6600, 1335, 495);
+
+  ssPanel1_ = controls::label(central, QString(), 3360, 6000, 4935, 255);
+  ssPanel1_->setObjectName("SSPanel1");
+  ssPanel1_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+  connect(nuovo, &QPushButton::clicked, this, [this] { showWindow<wizard::NewStrutt>(context_); });
+  connect(salva, &QPushButton::clicked, this, [this] { salvaCantiere(); });
+  connect(elimina, &QPushButton::clicked, this, [this] { eliminaCantiere(); });
+  connect(ricarica, &QPushButton::clicked, this, [this] { aggiornaArchivio(); });
+  connect(licenza, &QPushButton::clicked, this, [this] { showWindow<enginewindow::FormLicenza>(context_); });
+  connect(about, &QPushButton::clicked, this, [this] { showWindow<enginewindow::formAbout>(context_); });
+  connect(progetto, &QPushButton::clicked, this, [this] { apriCantiere(); });
+  connect(fine, &QPushButton::clicked, this, [this] { fineSessione(); });
+
+  setHint(progetto, QStringLiteral("Avvia modulo Progettazione"));
+  setHint(fine, QStringLiteral("Chiude ed esce dal programma"));
+  setHint(ricarica, QStringLiteral("Reset "));
+  setHint(salva, QStringLiteral("Salva"));
+  setHint(elimina, QStringLiteral("Elimina Cantiere"));
+  setHint(nuovo, QStringLiteral("Inserisce nuovo cantiere"));
+}
+
+void GestCantiere::buildMenu() {
+  QMenu* utilita = menuBar()->addMenu(QStringLiteral("Utilità"));
+  QMenu* area = utilita->addMenu(QStringLiteral("Area Schermo"));
+  area->addAction(QStringLiteral("800 * 600"));
+  area->addAction(QStringLiteral("1024 * 768"));
+  utilita->addAction(QStringLiteral("Elenco Relazioni Tipo"));
+  utilita->addAction(QStringLiteral("Configura Driver Stampante"), this, [this] { registraDriverStampa(); });
+  utilita->addAction(QStringLiteral("Compatta database"));
+  utilita->addAction(QStringLiteral("Ripara database"));
+  utilita->addAction(QStringLiteral("Crea Backup dei dati"))->setShortcut(QKeySequence(Qt::Key_F3));
+  utilita->addAction(QStringLiteral("Fine sessione"), this, [this] { context_.quit(); });
+}
+
+void GestCantiere::setHint(QWidget* control, const QString& hint) {
+  hints_.insert(control, hint);
+  control->installEventFilter(this);
+}
+
+void GestCantiere::load() {
+  archive_.refresh();
+  ui::centreOnScreen(*this);
+}
+
+// ---- the current job ----
+
+std::optional<std::int64_t> GestCantiere::currentJobId() const {
+  if (!archive_.hasCurrent()) return std::nullopt;
+  return archive_.key();
+}
+
+std::string GestCantiere::currentJobName() const { return db::boxText(archive_.value("Nome")); }
+
+std::string GestCantiere::currentJobScaleText() const { return db::boxText(archive_.value("Scala")); }
+
+// ---- operations ----
+
+void GestCantiere::impostaColonneGrigliaCantieri() {
+  for (int column : {0, 2, 3}) model_.setColumnHidden(column, true);
+  model_.setColumnWidth(kNome, ui::twipsToPx(4300));
+}
+
+void GestCantiere::ricercaCantiere(const QString& text) {
+  // The typed text is a bound value, never part of the SQL.
+  archive_.setRecordSource({"Cantiere", {{{"Nome", db::Op::NamePattern, text.toStdString()}}}, {{"Nome", false}}});
+  archive_.refresh();  // a failed query leaves an empty list, as a search error always did
+}
+
+void GestCantiere::aggiornaArchivio() { archive_.refresh(); }
+
+void GestCantiere::commitNameEdit() {
+  controls::commitOpenCellEditor(dbGrid1_);
+  bindings_.commitPending();
+}
+
+void GestCantiere::commitPending() { commitNameEdit(); }
+
+void GestCantiere::salvaCantiere() {
+  if (archive_.rowCount() == 0) {
+    context_.dialogs().info(kNessunCantiere);
+    return;
+  }
+  commitNameEdit();
+}
+
+bool GestCantiere::cancellaCantiere(std::int64_t job) {
+  db::Database& database = context_.database();
+  try {
+    db::Transaction transaction = database.begin();
+    for (const char* table : {"Piano", "Pilastro", "Trave", "Campata_Telaio", "Telaio", "Cantiere"}) {
+      db::deleteWhere(database, {table, {{{"NumCantiere", db::Op::Eq, job}}}, {}});
+    }
+    transaction.commit();
+    return true;
+  } catch (const db::Error& e) {
+    ui::reportStatus(context_.dialogs(), db::Status::failure(e.status().message), {});
+    return false;
+  }
+}
+
+void GestCantiere::eliminaCantiere() {
+  const std::optional<std::int64_t> job = currentJobId();
+  if (!job) {
+    context_.dialogs().info(kNessunCantiere);
+    return;
+  }
+  if (!context_.dialogs().askYesNo(QStringLiteral("Sicuro di eliminare il cantiere ?"))) return;
+
+  const bool openJob = context_.openJob() && context_.openJob()->id == *job;
+  // What was typed in the floor editor goes in before its rows go, so that
+  // closing the editor afterwards has nothing left to write.
+  if (openJob && context_.windows().isLoaded<FrmPiano>()) context_.windows().get<FrmPiano>().salvaPiano();
+  if (!cancellaCantiere(*job)) return;
+
+  archive_.cancelUpdate();  // a name typed into the deleted row has no row left
+  archive_.refresh();
+  if (openJob) {
+    context_.windows().unload<structure::Centro>();
+    context_.windows().unload<FrmPiano>();
+    context_.setOpenJob(std::nullopt);
+  }
+}
+
+void GestCantiere::apriCantiere() {
+  commitNameEdit();
+  const std::optional<std::int64_t> job = currentJobId();
+  if (!job) {
+    context_.dialogs().info(kNessunCantiere);
+    return;
+  }
+  db::Value top;
+  try {
+    top = context_.database().queryValue("SELECT MAX(NumPiano) FROM Piano WHERE NumCantiere = ?", {*job});
+  } catch (const db::Error& e) {
+    ui::reportStatus(context_.dialogs(), db::Status::failure(e.status().message), {});
+    return;
+  }
+  if (!std::holds_alternative<std::int64_t>(top) || std::get<std::int64_t>(top) < 1) {
+    context_.dialogs().info(kNessunPiano);
+    return;
+  }
+  const int floors = int(std::get<std::int64_t>(top));
+
+  context_.setOpenJob(OpenJob{*job, currentJobName(), currentJobScaleText()});
+  context_.windows().unload<FrmPiano>();
+
+  structure::Centro& centro = context_.windows().get<structure::Centro>();
+  centro.setFloors(floors);
+  centro.setScaleText(QString::fromStdString(context_.openJob()->scaleText));
+  centro.subScala();
+  centro.selectFloor(0);
+  centro.selectView(0);
+  centro.setWindowTitle(QStringLiteral("CANTIERE: ") + QString::fromStdString(context_.openJob()->name).toUpper() +
+                        QStringLiteral("            PIANO: ") + centro.selectedFloorText());
+  centro.showMaximized();
+}
+
+void GestCantiere::fineSessione() {
+  if (context_.dialogs().askYesNo(QStringLiteral("Volete uscire ? "))) context_.quit();
+}
+
+void GestCantiere::registraDriverStampa() {
+  ui::BusyCursor busy;
+  startControlRegistration();
+}
+
+void GestCantiere::showNewJob(std::int64_t id) {
+  archive_.adopt(id);
+  show();
+  raise();
+  activateWindow();
+}
+
+// ---- events ----
+
+void GestCantiere::closeEvent(QCloseEvent* event) {
+  if (context_.dialogs().askYesNo(QStringLiteral("Volete uscire ? "))) {
+    context_.quit();
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+bool GestCantiere::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Enter:
+      if (auto hint = hints_.constFind(watched); hint != hints_.constEnd()) ssPanel1_->setText(*hint);
+      break;
+    case QEvent::MouseMove:
+      if (watched == background_) ssPanel1_->clear();
+      break;
+    case QEvent::KeyPress:
+      // Enter in the grid opens the job, also while a name is being typed
+      // (the cell editor leaves the key to the grid).
+      if (watched == dbGrid1_) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+          apriCantiere();
+          return true;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace model

@@ -1,0 +1,219 @@
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+
+#include "ModelFixture.h"
+#include "support/qt/TestArtifacts.h"
+
+namespace {
+
+using model::Coefficient;
+using model::FrmPiano;
+
+class FrmPianoTest : public modeltest::ModelTest {
+ protected:
+  QLineEdit* box(const char* name) { return control<QLineEdit>(piani(), name); }
+  QComboBox* combo1() { return control<QComboBox>(piani(), "Combo1"); }
+  QAbstractItemModel* grid() { return control<QTableView>(piani(), "DBGrid1")->model(); }
+  QAction* chiudi() {
+    QMenu* file = piani().menuBar()->actions().at(0)->menu();
+    EXPECT_EQ("&File", file->title());
+    return file->actions().at(0);
+  }
+  // The five coefficient boxes, in the order S, R, E, B, I.
+  QStringList coefficientBoxes() {
+    QStringList texts{combo1()->currentText()};
+    for (const char* name : {"Text17", "Text13", "Text6", "Text5"}) texts << box(name)->text();
+    return texts;
+  }
+  static QStringList texts(const model::Coefficients& c) {
+    QStringList out;
+    for (const std::string& t : c.texts) out << QString::fromStdString(t);
+    return out;
+  }
+  db::Value storey(std::int64_t job, std::int64_t number, const char* field) {
+    db::RecordSet rs(db(), {"Piano", {{{"NumCantiere", db::Op::Eq, job}}, {{"NumPiano", db::Op::Eq, number}}}, {}});
+    rs.refresh();
+    return rs.value(field);
+  }
+  void setModulus(std::int64_t job, double value) {
+    db().exec("UPDATE Cantiere SET ModuloElast = ? WHERE NumCantiere = ?", {value, job});
+  }
+};
+
+TEST_F(FrmPianoTest, LoadsHiddenOnceOnTopAtTheCornerWithItsDesignCursors) {
+  const std::int64_t alfa = job("Alfa", 2);
+  job("Beta", 3);
+  setModulus(alfa, 21000);
+  FrmPiano& window = piani();
+  EXPECT_EQ(&window, &piani());
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ("Gestione piani", window.windowTitle());
+  EXPECT_EQ(QPoint(10, 10), window.pos());
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(QSize(791, 182), window.size());
+  EXPECT_EQ(QSize(791, 182), window.maximumSize());
+
+  // Design sources: every storey of every job; the first job's modulus.
+  EXPECT_EQ(5, window.cursorePiani().rowCount());
+  EXPECT_EQ(alfa, window.cursoreCantiere().key());
+  EXPECT_EQ("21000", box("Text19")->text());
+
+  auto* view = control<QTableView>(window, "DBGrid1");
+  for (int column = 0; column < 13; ++column) EXPECT_EQ(column != 1, view->isColumnHidden(column)) << column;
+  EXPECT_EQ(50, view->columnWidth(1));
+  EXPECT_EQ("Piano N°", grid()->headerData(1, Qt::Horizontal).toString());
+  EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), coefficientBoxes());
+}
+
+TEST_F(FrmPianoTest, ShowForStoreyStandsOnTheStoreyOfTheOpenJob) {
+  const std::int64_t alfa = job("Alfa", 2);
+  const std::int64_t beta = job("Beta", 3);
+  setModulus(alfa, 21000);
+  setModulus(beta, 30000.5);
+  db().exec("UPDATE Piano SET Alt = ? WHERE NumCantiere = ? AND NumPiano = 2", {3.25, beta});
+  lista().archive().moveNext();
+  click(lista(), "SSCommand1");
+  ASSERT_EQ(beta, context.openJob()->id);
+  lista().archive().moveFirst();  // the list's current row is not what the floor editor follows
+
+  piani().showForStorey(context.openJob()->id, 2);
+  EXPECT_TRUE(piani().isVisible());
+  EXPECT_EQ(3, grid()->rowCount());
+  EXPECT_EQ(db::Value(std::int64_t(2)), piani().cursorePiani().value("NumPiano"));
+  EXPECT_EQ(1, control<QTableView>(piani(), "DBGrid1")->currentIndex().row());
+  EXPECT_EQ("3,25", box("Text3")->text());
+  EXPECT_EQ("30000,5", box("Text19")->text());
+}
+
+TEST_F(FrmPianoTest, SaveStoresTypedValuesAndReloadShowsTheStoredOnes) {
+  const std::int64_t alfa = job("Alfa", 3);
+  piani().showForStorey(alfa, 2);
+  type(box("Text3"), "3,5");
+  type(box("Text19"), "25000");
+  EXPECT_EQ(db::Value(3.0), storey(alfa, 2, "Alt"));
+  click(piani(), "SSCommand11");
+  EXPECT_EQ(db::Value(3.5), storey(alfa, 2, "Alt"));
+  EXPECT_EQ(db::Value(25000.0), stored("Cantiere", "NumCantiere", alfa, "ModuloElast"));
+  EXPECT_EQ(db::Value(std::int64_t(2)), piani().cursorePiani().value("NumPiano"));  // still on the storey
+
+  // Storey number edited in the grid: that Piano row only, nothing follows it.
+  ASSERT_TRUE(grid()->setData(grid()->index(2, 1), "7", Qt::EditRole));
+  click(piani(), "SSCommand11");
+  EXPECT_EQ(db::Value(3.0), storey(alfa, 7, "Alt"));
+  EXPECT_EQ(4, int(db().query("SELECT ID FROM Pilastro WHERE NumCantiere = ? AND Piano = 3", {alfa}).size()));
+
+  db().exec("UPDATE Piano SET WiPiano = 800 WHERE NumCantiere = ? AND NumPiano = 1", {alfa});
+  click(piani(), "SSCommand9");
+  EXPECT_EQ(0, piani().cursorePiani().absolutePosition());
+  EXPECT_EQ("800", box("Text4")->text());
+}
+
+TEST_F(FrmPianoTest, StoreyNumberBeingTypedIsStoredWhenTheWindowCloses) {
+  const std::int64_t alfa = job("Alfa", 2);
+  piani().showForStorey(alfa, 1);
+  auto* view = control<QTableView>(piani(), "DBGrid1");
+  const QModelIndex cell = grid()->index(1, 1);
+  view->setCurrentIndex(cell);
+  view->edit(cell);
+  auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+  ASSERT_NE(nullptr, editor);
+  type(editor, "5");
+  chiudi()->trigger();  // F1 leaves the focus in the cell editor
+  EXPECT_EQ(db::Value(3.0), storey(alfa, 5, "Alt"));
+}
+
+TEST_F(FrmPianoTest, RefusedValuesAreReportedByTheirCaptionAndNotStored) {
+  const std::int64_t alfa = job("Alfa", 2);
+  setModulus(alfa, 21000);
+  const struct {
+    const char* box;  // nullptr: the grid's storey number
+    const char* typed;
+    const char* caption;
+    const char* table;
+    const char* field;
+  } cases[] = {
+      {"Text3", "abc", "H Piano (m)", "Piano", "Alt"},
+      {"Text3", "30.000", "H Piano (m)", "Piano", "Alt"},
+      {"Text4", "1,5,0", "Wi Piano (kN/mq)", "Piano", "WiPiano"},
+      {"Text19", "30.000", "Modulo di Elasticità (N/mm^2)", "Cantiere", "ModuloElast"},
+      {nullptr, "1", "Piano N°", "Piano", "NumPiano"},
+      {nullptr, "2,5", "Piano N°", "Piano", "NumPiano"},
+  };
+  piani().showForStorey(alfa, 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const db::Value before = std::string(c.table) == "Piano" ? piani().cursorePiani().value(c.field)
+                                                             : piani().cursoreCantiere().value(c.field);
+    if (c.box != nullptr) {
+      type(box(c.box), QString::fromUtf8(c.typed));
+    } else {
+      ASSERT_TRUE(grid()->setData(grid()->index(1, 1), QString::fromUtf8(c.typed), Qt::EditRole));
+    }
+    dialogs.expectInfo(modeltest::refused(QString::fromUtf8(c.caption)));
+    click(piani(), "SSCommand11");
+    dialogs.verifyAllUsed();
+    const db::Value after = std::string(c.table) == "Piano" ? storey(alfa, 2, c.field)
+                                                            : stored("Cantiere", "NumCantiere", alfa, c.field);
+    EXPECT_EQ(before, after);
+  }
+  EXPECT_EQ(2u, db().query("SELECT NumPiano FROM Piano WHERE NumCantiere = ?", {alfa}).size());
+}
+
+TEST_F(FrmPianoTest, CoefficientsLiveForTheProcess) {
+  job("Alfa", 2);
+  EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), texts(context.coefficients()));
+  combo1()->lineEdit()->selectAll();
+  QTest::keyClicks(combo1()->lineEdit(), "9");
+  type(box("Text5"), "1,2");
+  EXPECT_EQ("9", context.coefficients()[Coefficient::S]);
+  EXPECT_EQ("1,2", context.coefficients()[Coefficient::I]);
+
+  chiudi()->trigger();  // "Chiudi" unloads the window
+  EXPECT_FALSE(context.windows().isLoaded<FrmPiano>());
+  EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), coefficientBoxes());  // a fresh window shows them
+
+  piani().show();
+  piani().close();  // the close box unloads too
+  EXPECT_FALSE(context.windows().isLoaded<FrmPiano>());
+  click(lista(), "SSCommand1");  // opening a job keeps them
+  EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), texts(context.coefficients()));
+  EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), coefficientBoxes());
+
+  model::AppContext fresh(db(), dialogs, tdb.paths());  // a new program run
+  EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), texts(fresh.coefficients()));
+}
+
+TEST_F(FrmPianoTest, FocusBoxShowsTheWindowWithTheFocusInTheBox) {
+  const std::pair<FrmPiano::Box, const char*> boxes[] = {
+      {FrmPiano::Box::S, "Combo1"},      {FrmPiano::Box::R, "Text17"},       {FrmPiano::Box::E, "Text13"},
+      {FrmPiano::Box::B, "Text6"},       {FrmPiano::Box::I, "Text5"},        {FrmPiano::Box::HPiano, "Text3"},
+      {FrmPiano::Box::WiPiano, "Text4"}, {FrmPiano::Box::ModuloElast, "Text19"},
+  };
+  for (const auto& [which, name] : boxes) {
+    SCOPED_TRACE(name);
+    piani().focusBox(which);
+    EXPECT_TRUE(piani().isVisible());
+    QWidget* focused = piani().focusWidget();
+    ASSERT_NE(nullptr, focused);
+    QWidget* expected = control(piani(), name);
+    EXPECT_TRUE(focused == expected || expected->isAncestorOf(focused)) << focused->objectName().toStdString();
+  }
+}
+
+TEST_F(FrmPianoTest, Screenshot) {
+  const std::int64_t alfa = job("Scuola elementare", 2);
+  setModulus(alfa, 30000);
+  piani().showForStorey(alfa, 1);
+  const QString path = testsupport::testArtifactPath("frmpiano.png");
+  ASSERT_TRUE(piani().grab().save(path));
+  QImage image(path);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(QSize(791, 182), image.size());
+}
+
+}  // namespace
