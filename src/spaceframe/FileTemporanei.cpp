@@ -1,0 +1,242 @@
+#include "spaceframe/FileTemporanei.h"
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <system_error>
+#include <utility>
+
+#include "engine/EsecuzioneInterrotta.h"
+#include "numeric/Matrix.h"
+#include "numeric/NumericError.h"
+
+namespace spaceframe {
+
+namespace {
+
+void scriviNumero(std::string& riga, double x) {
+  char buf[40];
+  auto [fine, ec] = std::to_chars(buf, buf + sizeof buf, x);
+  if (ec == std::errc()) riga.append(buf, fine);
+}
+
+void scriviTesto(std::string& riga, const std::string& testo) {
+  riga.push_back('"');
+  for (char c : testo) {
+    if (c == '"') riga.push_back('"');
+    riga.push_back(c);
+  }
+  riga.push_back('"');
+}
+
+bool spazio(char c) { return c == ' ' || c == '\t'; }
+
+// Splits a line into its values; false when it is not well formed (an
+// unclosed text, text followed by anything but a comma, a number that is not
+// one from end to end).
+bool dividiRiga(const std::string& riga, std::vector<ValoreTemporaneo>& valori) {
+  valori.clear();
+  std::size_t p = 0;
+  for (;;) {
+    while (p < riga.size() && spazio(riga[p])) ++p;
+    if (p < riga.size() && riga[p] == '"') {
+      std::string testo;
+      ++p;
+      for (;;) {
+        if (p >= riga.size()) return false;
+        if (riga[p] == '"') {
+          if (p + 1 < riga.size() && riga[p + 1] == '"') {
+            testo.push_back('"');
+            p += 2;
+            continue;
+          }
+          ++p;
+          break;
+        }
+        testo.push_back(riga[p++]);
+      }
+      while (p < riga.size() && spazio(riga[p])) ++p;
+      valori.emplace_back(std::move(testo));
+      if (p == riga.size()) return true;
+      if (riga[p] != ',') return false;
+      ++p;
+      continue;
+    }
+    std::size_t fine = riga.find(',', p);
+    if (fine == std::string::npos) fine = riga.size();
+    std::size_t ultimo = fine;
+    while (ultimo > p && spazio(riga[ultimo - 1])) --ultimo;
+    double x = 0;  // an empty field reads as 0
+    if (ultimo > p) {
+      auto [q, ec] = std::from_chars(riga.data() + p, riga.data() + ultimo, x);
+      if (ec != std::errc() || q != riga.data() + ultimo) return false;
+    }
+    valori.emplace_back(x);
+    if (fine == riga.size()) return true;
+    p = fine + 1;
+  }
+}
+
+}  // namespace
+
+void erroreFileTemporaneo(const std::string& nome) {
+  engine::interrompiEsecuzione("Esecuzione interrotta: errore di lettura o scrittura del file temporaneo " + nome);
+}
+
+RecordTemporaneo::RecordTemporaneo(std::string nomeFile, std::vector<ValoreTemporaneo> valori)
+    : nomeFile_(std::move(nomeFile)), valori_(std::move(valori)) {}
+
+const ValoreTemporaneo& RecordTemporaneo::campo(int i) const {
+  if (i < 1 || i > size()) erroreFileTemporaneo(nomeFile_);
+  return valori_[static_cast<std::size_t>(i) - 1];
+}
+
+double RecordTemporaneo::numero(int i) const {
+  const double* x = std::get_if<double>(&campo(i));
+  if (x == nullptr) erroreFileTemporaneo(nomeFile_);
+  return *x;
+}
+
+int RecordTemporaneo::intero(int i) const {
+  const double x = numero(i);
+  if (!(x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max()) || x != std::trunc(x))
+    erroreFileTemporaneo(nomeFile_);
+  return static_cast<int>(x);
+}
+
+const std::string& RecordTemporaneo::testo(int i) const {
+  const std::string* t = std::get_if<std::string>(&campo(i));
+  if (t == nullptr) erroreFileTemporaneo(nomeFile_);
+  return *t;
+}
+
+FileTemporaneo::FileTemporaneo(engine::Esecuzione& run, int numero, std::string nome)
+    : run_(run), numero_(numero), nome_(std::move(nome)) {}
+
+std::filesystem::path FileTemporaneo::percorso() const { return run_.fileTemporaneo(nome_); }
+
+void FileTemporaneo::errore() const { erroreFileTemporaneo(nome_); }
+
+std::ostream& FileTemporaneo::uscita() {
+  if (!run_.file.aperto(numero_)) errore();
+  return run_.file.out(numero_);
+}
+
+std::istream& FileTemporaneo::ingresso() {
+  if (!run_.file.aperto(numero_)) errore();
+  return run_.file.in(numero_);
+}
+
+void FileTemporaneo::apriScrittura() {
+  try {
+    run_.file.apriScrittura(numero_, percorso());
+  } catch (const numeric::ErroreFileMotore&) {
+    errore();
+  }
+}
+
+void FileTemporaneo::apriLettura() {
+  try {
+    run_.file.apriLettura(numero_, percorso());
+  } catch (const numeric::ErroreFileMotore&) {
+    errore();
+  }
+}
+
+void FileTemporaneo::chiudi() {
+  if (!run_.file.aperto(numero_)) return;
+  bool riuscito = true;
+  try {
+    std::ostream& out = run_.file.out(numero_);
+    out.flush();
+    riuscito = static_cast<bool>(out);
+  } catch (const numeric::ErroreFileMotore&) {
+    // Open for reading: nothing to flush.
+  }
+  run_.file.chiudi(numero_);
+  if (!riuscito) errore();
+}
+
+void FileTemporaneo::elimina() {
+  run_.file.chiudi(numero_);
+  std::error_code ec;
+  std::filesystem::remove(percorso(), ec);
+}
+
+void FileTemporaneo::scriviRecord(std::initializer_list<ValoreTemporaneo> valori) {
+  std::string riga;
+  bool primo = true;
+  for (const ValoreTemporaneo& v : valori) {
+    if (!primo) riga.push_back(',');
+    primo = false;
+    if (const double* x = std::get_if<double>(&v))
+      scriviNumero(riga, *x);
+    else
+      scriviTesto(riga, std::get<std::string>(v));
+  }
+  riga.push_back('\n');
+  std::ostream& out = uscita();
+  out.write(riga.data(), static_cast<std::streamsize>(riga.size()));
+  if (!out) errore();
+}
+
+void FileTemporaneo::scriviBlocco(const numeric::EngineMatrix& blocco) {
+  try {
+    numeric::WriteMat(blocco, uscita());
+  } catch (const numeric::NumericError&) {
+    errore();
+  }
+}
+
+void FileTemporaneo::scriviBlocco(const numeric::IntTable& blocco) {
+  std::ostream& out = uscita();
+  std::string testo;
+  char buf[16];
+  for (int i = 1; i <= blocco.rows(); ++i) {
+    for (int j = 1; j <= blocco.cols(); ++j) {
+      const int x = blocco.isVector() ? blocco(i) : blocco(i, j);
+      auto [fine, ec] = std::to_chars(buf, buf + sizeof buf, x);
+      testo.append(buf, fine);
+      testo.push_back('\n');
+    }
+  }
+  out.write(testo.data(), static_cast<std::streamsize>(testo.size()));
+  if (!out) errore();
+}
+
+RecordTemporaneo FileTemporaneo::leggiRecord(int numeroCampi) {
+  std::istream& in = ingresso();
+  std::string riga;
+  if (!std::getline(in, riga)) errore();
+  if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+  std::vector<ValoreTemporaneo> valori;
+  if (!dividiRiga(riga, valori) || static_cast<int>(valori.size()) != numeroCampi) errore();
+  return RecordTemporaneo(nome_, std::move(valori));
+}
+
+void FileTemporaneo::leggiBlocco(numeric::EngineMatrix& blocco) {
+  std::istream& in = ingresso();
+  try {
+    numeric::InputMat(blocco, in);
+  } catch (const numeric::NumericError&) {
+    errore();
+  }
+  if (in.bad()) errore();
+}
+
+void FileTemporaneo::leggiBlocco(numeric::IntTable& blocco) {
+  for (int i = 1; i <= blocco.rows(); ++i) {
+    for (int j = 1; j <= blocco.cols(); ++j) {
+      const int x = leggiRecord(1).intero(1);
+      if (blocco.isVector())
+        blocco(i) = x;
+      else
+        blocco(i, j) = x;
+    }
+  }
+}
+
+}  // namespace spaceframe

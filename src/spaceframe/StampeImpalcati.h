@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/Report.h"
+#include "numeric/EngineMatrix.h"
+
+namespace spaceframe {
+
+// The storey tables of a space-frame case, storeys from the top one
+// (NumImpalcati) down to 1; the arrays are vectors 1..NumImpalcati.
+
+// "CARICHI AGENTI SULL'INSIEME SPAZIALE": point of application, forces and
+// torque of each storey, in kN and kNm or (technical units) t and tm.
+void StampaCarichiSpaziali(engine::Report& report, bool SistInt, int NumImpalcati,
+                           const numeric::EngineMatrix& XmImpalcato, const numeric::EngineMatrix& YmImpalcato,
+                           const numeric::EngineMatrix& FxImpalcato, const numeric::EngineMatrix& FyImpalcato,
+                           const numeric::EngineMatrix& MzImpalcato);
+
+// "MASSE DISPOSTE SUGLI IMPLACATI": mass point, mass and radius of gyration of
+// each storey as read, the same in both systems of units.
+void StampaMasseImpalcati(engine::Report& report, int NumImpalcati, const numeric::EngineMatrix& XmImpalcato,
+                          const numeric::EngineMatrix& YmImpalcato, const numeric::EngineMatrix& MassaImpalcato,
+                          const numeric::EngineMatrix& RhoImpalcato);
+
+}  // namespace spaceframe
