@@ -5,8 +5,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 install_packages
 build_project
-# Main job: the engine on every example input, each run from its own folder with
-# its relative name; the reports go to build/reports/ and their paths are printed.
+# Main job. A file argument (with any engine switches): the engine on that file.
+# With a display: the application. Without one: the engine on every example
+# input, each run from its own folder with its relative name; the reports go to
+# build/reports/ and their paths are printed.
+if [ $# -gt 0 ]; then
+  exec "$BUILD_DIR/bin/quenzar" "$@"
+fi
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$BUILD_DIR/bin/brelvox"
+fi
+echo "no display: running the engine on examples/"
 mapfile -t esempi < <(cd "$ROOT" && find examples -name '*.inp' -type f 2>/dev/null | sort)
 if [ ${#esempi[@]} -eq 0 ]; then
   echo "Nessun esempio (examples/**/*.inp): nessun calcolo da eseguire."
