@@ -235,18 +235,29 @@ TEST(CalcoloDaskel, InterruzioniLascianoReportELog) {
   EXPECT_EQ(sezione.report().find("asta 1"), std::string::npos);
 }
 
-TEST(CalcoloDaskel, MeccanismoFermaConIlMessaggioDellaLibreria) {
-  // Columns pinned at the feet and a beam pinned at both ends: the sway has
-  // no stiffness.
-  CalcoloDiProva c;
-  ASSERT_EQ(c.esegui("DASKEL,Labile\n4,3,1,1\n0,0,110\n0,3,000\n5,3,000\n5,0,110\n2,3,0\nSISTINT\n3E4\n"
-                     "R,0.3,0.5\nT,1,2,1\nP,2,3,1\nT,3,4,1\n1,0\n2,10,0,0\n",
-                     engine::CalcoloDaskel),
-            EsitoCalcolo::ErroreNumerico);
-  ASSERT_EQ(c.porta.chiamate.size(), 1u);
-  EXPECT_EQ(c.porta.chiamate[0].testo, "ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT");
-  EXPECT_EQ(titoli(c.report()), kDati);
-  EXPECT_TRUE(c.report().ends_with("\nERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT\n"));
+TEST(CalcoloDaskel, ErroriNumericiFermanoConIlMessaggioDellaLibreria) {
+  struct Caso {
+    const char* dati;
+    const char* messaggio;
+  };
+  const Caso casi[] = {
+      // Columns pinned at the feet and a beam pinned at both ends: the sway
+      // has no stiffness.
+      {"DASKEL,Labile\n4,3,1,1\n0,0,110\n0,3,000\n5,3,000\n5,0,110\n2,3,0\nSISTINT\n3E4\n"
+       "R,0.3,0.5\nT,1,2,1\nP,2,3,1\nT,3,4,1\n1,0\n2,10,0,0\n",
+       "ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT"},
+      {"DASKEL,Labile\n2,1,0,1\n0,0,111\n0,0,000\nSISTINT\n3E4\nR,0.3,0.5\nT,1,2,1\n1,0\n2,1,0,0\n",
+       "ERRORE 1 in Geometria - asta di lunghezza nulla"},
+  };
+  for (const Caso& caso : casi) {
+    CalcoloDiProva c;
+    ASSERT_EQ(c.esegui(caso.dati, engine::CalcoloDaskel), EsitoCalcolo::ErroreNumerico) << caso.messaggio;
+    ASSERT_EQ(c.porta.chiamate.size(), 1u);
+    EXPECT_EQ(c.porta.chiamate[0].testo, caso.messaggio);
+    // The data tables stay, then the log and the message.
+    EXPECT_EQ(titoli(c.report()), kDati);
+    EXPECT_TRUE(c.report().ends_with("asta tipo \"T\"       sezione tipo 1\n" + std::string(caso.messaggio) + "\n"));
+  }
 }
 
 TEST(CalcoloDaskel, AstaQ8NonDaRigidezzaNeSollecitazioni) {
