@@ -11,6 +11,7 @@
 
 #include "engine/Calcolo.h"
 #include "engine/CalcoloDaskel.h"
+#include "engine/CalcoloPlovet.h"
 #include "engine/Impostazioni.h"
 #include "numeric/Ausiliari.h"
 #include "numeric/Versione.h"
@@ -57,7 +58,10 @@ class PortaConsole : public engine::PortaCalcolo {
 };
 
 // Each program's driver fills its slot of the table here.
-void registraProgrammi(engine::TabellaProgrammi& programmi) { programmi.GEN = engine::CalcoloDaskel; }
+void registraProgrammi(engine::TabellaProgrammi& programmi) {
+  programmi.GEN = engine::CalcoloDaskel;
+  programmi.RET = engine::CalcoloPlovet;
+}
 
 int codiceUscita(engine::EsitoCalcolo esito) {
   switch (esito) {
