@@ -112,22 +112,27 @@ TEST(CalcoloPlovet, CasoStaticoSenzaRigidezze) {
 }
 
 TEST(CalcoloPlovet, CasoModaleConESenzaOutputRidotto) {
-  const std::string dati = kTelaio3x2 + "0,0,0,2\n30,35\n1,3\n0.0,0.25\n0.5,0.25\n2.0,0.08\n";
+  // Three storeys, one link each; flags 0,0,0,3.
+  const std::string dati =
+      "PLOVET,Tre piani\n2,3,2,0\n1,2\n3,3,3.5\n5\nSISTINT\n30000\nR,0.3,0.5\nR,0.3,0.3\n"
+      "1\n1\n1\n2,2\n2,2\n2,2\n"
+      "0,0,0,3\n20,25,30\n1,3\n0.0,0.25\n0.5,0.25\n2.0,0.08\n";
   for (const bool OutRid : {true, false}) {
     const Esito e = esegui(dati, true, true, OutRid);
     ASSERT_EQ(e.fermata, "");
     EXPECT_EQ(conta(e.report, "SCHEMA DI CARICO N. 1  - ANALISI MODALE"), 1);
     EXPECT_EQ(conta(e.report, "MASSE DI PIANO   "), 1);
-    EXPECT_EQ(conta(e.report, "ANALISI MODALE - modo 1 "), 1);
-    EXPECT_EQ(conta(e.report, "ANALISI MODALE - modo 2 "), 1);
+    EXPECT_EQ(conta(e.report, "SPETTRO DI RISPOSTA DEFINITO CON COPPIE T-R"), 1);
+    for (const char* modo : {"ANALISI MODALE - modo 1 ", "ANALISI MODALE - modo 2 ", "ANALISI MODALE - modo 3 "})
+      EXPECT_EQ(conta(e.report, modo), 1) << modo;
     EXPECT_EQ(conta(e.report, "ANALISI MODALE - inviluppo dei modi"), 1);
-    EXPECT_EQ(conta(e.report, "SPOSTAMENTO VERTICALE E ROTAZIONE DEI NODI"), OutRid ? 0 : 2);
-    EXPECT_EQ(conta(e.report, "SPOSTAMENTO ORIZZONTALE DEI TRAVERSI"), OutRid ? 1 : 3);
-    EXPECT_EQ(conta(e.report, "CARATTERISTICHE DI SOLLECITAZIONE NEI PILASTRI"), OutRid ? 1 : 3);
+    EXPECT_EQ(conta(e.report, "SPOSTAMENTO VERTICALE E ROTAZIONE DEI NODI"), OutRid ? 0 : 3);
+    EXPECT_EQ(conta(e.report, "SPOSTAMENTO ORIZZONTALE DEI TRAVERSI"), OutRid ? 1 : 4);
+    EXPECT_EQ(conta(e.report, "CARATTERISTICHE DI SOLLECITAZIONE NEI PILASTRI"), OutRid ? 1 : 4);
     EXPECT_EQ(conta(e.report, "Il calcolo e' stato eseguito :"), 1);
     // No storey stiffness after a modal analysis.
     EXPECT_EQ(conta(e.report, "    RIGIDEZZE DEI TELAI:"), 0);
-    EXPECT_NE(std::find(e.log.begin(), e.log.end(), "richiesta analisi modale, con uso di 2modi"), e.log.end());
+    EXPECT_NE(std::find(e.log.begin(), e.log.end(), "richiesta analisi modale, con uso di 3modi"), e.log.end());
   }
 }
 
@@ -279,13 +284,26 @@ TEST(CalcoloPlovet, NumeroDiModiNonAmmissibile) {
     // The first case is complete; nothing of the second is printed.
     EXPECT_EQ(conta(e.report, "SCHEMA DI CARICO N. 1 "), 1);
     EXPECT_EQ(e.report.find("SCHEMA DI CARICO N. 2"), std::string::npos);
+    EXPECT_EQ(e.log.back(), "T = 0,5     R = 0,25");
   }
+  // A mesh without beams has no floor link: no mass is read, and any number
+  // of modes is refused.
+  const Esito senzaTravi =
+      esegui("PLOVET,T\n2,1,1,0\n1,2\n3\n5\nSISTINT\n30000\nR,0.3,0.3\n0\n1,1\n0,0,0,2\n1,1\n0.5,0.25\n");
+  EXPECT_EQ(senzaTravi.fermata, "Esecuzione interrotta: numero di modi non ammissibile");
 }
 
-TEST(CalcoloPlovet, AstaDiLunghezzaNulla) {
-  const std::string dati = "PLOVET,T\n2,1,1,0\n1,2\n3\n0\nSISTINT\n30000\nR,0.3,0.5\n1\n1,1\n" + kStatico;
-  EsecuzioneDiProva p(dati);
-  EXPECT_THROW(engine::CalcoloPlovet(p.run), numeric::NumericError);
+TEST(CalcoloPlovet, ErroriNumerici) {
+  // A span of length 0; a link whose run holds only fully fixed nodes (a
+  // null-type beam on top of no column).
+  const std::string casi[] = {
+      "PLOVET,T\n2,1,1,0\n1,2\n3\n0\nSISTINT\n30000\nR,0.3,0.5\n1\n1,1\n" + kStatico,
+      "PLOVET,T\n2,2,2,0\n1,2\n3,3\n5\nSISTINT\n30000\nR,0.3,0.5\nR,0,0\n2\n1\n0,0\n1,1\n" + kStatico,
+  };
+  for (const std::string& dati : casi) {
+    EsecuzioneDiProva p(dati);
+    EXPECT_THROW(engine::CalcoloPlovet(p.run), numeric::NumericError) << dati;
+  }
 }
 
 // The modal part of a report: from the modal case heading to the end,
