@@ -15,6 +15,7 @@
 #include "engine/Impostazioni.h"
 #include "numeric/Ausiliari.h"
 #include "numeric/Versione.h"
+#include "spaceframe/CalcoloZolmir.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ class PortaConsole : public engine::PortaCalcolo {
 void registraProgrammi(engine::TabellaProgrammi& programmi) {
   programmi.GEN = engine::CalcoloDaskel;
   programmi.RET = engine::CalcoloPlovet;
+  programmi.SPA = spaceframe::EseguiCalcoloZolmir;
 }
 
 int codiceUscita(engine::EsitoCalcolo esito) {

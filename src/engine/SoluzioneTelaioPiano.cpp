@@ -30,20 +30,8 @@ void sollecitazioni(ModelloTelaio& m, bool DefTag, const EngineMatrix& CarichiAs
 
 }  // namespace
 
-RigidezzaTelaio PreparaTelaioPiano(Notifiche& notifiche, ModelloTelaio& m, bool DefTag) {
-  notifiche.NotificaGeometria(m.NumNodi, m.NumAste, m.CoordX, m.CoordY, m.TipoAsta, m.EstremiAsta);
-  elements::NumeraGdl(m.NumNodi, m.NumAste, m.NumTraversi, m.TipoAsta, m.EstremiAsta, m.CodiceVincolo,
-                      m.ListaTraversi, m.TabellaGdl, m.NumGdlT, m.NumGdl, m.SemiBanda, m.TabellaPiedi, false, 0,
-                      m.NumGdlCondensati);
-  m.VettoreSoluzione = EngineMatrix::vector(m.NumGdl);
-
-  RigidezzaTelaio r;
-  const int nt = m.NumGdlT;
-  const int na = m.NumGdl - nt;
-  r.KTT = EngineMatrix::matrix(nt, nt);
-  r.KTA = EngineMatrix::matrix(nt, na);
-  r.KAA = EngineMatrix::matrix(na, m.SemiBanda);
-
+void AssemblaRigidezzaTelaio(const ModelloTelaio& m, bool DefTag, int nt, EngineMatrix& KTT, EngineMatrix& KTA,
+                             EngineMatrix& KAA) {
   EngineMatrix T = EngineMatrix::matrix(6, 6);
   EngineMatrix K = EngineMatrix::matrix(6, 6);
   IntTable nodi = IntTable::vector(2);
@@ -61,10 +49,27 @@ RigidezzaTelaio PreparaTelaioPiano(Notifiche& notifiche, ModelloTelaio& m, bool 
       continue;  // "Q8": no stiffness
     nodi(1) = n1;
     nodi(2) = n2;
-    elements::AssemblaElemento(2, nodi, m.TabellaGdl, K, nt, m.SemiBanda, r.KTT, r.KTA, r.KAA);
+    elements::AssemblaElemento(2, nodi, m.TabellaGdl, K, nt, m.SemiBanda, KTT, KTA, KAA);
   }
   if (m.ConMolle == 1)
-    elements::AssemblaMolle(m.NumNodi, m.TabellaGdl, m.CostantiMolle, nt, m.SemiBanda, r.KTT, r.KTA, r.KAA);
+    elements::AssemblaMolle(m.NumNodi, m.TabellaGdl, m.CostantiMolle, nt, m.SemiBanda, KTT, KTA, KAA);
+}
+
+RigidezzaTelaio PreparaTelaioPiano(Notifiche& notifiche, ModelloTelaio& m, bool DefTag) {
+  notifiche.NotificaGeometria(m.NumNodi, m.NumAste, m.CoordX, m.CoordY, m.TipoAsta, m.EstremiAsta);
+  elements::NumeraGdl(m.NumNodi, m.NumAste, m.NumTraversi, m.TipoAsta, m.EstremiAsta, m.CodiceVincolo,
+                      m.ListaTraversi, m.TabellaGdl, m.NumGdlT, m.NumGdl, m.SemiBanda, m.TabellaPiedi, false, 0,
+                      m.NumGdlCondensati);
+  m.VettoreSoluzione = EngineMatrix::vector(m.NumGdl);
+
+  RigidezzaTelaio r;
+  const int nt = m.NumGdlT;
+  const int na = m.NumGdl - nt;
+  r.KTT = EngineMatrix::matrix(nt, nt);
+  r.KTA = EngineMatrix::matrix(nt, na);
+  r.KAA = EngineMatrix::matrix(na, m.SemiBanda);
+
+  AssemblaRigidezzaTelaio(m, DefTag, nt, r.KTT, r.KTA, r.KAA);
 
   numeric::TriangK2(r.KTT, r.KTA, r.KAA, m.SemiBanda, 1, r.DiagonaleOriginale);
   if (nt > 0) {

@@ -26,12 +26,18 @@ struct RigidezzaTelaio {
   numeric::EngineMatrix KCondensata;
 };
 
+// Adds, into blocks sized for the partition NumGdlT (the floor-link DOFs of a
+// plane frame, the condensed set of a space frame's frame), every member's
+// RigidezzaAsta (Winkler K x 1000; rigid ends only when ConTrattiRigidi, as
+// the end-force recovery reads them; the member's own moduli) by
+// AssemblaElemento, "Q8" adding nothing, and AssemblaMolle when ConMolle is 1.
+void AssemblaRigidezzaTelaio(const elements::ModelloTelaio& modello, bool DefTag, int NumGdlT,
+                             numeric::EngineMatrix& KTT, numeric::EngineMatrix& KTA, numeric::EngineMatrix& KAA);
+
 // NotificaGeometria; NumeraGdl without feet (TabellaGdl, NumGdlT, NumGdl,
 // SemiBanda of `modello`; VettoreSoluzione sized 1..NumGdl); the blocks
-// zeroed; every member's RigidezzaAsta (Winkler K x 1000; rigid ends only when
-// ConTrattiRigidi, as the end-force recovery reads them) added by
-// AssemblaElemento, "Q8" adding nothing; AssemblaMolle when ConMolle is 1;
-// TriangK2 Modo 1; KCondensata; TriangK2 Modo 2.
+// zeroed; AssemblaRigidezzaTelaio; TriangK2 Modo 1; KCondensata; TriangK2
+// Modo 2.
 RigidezzaTelaio PreparaTelaioPiano(Notifiche& notifiche, elements::ModelloTelaio& modello, bool DefTag);
 
 // One static case from CarichiNodali and CarichiAste of `modello`:

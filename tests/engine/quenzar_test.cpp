@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -122,13 +123,17 @@ TEST_F(Quenzar, FileSenzaParolaChiaveESenzaProg) {
   EXPECT_EQ(leggi(cartella_ / "telaio.out"), "");
 }
 
-TEST_F(Quenzar, ProgrammaNonDisponibile) {
+TEST_F(Quenzar, ProgrammaSpazialeRegistrato) {
+  // Every program type has its driver: a ZOLMIR file runs the space frame,
+  // which here meets the end of the data after its first count.
   const std::string inp = scrivi("spaziale.inp", "ZOLMIR,Edificio\r\n1\r\n");
   const std::string out = (cartella_ / "Report.OUT").string();
-  const Uscita u = quenzar({"/out=" + out, inp});
-  EXPECT_EQ(u.codice, 3);
-  EXPECT_EQ(u.err, "Tipologia del file di input: Programma non disponibile: ZOLMIR\n");
-  EXPECT_TRUE(fs::is_regular_file(out));
+  const Uscita u = quenzar({"/out=" + out, "/TEM=" + cartella_.string(), inp});
+  EXPECT_EQ(u.codice, 1);
+  EXPECT_EQ(u.err, "Errore durante la lettura del file dati: Lettura dati impossibile: il File dati è incompleto\n");
+  EXPECT_EQ(leggi(out), "intestazione: \"Edificio\"\n");
+  // The run's temporary folder is gone with the run.
+  EXPECT_EQ(std::distance(fs::directory_iterator(cartella_), fs::directory_iterator()), 4);
 }
 
 }  // namespace

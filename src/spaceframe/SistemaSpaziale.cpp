@@ -1,0 +1,175 @@
+// Condensation of each frame onto its traverse and foot DOFs, assembly of the
+// frames on the rigid floors and the grid, and the storey system's
+// condensation, factorisation and solutions.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "elements/NumeraGdl.h"
+#include "engine/EsecuzioneInterrotta.h"
+#include "engine/FormeNumeri.h"
+#include "engine/SoluzioneTelaioPiano.h"
+#include "numeric/Matrix.h"
+#include "numeric/NumericError.h"
+#include "numeric/SolSist.h"
+#include "spaceframe/CalcoloZolmir.h"
+#include "spaceframe/TrasformazioneTelaio.h"
+
+namespace spaceframe {
+
+using numeric::EngineMatrix;
+using numeric::IntTable;
+
+void CalcoloZolmir::CondensaTelaio() {
+  elements::ModelloTelaio& m = Telaio;
+  elements::NumeraGdl(m.NumNodi, m.NumAste, m.NumTraversi, m.TipoAsta, m.EstremiAsta, m.CodiceVincolo,
+                      m.ListaTraversi, m.TabellaGdl, m.NumGdlT, m.NumGdl, m.SemiBanda, m.TabellaPiedi, ConPiedi,
+                      NumNodiGraticcio, m.NumGdlCondensati);
+  // Traverse t must own condensed DOF t: the storey rows, the loads and the
+  // motion of the traverses all rely on it.
+  int p = 1;
+  for (int t = 1; t <= m.NumTraversi; ++t) {
+    for (; m.ListaTraversi(p) != 0; ++p) {
+      if (m.TabellaGdl(m.ListaTraversi(p), 1) == 0)
+        engine::interrompiEsecuzione("Esecuzione interrotta: traverso " + engine::formaConSegno(t) + " del telaio " +
+                                     engine::formaConSegno(TelaioCorrente) + " senza grado di libertà");
+    }
+    ++p;
+  }
+
+  const int nc = m.NumGdlCondensati;
+  const int na = m.NumGdl - nc;
+  KTT = EngineMatrix::matrix(nc, nc);
+  KTA = EngineMatrix::matrix(nc, na);
+  KAA = EngineMatrix::matrix(na, m.SemiBanda);
+  m.VettoreSoluzione = EngineMatrix::vector(m.NumGdl);
+  VettoreCondensato = EngineMatrix::vector(nc);
+  VettoreInterno = EngineMatrix::vector(na);
+
+  engine::AssemblaRigidezzaTelaio(m, run.impostazioni.DefTag, nc, KTT, KTA, KAA);
+  std::vector<double> diagonale;
+  numeric::TriangK2(KTT, KTA, KAA, m.SemiBanda, 1, diagonale);
+  for (int i = 2; i <= nc; ++i)
+    for (int j = 1; j < i; ++j) KTT(i, j) = KTT(j, i);
+}
+
+void CalcoloZolmir::FormaMatSpa() {
+  const int i = TelaioCorrente;
+  const int n3 = 3 * NumImpalcati;
+  const TrasformazioneTelaio T =
+      trasformazioneTelaio(AngoloTelaio(i), XTelaio(i), YTelaio(i), NumImpalcati, Telaio.NumTraversi,
+                           ImpalcatoTraverso, Telaio.NumGdlCondensati, Telaio.TabellaPiedi, Graticcio);
+  // T' KTT T over every ordered pair of condensed DOFs: storey rows with
+  // storey columns, storey rows with grid columns (the grid rows with storey
+  // columns are its transpose, not kept), grid with grid; no mirroring.
+  for (int d = 1; d <= T.NumGdlCondensati(); ++d) {
+    for (int f = 1; f <= T.NumGdlCondensati(); ++f) {
+      const double K = KTT(d, f);
+      for (const TermineTrasformazione& a : T.riga(d)) {
+        for (const TermineTrasformazione& b : T.riga(f)) {
+          const double valore = a.coefficiente * b.coefficiente * K;
+          if (a.posizione <= n3 && b.posizione <= n3)
+            MatriceSpaziale(a.posizione, b.posizione) += valore;
+          else if (a.posizione <= n3)
+            MatriceAccoppiamento(a.posizione, b.posizione - n3) += valore;
+          else if (b.posizione > n3)
+            MatriceGraticcio(a.posizione - n3, b.posizione - n3) += valore;
+        }
+      }
+    }
+  }
+}
+
+void CalcoloZolmir::CondensaSpaziale() {
+  const int n3 = 3 * NumImpalcati;
+  gdlAttivi_.clear();
+  if (ConGraticcio()) {
+    // A grid DOF no frame stiffens (a record never filled, a foot that is
+    // fixed or stands only on frames at 90 degrees for a rotation about y)
+    // has a nil diagonal: it takes no part, and its displacement is 0.
+    const int ng = MatriceGraticcio.rows();
+    double massimo[2] = {0, 0};  // settlements, rotations
+    for (int g = 1; g <= ng; ++g) {
+      double& m = massimo[g % 3 == 1 ? 0 : 1];
+      m = std::max(m, MatriceGraticcio(g, g));
+    }
+    for (int g = 1; g <= ng; ++g) {
+      const double d = MatriceGraticcio(g, g);
+      if (d != 0 && d > 1E-10 * massimo[g % 3 == 1 ? 0 : 1]) gdlAttivi_.push_back(g);
+    }
+  }
+  if (gdlAttivi_.empty()) {
+    numeric::DuplicaMat(MatriceSpaziale, MatriceSpazialeCondensata);
+    numeric::Triang(MatriceSpaziale, IPVT);
+    return;
+  }
+
+  // The active grid block in band form (half bandwidth: all of it) and the
+  // coupling of the storeys with the active grid DOFs.
+  const int na = static_cast<int>(gdlAttivi_.size());
+  EngineMatrix banda = EngineMatrix::matrix(na, na);
+  EngineMatrix accoppiamento = EngineMatrix::matrix(n3, na);
+  for (int i = 1; i <= na; ++i) {
+    for (int j = 1; j <= na - i + 1; ++j)
+      banda(i, j) = MatriceGraticcio(gdlAttivi_[i - 1], gdlAttivi_[i + j - 2]);
+    for (int k = 1; k <= n3; ++k) accoppiamento(k, i) = MatriceAccoppiamento(k, gdlAttivi_[i - 1]);
+  }
+  MatriceGraticcio = std::move(banda);
+  MatriceAccoppiamento = std::move(accoppiamento);
+
+  std::vector<double> diagonale;
+  try {
+    numeric::TriangK2(MatriceSpaziale, MatriceAccoppiamento, MatriceGraticcio, na, 1, diagonale);
+  } catch (const numeric::NumericError& e) {
+    if (e.routine() == "TriangK2" && e.numero() == 5)
+      engine::interrompiEsecuzione("Esecuzione interrotta: il graticcio di travi di fondazione è labile");
+    throw;
+  }
+  for (int i = 1; i <= n3; ++i)
+    for (int j = i; j <= n3; ++j) MatriceSpazialeCondensata(i, j) = MatriceSpazialeCondensata(j, i) = MatriceSpaziale(i, j);
+  numeric::TriangK2(MatriceSpaziale, MatriceAccoppiamento, MatriceGraticcio, na, 2, diagonale);
+}
+
+namespace {
+
+// The system's vector in the order the factors know: the storeys, then the
+// active grid DOFs.
+EngineMatrix ridotto(const EngineMatrix& VettoreSpaziale, int n3, const std::vector<int>& attivi) {
+  EngineMatrix b = EngineMatrix::vector(n3 + static_cast<int>(attivi.size()));
+  for (int k = 1; k <= n3; ++k) b(k) = VettoreSpaziale(k);
+  for (std::size_t a = 0; a < attivi.size(); ++a) b(n3 + static_cast<int>(a) + 1) = VettoreSpaziale(n3 + attivi[a]);
+  return b;
+}
+
+void riporta(const EngineMatrix& b, int n3, const std::vector<int>& attivi, EngineMatrix& VettoreSpaziale) {
+  for (int k = n3 + 1; k <= VettoreSpaziale.size(); ++k) VettoreSpaziale(k) = 0;
+  for (int k = 1; k <= n3; ++k) VettoreSpaziale(k) = b(k);
+  for (std::size_t a = 0; a < attivi.size(); ++a) VettoreSpaziale(n3 + attivi[a]) = b(n3 + static_cast<int>(a) + 1);
+}
+
+}  // namespace
+
+void CalcoloZolmir::Risolvi(EngineMatrix& V) const {
+  const int n3 = 3 * NumImpalcati;
+  if (gdlAttivi_.empty()) {
+    numeric::Risolve(MatriceSpaziale, V, IPVT);
+    for (int k = n3 + 1; k <= V.size(); ++k) V(k) = 0;
+    return;
+  }
+  EngineMatrix b = ridotto(V, n3, gdlAttivi_);
+  numeric::RisolveK2(MatriceSpaziale, MatriceAccoppiamento, MatriceGraticcio, static_cast<int>(gdlAttivi_.size()), 0,
+                     b);
+  riporta(b, n3, gdlAttivi_, V);
+}
+
+void CalcoloZolmir::CompletaGraticcio(EngineMatrix& V) const {
+  const int n3 = 3 * NumImpalcati;
+  for (int k = n3 + 1; k <= V.size(); ++k) V(k) = 0;
+  if (gdlAttivi_.empty()) return;
+  EngineMatrix b = ridotto(V, n3, gdlAttivi_);
+  numeric::RisolveK2(MatriceSpaziale, MatriceAccoppiamento, MatriceGraticcio, static_cast<int>(gdlAttivi_.size()), 2,
+                     b);
+  riporta(b, n3, gdlAttivi_, V);
+}
+
+}  // namespace spaceframe

@@ -1,0 +1,214 @@
+// The case loop of the space-frame program, its headings and data tables,
+// and the temporary files across a whole run.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ZolmirDiProva.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::EsitoCalcolo;
+using Righe = std::vector<std::string>;
+using zolmirtest::CalcoloSpazialeDiProva;
+
+const char* const kPortale = "4,3,1,0\n0,0,111\n0,3,000\n5,3,000\n5,0,111\n2,3,0\nT,1,2,1\nT,2,3,1\nT,3,4,1\n1\n";
+
+// One storey on three portals, two along X and one along Y (along X only
+// with `soloX`), then the cases.
+std::string trePortali(const std::string& casi, bool soloX = false) {
+  return std::string("ZOLMIR,Tre portali\n3,1,1\nG,0,0,X\nG,0,4,X\nG,0,0,") + (soloX ? "X" : "Y") +
+         "\nSISTINT\n30000\nR,0.3,0.5\n" + kPortale + kPortale + kPortale + casi;
+}
+
+// Loads of the three portals: a horizontal force on node 2 of the first,
+// nothing on the others.
+const char* const kCarichi = "1,0\n2,10,0,0\n0,0\n0,0\n";
+const char* const kModale = "2,0\n0,0,5,1\nX\n3,0.25,3,B\n";
+
+// The lines of the case headings and storey tables.
+Righe titoli(const CalcoloSpazialeDiProva& c) {
+  Righe t;
+  for (const std::string& r : c.righe()) {
+    if (r.starts_with("SCHEMA DI CARICO N.") || r.starts_with("TELAIO N.") || r.starts_with("CARICHI ") ||
+        r.starts_with("MASSE DISPOSTE") || r.starts_with("Angolo sisma") || r.starts_with("SPETTRO"))
+      t.push_back(r);
+  }
+  return t;
+}
+
+const Righe kTelai = {"TELAIO N. 1 ", "TELAIO N. 2 ", "TELAIO N. 3 "};
+
+Righe piu(Righe a, const Righe& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(SchemiZolmir, FineDeiDati) {
+  const std::string casi = "1,0\n0,0,10,0,0\n1,0\n0,0,20,0,0\n";
+  const Righe attesi = piu(kTelai, {"SCHEMA DI CARICO N. 1 ", "CARICHI AGENTI SULL'INSIEME SPAZIALE",
+                                    "SCHEMA DI CARICO N. 2 ", "CARICHI AGENTI SULL'INSIEME SPAZIALE"});
+  // Data ending right after the last storey row, or followed by blank and
+  // comment lines: every case runs and the run ends normally.
+  for (const std::string& coda : {std::string(), std::string("\n\n   \n' fine dei dati\n\n")}) {
+    CalcoloSpazialeDiProva c;
+    ASSERT_EQ(c.esegui(trePortali(casi + coda)), EsitoCalcolo::Completato) << c.report();
+    EXPECT_EQ(titoli(c), attesi);
+    EXPECT_TRUE(c.porta.chiamate.empty());
+  }
+  // Anything else that follows starts a case the data cannot complete.
+  CalcoloSpazialeDiProva c;
+  ASSERT_EQ(c.esegui(trePortali(casi + "1\n")), EsitoCalcolo::Interrotto);
+  ASSERT_EQ(c.porta.chiamate.size(), 1u);
+  EXPECT_EQ(c.porta.chiamate[0].testo, "Lettura dati impossibile: il File dati è incompleto");
+  EXPECT_TRUE(c.temporaneiVuota());
+}
+
+TEST(SchemiZolmir, TipoComeUltimoCampoSenzaCarichiSuiTelai) {
+  // The last case is only its kind: its flag is 0, not the 1 of the case
+  // before, so no frame loads are read for it.
+  CalcoloSpazialeDiProva c;
+  ASSERT_EQ(c.esegui(trePortali(std::string("0,1\n") + kCarichi + "0")), EsitoCalcolo::Completato) << c.report();
+  // Kind 0 with frame loads: the heading without "- ANALISI MODALE", and
+  // only the loaded frame.
+  EXPECT_EQ(titoli(c), piu(kTelai, {"SCHEMA DI CARICO N. 1 ", "TELAIO N. 1 - schema di carico n. 1 ",
+                                    "CARICHI NODALI"}));
+}
+
+TEST(SchemiZolmir, TipoZeroSenzaCarichiNonStampaNulla) {
+  CalcoloSpazialeDiProva c;
+  ASSERT_EQ(c.esegui(trePortali("0,0\n1,0\n0,0,10,0,0\n")), EsitoCalcolo::Completato) << c.report();
+  EXPECT_EQ(titoli(c), piu(kTelai, {"SCHEMA DI CARICO N. 2 ", "CARICHI AGENTI SULL'INSIEME SPAZIALE"}));
+}
+
+TEST(SchemiZolmir, StaticoConCarichiSuiTelaiUnaSolaIntestazione) {
+  CalcoloSpazialeDiProva c;
+  ASSERT_EQ(c.esegui(trePortali(std::string("1,1\n0,0,10,0,0\n") + kCarichi)), EsitoCalcolo::Completato);
+  EXPECT_EQ(titoli(c), piu(kTelai, {"SCHEMA DI CARICO N. 1 ", "CARICHI AGENTI SULL'INSIEME SPAZIALE",
+                                    "TELAIO N. 1 - schema di carico n. 1 ", "CARICHI NODALI"}));
+}
+
+TEST(SchemiZolmir, ModaleConCarichiSuiTelai) {
+  CalcoloSpazialeDiProva c;
+  std::string modaleConCarichi = kModale;
+  modaleConCarichi[2] = '1';  // "2,1"
+  ASSERT_EQ(c.esegui(trePortali(modaleConCarichi + kCarichi)), EsitoCalcolo::Completato) << c.report();
+  EXPECT_EQ(titoli(c), piu(kTelai, {"SCHEMA DI CARICO N. 1 - ANALISI MODALE", "MASSE DISPOSTE SUGLI IMPLACATI",
+                                    "Angolo sisma =  0 gradi", "SPETTRO DI PROGETTO DELL'EC8 (1993)",
+                                    "SCHEMA DI CARICO N. 1 ", "TELAIO N. 1 - schema di carico n. 1 ",
+                                    "CARICHI NODALI"}));
+}
+
+TEST(SchemiZolmir, IntestazioneModale) {
+  CalcoloSpazialeDiProva c;
+  ASSERT_EQ(c.esegui(trePortali("3,0\n1.5,-2,12.5,0.75\n90\n3,0.25,3,B\n")), EsitoCalcolo::Completato);
+  const Righe r = c.righe();
+  const auto it = std::find(r.begin(), r.end(), "SCHEMA DI CARICO N. 1 - ANALISI MODALE");
+  ASSERT_NE(it, r.end());
+  EXPECT_EQ(Righe(it - 3, it + 13),
+            (Righe{"", "", "", "SCHEMA DI CARICO N. 1 - ANALISI MODALE", "", "", "MASSE DISPOSTE SUGLI IMPLACATI", "",
+                   "Impalcato   Xm (m)     Ym (m)      massa (t)     rho (m)", "",
+                   "     1       1.50      -2.00         12.500        0.75", "", "", "Angolo sisma = 90 gradi", "", ""}));
+}
+
+TEST(SchemiZolmir, SezioniDeiTelai) {
+  // A generic frame prints its node and member tables, then the traverse
+  // table; a rectangular frame of 3 storeys whose storey 2 is interrupted
+  // has 4 traverses, printed from the highest down.
+  const std::string ret2 = "2,3,0\n5,6\n3,3,3\n5\n1,1,1\n1,1,1,1,1,1\n1,2,3\n";
+  std::string colonne;
+  for (int k = 0; k < 12; ++k) colonne += k == 0 ? "1" : ",1";
+  const std::string dati = std::string("ZOLMIR,Sezioni\n4,3,1\nR,0,0,X\nR,0,6,X\nR,0,0,Y\nG,15,0,Y\n") +
+                           "SISTINT\n30000\nR,0.3,0.5\n" + "4,3,0\n1,2,3,4\n3,3,3\n5,5,5\n1,1,1,1,0,1,1,1,1\n" +
+                           colonne + "\n1,2,2,3\n" + ret2 + ret2 +
+                           "6,5,3,0\n0,0,111\n0,3,000\n0,6,000\n0,9,000\n6,0,111\n6,3,000\n"
+                           "2,6,0\n3,0\n4,0\nT,1,2,1\nT,2,3,1\nT,3,4,1\nT,5,6,1\nT,2,6,1\n1,2,3\n";
+  CalcoloSpazialeDiProva c;
+  ASSERT_EQ(c.esegui(dati), EsitoCalcolo::Completato) << c.report();
+  const Righe r = c.righe();
+  auto traversi = std::find(r.begin(), r.end(), "CORRISPONDENZA TRA TRAVERSI ED IMPALCATI");
+  ASSERT_NE(traversi, r.end());
+  EXPECT_EQ(Righe(traversi, traversi + 7),
+            (Righe{"CORRISPONDENZA TRA TRAVERSI ED IMPALCATI", "", "traverso       impalcato", "    4              3",
+                   "    3              2", "    2              2", "    1              1"}));
+  const auto g = std::find(r.begin(), r.end(), "TELAIO N. 4 ");
+  ASSERT_NE(g, r.end());
+  EXPECT_EQ(*(g + 1), "");
+  EXPECT_NE(std::find(g, r.end(), "COORDINATE E VINCOLI DEI NODI"), r.end());
+  EXPECT_NE(std::find(g, r.end(), "DATI RELATIVI ALLE TRAVI"), r.end());
+  const auto t4 = std::find(g, r.end(), "CORRISPONDENZA TRA TRAVERSI ED IMPALCATI");
+  ASSERT_NE(t4, r.end());
+  EXPECT_EQ(Righe(t4 - 3, t4 + 6), (Righe{"", "", "", "CORRISPONDENZA TRA TRAVERSI ED IMPALCATI", "",
+                                          "traverso       impalcato", "    3              3",
+                                          "    2              2", "    1              1"}));
+}
+
+// Checks, while the run goes, that its temporary files are where they belong.
+class OsservaFile : public spaceframe::OsservatoreZolmir {
+ public:
+  void TelaioCondensato(const spaceframe::CalcoloZolmir& z, int) override {
+    cartella = z.run.cartellaTemporanea();
+    fileTelai = fileTelai && fs::is_regular_file(cartella / "MATRSPA.TMP") &&
+                fs::is_regular_file(cartella / "GEOMSPA.TMP") && !fs::exists(cartella / "CARSPA.TMP");
+    if (togliCartella) fs::remove_all(cartella);
+  }
+  void RisultatiTelaio(const spaceframe::CalcoloZolmir& z, int, int) override {
+    fileCarichi = fileCarichi && fs::is_regular_file(z.run.cartellaTemporanea() / "CARSPA.TMP");
+  }
+
+  fs::path cartella;
+  bool fileTelai = true;
+  bool fileCarichi = true;
+  bool togliCartella = false;
+};
+
+TEST(SchemiZolmir, FileTemporaneiNellaCartellaDellEsecuzione) {
+  CalcoloSpazialeDiProva c;
+  OsservaFile osserva;
+  ASSERT_EQ(c.esegui(trePortali(std::string("0,1\n") + kCarichi), &osserva), EsitoCalcolo::Completato);
+  EXPECT_TRUE(osserva.fileTelai);
+  EXPECT_TRUE(osserva.fileCarichi);
+  EXPECT_EQ(osserva.cartella.parent_path(), c.temporanei());
+  EXPECT_TRUE(fs::is_empty(c.temporanei()));
+  // The run's folder goes with the run: none is left, nothing is shared.
+  CalcoloSpazialeDiProva d;
+  OsservaFile altra;
+  ASSERT_EQ(d.esegui(trePortali(kModale), &altra), EsitoCalcolo::Completato);
+  EXPECT_NE(altra.cartella, osserva.cartella);
+  EXPECT_TRUE(d.temporaneiVuota());
+}
+
+TEST(SchemiZolmir, CartellaTemporaneaScomparsa) {
+  CalcoloSpazialeDiProva c;
+  OsservaFile osserva;
+  osserva.togliCartella = true;
+  ASSERT_EQ(c.esegui(trePortali("1,0\n0,0,10,0,0\n"), &osserva), EsitoCalcolo::Interrotto);
+  ASSERT_EQ(c.porta.chiamate.size(), 1u);
+  EXPECT_EQ(c.porta.chiamate[0].titolo, "Errore durante l'esecuzione del calcolo");
+  EXPECT_EQ(c.porta.chiamate[0].testo,
+            "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo MATRSPA.TMP");
+  EXPECT_TRUE(c.temporaneiVuota());
+}
+
+TEST(SchemiZolmir, ImpalcatoLabileSenzaTelaiLungoY) {
+  CalcoloSpazialeDiProva c;
+  ASSERT_EQ(c.esegui(trePortali("1,0\n0,0,10,0,0\n", true)), EsitoCalcolo::ErroreNumerico);
+  ASSERT_EQ(c.porta.chiamate.size(), 1u);
+  EXPECT_EQ(c.porta.chiamate[0].titolo, "Brelvox");
+  EXPECT_EQ(c.porta.chiamate[0].testo, "ERRORE 4 in Triang - matrice dei coefficienti A singolare");
+  EXPECT_EQ(c.porta.chiamate[0].icona, numeric::Icona::Nessuna);
+  EXPECT_EQ(c.righe().back(), "ERRORE 4 in Triang - matrice dei coefficienti A singolare");
+  EXPECT_TRUE(c.temporaneiVuota());
+  // The next run in the same process is not touched by the failed one.
+  CalcoloSpazialeDiProva d;
+  EXPECT_EQ(d.esegui(trePortali("1,0\n0,0,10,0,0\n")), EsitoCalcolo::Completato);
+  EXPECT_TRUE(d.porta.chiamate.empty());
+}
+
+}  // namespace

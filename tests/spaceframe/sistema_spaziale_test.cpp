@@ -1,0 +1,364 @@
+// Assembly of the frames on the rigid floors and the grid (FormaMatSpa), the
+// storey system's condensation and its solutions.
+#include <cmath>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ZolmirDiProva.h"
+#include "numeric/Matrix.h"
+#include "numeric/SolSist.h"
+#include "support/ErroreNumerico.h"
+#include "support/MatriciProva.h"
+
+namespace {
+
+using numeric::EngineMatrix;
+using numeric::IntTable;
+using zolmirtest::ZolmirDiProva;
+
+constexpr double kPi = 3.14159265358979;
+
+// General data of two storeys and, with `graticcio` > 0, a grid of that many
+// nodes; the frames are placed by the tests.
+std::string datiGenerali(int graticcio) {
+  return "ZOLMIR,Prova\n2,2,1," + (graticcio > 0 ? std::to_string(graticcio) + ",G" : std::string("G")) +
+         ",0,0,X\nG,0,0,Y\nSISTINT\n30000\nR,0.3,0.5\n";
+}
+
+struct Sistema : ZolmirDiProva {
+  explicit Sistema(int graticcio = 0) : ZolmirDiProva(datiGenerali(graticcio)) { calcolo.LeggiDatiGenerali(); }
+
+  // Frame 1 at (x, y, angle) with the given condensed stiffness: traverse t
+  // on storey impalcati[t-1], then the feet (node, column) in DOF order,
+  // settlement and rotation DOFs as given (0: none).
+  void telaio(double x, double y, double angolo, const EngineMatrix& K, std::vector<int> impalcati,
+              std::vector<elements::Piede> piedi = {}) {
+    calcolo.TelaioCorrente = 1;
+    calcolo.XTelaio(1) = x;
+    calcolo.YTelaio(1) = y;
+    calcolo.AngoloTelaio(1) = angolo;
+    calcolo.Telaio = elements::ModelloTelaio{};
+    calcolo.Telaio.NumTraversi = static_cast<int>(impalcati.size());
+    calcolo.Telaio.NumGdlT = calcolo.Telaio.NumTraversi;
+    calcolo.Telaio.NumGdlCondensati = K.rows();
+    calcolo.ImpalcatoTraverso = IntTable::vector(calcolo.Telaio.NumTraversi);
+    for (int t = 1; t <= calcolo.Telaio.NumTraversi; ++t) calcolo.ImpalcatoTraverso(t) = impalcati[t - 1];
+    calcolo.Telaio.TabellaPiedi.ridimensiona(static_cast<int>(piedi.size()));
+    for (int j = 1; j <= static_cast<int>(piedi.size()); ++j) {
+      calcolo.Telaio.TabellaPiedi(j) = piedi[j - 1];
+      spaceframe::RegistraNodoGraticcio(piedi[j - 1].NumeroRitto, calcolo.Graticcio);
+    }
+    calcolo.KTT = K;
+  }
+};
+
+elements::Piede piede(int ritto, int abbassamento, int rotazione) { return {ritto, 1, abbassamento, rotazione}; }
+
+// Every entry of A equal to the entry of B, apart from those listed.
+void soloQuesti(const EngineMatrix& A, std::vector<std::tuple<int, int, double>> attesi) {
+  EngineMatrix B = EngineMatrix::matrix(A.rows(), A.cols());
+  for (auto [i, j, x] : attesi) B(i, j) = x;
+  for (int i = 1; i <= A.rows(); ++i)
+    for (int j = 1; j <= A.cols(); ++j) EXPECT_EQ(A(i, j), B(i, j)) << i << "," << j;
+}
+
+TEST(FormaMatSpa, TelaioLungoXAdYCinque) {
+  Sistema s;
+  s.telaio(0, 5, 0, testsupport::matrice({{7}}), {2});
+  s.calcolo.FormaMatSpa();
+  // n = 2, storey 2: u at 2, rotation at 6.
+  soloQuesti(s.calcolo.MatriceSpaziale, {{2, 2, 7}, {2, 6, -35}, {6, 2, -35}, {6, 6, 175}});
+}
+
+TEST(FormaMatSpa, TelaioLungoYAdXTre) {
+  Sistema s;
+  s.telaio(3, 0, 90, testsupport::matrice({{7}}), {1});
+  s.calcolo.FormaMatSpa();
+  const EngineMatrix& M = s.calcolo.MatriceSpaziale;
+  EXPECT_EQ(M(3, 3), 7);
+  EXPECT_NEAR(M(3, 5), 21, 1e-12);
+  EXPECT_NEAR(M(5, 3), 21, 1e-12);
+  EXPECT_NEAR(M(5, 5), 63, 1e-12);
+  // The cosine of 90 degrees is a tiny residue, added like any other term.
+  const double c = std::cos(90 * kPi / 180);
+  EXPECT_EQ(M(1, 1), c * c * 7);
+  EXPECT_EQ(M(1, 3), c * 1 * 7);
+  EXPECT_NE(M(1, 5), 0);
+  EXPECT_EQ(M(2, 2), 0);
+}
+
+TEST(FormaMatSpa, DueTraversiSulloStessoImpalcato) {
+  Sistema s;
+  s.telaio(0, 0, 0, testsupport::matrice({{5, -2}, {-2, 3}}), {1, 1});
+  s.calcolo.FormaMatSpa();
+  soloQuesti(s.calcolo.MatriceSpaziale, {{1, 1, 5 - 2 - 2 + 3}});
+}
+
+TEST(FormaMatSpa, AccoppiamentoConIlGraticcio) {
+  // Along X at y = 2: traverse on storey 1, a foot settlement (DOF 2) and a
+  // foot rotation (DOF 3) on column 9, the grid's first record.
+  Sistema s(2);
+  s.telaio(0, 2, 0, testsupport::matrice({{10, 4, 6}, {4, 8, 1}, {6, 1, 5}}), {1}, {piede(9, 2, 3)});
+  s.calcolo.FormaMatSpa();
+  // KTT(d, t) adds nothing: the coupling is stored once, storey rows only.
+  soloQuesti(s.calcolo.MatriceAccoppiamento, {{1, 1, 4}, {5, 1, -8}, {1, 3, -6}, {5, 3, 12}});
+  // Rotation about y only (factor -1), settlement with itself, and their couplings.
+  soloQuesti(s.calcolo.MatriceGraticcio, {{1, 1, 8}, {1, 3, -1}, {3, 1, -1}, {3, 3, 5}});
+  soloQuesti(s.calcolo.MatriceSpaziale, {{1, 1, 10}, {1, 5, -20}, {5, 1, -20}, {5, 5, 40}});
+}
+
+TEST(FormaMatSpa, RotazioneDelPiedeDiUnTelaioLungoY) {
+  Sistema s(1);
+  s.telaio(4, 0, 90, testsupport::matrice({{2, 3}, {3, 5}}), {2}, {piede(9, 0, 2)});
+  s.calcolo.FormaMatSpa();
+  const double c = std::cos(90 * kPi / 180);
+  const EngineMatrix& A = s.calcolo.MatriceAccoppiamento;
+  const EngineMatrix& G = s.calcolo.MatriceGraticcio;
+  // Rotation about x with factor 1; about y with the tiny -cos 90.
+  EXPECT_EQ(G(2, 2), 5);
+  EXPECT_EQ(G(3, 3), (-c * -c) * 5);
+  EXPECT_EQ(G(2, 3), (1 * -c) * 5);
+  EXPECT_EQ(G(1, 1), 0);
+  EXPECT_EQ(A(4, 2), 3);       // v of storey 2 with rotation about x
+  EXPECT_EQ(A(6, 2), 4 * 3.0);  // rotation of storey 2: r = 4
+  EXPECT_EQ(A(2, 2), c * 3);
+}
+
+TEST(FormaMatSpa, TelaioATrentaGradiUgualeAlProdottoDenso) {
+  Sistema s(2);
+  // Traverses on storeys 1 and 2, a foot of column 5 (settlement 3, rotation
+  // 4), a foot of column 8 with its rotation only (5).
+  const EngineMatrix K = testsupport::matrice({{9, 2, 1, -1, 0.5},
+                                               {2, 8, 0.3, 2, -1},
+                                               {1, 0.3, 7, 1.5, 0.2},
+                                               {-1, 2, 1.5, 6, 0.7},
+                                               {0.5, -1, 0.2, 0.7, 5}});
+  s.telaio(2.5, -1.5, 30, K, {1, 2}, {piede(5, 3, 4), piede(8, 0, 5)});
+  s.calcolo.FormaMatSpa();
+
+  const double a = 30 * kPi / 180, c = std::cos(a), sn = std::sin(a), r = 2.5 * sn + 1.5 * c;
+  // T: 5 condensed DOFs x 12 space DOFs (6 storey, 6 grid; column 5 is grid
+  // record 1, column 8 record 2).
+  EngineMatrix T = EngineMatrix::matrix(5, 12);
+  for (int t = 1; t <= 2; ++t) {
+    T(t, t) = c;
+    T(t, 2 + t) = sn;
+    T(t, 4 + t) = r;
+  }
+  T(3, 6 + 1) = 1;
+  T(4, 6 + 2) = sn;
+  T(4, 6 + 3) = -c;
+  T(5, 6 + 5) = sn;
+  T(5, 6 + 6) = -c;
+  EngineMatrix TT = EngineMatrix::matrix(12, 5), KT = EngineMatrix::matrix(5, 12), D = EngineMatrix::matrix(12, 12);
+  numeric::TrasponeMat(T, TT);
+  numeric::ProdottoMat(K, T, KT);
+  numeric::ProdottoMat(TT, KT, D);
+  for (int i = 1; i <= 12; ++i) {
+    for (int j = 1; j <= 12; ++j) {
+      double atteso = D(i, j), ottenuto = 0;
+      if (i <= 6 && j <= 6)
+        ottenuto = s.calcolo.MatriceSpaziale(i, j);
+      else if (i <= 6)
+        ottenuto = s.calcolo.MatriceAccoppiamento(i, j - 6);
+      else if (j > 6)
+        ottenuto = s.calcolo.MatriceGraticcio(i - 6, j - 6);
+      else
+        atteso = 0;  // grid rows with storey columns: the transpose, not kept
+      EXPECT_NEAR(ottenuto, atteso, 1e-13 * 20) << i << "," << j;
+    }
+  }
+}
+
+// A random symmetric positive-definite matrix of order n, well conditioned.
+EngineMatrix spd(int n, unsigned seme) {
+  std::mt19937 gen(seme);
+  std::uniform_real_distribution<double> u(-1, 1);
+  EngineMatrix B = EngineMatrix::matrix(n, n), A = EngineMatrix::matrix(n, n);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) B(i, j) = u(gen);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) {
+      double x = i == j ? n : 0;
+      for (int k = 1; k <= n; ++k) x += B(i, k) * B(j, k);
+      A(i, j) = x;
+    }
+  return A;
+}
+
+// The assembled blocks of the storey-and-grid system from a whole matrix.
+void caricaBlocchi(spaceframe::CalcoloZolmir& z, const EngineMatrix& K) {
+  const int n3 = z.MatriceSpaziale.rows();
+  const int ng = z.MatriceGraticcio.rows();
+  for (int i = 1; i <= n3 + ng; ++i)
+    for (int j = 1; j <= n3 + ng; ++j) {
+      if (i <= n3 && j <= n3)
+        z.MatriceSpaziale(i, j) = K(i, j);
+      else if (i <= n3)
+        z.MatriceAccoppiamento(i, j - n3) = K(i, j);
+      else if (j > n3)
+        z.MatriceGraticcio(i - n3, j - n3) = K(i, j);
+    }
+}
+
+// x = K^-1 b by the LU solver of the library, as a reference.
+EngineMatrix risolviDenso(EngineMatrix K, EngineMatrix b) {
+  IntTable ipvt = IntTable::vector(K.rows());
+  numeric::Triang(K, ipvt);
+  numeric::Risolve(K, b, ipvt);
+  return b;
+}
+
+TEST(CondensaSpaziale, ConGraticcioComplementoDiSchurESoluzioni) {
+  Sistema s(2);  // 6 storey DOFs, 6 grid DOFs
+  for (int c : {5, 8}) spaceframe::RegistraNodoGraticcio(c, s.calcolo.Graticcio);
+  const EngineMatrix K = spd(12, 7);
+  caricaBlocchi(s.calcolo, K);
+  s.calcolo.CondensaSpaziale();
+  EXPECT_EQ(s.calcolo.GdlGraticcioAttivi(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+
+  const EngineMatrix S = zolmirtest::complementoDiSchur(K, 6);
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) {
+      EXPECT_NEAR(s.calcolo.MatriceSpazialeCondensata(i, j), S(i, j), 1e-12 * 12) << i << "," << j;
+      EXPECT_EQ(s.calcolo.MatriceSpazialeCondensata(i, j), s.calcolo.MatriceSpazialeCondensata(j, i));
+    }
+
+  // Full solution against the dense one.
+  EngineMatrix b = EngineMatrix::vector(12);
+  for (int i = 1; i <= 12; ++i) b(i) = i % 3 - 1 + 0.25 * i;
+  EngineMatrix x = b;
+  s.calcolo.Risolvi(x);
+  const EngineMatrix atteso = risolviDenso(K, b);
+  for (int i = 1; i <= 12; ++i) EXPECT_NEAR(x(i), atteso(i), 1e-12) << i;
+
+  // Grid DOFs from storey motion alone: -Kgg^-1 Kgs u, whatever the grid held.
+  EngineMatrix v = EngineMatrix::vector(12);
+  for (int i = 1; i <= 6; ++i) v(i) = 0.1 * i - 0.3;
+  for (int i = 7; i <= 12; ++i) v(i) = 99;
+  s.calcolo.CompletaGraticcio(v);
+  EngineMatrix Kgg = EngineMatrix::matrix(6, 6), rhs = EngineMatrix::vector(6);
+  for (int i = 1; i <= 6; ++i) {
+    for (int j = 1; j <= 6; ++j) {
+      Kgg(i, j) = K(6 + i, 6 + j);
+      rhs(i) -= K(6 + i, j) * v(j);
+    }
+  }
+  const EngineMatrix g = risolviDenso(Kgg, rhs);
+  for (int i = 1; i <= 6; ++i) EXPECT_NEAR(v(6 + i), g(i), 1e-12) << i;
+}
+
+TEST(CondensaSpaziale, SenzaGraticcioLaMatriceAssemblata) {
+  Sistema s;
+  const EngineMatrix K = spd(6, 3);
+  caricaBlocchi(s.calcolo, K);
+  s.calcolo.CondensaSpaziale();
+  EXPECT_EQ(s.calcolo.MatriceSpazialeCondensata, K);
+  EXPECT_NE(s.calcolo.MatriceSpaziale, K);  // replaced by its LU factors
+  EngineMatrix b = testsupport::vettore({1, -2, 3, 0.5, 0, 7});
+  EngineMatrix x = b;
+  s.calcolo.Risolvi(x);
+  const EngineMatrix atteso = risolviDenso(K, b);
+  for (int i = 1; i <= 6; ++i) EXPECT_NEAR(x(i), atteso(i), 1e-13) << i;
+}
+
+TEST(CondensaSpaziale, GdlDelGraticcioSenzaRigidezzaEsclusi) {
+  // Grid of 3 records: column 5 under frames along Y only (its rotation about
+  // y gets only the cos 90 residue), column 6 reached by no frame stiffness
+  // at all, record 3 never filled.
+  Sistema s(3);
+  const EngineMatrix K = testsupport::matrice({{8, 1, 2}, {1, 6, 1}, {2, 1, 5}});
+  s.telaio(4, 0, 90, K, {1}, {piede(5, 2, 3), piede(6, 0, 0)});
+  s.calcolo.FormaMatSpa();
+  // Enough frames for every storey to stand: two along X, one more along Y.
+  const EngineMatrix due = testsupport::matrice({{9, -3}, {-3, 9}});
+  s.telaio(0, 0, 0, due, {1, 2});
+  s.calcolo.FormaMatSpa();
+  s.telaio(0, 6, 0, due, {1, 2});
+  s.calcolo.FormaMatSpa();
+  s.telaio(7, 0, 90, due, {1, 2});
+  s.calcolo.FormaMatSpa();
+  ASSERT_GT(s.calcolo.MatriceGraticcio(3, 3), 0);  // the residue c^2 K
+
+  const EngineMatrix Kss = s.calcolo.MatriceSpaziale, Ksg = s.calcolo.MatriceAccoppiamento,
+                     Kgg = s.calcolo.MatriceGraticcio;
+  s.calcolo.CondensaSpaziale();
+  EXPECT_EQ(s.calcolo.GdlGraticcioAttivi(), (std::vector<int>{1, 2}));
+
+  // Reference: the system of the storeys and the two active DOFs.
+  EngineMatrix R = EngineMatrix::matrix(8, 8);
+  for (int i = 1; i <= 8; ++i)
+    for (int j = 1; j <= 8; ++j) {
+      if (i <= 6 && j <= 6) R(i, j) = Kss(i, j);
+      else if (i <= 6) R(i, j) = Ksg(i, j - 6);
+      else if (j <= 6) R(i, j) = Ksg(j, i - 6);
+      else R(i, j) = Kgg(i - 6, j - 6);
+    }
+  EngineMatrix b = EngineMatrix::vector(15), br = EngineMatrix::vector(8);
+  for (int i = 1; i <= 8; ++i) br(i) = b(i) = 0.5 * i - 1;
+  for (int i = 9; i <= 15; ++i) b(i) = 1000;  // discarded: no DOF takes it
+  s.calcolo.Risolvi(b);
+  const EngineMatrix atteso = risolviDenso(R, br);
+  for (int i = 1; i <= 8; ++i) EXPECT_NEAR(b(i), atteso(i), 1e-12 * std::fabs(atteso(i)) + 1e-15) << i;
+  for (int i = 9; i <= 15; ++i) EXPECT_EQ(b(i), 0) << i;
+  const EngineMatrix S = zolmirtest::complementoDiSchur(R, 6);
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j)
+      EXPECT_NEAR(s.calcolo.MatriceSpazialeCondensata(i, j), S(i, j), 1e-12 * 10) << i << "," << j;
+
+  EngineMatrix v = EngineMatrix::vector(15);
+  v(1) = 0.01;
+  v(12) = 5;
+  s.calcolo.CompletaGraticcio(v);
+  for (int i = 9; i <= 15; ++i) EXPECT_EQ(v(i), 0) << i;
+  EXPECT_NE(v(7), 0);
+}
+
+TEST(CondensaSpaziale, NessunGdlAttivoComeSenzaGraticcio) {
+  Sistema s(2);
+  const EngineMatrix K = spd(6, 11);
+  EngineMatrix tutto = EngineMatrix::matrix(12, 12);  // the grid block all zero
+  numeric::InserMat(K, tutto, 1, 1);
+  caricaBlocchi(s.calcolo, tutto);
+  s.calcolo.CondensaSpaziale();
+  EXPECT_TRUE(s.calcolo.GdlGraticcioAttivi().empty());
+  EXPECT_EQ(s.calcolo.MatriceSpazialeCondensata, K);
+  EngineMatrix b = EngineMatrix::vector(12);
+  b(1) = 1;
+  b(8) = 3;
+  s.calcolo.Risolvi(b);
+  EXPECT_EQ(b(8), 0);
+}
+
+TEST(CondensaSpaziale, GraticcioLabile) {
+  Sistema s(2);
+  for (int c : {5, 8}) spaceframe::RegistraNodoGraticcio(c, s.calcolo.Graticcio);
+  caricaBlocchi(s.calcolo, spd(12, 5));
+  // Settlements of the two records tied with equal stiffness and nothing else.
+  for (int i : {1, 4}) {
+    for (int j = 1; j <= 6; ++j) s.calcolo.MatriceGraticcio(i, j) = s.calcolo.MatriceGraticcio(j, i) = 0;
+    for (int k = 1; k <= 6; ++k) s.calcolo.MatriceAccoppiamento(k, i) = 0;
+  }
+  s.calcolo.MatriceGraticcio(1, 1) = s.calcolo.MatriceGraticcio(4, 4) = 2;
+  s.calcolo.MatriceGraticcio(1, 4) = s.calcolo.MatriceGraticcio(4, 1) = -2;
+  EXPECT_EQ(zolmirtest::testoStop([&] { s.calcolo.CondensaSpaziale(); }),
+            "Esecuzione interrotta: il graticcio di travi di fondazione è labile");
+}
+
+TEST(CondensaSpaziale, ImpalcatiSingolariRestanoErroreDellaLibreria) {
+  Sistema s(1);
+  spaceframe::RegistraNodoGraticcio(5, s.calcolo.Graticcio);
+  EngineMatrix K = spd(9, 2);
+  for (int j = 1; j <= 9; ++j) K(2, j) = K(j, 2) = 0;  // storey DOF 2 without stiffness
+  caricaBlocchi(s.calcolo, K);
+  EXPECT_EQ(testsupport::testoErrore([&] { s.calcolo.CondensaSpaziale(); }),
+            "ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT");
+  Sistema t;
+  caricaBlocchi(t.calcolo, K);
+  EXPECT_EQ(testsupport::testoErrore([&] { t.calcolo.CondensaSpaziale(); }),
+            "ERRORE 4 in Triang - matrice dei coefficienti A singolare");
+}
+
+}  // namespace
