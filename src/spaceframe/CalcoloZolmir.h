@@ -11,6 +11,7 @@
 #include "numeric/EngineMatrix.h"
 #include "spaceframe/FileTemporanei.h"
 #include "spaceframe/Graticcio.h"
+#include "spaceframe/TrasformazioneTelaio.h"
 
 namespace spaceframe {
 
@@ -76,6 +77,9 @@ class CalcoloZolmir {
   void FormaMatSpa();
   // The frame into GEOMSPA.TMP and MATRSPA.TMP.
   void SalvaTelaio();
+  // The rows of the frame in memory (TelaioCorrente, its numbering and feet):
+  // T for its motion from VettoreSpaziale, T' for its loads onto it.
+  TrasformazioneTelaio TrasformazioneTelaioCorrente() const;
 
   // ---- Storey system ------------------------------------------------------
   // Once after the frame phase. Grid DOFs whose diagonal is 0 or a rounding
@@ -110,7 +114,12 @@ class CalcoloZolmir {
   // "TELAIO N. i - schema di carico n. n" and the loads; nothing for a frame
   // without loads.
   void StampaCarichiTelaio();
-  // The next frame back from GEOMSPA.TMP and MATRSPA.TMP (files open).
+  // The next frame back from GEOMSPA.TMP and MATRSPA.TMP (files open), as
+  // the frame phase left it: the model with the run's section table and every
+  // member's ModuloE and ModuloG, its numbering and feet, ImpalcatoTraverso,
+  // KTT, KTA, KAA; VettoreSoluzione, VettoreCondensato, VettoreInterno sized
+  // and zero; for kind "R" the mesh tables that the results need (column
+  // numbers, spans, sections, foundation data).
   void RileggiTelaio();
   // CarichiNodali, CarichiAste, VettoreInterno, VettoreCondensato into
   // CARSPA.TMP (open).
@@ -123,7 +132,15 @@ class CalcoloZolmir {
   void CancellaFileTemporanei();
 
   // Steps of the static solution, the frame response and the modal analysis,
-  // at their places in the case loop; empty in this build.
+  // at their places in the case loop; empty in this build. A modal case runs
+  // AnalisiModaleInsieme then NoteCalcolo; a static solution CarichiImpalcati,
+  // the load pass (per frame, after LeggiCarichiTelaio and
+  // StampaCarichiTelaio: CondensaCarichiTelaio, SalvaCarichiTelaio,
+  // CarichiTelaioSpaziali), RisolviImpalcati, StampaRisultatiImpalcati, the
+  // results pass (per frame, after RileggiTelaio and RileggiCarichiTelaio:
+  // SpostamentiTelaio, SollecitazioniTelaio, RisultatiRettangolari,
+  // StampaRisultatiTelaio with SelettoreStampa 0, then the observer's
+  // RisultatiTelaio) and NoteCalcolo.
   void AnalisiModaleInsieme();
   void NoteCalcolo();
   void CarichiImpalcati();

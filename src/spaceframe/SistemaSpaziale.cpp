@@ -13,7 +13,6 @@
 #include "numeric/NumericError.h"
 #include "numeric/SolSist.h"
 #include "spaceframe/CalcoloZolmir.h"
-#include "spaceframe/TrasformazioneTelaio.h"
 
 namespace spaceframe {
 
@@ -53,12 +52,15 @@ void CalcoloZolmir::CondensaTelaio() {
     for (int j = 1; j < i; ++j) KTT(i, j) = KTT(j, i);
 }
 
-void CalcoloZolmir::FormaMatSpa() {
+TrasformazioneTelaio CalcoloZolmir::TrasformazioneTelaioCorrente() const {
   const int i = TelaioCorrente;
+  return trasformazioneTelaio(AngoloTelaio(i), XTelaio(i), YTelaio(i), NumImpalcati, Telaio.NumTraversi,
+                              ImpalcatoTraverso, Telaio.NumGdlCondensati, Telaio.TabellaPiedi, Graticcio);
+}
+
+void CalcoloZolmir::FormaMatSpa() {
   const int n3 = 3 * NumImpalcati;
-  const TrasformazioneTelaio T =
-      trasformazioneTelaio(AngoloTelaio(i), XTelaio(i), YTelaio(i), NumImpalcati, Telaio.NumTraversi,
-                           ImpalcatoTraverso, Telaio.NumGdlCondensati, Telaio.TabellaPiedi, Graticcio);
+  const TrasformazioneTelaio T = TrasformazioneTelaioCorrente();
   // T' KTT T over every ordered pair of condensed DOFs: storey rows with
   // storey columns, storey rows with grid columns (the grid rows with storey
   // columns are its transpose, not kept), grid with grid; no mirroring.

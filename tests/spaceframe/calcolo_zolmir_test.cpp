@@ -206,3 +206,64 @@ TEST(CalcoloZolmir, RighePrimaDelRifiuto) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CalcoloZolmir, RigheDiEcoDeiRecordSpaziali) {
+  // A generic frame on the grid with its foot pairs, a rectangular frame with
+  // foundation beam and rigid ends, then the storey data of a static and of a
+  // modal case, read step by step.
+  zolmirtest::ZolmirDiProva z("ZOLMIR,E\n2,2,1,3,G,0,0,X\nR,0,5,Y\nSISTINT\n30000\nR,0.3,0.5\n" +
+                              portale("2", "1,7,4,8.5\n") + rettangolare("7,9", 11) +
+                              "2.5,-1,10,0,3\n0,0,20,0,0\n0,1,5,2\n1.5,2,6,0\ny\n3,0.25,3,B\n");
+  spaceframe::CalcoloZolmir& c = z.calcolo;
+  c.LeggiDatiGenerali();
+  for (c.TelaioCorrente = 1; c.TelaioCorrente <= 2; ++c.TelaioCorrente) {
+    c.LeggiTelaio();
+    c.GeneraTelaio();
+    c.LeggiCorrispondenzaImpalcati();
+  }
+  c.TipoSchema = 1;
+  c.LeggiImpalcati();
+  c.TipoSchema = 2;
+  c.LeggiImpalcati();
+  const Righe& log = z.prova.run.log;
+  // Each group of lines stands in the log, one after the other.
+  const auto segue = [&](const Righe& righe) {
+    EXPECT_NE(std::search(log.begin(), log.end(), righe.begin(), righe.end()), log.end()) << righe.front();
+  };
+  segue({"numero di telai: 2", "numero di impalcati: 2", "numero di tipi di sezione: 1",
+         "numero di nodi del graticcio di travi di fondazione 3", "Telaio: 1",
+         "   Tipo: G   x = 0   y = 0   Direzione (o angolo) = X", "Telaio: 2",
+         "   Tipo: R   x = 0   y = 5   Direzione (o angolo) = Y"});
+  segue({"numero di nodi: 4", "numero di aste: 3", "numero di traversi orizzontali inestensibili: 1",
+         "Nodi appartenenti al graticcio di fondazione 2"});
+  segue({"traverso 1 appartenente all'impalcato 1", "il nodo 1è il piede del ritto N° 7",
+         "il nodo 4è il piede del ritto N° 8,5"});
+  segue({"numero di pilastri: 2", "numero di piani: 2", "e' presente la trave di fondazione",
+         "si considerano tratti rigidi agli estremi delle aste"});
+  segue({"traverso 1 appartenente all'impalcato 1", "traverso 2 appartenente all'impalcato 2", "impalcato 2",
+         "  x0 = 2,5   y0 = -1", "impalcato 1", "  x0 = 0   y0 = 0",
+         "richiesta analisi modale, con uso di 2modi", "impalcato 2", "  x0 = 0   y0 = 1 Massa = 5   rho = 2",
+         "impalcato 1", "  x0 = 1,5   y0 = 2 Massa = 6   rho = 0", "Direzione (o angolo) sisma = y"});
+  EXPECT_EQ(c.AngoloSisma, 90);
+  EXPECT_EQ(c.MzImpalcato(2), 3);
+  EXPECT_EQ(c.FxImpalcato(1), 20);
+  // Column 8.5 is taken as 8 (halves to even); 7 and 9 join from the mesh.
+  EXPECT_EQ(c.Graticcio.riempiti(), 3);
+  EXPECT_EQ(spaceframe::CercaNodoGraticcio(8, c.Graticcio), 2);
+  EXPECT_EQ(spaceframe::CercaNodoGraticcio(9, c.Graticcio), 3);
+}
+
+TEST(CalcoloZolmir, TelaiRettangolariSenzaTraveSulGraticcio) {
+  // Fixed feet give the grid no stiffness: the storeys are solved as without
+  // a grid, with no message.
+  std::string dati = esempio("quattro_telai.inp");
+  dati.replace(dati.find("4,2,1\n"), 6, "4,2,1,4\n");
+  CalcoloSpazialeDiProva c;
+  ASSERT_EQ(c.esegui(dati), EsitoCalcolo::Completato) << c.report();
+  EXPECT_TRUE(c.porta.chiamate.empty());
+  EXPECT_TRUE(contiene(c.righe(), "E' presente un graticcio di travi di fondazione che consta di 4 nodi"));
+}
+
+}  // namespace
