@@ -1,20 +1,43 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace numeric {
 
-// Dense array of doubles used from index 1. Index 0 (element 0, row 0, column 0)
-// exists and is never touched by the library. A vector of n counts as an n x 1
+namespace detail {
+[[noreturn]] void fuoriLimiti(const char* what, int i, int j);
+void verificaDimensioni(int rows, int cols);
+}  // namespace detail
+
+// Dense array used from index 1. Index 0 (element 0, row 0, column 0) exists
+// and is never touched by the library. A vector of n counts as an n x 1
 // column wherever shapes are compared; the flag is kept explicitly because the
 // mixed vector/matrix cases of the library choose their worker by it.
-class EngineMatrix {
+template <class T>
+class TabellaMotore {
  public:
-  EngineMatrix() = default;  // a vector of 0 elements
+  TabellaMotore() = default;  // a vector of 0 elements
 
-  static EngineMatrix vector(int n);
-  static EngineMatrix matrix(int rows, int cols);
+  static TabellaMotore vector(int n) {
+    detail::verificaDimensioni(n, 0);
+    TabellaMotore m;
+    m.rows_ = n;
+    m.data_.assign(static_cast<std::size_t>(n) + 1, T{});
+    return m;
+  }
+
+  static TabellaMotore matrix(int rows, int cols) {
+    detail::verificaDimensioni(rows, cols);
+    TabellaMotore m;
+    m.vector_ = false;
+    m.rows_ = rows;
+    m.cols_ = cols;
+    m.data_.assign((static_cast<std::size_t>(rows) + 1) * (static_cast<std::size_t>(cols) + 1), T{});
+    return m;
+  }
 
   bool isVector() const { return vector_; }
   // Upper bounds: r and c of the shape rules (a vector reports c = 1).
@@ -25,60 +48,46 @@ class EngineMatrix {
 
   // Checked element access; an index outside 0..bound, or vector access to a
   // matrix (and the reverse), throws std::out_of_range.
-  double& operator()(int i);
-  double operator()(int i) const;
-  double& operator()(int i, int j);
-  double operator()(int i, int j) const;
+  T& operator()(int i) { return data_[indice(i)]; }
+  T operator()(int i) const { return data_[indice(i)]; }
+  T& operator()(int i, int j) { return data_[indice(i, j)]; }
+  T operator()(int i, int j) const { return data_[indice(i, j)]; }
 
   // Unchecked access for loops that have passed their own shape checks:
   // row(i)[j] is element (i, j) of a matrix; data()[i] element i of a vector.
-  double* row(int i) { return data_.data() + static_cast<std::size_t>(i) * stride(); }
-  const double* row(int i) const { return data_.data() + static_cast<std::size_t>(i) * stride(); }
-  double* data() { return data_.data(); }
-  const double* data() const { return data_.data(); }
+  T* row(int i) { return data_.data() + static_cast<std::size_t>(i) * stride(); }
+  const T* row(int i) const { return data_.data() + static_cast<std::size_t>(i) * stride(); }
+  T* data() { return data_.data(); }
+  const T* data() const { return data_.data(); }
 
-  // Sets every element, index 0 included, to 0.
-  void fill(double value);
+  // Sets every element, index 0 included.
+  void fill(T value) { data_.assign(data_.size(), value); }
 
-  friend bool operator==(const EngineMatrix&, const EngineMatrix&) = default;
+  friend bool operator==(const TabellaMotore&, const TabellaMotore&) = default;
 
  private:
   std::size_t stride() const { return static_cast<std::size_t>(cols_) + 1; }
+
+  std::size_t indice(int i) const {
+    if (!vector_) detail::fuoriLimiti("vector access to a matrix", i, 0);
+    if (i < 0 || i > rows_) detail::fuoriLimiti("index out of range", i, 0);
+    return static_cast<std::size_t>(i);
+  }
+
+  std::size_t indice(int i, int j) const {
+    if (vector_) detail::fuoriLimiti("matrix access to a vector", i, j);
+    if (i < 0 || i > rows_ || j < 0 || j > cols_) detail::fuoriLimiti("index out of range", i, j);
+    return static_cast<std::size_t>(i) * stride() + static_cast<std::size_t>(j);
+  }
 
   bool vector_ = true;
   int rows_ = 0;
   int cols_ = 0;  // matrix columns (0 for a vector)
-  std::vector<double> data_ = std::vector<double>(1, 0.0);
+  std::vector<T> data_ = std::vector<T>(1, T{});
 };
 
-// 1-based table of integers with the same checked access (index 0 present).
-class IntTable {
- public:
-  IntTable() = default;
-  static IntTable vector(int n);
-  static IntTable matrix(int rows, int cols);
-
-  bool isVector() const { return vector_; }
-  int rows() const { return rows_; }
-  int cols() const { return vector_ ? 1 : cols_; }
-  int size() const { return rows_; }
-
-  int& operator()(int i);
-  int operator()(int i) const;
-  int& operator()(int i, int j);
-  int operator()(int i, int j) const;
-
-  void fill(int value);
-
-  friend bool operator==(const IntTable&, const IntTable&) = default;
-
- private:
-  std::size_t stride() const { return static_cast<std::size_t>(cols_) + 1; }
-
-  bool vector_ = true;
-  int rows_ = 0;
-  int cols_ = 0;
-  std::vector<int> data_ = std::vector<int>(1, 0);
-};
+// The engine's tables of doubles and of integers (no 16-bit fields anywhere).
+using EngineMatrix = TabellaMotore<double>;
+using IntTable = TabellaMotore<int>;
 
 }  // namespace numeric
