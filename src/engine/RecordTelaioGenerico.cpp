@@ -176,7 +176,7 @@ void LeggiAste(Esecuzione& run, int NumAste, ModelloTelaio& m, const ModuliElast
   }
 }
 
-void LeggiCarichi(Esecuzione& run, ModelloTelaio& m) {
+void LeggiCarichi(Esecuzione& run, ModelloTelaio& m, VerificaModiCarichi verificaModi) {
   const std::string primo = run.dati.LeggiCampo();
   m.RichiestaModale = !primo.empty() && (primo.front() == 'M' || primo.front() == 'm');
   if (m.RichiestaModale) {
@@ -184,8 +184,11 @@ void LeggiCarichi(Esecuzione& run, ModelloTelaio& m) {
     m.NumModi = arrotondaIntero(ValoreCampo(uguale == std::string::npos ? primo : primo.substr(uguale + 1)));
     AggiungiRiga(run.log, "richiesta di analisi modale: \"" + primo + "\"");
     AggiungiRiga(run.log, "richiesta analisi modale con uso di " + formaGenerale(m.NumModi) + " modi");
-    if (const std::optional<std::string> errore = elements::verificaModalePiana(m, m.NumModi))
+    if (verificaModi == VerificaModiCarichi::AlmenoUnModo) {
+      if (m.NumModi < 1) interrompiEsecuzione(elements::kNumeroModiNonAmmissibile);
+    } else if (const std::optional<std::string> errore = elements::verificaModalePiana(m, m.NumModi)) {
       interrompiEsecuzione(*errore);
+    }
     m.NumCarichiNodali = run.dati.leggiIntero();
   } else {
     m.NumCarichiNodali = arrotondaIntero(ValoreCampo(primo));

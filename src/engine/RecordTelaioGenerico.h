@@ -55,12 +55,18 @@ void LeggiTraversi(Esecuzione& run, int NumTraversi, elements::ModelloTelaio& mo
 void LeggiAste(Esecuzione& run, int NumAste, elements::ModelloTelaio& modello,
                const ModuliElastici& moduli, bool DefTag, bool ammettiQ8 = true);
 
+// How a modal request "M=n" of a load case is checked right after its two
+// echo lines: by the plane mode checks (every link owns a DOF, 1 <= n <=
+// NumGdlT: the frame must already be numbered), or, where the request is read
+// and not used (a frame of the space frame), only against n below 1.
+enum class VerificaModiCarichi { TelaioPiano, AlmenoUnModo };
+
 // One load case into the case fields of `modello` (RichiestaModale, NumModi,
 // NumCarichiNodali, NumCarichiAste, CarichiNodali, CarichiAste, both tables
-// cleared first). A modal request "M=n" is checked right after its two echo
-// lines by the plane mode checks (every link owns a DOF, 1 <= n <= NumGdlT),
-// so the frame must already be numbered (NumeraGdl) when a case can be modal.
-void LeggiCarichi(Esecuzione& run, elements::ModelloTelaio& modello);
+// cleared first). A refused modal request stops the run with
+// elements::kNumeroModiNonAmmissibile (or, plane checks, the link message).
+void LeggiCarichi(Esecuzione& run, elements::ModelloTelaio& modello,
+                  VerificaModiCarichi verificaModi = VerificaModiCarichi::TelaioPiano);
 
 // The masses of a modal case, one per floor link, into MasseTraversi as read;
 // a mass not above 0 stops the run after its echo line.

@@ -1,13 +1,12 @@
 #include "engine/TelaioRet.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <new>
 #include <stdexcept>
 
 #include "engine/EsecuzioneInterrotta.h"
 #include "engine/FormeNumeri.h"
+#include "engine/MemoriaFisica.h"
 
 namespace engine {
 
@@ -16,26 +15,16 @@ using numeric::IntTable;
 
 namespace {
 
-// Bytes of the machine's physical memory; 0 when unknown.
-double memoriaFisica() {
-  const long pagine = sysconf(_SC_PHYS_PAGES);
-  const long pagina = sysconf(_SC_PAGESIZE);
-  return pagine > 0 && pagina > 0 ? static_cast<double>(pagine) * static_cast<double>(pagina) : 0.0;
-}
-
-// A mesh whose tables cannot be held is refused before they are made: with
-// an overcommitting allocator a huge table may seem to succeed and fail only
-// when its pages are touched. The mesh tables hold about a dozen entries per
-// (column line, level) position, the load and result tables of a run some
-// twenty more, the generated model's nodes a few hundred bytes each.
+// A mesh whose tables cannot be held is refused before they are made. The
+// mesh tables hold about a dozen entries per (column line, level) position,
+// the load and result tables of a run some twenty more, the generated
+// model's nodes a few hundred bytes each.
 bool meshAmmissibile(int n, int p) {
   const double posizioni = (n + 1.0) * (p + 1.0);
   const double nodi = (p + 1.0) * n + 2;
   const double membri = (n + 1.0) + p * (2.0 * n - 1);
   if (nodi > INT_MAX / 4 || membri > INT_MAX / 4) return false;
-  const double byte = posizioni * 40 * sizeof(double) + nodi * 256 + membri * 256;
-  const double memoria = memoriaFisica();
-  return memoria == 0.0 || byte < memoria;
+  return entraInMemoriaFisica(posizioni * 40 * sizeof(double) + nodi * 256 + membri * 256);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // The input records of the space frame: general data, frame blocks, the
 // traverse-to-storey map, the storey data and the frame loads of a case.
-#include <unistd.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -13,6 +11,7 @@
 #include "engine/FormeNumeri.h"
 #include "engine/GenerazioneTelaioRet.h"
 #include "engine/LetturaDati.h"
+#include "engine/MemoriaFisica.h"
 #include "engine/RecordComuni.h"
 #include "engine/RecordTelaioGenerico.h"
 #include "engine/RecordTelaioRet.h"
@@ -37,16 +36,12 @@ constexpr const char* kConteggiSpazialiNonAmmissibili =
     "Esecuzione interrotta: numero di telai, impalcati, tipi di sezione o nodi del graticcio non ammissibile";
 
 // The storey and grid matrices of the run must fit in memory before they are
-// made: with an overcommitting allocator a huge matrix may seem to succeed and
-// fail only when its pages are touched.
+// made.
 bool sistemaAmmissibile(int NumImpalcati, int NumNodiGraticcio) {
   const double piano = 3.0 * NumImpalcati;
   const double griglia = 3.0 * NumNodiGraticcio;
   const double byte = (4 * piano * piano + piano * griglia + griglia * griglia + griglia) * sizeof(double);
-  const long pagine = sysconf(_SC_PHYS_PAGES);
-  const long pagina = sysconf(_SC_PAGESIZE);
-  const double memoria = pagine > 0 && pagina > 0 ? static_cast<double>(pagine) * static_cast<double>(pagina) : 0.0;
-  return piano + griglia < 1E9 && (memoria == 0.0 || byte < memoria);
+  return piano + griglia < 1E9 && engine::entraInMemoriaFisica(byte);
 }
 
 // Direction of a frame or of the earthquake: "X"/"x" 0, "Y"/"y" 90, any other
@@ -269,7 +264,8 @@ void CalcoloZolmir::LeggiCarichiTelaio() {
   Telaio.CarichiNodali = EngineMatrix::matrix(Telaio.NumNodi, 3);
   Telaio.CarichiAste = EngineMatrix::matrix(Telaio.NumAste, 2);
   if (TipoTelaio(TelaioCorrente) == "G") {
-    engine::LeggiCarichi(run, Telaio);
+    // A modal request "M=n" of a frame's loads is not used here.
+    engine::LeggiCarichi(run, Telaio, engine::VerificaModiCarichi::AlmenoUnModo);
     return;
   }
   CarichiTelaioRet = engine::dimensionaCarichiRet(TelaioRet, Telaio.NumTraversi);

@@ -394,6 +394,37 @@ TEST(LeggiCarichi, Rifiuti) {
   }
 }
 
+TEST(LeggiCarichi, RichiestaModaleNonUsata) {
+  // Where the request is not used, only fewer than one mode is refused: more
+  // modes than links, and a link without a DOF of its own, pass.
+  const char* modi = "Esecuzione interrotta: numero di modi non ammissibile";
+  const struct {
+    const char* codiceNodo2;
+    const char* testo;
+    const char* messaggio;  // nullptr: accepted
+  } casi[] = {
+      {"000", "M=5,1,0,2,7,0,0", nullptr},
+      {"100", "M=1,1,0,2,7,0,0", nullptr},
+      {"000", "M=0,0,0", modi},
+      {"000", "M,0,0", modi},
+      {"000", "M=-2,0,0", modi},
+  };
+  for (const auto& c : casi) {
+    ModelloTelaio m = portale(c.codiceNodo2);
+    EsecuzioneDiProva p(c.testo);
+    const auto leggi = [&] { engine::LeggiCarichi(p.run, m, engine::VerificaModiCarichi::AlmenoUnModo); };
+    if (c.messaggio != nullptr) {
+      EXPECT_EQ(interruzione(leggi), c.messaggio) << c.testo;
+      continue;
+    }
+    leggi();
+    EXPECT_TRUE(m.RichiestaModale) << c.testo;
+    EXPECT_EQ(m.NumCarichiNodali, 1) << c.testo;
+    EXPECT_EQ(m.CarichiNodali(2, 1), 7) << c.testo;
+    EXPECT_FALSE(p.run.dati.AltriDati()) << c.testo;
+  }
+}
+
 TEST(LeggiMasseTraversi, MassePositive) {
   ModelloTelaio m = nodiESezioni();
   EsecuzioneDiProva traversi("2,0,3,0");
