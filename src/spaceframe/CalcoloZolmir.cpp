@@ -10,7 +10,8 @@ CalcoloZolmir::CalcoloZolmir(engine::Esecuzione& run_, OsservatoreZolmir* osserv
       osservatore(osservatore_),
       FileMatrici(run_, 3, kMatrSpa),
       FileGeometria(run_, 4, kGeomSpa),
-      FileCarichi(run_, 5, kCarSpa) {}
+      FileCarichi(run_, 5, kCarSpa),
+      FileModali(run_) {}
 
 void CalcoloZolmir::Esegui() {
   LeggiDatiGenerali();
@@ -94,7 +95,7 @@ void CalcoloZolmir::passataRisultati() {
     SollecitazioniTelaio();
     RisultatiRettangolari();
     StampaRisultatiTelaio();
-    if (osservatore != nullptr) osservatore->RisultatiTelaio(*this, TelaioCorrente, SelettoreStampa);
+    osservaRisultati();
   }
   NoteCalcolo();
   FileMatrici.chiudi();
@@ -102,19 +103,9 @@ void CalcoloZolmir::passataRisultati() {
   if (conCarichi) FileCarichi.elimina();
 }
 
-// The static solution, the frame response and the modal analysis are not
-// computed by this build: a case prints its data and headings only.
-void CalcoloZolmir::AnalisiModaleInsieme() {}
-void CalcoloZolmir::NoteCalcolo() {}
-void CalcoloZolmir::CarichiImpalcati() {}
-void CalcoloZolmir::CondensaCarichiTelaio() {}
-void CalcoloZolmir::CarichiTelaioSpaziali() {}
-void CalcoloZolmir::RisolviImpalcati() {}
-void CalcoloZolmir::StampaRisultatiImpalcati() {}
-void CalcoloZolmir::SpostamentiTelaio() {}
-void CalcoloZolmir::SollecitazioniTelaio() {}
-void CalcoloZolmir::RisultatiRettangolari() {}
-void CalcoloZolmir::StampaRisultatiTelaio() {}
+void CalcoloZolmir::osservaRisultati() {
+  if (osservatore != nullptr) osservatore->RisultatiTelaio(*this, TelaioCorrente, SelettoreStampa);
+}
 
 void EseguiCalcoloZolmir(engine::Esecuzione& run) { CalcoloZolmir(run).Esegui(); }
 

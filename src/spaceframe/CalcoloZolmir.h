@@ -9,6 +9,7 @@
 #include "engine/RecordComuni.h"
 #include "engine/TelaioRet.h"
 #include "numeric/EngineMatrix.h"
+#include "spaceframe/CombinazioneModale.h"
 #include "spaceframe/FileTemporanei.h"
 #include "spaceframe/Graticcio.h"
 #include "spaceframe/TrasformazioneTelaio.h"
@@ -131,28 +132,69 @@ class CalcoloZolmir {
   // Deletes MATRSPA.TMP and GEOMSPA.TMP.
   void CancellaFileTemporanei();
 
-  // Steps of the static solution, the frame response and the modal analysis,
-  // at their places in the case loop; empty in this build. A modal case runs
-  // AnalisiModaleInsieme then NoteCalcolo; a static solution CarichiImpalcati,
-  // the load pass (per frame, after LeggiCarichiTelaio and
-  // StampaCarichiTelaio: CondensaCarichiTelaio, SalvaCarichiTelaio,
-  // CarichiTelaioSpaziali), RisolviImpalcati, StampaRisultatiImpalcati, the
-  // results pass (per frame, after RileggiTelaio and RileggiCarichiTelaio:
-  // SpostamentiTelaio, SollecitazioniTelaio, RisultatiRettangolari,
-  // StampaRisultatiTelaio with SelettoreStampa 0, then the observer's
-  // RisultatiTelaio) and NoteCalcolo.
-  void AnalisiModaleInsieme();
-  void NoteCalcolo();
+  // ---- Static solution ------------------------------------------------------
+  // A case of kind 1 or with frame loads runs CarichiImpalcati, the load pass
+  // (per frame, after LeggiCarichiTelaio and StampaCarichiTelaio:
+  // CondensaCarichiTelaio, SalvaCarichiTelaio, CarichiTelaioSpaziali),
+  // RisolviImpalcati, StampaRisultatiImpalcati, the results pass (per frame,
+  // after RileggiTelaio and RileggiCarichiTelaio: SpostamentiTelaio,
+  // SollecitazioniTelaio, RisultatiRettangolari, StampaRisultatiTelaio with
+  // SelettoreStampa 0, then the observer's RisultatiTelaio) and NoteCalcolo.
+  //
+  // VettoreSpaziale from the storey forces of a case of kind 1 (torque about
+  // the plan origin: Mz + Fy x0 - Fx y0; grid entries 0), from zeros otherwise.
   void CarichiImpalcati();
+  // The frame's loads assembled (AssemblaCarichi) and reduced onto its
+  // condensed DOFs (RisolveK2 mode 1): VettoreCondensato, VettoreInterno.
   void CondensaCarichiTelaio();
+  // VettoreSpaziale += T' VettoreCondensato (the frame's transformation rows).
   void CarichiTelaioSpaziali();
+  // The storey system solved in place (Risolvi): storey and grid motion.
   void RisolviImpalcati();
-  // "RISULTATI" and the storey motion of a static solution.
+  // Two blank lines, "RISULTATI" and the storey motion.
   void StampaRisultatiImpalcati();
+
+  // ---- Frame response to the storey motion in VettoreSpaziale --------------
+  // VettoreCondensato = T VettoreSpaziale (traverse displacements, foot
+  // settlements and rotations), SpostamentiAssoluti and SpostamentiRelativi
+  // (to the traverse numbered one lower), then every DOF of the frame
+  // (RisolveK2 mode 2 with the reduced loads in VettoreInterno). The floor and
+  // grid actions start in Telaio.SquilibrioNodi from the case's nodal loads
+  // less the reduced ones.
   void SpostamentiTelaio();
+  // ForzeCondensate = KTT VettoreCondensato added at each traverse's first
+  // node and at each foot component; ForzaTraverso (the whole horizontal
+  // force of a traverse, the action at a foot DOF), TaglioTraverso; the end
+  // forces, SquilibrioNodi becoming the node unbalance (SollecitazioniAste).
   void SollecitazioniTelaio();
+  // Kind "R": the 13 result tables of the mesh (RisultatiTelaioRet).
   void RisultatiRettangolari();
+
+  // ---- Modal case -----------------------------------------------------------
+  // The storey masses (MassaImpalcato / 10 in technical units), the modes of
+  // MatriceSpazialeCondensata, each mode's ordinate, storey forces and motion
+  // printed; SRSS or CQC (SovrCQC); every frame's response to every mode,
+  // printed and written to the per-mode files, then its envelope. An
+  // eigenproblem that is not positive definite (a storey of mass 0) ends the
+  // run with the solver's message.
+  void AnalisiModaleInsieme();
+  // VettoreSpaziale: mode k's storey displacements ModiPropri(., k) D_k and
+  // the grid DOFs they bring (CompletaGraticcio). Needs the eigen-analysis.
+  void MotoModale(int k);
+  // A_k = 9.81 Partecipazione(k) OrdinateSpettrali(k).
+  double FattoreForzeModali(int k) const;
+
+  // ---- Result report ----------------------------------------------------------
+  // The frame's results for SelettoreStampa (0 static, k mode k, -1 the
+  // envelope): "TELAIO N." heading, traverse displacements, member results
+  // or the negligible line, the stiffness table (CalcRig, never for the
+  // envelope); reduced output prints nothing of a mode. Sets Trascurabile;
+  // for a mode writes the frame's records to that mode's per-mode file (open).
   void StampaRisultatiTelaio();
+  // "Rigidezza del telaio a ciascun piano" of the frame's current results.
+  void StampaRigidezzaTelaio();
+  // The closing notes.
+  void NoteCalcolo();
 
   // ---- Run state ----------------------------------------------------------
   engine::Esecuzione& run;
@@ -227,10 +269,29 @@ class CalcoloZolmir {
   numeric::EngineMatrix VettoreCondensato;    // 1..NumGdlCondensati
   numeric::EngineMatrix VettoreInterno;       // 1..NumGdl - NumGdlCondensati
 
-  // The temporary files: 3 MATRSPA.TMP, 4 GEOMSPA.TMP, 5 CARSPA.TMP.
+  // Results of the frame in memory for SelettoreStampa (Telaio holds its
+  // VettoreSoluzione, SquilibrioNodi and end forces).
+  numeric::EngineMatrix SpostamentiAssoluti;  // 1..NumTraversi, m
+  numeric::EngineMatrix SpostamentiRelativi;  // 1..NumTraversi: to the traverse numbered one lower
+  numeric::EngineMatrix ForzeCondensate;      // 1..NumGdlCondensati: KTT VettoreCondensato
+  numeric::EngineMatrix ForzaTraverso;        // 1..NumGdlCondensati
+  numeric::EngineMatrix TaglioTraverso;       // 1..NumTraversi: ForzaTraverso from t up
+  engine::RisultatiRet RisultatiRet;          // kind "R"
+  bool Trascurabile = false;                  // member forces within the tolerance
+
+  // ---- Modal case -----------------------------------------------------------
+  int NumModi = 0;
+  numeric::EngineMatrix Omega2, ModiPropri, Periodi, Partecipazione, MPhi, MassaGeneralizzata;
+  numeric::EngineMatrix Omega;              // 1..NumModi, rad/s
+  numeric::EngineMatrix OrdinateSpettrali;  // 1..NumModi, fraction of g
+  numeric::EngineMatrix CoefficientiCQC;    // NumModi x NumModi, filled under CQC only
+
+  // The temporary files: 3 MATRSPA.TMP, 4 GEOMSPA.TMP, 5 CARSPA.TMP, and the
+  // per-mode files 10 + k.
   FileTemporaneo FileMatrici;
   FileTemporaneo FileGeometria;
   FileTemporaneo FileCarichi;
+  FileModi FileModali;
 
  private:
   void leggiElencoTelai(bool primoTipoLetto, const std::string& primoTipo);
@@ -244,6 +305,9 @@ class CalcoloZolmir {
   // printing, reduction, CARSPA.TMP), and the frame results.
   void passataCarichi();
   void passataRisultati();
+  void osservaRisultati();
+  // The modal case's frame pass: every frame's modes and envelope.
+  void modiDeiTelai();
 
   std::vector<int> gdlAttivi_;  // active grid DOFs, ascending
 };

@@ -227,6 +227,23 @@ void FileTemporaneo::leggiBlocco(numeric::EngineMatrix& blocco) {
   if (in.bad()) errore();
 }
 
+std::vector<double> FileTemporaneo::leggiNumeri() {
+  std::istream& in = ingresso();
+  std::vector<double> numeri;
+  std::vector<ValoreTemporaneo> valori;
+  for (std::string riga; std::getline(in, riga);) {
+    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+    if (!dividiRiga(riga, valori)) errore();
+    for (const ValoreTemporaneo& v : valori) {
+      const double* x = std::get_if<double>(&v);
+      if (x == nullptr) errore();
+      numeri.push_back(*x);
+    }
+  }
+  if (in.bad()) errore();
+  return numeri;
+}
+
 void FileTemporaneo::leggiBlocco(numeric::IntTable& blocco) {
   for (int i = 1; i <= blocco.rows(); ++i) {
     for (int j = 1; j <= blocco.cols(); ++j) {

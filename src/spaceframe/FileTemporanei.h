@@ -85,6 +85,9 @@ class FileTemporaneo {
   RecordTemporaneo leggiRecord(int numeroCampi);
   void leggiBlocco(numeric::EngineMatrix& blocco);
   void leggiBlocco(numeric::IntTable& blocco);
+  // Every number from the current line to the end of the file, in order,
+  // whatever the lines they stand on; a text among them stops the run.
+  std::vector<double> leggiNumeri();
 
  private:
   [[noreturn]] void errore() const;

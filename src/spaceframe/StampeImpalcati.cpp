@@ -68,4 +68,36 @@ void StampaMasseImpalcati(engine::Report& report, int NumImpalcati, const numeri
   }
 }
 
+void StampaMotoImpalcati(engine::Report& report, int NumImpalcati, const numeric::EngineMatrix& VettoreSpaziale) {
+  static const MascheraNumformat kImpalcato("   ##  ");
+  static const MascheraNumformat kComponente("     ####.###");
+  const int n = NumImpalcati;
+  report.righeVuote(2);
+  report.riga("COMPONENTI DI MOVIMENTO DEGLI IMPALCATI");
+  report.righeVuote(2);
+  report.riga("Impalcato     Vx (mm)      Vy (mm)    rotaz.x1000");
+  report.righeVuote(1);
+  for (int j = n; j >= 1; --j) {
+    report.scrivi(Numformat(kImpalcato, j));
+    for (int d : {j, n + j, 2 * n + j}) report.scrivi(Numformat(kComponente, 1000 * VettoreSpaziale(d)));
+    report.fineRiga();
+  }
+}
+
+void StampaCoefficientiCQC(engine::Report& report, int NumModi, double SmorzamentoCQC,
+                           const numeric::EngineMatrix& Omega, const numeric::EngineMatrix& CoefficientiCQC) {
+  static const MascheraNumformat kOmega("####.##");
+  static const MascheraNumformat kCoefficiente("###.###");
+  report.righeVuote(1);
+  report.riga(Numformat("smorzamento  = ###.## %", 100 * SmorzamentoCQC));
+  report.scrivi("omega =       ");
+  for (int k = 1; k <= NumModi; ++k) report.scrivi(Numformat(kOmega, Omega(k)));
+  report.fineRiga();
+  for (int i = 1; i <= NumModi; ++i) {
+    report.scrivi(i == 1 ? "coefficienti =" : "              ");
+    for (int j = 1; j <= NumModi; ++j) report.scrivi(Numformat(kCoefficiente, CoefficientiCQC(i, j)));
+    report.fineRiga();
+  }
+}
+
 }  // namespace spaceframe

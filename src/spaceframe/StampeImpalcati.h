@@ -21,4 +21,13 @@ void StampaMasseImpalcati(engine::Report& report, int NumImpalcati, const numeri
                           const numeric::EngineMatrix& YmImpalcato, const numeric::EngineMatrix& MassaImpalcato,
                           const numeric::EngineMatrix& RhoImpalcato);
 
+// "COMPONENTI DI MOVIMENTO DEGLI IMPALCATI": u, v (mm) and the rotation
+// (x 1000) of each storey, entries j, n + j and 2n + j of VettoreSpaziale.
+void StampaMotoImpalcati(engine::Report& report, int NumImpalcati, const numeric::EngineMatrix& VettoreSpaziale);
+
+// The CQC coefficient table of a modal case: the damping in per cent, the
+// circular frequency of each mode, the coefficients row by row.
+void StampaCoefficientiCQC(engine::Report& report, int NumModi, double SmorzamentoCQC,
+                           const numeric::EngineMatrix& Omega, const numeric::EngineMatrix& CoefficientiCQC);
+
 }  // namespace spaceframe

@@ -52,7 +52,8 @@ TEST(EsempiZolmir, DatiESchemiFinoAllaFine) {
     EXPECT_EQ(e.rigaGraticcio != nullptr ? conta(r, e.rigaGraticcio) : 0, e.rigaGraticcio != nullptr ? 1 : 0);
     EXPECT_EQ(conta(r, "TABELLA DEI TIPI DI SEZIONE"), 1) << e.input;
     EXPECT_EQ(conta(r, "Modulo di elasticita' normale =      30000  N/mm2"), 1) << e.input;
-    for (int k = 1; k <= 4; ++k) EXPECT_EQ(conta(r, "TELAIO N. " + std::to_string(k) + " "), 1) << e.input << k;
+    // The frame's data, then its static results.
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(conta(r, "TELAIO N. " + std::to_string(k) + " "), 2) << e.input << k;
     EXPECT_EQ(conta(r, "CORRISPONDENZA TRA TRAVERSI ED IMPALCATI"), 4) << e.input;
     EXPECT_EQ(conta(r, "SCHEMA DI CARICO N. 1 "), 1) << e.input;
     EXPECT_EQ(conta(r, "SCHEMA DI CARICO N. 2 - ANALISI MODALE"), 1) << e.input;

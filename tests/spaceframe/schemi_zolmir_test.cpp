@@ -32,18 +32,23 @@ std::string trePortali(const std::string& casi, bool soloX = false) {
 const char* const kCarichi = "1,0\n2,10,0,0\n0,0\n0,0\n";
 const char* const kModale = "2,0\n0,0,5,1\nX\n3,0.25,3,B\n";
 
-// The lines of the case headings and storey tables.
+// The lines of the case headings, storey tables, frame sections and notes.
 Righe titoli(const CalcoloSpazialeDiProva& c) {
   Righe t;
   for (const std::string& r : c.righe()) {
     if (r.starts_with("SCHEMA DI CARICO N.") || r.starts_with("TELAIO N.") || r.starts_with("CARICHI ") ||
-        r.starts_with("MASSE DISPOSTE") || r.starts_with("Angolo sisma") || r.starts_with("SPETTRO"))
+        r.starts_with("MASSE DISPOSTE") || r.starts_with("Angolo sisma") || r.starts_with("SPETTRO") ||
+        r == "RISULTATI" || r.starts_with("ANALISI MODALE - modo") || r.starts_with("Sovrapposizione") ||
+        r.starts_with("Il calcolo"))
       t.push_back(r);
   }
   return t;
 }
 
 const Righe kTelai = {"TELAIO N. 1 ", "TELAIO N. 2 ", "TELAIO N. 3 "};
+const char* const kNote = "Il calcolo e' stato eseguito :";
+// The results of a static solution: the storey motion, every frame, the notes.
+const Righe kRisultati = {"RISULTATI", "TELAIO N. 1 ", "TELAIO N. 2 ", "TELAIO N. 3 ", kNote};
 
 Righe piu(Righe a, const Righe& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -52,8 +57,9 @@ Righe piu(Righe a, const Righe& b) {
 
 TEST(SchemiZolmir, FineDeiDati) {
   const std::string casi = "1,0\n0,0,10,0,0\n1,0\n0,0,20,0,0\n";
-  const Righe attesi = piu(kTelai, {"SCHEMA DI CARICO N. 1 ", "CARICHI AGENTI SULL'INSIEME SPAZIALE",
-                                    "SCHEMA DI CARICO N. 2 ", "CARICHI AGENTI SULL'INSIEME SPAZIALE"});
+  const Righe attesi =
+      piu(piu(piu(kTelai, {"SCHEMA DI CARICO N. 1 ", "CARICHI AGENTI SULL'INSIEME SPAZIALE"}), kRisultati),
+          piu({"SCHEMA DI CARICO N. 2 ", "CARICHI AGENTI SULL'INSIEME SPAZIALE"}, kRisultati));
   // Data ending right after the last storey row, or followed by blank and
   // comment lines: every case runs and the run ends normally.
   for (const std::string& coda : {std::string(), std::string("\n\n   \n' fine dei dati\n\n")}) {
@@ -77,21 +83,23 @@ TEST(SchemiZolmir, TipoComeUltimoCampoSenzaCarichiSuiTelai) {
   ASSERT_EQ(c.esegui(trePortali(std::string("0,1\n") + kCarichi + "0")), EsitoCalcolo::Completato) << c.report();
   // Kind 0 with frame loads: the heading without "- ANALISI MODALE", and
   // only the loaded frame.
-  EXPECT_EQ(titoli(c), piu(kTelai, {"SCHEMA DI CARICO N. 1 ", "TELAIO N. 1 - schema di carico n. 1 ",
-                                    "CARICHI NODALI"}));
+  EXPECT_EQ(titoli(c), piu(piu(kTelai, {"SCHEMA DI CARICO N. 1 ", "TELAIO N. 1 - schema di carico n. 1 ",
+                                        "CARICHI NODALI"}),
+                           kRisultati));
 }
 
 TEST(SchemiZolmir, TipoZeroSenzaCarichiNonStampaNulla) {
   CalcoloSpazialeDiProva c;
   ASSERT_EQ(c.esegui(trePortali("0,0\n1,0\n0,0,10,0,0\n")), EsitoCalcolo::Completato) << c.report();
-  EXPECT_EQ(titoli(c), piu(kTelai, {"SCHEMA DI CARICO N. 2 ", "CARICHI AGENTI SULL'INSIEME SPAZIALE"}));
+  EXPECT_EQ(titoli(c), piu(piu(kTelai, {"SCHEMA DI CARICO N. 2 ", "CARICHI AGENTI SULL'INSIEME SPAZIALE"}), kRisultati));
 }
 
 TEST(SchemiZolmir, StaticoConCarichiSuiTelaiUnaSolaIntestazione) {
   CalcoloSpazialeDiProva c;
   ASSERT_EQ(c.esegui(trePortali(std::string("1,1\n0,0,10,0,0\n") + kCarichi)), EsitoCalcolo::Completato);
-  EXPECT_EQ(titoli(c), piu(kTelai, {"SCHEMA DI CARICO N. 1 ", "CARICHI AGENTI SULL'INSIEME SPAZIALE",
-                                    "TELAIO N. 1 - schema di carico n. 1 ", "CARICHI NODALI"}));
+  EXPECT_EQ(titoli(c), piu(piu(kTelai, {"SCHEMA DI CARICO N. 1 ", "CARICHI AGENTI SULL'INSIEME SPAZIALE",
+                                        "TELAIO N. 1 - schema di carico n. 1 ", "CARICHI NODALI"}),
+                           kRisultati));
 }
 
 TEST(SchemiZolmir, ModaleConCarichiSuiTelai) {
@@ -99,10 +107,20 @@ TEST(SchemiZolmir, ModaleConCarichiSuiTelai) {
   std::string modaleConCarichi = kModale;
   modaleConCarichi[2] = '1';  // "2,1"
   ASSERT_EQ(c.esegui(trePortali(modaleConCarichi + kCarichi)), EsitoCalcolo::Completato) << c.report();
-  EXPECT_EQ(titoli(c), piu(kTelai, {"SCHEMA DI CARICO N. 1 - ANALISI MODALE", "MASSE DISPOSTE SUGLI IMPLACATI",
-                                    "Angolo sisma =  0 gradi", "SPETTRO DI PROGETTO DELL'EC8 (1993)",
-                                    "SCHEMA DI CARICO N. 1 ", "TELAIO N. 1 - schema di carico n. 1 ",
-                                    "CARICHI NODALI"}));
+  // The modal part with its notes, then the static part of the frame loads
+  // under the same number, with its own heading and notes.
+  const Righe modale = {"SCHEMA DI CARICO N. 1 - ANALISI MODALE", "MASSE DISPOSTE SUGLI IMPLACATI",
+                        "Angolo sisma =  0 gradi", "SPETTRO DI PROGETTO DELL'EC8 (1993)",
+                        "ANALISI MODALE - modo 1 ", "CARICHI AGENTI SULL'INSIEME SPAZIALE",
+                        "ANALISI MODALE - modo 2 ", "CARICHI AGENTI SULL'INSIEME SPAZIALE",
+                        "Sovrapposizione modale effettuata col metodo SRSS",
+                        "TELAIO N. 1 - modo n. 1 ", "TELAIO N. 1 - modo n. 2 ", "TELAIO N. 1 - inviluppo dei modi",
+                        "TELAIO N. 2 - modo n. 1 ", "TELAIO N. 2 - modo n. 2 ", "TELAIO N. 2 - inviluppo dei modi",
+                        "TELAIO N. 3 - modo n. 1 ", "TELAIO N. 3 - modo n. 2 ", "TELAIO N. 3 - inviluppo dei modi",
+                        kNote};
+  EXPECT_EQ(titoli(c), piu(piu(piu(kTelai, modale), {"SCHEMA DI CARICO N. 1 ", "TELAIO N. 1 - schema di carico n. 1 ",
+                                                    "CARICHI NODALI"}),
+                           kRisultati));
 }
 
 TEST(SchemiZolmir, IntestazioneModale) {
