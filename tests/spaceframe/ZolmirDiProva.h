@@ -89,6 +89,54 @@ struct CalcoloSpazialeDiProva {
 // Dense references.
 using numeric::EngineMatrix;
 
+// What the observer saw of one frame's results (static case, mode or
+// envelope): copies of the driver's tables, and the frame's storey actions.
+struct RisultatoTelaio {
+  int schema = 0;
+  int telaio = 0;
+  int selettore = 0;
+  std::string tipo;
+  elements::ModelloTelaio modello;  // VettoreSoluzione, SquilibrioNodi, end forces, numbering
+  EngineMatrix VettoreCondensato, VettoreInterno, VettoreSpaziale;
+  double AngoloTelaio = 0;
+  EngineMatrix SpostamentiAssoluti, SpostamentiRelativi, ForzaTraverso, TaglioTraverso;
+  engine::RisultatiRet RisultatiRet;
+  bool Trascurabile = false;
+  // T' ForzaTraverso over the storey-and-grid positions (1..3n + 3 nG).
+  EngineMatrix forzeSugliImpalcati;
+  // The storey loads of the result (torque about the plan origin): a static
+  // case's storey forces (0 without them), a mode's M phi_k A_k; empty for
+  // the envelope.
+  EngineMatrix carichiImpalcati;
+};
+
+// The modal arrays of a modal case, taken at its first frame result.
+struct ModaleRegistrato {
+  int schema = 0;
+  double AngoloSisma = 0;
+  EngineMatrix Omega2, ModiPropri, Partecipazione, MPhi, OrdinateSpettrali;
+  EngineMatrix MatriceSpazialeCondensata, MatriceMasseImpalcati;
+  // The storey forces of each mode about the plan origin: column k = M phi_k A_k.
+  EngineMatrix forzeModali;
+};
+
+// Keeps every frame result of a run and the modal arrays of its modal cases.
+class RegistraRisultati : public spaceframe::OsservatoreZolmir {
+ public:
+  void RisultatiTelaio(const spaceframe::CalcoloZolmir& z, int telaio, int selettore) override;
+
+  // The results of one case and selector, frame by frame.
+  std::vector<const RisultatoTelaio*> di(int schema, int selettore) const;
+
+  std::vector<RisultatoTelaio> risultati;
+  std::vector<ModaleRegistrato> modali;
+  spaceframe::TabellaGraticcio graticcio;
+  int NumImpalcati = 0;
+};
+
+// A number as input text that reads back to the same double.
+std::string numeroEsatto(double x);
+
 // S = A(T,T) - A(T,A) A(A,A)^-1 A(A,T) of a full square matrix whose first nt
 // rows and columns are the set T.
 EngineMatrix complementoDiSchur(const EngineMatrix& K, int nt);
