@@ -361,4 +361,84 @@ TEST(CondensaSpaziale, ImpalcatiSingolariRestanoErroreDellaLibreria) {
             "ERRORE 4 in Triang - matrice dei coefficienti A singolare");
 }
 
+TEST(CarichiImpalcati, ForzeDiPianoEMomentoRispettoAllOrigine) {
+  // Two storeys, grid of one record; the vector held values of an earlier case.
+  const struct {
+    double Xm, Ym, Fx, Fy, Mz, momento;
+  } casi[] = {
+      {0, 2, 10, 0, 0, -20},   // Fx at y0 = 2
+      {3, 0, 0, 10, 0, 30},    // Fy at x0 = 3
+      {3, 2, 10, 10, 5, 15},   // both, and the storey's own torque
+  };
+  for (const auto& c : casi) {
+    Sistema s(1);
+    spaceframe::CalcoloZolmir& z = s.calcolo;
+    z.VettoreSpaziale.fill(7);
+    z.TipoSchema = 1;
+    z.XmImpalcato(2) = c.Xm;
+    z.YmImpalcato(2) = c.Ym;
+    z.FxImpalcato(2) = c.Fx;
+    z.FyImpalcato(2) = c.Fy;
+    z.MzImpalcato(2) = c.Mz;
+    z.CarichiImpalcati();
+    EXPECT_EQ(z.VettoreSpaziale, testsupport::vettore({0, c.Fx, 0, c.Fy, 0, c.momento, 0, 0, 0})) << c.momento;
+  }
+  // A case of kind 0 or a modal case (frame loads only) starts from zeros,
+  // whatever storey forces an earlier case left.
+  for (int tipo : {0, 3}) {
+    Sistema s(1);
+    s.calcolo.VettoreSpaziale.fill(7);
+    s.calcolo.FxImpalcato(1) = 50;
+    s.calcolo.TipoSchema = tipo;
+    s.calcolo.CarichiImpalcati();
+    EXPECT_EQ(s.calcolo.VettoreSpaziale, EngineMatrix::vector(9)) << tipo;
+  }
+}
+
+TEST(CarichiTelaioSpaziali, RigheDellaTrasformazione) {
+  // The reduced loads of a frame's condensed DOFs go to the storeys and the
+  // grid by the rows of its transformation: two storeys, grid of 2 records.
+  const double c90 = std::cos(90 * kPi / 180);
+  {  // along X at y = 2: u and the rotation only (r = -2)
+    Sistema s(2);
+    s.telaio(0, 2, 0, testsupport::matrice({{1}}), {2});
+    s.calcolo.VettoreCondensato = testsupport::vettore({5});
+    s.calcolo.CarichiTelaioSpaziali();
+    EXPECT_EQ(s.calcolo.VettoreSpaziale, testsupport::vettore({0, 5, 0, 0, 0, -10, 0, 0, 0, 0, 0, 0}));
+  }
+  {  // along Y at x = 3: v and the rotation (r = 3), u by the cosine of 90
+    Sistema s(2);
+    s.telaio(3, 0, 90, testsupport::matrice({{1}}), {1});
+    s.calcolo.VettoreCondensato = testsupport::vettore({5});
+    s.calcolo.CarichiTelaioSpaziali();
+    const EngineMatrix& V = s.calcolo.VettoreSpaziale;
+    EXPECT_EQ(V(1), c90 * 5);
+    EXPECT_EQ(V(3), 5);
+    EXPECT_NEAR(V(5), 15, 1e-14);
+  }
+  {  // two traverses on storey 1 both add to it
+    Sistema s(2);
+    s.telaio(0, -1, 0, EngineMatrix::matrix(2, 2), {1, 1});
+    s.calcolo.VettoreCondensato = testsupport::vettore({5, -2});
+    s.calcolo.CarichiTelaioSpaziali();
+    EXPECT_EQ(s.calcolo.VettoreSpaziale, testsupport::vettore({3, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0}));
+  }
+  {  // feet: a settlement to its record's settlement; a rotation to the grid
+     // rotations with s and -c; a foot of column 9 with no rotation DOF
+    Sistema s(2);
+    s.telaio(0, 0, 30, EngineMatrix::matrix(4, 4), {1}, {piede(9, 2, 0), piede(4, 3, 4)});
+    s.calcolo.VettoreCondensato = testsupport::vettore({0, 10, 20, 8});
+    s.calcolo.VettoreSpaziale.fill(1);
+    s.calcolo.CarichiTelaioSpaziali();
+    const double a = 30 * kPi / 180;
+    const EngineMatrix& V = s.calcolo.VettoreSpaziale;
+    EXPECT_EQ(V(6 + 1), 1 + 10);  // column 9, record 1
+    EXPECT_EQ(V(6 + 2), 1);
+    EXPECT_EQ(V(6 + 3), 1);
+    EXPECT_EQ(V(6 + 4), 1 + 20);  // column 4, record 2
+    EXPECT_EQ(V(6 + 5), 1 + std::sin(a) * 8);
+    EXPECT_EQ(V(6 + 6), 1 - std::cos(a) * 8);
+  }
+}
+
 }  // namespace
