@@ -1,8 +1,9 @@
 #pragma once
 
 // The examples of examples/<program> run through the command-line program,
-// from their own folder with their relative names, against the reviewed
-// reports of tests/engine/golden (the date and time of line 1 masked).
+// from their own folder with their relative names, against reviewed reports
+// (by default those of tests/engine/golden; the date and time of line 1
+// masked).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -86,7 +87,8 @@ struct EsempioGolden {
 // Runs the example with /OUT= into a test folder and compares its report
 // line by line with the golden one; settings come from the defaults and the
 // switches only (no quenzar.ini beside the program).
-inline void confrontaConGolden(const std::filesystem::path& esempi, const EsempioGolden& e) {
+inline void confrontaConGolden(const std::filesystem::path& esempi, const EsempioGolden& e,
+                               const std::filesystem::path& cartellaGolden = kCartellaGolden) {
   ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(QUENZAR_BIN).parent_path() / "quenzar.ini"));
   const std::regex dataOra(R"(data: \d\d/\d\d/\d{4}     ora: \d\d:\d\d)");
   testsupport::CartellaProva cartella;
@@ -99,7 +101,7 @@ inline void confrontaConGolden(const std::filesystem::path& esempi, const Esempi
   EXPECT_EQ(u.err, "") << e.input;
 
   std::vector<std::string> ottenute = righeTesto(leggiFile(report));
-  const std::vector<std::string> attese = righeTesto(leggiFile(kCartellaGolden / e.golden));
+  const std::vector<std::string> attese = righeTesto(leggiFile(cartellaGolden / e.golden));
   ASSERT_FALSE(ottenute.empty()) << e.input;
   ASSERT_TRUE(std::regex_search(ottenute[0], dataOra)) << ottenute[0];
   ottenute[0] = std::regex_replace(ottenute[0], dataOra, "data: ##/##/####     ora: ##:##");
