@@ -123,6 +123,21 @@ TEST(SchemiZolmir, ModaleConCarichiSuiTelai) {
                            kRisultati));
 }
 
+TEST(SchemiZolmir, RichiestaModaleNeiCarichiDiUnTelaio) {
+  // A frame's "M=n" is read and not used: more modes than the frame has
+  // links pass; fewer than one mode stops the run.
+  CalcoloSpazialeDiProva c;
+  ASSERT_EQ(c.esegui(trePortali("0,1\nM=7,1,0\n2,10,0,0\n0,0\n0,0\n")), EsitoCalcolo::Completato) << c.report();
+  EXPECT_EQ(titoli(c), piu(piu(kTelai, {"SCHEMA DI CARICO N. 1 ", "TELAIO N. 1 - schema di carico n. 1 ",
+                                        "CARICHI NODALI"}),
+                           kRisultati));
+  CalcoloSpazialeDiProva d;
+  ASSERT_EQ(d.esegui(trePortali("0,1\nM=0,1,0\n2,10,0,0\n0,0\n0,0\n")), EsitoCalcolo::Interrotto);
+  ASSERT_EQ(d.porta.chiamate.size(), 1u);
+  EXPECT_EQ(d.porta.chiamate[0].testo, "Esecuzione interrotta: numero di modi non ammissibile");
+  EXPECT_TRUE(d.temporaneiVuota());
+}
+
 TEST(SchemiZolmir, IntestazioneModale) {
   CalcoloSpazialeDiProva c;
   ASSERT_EQ(c.esegui(trePortali("3,0\n1.5,-2,12.5,0.75\n90\n3,0.25,3,B\n")), EsitoCalcolo::Completato);
