@@ -7,3 +7,8 @@ install_packages
 build_project -DBRELVOX_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+
+# Opt-in smoke run of the engine's fuzz targets, about 20 s each (CI leaves it out).
+if [ "${BRELVOX_FUZZ_SMOKE:-0}" = 1 ]; then
+  "$ROOT/fuzz/run.sh" 20
+fi

@@ -1,6 +1,5 @@
 #include "engine/CalcoloPlovet.h"
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -151,6 +150,14 @@ void stampaNote(StatoPlovet& st) {
   r.righeVuote(2);
 }
 
+// A mask of field places only, filled with '+' as Numformat fills a value
+// too wide for it.
+std::string campoRiempito(std::string maschera) {
+  for (char& c : maschera)
+    if (c == '#' || c == '.') c = '+';
+  return maschera;
+}
+
 // Storey stiffness of each frame of the mesh: its column shears over the
 // storey's relative displacement. A storey that did not move has no
 // stiffness: its field is filled with '+'.
@@ -181,8 +188,6 @@ void stampaRigidezze(StatoPlovet& st) {
     for (int p = t.NumPiani; p >= 1; --p) {
       double taglio = 0;
       for (int c = primo; c <= ultimo; ++c) taglio += st.risultati.V1Pilastri(c, p);
-      const double rigidezza =
-          relativi(p) == 0 ? std::numeric_limits<double>::quiet_NaN() : taglio / relativi(p) / 1000;
       if (p == t.NumPiani) {
         r.scrivi(Numformat(primaRiga.substr(0, 9), static_cast<double>(f + 1)));
         r.scrivi(Numformat(primaRiga.substr(9, 7), p));
@@ -192,7 +197,8 @@ void stampaRigidezze(StatoPlovet& st) {
         r.scrivi(Numformat(altraRiga.substr(16), taglio));
       }
       r.scrivi(Numformat(ultimi.substr(0, 8), 1000 * relativi(p)));
-      r.scrivi(Numformat(ultimi.substr(8), rigidezza));
+      r.scrivi(relativi(p) == 0 ? campoRiempito(ultimi.substr(8))
+                                : Numformat(ultimi.substr(8), taglio / relativi(p) / 1000));
       r.fineRiga();
     }
     r.righeVuote(1);

@@ -75,7 +75,10 @@ std::string Numformat(const MascheraNumformat& m, double x) {
     return m.prefisso + std::string(static_cast<std::size_t>(m.lunghezzaCampo + marca), '+') +
            m.suffisso;
   };
-  if (m.lunghezzaCampo == 0 || !std::isfinite(x)) return riempito();
+  // No number that is not finite reaches a report: the run ends as for an
+  // exponent too long for its mark.
+  if (!std::isfinite(x)) throw numeric::NumericError(kErroreNumformat, numeric::NumericError::Kind::Data);
+  if (m.lunghezzaCampo == 0) return riempito();
 
   std::string esponente;
   if (m.cifreEsponente > 0) {

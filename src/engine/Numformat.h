@@ -24,11 +24,12 @@ struct MascheraNumformat {
 // Formats `valore` after `maschera`: the text has the mask's length, the
 // number right-aligned at the decimal point, halves rounded toward +infinity,
 // '+' in every place of a field too narrow for the value (the sign is then not
-// written). NaN, infinity and values whose rounded scaled magnitude reaches
-// 1E15 also fill the field, and the exponent mark, with '+'. An exponent that
-// does not fit its mark throws numeric::NumericError with the message
-// "Errore in Numformat: Si stà cercando di stampare un numero troppo grande.
-// Il programma è stato interrotto", which ends the run.
+// written). Values whose rounded scaled magnitude reaches 1E15 also fill the
+// field, and the exponent mark, with '+'. An exponent that does not fit its
+// mark, and a value that is not finite (NaN, infinity), throw
+// numeric::NumericError with the message "Errore in Numformat: Si stà cercando
+// di stampare un numero troppo grande. Il programma è stato interrotto", which
+// ends the run.
 std::string Numformat(std::string_view maschera, double valore);
 std::string Numformat(const MascheraNumformat& maschera, double valore);
 

@@ -55,12 +55,9 @@ const CasoNumformat kCasi[] = {
     {" ##.####^^^^", 1E99, " 10.0000E+98"},
     // 0 under an exponent mask: scale 0
     {" ##.####^^^^", 0, "  0.0000E+00"},
-    // values outside the formatter's range fill the field and the mark
-    {"##.#", std::numeric_limits<double>::quiet_NaN(), "++++"},
-    {" ##.####^^^^", std::numeric_limits<double>::infinity(), " +++++++++++"},
+    // values outside the formatter's range fill the field
     {"################", 999999999999999, " 999999999999999"},
     {"##################", 1E15, "++++++++++++++++++"},
-    {"traverso ##.#^^^^ fine", std::nan(""), "traverso ++++++++ fine"},
 };
 
 TEST(Numformat, CasiDellaMaschera) {
@@ -91,6 +88,22 @@ TEST(Numformat, EsponenteTroppoLungoFermaIlCalcolo) {
     }
   }
   EXPECT_NO_THROW(Numformat(" ##.####^^^^^", 1E101));
+}
+
+TEST(Numformat, NumeroNonFinitoFermaIlCalcolo) {
+  const double nonFiniti[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity()};
+  for (const char* maschera : {"##.#", " ##.####^^^^", "traverso ##.#^^^^^ fine"}) {
+    for (double x : nonFiniti) {
+      try {
+        Numformat(maschera, x);
+        ADD_FAILURE() << "nessun errore per " << x << " in \"" << maschera << "\"";
+      } catch (const numeric::NumericError& e) {
+        EXPECT_STREQ(e.what(), engine::kErroreNumformat);
+        EXPECT_EQ(e.kind(), numeric::NumericError::Kind::Data);
+      }
+    }
+  }
 }
 
 TEST(Numformat, ScalaEdEsponente) {

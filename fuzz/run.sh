@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the engine and runs each of them for SECONDI
+# seconds, all at once (at most one per processor):
+#   fuzz/run.sh SECONDI
+# Needs clang and its libFuzzer runtime (Debian: clang, libclang-rt-14-dev),
+# installed here when missing. The corpora grow in fuzz/out/corpus/<target>
+# (seeded from examples/ and fuzz/seeds/), findings land in fuzz/out/artifacts
+# and each target's log in fuzz/out/log. Exit status 1 when any target found
+# something. FUZZ_BUILD_DIR and FUZZ_OUT_DIR move the build and out folders.
+set -euo pipefail
+
+secondi="${1:-}"
+if ! [[ "$secondi" =~ ^[0-9]+$ ]] || [ "$secondi" -eq 0 ]; then
+  echo "uso: fuzz/run.sh SECONDI" >&2
+  exit 2
+fi
+
+FUZZ="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+ROOT="$(dirname "$FUZZ")"
+BUILD="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz-lf}"
+OUT="${FUZZ_OUT_DIR:-$FUZZ/out}"
+
+installa_mancanti() {
+  local mancanti=() pkg
+  for pkg in clang libclang-rt-14-dev cmake make; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || mancanti+=("$pkg")
+  done
+  [ ${#mancanti[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q </dev/null
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${mancanti[@]}" </dev/null
+}
+
+installa_mancanti
+cmake -S "$FUZZ" -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$BUILD" -j "$(nproc)"
+
+mkdir -p "$OUT/artifacts" "$OUT/log"
+
+# Seeds of each target: the examples (whole runs and reader), the hand-made
+# variants of fuzz/seeds.
+semi() {
+  case "$1" in
+    fuzz_numformat) echo "$FUZZ/seeds/numformat" ;;
+    fuzz_lettore_dati) echo "$FUZZ/seeds/lettore_dati $ROOT/examples/daskel $ROOT/examples/plovet $ROOT/examples/zolmir" ;;
+    *) echo "$FUZZ/seeds/esecuzione $ROOT/examples/daskel $ROOT/examples/plovet $ROOT/examples/zolmir" ;;
+  esac
+}
+
+bersagli=()
+for eseguibile in "$BUILD"/fuzz_*; do
+  [ -x "$eseguibile" ] && bersagli+=("$(basename "$eseguibile")")
+done
+
+esegui() {
+  local nome="$1" cartelle=() c
+  for c in $(semi "$nome"); do [ -d "$c" ] && cartelle+=("$c"); done
+  mkdir -p "$OUT/corpus/$nome"
+  local dizionario=()
+  [ "$nome" != fuzz_numformat ] && dizionario=(-dict="$FUZZ/motore.dict")
+  "$BUILD/$nome" "$OUT/corpus/$nome" "${cartelle[@]}" "${dizionario[@]}" \
+    -max_total_time="$secondi" -timeout=5 -rss_limit_mb=2048 -max_len=8192 \
+    -artifact_prefix="$OUT/artifacts/$nome-" -print_final_stats=1 \
+    >"$OUT/log/$nome.log" 2>&1 && echo 0 >"$OUT/log/$nome.rc" || echo 1 >"$OUT/log/$nome.rc"
+}
+
+paralleli="$(nproc)"
+for nome in "${bersagli[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$paralleli" ]; do wait -n || true; done
+  echo "fuzz: $nome per $secondi s"
+  rm -f "$OUT/log/$nome.rc"
+  esegui "$nome" &
+done
+wait
+esito=0
+for nome in "${bersagli[@]}"; do
+  grep -h -E '^stat::number_of_executed_units' "$OUT/log/$nome.log" | sed "s/^/$nome: /" || true
+  if [ "$(cat "$OUT/log/$nome.rc" 2>/dev/null)" != 0 ]; then
+    echo "fuzz: $nome ha trovato un errore: vedi $OUT/log/$nome.log" >&2
+    esito=1
+  fi
+done
+exit $esito
