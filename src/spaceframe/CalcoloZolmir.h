@@ -27,7 +27,10 @@ class OsservatoreZolmir {
   // numbering and TabellaPiedi of the driver) and added to the storey blocks.
   virtual void TelaioCondensato(const CalcoloZolmir& /*calcolo*/, int /*telaio*/) {}
   // Frame results of the current case: frame `telaio` has its results for
-  // SelettoreStampa (0 static, k mode k, -1 envelope) in the driver's tables.
+  // SelettoreStampa (0 static, k mode k, -1 envelope) in the driver's tables,
+  // just printed. Called for every frame of a static solution and for every
+  // mode; for the envelope only when one was formed (some mode not
+  // negligible), its end forces and displacements then the enveloped ones.
   virtual void RisultatiTelaio(const CalcoloZolmir& /*calcolo*/, int /*telaio*/, int /*SelettoreStampa*/) {}
 };
 
