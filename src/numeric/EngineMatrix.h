@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -25,7 +26,7 @@ class TabellaMotore {
     detail::verificaDimensioni(n, 0);
     TabellaMotore m;
     m.rows_ = n;
-    m.data_.assign(static_cast<std::size_t>(n) + 1, T{});
+    m.data_ = std::vector<T>(static_cast<std::size_t>(n) + 1, T{});
     return m;
   }
 
@@ -35,7 +36,7 @@ class TabellaMotore {
     m.vector_ = false;
     m.rows_ = rows;
     m.cols_ = cols;
-    m.data_.assign((static_cast<std::size_t>(rows) + 1) * (static_cast<std::size_t>(cols) + 1), T{});
+    m.data_ = std::vector<T>((static_cast<std::size_t>(rows) + 1) * (static_cast<std::size_t>(cols) + 1), T{});
     return m;
   }
 
@@ -61,7 +62,7 @@ class TabellaMotore {
   const T* data() const { return data_.data(); }
 
   // Sets every element, index 0 included.
-  void fill(T value) { data_.assign(data_.size(), value); }
+  void fill(T value) { std::fill(data_.begin(), data_.end(), value); }
 
   friend bool operator==(const TabellaMotore&, const TabellaMotore&) = default;
 
