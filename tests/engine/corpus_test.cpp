@@ -112,7 +112,12 @@ struct CasoCorpus {
 };
 
 const CasoCorpus kCasiCorpus[] = {
+    // Values that are not finite, once printed as fields of '+': an infinite
+    // spectral ordinate (q = 0), an infinite section inertia, infinite
+    // stiffnesses. Numformat now refuses them.
     {"daskel/spettro_q_nullo.inp", "", EsitoCalcolo::ErroreNumerico, engine::kErroreNumformat},
+    {"zolmir/sezione_fuori_scala.inp", "", EsitoCalcolo::ErroreNumerico, engine::kErroreNumformat},
+    {"plovet/sezione_generica_enorme.inp", "", EsitoCalcolo::ErroreNumerico, engine::kErroreNumformat},
 };
 
 TEST(CorpusRegressione, OgniIngressoFinisceColSuoMessaggio) {
