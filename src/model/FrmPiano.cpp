@@ -144,6 +144,7 @@ void FrmPiano::buildControls(QWidget* central) {
       combo1_ = new QComboBox(coeff);
       combo1_->setObjectName(place.name);
       combo1_->setEditable(true);
+      combo1_->setInsertPolicy(QComboBox::NoInsert);  // S is typed only: Enter adds nothing to the list
       combo1_->setGeometry(ui::twipsRect(place.left, place.top, 615, kBoxHeight));
       combo1_->setEditText(text);
       connect(combo1_, &QComboBox::editTextChanged, this, keep);

@@ -169,6 +169,9 @@ TEST_F(FrmPianoTest, CoefficientsLiveForTheProcess) {
   EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), texts(context.coefficients()));
   combo1()->lineEdit()->selectAll();
   QTest::keyClicks(combo1()->lineEdit(), "9");
+  QTest::keyClick(combo1()->lineEdit(), Qt::Key_Return);  // Enter keeps the list of S empty
+  EXPECT_EQ(0, combo1()->count());
+  EXPECT_EQ("9", combo1()->currentText());
   type(box("Text5"), "1,2");
   EXPECT_EQ("9", context.coefficients()[Coefficient::S]);
   EXPECT_EQ("1,2", context.coefficients()[Coefficient::I]);
