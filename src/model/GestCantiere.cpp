@@ -101,7 +101,10 @@ void GestCantiere::buildControls(QWidget* central) {
   connect(dbGrid1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { impostaColonneGrigliaCantieri(); });
   dbGrid1_->installEventFilter(this);
-  setHint(dbGrid1_, QStringLiteral("Lista cantieri. Premere invio per aprire il modulo Progettazione"));
+  const QString gridHint = QStringLiteral("Lista cantieri. Premere invio per aprire il modulo Progettazione");
+  setHint(dbGrid1_, gridHint);
+  // The caption bar belongs to the grid: the pointer over it is over the grid.
+  setHint(central->findChild<QLabel*>(QStringLiteral("DBGrid1Caption")), gridHint);
 
   controls::label(central, QStringLiteral("Ricerca cantiere"), 5040, 1800, 2400, 240);
   text3_ = controls::textBox(central, "Text3", 5040, 2040, 1335, 285);

@@ -390,6 +390,7 @@ TEST_F(GestCantiereTest, MenuUtilitaHasEveryItemAndFineSessioneQuitsWithoutAQues
 TEST_F(GestCantiereTest, HintsFollowThePointer) {
   const std::pair<const char*, const char*> hints[] = {
       {"DBGrid1", "Lista cantieri. Premere invio per aprire il modulo Progettazione"},
+      {"DBGrid1Caption", "Lista cantieri. Premere invio per aprire il modulo Progettazione"},  // part of the grid
       {"SSCommand1", "Avvia modulo Progettazione"},
       {"SSCommand10", "Chiude ed esce dal programma"},
       {"SSCommand2", "Reset "},
