@@ -278,6 +278,9 @@ void GestCantiere::apriCantiere() {
   centro.setWindowTitle(QStringLiteral("CANTIERE: ") + QString::fromStdString(context_.openJob()->name).toUpper() +
                         QStringLiteral("            PIANO: ") + centro.selectedFloorText());
   centro.showMaximized();
+  // Also when it was shown already, behind the job list.
+  centro.raise();
+  centro.activateWindow();
 }
 
 void GestCantiere::fineSessione() {

@@ -309,9 +309,13 @@ TEST_F(GestCantiereTest, OpenShowsTheJobMaximisedInTheStructureWindowAndPinsIt) 
   EXPECT_EQ("Gestione cantieri", centro.menuBar()->actions().at(0)->text());
   EXPECT_TRUE(lista().isVisible());
 
-  click(lista(), "SSCommand1");  // opening another job re-targets
+  QCoreApplication::processEvents();
+  ASSERT_EQ(&lista(), QApplication::activeWindow());
+  click(lista(), "SSCommand1");  // opening another job re-targets, and the structure window comes to the front
   EXPECT_EQ("Asilo", context.openJob()->name);
   EXPECT_EQ(QStringList({"1"}), context.windows().get<Centro>().floors());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(&context.windows().get<Centro>(), QApplication::activeWindow());
 }
 
 TEST_F(GestCantiereTest, JobWithoutStoreysGivesItsMessageAndChangesNothing) {
