@@ -193,6 +193,7 @@ void FrmPiano::showForStorey(std::int64_t job, std::int64_t storey) {
   repos();
   show();
   raise();
+  activateWindow();
   cursorePiani_.findFirst("NumPiano", storey);
 }
 

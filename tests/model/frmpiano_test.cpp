@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
@@ -81,8 +82,15 @@ TEST_F(FrmPianoTest, ShowForStoreyStandsOnTheStoreyOfTheOpenJob) {
   ASSERT_EQ(beta, context.openJob()->id);
   lista().archive().moveFirst();  // the list's current row is not what the floor editor follows
 
+  piani().showForStorey(context.openJob()->id, 1);
+  lista().show();
+  lista().activateWindow();  // the user went on elsewhere; the floor button again:
+  QCoreApplication::processEvents();
+  ASSERT_EQ(&lista(), QApplication::activeWindow());
   piani().showForStorey(context.openJob()->id, 2);
   EXPECT_TRUE(piani().isVisible());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(&piani(), QApplication::activeWindow());  // the keyboard goes to it (F1 closes it)
   EXPECT_EQ(3, grid()->rowCount());
   EXPECT_EQ(db::Value(std::int64_t(2)), piani().cursorePiani().value("NumPiano"));
   EXPECT_EQ(1, control<QTableView>(piani(), "DBGrid1")->currentIndex().row());
