@@ -35,8 +35,10 @@ std::int64_t integerOf(const Value& v) {
   return i ? *i : -1;
 }
 
+// A NULL name (emptied in the grid) matches as the empty name, so the empty
+// search ("*") still lists that job.
 void namePatternFunction(sqlite3_context* context, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+  if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
     sqlite3_result_null(context);
     return;
   }

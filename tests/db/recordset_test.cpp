@@ -349,9 +349,12 @@ TEST_F(RecordSetTest, SearchTextsCannotReachTheSql) {
   RecordSet search(d(), {"Cantiere", {{{"Nome", Op::NamePattern, std::string("sc")}}}, {}});
   search.refresh();
   EXPECT_EQ(search.rowCount(), 1);
+  d().exec("INSERT INTO Cantiere (Nome) VALUES (NULL)");  // a name emptied in the grid
+  search.refresh();
+  EXPECT_EQ(search.rowCount(), 1);
   search.setRecordSource({"Cantiere", {{{"Nome", Op::NamePattern, std::string()}}}, {}});
   search.refresh();
-  EXPECT_EQ(search.rowCount(), 2);  // an empty search lists every job
+  EXPECT_EQ(search.rowCount(), 3);  // an empty search lists every job, also one without a name
 }
 
 }  // namespace

@@ -120,6 +120,16 @@ TEST_F(GestCantiereTest, SearchListsTheNamesBeginningWithTheTextAndTheFirstIsCur
   job("Zeta");
   click(lista(), "SSCommand2");
   EXPECT_EQ(QStringList({"Scala B", "Scarpa", "Scuola"}), listed());
+
+  // A name emptied in the grid is stored as NULL: the empty search still lists that job, no other does.
+  search()->setText("12");
+  rename(0, "");
+  click(lista(), "SSCommand3");
+  search()->setText("");
+  EXPECT_EQ(QStringList({"", "Asilo 2", "asilo nido", "Scala B", "Scarpa", "Scuola", "Zeta"}), listed());
+  EXPECT_TRUE(lista().currentJobId().has_value());
+  search()->setText("?");
+  EXPECT_FALSE(listed().contains(""));
 }
 
 TEST_F(GestCantiereTest, SearchTextsNeverReachTheSql) {
