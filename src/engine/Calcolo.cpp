@@ -57,6 +57,7 @@ EsitoCalcolo eseguiProgramma(Esecuzione& run, const Programma& programma, PortaC
     programma(run);
   } catch (const EsecuzioneInterrotta& e) {
     porta.messaggio(e.titolo(), e.testo(), numeric::Icona::Esclamazione);
+    run.report.chiudiRiga();
     numeric::ScriviRigheEChiudi(run.file, 2, run.log);
     return EsitoCalcolo::Interrotto;
   } catch (const std::exception& e) {
@@ -65,6 +66,7 @@ EsitoCalcolo eseguiProgramma(Esecuzione& run, const Programma& programma, PortaC
     porta.messaggio(kNomeApplicazione, e.what(), numeric::Icona::Nessuna);
     numeric::ListaMessaggi log = run.log;
     numeric::AggiungiRiga(log, e.what());
+    run.report.chiudiRiga();  // a value too wide for its exponent mark stops a row half written
     numeric::ScriviRigheEChiudi(run.file, 2, log);
     return EsitoCalcolo::ErroreNumerico;
   }

@@ -14,17 +14,27 @@ DataOra DataOraLocale() {
 
 Report::Report(std::ostream& out, Orologio orologio) : out_(out), orologio_(std::move(orologio)) {}
 
-void Report::scrivi(std::string_view testo) { out_ << testo; }
+void Report::scrivi(std::string_view testo) {
+  out_ << testo;
+  if (!testo.empty()) rigaAperta_ = true;
+}
 
-void Report::fineRiga() { out_ << '\n'; }
+void Report::fineRiga() {
+  out_ << '\n';
+  rigaAperta_ = false;
+}
 
 void Report::riga(std::string_view testo) {
   out_ << testo;
-  out_ << '\n';
+  fineRiga();
 }
 
 void Report::righeVuote(int n) {
-  for (int i = 0; i < n; ++i) out_ << '\n';
+  for (int i = 0; i < n; ++i) fineRiga();
+}
+
+void Report::chiudiRiga() {
+  if (rigaAperta_) fineRiga();
 }
 
 }  // namespace engine

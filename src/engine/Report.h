@@ -38,12 +38,16 @@ class Report {
   void riga(std::string_view testo);
   // Writes n line ends.
   void righeVuote(int n);
+  // Ends the current line when pieces stand on it: a run stopped in the
+  // middle of a row still gets its log on lines of its own.
+  void chiudiRiga();
 
   DataOra adesso() const { return orologio_(); }
 
  private:
   std::ostream& out_;
   Orologio orologio_;
+  bool rigaAperta_ = false;  // pieces written since the last line end
 };
 
 }  // namespace engine

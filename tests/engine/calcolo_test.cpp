@@ -281,12 +281,14 @@ TEST_F(Calcolo, ErroreNumericoDopoParteDelReport) {
 TEST_F(Calcolo, NumformatTroppoGrandeFermaSoloIlCalcolo) {
   engine::TabellaProgrammi programmi;
   programmi.GEN = [](engine::Esecuzione& run) {
+    // A node row stopped at its spring constant: the row is ended before the log.
+    run.report.scrivi("  4        6.00        0.00       C00  ");
     run.report.scrivi(engine::Numformat(" ##.####^^^^", 1E200));
   };
   EXPECT_EQ(esegui("DASKEL\r\n", programmi), EsitoCalcolo::ErroreNumerico);
   ASSERT_EQ(porta.chiamate.size(), 1u);
   EXPECT_EQ(porta.chiamate[0].testo, engine::kErroreNumformat);
-  EXPECT_EQ(report(), std::string(engine::kErroreNumformat) + "\n");
+  EXPECT_EQ(report(), "  4        6.00        0.00       C00  \n" + std::string(engine::kErroreNumformat) + "\n");
 }
 
 TEST_F(Calcolo, CartellaTemporaneaDelTelaioSpaziale) {
