@@ -178,15 +178,16 @@ TEST_P(Esempio, TroncatoAOgniRigaFinisceConMessaggioOReport) {
 
 // The first field of each line after the header, when it is a number, in
 // turn replaced by a value beyond the range of a double (refused as it is
-// read), by the largest doubles and by NaN (which reads 0): the run ends with
-// a message or a valid report.
-TEST_P(Esempio, NumeriFuoriScalaNonArrivanoAlReport) {
+// read), by the largest doubles, by a negative value and by texts that read 0
+// (NaN, a letter): the run ends with a message or a valid report, and Numformat
+// refuses whatever would print as a number that is not finite.
+TEST_P(Esempio, PrimoCampoAlteratoFinisceConMessaggioOReport) {
   const std::vector<std::string> tutte = righe(leggi(GetParam()));
   for (std::size_t i = 1; i < tutte.size(); ++i) {
     const std::string& riga = tutte[i];
     const std::size_t fineCampo = riga.find_first_of(",\r\n");
     if (riga.empty() || !(std::isdigit(static_cast<unsigned char>(riga[0])) || riga[0] == '-')) continue;
-    for (const char* valore : {"1E400", "-1E400", "1.7976931348623157E308", "-1E308", "NaN"}) {
+    for (const char* valore : {"1E400", "-1E400", "1.7976931348623157E308", "-1E308", "-1", "NaN", "x"}) {
       std::string dati;
       for (std::size_t k = 0; k < tutte.size(); ++k)
         dati += k == i ? valore + riga.substr(fineCampo == std::string::npos ? riga.size() : fineCampo) : tutte[k];
