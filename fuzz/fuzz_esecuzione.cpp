@@ -5,12 +5,13 @@
 // "RET", "SPA", as /PROG= does; a keyword on line 1 still decides), or "" to
 // let line 1 alone decide.
 //
-// Besides the sanitizers, every run must leave: a message for every run that
-// did not complete, no engine file open, nothing in the temporary folder but
-// the input and the report, and no number that is not finite written into a
-// text. A failure of the engine's own programming (an index outside a
-// table, a misused library routine) is a finding even though the run
-// boundary would report it like a numerical failure.
+// Besides the sanitizers, every run must leave: a message and the message
+// log at the end of the report for every run that did not complete, a report
+// for every run that did, no engine file open, nothing in the temporary
+// folder but the input and the report, and no number that is not finite
+// written into a text. A failure of the engine's own programming (an index
+// outside a table, a misused library routine) is a finding even though the
+// run boundary would report it like a numerical failure.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -137,21 +138,35 @@ void impostaOpzioni(engine::ImpostazioniCalcolo& imp, std::string_view dati) {
 
 // A driver run under watch: what leaves it must be a refusal of the data, a
 // numerical failure the data can cause, or the size bound.
+// The last line a stopped run must leave in its report: the last line of
+// the message log, or the failure's message after it.
+std::string gFineReport;
+
 engine::Programma sorvegliato(engine::Programma driver) {
   return [driver](engine::Esecuzione& run) {
     try {
       driver(run);
     } catch (const engine::EsecuzioneInterrotta&) {
+      gFineReport = run.log.empty() ? "" : run.log.back();
       throw;
-    } catch (const ModelloOltreILimiti&) {
+    } catch (const ModelloOltreILimiti& e) {
+      gFineReport = e.what();
       throw;
     } catch (const numeric::NumericError& e) {
       if (e.kind() != numeric::NumericError::Kind::Data) fallisci(std::string("uso errato della libreria: ") + e.what());
+      gFineReport = e.what();
       throw;
     } catch (const std::exception& e) {
       fallisci(std::string("eccezione imprevista: ") + e.what());
     }
   };
+}
+
+std::string leggi(const fs::path& percorso) {
+  std::ifstream in(percorso, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 engine::TabellaProgrammi programmi() {
@@ -231,6 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::RiconosciProgramma(imp.FileInp, tipo, porta);
   if (!entroILimiti(dati, tipo)) return -1;
 
+  gFineReport.clear();
   const int aperti = fileAperti();
   const engine::EsitoCalcolo esito = engine::EseguiCalcolo(imp, porta, tabella);
 
@@ -241,5 +257,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool fermato = esito == engine::EsitoCalcolo::Interrotto || esito == engine::EsitoCalcolo::ErroreNumerico ||
                        esito == engine::EsitoCalcolo::ErroreFile;
   if (fermato && porta.messaggi == 0) fallisci("calcolo fermato senza messaggio");
+  if (esito == engine::EsitoCalcolo::Completato && fs::file_size(report) == 0) fallisci("calcolo completato senza report");
+  if ((esito == engine::EsitoCalcolo::Interrotto || esito == engine::EsitoCalcolo::ErroreNumerico) &&
+      !gFineReport.empty() && !leggi(report).ends_with(gFineReport + "\n"))
+    fallisci("il report non finisce con il registro dei messaggi: " + gFineReport);
   return 0;
 }
