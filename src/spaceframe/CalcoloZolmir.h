@@ -301,6 +301,7 @@ class CalcoloZolmir {
   void leggiTelaioGenerico();
   void leggiTelaioRettangolare();
   void nuovoTelaio();
+  void dimensionaBlocchiTelaio();
   void stampaElencoTelai();
   void apriFileTelai();
   void chiudiFileTelai();

@@ -181,14 +181,7 @@ void CalcoloZolmir::RileggiTelaio() {
   m.NumGdlT = conteggio(mat, conteggi, 3);
   m.SemiBanda = conteggio(mat, conteggi, 4);
   if (m.NumGdlCondensati > m.NumGdl) erroreFileTemporaneo(mat.nome());
-  const int nc = m.NumGdlCondensati;
-  const int na = m.NumGdl - nc;
-  KTT = EngineMatrix::matrix(nc, nc);
-  KTA = EngineMatrix::matrix(nc, na);
-  KAA = EngineMatrix::matrix(na, m.SemiBanda);
-  m.VettoreSoluzione = EngineMatrix::vector(m.NumGdl);
-  VettoreCondensato = EngineMatrix::vector(nc);
-  VettoreInterno = EngineMatrix::vector(na);
+  dimensionaBlocchiTelaio();
   mat.leggiBlocco(KTT);
   mat.leggiBlocco(KTA);
   mat.leggiBlocco(KAA);

@@ -129,6 +129,19 @@ void CalcoloZolmir::leggiElencoTelai(bool primoTipoLetto, const std::string& pri
   }
 }
 
+// The frame's condensed blocks and vectors, sized after its numbering.
+void CalcoloZolmir::dimensionaBlocchiTelaio() {
+  elements::ModelloTelaio& m = Telaio;
+  const int nc = m.NumGdlCondensati;
+  const int na = m.NumGdl - nc;
+  KTT = EngineMatrix::matrix(nc, nc);
+  KTA = EngineMatrix::matrix(nc, na);
+  KAA = EngineMatrix::matrix(na, m.SemiBanda);
+  m.VettoreSoluzione = EngineMatrix::vector(m.NumGdl);
+  VettoreCondensato = EngineMatrix::vector(nc);
+  VettoreInterno = EngineMatrix::vector(na);
+}
+
 void CalcoloZolmir::nuovoTelaio() {
   Telaio = elements::ModelloTelaio{};
   Telaio.dimensionaSezioni(Sezioni.NumTipiSezione);

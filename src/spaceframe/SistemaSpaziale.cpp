@@ -36,15 +36,8 @@ void CalcoloZolmir::CondensaTelaio() {
     ++p;
   }
 
+  dimensionaBlocchiTelaio();
   const int nc = m.NumGdlCondensati;
-  const int na = m.NumGdl - nc;
-  KTT = EngineMatrix::matrix(nc, nc);
-  KTA = EngineMatrix::matrix(nc, na);
-  KAA = EngineMatrix::matrix(na, m.SemiBanda);
-  m.VettoreSoluzione = EngineMatrix::vector(m.NumGdl);
-  VettoreCondensato = EngineMatrix::vector(nc);
-  VettoreInterno = EngineMatrix::vector(na);
-
   engine::AssemblaRigidezzaTelaio(m, run.impostazioni.DefTag, nc, KTT, KTA, KAA);
   std::vector<double> diagonale;
   numeric::TriangK2(KTT, KTA, KAA, m.SemiBanda, 1, diagonale);
