@@ -30,10 +30,8 @@
 #include "engine/CalcoloDaskel.h"
 #include "engine/CalcoloPlovet.h"
 #include "engine/EsecuzioneInterrotta.h"
-#include "engine/Numformat.h"
 #include "engine/RecordComuni.h"
 #include "engine/RecordTelaioGenerico.h"
-#include "numeric/FormatoNumeri.h"
 #include "numeric/NumericError.h"
 #if __has_include("spaceframe/CalcoloZolmir.h")
 #include "spaceframe/CalcoloZolmir.h"
