@@ -165,7 +165,9 @@ TEST(EquilibrioZolmir, ForzeStampatePerPiano) {
     EXPECT_EQ(f.telai.size(), 4u * 2u * 4u) << nome;
     for (const auto& [chiave, forze] : f.impalcati) {
       const auto [caso, modo, piano] = chiave;
-      const auto forza = [&](int telaio) { return f.telai.at({caso, modo, telaio, piano}); };
+      const auto forza = [&, caso = caso, modo = modo, piano = piano](int telaio) {
+        return f.telai.at({caso, modo, telaio, piano});
+      };
       EXPECT_NEAR(forza(1) + forza(2), forze.first, 0.0151) << nome << " " << caso << " " << modo << " " << piano;
       EXPECT_NEAR(forza(3) + forza(4), forze.second, 0.0151) << nome << " " << caso << " " << modo << " " << piano;
     }
