@@ -4,7 +4,10 @@
 #include <string>
 #include <utility>
 
+#include <gtest/gtest.h>
+
 #include "engine/Esecuzione.h"
+#include "engine/EsecuzioneInterrotta.h"
 #include "engine/Impostazioni.h"
 
 namespace enginetest {
@@ -27,5 +30,18 @@ struct EsecuzioneDiProva {
   engine::Notifiche notifiche;
   engine::Esecuzione run;
 };
+
+// The text of the input stop the call ends with ("" when it ends normally);
+// every reader's stop carries the title of a refused record.
+template <class F>
+std::string interruzione(F&& chiamata) {
+  try {
+    chiamata();
+  } catch (const engine::EsecuzioneInterrotta& e) {
+    EXPECT_EQ(e.titolo(), "Errore durante l'esecuzione del calcolo");
+    return e.testo();
+  }
+  return "";
+}
 
 }  // namespace enginetest

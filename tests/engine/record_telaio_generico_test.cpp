@@ -19,16 +19,7 @@ using engine::EsecuzioneInterrotta;
 using enginetest::EsecuzioneDiProva;
 using Log = std::vector<std::string>;
 
-// The text of the input stop the call ends with ("" when it ends normally).
-template <class F>
-std::string interruzione(F&& chiamata) {
-  try {
-    chiamata();
-  } catch (const EsecuzioneInterrotta& e) {
-    return e.testo();
-  }
-  return "";
-}
+using enginetest::interruzione;
 
 std::string ultimaRiga(const engine::Esecuzione& run) { return run.log.empty() ? "" : run.log.back(); }
 

@@ -21,16 +21,7 @@ using engine::TelaioRet;
 using enginetest::EsecuzioneDiProva;
 using Log = std::vector<std::string>;
 
-template <class F>
-std::string interruzione(F&& chiamata) {
-  try {
-    chiamata();
-  } catch (const EsecuzioneInterrotta& e) {
-    EXPECT_EQ(e.titolo(), "Errore durante l'esecuzione del calcolo");
-    return e.testo();
-  }
-  return "";
-}
+using enginetest::interruzione;
 
 // A mesh of n column lines and p storeys with the given frame code and the
 // drawing numbers 11, 12, ...

@@ -13,17 +13,7 @@ using engine::EsecuzioneInterrotta;
 using enginetest::EsecuzioneDiProva;
 using Log = std::vector<std::string>;
 
-// The text of the input stop the call ends with ("" when it ends normally).
-template <class F>
-std::string interruzione(F&& chiamata) {
-  try {
-    chiamata();
-  } catch (const EsecuzioneInterrotta& e) {
-    EXPECT_EQ(e.titolo(), "Errore durante l'esecuzione del calcolo");
-    return e.testo();
-  }
-  return "";
-}
+using enginetest::interruzione;
 
 struct CasoIntestazione {
   const char* testo;
