@@ -11,6 +11,7 @@
 #include "db/Database.h"
 #include "model/AppContext.h"
 #include "model/GestCantiere.h"
+#include "structure/Centro.h"
 #include "ui/QtDialogs.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   }
 
   model::AppContext context(*database, dialogs, paths);
+  context.wireStructureWindow<structure::Centro>();
   context.windows().get<model::GestCantiere>().show();
   return QApplication::exec();
 }

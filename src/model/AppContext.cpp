@@ -1,12 +1,24 @@
 #include "model/AppContext.h"
 
 #include <QCoreApplication>
+#include <stdexcept>
 #include <utility>
 
 namespace model {
 
 AppContext::AppContext(db::Database& database, ui::Dialogs& dialogs, db::AppPaths paths)
     : database_(database), dialogs_(dialogs), paths_(std::move(paths)) {}
+
+StructureView& AppContext::structureView() {
+  if (!structureHooks_.get) throw std::logic_error("no structure window wired");
+  return structureHooks_.get();
+}
+
+bool AppContext::structureViewLoaded() const { return structureHooks_.isLoaded && structureHooks_.isLoaded(); }
+
+void AppContext::unloadStructureView() {
+  if (structureHooks_.unload) structureHooks_.unload();
+}
 
 void AppContext::quit() {
   windows_.commitAllPending();

@@ -3,12 +3,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include <QString>
+
 #include "db/AppPaths.h"
 #include "db/Database.h"
+#include "model/StructureView.h"
 #include "ui/Dialogs.h"
 #include "ui/Windows.h"
 
@@ -34,9 +38,17 @@ struct Coefficients {
   const std::string& operator[](Coefficient c) const { return texts[std::size_t(c)]; }
 };
 
+// How the structure window is reached: loaded (hidden) when absent, loaded
+// or not, unloaded.
+struct StructureViewHooks {
+  std::function<StructureView&()> get;
+  std::function<bool()> isLoaded;
+  std::function<void()> unload;
+};
+
 // What the windows share: the database, the dialogs, the data folder, the
-// window registry, the open job and the coefficients. Passed to every window;
-// there are no globals.
+// window registry, the open job, the coefficients, the click mode and the way
+// to the structure window. Passed to every window; there are no globals.
 class AppContext {
  public:
   AppContext(db::Database& database, ui::Dialogs& dialogs, db::AppPaths paths);
@@ -54,6 +66,25 @@ class AppContext {
   Coefficients& coefficients() { return coefficients_; }
   const Coefficients& coefficients() const { return coefficients_; }
 
+  // ModoClick, the click mode of the plan: "" at start, "SelPil",
+  // "Calc_Area_Pilastro" or "Calc_Area_Libera"; it outlives the structure window.
+  const QString& modoClick() const { return modoClick_; }
+  void setModoClick(QString mode) { modoClick_ = std::move(mode); }
+
+  // The structure window, loaded hidden when absent. Throws std::logic_error
+  // when nothing has been wired.
+  StructureView& structureView();
+  bool structureViewLoaded() const;
+  void unloadStructureView();
+  void setStructureViewHooks(StructureViewHooks hooks) { structureHooks_ = std::move(hooks); }
+  // The application's wiring: the window class W of the registry.
+  template <class W>
+  void wireStructureWindow() {
+    setStructureViewHooks({[this]() -> StructureView& { return windows_.template get<W>(); },
+                           [this] { return windows_.template isLoaded<W>(); },
+                           [this] { windows_.template unload<W>(); }});
+  }
+
   // Ends the program: every loaded window stores what the user typed (a
   // refused value is reported and the quit goes on), then the event loop ends.
   void quit();
@@ -65,6 +96,8 @@ class AppContext {
   db::AppPaths paths_;
   std::optional<OpenJob> openJob_;
   Coefficients coefficients_;
+  QString modoClick_;
+  StructureViewHooks structureHooks_;
   bool quitRequested_ = false;
   ui::Windows<AppContext> windows_{*this};  // last: the windows go before what they use
 };

@@ -16,7 +16,6 @@
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "model/FrmPiano.h"
-#include "structure/Centro.h"
 #include "ui/WindowUtils.h"
 #include "wizard/NewStrutt.h"
 
@@ -240,7 +239,7 @@ void GestCantiere::eliminaCantiere() {
   archive_.cancelUpdate();  // a name typed into the deleted row has no row left
   archive_.refresh();
   if (openJob) {
-    context_.windows().unload<structure::Centro>();
+    context_.unloadStructureView();
     context_.windows().unload<FrmPiano>();
     context_.setOpenJob(std::nullopt);
   }
@@ -269,18 +268,17 @@ void GestCantiere::apriCantiere() {
   context_.setOpenJob(OpenJob{*job, currentJobName(), currentJobScaleText()});
   context_.windows().unload<FrmPiano>();
 
-  structure::Centro& centro = context_.windows().get<structure::Centro>();
+  StructureView& centro = context_.structureView();
   centro.setFloors(floors);
   centro.setScaleText(QString::fromStdString(context_.openJob()->scaleText));
   centro.subScala();
   centro.selectFloor(0);
   centro.selectView(0);
-  centro.setWindowTitle(QStringLiteral("CANTIERE: ") + QString::fromStdString(context_.openJob()->name).toUpper() +
-                        QStringLiteral("            PIANO: ") + centro.selectedFloorText());
-  centro.showMaximized();
+  const std::optional<int> selected = centro.selectedFloor();
+  centro.setCaption(QStringLiteral("CANTIERE: ") + QString::fromStdString(context_.openJob()->name).toUpper() +
+                    QStringLiteral("            PIANO: ") + (selected ? QString::number(*selected) : QString()));
   // Also when it was shown already, behind the job list.
-  centro.raise();
-  centro.activateWindow();
+  centro.showInFront();
 }
 
 void GestCantiere::fineSessione() {

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 
+#include "db/NumberText.h"
 #include "model/AppContext.h"
 #include "model/GestCantiere.h"
 #include "ui/DrawingSurface.h"
@@ -67,16 +68,54 @@ void Centro::subScala() {
 
 void Centro::selectFloor(int index) { listaPiani_->setCurrentRow(index); }
 
-int Centro::selectedFloor() const { return listaPiani_->currentRow(); }
-
-QString Centro::selectedFloorText() const {
+std::optional<int> Centro::selectedFloor() const {
   const QListWidgetItem* item = listaPiani_->currentItem();
-  return item != nullptr ? item->text() : QString();
+  if (item == nullptr) return std::nullopt;
+  bool ok = false;
+  const int storey = item->text().toInt(&ok);
+  return ok ? std::optional<int>(storey) : std::nullopt;
 }
 
 void Centro::selectView(int index) { listaViste_->setCurrentRow(index); }
 
 int Centro::selectedView() const { return listaViste_->currentRow(); }
+
+void Centro::setCaption(const QString& caption) { setWindowTitle(caption); }
+
+void Centro::showInFront() {
+  showMaximized();
+  raise();
+  activateWindow();
+}
+
+void Centro::disegnaStrutturaSelezionata() {
+  ++redraws_;
+  context_.setModoClick(QString());
+}
+
+double Centro::labelTemplateWidth() const {
+  const std::optional<double> scale = db::parseLocale(scaleText().toStdString());
+  return 0.3 * (scale && *scale > 0 ? *scale : 200.0) / 150.0;
+}
+
+double Centro::columnLabelWidth() const { return labelTemplateWidth(); }
+
+double Centro::beamLabelWidth() const { return labelTemplateWidth(); }
+
+void Centro::placeMarker(double left, double top, double width, double height) {
+  markerRect_ = QRectF(left, top, width, height);
+}
+
+void Centro::setMarkerVisible(bool visible) { markerVisible_ = visible; }
+
+QSizeF Centro::columnLabelSize(int) const { return {labelTemplateWidth(), labelTemplateWidth()}; }
+
+void Centro::moveColumnLabel(int index, double left, double top) { labelPlaces_.insert(index, QPointF(left, top)); }
+
+std::optional<QPointF> Centro::columnLabelPlace(int index) const {
+  auto it = labelPlaces_.constFind(index);
+  return it != labelPlaces_.constEnd() ? std::optional<QPointF>(*it) : std::nullopt;
+}
 
 void Centro::apriGestioneCantieri() {
   picture1_->drawing().empty();

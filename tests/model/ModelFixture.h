@@ -14,6 +14,7 @@
 #include "model/AppContext.h"
 #include "model/FrmPiano.h"
 #include "model/GestCantiere.h"
+#include "structure/Centro.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/ScriptedDialogs.h"
@@ -30,8 +31,11 @@ inline QString refused(const QString& caption) {
 
 // A data folder and database of the test's own, scripted dialogs and the
 // application context over them.
+// The structure window is the application's own (the placeholder Centro of the registry).
 class ModelTest : public testing::Test {
  protected:
+  ModelTest() { context.wireStructureWindow<structure::Centro>(); }
+
   db::Database& db() { return tdb.db(); }
   model::GestCantiere& lista() { return context.windows().get<model::GestCantiere>(); }
   model::FrmPiano& piani() { return context.windows().get<model::FrmPiano>(); }

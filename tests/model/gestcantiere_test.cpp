@@ -302,7 +302,7 @@ TEST_F(GestCantiereTest, OpenShowsTheJobMaximisedInTheStructureWindowAndPinsIt) 
   EXPECT_EQ(QStringList({"1", "2", "3"}), centro.floors());
   EXPECT_EQ("150,5", centro.scaleText());
   EXPECT_EQ(1, centro.subScalaRuns());
-  EXPECT_EQ(0, centro.selectedFloor());
+  EXPECT_EQ(std::optional<int>(1), centro.selectedFloor());
   EXPECT_EQ(0, centro.selectedView());
   EXPECT_EQ("CANTIERE: SCUOLA MEDIA            PIANO: 1", centro.windowTitle());
   EXPECT_TRUE(centro.isVisible());
