@@ -19,6 +19,14 @@ QColor Colour::resolve(const QPalette& palette) const {
   return windowText_ ? palette.color(QPalette::WindowText) : rgb_;
 }
 
+QFont drawingFont(double pointSize, bool bold) {
+  QFont font(QStringLiteral("Sans Serif"));
+  font.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
+  font.setPointSizeF(pointSize);
+  font.setBold(bold);
+  return font;
+}
+
 void Drawing::setWorld(double left, double top, double width, double height) {
   world_ = {static_cast<float>(left), static_cast<float>(top), static_cast<float>(width),
             static_cast<float>(height)};
@@ -29,6 +37,12 @@ QPointF Drawing::toPixel(QPointF point, const QRect& target) const {
   const double x = (point.x() - world_.left) / world_.width * target.width();
   const double y = (point.y() - world_.top) / world_.height * target.height();
   return {target.x() + x, target.y() + y};
+}
+
+QPointF Drawing::toWorld(QPointF pixel, const QRect& target) const {
+  const double x = target.width() > 0 ? (pixel.x() - target.x()) / target.width() : 0;
+  const double y = target.height() > 0 ? (pixel.y() - target.y()) / target.height() : 0;
+  return {world_.left + x * world_.width, world_.top + y * world_.height};
 }
 
 QPoint Drawing::pixel(QPointF point, const QRect& target) const {
@@ -71,7 +85,7 @@ void Drawing::keep() {
   changed();
 }
 
-void Drawing::setOverlay(Overlay overlay) {
+void Drawing::setOverlay(OverlayPainter overlay) {
   overlay_ = std::move(overlay);
   changed();
 }
@@ -88,11 +102,9 @@ void Drawing::render(QPainter& painter, const QRect& target, const QPalette& pal
   painter.fillRect(target, Qt::white);
   for (const Primitive& p : kept_) paint(painter, p, target, palette);
   for (const Primitive& p : current_) paint(painter, p, target, palette);
-  if (overlay_) overlay_(painter, target);
+  if (overlay_) overlay_(painter, target, palette);
   painter.restore();
 }
-
-namespace {
 
 QPen qtPen(const Pen& pen, const QPalette& palette) {
   QPen qpen(pen.colour.resolve(palette), 1);
@@ -104,8 +116,6 @@ QPen qtPen(const Pen& pen, const QPalette& palette) {
   }
   return qpen;
 }
-
-}  // namespace
 
 void Drawing::paint(QPainter& painter, const Primitive& primitive, const QRect& target,
                     const QPalette& palette) const {
@@ -122,9 +132,7 @@ void Drawing::paint(QPainter& painter, const Primitive& primitive, const QRect& 
     painter.drawPolyline(corners, 5);
   } else if (const auto* t = std::get_if<Text>(&primitive)) {
     if (t->pointSize <= 0 || t->text.isEmpty()) return;
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
-    font.setPointSizeF(t->pointSize);
+    const QFont font = drawingFont(t->pointSize);
     painter.setFont(font);
     painter.setPen(t->colour.resolve(palette));
     const QPoint topLeft = pixel(t->topLeft, target);

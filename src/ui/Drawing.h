@@ -11,7 +11,9 @@
 #include <variant>
 #include <vector>
 
+class QFont;
 class QPainter;
+class QPen;
 
 namespace ui {
 
@@ -37,6 +39,9 @@ class Colour {
   bool windowText_ = false;
 };
 
+// The sans-serif face of everything painted on a drawing, without antialiasing.
+QFont drawingFont(double pointSize, bool bold = false);
+
 // Line styles by the drawing area's codes; every line is 1 pixel wide.
 enum class LineStyle { Solid = 0, Dot = 2, DashDotDot = 4 };
 
@@ -45,6 +50,9 @@ struct Pen {
   LineStyle style = LineStyle::Solid;
   bool operator==(const Pen&) const = default;
 };
+
+// The 1-pixel cosmetic Qt pen of a drawing pen.
+QPen qtPen(const Pen& pen, const QPalette& palette);
 
 // The world window: left and top edge, width and height (negative height: y
 // grows upward). Held in single precision, as the drawing area holds it.
@@ -77,13 +85,15 @@ class Drawing {
   };
   using Primitive = std::variant<Line, Rect, Text>;
   // Painted after both layers, into the same target (labels, selection frame, crosshair).
-  using Overlay = std::function<void(QPainter&, const QRect& target)>;
+  using OverlayPainter = std::function<void(QPainter&, const QRect& target, const QPalette&)>;
 
   // Initially 16 x 8 with y upward from 0 to 8 (not equal units on both axes).
   void setWorld(double left, double top, double width, double height);
   const World& world() const { return world_; }
   // A world point on `target`: px = (x - left) / width * w, py likewise.
   QPointF toPixel(QPointF point, const QRect& target) const;
+  // The inverse: the world point under a pixel position of `target`.
+  QPointF toWorld(QPointF pixel, const QRect& target) const;
   // The same, rounded to the pixel that painting covers.
   QPoint pixel(QPointF point, const QRect& target) const;
 
@@ -103,7 +113,7 @@ class Drawing {
   int dropCount() const { return dropCount_; }
   int keepCount() const { return keepCount_; }
 
-  void setOverlay(Overlay overlay);
+  void setOverlay(OverlayPainter overlay);
   // Called after every change (the surface repaints).
   void onChanged(std::function<void()> callback) { onChanged_ = std::move(callback); }
 
@@ -124,7 +134,7 @@ class Drawing {
   int emptyCount_ = 0;
   int dropCount_ = 0;
   int keepCount_ = 0;
-  Overlay overlay_;
+  OverlayPainter overlay_;
   std::function<void()> onChanged_;
 };
 
