@@ -192,4 +192,16 @@ std::string formatMask(double x, std::string_view mask) {
   return out;
 }
 
+std::string pointForm(double x) {
+  std::string s = numeric::CifreNumero(x, '.');
+  const std::size_t zero = s.front() == '-' ? 1 : 0;
+  if (s.compare(zero, 2, "0.") == 0) s.erase(zero, 1);
+  return s;
+}
+
+std::string strForm(double x) {
+  std::string s = pointForm(x);
+  return s.front() == '-' ? s : " " + s;
+}
+
 }  // namespace db

@@ -41,4 +41,13 @@ double valPointOnly(std::string_view text);
 // "0.00": 1 -> "1,00"; "####.0#": 0.456 -> ",46"; "####.##": 1 -> "1,".
 std::string formatMask(double x, std::string_view mask);
 
+// The point form of a number: the general form's digits and exponent with
+// '.' as decimal point and no '0' before the point: 0.5 -> ".5", -0.5 ->
+// "-.5", 1.25 -> "1.25", 0.00001 -> "1E-05".
+std::string pointForm(double x);
+
+// The point form after a blank for a value that is not negative (the sign
+// place): 0.5 -> " .5", -0.5 -> "-.5", 2 -> " 2".
+std::string strForm(double x);
+
 }  // namespace db

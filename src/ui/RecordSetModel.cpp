@@ -5,6 +5,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "db/NumberText.h"
+
 namespace ui {
 
 namespace {
@@ -55,6 +57,12 @@ void RecordSetModel::attach(QTableView* view) {
   // Connected after the view's own handler, which first stores an open cell editor into the row it leaves.
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { viewMoved(current); });
+  if (twoLineHeaders_) {
+    QHeaderView* header = view->horizontalHeader();
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    header->setTextElideMode(Qt::ElideNone);
+    header->setFixedHeight(2 * header->fontMetrics().lineSpacing() + 6);
+  }
   applyColumns();
   cursorMoved();
 }
@@ -68,6 +76,13 @@ void RecordSetModel::setColumnCaption(int column, const QString& caption) {
 }
 
 void RecordSetModel::setColumnLocked(int column, bool locked) { columns_[column].locked = locked; }
+
+void RecordSetModel::setColumnMask(int column, const QString& mask) {
+  columns_[column].mask = mask;
+  if (rowCount() > 0 && column >= 0 && column < columnCount()) {
+    emit dataChanged(index(0, column), index(rowCount() - 1, column));
+  }
+}
 
 void RecordSetModel::setColumnHidden(int column, bool hidden) {
   columns_[column].hidden = hidden;
@@ -98,7 +113,21 @@ int RecordSetModel::columnCount(const QModelIndex& parent) const {
 
 QVariant RecordSetModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  return QString::fromStdString(records().textAt(index.row(), index.column()));
+  const std::string text = records().textAt(index.row(), index.column());
+  auto column = columns_.find(index.column());
+  if (role == Qt::DisplayRole && column != columns_.end() && !column->second.mask.isEmpty()) {
+    const db::Value v = records().valueAt(index.row(), index.column());
+    const bool typed = text != db::boxText(v);  // a pending edit shows as typed
+    if (!typed) {
+      if (const auto* i = std::get_if<std::int64_t>(&v)) {
+        return QString::fromStdString(db::formatMask(double(*i), column->second.mask.toStdString()));
+      }
+      if (const auto* d = std::get_if<double>(&v)) {
+        return QString::fromStdString(db::formatMask(*d, column->second.mask.toStdString()));
+      }
+    }
+  }
+  return QString::fromStdString(text);
 }
 
 QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, int role) const {

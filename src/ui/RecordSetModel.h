@@ -29,13 +29,18 @@ class RecordSetModel : public QAbstractTableModel {
   void attach(QTableView* view);
 
   // Per column (by position): header caption (the field name when none),
-  // locked (not editable), hidden, width in pixels.
+  // locked (not editable), hidden, width in pixels, display mask (a number is
+  // shown through db::formatMask, "0.00": 0.3 -> "0,30"; NULL stays ""; an
+  // empty mask shows the box text).
   void setColumnCaption(int column, const QString& caption);
+  void setColumnMask(int column, const QString& mask);
   void setColumnLocked(int column, bool locked);
   void setColumnHidden(int column, bool hidden);
   void setColumnWidth(int column, int width);
   // Applies hidden columns and widths to the attached view.
   void applyColumns();
+  // Column headers two lines high, captions wrapped (applied at attach).
+  void setTwoLineHeaders(bool twoLines) { twoLineHeaders_ = twoLines; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -50,6 +55,7 @@ class RecordSetModel : public QAbstractTableModel {
     bool locked = false;
     bool hidden = false;
     int width = -1;
+    QString mask;
   };
   db::RecordSet& records() const { return bindings_.records(); }
   void cursorMoved();
@@ -61,6 +67,7 @@ class RecordSetModel : public QAbstractTableModel {
   int currentListener_;
   int resetListener_;
   bool syncing_ = false;
+  bool twoLineHeaders_ = false;
 };
 
 }  // namespace ui

@@ -73,6 +73,23 @@ TEST(NumberText, FormatMask) {
   }
 }
 
+TEST(NumberText, PointAndStrForms) {
+  const struct {
+    double x;
+    const char* point;
+    const char* str;
+  } cases[] = {
+      {0.5, ".5", " .5"},     {-0.5, "-.5", "-.5"},       {2, "2", " 2"},          {1.25, "1.25", " 1.25"},
+      {1e-5, "1E-05", " 1E-05"}, {0, "0", " 0"},         {-0.0, "0", " 0"},       {-12.75, "-12.75", "-12.75"},
+      {0.1 + 0.2, ".3", " .3"}, {1e15, "1E+15", " 1E+15"}, {10.05, "10.05", " 10.05"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.point);
+    EXPECT_EQ(c.point, db::pointForm(c.x));
+    EXPECT_EQ(c.str, db::strForm(c.x));
+  }
+}
+
 TEST(NamePattern, Wildcards) {
   struct Case {
     const char* text;

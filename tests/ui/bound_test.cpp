@@ -132,6 +132,37 @@ TEST_F(BoundTest, GridShowsFieldsByPositionWithColumnSettings) {
   EXPECT_TRUE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
 }
 
+TEST_F(BoundTest, GridMasksNumbersAndCanWrapItsHeadersOnTwoLines) {
+  tdb.db().exec("UPDATE Piano SET Alt = ? WHERE NumCantiere = ? AND NumPiano = 1", {3.456, job});
+  tdb.db().exec("UPDATE Piano SET Alt = NULL WHERE NumCantiere = ? AND NumPiano = 2", {job});
+  piani.refresh();
+  ui::RecordSetModel model(bindings);
+  model.setTwoLineHeaders(true);
+  QTableView grid;
+  model.attach(&grid);
+  model.setColumnMask(1, "0.00");
+  model.setColumnMask(2, "0.00");
+
+  auto shown = [&](int row, int column) { return model.index(row, column).data().toString(); };
+  EXPECT_EQ(QStringList({"3,46", "", "3,00"}), QStringList({shown(0, 2), shown(1, 2), shown(2, 2)}));
+  EXPECT_EQ("1,00", shown(0, 1));  // an integer field too
+  EXPECT_EQ("3,456", model.index(0, 2).data(Qt::EditRole).toString());  // the editor takes the box text
+  EXPECT_EQ("0", shown(0, 3));  // no mask: the box text
+
+  // A typed value shows as typed until it is stored.
+  ASSERT_TRUE(model.setData(model.index(0, 2), "7,5", Qt::EditRole));
+  EXPECT_EQ("7,5", shown(0, 2));
+  piani.moveNext();
+  EXPECT_EQ("7,50", shown(0, 2));
+  model.setColumnMask(2, "");
+  EXPECT_EQ("7,5", shown(0, 2));
+
+  const QHeaderView* header = grid.horizontalHeader();
+  EXPECT_GE(header->height(), 2 * header->fontMetrics().lineSpacing());
+  EXPECT_TRUE(header->defaultAlignment() & Qt::TextWordWrap);
+  EXPECT_EQ(Qt::ElideNone, header->textElideMode());
+}
+
 TEST_F(BoundTest, GridRowAndCursorFollowEachOther) {
   ui::RecordSetModel model(bindings);
   QTableView grid;
