@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace ui {
+class Drawing;
+}
+
+namespace structure {
+
+// The items of the scale box, in order.
+QStringList scaleItems();
+
+// The drawing scale 1:s of the scale box's text; nullopt when the text is not
+// a positive number (the window then uses and shows 200).
+std::optional<double> scaleOfText(const QString& text);
+inline constexpr double kDefaultScale = 200;
+
+// The world window that a scale gives the drawing area: W = s / 6.06 metres
+// wide, y upward from 0 to W / 1.652, so that one metre has one length on
+// both axes of the area.
+struct WorldWindow {
+  double scale = kDefaultScale;
+  QString widthText;   // LarghezzaVista: W as a box shows it ("33,0033003300330")
+  double width = 0;    // W read back from widthText
+  double height = 0;   // W / 1.652
+  QString readout;     // PannelloAreaLavoro: "33,0 * 20,0 m"
+  double labelSide = 0;  // side of the label templates: 0,3 x s / 150
+};
+WorldWindow worldWindowOfScale(double scale);
+
+// The reference grid of 1 m squares in the world `width` wide, drawn in
+// RGB(128, 128, 0) over the kept picture (what was not kept is dropped), with
+// the coordinate numbers in 7 pt, then kept.
+void disegnaGriglia(ui::Drawing& drawing, double width);
+
+}  // namespace structure
