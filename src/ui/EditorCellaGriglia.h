@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+
+namespace ui {
+
+class FlexGrid;
+
+// The in-cell editor of a FlexGrid: a hidden single-line box inside the
+// grid's viewport, laid over the current cell when a character is typed into
+// the grid, whose text goes unchanged into that cell when the grid gets the
+// focus back or its current cell is left. An edit is open while the box is
+// visible. The editor belongs to the grid (a child QObject).
+class EditorCellaGriglia : public QObject {
+  Q_OBJECT
+
+ public:
+  // None: the box's Esc, Enter, Up and Down do nothing (the wizard).
+  // Navigation: they end the edit and Up/Down move the row (frames window, workbench).
+  enum class Keys { None, Navigation };
+
+  EditorCellaGriglia(FlexGrid& grid, const QString& boxName, Keys keys);
+
+  QLineEdit* box() const { return box_; }
+  bool isOpen() const { return open_; }
+  // The cell the open edit was started on.
+  int editRow() const { return row_; }
+  int editCol() const { return col_; }
+
+  // Opens the edit on the current data cell (none: nothing). A code below 0
+  // or above 32 starts a new text of that character, caret after it; 0..32
+  // (Enter, Backspace, space, 0 from code) edits the cell's text, caret at its end.
+  void apriEditGriglia(int code);
+  // A Qt key pressed in the box: Esc drops the edit, Enter commits, Up and
+  // Down commit and move the current row by one within the data rows.
+  void tastoEditGriglia(int key);
+  // An open edit: its text into the cell it was opened on, the box hidden.
+  void confermaEditCella();
+
+ signals:
+  void textChanged(const QString& text);
+
+ private:
+  FlexGrid& grid_;
+  QLineEdit* box_;
+  bool open_ = false;
+  int row_ = 0;
+  int col_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QTableView>
+#include <vector>
+
+namespace ui {
+
+class FlexCells;
+
+// The unbound grid: a table of texts addressed by row and column, one string
+// per cell (row × cols() + col in a flat array). Row 0 and the fixed columns
+// are ordinary cells painted as headers: they are never current and never
+// edited. The grid never edits a cell itself; a typed character is only
+// reported (characterTyped), and an EditorCellaGriglia bound to the grid
+// turns it into an edit.
+//
+// The current cell is always a data cell, or there is none (row() and col()
+// then give 0): when a table gains its first data cell that cell becomes
+// current, and a cell removed by setRows/setCols hands the current cell to the
+// nearest one left. Every change of the current cell, by the user or by code,
+// is told by leaveCell (row() and col() still give the old cell) and then
+// enterCell.
+class FlexGrid : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit FlexGrid(QWidget* parent = nullptr);
+  ~FlexGrid() override;
+
+  int rows() const;
+  // Cuts the table back or extends it with empty rows (never below fixedRows()).
+  void setRows(int n);
+  int cols() const;
+  void setCols(int n);
+  int fixedRows() const { return 1; }
+  int fixedCols() const { return fixedCols_; }
+  void setFixedCols(int n);  // 0 or 1
+
+  // "" outside the table; a text set outside it is dropped. Cheap enough for
+  // bulk fills: setRows, then setText cell by cell.
+  QString text(int row, int col) const;
+  void setText(int row, int col, const QString& text);
+  // Appends a row of tab-separated texts (texts beyond cols() are dropped).
+  void addItem(const QString& tabSeparated);
+
+  int row() const { return row_; }
+  int col() const { return col_; }
+  bool hasCurrentCell() const { return row_ >= fixedRows() && col_ >= fixedCols_; }
+  bool isDataCell(int row, int col) const;
+  // A data cell becomes current and the selection shrinks to it; anything else is ignored.
+  void setCurrentCell(int row, int col);
+  // The selection runs from the current cell to this end (a data cell).
+  int rowSel() const { return rowSel_; }
+  int colSel() const { return colSel_; }
+  void setSelectionEnd(int row, int col);
+  // 0: single cell (the only style the program uses).
+  int fillStyle() const { return fillStyle_; }
+  void setFillStyle(int style) { fillStyle_ = style; }
+
+  // The current cell in viewport pixels; empty without one.
+  QRect cellRect() const;
+  void setColWidthTwips(int col, int twips);
+  // The cell's own background; backColor() is the grid's.
+  void setCellBackground(int row, int col, const QColor& color);
+  QColor cellBackground(int row, int col) const;
+  QColor backColor() const;
+
+  // Typed characters never search the grid.
+  void keyboardSearch(const QString&) override {}
+
+ signals:
+  void leaveCell(int row, int col);
+  void enterCell(int row, int col);
+  void gotFocus();
+  // The first character of a key that carries text: Enter 13, Backspace 8, Esc 27, space 32.
+  void characterTyped(int code);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void moveCurrent(int row, int col);
+  // After the table's size changed: the current cell and the selection end within it.
+  void keepCurrentWithin(int rows, int cols);
+  void showCurrent();
+  void applyWidths();
+  QModelIndex dataCellAt(const QPoint& pos) const;
+
+  FlexCells* cells_;
+  std::vector<int> widths_;  // pixels per column; -1 the default
+  int fixedCols_ = 0;
+  int row_ = 0;
+  int col_ = 0;
+  int rowSel_ = 0;
+  int colSel_ = 0;
+  int fillStyle_ = 0;
+  bool dragging_ = false;
+  QModelIndex pressed_;
+};
+
+}  // namespace ui
