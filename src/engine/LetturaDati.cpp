@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/EsecuzioneInterrotta.h"
@@ -54,29 +55,48 @@ bool LettoreDati::prossimaRiga(std::string& riga) {
 void LettoreDati::LeggiCampo(std::string& Campo) {
   if (Campo == "Inizializza") {
     rigaCorrente_.clear();
+    inizio_ = 0;
     return;
   }
   Campo = LeggiCampo();
 }
 
 std::string LettoreDati::LeggiCampo() {
-  while (rigaCorrente_.empty()) {
+  while (inizio_ >= rigaCorrente_.size()) {
     std::string riga;
     if (!prossimaRiga(riga)) throw EsecuzioneInterrotta(kTitoloErroreLettura, kDatiIncompleti);
     riga.resize(senzaCommento(riga).size());
     if (!riga.empty() && riga.back() == ',') riga.push_back(' ');
     rigaCorrente_ = std::move(riga);
+    inizio_ = 0;
   }
-  std::string campo;
-  const std::size_t virgola = rigaCorrente_.find(',');
+  const std::size_t virgola = rigaCorrente_.find(',', inizio_);
   if (virgola == std::string::npos) {
-    campo = std::move(rigaCorrente_);
+    std::string campo = inizio_ == 0 ? std::move(rigaCorrente_) : rigaCorrente_.substr(inizio_);
     rigaCorrente_.clear();
-  } else {
-    campo = rigaCorrente_.substr(0, virgola);
-    rigaCorrente_.erase(0, virgola + 1);
+    inizio_ = 0;
+    return campo;
   }
+  std::string campo = rigaCorrente_.substr(inizio_, virgola - inizio_);
+  inizio_ = virgola + 1;
   return campo;
+}
+
+double LettoreDati::campiPossibili() {
+  double campi = static_cast<double>(RigaCorrente().size()) + 1;
+  for (const std::string& riga : righeInAttesa_) campi += static_cast<double>(riga.size()) + 1;
+  if (fineDati_) return campi;
+  std::streambuf* buf = dati_.rdbuf();
+  const std::streampos qui = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+  if (qui == std::streampos(-1)) return std::numeric_limits<double>::infinity();
+  const std::streampos fine = buf->pubseekoff(0, std::ios::end, std::ios::in);
+  buf->pubseekpos(qui, std::ios::in);
+  if (fine == std::streampos(-1)) return std::numeric_limits<double>::infinity();
+  return campi + static_cast<double>(fine - qui) + 1;
+}
+
+void LettoreDati::richiediCampi(double campi) {
+  if (campi > campiPossibili()) throw EsecuzioneInterrotta(kTitoloErroreLettura, kDatiIncompleti);
 }
 
 double LettoreDati::LeggiNumero() { return ValoreCampo(LeggiCampo()); }
@@ -95,7 +115,7 @@ void LettoreDati::LeggiNumeroOTipo(double& Valore, bool& ENumero, std::string& C
 }
 
 bool LettoreDati::AltriDati() {
-  if (!soloBianchi(rigaCorrente_)) return true;
+  if (!soloBianchi(RigaCorrente())) return true;
   for (const std::string& riga : righeInAttesa_) {
     if (!soloBianchi(senzaCommento(riga))) return true;
   }

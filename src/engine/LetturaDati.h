@@ -21,6 +21,9 @@ namespace engine {
 // When a field is needed and the data are at their end, the reader stops the
 // run: EsecuzioneInterrotta titled "Errore durante la lettura del file dati"
 // with "Lettura dati impossibile: il File dati è incompleto".
+//
+// Reading is linear in the bytes read: the current line is held once and the
+// fields are taken from it by an offset, never by cutting its start.
 class LettoreDati {
  public:
   // Reads from `dati`, which must outlive the reader.
@@ -46,7 +49,17 @@ class LettoreDati {
   // test of every load-case loop; a tail of blank and comment lines is no case.
   bool AltriDati();
 
-  const std::string& RigaCorrente() const { return rigaCorrente_; }
+  // The unread rest of the current line.
+  std::string_view RigaCorrente() const { return std::string_view(rigaCorrente_).substr(inizio_); }
+
+  // Stops the run as at the end of the data when the rest of the data cannot
+  // hold `campi` more fields. Readers call it with the fewest fields the
+  // records of a count take before they make tables of that count, so that a
+  // count the file cannot describe costs no memory. Every field but the last
+  // takes at least one byte (its comma or its line end), so the rest holds
+  // at most one field more than its bytes; with a source whose size is
+  // unknown (a pipe) nothing is refused.
+  void richiediCampi(double campi);
 
   // For the header record, which reads the first item of line 1 by its own
   // rule: the next whole line as it stands (no comment cut), false at the end
@@ -59,7 +72,11 @@ class LettoreDati {
   bool rigaDalFile(std::string& riga);
 
   std::istream& dati_;
+  // An upper bound of the fields still to come (infinity when unknown).
+  double campiPossibili();
+
   std::string rigaCorrente_;
+  std::size_t inizio_ = 0;  // start of the unread rest of rigaCorrente_
   std::deque<std::string> righeInAttesa_;  // lines already taken from the file, not yet used
   bool fineDati_ = false;                  // end of the file or end-mark line met
 };

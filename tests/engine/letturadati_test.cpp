@@ -49,6 +49,33 @@ TEST(LettoreDati, CampiDelFile) {
   }
 }
 
+TEST(LettoreDati, RichiediCampiMaiOltreIDati) {
+  // Whatever has been read and looked ahead, the fields still in the data are
+  // never refused; a count far beyond the bytes of the data always is.
+  for (const CasoCampi& c : kCasiCampi) {
+    std::istringstream in(c.testo);
+    LettoreDati dati(in);
+    for (std::size_t letti = 0; letti <= c.campi.size(); ++letti) {
+      const double restanti = static_cast<double>(c.campi.size() - letti);
+      EXPECT_NO_THROW(dati.richiediCampi(restanti)) << c.nome << ", dopo " << letti;
+      dati.AltriDati();
+      EXPECT_NO_THROW(dati.richiediCampi(restanti)) << c.nome << ", dopo " << letti;
+      EXPECT_THROW(dati.richiediCampi(4 * static_cast<double>(c.testo.size()) + 4), EsecuzioneInterrotta) << c.nome;
+      if (letti < c.campi.size()) dati.LeggiCampo();
+    }
+  }
+  std::istringstream in(std::string(1000, ','));
+  LettoreDati dati(in);
+  EXPECT_NO_THROW(dati.richiediCampi(1001));  // 1000 commas part 1001 fields
+  try {
+    dati.richiediCampi(1E9);
+    FAIL() << "nessuna interruzione";
+  } catch (const EsecuzioneInterrotta& e) {
+    EXPECT_EQ(e.titolo(), "Errore durante la lettura del file dati");
+    EXPECT_EQ(e.testo(), "Lettura dati impossibile: il File dati è incompleto");
+  }
+}
+
 TEST(LettoreDati, FineDatiFermaIlCalcolo) {
   std::istringstream in("1\r\n");
   LettoreDati dati(in);
@@ -66,6 +93,7 @@ TEST(LettoreDati, InizializzaScartaLaRigaInSospeso) {
   std::istringstream in("1,2,3\r\n4\r\n");
   LettoreDati dati(in);
   EXPECT_EQ(dati.LeggiCampo(), "1");
+  EXPECT_EQ(dati.RigaCorrente(), "2,3");
   std::string campo = "Inizializza";
   dati.LeggiCampo(campo);
   EXPECT_EQ(campo, "Inizializza");
