@@ -65,11 +65,9 @@ void leggiEStampaDati(StatoPlovet& st) {
   AggiungiRiga(run.log, "numero di pilastri: " + formaPiana(n));
   AggiungiRiga(run.log, "numero di piani: " + formaPiana(p));
   AggiungiRiga(run.log, "numero di tipi di sezione: " + formaPiana(NumTipiSezione));
-  st.telaio = dimensionaTelaioRet(n, p);
+  verificaPilastriPiani(n, p);
   if (NumTipiSezione < 0) interrompiEsecuzione(std::string(kConteggiNonAmmissibili));
   const CodiceTelaioRet codice = DecodificaCodiceTelaio(CodiceTelaio);
-  st.telaio.ConTrattiRigidi = codice.ConTrattiRigidi;
-  st.telaio.TraveFondazione = codice.TraveFondazione;
   if (codice.TraveFondazione == 1) {
     AggiungiRiga(run.log, "è presente la trave di fondazione");
     if (!st.imp().DefEst)
@@ -78,6 +76,9 @@ void leggiEStampaDati(StatoPlovet& st) {
           "trave di fondazione");
   }
 
+  st.telaio = DimensionaTelaioRetLetto(run, n, p);
+  st.telaio.ConTrattiRigidi = codice.ConTrattiRigidi;
+  st.telaio.TraveFondazione = codice.TraveFondazione;
   LeggiNumerazioneRitti(run, st.telaio);
   LeggiAltezze(run, st.telaio);
   LeggiLuci(run, st.telaio);

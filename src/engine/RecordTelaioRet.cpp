@@ -59,6 +59,14 @@ void leggiGruppoNodale(Esecuzione& run, const TelaioRet& t, const elements::Mode
 
 }  // namespace
 
+TelaioRet DimensionaTelaioRetLetto(Esecuzione& run, int n, int p) {
+  if (n >= 1 && p >= 1) {
+    const double pilastri = n, piani = p;
+    run.dati.richiediCampi(pilastri + piani + (pilastri - 1) + (2 * pilastri - 1) * piani);
+  }
+  return dimensionaTelaioRet(n, p);
+}
+
 void LeggiNumerazioneRitti(Esecuzione& run, TelaioRet& t) {
   for (int j = 1; j <= t.NumPilastri; ++j) {
     t.NumerazioneRitti(j) = run.dati.LeggiNumero();

@@ -15,10 +15,19 @@ namespace engine {
 // (EsecuzioneInterrotta) on a value it refuses, the numbers of the stop text
 // in the signed form. They keep no state between calls.
 //
-// Order required of the drivers: after the counts, LeggiNumerazioneRitti,
+// Order required of the drivers: after the counts, DimensionaTelaioRetLetto,
+// with the frame code set, LeggiNumerazioneRitti,
 // LeggiAltezze, LeggiLuci; the units, modulus and section-type records;
 // LeggiSezioniRet; VerificaContinuitaRitti only with DefEst off; then the
 // model is generated (GeneraTelaioRet) before the first LeggiCarichiRet.
+
+// The mesh tables of a frame (dimensionaTelaioRet), made when its records
+// are next to be read and only when the rest of the data can hold what every
+// mesh has: n column numbers, p storey heights, n - 1 spans and the sections
+// of (n - 1) p beams and n p columns. Otherwise the run stops as at the end
+// of the data, before a table is made. The drivers check the counts
+// themselves (verificaPilastriPiani) as soon as they are read.
+TelaioRet DimensionaTelaioRetLetto(Esecuzione& run, int NumPilastri, int NumPiani);
 
 // n fields: the drawing number of each column line.
 // Echo: "ritto " + j + "   numerazione in carpenteria " + number.

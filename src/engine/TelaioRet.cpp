@@ -29,8 +29,13 @@ bool meshAmmissibile(int n, int p) {
 
 }  // namespace
 
+void verificaPilastriPiani(int n, int p) {
+  if (n < 1 || p < 1) interrompiEsecuzione(kPilastriPianiNonAmmissibili);
+}
+
 TelaioRet dimensionaTelaioRet(int n, int p) {
-  if (n < 1 || p < 1 || !meshAmmissibile(n, p)) interrompiEsecuzione(kPilastriPianiNonAmmissibili);
+  verificaPilastriPiani(n, p);
+  if (!meshAmmissibile(n, p)) interrompiEsecuzione(kPilastriPianiNonAmmissibili);
   try {
     TelaioRet t;
     t.NumPilastri = n;

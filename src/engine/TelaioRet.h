@@ -62,6 +62,9 @@ inline int NodoRet(int NumPilastri, int j, int s) { return s * NumPilastri + j +
 inline constexpr const char* kPilastriPianiNonAmmissibili =
     "Esecuzione interrotta: numero di pilastri o di piani non ammissibile";
 
+// Stops the run with kPilastriPianiNonAmmissibili when n or p is below 1.
+void verificaPilastriPiani(int NumPilastri, int NumPiani);
+
 // The mesh tables of n column lines and p storeys, zero-filled, with the
 // counts set (no foundation beam, no rigid ends). Stops the run with
 // kPilastriPianiNonAmmissibili when n or p is below 1 or when the tables, or

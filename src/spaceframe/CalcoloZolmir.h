@@ -76,8 +76,14 @@ class CalcoloZolmir {
   // traverse and foot DOFs: KTT full symmetric, KTA and KAA as RisolveK2 needs
   // them. A traverse left without a DOF stops the run.
   void CondensaTelaio();
-  // Adds T' KTT T (TrasformazioneTelaio) into MatriceSpaziale,
-  // MatriceAccoppiamento (storey rows, grid columns) and MatriceGraticcio.
+  // MatriceGraticcio, MatriceAccoppiamento and VettoreSpaziale grown to the
+  // grid records filled so far, keeping what they hold: memory follows the
+  // grid nodes the frames use, not the count the data declare. Blocks that
+  // cannot be held stop the run.
+  void dimensionaGraticcio();
+  // dimensionaGraticcio, then adds T' KTT T (TrasformazioneTelaio) into
+  // MatriceSpaziale, MatriceAccoppiamento (storey rows, grid columns) and
+  // MatriceGraticcio.
   void FormaMatSpa();
   // The frame into GEOMSPA.TMP and MATRSPA.TMP.
   void SalvaTelaio();
@@ -232,18 +238,19 @@ class CalcoloZolmir {
   // every frame's model starts with a copy.
   elements::ModelloTelaio Sezioni;
 
-  // Storey system: n = NumImpalcati, 3n storey DOFs, 3 NumNodiGraticcio grid
-  // DOFs. Before CondensaSpaziale the assembled blocks; after it the factors
-  // (MatriceAccoppiamento and MatriceGraticcio then reduced to the active
-  // grid DOFs, the latter in band form).
+  // Storey system: n = NumImpalcati, 3n storey DOFs, 3 g grid DOFs, g the
+  // grid records filled (at most NumNodiGraticcio). Before CondensaSpaziale
+  // the assembled blocks; after it the factors (MatriceAccoppiamento and
+  // MatriceGraticcio then reduced to the active grid DOFs, the latter in band
+  // form).
   numeric::EngineMatrix MatriceSpaziale;            // 3n x 3n
-  numeric::EngineMatrix MatriceAccoppiamento;       // 3n x 3 NumNodiGraticcio
-  numeric::EngineMatrix MatriceGraticcio;           // 3 NumNodiGraticcio square
+  numeric::EngineMatrix MatriceAccoppiamento;       // 3n x 3g
+  numeric::EngineMatrix MatriceGraticcio;           // 3g square
   numeric::EngineMatrix MatriceSpazialeCondensata;  // 3n x 3n, full symmetric, unfactored
   numeric::EngineMatrix MatriceMasseImpalcati;      // 3n x 3n
-  numeric::EngineMatrix VettoreSpaziale;            // 3n + 3 NumNodiGraticcio
+  numeric::EngineMatrix VettoreSpaziale;            // 3n + 3g
   numeric::IntTable IPVT;                           // 3n
-  TabellaGraticcio Graticcio;                       // NumNodiGraticcio records
+  TabellaGraticcio Graticcio;                       // up to NumNodiGraticcio records
 
   // Flags for the closing notes.
   int ConTelaiRet = 0;

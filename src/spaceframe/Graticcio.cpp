@@ -11,11 +11,12 @@ namespace spaceframe {
 using elements::Piede;
 using elements::Tabella;
 
-TabellaGraticcio::TabellaGraticcio(int NumNodiGraticcio) { nodi_.ridimensiona(NumNodiGraticcio); }
+TabellaGraticcio::TabellaGraticcio(int NumNodiGraticcio) : NumNodiGraticcio_(NumNodiGraticcio) {}
 
 bool TabellaGraticcio::aggiungi(int pilastro) {
   if (riempiti_ == size()) return false;
   ++riempiti_;
+  nodi_.ridimensiona(riempiti_);
   NodoGraticcio& nodo = nodi_(riempiti_);
   nodo.NumeroRitto = pilastro;
   nodo.GdlAbbassamento = 3 * riempiti_ - 2;

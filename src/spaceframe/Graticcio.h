@@ -25,15 +25,16 @@ struct NodoGraticcio {
   int GdlRotazioneY = 0;
 };
 
-// The grid table of one run: NumNodiGraticcio records filled in the order the
-// columns are first met; record e holds the DOFs 3e - 2, 3e - 1, 3e. The table
-// keeps its own fill count, so nothing of one run reaches the next.
+// The grid table of one run: up to NumNodiGraticcio records filled in the
+// order the columns are first met; record e holds the DOFs 3e - 2, 3e - 1, 3e.
+// The table holds only its filled records (the count declared by the data is
+// a bound, not a size), so nothing of one run reaches the next.
 class TabellaGraticcio {
  public:
   TabellaGraticcio() = default;
   explicit TabellaGraticcio(int NumNodiGraticcio);
 
-  int size() const { return nodi_.size(); }
+  int size() const { return NumNodiGraticcio_; }
   int riempiti() const { return riempiti_; }
   const NodoGraticcio& operator()(int e) const { return nodi_(e); }
 
@@ -42,6 +43,7 @@ class TabellaGraticcio {
 
  private:
   elements::Tabella<NodoGraticcio> nodi_;
+  int NumNodiGraticcio_ = 0;
   int riempiti_ = 0;
 };
 

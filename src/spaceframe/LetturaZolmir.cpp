@@ -35,13 +35,10 @@ namespace {
 constexpr const char* kConteggiSpazialiNonAmmissibili =
     "Esecuzione interrotta: numero di telai, impalcati, tipi di sezione o nodi del graticcio non ammissibile";
 
-// The storey and grid matrices of the run must fit in memory before they are
-// made.
-bool sistemaAmmissibile(int NumImpalcati, int NumNodiGraticcio) {
+// The storey matrices of the run must fit in memory before they are made.
+bool impalcatiAmmissibili(int NumImpalcati) {
   const double piano = 3.0 * NumImpalcati;
-  const double griglia = 3.0 * NumNodiGraticcio;
-  const double byte = (4 * piano * piano + piano * griglia + griglia * griglia + griglia) * sizeof(double);
-  return piano + griglia < 1E9 && engine::entraInMemoriaFisica(byte);
+  return piano < 1E9 && engine::entraInMemoriaFisica(4 * piano * piano * sizeof(double));
 }
 
 // Direction of a frame or of the earthquake: "X"/"x" 0, "Y"/"y" 90, any other
@@ -68,9 +65,12 @@ void CalcoloZolmir::LeggiDatiGenerali() {
   AggiungiRiga(run.log, "numero di tipi di sezione: " + formaGenerale(NumTipiSezione));
   AggiungiRiga(run.log, "numero di nodi del graticcio di travi di fondazione " +
                             (ConPiedi ? formaGenerale(NumNodiGraticcio) : std::string()));
-  if (NumTelai < 1 || NumImpalcati < 1 || NumTipiSezione < 0 || NumNodiGraticcio < 0 ||
-      !sistemaAmmissibile(NumImpalcati, NumNodiGraticcio))
+  if (NumTelai < 1 || NumImpalcati < 1 || NumTipiSezione < 0 || NumNodiGraticcio < 0)
     interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
+  // Every storey takes at least one field of the data, the storey of some
+  // traverse: a storey that no traverse reaches leaves the system singular.
+  run.dati.richiediCampi(NumImpalcati);
+  if (!impalcatiAmmissibili(NumImpalcati)) interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
 
   const int n = NumImpalcati;
   for (EngineMatrix* v : {&XmImpalcato, &YmImpalcato, &FxImpalcato, &FyImpalcato, &MzImpalcato, &MassaImpalcato,
@@ -79,16 +79,15 @@ void CalcoloZolmir::LeggiDatiGenerali() {
   MatriceSpaziale = EngineMatrix::matrix(3 * n, 3 * n);
   MatriceSpazialeCondensata = EngineMatrix::matrix(3 * n, 3 * n);
   MatriceMasseImpalcati = EngineMatrix::matrix(3 * n, 3 * n);
-  VettoreSpaziale = EngineMatrix::vector(3 * n + 3 * NumNodiGraticcio);
+  VettoreSpaziale = EngineMatrix::vector(3 * n);
   IPVT = IntTable::vector(3 * n);
   ParametriSpettro = EngineMatrix::vector(elements::kNumParametriSpettro);
   PeriodiTR = EngineMatrix::vector(1);
   OrdinateTR = EngineMatrix::vector(1);
-  if (ConGraticcio()) {
-    MatriceGraticcio = EngineMatrix::matrix(3 * NumNodiGraticcio, 3 * NumNodiGraticcio);
-    MatriceAccoppiamento = EngineMatrix::matrix(3 * n, 3 * NumNodiGraticcio);
-    Graticcio = TabellaGraticcio(NumNodiGraticcio);
-  }
+  // The grid blocks grow with the records the frames fill (FormaMatSpa).
+  MatriceGraticcio = EngineMatrix::matrix(0, 0);
+  MatriceAccoppiamento = EngineMatrix::matrix(3 * n, 0);
+  if (ConGraticcio()) Graticcio = TabellaGraticcio(NumNodiGraticcio);
 
   leggiElencoTelai(!ConPiedi, primoTipo);
 
@@ -140,6 +139,17 @@ void CalcoloZolmir::dimensionaBlocchiTelaio() {
   m.VettoreSoluzione = EngineMatrix::vector(m.NumGdl);
   VettoreCondensato = EngineMatrix::vector(nc);
   VettoreInterno = EngineMatrix::vector(na);
+}
+
+void CalcoloZolmir::dimensionaGraticcio() {
+  const int n3 = 3 * NumImpalcati;
+  const int ng = 3 * Graticcio.riempiti();
+  if (ng <= MatriceGraticcio.rows()) return;
+  const double byte = (static_cast<double>(ng) * ng + static_cast<double>(n3) * ng + ng) * sizeof(double);
+  if (!engine::entraInMemoriaFisica(byte)) interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
+  MatriceGraticcio = elements::ridimensionata(MatriceGraticcio, ng, ng);
+  MatriceAccoppiamento = elements::ridimensionata(MatriceAccoppiamento, n3, ng);
+  VettoreSpaziale = elements::ridimensionata(VettoreSpaziale, n3 + ng);
 }
 
 void CalcoloZolmir::nuovoTelaio() {
@@ -194,13 +204,14 @@ void CalcoloZolmir::leggiTelaioRettangolare() {
   const int codice = run.dati.leggiIntero();
   AggiungiRiga(run.log, "numero di pilastri: " + formaGenerale(pilastri));
   AggiungiRiga(run.log, "numero di piani: " + formaGenerale(piani));
-  TelaioRet = engine::dimensionaTelaioRet(pilastri, piani);
+  engine::verificaPilastriPiani(pilastri, piani);
   const engine::CodiceTelaioRet modi = engine::DecodificaCodiceTelaio(codice);
+  if (modi.TraveFondazione == 1) AggiungiRiga(run.log, "e' presente la trave di fondazione");
+  if (modi.ConTrattiRigidi > 0) AggiungiRiga(run.log, "si considerano tratti rigidi agli estremi delle aste");
+
+  TelaioRet = engine::DimensionaTelaioRetLetto(run, pilastri, piani);
   TelaioRet.ConTrattiRigidi = modi.ConTrattiRigidi;
   TelaioRet.TraveFondazione = modi.TraveFondazione;
-  if (TelaioRet.TraveFondazione == 1) AggiungiRiga(run.log, "e' presente la trave di fondazione");
-  if (TelaioRet.ConTrattiRigidi > 0) AggiungiRiga(run.log, "si considerano tratti rigidi agli estremi delle aste");
-
   engine::LeggiNumerazioneRitti(run, TelaioRet);
   if (ConGraticcio()) {
     RegistraTelaioSulGraticcio(pilastri, TelaioRet.NumerazioneRitti, Graticcio);

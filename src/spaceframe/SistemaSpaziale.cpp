@@ -52,6 +52,7 @@ TrasformazioneTelaio CalcoloZolmir::TrasformazioneTelaioCorrente() const {
 }
 
 void CalcoloZolmir::FormaMatSpa() {
+  dimensionaGraticcio();
   const int n3 = 3 * NumImpalcati;
   const TrasformazioneTelaio T = TrasformazioneTelaioCorrente();
   // T' KTT T over every ordered pair of condensed DOFs: storey rows with

@@ -42,7 +42,7 @@ TEST(Graticcio, ColonneRegistrateUnaVoltaNellOrdineDiIncontro) {
     EXPECT_EQ(g(e).GdlRotazioneX, attesi[e - 1][2]);
     EXPECT_EQ(g(e).GdlRotazioneY, attesi[e - 1][3]);
   }
-  EXPECT_EQ(g(4).NumeroRitto, 0);
+  EXPECT_EQ(g.size(), 4);  // the declared count bounds the records, the filled ones are held
   EXPECT_EQ(spaceframe::CercaNodoGraticcio(42, g), 3);
   EXPECT_EQ(spaceframe::CercaNodoGraticcio(5, g), 0);
   // An unfilled record is never found, not even by the number 0.

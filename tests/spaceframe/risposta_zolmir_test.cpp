@@ -381,7 +381,7 @@ TEST(RispostaZolmir, PiediSenzaGdlEGraticcioIncompleto) {
   verificaEquilibrio(r, 2, 2, "modo 2");
   EXPECT_EQ(r.graticcio.riempiti(), 4);
   for (const RisultatoTelaio& t : r.risultati) {
-    for (int g = 13; g <= 18; ++g) EXPECT_EQ(t.VettoreSpaziale(3 + g), 0) << g;  // records 5 and 6
+    EXPECT_EQ(t.VettoreSpaziale.size(), 3 + 12);  // records 5 and 6, never filled, take no place
     EXPECT_EQ(t.VettoreSpaziale(3 + 7), 0);                                      // column 3 settles on no frame
   }
   const std::vector<const RisultatoTelaio*> s = r.di(1, 0);

@@ -32,7 +32,8 @@ struct Sistema : ZolmirDiProva {
 
   // Frame 1 at (x, y, angle) with the given condensed stiffness: traverse t
   // on storey impalcati[t-1], then the feet (node, column) in DOF order,
-  // settlement and rotation DOFs as given (0: none).
+  // settlement and rotation DOFs as given (0: none), their columns registered
+  // on the grid and the grid blocks grown to them.
   void telaio(double x, double y, double angolo, const EngineMatrix& K, std::vector<int> impalcati,
               std::vector<elements::Piede> piedi = {}) {
     calcolo.TelaioCorrente = 1;
@@ -50,6 +51,7 @@ struct Sistema : ZolmirDiProva {
       calcolo.Telaio.TabellaPiedi(j) = piedi[j - 1];
       spaceframe::RegistraNodoGraticcio(piedi[j - 1].NumeroRitto, calcolo.Graticcio);
     }
+    calcolo.dimensionaGraticcio();
     calcolo.KTT = K;
   }
 };
@@ -188,8 +190,10 @@ EngineMatrix spd(int n, unsigned seme) {
   return A;
 }
 
-// The assembled blocks of the storey-and-grid system from a whole matrix.
+// The assembled blocks of the storey-and-grid system from a whole matrix
+// (the grid part over the records filled).
 void caricaBlocchi(spaceframe::CalcoloZolmir& z, const EngineMatrix& K) {
+  z.dimensionaGraticcio();
   const int n3 = z.MatriceSpaziale.rows();
   const int ng = z.MatriceGraticcio.rows();
   for (int i = 1; i <= n3 + ng; ++i)
@@ -362,7 +366,8 @@ TEST(CondensaSpaziale, ImpalcatiSingolariRestanoErroreDellaLibreria) {
 }
 
 TEST(CarichiImpalcati, ForzeDiPianoEMomentoRispettoAllOrigine) {
-  // Two storeys, grid of one record; the vector held values of an earlier case.
+  // Two storeys, a grid of one record filled; the vector held values of an
+  // earlier case.
   const struct {
     double Xm, Ym, Fx, Fy, Mz, momento;
   } casi[] = {
@@ -373,6 +378,8 @@ TEST(CarichiImpalcati, ForzeDiPianoEMomentoRispettoAllOrigine) {
   for (const auto& c : casi) {
     Sistema s(1);
     spaceframe::CalcoloZolmir& z = s.calcolo;
+    spaceframe::RegistraNodoGraticcio(5, z.Graticcio);
+    z.dimensionaGraticcio();
     z.VettoreSpaziale.fill(7);
     z.TipoSchema = 1;
     z.XmImpalcato(2) = c.Xm;
@@ -387,6 +394,8 @@ TEST(CarichiImpalcati, ForzeDiPianoEMomentoRispettoAllOrigine) {
   // whatever storey forces an earlier case left.
   for (int tipo : {0, 3}) {
     Sistema s(1);
+    spaceframe::RegistraNodoGraticcio(5, s.calcolo.Graticcio);
+    s.calcolo.dimensionaGraticcio();
     s.calcolo.VettoreSpaziale.fill(7);
     s.calcolo.FxImpalcato(1) = 50;
     s.calcolo.TipoSchema = tipo;
@@ -397,14 +406,15 @@ TEST(CarichiImpalcati, ForzeDiPianoEMomentoRispettoAllOrigine) {
 
 TEST(CarichiTelaioSpaziali, RigheDellaTrasformazione) {
   // The reduced loads of a frame's condensed DOFs go to the storeys and the
-  // grid by the rows of its transformation: two storeys, grid of 2 records.
+  // grid by the rows of its transformation: two storeys, grid of 2 records
+  // (filled only by the feet of the last frame).
   const double c90 = std::cos(90 * kPi / 180);
   {  // along X at y = 2: u and the rotation only (r = -2)
     Sistema s(2);
     s.telaio(0, 2, 0, testsupport::matrice({{1}}), {2});
     s.calcolo.VettoreCondensato = testsupport::vettore({5});
     s.calcolo.CarichiTelaioSpaziali();
-    EXPECT_EQ(s.calcolo.VettoreSpaziale, testsupport::vettore({0, 5, 0, 0, 0, -10, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(s.calcolo.VettoreSpaziale, testsupport::vettore({0, 5, 0, 0, 0, -10}));
   }
   {  // along Y at x = 3: v and the rotation (r = 3), u by the cosine of 90
     Sistema s(2);
@@ -421,7 +431,7 @@ TEST(CarichiTelaioSpaziali, RigheDellaTrasformazione) {
     s.telaio(0, -1, 0, EngineMatrix::matrix(2, 2), {1, 1});
     s.calcolo.VettoreCondensato = testsupport::vettore({5, -2});
     s.calcolo.CarichiTelaioSpaziali();
-    EXPECT_EQ(s.calcolo.VettoreSpaziale, testsupport::vettore({3, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(s.calcolo.VettoreSpaziale, testsupport::vettore({3, 0, 0, 0, 3, 0}));
   }
   {  // feet: a settlement to its record's settlement; a rotation to the grid
      // rotations with s and -c; a foot of column 9 with no rotation DOF

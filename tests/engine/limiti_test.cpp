@@ -1,0 +1,132 @@
+// The command-line program under resource limits, as a child process: counts
+// that the data cannot describe cost no memory, and a report that reaches the
+// file-size limit is a failed write.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Calcolo.h"
+#include "engine/EsecuzioneInterrotta.h"
+#include "engine/EsempiGolden.h"
+#include "support/CartellaProva.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using enginetest::leggiFile;
+using enginetest::righeTesto;
+
+struct Limite {
+  int risorsa;
+  rlim_t valore;
+};
+
+struct Uscita {
+  int codice = -1;  // exit status, -1 when killed by a signal
+  std::string err;
+};
+
+// Runs quenzar in `cartella` with `argomenti` under `limiti`; standard output
+// goes nowhere, standard error into the folder.
+Uscita quenzarConLimiti(const fs::path& cartella, std::vector<std::string> argomenti, const std::vector<Limite>& limiti) {
+  argomenti.insert(argomenti.begin(), QUENZAR_BIN);
+  std::vector<char*> argv;
+  for (std::string& a : argomenti) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string err = (cartella / "stderr.txt").string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls between fork and exec.
+    for (const Limite& l : limiti) {
+      const rlimit r{l.valore, l.valore};
+      if (setrlimit(l.risorsa, &r) != 0) _exit(126);
+    }
+    const int nulla = open("/dev/null", O_RDWR);
+    const int errore = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (nulla < 0 || errore < 0 || chdir(cartella.c_str()) != 0) _exit(126);
+    dup2(nulla, 0);
+    dup2(nulla, 1);
+    dup2(errore, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Uscita u;
+  int stato = 0;
+  if (pid > 0 && waitpid(pid, &stato, 0) == pid && WIFEXITED(stato)) u.codice = WEXITSTATUS(stato);
+  u.err = leggiFile(err);
+  return u;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kConAddressSanitizer = true;  // its shadow memory needs far more address space
+#else
+constexpr bool kConAddressSanitizer = false;
+#endif
+
+constexpr rlim_t kSpazioIndirizzi = 512u << 20;
+
+TEST(Limiti, ConteggiCheIDatiNonDescrivonoFinisconoConLaFineDeiDati) {
+  if (kConAddressSanitizer) GTEST_SKIP() << "address-space limit under AddressSanitizer";
+  const std::string sezioni = "SISTINT\n30000\nR,0.3,0.5\n";
+  const struct {
+    const char* nome;
+    std::string dati;
+    const char* ultimaRiga;  // of the report, the log of the records read
+  } casi[] = {
+      {"maglia di 10000 x 10000", "PLOVET,T\n10000,10000,1,0\n", "numero di tipi di sezione: 1"},
+      {"telaio a maglia di 10000 x 10000 nell'insieme spaziale",
+       "ZOLMIR,T\n1,1,1\nR,0,0,X\n" + sezioni + "10000,10000,0\n", "numero di piani: 10000"},
+      {"100000 impalcati", "ZOLMIR,T\n1,100000,1\nR,0,0,X\n" + sezioni,
+       "numero di nodi del graticcio di travi di fondazione "},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    testsupport::CartellaProva cartella;
+    std::ofstream(cartella / "dati.inp", std::ios::binary) << c.dati;
+    const Uscita u = quenzarConLimiti(cartella.percorso(), {"/TEM=" + cartella.percorso().string(), "dati.inp"},
+                                      {{RLIMIT_AS, kSpazioIndirizzi}});
+    EXPECT_EQ(u.codice, 1) << u.err;
+    EXPECT_NE(u.err.find(std::string(engine::kTitoloErroreLettura) + ": " + engine::kDatiIncompleti), std::string::npos)
+        << u.err;
+    const std::vector<std::string> report = righeTesto(leggiFile(cartella / "dati.out"));
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report.back(), c.ultimaRiga);
+  }
+}
+
+TEST(Limiti, GraticcioDichiaratoGrandeStessoReport) {
+  // The grid example declaring 10000 nodes where its frames use 4: the blocks
+  // follow the nodes used, and the report is the reviewed one but for the
+  // line of the declared count.
+  if (kConAddressSanitizer) GTEST_SKIP() << "address-space limit under AddressSanitizer";
+  std::string dati = leggiFile(enginetest::cartellaEsempi("zolmir") / "graticcio.inp");
+  const std::size_t conteggi = dati.find("\n4,2,2,4\n");
+  ASSERT_NE(conteggi, std::string::npos);
+  dati.replace(conteggi, 9, "\n4,2,2,10000\n");
+  testsupport::CartellaProva cartella;
+  std::ofstream(cartella / "graticcio.inp", std::ios::binary) << dati;
+  const Uscita u = quenzarConLimiti(cartella.percorso(),
+                                    {"/NOR", "/RIG", "/S=SRSS", "/DE", "/NDT", "/TEM=" + cartella.percorso().string(),
+                                     "graticcio.inp"},
+                                    {{RLIMIT_AS, kSpazioIndirizzi}});
+  ASSERT_EQ(u.codice, 0) << u.err;
+
+  std::vector<std::string> attese = righeTesto(
+      leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "tests" / "spaceframe" / "golden" / "zolmir_graticcio.out"));
+  std::vector<std::string> ottenute = righeTesto(leggiFile(cartella / "graticcio.out"));
+  ASSERT_EQ(ottenute.size(), attese.size());
+  ottenute[0] = attese[0];  // date and time
+  ASSERT_EQ(attese[17], "E' presente un graticcio di travi di fondazione che consta di 4 nodi");
+  attese[17] = "E' presente un graticcio di travi di fondazione che consta di 10000 nodi";
+  for (std::size_t i = 0; i < attese.size(); ++i) EXPECT_EQ(ottenute[i], attese[i]) << "riga " << i + 1;
+}
+
+}  // namespace
