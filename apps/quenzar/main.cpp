@@ -4,6 +4,7 @@
 // the executable, then the switches; the run starts at once. Messages go to
 // stderr as "<title>: <text>"; the report's path goes to stdout whenever a
 // report was written.
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -112,6 +113,9 @@ int esegui(const std::vector<std::string>& argomenti) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A report that reaches the file-size limit is a failed write (exit 3, the
+  // temporary folder removed), not a death by signal.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return esegui(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {

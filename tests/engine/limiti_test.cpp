@@ -129,4 +129,20 @@ TEST(Limiti, GraticcioDichiaratoGrandeStessoReport) {
   for (std::size_t i = 0; i < attese.size(); ++i) EXPECT_EQ(ottenute[i], attese[i]) << "riga " << i + 1;
 }
 
+TEST(Limiti, ReportOltreIlLimiteDeiFileErroreDiScrittura) {
+  // The space-frame example writes a report of some 24 KB; its temporary
+  // files stay under 8 KB each.
+  testsupport::CartellaProva cartella;
+  fs::create_directory(cartella / "tmp");
+  fs::copy_file(enginetest::cartellaEsempi("zolmir") / "quattro_telai.inp", cartella / "quattro_telai.inp");
+  const Uscita u = quenzarConLimiti(cartella.percorso(),
+                                    {"/TEM=" + (cartella / "tmp").string(), "quattro_telai.inp"},
+                                    {{RLIMIT_FSIZE, 8192}});
+  EXPECT_EQ(u.codice, 3) << u.err;
+  EXPECT_NE(u.err.find(std::string(engine::kTitoloErroreFile) + ": " + engine::kTestoErroreFile), std::string::npos)
+      << u.err;
+  EXPECT_TRUE(fs::is_empty(cartella / "tmp"));
+  EXPECT_LE(fs::file_size(cartella / "quattro_telai.out"), 8192u);
+}
+
 }  // namespace
