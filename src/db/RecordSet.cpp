@@ -260,8 +260,7 @@ bool RecordSet::landOn(std::size_t i) {
 
 void RecordSet::leaveRow() {
   if (!pending_.empty()) {
-    Status status = commitPendingNow();
-    if (!status.isOk()) failures_.push_back(std::move(status));
+    for (Status& status : commitPendingNow()) failures_.push_back(std::move(status));
   }
   if (mode_ != Mode::None) endEdit();
 }
@@ -461,49 +460,63 @@ Status RecordSet::setText(FieldRef field, std::string_view text) {
   return setValue(field, std::string(text));
 }
 
-Result<std::int64_t> RecordSet::writeEdit() {
-  std::vector<int> written;
-  std::vector<Value> params;
-  for (std::size_t p = 0; p < buffer_.size(); ++p) {
-    if (buffer_[p]) {
-      written.push_back(int(p));
-      params.push_back(*buffer_[p]);
-    }
-  }
-  const Mode mode = mode_;
-  endEdit();
-  if (mode == Mode::Edit && written.empty()) return {Status::ok(), key()};
-
+// The INSERT or UPDATE of the fields at `written` (an UPDATE ends with the rowid's placeholder).
+std::string RecordSet::writeSql(bool insert, const std::vector<int>& written) const {
   std::string sql;
-  if (mode == Mode::Edit) {
+  if (!insert) {
     sql = "UPDATE " + def_->name + " SET ";
     for (std::size_t i = 0; i < written.size(); ++i) {
       sql += (i > 0 ? ", " : "") + def_->fields[std::size_t(written[i])].name + " = ?";
     }
-    sql += " WHERE rowid = ?";
-    params.push_back(rows_[index_].key);
-  } else if (written.empty()) {
-    sql = "INSERT INTO " + def_->name + " DEFAULT VALUES";
-  } else {
-    sql = "INSERT INTO " + def_->name + " (";
-    for (std::size_t i = 0; i < written.size(); ++i) {
-      sql += (i > 0 ? ", " : "") + def_->fields[std::size_t(written[i])].name;
-    }
-    sql += ") VALUES (";
-    for (std::size_t i = 0; i < written.size(); ++i) sql += i > 0 ? ", ?" : "?";
-    sql += ")";
+    return sql + " WHERE rowid = ?";
   }
+  if (written.empty()) return "INSERT INTO " + def_->name + " DEFAULT VALUES";
+  sql = "INSERT INTO " + def_->name + " (";
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    sql += (i > 0 ? ", " : "") + def_->fields[std::size_t(written[i])].name;
+  }
+  sql += ") VALUES (";
+  for (std::size_t i = 0; i < written.size(); ++i) sql += i > 0 ? ", ?" : "?";
+  return sql + ")";
+}
 
-  try {
-    Statement statement(db_, sql);
-    statement.bindAll(params);
-    statement.step();
-  } catch (const Error& e) {
-    Status status = e.status();
-    if (status.refusedValue()) status.field = refusedField(*def_, status.message, written);
-    if (mode == Mode::Edit) reread(index_);
-    currentDirty_ = true;
-    return {std::move(status), 0};
+Result<std::int64_t> RecordSet::writeEdit(std::vector<Status>* refusals) {
+  std::vector<std::optional<Value>> buffer;
+  buffer.swap(buffer_);
+  const Mode mode = mode_;
+  endEdit();
+
+  for (;;) {
+    std::vector<int> written;
+    std::vector<Value> params;
+    for (std::size_t p = 0; p < buffer.size(); ++p) {
+      if (buffer[p]) {
+        written.push_back(int(p));
+        params.push_back(*buffer[p]);
+      }
+    }
+    if (mode == Mode::Edit && written.empty()) return {Status::ok(), key()};
+    if (mode == Mode::Edit) params.emplace_back(rows_[index_].key);
+
+    try {
+      Statement statement(db_, writeSql(mode == Mode::AddNew, written));
+      statement.bindAll(params);
+      statement.step();
+      break;
+    } catch (const Error& e) {
+      Status status = e.status();
+      if (status.refusedValue()) status.field = refusedField(*def_, status.message, written);
+      // A typed value the database refuses stays out; the row's other values are written.
+      const int refused = status.refusedValue() ? def_->position(status.field) : -1;
+      if (refusals != nullptr && refused >= 0 && buffer[std::size_t(refused)] && written.size() > 1) {
+        buffer[std::size_t(refused)].reset();
+        refusals->push_back(std::move(status));
+        continue;
+      }
+      if (mode == Mode::Edit) reread(index_);
+      currentDirty_ = true;
+      return {std::move(status), 0};
+    }
   }
 
   currentDirty_ = true;
@@ -561,26 +574,27 @@ void RecordSet::setPending(FieldRef field, std::string text) {
   pending_[p] = std::move(text);
 }
 
-Status RecordSet::commitPendingNow() {
+std::vector<Status> RecordSet::commitPendingNow() {
   std::map<int, std::string> pending;
   pending.swap(pending_);
-  if (pending.empty() || !hasCurrent()) return Status::ok();
+  std::vector<Status> problems;
+  if (pending.empty() || !hasCurrent()) return problems;
   if (mode_ == Mode::None) edit();
+  // A refused text leaves its field out of the write; the others go in.
   for (const auto& [p, text] : pending) {
     Status status = setText(p, text);
-    if (!status.isOk()) {
-      endEdit();
-      currentDirty_ = true;  // the boxes show the stored values again
-      return status;
-    }
+    if (!status.isOk()) problems.push_back(std::move(status));
   }
-  return writeEdit().status;
+  Status written = writeEdit(&problems).status;
+  if (!written.isOk()) problems.push_back(std::move(written));
+  currentDirty_ = true;  // the boxes show what is stored, a refused one its old value
+  return problems;
 }
 
-Status RecordSet::commitPending() {
-  Status status = commitPendingNow();
+std::vector<Status> RecordSet::commitPending() {
+  std::vector<Status> problems = commitPendingNow();
   notify();
-  return status;
+  return problems;
 }
 
 // ---- listeners ----

@@ -66,8 +66,10 @@ class FieldRef {
 //
 // Pending edits are what the user typed into a bound box or grid cell: they
 // are written when the cursor leaves the row (any move, addNew, adopt,
-// refresh) or by commitPending(). A pending edit the database refuses is not
-// stored; an implicit commit reports it through onCommitFailed.
+// refresh) or by commitPending(). A typed value that the layer or the database
+// refuses is not stored while the row's other typed values are; the refused
+// field then shows its stored value again. An implicit commit reports each
+// refusal through onCommitFailed.
 class RecordSet {
  public:
   RecordSet(Database& db, RecordSource source);  // no rows until refresh()
@@ -133,7 +135,9 @@ class RecordSet {
 
   void setPending(FieldRef field, std::string text);  // ignored without a current row
   bool hasPending() const { return !pending_.empty(); }
-  Status commitPending();
+  // Stores the pending edits; returns what was refused or could not be
+  // written (empty when every typed value is stored).
+  std::vector<Status> commitPending();
 
   // Listeners (several may listen; remove them with the returned id).
   // currentChanged: the current row or its values changed. reset: the rows changed.
@@ -156,8 +160,11 @@ class RecordSet {
   bool landOn(std::size_t i);
   void dropRow(std::size_t i);
   void leaveRow();
-  Status commitPendingNow();
-  Result<std::int64_t> writeEdit();
+  std::vector<Status> commitPendingNow();
+  // Writes the edit. With `refusals`, a value the database refuses is left
+  // out and added to them, and the others are written.
+  Result<std::int64_t> writeEdit(std::vector<Status>* refusals = nullptr);
+  std::string writeSql(bool insert, const std::vector<int>& written) const;
   void endEdit();
   void notify();
 

@@ -43,7 +43,11 @@ QString Bindings::caption(std::string_view field) const {
   return it != captions_.end() ? it->second : QString::fromStdString(std::string(field));
 }
 
-bool Bindings::commitPending() { return report(records_.commitPending()); }
+bool Bindings::commitPending() {
+  bool stored = true;
+  for (const db::Status& status : records_.commitPending()) stored = report(status) && stored;
+  return stored;
+}
 
 bool Bindings::report(const db::Status& status) { return reportStatus(dialogs_, status, caption(status.field)); }
 

@@ -38,7 +38,8 @@ class Bindings {
   void setCaption(std::string_view field, const QString& caption);
   QString caption(std::string_view field) const;
 
-  // The save idiom: stores the pending edits and reports a refusal or failure.
+  // The save idiom: stores the pending edits and reports each refusal or
+  // failure; true when everything typed is stored.
   bool commitPending();
   bool report(const db::Status& status);
 

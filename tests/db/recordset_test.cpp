@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "db/RecordSet.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
@@ -194,21 +199,53 @@ TEST_F(RecordSetTest, PendingEditIsWrittenWhenTheCursorLeavesTheRow) {
   EXPECT_EQ(stored("SELECT Alt FROM Piano WHERE NumPiano = 1"), Value{4.5});
   EXPECT_EQ(rs.textAt(0, "Alt"), "4,5");
 
-  // Refused: nothing stored, the field named, the box back to the stored value.
-  rs.setPending("Alt", "30.000");
-  rs.setPending("WiPiano", "7");
-  rs.moveNext();
-  ASSERT_EQ(reported.size(), 1u);
-  EXPECT_TRUE(reported[0].refusedValue());
-  EXPECT_EQ(reported[0].field, "Alt");
-  EXPECT_EQ(stored("SELECT Alt || '/' || WiPiano FROM Piano WHERE NumPiano = 2"), Value{std::string("3.0/0.0")});
+  EXPECT_TRUE(reported.empty());
+}
 
-  rs.setPending("NumPiano", "1");  // duplicate storey number
-  db::Status status = rs.commitPending();
-  EXPECT_TRUE(status.refusedValue());
-  EXPECT_EQ(status.field, "NumPiano");
-  EXPECT_EQ(rs.text("NumPiano"), "3");
-  EXPECT_EQ(reported.size(), 1u);  // an explicit commit answers for itself
+TEST_F(RecordSetTest, RefusedTypedValueStaysOutWhileTheRowsOtherTypedValuesAreStored) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> refused;  // (field, typed)
+    bool explicitCommit;  // commitPending, or the cursor leaving the row
+  };
+  const Case cases[] = {
+      {{{"Alt", "3.4"}}, false},  // a point is refused: never 34 nor 3,4
+      {{{"Alt", "abc"}}, true},
+      {{{"NumPiano", "1"}}, false},  // the database refuses a second storey 1
+      {{{"NumPiano", "3"}}, true},
+      {{{"NumPiano", "1"}, {"Alt", "x"}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.refused[0].first) + " <- " + c.refused[0].second);
+    d().exec("UPDATE Piano SET Alt = 3, WiPiano = 0, Xm = 0");
+    RecordSet rs(d(), storeysOf(job));
+    std::vector<db::Status> problems;
+    rs.onCommitFailed([&](const db::Status& s) { problems.push_back(s); });
+    rs.refresh();
+    rs.moveNext();  // storey 2
+    for (const auto& [field, typed] : c.refused) rs.setPending(field, typed);
+    rs.setPending("WiPiano", "7");
+    rs.setPending("Xm", "1,5");
+    if (c.explicitCommit) {
+      problems = rs.commitPending();
+    } else {
+      rs.moveNext();
+      rs.movePrevious();
+    }
+    ASSERT_EQ(problems.size(), c.refused.size());
+    std::set<std::string> named;
+    for (const db::Status& status : problems) {
+      EXPECT_TRUE(status.refusedValue());
+      named.insert(status.field);
+    }
+    for (const auto& [field, typed] : c.refused) EXPECT_EQ(named.count(field), 1u) << field;
+    EXPECT_EQ(stored("SELECT Alt || '/' || WiPiano || '/' || Xm FROM Piano WHERE NumCantiere = ? AND NumPiano = 2",
+                     {job}),
+              Value{std::string("3.0/7.0/1.5")});
+    EXPECT_FALSE(rs.hasPending());
+    EXPECT_EQ(rs.text("NumPiano"), "2");  // the refused fields show what is stored
+    EXPECT_EQ(rs.text("Alt"), "3");
+    EXPECT_EQ(rs.text("WiPiano"), "7");
+  }
 }
 
 TEST_F(RecordSetTest, ValuesAreConvertedOrRefusedWithTheirField) {

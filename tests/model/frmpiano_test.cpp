@@ -135,28 +135,43 @@ TEST_F(FrmPianoTest, StoreyNumberBeingTypedIsStoredWhenTheWindowCloses) {
   EXPECT_EQ(db::Value(3.0), storey(alfa, 5, "Alt"));
 }
 
-TEST_F(FrmPianoTest, RefusedValuesAreReportedByTheirCaptionAndNotStored) {
+TEST_F(FrmPianoTest, RefusedBoxIsReportedAndShowsTheStoredValueWhileTheRowsOtherValuesAreStored) {
   const std::int64_t alfa = job("Alfa", 2);
   setModulus(alfa, 21000);
   const struct {
     const char* box;  // nullptr: the grid's storey number
     const char* typed;
     const char* caption;
-    const char* table;
-    const char* field;
+    const char* shown;  // what the refused box shows after the save
   } cases[] = {
-      {"Text3", "abc", "H Piano (m)", "Piano", "Alt"},
-      {"Text3", "30.000", "H Piano (m)", "Piano", "Alt"},
-      {"Text4", "1,5,0", "Wi Piano (kN/mq)", "Piano", "WiPiano"},
-      {"Text19", "30.000", "Modulo di Elasticità (N/mm^2)", "Cantiere", "ModuloElast"},
-      {nullptr, "1", "Piano N°", "Piano", "NumPiano"},
-      {nullptr, "2,5", "Piano N°", "Piano", "NumPiano"},
+      {"Text3", "3.4", "H Piano (m)", "3"},  // a point: never 34 nor 3,4
+      {"Text3", "abc", "H Piano (m)", "3"},
+      {"Text4", "1,5,0", "Wi Piano (kN/mq)", "0"},
+      {"Text10", "30.000", "Xm (m)", "0"},
+      {"Text19", "30.000", "Modulo di Elasticità (N/mm^2)", "21000"},
+      {nullptr, "1", "Piano N°", "2"},  // storey 1 exists
+      {nullptr, "2,5", "Piano N°", "2"},
   };
+  // Valid values typed with the refused one.
+  const struct {
+    const char* box;
+    const char* field;
+    double before;
+    const char* typed;
+    double after;
+  } good[] = {{"Text3", "Alt", 3, "3,25", 3.25},
+              {"Text4", "WiPiano", 0, "8,5", 8.5},
+              {"Text7", "FxSchemaCaricoCond1", 0, "120", 120},
+              {"Text10", "Xm", 0, "4,75", 4.75}};
   piani().showForStorey(alfa, 2);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    const db::Value before = std::string(c.table) == "Piano" ? piani().cursorePiani().value(c.field)
-                                                             : piani().cursoreCantiere().value(c.field);
+    db().exec("UPDATE Piano SET Alt = 3, WiPiano = 0, FxSchemaCaricoCond1 = 0, Xm = 0");
+    click(piani(), "SSCommand9");
+    piani().cursorePiani().findFirst("NumPiano", std::int64_t(2));
+    for (const auto& g : good) {
+      if (c.box == nullptr || std::string(g.box) != c.box) type(box(g.box), QString::fromUtf8(g.typed));
+    }
     if (c.box != nullptr) {
       type(box(c.box), QString::fromUtf8(c.typed));
     } else {
@@ -165,9 +180,17 @@ TEST_F(FrmPianoTest, RefusedValuesAreReportedByTheirCaptionAndNotStored) {
     dialogs.expectInfo(modeltest::refused(QString::fromUtf8(c.caption)));
     click(piani(), "SSCommand11");
     dialogs.verifyAllUsed();
-    const db::Value after = std::string(c.table) == "Piano" ? storey(alfa, 2, c.field)
-                                                            : stored("Cantiere", "NumCantiere", alfa, c.field);
-    EXPECT_EQ(before, after);
+
+    for (const auto& g : good) {
+      const bool refusedBox = c.box != nullptr && std::string(g.box) == c.box;
+      EXPECT_EQ(db::Value(refusedBox ? g.before : g.after), storey(alfa, 2, g.field)) << g.field;
+    }
+    EXPECT_EQ(db::Value(21000.0), stored("Cantiere", "NumCantiere", alfa, "ModuloElast"));
+    if (c.box != nullptr) {
+      EXPECT_EQ(QString::fromUtf8(c.shown), box(c.box)->text());
+    } else {
+      EXPECT_EQ(QString::fromUtf8(c.shown), grid()->index(1, 1).data().toString());
+    }
   }
   EXPECT_EQ(2u, db().query("SELECT NumPiano FROM Piano WHERE NumCantiere = ?", {alfa}).size());
 }

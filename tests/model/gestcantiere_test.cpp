@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "ModelFixture.h"
+#include "db/NumberText.h"
 #include "enginewindow/FormLicenza.h"
 #include "enginewindow/formAbout.h"
 #include "structure/Centro.h"
@@ -164,6 +165,45 @@ TEST_F(GestCantiereTest, RenameIsStoredOnRowMoveAndOnSave) {
   EXPECT_EQ(QStringList({"Zeta", " beta"}), listed());  // the order stays until a reload
   click(lista(), "SSCommand2");
   EXPECT_EQ(QStringList({" beta", "Zeta"}), listed());
+}
+
+TEST_F(GestCantiereTest, RefusedCellIsReportedWhileTheRowsOtherCellsAreStored) {
+  const struct {
+    int column;
+    const char* typed;
+    const char* caption;
+    bool bySave;  // the save button, or moving to the next row
+  } cases[] = {
+      {2, "1.5", "Scala", true},
+      {3, "30.000", "ModuloElast", false},
+      {1, "", "Nome", true},  // 41 characters
+  };
+  const char* const field[] = {"NumCantiere", "Nome", "Scala", "ModuloElast"};
+  const db::Value before[] = {{}, std::string("Alfa"), 200.0, 0.0};
+  const db::Value after[] = {{}, std::string("Alfa 2"), 150.0, 21000.0};
+  const std::int64_t alfa = job("Alfa");
+  job("Beta");
+  QAbstractItemModel* m = grid()->model();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    db().exec("UPDATE Cantiere SET Nome = 'Alfa', Scala = 200, ModuloElast = 0 WHERE NumCantiere = ?", {alfa});
+    click(lista(), "SSCommand2");
+    const QString bad = c.column == 1 ? QString(41, QChar('n')) : QString::fromUtf8(c.typed);
+    const std::pair<int, QString> typed[] = {{1, "Alfa 2"}, {2, "150"}, {3, "21000"}, {c.column, bad}};
+    for (const auto& [column, text] : typed) ASSERT_TRUE(m->setData(m->index(0, column), text, Qt::EditRole));
+    dialogs.expectInfo(modeltest::refused(QString::fromUtf8(c.caption)));
+    if (c.bySave) {
+      click(lista(), "SSCommand3");
+    } else {
+      lista().archive().moveNext();
+    }
+    dialogs.verifyAllUsed();
+    for (int column : {1, 2, 3}) {
+      const db::Value& want = column == c.column ? before[column] : after[column];
+      EXPECT_EQ(want, stored("Cantiere", "NumCantiere", alfa, field[column])) << field[column];
+    }
+    EXPECT_EQ(QString::fromStdString(db::boxText(before[c.column])), m->index(0, c.column).data().toString());
+  }
 }
 
 TEST_F(GestCantiereTest, NameEditorTakesFortyCharactersAndEnterOpensTheJob) {

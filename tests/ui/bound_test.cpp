@@ -220,3 +220,26 @@ TEST_F(BoundTest, CellEditorTakesTheFieldsLengthAndIsStoredByTheRowChange) {
   archive.moveFirst();
   EXPECT_EQ(db::Value("Asilo nido"), tdb.db().queryValue("SELECT Nome FROM Cantiere WHERE Nome LIKE 'Asilo%'"));
 }
+
+TEST_F(BoundTest, RefusedCellShowsTheStoredValueAgainAlsoInItsOpenEditor) {
+  ui::RecordSetModel model(bindings);
+  QTableView grid;
+  model.attach(&grid);
+  model.setColumnCaption(2, "H Piano (m)");
+  grid.show();
+  const QModelIndex cell = model.index(0, 2);
+  grid.setCurrentIndex(cell);
+  grid.edit(cell);
+  auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell));
+  ASSERT_NE(nullptr, editor);
+  type(*editor, "3.4");
+  ASSERT_TRUE(model.setData(cell, editor->text(), Qt::EditRole));  // the save takes the open editor's text
+  dialogs.expectInfo(kRefusedAlt);
+  EXPECT_FALSE(bindings.commitPending());
+  EXPECT_EQ("3", editor->text());
+  EXPECT_EQ("3", cell.data().toString());
+
+  grid.setCurrentIndex(model.index(1, 2));  // the editor closes with the stored text: nothing more to report
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(3.0), stored(1, "Alt"));
+}
