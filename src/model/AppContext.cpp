@@ -23,7 +23,9 @@ void AppContext::unloadStructureView() {
 void AppContext::quit() {
   windows_.commitAllPending();
   quitRequested_ = true;
-  QCoreApplication::quit();
+  // exit(), not quit(): quit() first closes every window, and the job list
+  // would answer its close with the question a second time.
+  QCoreApplication::exit(0);
 }
 
 }  // namespace model

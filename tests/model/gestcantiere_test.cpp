@@ -9,7 +9,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "ModelFixture.h"
 #include "db/NumberText.h"
@@ -48,6 +50,23 @@ class GestCantiereTest : public modeltest::ModelTest {
   }
   std::string storedName(std::int64_t job) {
     return std::get<std::string>(stored("Cantiere", "NumCantiere", job, "Nome"));
+  }
+  QAction* fineSessioneItem() {
+    QMenu* utilita = lista().menuBar()->actions().at(0)->menu();
+    return utilita->actions().at(utilita->actions().size() - 1);
+  }
+
+  // The application's event loop around `act`, as main() runs it; true when
+  // the program ended, false when the loop still ran a moment after `act`.
+  static bool programEnds(const std::function<void()>& act) {
+    constexpr int kStillRunning = 42;
+    QApplication::setQuitOnLastWindowClosed(false);  // as main() sets it
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kStillRunning); });
+    QTimer::singleShot(0, &guard, act);
+    guard.start(300);
+    return QApplication::exec() == 0;
   }
 };
 
@@ -381,20 +400,35 @@ TEST_F(GestCantiereTest, JobWithoutStoreysGivesItsMessageAndChangesNothing) {
   EXPECT_EQ(QStringList({"1", "2"}), context.windows().get<Centro>().floors());
 }
 
-TEST_F(GestCantiereTest, ExitAnsweredNoKeepsEverything) {
-  const std::pair<const char*, std::function<void(model::GestCantiere&)>> exits[] = {
-      {"F&ine Sessione", [](model::GestCantiere& w) { click(w, "SSCommand10"); }},
-      {"close box", [](model::GestCantiere& w) { w.close(); }},
+TEST_F(GestCantiereTest, ExitAsksOnceForTheButtonAndTheCloseBoxAndNeverForTheMenuItem) {
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    std::optional<bool> answer;  // none: no question
+    bool ends;
+  } cases[] = {
+      {"F&ine Sessione, No", [this] { click(lista(), "SSCommand10"); }, false, false},
+      {"close box, No", [this] { lista().close(); }, false, false},
+      {"F&ine Sessione, Si", [this] { click(lista(), "SSCommand10"); }, true, true},
+      {"close box, Si", [this] { lista().close(); }, true, true},
+      {"Utilita > Fine sessione", [this] { fineSessioneItem()->trigger(); }, std::nullopt, true},
   };
-  lista().show();
-  for (const auto& [name, exit] : exits) {
-    SCOPED_TRACE(name);
-    dialogs.expectYesNo(kVoleteUscire, false);
-    exit(lista());
+  const std::int64_t alfa = job("Alfa");
+  std::string storedBefore = "Alfa";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lista().show();
+    rename(0, c.name);  // pending until the program ends
+    if (c.answer) dialogs.expectYesNo(kVoleteUscire, *c.answer);
+    const std::size_t asked = dialogs.prompts().size();
+    EXPECT_EQ(c.ends, programEnds(c.act));
+    EXPECT_EQ(c.answer ? 1u : 0u, dialogs.prompts().size() - asked);
     dialogs.verifyAllUsed();
-    EXPECT_TRUE(lista().isVisible());
-    EXPECT_TRUE(context.windows().isLoaded<model::GestCantiere>());
-    EXPECT_FALSE(context.quitRequested());
+    if (c.ends) storedBefore = c.name;
+    EXPECT_EQ(storedBefore, storedName(alfa));
+    if (!c.ends) {
+      EXPECT_TRUE(lista().isVisible());
+    }
   }
 }
 
@@ -408,8 +442,7 @@ TEST_F(GestCantiereTest, ExitAnsweredYesStoresPendingEditsThenQuits) {
 
   dialogs.expectYesNo(kVoleteUscire, true);
   dialogs.expectInfo(modeltest::refused("Modulo di Elasticità (N/mm^2)"));
-  lista().close();
-  EXPECT_TRUE(context.quitRequested());
+  EXPECT_TRUE(programEnds([this] { click(lista(), "SSCommand10"); }));
   EXPECT_EQ("Alfa 2", storedName(alfa));
   db::RecordSet storey(db(), {"Piano", {{{"NumCantiere", db::Op::Eq, alfa}}}, {{"NumPiano", false}}});
   storey.refresh();
@@ -417,7 +450,7 @@ TEST_F(GestCantiereTest, ExitAnsweredYesStoresPendingEditsThenQuits) {
   EXPECT_EQ(db::Value(0.0), stored("Cantiere", "NumCantiere", alfa, "ModuloElast"));
 }
 
-TEST_F(GestCantiereTest, MenuUtilitaHasEveryItemAndFineSessioneQuitsWithoutAQuestion) {
+TEST_F(GestCantiereTest, MenuUtilitaHasEveryItem) {
   QMenu* utilita = lista().menuBar()->actions().at(0)->menu();
   ASSERT_NE(nullptr, utilita);
   EXPECT_EQ("Utilità", utilita->title());
@@ -436,9 +469,7 @@ TEST_F(GestCantiereTest, MenuUtilitaHasEveryItemAndFineSessioneQuitsWithoutAQues
   for (QAction* a : utilita->actions().at(0)->menu()->actions()) a->trigger();
   EXPECT_EQ(nullptr, QApplication::overrideCursor());
   EXPECT_FALSE(context.quitRequested());
-
-  utilita->actions().at(6)->trigger();
-  EXPECT_TRUE(context.quitRequested());
+  EXPECT_EQ(utilita->actions().at(6), fineSessioneItem());
 }
 
 TEST_F(GestCantiereTest, HintsFollowThePointer) {
