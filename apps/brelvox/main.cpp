@@ -2,10 +2,13 @@
 // and shows the job list.
 #include <QApplication>
 #include <QLocale>
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "db/AppPaths.h"
 #include "db/Database.h"
@@ -14,7 +17,38 @@
 #include "structure/Centro.h"
 #include "ui/QtDialogs.h"
 
+namespace {
+
+bool isSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// Whether Qt will find a screen: a display named in the environment, or a
+// platform chosen (-platform or QT_QPA_PLATFORM) that needs none, such as
+// offscreen. Without one Qt would abort the process.
+bool displayAvailable(int argc, char** argv) {
+  if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) return true;
+  std::string_view platforms = isSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string_view(argv[i]) == "-platform") platforms = argv[i + 1];
+  }
+  // A list such as "wayland;xcb": any platform other than the two display servers will do.
+  while (!platforms.empty()) {
+    const std::string_view platform = platforms.substr(0, platforms.find(';'));
+    if (!platform.empty() && !platform.starts_with("xcb") && !platform.starts_with("wayland")) return true;
+    platforms.remove_prefix(std::min(platforms.size(), platform.size() + 1));
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (!displayAvailable(argc, argv)) {
+    std::cerr << "brelvox: nessun display disponibile (DISPLAY o WAYLAND_DISPLAY non impostati)\n";
+    return 1;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Brelvox"));
   QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));

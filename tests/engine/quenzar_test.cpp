@@ -1,7 +1,4 @@
 // The command-line program, run as a child process on files in a temporary folder.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,17 +10,13 @@
 
 #include <gtest/gtest.h>
 
-extern char** environ;
+#include "support/Processo.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Uscita {
-  int codice = -1;
-  std::string out;
-  std::string err;
-};
+using Uscita = testsupport::EsitoProcesso;
 
 std::string leggi(const fs::path& percorso) {
   std::ifstream in(percorso, std::ios::binary);
@@ -52,27 +45,7 @@ class Quenzar : public ::testing::Test {
   Uscita quenzar(const std::vector<std::string>& argomenti) {
     std::vector<std::string> tutti = {QUENZAR_BIN};
     tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
-    std::vector<char*> argv;
-    for (std::string& a : tutti) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string out = (cartella_ / "stdout.txt").string();
-    const std::string err = (cartella_ / "stderr.txt").string();
-    posix_spawn_file_actions_t azioni;
-    posix_spawn_file_actions_init(&azioni);
-    posix_spawn_file_actions_addopen(&azioni, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&azioni, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&azioni, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    Uscita u;
-    if (posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), environ) == 0) {
-      int stato = 0;
-      waitpid(pid, &stato, 0);
-      if (WIFEXITED(stato)) u.codice = WEXITSTATUS(stato);
-    }
-    posix_spawn_file_actions_destroy(&azioni);
-    u.out = leggi(out);
-    u.err = leggi(err);
-    return u;
+    return testsupport::eseguiProcesso(tutti);
   }
 
   fs::path cartella_;
@@ -133,7 +106,7 @@ TEST_F(Quenzar, ProgrammaSpazialeRegistrato) {
   EXPECT_EQ(u.err, "Errore durante la lettura del file dati: Lettura dati impossibile: il File dati è incompleto\n");
   EXPECT_EQ(leggi(out), "intestazione: \"Edificio\"\n");
   // The run's temporary folder is gone with the run.
-  EXPECT_EQ(std::distance(fs::directory_iterator(cartella_), fs::directory_iterator()), 4);
+  EXPECT_EQ(std::distance(fs::directory_iterator(cartella_), fs::directory_iterator()), 2);  // input and report
 }
 
 }  // namespace
