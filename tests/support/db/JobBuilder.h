@@ -7,11 +7,11 @@
 
 namespace testsupport {
 
-// Writes a job as the new-structure wizard saves it, in one transaction:
-// storeys 1..N of height 3, a grid of nX by nY column lines from (1, 1) with
-// spacing 4 (columns numbered from the bottom row, left to right), section 1
-// (0,30 x 0,30) for columns and beams, Presente "SI", column PesoSpec 2500,
-// beams and frames along X before those along Y, frame kind "R".
+// Writes a job through the new-structure wizard's generator and save, with
+// the wizard's defaults: storeys 1..N of height 3,00, a grid of nX by nY
+// column lines from (1, 1) with spacings 4,00 (columns numbered from the
+// bottom row, left to right), the catalogue's first section (1: 0,30 x 0,30)
+// for columns and beams.
 //   auto job = JobBuilder(db).name("Scuola").storeys(3).grid(2, 2).build();
 class JobBuilder {
  public:
@@ -31,7 +31,7 @@ class JobBuilder {
     return *this;
   }
 
-  // The new job's NumCantiere; throws std::runtime_error when a row is refused.
+  // The new job's NumCantiere; throws std::runtime_error when the save fails.
   std::int64_t build();
 
  private:
