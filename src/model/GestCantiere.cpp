@@ -16,6 +16,8 @@
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "model/FrmPiano.h"
+#include "model/FrmPil.h"
+#include "model/frmTrave.h"
 #include "ui/WindowUtils.h"
 #include "wizard/NewStrutt.h"
 
@@ -231,9 +233,14 @@ void GestCantiere::eliminaCantiere() {
   if (!context_.dialogs().askYesNo(QStringLiteral("Sicuro di eliminare il cantiere ?"))) return;
 
   const bool openJob = context_.openJob() && context_.openJob()->id == *job;
-  // What was typed in the floor editor goes in before its rows go, so that
-  // closing the editor afterwards has nothing left to write.
-  if (openJob && context_.windows().isLoaded<FrmPiano>()) context_.windows().get<FrmPiano>().salvaPiano();
+  // What was typed in the floor, column and beam editors goes in before their
+  // rows go, so that closing them afterwards has nothing left to write.
+  if (openJob) {
+    ui::Windows<AppContext>& windows = context_.windows();
+    if (windows.isLoaded<FrmPiano>()) windows.get<FrmPiano>().salvaPiano();
+    if (windows.isLoaded<FrmPil>()) windows.get<FrmPil>().commitTyped();
+    if (windows.isLoaded<frmTrave>()) windows.get<frmTrave>().commitTyped();
+  }
   if (!cancellaCantiere(*job)) return;
 
   archive_.cancelUpdate();  // a name typed into the deleted row has no row left
@@ -241,6 +248,8 @@ void GestCantiere::eliminaCantiere() {
   if (openJob) {
     context_.unloadStructureView();
     context_.windows().unload<FrmPiano>();
+    context_.windows().unload<FrmPil>();
+    context_.windows().unload<frmTrave>();
     context_.setOpenJob(std::nullopt);
   }
 }

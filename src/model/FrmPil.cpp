@@ -1,0 +1,163 @@
+#include "model/FrmPil.h"
+
+#include <QMenu>
+#include <iostream>
+#include <map>
+
+#include "db/NumberText.h"
+#include "model/AppContext.h"
+#include "model/EditorWrites.h"
+#include "model/Sezioni.h"
+#include "ui/WindowUtils.h"
+
+namespace model {
+
+namespace {
+
+StoreyEditor::Design design() {
+  return {
+      .caption = QStringLiteral("Gestione pilastri"),
+      .table = "Pilastro",
+      .order = {{"NumPilastro", false}},
+      .storeyCaption = QStringLiteral("PILASTRI DEL PIANO "),
+      .gridCaption = QStringLiteral("PILASTRI"),
+      .height = 4590,
+      .narrowWidth = 4440,
+      .wideWidth = 6720,
+      .grid1 = QRect(240, 120, 3735, 3495),
+      .buttonsLeft = 240,
+      .buttonsWidth = 2295,
+      .check1 = QRect(3000, 3840, 975, 255),
+      .grid2 = QRect(4440, 120, 1935, 3495),
+      .command1 = QRect(4440, 3840, 1935, 375),
+      .wholeStoreyQuestion = QStringLiteral("L'operazione modificherà la sezione a tutti i pilastri del piano in esame.  "),
+      .sectionMenuName = "mnuCambiaSezPil",
+      .sectionMenu = QStringLiteral("Cambia Sezione al  Pilastro  in esame"),
+      .wholeStoreyMenuName = "mnuCambiaSezPilTuttoPiano",
+      .wholeStoreyMenu = QStringLiteral("Cambia Sezione  Pilastro a tutto il Piano in esame"),
+      .presentAllMenu = QStringLiteral("Imposta presenza di tutte le aste"),
+      .absentAllMenu = QStringLiteral("Imposta assenza di tutte le aste"),
+  };
+}
+
+constexpr int kPilastroFields = 16;
+
+}  // namespace
+
+FrmPil::FrmPil(AppContext& context) : StoreyEditor(context, design()) {
+  QAction* esporta = fileMenu()->addAction(QStringLiteral("Esporta Sezioni Pilastro del Piano Selezionato a tutti i Piani"));
+  esporta->setObjectName("mnuExportSezAtuttiPiani");
+  connect(esporta, &QAction::triggered, this, [this] { esportaSezioniPiani(); });
+  addChiudi();
+}
+
+void FrmPil::unloadSelf() { context_.windows().unload<FrmPil>(); }
+
+void FrmPil::repos() {
+  for (int c = 0; c < kPilastroFields; ++c) {
+    griglia1_.setColumnHidden(c, true);
+    griglia1_.setColumnLocked(c, true);
+  }
+  const struct {
+    const char* field;
+    const char* caption;
+    int width;
+    const char* mask;
+  } shown[] = {{"NumPilastro", "Pil", 26, ""},  {"Sezione", "Sez", 26, ""},
+               {"Base", "Base", 30, "0.00"},    {"Alt", "Alt", 30, "0.00"},
+               {"Presente", "Stato Asta Presente", 55, ""}, {"InterPiano", "HPiano", 40, "0.00"}};
+  for (const auto& s : shown) {
+    const int c = data1_.tableDef().position(s.field);
+    griglia1_.setColumnCaption(c, QString::fromUtf8(s.caption));
+    griglia1_.setColumnWidth(c, s.width);
+    griglia1_.setColumnMask(c, QString::fromUtf8(s.mask));
+    griglia1_.setColumnHidden(c, false);
+  }
+  reposSezioni();
+}
+
+void FrmPil::evidenziaPilastroInPianta() {
+  if (!focusFlag() || !data1_.hasCurrent()) {
+    hideMarker();
+    return;
+  }
+  StructureView& view = context_.structureView();
+  const std::optional<double> x = db::asDouble(data1_.value("BarX"));
+  const std::optional<double> y = db::asDouble(data1_.value("BarY"));
+  if (x && y) {
+    const double w = view.columnLabelWidth();
+    view.placeMarker(*x - w / 2, *y + w / 2, w, w);
+    if (view.selectedView() == 0) view.setMarkerVisible(true);
+  } else {
+    view.setMarkerVisible(false);
+  }
+  auto line = [this](const char* literal, const char* field) {
+    return QString::fromUtf8(literal) + QString::fromStdString(data1_.text(field));
+  };
+  view.setInfoLines({line("Pilasto n° ", "NumPilastro"), line("Piano n° ", "Piano"), line("Base = ", "Base"),
+                     line("Alt =  ", "Alt"), line("BarX = ", "BarX"), line("BarY = ", "BarY"),
+                     line("H Piano =  ", "InterPiano")});
+  view.setInfoVisible(true);
+}
+
+void FrmPil::verificaSezioni() {
+  const std::optional<OpenJob>& job = context_.openJob();
+  if (!job) {
+    reportNoOpenJob(context_.dialogs());
+    return;
+  }
+  db::Database& database = context_.database();
+  try {
+    // Each section number once, with the sides of the first column met.
+    std::map<std::int64_t, std::pair<db::Value, db::Value>> sections;
+    for (const auto& row : database.query("SELECT Sezione, Base, Alt FROM Pilastro WHERE NumCantiere = ? AND "
+                                          "Sezione IS NOT NULL ORDER BY Sezione, rowid",
+                                          {job->id})) {
+      sections.try_emplace(std::get<std::int64_t>(row[0]), row[1], row[2]);
+    }
+    for (const auto& [sez, sides] : sections) {
+      const auto& [base, alt] = sides;
+      if (db::boxText(alt) == db::boxText(base)) continue;
+      const double b = db::asDouble(base).value_or(0);
+      const double a = db::asDouble(alt).value_or(0);
+      if (sectionBySides(database, a, b)) continue;
+      context_.dialogs().info(QStringLiteral("Attenzione!! Bisogna creare una sezione ") +
+                              QString::fromStdString(db::strForm(a)) + QStringLiteral(" x ") +
+                              QString::fromStdString(db::strForm(b)));
+    }
+  } catch (const db::Error& e) {
+    std::cerr << "Brelvox: section check failed: " << e.what() << '\n';
+  }
+}
+
+void FrmPil::esportaSezioniPiani() {
+  commitTyped();
+  const auto bound = boundStorey();
+  if (!bound) {
+    reportNoOpenJob(context_.dialogs());
+    return;
+  }
+  if (!context_.dialogs().askYesNo(
+          QStringLiteral("Esportare le sezioni dei pilastri del piano selezionato a tutti i piani superiori ?"))) {
+    return;
+  }
+  std::optional<ui::BusyCursor> busy(std::in_place);
+  db::Database& database = context_.database();
+  try {
+    db::RecordSet data3(database, data1_.recordSource());
+    if (db::Status read = data3.refresh(); !read.isOk()) throw db::Error(read);
+    db::Transaction transaction = database.begin();
+    for (int row = 0; row < data3.rowCount(); ++row) {
+      database.exec(
+          "UPDATE Pilastro SET Sezione = ?, Base = ?, Alt = ? WHERE NumCantiere = ? AND NumPilastro = ? AND Piano > ?",
+          {data3.valueAt(row, "Sezione"), data3.valueAt(row, "Base"), data3.valueAt(row, "Alt"), bound->first,
+           data3.valueAt(row, "NumPilastro"), bound->second});
+    }
+    transaction.commit();
+  } catch (const db::Error& e) {
+    busy.reset();
+    reportWriteFailure(context_.dialogs(), e.status());
+  }
+}
+
+}  // namespace model

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ui/Windows.h"
+
+class QProgressBar;
+
+namespace model {
+
+class AppContext;
+
+// The progress window "Attendere...... elaborazione in corso" that the frames
+// window shows, modeless, while it writes the engine input or draws a frame;
+// it advances the bar from inside its own work and unloads the window at the end.
+class frmProg : public QWidget, public ui::RegisteredWindow {
+  Q_OBJECT
+
+ public:
+  explicit frmProg(AppContext& context);
+
+  // BarraAvanzamento: upper bound (the lower one is 0) and value, kept within
+  // 0..maximum; the bar is painted at once (no event loop runs).
+  void setMaximum(int maximum);
+  void setValue(int value);
+  int maximum() const;
+  int value() const;
+
+ protected:
+  void load() override;
+
+ private:
+  QProgressBar* progressBar1_;
+};
+
+}  // namespace model

@@ -1,0 +1,147 @@
+#include "model/frmTrave.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+#include "db/NumberText.h"
+#include "model/AppContext.h"
+#include "model/EditorWrites.h"
+#include "model/PlanMarkers.h"
+#include "ui/Bindings.h"
+
+namespace model {
+
+namespace {
+
+StoreyEditor::Design design() {
+  return {
+      .caption = QStringLiteral("Gestione Travi"),
+      .table = "Trave",
+      .order = {{"NumPil1", false}, {"NumPil2", false}},
+      .storeyCaption = QStringLiteral("TRAVI DEL PIANO "),
+      .gridCaption = QStringLiteral("TRAVI DI ELEVAZIONE"),
+      .height = 4905,
+      .narrowWidth = 5145,
+      .wideWidth = 7380,
+      .grid1 = QRect(360, 120, 4455, 3495),
+      .buttonsLeft = 240,
+      .buttonsWidth = 2415,
+      .check1 = QRect(3720, 3720, 975, 255),
+      .grid2 = QRect(5160, 120, 1935, 3495),
+      .command1 = QRect(5160, 3720, 1935, 375),
+      .wholeStoreyQuestion = QStringLiteral("L'operazione modificherà la sezione a tutte le travi del piano in esame.  "),
+      .sectionMenuName = "mnuCambiaSezTrave",
+      .sectionMenu = QStringLiteral("Cambia Sezione alla Trave in esame"),
+      .wholeStoreyMenuName = "mnuCambiaSezTraveTuttoPiano",
+      .wholeStoreyMenu = QStringLiteral("Cambia Sezione a tutte le Travi del Piano in esame"),
+      .presentAllMenu = QStringLiteral("Imposta  presenza di tutte le aste del Piano in esame"),
+      .absentAllMenu = QStringLiteral("Imposta  assenza di  tutte le aste"),
+  };
+}
+
+constexpr int kTraveFields = 23;
+const QString kCarVert = QStringLiteral("CarVert");
+
+}  // namespace
+
+frmTrave::frmTrave(AppContext& context) : StoreyEditor(context, design()) {
+  QAction* carico =
+      fileMenu()->addAction(QStringLiteral("Imposta Carico Verticale a tutte le Travi del Piano in esame"));
+  carico->setObjectName("mnuImpostaCaricoVertAtutteLeTRavi");
+  connect(carico, &QAction::triggered, this, [this] { impostaCaricoVerticale(); });
+  addChiudi();
+}
+
+void frmTrave::unloadSelf() { context_.windows().unload<frmTrave>(); }
+
+void frmTrave::repos() {
+  for (int c = 0; c < kTraveFields; ++c) {
+    griglia1_.setColumnHidden(c, true);
+    griglia1_.setColumnLocked(c, true);
+  }
+  const struct {
+    const char* field;
+    const char* caption;
+    int width;
+    const char* mask;
+  } shown[] = {{"Trave", "Trave", 35, ""},  {"Sezione", "Sez", 26, ""},     {"Base", "Base", 30, "0.00"},
+               {"Alt", "Alt", 30, "0.00"},  {"Presente", "Stato Asta Presente", 55, ""},
+               {"CaricoVert", "CarVert", 45, ""}, {"Dir", "Dir", 35, ""}};
+  for (const auto& s : shown) {
+    const int c = data1_.tableDef().position(s.field);
+    griglia1_.setColumnCaption(c, QString::fromUtf8(s.caption));
+    griglia1_.setColumnWidth(c, s.width);
+    griglia1_.setColumnMask(c, QString::fromUtf8(s.mask));
+    griglia1_.setColumnHidden(c, false);
+  }
+  reposSezioni();
+  griglia1_.setColumnLocked(data1_.tableDef().position("CaricoVert"), false);
+}
+
+void frmTrave::posLabel() {
+  StructureView& view = context_.structureView();
+  const std::optional<int> storey = view.selectedFloor();
+  const std::optional<OpenJob>& job = context_.openJob();
+  if (!data1_.hasCurrent() || !storey || !job) {
+    view.setMarkerVisible(false);
+    return;
+  }
+  // BarX, BarY of an end column on the selected storey.
+  auto end = [&](const char* field) -> std::optional<std::pair<double, double>> {
+    try {
+      const auto rows = context_.database().query(
+          "SELECT BarX, BarY FROM Pilastro WHERE NumCantiere = ? AND Piano = ? AND NumPilastro = ? ORDER BY rowid "
+          "LIMIT 1",
+          {job->id, std::int64_t(*storey), data1_.value(field)});
+      if (rows.empty()) return std::nullopt;
+      const std::optional<double> x = db::asDouble(rows[0][0]);
+      const std::optional<double> y = db::asDouble(rows[0][1]);
+      if (!x || !y) return std::nullopt;
+      return std::pair{*x, *y};
+    } catch (const db::Error&) {
+      return std::nullopt;
+    }
+  };
+  const auto end1 = end("NumPil1");
+  const auto end2 = end("NumPil2");
+  if (!end1 || !end2) {
+    view.setMarkerVisible(false);
+    return;
+  }
+  const QPointF corner = beamMarkerPoint(end1->first, end1->second, end2->first, end2->second);
+  const double w = view.beamLabelWidth();
+  view.placeMarker(corner.x(), corner.y(), w, w);
+  if (view.selectedView() == 0) view.setMarkerVisible(true);
+}
+
+void frmTrave::mostraDatiTrave() {
+  if (!focusFlag() || !data1_.hasCurrent()) {
+    hideMarker();
+    return;
+  }
+  posLabel();
+  auto line = [this](const char* literal, const char* field) {
+    return QString::fromUtf8(literal) + QString::fromStdString(data1_.text(field));
+  };
+  context_.structureView().setInfoLines({line("Trave ", "Trave"), line("Piano n.", "Piano"), line("Base = ", "Base"),
+                                         line("Alt. =  ", "Alt"), line("Carico Vert. =  ", "CaricoVert")});
+}
+
+void frmTrave::impostaCaricoVerticale() {
+  commitTyped();
+  // Left edge at the screen's left, at the box's usual height (a third of the way down).
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const std::optional<QString> answer = context_.dialogs().inputText(
+      QString(), QStringLiteral("Introdurre Carico Verticale."), QString(),
+      QPoint(screen.left(), screen.top() + screen.height() / 3));
+  if (!answer || answer->trimmed().isEmpty()) return;
+  const std::optional<double> load = db::parseLocale(answer->trimmed().toStdString());
+  if (!load) {
+    ui::reportStatus(context_.dialogs(), db::Status::refused("CaricoVert", "not a number"), kCarVert);
+    return;
+  }
+  writeEveryElement({{"CaricoVert", *load}});
+}
+
+}  // namespace model
