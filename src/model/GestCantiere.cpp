@@ -177,7 +177,18 @@ std::optional<std::int64_t> GestCantiere::currentJobId() const {
 
 std::string GestCantiere::currentJobName() const { return db::boxText(archive_.value("Nome")); }
 
-std::string GestCantiere::currentJobScaleText() const { return db::boxText(archive_.value("Scala")); }
+std::string GestCantiere::currentJobScaleText() const {
+  // As stored: the structure window writes the scale without this cursor.
+  if (archive_.hasCurrent()) {
+    try {
+      return db::boxText(
+          context_.database().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {archive_.key()}));
+    } catch (const db::Error&) {
+      // Not readable now: the value the cursor last read.
+    }
+  }
+  return db::boxText(archive_.value("Scala"));
+}
 
 // ---- operations ----
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,12 @@ class StructureView {
   virtual void placeMarker(double left, double top, double width, double height) = 0;
   virtual void setMarkerVisible(bool visible) = 0;
   virtual bool markerVisible() const = 0;
+  // Its left, top, width and height.
+  virtual QRectF markerRect() const = 0;
+
+  // MarcaCaricoTrave, the beam-load marker of the frames window: its upper-left corner.
+  virtual void placeLoadMarker(double left, double top) = 0;
+  virtual void setLoadMarkerVisible(bool visible) = 0;
 
   // ListaInfoElemento: cleared, then the lines appended.
   virtual void setInfoLines(const QStringList& lines) = 0;
@@ -57,6 +64,11 @@ class StructureView {
   virtual void moveColumnLabel(int index, double left, double top) = 0;
   // EtichettaPuntatore, the hover label.
   virtual void hidePointerLabel() = 0;
+
+  // ---- what the engine window uses ----
+
+  // Starts the floor area and centre-of-mass tool on the selected storey.
+  virtual void CalcolaAreaBaric() = 0;
 };
 
 }  // namespace model

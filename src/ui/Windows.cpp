@@ -48,6 +48,9 @@ void WindowSlots::unloadWidget(QWidget* widget) {
   // The commit may have reported through a box whose handlers unloaded it already.
   it = findWidget(widget);
   if (it == loaded_.end()) return;
+  it->hooks->unloading();
+  it = findWidget(widget);
+  if (it == loaded_.end()) return;
   widget->hide();
   loaded_.erase(it);
   widget->removeEventFilter(this);

@@ -25,6 +25,9 @@ class RegisteredWindow {
   // Stores what the user typed and is still pending; run by unload and before
   // the program ends. Reports a refused value itself.
   virtual void commitPending() {}
+  // Run by unload after commitPending, the window still registered (its
+  // unload step: what it leaves on other windows).
+  virtual void unloading() {}
   // The close box unloads the window; a window that answers its close itself
   // (the job list asks before ending the program) returns false.
   virtual bool closeBoxUnloads() const { return true; }

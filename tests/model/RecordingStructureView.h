@@ -64,11 +64,15 @@ class RecordingStructureView : public model::StructureView {
   }
   void setMarkerVisible(bool visible) override { markerShown = visible; }
   bool markerVisible() const override { return markerShown; }
+  QRectF markerRect() const override { return marker; }
+  void placeLoadMarker(double left, double top) override { loadMarker = QPointF(left, top); }
+  void setLoadMarkerVisible(bool visible) override { loadMarkerShown = visible; }
   void setInfoLines(const QStringList& lines) override { info = lines; }
   void setInfoVisible(bool visible) override { infoShown = visible; }
   QSizeF columnLabelSize(int index) const override { return labelSizes.value(index, QSizeF(0.3, 0.5)); }
   void moveColumnLabel(int index, double left, double top) override { labelPlaces.insert(index, QPointF(left, top)); }
   void hidePointerLabel() override { ++pointerLabelHides; }
+  void CalcolaAreaBaric() override { calls << QStringLiteral("CalcolaAreaBaric"); }
 
   QStringList calls;
   bool loaded = false;
@@ -82,6 +86,8 @@ class RecordingStructureView : public model::StructureView {
   QRectF marker;
   int markerPlacements = 0;
   bool markerShown = false;
+  QPointF loadMarker;
+  bool loadMarkerShown = false;
   QStringList info;
   bool infoShown = false;
   QMap<int, QSizeF> labelSizes;

@@ -347,7 +347,7 @@ TEST_F(GestCantiereTest, OpenShowsTheJobMaximisedInTheStructureWindowAndPinsIt) 
   job("Asilo", 1);
   const std::int64_t scuola = job("Scuola media", 3);
   db().exec("UPDATE Cantiere SET Scala = ? WHERE NumCantiere = ?", {150.5, scuola});
-  piani();  // loaded: opening a job unloads it
+  const model::FrmPiano* before = &piani();  // loaded: opening a job unloads it
   search()->setText("scu");
   click(lista(), "SSCommand1");
 
@@ -355,12 +355,14 @@ TEST_F(GestCantiereTest, OpenShowsTheJobMaximisedInTheStructureWindowAndPinsIt) 
   EXPECT_EQ(scuola, context.openJob()->id);
   EXPECT_EQ("Scuola media", context.openJob()->name);
   EXPECT_EQ("150,5", context.openJob()->scaleText);
-  EXPECT_FALSE(context.windows().isLoaded<model::FrmPiano>());
+  // The storey selection has touched it again: a fresh window, hidden.
+  EXPECT_NE(before, &piani());
+  EXPECT_FALSE(piani().isVisible());
 
   Centro& centro = context.windows().get<Centro>();
   EXPECT_EQ(QStringList({"1", "2", "3"}), centro.floors());
   EXPECT_EQ("150,5", centro.scaleText());
-  EXPECT_EQ(1, centro.subScalaRuns());
+  EXPECT_EQ(QString::number(150.5 / 6.06, 'g', 15).replace('.', ','), centro.larghezzaVista());  // subScala ran
   EXPECT_EQ(std::optional<int>(1), centro.selectedFloor());
   EXPECT_EQ(0, centro.selectedView());
   EXPECT_EQ("CANTIERE: SCUOLA MEDIA            PIANO: 1", centro.windowTitle());
@@ -374,8 +376,10 @@ TEST_F(GestCantiereTest, OpenShowsTheJobMaximisedInTheStructureWindowAndPinsIt) 
 
   // The structure window's menu brings the job list back.
   lista().hide();
-  centro.menuBar()->actions().at(0)->trigger();
-  EXPECT_EQ("Gestione cantieri", centro.menuBar()->actions().at(0)->text());
+  QAction* gestione = centro.findChild<QAction*>("MnuGestCantieri");
+  ASSERT_NE(nullptr, gestione);
+  EXPECT_EQ("Gestione cantieri", gestione->text());
+  gestione->trigger();
   EXPECT_TRUE(lista().isVisible());
 
   QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 
 #include "ModelFixture.h"
 #include "RecordingStructureView.h"
+#include "structure/Pianta2D.h"
 
 namespace {
 
@@ -39,12 +40,10 @@ TEST_F(StructureViewTest, ClickModeStartsEmptyOutlivesTheWindowAndTheRedrawEndsI
 
   Centro& centro = static_cast<Centro&>(context.structureView());
   centro.disegnaStrutturaSelezionata();
-  centro.disegnaStrutturaSelezionata();
   EXPECT_EQ(QString(""), context.modoClick());
-  EXPECT_EQ(2, centro.redraws());
 }
 
-TEST_F(StructureViewTest, PlaceholderKeepsWhatTheEditorsSet) {
+TEST_F(StructureViewTest, TheStructureWindowKeepsWhatTheEditorsSet) {
   Centro& centro = context.windows().get<Centro>();
   EXPECT_FALSE(centro.selectedFloor());
   centro.setFloors(3);
@@ -54,7 +53,7 @@ TEST_F(StructureViewTest, PlaceholderKeepsWhatTheEditorsSet) {
   centro.selectView(1);
   EXPECT_EQ(1, centro.selectedView());
 
-  // The label templates follow the scale box: 0,3 x s / 150; 200 when s is no positive number.
+  // The label templates follow the scale at subScala: 0,3 x s / 150; 200 when s is no positive number.
   const struct {
     const char* scale;
     double width;
@@ -62,9 +61,10 @@ TEST_F(StructureViewTest, PlaceholderKeepsWhatTheEditorsSet) {
   for (const auto& w : widths) {
     SCOPED_TRACE(w.scale);
     centro.setScaleText(QString::fromUtf8(w.scale));
+    centro.subScala();
     EXPECT_DOUBLE_EQ(w.width, centro.columnLabelWidth());
     EXPECT_DOUBLE_EQ(w.width, centro.beamLabelWidth());
-    EXPECT_EQ(QSizeF(w.width, w.width), centro.columnLabelSize(4));
+    EXPECT_EQ(QSizeF(w.width, w.width), centro.columnLabelSize(0));
   }
 
   EXPECT_FALSE(centro.markerVisible());
@@ -77,11 +77,15 @@ TEST_F(StructureViewTest, PlaceholderKeepsWhatTheEditorsSet) {
   centro.setInfoVisible(true);
   EXPECT_EQ(QStringList({"c"}), centro.infoLines());
   EXPECT_TRUE(centro.infoVisible());
-  EXPECT_FALSE(centro.columnLabelPlace(2));
+  ui::Overlay::Label label;
+  label.rect = QRectF(1, 2, 0.5, 0.3);
+  centro.overlay().add(structure::kEtichettePilastri, 2, label);
+  EXPECT_EQ(QSizeF(0.5, 0.3), centro.columnLabelSize(2));
   centro.moveColumnLabel(2, 4.85, 1.15);
-  EXPECT_EQ(std::optional<QPointF>(QPointF(4.85, 1.15)), centro.columnLabelPlace(2));
+  EXPECT_EQ(QRectF(4.85, 1.15, 0.5, 0.3), centro.overlay().label(structure::kEtichettePilastri, 2)->rect);
+  centro.overlay().setHoverVisible(true);
   centro.hidePointerLabel();
-  EXPECT_EQ(1, centro.pointerLabelHides());
+  EXPECT_FALSE(centro.overlay().hoverVisible());
 }
 
 TEST_F(StructureViewTest, TheJobListReachesTheStructureWindowOnlyThroughTheView) {
