@@ -24,6 +24,9 @@
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "model/FrmPiano.h"
+#include "model/FrmPil.h"
+#include "model/SezTipo.h"
+#include "model/frmTrave.h"
 #include "model/GestCantiere.h"
 #include "structure/FinestraDisegno.h"
 #include "structure/Pianta2D.h"
@@ -45,6 +48,12 @@ constexpr QSize kDrawingMinimum(785, 475);
 const QString kPianoInesistente = QStringLiteral("Piano inesistente");
 
 QString text(const db::Value& v) { return QString::fromStdString(db::boxText(v)); }
+
+QFont smallText() {
+  QFont font = QApplication::font();
+  font.setPointSizeF(7.5);
+  return font;
+}
 
 QLabel* panel(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height) {
   QLabel* p = model::controls::label(parent, caption, left, top, width, height);
@@ -115,7 +124,11 @@ void Centro::buildToolbar(QWidget* central) {
   QFont captions(QStringLiteral("Serif"));
   captions.setStyleHint(QFont::Serif);
   captions.setPointSizeF(7.5);
-  for (QPushButton* b : {piani, pilastri, travi, telai}) b->setFont(captions);
+  captions.setStretch(QFont::SemiCondensed);  // as narrow as the design's face, where the system has one
+  for (QPushButton* b : {piani, pilastri, travi, telai}) {
+    b->setFont(captions);
+    b->setStyleSheet(QStringLiteral("padding: 0px"));
+  }
   connect(griglia, &QPushButton::clicked, this, [this] { disegnaGriglia(); });
   connect(pulisci, &QPushButton::clicked, this, [this] { pulisciDisegno(); });
   connect(piani, &QPushButton::clicked, this, [this] { apriPiani(); });
@@ -125,9 +138,10 @@ void Centro::buildToolbar(QWidget* central) {
   setHint(pulisci, QStringLiteral("Pulisce disegno a tutto schermo"));
   setHint(griglia, QStringLiteral("Attiva grid di riferimento."));
 
-  label6_ = model::controls::label(central, QStringLiteral("Alt Interpiano m"), 6480, 240, 1455, 285);
+  label6_ = model::controls::label(central, QStringLiteral("Alt Interpiano m"), 6480, 240, 1545, 285);
   label6_->setObjectName("Label6");
   label6_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  label6_->setFont(smallText());
 
   panel(central, "SSPanel1", QStringLiteral("Piano"), 8040, 0, 735, 240);
   listaPiani_ = new QListWidget(central);
@@ -151,6 +165,7 @@ void Centro::buildToolbar(QWidget* central) {
   listaViste_->setGeometry(ui::twipsRect(9720, 0, 2175, 645));
   listaViste_->addItems({QStringLiteral("Disegna 2D Piano"), QStringLiteral("Disegna 3D Piano"),
                          QStringLiteral("Disegna 3D Struttura")});
+  listaViste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   listaViste_->setCurrentRow(-1);
   listaViste_->clearSelection();
 
@@ -165,6 +180,10 @@ void Centro::buildRows(QWidget* central) {
   label7_->setObjectName("Label7");
   label10_ = model::controls::label(central, QStringLiteral("1"), 1080, 720, 375, 240);
   label10_->setObjectName("Label10");
+  // The storey count grows over Label10 when it is longer than its place.
+  label7_->setFont(smallText());
+  label7_->setAutoFillBackground(true);
+  label7_->raise();
 
   check1_ = checkBox(central, "Check1", QStringLiteral("Aste Assenti"), true, 1560);
   check4_ = checkBox(central, "Check4", QStringLiteral("Travi"), false, 3000);
@@ -193,8 +212,9 @@ void Centro::buildRows(QWidget* central) {
   pannelloSuggerimenti_ = panel(central, "SSPanel16", QString(), 120, 960, 6975, 240);
   pannelloSuggerimenti_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   pannelloAreaLavoro_ = panel(central, "SSPanel8", QString(), 7080, 960, 1245, 240);
+  pannelloAreaLavoro_->setFont(smallText());
   setHint(pannelloAreaLavoro_, QStringLiteral("Area di lavoro"));
-  panel(central, "SSPanel23", QStringLiteral("Scala 1/100"), 8280, 960, 1215, 240);
+  panel(central, "SSPanel23", QStringLiteral("Scala 1/100"), 8280, 960, 1215, 240)->setFont(smallText());
   progressBar1_ = new QProgressBar(central);
   progressBar1_->setObjectName("ProgressBar1");
   progressBar1_->setGeometry(ui::twipsRect(9720, 960, 2175, 240));
@@ -447,7 +467,10 @@ void Centro::selezionaPiano() {
     }
     label6_->setText(QStringLiteral("Alt interpiano m ") + text(rows[0][0]));
     label7_->setText(QStringLiteral("Totale piani n. ") + text(count));
+    label7_->adjustSize();
   });
+  step([&] { context_.windows().get<model::FrmPil>().bindStorey(job(), storey); });
+  step([&] { context_.windows().get<model::frmTrave>().bindStorey(job(), storey); });
   const QString name = context_.openJob() ? QString::fromStdString(context_.openJob()->name) : QString();
   setWindowTitle(QStringLiteral("CANTIERE: ") + name.toUpper() + QStringLiteral("              PIANO: ") +
                  QString::number(storey));
@@ -558,6 +581,7 @@ void Centro::infoTravePianta(int k) {
   if (overlay().label(kEtichetteTravi, k) == nullptr || !selectedFloor()) return;
   overlay().resize(kEtichetteTravi, k, templateSide_, templateSide_);
   const std::int64_t id = overlay().label(kEtichetteTravi, k)->tag;
+  step([&] { context_.windows().get<model::frmTrave>().cursoreTravi().findFirst("ID", id); });
   std::vector<db::Value> row(6);
   step([&] {
     const auto rows = context_.database().query(
@@ -622,12 +646,20 @@ void Centro::apriPiani() {
 
 void Centro::apriPilastriPiano() {
   const ui::BusyCursor busy;
-  if (!selectedFloor()) return;
+  const std::optional<int> f = selectedFloor();
+  if (!f) return;
+  model::FrmPil& pilastri = context_.windows().get<model::FrmPil>();
+  step([&] { pilastri.bindStorey(job(), *f); });
+  pilastri.show();
 }
 
 void Centro::apriTraviPiano() {
   const ui::BusyCursor busy;
-  if (!selectedFloor()) return;
+  const std::optional<int> f = selectedFloor();
+  if (!f) return;
+  model::frmTrave& travi = context_.windows().get<model::frmTrave>();
+  step([&] { travi.bindStorey(job(), *f); });
+  travi.show();
 }
 
 void Centro::apriTelai() {
@@ -644,7 +676,7 @@ void Centro::apriTelai() {
   telai.show();
 }
 
-void Centro::apriSezioniTipo() {}
+void Centro::apriSezioniTipo() { context_.windows().get<model::SezTipo>().open(); }
 
 void Centro::apriVerificaRisultati() {
   const ui::BusyCursor busy;
@@ -682,6 +714,8 @@ void Centro::avviaModificaCoordPilastri() {
 
 void Centro::aggiornaNomiTravi() {
   const ui::BusyCursor busy;
+  // Closed first: what was typed in it is stored, and no cursor keeps the old names.
+  context_.windows().unload<model::frmTrave>();
   if (!context_.openJob()) return;
   try {
     db::Transaction transaction = context_.database().begin();

@@ -8,6 +8,8 @@
 #include "CentroFixture.h"
 #include "db/NumberText.h"
 #include "model/FrmPiano.h"
+#include "model/FrmPil.h"
+#include "model/frmTrave.h"
 #include "structure/FinestraDisegno.h"
 #include "structure/Pianta2D.h"
 
@@ -45,6 +47,25 @@ TEST_F(CentroTest, OpeningAJobShowsStoreyOneAndSelectingAStoreyBindsIt) {
   EXPECT_EQ(3, piani.rowCount());
   EXPECT_EQ(db::Value(std::int64_t(2)), piani.value("NumPiano"));
   EXPECT_FALSE(context.windows().get<model::FrmPiano>().isVisible());
+  // The editors, bound to storey 2 and not shown.
+  model::FrmPil& pilastri = context.windows().get<model::FrmPil>();
+  model::frmTrave& travi = context.windows().get<model::frmTrave>();
+  EXPECT_EQ("PILASTRI DEL PIANO 2", pilastri.windowTitle());
+  EXPECT_EQ("TRAVI DEL PIANO 2", travi.windowTitle());
+  EXPECT_FALSE(pilastri.isVisible());
+  EXPECT_FALSE(travi.isVisible());
+  auto column = [](db::RecordSet& rs, const char* field) {
+    std::vector<db::Value> values;
+    for (int row = 0; row < rs.rowCount(); ++row) values.push_back(rs.valueAt(row, field));
+    return values;
+  };
+  using V = std::vector<db::Value>;
+  const db::Value two(std::int64_t(2));
+  EXPECT_EQ((V{two, two, two, two}), column(pilastri.cursorePilastri(), "Piano"));
+  EXPECT_EQ((V{std::int64_t(1), std::int64_t(2), std::int64_t(3), std::int64_t(4)}),
+            column(pilastri.cursorePilastri(), "NumPilastro"));
+  EXPECT_EQ((V{two, two, two, two}), column(travi.cursoreTravi(), "Piano"));
+  EXPECT_EQ((V{"1-2", "1-3", "2-4", "3-4"}), column(travi.cursoreTravi(), "Trave"));  // by NumPil1, NumPil2
 
   // A user's click on the selected storey runs the selection again.
   c.overlay().clear(structure::kEtichettePilastri);
