@@ -60,6 +60,11 @@ void Drawing::rect(QPointF c1, QPointF c2, const Pen& pen) {
   changed();
 }
 
+void Drawing::circle(QPointF centre, double radius, const Pen& pen) {
+  current_.emplace_back(Circle{centre, radius, pen});
+  changed();
+}
+
 void Drawing::text(QPointF topLeft, const QString& text, double pointSize, const Colour& colour) {
   current_.emplace_back(Text{topLeft, text, pointSize, colour});
   changed();
@@ -130,6 +135,12 @@ void Drawing::paint(QPainter& painter, const Primitive& primitive, const QRect& 
     const QPoint b = pixel(r->c2, target);
     const QPoint corners[] = {a, {b.x(), a.y()}, b, {a.x(), b.y()}, a};
     painter.drawPolyline(corners, 5);
+  } else if (const auto* c = std::get_if<Circle>(&primitive)) {
+    painter.setPen(qtPen(c->pen, palette));
+    painter.setBrush(Qt::NoBrush);
+    const double rx = std::fabs(c->radius / world_.width * target.width());
+    const double ry = std::fabs(c->radius / world_.height * target.height());
+    painter.drawEllipse(QPointF(pixel(c->centre, target)), rx, ry);
   } else if (const auto* t = std::get_if<Text>(&primitive)) {
     if (t->pointSize <= 0 || t->text.isEmpty()) return;
     const QFont font = drawingFont(t->pointSize);

@@ -77,13 +77,18 @@ class Drawing {
     QPointF c1, c2;
     Pen pen;
   };
+  struct Circle {  // radius in world x units; an ellipse when the axes scale apart
+    QPointF centre;
+    double radius;
+    Pen pen;
+  };
   struct Text {  // hangs down from its top-left corner
     QPointF topLeft;
     QString text;
     double pointSize;
     Colour colour;
   };
-  using Primitive = std::variant<Line, Rect, Text>;
+  using Primitive = std::variant<Line, Rect, Circle, Text>;
   // Painted after both layers, into the same target (labels, selection frame, crosshair).
   using OverlayPainter = std::function<void(QPainter&, const QRect& target, const QPalette&)>;
 
@@ -99,6 +104,7 @@ class Drawing {
 
   void line(QPointF p1, QPointF p2, const Pen& pen);
   void rect(QPointF c1, QPointF c2, const Pen& pen);
+  void circle(QPointF centre, double radius, const Pen& pen);
   void text(QPointF topLeft, const QString& text, double pointSize, const Colour& colour);
 
   // empty: clears both layers; drop: clears what was drawn since the last keep;

@@ -1,6 +1,7 @@
 #include "ui/WindowUtils.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
@@ -29,6 +30,14 @@ void setFixedBorder(QWidget& window, QSize size) {
   const Qt::WindowFlags kept = window.windowFlags() & Qt::WindowStaysOnTopHint;
   setFlagsKeepingVisibility(window, kept | Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+QFont fixedPitchFont(double pointSize) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPointSizeF(pointSize);
+  return font;
 }
 
 void centreOnScreen(QWidget& window) {

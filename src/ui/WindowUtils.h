@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QSize>
 
@@ -23,6 +24,9 @@ void centreOnScreen(QWidget& window);
 // The last load step of the small editors: top-most, moved to the screen
 // position (10, 10), size kept.
 void MettiInPrimoPiano(QWidget& window);
+
+// The fixed-pitch face of listings on screen and on paper (in place of Courier New).
+QFont fixedPitchFont(double pointSize);
 
 // The busy pointer for the life of the object.
 class BusyCursor {

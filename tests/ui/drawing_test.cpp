@@ -208,3 +208,26 @@ TEST(DrawingSurface, PaintsIntoTheLargestCentredRectangle) {
   EXPECT_EQ(QColor(Qt::white).rgb(), image.pixelColor(107 + 393, 100).rgb());
   EXPECT_EQ(surface.palette().color(QPalette::Window).rgb(), image.pixelColor(50, 100).rgb());
 }
+
+TEST(Drawing, CirclesAreRecordedAndTakeTheirRadiusFromTheXAxis) {
+  Drawing drawing;
+  drawing.setWorld(0, 10, 20, -10);  // 785 x 475: x 39.25 px a unit, y 47.5 px a unit
+  drawing.circle({10, 5}, 2, Pen{Qt::blue});
+  ASSERT_EQ(1u, drawing.current().size());
+  const auto& c = std::get<Drawing::Circle>(drawing.current()[0]);
+  EXPECT_EQ(QPointF(10, 5), c.centre);
+  EXPECT_EQ(2, c.radius);
+  EXPECT_EQ(Pen{Qt::blue}, c.pen);
+
+  QImage image(kArea.size(), QImage::Format_RGB32);
+  {
+    QPainter painter(&image);
+    drawing.render(painter, kArea);
+  }
+  const QPoint centre = drawing.pixel({10, 5}, kArea);
+  auto blu = [&](int dx, int dy) { return image.pixelColor(centre + QPoint(dx, dy)) == QColor(Qt::blue); };
+  EXPECT_TRUE(blu(79, 0) || blu(78, 0));   // 2 x 39.25 across
+  EXPECT_TRUE(blu(0, 95) || blu(0, 94));   // 2 x 47.5 down: an ellipse in pixels
+  EXPECT_FALSE(blu(0, 79));
+  EXPECT_FALSE(blu(0, 0));
+}
