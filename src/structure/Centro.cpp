@@ -25,9 +25,9 @@
 #include "model/Controls.h"
 #include "model/FrmPiano.h"
 #include "model/FrmPil.h"
+#include "model/GestCantiere.h"
 #include "model/SezTipo.h"
 #include "model/frmTrave.h"
-#include "model/GestCantiere.h"
 #include "structure/FinestraDisegno.h"
 #include "structure/Pianta2D.h"
 #include "ui/Bindings.h"
@@ -645,21 +645,20 @@ void Centro::apriPiani() {
 }
 
 void Centro::apriPilastriPiano() {
-  const ui::BusyCursor busy;
-  const std::optional<int> f = selectedFloor();
-  if (!f) return;
-  model::FrmPil& pilastri = context_.windows().get<model::FrmPil>();
-  step([&] { pilastri.bindStorey(job(), *f); });
-  pilastri.show();
+  apriEditorePiano([this]() -> model::StoreyEditor& { return context_.windows().get<model::FrmPil>(); });
 }
 
 void Centro::apriTraviPiano() {
+  apriEditorePiano([this]() -> model::StoreyEditor& { return context_.windows().get<model::frmTrave>(); });
+}
+
+void Centro::apriEditorePiano(const std::function<model::StoreyEditor&()>& editor) {
   const ui::BusyCursor busy;
   const std::optional<int> f = selectedFloor();
   if (!f) return;
-  model::frmTrave& travi = context_.windows().get<model::frmTrave>();
-  step([&] { travi.bindStorey(job(), *f); });
-  travi.show();
+  model::StoreyEditor& window = editor();
+  step([&] { window.bindStorey(job(), *f); });
+  window.show();
 }
 
 void Centro::apriTelai() {

@@ -27,7 +27,8 @@ class QPushButton;
 
 namespace model {
 class AppContext;
-}
+class StoreyEditor;
+}  // namespace model
 namespace ui {
 class DrawingSurface;
 }
@@ -180,11 +181,11 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public model::St
   void choose(QListWidget* list, int index, void (Centro::*handler)());
   void setBox(QCheckBox* box, bool ticked, const std::function<void()>& click);
   void mostraCoordinate();
+  // The column or beam editor on the selected storey, shown (nothing without a storey).
+  void apriEditorePiano(const std::function<model::StoreyEditor&()>& editor);
   std::int64_t job() const;
   // Runs one step of a sequence whose failing steps are skipped.
   void step(const std::function<void()>& work) const;
-  // The row of a label of the plan; an empty row when the label or the row is missing.
-  std::vector<QString> leggi(int set, int k, const char* what) const;
 
   model::AppContext& context_;
   QListWidget* listaPiani_ = nullptr;

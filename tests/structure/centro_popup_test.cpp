@@ -159,7 +159,8 @@ TEST(CentroPictures, PlanOverTheGridAndTheWindow) {
   const QRect area(QPoint(0, 0), size);
   const ui::Overlay::Label& column1 = *c.overlay().label(kEtichettePilastri, 1);
   ASSERT_EQ("1", column1.caption);
-  EXPECT_EQ(QColor(255, 192, 128).rgb(), image.pixel(c.drawing().pixel(column1.rect.topLeft() + QPointF(0.05, -0.05), area)));
+  const QPoint insideColumn1 = c.drawing().pixel(column1.rect.topLeft() + QPointF(0.05, -0.05), area);
+  EXPECT_EQ(QColor(255, 192, 128).rgb(), image.pixel(insideColumn1));
   const ui::Overlay::Label& marker1 = *c.overlay().label(kEtichetteTravi, 1);
   EXPECT_EQ(QColor(0, 255, 0).rgb(), image.pixel(c.drawing().pixel(marker1.rect.topLeft() + QPointF(0.2, -0.2), area)));
   // The grid is under it: a grid line away from the plan.

@@ -173,8 +173,9 @@ struct Recorder {
     });
     QObject::connect(&s, &ui::DrawingSurface::drawingMoved,
                      [=, this](Qt::MouseButtons b, QPointF p) { log << QString("move %1 %2").arg(int(b)).arg(pt(p)); });
-    QObject::connect(&s, &ui::DrawingSurface::drawingReleased,
-                     [=, this](Qt::MouseButton b, QPointF p) { log << QString("release %1 %2").arg(int(b)).arg(pt(p)); });
+    QObject::connect(&s, &ui::DrawingSurface::drawingReleased, [=, this](Qt::MouseButton b, QPointF p) {
+      log << QString("release %1 %2").arg(int(b)).arg(pt(p));
+    });
     QObject::connect(&s, &ui::DrawingSurface::labelPressed, [=, this](int set, int i, Qt::MouseButton b, QPointF) {
       log << QString("label press %1/%2 %3").arg(set).arg(i).arg(int(b));
     });
