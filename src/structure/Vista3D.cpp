@@ -1,0 +1,261 @@
+#include "structure/Vista3D.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "db/Database.h"
+#include "db/NumberText.h"
+#include "structure/Obliqua.h"
+
+namespace structure {
+
+namespace {
+
+using Numero = std::optional<double>;
+
+struct Piano {
+  std::int64_t numero = 0;
+  Numero alt;
+};
+
+struct Colonna {
+  std::int64_t id = 0;
+  std::int64_t piano = 0;
+  std::int64_t numero = 0;
+  Numero barX, barY, base, alt, interPiano;
+  QString presente;
+  Numero h1, h2;  // as stored
+};
+
+// BarX1, BarY1, BarX2, BarY2, AltPil1, AltPil2.
+using Estremi = std::array<Numero, 6>;
+
+struct Trave {
+  std::int64_t id = 0;
+  std::int64_t piano = 0;
+  std::int64_t numPil1 = 0;
+  std::int64_t numPil2 = 0;
+  Numero base, alt;
+  QString dir, presente;
+  Estremi estremi;  // as stored
+};
+
+struct Letture {
+  std::vector<Piano> piani;
+  std::vector<Colonna> colonne;  // by Piano, NumPilastro, ID
+  std::vector<Trave> travi;      // by Piano, ID
+};
+
+std::int64_t intero(const db::Value& v) {
+  const auto* i = std::get_if<std::int64_t>(&v);
+  return i != nullptr ? *i : 0;
+}
+QString testo(const db::Value& v) { return QString::fromStdString(db::boxText(v)); }
+
+std::vector<Colonna> colonne(const std::vector<std::vector<db::Value>>& rows) {
+  std::vector<Colonna> out;
+  out.reserve(rows.size());
+  for (const auto& r : rows) {
+    out.push_back({intero(r[0]), intero(r[1]), intero(r[2]), db::asDouble(r[3]), db::asDouble(r[4]), db::asDouble(r[5]),
+                   db::asDouble(r[6]), db::asDouble(r[7]), testo(r[8]), db::asDouble(r[9]), db::asDouble(r[10])});
+  }
+  return out;
+}
+
+std::vector<Trave> travi(const std::vector<std::vector<db::Value>>& rows) {
+  std::vector<Trave> out;
+  out.reserve(rows.size());
+  for (const auto& r : rows) {
+    out.push_back({intero(r[0]),
+                   intero(r[1]),
+                   intero(r[2]),
+                   intero(r[3]),
+                   db::asDouble(r[4]),
+                   db::asDouble(r[5]),
+                   testo(r[6]),
+                   testo(r[7]),
+                   {db::asDouble(r[8]), db::asDouble(r[9]), db::asDouble(r[10]), db::asDouble(r[11]),
+                    db::asDouble(r[12]), db::asDouble(r[13])}});
+  }
+  return out;
+}
+
+Letture leggiStruttura(db::Database& db, std::int64_t job) {
+  Letture l;
+  for (const auto& r : db.query("SELECT NumPiano, Alt FROM Piano WHERE NumCantiere = ? ORDER BY NumPiano", {job})) {
+    l.piani.push_back({intero(r[0]), db::asDouble(r[1])});
+  }
+  l.colonne = colonne(
+      db.query("SELECT ID, Piano, NumPilastro, BarX, BarY, Base, Alt, InterPiano, Presente, H1, H2 FROM Pilastro "
+               "WHERE NumCantiere = ? ORDER BY Piano, NumPilastro, ID",
+               {job}));
+  l.travi = travi(db.query(
+      "SELECT ID, Piano, NumPil1, NumPil2, Base, Alt, Dir, Presente, BarX1, BarY1, BarX2, BarY2, AltPil1, AltPil2 "
+      "FROM Trave WHERE NumCantiere = ? ORDER BY Piano, ID",
+      {job}));
+  return l;
+}
+
+Letture leggiPiano(db::Database& db, std::int64_t job, std::int64_t piano) {
+  Letture l;
+  l.piani.push_back({piano, std::nullopt});
+  l.colonne = colonne(
+      db.query("SELECT ID, Piano, NumPilastro, BarX, BarY, Base, Alt, InterPiano, Presente, H1, H2 FROM Pilastro "
+               "WHERE NumCantiere = ? AND Piano = ? ORDER BY NumPilastro, ID",
+               {job, piano}));
+  l.travi = travi(db.query(
+      "SELECT ID, Piano, NumPil1, NumPil2, Base, Alt, Dir, Presente, BarX1, BarY1, BarX2, BarY2, AltPil1, AltPil2 "
+      "FROM Trave WHERE NumCantiere = ? AND Piano = ? ORDER BY ID",
+      {job, piano}));
+  return l;
+}
+
+// The rows of one storey in a vector sorted by storey.
+template <class T>
+std::pair<typename std::vector<T>::const_iterator, typename std::vector<T>::const_iterator> delPiano(
+    const std::vector<T>& rows, std::int64_t piano) {
+  const auto first =
+      std::lower_bound(rows.begin(), rows.end(), piano, [](const T& row, std::int64_t p) { return row.piano < p; });
+  auto last = first;
+  while (last != rows.end() && last->piano == piano) ++last;
+  return {first, last};
+}
+
+void registra(ui::Drawing& drawing, const ui::Pen& pen, const Linee12& linee) {
+  for (const Segmento& s : linee) drawing.line(s.p1, s.p2, pen);
+}
+
+struct Scritture {
+  struct Altezze {
+    std::int64_t id;
+    double h1, h2;
+  };
+  struct EstremiTrave {
+    std::int64_t id;
+    std::array<double, 6> valori;
+  };
+  std::vector<Altezze> colonne;
+  std::vector<EstremiTrave> travi;
+};
+
+// Draws the members of every storey of `l`; what is to be stored goes into `w`.
+// `altezze`: the columns' H1 and H2 are stored (the building view).
+void percorri(const Letture& l, bool altezze, bool asteAssenti, ui::Pen& pen, ui::Drawing& drawing,
+              const Avanzamento& avanzamento, Scritture& w) {
+  const int total = int(l.colonne.size() + l.travi.size());
+  int done = 0;
+  auto avanza = [&](bool repaint) {
+    if (avanzamento) avanzamento(done, total, repaint);
+  };
+  avanza(true);
+  double e = 0;
+  for (const Piano& piano : l.piani) {
+    const auto [primaColonna, oltreColonne] = delPiano(l.colonne, piano.numero);
+    // The first column of each number, by rowid.
+    std::unordered_map<std::int64_t, const Colonna*> perNumero;
+    for (auto c = primaColonna; c != oltreColonne; ++c) {
+      perNumero.try_emplace(c->numero, &*c);
+      if (c->interPiano) {
+        const double h2 = e + *c->interPiano;
+        if (altezze && (c->h1 != e || c->h2 != h2)) w.colonne.push_back({c->id, e, h2});
+        if (daDisegnare(c->presente, asteAssenti) && c->barX && c->barY && c->base && c->alt) {
+          applicaPresenza(pen, c->presente);
+          registra(drawing, pen, prismaPilastro(*c->barX, *c->barY, *c->base, *c->alt, *c->interPiano, e));
+        }
+      }
+      pen = ui::Pen{};
+      ++done;
+      avanza(false);
+    }
+
+    const auto [primaTrave, oltreTravi] = delPiano(l.travi, piano.numero);
+    for (auto t = primaTrave; t != oltreTravi; ++t) {
+      auto estremo = [&](std::int64_t numero) -> const Colonna* {
+        const auto it = perNumero.find(numero);
+        if (it == perNumero.end()) return nullptr;
+        const Colonna* c = it->second;
+        return c->barX && c->barY && c->interPiano ? c : nullptr;
+      };
+      const Colonna* c1 = estremo(t->numPil1);
+      const Colonna* c2 = estremo(t->numPil2);
+      if (c1 != nullptr && c2 != nullptr) {
+        const double bx1 = *c1->barX, by1 = *c1->barY, ap1 = *c1->interPiano;
+        const double bx2 = *c2->barX, by2 = *c2->barY, ap2 = *c2->interPiano;
+        if (t->estremi != Estremi{bx1, by1, bx2, by2, ap1, ap2})
+          w.travi.push_back({t->id, {bx1, by1, bx2, by2, ap1, ap2}});
+        if (daDisegnare(t->presente, asteAssenti) && t->base && t->alt) {
+          const QString dir = rifilato(t->dir);
+          if (dir == u"X-X") {
+            registraTrave3DX(drawing, pen, t->presente, bx1 + by1, by1 + ap1 + e, bx2 + by2, by2 + ap2 + e, *t->base,
+                             *t->alt, *t->alt);
+          } else if (dir == u"Y-Y") {
+            registraTrave3DY(drawing, pen, t->presente, bx1 - e, by1 + e, bx2 - e, by2 + e, *t->base, *t->alt, *t->alt,
+                             ap1, ap2);
+          }
+        }
+      }
+      ++done;
+      avanza(false);
+    }
+    e += piano.alt.value_or(0);
+    pen = ui::Pen{};
+    avanza(true);
+  }
+}
+
+db::Status scrivi(db::Database& db, const Scritture& w) {
+  if (w.colonne.empty() && w.travi.empty()) return db::Status::ok();
+  try {
+    db::Transaction transaction = db.begin();
+    for (const auto& c : w.colonne) {
+      db.exec("UPDATE Pilastro SET H1 = ?, H2 = ? WHERE ID = ?", {c.h1, c.h2, c.id});
+    }
+    for (const auto& t : w.travi) {
+      const auto& v = t.valori;
+      db.exec("UPDATE Trave SET BarX1 = ?, BarY1 = ?, BarX2 = ?, BarY2 = ?, AltPil1 = ?, AltPil2 = ? WHERE ID = ?",
+              {v[0], v[1], v[2], v[3], v[4], v[5], t.id});
+    }
+    transaction.commit();
+  } catch (const db::Error& e) {
+    return e.status().isOk() ? db::Status::failure(e.what()) : e.status();
+  }
+  return db::Status::ok();
+}
+
+db::Status vista(db::Database& db, const Letture& l, bool altezze, bool asteAssenti, ui::Pen& pen, ui::Drawing& drawing,
+                 const Avanzamento& avanzamento) {
+  Scritture w;
+  percorri(l, altezze, asteAssenti, pen, drawing, avanzamento, w);
+  return scrivi(db, w);
+}
+
+}  // namespace
+
+db::Status disegnaStruttura3D(db::Database& db, std::int64_t job, bool asteAssenti, ui::Pen& pen, ui::Drawing& drawing,
+                              const Avanzamento& avanzamento) {
+  return vista(db, leggiStruttura(db, job), true, asteAssenti, pen, drawing, avanzamento);
+}
+
+db::Status disegnaPiano3D(db::Database& db, std::int64_t job, std::int64_t piano, bool asteAssenti, ui::Pen& pen,
+                          ui::Drawing& drawing, const Avanzamento& avanzamento) {
+  return vista(db, leggiPiano(db, job, piano), false, asteAssenti, pen, drawing, avanzamento);
+}
+
+void registraTrave3DX(ui::Drawing& drawing, ui::Pen& pen, const QString& presente, double x1, double y1, double x2,
+                      double y2, double b, double d1, double d2) {
+  applicaPresenza(pen, presente);
+  registra(drawing, pen, rettangolo3DX(x1, y1, x2, y2, b, d1, d2));
+  pen = ui::Pen{};
+}
+
+void registraTrave3DY(ui::Drawing& drawing, ui::Pen& pen, const QString& presente, double x1, double y1, double x2,
+                      double y2, double b, double d1, double d2, double altPil1, double altPil2) {
+  applicaPresenza(pen, presente);
+  registra(drawing, pen, rettangolo3DY(x1, y1, x2, y2, b, d1, d2, altPil1, altPil2));
+  pen = ui::Pen{};
+}
+
+}  // namespace structure
