@@ -32,10 +32,15 @@ QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int wid
 
 QPushButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture, int left, int top,
                            int width, int height) {
+  return pictureButton(parent, name, parent->style()->standardIcon(picture), left, top, width, height);
+}
+
+QPushButton* pictureButton(QWidget* parent, const char* name, const QIcon& picture, int left, int top, int width,
+                           int height) {
   auto* b = new QPushButton(parent);
   b->setObjectName(name);
   b->setGeometry(ui::twipsRect(left, top, width, height));
-  b->setIcon(parent->style()->standardIcon(picture));
+  b->setIcon(picture);
   const int side = std::min(b->width(), b->height()) - 6;
   b->setIconSize(QSize(side, side));
   return b;

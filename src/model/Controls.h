@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QStyle>
 
@@ -15,9 +16,11 @@ namespace model::controls {
 
 QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height);
 QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width, int height);
-// A button showing only a picture (a standard icon of the style).
+// A button showing only a picture (a standard icon of the style, or one of ours).
 QPushButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture, int left, int top,
                            int width, int height);
+QPushButton* pictureButton(QWidget* parent, const char* name, const QIcon& picture, int left, int top, int width,
+                           int height);
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                     int height);
 // A bound grid with its caption bar above the column headers, both within the given place.

@@ -7,8 +7,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
+#include <utility>
 
 #include "db/NumberText.h"
 #include "enginewindow/FormLicenza.h"
@@ -55,6 +58,36 @@ void band(QWidget* parent, const QRect& place) {
   QPalette p = frame->palette();
   p.setColor(QPalette::Window, QColor(0, 128, 128));
   frame->setPalette(p);
+}
+
+// The new-job and delete pictures, drawn in colour like the save and reload
+// ones: the style's blank page and trash can look like disabled buttons.
+QIcon newJobPicture() {
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(60, 60, 60), 1.5));
+  p.setBrush(Qt::white);
+  p.drawPolygon(QPolygonF({{5, 2}, {19, 2}, {25, 8}, {25, 30}, {5, 30}}));  // a page with a folded corner
+  p.drawPolyline(QPolygonF({{19, 2}, {19, 8}, {25, 8}}));
+  p.setPen(QPen(QColor(0, 130, 0), 4.5, Qt::SolidLine, Qt::FlatCap));  // a green plus
+  p.drawLine(QPointF(23, 15), QPointF(23, 31));
+  p.drawLine(QPointF(15, 23), QPointF(31, 23));
+  return QIcon(picture);
+}
+
+QIcon deletePicture() {
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (const auto& [colour, width] : {std::pair{QColor(110, 0, 0), 8.0}, std::pair{QColor(220, 30, 30), 5.0}}) {
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));  // a red cross with a dark edge
+    p.drawLine(QPointF(7, 7), QPointF(25, 25));
+    p.drawLine(QPointF(25, 7), QPointF(7, 25));
+  }
+  return QIcon(picture);
 }
 
 }  // namespace
@@ -114,9 +147,9 @@ void GestCantiere::buildControls(QWidget* central) {
   text3_->setPalette(orange);
   connect(text3_, &QLineEdit::textChanged, this, [this](const QString& text) { ricercaCantiere(text); });
 
-  auto* nuovo = controls::pictureButton(central, "SSCommand5", QStyle::SP_FileIcon, 3360, 1920, 375, 375);
+  auto* nuovo = controls::pictureButton(central, "SSCommand5", newJobPicture(), 3360, 1920, 375, 375);
   auto* salva = controls::pictureButton(central, "SSCommand3", QStyle::SP_DialogSaveButton, 3720, 1920, 375, 375);
-  auto* elimina = controls::pictureButton(central, "SSCommand4", QStyle::SP_TrashIcon, 4080, 1920, 375, 375);
+  auto* elimina = controls::pictureButton(central, "SSCommand4", deletePicture(), 4080, 1920, 375, 375);
   auto* ricarica = controls::pictureButton(central, "SSCommand2", QStyle::SP_BrowserReload, 4440, 1920, 375, 375);
   auto* licenza =
       controls::pictureButton(central, "SSCommand7", QStyle::SP_FileDialogDetailedView, 8280, 720, 615, 615);
@@ -143,6 +176,24 @@ void GestCantiere::buildControls(QWidget* central) {
   setHint(salva, QStringLiteral("Salva"));
   setHint(elimina, QStringLiteral("Elimina Cantiere"));
   setHint(nuovo, QStringLiteral("Inserisce nuovo cantiere"));
+  fitHintPanel();
+}
+
+void GestCantiere::fitHintPanel() {
+  // The designed panel is narrow for its longest hint: a small font, as in
+  // the floor editor, fits it on one line; with a wider font a hint goes on
+  // to a second line and the panel grows as needed, down to the bottom band.
+  QFont small = ssPanel1_->font();
+  small.setPointSizeF(7.5);
+  ssPanel1_->setFont(small);
+  ssPanel1_->setWordWrap(true);
+  int height = ssPanel1_->height();
+  for (const QString& hint : std::as_const(hints_)) {
+    ssPanel1_->setText(hint);
+    height = std::max(height, ssPanel1_->heightForWidth(ssPanel1_->width()));
+  }
+  ssPanel1_->clear();
+  ssPanel1_->resize(ssPanel1_->width(), std::min(height, ui::twipsToPx(6480) - ssPanel1_->y()));
 }
 
 void GestCantiere::buildMenu() {

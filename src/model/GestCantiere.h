@@ -71,6 +71,7 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow {
   void commitNameEdit();
   bool cancellaCantiere(std::int64_t job);
   void setHint(QWidget* control, const QString& hint);
+  void fitHintPanel();
 
   AppContext& context_;
   db::RecordSet archive_;

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -101,11 +102,15 @@ TEST_F(GestCantiereTest, LoadsCentredWithOnlyTheNamesInNameOrder) {
   const std::pair<const char*, QRect> places[] = {
       {"Text3", QRect(336, 136, 89, 19)},       {"SSCommand5", QRect(224, 128, 25, 25)},
       {"SSCommand3", QRect(248, 128, 25, 25)},  {"SSCommand4", QRect(272, 128, 25, 25)},
-      {"SSCommand2", QRect(296, 128, 25, 25)},  {"SSPanel1", QRect(224, 400, 329, 17)},
-      {"SSCommand1", QRect(504, 440, 89, 33)},  {"SSCommand10", QRect(8, 440, 89, 33)},
-      {"SSCommand7", QRect(552, 48, 41, 41)},   {"SSCommand8", QRect(552, 8, 41, 40)},
+      {"SSCommand2", QRect(296, 128, 25, 25)},  {"SSCommand1", QRect(504, 440, 89, 33)},
+      {"SSCommand10", QRect(8, 440, 89, 33)},   {"SSCommand7", QRect(552, 48, 41, 41)},
+      {"SSCommand8", QRect(552, 8, 41, 40)},
   };
   for (const auto& [name, place] : places) EXPECT_EQ(place, control(window, name)->geometry()) << name;
+  // The hint panel: taller than designed when a hint needs a second line.
+  const QRect panel = control(window, "SSPanel1")->geometry();
+  EXPECT_EQ(QRect(224, 400, 329, 17), QRect(panel.topLeft(), QSize(panel.width(), 17)));
+  EXPECT_GE(panel.height(), 17);
   EXPECT_EQ("&Progetto", control<QAbstractButton>(window, "SSCommand1")->text());
   EXPECT_EQ("F&ine Sessione", control<QAbstractButton>(window, "SSCommand10")->text());
 }
@@ -496,16 +501,49 @@ TEST_F(GestCantiereTest, HintsFollowThePointer) {
                       Qt::NoModifier);
     QCoreApplication::sendEvent(lista().centralWidget(), &event);
   };
+  // Whole: the text's lines lie inside the panel, and the panel clear of the grid and the buttons below.
+  auto* panel = control<QLabel>(lista(), "SSPanel1");
+  auto shownWhole = [panel] {
+    const QRect room = panel->contentsRect();
+    const int flags = int(panel->alignment()) | (panel->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    return room.contains(panel->fontMetrics().boundingRect(room, flags, panel->text()));
+  };
+  for (const char* below : {"DBGrid1", "SSCommand1", "SSCommand10"}) {
+    EXPECT_FALSE(panel->geometry().intersects(control(lista(), below)->geometry())) << below;
+  }
   for (const auto& [name, text] : hints) {
     SCOPED_TRACE(name);
     enter(control(lista(), name));
     EXPECT_EQ(QString::fromUtf8(text), hint());
+    EXPECT_TRUE(shownWhole());
     moveOnBackground();
     EXPECT_EQ(QString(), hint());
   }
   enter(control(lista(), "SSCommand3"));
   for (const char* name : {"SSCommand7", "SSCommand8", "Text3"}) enter(control(lista(), name));
   EXPECT_EQ("Salva", hint());  // no hint of their own: the panel keeps its text
+}
+
+TEST_F(GestCantiereTest, PictureButtonsOfTheListAreDrawnAlikeInColour) {
+  // The greyed look of a disabled button: no dark line and no colour.
+  for (const char* name : {"SSCommand5", "SSCommand3", "SSCommand4", "SSCommand2"}) {
+    SCOPED_TRACE(name);
+    auto* button = control<QAbstractButton>(lista(), name);
+    EXPECT_TRUE(button->isEnabled());
+    const QImage picture = button->icon().pixmap(button->iconSize()).toImage();
+    int darkest = 255;
+    int mostColoured = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        if (c.alpha() < 128) continue;
+        darkest = std::min(darkest, c.lightness());
+        mostColoured = std::max(mostColoured, c.hslSaturation());
+      }
+    }
+    EXPECT_LT(darkest, 80);
+    EXPECT_GT(mostColoured, 100);
+  }
 }
 
 TEST_F(GestCantiereTest, ButtonsShowTheirWindowsModeless) {
@@ -556,6 +594,8 @@ TEST_F(GestCantiereTest, NewJobFromTheWizardIsCurrentAtTheEndOfTheList) {
 TEST_F(GestCantiereTest, Screenshot) {
   for (const char* name : {"Scuola elementare", "Palestra comunale", "Magazzino"}) job(name);
   lista().show();
+  QEnterEvent pointerOnGrid(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));  // the longest hint
+  QCoreApplication::sendEvent(grid(), &pointerOnGrid);
   const QString path = testsupport::testArtifactPath("gestcantiere.png");
   ASSERT_TRUE(lista().grab().save(path));
   QImage image(path);
