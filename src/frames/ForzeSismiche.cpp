@@ -1,0 +1,56 @@
+#include "frames/ForzeSismiche.h"
+
+#include <cmath>
+
+#include "db/NumberText.h"
+
+namespace frames {
+
+double arrotondaCentesimi(double x) { return db::parseLocale(db::formatMask(x, "0.00")).value_or(x); }
+
+std::optional<std::array<double, 5>> coefficientiNumerici(const model::Coefficients& coefficienti) {
+  std::array<double, 5> valori{};
+  for (std::size_t i = 0; i < valori.size(); ++i) {
+    const std::optional<double> v = db::parseLocale(coefficienti.texts[i]);
+    if (!v) return std::nullopt;
+    valori[i] = *v;
+  }
+  return valori;
+}
+
+std::optional<std::vector<double>> forzeSismiche(double S, double R, double E, double B, double I,
+                                                 const std::vector<PianoSismico>& piani) {
+  const double C = (S - 2) / 100;
+  std::vector<double> z(piani.size());
+  double sommaW = 0;
+  double sommaWz = 0;
+  double quota = 0;
+  for (std::size_t k = 0; k < piani.size(); ++k) {
+    quota += piani[k].alt;
+    z[k] = quota;
+    sommaW += piani[k].peso;
+    sommaWz += piani[k].peso * z[k];
+  }
+  if (sommaWz == 0 || !std::isfinite(sommaWz)) return std::nullopt;
+  std::vector<double> forze(piani.size());
+  for (std::size_t k = 0; k < piani.size(); ++k) {
+    const double gamma = z[k] * sommaW / sommaWz;
+    const double F = C * R * E * B * I * gamma * piani[k].peso;
+    if (!std::isfinite(F)) return std::nullopt;
+    forze[k] = arrotondaCentesimi(F);  // the mask "##0.0#" keeps 2 decimals
+  }
+  return forze;
+}
+
+void salvaForzeSismiche(db::Database& database, std::int64_t job, const std::vector<double>& forze) {
+  db::Transaction transazione = database.begin();
+  for (std::size_t k = 0; k < forze.size(); ++k) {
+    database.exec(
+        "UPDATE Piano SET FxSchemaCaricoCond1 = ?1, FySchemaCaricoCond1 = 0, FxSchemaCaricoCond2 = 0, "
+        "FySchemaCaricoCond2 = ?1 WHERE NumCantiere = ?2 AND NumPiano = ?3",
+        {forze[k], job, std::int64_t(k + 1)});
+  }
+  transazione.commit();
+}
+
+}  // namespace frames

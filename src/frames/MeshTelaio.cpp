@@ -1,0 +1,316 @@
+#include "frames/MeshTelaio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "db/NumberText.h"
+#include "frames/ForzeSismiche.h"
+#include "model/Sezioni.h"
+
+namespace frames {
+
+namespace {
+
+using Campata = std::pair<std::int64_t, std::int64_t>;  // Pil1, Pil2
+
+bool presente(const db::Value& v) { return maiuscoloRifilato(v) == "SI"; }
+
+std::optional<std::int64_t> intero(const db::Value& v) {
+  if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+  return std::nullopt;
+}
+
+template <class T>
+std::string unisci(const std::vector<T>& items, std::string (*testo)(T)) {
+  std::string riga;
+  for (const T& item : items) {
+    if (!riga.empty()) riga += ',';
+    riga += testo(item);
+  }
+  return riga;
+}
+
+std::string testoIntero(std::int64_t n) { return std::to_string(n); }
+std::string testoNumero(int n) { return std::to_string(n); }
+std::string testoPunto(double x) { return db::pointForm(x); }
+
+// The rows a frame is read from: the first Trave / Pilastro row (rowid order)
+// of a place, through bound queries.
+class Lettore {
+ public:
+  struct Trave {
+    db::Value presente, sezione, carico;
+  };
+  struct Pilastro {
+    db::Value presente, sezione, barX, barY;
+  };
+
+  Lettore(db::Database& database, std::int64_t job) : db_(database), job_(job) {}
+
+  std::optional<Trave> trave(std::int64_t piano, const Campata& c) const {
+    auto righe = db_.query(
+        "SELECT Presente, Sezione, CaricoVert FROM Trave WHERE NumCantiere = ?1 AND Piano = ?2 "
+        "AND NumPil1 = ?3 AND NumPil2 = ?4 ORDER BY rowid LIMIT 1",
+        {job_, piano, c.first, c.second});
+    if (righe.empty()) return std::nullopt;
+    return Trave{righe[0][0], righe[0][1], righe[0][2]};
+  }
+
+  std::optional<Pilastro> pilastro(std::int64_t piano, std::int64_t numero) const {
+    auto righe = db_.query(
+        "SELECT Presente, Sezione, BarX, BarY FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 "
+        "AND NumPilastro = ?3 ORDER BY rowid LIMIT 1",
+        {job_, piano, numero});
+    if (righe.empty()) return std::nullopt;
+    return Pilastro{righe[0][0], righe[0][1], righe[0][2], righe[0][3]};
+  }
+
+  bool travePresente(std::int64_t piano, const Campata& c) const {
+    auto t = trave(piano, c);
+    return t && presente(t->presente);
+  }
+  bool pilastroPresente(std::int64_t piano, std::int64_t numero) const {
+    auto p = pilastro(piano, numero);
+    return p && presente(p->presente);
+  }
+
+ private:
+  db::Database& db_;
+  std::int64_t job_;
+};
+
+// The spans of storey 1 chain over exactly the column lines: ascending, each
+// Pil2 the next Pil1.
+bool catenaCompleta(const std::vector<Campata>& campate, const std::vector<std::int64_t>& ritti) {
+  if (campate.empty() || ritti.size() != campate.size() + 1) return false;
+  for (std::size_t i = 0; i < campate.size(); ++i) {
+    if (campate[i].first != ritti[i] || campate[i].second != ritti[i + 1]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string maiuscoloRifilato(std::string_view testo) {
+  const std::size_t first = testo.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = testo.find_last_not_of(" \t");
+  std::string s(testo.substr(first, last - first + 1));
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  }
+  return s;
+}
+
+std::string maiuscoloRifilato(const db::Value& v) {
+  const auto* testo = std::get_if<std::string>(&v);
+  return testo != nullptr ? maiuscoloRifilato(std::string_view(*testo)) : std::string();
+}
+
+CatalogoSezioni CatalogoSezioni::leggi(db::Database& database) {
+  CatalogoSezioni catalogo;
+  const auto righe = database.query("SELECT Sez, Base, Altezza FROM Sezioni ORDER BY Sez");
+  for (const auto& r : righe) {
+    const std::optional<double> base = db::asDouble(r[1]);
+    const std::optional<double> altezza = db::asDouble(r[2]);
+    const std::optional<std::int64_t> sez = intero(r[0]);
+    if (!sez || !base || !altezza) throw RifiutoDati("catalogo delle sezioni vuoto o incompleto.");
+    catalogo.sezioni_.push_back({*sez, *base, *altezza});
+  }
+  if (catalogo.sezioni_.empty()) throw RifiutoDati("catalogo delle sezioni vuoto o incompleto.");
+  return catalogo;
+}
+
+std::optional<int> CatalogoSezioni::posizione(std::int64_t sez) const {
+  auto it = std::lower_bound(sezioni_.begin(), sezioni_.end(), sez,
+                             [](const Sezione& s, std::int64_t n) { return s.sez < n; });
+  if (it == sezioni_.end() || it->sez != sez) return std::nullopt;
+  return int(it - sezioni_.begin()) + 1;
+}
+
+bool CatalogoSezioni::reale(int numero) const {
+  if (numero < 1 || numero > int(sezioni_.size())) return false;
+  const Sezione& s = sezioni_[std::size_t(numero - 1)];
+  return s.base * s.altezza != 0;  // the engine takes a section of no area as no member
+}
+
+std::string testoCarico(const std::optional<double>& carico) {
+  if (!carico || *carico == 0) return "-0";
+  return db::pointForm(-*carico);
+}
+
+std::string MeshTelaio::nome() const {
+  return "telaio " + db::boxText(numTelaio) + " in direzione " + direzione;
+}
+
+MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelaio, const std::string& direzione) {
+  MeshTelaio mesh;
+  mesh.numTelaio = numTelaio;
+  mesh.direzione = direzione;
+  const Lettore lettore(dati.database, dati.job);
+  auto nonMaglia = [&](std::int64_t piano) {
+    return RifiutoDati("il " + mesh.nome() + " non è una maglia rettangolare completa al piano " + std::to_string(piano) + ".");
+  };
+
+  // The spans by storey, in (Pil1, Pil2) order; the column lines.
+  std::map<std::int64_t, std::vector<Campata>> campate;
+  std::set<std::int64_t> ritti;
+  std::set<std::int64_t> pianiIncompleti;  // a span without its two columns
+  const auto righe = dati.database.query(
+      "SELECT NumPiano, Pil1, Pil2 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio IS ?2 "
+      "AND upper(trim(Direzione)) = ?3 AND NumPiano IS NOT NULL ORDER BY NumPiano, Pil1, Pil2, rowid",
+      {dati.job, numTelaio, direzione});
+  for (const auto& r : righe) {
+    const std::int64_t piano = *intero(r[0]);
+    const std::optional<std::int64_t> pil1 = intero(r[1]);
+    const std::optional<std::int64_t> pil2 = intero(r[2]);
+    if (!pil1 || !pil2) {
+      pianiIncompleti.insert(piano);
+      continue;
+    }
+    campate[piano].push_back({*pil1, *pil2});
+    ritti.insert(*pil1);
+    ritti.insert(*pil2);
+  }
+  mesh.ritti.assign(ritti.begin(), ritti.end());
+
+  const std::vector<Campata> primo = campate.count(1) ? campate[1] : std::vector<Campata>{};
+  if (pianiIncompleti.count(1) || !catenaCompleta(primo, mesh.ritti)) throw nonMaglia(1);
+
+  // Levels: the storeys with a present beam, and the highest storey above
+  // them (up to the top span storey) holding a present column on a column line.
+  std::set<std::int64_t, std::greater<>> livelli;
+  for (const auto& [piano, lista] : campate) {
+    for (const Campata& c : lista) {
+      if (lettore.travePresente(piano, c)) {
+        livelli.insert(piano);
+        break;
+      }
+    }
+  }
+  const std::int64_t sopraTravi = livelli.empty() ? 0 : *livelli.begin();
+  for (std::int64_t piano = campate.rbegin()->first; piano > sopraTravi; --piano) {
+    const bool conPilastro = std::any_of(mesh.ritti.begin(), mesh.ritti.end(),
+                                         [&](std::int64_t c) { return lettore.pilastroPresente(piano, c); });
+    if (conPilastro) {
+      livelli.insert(piano);
+      break;
+    }
+  }
+  if (livelli.empty()) throw nonMaglia(1);
+  for (auto it = livelli.rbegin(); it != livelli.rend(); ++it) {
+    const std::int64_t piano = *it;
+    const bool esiste = piano >= 1 && piano <= std::int64_t(dati.quote.size());
+    if (!esiste || pianiIncompleti.count(piano) || campate[piano] != primo) throw nonMaglia(piano);
+  }
+
+  // Position and span lengths from the storey-1 columns.
+  std::vector<std::pair<double, double>> posizioni;
+  for (std::int64_t c : mesh.ritti) {
+    const auto p = lettore.pilastro(1, c);
+    const std::optional<double> x = p ? db::asDouble(p->barX) : std::nullopt;
+    const std::optional<double> y = p ? db::asDouble(p->barY) : std::nullopt;
+    if (!x || !y) {
+      throw RifiutoDati("manca la posizione del pilastro " + std::to_string(c) + " al piano 1 (" +
+                        mesh.nome() + ").");
+    }
+    posizioni.push_back({*x, *y});
+  }
+  mesh.x = posizioni[0].first;
+  mesh.y = posizioni[0].second;
+  for (std::size_t i = 0; i + 1 < posizioni.size(); ++i) {
+    const double dx = posizioni[i + 1].first - posizioni[i].first;
+    const double dy = posizioni[i + 1].second - posizioni[i].second;
+    mesh.luci.push_back(arrotondaCentesimi(std::sqrt(dx * dx + dy * dy)));
+  }
+
+  // Members, levels from the top.
+  const CatalogoSezioni& catalogo = dati.catalogo;
+  auto numeroSezione = [&](const db::Value& sezione, auto&& membro, std::int64_t piano) -> std::optional<int> {
+    const std::optional<std::int64_t> sez = intero(sezione);
+    if (!sez) return std::nullopt;
+    const std::optional<int> numero = catalogo.posizione(*sez);
+    if (!numero) {
+      throw RifiutoDati("la sezione " + std::to_string(*sez) + " " + membro + " al piano " + std::to_string(piano) +
+                        " (" + mesh.nome() + ") non è nel catalogo.");
+    }
+    return numero;
+  };
+  std::vector<std::int64_t> ordine(livelli.begin(), livelli.end());
+  for (std::size_t i = 0; i < ordine.size(); ++i) {
+    LivelloTelaio livello;
+    livello.piano = ordine[i];
+    const double sotto = i + 1 < ordine.size() ? dati.quote[std::size_t(ordine[i + 1] - 1)] : 0;
+    livello.altezza = dati.quote[std::size_t(livello.piano - 1)] - sotto;
+    for (const Campata& c : primo) {
+      const auto t = lettore.trave(livello.piano, c);
+      std::optional<int> numero;
+      if (t && presente(t->presente)) {
+        numero = numeroSezione(t->sezione, "della trave " + std::to_string(c.first) + "-" + std::to_string(c.second),
+                               livello.piano);
+      }
+      livello.travi.push_back(numero.value_or(catalogo.nulla()));
+      livello.carichi.push_back(t ? db::asDouble(t->carico) : std::nullopt);
+    }
+    for (std::int64_t numeroPilastro : mesh.ritti) {
+      const auto p = lettore.pilastro(livello.piano, numeroPilastro);
+      std::optional<int> numero;
+      if (p && presente(p->presente)) {
+        numero = numeroSezione(p->sezione, "del pilastro " + std::to_string(numeroPilastro), livello.piano);
+      }
+      if (numero && direzione == "Y") {
+        const CatalogoSezioni::Sezione& propria = catalogo.sezioni()[std::size_t(*numero - 1)];
+        const auto girata = model::sectionBySides(dati.database, propria.altezza, propria.base);
+        const std::optional<int> numeroGirata = girata ? catalogo.posizione(girata->sez) : std::nullopt;
+        if (numeroGirata) {
+          numero = numeroGirata;
+        } else {
+          mesh.senzaRuotata.insert(propria.sez);
+        }
+      }
+      livello.pilastri.push_back(numero.value_or(catalogo.nulla()));
+    }
+    mesh.livelli.push_back(std::move(livello));
+  }
+  return mesh;
+}
+
+std::vector<std::string> MeshTelaio::righeGeometria() const {
+  std::vector<double> altezze;
+  std::vector<int> travi;
+  std::vector<int> pilastri;
+  std::vector<std::int64_t> piani;
+  for (const LivelloTelaio& l : livelli) {
+    altezze.push_back(l.altezza);
+    travi.insert(travi.end(), l.travi.begin(), l.travi.end());
+    pilastri.insert(pilastri.end(), l.pilastri.begin(), l.pilastri.end());
+    piani.insert(piani.begin(), l.piano);
+  }
+  return {
+      std::to_string(ritti.size()) + "," + std::to_string(livelli.size()) + ",0",
+      unisci(ritti, testoIntero),
+      unisci(altezze, testoPunto),
+      unisci(luci, testoPunto),
+      unisci(travi, testoNumero),
+      unisci(pilastri, testoNumero),
+      unisci(piani, testoIntero),
+  };
+}
+
+std::vector<std::string> MeshTelaio::righeCarichi(const CatalogoSezioni& catalogo) const {
+  std::vector<std::string> righe{"1,0,0,0"};
+  for (const LivelloTelaio& l : livelli) {
+    std::string riga;
+    for (std::size_t i = 0; i < l.travi.size(); ++i) {
+      if (!catalogo.reale(l.travi[i])) continue;
+      if (!riga.empty()) riga += ',';
+      riga += testoCarico(l.carichi[i]);
+    }
+    if (!riga.empty()) righe.push_back(riga);
+  }
+  return righe;
+}
+
+}  // namespace frames
