@@ -6,8 +6,10 @@
 // report was written.
 #include <csignal>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/Calcolo.h"
@@ -40,7 +42,7 @@ constexpr const char* kAiuto =
     "  /OUT=file             report\n"
     "  /TEM=cartella         cartella dei file temporanei\n"
     "  /E                    esegui subito (sempre implicito)\n"
-    "  --help, --version\n"
+    "  -h, --help, --version\n"
     "\n"
     "Impostazioni: predefinite, poi quenzar.ini nella cartella del programma, poi gli\n"
     "switches. Codici di uscita: 0 calcolo completato, 1 dati non accettati, 2 errore\n"
@@ -52,6 +54,7 @@ class PortaConsole : public engine::PortaCalcolo {
   void messaggio(const std::string& titolo, const std::string& testo, numeric::Icona) override {
     std::cerr << titolo << ": " << testo << '\n';
   }
+  void fileRifiutato(const std::string& motivo) override { std::cerr << "quenzar: " << motivo << '\n'; }
   std::string ScegliProgramma() override {
     std::cerr << "Tipologia del file di input non riconosciuta: usare /PROG=GEN, /PROG=RET o "
                  "/PROG=SPA\n";
@@ -64,6 +67,14 @@ void registraProgrammi(engine::TabellaProgrammi& programmi) {
   programmi.GEN = engine::CalcoloDaskel;
   programmi.RET = engine::CalcoloPlovet;
   programmi.SPA = spaceframe::EseguiCalcoloZolmir;
+}
+
+// An argument the switches left that reads as one ("/XYZ"), not as a path:
+// no further '/' and nothing of that name on the disk.
+bool switchSconosciuto(const std::string& argomento) {
+  std::error_code ec;
+  return argomento.size() > 1 && argomento.front() == '/' && argomento.find('/', 1) == std::string::npos &&
+         !std::filesystem::exists(argomento, ec);
 }
 
 int codiceUscita(engine::EsitoCalcolo esito) {
@@ -83,7 +94,7 @@ int codiceUscita(engine::EsitoCalcolo esito) {
 
 int esegui(const std::vector<std::string>& argomenti) {
   for (const std::string& a : argomenti) {
-    if (a == "--help") {
+    if (a == "--help" || a == "-h") {
       std::cout << kUso << kAiuto;
       return 0;
     }
@@ -96,8 +107,14 @@ int esegui(const std::vector<std::string>& argomenti) {
   engine::ImpostazioniPredefinite(impostazioni);
   engine::LeggiFileIni(impostazioni, numeric::PercorsoApp());
   const std::vector<std::string> fileDati = engine::LeggiRigaComando(impostazioni, argomenti);
-  if (fileDati.size() == 1) impostazioni.FileInp = fileDati.front();
-  if (fileDati.size() > 1 || impostazioni.FileInp.empty()) {
+  bool sconosciute = false;
+  for (const std::string& a : fileDati) {
+    if (!switchSconosciuto(a)) continue;
+    std::cerr << "quenzar: opzione sconosciuta: " << a << '\n';
+    sconosciute = true;
+  }
+  if (fileDati.size() == 1 && !sconosciute) impostazioni.FileInp = fileDati.front();
+  if (sconosciute || fileDati.size() > 1 || impostazioni.FileInp.empty()) {
     std::cerr << kUso;
     return 3;
   }

@@ -1,9 +1,11 @@
 #include "engine/Calcolo.h"
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <system_error>
 #include <unistd.h>
 
 #include "engine/EsecuzioneInterrotta.h"
@@ -35,6 +37,20 @@ bool stessoFile(const std::string& a, const std::string& b) {
   if (ugualiSenzaMaiuscole(a, b)) return true;
   std::error_code ec;
   return fs::equivalent(a, b, ec) && !ec;
+}
+
+// The system's text of the last error, or `altrimenti` when it gave none.
+std::string testoErrno(const char* altrimenti) {
+  return errno != 0 ? std::generic_category().message(errno) : altrimenti;
+}
+
+// Why `percorso` is no regular file: the system's text of its status.
+std::string nonFileRegolare(const std::string& percorso) {
+  std::error_code ec;
+  const fs::file_status stato = fs::status(percorso, ec);
+  if (ec) return ec.message();
+  if (fs::is_directory(stato)) return std::generic_category().message(EISDIR);
+  return "is not a regular file";
 }
 
 const Programma* programmaPer(const TabellaProgrammi& programmi, const std::string& tipo) {
@@ -95,8 +111,10 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
 
 EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta,
                            const TabellaProgrammi& programmi) {
-  if (!VerificaFile(impostazioni.FileInp, impostazioni.FileOut)) {
+  std::string motivo;
+  if (!VerificaFile(impostazioni.FileInp, impostazioni.FileOut, motivo)) {
     erroreFile(porta);
+    porta.fileRifiutato(motivo);
     return EsitoCalcolo::ErroreFile;
   }
   RiconosciProgramma(impostazioni.FileInp, impostazioni.TipoProgramma, porta);
@@ -125,19 +143,38 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
 }
 
 bool VerificaFile(const std::string& FileInp, std::string& FileOut) {
-  if (!numeric::EsisteFile(FileInp)) return false;
+  std::string motivo;
+  return VerificaFile(FileInp, FileOut, motivo);
+}
+
+bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo) {
+  const auto rifiuta = [&motivo](const std::string& percorso, const std::string& perche) {
+    motivo = percorso + ": " + perche;
+    return false;
+  };
+  if (!numeric::EsisteFile(FileInp)) return rifiuta(FileInp, nonFileRegolare(FileInp));
   if (FileOut.empty()) FileOut = NomeFileOutput(FileInp);
-  if (stessoFile(FileInp, FileOut)) return false;
+  if (stessoFile(FileInp, FileOut)) return rifiuta(FileOut, "is the input file");
   {
+    errno = 0;
     std::ifstream in(FileInp, std::ios::binary);
-    if (!in.is_open()) return false;
+    if (!in.is_open()) return rifiuta(FileInp, testoErrno("cannot be read"));
     LettoreDati dati(in);
     std::string riga;
-    if (!dati.leggiRigaIntera(riga)) return false;  // empty, or only an end mark
+    if (!dati.leggiRigaIntera(riga)) return rifiuta(FileInp, "is empty");  // or only an end mark
   }
-  { std::ofstream out(FileOut, std::ios::binary | std::ios::trunc); }
-  if (!numeric::EsisteFile(FileOut)) return false;
-  return access(FileOut.c_str(), W_OK) == 0;
+  // Opened for writing, a FIFO would wait for a reader and a device is no report.
+  std::error_code ec;
+  if (fs::exists(fs::status(FileOut, ec)) && !numeric::EsisteFile(FileOut)) {
+    return rifiuta(FileOut, nonFileRegolare(FileOut));
+  }
+  errno = 0;
+  if (!std::ofstream(FileOut, std::ios::binary | std::ios::trunc).is_open()) {
+    return rifiuta(FileOut, testoErrno("cannot be created"));
+  }
+  if (!numeric::EsisteFile(FileOut)) return rifiuta(FileOut, nonFileRegolare(FileOut));
+  if (access(FileOut.c_str(), W_OK) != 0) return rifiuta(FileOut, testoErrno("cannot be written"));
+  return true;
 }
 
 void RiconosciProgramma(const std::string& FileInp, std::string& TipoProgramma,

@@ -31,6 +31,9 @@ class PortaCalcolo : public numeric::Messaggi, public Notifiche {
   virtual std::string ScegliProgramma() = 0;
   // Date and time for the report header.
   virtual DataOra adesso() { return DataOraLocale(); }
+  // Why the file check refused the run, "<path>: <reason>", after its box;
+  // the command-line program writes it on stderr, the windows show only the box.
+  virtual void fileRifiutato(const std::string& /*motivo*/) {}
 };
 
 // A program's driver: reads, analyses and writes the report of one run.
@@ -77,7 +80,12 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
 // the report must not be the input (same name letter case aside, or the same
 // file by std::filesystem::equivalent), tested before it is touched; then the
 // report is created or emptied and must exist as a file the user may write.
+// The report must be a regular file or not exist yet (a FIFO would wait for
+// a reader). On refusal `motivo` says which file and why: the system's text
+// ("No such file or directory", "Is a directory", "Permission denied") or
+// "is empty", "is not a regular file", "is the input file".
 bool VerificaFile(const std::string& FileInp, std::string& FileOut);
+bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo);
 
 // Program recognition from line 1 of the input in capitals: "DASKEL" gives
 // "GEN", else "PLOVET" "RET", else "ZOLMIR" "SPA"; without a keyword a

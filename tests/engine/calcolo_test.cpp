@@ -68,31 +68,42 @@ class Calcolo : public ::testing::Test {
 
 // ----- file check -----
 
-TEST_F(Calcolo, VerificaFileRifiuta) {
+TEST_F(Calcolo, VerificaFileRifiutaENeDiceIlMotivo) {
   const std::string dati = "DASKEL,Telaio\r\n";
   const std::string inp = scrivi("edif.inp", dati);
   fs::create_symlink(inp, cartella_ / "collegamento.out");
   fs::create_directory(cartella_ / "cartella.out");
+  const std::string coda = (cartella_ / "coda.out").string();  // a FIFO nobody reads
+  ASSERT_EQ(mkfifo(coda.c_str(), 0600), 0);
   const std::string relativo = fs::relative(inp, fs::current_path()).string();
+  const std::string manca = (cartella_ / "manca.inp").string();
+  const std::string cartella = (cartella_ / "cartella.out").string();
   const struct {
     std::string ingresso;
     std::string uscita;
+    std::string motivo;
   } casi[] = {
-      {(cartella_ / "manca.inp").string(), ""},
-      {"", ""},
-      {scrivi("vuoto.inp", ""), ""},
-      {scrivi("bom.inp", "\xEF\xBB\xBF"), ""},
-      {scrivi("finedati.inp", "\x1A\x1A\x1A\r\nDASKEL\r\n"), ""},
-      {inp, (cartella_ / "EDIF.INP").string()},
-      {inp, inp},
-      {inp, relativo},
-      {inp, (cartella_ / "collegamento.out").string()},
-      {inp, (cartella_ / "manca" / "edif.out").string()},
-      {inp, (cartella_ / "cartella.out").string()},
+      {manca, "", manca + ": No such file or directory"},
+      {"", "", ": No such file or directory"},
+      {cartella, "", cartella + ": Is a directory"},
+      {coda, "", coda + ": is not a regular file"},
+      {scrivi("vuoto.inp", ""), "", (cartella_ / "vuoto.inp").string() + ": is empty"},
+      {scrivi("bom.inp", "\xEF\xBB\xBF"), "", (cartella_ / "bom.inp").string() + ": is empty"},
+      {scrivi("finedati.inp", "\x1A\x1A\x1A\r\nDASKEL\r\n"), "", (cartella_ / "finedati.inp").string() + ": is empty"},
+      {inp, (cartella_ / "EDIF.INP").string(), (cartella_ / "EDIF.INP").string() + ": is the input file"},
+      {inp, inp, inp + ": is the input file"},
+      {inp, relativo, relativo + ": is the input file"},
+      {inp, (cartella_ / "collegamento.out").string(), (cartella_ / "collegamento.out").string() + ": is the input file"},
+      {inp, (cartella_ / "manca" / "edif.out").string(),
+       (cartella_ / "manca" / "edif.out").string() + ": No such file or directory"},
+      {inp, cartella, cartella + ": Is a directory"},
+      {inp, coda, coda + ": is not a regular file"},
   };
   for (const auto& c : casi) {
     std::string uscita = c.uscita;
-    EXPECT_FALSE(engine::VerificaFile(c.ingresso, uscita)) << c.ingresso << " -> " << c.uscita;
+    std::string motivo;
+    EXPECT_FALSE(engine::VerificaFile(c.ingresso, uscita, motivo)) << c.ingresso << " -> " << c.uscita;
+    EXPECT_EQ(motivo, c.motivo);
   }
   EXPECT_EQ(leggi(inp), dati) << "the input must never be emptied";
 }

@@ -1,4 +1,5 @@
 // The command-line program, run as a child process on files in a temporary folder.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -55,9 +56,13 @@ TEST_F(Quenzar, AiutoEVersione) {
   const Uscita aiuto = quenzar({"--help"});
   EXPECT_EQ(aiuto.codice, 0);
   EXPECT_TRUE(aiuto.out.starts_with("uso: quenzar [switches] [input-file]\n"));
-  for (const char* s : {"/PROG=GEN|RET|SPA", "/INP=", "/OUT=", "/TEM=", "/S=CQC", "/NDT"}) {
+  for (const char* s : {"/PROG=GEN|RET|SPA", "/INP=", "/OUT=", "/TEM=", "/S=CQC", "/NDT", "-h, --help"}) {
     EXPECT_NE(aiuto.out.find(s), std::string::npos) << s;
   }
+  const Uscita breve = quenzar({"-h"});
+  EXPECT_EQ(breve.codice, 0);
+  EXPECT_EQ(breve.out, aiuto.out);
+  EXPECT_EQ(breve.err, "");
   const Uscita versione = quenzar({"--version"});
   EXPECT_EQ(versione.codice, 0);
   EXPECT_EQ(versione.out, "quenzar 1.0.0\n");
@@ -75,13 +80,43 @@ TEST_F(Quenzar, UsoErrato) {
   }
 }
 
-TEST_F(Quenzar, FileDatiMancante) {
-  const Uscita u = quenzar({(cartella_ / "manca.inp").string()});
+TEST_F(Quenzar, SwitchSconosciuto) {
+  const std::string inp = scrivi("a.inp", "DASKEL,A\r\n");
+  const Uscita u = quenzar({"/xyz", "/OR", inp});
   EXPECT_EQ(u.codice, 3);
-  EXPECT_EQ(u.err,
-            "Errore nell'aperture dei files: Attenzione si è verificato un errore nell'accesso o "
-            "nella lettura dei files di input o di output: impossibile effettuare il calcolo\n");
+  EXPECT_EQ(u.err, "quenzar: opzione sconosciuta: /xyz\nuso: quenzar [switches] [input-file]\n");
   EXPECT_EQ(u.out, "");
+  EXPECT_FALSE(fs::exists(cartella_ / "a.out"));
+}
+
+TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
+  const std::string inp = scrivi("edif.inp", "DASKEL,T\r\n");
+  const std::string coda = (cartella_ / "coda.out").string();  // a FIFO nobody reads
+  ASSERT_EQ(mkfifo(coda.c_str(), 0600), 0);
+  fs::create_directory(cartella_ / "cartella");
+  const std::string manca = (cartella_ / "manca.inp").string();
+  const std::string cartella = (cartella_ / "cartella").string();
+  const std::string vuoto = scrivi("vuoto.inp", "");
+  const struct {
+    std::vector<std::string> argomenti;
+    std::string riga;
+  } casi[] = {
+      {{manca}, "quenzar: " + manca + ": No such file or directory\n"},
+      {{cartella}, "quenzar: " + cartella + ": Is a directory\n"},
+      {{vuoto}, "quenzar: " + vuoto + ": is empty\n"},
+      {{"/OUT=" + coda, inp}, "quenzar: " + coda + ": is not a regular file\n"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.riga);
+    const Uscita u = quenzar(c.argomenti);
+    EXPECT_FALSE(u.scaduto);
+    EXPECT_EQ(u.codice, 3);
+    EXPECT_EQ(u.err,
+              "Errore nell'aperture dei files: Attenzione si è verificato un errore nell'accesso o "
+              "nella lettura dei files di input o di output: impossibile effettuare il calcolo\n" +
+                  c.riga);
+    EXPECT_EQ(u.out, "");
+  }
 }
 
 TEST_F(Quenzar, FileSenzaParolaChiaveESenzaProg) {
