@@ -1,0 +1,77 @@
+// The new-structure wizard on its largest usual job: 15 storeys on a 20 x 20
+// grid (6,000 columns, 11,400 beams, 11,400 spans), driven through its
+// buttons offscreen: the floors, the column grid and its lines, the page-2
+// tables generated and filled, then the save into a fresh database file.
+// Target: generation and save under 1 s.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "model/AppContext.h"
+#include "support/db/TempDatabase.h"
+#include "ui/Dialogs.h"
+#include "ui/FlexGrid.h"
+#include "wizard/NewStrutt.h"
+
+namespace {
+
+// Names the job and lets every message pass.
+class NamingDialogs : public ui::Dialogs {
+ protected:
+  bool message(ui::PromptKind, const QString& text, const QString&, ui::Icon) override {
+    std::fprintf(stderr, "wizard_bench: unexpected message %s\n", text.toStdString().c_str());
+    std::abort();
+  }
+  std::optional<QString> input(const QString&, const QString&, const QString&, std::optional<QPoint>) override {
+    return QStringLiteral("Benchmark");
+  }
+};
+
+void choose(wizard::NewStrutt& w, const char* list, int value) {
+  w.findChild<QListWidget*>(QString::fromLatin1(list))->setCurrentRow(value - 1);
+}
+
+void BM_CreaESalvaStruttura(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    testsupport::TempDatabase tdb;
+    NamingDialogs dialogs;
+    model::AppContext context(tdb.db(), dialogs, tdb.paths());
+    wizard::NewStrutt& w = context.windows().get<wizard::NewStrutt>();
+    w.show();
+    state.ResumeTiming();
+
+    choose(w, "List1", 15);
+    w.creaPiani();
+    w.passaAStrutturaEdificio();
+    choose(w, "List2", 20);
+    choose(w, "List3", 20);
+    w.creaPilastri();
+    w.creaFiliPilastri();
+    w.creaStruttura();
+    benchmark::DoNotOptimize(w.grid(7).rows());
+    w.salvaStruttura();
+
+    state.PauseTiming();
+    if (tdb.db().queryValue("SELECT count(*) FROM Trave") != db::Value{std::int64_t{11400}}) std::abort();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CreaESalvaStruttura)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
