@@ -206,16 +206,16 @@ QWidget* NewStrutt::buildPicker(int k, const char* frameName, const char* gridNa
                                 QTableView*& view, ui::RecordSetModel& model, std::array<QLabel*, 3>& values,
                                 const std::array<const char*, 3>& valueNames, const char* applyName,
                                 void (NewStrutt::*apply)()) {
-  QWidget* picker = holder(255, 250);
+  QWidget* picker = holder(265, 250);
   cornici_[std::size_t(k)] = cornice(picker, frameName);
-  auto* bar = caption(picker, title, QRect(8, 24, 150, 18));
+  auto* bar = caption(picker, title, QRect(8, 24, 162, 18));
   bar->setObjectName(QString::fromLatin1(gridName) + QStringLiteral("Caption"));
   bar->setAlignment(Qt::AlignCenter);
   bar->setWordWrap(false);
   bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
   view = new QTableView(picker);
   view->setObjectName(QString::fromLatin1(gridName));
-  view->setGeometry(8, 42, 150, 160);
+  view->setGeometry(8, 42, 162, 160);
   view->verticalHeader()->setDefaultSectionSize(18);
   QPalette teal = view->palette();
   teal.setColor(QPalette::Base, QColor(0, 128, 128));
@@ -231,13 +231,13 @@ QWidget* NewStrutt::buildPicker(int k, const char* frameName, const char* gridNa
 
   const QString titles[] = {QStringLiteral("Sezione n*"), QStringLiteral("Base (m)"), QStringLiteral("Altezza (m)")};
   for (int i = 0; i < 3; ++i) {
-    caption(picker, titles[i], QRect(166, 42 + 44 * i, 85, 16));
+    caption(picker, titles[i], QRect(178, 42 + 44 * i, 85, 16));
     values[std::size_t(i)] = new QLabel(picker);
     values[std::size_t(i)]->setObjectName(QString::fromLatin1(valueNames[std::size_t(i)]));
-    values[std::size_t(i)]->setGeometry(166, 58 + 44 * i, 80, 20);
+    values[std::size_t(i)]->setGeometry(178, 58 + 44 * i, 80, 20);
     values[std::size_t(i)]->setFrameShape(QFrame::Box);
   }
-  comando(button(picker, applyName, QStringLiteral("Applica"), QRect(166, 210, 80, 28)), apply);
+  comando(button(picker, applyName, QStringLiteral("Applica"), QRect(178, 210, 80, 28)), apply);
   return picker;
 }
 
