@@ -18,8 +18,10 @@
 #include "enginewindow/formAbout.h"
 #include "model/AppContext.h"
 #include "model/Controls.h"
+#include "model/CoordPil.h"
 #include "model/FrmPiano.h"
 #include "model/FrmPil.h"
+#include "model/SelPil.h"
 #include "model/frmTrave.h"
 #include "ui/WindowUtils.h"
 #include "wizard/NewStrutt.h"
@@ -312,6 +314,8 @@ void GestCantiere::eliminaCantiere() {
     context_.windows().unload<FrmPiano>();
     context_.windows().unload<FrmPil>();
     context_.windows().unload<frmTrave>();
+    context_.windows().unload<SelPil>();
+    context_.windows().unload<CoordPil>();
     context_.setOpenJob(std::nullopt);
   }
 }
