@@ -95,13 +95,12 @@ void CoordPil::pickColumn(int labelIndex, std::int64_t id, std::int64_t numPilas
 
 bool CoordPil::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == text1_ || watched == text2_) && event->type() == QEvent::KeyPress) {
-    if (spostaPilastro(static_cast<QLineEdit*>(watched), static_cast<QKeyEvent*>(event)->key())) return true;
+    if (spostaPilastro(static_cast<QKeyEvent*>(event)->key())) return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
-bool CoordPil::spostaPilastro(QLineEdit* box, int key) {
-  Q_UNUSED(box);
+bool CoordPil::spostaPilastro(int key) {
   StructureView& view = context_.structureView();
   view.setMarkerVisible(false);
   view.hidePointerLabel();
@@ -113,11 +112,22 @@ bool CoordPil::spostaPilastro(QLineEdit* box, int key) {
   QLineEdit* changed = nullptr;
   double sign = 1;
   switch (key) {
-    case Qt::Key_Up: changed = text2_; break;
-    case Qt::Key_Down: changed = text2_; sign = -1; break;
-    case Qt::Key_Left: changed = text1_; sign = -1; break;
-    case Qt::Key_Right: changed = text1_; break;
-    default: return false;
+    case Qt::Key_Up:
+      changed = text2_;
+      break;
+    case Qt::Key_Down:
+      changed = text2_;
+      sign = -1;
+      break;
+    case Qt::Key_Left:
+      changed = text1_;
+      sign = -1;
+      break;
+    case Qt::Key_Right:
+      changed = text1_;
+      break;
+    default:
+      return false;
   }
   const std::optional<double> value = db::parseLocale(changed->text().toStdString());
   if (!value) return true;  // not a number: the arrow changes nothing

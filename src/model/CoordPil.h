@@ -38,9 +38,10 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
                   const QString& barYText);
   const std::optional<Pick>& pick() const { return pick_; }
 
-  // SpostaPilastro: a key pressed in the BarX or BarY box. Arrows move the
-  // column by the step; true when the key is taken here (arrows and Enter).
-  bool spostaPilastro(QLineEdit* box, int key);
+  // SpostaPilastro: a key pressed in the BarX or BarY box (both behave
+  // alike). Arrows move the column by the step, Enter saves; true when the key
+  // is taken here (arrows and Enter).
+  bool spostaPilastro(int key);
   // SalvaCoordinatePilastro: the boxes' coordinates into every row of the
   // picked column number; the window stays open.
   void salvaCoordinatePilastro();

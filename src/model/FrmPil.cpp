@@ -30,7 +30,8 @@ StoreyEditor::Design design() {
       .check1 = QRect(3000, 3840, 975, 255),
       .grid2 = QRect(4440, 120, 1935, 3495),
       .command1 = QRect(4440, 3840, 1935, 375),
-      .wholeStoreyQuestion = QStringLiteral("L'operazione modificherà la sezione a tutti i pilastri del piano in esame.  "),
+      .wholeStoreyQuestion =
+          QStringLiteral("L'operazione modificherà la sezione a tutti i pilastri del piano in esame.  "),
       .sectionMenuName = "mnuCambiaSezPil",
       .sectionMenu = QStringLiteral("Cambia Sezione al  Pilastro  in esame"),
       .wholeStoreyMenuName = "mnuCambiaSezPilTuttoPiano",
@@ -40,12 +41,11 @@ StoreyEditor::Design design() {
   };
 }
 
-constexpr int kPilastroFields = 16;
-
 }  // namespace
 
 FrmPil::FrmPil(AppContext& context) : StoreyEditor(context, design()) {
-  QAction* esporta = fileMenu()->addAction(QStringLiteral("Esporta Sezioni Pilastro del Piano Selezionato a tutti i Piani"));
+  QAction* esporta =
+      fileMenu()->addAction(QStringLiteral("Esporta Sezioni Pilastro del Piano Selezionato a tutti i Piani"));
   esporta->setObjectName("mnuExportSezAtuttiPiani");
   connect(esporta, &QAction::triggered, this, [this] { esportaSezioniPiani(); });
   addChiudi();
@@ -54,26 +54,12 @@ FrmPil::FrmPil(AppContext& context) : StoreyEditor(context, design()) {
 void FrmPil::unloadSelf() { context_.windows().unload<FrmPil>(); }
 
 void FrmPil::repos() {
-  for (int c = 0; c < kPilastroFields; ++c) {
-    griglia1_.setColumnHidden(c, true);
-    griglia1_.setColumnLocked(c, true);
-  }
-  const struct {
-    const char* field;
-    const char* caption;
-    int width;
-    const char* mask;
-  } shown[] = {{"NumPilastro", "Pil", 26, ""},  {"Sezione", "Sez", 26, ""},
-               {"Base", "Base", 30, "0.00"},    {"Alt", "Alt", 30, "0.00"},
-               {"Presente", "Stato Asta Presente", 55, ""}, {"InterPiano", "HPiano", 40, "0.00"}};
-  for (const auto& s : shown) {
-    const int c = data1_.tableDef().position(s.field);
-    griglia1_.setColumnCaption(c, QString::fromUtf8(s.caption));
-    griglia1_.setColumnWidth(c, s.width);
-    griglia1_.setColumnMask(c, QString::fromUtf8(s.mask));
-    griglia1_.setColumnHidden(c, false);
-  }
-  reposSezioni();
+  reposColumns({{"NumPilastro", "Pil", 26, ""},
+                {"Sezione", "Sez", 26, ""},
+                {"Base", "Base", 30, "0.00"},
+                {"Alt", "Alt", 30, "0.00"},
+                {"Presente", "Stato Asta Presente", 55, ""},
+                {"InterPiano", "HPiano", 40, "0.00"}});
 }
 
 void FrmPil::evidenziaPilastroInPianta() {
@@ -91,12 +77,9 @@ void FrmPil::evidenziaPilastroInPianta() {
   } else {
     view.setMarkerVisible(false);
   }
-  auto line = [this](const char* literal, const char* field) {
-    return QString::fromUtf8(literal) + QString::fromStdString(data1_.text(field));
-  };
-  view.setInfoLines({line("Pilasto n° ", "NumPilastro"), line("Piano n° ", "Piano"), line("Base = ", "Base"),
-                     line("Alt =  ", "Alt"), line("BarX = ", "BarX"), line("BarY = ", "BarY"),
-                     line("H Piano =  ", "InterPiano")});
+  view.setInfoLines({infoLine("Pilasto n° ", "NumPilastro"), infoLine("Piano n° ", "Piano"),
+                     infoLine("Base = ", "Base"), infoLine("Alt =  ", "Alt"), infoLine("BarX = ", "BarX"),
+                     infoLine("BarY = ", "BarY"), infoLine("H Piano =  ", "InterPiano")});
   view.setInfoVisible(true);
 }
 

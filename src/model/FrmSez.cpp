@@ -31,7 +31,8 @@ FrmSez::FrmSez(AppContext& context)
     const char* field;
     const char* caption;
     int left;
-  } boxes[] = {{"Text1", "Sez", "Sez n.", 120}, {"Text2", "Base", "Base m", 1080}, {"Text3", "Altezza", "Altezza m", 2040}};
+  } boxes[] = {
+      {"Text1", "Sez", "Sez n.", 120}, {"Text2", "Base", "Base m", 1080}, {"Text3", "Altezza", "Altezza m", 2040}};
   for (const auto& b : boxes) {
     QLineEdit* box = controls::textBox(central, b.name, b.left, 2520, 855, 285);
     fields_.push_back(std::make_unique<ui::FieldBinding>(box, bindings_, b.field, QString::fromUtf8(b.caption)));

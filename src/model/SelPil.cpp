@@ -62,7 +62,8 @@ void SelPil::eliminaPilastro() {
   if (!isNumber) return;  // the list holds only the numbers of clicked labels
 
   std::optional<ui::BusyCursor> busy(std::in_place);
-  if (!context_.dialogs().askYesNo(QStringLiteral("Eliminare il Pilastro N° ") + n + QStringLiteral(" dalla Pianta ?"))) {
+  if (!context_.dialogs().askYesNo(QStringLiteral("Eliminare il Pilastro N° ") + n +
+                                   QStringLiteral(" dalla Pianta ?"))) {
     return;
   }
   try {

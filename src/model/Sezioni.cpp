@@ -19,10 +19,10 @@ std::optional<SectionType> sectionByNumber(db::Database& database, std::int64_t 
 }
 
 std::optional<SectionType> sectionBySides(db::Database& database, double base, double altezza) {
-  return firstRow(database.query(
-      "SELECT Sez, Base, Altezza FROM Sezioni WHERE abs(Base - ?) < 1e-6 AND abs(Altezza - ?) < 1e-6 "
-      "ORDER BY rowid LIMIT 1",
-      {base, altezza}));
+  return firstRow(
+      database.query("SELECT Sez, Base, Altezza FROM Sezioni WHERE abs(Base - ?) < 1e-6 AND abs(Altezza - ?) < 1e-6 "
+                     "ORDER BY rowid LIMIT 1",
+                     {base, altezza}));
 }
 
 }  // namespace model

@@ -77,8 +77,8 @@ StoreyEditor::StoreyEditor(AppContext& context, const Design& design)
                                    design.buttonsLeft, 3960, design.buttonsWidth, 255);
   check1_ = new QCheckBox(QStringLiteral("Sezioni"), central);
   check1_->setObjectName("Check1");
-  check1_->setGeometry(ui::twipsRect(design.check1.x(), design.check1.y(), design.check1.width(),
-                                     design.check1.height()));
+  check1_->setGeometry(
+      ui::twipsRect(design.check1.x(), design.check1.y(), design.check1.width(), design.check1.height()));
   const QRect& c1 = design.command1;
   auto* cambia = controls::button(central, "SSCommand1", QStringLiteral("Cambia Sezione (F2)"), c1.x(), c1.y(),
                                   c1.width(), c1.height());
@@ -94,8 +94,7 @@ StoreyEditor::StoreyEditor(AppContext& context, const Design& design)
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  item(design.sectionMenuName, design.sectionMenu, [this] { cambiaSezione(); })
-      ->setShortcut(QKeySequence(Qt::Key_F2));
+  item(design.sectionMenuName, design.sectionMenu, [this] { cambiaSezione(); })->setShortcut(QKeySequence(Qt::Key_F2));
   item(design.wholeStoreyMenuName, design.wholeStoreyMenu, [this] { cambiaSezionePiano(); });
   item("mnuImpostaPresTutteAste", design.presentAllMenu, [this] { impostaPresenzaTutteAste(true); });
   item("mnuImpostaAssenzaTutteAste", design.absentAllMenu, [this] { impostaPresenzaTutteAste(false); });
@@ -145,18 +144,29 @@ void StoreyEditor::bindStorey(std::int64_t job, std::int64_t storey) {
   bound_ = {job, storey};
 }
 
-void StoreyEditor::reposSezioni() {
-  const struct {
-    const char* caption;
-    int width;
-    const char* mask;
-  } columns[] = {{"Sez", 26, ""}, {"Base", 30, "0.00"}, {"Alt", 30, "0.00"}};
+void StoreyEditor::reposColumns(std::initializer_list<ShownColumn> shown) {
+  for (int c = 0; c < griglia1_.columnCount(); ++c) {
+    griglia1_.setColumnHidden(c, true);
+    griglia1_.setColumnLocked(c, true);
+  }
+  for (const ShownColumn& s : shown) {
+    const int c = data1_.tableDef().position(s.field);
+    griglia1_.setColumnCaption(c, QString::fromUtf8(s.caption));
+    griglia1_.setColumnWidth(c, s.width);
+    griglia1_.setColumnMask(c, QString::fromUtf8(s.mask));
+    griglia1_.setColumnHidden(c, false);
+  }
+  const ShownColumn sections[] = {{"Sez", "Sez", 26, ""}, {"Base", "Base", 30, "0.00"}, {"Altezza", "Alt", 30, "0.00"}};
   for (int c = 0; c < 3; ++c) {
-    griglia2_.setColumnCaption(c, QString::fromUtf8(columns[c].caption));
-    griglia2_.setColumnWidth(c, columns[c].width);
-    griglia2_.setColumnMask(c, QString::fromUtf8(columns[c].mask));
+    griglia2_.setColumnCaption(c, QString::fromUtf8(sections[c].caption));
+    griglia2_.setColumnWidth(c, sections[c].width);
+    griglia2_.setColumnMask(c, QString::fromUtf8(sections[c].mask));
     griglia2_.setColumnLocked(c, true);
   }
+}
+
+QString StoreyEditor::infoLine(const char* literal, const char* field) const {
+  return QString::fromUtf8(literal) + QString::fromStdString(data1_.text(field));
 }
 
 void StoreyEditor::hideMarker() {
@@ -173,7 +183,8 @@ void StoreyEditor::mostraPannelloSezioni(bool shown) {
 void StoreyEditor::cambiaSezione() {
   commitTyped();
   if (!data1_.hasCurrent() || !data2_.hasCurrent()) return;
-  writeCurrentElement({{"Sezione", data2_.value("Sez")}, {"Base", data2_.value("Base")}, {"Alt", data2_.value("Altezza")}});
+  writeCurrentElement(
+      {{"Sezione", data2_.value("Sez")}, {"Base", data2_.value("Base")}, {"Alt", data2_.value("Altezza")}});
 }
 
 void StoreyEditor::writeCurrentElement(const std::vector<std::pair<const char*, db::Value>>& values) {
@@ -217,7 +228,8 @@ void StoreyEditor::cambiaSezionePiano() {
                            QStringLiteral("  Base: ") + text("Base") + QStringLiteral("  Alt: ") + text("Altezza") +
                            QStringLiteral(".  Proseguire ?");
   if (!context_.dialogs().askYesNo(question)) return;
-  writeEveryElement({{"Sezione", data2_.value("Sez")}, {"Base", data2_.value("Base")}, {"Alt", data2_.value("Altezza")}});
+  writeEveryElement(
+      {{"Sezione", data2_.value("Sez")}, {"Base", data2_.value("Base")}, {"Alt", data2_.value("Altezza")}});
 }
 
 void StoreyEditor::impostaPresenzaTutteAste(bool presente) {

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,7 +36,7 @@ class StoreyEditor : public QMainWindow, public ui::RegisteredWindow {
     QString caption;
     const char* table;
     std::vector<std::pair<std::string, bool>> order;  // of bindStorey's rows
-    QString storeyCaption;                             // followed by the storey
+    QString storeyCaption;                            // followed by the storey
     QString gridCaption;
     int height;
     int narrowWidth;
@@ -99,8 +100,18 @@ class StoreyEditor : public QMainWindow, public ui::RegisteredWindow {
   // The menu "&File" after the shared items; the editor adds its own, then addChiudi().
   QMenu* fileMenu() const { return file_; }
   void addChiudi();
-  // The section grid's layout (part of repos()).
-  void reposSezioni();
+  // One shown column of the element grid.
+  struct ShownColumn {
+    const char* field;
+    const char* caption;
+    int width;         // pixels
+    const char* mask;  // "" for the box text
+  };
+  // The grid layout: every column hidden and locked but the shown ones
+  // (hidden columns and locks of the element grid, then the section grid).
+  void reposColumns(std::initializer_list<ShownColumn> shown);
+  // An information line: the literal followed by the field's box text.
+  QString infoLine(const char* literal, const char* field) const;
   // Hides the selection frame of the structure window (nothing to hide when it is not loaded).
   void hideMarker();
   void redraw();

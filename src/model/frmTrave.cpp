@@ -30,7 +30,8 @@ StoreyEditor::Design design() {
       .check1 = QRect(3720, 3720, 975, 255),
       .grid2 = QRect(5160, 120, 1935, 3495),
       .command1 = QRect(5160, 3720, 1935, 375),
-      .wholeStoreyQuestion = QStringLiteral("L'operazione modificherà la sezione a tutte le travi del piano in esame.  "),
+      .wholeStoreyQuestion =
+          QStringLiteral("L'operazione modificherà la sezione a tutte le travi del piano in esame.  "),
       .sectionMenuName = "mnuCambiaSezTrave",
       .sectionMenu = QStringLiteral("Cambia Sezione alla Trave in esame"),
       .wholeStoreyMenuName = "mnuCambiaSezTraveTuttoPiano",
@@ -40,7 +41,6 @@ StoreyEditor::Design design() {
   };
 }
 
-constexpr int kTraveFields = 23;
 const QString kCarVert = QStringLiteral("CarVert");
 
 }  // namespace
@@ -56,26 +56,14 @@ frmTrave::frmTrave(AppContext& context) : StoreyEditor(context, design()) {
 void frmTrave::unloadSelf() { context_.windows().unload<frmTrave>(); }
 
 void frmTrave::repos() {
-  for (int c = 0; c < kTraveFields; ++c) {
-    griglia1_.setColumnHidden(c, true);
-    griglia1_.setColumnLocked(c, true);
-  }
-  const struct {
-    const char* field;
-    const char* caption;
-    int width;
-    const char* mask;
-  } shown[] = {{"Trave", "Trave", 35, ""},  {"Sezione", "Sez", 26, ""},     {"Base", "Base", 30, "0.00"},
-               {"Alt", "Alt", 30, "0.00"},  {"Presente", "Stato Asta Presente", 55, ""},
-               {"CaricoVert", "CarVert", 45, ""}, {"Dir", "Dir", 35, ""}};
-  for (const auto& s : shown) {
-    const int c = data1_.tableDef().position(s.field);
-    griglia1_.setColumnCaption(c, QString::fromUtf8(s.caption));
-    griglia1_.setColumnWidth(c, s.width);
-    griglia1_.setColumnMask(c, QString::fromUtf8(s.mask));
-    griglia1_.setColumnHidden(c, false);
-  }
-  reposSezioni();
+  reposColumns({{"Trave", "Trave", 35, ""},
+                {"Sezione", "Sez", 26, ""},
+                {"Base", "Base", 30, "0.00"},
+                {"Alt", "Alt", 30, "0.00"},
+                {"Presente", "Stato Asta Presente", 55, ""},
+                {"CaricoVert", "CarVert", 45, ""},
+                {"Dir", "Dir", 35, ""}});
+  // The vertical load is the one cell the user types into.
   griglia1_.setColumnLocked(data1_.tableDef().position("CaricoVert"), false);
 }
 
@@ -121,20 +109,18 @@ void frmTrave::mostraDatiTrave() {
     return;
   }
   posLabel();
-  auto line = [this](const char* literal, const char* field) {
-    return QString::fromUtf8(literal) + QString::fromStdString(data1_.text(field));
-  };
-  context_.structureView().setInfoLines({line("Trave ", "Trave"), line("Piano n.", "Piano"), line("Base = ", "Base"),
-                                         line("Alt. =  ", "Alt"), line("Carico Vert. =  ", "CaricoVert")});
+  context_.structureView().setInfoLines({infoLine("Trave ", "Trave"), infoLine("Piano n.", "Piano"),
+                                         infoLine("Base = ", "Base"), infoLine("Alt. =  ", "Alt"),
+                                         infoLine("Carico Vert. =  ", "CaricoVert")});
 }
 
 void frmTrave::impostaCaricoVerticale() {
   commitTyped();
   // Left edge at the screen's left, at the box's usual height (a third of the way down).
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  const std::optional<QString> answer = context_.dialogs().inputText(
-      QString(), QStringLiteral("Introdurre Carico Verticale."), QString(),
-      QPoint(screen.left(), screen.top() + screen.height() / 3));
+  const std::optional<QString> answer =
+      context_.dialogs().inputText(QString(), QStringLiteral("Introdurre Carico Verticale."), QString(),
+                                   QPoint(screen.left(), screen.top() + screen.height() / 3));
   if (!answer || answer->trimmed().isEmpty()) return;
   const std::optional<double> load = db::parseLocale(answer->trimmed().toStdString());
   if (!load) {

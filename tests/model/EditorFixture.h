@@ -1,11 +1,12 @@
 #pragma once
 
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 

@@ -1,10 +1,11 @@
+#include "model/CoordPil.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
 #include "EditorFixture.h"
 #include "db/NumberText.h"
-#include "model/CoordPil.h"
 #include "model/FrmPil.h"
 
 namespace {
@@ -135,8 +136,8 @@ TEST_F(CoordPilTest, InvalidBoxesOrNoPickWriteNothing) {
     const char* x;
     const char* y;
     QString message;
-  } cases[] = {{"abc", "1", kBarx},  {"", "1", kBarx},  {"1.5", "1", kBarx},
-               {"1", "x", kBary},    {"1", "", kBary},  {"1; DROP TABLE Pilastro", "1", kBarx},
+  } cases[] = {{"abc", "1", kBarx},        {"", "1", kBarx}, {"1.5", "1", kBarx},
+               {"1", "x", kBary},          {"1", "", kBary}, {"1; DROP TABLE Pilastro", "1", kBarx},
                {"1", "' OR 1=1 --", kBary}};
   pickColumn2();
   for (const auto& c : cases) {

@@ -36,7 +36,8 @@ TEST_F(EditorsTest, EveryBulkCommandIsOneTransaction) {
        [&] {
          pil().data2().findFirst("Sez", std::int64_t(2));
          dialogs.expectYesNo(
-             QStringLiteral("L'operazione modificherà la sezione a tutti i pilastri del piano in esame.  ") + sezione2, true);
+             QStringLiteral("L'operazione modificherà la sezione a tutti i pilastri del piano in esame.  ") + sezione2,
+             true);
          fails();
          pil().cambiaSezionePiano();
        }},
@@ -44,7 +45,8 @@ TEST_F(EditorsTest, EveryBulkCommandIsOneTransaction) {
        [&] {
          travi().data2().findFirst("Sez", std::int64_t(2));
          dialogs.expectYesNo(
-             QStringLiteral("L'operazione modificherà la sezione a tutte le travi del piano in esame.  ") + sezione2, true);
+             QStringLiteral("L'operazione modificherà la sezione a tutte le travi del piano in esame.  ") + sezione2,
+             true);
          fails();
          travi().cambiaSezionePiano();
        }},
@@ -63,7 +65,8 @@ TEST_F(EditorsTest, EveryBulkCommandIsOneTransaction) {
       {"export of the sections", "BEFORE UPDATE ON Pilastro WHEN OLD.Piano = 3 AND OLD.NumPilastro = 4",
        [&] {
          dialogs.expectYesNo(
-             QStringLiteral("Esportare le sezioni dei pilastri del piano selezionato a tutti i piani superiori ?"), true);
+             QStringLiteral("Esportare le sezioni dei pilastri del piano selezionato a tutti i piani superiori ?"),
+             true);
          fails();
          pil().esportaSezioniPiani();
        }},

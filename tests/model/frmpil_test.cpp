@@ -1,3 +1,5 @@
+#include "model/FrmPil.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -7,16 +9,15 @@
 #include <QTableView>
 
 #include "EditorFixture.h"
-#include "model/FrmPil.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
 
 using model::FrmPil;
 
-const QString kPianoIntero =
-    QStringLiteral("L'operazione modificherà la sezione a tutti i pilastri del piano in esame.  Sez n° 2  Base: 0,3  "
-                   "Alt: 0,5.  Proseguire ?");
+const QString kPianoIntero = QStringLiteral(
+    "L'operazione modificherà la sezione a tutti i pilastri del piano in esame.  Sez n° 2  Base: 0,3  "
+    "Alt: 0,5.  Proseguire ?");
 
 class FrmPilTest : public modeltest::EditorTest {
  protected:
@@ -52,8 +53,12 @@ TEST_F(FrmPilTest, OpensHiddenNarrowOnTopWithTheColumnsOfTheBoundStorey) {
     const char* caption;
     int width;
     const char* first;
-  } shown[] = {{3, "Pil", 26, "1"},    {6, "Sez", 26, "1"},    {7, "Base", 30, "0,30"},
-               {8, "Alt", 30, "0,30"}, {9, "Stato Asta Presente", 55, "SI"}, {10, "HPiano", 40, "3,00"}};
+  } shown[] = {{3, "Pil", 26, "1"},
+               {6, "Sez", 26, "1"},
+               {7, "Base", 30, "0,30"},
+               {8, "Alt", 30, "0,30"},
+               {9, "Stato Asta Presente", 55, "SI"},
+               {10, "HPiano", 40, "3,00"}};
   int visible = 0;
   for (int c = 0; c < 16; ++c) visible += grid()->isColumnHidden(c) ? 0 : 1;
   EXPECT_EQ(6, visible);
@@ -195,8 +200,9 @@ TEST_F(FrmPilTest, ExportCopiesTheStoreysSectionsToTheStoreysAbove) {
       QStringLiteral("Esportare le sezioni dei pilastri del piano selezionato a tutti i piani superiori ?");
   // Storey 2 carries its own sections: column n gets section n + 1.
   for (std::int64_t n : {1, 2, 3, 4}) {
-    db().exec("UPDATE Pilastro SET Sezione = ?, Base = ?, Alt = ? WHERE NumCantiere = ? AND Piano = 2 AND NumPilastro = ?",
-              {n + 1, 0.1 * double(n), 0.5, scuola, n});
+    db().exec(
+        "UPDATE Pilastro SET Sezione = ?, Base = ?, Alt = ? WHERE NumCantiere = ? AND Piano = 2 AND NumPilastro = ?",
+        {n + 1, 0.1 * double(n), 0.5, scuola, n});
   }
   db().exec("DELETE FROM Pilastro WHERE NumCantiere = ? AND Piano = 3 AND NumPilastro = 4", {scuola});
   const auto before = snapshot();
@@ -222,8 +228,9 @@ TEST_F(FrmPilTest, ExportCopiesTheStoreysSectionsToTheStoreysAbove) {
 
 TEST_F(FrmPilTest, CheckWarnsOnceForEachSectionWhoseTransposedTypeIsMissing) {
   auto set = [this](std::int64_t storey, std::int64_t number, const db::Value& sez, double base, double alt) {
-    db().exec("UPDATE Pilastro SET Sezione = ?, Base = ?, Alt = ? WHERE NumCantiere = ? AND Piano = ? AND NumPilastro = ?",
-              {sez, base, alt, scuola, storey, number});
+    db().exec(
+        "UPDATE Pilastro SET Sezione = ?, Base = ?, Alt = ? WHERE NumCantiere = ? AND Piano = ? AND NumPilastro = ?",
+        {sez, base, alt, scuola, storey, number});
   };
   const struct {
     const char* name;
@@ -252,8 +259,9 @@ TEST_F(FrmPilTest, CheckWarnsOnceForEachSectionWhoseTransposedTypeIsMissing) {
     SCOPED_TRACE(c.name);
     db().exec("UPDATE Pilastro SET Sezione = 1, Base = 0.3, Alt = 0.3");
     db().exec("DELETE FROM Sezioni");
-    db().exec("INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (1, 0.3, 0.3), (2, 0.3, 0.5), (3, 0.5, 0.3), "
-              "(6, 0.3, 0.4), (7, 0.4, 0.3), (8, 0.4, 0.4)");
+    db().exec(
+        "INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (1, 0.3, 0.3), (2, 0.3, 0.5), (3, 0.5, 0.3), "
+        "(6, 0.3, 0.4), (7, 0.4, 0.3), (8, 0.4, 0.4)");
     c.arrange();
     for (const QString& message : c.messages) dialogs.expectInfo(message);
     pil().verificaSezioni();
@@ -274,9 +282,10 @@ TEST_F(FrmPilTest, RowChangeMarksTheColumnOnThePlanOnlyWhileTheGridHasTheFocus) 
   centro.setScaleText("200");
   centro.selectFloor(0);
   centro.selectView(0);
-  db().exec("UPDATE Pilastro SET BarX = 4.5, BarY = 2.25, InterPiano = 3.2 WHERE NumCantiere = ? AND Piano = 1 AND "
-            "NumPilastro = 3",
-            {scuola});
+  db().exec(
+      "UPDATE Pilastro SET BarX = 4.5, BarY = 2.25, InterPiano = 3.2 WHERE NumCantiere = ? AND Piano = 1 AND "
+      "NumPilastro = 3",
+      {scuola});
   pil().bindStorey(scuola, 1);
 
   pil().cursorePilastri().setAbsolutePosition(2);  // a move of the program, no focus

@@ -1,3 +1,5 @@
+#include "model/frmTrave.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -8,7 +10,6 @@
 #include <functional>
 
 #include "EditorFixture.h"
-#include "model/frmTrave.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
@@ -55,9 +56,12 @@ TEST_F(FrmTraveTest, OpensHiddenNarrowOnTopWithTheBeamsOfTheBoundStorey) {
     int width;
     const char* first;
     bool editable;
-  } shown[] = {{3, "Trave", 35, "1-2", false},   {4, "Sez", 26, "1", false},
-               {5, "Base", 30, "0,30", false},   {6, "Alt", 30, "0,30", false},
-               {7, "Stato Asta Presente", 55, "SI", false}, {10, "CarVert", 45, "0", true},
+  } shown[] = {{3, "Trave", 35, "1-2", false},
+               {4, "Sez", 26, "1", false},
+               {5, "Base", 30, "0,30", false},
+               {6, "Alt", 30, "0,30", false},
+               {7, "Stato Asta Presente", 55, "SI", false},
+               {10, "CarVert", 45, "0", true},
                {15, "Dir", 35, "X-X", false}};
   int visible = 0;
   for (int c = 0; c < 23; ++c) visible += grid()->isColumnHidden(c) ? 0 : 1;
@@ -108,7 +112,8 @@ TEST_F(FrmTraveTest, MarkerStandsBetweenTheEndColumnsOfTheSelectedStorey) {
       {"column 6 moved beyond 7", [&] { place(1, 6, 10); }, 9.0},
       {"storey 2 selected", [&] { view.selectFloor(1); }, 14.5},  // 20 and 9
       {"no storey selected", [&] { view.selectFloor(-1); }, std::nullopt},
-      {"end column missing", [&] { db().exec("DELETE FROM Pilastro WHERE NumCantiere = ? AND Piano = 1 AND NumPilastro = 7", {lungo}); },
+      {"end column missing",
+       [&] { db().exec("DELETE FROM Pilastro WHERE NumCantiere = ? AND Piano = 1 AND NumPilastro = 7", {lungo}); },
        std::nullopt},
   };
   for (const auto& c : cases) {
@@ -185,12 +190,10 @@ TEST_F(FrmTraveTest, LoadForEveryBeamOfTheStorey) {
     const char* name;
     std::optional<QString> answer;
     bool refusedAnswer;
-  } unchanged[] = {{"blank", QStringLiteral("   "), false},
-                   {"Annulla", std::nullopt, false},
-                   {"not a number", QStringLiteral("abc"), true},
-                   {"injection", QStringLiteral("1; DROP TABLE Trave"), true},
-                   {"quote", QStringLiteral("' OR 1=1 --"), true},
-                   {"point", QStringLiteral("5.5"), true}};
+  } unchanged[] = {
+      {"blank", QStringLiteral("   "), false},        {"Annulla", std::nullopt, false},
+      {"not a number", QStringLiteral("abc"), true},  {"injection", QStringLiteral("1; DROP TABLE Trave"), true},
+      {"quote", QStringLiteral("' OR 1=1 --"), true}, {"point", QStringLiteral("5.5"), true}};
   for (const auto& c : unchanged) {
     SCOPED_TRACE(c.name);
     dialogs.expectInput(QString(), c.answer, kCarico);
@@ -256,7 +259,8 @@ TEST_F(FrmTraveTest, SingleBeamAndPresenceCommandsRedrawTheStoreyWideSectionAndL
     EXPECT_EQ(c.redraws, view.redraws);
   }
   // What they wrote, on storey 1 only: section 4 and load 3,5 on every beam, beam 1-3 absent.
-  db::RecordSet rs(db(), {"Trave", {{{"NumCantiere", db::Op::Eq, scuola}}, {{"Piano", db::Op::Eq, std::int64_t(1)}}},
+  db::RecordSet rs(db(), {"Trave",
+                          {{{"NumCantiere", db::Op::Eq, scuola}}, {{"Piano", db::Op::Eq, std::int64_t(1)}}},
                           {{"NumPil1", false}, {"NumPil2", false}}});
   rs.refresh();
   for (int row = 0; row < rs.rowCount(); ++row) {

@@ -1,10 +1,11 @@
+#include "model/SelPil.h"
+
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
 
 #include "EditorFixture.h"
-#include "model/SelPil.h"
 
 namespace {
 
@@ -27,14 +28,18 @@ class SelPilTest : public modeltest::EditorTest {
   // Rows of a job as sorted texts, for comparisons that ignore row order.
   using Rows = std::vector<std::vector<db::Value>>;
   Rows columns(std::int64_t job) {
-    return db().query("SELECT Piano, NumPilastro, BarX, BarY FROM Pilastro WHERE NumCantiere = ? ORDER BY Piano, NumPilastro", {job});
+    return db().query(
+        "SELECT Piano, NumPilastro, BarX, BarY FROM Pilastro WHERE NumCantiere = ? ORDER BY Piano, NumPilastro", {job});
   }
   Rows beams(std::int64_t job) {
-    return db().query("SELECT Piano, Trave, NumPil1, NumPil2 FROM Trave WHERE NumCantiere = ? ORDER BY Piano, NumPil1, NumPil2", {job});
+    return db().query(
+        "SELECT Piano, Trave, NumPil1, NumPil2 FROM Trave WHERE NumCantiere = ? ORDER BY Piano, NumPil1, NumPil2",
+        {job});
   }
   Rows spans(std::int64_t job) {
     return db().query(
-        "SELECT NumPiano, Direzione, NumTelaio, Trave, Pil1, Pil2 FROM Campata_Telaio WHERE NumCantiere = ? ORDER BY NumPiano, Direzione, NumTelaio, Pil1",
+        "SELECT NumPiano, Direzione, NumTelaio, Trave, Pil1, Pil2 FROM Campata_Telaio WHERE NumCantiere = ? ORDER BY "
+        "NumPiano, Direzione, NumTelaio, Pil1",
         {job});
   }
   void elimina(int n) {

@@ -1,3 +1,5 @@
+#include "model/Sezioni.h"
+
 #include <QAction>
 #include <QFrame>
 #include <QHeaderView>
@@ -10,7 +12,6 @@
 #include "model/FrmSez.h"
 #include "model/FrmStato.h"
 #include "model/SezTipo.h"
-#include "model/Sezioni.h"
 #include "model/frmProg.h"
 
 namespace {
@@ -23,7 +24,9 @@ class SezioniTest : public modeltest::EditorTest {
  protected:
   SezTipo& sezTipo() { return context.windows().get<SezTipo>(); }
   QAbstractItemModel* grid() { return control<QTableView>(sezTipo(), "DBGrid1")->model(); }
-  std::vector<std::vector<db::Value>> sezioni() { return db().query("SELECT Sez, Base, Altezza FROM Sezioni ORDER BY rowid"); }
+  std::vector<std::vector<db::Value>> sezioni() {
+    return db().query("SELECT Sez, Base, Altezza FROM Sezioni ORDER BY rowid");
+  }
   // Types into the cell of the current grid row, then leaves the row.
   void typeCell(int row, int column, const QString& text) {
     QAbstractItemModel* m = grid();
@@ -33,8 +36,9 @@ class SezioniTest : public modeltest::EditorTest {
 };
 
 TEST_F(SezioniTest, SectionCursorDrawsTheSketchOfEveryRowItStandsOnInSezOrder) {
-  db().exec("INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (23, NULL, 0.5), (21, 0.5, 0.3), (20, 0.3, 0.5), "
-            "(22, 0.4, 0.4)");
+  db().exec(
+      "INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (23, NULL, 0.5), (21, 0.5, 0.3), (20, 0.3, 0.5), "
+      "(22, 0.4, 0.4)");
   FrmSez& sezioni = context.windows().get<FrmSez>();
   EXPECT_FALSE(sezioni.isVisible());
   EXPECT_EQ("SEZIONI", sezioni.windowTitle());
@@ -78,8 +82,8 @@ TEST_F(SezioniTest, SectionLookUpsByNumberAndBySidesWithinAMillionth) {
     double base;
     double altezza;
     std::optional<std::int64_t> sez;
-  } sides[] = {{0.3, 0.5, 2},       {0.3000009, 0.4999991, 2}, {0.30001, 0.5, std::nullopt},
-               {0.5, 0.3, 3},       {0.3, 0.3, 1},             {0.25, 0.5, std::nullopt}};
+  } sides[] = {{0.3, 0.5, 2}, {0.3000009, 0.4999991, 2}, {0.30001, 0.5, std::nullopt}, {0.5, 0.3, 3},
+               {0.3, 0.3, 1}, {0.25, 0.5, std::nullopt}};
   for (const auto& s : sides) {
     SCOPED_TRACE(s.base);
     const std::optional<model::SectionType> found = model::sectionBySides(db(), s.base, s.altezza);
@@ -143,7 +147,7 @@ TEST_F(SezioniTest, SectionListStoresEditsAndRefusesBadValuesWithTheirMessage) {
     int column;
     const char* typed;
     const char* caption;
-  } refusals[] = {{0, "3", "Sez.N°"},                 // the number of another section
+  } refusals[] = {{0, "3", "Sez.N°"},  // the number of another section
                   {1, "abc", "Base(m)"},
                   {2, "1; DROP TABLE Trave", "Altezza(m)"},
                   {0, "' OR 1=1 --", "Sez.N°"}};
@@ -212,7 +216,8 @@ TEST_F(SezioniTest, SpareCursorsStartOnTheirDesignTables) {
   EXPECT_EQ("Trave", stato.data2().recordSource().table);
   EXPECT_EQ("Trave", stato.data3().recordSource().table);
   EXPECT_EQ("Pilastro", stato.data4().recordSource().table);
-  stato.data1().setRecordSource({"Pilastro", {{{"NumCantiere", db::Op::Eq, scuola}}, {{"Piano", db::Op::Eq, std::int64_t(2)}}}, {}});
+  stato.data1().setRecordSource(
+      {"Pilastro", {{{"NumCantiere", db::Op::Eq, scuola}}, {{"Piano", db::Op::Eq, std::int64_t(2)}}}, {}});
   stato.data1().refresh();
   EXPECT_EQ(4, stato.data1().rowCount());
 }
