@@ -146,8 +146,8 @@ InputTelai componiInputTelai(db::Database& database, std::int64_t job, const mod
   for (const Piano& p : piani) dati.quote.push_back(quota += p.alt);
   std::vector<MeshTelaio> meshes;
   for (const auto& t : telai) {
-    const std::string tipo = maiuscoloRifilato(t[1]);
-    const std::string direzione = maiuscoloRifilato(t[2]);
+    const std::string tipo = valoreMaiuscolo(t[1]);
+    const std::string direzione = valoreMaiuscolo(t[2]);
     const std::string telaio = "il telaio " + db::boxText(t[0]);
     if (tipo != "R") throw RifiutoDati(telaio + " in direzione " + direzione + " non è di tipo R.");
     if (direzione != "X" && direzione != "Y") throw RifiutoDati(telaio + " ha una direzione diversa da X e Y.");

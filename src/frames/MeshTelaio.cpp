@@ -15,7 +15,7 @@ namespace {
 
 using Campata = std::pair<std::int64_t, std::int64_t>;  // Pil1, Pil2
 
-bool presente(const db::Value& v) { return maiuscoloRifilato(v) == "SI"; }
+bool presente(const db::Value& v) { return valoreMaiuscolo(v) == "SI"; }
 
 std::optional<std::int64_t> intero(const db::Value& v) {
   if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
@@ -104,9 +104,9 @@ std::string maiuscoloRifilato(std::string_view testo) {
   return s;
 }
 
-std::string maiuscoloRifilato(const db::Value& v) {
+std::string valoreMaiuscolo(const db::Value& v) {
   const auto* testo = std::get_if<std::string>(&v);
-  return testo != nullptr ? maiuscoloRifilato(std::string_view(*testo)) : std::string();
+  return testo != nullptr ? maiuscoloRifilato(*testo) : std::string();
 }
 
 CatalogoSezioni CatalogoSezioni::leggi(db::Database& database) {

@@ -106,9 +106,10 @@ struct MeshTelaio {
 };
 
 // A text without the blanks around it, ASCII letters upper-cased: how the
-// writer reads Presente, Tipo and Direzione (" si " is "SI"). NULL is "".
+// writer reads Presente, Tipo and Direzione (" si " is "SI"); of a stored
+// value that is not a text, "".
 std::string maiuscoloRifilato(std::string_view testo);
-std::string maiuscoloRifilato(const db::Value& v);
+std::string valoreMaiuscolo(const db::Value& v);
 
 // A beam load in the engine input: downward positive in the database, so
 // written negated; an empty or zero load is "-0".

@@ -1,43 +1,121 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QStringList>
+#include <QPointF>
+#include <QString>
+#include <string>
 
 #include "db/RecordSet.h"
+#include "db/Value.h"
+#include "frames/InputTelai.h"
+#include "ui/Bindings.h"
+#include "ui/RecordSetModel.h"
 #include "ui/Windows.h"
+
+class QCheckBox;
+class QPushButton;
+class QTableView;
 
 namespace model {
 class AppContext;
 }
+namespace ui {
+class DrawingSurface;
+class EditorCellaGriglia;
+class FlexGrid;
+}  // namespace ui
 
 namespace frames {
 
-// The frames window "Gestione telai". For now a placeholder: its frame cursor
-// CursoreTelai is real, while the grid layout and the elevation drawing only
-// record that they were asked for.
+// The frame at the current row of the frames list.
+struct TelaioCorrente {
+  db::Value numTelaio;   // NumTelaio (NULL without a current row)
+  std::string direzione;  // Direzione as stored
+};
+
+// The frames window "Gestione telai": the list of the open job's frames
+// (DBGrid1 over CursoreTelai), the elevation of the selected frame in
+// Picture1 with a label over each beam, the beams' vertical loads in Grid(1)
+// where they are edited and saved, and the writer of the engine input.
 class frmTelaio : public QMainWindow, public ui::RegisteredWindow {
   Q_OBJECT
 
  public:
   explicit frmTelaio(model::AppContext& context);
+  ~frmTelaio() override;
 
+  // CursoreTelai: callers set it to the open job's frames ordered by
+  // Direzione and NumTelaio, refresh it, then call repos() and disegnaTelaio().
   db::RecordSet& cursoreTelai() { return cursoreTelai_; }
-  // Lays out the frames grid.
-  void Repos();
-  // Draws the frame at the current row of CursoreTelai.
-  void Disegna_Telaio();
 
-  // The operations asked of the placeholder, in order ("Repos", "Disegna_Telaio").
-  const QStringList& calls() const { return calls_; }
+  // ---- public operations ----
+  // The frames list shows NumTelaio, Tipo, Direzione and NumCampate as
+  // "NTel", "Tipo", "Dir", "NCamp" (35, 35, 35 and 40 pixels wide).
+  void repos();
+  // The drawing's world for the current frame, as disegnaTelaio() sets it.
+  void maxRisTelaio();
+  void disegnaTelaio();
+  // Writes the engine input of the open job, the busy flag "Calcolo_Telaio" meanwhile.
+  EsitoScrittura calcolaFinale();
+
+  TelaioCorrente telaioCorrente() const;
+
+  // ---- what the window does ----
+  // A new current row of the frames list: unless the busy flag holds
+  // "Calcolo_Telaio", repos() and the elevation.
+  void selezionaTelaio();
+  // Picture1, Grid(1) and the beam labels of the current frame.
+  void disegnaTelaioElevazione();
+  // The load picture over the beam of Grid(1)'s current row.
+  void mostraCaricoTrave();
+  // The beam of Grid(1)'s current row pointed out on the structure window's plan.
+  void evidenziaTraveInPianta();
+  // Label k pressed: its row's load opened for editing, its beam pointed out.
+  void selezionaTraveDaEtichetta(int k);
+  // The loads of every beam row into Trave.CaricoVert, in one transaction.
+  void salvaCarichiTravi();
+  // The caption read-out of a point of the drawing: x + "   " + y.
+  void mostraCoordinate(QPointF world);
+
+  // ---- controls ----
+  QTableView* dbGrid1() const { return dbGrid1_; }
+  ui::FlexGrid& grid1() const { return *grid1_; }
+  ui::EditorCellaGriglia& editor1() const { return *editor1_; }
+  ui::DrawingSurface& picture1() const { return *picture1_; }
+  QCheckBox* check1() const { return check1_; }
+  QPushButton* ssCommand1() const { return ssCommand1_; }
+  // Text38, the busy flag: "Text38" at load, "Calcolo_Telaio" while the writer runs, "" after.
+  const QString& text38() const { return text38_; }
+  void setText38(const QString& text) { text38_ = text; }
+
+  // The overlay label set of the beam labels LblTrave(k), k from 1.
+  static constexpr int kEtichetteTravi = 1;
 
  protected:
-  // Hides the beam-load marker of the structure window, when that is loaded.
+  void load() override;
+  void commitPending() override;
   void unloading() override;
 
  private:
+  class GrigliaTelai;
+
+  void buildControls(QWidget* central);
+  std::int64_t job() const;
+  // Height in world units of `pixels` on the drawing.
+  double altezzaPixel(int pixels) const;
+  void immagineCarico(double left, double top, double width, bool visible);
+
   model::AppContext& context_;
   db::RecordSet cursoreTelai_;
-  QStringList calls_;
+  ui::Bindings bindings_;
+  std::unique_ptr<GrigliaTelai> griglia_;
+  QTableView* dbGrid1_ = nullptr;
+  ui::FlexGrid* grid1_ = nullptr;
+  ui::EditorCellaGriglia* editor1_ = nullptr;
+  ui::DrawingSurface* picture1_ = nullptr;
+  QCheckBox* check1_ = nullptr;
+  QPushButton* ssCommand1_ = nullptr;
+  QString text38_;
 };
 
 }  // namespace frames

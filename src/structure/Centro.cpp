@@ -670,8 +670,8 @@ void Centro::apriTelai() {
         {"Telaio", {{{"NumCantiere", db::Op::Eq, job()}}}, {{"Direzione", false}, {"NumTelaio", false}}});
     telai.cursoreTelai().refresh();
   });
-  step([&] { telai.Repos(); });
-  step([&] { telai.Disegna_Telaio(); });
+  step([&] { telai.repos(); });
+  step([&] { telai.disegnaTelaio(); });
   telai.show();
 }
 

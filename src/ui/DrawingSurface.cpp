@@ -24,6 +24,11 @@ DrawingSurface::DrawingSurface(QWidget* parent) : QWidget(parent) {
   overlay_.setTargetSource([this] { return drawingRect(); });
 }
 
+void DrawingSurface::setAspect(double aspect) {
+  aspect_ = aspect;
+  update();
+}
+
 void DrawingSurface::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());

@@ -15,8 +15,9 @@ inline constexpr double kDrawingAspect = 1.652;
 // The largest rectangle of the given width-to-height ratio centred in `area`.
 QRect largestCentredRect(QSize area, double aspect);
 
-// Shows a Drawing and its Overlay in the largest centred rectangle of aspect
-// kDrawingAspect; the world window is never refitted to the widget.
+// Shows a Drawing and its Overlay in the largest centred rectangle of its
+// aspect (kDrawingAspect unless set); the world window is never refitted to
+// the widget.
 //
 // The pointer reaches the drawing as the controls on it would receive it:
 // events carry the button and the world point, and go to what lies under the
@@ -30,12 +31,16 @@ class DrawingSurface : public QWidget {
  public:
   explicit DrawingSurface(QWidget* parent = nullptr);
 
+  // Width to height of the drawing rectangle.
+  double aspect() const { return aspect_; }
+  void setAspect(double aspect);
+
   Drawing& drawing() { return drawing_; }
   const Drawing& drawing() const { return drawing_; }
   Overlay& overlay() { return overlay_; }
   const Overlay& overlay() const { return overlay_; }
   // Where the drawing lies in the widget.
-  QRect drawingRect() const { return largestCentredRect(size(), kDrawingAspect); }
+  QRect drawingRect() const { return largestCentredRect(size(), aspect_); }
   // Widget pixel <-> world point.
   QPointF toWorld(QPointF pixel) const { return drawing_.toWorld(pixel, drawingRect()); }
   QPointF toPixel(QPointF world) const { return drawing_.toPixel(world, drawingRect()); }
@@ -63,6 +68,7 @@ class DrawingSurface : public QWidget {
   // What lies under a widget position; nullopt in the margins.
   std::optional<Overlay::Hit> hitAt(QPointF pixel) const;
 
+  double aspect_ = kDrawingAspect;
   Drawing drawing_;
   Overlay overlay_{drawing_};
   std::optional<Overlay::Hit> pressed_;  // the capture, from a press to its release

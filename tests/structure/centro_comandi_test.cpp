@@ -11,6 +11,7 @@
 #include "model/FrmPil.h"
 #include "model/SezTipo.h"
 #include "model/frmTrave.h"
+#include "ui/FlexGrid.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
          frames::frmTelaio& telai = window<frames::frmTelaio>();
          EXPECT_TRUE(telai.isVisible());
          EXPECT_EQ("Gestione telai", telai.windowTitle());
-         EXPECT_EQ(QStringList({"Repos", "Disegna_Telaio"}), telai.calls());
+         EXPECT_EQ(4, telai.grid1().rows());  // the first frame drawn: its beams on storeys 1 to 3
          EXPECT_EQ((V{"X", "X", "Y", "Y"}), column(telai.cursoreTelai(), "Direzione"));
          EXPECT_EQ((V{kOne, kTwo, kOne, kTwo}), column(telai.cursoreTelai(), "NumTelaio"));
          EXPECT_EQ(0, telai.cursoreTelai().absolutePosition());
