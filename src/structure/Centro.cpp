@@ -23,9 +23,11 @@
 #include "frames/frmTelaio.h"
 #include "model/AppContext.h"
 #include "model/Controls.h"
+#include "model/CoordPil.h"
 #include "model/FrmPiano.h"
 #include "model/FrmPil.h"
 #include "model/GestCantiere.h"
+#include "model/SelPil.h"
 #include "model/SezTipo.h"
 #include "model/frmTrave.h"
 #include "structure/FinestraDisegno.h"
@@ -563,10 +565,12 @@ void Centro::infoPilastroPianta(int k) {
   if (found == nullptr || !selectedFloor()) return;
   const ui::Overlay::Label label = *found;
   std::vector<db::Value> row(7);
+  bool hasRow = false;
   step([&] {
     const auto rows = context_.database().query(
         "SELECT NumPilastro, Piano, Base, Alt, BarX, BarY, InterPiano FROM Pilastro WHERE ID = ?", {label.tag});
-    if (!rows.empty()) row = rows[0];
+    hasRow = !rows.empty();
+    if (hasRow) row = rows[0];
   });
   setInfoLines({QStringLiteral("Pilasto n° ") + text(row[0]), QStringLiteral("Piano n° ") + text(row[1]),
                 QStringLiteral("Base = ") + text(row[2]), QStringLiteral("Alt =  ") + text(row[3]),
@@ -575,6 +579,15 @@ void Centro::infoPilastroPianta(int k) {
   setInfoVisible(true);
   placeMarker(label.rect.left(), label.rect.top(), label.rect.width(), label.rect.height());
   setMarkerVisible(true);
+  ui::Windows<model::AppContext>& windows = context_.windows();
+  if (context_.modoClick() == QStringLiteral("SelPil") && hasRow) {
+    step([&] { windows.get<model::SelPil>().addColumn(int(std::get<std::int64_t>(row[0]))); });
+  }
+  if (windows.isLoaded<model::CoordPil>() && windows.get<model::CoordPil>().isVisible()) {
+    step([&] {
+      windows.get<model::CoordPil>().pickColumn(k, label.tag, label.caption.toLongLong(), text(row[4]), text(row[5]));
+    });
+  }
 }
 
 void Centro::infoTravePianta(int k) {
@@ -703,11 +716,15 @@ void Centro::avviaCancellaPilastri() {
   setPilastri(true);
   context_.setModoClick(QStringLiteral("SelPil"));
   context_.dialogs().info(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
+  model::SelPil& selPil = context_.windows().get<model::SelPil>();
+  selPil.show();
+  selPil.raise();
 }
 
 void Centro::avviaModificaCoordPilastri() {
   setPilastri(true);
   if (listaPiani_->currentRow() != 0) selectFloor(0);
+  step([this] { context_.windows().get<model::CoordPil>().start(); });
   context_.dialogs().info(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
 }
 

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <sqlite3.h>
 #include <string>
 
@@ -24,6 +25,18 @@
 namespace structuretest {
 
 inline const QString kScritturaFallita = QStringLiteral("Errore nella scrittura del database: operazione annullata.");
+
+// Scripted dialogs that also run `onPrompt` when a box shows (to see what is on screen then).
+class Dialogs : public testsupport::ScriptedDialogs {
+ public:
+  std::function<void()> onPrompt;
+
+ protected:
+  bool message(ui::PromptKind kind, const QString& text, const QString& title, ui::Icon icon) override {
+    if (onPrompt) onPrompt();
+    return ScriptedDialogs::message(kind, text, title, icon);
+  }
+};
 
 // A data folder and database of the test's own, scripted dialogs, the
 // application context with the structure window wired as the application does.
@@ -78,7 +91,7 @@ class CentroTest : public testing::Test {
   void hoverAt(QPointF world) { mouse(QEvent::MouseMove, world); }
 
   testsupport::TempDatabase tdb;
-  testsupport::ScriptedDialogs dialogs;
+  Dialogs dialogs;
   model::AppContext context{tdb.db(), dialogs, tdb.paths()};
 };
 

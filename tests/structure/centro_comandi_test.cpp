@@ -1,3 +1,4 @@
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -7,8 +8,10 @@
 #include "CentroFixture.h"
 #include "enginewindow/FormQuenzar.h"
 #include "frames/frmTelaio.h"
+#include "model/CoordPil.h"
 #include "model/FrmPiano.h"
 #include "model/FrmPil.h"
+#include "model/SelPil.h"
 #include "model/SezTipo.h"
 #include "model/frmTrave.h"
 #include "ui/FlexGrid.h"
@@ -143,21 +146,33 @@ TEST_F(ComandiTest, TheModeCommandsTickTheColumnsAndInstruct) {
   Centro& c = centro();
   c.setPilastri(false);
   ASSERT_TRUE(c.etichettePilastri().empty());
+  bool shownAtMessage = true;
+  dialogs.onPrompt = [&] { shownAtMessage = window<model::SelPil>().isVisible(); };
   dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
   item("mnuCacellaPilastri")->trigger();
   EXPECT_TRUE(c.pilastri());
   EXPECT_EQ(4u, c.etichettePilastri().size());
   EXPECT_EQ("SelPil", context.modoClick());
   EXPECT_EQ(ui::Icon::None, dialogs.prompts().back().icon);
+  EXPECT_FALSE(shownAtMessage);  // the message first, then the deletion window
+  EXPECT_TRUE(window<model::SelPil>().isVisible());
 
   c.selectFloor(2);
   c.setPilastri(false);
+  model::CoordPil& coord = window<model::CoordPil>();
+  coord.pickColumn(3, 99, 3, "5", "1");
+  dialogs.onPrompt = [&] { shownAtMessage = coord.isVisible(); };
   dialogs.expectInfo(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
   item("mnuModifCoordPil")->trigger();
   EXPECT_TRUE(c.pilastri());
   EXPECT_EQ(std::optional<int>(1), c.selectedFloor());
+  EXPECT_EQ("", context.modoClick());  // the storey changed
   EXPECT_EQ(4u, c.etichettePilastri().size());
   EXPECT_EQ(ui::Icon::None, dialogs.prompts().back().icon);
+  EXPECT_TRUE(shownAtMessage);  // the coordinates window first, then the message
+  EXPECT_EQ("0,00", coord.findChild<QLineEdit*>("Text1")->text());
+  EXPECT_EQ("0,00", coord.findChild<QLineEdit*>("Text2")->text());
+  EXPECT_FALSE(coord.pick());
 }
 
 TEST_F(ComandiTest, RenamingNamesEveryBeamOfTheJobAfterItsEnds) {

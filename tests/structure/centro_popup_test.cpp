@@ -1,9 +1,13 @@
 #include <QEnterEvent>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "CentroFixture.h"
 #include "PiantaDiProva.h"
+#include "model/CoordPil.h"
+#include "model/SelPil.h"
 #include "model/frmTrave.h"
 #include "structure/Pianta2D.h"
 #include "support/qt/TestArtifacts.h"
@@ -62,6 +66,45 @@ TEST_F(PopupTest, AColumnClickListsItsRowAndFramesItsLabel) {
   const QRect list = c.overlay().textListRect(c.drawingSurface().drawingRect());
   clickAt(c.drawingSurface().toWorld(list.center()));
   EXPECT_FALSE(c.infoVisible());
+}
+
+TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
+  Centro& c = centro();
+  // "SelPil": every click appends the number, twice for two clicks; the list loads hidden.
+  context.setModoClick(QStringLiteral("SelPil"));
+  clickAt(inside(column(1)));
+  clickAt(inside(column(1)));
+  EXPECT_FALSE(context.windows().get<model::SelPil>().isVisible());
+  auto listed = [&] {
+    const QListWidget* list = context.windows().get<model::SelPil>().listaPilastriDaEliminare();
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    return items;
+  };
+  EXPECT_EQ(QStringList({"1", "1"}), listed());
+  // Closed from its menu, the mode stays: the next click loads it again, hidden.
+  context.windows().unload<model::SelPil>();
+  clickAt(inside(column(3)));
+  EXPECT_EQ(QStringList({"3"}), listed());
+  EXPECT_FALSE(context.windows().get<model::SelPil>().isVisible());
+  context.setModoClick(QString());
+  clickAt(inside(column(4)));
+  EXPECT_EQ(QStringList({"3"}), listed());
+
+  // The coordinates window takes the column only while it is visible.
+  model::CoordPil& coord = context.windows().get<model::CoordPil>();
+  clickAt(inside(column(2)));
+  EXPECT_FALSE(coord.pick());
+  coord.start();
+  clickAt(inside(column(2)));
+  ASSERT_TRUE(coord.pick());
+  EXPECT_EQ(2, coord.pick()->labelIndex);
+  EXPECT_EQ(p.column.at(2), coord.pick()->id);
+  EXPECT_EQ(2, coord.pick()->numPilastro);
+  EXPECT_EQ("5", coord.findChild<QLineEdit*>("Text1")->text());
+  EXPECT_EQ("1", coord.findChild<QLineEdit*>("Text2")->text());
+  EXPECT_EQ("Modifica Coord. Pilastro N. 2", coord.windowTitle());
+  EXPECT_EQ("Pilasto n° 2", c.infoLines().value(0));
 }
 
 TEST_F(PopupTest, ABeamClickListsItsRowFramesItsMarkerAndFindsItInTheBeamWindow) {
