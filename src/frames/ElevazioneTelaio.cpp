@@ -36,12 +36,17 @@ ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const
     campate[std::get<std::int64_t>(r[0])].push_back({std::get<std::int64_t>(r[1]), std::get<std::int64_t>(r[2])});
   }
   const std::int64_t cima = campate.empty() ? 0 : std::max<std::int64_t>(campate.rbegin()->first, 0);
+  // The storeys up to the highest span storey: those with a height or a span
+  // (a storey number can be any integer); an empty height counts 0.
+  std::map<std::int64_t, double> altezze;
+  for (const auto& r : database.query(
+           "SELECT NumPiano, Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano >= 1 AND NumPiano <= ?2", {job, cima})) {
+    altezze[std::get<std::int64_t>(r[0])] = db::asDouble(r[1]).value_or(0);
+  }
+  for (const auto& c : campate) {
+    if (c.first >= 1) altezze.emplace(c.first, 0);
+  }
 
-  auto altezza = [&](std::int64_t piano) {
-    return db::asDouble(database.queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = ?2",
-                                            {job, piano}))
-        .value_or(0);
-  };
   // A column of a storey: its abscissa (none without a row or a position) and presence.
   auto pilastro = [&](std::int64_t piano, std::int64_t numero) -> std::pair<std::optional<double>, bool> {
     const auto righe = asse == "Y" ? database.query(
@@ -60,8 +65,8 @@ ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const
   avanzamento.inizia(int(cima));
   double quota = 0;
   double xmax = 0;
-  for (std::int64_t s = 1; s <= cima; ++s) {
-    quota += altezza(s);
+  for (const auto& [s, h] : altezze) {
+    quota += h;
     const double y = kBase + quota;
     const auto& lista = campate[s];
     // The storey's columns: Pil1 of each span, then Pil2 of the last.

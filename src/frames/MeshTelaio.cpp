@@ -190,8 +190,14 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelai
       }
     }
   }
+  // The storeys holding columns above the beams, from the top: only those
+  // the table has (a storey number can be any integer).
   const std::int64_t sopraTravi = livelli.empty() ? 0 : *livelli.begin();
-  for (std::int64_t piano = campate.rbegin()->first; piano > sopraTravi; --piano) {
+  for (const auto& r : dati.database.query(
+           "SELECT DISTINCT Piano FROM Pilastro WHERE NumCantiere = ?1 AND Piano > ?2 AND Piano <= ?3 "
+           "ORDER BY Piano DESC",
+           {dati.job, sopraTravi, campate.rbegin()->first})) {
+    const std::int64_t piano = std::get<std::int64_t>(r[0]);
     const bool conPilastro = std::any_of(mesh.ritti.begin(), mesh.ritti.end(),
                                          [&](std::int64_t c) { return lettore.pilastroPresente(piano, c); });
     if (conPilastro) {

@@ -65,7 +65,7 @@ class TelaiTest : public testing::Test {
         "VALUES (?1, ?2, ?3, ?4, 100, ?5, ?6, NULL, NULL, NULL, NULL, NULL, NULL)",
         {job, std::int64_t(numero), alt, peso, xm, ym});
   }
-  void pilastro(std::int64_t job, int piano, int numero, double x, double y, db::Value sezione = std::int64_t(2),
+  void pilastro(std::int64_t job, std::int64_t piano, int numero, double x, double y, db::Value sezione = std::int64_t(2),
                 db::Value presente = std::string("SI")) {
     db().exec(
         "INSERT INTO Pilastro (NumCantiere, Piano, NumPilastro, BarX, BarY, Sezione, Presente) "
@@ -76,14 +76,14 @@ class TelaiTest : public testing::Test {
     db().exec("INSERT INTO Telaio (NumCantiere, NumTelaio, Tipo, Direzione) VALUES (?1, ?2, ?3, ?4)",
               {job, std::int64_t(numero), tipo, direzione});
   }
-  void campata(std::int64_t job, int numTelaio, const std::string& direzione, int piano, int pil1, int pil2) {
+  void campata(std::int64_t job, int numTelaio, const std::string& direzione, std::int64_t piano, int pil1, int pil2) {
     db().exec(
         "INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
         {job, std::int64_t(numTelaio), std::int64_t(piano), direzione, std::int64_t(pil1), std::int64_t(pil2)});
   }
   // The beam of a span: its ID.
-  std::int64_t trave(std::int64_t job, int piano, int pil1, int pil2, db::Value carico,
+  std::int64_t trave(std::int64_t job, std::int64_t piano, int pil1, int pil2, db::Value carico,
                      db::Value sezione = std::int64_t(4), db::Value presente = std::string("SI")) {
     db().exec(
         "INSERT INTO Trave (NumCantiere, Piano, Trave, NumPil1, NumPil2, Sezione, Presente, CaricoVert) "
@@ -133,9 +133,10 @@ class TelaiTest : public testing::Test {
     for (const Campata& c : campate) {
       for (int s = 1; s <= 2; ++s) {
         campata(job, c.telaio, c.direzione, s, c.pil1, c.pil2);
-        const db::Value carico = s == 1 ? db::Value(c.carico1) : c.carico2 ? db::Value(*c.carico2) : db::Value();
+        const std::optional<double> carico = s == 1 ? c.carico1 : c.carico2;
         const bool assente = s == 2 && c.pil1 == 5 && c.pil2 == 6;
-        trave(job, s, c.pil1, c.pil2, carico, std::int64_t(4), std::string(assente ? "NO" : "SI"));
+        trave(job, s, c.pil1, c.pil2, carico ? db::Value(*carico) : db::Value(), std::int64_t(4),
+              std::string(assente ? "NO" : "SI"));
       }
     }
     insieme.commit();
