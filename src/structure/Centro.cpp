@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <cmath>
 #include <exception>
 #include <iostream>
 
@@ -49,7 +50,11 @@ constexpr QSize kDrawingMinimum(785, 475);
 
 const QString kPianoInesistente = QStringLiteral("Piano inesistente");
 
+// The pen the pointer handlers leave: black, solid.
+const ui::Pen kPennaNera{QColor(0, 0, 0)};
+
 QString text(const db::Value& v) { return QString::fromStdString(db::boxText(v)); }
+QString text(double v) { return text(db::Value(v)); }
 
 QFont smallText() {
   QFont font = QApplication::font();
@@ -107,6 +112,14 @@ Centro::Centro(model::AppContext& context) : context_(context) {
   t5_ = holder(central, "T5", QStringLiteral("T5"));
   // Every change of the world width ends a measurement in progress.
   connect(larghezzaVista_, &QLineEdit::textChanged, this, [this] { t5_->setText(QStringLiteral("0")); });
+
+  // Over the drawing area.
+  QPushButton* ssCommand5 =
+      model::controls::pictureButton(central, "SSCommand5", QStyle::SP_ArrowBack, 5880, 2760, 375, 375);
+  ssCommand5->raise();
+  connect(ssCommand5, &QPushButton::clicked, this, [this] { pulisceUltimaAzione(); });
+  setHint(ssCommand5, QStringLiteral("Pulisce l'ultima azione non confermata"));
+  buildPannelloBaricentro(central);
 
   buildMenus();
   resize(central->minimumSize() + QSize(0, menuBar()->sizeHint().height()));
@@ -312,6 +325,10 @@ bool Centro::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
+  if (watched == picture2_ && event->type() == QEvent::MouseMove) {
+    setCursor(Qt::ArrowCursor);
+    return false;
+  }
   if (hints_.contains(watched) && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
     setSuggerimento(hints_.value(watched));
     return false;
@@ -434,7 +451,7 @@ void Centro::moveColumnLabel(int index, double left, double top) {
 
 void Centro::hidePointerLabel() { overlay().setHoverVisible(false); }
 
-void Centro::CalcolaAreaBaric() {}
+void Centro::CalcolaAreaBaric() { avviaCalcoloBaricentro(); }
 
 // ---- storey and view ----
 
@@ -515,9 +532,45 @@ void Centro::disegnaPianta2D() {
   progressBar1_->hide();
 }
 
-void Centro::disegnaPiano3D() {}
+void Centro::disegnaPiano3D() {
+  const std::optional<int> f = selectedFloor();
+  if (!f) return;
+  vista3D([&](const Avanzamento& avanza) {
+    return structure::disegnaPiano3D(context_.database(), job(), *f, asteAssenti(), pen_, drawing(), avanza);
+  });
+}
 
-void Centro::disegnaStruttura3D() {}
+void Centro::disegnaStruttura3D() {
+  vista3D([&](const Avanzamento& avanza) {
+    return structure::disegnaStruttura3D(context_.database(), job(), asteAssenti(), pen_, drawing(), avanza);
+  });
+}
+
+void Centro::vista3D(const std::function<db::Status(const Avanzamento&)>& view) {
+  const ui::BusyCursor busy;
+  progressBar1_->setValue(0);
+  progressBar1_->show();
+  db::Status status;
+  step([&] {
+    status = view([this](int done, int total, bool repaint) {
+      progressBar1_->setMaximum(std::max(total, 1));
+      progressBar1_->setValue(done);
+      if (repaint) progressBar1_->repaint();
+    });
+  });
+  progressBar1_->hide();
+  ui::reportStatus(context_.dialogs(), status, {});
+}
+
+void Centro::rettangolo3DX(double x1, double y1, double x2, double y2, double b, double d1, double d2,
+                           const QString& presente) {
+  registraTrave3DX(drawing(), pen_, presente, x1, y1, x2, y2, b, d1, d2);
+}
+
+void Centro::rettangolo3DY(double x1, double y1, double x2, double y2, double b, double d1, double d2,
+                           const QString& presente, double altPil1, double altPil2) {
+  registraTrave3DY(drawing(), pen_, presente, x1, y1, x2, y2, b, d1, d2, altPil1, altPil2);
+}
 
 // ---- scale and grid ----
 
@@ -640,16 +693,55 @@ void Centro::etichettaTravePianta(int k) {
 
 // ---- pointer on the drawing ----
 
-void Centro::aggiungiVerticePilastro(int) {}
-
-void Centro::puntatorePiantaPremuto(Qt::MouseButton, QPointF) {}
-
-void Centro::puntatorePiantaMovimento(Qt::MouseButtons, QPointF) {
-  overlay().setHoverVisible(false);
-  setSuggerimento(QString());
+void Centro::puntatorePiantaPremuto(Qt::MouseButton, QPointF world) {
+  if (context_.modoClick() == QStringLiteral("Calc_Area_Libera")) aggiungiVerticeLibero(world);
+  t3_->setText(text(world.x()));
+  t4_->setText(text(world.y()));
+  t5_->setText(QStringLiteral("1"));
+  setTravi(false);
+  pen_ = kPennaNera;
 }
 
-void Centro::puntatorePiantaRilasciato(Qt::MouseButton, QPointF) {}
+void Centro::puntatorePiantaMovimento(Qt::MouseButtons, QPointF world) {
+  ui::Overlay& o = overlay();
+  o.setHoverVisible(false);
+  pen_.colour = kPennaNera.colour;
+  if (coord()) {
+    coordinate_[1]->setText(QString::fromStdString(db::formatMask(world.x(), "##0.0#")));
+    coordinate_[3]->setText(QString::fromStdString(db::formatMask(world.y(), "##0.0#")));
+  }
+  setCursor(Qt::CrossCursor);
+  if (db::parseLocale(pressione().toStdString()) == 1.0) {
+    const std::optional<double> x0 = db::parseLocale(t3_->text().toStdString());
+    const std::optional<double> y0 = db::parseLocale(t4_->text().toStdString());
+    if (x0 && y0) {
+      const double d = std::sqrt((*x0 - world.x()) * (*x0 - world.x()) + (*y0 - world.y()) * (*y0 - world.y()));
+      const QString misura = QString::fromStdString(db::formatMask(d, "###0.0#")) + QStringLiteral(" m.");
+      const double h = o.hoverHeight(misura);
+      o.setHover({world.x() + h / 2, world.y() - h / 2}, misura);
+      o.setHoverVisible(true);
+      o.setLine(kLine4, {{*x0, *y0}, world, {ui::Colour::windowText(), ui::LineStyle::Dot}});
+    }
+  }
+  const ui::World& w = drawing().world();
+  const ui::Pen verde{QColor(0, 128, 0)};
+  o.setLine(kLineH, {{0, world.y()}, {w.width, world.y()}, verde});
+  o.setLine(kLineV, {{world.x(), -std::fabs(w.height)}, {world.x(), std::fabs(w.height)}, verde});
+  picture1_->setCursor(Qt::CrossCursor);
+  setSuggerimento(QString());
+  pen_ = kPennaNera;
+}
+
+void Centro::puntatorePiantaRilasciato(Qt::MouseButton, QPointF) {
+  overlay().setHoverVisible(false);
+  overlay().setLineVisible(kLine4, false);
+  pen_ = kPennaNera;
+  setMarkerVisible(false);
+  drawing().keep();
+  t5_->setText(QStringLiteral("0"));
+}
+
+void Centro::pulisceUltimaAzione() { drawing().drop(); }
 
 // ---- commands ----
 
@@ -741,8 +833,6 @@ void Centro::aggiornaNomiTravi() {
     ui::reportStatus(context_.dialogs(), db::Status::failure(e.status().message), {});
   }
 }
-
-void Centro::avviaCalcoloBaricentro() {}
 
 void Centro::chiudi() { context_.windows().unload<Centro>(); }
 

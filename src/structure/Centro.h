@@ -11,7 +11,9 @@
 #include <optional>
 #include <vector>
 
+#include "db/Status.h"
 #include "model/StructureView.h"
+#include "structure/Vista3D.h"
 #include "ui/Drawing.h"
 #include "ui/Overlay.h"
 #include "ui/Windows.h"
@@ -24,6 +26,7 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 
 namespace model {
 class AppContext;
@@ -35,11 +38,18 @@ class DrawingSurface;
 
 namespace structure {
 
+// The pointer's lines in the drawing's overlay: the crosshair and the rubber band.
+inline constexpr int kLineH = 0;
+inline constexpr int kLineV = 1;
+inline constexpr int kLine4 = 2;
+
 // The structure window of the open job: the storey list, the view list, the
-// drawing area with the 2D plan (3D views to come), the drawing scale and the
-// reference grid, the inspection popups of the plan's columns and beams, and
-// the commands that open the editors, the frames window and the engine
-// window. Every query and write concerns the open job (AppContext::openJob).
+// drawing area with the 2D plan and the 3D views of the storey and of the
+// building, the drawing scale and the reference grid, the inspection popups of
+// the plan's columns and beams, the pointer tools, the floor area and centre
+// of mass tool, and the commands that open the editors, the frames window and
+// the engine window. Every query and write concerns the open job
+// (AppContext::openJob).
 //
 // The storey and view lists answer a user's click (also on the selected item)
 // and every selectFloor / selectView call by running selezionaPiano() /
@@ -87,8 +97,17 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public model::St
   // MarcaSelezione and MarcaCaricoTrave; ModoClick becomes "".
   void pulisciDisegno();
   void disegnaPianta2D();
+  // The 3D views; neither clears the drawing. A failed store of the derived
+  // fields is reported once; the drawing stays.
   void disegnaPiano3D();
   void disegnaStruttura3D();
+  // One beam box in its presence style with the pen in force, then solid
+  // window text: "X-X" from finished drawing points, "Y-Y" from (BarX - e,
+  // BarY + e) of its ends and the heights of its end columns.
+  void rettangolo3DX(double x1, double y1, double x2, double y2, double b, double d1, double d2,
+                     const QString& presente);
+  void rettangolo3DY(double x1, double y1, double x2, double y2, double b, double d1, double d2,
+                     const QString& presente, double altPil1, double altPil2);
 
   // ---- scale and grid ----
   // A scale picked from the scale box: stored on the open job, then subScala()
@@ -109,12 +128,26 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public model::St
   void etichettaTravePianta(int k);
 
   // ---- pointer on the drawing ----
-  // A press on column label k, before its click.
-  void aggiungiVerticePilastro(int k);
-  // The bare drawing (world points).
+  // The bare drawing (world points), any button. A press records the point in
+  // T3, T4 and sets T5; a move shows the crosshair, the coordinates and, while
+  // pressed, the rubber band and the distance; the release keeps what is drawn.
   void puntatorePiantaPremuto(Qt::MouseButton button, QPointF world);
   void puntatorePiantaMovimento(Qt::MouseButtons buttons, QPointF world);
   void puntatorePiantaRilasciato(Qt::MouseButton button, QPointF world);
+  // SSCommand5: drops what was drawn since the last keep.
+  void pulisceUltimaAzione();
+
+  // ---- floor area and centre of mass (the panel Picture2) ----
+  // A press on column label k, before its click: the column editor stands on
+  // the column; in "Calc_Area_Pilastro" the column is a vertex.
+  void aggiungiVerticePilastro(int k);
+  void sceltaVerticiPilastri();      // Option1
+  void sceltaVerticiLiberi();        // Option2
+  void calcolaAreaBaricentro();      // "Calcola"
+  void azzeraPoligonoImpalcato();    // "Reset"
+  void chiudiPannelloBaricentro();   // "Chiudi"
+  void salvaBaricentroPiano();       // "Salva per Piano  selez."
+  void salvaBaricentroTuttiPiani();  // "Salva per tutti i Piani"
 
   // ---- commands ----
   void apriPiani();
@@ -161,6 +194,20 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public model::St
   // T5: "1" while a button is held on the drawing.
   QString pressione() const;
   void setPressione(const QString& text);
+  // The holders the pointer and the area tool share with other commands:
+  // T3, T4 (the last press), List2, List3 (vertex x and y as box texts),
+  // List11 (picked column numbers), Text4, Text5, Text7 (area, Xm, Ym as box
+  // texts), Text8 (the weight).
+  QLineEdit* t3() const { return t3_; }
+  QLineEdit* t4() const { return t4_; }
+  QListWidget* list2() const { return list2_; }
+  QListWidget* list3() const { return list3_; }
+  QListWidget* list11() const { return list11_; }
+  QLineEdit* text4() const { return text4_; }
+  QLineEdit* text5() const { return text5_; }
+  QLineEdit* text7() const { return text7_; }
+  QLineEdit* text8() const { return text8_; }
+  QWidget* pannelloBaricentro() const { return picture2_; }
 
   QListWidget* listaPiani() const { return listaPiani_; }
   QListWidget* listaViste() const { return listaViste_; }
@@ -181,6 +228,16 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public model::St
   void choose(QListWidget* list, int index, void (Centro::*handler)());
   void setBox(QCheckBox* box, bool ticked, const std::function<void()>& click);
   void mostraCoordinate();
+  void buildPannelloBaricentro(QWidget* central);
+  // Runs a 3D view with the busy pointer and ProgressBar1; reports a failed store.
+  void vista3D(const std::function<db::Status(const Avanzamento&)>& view);
+  // The free vertex of a press on the bare drawing.
+  void aggiungiVerticeLibero(QPointF world);
+  // Empties List2, List3 and List11.
+  void svuotaListe();
+  // One transaction writing the four values of the panel into the job's
+  // Piano rows (all of them, or storey `piano`); false after a reported failure.
+  bool scriviValoriPiano(std::optional<std::int64_t> piano);
   // The column or beam editor on the selected storey, shown (nothing without a storey).
   void apriEditorePiano(const std::function<model::StoreyEditor&()>& editor);
   std::int64_t job() const;
@@ -208,6 +265,21 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public model::St
   QLineEdit* t3_ = nullptr;
   QLineEdit* t4_ = nullptr;
   QLineEdit* t5_ = nullptr;
+  // The area tool.
+  QWidget* picture2_ = nullptr;
+  QRadioButton* option1_ = nullptr;
+  QRadioButton* option2_ = nullptr;
+  QLabel* label12_ = nullptr;
+  QLabel* label13_ = nullptr;
+  QListWidget* list11_ = nullptr;
+  QListWidget* list2_ = nullptr;
+  QListWidget* list3_ = nullptr;
+  QLineEdit* text4_ = nullptr;
+  QLineEdit* text5_ = nullptr;
+  QLineEdit* text7_ = nullptr;
+  QLineEdit* text8_ = nullptr;
+  // A "Calcola" gave a valid area and centre of mass, not reset since.
+  bool risultatoValido_ = false;
   QHash<QObject*, QString> hints_;
   ui::Pen pen_;
   double textSize_ = 8.25;

@@ -185,7 +185,7 @@ TEST_F(CentroTest, TheWindowKeepsToTheOpenJobWhateverTheJobListShows) {
 TEST_F(CentroTest, ViewsAndCheckBoxes) {
   apri(job("Viste"));
   Centro& c = centro();
-  // Views 1 and 2 draw nothing yet; a layer box draws the 2D plan over any view, the list unchanged.
+  // Views 1 and 2 have no labels; a layer box draws the 2D plan over any view, the list unchanged.
   for (auto [view, box] : {std::pair{1, "Check4"}, std::pair{2, "Check1"}}) {
     c.selectView(view);
     EXPECT_TRUE(c.etichettePilastri().empty());

@@ -1,9 +1,10 @@
+#include "structure/Obliqua.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
 
 #include "structure/AreaBaricentro.h"
-#include "structure/Obliqua.h"
 #include "structure/Vista3D.h"
 #include "support/qt/QtPrinters.h"
 #include "ui/Drawing.h"

@@ -1,13 +1,14 @@
+#include "structure/Vista3D.h"
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QString>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
 #include "db/Database.h"
 #include "structure/Obliqua.h"
-#include "structure/Vista3D.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/QtPrinters.h"
@@ -64,8 +65,9 @@ class Vista3DTest : public testing::Test {
   }
 
   db::Status struttura(std::int64_t job, bool asteAssenti = true) {
-    return structure::disegnaStruttura3D(db(), job, asteAssenti, pen, drawing,
-                                         [this](int done, int total, bool) { progress.push_back({done, total}); });
+    return structure::disegnaStruttura3D(db(), job, asteAssenti, pen, drawing, [this](int done, int total, bool) {
+      progress.push_back({done, total});
+    });
   }
   db::Status piano(std::int64_t job, int storey, bool asteAssenti = true) {
     return structure::disegnaPiano3D(db(), job, storey, asteAssenti, pen, drawing);
@@ -202,7 +204,7 @@ TEST_F(Vista3DTest, APresenceOtherThanSiOrNoDrawsWithThePenInForce) {
   pen = green;
   ASSERT_TRUE(piano(j, 1).isOk());
   expectMember(0, structure::prismaPilastro(1, 1, 0.3, 0.3, 3, 0), green);  // what was set last
-  expectMember(12, structure::prismaPilastro(5, 1, 0.3, 0.3, 3, 0));         // solid after each column
+  expectMember(12, structure::prismaPilastro(5, 1, 0.3, 0.3, 3, 0));        // solid after each column
   EXPECT_EQ(ui::Pen{}, pen);
 }
 
@@ -210,8 +212,9 @@ TEST_F(Vista3DTest, AFailedWriteStoresNothingAndTheDrawingStays) {
   const std::int64_t j = job(2);
   mark();
   const Rows before = derived();
-  const std::string trigger = "CREATE TRIGGER rifiuta BEFORE UPDATE ON Trave WHEN NEW.ID = " +
-                              std::to_string(beam(j, 2, 3, 4)) + " BEGIN SELECT RAISE(ABORT, 'rifiutato'); END";
+  const std::string trigger =
+      "CREATE TRIGGER rifiuta BEFORE UPDATE ON Trave WHEN NEW.ID = " + std::to_string(beam(j, 2, 3, 4)) +
+      " BEGIN SELECT RAISE(ABORT, 'rifiutato'); END";
   ASSERT_EQ(SQLITE_OK, sqlite3_exec(db().handle(), trigger.c_str(), nullptr, nullptr, nullptr));
   const db::Status s = struttura(j);
   EXPECT_TRUE(s.writeFailure());

@@ -1,0 +1,296 @@
+// The floor area and centre-of-mass tool of the structure window: the panel
+// Picture2, the vertices picked on the plan, the computation and the saves.
+
+#include "structure/Centro.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "db/Database.h"
+#include "db/NumberText.h"
+#include "model/AppContext.h"
+#include "model/Controls.h"
+#include "model/FrmPiano.h"
+#include "model/FrmPil.h"
+#include "structure/AreaBaricentro.h"
+#include "structure/Pianta2D.h"
+#include "ui/Bindings.h"
+#include "ui/WindowUtils.h"
+
+namespace structure {
+
+namespace {
+
+const QString kModoPilastro = QStringLiteral("Calc_Area_Pilastro");
+const QString kModoLibero = QStringLiteral("Calc_Area_Libera");
+const QString kCliccaPilastri = QStringLiteral("Cliccare sui pilastri estremi che circuitano l'area dell'impalcato");
+const QString kCliccaPunti = QStringLiteral("Cliccare sui punti interessati della carpenteria in esame");
+
+QString boxText(const db::Value& v) { return QString::fromStdString(db::boxText(v)); }
+
+QPushButton* comando(QWidget* panel, const char* name, const QString& caption, bool bold, int left, int top, int width,
+                     int height) {
+  QPushButton* b = model::controls::button(panel, name, caption, left, top, width, height);
+  QFont f = b->font();
+  f.setBold(bold);
+  b->setFont(f);
+  return b;
+}
+
+QLabel* etichetta(QWidget* panel, const char* name, const QString& caption, int left, int top, int width, int height) {
+  QLabel* l = model::controls::label(panel, caption, left, top, width, height);
+  l->setObjectName(name);
+  return l;
+}
+
+QListWidget* listaNascosta(QWidget* parent, const char* name) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(name);
+  list->hide();
+  return list;
+}
+
+std::vector<Vertice> vertici(const QListWidget* xs, const QListWidget* ys) {
+  std::vector<Vertice> out;
+  for (int i = 0; i < xs->count(); ++i) {
+    const QListWidgetItem* y = ys->item(i);
+    out.push_back({db::parseLocale(xs->item(i)->text().toStdString()).value_or(0),
+                   y != nullptr ? db::parseLocale(y->text().toStdString()).value_or(0) : 0});
+  }
+  return out;
+}
+
+}  // namespace
+
+void Centro::buildPannelloBaricentro(QWidget* central) {
+  list2_ = listaNascosta(central, "List2");
+  list3_ = listaNascosta(central, "List3");
+
+  picture2_ = new QWidget(central);
+  picture2_->setObjectName("Picture2");
+  picture2_->setGeometry(10, 0, 650, 80);
+  picture2_->setAutoFillBackground(true);
+  QPalette background = picture2_->palette();
+  background.setColor(QPalette::Window, QColor(192, 255, 255));
+  picture2_->setPalette(background);
+  QFont small = QApplication::font();
+  small.setPointSizeF(7.5);
+  picture2_->setFont(small);
+  picture2_->setMouseTracking(true);
+  picture2_->installEventFilter(this);
+
+  option1_ = new QRadioButton(QStringLiteral("Pilastri"), picture2_);
+  option1_->setObjectName("Option1");
+  option1_->setGeometry(ui::twipsRect(120, 120, 1455, 255));
+  option1_->setChecked(true);
+  option2_ = new QRadioButton(QStringLiteral("Area Libera"), picture2_);
+  option2_->setObjectName("Option2");
+  option2_->setGeometry(ui::twipsRect(120, 480, 1455, 255));
+  connect(option1_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) sceltaVerticiPilastri();
+  });
+  connect(option2_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) sceltaVerticiLiberi();
+  });
+
+  QPushButton* calcola = comando(picture2_, "Command14", QStringLiteral("Calcola"), true, 1440, 360, 855, 375);
+  label12_ = etichetta(picture2_, "Label12", {}, 2400, 120, 3735, 255);
+  label13_ = etichetta(picture2_, "Label13", {}, 2400, 480, 3735, 255);
+  etichetta(picture2_, "Label14", QStringLiteral("Peso Sismico del Piano (Wi)"), 2520, 840, 2130, 285);
+  text8_ = model::controls::textBox(picture2_, "Text8", 4680, 840, 735, 285);
+  text8_->setText(QStringLiteral("2000"));
+  etichetta(picture2_, "Label15", QStringLiteral("(kN)"), 5520, 840, 495, 285);
+  etichetta(picture2_, "Label16", QStringLiteral("Pilastri"), 7200, 0, 615, 240);
+  list11_ = new QListWidget(picture2_);
+  list11_->setObjectName("List11");
+  list11_->setGeometry(ui::twipsRect(7200, 240, 615, 840));
+  QPalette yellow = list11_->palette();
+  yellow.setColor(QPalette::Base, QColor(255, 255, 192));
+  list11_->setPalette(yellow);
+  QPushButton* reset = comando(picture2_, "Command15", QStringLiteral("Reset"), false, 6240, 120, 735, 375);
+  QPushButton* chiudi = comando(picture2_, "Command13", QStringLiteral("Chiudi"), false, 6240, 600, 735, 375);
+  QPushButton* salvaPiano =
+      comando(picture2_, "Command3", QStringLiteral("Salva per Piano  selez."), true, 8040, 120, 1455, 495);
+  QPushButton* salvaTutti =
+      comando(picture2_, "Command12", QStringLiteral("Salva per tutti i Piani"), true, 8040, 600, 1455, 495);
+  connect(calcola, &QPushButton::clicked, this, [this] { calcolaAreaBaricentro(); });
+  connect(reset, &QPushButton::clicked, this, [this] { azzeraPoligonoImpalcato(); });
+  connect(chiudi, &QPushButton::clicked, this, [this] { chiudiPannelloBaricentro(); });
+  connect(salvaPiano, &QPushButton::clicked, this, [this] { salvaBaricentroPiano(); });
+  connect(salvaTutti, &QPushButton::clicked, this, [this] { salvaBaricentroTuttiPiani(); });
+
+  // Hidden below the visible part; their design texts are no numbers.
+  auto nascosto = [this](const char* name) {
+    QLineEdit* box = model::controls::textBox(picture2_, name, 120, 1320, 735, 285);
+    box->setText(QString::fromLatin1(name));
+    box->hide();
+    return box;
+  };
+  text4_ = nascosto("Text4");
+  text5_ = nascosto("Text5");
+  text7_ = nascosto("Text7");
+
+  picture2_->hide();
+  picture2_->raise();
+}
+
+void Centro::avviaCalcoloBaricentro() {
+  const std::optional<int> f = selectedFloor();
+  if (!f) return;
+  QString peso = QStringLiteral("2500");
+  step([&] {
+    model::FrmPiano& piano = context_.windows().get<model::FrmPiano>();
+    db::RecordSet& piani = piano.cursorePiani();
+    piani.setRecordSource(
+        {"Piano", {{{"NumCantiere", db::Op::Eq, job()}}, {{"NumPiano", db::Op::Eq, std::int64_t(*f)}}}, {}});
+    piani.refresh();
+    piano.repos();
+    if (piani.hasCurrent() && !db::isNull(piani.value("WiPiano"))) peso = boxText(piani.value("WiPiano"));
+  });
+  pulisciDisegno();
+  selectView(0);
+  text8_->setText(peso);
+  picture2_->show();
+  svuotaListe();
+  context_.dialogs().info(QStringLiteral(
+      "Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti interessati della carpenteria "
+      "in esame"));
+  context_.setModoClick(kModoPilastro);
+}
+
+void Centro::sceltaVerticiPilastri() {
+  context_.setModoClick(kModoPilastro);
+  setPilastri(true);
+  context_.dialogs().info(kCliccaPilastri);
+  list11_->show();
+  label6_->show();
+}
+
+void Centro::sceltaVerticiLiberi() {
+  setPilastri(false);
+  context_.setModoClick(kModoLibero);
+  context_.dialogs().info(kCliccaPunti);
+  list11_->hide();
+  label6_->hide();
+}
+
+void Centro::aggiungiVerticePilastro(int k) {
+  const ui::Overlay::Label* found = overlay().label(kEtichettePilastri, k);
+  if (found == nullptr) return;
+  const std::int64_t id = found->tag;
+  const QString numero = found->caption;
+  step([&] { context_.windows().get<model::FrmPil>().cursorePilastri().findFirst("ID", id); });
+  if (context_.modoClick() != kModoPilastro) return;
+  step([&] {
+    const auto rows = context_.database().query("SELECT BarX, BarY FROM Pilastro WHERE ID = ?", {id});
+    if (rows.empty() || db::isNull(rows[0][0]) || db::isNull(rows[0][1])) return;
+    list2_->addItem(boxText(rows[0][0]));
+    list3_->addItem(boxText(rows[0][1]));
+    list11_->addItem(numero);
+  });
+}
+
+void Centro::aggiungiVerticeLibero(QPointF world) {
+  const ui::Pen rossa{QColor(255, 0, 0)};
+  pen_ = rossa;
+  list2_->addItem(boxText(world.x()));
+  list3_->addItem(boxText(world.y()));
+  drawing().line({world.x() - 0.5, world.y()}, {world.x() + 0.5, world.y()}, pen_);
+  drawing().line({world.x(), world.y() - 0.5}, {world.x(), world.y() + 0.5}, pen_);
+  pen_.colour = ui::Colour::windowText();
+}
+
+void Centro::calcolaAreaBaricentro() {
+  const std::vector<Vertice> v = vertici(list2_, list3_);
+  const AreaBaricentro r = structure::calcolaAreaBaricentro(v);
+  pen_ = ui::Pen{QColor(0, 0, 255), ui::LineStyle::Dot};
+  drawing().drop();
+  if (!v.empty()) {
+    QPointF from(v.back().x, v.back().y);
+    for (const Vertice& p : v) {
+      drawing().line(from, {p.x, p.y}, pen_);
+      from = {p.x, p.y};
+    }
+  }
+  pen_ = ui::Pen{};
+  if (r.valido) {
+    drawing().line({r.xc - 0.5, r.yc}, {r.xc + 0.5, r.yc}, pen_);
+    drawing().line({r.xc, r.yc - 0.5}, {r.xc, r.yc + 0.5}, pen_);
+  }
+  label12_->setText(testoArea(r));
+  label13_->setText(testoBaricentro(r));
+  text4_->setText(boxText(std::fabs(r.area)));
+  text5_->setText(r.valido ? boxText(r.xc) : QString());
+  text7_->setText(r.valido ? boxText(r.yc) : QString());
+  risultatoValido_ = r.valido;
+  svuotaListe();
+}
+
+void Centro::azzeraPoligonoImpalcato() {
+  label12_->clear();
+  label13_->clear();
+  svuotaListe();
+  for (QLineEdit* box : {text4_, text5_, text7_}) box->setText(QStringLiteral("0"));
+  risultatoValido_ = false;
+  context_.dialogs().info(kCliccaPilastri);
+}
+
+void Centro::chiudiPannelloBaricentro() { picture2_->hide(); }
+
+void Centro::svuotaListe() {
+  list2_->clear();
+  list3_->clear();
+  list11_->clear();
+}
+
+bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
+  const ValoriPiano v = valoriDaSalvare(text4_->text(), text5_->text(), text7_->text(), text8_->text());
+  db::Database& db = context_.database();
+  try {
+    db::Transaction transaction = db.begin();
+    if (piano) {
+      db.exec("UPDATE Piano SET Area = ?, Xm = ?, Ym = ?, WiPiano = ? WHERE NumCantiere = ? AND NumPiano = ?",
+              {v.area, v.xm, v.ym, v.wiPiano, job(), *piano});
+    } else {
+      db.exec("UPDATE Piano SET Area = ?, Xm = ?, Ym = ?, WiPiano = ? WHERE NumCantiere = ?",
+              {v.area, v.xm, v.ym, v.wiPiano, job()});
+    }
+    transaction.commit();
+  } catch (const db::Error& e) {
+    ui::reportStatus(context_.dialogs(), db::Status::failure(e.status().message), {});
+    return false;
+  }
+  return true;
+}
+
+void Centro::salvaBaricentroPiano() {
+  if (!risultatoValido_ &&
+      !context_.dialogs().askYesNo(
+          QStringLiteral("Area e baricentro non validi: salvare comunque valori nulli per il Piano selezionato ?"))) {
+    return;
+  }
+  context_.windows().unload<model::FrmPiano>();
+  const std::optional<int> f = selectedFloor();
+  if (f && !scriviValoriPiano(std::int64_t(*f))) return;
+  svuotaListe();
+}
+
+void Centro::salvaBaricentroTuttiPiani() {
+  const QString domanda =
+      risultatoValido_
+          ? QStringLiteral("Salvare i valori calcolati per tutti i Piani ? ")
+          : QStringLiteral("Area e baricentro non validi: salvare comunque valori nulli per tutti i Piani ?");
+  if (!context_.dialogs().askYesNo(domanda)) return;
+  const ui::BusyCursor busy;
+  // What is typed in the floor window is stored first, so that the values written here stay.
+  if (context_.windows().isLoaded<model::FrmPiano>()) context_.windows().get<model::FrmPiano>().salvaPiano();
+  if (!scriviValoriPiano(std::nullopt)) return;
+  svuotaListe();
+  context_.windows().unload<model::FrmPiano>();
+}
+
+}  // namespace structure
