@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Release into build/ and runs the main job.
+# Installs what is missing, builds the program of the main job into build/ and runs it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 install_packages
-build_project
-# Main job. A file argument (with any engine switches): the engine on that file.
-# With a display: the application. Without one: the engine on every example
-# input, each run from its own folder with its relative name; the reports go to
-# build/reports/ and their paths are printed.
+# Main job, and only its program is built. A file argument (with any engine
+# switches): the engine on that file. With a display: the application.
+# Without one: the engine on every example input, each run from its own folder
+# with its relative name; the reports go to build/reports/ and their paths are
+# printed.
 if [ $# -gt 0 ]; then
+  build_project quenzar
   exec "$BUILD_DIR/bin/quenzar" "$@"
 fi
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  build_project brelvox
   exec "$BUILD_DIR/bin/brelvox"
 fi
+build_project quenzar
 echo "no display: running the engine on examples/"
 mapfile -t esempi < <(cd "$ROOT" && find examples -name '*.inp' -type f 2>/dev/null | sort)
 if [ ${#esempi[@]} -eq 0 ]; then
