@@ -6,28 +6,32 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
 install_packages() {
+  # The list was found installed before, by this build folder: nothing to ask.
+  local stamp="$BUILD_DIR/packages.ok"
+  if [ -f "$stamp" ] && cmp -s "$stamp" "$ROOT/scripts/packages.txt"; then return 0; fi
   local wanted=() missing=() installed pkg
   mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$ROOT/scripts/packages.txt")
-  # One query for all of them: a start on a built tree stays quick.
   installed="$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null || true)"
   for pkg in "${wanted[@]}"; do
-    grep -qx "$pkg installed" <<<"$installed" || missing+=("$pkg")
+    [[ $'\n'"$installed"$'\n' == *$'\n'"$pkg installed"$'\n'* ]] || missing+=("$pkg")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q </dev/null
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" </dev/null
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q </dev/null
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" </dev/null
+  fi
+  mkdir -p "$BUILD_DIR"
+  cp "$ROOT/scripts/packages.txt" "$stamp"
 }
 
 # The one configuration of run.sh and test.sh (Release, warnings as errors,
 # Ninja), so that whichever runs second compiles only what the first did not.
 configure_project() {
   local cache="$BUILD_DIR/CMakeCache.txt"
-  if [ -f "$cache" ] && grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache" &&
-     grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$cache" && grep -qx 'BRELVOX_WERROR:BOOL=ON' "$cache"; then
-    return 0  # the build itself re-runs CMake when a CMakeLists.txt changed
+  if [ -f "$cache" ] && [ "$(grep -cxE 'CMAKE_GENERATOR:INTERNAL=Ninja|CMAKE_BUILD_TYPE:STRING=Release|BRELVOX_WERROR:BOOL=ON' "$cache")" = 3 ]; then
+    return 0  # the build itself runs CMake again when a CMakeLists.txt changed
   fi
   # A folder configured for another generator cannot be reused as it is.
   if [ -f "$cache" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache"; then
@@ -46,9 +50,8 @@ configure_project() {
 # from the compiler's messages and one summary line.
 build_project() {
   configure_project
-  local start=$SECONDS targets=()
-  [ $# -gt 0 ] && targets=(--target "$@")
-  if ! cmake --build "$BUILD_DIR" -j "$(nproc)" "${targets[@]}" -- --quiet | sed -u '/^ninja: no work to do\.$/d'; then
+  local start=$SECONDS
+  if ! ninja -C "$BUILD_DIR" -j "$(nproc)" --quiet "$@" | sed -u '/^ninja: no work to do\.$/d'; then
     echo "Build failed." >&2
     return 1
   fi
