@@ -70,6 +70,11 @@ void Drawing::text(QPointF topLeft, const QString& text, double pointSize, const
   changed();
 }
 
+void Drawing::point(QPointF p, const Pen& pen) {
+  current_.emplace_back(Point{p, pen});
+  changed();
+}
+
 void Drawing::empty() {
   kept_.clear();
   current_.clear();
@@ -141,6 +146,9 @@ void Drawing::paint(QPainter& painter, const Primitive& primitive, const QRect& 
     const double rx = std::fabs(c->radius / world_.width * target.width());
     const double ry = std::fabs(c->radius / world_.height * target.height());
     painter.drawEllipse(QPointF(pixel(c->centre, target)), rx, ry);
+  } else if (const auto* pt = std::get_if<Point>(&primitive)) {
+    painter.setPen(qtPen(pt->pen, palette));
+    painter.drawPoint(pixel(pt->p, target));
   } else if (const auto* t = std::get_if<Text>(&primitive)) {
     if (t->pointSize <= 0 || t->text.isEmpty()) return;
     const QFont font = drawingFont(t->pointSize);

@@ -82,13 +82,17 @@ class Drawing {
     double radius;
     Pen pen;
   };
+  struct Point {  // one pixel
+    QPointF p;
+    Pen pen;
+  };
   struct Text {  // hangs down from its top-left corner
     QPointF topLeft;
     QString text;
     double pointSize;
     Colour colour;
   };
-  using Primitive = std::variant<Line, Rect, Circle, Text>;
+  using Primitive = std::variant<Line, Rect, Circle, Text, Point>;
   // Painted after both layers, into the same target (labels, selection frame, crosshair).
   using OverlayPainter = std::function<void(QPainter&, const QRect& target, const QPalette&)>;
 
@@ -106,6 +110,7 @@ class Drawing {
   void rect(QPointF c1, QPointF c2, const Pen& pen);
   void circle(QPointF centre, double radius, const Pen& pen);
   void text(QPointF topLeft, const QString& text, double pointSize, const Colour& colour);
+  void point(QPointF p, const Pen& pen);
 
   // empty: clears both layers; drop: clears what was drawn since the last keep;
   // keep: what is drawn becomes part of the kept layer.

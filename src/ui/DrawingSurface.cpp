@@ -29,6 +29,11 @@ void DrawingSurface::setAspect(double aspect) {
   update();
 }
 
+void DrawingSurface::setStretched(bool stretched) {
+  stretched_ = stretched;
+  update();
+}
+
 void DrawingSurface::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());

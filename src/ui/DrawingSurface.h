@@ -16,8 +16,8 @@ inline constexpr double kDrawingAspect = 1.652;
 QRect largestCentredRect(QSize area, double aspect);
 
 // Shows a Drawing and its Overlay in the largest centred rectangle of its
-// aspect (kDrawingAspect unless set); the world window is never refitted to
-// the widget.
+// aspect (kDrawingAspect unless set), or stretched over the whole widget; the
+// world window is never refitted to the widget.
 //
 // The pointer reaches the drawing as the controls on it would receive it:
 // events carry the button and the world point, and go to what lies under the
@@ -40,7 +40,9 @@ class DrawingSurface : public QWidget {
   Overlay& overlay() { return overlay_; }
   const Overlay& overlay() const { return overlay_; }
   // Where the drawing lies in the widget.
-  QRect drawingRect() const { return largestCentredRect(size(), aspect_); }
+  QRect drawingRect() const { return stretched_ ? rect() : largestCentredRect(size(), aspect_); }
+  // Stretched: the world fills the whole widget, as a picture box maps its scale.
+  void setStretched(bool stretched);
   // Widget pixel <-> world point.
   QPointF toWorld(QPointF pixel) const { return drawing_.toWorld(pixel, drawingRect()); }
   QPointF toPixel(QPointF world) const { return drawing_.toPixel(world, drawingRect()); }
@@ -72,6 +74,7 @@ class DrawingSurface : public QWidget {
   Drawing drawing_;
   Overlay overlay_{drawing_};
   std::optional<Overlay::Hit> pressed_;  // the capture, from a press to its release
+  bool stretched_ = false;
 };
 
 }  // namespace ui

@@ -112,14 +112,24 @@ void Overlay::setFrameVisible(bool visible) {
   changed();
 }
 
-void Overlay::setMarker(QPointF topLeft, double side) {
+void Overlay::setMarker(QPointF topLeft, QSizeF size) {
   markerTopLeft_ = topLeft;
-  markerSide_ = side;
+  markerSize_ = size;
   changed();
 }
 
 void Overlay::setMarkerVisible(bool visible) {
   markerVisible_ = visible;
+  changed();
+}
+
+void Overlay::setStrip(const QRectF& rect) {
+  strip_ = rect;
+  changed();
+}
+
+void Overlay::setStripVisible(bool visible) {
+  stripVisible_ = visible;
   changed();
 }
 
@@ -255,6 +265,21 @@ void Overlay::paint(QPainter& painter, const QRect& target, const QPalette& pale
     painter.drawLine(tail, tip);
     painter.drawLine(tip, tip + QPointF(head, 0));
     painter.drawLine(tip, tip + QPointF(0, head));
+  }
+
+  if (stripVisible_) {
+    // A line along the top with arrows down to the bottom edge, about 8 pixels apart.
+    const QRect r = pixelRect(strip_, target);
+    painter.setPen(QPen(text, 1));
+    painter.drawLine(r.topLeft(), r.topRight());
+    const int frecce = std::max(1, r.width() / 8);
+    const int punta = std::max(1, std::min(3, r.height() / 3));
+    for (int i = 0; i <= frecce; ++i) {
+      const int x = r.left() + (r.width() - 1) * i / frecce;
+      painter.drawLine(x, r.top(), x, r.bottom());
+      painter.drawLine(x - punta, r.bottom() - punta, x, r.bottom());
+      painter.drawLine(x + punta, r.bottom() - punta, x, r.bottom());
+    }
   }
 
   for (const auto& [id, l] : lines_) {

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -79,11 +80,18 @@ class Overlay {
   const QRectF& frame() const { return frame_; }
   bool frameVisible() const { return frameVisible_; }
 
-  // ---- image marker: a small arrow icon in a square ----
-  void setMarker(QPointF topLeft, double side);
+  // ---- image marker: a small arrow icon stretched over its box ----
+  void setMarker(QPointF topLeft, double side) { setMarker(topLeft, QSizeF(side, side)); }
+  void setMarker(QPointF topLeft, QSizeF size);
   void setMarkerVisible(bool visible);
-  QRectF marker() const { return {markerTopLeft_.x(), markerTopLeft_.y(), markerSide_, markerSide_}; }
+  QRectF marker() const { return {markerTopLeft_, markerSize_}; }
   bool markerVisible() const { return markerVisible_; }
+
+  // ---- load strip: the picture of a distributed load (arrows down from a line) stretched over its box ----
+  void setStrip(const QRectF& rect);
+  void setStripVisible(bool visible);
+  const QRectF& strip() const { return strip_; }
+  bool stripVisible() const { return stripVisible_; }
 
   // ---- lines by id ----
   void setLine(int id, const Line& line);
@@ -135,8 +143,10 @@ class Overlay {
   QRectF frame_;
   bool frameVisible_ = false;
   QPointF markerTopLeft_;
-  double markerSide_ = 0;
+  QSizeF markerSize_;
   bool markerVisible_ = false;
+  QRectF strip_;
+  bool stripVisible_ = false;
   std::map<int, Line> lines_;
   QPointF hoverTopLeft_;
   QString hoverText_;

@@ -18,6 +18,11 @@ class Listato {
   virtual void aggiungi(const std::string& riga) = 0;
 };
 
+// The header of each member end's table in the member checks, also what a
+// click on the listing leaves in it.
+inline constexpr const char* kIntestazioneVerifica =
+    "COND.     M(kgm)     N(kg)     Xc(cm)     Af(cmq)     Sol.cls     Sol.A'f     Sol.Af";
+
 // The text preceded by blanks up to `larghezza` characters; a longer text is kept whole.
 std::string allineaDestra(const std::string& testo, std::size_t larghezza);
 

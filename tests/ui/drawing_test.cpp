@@ -231,3 +231,36 @@ TEST(Drawing, CirclesAreRecordedAndTakeTheirRadiusFromTheXAxis) {
   EXPECT_FALSE(blu(0, 79));
   EXPECT_FALSE(blu(0, 0));
 }
+
+TEST(Drawing, PointsAreOnePixel) {
+  Drawing drawing;
+  drawing.setWorld(0, 475, 785, -475);
+  drawing.point({100, 375}, Pen{Qt::black});
+  ASSERT_EQ(1u, drawing.current().size());
+  EXPECT_EQ(QPointF(100, 375), std::get<Drawing::Point>(drawing.current()[0]).p);
+  QImage image(kArea.size(), QImage::Format_RGB32);
+  {
+    QPainter painter(&image);
+    drawing.render(painter, kArea);
+  }
+  int black = 0;
+  for (int x = 0; x < kArea.width(); ++x) {
+    for (int y = 0; y < kArea.height(); ++y) black += image.pixelColor(x, y) == Qt::black;
+  }
+  EXPECT_EQ(1, black);
+  EXPECT_EQ(QColor(Qt::black), image.pixelColor(100, 100));
+}
+
+TEST(DrawingSurface, AStretchedSurfaceMapsTheWorldOntoItsWholeRectangle) {
+  ui::DrawingSurface surface;
+  surface.resize(193, 209);
+  surface.setStretched(true);
+  EXPECT_EQ(QRect(0, 0, 193, 209), surface.drawingRect());
+  surface.drawing().setWorld(0, 1, 1, -1);
+  EXPECT_EQ(QPointF(193, 0), surface.toPixel({1, 1}));
+  EXPECT_EQ(QPointF(0, 209), surface.toPixel({0, 0}));
+  surface.drawing().line({0.5, 0}, {0.5, 1}, Pen{Qt::red});
+  const QImage image = surface.grab().toImage();
+  EXPECT_EQ(QColor(Qt::red).rgb(), image.pixelColor(97, 3).rgb());
+  EXPECT_EQ(QColor(Qt::red).rgb(), image.pixelColor(97, 205).rgb());
+}

@@ -150,6 +150,32 @@ TEST(Overlay, PaintsOverBothLayersAndOutlivesEmptyDropKeep) {
 
 }
 
+TEST(Overlay, LoadStripAndMarkerStretchOverTheirBoxes) {
+  Drawing drawing;
+  pixelWorld(drawing);
+  Overlay overlay(drawing);
+  overlay.setStrip(QRectF(100, 300, 200, 12));  // pixels 100..300 across, rows 175..187
+  overlay.setMarker({500, 300}, QSizeF(30, 10));
+  EXPECT_EQ(QRectF(500, 300, 30, 10), overlay.marker());
+  EXPECT_EQ(QColor(Qt::white).rgb(), rendered(drawing).pixelColor(100, 175).rgb());  // both hidden
+  overlay.setStripVisible(true);
+  overlay.setMarkerVisible(true);
+  const QImage image = rendered(drawing);
+  auto inked = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int x = x0; x <= x1; ++x) {
+      for (int y = y0; y <= y1; ++y) n += image.pixelColor(x, y) != Qt::white;
+    }
+    return n;
+  };
+  EXPECT_EQ(201, inked(100, 175, 300, 175));  // the line along its top
+  EXPECT_GT(inked(100, 176, 300, 187), 25 * 12);  // arrows every 8 pixels down to the bottom
+  EXPECT_EQ(0, inked(0, 0, 784, 170) - inked(500, 0, 530, 170));
+  EXPECT_EQ(0, inked(100, 189, 300, 474));
+  EXPECT_GT(inked(500, 175, 530, 185), 0);  // the marker's arrow in its 30 x 10 box
+  EXPECT_EQ(0, inked(535, 170, 784, 190));
+}
+
 namespace {
 
 void send(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
