@@ -4,10 +4,17 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ui/QtPrintService.h"
+
 namespace model {
 
 AppContext::AppContext(db::Database& database, ui::Dialogs& dialogs, db::AppPaths paths)
     : database_(database), dialogs_(dialogs), paths_(std::move(paths)) {}
+
+ui::PrintService& AppContext::printService() {
+  if (!printService_) printService_ = std::make_unique<ui::QtPrintService>(paths_);
+  return *printService_;
+}
 
 StructureView& AppContext::structureView() {
   if (!structureHooks_.get) throw std::logic_error("no structure window wired");

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "db/Database.h"
 #include "model/StructureView.h"
 #include "ui/Dialogs.h"
+#include "ui/PrintService.h"
 #include "ui/Windows.h"
 
 namespace model {
@@ -46,9 +48,9 @@ struct StructureViewHooks {
   std::function<void()> unload;
 };
 
-// What the windows share: the database, the dialogs, the data folder, the
-// window registry, the open job, the coefficients, the click mode and the way
-// to the structure window. Passed to every window; there are no globals.
+// What the windows share: the database, the dialogs, the printing, the data
+// folder, the window registry, the open job, the coefficients, the click mode
+// and the way to the structure window. Passed to every window; there are no globals.
 class AppContext {
  public:
   AppContext(db::Database& database, ui::Dialogs& dialogs, db::AppPaths paths);
@@ -59,6 +61,11 @@ class AppContext {
   ui::Dialogs& dialogs() const { return dialogs_; }
   const db::AppPaths& paths() const { return paths_; }
   ui::Windows<AppContext>& windows() { return windows_; }
+
+  // The printing of listings: a QtPrintService on the default printer unless
+  // another was set (tests set a recording one or a printer lookup of their own).
+  ui::PrintService& printService();
+  void setPrintService(std::unique_ptr<ui::PrintService> service) { printService_ = std::move(service); }
 
   const std::optional<OpenJob>& openJob() const { return openJob_; }
   void setOpenJob(std::optional<OpenJob> job) { openJob_ = std::move(job); }
@@ -98,6 +105,7 @@ class AppContext {
   Coefficients coefficients_;
   QString modoClick_;
   StructureViewHooks structureHooks_;
+  std::unique_ptr<ui::PrintService> printService_;
   bool quitRequested_ = false;
   ui::Windows<AppContext> windows_{*this};  // last: the windows go before what they use
 };

@@ -1,7 +1,6 @@
 #include "ui/WindowUtils.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
@@ -33,7 +32,9 @@ void setFixedBorder(QWidget& window, QSize size) {
 }
 
 QFont fixedPitchFont(double pointSize) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  // DejaVu Sans Mono comes with the program's packages; else the system's own.
+  QFont font;
+  font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
   font.setPointSizeF(pointSize);

@@ -17,6 +17,7 @@
 #include "structure/Centro.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
+#include "support/qt/Controlli.h"
 #include "support/qt/ScriptedDialogs.h"
 
 namespace modeltest {
@@ -47,13 +48,9 @@ class ModelTest : public testing::Test {
   // A control of a window by its name; fails the test when missing.
   template <class T = QWidget>
   static T* control(QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(nullptr, found) << name;
-    return found;
+    return testsupport::control<T>(window, name);
   }
-  static void click(QWidget& window, const char* name) {
-    if (auto* button = control<QAbstractButton>(window, name)) button->click();
-  }
+  static void click(QWidget& window, const char* name) { testsupport::click(window, name); }
   // What the user types into a box, replacing its text.
   static void type(QLineEdit* box, const QString& text) {
     box->selectAll();

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <utility>
+
+#include "ui/Windows.h"
+#include "workbench/CalcoloBanco.h"
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace model {
+class AppContext;
+}
+
+namespace ui {
+class DrawingSurface;
+class EditorCellaGriglia;
+class FlexGrid;
+}  // namespace ui
+
+namespace workbench {
+
+// The frame workbench "DIAGRAMMA TELAIO": one plane frame in three editable
+// grids (nodes, supports, members) and a few boxes, written to the workbench
+// files and analysed by the workbench's own solver. Filled and shown only by
+// the frames window's hidden commands.
+class DiagrTel : public QMainWindow, public ui::RegisteredWindow {
+  Q_OBJECT
+
+ public:
+  explicit DiagrTel(model::AppContext& context);
+  ~DiagrTel() override;
+
+  // The analysis into the listing window's list (not shown); a refusal is
+  // told as "Dati strutturali sbagliati", a tab and its description.
+  EsitoAnalisi calcolaDatiTelaio();
+  // "Crea OutPut": the workbench files from the grids; false after a refusal, which is told.
+  bool creaFileTelaio();
+  // Columns 6..9 of the members grid from the nodes grid: the first ends,
+  // then the second ends.
+  void copiaCoordinateEstremi();
+  // X and Y texts of the first node row whose "Nodo" reads n; none: the last
+  // node row's; no node rows: two empty texts.
+  std::pair<QString, QString> cercaCoordNodo(double n) const;
+  // "Calcoli": the analysis under the busy pointer, then the listing window shown maximised.
+  void avviaCalcoliTelaio();
+
+  ui::FlexGrid& grigliaNodi() { return *grid_[0]; }
+  ui::FlexGrid& grigliaVincoli() { return *grid_[1]; }
+  ui::FlexGrid& grigliaAste() { return *grid_[2]; }
+  ui::EditorCellaGriglia& editor(int i) { return *editor_[std::size_t(i)]; }
+  ui::DrawingSurface& picture1() { return *picture1_; }
+  QListWidget& list2() { return *list2_; }
+  // A box by its name ("Text25", "Text36", ...).
+  QLineEdit& box(const char* name) const;
+
+  // Shown maximised, in front.
+  void mostra();
+
+ protected:
+  void load() override;
+
+ private:
+  GriglieTelaio griglie() const;
+  EsitoAnalisi analizza();
+  void mostraRifiuto(const EsitoAnalisi& esito);
+
+  model::AppContext& context_;
+  std::array<ui::FlexGrid*, 3> grid_{};
+  std::array<ui::EditorCellaGriglia*, 3> editor_{};
+  ui::DrawingSurface* picture1_ = nullptr;
+  QListWidget* list2_ = nullptr;
+};
+
+}  // namespace workbench
