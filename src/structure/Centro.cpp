@@ -181,6 +181,8 @@ void Centro::buildToolbar(QWidget* central) {
   listaViste_->addItems({QStringLiteral("Disegna 2D Piano"), QStringLiteral("Disegna 3D Piano"),
                          QStringLiteral("Disegna 3D Struttura")});
   listaViste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The design's three entries whole and one above the other in the box's place.
+  listaViste_->setFont(smallText());
   listaViste_->setCurrentRow(-1);
   listaViste_->clearSelection();
 

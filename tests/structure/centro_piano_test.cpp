@@ -259,6 +259,13 @@ TEST_F(CentroTest, WindowLoadsWithItsDesignValues) {
   EXPECT_GE(picture5->height(), 475);
   const QRect area = c.drawingSurface().drawingRect();
   EXPECT_NEAR(1.652, double(area.width()) / area.height(), 0.01);
+  // The three views shown whole in their box, without scrolling.
+  const QListWidget* viste = c.listaViste();
+  for (int i = 0; i < 3; ++i) {
+    const QRect entry = viste->visualItemRect(viste->item(i));
+    EXPECT_TRUE(viste->viewport()->rect().contains(entry)) << i;
+    EXPECT_LE(viste->fontMetrics().horizontalAdvance(viste->item(i)->text()), entry.width()) << i;
+  }
 }
 
 // ---- scale ----
