@@ -1,11 +1,14 @@
 #include "workbench/DiagrTel.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <string_view>
 
 #include "db/NumberText.h"
 #include "model/AppContext.h"
@@ -14,7 +17,9 @@
 #include "ui/EditorCellaGriglia.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowUtils.h"
+#include "workbench/DiagrammaTelaio.h"
 #include "workbench/FrmLista.h"
+#include "workbench/VerificheTelaio.h"
 
 namespace workbench {
 
@@ -52,6 +57,17 @@ void didascaliaAccanto(QWidget* parent, const QString& testo, const QWidget& box
   const int altezza = std::max(box.height(), l->heightForWidth(spazio));
   l->setGeometry(sinistra, box.y() + (box.height() - altezza) / 2, spazio, altezza);
 }
+
+const Casella& casella(const char* nome) {
+  return *std::find_if(std::begin(kCaselle), std::end(kCaselle),
+                       [&](const Casella& c) { return std::string_view(c.nome) == nome; });
+}
+
+// The pictures placed on Picture1 (twips) and the font of its label.
+constexpr int kLatoImage1 = 264;
+constexpr int kLarghezzaImage2 = 588, kAltezzaImage2 = 168;
+constexpr double kPuntiLabel2 = 8;
+const QColor kGiallo(255, 255, 192);
 
 std::string testo(const ui::FlexGrid& g, int r, int c) { return g.text(r, c).toStdString(); }
 
@@ -114,6 +130,8 @@ DiagrTel::DiagrTel(model::AppContext& context) : context_(context) {
   picture1_ = new ui::DrawingSurface(central);
   picture1_->setObjectName("Picture1");
   picture1_->setGeometry(ui::twipsRect(8160, 3960, 2895, 3135));
+  picture1_->setStretched(true);  // a picture box maps its scale onto its whole area
+  picture1_->drawing().setWorld(0, 0, 1, 1);
 
   central->setMinimumSize(ui::twipsRect(0, 0, 11300, 8760).size());
   resize(central->minimumSize());
@@ -121,6 +139,9 @@ DiagrTel::DiagrTel(model::AppContext& context) : context_(context) {
   connect(calcoli, &QPushButton::clicked, this, &DiagrTel::avviaCalcoliTelaio);
   connect(creaOutput, &QPushButton::clicked, this, &DiagrTel::creaFileTelaio);
   connect(copia, &QPushButton::clicked, this, &DiagrTel::copiaCoordinateEstremi);
+  connect(findChild<QPushButton*>("Command11"), &QPushButton::clicked, this, &DiagrTel::avviaVerificaTelaio);
+  connect(findChild<QPushButton*>("Command1"), &QPushButton::clicked, this, &DiagrTel::disegnaDiagrammaTelaio);
+  connect(grid_[2], &ui::FlexGrid::enterCell, this, &DiagrTel::mostraCaricoAsta);
 }
 
 DiagrTel::~DiagrTel() = default;
@@ -207,9 +228,129 @@ void DiagrTel::avviaCalcoliTelaio() {
     mostraRifiuto(esito);
     return;
   }
+  mostraLista();
+}
+
+void DiagrTel::mostraLista() {
   FrmLista& lista = context_.windows().get<FrmLista>();
   lista.showMaximized();
   lista.raise();
+}
+
+// ---- member checks ----
+
+void DiagrTel::avviaVerificaTelaio() {
+  context_.windows().get<FrmLista>().listaRisultati().pulisci();
+  if (!calcolaDatiTelaio() || !verificaDatiTelaio()) return;
+  mostraLista();
+}
+
+bool DiagrTel::verificaDatiTelaio() {
+  ListaRisultati& lista = context_.windows().get<FrmLista>().listaRisultati();
+  lista.pulisci();
+  if (!calcolaDatiTelaio()) return false;
+  ui::Dialogs& dialogs = context_.dialogs();
+  auto domanda = [&](const std::string& prompt) -> std::optional<std::string> {
+    const std::optional<QString> t = dialogs.inputText(QString::fromStdString(prompt));
+    return t ? std::optional(t->toStdString()) : std::nullopt;
+  };
+  EsitoVerifica esito;
+  try {
+    esito = verificheTelaio(cartellaTelaio(context_.paths()), lista, domanda);
+  } catch (const RifiutoBanco& r) {
+    esito = {EsitoVerifica::Tipo::Rifiutata, r.what(), {}};
+  }
+  switch (esito.tipo) {
+    case EsitoVerifica::Tipo::Completa: break;
+    case EsitoVerifica::Tipo::Rifiutata: mostraRifiuto({false, esito.descrizione}); break;
+    case EsitoVerifica::Tipo::Interrotta:
+      dialogs.info(QStringLiteral("Verifiche interrotte: valore mancante o non ammissibile per ") +
+                       QString::fromStdString(esito.prompt) + QStringLiteral("."),
+                   ui::defaultTitle(), ui::Icon::Warning);
+      break;
+  }
+  return true;
+}
+
+// ---- diagrams ----
+
+std::optional<double> DiagrTel::scala(const char* nome) {
+  const std::optional<double> v = db::parseLocale(box(nome).text().toStdString());
+  if (v && *v != 0) return v;
+  context_.dialogs().info(QStringLiteral("Valore non valido: ") + QString::fromUtf8(casella(nome).didascalia) +
+                              QStringLiteral("."),
+                          ui::defaultTitle(), ui::Icon::Warning);
+  return std::nullopt;
+}
+
+void DiagrTel::disegnaDiagrammaTelaio() {
+  const std::optional<double> ls = scala("Text38");
+  if (!ls) return;
+  const std::optional<double> fs = scala("Text37");
+  if (!fs || !calcolaDatiTelaio()) return;
+
+  const MassimiCoordinate massimi = calcolaMaxCoordinate(righeDati(*grid_[0]));
+  box("Text1").setText(QString::fromStdString(db::boxText(db::Value(massimi.maxX))));
+  box("Text2").setText(QString::fromStdString(db::boxText(db::Value(massimi.maxY))));
+  const int riga = list2_->currentRow();
+  const Grandezza grandezza = riga < 0 ? Grandezza::Momento : Grandezza(riga + 1);
+
+  ui::Drawing& disegno = picture1_->drawing();
+  disegno.empty();
+  disegno.setWorld(0, massimi.maxY + 500, massimi.maxX + 500, -(massimi.maxY + 500));
+  std::vector<PrimitivaDiagramma> primitive;
+  try {
+    primitive = diagrammaTelaio(cartellaTelaio(context_.paths()), grandezza, *ls, *fs);
+  } catch (const RifiutoBanco& r) {
+    mostraRifiuto({false, r.what()});
+    return;
+  }
+  const ui::Pen nero{ui::Colour(QColor(0, 0, 0))};
+  for (const PrimitivaDiagramma& p : primitive) {
+    if (p.punto) {
+      disegno.point({p.x1, p.y1}, nero);
+    } else {
+      disegno.line({p.x1, p.y1}, {p.x2, p.y2}, nero);
+    }
+  }
+}
+
+QSizeF DiagrTel::nelMondo(QSize pixel) const {
+  const QRect area = picture1_->drawingRect();
+  const ui::World& mondo = picture1_->drawing().world();
+  return {std::fabs(mondo.width) * pixel.width() / std::max(1, area.width()),
+          std::fabs(mondo.height) * pixel.height() / std::max(1, area.height())};
+}
+
+void DiagrTel::mostraCaricoAsta() {
+  const ui::FlexGrid& aste = *grid_[2];
+  if (aste.col() != colonna::kCaricoVert) return;
+  std::vector<std::string> riga;
+  for (int c = 0; c < aste.cols(); ++c) riga.push_back(testo(aste, aste.row(), c));
+  const QSizeF striscia = nelMondo(ui::twipsRect(0, 0, kLarghezzaImage2, kAltezzaImage2).size());
+  const std::optional<PosizioniCarico> p = posizioniCaricoAsta(riga, striscia.height());
+  if (!p) return;
+
+  ui::Overlay& overlay = picture1_->overlay();
+  overlay.setMarker({p->iconaLeft, p->iconaTop}, nelMondo(ui::twipsRect(0, 0, kLatoImage1, kLatoImage1).size()));
+  overlay.setMarkerVisible(true);
+  overlay.setStripVisible(p->trave);
+  if (!p->trave) {
+    overlay.setLabelVisible(kLabel2, 1, false);
+    return;
+  }
+  overlay.setStrip({p->strisciaLeft, p->strisciaTop, p->strisciaWidth, striscia.height()});
+  // Label2 sized to its text, a blank's room around it.
+  const QString testoEtichetta = QString::fromStdString(p->etichetta);
+  const QFontMetrics metrica(ui::drawingFont(kPuntiLabel2));
+  const QSize pixel(metrica.horizontalAdvance(testoEtichetta) + metrica.horizontalAdvance(' ') + 2,
+                    metrica.height() + 2);
+  ui::Overlay::Label etichetta;
+  etichetta.rect = QRectF(QPointF(p->etichettaLeft, p->etichettaTop), nelMondo(pixel));
+  etichetta.caption = testoEtichetta;
+  etichetta.fill = kGiallo;
+  etichetta.pointSize = kPuntiLabel2;
+  overlay.add(kLabel2, 1, etichetta);
 }
 
 std::pair<QString, QString> DiagrTel::cercaCoordNodo(double n) const {

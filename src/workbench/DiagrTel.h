@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSizeF>
 #include <QString>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "ui/Windows.h"
@@ -48,6 +50,26 @@ class DiagrTel : public QMainWindow, public ui::RegisteredWindow {
   std::pair<QString, QString> cercaCoordNodo(double n) const;
   // "Calcoli": the analysis under the busy pointer, then the listing window shown maximised.
   void avviaCalcoliTelaio();
+  // "Verifica": the listing emptied, the analysis, the checks, then the
+  // listing window shown maximised (also when the answers stopped the checks);
+  // a refused analysis stops everything.
+  void avviaVerificaTelaio();
+  // The member checks after a fresh analysis: the files read back, the
+  // answers asked, both sections appended. A file that cannot be read or an
+  // answer missing is told and nothing is appended. False when the analysis
+  // was refused.
+  bool verificaDatiTelaio();
+  // "Diagramma": the scales checked, the analysis, the largest coordinates
+  // into Text1 and Text2, then the frame and the diagram of List2's quantity
+  // for every load condition, drawn afresh on Picture1.
+  void disegnaDiagrammaTelaio();
+  // A pick in column "Carico Vert" of the members grid: the marker at the
+  // member and, for a beam, the load strip with its label. A coordinate that
+  // is not a number changes nothing.
+  void mostraCaricoAsta();
+
+  // Label2, the load label on Picture1: label (kLabel2, 1) of its overlay.
+  static constexpr int kLabel2 = 1;
 
   ui::FlexGrid& grigliaNodi() { return *grid_[0]; }
   ui::FlexGrid& grigliaVincoli() { return *grid_[1]; }
@@ -68,6 +90,11 @@ class DiagrTel : public QMainWindow, public ui::RegisteredWindow {
   GriglieTelaio griglie() const;
   EsitoAnalisi analizza();
   void mostraRifiuto(const EsitoAnalisi& esito);
+  void mostraLista();
+  // The value of a scale box, or nullopt after telling that it is not a number or 0.
+  std::optional<double> scala(const char* nome);
+  // A size in pixels as world lengths in Picture1's current mapping.
+  QSizeF nelMondo(QSize pixel) const;
 
   model::AppContext& context_;
   std::array<ui::FlexGrid*, 3> grid_{};

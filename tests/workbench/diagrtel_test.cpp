@@ -69,12 +69,6 @@ TEST_F(DiagrTelTest, ControlsAsDesigned) {
   EXPECT_EQ(&d.grigliaNodi(), control<ui::FlexGrid>(d, "Grid(0)"));
   EXPECT_EQ(&d.grigliaAste(), control<ui::FlexGrid>(d, "Grid(2)"));
   EXPECT_EQ(&d.picture1(), control<ui::DrawingSurface>(d, "Picture1"));
-
-  // Verifica and Diagramma do nothing yet.
-  click(d, "Command11");
-  click(d, "Command1");
-  EXPECT_TRUE(dialogs.prompts().empty());
-  EXPECT_FALSE(context.windows().isLoaded<workbench::FrmLista>());
 }
 
 TEST_F(DiagrTelTest, CopiaCoordinateEstremiFindsTheNodeByItsLeadingNumber) {
