@@ -70,6 +70,15 @@ QLabel* panel(QWidget* parent, const char* name, const QString& caption, int lef
   return p;
 }
 
+// Label6 at its design place; a text longer than the place widens it to the
+// left, into the free space after the toolbar, so the whole height shows.
+void placeLabel6(QLabel* label, const QString& text) {
+  const QRect design = ui::twipsRect(6480, 240, 1545, 285);
+  label->setText(text);
+  const int width = std::max(design.width(), label->sizeHint().width());
+  label->setGeometry(design.x() + design.width() - width, design.y(), width, design.height());
+}
+
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, bool ticked, int left) {
   auto* box = new QCheckBox(caption, parent);
   box->setObjectName(name);
@@ -460,7 +469,7 @@ void Centro::CalcolaAreaBaric() { avviaCalcoloBaricentro(); }
 void Centro::selezionaPiano() {
   const std::optional<int> f = selectedFloor();
   auto pianoInesistente = [this] {
-    label6_->setText(kPianoInesistente);
+    placeLabel6(label6_, kPianoInesistente);
     label7_->clear();
     label10_->clear();
   };
@@ -486,7 +495,7 @@ void Centro::selezionaPiano() {
       pianoInesistente();
       return;
     }
-    label6_->setText(QStringLiteral("Alt interpiano m ") + text(rows[0][0]));
+    placeLabel6(label6_, QStringLiteral("Alt interpiano m ") + text(rows[0][0]));
     label7_->setText(QStringLiteral("Totale piani n. ") + text(count));
     label7_->adjustSize();
   });

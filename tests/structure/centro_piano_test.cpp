@@ -12,6 +12,7 @@
 #include "model/frmTrave.h"
 #include "structure/FinestraDisegno.h"
 #include "structure/Pianta2D.h"
+#include "ui/WindowUtils.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(CentroTest, OpeningAJobShowsStoreyOneAndSelectingAStoreyBindsIt) {
 TEST_F(CentroTest, StoreysAreFoundByNumberNotByPosition) {
   const std::int64_t j = job("Buchi", 4);
   db().exec("DELETE FROM Piano WHERE NumCantiere = ? AND NumPiano = 3", {j});
-  db().exec("UPDATE Piano SET Alt = 4.25 WHERE NumCantiere = ? AND NumPiano = 4", {j});
+  db().exec("UPDATE Piano SET Alt = 12.75 WHERE NumCantiere = ? AND NumPiano = 4", {j});
   apri(j);
   EXPECT_EQ(QStringList({"1", "2", "3", "4"}), centro().floors());
   struct Case {
@@ -97,13 +98,17 @@ TEST_F(CentroTest, StoreysAreFoundByNumberNotByPosition) {
   const Case cases[] = {
       {1, "Alt interpiano m 3", "Totale piani n. 3", "1"},
       {2, "Piano inesistente", "", ""},
-      {3, "Alt interpiano m 4,25", "Totale piani n. 3", ""},  // Label10 stays blank once a storey was missing
+      {3, "Alt interpiano m 12,75", "Totale piani n. 3", ""},  // Label10 stays blank once a storey was missing
       {-1, "Piano inesistente", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     centro().selectFloor(c.index);
     EXPECT_EQ(c.label6, label("Label6"));
+    // Shown whole, the right edge at its design place.
+    const QLabel* label6 = control<QLabel>("Label6");
+    EXPECT_LE(label6->sizeHint().width(), label6->width());
+    EXPECT_EQ(ui::twipsRect(6480, 240, 1545, 285).right(), label6->geometry().right());
     EXPECT_EQ(c.label7, label("Label7"));
     EXPECT_EQ(c.label10, label("Label10"));
   }
