@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
@@ -20,6 +22,8 @@
 #include "ui/EditorCellaGriglia.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowUtils.h"
+#include "workbench/ContNodi.h"
+#include "workbench/DiagrTel.h"
 
 namespace frames {
 
@@ -39,6 +43,8 @@ constexpr int kAltezzaEtichetta = 9;      // pixels, the beam labels and the loa
 constexpr int kLatoMano = 16;             // pixels, the pointing-hand marker
 constexpr int kLineaCarico = 100;         // overlay line ids of the load picture, from here
 constexpr int kFrecceCarico = 6;
+constexpr double kBaseScheletro = 1;     // m, the skeleton's foot line (the feet at 100 cm)
+constexpr double kRaggioNodo = 0.6;      // m, the node circles
 const QColor kGiallo(255, 255, 192);
 
 // A number as a single-precision value shows itself: at most 7 significant
@@ -132,6 +138,15 @@ void frmTelaio::buildControls(QWidget* central) {
   ssCommand1_->hide();
   connect(ssCommand1_, &QPushButton::clicked, this, [this] { salvaCarichiTravi(); });
 
+  // The workbench's fill commands: hidden, run by nothing visible.
+  ssCommand2_ = model::controls::button(central, "SSCommand2", QStringLiteral("Diagrammi"), 5325, 2250, 1000, 375);
+  ssCommand2_->hide();
+  connect(ssCommand2_, &QPushButton::clicked, this, [this] { preparaNodiDiagramma(); });
+  command6_ = model::controls::button(central, "Command6", QStringLiteral("Command6 (Continua Diagrammi)"), 5325, 2700,
+                                      1000, 375);
+  command6_->hide();
+  connect(command6_, &QPushButton::clicked, this, [this] { preparaAsteDiagramma(); });
+
   check1_ = new QCheckBox(QStringLiteral("Carichi Verticali"), central);
   check1_->setObjectName(QStringLiteral("Check1"));
   check1_->setGeometry(210, 148, 140, 20);
@@ -185,15 +200,19 @@ void frmTelaio::repos() {
   }
 }
 
-void frmTelaio::maxRisTelaio() {
+bool frmTelaio::maxRisTelaio() {
   const TelaioCorrente t = telaioCorrente();
-  AvanzamentoFinestra avanzamento(context_);
+  std::optional<double> S;
   try {
-    const double T = leggiElevazione(context_.database(), job(), t.numTelaio, t.direzione, avanzamento).sommita;
-    picture1_->drawing().setWorld(0, T, kProporzione * T, -T);
+    S = sommitaElevazione(context_.database(), job(), t.numTelaio, t.direzione);
   } catch (const db::Error& e) {
     ui::reportStatus(context_.dialogs(), e.status(), {});
   }
+  if (!S) return false;
+  ui::Drawing& drawing = picture1_->drawing();
+  drawing.empty();
+  drawing.setWorld(0, *S, kProporzione * *S, -*S);
+  return true;
 }
 
 void frmTelaio::disegnaTelaio() { disegnaTelaioElevazione(); }
@@ -379,6 +398,109 @@ void frmTelaio::salvaCarichiTravi() {
                             QStringLiteral("Gestione telai"), ui::Icon::Warning);
   }
   ssCommand1_->hide();
+}
+
+}  // namespace frames
+
+namespace frames {
+
+// ---- the workbench's fill ----
+
+namespace {
+
+void riempiGriglia(ui::FlexGrid& griglia, const QStringList& titoli, const Righe& righe) {
+  griglia.setRows(1);
+  griglia.setCols(int(titoli.size()));
+  for (int c = 0; c < int(titoli.size()); ++c) griglia.setText(0, c, titoli[c]);
+  for (const auto& riga : righe) {
+    QStringList celle;
+    for (const std::string& cella : riga) celle << QString::fromStdString(cella);
+    griglia.addItem(celle.join(QLatin1Char('\t')));
+  }
+}
+
+// A length in m as the workbench's centimetres.
+QString centimetri(const std::string& metri) {
+  const auto m = db::parseLocale(metri);
+  return m ? testo(100 * *m) : QString();
+}
+
+}  // namespace
+
+std::optional<TelaioBanco> frmTelaio::telaioPerBanco() {
+  const TelaioCorrente t = telaioCorrente();
+  try {
+    return leggiTelaioBanco(context_.database(), job(), t.numTelaio, t.direzione);
+  } catch (const TelaioNonValido& e) {
+    context_.dialogs().info(QStringLiteral("Impossibile preparare il diagramma: ") + QString::fromStdString(e.what()),
+                            QStringLiteral("Gestione telai"), ui::Icon::Warning);
+  } catch (const db::Error& e) {
+    ui::reportStatus(context_.dialogs(), e.status(), {});
+  }
+  return std::nullopt;
+}
+
+bool frmTelaio::preparaNodiDiagramma() {
+  const std::optional<TelaioBanco> telaio = telaioPerBanco();
+  if (!telaio) return false;
+  picture1_->overlay().clear(kEtichetteTravi);
+  maxRisTelaio();
+  repos();
+
+  // The skeleton: each column line from the foot line to the storey's top, a circle at every node.
+  ui::Drawing& drawing = picture1_->drawing();
+  const ui::Pen penna;
+  double z = kBaseScheletro;
+  for (std::size_t k = 0; k < telaio->piani.size(); ++k) {
+    z += telaio->piani[k].alt;
+    for (const TelaioBanco::Pilastro& c : telaio->piani[k].pilastri) {
+      drawing.line({c.ascissa, kBaseScheletro}, {c.ascissa, z}, penna);
+      if (k == 0) drawing.circle({c.ascissa, kBaseScheletro}, kRaggioNodo, penna);
+      drawing.circle({c.ascissa, z}, kRaggioNodo, penna);
+    }
+  }
+
+  workbench::DiagrTel& banco = context_.windows().get<workbench::DiagrTel>();
+  riempiGriglia(banco.grigliaNodi(), {"Npiano", "Nodo", "Xnodo", "Ynodo", "F.Orizz", "F.Vert", "Momento"},
+                righeNodi(*telaio));
+  riempiGriglia(banco.grigliaVincoli(), {"", "", "", ""}, righeVincoli(*telaio));
+  riempiAste(*telaio);
+  return true;
+}
+
+bool frmTelaio::preparaAsteDiagramma() {
+  const std::optional<TelaioBanco> telaio = telaioPerBanco();
+  if (!telaio) return false;
+  riempiAste(*telaio);
+  return true;
+}
+
+void frmTelaio::riempiAste(const TelaioBanco& telaio) {
+  workbench::ContNodi& numerazione = context_.windows().get<workbench::ContNodi>();
+  numerazione.text1().setText(QString::number(telaio.numPiani()));
+  numerazione.text2().setText(QString::number(telaio.numLinee()));
+  numerazione.calcolaNodiAste();
+  auto voce = [&](int lista, std::size_t i) {
+    const QListWidgetItem* v = numerazione.list(lista).item(int(i));
+    return v != nullptr ? v->text().toStdString() : std::string();
+  };
+
+  // The work grid's rows: member, element, storey, Pil1, Pil2, Base, Alt, load, ends.
+  Righe aste = righeAste(telaio);
+  Righe banco;
+  for (std::size_t i = 0; i < aste.size(); ++i) {
+    std::vector<std::string>& a = aste[i];
+    a[8] = voce(6, i);
+    a[9] = voce(7, i);
+    banco.push_back({a[0], centimetri(a[5]).toStdString(), centimetri(a[6]).toStdString(), a[7], a[8], a[9]});
+  }
+  workbench::DiagrTel& diagramma = context_.windows().get<workbench::DiagrTel>();
+  riempiGriglia(diagramma.grigliaAste(),
+                {"Asta N°", "Base", "Alt", "Carico Vert", "Estremo sx", "Estremo dx", "CoordEstSxX", "CoordEstSxY",
+                 "CoordEstDxX", "CoordEstDxY"},
+                banco);
+  diagramma.copiaCoordinateEstremi();
+  diagramma.mostra();
 }
 
 }  // namespace frames

@@ -3,11 +3,13 @@
 #include <QMainWindow>
 #include <QPointF>
 #include <QString>
+#include <optional>
 #include <string>
 
 #include "db/RecordSet.h"
 #include "db/Value.h"
 #include "frames/InputTelai.h"
+#include "frames/TelaioBanco.h"
 #include "ui/Bindings.h"
 #include "ui/RecordSetModel.h"
 #include "ui/Windows.h"
@@ -52,8 +54,10 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow {
   // The frames list shows NumTelaio, Tipo, Direzione and NumCampate as
   // "NTel", "Tipo", "Dir", "NCamp" (35, 35, 35 and 40 pixels wide).
   void repos();
-  // The drawing's world for the current frame, as disegnaTelaio() sets it.
-  void maxRisTelaio();
+  // The empty drawing with the world (0, S, 2.55·S, −S) of the current frame,
+  // S = max(height, last storey-1 column's abscissa) + 2.5; false, the drawing
+  // left as it was, when the frame's data are missing.
+  bool maxRisTelaio();
   void disegnaTelaio();
   // Writes the engine input of the open job, the busy flag "Calcolo_Telaio" meanwhile.
   EsitoScrittura calcolaFinale();
@@ -76,6 +80,13 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow {
   void salvaCarichiTravi();
   // The caption read-out of a point of the drawing: x + "   " + y.
   void mostraCoordinate(QPointF world);
+  // "Diagrammi" (SSCommand2): the workbench's node and restraint grids from the
+  // current frame, its skeleton in Picture1, then preparaAsteDiagramma(). A frame
+  // that cannot be handed over is told and nothing changes. True when the workbench is shown.
+  bool preparaNodiDiagramma();
+  // "Command6 (Continua Diagrammi)": the workbench's members grid from the current
+  // frame and the numbering window, end coordinates from the node grid; the workbench shown.
+  bool preparaAsteDiagramma();
 
   // ---- controls ----
   QTableView* dbGrid1() const { return dbGrid1_; }
@@ -84,6 +95,8 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow {
   ui::DrawingSurface& picture1() const { return *picture1_; }
   QCheckBox* check1() const { return check1_; }
   QPushButton* ssCommand1() const { return ssCommand1_; }
+  QPushButton* ssCommand2() const { return ssCommand2_; }  // hidden
+  QPushButton* command6() const { return command6_; }      // hidden
   // Text38, the busy flag: "Text38" at load, "Calcolo_Telaio" while the writer runs, "" after.
   const QString& text38() const { return text38_; }
   void setText38(const QString& text) { text38_ = text; }
@@ -104,6 +117,9 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow {
   // Height in world units of `pixels` on the drawing.
   double altezzaPixel(int pixels) const;
   void immagineCarico(double left, double top, double width, bool visible);
+  // The current frame read and checked for the workbench; a refusal is told.
+  std::optional<TelaioBanco> telaioPerBanco();
+  void riempiAste(const TelaioBanco& telaio);
 
   model::AppContext& context_;
   db::RecordSet cursoreTelai_;
@@ -115,6 +131,8 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow {
   ui::DrawingSurface* picture1_ = nullptr;
   QCheckBox* check1_ = nullptr;
   QPushButton* ssCommand1_ = nullptr;
+  QPushButton* ssCommand2_ = nullptr;
+  QPushButton* command6_ = nullptr;
   QString text38_;
 };
 

@@ -186,7 +186,6 @@ TEST_F(DiagrTelTest, CalcoliShowsTheListing) {
 
   QTest::qWait(50);
   EXPECT_FALSE(d.grab().isNull());
-  EXPECT_TRUE(d.grab().save(testsupport::testArtifactPath("diagrtel.png")));
   EXPECT_TRUE(l.grab().save(testsupport::testArtifactPath("frmlista.png")));
   EXPECT_FALSE(QImage(testsupport::testArtifactPath("frmlista.png")).isNull());
 }

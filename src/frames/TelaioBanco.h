@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "db/Database.h"
+#include "db/Value.h"
+
+// The selected frame handed to the frame workbench: read from the job's
+// tables, checked whole, then turned into the rows of the workbench's grids.
+namespace frames {
+
+// Why a frame cannot be handed over ("nessun telaio selezionato.", ...).
+class TelaioNonValido : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TelaioBanco {
+  struct Pilastro {
+    double ascissa = 0;    // BarX or BarY by the frame's direction, m
+    double base = 0, alt = 0;  // m
+  };
+  struct Trave {
+    std::int64_t pil1 = 0, pil2 = 0;
+    double base = 0, alt = 0;  // m
+    db::Value carico;          // CaricoVert, kN/m
+  };
+  struct Piano {
+    double alt = 0;            // m
+    db::Value forza, momento;  // the storey's load fields of the frame's direction, kN and kN·m
+    std::vector<Pilastro> pilastri;  // along the column lines
+    std::vector<Trave> travi;        // between consecutive column lines
+  };
+
+  std::vector<std::int64_t> linee;  // column numbers of the column lines, the same on every storey
+  std::vector<Piano> piani;         // storeys 1..nP
+  std::int64_t numPiani() const { return std::int64_t(piani.size()); }
+  std::int64_t numLinee() const { return std::int64_t(linee.size()); }
+};
+
+// Frame (numTelaio, direzione) of the job. Throws TelaioNonValido with the
+// first reason found, db::Error when the database fails.
+TelaioBanco leggiTelaioBanco(db::Database& database, std::int64_t job, const db::Value& numTelaio,
+                             const std::string& direzione);
+
+// The top S of the elevation of a frame: max(H, Xc) + 2.5, H the storey heights
+// up to the frame's highest span storey, Xc the abscissa of the last column
+// line of storey 1. None when a span, storey height or position is missing.
+std::optional<double> sommitaElevazione(db::Database& database, std::int64_t job, const db::Value& numTelaio,
+                                        const std::string& direzione);
+
+// kN, kN·m or kN/m as kg, kgm or kg/m, to 2 decimals; an empty field stays "".
+std::string testoInKg(const db::Value& kN);
+
+using Righe = std::vector<std::vector<std::string>>;
+
+// The node grid's rows below its header ("Npiano", "Nodo", "Xnodo", "Ynodo",
+// "F.Orizz", "F.Vert", "Momento"): the feet and each level, sorted level by
+// level and by abscissa, "Nodo" the row number.
+Righe righeNodi(const TelaioBanco& t);
+// The restraint grid's rows: each foot k fixed (k, -1, -1, -1).
+Righe righeVincoli(const TelaioBanco& t);
+// The member table in member order, with the ten columns "Asta N°",
+// "Elemento", "Piano N°", "Pil1", "Pil2", "Base", "Alt", "Carico Vert",
+// "Estremo sx", "Estremo dx"; the end nodes are left empty (the numbering
+// window gives them).
+Righe righeAste(const TelaioBanco& t);
+
+}  // namespace frames
