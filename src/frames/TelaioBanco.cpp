@@ -43,18 +43,17 @@ std::vector<std::int64_t> linee(const std::vector<std::pair<std::int64_t, std::i
   return l;
 }
 
-// A column's abscissa, Base and Alt (first row where the key repeats); no row: empty.
+// A column's abscissa along the frame, Base and Alt (first row where the key
+// repeats); no row: empty.
 std::vector<db::Value> pilastro(db::Database& database, std::int64_t job, std::int64_t piano, std::int64_t numero,
                                 const std::string& asse) {
-  const auto righe = asse == "Y" ? database.query(
-                                       "SELECT BarY, Base, Alt FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 "
-                                       "AND NumPilastro = ?3 ORDER BY rowid LIMIT 1",
-                                       {job, piano, numero})
-                                 : database.query(
-                                       "SELECT BarX, Base, Alt FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 "
-                                       "AND NumPilastro = ?3 ORDER BY rowid LIMIT 1",
-                                       {job, piano, numero});
-  return righe.empty() ? std::vector<db::Value>{} : righe[0];
+  const auto righe = database.query(
+      "SELECT BarX, BarY, Base, Alt FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 AND NumPilastro = ?3 "
+      "ORDER BY rowid LIMIT 1",
+      {job, piano, numero});
+  if (righe.empty()) return {};
+  const auto& r = righe[0];
+  return {asse == "Y" ? r[1] : r[0], r[2], r[3]};
 }
 
 bool positivo(const db::Value& v) { return db::asDouble(v).value_or(0) > 0; }
