@@ -146,6 +146,7 @@ struct Scritture {
 void percorri(const Letture& l, bool altezze, bool asteAssenti, ui::Pen& pen, ui::Drawing& drawing,
               const Avanzamento& avanzamento, Scritture& w) {
   const int total = int(l.colonne.size() + l.travi.size());
+  drawing.reserve(12 * std::size_t(total));
   int done = 0;
   auto avanza = [&](bool repaint) {
     if (avanzamento) avanzamento(done, total, repaint);

@@ -107,6 +107,8 @@ class Drawing {
   QPoint pixel(QPointF point, const QRect& target) const;
 
   void line(QPointF p1, QPointF p2, const Pen& pen);
+  // Room for `count` more primitives in the current layer (a large drawing grows once).
+  void reserve(std::size_t count) { current_.reserve(current_.size() + count); }
   void rect(QPointF c1, QPointF c2, const Pen& pen);
   void circle(QPointF centre, double radius, const Pen& pen);
   void text(QPointF topLeft, const QString& text, double pointSize, const Colour& colour);
