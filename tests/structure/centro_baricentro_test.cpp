@@ -337,6 +337,19 @@ TEST_F(BaricentroTest, SavingForEveryStoreyAndTheWeight) {
     EXPECT_EQ((V{9.0, 9.0, 9.0, 9.0}), piano(other, 1));
   }
 
+  // The result outlives a floor change, a closing and a reopening; the save writes the floor selected now.
+  centro().selectFloor(0);
+  click("Command13");
+  dialogs.expectInfo(kApertura);
+  centro().avviaCalcoloBaricentro();
+  EXPECT_EQ("0", box("Text8"));
+  control<QLineEdit>("Text8")->setText("100");
+  click("Command3");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ((V{12.0, 3.0, 2.5, 100.0}), piano(j, 1));
+  EXPECT_EQ((V{12.0, 3.0, 2.5, 0.0}), piano(j, 2));
+  centro().selectFloor(1);
+
   // "Calcola" twice: nothing valid; both questions, No writes nothing, Yes zeros and the weight.
   click("Command14");
   EXPECT_EQ("Area = ,0 m2", label("Label12"));

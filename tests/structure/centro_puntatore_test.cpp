@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -109,6 +111,9 @@ TEST_F(PuntatoreTest, ClearingTheLastActionDropsWhatWasNotKept) {
   Centro& c = centro();
   QPushButton* ssCommand5 = control<QPushButton>("SSCommand5");
   EXPECT_EQ(QRect(392, 184, 25, 25), ssCommand5->geometry());
+  QEnterEvent enter(QPointF(2, 2), ssCommand5->mapTo(&c, QPointF(2, 2)), ssCommand5->mapToGlobal(QPointF(2, 2)));
+  QApplication::sendEvent(ssCommand5, &enter);
+  EXPECT_EQ("Pulisce l'ultima azione non confermata", c.suggerimento());
   // After a storey change and no press: every line goes, the labels stay.
   ASSERT_FALSE(c.drawing().current().empty());
   ssCommand5->click();
