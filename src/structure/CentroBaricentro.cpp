@@ -4,11 +4,13 @@
 #include "structure/Centro.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "db/Database.h"
 #include "db/NumberText.h"
@@ -45,6 +47,34 @@ QLabel* etichetta(QWidget* panel, const char* name, const QString& caption, int 
   QLabel* l = model::controls::label(panel, caption, left, top, width, height);
   l->setObjectName(name);
   return l;
+}
+
+// A command whose caption goes on to a second line where one is too narrow for
+// it (the button is two lines high); the caption is a label on the button.
+QPushButton* comandoADueRighe(QWidget* panel, const char* name, const QString& caption, int left, int top, int width,
+                              int height) {
+  QPushButton* b = comando(panel, name, {}, true, left, top, width, height);
+  b->setAccessibleName(caption);
+  auto* testo = new QLabel(caption, b);
+  testo->setObjectName(QString::fromLatin1(name) + QStringLiteral("Caption"));
+  testo->setFont(b->font());
+  testo->setWordWrap(true);
+  testo->setAlignment(Qt::AlignCenter);
+  testo->setGeometry(b->rect().adjusted(3, 1, -3, -1));
+  testo->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return b;
+}
+
+// A result text wider than its label at the panel's font is shown in a
+// narrower face of that font where the system has one, then in smaller sizes
+// down to 5.5 points.
+void adattaTesto(QLabel* label, const QFont& font) {
+  const int room = label->contentsRect().width() - 2 * label->margin();
+  auto entra = [&](const QFont& f) { return QFontMetrics(f).horizontalAdvance(label->text()) <= room; };
+  QFont f = font;
+  if (!entra(f)) f.setStretch(QFont::SemiCondensed);
+  while (f.pointSizeF() > 5.5 && !entra(f)) f.setPointSizeF(std::max(5.5, f.pointSizeF() - 0.25));
+  label->setFont(f);
 }
 
 QListWidget* listaNascosta(QWidget* parent, const char* name) {
@@ -100,7 +130,10 @@ void Centro::buildPannelloBaricentro(QWidget* central) {
   QPushButton* calcola = comando(picture2_, "Command14", QStringLiteral("Calcola"), true, 1440, 360, 855, 375);
   label12_ = etichetta(picture2_, "Label12", {}, 2400, 120, 3735, 255);
   label13_ = etichetta(picture2_, "Label13", {}, 2400, 480, 3735, 255);
-  etichetta(picture2_, "Label14", QStringLiteral("Peso Sismico del Piano (Wi)"), 2520, 840, 2130, 285);
+  // Its caption ends before the weight box and widens to the left when the font needs it.
+  QLabel* label14 = etichetta(picture2_, "Label14", QStringLiteral("Peso Sismico del Piano (Wi)"), 2520, 840, 2130, 285);
+  const int largo = std::max(label14->width(), label14->sizeHint().width());
+  label14->setGeometry(label14->geometry().right() + 1 - largo, label14->y(), largo, label14->height());
   text8_ = model::controls::textBox(picture2_, "Text8", 4680, 840, 735, 285);
   text8_->setText(QStringLiteral("2000"));
   etichetta(picture2_, "Label15", QStringLiteral("(kN)"), 5520, 840, 495, 285);
@@ -114,9 +147,9 @@ void Centro::buildPannelloBaricentro(QWidget* central) {
   QPushButton* reset = comando(picture2_, "Command15", QStringLiteral("Reset"), false, 6240, 120, 735, 375);
   QPushButton* chiudi = comando(picture2_, "Command13", QStringLiteral("Chiudi"), false, 6240, 600, 735, 375);
   QPushButton* salvaPiano =
-      comando(picture2_, "Command3", QStringLiteral("Salva per Piano  selez."), true, 8040, 120, 1455, 495);
+      comandoADueRighe(picture2_, "Command3", QStringLiteral("Salva per Piano  selez."), 8040, 120, 1455, 495);
   QPushButton* salvaTutti =
-      comando(picture2_, "Command12", QStringLiteral("Salva per tutti i Piani"), true, 8040, 600, 1455, 495);
+      comandoADueRighe(picture2_, "Command12", QStringLiteral("Salva per tutti i Piani"), 8040, 600, 1455, 495);
   connect(calcola, &QPushButton::clicked, this, [this] { calcolaAreaBaricentro(); });
   connect(reset, &QPushButton::clicked, this, [this] { azzeraPoligonoImpalcato(); });
   connect(chiudi, &QPushButton::clicked, this, [this] { chiudiPannelloBaricentro(); });
@@ -223,6 +256,7 @@ void Centro::calcolaAreaBaricentro() {
   }
   label12_->setText(testoArea(r));
   label13_->setText(testoBaricentro(r));
+  for (QLabel* l : {label12_, label13_}) adattaTesto(l, picture2_->font());
   text4_->setText(boxText(std::fabs(r.area)));
   text5_->setText(r.valido ? boxText(r.xc) : QString());
   text7_->setText(r.valido ? boxText(r.yc) : QString());

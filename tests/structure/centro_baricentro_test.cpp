@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -112,6 +113,36 @@ TEST_F(BaricentroTest, OpeningShowsThePanelOnThePlanOfTheSelectedStorey) {
     db::RecordSet& cursore = context.windows().get<model::FrmPiano>().cursorePiani();
     EXPECT_EQ(1, cursore.rowCount());
     EXPECT_EQ(db::Value(std::int64_t(k.storey)), cursore.value("NumPiano"));
+  }
+}
+
+TEST_F(BaricentroTest, ThePanelShowsItsCaptionsWhole) {
+  apriStrumento(job("Didascalie", 1));
+  liberi();
+  for (QPointF p : {QPointF(1234.07, 1234.07), QPointF(1235.07, 1234.07), QPointF(1235.07, 1235.07),
+                    QPointF(1234.07, 1235.07)}) {
+    punto(p);
+  }
+  click("Command14");
+  EXPECT_EQ("Coordinate del baricentro: Xm = 1234,57 m   Ym = 1234,57 m", label("Label13"));
+  for (const char* name : {"Label12", "Label13", "Label14"}) {
+    QLabel* l = control<QLabel>(name);
+    EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width()) << name;
+  }
+  EXPECT_LE(control("Label14")->geometry().right(), control("Text8")->x());
+  // The two saves put their captions on two lines.
+  for (auto [name, caption] : {std::pair{"Command3", "Salva per Piano  selez."},
+                               std::pair{"Command12", "Salva per tutti i Piani"}}) {
+    QPushButton* b = control<QPushButton>(name);
+    EXPECT_EQ(QRect(536, 8, 97, 33), b->geometry().translated(0, name == std::string("Command3") ? 0 : -32));
+    QLabel* l = b->findChild<QLabel*>();
+    ASSERT_NE(nullptr, l) << name;
+    EXPECT_EQ(caption, l->text());
+    EXPECT_TRUE(l->font().bold());
+    EXPECT_LE(l->heightForWidth(l->width()), l->height()) << name;
+    for (const QString& word : l->text().split(' ', Qt::SkipEmptyParts)) {
+      EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(word), l->width()) << word.toStdString();
+    }
   }
 }
 
