@@ -69,12 +69,14 @@ void registraProgrammi(engine::TabellaProgrammi& programmi) {
   programmi.SPA = spaceframe::EseguiCalcoloZolmir;
 }
 
-// An argument the switches left that reads as one ("/XYZ"), not as a path:
-// no further '/' and nothing of that name on the disk.
+// An argument the switches left that reads as one, not as a path: "/XYZ"
+// (no further '/') or "-x", "--xyz", with nothing of that name on the disk.
 bool switchSconosciuto(const std::string& argomento) {
+  if (argomento.size() < 2) return false;
+  const bool forma = argomento.front() == '-' ||
+                     (argomento.front() == '/' && argomento.find('/', 1) == std::string::npos);
   std::error_code ec;
-  return argomento.size() > 1 && argomento.front() == '/' && argomento.find('/', 1) == std::string::npos &&
-         !std::filesystem::exists(argomento, ec);
+  return forma && !std::filesystem::exists(argomento, ec);
 }
 
 int codiceUscita(engine::EsitoCalcolo esito) {

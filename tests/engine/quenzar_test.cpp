@@ -82,11 +82,23 @@ TEST_F(Quenzar, UsoErrato) {
 
 TEST_F(Quenzar, SwitchSconosciuto) {
   const std::string inp = scrivi("a.inp", "DASKEL,A\r\n");
-  const Uscita u = quenzar({"/xyz", "/OR", inp});
-  EXPECT_EQ(u.codice, 3);
-  EXPECT_EQ(u.err, "quenzar: opzione sconosciuta: /xyz\nuso: quenzar [switches] [input-file]\n");
-  EXPECT_EQ(u.out, "");
-  EXPECT_FALSE(fs::exists(cartella_ / "a.out"));
+  for (const char* sconosciuto : {"/xyz", "--verbose", "-v"}) {
+    SCOPED_TRACE(sconosciuto);
+    const Uscita u = quenzar({sconosciuto, "/OR", inp});
+    EXPECT_EQ(u.codice, 3);
+    EXPECT_EQ(u.err, std::string("quenzar: opzione sconosciuta: ") + sconosciuto +
+                         "\nuso: quenzar [switches] [input-file]\n");
+    EXPECT_EQ(u.out, "");
+    EXPECT_FALSE(fs::exists(cartella_ / "a.out"));
+  }
+  // A file whose name starts with '-' is still a file.
+  scrivi("-meno.inp", "DASKEL,A\r\n");
+  const fs::path prima = fs::current_path();
+  fs::current_path(cartella_);
+  const Uscita file = quenzar({"-meno.inp"});
+  fs::current_path(prima);
+  EXPECT_EQ(file.err.find("opzione sconosciuta"), std::string::npos) << file.err;
+  EXPECT_TRUE(fs::exists(cartella_ / "-meno.out"));  // read and reported
 }
 
 TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
