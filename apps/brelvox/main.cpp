@@ -12,6 +12,7 @@
 
 #include "db/AppPaths.h"
 #include "db/Database.h"
+#include "legacy/Installa.h"
 #include "model/AppContext.h"
 #include "model/GestCantiere.h"
 #include "structure/Centro.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
 
   model::AppContext context(*database, dialogs, paths);
   context.wireStructureWindow<structure::Centro>();
+  legacy::installa(context);
   context.windows().get<model::GestCantiere>().show();
   return QApplication::exec();
 }

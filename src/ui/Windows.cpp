@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -29,12 +30,19 @@ void WindowSlots::add(std::type_index type, QWidget* widget, RegisteredWindow* h
   widget->installEventFilter(this);
   try {
     hooks->load();
+    if (auto found = loadHooks_.find(type); found != loadHooks_.end()) {
+      for (const auto& hook : found->second) hook(*widget);
+    }
   } catch (...) {
     auto it = findWidget(widget);
     if (it != loaded_.end()) loaded_.erase(it);
     delete widget;
     throw;
   }
+}
+
+void WindowSlots::addLoadHook(std::type_index type, std::function<void(QWidget&)> hook) {
+  loadHooks_[type].push_back(std::move(hook));
 }
 
 void WindowSlots::unload(std::type_index type) {

@@ -3,8 +3,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <map>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -45,8 +48,9 @@ class WindowSlots : public QObject {
   ~WindowSlots() override;
 
   QWidget* find(std::type_index type) const;
-  // Registers the window, then runs its load step.
+  // Registers the window, then runs its load step and the load hooks of its type.
   void add(std::type_index type, QWidget* widget, RegisteredWindow* hooks);
+  void addLoadHook(std::type_index type, std::function<void(QWidget&)> hook);
   void unload(std::type_index type);
   void commitAllPending();
 
@@ -64,6 +68,7 @@ class WindowSlots : public QObject {
 
   std::vector<Slot> loaded_;
   std::vector<QPointer<QWidget>> unloaded_;
+  std::map<std::type_index, std::vector<std::function<void(QWidget&)>>> loadHooks_;
 };
 
 // Every window exists once and is reached by its class. Touching a window
@@ -86,6 +91,13 @@ class Windows {
     auto* window = new W(context_);
     slots_.add(typeid(W), window, window);
     return *window;
+  }
+
+  // A hook that runs, in the order of registration, after W's own load step
+  // each time a fresh W is built (a window loaded already is left as it is).
+  template <class W>
+  void onLoad(std::function<void(W&)> hook) {
+    slots_.addLoadHook(typeid(W), [hook = std::move(hook)](QWidget& window) { hook(static_cast<W&>(window)); });
   }
 
   template <class W>

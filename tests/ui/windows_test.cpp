@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <memory>
+#include <vector>
 
 #include "support/qt/QtPrinters.h"
 #include "ui/WindowUtils.h"
@@ -135,6 +136,28 @@ TEST(Windows, CommitAllPendingAndDestructionReachEveryWindow) {
   }
   EXPECT_TRUE(loaded.isNull());
   EXPECT_TRUE(unloaded.isNull());
+}
+
+TEST(Windows, LoadHooksRunAfterTheLoadStepOnEveryFreshWindow) {
+  Context context;
+  context.stored = "stored";
+  std::vector<QString> seen;  // the box text each hook finds, in order
+  context.windows.onLoad<Editor>([&](Editor& editor) { seen.push_back("first " + editor.box->text()); });
+  context.windows.onLoad<Editor>([&](Editor& editor) {
+    seen.push_back("second " + editor.box->text());
+    editor.box->setText("by hook");
+  });
+  Editor& editor = context.windows.get<Editor>();
+  context.windows.get<Editor>();  // loaded already: no hook
+  EXPECT_EQ((std::vector<QString>{"first stored", "second stored"}), seen);
+  EXPECT_EQ("by hook", editor.box->text());
+  context.windows.get<Stubborn>();  // hooks of another class stay out
+  EXPECT_EQ(2u, seen.size());
+
+  context.windows.unload<Editor>();
+  context.windows.get<Editor>();
+  EXPECT_EQ(4u, seen.size());
+  EXPECT_EQ("first by hook", seen[2]);  // after the fresh window's own load step
 }
 
 TEST(WindowUtils, TwipsBecomePixelsRounded) {

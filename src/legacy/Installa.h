@@ -1,0 +1,14 @@
+#pragma once
+
+namespace model {
+class AppContext;
+}
+
+namespace legacy {
+
+// Registers the load hooks of the legacy commands: each window, every time it
+// is built afresh, gets its hidden controls and its companion. Called once,
+// after the context exists and before any window is loaded.
+void installa(model::AppContext& context);
+
+}  // namespace legacy
