@@ -30,6 +30,10 @@ class NamingDialogs : public ui::Dialogs {
   std::optional<QString> input(const QString&, const QString&, const QString&, std::optional<QPoint>) override {
     return QStringLiteral("Benchmark");
   }
+  void view(const QString& title, const QString&) override {
+    std::fprintf(stderr, "wizard_bench: unexpected text view %s\n", title.toStdString().c_str());
+    std::abort();
+  }
 };
 
 void choose(wizard::NewStrutt& w, const char* list, int value) {

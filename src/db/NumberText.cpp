@@ -129,33 +129,46 @@ std::optional<std::int64_t> parseWhole(std::string_view text) {
 }
 
 double valPointOnly(std::string_view text) {
+  // Blanks anywhere are no part of the reading: "1 000" is 1000.
+  std::string s;
+  for (char c : text) {
+    if (!isBlankChar(c) && c != '\n') s += c;
+  }
+  if (s.size() >= 2 && s[0] == '&') {
+    const char base = s[1];
+    const int radix = (base == 'H' || base == 'h') ? 16 : (base == 'O' || base == 'o') ? 8 : 0;
+    if (radix == 0) return 0;
+    std::uint64_t n = 0;
+    auto [end, ec] = std::from_chars(s.data() + 2, s.data() + s.size(), n, radix);
+    if (ec == std::errc::result_out_of_range) return 0;
+    return double(n);
+  }
   std::size_t i = 0;
-  while (i < text.size() && isBlankChar(text[i])) ++i;
   std::string pointForm;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    if (text[i] == '-') pointForm += '-';
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    if (s[i] == '-') pointForm += '-';
     ++i;
   }
-  std::size_t intDigits = digitRun(text, i);
-  pointForm.append(text.substr(i, intDigits));
+  std::size_t intDigits = digitRun(s, i);
+  pointForm.append(s.substr(i, intDigits));
   i += intDigits;
   std::size_t fracDigits = 0;
-  if (i < text.size() && text[i] == '.') {
-    fracDigits = digitRun(text, i + 1);
+  if (i < s.size() && s[i] == '.') {
+    fracDigits = digitRun(s, i + 1);
     pointForm += intDigits == 0 ? "0." : ".";
-    pointForm.append(text.substr(i + 1, fracDigits));
+    pointForm.append(s.substr(i + 1, fracDigits));
     i += 1 + fracDigits;
   }
   if (intDigits == 0 && fracDigits == 0) return 0;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
     std::size_t j = i + 1;
     std::string exponent = "e";
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
-      if (text[j] == '-') exponent += '-';
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
+      if (s[j] == '-') exponent += '-';
       ++j;
     }
-    std::size_t expDigits = digitRun(text, j);
-    if (expDigits > 0) pointForm += exponent + std::string(text.substr(j, expDigits));
+    std::size_t expDigits = digitRun(s, j);
+    if (expDigits > 0) pointForm += exponent + s.substr(j, expDigits);
   }
   if (pointForm.back() == '.') pointForm.pop_back();
   return toDouble(pointForm).value_or(0);
@@ -202,6 +215,33 @@ std::string pointForm(double x) {
 std::string strForm(double x) {
   std::string s = pointForm(x);
   return s.front() == '-' ? s : " " + s;
+}
+
+std::string printFieldText(std::optional<double> v) { return v ? strForm(*v) + " " : std::string(); }
+
+std::string formatReportMask(std::optional<double> v, std::string_view mask) {
+  const std::size_t first = mask.find('#');
+  if (first == std::string_view::npos) return std::string(mask);
+  const std::size_t last = mask.rfind('#');
+  const std::string_view field = mask.substr(first, last - first + 1);
+  std::string text;
+  if (v && std::isfinite(*v)) {
+    const std::size_t point = field.find('.');
+    const std::size_t decimals = point == std::string_view::npos ? 0 : field.size() - point - 1;
+    std::string digits = roundedDigits(*v, int(decimals));
+    const bool isZero = digits == "0";
+    if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+    text = (*v < 0 && !isZero) ? "-" : "";
+    text += digits.substr(0, digits.size() - decimals);
+    if (decimals > 0) text += "." + digits.substr(digits.size() - decimals);
+  } else if (v) {
+    text = numeric::CifreNumero(*v, '.');
+  }
+  std::string out(mask.substr(0, first));
+  if (text.size() < field.size()) out.append(field.size() - text.size(), ' ');
+  out += text;
+  out += mask.substr(last + 1);
+  return out;
 }
 
 }  // namespace db

@@ -28,9 +28,11 @@ std::optional<double> parseLocale(std::string_view text);
 // "2,5" gives nullopt, as does anything parseLocale refuses.
 std::optional<std::int64_t> parseWhole(std::string_view text);
 
-// The point-only reading of a text: its leading number with '.' as decimal
-// point ("3,5" -> 3, "2.5x" -> 2.5); a text that does not begin with a number
-// reads as 0.
+// The point-only reading of a text: blanks anywhere are skipped, then its
+// leading number is taken: sign, digits with '.' as decimal point, exponent
+// E or D ("3,5" -> 3, "2.5x" -> 2.5, "1 000" -> 1000, "1D2" -> 100), or a
+// whole number in hexadecimal "&H10" -> 16 or octal "&O17" -> 15; a text that
+// does not begin with a number reads as 0.
 double valPointOnly(std::string_view text);
 
 // A value written through a mask of '0', '#' and at most one '.': rounded half
@@ -49,5 +51,17 @@ std::string pointForm(double x);
 // The point form after a blank for a value that is not negative (the sign
 // place): 0.5 -> " .5", -0.5 -> "-.5", 2 -> " 2".
 std::string strForm(double x);
+
+// The print form of a value: strForm and one blank (5 -> " 5 ", -1 -> "-1 ");
+// an empty value prints as nothing.
+std::string printFieldText(std::optional<double> v);
+
+// A value written through a report mask of blanks, '#' and at most one '.':
+// the blanks stay, the value is rounded half away from zero to the '#'s after
+// the point and written with all of them ('.' as point, "0" for a zero integer
+// part, '-' in a position of its own), right-aligned in the positions from the
+// first to the last '#'. A value too wide widens that field to the left; an
+// empty value leaves it blank. "   ####.# ": 250 -> "    250.0 ".
+std::string formatReportMask(std::optional<double> v, std::string_view mask);
 
 }  // namespace db

@@ -11,9 +11,9 @@ inline QString defaultTitle() { return QStringLiteral("Brelvox"); }
 
 enum class Icon { None, Information, Warning, Critical, Question };
 
-// The four kinds of box: message with "OK", question with "Sì"/"No", with
-// "OK"/"Annulla", and a text prompt with "OK"/"Annulla".
-enum class PromptKind { Info, YesNo, OkCancel, Input };
+// The five kinds of box: message with "OK", question with "Sì"/"No", with
+// "OK"/"Annulla", a text prompt with "OK"/"Annulla", and a text view with "OK".
+enum class PromptKind { Info, YesNo, OkCancel, Input, Text };
 
 // Every message and input box of the application goes through this interface,
 // so that tests can script the user's answers (ScriptedDialogs).
@@ -37,12 +37,15 @@ class Dialogs {
                                    const QString& defaultText = {}, std::optional<QPoint> pos = {}) {
     return input(prompt, title, defaultText, pos);
   }
+  // A long text in a modal, scrollable view in the fixed-pitch font, with "OK".
+  void showText(const QString& title, const QString& text) { view(title, text); }
 
  protected:
   // kind is Info, YesNo or OkCancel; returns true for "OK"/"Sì" (always true for Info).
   virtual bool message(PromptKind kind, const QString& text, const QString& title, Icon icon) = 0;
   virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                        const QString& defaultText, std::optional<QPoint> pos) = 0;
+  virtual void view(const QString& title, const QString& text) = 0;
 };
 
 }  // namespace ui

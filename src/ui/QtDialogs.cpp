@@ -1,9 +1,16 @@
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "ui/WindowUtils.h"
 
 namespace ui {
 
@@ -36,6 +43,7 @@ bool QtDialogs::message(PromptKind kind, const QString& text, const QString& tit
       break;
     case PromptKind::Info:
     case PromptKind::Input:
+    case PromptKind::Text:
       affirmative = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
       box.setEscapeButton(affirmative);
       break;
@@ -57,6 +65,24 @@ std::optional<QString> QtDialogs::input(const QString& prompt, const QString& ti
   if (pos) dialog.move(*pos);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();
+}
+
+void QtDialogs::view(const QString& title, const QString& text) {
+  QDialog dialog(QApplication::activeWindow());
+  dialog.setWindowTitle(title);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* testo = new QPlainTextEdit(text, &dialog);
+  testo->setReadOnly(true);
+  testo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  testo->setFont(fixedPitchFont(9.75));
+  const QFontMetrics metrica(testo->font());
+  testo->setMinimumSize(metrica.horizontalAdvance(QString(82, QLatin1Char('M'))), metrica.lineSpacing() * 30);
+  layout->addWidget(testo);
+  auto* pulsanti = new QDialogButtonBox(&dialog);
+  pulsanti->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  QObject::connect(pulsanti, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  layout->addWidget(pulsanti);
+  dialog.exec();
 }
 
 }  // namespace ui

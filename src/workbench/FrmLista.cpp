@@ -75,19 +75,22 @@ FrmLista::FrmLista(model::AppContext& context) : context_(context) {
   connect(command2, &QPushButton::clicked, this, [this] { context_.windows().get<frames::frmTelaio>().show(); });
 }
 
-void FrmLista::stampaLista() {
-  const ui::EsitoStampa esito = context_.printService().stampaRighe(list3_->righe(), windowTitle());
+void avvisaEsitoStampa(ui::Dialogs& dialogs, const ui::EsitoStampa& esito) {
   switch (esito.tipo) {
     case ui::EsitoStampa::Tipo::Stampata: break;
     case ui::EsitoStampa::Tipo::Pdf:
-      context_.dialogs().info(QStringLiteral("Nessuna stampante disponibile: la lista è stata salvata in ") +
-                              esito.percorso + QStringLiteral("."));
+      dialogs.info(QStringLiteral("Nessuna stampante disponibile: la lista è stata salvata in ") + esito.percorso +
+                   QStringLiteral("."));
       break;
     case ui::EsitoStampa::Tipo::Fallita:
-      context_.dialogs().info(QStringLiteral("Stampa non riuscita: la lista non è stata stampata."), ui::defaultTitle(),
-                              ui::Icon::Warning);
+      dialogs.info(QStringLiteral("Stampa non riuscita: la lista non è stata stampata."), ui::defaultTitle(),
+                   ui::Icon::Warning);
       break;
   }
+}
+
+void FrmLista::stampaLista() {
+  avvisaEsitoStampa(context_.dialogs(), context_.printService().stampaRighe(list3_->righe(), windowTitle()));
 }
 
 void FrmLista::intestazioneVerifica() {

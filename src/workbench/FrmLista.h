@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <string>
 
+#include "ui/PrintService.h"
 #include "ui/Windows.h"
 #include "workbench/ListatoTelaio.h"
 
@@ -12,6 +13,9 @@ class QPushButton;
 
 namespace model {
 class AppContext;
+}
+namespace ui {
+class Dialogs;
 }
 
 namespace workbench {
@@ -28,6 +32,10 @@ class ListaRisultati : public QListWidget, public Listato {
   void aggiungi(const QString& riga) { addItem(riga); }
   QStringList righe() const;
 };
+
+// What the user is told of a printed listing: nothing when it was printed,
+// the PDF's path when there was no printer, a warning when it failed.
+void avvisaEsitoStampa(ui::Dialogs& dialogs, const ui::EsitoStampa& esito);
 
 // The listing window of the workbench: shown maximised by whoever fills it;
 // its printer button prints the listing. Its hidden controls serve the older

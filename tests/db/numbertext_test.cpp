@@ -47,6 +47,8 @@ TEST(NumberText, PointOnlyReadsTheLeadingNumber) {
   const std::vector<std::pair<const char*, double>> cases = {
       {"3,5", 3},  {"2.5", 2.5}, {" 12abc", 12}, {"-.5", -0.5}, {"abc", 0},
       {"", 0},     {"7.", 7},    {"1e3", 1000},  {"1e", 1},     {"-", 0},
+      {"12,5", 12}, {" 7", 7},   {"1 000", 1000}, {"1D2", 100}, {"- 1 .5", -1.5},
+      {"&H10", 16}, {"&hff", 255}, {"&O17", 15},  {"&O9", 0},    {"&X1", 0}, {"\t2 e 1", 20},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);
@@ -87,6 +89,32 @@ TEST(NumberText, PointAndStrForms) {
     SCOPED_TRACE(c.point);
     EXPECT_EQ(c.point, db::pointForm(c.x));
     EXPECT_EQ(c.str, db::strForm(c.x));
+  }
+}
+
+TEST(NumberText, PrintFieldTextIsTheStrFormAndABlank) {
+  const std::vector<std::pair<std::optional<double>, const char*>> cases = {
+      {5.0, " 5 "}, {-1.0, "-1 "}, {0.5, " .5 "}, {-0.25, "-.25 "}, {1e16, " 1E+16 "}, {std::nullopt, ""},
+  };
+  for (const auto& [v, text] : cases) EXPECT_EQ(text, db::printFieldText(v));
+}
+
+TEST(NumberText, FormatReportMask) {
+  struct Case {
+    std::optional<double> v;
+    const char* mask;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {250, "   ####.# ", "    250.0 "}, {0, "##", " 0"},            {0.5, "####.#", "   0.5"},
+      {-0.25, "##.##", "-0.25"},        {12.4, "########", "      12"}, {12.5, "###", " 13"},
+      {-12.5, "###", "-13"},            {-500, "#######   ", "   -500   "}, {123456, "###", "123456"},
+      {-0.04, "##.#", " 0.0"},          {std::nullopt, "   ####.# ", "          "}, {7, "ab", "ab"},
+      {2.675, "#.##", "2.68"},          {1e20, "#", "100000000000000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " " + (c.v ? std::to_string(*c.v) : "empty"));
+    EXPECT_EQ(c.text, db::formatReportMask(c.v, c.mask));
   }
 }
 

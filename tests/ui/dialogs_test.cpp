@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -67,6 +68,19 @@ TEST(ScriptedDialogs, UnexpectedOrDifferingPromptFailsAndAnswersNo) {
   std::optional<QString> typed = QString("x");
   EXPECT_NONFATAL_FAILURE(typed = dialogs.inputText("Nome"), "unexpected box: inputText \"Nome\"");
   EXPECT_EQ(std::nullopt, typed);
+}
+
+TEST(ScriptedDialogs, TextViewsAreExpectedAndTheStrictModeThrows) {
+  ScriptedDialogs dialogs;
+  dialogs.strict().expectText("Stampa su video", "riga 1\nriga 2");
+  dialogs.showText("Stampa su video", "riga 1\nriga 2");
+  ASSERT_EQ(1u, dialogs.prompts().size());
+  EXPECT_EQ(PromptKind::Text, dialogs.prompts()[0].kind);
+
+  EXPECT_NONFATAL_FAILURE(EXPECT_THROW(dialogs.inputText("OPZIONE SCELTA "), ScriptedDialogs::Unexpected),
+                          "unexpected box: inputText \"OPZIONE SCELTA \"");
+  dialogs.expectInfo("a");
+  EXPECT_NONFATAL_FAILURE(EXPECT_THROW(dialogs.info("b"), ScriptedDialogs::Unexpected), "differs");
 }
 
 TEST(ScriptedDialogs, UnusedExpectationsFailAtTeardown) {
@@ -148,4 +162,29 @@ TEST(QtDialogs, ButtonsCarryItalianTextsAndGiveTheAnswer) {
   labels.clear();
   pressWhenShown("Annulla", labels, &typed);
   EXPECT_EQ(std::nullopt, dialogs.inputText("Nome"));
+}
+
+TEST(QtDialogs, TextViewShowsTheWholeTextReadOnlyInTheFixedPitchFont) {
+  ui::QtDialogs dialogs;
+  QString titolo, testo;
+  bool solaLettura = false, fissa = false;
+  QStringList labels;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(nullptr, box);
+    titolo = box->windowTitle();
+    auto* vista = box->findChild<QPlainTextEdit*>();
+    ASSERT_NE(nullptr, vista);
+    testo = vista->toPlainText();
+    solaLettura = vista->isReadOnly();
+    fissa = vista->font().fixedPitch();
+    for (QPushButton* b : box->findChildren<QPushButton*>()) labels << b->text();
+    box->findChild<QPushButton*>()->click();
+  });
+  dialogs.showText("Stampa su video", "NODO  X(cm)\n 1    250.0");
+  EXPECT_EQ("Stampa su video", titolo);
+  EXPECT_EQ("NODO  X(cm)\n 1    250.0", testo);
+  EXPECT_TRUE(solaLettura);
+  EXPECT_TRUE(fissa);
+  EXPECT_EQ(QStringList({"OK"}), labels);
 }

@@ -12,6 +12,7 @@ const char* kindName(ui::PromptKind kind) {
     case ui::PromptKind::YesNo: return "askYesNo";
     case ui::PromptKind::OkCancel: return "askOkCancel";
     case ui::PromptKind::Input: return "inputText";
+    case ui::PromptKind::Text: return "showText";
   }
   return "?";
 }
@@ -41,6 +42,11 @@ ScriptedDialogs& ScriptedDialogs::expectInput(const QString& prompt, std::option
   return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::expectText(const QString& title, const QString& text) {
+  expected_.push_back({ui::PromptKind::Text, text, title, true, {}});
+  return *this;
+}
+
 void ScriptedDialogs::verifyAllUsed() {
   for (const Expected& e : expected_) {
     ADD_FAILURE() << "expected " << kindName(e.kind) << " box never shown: \"" << e.text.toStdString()
@@ -55,6 +61,7 @@ std::optional<ScriptedDialogs::Expected> ScriptedDialogs::next(const Prompt& pro
                             "\" titled \"" + prompt.title.toStdString() + "\"";
   if (expected_.empty()) {
     ADD_FAILURE() << "unexpected box: " << shown;
+    if (strict_) throw Unexpected("unexpected box: " + shown);
     return std::nullopt;
   }
   Expected e = expected_.front();
@@ -63,6 +70,7 @@ std::optional<ScriptedDialogs::Expected> ScriptedDialogs::next(const Prompt& pro
     ADD_FAILURE() << "box differs from the script:\n  shown:    " << shown << "\n  expected: "
                   << kindName(e.kind) << " \"" << e.text.toStdString() << "\" titled \""
                   << e.title.toStdString() << "\"";
+    if (strict_) throw Unexpected("box differs from the script: " + shown);
     return std::nullopt;
   }
   return e;
@@ -78,6 +86,10 @@ std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QStri
   const std::optional<Expected> e = next({ui::PromptKind::Input, prompt, title, ui::Icon::None, defaultText, pos});
   if (!e || !e->accept) return std::nullopt;
   return e->answer;
+}
+
+void ScriptedDialogs::view(const QString& title, const QString& text) {
+  next({ui::PromptKind::Text, text, title, ui::Icon::None, {}, std::nullopt});
 }
 
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "support/qt/QtPrinters.h"
@@ -15,6 +16,12 @@ namespace testsupport {
 // unused when the object dies fail the test too.
 class ScriptedDialogs : public ui::Dialogs {
  public:
+  // Thrown, in the strict mode, by the first box that is not the next expected
+  // one: a program that would ask forever ends the test instead of hanging it.
+  struct Unexpected : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+
   // Every box shown, in order, expected or not.
   struct Prompt {
     ui::PromptKind kind;
@@ -36,6 +43,13 @@ class ScriptedDialogs : public ui::Dialogs {
   // nullopt answers "Annulla".
   ScriptedDialogs& expectInput(const QString& prompt, std::optional<QString> answer,
                                const QString& title = ui::defaultTitle());
+  // A text view (showText); its text is recorded as the prompt's text.
+  ScriptedDialogs& expectText(const QString& title, const QString& text);
+  // The strict mode: a box not expected, or differing, also throws Unexpected.
+  ScriptedDialogs& strict() {
+    strict_ = true;
+    return *this;
+  }
 
   const std::vector<Prompt>& prompts() const { return prompts_; }
   // Fails the test for every expectation not yet used, and forgets them.
@@ -45,6 +59,7 @@ class ScriptedDialogs : public ui::Dialogs {
   bool message(ui::PromptKind kind, const QString& text, const QString& title, ui::Icon icon) override;
   std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText,
                                std::optional<QPoint> pos) override;
+  void view(const QString& title, const QString& text) override;
 
  private:
   struct Expected {
@@ -59,6 +74,7 @@ class ScriptedDialogs : public ui::Dialogs {
 
   std::deque<Expected> expected_;
   std::vector<Prompt> prompts_;
+  bool strict_ = false;
 };
 
 }  // namespace testsupport
