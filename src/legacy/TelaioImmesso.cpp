@@ -71,12 +71,22 @@ void LettoreTelaio::salta(std::size_t campi) {
   for (std::size_t i = 0; i < campi; ++i) leggi(scartato);
 }
 
+namespace {
+
+// The first record: NN, NA, NC; the tables follow.
+void leggiPrimoRecord(TelaioImmesso& t, LettoreTelaio& in) {
+  in.leggi(t.NN);
+  in.leggi(t.NA);
+  in.leggi(t.NC);
+  t.adeguaTabelle();
+}
+
+}  // namespace
+
 bool leggiConteggi(TelaioImmesso& t, const std::filesystem::path& file) {
   std::optional<LettoreTelaio> in = LettoreTelaio::apri(file);
   if (!in) return false;
-  in->leggi(t.NN);
-  in->leggi(t.NA);
-  in->leggi(t.NC);
+  leggiPrimoRecord(t, *in);
   in->salta(2 * voci(t.NN) + 4 * voci(t.NA));
   in->leggi(t.NV);
   t.adeguaTabelle();
@@ -86,10 +96,7 @@ bool leggiConteggi(TelaioImmesso& t, const std::filesystem::path& file) {
 bool leggiDati(TelaioImmesso& t, const std::filesystem::path& file) {
   std::optional<LettoreTelaio> in = LettoreTelaio::apri(file);
   if (!in) return false;
-  in->leggi(t.NN);
-  in->leggi(t.NA);
-  in->leggi(t.NC);
-  t.adeguaTabelle();
+  leggiPrimoRecord(t, *in);
   for (std::size_t i = 1; i <= t.nodi(); ++i) {
     in->leggi(t.X[i]);
     in->leggi(t.Y[i]);

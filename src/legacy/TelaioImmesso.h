@@ -41,7 +41,7 @@ class Tabella {
 
 struct TelaioImmesso {
   std::string nome = "CARM";
-  Valore NN, NA, NC, NV;
+  Valore NN = 0.0, NA = 0.0, NC = 0.0, NV = 0.0;  // a frame without a data file has none of anything
   Tabella X, Y, FO, FV, M;    // nodes
   Tabella E1, E2, A, I, q;    // members
   Tabella nodo, KR, KV, KH;   // restrained nodes

@@ -83,7 +83,7 @@ TEST(TelaioImmesso, ReadingTakesFieldsAcrossLineEndsAndSkipsWhatIsNotANumber) {
   EXPECT_EQ(20.0, t.X[2]);
   EXPECT_EQ(30.0, t.Y[2]);
   EXPECT_EQ(3.0, t.I[1]);
-  EXPECT_FALSE(t.NV.has_value());  // the file ended early
+  EXPECT_EQ(0.0, t.NV);  // the file ended early: NV as it was
 
   EXPECT_FALSE(legacy::leggiDati(t, cartella.path() / "DATAALTRO"));
   EXPECT_EQ("CACARM3", legacy::fileCarichi(cartella.path(), "CARM", 3).filename());

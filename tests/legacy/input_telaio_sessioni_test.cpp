@@ -71,6 +71,8 @@ TEST_F(Sessione, MenuAnswersOutsideOneToNineShowTheMenuAgain) {
   conferma();
   esegui();
 
+  // The first run, without a data file, offers 0 for the counts.
+  EXPECT_EQ(QStringList({"DATI GENERALI TELAIO CARM", "NUM.NODI E ASTE", " 0 ", " 0 ", " 0 "}), stampato().mid(0, 5));
   EXPECT_EQ(8, stampato().count("ELENCO OPZIONI"));
   const QStringList menu = superficie().righe();
   ASSERT_EQ(11, menu.size());
