@@ -58,7 +58,7 @@ bool nomeValido(const QString& nome) {
 class Report {
  public:
   Report& tab(int colonna, const QString& testo) {
-    if (corrente_.size() > colonna - 1) a_capo();
+    if (corrente_.size() > colonna - 1) aCapo();
     corrente_ += QString(colonna - 1 - corrente_.size(), QLatin1Char(' '));
     corrente_ += testo;
     return *this;
@@ -67,11 +67,11 @@ class Report {
     corrente_ += t;
     return *this;
   }
-  void a_capo() {
+  void aCapo() {
     righe_ << corrente_;
     corrente_.clear();
   }
-  void riga(const QString& t = {}) { testo(t).a_capo(); }
+  void riga(const QString& t = {}) { testo(t).aCapo(); }
   const QStringList& righe() const { return righe_; }
 
  private:
@@ -386,15 +386,15 @@ QStringList InputTelaioInterattivo::righeReport() {
   r.riga(QString(52, QLatin1Char('=')));
   r.riga();
   r.riga();
-  r.tab(10, QStringLiteral("NUMERO DI ASTE = ") + pf(t.NA)).a_capo();
-  r.tab(10, QStringLiteral("NUMERO DI NODI = ") + pf(t.NN)).a_capo();
+  r.tab(10, QStringLiteral("NUMERO DI ASTE = ") + pf(t.NA)).aCapo();
+  r.tab(10, QStringLiteral("NUMERO DI NODI = ") + pf(t.NN)).aCapo();
   r.riga();
   r.riga();
   r.riga(QStringLiteral("COORDINATE DEI NODI"));
   r.riga(QString(19, QLatin1Char('-')));
-  r.tab(10, QStringLiteral("NODO ")).tab(20, QStringLiteral("X(cm)")).tab(30, QStringLiteral("Y(cm)")).a_capo();
+  r.tab(10, QStringLiteral("NODO ")).tab(20, QStringLiteral("X(cm)")).tab(30, QStringLiteral("Y(cm)")).aCapo();
   for (std::size_t i = 1; i <= t.nodi(); ++i) {
-    r.tab(10, pf(i)).tab(15, maschera(t.X[i], "   ####.# ")).testo(maschera(t.Y[i], "   ####.# ")).a_capo();
+    r.tab(10, pf(i)).tab(15, maschera(t.X[i], "   ####.# ")).testo(maschera(t.Y[i], "   ####.# ")).aCapo();
   }
   r.riga();
   r.riga();
@@ -403,10 +403,10 @@ QStringList InputTelaioInterattivo::righeReport() {
   r.riga();
   r.riga();
   r.tab(10, QStringLiteral("ASTA")).tab(20, QStringLiteral("ESTR.1")).tab(30, QStringLiteral("ESTR.2"));
-  r.tab(40, QStringLiteral("Area(cmq)")).tab(50, QStringLiteral("Inerzia(cm^4)")).a_capo();
+  r.tab(40, QStringLiteral("Area(cmq)")).tab(50, QStringLiteral("Inerzia(cm^4)")).aCapo();
   for (std::size_t j = 1; j <= t.aste(); ++j) {
     r.tab(10, pf(j)).tab(20, maschera(t.E1[j], "##")).tab(30, maschera(t.E2[j], "##"));
-    r.tab(40, maschera(t.A[j], "#####")).tab(50, maschera(t.I[j], "######")).a_capo();
+    r.tab(40, maschera(t.A[j], "#####")).tab(50, maschera(t.I[j], "######")).aCapo();
   }
   r.riga();
   r.riga();
@@ -414,20 +414,20 @@ QStringList InputTelaioInterattivo::righeReport() {
     leggiCarichiSchermo(double(k));
     r.riga(QStringLiteral("CONDIZIONI DI CARICO ") + pf(k));
     r.riga(QString(21, QLatin1Char('-')));
-    r.tab(10, QStringLiteral("CARICHI NODALI")).a_capo();
-    r.tab(10, QString(14, QLatin1Char('-'))).a_capo();
+    r.tab(10, QStringLiteral("CARICHI NODALI")).aCapo();
+    r.tab(10, QString(14, QLatin1Char('-'))).aCapo();
     r.tab(10, QStringLiteral("NODO ")).tab(20, QStringLiteral("M(Kgm)")).tab(30, QStringLiteral("FV(Kg)"));
-    r.tab(40, QStringLiteral("FO(Kg)")).a_capo();
+    r.tab(40, QStringLiteral("FO(Kg)")).aCapo();
     for (std::size_t i = 1; i <= t.nodi(); ++i) {
       r.tab(10, maschera(double(i), "##")).tab(17, maschera(t.M[i], "########"));
-      r.tab(27, maschera(t.FV[i], "#######   ")).testo(maschera(t.FO[i], "#######   ")).a_capo();
+      r.tab(27, maschera(t.FV[i], "#######   ")).testo(maschera(t.FO[i], "#######   ")).aCapo();
     }
     r.riga();
     r.riga();
-    r.tab(10, QStringLiteral("CARICHI VERTICALI SULLE ASTE")).a_capo();
-    r.tab(10, QString(28, QLatin1Char('-'))).a_capo();
-    r.tab(10, QStringLiteral("ASTA ")).tab(20, QStringLiteral("CAR.VERT.(Kg/m)")).a_capo();
-    for (std::size_t j = 1; j <= t.aste(); ++j) r.tab(10, pf(j)).tab(20, maschera(t.q[j], "#####")).a_capo();
+    r.tab(10, QStringLiteral("CARICHI VERTICALI SULLE ASTE")).aCapo();
+    r.tab(10, QString(28, QLatin1Char('-'))).aCapo();
+    r.tab(10, QStringLiteral("ASTA ")).tab(20, QStringLiteral("CAR.VERT.(Kg/m)")).aCapo();
+    for (std::size_t j = 1; j <= t.aste(); ++j) r.tab(10, pf(j)).tab(20, maschera(t.q[j], "#####")).aCapo();
   }
   return r.righe();
 }
