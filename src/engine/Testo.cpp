@@ -63,7 +63,8 @@ bool utf8Valido(std::string_view testo) {
   return true;
 }
 
-// Windows-1252 bytes as UTF-8 (the five unassigned bytes keep their own code).
+}  // namespace
+
 std::string daWindows1252(std::string_view testo) {
   std::string s;
   s.reserve(testo.size() * 2);
@@ -79,8 +80,6 @@ std::string daWindows1252(std::string_view testo) {
   }
   return s;
 }
-
-}  // namespace
 
 std::string maiuscole(std::string_view testo) {
   std::string s(testo);

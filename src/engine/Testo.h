@@ -21,6 +21,9 @@ bool ugualiSenzaMaiuscole(std::string_view a, std::string_view b);
 // Skips a UTF-8 byte-order mark at the current position, if there is one.
 void saltaBom(std::istream& in);
 
+// Windows-1252 bytes as UTF-8 (the five unassigned bytes keep their own code).
+std::string daWindows1252(std::string_view testo);
+
 // Reads the next line (without its line end) into `riga`, decoded to UTF-8.
 // Returns false, leaving `riga` empty, when the stream has no more bytes.
 bool leggiRigaTesto(std::istream& in, std::string& riga);

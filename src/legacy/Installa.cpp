@@ -1,8 +1,14 @@
 #include "legacy/Installa.h"
 
+#include "enginewindow/formAbout.h"
 #include "legacy/CentroLegacy.h"
+#include "legacy/FormAboutLegacy.h"
+#include "legacy/FrmSezLegacy.h"
+#include "legacy/GestCantiereLegacy.h"
 #include "legacy/InputTelaioInterattivo.h"
 #include "model/AppContext.h"
+#include "model/FrmSez.h"
+#include "model/GestCantiere.h"
 #include "structure/Centro.h"
 #include "workbench/FrmLista.h"
 
@@ -13,6 +19,11 @@ void installa(model::AppContext& context) {
   windows.onLoad<structure::Centro>([&context](structure::Centro& centro) { new CentroLegacy(centro, context); });
   windows.onLoad<workbench::FrmLista>(
       [&context](workbench::FrmLista& lista) { new InputTelaioInterattivo(lista, context); });
+  windows.onLoad<model::GestCantiere>(
+      [&context](model::GestCantiere& lista) { new GestCantiereLegacy(lista, context); });
+  windows.onLoad<enginewindow::formAbout>(
+      [&context](enginewindow::formAbout& about) { new FormAboutLegacy(about, context); });
+  windows.onLoad<model::FrmSez>([&context](model::FrmSez& sezioni) { new FrmSezLegacy(sezioni, context); });
 }
 
 }  // namespace legacy

@@ -16,6 +16,21 @@ ui::PrintService& AppContext::printService() {
   return *printService_;
 }
 
+std::filesystem::path AppContext::programFolder() const {
+  if (!programFolder_.empty()) return programFolder_;
+  return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+}
+
+ui::RegistroSistema& AppContext::registroSistema() {
+  if (!registroSistema_) registroSistema_ = std::make_unique<ui::RegistroSistemaLinux>();
+  return *registroSistema_;
+}
+
+ui::AvvioProgramma& AppContext::avvioProgramma() {
+  if (!avvioProgramma_) avvioProgramma_ = std::make_unique<ui::AvvioProgrammaLinux>();
+  return *avvioProgramma_;
+}
+
 StructureView& AppContext::structureView() {
   if (!structureHooks_.get) throw std::logic_error("no structure window wired");
   return structureHooks_.get();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,8 +15,10 @@
 #include "db/AppPaths.h"
 #include "db/Database.h"
 #include "model/StructureView.h"
+#include "ui/AvvioProgramma.h"
 #include "ui/Dialogs.h"
 #include "ui/PrintService.h"
+#include "ui/RegistroSistema.h"
 #include "ui/Windows.h"
 
 namespace model {
@@ -67,6 +70,16 @@ class AppContext {
   ui::PrintService& printService();
   void setPrintService(std::unique_ptr<ui::PrintService> service) { printService_ = std::move(service); }
 
+  // The program folder: the executable's folder unless another was set.
+  std::filesystem::path programFolder() const;
+  void setProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
+  // The system's settings registry and the start of other programs: this
+  // platform's backends unless others were set (tests set fakes).
+  ui::RegistroSistema& registroSistema();
+  void setRegistroSistema(std::unique_ptr<ui::RegistroSistema> registro) { registroSistema_ = std::move(registro); }
+  ui::AvvioProgramma& avvioProgramma();
+  void setAvvioProgramma(std::unique_ptr<ui::AvvioProgramma> avvio) { avvioProgramma_ = std::move(avvio); }
+
   const std::optional<OpenJob>& openJob() const { return openJob_; }
   void setOpenJob(std::optional<OpenJob> job) { openJob_ = std::move(job); }
 
@@ -106,6 +119,9 @@ class AppContext {
   QString modoClick_;
   StructureViewHooks structureHooks_;
   std::unique_ptr<ui::PrintService> printService_;
+  std::filesystem::path programFolder_;
+  std::unique_ptr<ui::RegistroSistema> registroSistema_;
+  std::unique_ptr<ui::AvvioProgramma> avvioProgramma_;
   bool quitRequested_ = false;
   ui::Windows<AppContext> windows_{*this};  // last: the windows go before what they use
 };

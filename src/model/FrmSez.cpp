@@ -56,13 +56,14 @@ FrmSez::FrmSez(AppContext& context)
   label5_ = controls::label(central, QStringLiteral("0,45 m"), 3480, 960, 720, 240);
   label5_->setObjectName("Label5");
 
-  // Buttons and menu of a later command set; nothing here gives them an action.
-  controls::button(central, "Command2", QStringLiteral("&Salva"), 120, 2880, 975, 375);
-  controls::button(central, "Command3", QStringLiteral("&Chiudi"), 1200, 2880, 975, 375);
+  // Buttons and menu of the legacy commands, which give them their actions.
+  controls::button(central, "SSCommand2", QStringLiteral("&Salva"), 120, 2880, 975, 375);
+  controls::button(central, "SSCommand1", QStringLiteral("&Chiudi"), 1200, 2880, 975, 375);
   controls::button(central, "Command1", QStringLiteral("Command1"), 2280, 2880, 975, 375);
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName("MnuFile");
   QAction* chiudi = file->addAction(QStringLiteral("Chiudi"));
-  chiudi->setObjectName("mnuChiudi");
+  chiudi->setObjectName("MnuChiudi");
   chiudi->setShortcut(QKeySequence(Qt::Key_F1));
 
   moveListener_ = data1_.onCurrentChanged([this] { mostraSezione(); });

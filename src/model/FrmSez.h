@@ -35,10 +35,12 @@ class FrmSez : public QMainWindow, public ui::RegisteredWindow {
   // Grid captions and widths, then the sketch from the Base and Altezza box
   // texts (0 when not a number): wider than high, higher than wide, or square.
   void mostraSezione();
+  // Stores what was typed into the current section (grid cell or box); a
+  // refused value is reported.
+  void commitPending() override;
 
  protected:
   void load() override;
-  void commitPending() override;
 
  private:
   db::RecordSet data1_;

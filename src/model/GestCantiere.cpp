@@ -38,11 +38,6 @@ constexpr int kNome = 1;  // the only grid column shown
 
 db::RecordSource archivioPerNome() { return {"Cantiere", {}, {{"Nome", false}}}; }
 
-// The printing control that "Configura Driver Stampante" registers does not
-// exist on this platform: its registration command cannot start, and a command
-// that cannot start is ignored.
-bool startControlRegistration() { return false; }
-
 // A window of the registry, loaded when absent, shown modeless in front.
 template <class W>
 void showWindow(AppContext& context) {
@@ -362,7 +357,16 @@ void GestCantiere::fineSessione() {
 
 void GestCantiere::registraDriverStampa() {
   ui::BusyCursor busy;
-  startControlRegistration();
+  avviaRegistrazioneControllo(context_);
+}
+
+std::vector<bool> GestCantiere::avviaRegistrazioneControllo(AppContext& context) {
+  const QString tool = QString::fromStdString((context.programFolder() / "regocx32.exe").string());
+  std::vector<bool> avviati;
+  for (const char* controllo : {"c:/windows/system/vsview6.ocx", "c:/windows/system32/vsview6.ocx"}) {
+    avviati.push_back(context.avvioProgramma().avvia(tool, {QString::fromLatin1(controllo)}));
+  }
+  return avviati;
 }
 
 void GestCantiere::showNewJob(std::int64_t id) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "db/RecordSet.h"
 #include "ui/Bindings.h"
@@ -36,6 +37,8 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow {
   std::string currentJobScaleText() const;
   // ArchivioCantieri.
   db::RecordSet& archive() { return archive_; }
+  // The archive's bindings: boxes bound to its fields report through them.
+  ui::Bindings& bindings() { return bindings_; }
 
   // Every change of the search box: the jobs whose name begins with the text
   // (pattern characters act as wildcards), in name order; the first is current.
@@ -50,8 +53,12 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow {
   void apriCantiere();
   // "F&ine Sessione": ends the program after a question.
   void fineSessione();
-  // "Configura Driver Stampante".
+  // "Configura Driver Stampante": the registration tool of the program folder
+  // started for the printing control of each system folder; a tool that does
+  // not start is passed over.
   void registraDriverStampa();
+  // The two starts of the registration tool; true for each that started.
+  static std::vector<bool> avviaRegistrazioneControllo(AppContext& context);
   // The wizard has saved the job `id`: it becomes the current row (at the end
   // of the list until the next search or reload) and the list is shown.
   void showNewJob(std::int64_t id);

@@ -524,6 +524,7 @@ void Centro::pulisciDisegno() {
   o.setFrameVisible(false);
   o.setMarkerVisible(false);
   context_.setModoClick(QString());
+  emit disegnoPulito();
 }
 
 void Centro::disegnaPianta2D() {

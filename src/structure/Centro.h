@@ -213,6 +213,10 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public model::St
   QListWidget* listaViste() const { return listaViste_; }
   QComboBox* scalaDisegno() const { return scalaDisegno_; }
 
+ signals:
+  // pulisciDisegno() has run.
+  void disegnoPulito();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -100,6 +100,13 @@ void Overlay::setLabelVisible(int set, int index, bool visible) {
   }
 }
 
+void Overlay::setFill(int set, int index, const QColor& fill) {
+  if (Label* l = find(set, index)) {
+    l->fill = fill;
+    changed();
+  }
+}
+
 // ---- frame, marker, lines ----
 
 void Overlay::setFrame(const QRectF& rect) {

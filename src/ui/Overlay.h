@@ -70,6 +70,7 @@ class Overlay {
   void move(int set, int index, double left, double top);
   void resize(int set, int index, double width, double height);
   void setLabelVisible(int set, int index, bool visible);
+  void setFill(int set, int index, const QColor& fill);
   const Label* label(int set, int index) const;  // nullptr when missing
   // The indices of a set, ascending.
   std::vector<int> indices(int set) const;

@@ -1,0 +1,109 @@
+#include "legacy/frmDelPil.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+
+#include "db/NumberText.h"
+#include "model/AppContext.h"
+#include "model/Controls.h"
+#include "model/EditorWrites.h"
+#include "model/Rinumerazione.h"
+#include "ui/WindowUtils.h"
+
+namespace legacy {
+
+namespace {
+
+const QString kFatto = QStringLiteral("Fatto");
+
+db::RecordSource traviDelPilastro(std::int64_t job, const db::Value& n) {
+  return {"Trave", {{{"NumCantiere", db::Op::Eq, job}}, {{"NumPil1", db::Op::Eq, n}, {"NumPil2", db::Op::Eq, n}}}, {}};
+}
+
+}  // namespace
+
+frmDelPil::frmDelPil(model::AppContext& context)
+    : context_(context),
+      data1_(context.database(), db::RecordSource::whole("Trave")),
+      data2_(context.database(), db::RecordSource::whole("Pilastro")),
+      bindings1_(data1_, context.dialogs()),
+      bindings2_(data2_, context.dialogs()),
+      griglia1_(bindings1_),
+      griglia2_(bindings2_) {
+  using namespace model::controls;
+  setWindowTitle(QStringLiteral("ELIMINAZIONE PILASTRI"));
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+
+  label(central, QStringLiteral("N° Pilastro da Cancellare"), 120, 120, 2175, 255);
+  text1_ = textBox(central, "Text1", 2400, 120, 735, 285);
+  text1_->setText(QStringLiteral("1"));
+  auto* command1 =
+      button(central, "Command1", QStringLiteral("Cancella Pilastri,Travi e Campate_telaio"), 120, 480, 3975, 375);
+  auto* command2 =
+      button(central, "Command2", QStringLiteral("RiNumera  Pilastri,Travi e Campate_telaio"), 120, 960, 3975, 375);
+  connect(command1, &QPushButton::clicked, this, [this] { cancellaPilastro(); });
+  connect(command2, &QPushButton::clicked, this, [this] { rinumeraPilastri(); });
+
+  griglia1_.attach(grid(central, "DBGrid1", QStringLiteral("GENERALE"), 120, 1440, 8055, 2295));
+  griglia2_.attach(grid(central, "DBGrid2", QStringLiteral("PILASTRI"), 120, 3840, 8055, 2295));
+  QLineEdit* text2 = textBox(central, "Text2", 4320, 120, 735, 285);
+  text2_ = std::make_unique<ui::FieldBinding>(text2, bindings2_, "NumPilastro", QStringLiteral("NumPilastro"));
+  list1_ = new QListWidget(central);
+  list1_->setObjectName("List1");
+  list1_->setGeometry(ui::twipsRect(5160, 120, 1215, 1215));
+
+  resize(ui::twipsToPx(8400), ui::twipsToPx(6600));
+}
+
+frmDelPil::~frmDelPil() = default;
+
+std::optional<std::int64_t> frmDelPil::numeroPilastro() {
+  const QString typed = text1_->text();
+  if (std::optional<std::int64_t> n = db::parseWhole(typed.trimmed().toStdString())) return n;
+  context_.dialogs().info(QStringLiteral("Numero di pilastro non valido: ") + typed + QStringLiteral("."),
+                          ui::defaultTitle(), ui::Icon::Warning);
+  return std::nullopt;
+}
+
+void frmDelPil::cancellaPilastro() {
+  const std::optional<model::OpenJob>& job = context_.openJob();
+  if (!job) return;
+  const std::optional<std::int64_t> n = numeroPilastro();
+  if (!n) return;
+  db::Database& database = context_.database();
+  try {
+    db::Transaction transaction = database.begin();
+    model::cancellaRighePilastro(database, job->id, *n);
+    transaction.commit();
+  } catch (const db::Error& e) {
+    model::reportWriteFailure(context_.dialogs(), e.status());
+    return;
+  }
+  context_.dialogs().info(kFatto);
+  data1_.setRecordSource(traviDelPilastro(job->id, *n));
+  data1_.refresh();
+}
+
+void frmDelPil::rinumeraPilastri() {
+  const std::optional<model::OpenJob>& job = context_.openJob();
+  if (!job) return;
+  db::Database& database = context_.database();
+  std::int64_t ultimo = 0;
+  try {
+    db::Transaction transaction = database.begin();
+    ultimo = model::rinumeraRighePilastri(database, job->id, false);
+    transaction.commit();
+  } catch (const db::Error& e) {
+    model::reportWriteFailure(context_.dialogs(), e.status());
+    return;
+  }
+  context_.dialogs().info(kFatto);
+  data2_.setRecordSource(
+      {"Pilastro", {{{"NumCantiere", db::Op::Eq, job->id}}, {{"Piano", db::Op::Eq, ultimo}}}, {{"NumPilastro", false}}});
+  data2_.refresh();
+}
+
+}  // namespace legacy
