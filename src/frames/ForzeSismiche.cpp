@@ -18,9 +18,7 @@ std::optional<std::array<double, 5>> coefficientiNumerici(const model::Coefficie
   return valori;
 }
 
-std::optional<std::vector<double>> forzeSismiche(double S, double R, double E, double B, double I,
-                                                 const std::vector<PianoSismico>& piani) {
-  const double C = (S - 2) / 100;
+std::vector<double> coefficientiDistribuzione(const std::vector<PianoSismico>& piani) {
   std::vector<double> z(piani.size());
   double sommaW = 0;
   double sommaWz = 0;
@@ -31,11 +29,21 @@ std::optional<std::vector<double>> forzeSismiche(double S, double R, double E, d
     sommaW += piani[k].peso;
     sommaWz += piani[k].peso * z[k];
   }
+  for (double& g : z) g = g * sommaW / sommaWz;
+  return z;
+}
+
+std::optional<std::vector<double>> forzeSismiche(double S, double R, double E, double B, double I,
+                                                 const std::vector<PianoSismico>& piani) {
+  const double C = (S - 2) / 100;
+  double sommaWz = 0;
+  double quota = 0;
+  for (const PianoSismico& p : piani) sommaWz += p.peso * (quota += p.alt);
   if (sommaWz == 0 || !std::isfinite(sommaWz)) return std::nullopt;
+  const std::vector<double> gamma = coefficientiDistribuzione(piani);
   std::vector<double> forze(piani.size());
   for (std::size_t k = 0; k < piani.size(); ++k) {
-    const double gamma = z[k] * sommaW / sommaWz;
-    const double F = C * R * E * B * I * gamma * piani[k].peso;
+    const double F = C * R * E * B * I * gamma[k] * piani[k].peso;
     if (!std::isfinite(F)) return std::nullopt;
     forze[k] = arrotondaCentesimi(F);  // the mask "##0.0#" keeps 2 decimals
   }

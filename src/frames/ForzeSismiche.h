@@ -29,6 +29,10 @@ std::optional<std::array<double, 5>> coefficientiNumerici(const model::Coefficie
 std::optional<std::vector<double>> forzeSismiche(double S, double R, double E, double B, double I,
                                                  const std::vector<PianoSismico>& piani);
 
+// The distribution coefficient gamma_k = z_k * sum(W) / sum(W z) of each
+// storey, storeys from the lowest (not finite when sum(W z) is 0).
+std::vector<double> coefficientiDistribuzione(const std::vector<PianoSismico>& piani);
+
 // Stores the forces of storeys 1..n (forze[k] on NumPiano k + 1) as the two
 // seismic load schemes: FxSchemaCaricoCond1 = FySchemaCaricoCond2 = F,
 // FySchemaCaricoCond1 = FxSchemaCaricoCond2 = 0, the moments untouched; in one

@@ -79,7 +79,8 @@ std::string unisci(std::initializer_list<std::string> items) {
 
 std::string testoPunto(double x) { return db::pointForm(x); }
 
-// Writes the text into a new file; the system's reason on failure.
+}  // namespace
+
 std::optional<std::string> scriviFile(const fs::path& percorso, const std::string& testo) {
   const int fd = ::open(percorso.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return std::string(std::strerror(errno));
@@ -97,8 +98,6 @@ std::optional<std::string> scriviFile(const fs::path& percorso, const std::strin
   if (::close(fd) != 0) return std::string(std::strerror(errno));
   return std::nullopt;
 }
-
-}  // namespace
 
 std::string nomeIntestazione(std::string_view nome) {
   std::string s;

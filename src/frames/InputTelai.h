@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ namespace frames {
 // case) while one is left, blanks around trimmed: the engine then reads the
 // whole name as the title and takes no program from it.
 std::string nomeIntestazione(std::string_view nome);
+
+// Writes the text into a new file (created or emptied, closed checked); the
+// system's reason on failure.
+std::optional<std::string> scriviFile(const std::filesystem::path& percorso, const std::string& testo);
 
 // The whole file in memory, and what storing it changes.
 struct InputTelai {

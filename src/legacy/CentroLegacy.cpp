@@ -67,6 +67,7 @@ CentroLegacy::CentroLegacy(structure::Centro& centro, model::AppContext& context
     : QObject(&centro), centro_(centro), context_(context) {
   setObjectName("CentroLegacy");
   aggiungiControlli();
+  aggiungiComandiCalcolo();
 }
 
 CentroLegacy& CentroLegacy::of(structure::Centro& centro) { return companion<CentroLegacy>(centro); }

@@ -59,10 +59,26 @@ class CentroLegacy : public QObject {
 
   const StatoManiglia& statoManiglia() const { return stato_; }
 
+  // The earlier road of an analysis, on the hidden buttons Command6 to
+  // Command10 of Picture1. forzeBas: the seismic floor forces stored and
+  // listed in List2 / List3; false after a refusal or a failed store.
+  bool forzeBas();
+  // edificio.inp of the data folder: the structure (scriviFileInput), then
+  // the load schemes appended (scriviCarichiInput); false after a refusal.
+  bool scriviFileInput();
+  bool scriviCarichiInput();
+  // The missing coefficients and floor values listed in the floor list.
+  void controllaDatiPiani();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Adds the hidden buttons of the analysis commands.
+  void aggiungiComandiCalcolo();
+  void forzeBasClick();
+  void scriviFileInputClick();
+  void scriviCarichiInputClick();
   void aggiungiControlli();
   void segnaPilastro(int entry, int i);
   void segnaTrave(int entry, int i);

@@ -1,0 +1,179 @@
+// The structure window's earlier road of an analysis: seismic forces, the
+// input file edificio.inp, the floor data check.
+#include <QListWidget>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <cerrno>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "db/NumberText.h"
+#include "frames/ForzeSismiche.h"
+#include "legacy/CentroLegacy.h"
+#include "legacy/Compagno.h"
+#include "legacy/InputLegacy.h"
+#include "model/AppContext.h"
+#include "structure/Centro.h"
+#include "ui/Bindings.h"
+
+namespace legacy {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kTitoloForze = QStringLiteral("Forze sismiche");
+const QString kTitoloFile = QStringLiteral("Errore nella scrittura del file dati");
+const std::string kRifiuto = "Impossibile scrivere il file dati: ";
+
+QString testoQ(const std::string& s) { return QString::fromStdString(s); }
+
+void riempi(QListWidget* lista, const std::vector<std::string>& righe) {
+  lista->clear();
+  for (const std::string& r : righe) lista->addItem(testoQ(r));
+}
+
+// edificio.inp of the data folder, which is made when missing.
+fs::path fileDati(const db::AppPaths& paths) { return paths.dataFolder() / "edificio.inp"; }
+
+}  // namespace
+
+void CentroLegacy::aggiungiComandiCalcolo() {
+  QWidget* picture1 = centro_.findChild<QWidget*>(QStringLiteral("Picture1"));
+  struct Comando {
+    const char* nome;
+    const char* caption;
+    void (CentroLegacy::*azione)();
+  };
+  const Comando comandi[] = {
+      {"Command6", "Command6 Forze", &CentroLegacy::forzeBasClick},
+      {"Command7", "Command7 Crea Parte 1 Edif.txt", &CentroLegacy::scriviFileInputClick},
+      {"Command8", "Command8 Crea Parte 2 Edif.txt", &CentroLegacy::scriviCarichiInputClick},
+      {"Command9", "Command9 CONTROLLO", &CentroLegacy::controllaDatiPiani},
+  };
+  int top = 8;
+  for (const Comando& c : comandi) {
+    QPushButton* b = hiddenButton(picture1, c.nome, QString::fromUtf8(c.caption), QRect(8, top, 160, 25));
+    connect(b, &QPushButton::clicked, this, c.azione);
+    top += 30;
+  }
+}
+
+void CentroLegacy::forzeBasClick() { forzeBas(); }
+void CentroLegacy::scriviFileInputClick() { scriviFileInput(); }
+void CentroLegacy::scriviCarichiInputClick() { scriviCarichiInput(); }
+
+bool CentroLegacy::forzeBas() {
+  if (!context_.openJob()) return false;
+  const std::int64_t job = context_.openJob()->id;
+  db::Database& database = context_.database();
+  ForzeBas forze;
+  try {
+    forze = calcolaForzeBas(database, job, context_.coefficients());
+  } catch (const frames::RifiutoDati& rifiuto) {
+    QString testo = testoQ(rifiuto.what());
+    testo[0] = testo[0].toUpper();
+    context_.dialogs().info(testo, kTitoloForze, ui::Icon::Warning);
+    return false;
+  } catch (const db::Error& e) {
+    ui::reportStatus(context_.dialogs(), db::Status::failure(e.what()), QString());
+    return false;
+  }
+  try {
+    frames::salvaForzeSismiche(database, job, forze.forze);
+  } catch (const db::Error& e) {
+    ui::reportStatus(context_.dialogs(), db::Status::failure(e.what()), QString());
+    return false;
+  }
+  std::vector<std::string> gamma;
+  std::vector<std::string> valori;
+  for (std::size_t k = 0; k < forze.forze.size(); ++k) {
+    gamma.push_back(db::formatMask(forze.gamma[k], "###0.0#"));
+    valori.push_back(db::formatMask(forze.forze[k], "##0.0#"));
+  }
+  riempi(centro_.list2(), gamma);
+  riempi(centro_.list3(), valori);
+  centro_.setCursor(Qt::ArrowCursor);
+  return true;
+}
+
+namespace {
+
+// Writes the new content of edificio.inp, or says why it cannot.
+bool sostituisci(model::AppContext& context, const std::function<std::string(const fs::path&)>& contenuto) {
+  std::optional<std::string> errore;
+  try {
+    const fs::path file = fileDati(context.paths());
+    errore = sostituisciFile(file, contenuto(file));
+  } catch (const fs::filesystem_error& e) {
+    errore = "Impossibile scrivere il file dati " + e.path1().string() + ": " + e.code().message();
+  }
+  if (errore) context.dialogs().info(testoQ(*errore), kTitoloFile, ui::Icon::Warning);
+  return !errore;
+}
+
+using Righe = std::vector<std::string>;
+
+// The lines `componi` gives; nullopt when it gives none or after a refusal or
+// a failed query, which is said here.
+std::optional<Righe> componiRighe(model::AppContext& context, const std::function<std::optional<Righe>()>& componi) {
+  try {
+    return componi();
+  } catch (const frames::RifiutoDati& rifiuto) {
+    context.dialogs().info(testoQ(kRifiuto + rifiuto.what()), kTitoloFile, ui::Icon::Warning);
+  } catch (const db::Error& e) {
+    ui::reportStatus(context.dialogs(), db::Status::failure(e.what()), QString());
+  }
+  return std::nullopt;
+}
+
+std::string righeTesto(const std::vector<std::string>& righe) {
+  std::string testo;
+  for (const std::string& r : righe) testo += r + '\n';
+  return testo;
+}
+
+}  // namespace
+
+bool CentroLegacy::scriviFileInput() {
+  if (!context_.openJob()) return false;
+  const std::int64_t job = context_.openJob()->id;
+  const auto righe = componiRighe(context_, [&] { return std::optional(righeFileInput(context_.database(), job)); });
+  return righe && sostituisci(context_, [&](const fs::path&) { return righeTesto(*righe); });
+}
+
+bool CentroLegacy::scriviCarichiInput() {
+  if (!context_.openJob()) return false;
+  const std::int64_t job = context_.openJob()->id;
+  const auto righe = componiRighe(context_, [&]() -> std::optional<Righe> {
+    controllaCarichiInput(context_.database(), job, context_.coefficients());
+    if (!forzeBas()) return std::nullopt;
+    return righeCarichiInput(context_.database(), job, context_.coefficients());
+  });
+  if (!righe) return false;
+  return sostituisci(context_, [&](const fs::path& file) {
+    std::string attuale;
+    if (fs::exists(file)) {
+      std::ifstream in(file, std::ios::binary);
+      if (!in) throw fs::filesystem_error("lettura", file, std::error_code(errno, std::generic_category()));
+      std::ostringstream tutto;
+      tutto << in.rdbuf();
+      attuale = tutto.str();
+    }
+    return attuale + righeTesto(*righe);
+  });
+}
+
+void CentroLegacy::controllaDatiPiani() {
+  if (!context_.openJob()) return;
+  const std::int64_t job = context_.openJob()->id;
+  try {
+    riempi(centro_.listaPiani(), righeControlloPiani(context_.database(), job, context_.coefficients()));
+  } catch (const db::Error& e) {
+    ui::reportStatus(context_.dialogs(), db::Status::failure(e.what()), QString());
+  }
+}
+
+}  // namespace legacy
