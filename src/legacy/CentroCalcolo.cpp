@@ -13,6 +13,8 @@
 #include "frames/ForzeSismiche.h"
 #include "legacy/CentroLegacy.h"
 #include "legacy/Compagno.h"
+#include "legacy/EsecutoreMotore.h"
+#include "legacy/FrmNews.h"
 #include "legacy/InputLegacy.h"
 #include "model/AppContext.h"
 #include "structure/Centro.h"
@@ -52,6 +54,7 @@ void CentroLegacy::aggiungiComandiCalcolo() {
       {"Command7", "Command7 Crea Parte 1 Edif.txt", &CentroLegacy::scriviFileInputClick},
       {"Command8", "Command8 Crea Parte 2 Edif.txt", &CentroLegacy::scriviCarichiInputClick},
       {"Command9", "Command9 CONTROLLO", &CentroLegacy::controllaDatiPiani},
+      {"Command10", "Command10 Risultati Edif.txt", &CentroLegacy::eseguiCalcoloEsterno},
   };
   int top = 8;
   for (const Comando& c : comandi) {
@@ -174,6 +177,48 @@ void CentroLegacy::controllaDatiPiani() {
   } catch (const db::Error& e) {
     ui::reportStatus(context_.dialogs(), db::Status::failure(e.what()), QString());
   }
+}
+
+void CentroLegacy::eseguiCalcoloEsterno() {
+  if (!scriviFileInput() || !scriviCarichiInput()) return;
+  ui::Dialogs& dialogs = context_.dialogs();
+  const QString motore = QString::fromStdString((context_.programFolder() / "quenzar").string());
+  fs::path cartella;
+  EsitoMotore esito;
+  try {
+    cartella = context_.paths().dataFolder();
+    fs::remove(cartella / "edificio.out");
+  } catch (const fs::filesystem_error& e) {
+    esito.motivo = testoQ(e.code().message());
+  }
+  if (esito.motivo.isEmpty()) {
+    const QString dati = testoQ(cartella.string());
+    esito = EsecutoreMotore().esegui(motore, {QStringLiteral("/INP=") + dati + QStringLiteral("/edificio.inp"),
+                                              QStringLiteral("/OUT=") + dati + QStringLiteral("/edificio.out"),
+                                              QStringLiteral("/E"), QStringLiteral("/PROG=SPA")});
+  }
+  if (!esito.avviato) {
+    dialogs.info(QStringLiteral("Impossibile avviare il programma di calcolo ") + motore + QStringLiteral(": ") +
+                     esito.motivo,
+                 ui::defaultTitle(), ui::Icon::Warning);
+    return;
+  }
+  const std::optional<QStringList> report = leggiReport(cartella / "edificio.out");
+  const QString errore = esito.errore.trimmed();
+  if (report && esito.normale && esito.codice == 0) {
+    dialogs.info(QStringLiteral("Calcolo eseguito"));
+  } else if (report && esito.normale && (esito.codice == 1 || esito.codice == 2)) {
+    dialogs.info(QStringLiteral("Calcolo interrotto: ") + errore, ui::defaultTitle(), ui::Icon::Warning);
+  } else {
+    dialogs.info(QStringLiteral("Calcolo non eseguito: ") +
+                     (errore.isEmpty() ? QStringLiteral("il programma di calcolo è terminato in modo anomalo.") : errore),
+                 ui::defaultTitle(), ui::Icon::Warning);
+    return;
+  }
+  FrmNews& news = context_.windows().get<FrmNews>();
+  news.list1()->clear();
+  news.list1()->addItems(*report);
+  news.showMaximized();
 }
 
 }  // namespace legacy

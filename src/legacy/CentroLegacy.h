@@ -69,6 +69,9 @@ class CentroLegacy : public QObject {
   bool scriviCarichiInput();
   // The missing coefficients and floor values listed in the floor list.
   void controllaDatiPiani();
+  // Both parts of edificio.inp, then the engine program run on it (the old
+  // report removed first); its report listed in FrmNews.
+  void eseguiCalcoloEsterno();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

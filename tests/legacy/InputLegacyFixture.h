@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <QStringList>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,8 @@
 #include "legacy/CentroLegacy.h"
 #include "legacy/Installa.h"
 #include "structure/Centro.h"
+#include "support/CartellaProva.h"
+#include "support/qt/StampaRegistrata.h"
 
 namespace legacytest {
 
@@ -26,7 +31,42 @@ class InputLegacyTest : public framestest::TelaiTest {
   InputLegacyTest() {
     context.wireStructureWindow<structure::Centro>();
     legacy::installa(context);
+    context.setProgramFolder(programma.percorso().string());
+    auto stampa = std::make_unique<testsupport::StampaRegistrata>();
+    stampante = stampa.get();
+    context.setPrintService(std::move(stampa));
   }
+
+  // A fake engine program "quenzar" in the program folder: it writes its
+  // arguments one a line into argomenti.txt beside it, copies report.txt
+  // there (when there is one) to the file of its /OUT= argument, writes
+  // `errore` on its standard error and ends with `codice`.
+  void motoreFinto(int codice, const std::optional<std::string>& report, const std::string& errore = "") {
+    const fs::path cartella = programma.percorso();
+    fs::remove(cartella / "report.txt");
+    if (report) std::ofstream(cartella / "report.txt", std::ios::binary) << *report;
+    std::ofstream(cartella / "errore.txt", std::ios::binary) << errore;
+    const fs::path script = cartella / "quenzar";
+    std::ofstream(script, std::ios::binary)
+        << "#!/bin/sh\n"
+           "qui=$(dirname \"$0\")\n"
+           "printf '%s\\n' \"$@\" > \"$qui/argomenti.txt\"\n"
+           "for a in \"$@\"; do case \"$a\" in /OUT=*) out=\"${a#/OUT=}\";; esac; done\n"
+           "if [ -f \"$qui/report.txt\" ]; then cat \"$qui/report.txt\" > \"$out\"; fi\n"
+           "cat \"$qui/errore.txt\" >&2\n"
+           "exit "
+        << codice << "\n";
+    fs::permissions(script, fs::perms::owner_all);
+  }
+  // The arguments the fake engine got; none when it did not run.
+  std::optional<Righe> argomentiMotore() {
+    const fs::path file = programma / "argomenti.txt";
+    if (!fs::exists(file)) return std::nullopt;
+    Righe r = framestest::righe(framestest::leggiFile(file));
+    fs::remove(file);
+    return r;
+  }
+  QString motore() { return QString::fromStdString((programma / "quenzar").string()); }
 
   structure::Centro& centro() { return context.windows().get<structure::Centro>(); }
   legacy::CentroLegacy& centroLegacy() { return legacy::CentroLegacy::of(centro()); }
@@ -49,7 +89,11 @@ class InputLegacyTest : public framestest::TelaiTest {
   }
 
   fs::path edificio() { return tdb.paths().dataFolder() / "edificio.inp"; }
+  QString cartellaDati() { return QString::fromStdString(tdb.paths().dataFolder().string()); }
   Righe scritte() { return framestest::righe(framestest::leggiFile(edificio())); }
+
+  testsupport::CartellaProva programma;
+  testsupport::StampaRegistrata* stampante = nullptr;
 };
 
 }  // namespace legacytest

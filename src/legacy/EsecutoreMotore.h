@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <optional>
+
+// Runs the stand-alone engine program for the legacy commands and reads the
+// report it leaves.
+namespace legacy {
+
+// How a run ended.
+struct EsitoMotore {
+  bool avviato = false;
+  QString motivo;        // why it did not start
+  int codice = -1;       // exit code of a normal end
+  bool normale = false;  // ended by itself, not by a signal
+  QString errore;        // its standard error
+};
+
+// Runs `programma` with an argument list, never through a shell, and waits
+// for its end under the busy pointer without letting window events run. Its
+// standard output is dropped, its standard error kept.
+class EsecutoreMotore {
+ public:
+  EsitoMotore esegui(const QString& programma, const QStringList& argomenti);
+};
+
+// The report's lines (UTF-8, else Windows-1252 line by line; any of CR LF,
+// CR, LF ends a line; a blank line an empty item); nullopt when the file does
+// not exist or cannot be read.
+std::optional<QStringList> leggiReport(const std::filesystem::path& file);
+
+}  // namespace legacy
