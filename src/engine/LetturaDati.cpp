@@ -33,9 +33,9 @@ bool cifra(char c) { return c >= '0' && c <= '9'; }
 
 LettoreDati::LettoreDati(std::istream& dati) : dati_(dati) { saltaBom(dati_); }
 
-bool LettoreDati::rigaDalFile(std::string& riga) {
+bool LettoreDati::rigaDalFile(std::string& riga, bool senzaCommento) {
   if (fineDati_) return false;
-  if (!leggiRigaTesto(dati_, riga) || (!riga.empty() && riga.front() == kFineDati)) {
+  if (!leggiRigaTesto(dati_, riga, senzaCommento ? '\'' : 0) || (!riga.empty() && riga.front() == kFineDati)) {
     fineDati_ = true;
     riga.clear();
     return false;
@@ -43,13 +43,13 @@ bool LettoreDati::rigaDalFile(std::string& riga) {
   return true;
 }
 
-bool LettoreDati::prossimaRiga(std::string& riga) {
+bool LettoreDati::prossimaRiga(std::string& riga, bool senzaCommento) {
   if (!righeInAttesa_.empty()) {
     riga = std::move(righeInAttesa_.front());
     righeInAttesa_.pop_front();
     return true;
   }
-  return rigaDalFile(riga);
+  return rigaDalFile(riga, senzaCommento);
 }
 
 void LettoreDati::LeggiCampo(std::string& Campo) {
@@ -64,7 +64,7 @@ void LettoreDati::LeggiCampo(std::string& Campo) {
 std::string LettoreDati::LeggiCampo() {
   while (inizio_ >= rigaCorrente_.size()) {
     std::string riga;
-    if (!prossimaRiga(riga)) throw EsecuzioneInterrotta(kTitoloErroreLettura, kDatiIncompleti);
+    if (!prossimaRiga(riga, true)) throw EsecuzioneInterrotta(kTitoloErroreLettura, kDatiIncompleti);
     riga.resize(senzaCommento(riga).size());
     if (!riga.empty() && riga.back() == ',') riga.push_back(' ');
     rigaCorrente_ = std::move(riga);
@@ -120,7 +120,7 @@ bool LettoreDati::AltriDati() {
     if (!soloBianchi(senzaCommento(riga))) return true;
   }
   std::string riga;
-  while (rigaDalFile(riga)) {
+  while (rigaDalFile(riga, true)) {
     const bool dati = !soloBianchi(senzaCommento(riga));
     righeInAttesa_.push_back(std::move(riga));
     if (dati) return true;
@@ -128,7 +128,7 @@ bool LettoreDati::AltriDati() {
   return false;
 }
 
-bool LettoreDati::leggiRigaIntera(std::string& riga) { return prossimaRiga(riga); }
+bool LettoreDati::leggiRigaIntera(std::string& riga) { return prossimaRiga(riga, false); }
 
 void LettoreDati::rimettiRiga(std::string riga) { righeInAttesa_.push_front(std::move(riga)); }
 

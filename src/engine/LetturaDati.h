@@ -22,8 +22,9 @@ namespace engine {
 // run: EsecuzioneInterrotta titled "Errore durante la lettura del file dati"
 // with "Lettura dati impossibile: il File dati è incompleto".
 //
-// Reading is linear in the bytes read: the current line is held once and the
-// fields are taken from it by an offset, never by cutting its start.
+// Reading is linear in the bytes read: the current line is held once, without
+// its comment, and the fields are taken from it by an offset, never by
+// cutting its start.
 class LettoreDati {
  public:
   // Reads from `dati`, which must outlive the reader.
@@ -68,8 +69,10 @@ class LettoreDati {
   void rimettiRiga(std::string riga);
 
  private:
-  bool prossimaRiga(std::string& riga);
-  bool rigaDalFile(std::string& riga);
+  // The next line, pending or from the file; from the file without its
+  // comment when senzaCommento (a comment is never held).
+  bool prossimaRiga(std::string& riga, bool senzaCommento);
+  bool rigaDalFile(std::string& riga, bool senzaCommento);
 
   std::istream& dati_;
   // An upper bound of the fields still to come (infinity when unknown).
@@ -77,7 +80,7 @@ class LettoreDati {
 
   std::string rigaCorrente_;
   std::size_t inizio_ = 0;  // start of the unread rest of rigaCorrente_
-  std::deque<std::string> righeInAttesa_;  // lines already taken from the file, not yet used
+  std::deque<std::string> righeInAttesa_;  // lines already taken from the file (without comment), not yet used
   bool fineDati_ = false;                  // end of the file or end-mark line met
 };
 

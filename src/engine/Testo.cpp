@@ -29,39 +29,41 @@ constexpr std::array<std::uint16_t, 32> kWindows1252 = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-// True when `testo` is well-formed UTF-8 (no overlong forms, no surrogates).
-bool utf8Valido(std::string_view testo) {
-  std::size_t i = 0;
-  const std::size_t n = testo.size();
-  while (i < n) {
-    const auto b = static_cast<unsigned char>(testo[i]);
-    if (b < 0x80) {
-      ++i;
-      continue;
+// Tells, byte after byte, whether a text is well-formed UTF-8 (no overlong
+// forms, no surrogates, no sequence cut short), so that a line can be judged
+// whole without being held whole.
+class ValidatoreUtf8 {
+ public:
+  void aggiungi(unsigned char b) {
+    if (!valido_) return;
+    if (seguito_ > 0) {
+      if ((b & 0xC0) != 0x80) {
+        valido_ = false;
+        return;
+      }
+      cp_ = (cp_ << 6) | (b & 0x3F);
+      if (--seguito_ == 0 && (cp_ < minimo_ || cp_ > 0x10FFFF || (cp_ >= 0xD800 && cp_ <= 0xDFFF))) valido_ = false;
+      return;
     }
-    int seguito = 0;
-    std::uint32_t cp = 0;
-    std::uint32_t minimo = 0;
+    if (b < 0x80) return;
     if ((b & 0xE0) == 0xC0) {
-      seguito = 1, cp = b & 0x1F, minimo = 0x80;
+      seguito_ = 1, cp_ = b & 0x1F, minimo_ = 0x80;
     } else if ((b & 0xF0) == 0xE0) {
-      seguito = 2, cp = b & 0x0F, minimo = 0x800;
+      seguito_ = 2, cp_ = b & 0x0F, minimo_ = 0x800;
     } else if ((b & 0xF8) == 0xF0) {
-      seguito = 3, cp = b & 0x07, minimo = 0x10000;
+      seguito_ = 3, cp_ = b & 0x07, minimo_ = 0x10000;
     } else {
-      return false;
+      valido_ = false;
     }
-    if (i + static_cast<std::size_t>(seguito) >= n) return false;  // cut short
-    for (int k = 1; k <= seguito; ++k) {
-      const auto c = static_cast<unsigned char>(testo[i + static_cast<std::size_t>(k)]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += static_cast<std::size_t>(seguito) + 1;
   }
-  return true;
-}
+  bool valido() const { return valido_ && seguito_ == 0; }
+
+ private:
+  bool valido_ = true;
+  int seguito_ = 0;  // continuation bytes still due
+  std::uint32_t cp_ = 0;
+  std::uint32_t minimo_ = 0;
+};
 
 }  // namespace
 
@@ -108,7 +110,7 @@ void saltaBom(std::istream& in) {
   }
 }
 
-bool leggiRigaTesto(std::istream& in, std::string& riga) {
+bool leggiRigaTesto(std::istream& in, std::string& riga, char finoA) {
   riga.clear();
   std::streambuf* buf = in.rdbuf();
   using Tratti = std::char_traits<char>;
@@ -118,12 +120,17 @@ bool leggiRigaTesto(std::istream& in, std::string& riga) {
     in.setstate(std::ios::eofbit);
     return false;
   }
+  ValidatoreUtf8 utf8;
+  bool tenuto = true;  // before the first finoA
   while (c != fine && c != '\r' && c != '\n') {
-    riga.push_back(Tratti::to_char_type(c));
+    const char carattere = Tratti::to_char_type(c);
+    if (finoA != 0 && carattere == finoA) tenuto = false;
+    if (tenuto) riga.push_back(carattere);
+    utf8.aggiungi(static_cast<unsigned char>(carattere));
     c = buf->sbumpc();
   }
   if (c == '\r' && buf->sgetc() == '\n') buf->sbumpc();
-  if (!utf8Valido(riga)) riga = daWindows1252(riga);
+  if (!utf8.valido()) riga = daWindows1252(riga);
   return true;
 }
 

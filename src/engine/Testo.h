@@ -26,6 +26,9 @@ std::string daWindows1252(std::string_view testo);
 
 // Reads the next line (without its line end) into `riga`, decoded to UTF-8.
 // Returns false, leaving `riga` empty, when the stream has no more bytes.
-bool leggiRigaTesto(std::istream& in, std::string& riga);
+// With `finoA` (an ASCII character) only the text before its first
+// occurrence is kept: the rest of the line is read and dropped, and still
+// takes part in deciding whether the line is UTF-8.
+bool leggiRigaTesto(std::istream& in, std::string& riga, char finoA = 0);
 
 }  // namespace engine

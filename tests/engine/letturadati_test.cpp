@@ -33,6 +33,7 @@ const CasoCampi kCasiCampi[] = {
     {"segno d'ordine UTF-8 saltato", "\xEF\xBB\xBF" "DASKEL,x", {"DASKEL", "x"}},
     {"riga Windows-1252", "perch\xE9,citt\xE0\r\n", {"perch\xC3\xA9", "citt\xC3\xA0"}},
     {"riga UTF-8 tenuta", "citt\xC3\xA0", {"citt\xC3\xA0"}},
+    {"commento non UTF-8: la riga intera in Windows-1252", "citt\xC3\xA0 ' perch\xE9", {"citt\xC3\x83\xC2\xA0 "}},
     {"riga di fine dati", "4,5\r\n\x1A\x1A\x1A\r\n6\r\n", {"4", "5"}},
     {"carattere 26 dentro la riga", "a\x1A,b", {"a\x1A", "b"}},
     {"campi vuoti", "1,,2\r\n,5", {"1", "", "2", "", "5"}},
