@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "db/NamePattern.h"
 #include "db/Schema.h"
@@ -50,6 +52,51 @@ void namePatternFunction(sqlite3_context* context, int, sqlite3_value** argv) {
                                                  {pattern ? pattern : "", patternBytes}));
 }
 
+const char* declaredType(FieldType type) {
+  switch (type) {
+    case FieldType::Integer: return "INTEGER";
+    case FieldType::Real: return "REAL";
+    case FieldType::Text: return "TEXT";
+  }
+  return "";
+}
+
+// Why a database of version 1 cannot be used ("" when it can): a damaged
+// file (quick_check, or SQLite failing to read its schema), or a table or
+// column of schema 1 missing or declared with another type. A damaged or
+// foreign file must not pass for an empty job list.
+std::string schemaFault(Database& db) {
+  try {
+    const std::vector<std::vector<Value>> check = db.query("PRAGMA quick_check(1)");
+    const auto* first = check.empty() ? nullptr : std::get_if<std::string>(&check.front().front());
+    if (first == nullptr || *first != "ok") {
+      std::string problem = first ? *first : std::string("?");
+      std::replace(problem.begin(), problem.end(), '\n', ' ');
+      return "database danneggiato: " + problem;
+    }
+    for (const TableDef& table : tables()) {
+      const std::vector<std::vector<Value>> columns =
+          db.query("SELECT name, type FROM pragma_table_info(?)", {table.name});
+      if (columns.empty()) return "schema non riconosciuto: manca la tabella " + table.name;
+      for (const FieldDef& field : table.fields) {
+        const std::string where = table.name + "." + field.name;
+        auto column = std::find_if(columns.begin(), columns.end(), [&](const std::vector<Value>& c) {
+          const auto* name = std::get_if<std::string>(&c[0]);
+          return name != nullptr && equalsIgnoringCase(*name, field.name);
+        });
+        if (column == columns.end()) return "schema non riconosciuto: manca la colonna " + where;
+        const auto* type = std::get_if<std::string>(&(*column)[1]);
+        if (type == nullptr || !equalsIgnoringCase(*type, declaredType(field.type)))
+          return "schema non riconosciuto: la colonna " + where + " ha il tipo " + (type ? *type : std::string()) +
+                 " invece di " + declaredType(field.type);
+      }
+    }
+  } catch (const Error& e) {
+    return std::string("database danneggiato: ") + e.what();
+  }
+  return "";
+}
+
 }  // namespace
 
 Database::Database(sqlite3* connection, std::filesystem::path path)
@@ -92,7 +139,10 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
 
   auto version = [&] { return integerOf(db->queryValue("PRAGMA user_version")); };
   auto objects = [&] { return integerOf(db->queryValue("SELECT count(*) FROM sqlite_master")); };
-  if (version() == 1) return db;
+  if (version() == 1) {
+    if (std::string fault = schemaFault(*db); !fault.empty()) throw Error(Status::failure(std::move(fault)));
+    return db;
+  }
   if (version() == 0 && objects() == 0) {
     Transaction creation = db->begin();
     // Checked again under the write lock: another process may have been quicker.

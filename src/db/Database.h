@@ -34,9 +34,12 @@ class Database {
  public:
   // Opens the file, creating it when missing. A file without tables receives
   // schema 1 and the section catalogue in one transaction; a file with
-  // user_version 1 is used as it is; anything else (another version, tables
-  // without a version, not a database) is refused with the file untouched.
-  // Throws Error on refusal or failure.
+  // user_version 1 is used when PRAGMA quick_check passes and every table and
+  // column of schema 1 is there with its declared type; anything else
+  // (damaged, a table or column missing or of another type, another version,
+  // tables without a version, not a database) is refused with the file
+  // untouched. Throws Error on refusal or failure; its text says why
+  // ("schema non riconosciuto: manca la colonna Cantiere.Nome").
   static std::unique_ptr<Database> open(const std::filesystem::path& path);
 
   ~Database();

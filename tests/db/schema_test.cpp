@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -164,6 +165,63 @@ TEST(Schema, UnknownFilesAreRefusedUntouched) {
     c.make(file);
     std::string before = fileBytes(file);
     EXPECT_THROW(db::Database::open(file), db::Error);
+    EXPECT_EQ(fileBytes(file), before);
+  }
+}
+
+// Overwrites `bytes` of the file at `offset`.
+void damage(const std::filesystem::path& file, std::int64_t offset, const std::string& bytes) {
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(offset);
+  f.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+TEST(Schema, DamagedDatabasesAreRefusedUntouchedWithTheReason) {
+  // A database of version 1 with jobs in it, then damaged: it must never
+  // open as an empty job list.
+  TempDataFolder folder;
+  struct Case {
+    const char* what;
+    const char* sql;  // run on the database, or nullptr
+    std::function<void(const std::filesystem::path&, std::int64_t pageSize, std::int64_t pilastroPage)> harm;
+    const char* reason;  // the start of the error text
+  };
+  const std::vector<Case> cases = {
+      {"missing table", "DROP TABLE Cantiere", nullptr, "schema non riconosciuto: manca la tabella Cantiere"},
+      {"renamed column", "ALTER TABLE Cantiere RENAME COLUMN Nome TO Nominativo", nullptr,
+       "schema non riconosciuto: manca la colonna Cantiere.Nome"},
+      {"column of another type",
+       "DROP TABLE Sezioni; CREATE TABLE Sezioni (Sez INTEGER NOT NULL, Base TEXT, Altezza REAL)", nullptr,
+       "schema non riconosciuto: la colonna Sezioni.Base ha il tipo TEXT invece di REAL"},
+      {"damaged schema page", nullptr,
+       [](const std::filesystem::path& p, std::int64_t, std::int64_t) { damage(p, 100, std::string(24, '\xFF')); },
+       "database danneggiato: "},
+      {"quick_check failure", nullptr,
+       [](const std::filesystem::path& p, std::int64_t pageSize, std::int64_t page) {
+         damage(p, (page - 1) * pageSize + 5, std::string("\x00\x10", 2));  // cell content inside the header
+       },
+       "database danneggiato: *** in database main *** Page "},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::path file = folder.path() / ("damaged" + std::to_string(n++) + ".db");
+    std::int64_t pageSize = 0, pilastroPage = 0;
+    {
+      auto d = db::Database::open(file);
+      JobBuilder(*d).name("Scuola").storeys(3).grid(3, 3).build();
+      pageSize = count(*d, "PRAGMA page_size");
+      pilastroPage = count(*d, "SELECT rootpage FROM sqlite_master WHERE name = 'Pilastro'");
+      if (c.sql != nullptr) sqlite3_exec(d->handle(), c.sql, nullptr, nullptr, nullptr);
+    }
+    if (c.harm) c.harm(file, pageSize, pilastroPage);
+    const std::string before = fileBytes(file);
+    try {
+      db::Database::open(file);
+      ADD_FAILURE() << "opened";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.reason, 0), 0u) << e.what();
+    }
     EXPECT_EQ(fileBytes(file), before);
   }
 }
