@@ -4,8 +4,6 @@
 #include <QLocale>
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -13,6 +11,7 @@
 #include "db/AppPaths.h"
 #include "db/Database.h"
 #include "legacy/Installa.h"
+#include "model/AperturaDatabase.h"
 #include "model/AppContext.h"
 #include "model/GestCantiere.h"
 #include "structure/Centro.h"
@@ -58,20 +57,8 @@ int main(int argc, char** argv) {
   ui::QtDialogs dialogs;
 
   const db::AppPaths paths = db::AppPaths::fromEnvironment();
-  std::unique_ptr<db::Database> database;
-  std::filesystem::path file;
-  try {
-    file = paths.database();  // creates the data folder
-    database = db::Database::open(file);
-  } catch (const std::exception& e) {
-    std::cerr << "brelvox: " << e.what() << '\n';
-    // Without a data folder there is no database path: name what could not be made.
-    if (const auto* folderError = dynamic_cast<const std::filesystem::filesystem_error*>(&e)) {
-      file = folderError->path1();
-    }
-    dialogs.info(QStringLiteral("Impossibile aprire o creare il database ") + QString::fromStdString(file.string()));
-    return 1;
-  }
+  const std::unique_ptr<db::Database> database = model::apriDatabase(paths, dialogs, std::cerr);
+  if (!database) return 1;
 
   model::AppContext context(*database, dialogs, paths);
   context.wireStructureWindow<structure::Centro>();

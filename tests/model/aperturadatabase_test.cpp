@@ -1,0 +1,77 @@
+// The start-up opening of the database: a damaged Dati.db is never shown as an
+// empty job list.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "model/AperturaDatabase.h"
+#include "support/db/JobBuilder.h"
+#include "support/db/TempDatabase.h"
+#include "support/qt/ScriptedDialogs.h"
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+TEST(AperturaDatabase, UnDatabaseDanneggiatoFermaLAvvioConIlMessaggioEIlFileIntatto) {
+  const struct {
+    const char* what;
+    const char* sql;         // run on a database with a job, or nullptr
+    std::size_t offset;      // else these bytes overwritten
+    const char* reason;      // the start of the line on stderr
+  } cases[] = {
+      {"missing table", "DROP TABLE Cantiere", 0, "brelvox: schema non riconosciuto: manca la tabella Cantiere\n"},
+      {"renamed column", "ALTER TABLE Cantiere RENAME COLUMN Nome TO Nominativo", 0,
+       "brelvox: schema non riconosciuto: manca la colonna Cantiere.Nome\n"},
+      {"damaged schema page", nullptr, 100, "brelvox: database danneggiato: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDataFolder folder;
+    const db::AppPaths paths(folder.path());
+    const std::filesystem::path file = paths.database();
+    {
+      auto d = db::Database::open(file);
+      testsupport::JobBuilder(*d).name("Scuola").storeys(2).grid(2, 2).build();
+      if (c.sql != nullptr) {
+        ASSERT_EQ(sqlite3_exec(d->handle(), c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+      }
+    }
+    if (c.sql == nullptr) {
+      std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(static_cast<std::streamoff>(c.offset));
+      f << std::string(24, '\xFF');
+    }
+    const std::string before = fileBytes(file);
+
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
+                       QString::fromStdString(file.string()));
+    std::ostringstream errori;
+    EXPECT_EQ(model::apriDatabase(paths, dialogs, errori), nullptr);
+    EXPECT_EQ(errori.str().rfind(c.reason, 0), 0u) << errori.str();
+    EXPECT_EQ(fileBytes(file), before);
+  }
+}
+
+TEST(AperturaDatabase, UnaCartellaNuovaRiceveIlDatabaseSenzaMessaggi) {
+  testsupport::TempDataFolder folder;
+  const db::AppPaths paths(folder.path() / "home");
+  testsupport::ScriptedDialogs dialogs;  // no box expected
+  std::ostringstream errori;
+  const auto database = model::apriDatabase(paths, dialogs, errori);
+  ASSERT_NE(database, nullptr);
+  EXPECT_EQ(std::get<std::int64_t>(database->queryValue("PRAGMA user_version")), 1);
+  EXPECT_EQ(errori.str(), "");
+}
+
+}  // namespace
