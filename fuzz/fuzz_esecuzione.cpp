@@ -5,6 +5,16 @@
 // "RET", "SPA", as /PROG= does; a keyword on line 1 still decides), or "" to
 // let line 1 alone decide.
 //
+// With FUZZ_SOLO_LETTURA (the reader target) the run reads its data and
+// stops at the first plane-frame model, before any analysis, and no size
+// bound is applied: the counts at the head of the data may be as large as the
+// numbers allow and the input as long as the fuzzer makes it (long lines).
+// A count must cost no more memory than the rest of the file can describe,
+// and reading must stay linear in the bytes: the fuzzer's memory limit and
+// time-out catch what does not. The engine's physical-memory test is made to
+// refuse tables of 256 MiB or more, so that sizes the file really describes
+// are refused here as on a machine of that size, not allocated.
+//
 // Besides the sanitizers, every run must leave: a message and the message
 // log at the end of the report for every run that did not complete, a report
 // for every run that did, no engine file open, nothing in the temporary
@@ -41,12 +51,16 @@
 #ifndef FUZZ_PROGRAMMA
 #error "FUZZ_PROGRAMMA: GEN, RET, SPA or empty"
 #endif
+#ifndef FUZZ_SOLO_LETTURA
+#define FUZZ_SOLO_LETTURA 0
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::string_view kProgramma = FUZZ_PROGRAMMA;
+constexpr bool kSoloLettura = FUZZ_SOLO_LETTURA;
 
 // Model sizes the targets accept. A larger model is legitimate input whose
 // analysis simply takes long; these bounds keep every execution short so that
@@ -64,10 +78,11 @@ void fallisci(const std::string& perche) {
   std::abort();
 }
 
-// Raised by the port when a plane frame passes the size bounds; the run
-// boundary ends the run like any failure.
-struct ModelloOltreILimiti : std::runtime_error {
-  ModelloOltreILimiti() : std::runtime_error("modello oltre i limiti del fuzz") {}
+// Raised by the port when a plane frame passes the size bounds, or at the
+// first one in the reader target; the run boundary ends the run like any
+// failure.
+struct FermataDelFuzz : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 class PortaSilenziosa : public engine::PortaCalcolo {
@@ -77,7 +92,8 @@ class PortaSilenziosa : public engine::PortaCalcolo {
   engine::DataOra adesso() override { return engine::DataOra{1, 1, 2024, 0, 0}; }
   void NotificaGeometria(int NumNodi, int NumAste, const numeric::EngineMatrix&, const numeric::EngineMatrix&,
                          const elements::Tabella<std::string>&, const numeric::IntTable&) override {
-    if (NumNodi > kMaxNodi || NumAste > kMaxAste) throw ModelloOltreILimiti();
+    if (kSoloLettura) throw FermataDelFuzz("dati letti");
+    if (NumNodi > kMaxNodi || NumAste > kMaxAste) throw FermataDelFuzz("modello oltre i limiti del fuzz");
   }
   int messaggi = 0;
 };
@@ -135,7 +151,7 @@ void impostaOpzioni(engine::ImpostazioniCalcolo& imp, std::string_view dati) {
 }
 
 // A driver run under watch: what leaves it must be a refusal of the data, a
-// numerical failure the data can cause, or the size bound.
+// numerical failure the data can cause, or the fuzz's own stop.
 // The last line a stopped run must leave in its report: the last line of
 // the message log, or the failure's message after it.
 std::string gFineReport;
@@ -147,7 +163,7 @@ engine::Programma sorvegliato(engine::Programma driver) {
     } catch (const engine::EsecuzioneInterrotta&) {
       gFineReport = run.log.empty() ? "" : run.log.back();
       throw;
-    } catch (const ModelloOltreILimiti& e) {
+    } catch (const FermataDelFuzz& e) {
       gFineReport = e.what();
       throw;
     } catch (const numeric::NumericError& e) {
@@ -214,6 +230,11 @@ extern "C" std::string __wrap__ZN7numeric11CifreNumeroB5cxx11Edc(double x, char 
   if (!std::isfinite(x)) fallisci("numero non finito in un testo");
   return __real__ZN7numeric11CifreNumeroB5cxx11Edc(x, separatore);
 }
+#if FUZZ_SOLO_LETTURA
+// The physical-memory test of the drivers (--wrap as above), as on a
+// machine of 256 MiB.
+extern "C" bool __wrap__ZN6engine20entraInMemoriaFisicaEd(double byte) { return byte < 256.0 * (1 << 20); }
+#endif
 #pragma clang diagnostic pop
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -242,7 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PortaSilenziosa porta;
   std::string tipo = imp.TipoProgramma;
   engine::RiconosciProgramma(imp.FileInp, tipo, porta);
-  if (!entroILimiti(dati, tipo)) return -1;
+  if (!kSoloLettura && !entroILimiti(dati, tipo)) return -1;
 
   gFineReport.clear();
   const int aperti = fileAperti();

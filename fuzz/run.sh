@@ -6,7 +6,8 @@
 # installed here when missing. The corpora grow in fuzz/out/corpus/<target>
 # (seeded from examples/ and fuzz/seeds/), findings land in fuzz/out/artifacts
 # and each target's log in fuzz/out/log. Exit status 1 when any target found
-# something. FUZZ_BUILD_DIR and FUZZ_OUT_DIR move the build and out folders.
+# something. The reader target fuzz_lettura takes inputs up to 1 MiB (the
+# others 8 KiB) and starts also from long-line inputs made here. FUZZ_BUILD_DIR and FUZZ_OUT_DIR move the build and out folders.
 set -euo pipefail
 
 secondi="${1:-}"
@@ -36,7 +37,19 @@ installa_mancanti
 cmake -S "$FUZZ" -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 
-mkdir -p "$OUT/artifacts" "$OUT/log"
+mkdir -p "$OUT/artifacts" "$OUT/log" "$OUT/semi_lunghi"
+
+# Long-line seeds of the reader target: an example with a comment line of
+# 512 KiB after its header, and a data line of 128 K fields.
+{
+  head -n 1 "$ROOT/examples/daskel/portale.inp"
+  awk 'BEGIN { printf "\047"; for (i = 0; i < 65536; i++) printf "xxxxxxxx"; print "" }'
+  tail -n +2 "$ROOT/examples/daskel/portale.inp"
+} >"$OUT/semi_lunghi/portale_commento_lungo"
+{
+  printf 'PLOVET,Riga lunga\n'
+  awk 'BEGIN { for (i = 0; i < 131072; i++) printf "1.5E3,"; print "" }'
+} >"$OUT/semi_lunghi/riga_lunga"
 
 # Seeds of each target: the examples (whole runs and reader), the hand-made
 # variants of fuzz/seeds.
@@ -44,6 +57,7 @@ semi() {
   case "$1" in
     fuzz_numformat) echo "$FUZZ/seeds/numformat" ;;
     fuzz_lettore_dati) echo "$FUZZ/seeds/lettore_dati $ROOT/examples/daskel $ROOT/examples/plovet $ROOT/examples/zolmir" ;;
+    fuzz_lettura) echo "$FUZZ/seeds/lettura $OUT/semi_lunghi $ROOT/examples/daskel $ROOT/examples/plovet $ROOT/examples/zolmir" ;;
     *) echo "$FUZZ/seeds/esecuzione $ROOT/examples/daskel $ROOT/examples/plovet $ROOT/examples/zolmir" ;;
   esac
 }
@@ -59,8 +73,10 @@ esegui() {
   mkdir -p "$OUT/corpus/$nome"
   local dizionario=()
   [ "$nome" != fuzz_numformat ] && dizionario=(-dict="$FUZZ/motore.dict")
+  local lunghezza=8192
+  [ "$nome" = fuzz_lettura ] && lunghezza=1048576
   "$BUILD/$nome" "$OUT/corpus/$nome" "${cartelle[@]}" "${dizionario[@]}" \
-    -max_total_time="$secondi" -timeout=5 -rss_limit_mb=2048 -max_len=8192 \
+    -max_total_time="$secondi" -timeout=5 -rss_limit_mb=2048 -max_len="$lunghezza" \
     -artifact_prefix="$OUT/artifacts/$nome-" -print_final_stats=1 \
     >"$OUT/log/$nome.log" 2>&1 && echo 0 >"$OUT/log/$nome.rc" || echo 1 >"$OUT/log/$nome.rc"
 }
