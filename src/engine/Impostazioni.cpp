@@ -19,28 +19,36 @@ std::string_view senzaBianchiEsterni(std::string_view s) {
   return s;
 }
 
-void applicaRigaIni(ImpostazioniCalcolo& imp, const std::string& riga) {
+void applicaRigaIni(ImpostazioniCalcolo& imp, const std::string& riga, CampiImpostati& impostati) {
   const std::size_t uguale = riga.find('=');
   if (uguale == std::string::npos) return;
   const std::string maiuscola = maiuscole(riga);
   const bool vero = maiuscola.find("TRUE") != std::string::npos;
-  const std::array<std::pair<const char*, bool*>, 6> opzioni = {{{"OUTRID", &imp.OutRid},
-                                                                {"CALCRIG", &imp.CalcRig},
-                                                                {"SOVRCQC", &imp.SovrCQC},
-                                                                {"DEFEST", &imp.DefEst},
-                                                                {"DEFTAG", &imp.DefTag},
-                                                                {"SISTINT", &imp.SistInt}}};
-  for (const auto& [chiave, opzione] : opzioni) {
-    if (maiuscola.find(chiave) < uguale) {
-      *opzione = vero;
+  struct Opzione {
+    const char* chiave;
+    bool* valore;
+    Campo campo;
+  };
+  const std::array<Opzione, 6> opzioni = {{{"OUTRID", &imp.OutRid, Campo::OutRid},
+                                           {"CALCRIG", &imp.CalcRig, Campo::CalcRig},
+                                           {"SOVRCQC", &imp.SovrCQC, Campo::SovrCQC},
+                                           {"DEFEST", &imp.DefEst, Campo::DefEst},
+                                           {"DEFTAG", &imp.DefTag, Campo::DefTag},
+                                           {"SISTINT", &imp.SistInt, Campo::SistInt}}};
+  for (const Opzione& o : opzioni) {
+    if (maiuscola.find(o.chiave) < uguale) {
+      *o.valore = vero;
+      impostati.insert(o.campo);
       return;
     }
   }
   const std::string valore(senzaBianchiEsterni(std::string_view(riga).substr(uguale + 1)));
   if (maiuscola.find("FILEINP") < uguale) {
     imp.FileInp = valore;
+    impostati.insert(Campo::FileInp);
   } else if (maiuscola.find("FILEOUT") < uguale) {
     imp.FileOut = valore;
+    impostati.insert(Campo::FileOut);
   }
 }
 
@@ -56,7 +64,8 @@ void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni) {
   impostazioni.SistInt = predefinite.SistInt;
 }
 
-void LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& PercorsoApplicazione) {
+void LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& PercorsoApplicazione,
+                  CampiImpostati* impostati) {
   const std::string percorso = PercorsoApplicazione + "/quenzar.ini";
   if (!numeric::EsisteFile(percorso)) return;
   std::ifstream file(percorso, std::ios::binary);
@@ -67,19 +76,27 @@ void LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& Percorso
   std::string riga;
   while (leggiRigaTesto(file, riga)) righe.push_back(riga);
   if (file.bad()) return;
-  for (const std::string& r : righe) applicaRigaIni(impostazioni, r);
+  CampiImpostati campi;
+  for (const std::string& r : righe) applicaRigaIni(impostazioni, r, campi);
+  if (impostati != nullptr) impostati->insert(campi.begin(), campi.end());
 }
 
 std::vector<std::string> LeggiRigaComando(ImpostazioniCalcolo& impostazioni,
-                                          const std::vector<std::string>& argomenti) {
+                                          const std::vector<std::string>& argomenti,
+                                          CampiImpostati* impostati) {
   static const std::set<std::string, std::less<>> kInterruttori = {
       "/OR", "/NOR", "/RIG", "/NRIG", "/S=CQC", "/S=SRSS", "/DE", "/NDE",
       "/DT", "/NDT", "/SI",  "/ST",   "/E",     "/PROG=RET", "/PROG=GEN", "/PROG=SPA"};
   // Switches with a value: the name (five characters) and its field.
-  const std::array<std::pair<std::string_view, std::string*>, 3> kValori = {
-      {{"/INP=", &impostazioni.FileInp},
-       {"/OUT=", &impostazioni.FileOut},
-       {"/TEM=", &impostazioni.CartellaTemp}}};
+  struct Valore {
+    std::string_view prefisso;
+    std::string* campo;
+    Campo nome;
+  };
+  const std::array<Valore, 3> kValori = {{{"/INP=", &impostazioni.FileInp, Campo::FileInp},
+                                          {"/OUT=", &impostazioni.FileOut, Campo::FileOut},
+                                          {"/TEM=", &impostazioni.CartellaTemp, Campo::CartellaTemp}}};
+  CampiImpostati campi;
 
   std::set<std::string, std::less<>> presenti;
   std::set<std::string_view> valoriPresi;
@@ -91,32 +108,40 @@ std::vector<std::string> LeggiRigaComando(ImpostazioniCalcolo& impostazioni,
       continue;
     }
     bool conValore = false;
-    for (const auto& [prefisso, campo] : kValori) {
-      if (!nome.starts_with(prefisso)) continue;
+    for (const Valore& v : kValori) {
+      if (!nome.starts_with(v.prefisso)) continue;
       conValore = true;
-      if (valoriPresi.insert(prefisso).second) *campo = token.substr(prefisso.size());
+      if (valoriPresi.insert(v.prefisso).second) {
+        *v.campo = token.substr(v.prefisso.size());
+        campi.insert(v.nome);
+      }
     }
     if (!conValore) altri.push_back(token);
   }
 
-  const auto c = [&presenti](std::string_view s) { return presenti.contains(s); };
   // In this order, so the negative switch of an option wins and SPA > GEN > RET.
-  if (c("/OR")) impostazioni.OutRid = true;
-  if (c("/NOR")) impostazioni.OutRid = false;
-  if (c("/RIG")) impostazioni.CalcRig = true;
-  if (c("/NRIG")) impostazioni.CalcRig = false;
-  if (c("/S=CQC")) impostazioni.SovrCQC = true;
-  if (c("/S=SRSS")) impostazioni.SovrCQC = false;
-  if (c("/DE")) impostazioni.DefEst = true;
-  if (c("/NDE")) impostazioni.DefEst = false;
-  if (c("/DT")) impostazioni.DefTag = true;
-  if (c("/NDT")) impostazioni.DefTag = false;
-  if (c("/SI")) impostazioni.SistInt = true;
-  if (c("/ST")) impostazioni.SistInt = false;
-  if (c("/PROG=RET")) impostazioni.TipoProgramma = "RET";
-  if (c("/PROG=GEN")) impostazioni.TipoProgramma = "GEN";
-  if (c("/PROG=SPA")) impostazioni.TipoProgramma = "SPA";
-  if (c("/E")) impostazioni.EseguiSubito = true;
+  const auto applica = [&](std::string_view interruttore, auto& campo, auto valore, Campo nome) {
+    if (!presenti.contains(interruttore)) return;
+    campo = valore;
+    campi.insert(nome);
+  };
+  applica("/OR", impostazioni.OutRid, true, Campo::OutRid);
+  applica("/NOR", impostazioni.OutRid, false, Campo::OutRid);
+  applica("/RIG", impostazioni.CalcRig, true, Campo::CalcRig);
+  applica("/NRIG", impostazioni.CalcRig, false, Campo::CalcRig);
+  applica("/S=CQC", impostazioni.SovrCQC, true, Campo::SovrCQC);
+  applica("/S=SRSS", impostazioni.SovrCQC, false, Campo::SovrCQC);
+  applica("/DE", impostazioni.DefEst, true, Campo::DefEst);
+  applica("/NDE", impostazioni.DefEst, false, Campo::DefEst);
+  applica("/DT", impostazioni.DefTag, true, Campo::DefTag);
+  applica("/NDT", impostazioni.DefTag, false, Campo::DefTag);
+  applica("/SI", impostazioni.SistInt, true, Campo::SistInt);
+  applica("/ST", impostazioni.SistInt, false, Campo::SistInt);
+  applica("/PROG=RET", impostazioni.TipoProgramma, "RET", Campo::TipoProgramma);
+  applica("/PROG=GEN", impostazioni.TipoProgramma, "GEN", Campo::TipoProgramma);
+  applica("/PROG=SPA", impostazioni.TipoProgramma, "SPA", Campo::TipoProgramma);
+  applica("/E", impostazioni.EseguiSubito, true, Campo::EseguiSubito);
+  if (impostati != nullptr) impostati->insert(campi.begin(), campi.end());
   return altri;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ struct ImpostazioniCalcolo {
   bool EseguiSubito = false;  // "/E": run at once
 };
 
+// The fields of ImpostazioniCalcolo, to name those a reader set.
+enum class Campo {
+  OutRid, CalcRig, SovrCQC, DefEst, DefTag, SistInt,
+  FileInp, FileOut, CartellaTemp, TipoProgramma, EseguiSubito
+};
+using CampiImpostati = std::set<Campo>;
+
 // Sets the six options to their built-in defaults: OutRid false, CalcRig true,
 // SovrCQC false, DefEst true, DefTag false, SistInt true.
 void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni);
@@ -37,8 +45,10 @@ void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni);
 // first occurrence stands before the line's first "="; an option becomes true
 // when "TRUE" occurs anywhere in the line (any case), false otherwise; a path
 // is the text after the first "=", trimmed, case kept. A later line wins. A
-// missing or unreadable file changes nothing.
-void LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& PercorsoApplicazione);
+// missing or unreadable file changes nothing. `impostati`, when given, gains
+// every field a line set (whatever its value).
+void LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& PercorsoApplicazione,
+                  CampiImpostati* impostati = nullptr);
 
 // Applies the command-line switches, given as the argv tokens after the
 // program name. Names match case-insensitively as whole tokens: /OR /NOR /RIG
@@ -46,8 +56,10 @@ void LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& Percorso
 // negative switch of an option wins whatever the order, and /PROG=SPA wins
 // over GEN, GEN over RET. /INP= /OUT= /TEM= take the rest of their token
 // verbatim (the first occurrence counts). Returns the other tokens, in order:
-// the input files the caller may take as positional arguments.
+// the input files the caller may take as positional arguments. `impostati`,
+// when given, gains every field a switch set.
 std::vector<std::string> LeggiRigaComando(ImpostazioniCalcolo& impostazioni,
-                                          const std::vector<std::string>& argomenti);
+                                          const std::vector<std::string>& argomenti,
+                                          CampiImpostati* impostati = nullptr);
 
 }  // namespace engine

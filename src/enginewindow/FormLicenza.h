@@ -10,7 +10,8 @@ class AppContext;
 
 namespace enginewindow {
 
-// The licence window: "Licenza d'uso", centred when it loads, and "&Chiudi",
+// The licence window "Licenza d'uso": white, centred when it loads, a title,
+// the picture behind everything, the licence text (read-only) and "&Chiudi",
 // which unloads it.
 class FormLicenza : public QWidget, public ui::RegisteredWindow {
   Q_OBJECT

@@ -1,6 +1,7 @@
 #include "model/AppContext.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <stdexcept>
 #include <utility>
 
@@ -29,6 +30,19 @@ ui::RegistroSistema& AppContext::registroSistema() {
 ui::AvvioProgramma& AppContext::avvioProgramma() {
   if (!avvioProgramma_) avvioProgramma_ = std::make_unique<ui::AvvioProgrammaLinux>();
   return *avvioProgramma_;
+}
+
+std::vector<std::string> AppContext::argomenti() const {
+  if (argomenti_) return *argomenti_;
+  std::vector<std::string> argomenti;
+  const QStringList arguments = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i) argomenti.push_back(arguments[i].toStdString());
+  return argomenti;
+}
+
+ui::FileViewer& AppContext::viewer() {
+  if (!viewer_) viewer_ = std::make_unique<ui::ProgramViewer>(ui::ProgramViewer::programFromEnvironment());
+  return *viewer_;
 }
 
 StructureView& AppContext::structureView() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QString>
 
@@ -17,6 +18,7 @@
 #include "model/StructureView.h"
 #include "ui/AvvioProgramma.h"
 #include "ui/Dialogs.h"
+#include "ui/FileViewer.h"
 #include "ui/PrintService.h"
 #include "ui/RegistroSistema.h"
 #include "ui/Windows.h"
@@ -52,8 +54,9 @@ struct StructureViewHooks {
 };
 
 // What the windows share: the database, the dialogs, the printing, the data
-// folder, the window registry, the open job, the coefficients, the click mode
-// and the way to the structure window. Passed to every window; there are no globals.
+// folder, the program folder and the command line, the file viewer, the
+// window registry, the open job, the coefficients, the click mode and the way
+// to the structure window. Passed to every window; there are no globals.
 class AppContext {
  public:
   AppContext(db::Database& database, ui::Dialogs& dialogs, db::AppPaths paths);
@@ -69,6 +72,14 @@ class AppContext {
   // another was set (tests set a recording one or a printer lookup of their own).
   ui::PrintService& printService();
   void setPrintService(std::unique_ptr<ui::PrintService> service) { printService_ = std::move(service); }
+  // The command line after the program's name, once QApplication has taken
+  // its own options, unless another was set.
+  std::vector<std::string> argomenti() const;
+  void setArgomenti(std::vector<std::string> argomenti) { argomenti_ = std::move(argomenti); }
+  // The viewer of the engine's files: the program of BRELVOX_VIEWER, else
+  // xdg-open, unless another was set (tests set a recording one).
+  ui::FileViewer& viewer();
+  void setViewer(std::unique_ptr<ui::FileViewer> viewer) { viewer_ = std::move(viewer); }
 
   // The program folder: the executable's folder unless another was set.
   std::filesystem::path programFolder() const;
@@ -114,6 +125,8 @@ class AppContext {
   db::Database& database_;
   ui::Dialogs& dialogs_;
   db::AppPaths paths_;
+  std::optional<std::vector<std::string>> argomenti_;
+  std::unique_ptr<ui::FileViewer> viewer_;
   std::optional<OpenJob> openJob_;
   Coefficients coefficients_;
   QString modoClick_;

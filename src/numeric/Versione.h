@@ -2,7 +2,8 @@
 
 namespace numeric {
 
-// Version of the engine and of the application, shown by --version and the About box.
-inline constexpr const char* kVersione = "1.0.0";
+// Version of the engine and of the application (the project's major.minor.patch),
+// shown by --version and the About box.
+inline constexpr const char* kVersione = BRELVOX_VERSIONE;
 
 }  // namespace numeric

@@ -801,7 +801,7 @@ void Centro::apriVerificaRisultati() {
     disegnaStrutturaSelezionata();
   }
   enginewindow::FormQuenzar& quenzar = context_.windows().get<enginewindow::FormQuenzar>();
-  quenzar.Pre_Verifica();
+  quenzar.preVerifica();
   quenzar.show();
 }
 

@@ -99,6 +99,26 @@ TEST_F(FileIni, FileMancanteOIllegibile) {
   EXPECT_TRUE(imp == predefinite());
 }
 
+// The fields a reader names as set: those it met, whatever their value.
+TEST_F(FileIni, CampiImpostati) {
+  using engine::Campo;
+  std::ofstream(cartella_ / "quenzar.ini", std::ios::binary)
+      << "OUTRID=FALSE\nSISTINT=TRUE\nOUTRID TRUE\nFILEOUT=/x/r.out\nnulla=1\n";
+  ImpostazioniCalcolo imp = predefinite();
+  engine::CampiImpostati campi{Campo::EseguiSubito};
+  engine::LeggiFileIni(imp, cartella_.string(), &campi);
+  EXPECT_EQ((engine::CampiImpostati{Campo::OutRid, Campo::SistInt, Campo::FileOut, Campo::EseguiSubito}), campi);
+
+  engine::CampiImpostati riga;
+  engine::LeggiRigaComando(imp, {"/NOR", "/OR", "/S=SRSS", "/PROG=SPA", "/TEM=/t", "/INP=a", "/INP=b", "x.inp"},
+                           &riga);
+  EXPECT_EQ((engine::CampiImpostati{Campo::OutRid, Campo::SovrCQC, Campo::TipoProgramma, Campo::CartellaTemp,
+                                    Campo::FileInp}),
+            riga);
+  engine::LeggiRigaComando(imp, {"/E", "/ST"}, &riga);
+  EXPECT_TRUE(riga.contains(Campo::EseguiSubito) && riga.contains(Campo::SistInt));
+}
+
 struct CasoRiga {
   std::vector<std::string> argomenti;
   void (*atteso)(ImpostazioniCalcolo&);

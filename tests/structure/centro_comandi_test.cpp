@@ -106,7 +106,7 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
          enginewindow::FormQuenzar& quenzar = window<enginewindow::FormQuenzar>();
          EXPECT_TRUE(quenzar.isVisible());
          EXPECT_EQ("Quenzar", quenzar.windowTitle());
-         EXPECT_EQ(1, quenzar.preVerificaCalls());
+         EXPECT_EQ("Area Piano omesso", quenzar.grid1().text(1, 0));  // the pre-check ran
          EXPECT_EQ(0, centro().selectedView());
          EXPECT_EQ(4u, centro().etichettePilastri().size());
        }},
@@ -292,7 +292,7 @@ TEST_F(ComandiTest, FunctionKeysTriggerTheirItems) {
   EXPECT_TRUE(window<model::FrmPiano>().isVisible());
   EXPECT_TRUE(window<model::FrmPil>().isVisible());
   EXPECT_TRUE(window<model::frmTrave>().isVisible());
-  EXPECT_EQ(1, window<enginewindow::FormQuenzar>().preVerificaCalls());
+  EXPECT_EQ("Area Piano omesso", window<enginewindow::FormQuenzar>().grid1().text(1, 0));
 }
 
 TEST_F(ComandiTest, ClosingLeavesTheOtherWindowsAndTheMode) {

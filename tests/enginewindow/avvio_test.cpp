@@ -1,0 +1,135 @@
+// Start-up of the engine window: settings file and command line into the
+// controls (only what they set), names, program type, temporary folder.
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+
+#include "QuenzarFixture.h"
+#include "numeric/Ausiliari.h"
+
+namespace quenzartest {
+namespace {
+
+const QStringList kProgetto = {"OpbSI", "OpbSRSS"};
+
+class Avvio : public QuenzarTest {};
+
+TEST_F(Avvio, SettingsFileAndCommandLineReachTheControlsTheySet) {
+  const std::string cartella = (programma / "temporanei di prova").string();
+  const std::string input = (programma / "dati/Edif uno.inp").string();
+  const struct {
+    std::string ini;  // "": no settings file
+    std::vector<std::string> argomenti;
+    QStringList scelte;
+    QString fi, fo;
+    std::string tipo, cartellaTemp;
+  } casi[] = {
+      {"", {}, kProgetto, "", "", "", numeric::CartellaWindows()},
+      // CALCRIG is true by default and still "Stampa rigidezza" stays clear.
+      {"OUTRID=TRUE\n", {}, {"OpbSI", "OpbSRSS", "ChbOutRid"}, "", "", "", numeric::CartellaWindows()},
+      {"", {"/ST", "/S=CQC"}, {"OpbST", "OpbCQC"}, "", "", "", numeric::CartellaWindows()},
+      {"DEFEST=FALSE\nCALCRIG=TRUE\nSISTINT=TRUE\n", {"/DT", "/NOR"}, {"ChbDefTag", "OpbSI", "ChbStampaRig", "OpbSRSS"},
+       "", "", "", numeric::CartellaWindows()},
+      {"", {"/TEM=" + cartella}, kProgetto, "", "", "", cartella},
+      {"", {"/PROG=SPA"}, kProgetto, "", "", "SPA", numeric::CartellaWindows()},
+      {"FILEINP = " + input + "\nFILEOUT=/r/edif.out\n", {"/PROG=SPA"}, kProgetto,
+       QString::fromStdString(input), "/r/edif.out", "SPA", numeric::CartellaWindows()},
+      {"", {"/INP=/a/b.inp", "/E"}, kProgetto, "/a/b.inp", "", "", numeric::CartellaWindows()},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.ini + (c.argomenti.empty() ? "" : c.argomenti.front()));
+    context.windows().unload<enginewindow::FormQuenzar>();
+    fs::remove(programma / "quenzar.ini");
+    if (!c.ini.empty()) std::ofstream(programma / "quenzar.ini") << c.ini;
+    context.setArgomenti(c.argomenti);
+
+    enginewindow::FormQuenzar& q = quenzar();
+    EXPECT_FALSE(q.isVisible());
+    EXPECT_EQ("Quenzar", q.windowTitle());
+    EXPECT_TRUE(q.pannelloOpzioni()->isHidden());
+    EXPECT_EQ(c.scelte, scelte());
+    EXPECT_EQ(c.fi, q.fileInputCalcolo());
+    EXPECT_EQ(c.fo, q.fileOutputCalcolo());
+    EXPECT_EQ(c.tipo, q.tipoProgramma());
+    EXPECT_EQ(c.cartellaTemp, q.impostazioni().CartellaTemp);
+    EXPECT_FALSE(q.inputDaiTelai());
+  }
+  // Nothing was made at start-up.
+  EXPECT_FALSE(fs::exists(cartella));
+  EXPECT_FALSE(fs::exists(programma / "temp"));
+}
+
+// The type given by the command line lasts until an input is handed over.
+TEST_F(Avvio, ProgramTypeOfTheCommandLineLastsUntilTheFirstHandOver) {
+  context.setArgomenti({"/PROG=SPA"});
+  lavoroCompleto();
+  EXPECT_EQ("SPA", quenzar().tipoProgramma());
+  consegna();
+  EXPECT_EQ("", quenzar().tipoProgramma());
+  EXPECT_EQ(QString::fromStdString(tdb.paths().engineInput().string()), quenzar().fileInputCalcolo());
+  EXPECT_EQ(QString::fromStdString(tdb.paths().engineReport().string()), quenzar().fileOutputCalcolo());
+  EXPECT_TRUE(quenzar().inputDaiTelai());
+}
+
+TEST_F(Avvio, CompilaFromSetsEveryControlAndKeepsTheProgramType) {
+  context.setArgomenti({"/PROG=RET"});
+  enginewindow::FormQuenzar& q = quenzar();
+  q.compilaFrom(true, true, true, true, true, false, "/x/a.inp", "/x/a.out");
+  EXPECT_EQ(QStringList({"ChbDefEst", "ChbDefTag", "OpbST", "ChbStampaRig", "OpbCQC", "ChbOutRid"}), scelte());
+  EXPECT_EQ("/x/a.inp", q.fileInputCalcolo());
+  EXPECT_EQ("/x/a.out", q.fileOutputCalcolo());
+  EXPECT_EQ("RET", q.tipoProgramma());
+  q.compilaFrom(false, false, false, false, false, true, "/x/b.inp", "");
+  EXPECT_EQ(kProgetto, scelte());
+  EXPECT_EQ("RET", q.tipoProgramma());
+  EXPECT_EQ("", q.fileOutputCalcolo());
+  // The object names of the hidden fields.
+  EXPECT_EQ("/x/b.inp", control<QLineEdit>("TxtFi")->text());
+  EXPECT_FALSE(control<QLineEdit>("TxtFi")->isVisibleTo(&q));
+  q.setProgrammaScelto("SPA");
+  EXPECT_EQ("SPA", control<QLineEdit>("TxtComodo")->text());
+
+  // Every set of the input name forgets the type, also the same name again.
+  q.setFileInputCalcolo("/x/b.inp");
+  EXPECT_EQ("", q.tipoProgramma());
+}
+
+TEST_F(Avvio, CloseBoxUnloadsAndTheNextTouchStartsAgain) {
+  lavoroCompleto();
+  consegna();
+  pulsante("OpbCQC")->click();
+  QCloseEvent chiusura;
+  QApplication::sendEvent(&quenzar(), &chiusura);
+  EXPECT_FALSE(context.windows().isLoaded<enginewindow::FormQuenzar>());
+  EXPECT_TRUE(quenzar().pannelloOpzioni()->isHidden());
+  EXPECT_EQ(kProgetto, scelte());
+  EXPECT_EQ("", quenzar().fileInputCalcolo());
+}
+
+TEST_F(Avvio, MenusAndControls) {
+  QStringList voci;
+  for (QAction* menu : quenzar().menuBar()->actions()) {
+    voci << menu->text();
+    for (QAction* a : menu->menu()->actions()) voci << "  " + a->text();
+  }
+  EXPECT_EQ(QStringList({"&File", "  &Modifica file di inizializazione", "  &Esci", "&?", "  &Licenza",
+                         "  &Documentazione", "  &Infotmazioni su Quenzar"}),
+            voci);
+  const std::pair<const char*, const char*> didascalie[] = {
+      {"ChbDefEst", "Deformabilità estensionale"}, {"ChbDefTag", "Deformabilità a taglio"},
+      {"OpbSI", "Sistema Internazionale"},         {"OpbST", "Sistema tecnico"},
+      {"ChbStampaRig", "Stampa rigidezza"},        {"OpbSRSS", "SRSS"},
+      {"OpbCQC", "CQC"},                           {"ChbOutRid", "Output ridotto"},
+      {"CmbMostraInput", "Mostra Input"},          {"CmbEseguiCalcolo", "Esegui calcolo"},
+      {"CmbMostraOutput", "Mostra Output"},        {"SSCommand3", "&Verifica"},
+  };
+  for (const auto& [nome, testo] : didascalie) EXPECT_EQ(QString::fromUtf8(testo), pulsante(nome)->text()) << nome;
+  QStringList cornici;
+  for (const char* nome : {"ChbDefEst", "OpbSI", "ChbStampaRig", "OpbCQC"}) {
+    cornici << pulsante(nome)->parentWidget()->property("title").toString();
+  }
+  EXPECT_EQ(QStringList({"Modalità operative", "Sistema di misura", "Opzioni di output", "Analisi Modale"}), cornici);
+}
+
+}  // namespace
+}  // namespace quenzartest

@@ -1,0 +1,117 @@
+// Viewing the input, report and settings files in the viewer program.
+#include <QThread>
+
+#include "QuenzarFixture.h"
+#include "ui/FileViewer.h"
+
+namespace quenzartest {
+namespace {
+
+const QString kVisualizzazione = QStringLiteral("Errore nella visualizazione");
+const QString kApertura = QStringLiteral("Errore nell'apertura del file");
+
+class Visore : public QuenzarTest {};
+
+TEST_F(Visore, ThreeCommandsInEverySituation) {
+  testsupport::CartellaProva dati;
+  enum Situazione { SenzaVisore, MancaOK, MancaAnnulla, SenzaNomeOK, SenzaNomeAnnulla, Esiste, AvvioFallito };
+  const struct {
+    const char* quale;
+    const char* pulsante;  // nullptr: the menu item of the settings file
+  } comandi[] = {{"input", "CmbMostraInput"}, {"output", "CmbMostraOutput"}, {"inizializazione", nullptr}};
+  for (const auto& comando : comandi) {
+    const QString quale = QString::fromLatin1(comando.quale);
+    for (Situazione s : {SenzaVisore, MancaOK, MancaAnnulla, SenzaNomeOK, SenzaNomeAnnulla, Esiste, AvvioFallito}) {
+      const bool ini = comando.pulsante == nullptr;
+      if (ini && (s == SenzaNomeOK || s == SenzaNomeAnnulla)) continue;  // the settings file always has a name
+      SCOPED_TRACE(std::string(comando.quale) + " " + std::to_string(s));
+      // A name with blanks and quotes reaches the viewer as one argument.
+      const fs::path file = ini ? programma / "quenzar.ini" : dati / "file \"di\" prova; 'x'.txt";
+      fs::remove(file);
+      if (s == Esiste || s == AvvioFallito || s == SenzaVisore) std::ofstream(file) << "dati\n";
+      const QString nome = s == SenzaNomeOK || s == SenzaNomeAnnulla ? QString() : QString::fromStdString(file.string());
+      if (comando.quale == std::string("input")) quenzar().setFileInputCalcolo(nome);
+      if (comando.quale == std::string("output")) quenzar().setFileOutputCalcolo(nome);
+      visore->disponibile = s != SenzaVisore;
+      visore->avvioRiesce = s != AvvioFallito;
+      visore->avvii.clear();
+
+      const QString senzaVisore =
+          QStringLiteral("Attenzione non è stato trovato il file NOTEPAD.EXE: impossibile visualizzare il file di ") + quale;
+      const QString manca = QStringLiteral("Attenzione non è stato trovato il file di ") + quale +
+                            QStringLiteral(": creare un nuovo documento?");
+      const QString senzaNome = QStringLiteral("Attenzione non è stato specificato il file di ") + quale +
+                                QStringLiteral(": creare un nuovo documento?");
+      std::vector<QStringList> avvii;
+      switch (s) {
+        case SenzaVisore: dialogs.expectInfo(senzaVisore, kVisualizzazione); break;
+        case MancaOK: dialogs.expectOkCancel(manca, true, kApertura); avvii = {{nome}}; break;
+        case MancaAnnulla: dialogs.expectOkCancel(manca, false, kApertura); break;
+        case SenzaNomeOK: dialogs.expectOkCancel(senzaNome, true, kApertura); avvii = {{}}; break;
+        case SenzaNomeAnnulla: dialogs.expectOkCancel(senzaNome, false, kApertura); break;
+        case Esiste: avvii = {{nome}}; break;
+        case AvvioFallito: dialogs.expectInfo(senzaVisore, kVisualizzazione); avvii = {{nome}}; break;
+      }
+      const std::size_t prima = dialogs.prompts().size();
+      if (ini) {
+        quenzar().modificaFileIni();
+      } else {
+        quenzar().pannelloOpzioni()->show();
+        pulsante(comando.pulsante)->click();
+      }
+      dialogs.verifyAllUsed();
+      EXPECT_EQ(avvii, visore->avvii);
+      for (std::size_t k = prima; k < dialogs.prompts().size(); ++k) {
+        EXPECT_EQ(ui::Icon::Warning, dialogs.prompts()[k].icon);
+      }
+      if (s == MancaOK) {
+        EXPECT_EQ("", leggi(file));
+      } else if (s == MancaAnnulla) {
+        EXPECT_FALSE(fs::exists(file));
+      } else if (s == Esiste) {
+        EXPECT_EQ("dati\n", leggi(file));
+      }
+    }
+  }
+}
+
+TEST_F(Visore, DocumentationSaysWhereItIs) {
+  dialogs.expectInfo("L'help in linea non è disponibile in questa versione del programma. Riferirsi al file help.htm",
+                     "Brelvox");
+  quenzar().documentazione();
+  EXPECT_EQ(ui::Icon::None, dialogs.prompts().back().icon);
+  EXPECT_EQ(ui::PromptKind::Info, dialogs.prompts().back().kind);
+  EXPECT_TRUE(visore->avvii.empty());
+}
+
+// The viewer of the application: BRELVOX_VIEWER or xdg-open, found on the
+// PATH or as an executable file; started with an argument list.
+TEST(ProgramViewer, ProgramAndAvailability) {
+  qputenv("BRELVOX_VIEWER", "");
+  EXPECT_EQ("xdg-open", ui::ProgramViewer::programFromEnvironment());
+  qputenv("BRELVOX_VIEWER", "/opt/vista");
+  EXPECT_EQ("/opt/vista", ui::ProgramViewer::programFromEnvironment());
+  qunsetenv("BRELVOX_VIEWER");
+
+  testsupport::CartellaProva cartella;
+  const fs::path script = cartella / "visore prova.sh";
+  const fs::path uscita = cartella / "argomenti.txt";
+  std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << uscita.string() << "'; done\n";
+  EXPECT_FALSE(ui::ProgramViewer(QString::fromStdString(script.string())).available());  // not executable
+  fs::permissions(script, fs::perms::owner_all);
+  ui::ProgramViewer visore(QString::fromStdString(script.string()));
+  EXPECT_TRUE(visore.available());
+  EXPECT_TRUE(ui::ProgramViewer("sh").available());
+  EXPECT_FALSE(ui::ProgramViewer("nessun-visore-brelvox").available());
+  EXPECT_FALSE(ui::ProgramViewer("nessun-visore-brelvox").start({"x"}));
+  EXPECT_FALSE(ui::ProgramViewer(QString::fromStdString(cartella.percorso().string())).available());  // a folder
+
+  ASSERT_TRUE(visore.start({"a b \"c\"; $(x)", "d"}));
+  // Not awaited: the arguments show up when the program has run.
+  const std::string atteso = "a b \"c\"; $(x)\nd\n";
+  for (int i = 0; i < 1000 && leggi(uscita) != atteso; ++i) QThread::msleep(10);
+  EXPECT_EQ(atteso, leggi(uscita));
+}
+
+}  // namespace
+}  // namespace quenzartest
