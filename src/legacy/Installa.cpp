@@ -1,8 +1,10 @@
 #include "legacy/Installa.h"
 
+#include "enginewindow/FormQuenzar.h"
 #include "enginewindow/formAbout.h"
 #include "legacy/CentroLegacy.h"
 #include "legacy/FormAboutLegacy.h"
+#include "legacy/FormQuenzarLegacy.h"
 #include "legacy/FrmSezLegacy.h"
 #include "legacy/GestCantiereLegacy.h"
 #include "legacy/InputTelaioInterattivo.h"
@@ -23,6 +25,7 @@ void installa(model::AppContext& context) {
       [&context](model::GestCantiere& lista) { new GestCantiereLegacy(lista, context); });
   windows.onLoad<enginewindow::formAbout>(
       [&context](enginewindow::formAbout& about) { new FormAboutLegacy(about, context); });
+  windows.onLoad<enginewindow::FormQuenzar>([](enginewindow::FormQuenzar& form) { new FormQuenzarLegacy(form); });
   windows.onLoad<model::FrmSez>([&context](model::FrmSez& sezioni) { new FrmSezLegacy(sezioni, context); });
 }
 
