@@ -88,7 +88,7 @@ std::optional<double> parseLocale(std::string_view text) {
   if (i < s.size() && s[i] == ',') {
     ++i;
     fracDigits = digitRun(s, i);
-    if (fracDigits == 0) return std::nullopt;
+    if (fracDigits == 0 && intDigits == 0) return std::nullopt;  // "3," reads 3
     if (intDigits == 0) pointForm += '0';
     pointForm += '.';
     pointForm.append(s.substr(i, fracDigits));

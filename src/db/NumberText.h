@@ -19,7 +19,7 @@ std::string boxText(const Value& v);
 // True for a text of blanks only (a box emptied by the user: NULL).
 bool isBlank(std::string_view text);
 
-// A number typed in a box: blanks around it, then [+-]digits[,digits][E[+-]digits]
+// A number typed in a box: blanks around it, then [+-]digits[,[digits]][E[+-]digits]
 // or [+-],digits[E[+-]digits]. A '.' anywhere, grouping ("30.000") and a blank
 // text give nullopt.
 std::optional<double> parseLocale(std::string_view text);

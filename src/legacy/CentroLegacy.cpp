@@ -68,6 +68,7 @@ CentroLegacy::CentroLegacy(structure::Centro& centro, model::AppContext& context
   setObjectName("CentroLegacy");
   aggiungiControlli();
   aggiungiComandiCalcolo();
+  installaDisegno();
 }
 
 CentroLegacy& CentroLegacy::of(structure::Centro& centro) { return companion<CentroLegacy>(centro); }

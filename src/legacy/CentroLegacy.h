@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 class QEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QScrollBar;
 
 namespace model {
 class AppContext;
@@ -73,6 +77,37 @@ class CentroLegacy : public QObject {
   // report removed first); its report listed in FrmNews.
   void eseguiCalcoloEsterno();
 
+  // ---- drawing commands (CentroDisegno.cpp) ----
+  // The centre of mass of the outline in List2/List3: BARIC.TXT and BARIC2.TXT,
+  // the outline, the cross and the results drawn, Xm, Ym, Area stored.
+  void bariCentro();
+  void definisciScalaOttimale();  // Command5
+  void baricentroPilastri();      // Command4
+  // The selected floor's beams as oblique boxes, "Y-Y" or "X-X" only.
+  void disegna3DTraviYY();
+  void disegna3DTraviPiano();
+  void menuDiagrammiTelaio(int index);  // CmdTelaio(index)
+  // Layout 0 outlines, 1 "Trave" labels, 2 oblique boxes; any other only clears.
+  void disegnaTrave(int layout = 0);
+  void disegnaTraveYY(double& x1, double& y1, double& x2, double& y2, double& b, double& d1, double& d2, int& k,
+                      QString& presenza, int& flag);
+  void disegnaTutto3D();
+  void clickTrave(int k);  // a click on "Trave" label k
+  void calibraScala();
+  void zoom();
+  void zoomOrfano(int index);
+  void scorrimentoOrfano();
+  void label8Change();
+  void verificatext(int& keyAscii);
+  void disegna3DEdificioAggiornaQuote();  // Command11
+  // The end of a release on the bare drawing: the measuring tool (code 3).
+  void rilascioStrumento(double x, double y);
+  // The print position of Picture1 (world point): a printed line hangs from
+  // it and moves it down by the text's height.
+  QPointF posizioneStampa() const { return stampa_; }
+  void setPosizioneStampa(QPointF p) { stampa_ = p; }
+  void stampa(const QString& riga);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -101,6 +136,13 @@ class CentroLegacy : public QObject {
   // Text5 or Text4 := the label's height by the axis; false for another axis.
   bool scriviAltezza(QLabel* setto);
 
+  void installaDisegno();
+  std::optional<std::int64_t> job() const;
+  // List2, List3 and List7 of the pick buffer emptied.
+  void svuotaScelte();
+  // Zoom level n (a whole number 0 to 4, else nothing); `ridisegna`: then the scale box's click.
+  void ingrandisci(double n, bool ridisegna);
+
   structure::Centro& centro_;
   model::AppContext& context_;
   StatoManiglia stato_;
@@ -115,6 +157,18 @@ class CentroLegacy : public QObject {
   QLineEdit* text26_ = nullptr;
   QPushButton* ssCommand16_ = nullptr;
   QPushButton* ssCommand17_ = nullptr;
+  QLineEdit* text29_ = nullptr;
+  QLineEdit* text40_ = nullptr;
+  QLineEdit* t9_ = nullptr;
+  QLineEdit* text70_ = nullptr;
+  QListWidget* list7_ = nullptr;
+  QPushButton* cmdTelaio0_ = nullptr;
+  QScrollBar* hScroll1_ = nullptr;
+  QScrollBar* vScroll1_ = nullptr;
+  QPushButton* cmdDummy1_ = nullptr;
+  QLabel* label8_ = nullptr;
+  QLabel* sfondo_ = nullptr;
+  QPointF stampa_;
 };
 
 }  // namespace legacy

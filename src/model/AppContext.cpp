@@ -1,5 +1,6 @@
 #include "model/AppContext.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 #include <stdexcept>
@@ -43,6 +44,14 @@ std::vector<std::string> AppContext::argomenti() const {
 ui::FileViewer& AppContext::viewer() {
   if (!viewer_) viewer_ = std::make_unique<ui::ProgramViewer>(ui::ProgramViewer::programFromEnvironment());
   return *viewer_;
+}
+
+void AppContext::beep() {
+  if (beep_) {
+    beep_();
+  } else {
+    QApplication::beep();
+  }
 }
 
 StructureView& AppContext::structureView() {

@@ -102,6 +102,10 @@ class AppContext {
   const QString& modoClick() const { return modoClick_; }
   void setModoClick(QString mode) { modoClick_ = std::move(mode); }
 
+  // The system beep: QApplication::beep unless another was set (tests count them).
+  void beep();
+  void setBeep(std::function<void()> beep) { beep_ = std::move(beep); }
+
   // The structure window, loaded hidden when absent. Throws std::logic_error
   // when nothing has been wired.
   StructureView& structureView();
@@ -135,6 +139,7 @@ class AppContext {
   std::filesystem::path programFolder_;
   std::unique_ptr<ui::RegistroSistema> registroSistema_;
   std::unique_ptr<ui::AvvioProgramma> avvioProgramma_;
+  std::function<void()> beep_;
   bool quitRequested_ = false;
   ui::Windows<AppContext> windows_{*this};  // last: the windows go before what they use
 };

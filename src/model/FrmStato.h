@@ -10,9 +10,12 @@ namespace model {
 class AppContext;
 
 // CursoriAusiliari: four spare cursors for single look-ups of the windows
-// (a column or a beam by ID, by storey, by storey and number). Never shown.
+// (a column or a beam by ID, by storey, by storey and number).
 // Each user sets its own record source and refreshes before reading; the
-// design sources are "Pilastro", "Trave", "Trave" and "Pilastro".
+// design sources are "Pilastro", "Trave", "Trave" and "Pilastro". Its face,
+// shown by a hidden button of the structure window: two unbound grids and
+// read-only boxes with the presence of Data1's and Data2's current rows and
+// Data2's AssRif.
 class FrmStato : public QWidget, public ui::RegisteredWindow {
   Q_OBJECT
 

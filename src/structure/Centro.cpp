@@ -442,7 +442,11 @@ void Centro::placeLoadMarker(double left, double top) { overlay().setMarker({lef
 
 void Centro::setLoadMarkerVisible(bool visible) { overlay().setMarkerVisible(visible); }
 
-void Centro::setInfoLines(const QStringList& lines) { overlay().setTextLines(lines); }
+void Centro::setInfoLines(const QStringList& lines) {
+  overlay().setTextLines(lines);
+  overlay().setTextListAnchor(std::nullopt);
+  overlay().setTextListSelection(-1);
+}
 
 void Centro::setInfoVisible(bool visible) { overlay().setTextListVisible(visible); }
 
@@ -520,6 +524,7 @@ void Centro::pulisciDisegno() {
   ui::Overlay& o = overlay();
   o.clear(kEtichettePilastri);
   o.clear(kEtichetteTravi);
+  o.clear(kEtichetteTrave);
   drawing().empty();
   o.setFrameVisible(false);
   o.setMarkerVisible(false);
@@ -593,6 +598,7 @@ void Centro::subScala() {
     setScaleText(QStringLiteral("200"));
   }
   drawing().empty();
+  drawing().setBackground({});
   const WorldWindow w = worldWindowOfScale(*scale);
   larghezzaVista_->setText(w.widthText);
   drawing().setWorld(0, w.height, w.width, -w.height);
@@ -744,13 +750,14 @@ void Centro::puntatorePiantaMovimento(Qt::MouseButtons, QPointF world) {
   pen_ = kPennaNera;
 }
 
-void Centro::puntatorePiantaRilasciato(Qt::MouseButton, QPointF) {
+void Centro::puntatorePiantaRilasciato(Qt::MouseButton, QPointF world) {
   overlay().setHoverVisible(false);
   overlay().setLineVisible(kLine4, false);
   pen_ = kPennaNera;
   setMarkerVisible(false);
   drawing().keep();
   t5_->setText(QStringLiteral("0"));
+  emit strumentoRilasciato(world);
 }
 
 void Centro::pulisceUltimaAzione() { drawing().drop(); }

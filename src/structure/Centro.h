@@ -93,8 +93,9 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public model::St
   void selezionaPiano();
   // The click of ListaViste: clears, then draws the chosen view.
   void disegnaVistaSelezionata();
-  // Removes every label and marker of the plan, empties the drawing, hides
-  // MarcaSelezione and MarcaCaricoTrave; ModoClick becomes "".
+  // Removes every label and marker of the drawing (the beam labels of the
+  // earlier layout too), empties the drawing, hides MarcaSelezione and
+  // MarcaCaricoTrave; ModoClick becomes "".
   void pulisciDisegno();
   void disegnaPianta2D();
   // The 3D views; neither clears the drawing. A failed store of the derived
@@ -133,9 +134,15 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public model::St
   // pressed, the rubber band and the distance; the release keeps what is drawn.
   void puntatorePiantaPremuto(Qt::MouseButton button, QPointF world);
   void puntatorePiantaMovimento(Qt::MouseButtons buttons, QPointF world);
-  void puntatorePiantaRilasciato(Qt::MouseButton button, QPointF world);
+  void puntatorePiantaRilasciato(Qt::MouseButton button, QPointF world);  // then strumentoRilasciato
   // SSCommand5: drops what was drawn since the last keep.
   void pulisceUltimaAzione();
+
+ signals:
+  // The end of a release on the bare drawing: the tool of the tool code works on.
+  void strumentoRilasciato(QPointF world);
+
+ public:
 
   // ---- floor area and centre of mass (the panel Picture2) ----
   // A press on column label k, before its click: the column editor stands on

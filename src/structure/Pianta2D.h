@@ -16,6 +16,7 @@ namespace structure {
 // The two label sets of the plan in the drawing's overlay.
 inline constexpr int kEtichettePilastri = 0;  // Pilastro(): one label per drawn column
 inline constexpr int kEtichetteTravi = 1;     // CmdTrave(): one marker per drawn present beam
+inline constexpr int kEtichetteTrave = 2;     // Trave(): the beam labels of the earlier beam layout
 
 // The layer boxes of the structure window.
 struct StratiPianta {

@@ -141,10 +141,18 @@ struct Scritture {
   std::vector<EstremiTrave> travi;
 };
 
+// What a walk draws and stores.
+struct Modo {
+  bool altezze = false;      // the columns' H1 and H2 are stored (the building view)
+  bool asteAssenti = true;   // absent members drawn
+  bool soloPilastri = false; // every column in the pen in force, whatever its presence; no beam drawn
+};
+
 // Draws the members of every storey of `l`; what is to be stored goes into `w`.
-// `altezze`: the columns' H1 and H2 are stored (the building view).
-void percorri(const Letture& l, bool altezze, bool asteAssenti, ui::Pen& pen, ui::Drawing& drawing,
-              const Avanzamento& avanzamento, Scritture& w) {
+void percorri(const Letture& l, const Modo& modo, ui::Pen& pen, ui::Drawing& drawing, const Avanzamento& avanzamento,
+              Scritture& w) {
+  const bool altezze = modo.altezze;
+  const bool asteAssenti = modo.asteAssenti;
   const int total = int(l.colonne.size() + l.travi.size());
   drawing.reserve(12 * std::size_t(total));
   int done = 0;
@@ -162,12 +170,12 @@ void percorri(const Letture& l, bool altezze, bool asteAssenti, ui::Pen& pen, ui
       if (c->interPiano) {
         const double h2 = e + *c->interPiano;
         if (altezze && (c->h1 != e || c->h2 != h2)) w.colonne.push_back({c->id, e, h2});
-        if (daDisegnare(c->presente, asteAssenti) && c->barX && c->barY && c->base && c->alt) {
-          applicaPresenza(pen, c->presente);
+        if ((modo.soloPilastri || daDisegnare(c->presente, asteAssenti)) && c->barX && c->barY && c->base && c->alt) {
+          if (!modo.soloPilastri) applicaPresenza(pen, c->presente);
           registra(drawing, pen, prismaPilastro(*c->barX, *c->barY, *c->base, *c->alt, *c->interPiano, e));
         }
       }
-      pen = ui::Pen{};
+      if (!modo.soloPilastri) pen = ui::Pen{};
       ++done;
       avanza(false);
     }
@@ -187,7 +195,7 @@ void percorri(const Letture& l, bool altezze, bool asteAssenti, ui::Pen& pen, ui
         const double bx2 = *c2->barX, by2 = *c2->barY, ap2 = *c2->interPiano;
         if (t->estremi != Estremi{bx1, by1, bx2, by2, ap1, ap2})
           w.travi.push_back({t->id, {bx1, by1, bx2, by2, ap1, ap2}});
-        if (daDisegnare(t->presente, asteAssenti) && t->base && t->alt) {
+        if (!modo.soloPilastri && daDisegnare(t->presente, asteAssenti) && t->base && t->alt) {
           const QString dir = rifilato(t->dir);
           if (dir == u"X-X") {
             registraTrave3DX(drawing, pen, t->presente, bx1 + by1, by1 + ap1 + e, bx2 + by2, by2 + ap2 + e, *t->base,
@@ -202,7 +210,7 @@ void percorri(const Letture& l, bool altezze, bool asteAssenti, ui::Pen& pen, ui
       avanza(false);
     }
     e += piano.alt.value_or(0);
-    pen = ui::Pen{};
+    if (!modo.soloPilastri) pen = ui::Pen{};
     avanza(true);
   }
 }
@@ -226,10 +234,10 @@ db::Status scrivi(db::Database& db, const Scritture& w) {
   return db::Status::ok();
 }
 
-db::Status vista(db::Database& db, const Letture& l, bool altezze, bool asteAssenti, ui::Pen& pen, ui::Drawing& drawing,
+db::Status vista(db::Database& db, const Letture& l, const Modo& modo, ui::Pen& pen, ui::Drawing& drawing,
                  const Avanzamento& avanzamento) {
   Scritture w;
-  percorri(l, altezze, asteAssenti, pen, drawing, avanzamento, w);
+  percorri(l, modo, pen, drawing, avanzamento, w);
   return scrivi(db, w);
 }
 
@@ -237,12 +245,16 @@ db::Status vista(db::Database& db, const Letture& l, bool altezze, bool asteAsse
 
 db::Status disegnaStruttura3D(db::Database& db, std::int64_t job, bool asteAssenti, ui::Pen& pen, ui::Drawing& drawing,
                               const Avanzamento& avanzamento) {
-  return vista(db, leggiStruttura(db, job), true, asteAssenti, pen, drawing, avanzamento);
+  return vista(db, leggiStruttura(db, job), {true, asteAssenti, false}, pen, drawing, avanzamento);
 }
 
 db::Status disegnaPiano3D(db::Database& db, std::int64_t job, std::int64_t piano, bool asteAssenti, ui::Pen& pen,
                           ui::Drawing& drawing, const Avanzamento& avanzamento) {
-  return vista(db, leggiPiano(db, job, piano), false, asteAssenti, pen, drawing, avanzamento);
+  return vista(db, leggiPiano(db, job, piano), {false, asteAssenti, false}, pen, drawing, avanzamento);
+}
+
+db::Status disegnaPilastri3DAggiornaQuote(db::Database& db, std::int64_t job, ui::Pen pen, ui::Drawing& drawing) {
+  return vista(db, leggiStruttura(db, job), {true, true, true}, pen, drawing, {});
 }
 
 void registraTrave3DX(ui::Drawing& drawing, ui::Pen& pen, const QString& presente, double x1, double y1, double x2,

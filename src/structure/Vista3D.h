@@ -34,6 +34,11 @@ db::Status disegnaStruttura3D(db::Database& db, std::int64_t job, bool asteAssen
 db::Status disegnaPiano3D(db::Database& db, std::int64_t job, std::int64_t piano, bool asteAssenti, ui::Pen& pen,
                           ui::Drawing& drawing, const Avanzamento& avanzamento = {});
 
+// The columns of the whole building as the building view walks them, every
+// one drawn in `pen` whatever its presence, no beam drawn; stores what the
+// building view stores, in one transaction.
+db::Status disegnaPilastri3DAggiornaQuote(db::Database& db, std::int64_t job, ui::Pen pen, ui::Drawing& drawing);
+
 // One beam box in its presence style, twelve lines recorded with the pen in
 // force; the pen is solid window text afterwards. Arguments as the views pass
 // them: finished drawing points for "X-X", plan points shifted by the

@@ -95,6 +95,11 @@ void Drawing::keep() {
   changed();
 }
 
+void Drawing::setBackground(QImage image) {
+  background_ = std::move(image);
+  changed();
+}
+
 void Drawing::setOverlay(OverlayPainter overlay) {
   overlay_ = std::move(overlay);
   changed();
@@ -110,6 +115,7 @@ void Drawing::render(QPainter& painter, const QRect& target, const QPalette& pal
   painter.setRenderHint(QPainter::TextAntialiasing, false);
   painter.setClipRect(target);
   painter.fillRect(target, Qt::white);
+  if (!background_.isNull()) painter.drawImage(target, background_);
   for (const Primitive& p : kept_) paint(painter, p, target, palette);
   for (const Primitive& p : current_) paint(painter, p, target, palette);
   if (overlay_) overlay_(painter, target, palette);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPalette>
 #include <QPointF>
 #include <QRect>
@@ -126,6 +127,11 @@ class Drawing {
   int dropCount() const { return dropCount_; }
   int keepCount() const { return keepCount_; }
 
+  // A picture laid behind both layers, stretched over the drawing rectangle;
+  // a null image removes it. Emptying the drawing leaves it.
+  void setBackground(QImage image);
+  const QImage& background() const { return background_; }
+
   void setOverlay(OverlayPainter overlay);
   // Called after every change (the surface repaints).
   void onChanged(std::function<void()> callback) { onChanged_ = std::move(callback); }
@@ -147,6 +153,7 @@ class Drawing {
   int emptyCount_ = 0;
   int dropCount_ = 0;
   int keepCount_ = 0;
+  QImage background_;
   OverlayPainter overlay_;
   std::function<void()> onChanged_;
 };

@@ -197,11 +197,22 @@ void Overlay::setTextListVisible(bool visible) {
   changed();
 }
 
+void Overlay::setTextListAnchor(std::optional<QPoint> topLeft) {
+  textListAnchor_ = topLeft;
+  changed();
+}
+
+void Overlay::setTextListSelection(int line) {
+  textListSelection_ = line;
+  changed();
+}
+
 QRect Overlay::textListRect(const QRect& target) const {
   const QFontMetrics metrics(drawingFont(kTextListPointSize, true));
   int width = 0;
   for (const QString& line : textLines_) width = std::max(width, metrics.horizontalAdvance(line));
   const QSize size(width + 2 * (kPadding + 1), int(textLines_.size()) * metrics.lineSpacing() + 2 * (kPadding + 1));
+  if (textListAnchor_) return QRect(*textListAnchor_, size);
   return QRect(QPoint(target.right() - kCornerOffset - size.width() + 1, target.top() + kCornerOffset), size);
 }
 
@@ -313,8 +324,14 @@ void Overlay::paint(QPainter& painter, const QRect& target, const QPalette& pale
     painter.setFont(font);
     painter.setPen(text);
     int y = r.top() + kPadding + 1;
-    for (const QString& line : textLines_) {
-      painter.drawText(QPoint(r.left() + kPadding + 1, y + metrics.ascent()), line);
+    for (int i = 0; i < textLines_.size(); ++i) {
+      if (i == textListSelection_) {
+        painter.fillRect(QRect(r.left() + 1, y, r.width() - 2, metrics.lineSpacing()),
+                         palette.color(QPalette::Highlight));
+        painter.setPen(palette.color(QPalette::HighlightedText));
+      }
+      painter.drawText(QPoint(r.left() + kPadding + 1, y + metrics.ascent()), textLines_[i]);
+      painter.setPen(text);
       y += metrics.lineSpacing();
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -109,11 +110,17 @@ class Overlay {
   double hoverHeight(const QString& text) const;
   double hoverHeight() const { return hoverHeight(hoverText_); }
 
-  // ---- text list inside the top-right corner of the drawing ----
+  // ---- text list inside the top-right corner of the drawing, or at an anchor ----
   void setTextLines(const QStringList& lines);
   void setTextListVisible(bool visible);
   const QStringList& textLines() const { return textLines_; }
   bool textListVisible() const { return textListVisible_; }
+  // Its top-left corner in the surface's pixels; nullopt: the corner of the drawing.
+  void setTextListAnchor(std::optional<QPoint> topLeft);
+  std::optional<QPoint> textListAnchor() const { return textListAnchor_; }
+  // The highlighted line; -1: none.
+  void setTextListSelection(int line);
+  int textListSelection() const { return textListSelection_; }
   // Its place in pixels on `target`.
   QRect textListRect(const QRect& target) const;
 
@@ -154,6 +161,8 @@ class Overlay {
   bool hoverVisible_ = false;
   QStringList textLines_;
   bool textListVisible_ = false;
+  std::optional<QPoint> textListAnchor_;
+  int textListSelection_ = -1;
   std::function<void()> onChanged_;
 };
 

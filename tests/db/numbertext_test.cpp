@@ -21,7 +21,7 @@ TEST(NumberText, ParseLocaleTakesTheDecimalCommaOnly) {
   const std::vector<std::pair<const char*, std::optional<double>>> cases = {
       {"3", 3.0},          {" 3,5 ", 3.5},      {"-0,25", -0.25},   {"+,5", 0.5},
       {"1E-05", 1e-5},     {"2,5e+3", 2500.0},  {"-,5E1", -5.0},    {"30.000", std::nullopt},
-      {"5.5", std::nullopt}, {"3,", std::nullopt}, {",", std::nullopt}, {"1E", std::nullopt},
+      {"5.5", std::nullopt}, {"3,", 3.0},         {"-1,", -1.0},      {",", std::nullopt}, {"1E", std::nullopt},
       {"abc", std::nullopt}, {"3 5", std::nullopt}, {"", std::nullopt}, {"  ", std::nullopt},
       {"1,2,3", std::nullopt}, {"1E999", std::nullopt}, {"--1", std::nullopt},
   };
