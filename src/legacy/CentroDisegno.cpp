@@ -353,29 +353,21 @@ void CentroLegacy::baricentroPilastri() {
 
 // ---- oblique beams ----
 
-void CentroLegacy::disegna3DTraviYY() {
-  const std::optional<std::int64_t> j = job();
-  const std::optional<int> piano = centro_.selectedFloor();
-  centro_.setCursor(Qt::ArrowCursor);
-  if (!j || !piano) return;
-  const Numero h = altPiano(context_.database(), *j, *piano);
-  for (const Trave& t : traviPiano(context_.database(), *j, *piano)) {
-    if (t.dir != u"Y-Y" || !h || !t.barX1 || !t.barY1 || !t.barX2 || !t.barY2 || !t.alt) continue;
-    registra(centro_.drawing(), centro_.penna(),
-             structure::traveObliquaYY(*t.barX1, *t.barY1, *t.barX2, *t.barY2, *t.alt, *h));
-  }
-}
+void CentroLegacy::disegna3DTraviYY() { disegna3DTravi(true); }
 
-void CentroLegacy::disegna3DTraviPiano() {
+void CentroLegacy::disegna3DTraviPiano() { disegna3DTravi(false); }
+
+// The oblique boxes of the selected storey's "Y-Y" (yy) or "X-X" beams.
+void CentroLegacy::disegna3DTravi(bool yy) {
   const std::optional<std::int64_t> j = job();
   const std::optional<int> piano = centro_.selectedFloor();
   centro_.setCursor(Qt::ArrowCursor);
   if (!j || !piano) return;
   const Numero h = altPiano(context_.database(), *j, *piano);
   for (const Trave& t : traviPiano(context_.database(), *j, *piano)) {
-    if (t.dir != u"X-X" || !h || !t.barX1 || !t.barY1 || !t.barX2 || !t.barY2 || !t.alt) continue;
-    registra(centro_.drawing(), centro_.penna(),
-             structure::traveObliquaXX(*t.barX1, *t.barY1, *t.barX2, *t.barY2, *t.alt, *h));
+    if (t.dir != (yy ? u"Y-Y" : u"X-X") || !h || !t.barX1 || !t.barY1 || !t.barX2 || !t.barY2 || !t.alt) continue;
+    const auto box = yy ? structure::traveObliquaYY : structure::traveObliquaXX;
+    registra(centro_.drawing(), centro_.penna(), box(*t.barX1, *t.barY1, *t.barX2, *t.barY2, *t.alt, *h));
   }
 }
 

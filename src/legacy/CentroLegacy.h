@@ -112,6 +112,7 @@ class CentroLegacy : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void disegna3DTravi(bool yy);
   // Adds the hidden buttons of the analysis commands.
   void aggiungiComandiCalcolo();
   void forzeBasClick();
