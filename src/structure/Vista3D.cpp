@@ -135,7 +135,7 @@ struct Scritture {
   };
   struct EstremiTrave {
     std::int64_t id;
-    std::array<double, 6> valori;
+    Estremi valori;
   };
   std::vector<Altezze> colonne;
   std::vector<EstremiTrave> travi;
@@ -147,6 +147,23 @@ struct Modo {
   bool asteAssenti = true;   // absent members drawn
   bool soloPilastri = false; // every column in the pen in force, whatever its presence; no beam drawn
 };
+
+// BarX, BarY and InterPiano of the two end columns as stored, each one absent
+// when the storey has no column of that number.
+Estremi estremiPropri(const std::unordered_map<std::int64_t, const Colonna*>& perNumero, std::int64_t numPil1,
+                      std::int64_t numPil2) {
+  Estremi e;
+  auto copia = [&](std::int64_t numero, std::size_t x, std::size_t y, std::size_t altezza) {
+    const auto it = perNumero.find(numero);
+    if (it == perNumero.end()) return;
+    e[x] = it->second->barX;
+    e[y] = it->second->barY;
+    e[altezza] = it->second->interPiano;
+  };
+  copia(numPil1, 0, 1, 4);
+  copia(numPil2, 2, 3, 5);
+  return e;
+}
 
 // Draws the members of every storey of `l`; what is to be stored goes into `w`.
 void percorri(const Letture& l, const Modo& modo, ui::Pen& pen, ui::Drawing& drawing, const Avanzamento& avanzamento,
@@ -188,6 +205,15 @@ void percorri(const Letture& l, const Modo& modo, ui::Pen& pen, ui::Drawing& dra
         const Colonna* c = it->second;
         return c->barX && c->barY && c->interPiano ? c : nullptr;
       };
+      if (modo.soloPilastri) {
+        // Each end takes its own column's values, none where the storey has no
+        // such column: the beams of a storey without columns are still updated.
+        const Estremi propri = estremiPropri(perNumero, t->numPil1, t->numPil2);
+        if (t->estremi != propri) w.travi.push_back({t->id, propri});
+        ++done;
+        avanza(false);
+        continue;
+      }
       const Colonna* c1 = estremo(t->numPil1);
       const Colonna* c2 = estremo(t->numPil2);
       if (c1 != nullptr && c2 != nullptr) {
@@ -223,9 +249,12 @@ db::Status scrivi(db::Database& db, const Scritture& w) {
       db.exec("UPDATE Pilastro SET H1 = ?, H2 = ? WHERE ID = ?", {c.h1, c.h2, c.id});
     }
     for (const auto& t : w.travi) {
-      const auto& v = t.valori;
-      db.exec("UPDATE Trave SET BarX1 = ?, BarY1 = ?, BarX2 = ?, BarY2 = ?, AltPil1 = ?, AltPil2 = ? WHERE ID = ?",
-              {v[0], v[1], v[2], v[3], v[4], v[5], t.id});
+      std::vector<db::Value> v(t.valori.size() + 1);
+      for (std::size_t i = 0; i < t.valori.size(); ++i) {
+        if (t.valori[i]) v[i] = *t.valori[i];
+      }
+      v.back() = t.id;
+      db.exec("UPDATE Trave SET BarX1 = ?, BarY1 = ?, BarX2 = ?, BarY2 = ?, AltPil1 = ?, AltPil2 = ? WHERE ID = ?", v);
     }
     transaction.commit();
   } catch (const db::Error& e) {

@@ -35,8 +35,10 @@ db::Status disegnaPiano3D(db::Database& db, std::int64_t job, std::int64_t piano
                           ui::Drawing& drawing, const Avanzamento& avanzamento = {});
 
 // The columns of the whole building as the building view walks them, every
-// one drawn in `pen` whatever its presence, no beam drawn; stores what the
-// building view stores, in one transaction.
+// one drawn in `pen` whatever its presence, no beam drawn; stores the columns'
+// H1 and H2 as the building view does and, on every beam, BarX, BarY and
+// InterPiano of its own end columns, NULL for an end whose column is not on
+// the beam's storey (never another member's values); one transaction.
 db::Status disegnaPilastri3DAggiornaQuote(db::Database& db, std::int64_t job, ui::Pen pen, ui::Drawing& drawing);
 
 // One beam box in its presence style, twelve lines recorded with the pen in

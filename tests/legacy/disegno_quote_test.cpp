@@ -97,6 +97,34 @@ TEST_F(QuoteTest, TheElevationsStackTheStoreysInAscendingOrderInOneTransaction) 
   EXPECT_EQ(3u * 4 * 12, linee().size());
 }
 
+TEST_F(QuoteTest, BeamsTakeOnlyTheirOwnEndColumnsEvenOnAStoreyWithoutColumns) {
+  const std::int64_t j = job("Senza", 2, 2, 2);
+  db().exec("UPDATE Trave SET BarX1 = -1, BarY1 = -1, BarX2 = -1, BarY2 = -1, AltPil1 = -1, AltPil2 = -1");
+  db().exec("DELETE FROM Pilastro WHERE Piano = 2 OR (Piano = 1 AND NumPilastro = 2)");
+  apri(j);
+  drawing().empty();
+  legacy().disegna3DEdificioAggiornaQuote();
+  EXPECT_EQ(3u * 12, linee().size());
+  const db::Value nulla;
+  for (const auto& t : travi()) {
+    const std::int64_t p = std::get<std::int64_t>(t[0]), n1 = std::get<std::int64_t>(t[1]),
+                       n2 = std::get<std::int64_t>(t[2]);
+    SCOPED_TRACE(testing::Message() << p << ": " << n1 << "-" << n2);
+    // Storey 2 has no column and column 2 is gone from storey 1: those ends are emptied.
+    auto estremo = [&](std::int64_t n, std::size_t x, std::size_t y, std::size_t h) {
+      const bool manca = p == 2 || n == 2;
+      EXPECT_EQ(manca, t[x] == nulla);
+      EXPECT_EQ(manca, t[y] == nulla);
+      EXPECT_EQ(manca, t[h] == nulla);
+      if (!manca) {
+        EXPECT_NE(db::Value(-1.0), t[h]);
+      }
+    };
+    estremo(n1, 3, 4, 7);
+    estremo(n2, 5, 6, 8);
+  }
+}
+
 TEST_F(QuoteTest, ThePrismsOfABuildingArePainted) {
   const std::int64_t j = testsupport::JobBuilder(db()).name("Prismi").storeys(3).grid(4, 4).build();
   apri(j);
