@@ -14,13 +14,14 @@
 #include "model/AppContext.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/ScriptedDialogs.h"
+#include "support/qt/ScrittureRifiutate.h"
 
 namespace framestest {
 
 namespace fs = std::filesystem;
 
 inline const QString kTitoloErrore = QStringLiteral("Errore nella scrittura del file dati");
-inline const QString kScritturaFallita = QStringLiteral("Errore nella scrittura del database: operazione annullata.");
+using testsupport::kScritturaFallita;
 
 // The progress of a run as the writer drives it.
 struct AvanzamentoRegistrato : frames::Avanzamento {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sqlite3.h>
-
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QMenu>
@@ -12,6 +10,7 @@
 
 #include "ModelFixture.h"
 #include "RecordingStructureView.h"
+#include "support/qt/ScrittureRifiutate.h"
 
 namespace modeltest {
 
@@ -44,10 +43,7 @@ class EditorTest : public ModelTest {
   }
 
   // A trigger that makes a write fail: refuse("BEFORE UPDATE ON Trave WHEN NEW.Piano = 2").
-  void refuse(const std::string& when) {
-    const std::string sql = "CREATE TRIGGER rifiuta " + when + " BEGIN SELECT RAISE(ABORT, 'rifiutato'); END";
-    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db().handle(), sql.c_str(), nullptr, nullptr, nullptr)) << sql;
-  }
+  void refuse(const std::string& when) { testsupport::refuse(db(), when); }
   void allowAll() { db().exec("DROP TRIGGER IF EXISTS rifiuta"); }
 
   // One field of the rows of a table, in rowid order, for a job (the open one by default).

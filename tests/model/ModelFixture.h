@@ -19,12 +19,13 @@
 #include "support/db/TempDatabase.h"
 #include "support/qt/Controlli.h"
 #include "support/qt/ScriptedDialogs.h"
+#include "support/qt/ScrittureRifiutate.h"
 
 namespace modeltest {
 
 inline const QString kNessunCantiere =
     QStringLiteral("Operazione non possibile perchè non esiste alcun cantiere in archivio.");
-inline const QString kScritturaFallita = QStringLiteral("Errore nella scrittura del database: operazione annullata.");
+using testsupport::kScritturaFallita;
 
 inline QString refused(const QString& caption) {
   return QStringLiteral("Valore non valido per il campo ") + caption + QStringLiteral(": dato non salvato.");

@@ -10,21 +10,16 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <sqlite3.h>
 #include <string>
 
-#include "model/AppContext.h"
-#include "model/GestCantiere.h"
-#include "structure/Centro.h"
-#include "support/db/JobBuilder.h"
-#include "support/db/TempDatabase.h"
+#include "support/qt/Controlli.h"
 #include "support/qt/QtPrinters.h"
-#include "support/qt/ScriptedDialogs.h"
+#include "support/qt/StructureWindowTest.h"
 #include "ui/DrawingSurface.h"
 
 namespace structuretest {
 
-inline const QString kScritturaFallita = QStringLiteral("Errore nella scrittura del database: operazione annullata.");
+using testsupport::kScritturaFallita;
 
 // Scripted dialogs that also run `onPrompt` when a box shows (to see what is on screen then).
 class Dialogs : public testsupport::ScriptedDialogs {
@@ -38,42 +33,20 @@ class Dialogs : public testsupport::ScriptedDialogs {
   }
 };
 
-// A data folder and database of the test's own, scripted dialogs, the
-// application context with the structure window wired as the application does.
-class CentroTest : public testing::Test {
+// The structure window's world, with dialogs that can look at the screen.
+class CentroTest : public testsupport::StructureWindowTest<Dialogs> {
  protected:
-  CentroTest() { context.wireStructureWindow<structure::Centro>(); }
-
-  db::Database& db() { return tdb.db(); }
-  structure::Centro& centro() { return context.windows().get<structure::Centro>(); }
-  model::GestCantiere& lista() { return context.windows().get<model::GestCantiere>(); }
-
   std::int64_t job(const std::string& name, int storeys = 3, int nX = 2, int nY = 2) {
-    return testsupport::JobBuilder(db()).name(name).storeys(storeys).grid(nX, nY).build();
-  }
-  // Opens the job from the job list, as the user does.
-  void apri(std::int64_t job) {
-    lista().aggiornaArchivio();
-    ASSERT_TRUE(lista().archive().gotoKey(job));
-    lista().apriCantiere();
-    ASSERT_TRUE(context.openJob());
+    return jobOf(name, storeys, nX, nY);
   }
 
   // A control of the structure window by its name; fails the test when missing.
   template <class T = QWidget>
   T* control(const char* name) {
-    T* found = centro().findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(nullptr, found) << name;
-    return found;
+    return testsupport::control<T>(centro(), name);
   }
   QString label(const char* name) { return control<QLabel>(name)->text(); }
   QAction* item(const char* name) { return control<QAction>(name); }
-
-  // A trigger that makes a write fail: refuse("BEFORE UPDATE ON Trave").
-  void refuse(const std::string& when) {
-    const std::string sql = "CREATE TRIGGER rifiuta " + when + " BEGIN SELECT RAISE(ABORT, 'rifiutato'); END";
-    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db().handle(), sql.c_str(), nullptr, nullptr, nullptr)) << sql;
-  }
 
   // The pointer on the drawing at a world point.
   void mouse(QEvent::Type type, QPointF world, Qt::MouseButton button = Qt::LeftButton) {
@@ -89,10 +62,6 @@ class CentroTest : public testing::Test {
     mouse(QEvent::MouseButtonRelease, world);
   }
   void hoverAt(QPointF world) { mouse(QEvent::MouseMove, world); }
-
-  testsupport::TempDatabase tdb;
-  Dialogs dialogs;
-  model::AppContext context{tdb.db(), dialogs, tdb.paths()};
 };
 
 }  // namespace structuretest

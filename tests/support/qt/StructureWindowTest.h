@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "model/AppContext.h"
+#include "model/GestCantiere.h"
+#include "structure/Centro.h"
+#include "support/db/JobBuilder.h"
+#include "support/db/TempDatabase.h"
+#include "support/qt/ScriptedDialogs.h"
+#include "support/qt/ScrittureRifiutate.h"
+
+namespace testsupport {
+
+// A data folder and database of the test's own, scripted dialogs, and the
+// application context with the structure window wired as the application
+// wires it.
+template <class Dialogs = ScriptedDialogs>
+class StructureWindowTest : public testing::Test {
+ protected:
+  StructureWindowTest() { context.template wireStructureWindow<structure::Centro>(); }
+
+  db::Database& db() { return tdb.db(); }
+  structure::Centro& centro() { return context.windows().template get<structure::Centro>(); }
+  model::GestCantiere& lista() { return context.windows().template get<model::GestCantiere>(); }
+
+  std::int64_t jobOf(const std::string& name, int storeys, int nX, int nY) {
+    return JobBuilder(db()).name(name).storeys(storeys).grid(nX, nY).build();
+  }
+  // Opens the job from the job list, as the user does.
+  void apri(std::int64_t job) {
+    lista().aggiornaArchivio();
+    ASSERT_TRUE(lista().archive().gotoKey(job));
+    lista().apriCantiere();
+    ASSERT_TRUE(context.openJob());
+  }
+  void refuse(const std::string& when) { testsupport::refuse(db(), when); }
+
+  TempDatabase tdb;
+  Dialogs dialogs;
+  model::AppContext context{tdb.db(), dialogs, tdb.paths()};
+};
+
+}  // namespace testsupport
