@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <span>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -62,17 +65,19 @@ const char* declaredType(FieldType type) {
 }
 
 // Why a database of version 1 cannot be used ("" when it can): a damaged
-// file (quick_check, or SQLite failing to read its schema), or a table or
-// column of schema 1 missing or declared with another type. A damaged or
-// foreign file must not pass for an empty job list.
-std::string schemaFault(Database& db) {
+// file (quick_check, unless the file is known sound, or SQLite failing to
+// read its schema), or a table or column of schema 1 missing or declared with
+// another type. A damaged or foreign file must not pass for an empty job list.
+std::string schemaFault(Database& db, bool knownSound) {
   try {
-    const std::vector<std::vector<Value>> check = db.query("PRAGMA quick_check(1)");
-    const auto* first = check.empty() ? nullptr : std::get_if<std::string>(&check.front().front());
-    if (first == nullptr || *first != "ok") {
-      std::string problem = first ? *first : std::string("?");
-      std::replace(problem.begin(), problem.end(), '\n', ' ');
-      return "database danneggiato: " + problem;
+    if (!knownSound) {
+      const std::vector<std::vector<Value>> check = db.query("PRAGMA quick_check(1)");
+      const auto* first = check.empty() ? nullptr : std::get_if<std::string>(&check.front().front());
+      if (first == nullptr || *first != "ok") {
+        std::string problem = first ? *first : std::string("?");
+        std::replace(problem.begin(), problem.end(), '\n', ' ');
+        return "database danneggiato: " + problem;
+      }
     }
     for (const TableDef& table : tables()) {
       const std::vector<std::vector<Value>> columns =
@@ -97,6 +102,16 @@ std::string schemaFault(Database& db) {
   return "";
 }
 
+// A file of its own: not an in-memory or temporary database.
+bool stampable(const std::filesystem::path& path) { return !path.empty() && path != ":memory:"; }
+
+bool besideDatabase(const std::filesystem::path& database, const char* suffix) {
+  std::filesystem::path file = database;
+  file += suffix;
+  std::error_code ec;
+  return std::filesystem::exists(file, ec) || ec;  // unknown counts as there
+}
+
 }  // namespace
 
 Database::Database(sqlite3* connection, std::filesystem::path path)
@@ -104,7 +119,50 @@ Database::Database(sqlite3* connection, std::filesystem::path path)
 
 Database::~Database() {
   for (auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
+  // Digested before closing, through the connection's own handle of the file:
+  // an idle connection leaves the file as it is on closing.
+  std::optional<FileDigest> content;
+  if (checked_ && stampable(path_) && sqlite3_get_autocommit(connection_) &&
+      sqlite3_next_stmt(connection_, nullptr) == nullptr)
+    content = contentDigest();
   sqlite3_close_v2(connection_);
+  // A journal left beside the file (another connection's, or a failed
+  // rollback) means its bytes may still change back.
+  if (content && !besideDatabase(path_, "-journal") && !besideDatabase(path_, "-wal"))
+    writeVerifiedStamp(path_, *content);
+}
+
+bool Database::matchesVerifiedStamp() {
+  if (!stampable(path_)) return false;
+  const std::optional<FileDigest> stamp = readVerifiedStamp(path_);
+  std::error_code ec;
+  if (!stamp || std::filesystem::file_size(path_, ec) != stamp->size || ec) return false;
+  return contentDigest() == stamp;
+}
+
+// Read through SQLite's own handle of the file, in large chunks: opening and
+// closing a second descriptor of it would drop every lock this process holds
+// on it (POSIX locks belong to the process and the file, not the descriptor).
+std::optional<FileDigest> Database::contentDigest() noexcept {
+  try {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(connection_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr)
+      return std::nullopt;
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) return std::nullopt;
+    constexpr sqlite3_int64 kChunk = 1 << 20;
+    std::vector<std::byte> buffer(std::size_t(std::min(size, kChunk)));
+    ContentDigest digest;
+    for (sqlite3_int64 offset = 0; offset < size; offset += kChunk) {
+      const int amount = int(std::min(size - offset, kChunk));
+      if (file->pMethods->xRead(file, buffer.data(), amount, offset) != SQLITE_OK) return std::nullopt;
+      digest.add(std::span(buffer.data(), std::size_t(amount)));
+    }
+    return FileDigest{std::uint64_t(size), digest.value()};
+  } catch (...) {
+    return std::nullopt;
+  }
 }
 
 sqlite3_stmt* Database::takePrepared(const std::string& sql) {
@@ -140,7 +198,12 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
   auto version = [&] { return integerOf(db->queryValue("PRAGMA user_version")); };
   auto objects = [&] { return integerOf(db->queryValue("SELECT count(*) FROM sqlite_master")); };
   if (version() == 1) {
-    if (std::string fault = schemaFault(*db); !fault.empty()) throw Error(Status::failure(std::move(fault)));
+    // After that first read SQLite has rolled back any hot journal: the bytes
+    // digested are the ones in use.
+    const bool knownSound = db->matchesVerifiedStamp();
+    if (std::string fault = schemaFault(*db, knownSound); !fault.empty())
+      throw Error(Status::failure(std::move(fault)));
+    db->checked_ = true;
     return db;
   }
   if (version() == 0 && objects() == 0) {
@@ -148,7 +211,10 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
     // Checked again under the write lock: another process may have been quicker.
     if (version() == 0 && objects() == 0) runScript(connection, schema1Sql());
     creation.commit();
-    if (version() == 1) return db;
+    if (version() == 1) {
+      db->checked_ = true;
+      return db;
+    }
   }
   throw Error(Status::failure("not a Brelvox database of version 1 (user_version " +
                               std::to_string(version()) + ")"));

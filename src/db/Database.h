@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "db/Status.h"
 #include "db/Value.h"
+#include "db/VerifiedStamp.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,8 +42,15 @@ class Database {
   // tables without a version, not a database) is refused with the file
   // untouched. Throws Error on refusal or failure; its text says why
   // ("schema non riconosciuto: manca la colonna Cantiere.Nome").
+  // quick_check reads every page of the file, most of the time of an open,
+  // so it is skipped when the verified stamp beside the file (VerifiedStamp.h)
+  // names its exact size and digest: those bytes are what this program left
+  // after a check that passed. The schema is checked on every open.
   static std::unique_ptr<Database> open(const std::filesystem::path& path);
 
+  // Closes the connection. One whose open check passed (or that created the
+  // schema) then stamps the file as verified, unless a journal is left beside
+  // it; a stamp that cannot be written only means a full check next time.
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -65,6 +74,9 @@ class Database {
   friend class Statement;
   Database(sqlite3* connection, std::filesystem::path path);
 
+  bool matchesVerifiedStamp();
+  std::optional<FileDigest> contentDigest() noexcept;
+
   // A statement in use is taken out of the map, so a nested use of the same
   // text prepares its own.
   sqlite3_stmt* takePrepared(const std::string& sql);
@@ -73,6 +85,7 @@ class Database {
   sqlite3* connection_;
   std::filesystem::path path_;
   int transactionDepth_ = 0;
+  bool checked_ = false;  // the open check passed: the file may be stamped on close
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <fstream>
 #include <sstream>
 
 #include "db/AppPaths.h"
 #include "db/Database.h"
 #include "db/Schema.h"
+#include "db/VerifiedStamp.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 
@@ -233,6 +236,112 @@ TEST(Schema, AnEmptyFileReceivesSchemaAndSections) {
   auto d = db::Database::open(file);
   EXPECT_EQ(count(*d, "PRAGMA user_version"), 1);
   EXPECT_EQ(count(*d, "SELECT count(*) FROM Sezioni"), 12);
+}
+
+db::FileDigest digestOf(const std::string& bytes) {
+  db::ContentDigest digest;
+  digest.add(std::as_bytes(std::span(bytes)));
+  return {bytes.size(), digest.value()};
+}
+
+TEST(VerifiedStamp, DigestDependsOnEveryByteAndNotOnHowTheStreamIsCut) {
+  std::string bytes(100, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 37);
+  for (std::size_t length : {0, 1, 31, 32, 33, 64, 100}) {
+    SCOPED_TRACE(length);
+    const std::string part = bytes.substr(0, length);
+    db::ContentDigest piecewise;
+    for (std::size_t at = 0; at < length; at += 7)
+      piecewise.add(std::as_bytes(std::span(part).subspan(at, std::min<std::size_t>(7, length - at))));
+    EXPECT_EQ(piecewise.value(), digestOf(part).digest);
+    if (length == 0) continue;
+    std::string changed = part;
+    changed[length / 2] ^= 0x10;
+    EXPECT_NE(digestOf(changed).digest, digestOf(part).digest);
+    EXPECT_NE(digestOf(part + '\0').digest, digestOf(part).digest);  // zero padding of the last block
+  }
+}
+
+TEST(VerifiedStamp, WrittenOnClosingACheckedFileWithoutAJournal) {
+  TempDataFolder folder;
+  const std::filesystem::path file = folder.path() / "Dati.db";
+  const std::filesystem::path stamp = folder.path() / "Dati.db.verificato";
+  {
+    auto d = db::Database::open(file);
+    JobBuilder(*d).name("Scuola").storeys(3).grid(3, 3).build();
+    EXPECT_FALSE(std::filesystem::exists(stamp));
+  }
+  ASSERT_EQ(db::readVerifiedStamp(file), digestOf(fileBytes(file)));
+  struct stat info {};
+  ASSERT_EQ(::stat(stamp.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  // Reopened, written and closed again: the stamp follows the new bytes.
+  db::Database::open(file)->exec("UPDATE Cantiere SET Nome = 'Ospedale'");
+  EXPECT_EQ(db::readVerifiedStamp(file), digestOf(fileBytes(file)));
+
+  // A journal left beside the file: its bytes may still be rolled back.
+  const std::string before = fileBytes(stamp);
+  {
+    auto d = db::Database::open(file);
+    d->exec("UPDATE Cantiere SET Nome = 'Asilo'");
+    std::ofstream(folder.path() / "Dati.db-journal");
+  }
+  EXPECT_EQ(fileBytes(stamp), before);
+
+  // No file of its own, no stamp.
+  db::Database::open(":memory:").reset();
+  EXPECT_FALSE(std::filesystem::exists(":memory:.verificato"));
+}
+
+TEST(VerifiedStamp, OnlyAStampOfTheFilesExactBytesSkipsTheIntegrityCheck) {
+  // A page damaged where quick_check sees it and the schema check does not.
+  TempDataFolder folder;
+  const std::filesystem::path file = folder.path() / "Dati.db";
+  const std::filesystem::path stamp = folder.path() / "Dati.db.verificato";
+  {
+    auto d = db::Database::open(file);
+    JobBuilder(*d).name("Scuola").storeys(3).grid(3, 3).build();
+    const std::int64_t pageSize = count(*d, "PRAGMA page_size");
+    const std::int64_t page = count(*d, "SELECT rootpage FROM sqlite_master WHERE name = 'Pilastro'");
+    d.reset();
+    damage(file, (page - 1) * pageSize + 5, std::string("\x00\x10", 2));
+  }
+  const std::string damaged = fileBytes(file);
+  const db::FileDigest ofTheDamage = digestOf(damaged);
+  const std::string beforeTheDamage = fileBytes(stamp);  // "<size> <digest>\n"
+  const std::string sameDigest = beforeTheDamage.substr(beforeTheDamage.find(' '));
+  struct Case {
+    const char* what;
+    std::optional<std::string> stampText;  // nullopt: no stamp
+  };
+  const std::vector<Case> cases = {
+      {"stamp of the bytes before the damage", beforeTheDamage},
+      {"no stamp", std::nullopt},
+      {"garbled stamp", "verificato\n"},
+      {"stamp of another size", std::to_string(ofTheDamage.size + 1) + sameDigest},
+      {"empty stamp", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(stamp);
+    if (c.stampText) std::ofstream(stamp, std::ios::binary) << *c.stampText;
+    try {
+      db::Database::open(file);
+      ADD_FAILURE() << "opened";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("database danneggiato: *** in database main *** Page ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(fileBytes(file), damaged);
+    // A refused file is never stamped.
+    EXPECT_EQ(std::filesystem::exists(stamp), c.stampText.has_value());
+    if (c.stampText) {
+      EXPECT_EQ(fileBytes(stamp), *c.stampText);
+    }
+  }
+  // The same bytes as a stamp names are taken as checked: only the schema is looked at.
+  ASSERT_TRUE(db::writeVerifiedStamp(file, ofTheDamage));
+  EXPECT_EQ(count(*db::Database::open(file), "SELECT count(*) FROM Cantiere"), 1);
 }
 
 TEST(AppPaths, DataFolderIsCreatedPrivateOnFirstUse) {
