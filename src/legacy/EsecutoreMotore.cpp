@@ -1,30 +1,16 @@
 #include "legacy/EsecutoreMotore.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QProcess>
 #include <fstream>
 #include <string>
 
 #include "engine/Testo.h"
+#include "ui/WindowUtils.h"
 
 namespace legacy {
 
-namespace {
-
-// The busy pointer for the life of the object.
-class Clessidra {
- public:
-  Clessidra() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-  ~Clessidra() { QGuiApplication::restoreOverrideCursor(); }
-  Clessidra(const Clessidra&) = delete;
-  Clessidra& operator=(const Clessidra&) = delete;
-};
-
-}  // namespace
-
 EsitoMotore EsecutoreMotore::esegui(const QString& programma, const QStringList& argomenti) {
-  Clessidra clessidra;
+  const ui::BusyCursor busy;
   QProcess processo;
   processo.setProgram(programma);
   processo.setArguments(argomenti);
