@@ -182,7 +182,7 @@ void CentroLegacy::controllaDatiPiani() {
 void CentroLegacy::eseguiCalcoloEsterno() {
   if (!scriviFileInput() || !scriviCarichiInput()) return;
   ui::Dialogs& dialogs = context_.dialogs();
-  const QString motore = QString::fromStdString((context_.programFolder() / "quenzar").string());
+  const QString motore = programmaMotore(context_.programFolder());
   fs::path cartella;
   EsitoMotore esito;
   try {
@@ -198,9 +198,7 @@ void CentroLegacy::eseguiCalcoloEsterno() {
                                               QStringLiteral("/E"), QStringLiteral("/PROG=SPA")});
   }
   if (!esito.avviato) {
-    dialogs.info(QStringLiteral("Impossibile avviare il programma di calcolo ") + motore + QStringLiteral(": ") +
-                     esito.motivo,
-                 ui::defaultTitle(), ui::Icon::Warning);
+    avvisaMancatoAvvio(dialogs, motore, esito.motivo);
     return;
   }
   const std::optional<QStringList> report = leggiReport(cartella / "edificio.out");

@@ -5,9 +5,14 @@
 #include <string>
 
 #include "engine/Testo.h"
+#include "ui/Dialogs.h"
 #include "ui/WindowUtils.h"
 
 namespace legacy {
+
+QString programmaMotore(const std::filesystem::path& cartellaProgramma) {
+  return QString::fromStdString((cartellaProgramma / "quenzar").string());
+}
 
 EsitoMotore EsecutoreMotore::esegui(const QString& programma, const QStringList& argomenti) {
   const ui::BusyCursor busy;
@@ -28,6 +33,12 @@ EsitoMotore EsecutoreMotore::esegui(const QString& programma, const QStringList&
   esito.codice = esito.normale ? processo.exitCode() : -1;
   esito.errore = QString::fromUtf8(processo.readAllStandardError());
   return esito;
+}
+
+void avvisaMancatoAvvio(ui::Dialogs& dialogs, const QString& programma, const QString& motivo) {
+  dialogs.info(QStringLiteral("Impossibile avviare il programma di calcolo ") + programma + QStringLiteral(": ") +
+                   motivo,
+               ui::defaultTitle(), ui::Icon::Warning);
 }
 
 std::optional<QStringList> leggiReport(const std::filesystem::path& file) {

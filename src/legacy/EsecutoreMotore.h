@@ -5,9 +5,16 @@
 #include <filesystem>
 #include <optional>
 
+namespace ui {
+class Dialogs;
+}
+
 // Runs the stand-alone engine program for the legacy commands and reads the
 // report it leaves.
 namespace legacy {
+
+// The engine program "quenzar" in the program folder.
+QString programmaMotore(const std::filesystem::path& cartellaProgramma);
 
 // How a run ended.
 struct EsitoMotore {
@@ -25,6 +32,9 @@ class EsecutoreMotore {
  public:
   EsitoMotore esegui(const QString& programma, const QStringList& argomenti);
 };
+
+// The warning of a run that did not start: the program and the reason.
+void avvisaMancatoAvvio(ui::Dialogs& dialogs, const QString& programma, const QString& motivo);
 
 // The report's lines (UTF-8, else Windows-1252 line by line; any of CR LF,
 // CR, LF ends a line; a blank line an empty item); nullopt when the file does

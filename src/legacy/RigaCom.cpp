@@ -79,9 +79,7 @@ RigaCom::RigaCom(model::AppContext& context) : context_(context) {
   });
 }
 
-QString RigaCom::programma() const {
-  return QString::fromStdString((context_.programFolder() / "quenzar").string());
-}
+QString RigaCom::programma() const { return programmaMotore(context_.programFolder()); }
 
 fs::path RigaCom::fileReport() const { return context_.paths().dataFolder() / "QUENZAR" / "EDIFICIO.OUT"; }
 
@@ -115,9 +113,7 @@ void RigaCom::eseguiRigaComando() {
   }
   if (esito.motivo.isEmpty()) esito = EsecutoreMotore().esegui(motore, argomenti);
   if (!esito.avviato) {
-    context_.dialogs().info(QStringLiteral("Impossibile avviare il programma di calcolo ") + motore +
-                                QStringLiteral(": ") + esito.motivo,
-                            ui::defaultTitle(), ui::Icon::Warning);
+    avvisaMancatoAvvio(context_.dialogs(), motore, esito.motivo);
     return;
   }
   const std::optional<QStringList> righe = leggiReport(report);
