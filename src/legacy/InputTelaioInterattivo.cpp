@@ -190,24 +190,22 @@ void InputTelaioInterattivo::menu() {
 void InputTelaioInterattivo::immettiValore(const QString& titolo, const QString& prompt, Valore& valore) {
   stampa(titolo);
   stampa(prompt);
-  stampa(pf(valore));
-  const QString risposta = chiedi(QString());
-  if (!risposta.isEmpty()) valore = db::valPointOnly(risposta.toStdString());
-  stampa(pf(valore));
+  offriValore(valore);
 }
 
 void InputTelaioInterattivo::immettiDueValori(const QString& titolo, const QString& prompt, Valore& valore1,
                                               Valore& valore2) {
   stampa(titolo);
   stampa(prompt);
-  stampa(pf(valore1));
-  QString risposta = chiedi(QString());
-  if (!risposta.isEmpty()) valore1 = db::valPointOnly(risposta.toStdString());
-  stampa(pf(valore1));
-  stampa(pf(valore2));
-  risposta = chiedi(QString());
-  if (!risposta.isEmpty()) valore2 = db::valPointOnly(risposta.toStdString());
-  stampa(pf(valore2));
+  offriValore(valore1);
+  offriValore(valore2);
+}
+
+void InputTelaioInterattivo::offriValore(Valore& valore) {
+  stampa(pf(valore));
+  const QString risposta = chiedi(QString());
+  if (!risposta.isEmpty()) valore = db::valPointOnly(risposta.toStdString());
+  stampa(pf(valore));
 }
 
 QString InputTelaioInterattivo::chiediConferma() {

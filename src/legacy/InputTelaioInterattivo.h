@@ -63,6 +63,8 @@ class InputTelaioInterattivo : public QObject {
   std::filesystem::path cartella() const;
   QString chiedi(const QString& prompt);
   void stampa(const QString& testo, bool aCapo = true);
+  // One entry box: the value offered, the answer (empty keeps it), the value taken.
+  void offriValore(Valore& valore);
   // Writes a file of the frame; a failure is told to the user.
   void scrivi(const std::filesystem::path& file, const std::vector<std::string>& righe);
   void avvisoScrittura(const std::filesystem::path& file, const std::string& motivo);
