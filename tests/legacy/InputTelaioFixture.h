@@ -12,9 +12,9 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "engine/EsempiGolden.h"
 #include "legacy/InputTelaioInterattivo.h"
 #include "legacy/Installa.h"
 #include "legacy/SuperficieLista.h"
@@ -71,13 +71,7 @@ class InputTelaioTest : public testing::Test {
   void scrivi(const std::string& nome, const std::string& testo) {
     std::ofstream(cartella() / nome, std::ios::binary) << testo;
   }
-  std::string leggi(const std::string& nome) const { return leggiPercorso(cartella() / nome); }
-  static std::string leggiPercorso(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream testo;
-    testo << in.rdbuf();
-    return testo.str();
-  }
+  std::string leggi(const std::string& nome) const { return enginetest::leggiFile(cartella() / nome); }
   bool esiste(const std::string& nome) const { return std::filesystem::exists(cartella() / nome); }
 
   // The answers to entry boxes (their prompt is empty); nullopt is Annulla.

@@ -17,7 +17,7 @@ class Stampa : public InputTelaioTest {
     scrivi("CACARM1", " 0 0 0 \n 1000 -500 1240 \n 0 0 0 \n 3 \n 0 \n");
   }
   QStringList golden() const {
-    const QString testo = QString::fromStdString(leggiPercorso(kGolden));
+    const QString testo = QString::fromStdString(enginetest::leggiFile(kGolden));
     QStringList righe = testo.split('\n');
     if (!righe.isEmpty() && righe.last().isEmpty()) righe.removeLast();
     return righe;
@@ -63,7 +63,7 @@ TEST_F(Stampa, TheReportOfTheFrameGoesToTheFileTheScreenOrThePrinter) {
       {39, "          1          300"},
   };
   for (const auto& [n, riga] : attese) EXPECT_EQ(riga, righe[n - 1]) << n;
-  EXPECT_EQ(leggiPercorso(kGolden), leggi(report));
+  EXPECT_EQ(enginetest::leggiFile(kGolden), leggi(report));
   ASSERT_EQ(2u, stampante->documenti.size());
   EXPECT_EQ("CARM", stampante->documenti[0].titolo);
   EXPECT_EQ(righe, stampante->documenti[0].righe);
