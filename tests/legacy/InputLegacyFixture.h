@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QStringList>
 #include <filesystem>
@@ -67,6 +68,14 @@ class InputLegacyTest : public framestest::TelaiTest {
     return r;
   }
   QString motore() { return QString::fromStdString((programma / "quenzar").string()); }
+  // The warning of a run when the engine program cannot be started, with the
+  // system's reason.
+  void expectMotoreMancante() {
+    QProcess prova;
+    prova.start(motore(), {});
+    ASSERT_FALSE(prova.waitForStarted(-1));
+    dialogs.expectInfo("Impossibile avviare il programma di calcolo " + motore() + ": " + prova.errorString());
+  }
 
   structure::Centro& centro() { return context.windows().get<structure::Centro>(); }
   legacy::CentroLegacy& centroLegacy() { return legacy::CentroLegacy::of(centro()); }

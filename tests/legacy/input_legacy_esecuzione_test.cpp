@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QProcess>
 
 #include "InputLegacyFixture.h"
 #include "legacy/FrmNews.h"
@@ -92,10 +91,7 @@ TEST_F(CalcoloEsterno, ASecondRunReplacesTheList) {
 }
 
 TEST_F(CalcoloEsterno, NoEngineProgramIsSaid) {
-  QProcess prova;
-  prova.start(motore(), {});
-  ASSERT_FALSE(prova.waitForStarted(-1));
-  dialogs.expectInfo("Impossibile avviare il programma di calcolo " + motore() + ": " + prova.errorString());
+  ASSERT_NO_FATAL_FAILURE(expectMotoreMancante());
   clicca("Command10");
   dialogs.verifyAllUsed();
   EXPECT_FALSE(listaCaricata());

@@ -1,5 +1,3 @@
-#include <QProcess>
-
 #include "InputLegacyFixture.h"
 #include "legacy/RigaCom.h"
 
@@ -101,10 +99,7 @@ TEST_F(RigaComTest, NoEngineProgramIsSaidAndNothingChanges) {
   motoreFinto(0, "uno\n");
   esegui(finestra().text1()->text());
   fs::remove(programma / "quenzar");
-  QProcess prova;
-  prova.start(motore(), {});
-  ASSERT_FALSE(prova.waitForStarted(-1));
-  dialogs.expectInfo("Impossibile avviare il programma di calcolo " + motore() + ": " + prova.errorString());
+  ASSERT_NO_FATAL_FAILURE(expectMotoreMancante());
   esegui("quenzar");
   dialogs.verifyAllUsed();
   EXPECT_EQ(QStringList{"uno"}, voci(finestra().list1()));
