@@ -10,7 +10,6 @@
 
 #include "ModelFixture.h"
 #include "RecordingStructureView.h"
-#include "support/qt/ScrittureRifiutate.h"
 
 namespace modeltest {
 
@@ -42,8 +41,7 @@ class EditorTest : public ModelTest {
             db().query("SELECT type, name, sql FROM sqlite_master ORDER BY name")};
   }
 
-  // A trigger that makes a write fail: refuse("BEFORE UPDATE ON Trave WHEN NEW.Piano = 2").
-  void refuse(const std::string& when) { testsupport::refuse(db(), when); }
+  // refuse("BEFORE UPDATE ON Trave WHEN NEW.Piano = 2") makes a write fail; allowAll lets it pass again.
   void allowAll() { db().exec("DROP TRIGGER IF EXISTS rifiuta"); }
 
   // One field of the rows of a table, in rowid order, for a job (the open one by default).

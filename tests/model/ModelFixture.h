@@ -11,15 +11,9 @@
 #include <vector>
 
 #include "db/RecordSet.h"
-#include "model/AppContext.h"
 #include "model/FrmPiano.h"
-#include "model/GestCantiere.h"
-#include "structure/Centro.h"
-#include "support/db/JobBuilder.h"
-#include "support/db/TempDatabase.h"
 #include "support/qt/Controlli.h"
-#include "support/qt/ScriptedDialogs.h"
-#include "support/qt/ScrittureRifiutate.h"
+#include "support/qt/StructureWindowTest.h"
 
 namespace modeltest {
 
@@ -32,18 +26,14 @@ inline QString refused(const QString& caption) {
 }
 
 // A data folder and database of the test's own, scripted dialogs and the
-// application context over them.
-// The structure window is the application's own (the placeholder Centro of the registry).
-class ModelTest : public testing::Test {
+// application context over them, the structure window wired as the
+// application wires it.
+class ModelTest : public testsupport::StructureWindowTest<> {
  protected:
-  ModelTest() { context.wireStructureWindow<structure::Centro>(); }
-
-  db::Database& db() { return tdb.db(); }
-  model::GestCantiere& lista() { return context.windows().get<model::GestCantiere>(); }
   model::FrmPiano& piani() { return context.windows().get<model::FrmPiano>(); }
 
   std::int64_t job(const std::string& name, int storeys = 2) {
-    return testsupport::JobBuilder(db()).name(name).storeys(storeys).grid(2, 2).build();
+    return jobOf(name, storeys, 2, 2);
   }
 
   // A control of a window by its name; fails the test when missing.
@@ -77,10 +67,6 @@ class ModelTest : public testing::Test {
     rs.refresh();
     return rs.value(field);
   }
-
-  testsupport::TempDatabase tdb;
-  testsupport::ScriptedDialogs dialogs;
-  model::AppContext context{tdb.db(), dialogs, tdb.paths()};
 };
 
 }  // namespace modeltest
