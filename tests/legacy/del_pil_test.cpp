@@ -2,6 +2,7 @@
 
 #include "LegacyFixture.h"
 #include "legacy/frmDelPil.h"
+#include "support/db/Snapshot.h"
 #include "support/qt/Controlli.h"
 
 namespace legacytest {
@@ -31,23 +32,7 @@ class DelPilTest : public LegacyTest {
     return db().query("SELECT NumPiano, Trave, Pil1, Pil2 FROM Campata_Telaio WHERE NumCantiere = ? ORDER BY rowid",
                       {job});
   }
-  // Every row of every table, and the schema, as text.
-  std::vector<std::string> tutto() {
-    std::vector<std::string> out;
-    const auto riga = [](void* dest, int n, char** values, char**) {
-      std::string line;
-      for (int k = 0; k < n; ++k) line += std::string(values[k] ? values[k] : "NULL") + "|";
-      static_cast<std::vector<std::string>*>(dest)->push_back(line);
-      return 0;
-    };
-    for (const auto& t : db().query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
-      const std::string sql = "SELECT * FROM " + std::get<std::string>(t[0]);
-      out.push_back(sql);
-      EXPECT_EQ(SQLITE_OK, sqlite3_exec(db().handle(), sql.c_str(), riga, &out, nullptr));
-    }
-    EXPECT_EQ(SQLITE_OK, sqlite3_exec(db().handle(), "SELECT * FROM sqlite_master ORDER BY name", riga, &out, nullptr));
-    return out;
-  }
+  testsupport::Snapshot tutto() { return testsupport::snapshot(db()); }
 };
 
 // A column row: storey, number, x, y.

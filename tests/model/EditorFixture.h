@@ -10,6 +10,7 @@
 
 #include "ModelFixture.h"
 #include "RecordingStructureView.h"
+#include "support/db/Snapshot.h"
 
 namespace modeltest {
 
@@ -30,16 +31,7 @@ class EditorTest : public ModelTest {
   }
 
   // Every row of every table and the schema: what "nothing changed" compares.
-  std::vector<std::vector<std::vector<db::Value>>> snapshot() {
-    return {db().query("SELECT * FROM Cantiere ORDER BY rowid"),
-            db().query("SELECT * FROM Piano ORDER BY rowid"),
-            db().query("SELECT * FROM Pilastro ORDER BY rowid"),
-            db().query("SELECT * FROM Trave ORDER BY rowid"),
-            db().query("SELECT * FROM Telaio ORDER BY rowid"),
-            db().query("SELECT * FROM Campata_Telaio ORDER BY rowid"),
-            db().query("SELECT rowid, * FROM Sezioni ORDER BY rowid"),
-            db().query("SELECT type, name, sql FROM sqlite_master ORDER BY name")};
-  }
+  testsupport::Snapshot snapshot() { return testsupport::snapshot(db()); }
 
   // refuse("BEFORE UPDATE ON Trave WHEN NEW.Piano = 2") makes a write fail; allowAll lets it pass again.
   void allowAll() { db().exec("DROP TRIGGER IF EXISTS rifiuta"); }
