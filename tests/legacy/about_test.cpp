@@ -67,9 +67,6 @@ TEST_F(AboutTest, ValuesReadAsText) {
 }
 
 TEST_F(AboutTest, TheSystemInformationProgramFromEitherPlace) {
-  testsupport::CartellaProva cartella;
-  const QString percorso = QString::fromStdString(cartella.percorso().string());
-
   // Place 1 wins, place 2 missing.
   registro->mettiTesto(kMsinfo, "PATH", "/opt/msinfo/msinfo32");
   about().startSysInfo();
