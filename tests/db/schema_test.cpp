@@ -13,25 +13,21 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "db/VerifiedStamp.h"
+#include "support/db/FileBytes.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 
 namespace {
 
 using db::Value;
+using testsupport::damage;
+using testsupport::fileBytes;
 using testsupport::JobBuilder;
 using testsupport::TempDatabase;
 using testsupport::TempDataFolder;
 
 std::int64_t count(db::Database& d, db::LiteralSql sql, const std::vector<Value>& params = {}) {
   return std::get<std::int64_t>(d.queryValue(sql, params));
-}
-
-std::string fileBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
 }
 
 const char* declaredType(db::FieldType t) {
@@ -170,13 +166,6 @@ TEST(Schema, UnknownFilesAreRefusedUntouched) {
     EXPECT_THROW(db::Database::open(file), db::Error);
     EXPECT_EQ(fileBytes(file), before);
   }
-}
-
-// Overwrites `bytes` of the file at `offset`.
-void damage(const std::filesystem::path& file, std::int64_t offset, const std::string& bytes) {
-  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-  f.seekp(offset);
-  f.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 TEST(Schema, DamagedDatabasesAreRefusedUntouchedWithTheReason) {

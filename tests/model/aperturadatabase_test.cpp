@@ -4,23 +4,18 @@
 
 #include <sqlite3.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "model/AperturaDatabase.h"
+#include "support/db/FileBytes.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/ScriptedDialogs.h"
 
 namespace {
 
-std::string fileBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testsupport::fileBytes;
 
 TEST(AperturaDatabase, UnDatabaseDanneggiatoFermaLAvvioConIlMessaggioEIlFileIntatto) {
   const struct {
@@ -46,11 +41,7 @@ TEST(AperturaDatabase, UnDatabaseDanneggiatoFermaLAvvioConIlMessaggioEIlFileInta
         ASSERT_EQ(sqlite3_exec(d->handle(), c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
       }
     }
-    if (c.sql == nullptr) {
-      std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-      f.seekp(static_cast<std::streamoff>(c.offset));
-      f << std::string(24, '\xFF');
-    }
+    if (c.sql == nullptr) testsupport::damage(file, c.offset, std::string(24, '\xFF'));
     const std::string before = fileBytes(file);
 
     testsupport::ScriptedDialogs dialogs;
