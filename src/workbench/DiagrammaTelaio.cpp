@@ -4,9 +4,8 @@
 #include <cmath>
 
 #include "db/NumberText.h"
-#include "workbench/FileBanco.h"
 #include "workbench/ScritturaBanco.h"
-#include "workbench/SolutoreTelaio.h"
+#include "workbench/VerificheTelaio.h"
 
 namespace workbench {
 
@@ -73,17 +72,15 @@ std::vector<PrimitivaDiagramma> disegnaDiagrammaAsta(double xa, double ya, doubl
 
 std::vector<PrimitivaDiagramma> diagrammaTelaio(const std::filesystem::path& cartella, Grandezza grandezza, double ls,
                                                 double fs) {
-  const DatiTelaio dati = leggiData(cartella);
-  verificaTelaio(dati);
-  const std::int64_t n = dati.numCondizioni();
+  // The frame and its end forces as the member checks read them back.
+  const DatiVerifica letti = leggiDatiVerifica(cartella);
+  const DatiTelaio& dati = letti.telaio;
   std::vector<PrimitivaDiagramma> out;
-  if (n == 0) return out;
   auto x = [&](double nodo) { return dati.x[std::size_t(nodo) - 1] + kMargineX; };
   auto y = [&](double nodo) { return dati.y[std::size_t(nodo) - 1]; };
-  LettoreMomento momento(cartella);
-  for (std::int64_t k = 1; k <= n; ++k) {
-    const CaricoTelaio carico = leggiCarico(cartella, k, dati);
-    const std::vector<ForzeAsta> forze = momento.blocco(dati.numAste());
+  for (std::size_t k = 0; k < letti.forze.size(); ++k) {
+    const std::vector<ForzeAsta>& forze = letti.forze[k];
+    const CaricoTelaio& carico = letti.carichi[k];
     for (const AstaBanco& a : dati.aste) out.push_back({false, x(a.nodo1), y(a.nodo1), x(a.nodo2), y(a.nodo2)});
     for (std::size_t j = 0; j < dati.aste.size(); ++j) {
       const AstaBanco& a = dati.aste[j];
