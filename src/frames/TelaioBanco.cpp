@@ -204,17 +204,13 @@ Righe righeVincoli(const TelaioBanco& t) {
 
 Righe righeAste(const TelaioBanco& t) {
   Righe righe;
-  for (std::size_t f = 0; f < t.piani.size(); ++f) {
-    const TelaioBanco::Piano& p = t.piani[f];
-    const std::string piano = numero(std::int64_t(f + 1));
-    for (std::size_t j = 0; j < p.pilastri.size(); ++j) {
-      const TelaioBanco::Pilastro& c = p.pilastri[j];
-      righe.push_back({numero(std::int64_t(righe.size() + 1)), "pil", piano, numero(t.linee[j]), "-", testo(c.base),
-                       testo(c.alt), "0", "", ""});
+  for (const TelaioBanco::Piano& p : t.piani) {
+    for (const TelaioBanco::Pilastro& c : p.pilastri) {
+      righe.push_back({numero(std::int64_t(righe.size() + 1)), testo(100 * c.base), testo(100 * c.alt), "0"});
     }
     for (const TelaioBanco::Trave& b : p.travi) {
-      righe.push_back({numero(std::int64_t(righe.size() + 1)), "Trave", piano, numero(b.pil1), numero(b.pil2),
-                       testo(b.base), testo(b.alt), testoInKg(b.carico), "", ""});
+      righe.push_back(
+          {numero(std::int64_t(righe.size() + 1)), testo(100 * b.base), testo(100 * b.alt), testoInKg(b.carico)});
     }
   }
   return righe;

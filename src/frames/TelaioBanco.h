@@ -64,10 +64,9 @@ using Righe = std::vector<std::vector<std::string>>;
 Righe righeNodi(const TelaioBanco& t);
 // The restraint grid's rows: each foot k fixed (k, -1, -1, -1).
 Righe righeVincoli(const TelaioBanco& t);
-// The member table in member order, with the ten columns "Asta N°",
-// "Elemento", "Piano N°", "Pil1", "Pil2", "Base", "Alt", "Carico Vert",
-// "Estremo sx", "Estremo dx"; the end nodes are left empty (the numbering
-// window gives them).
+// The members grid's rows in member order (each storey's columns, then its
+// beams): "Asta N°", "Base" and "Alt" in cm, "Carico Vert" in kg/m; the end
+// nodes are left to the numbering window.
 Righe righeAste(const TelaioBanco& t);
 
 }  // namespace frames

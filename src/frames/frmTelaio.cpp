@@ -419,12 +419,6 @@ void riempiGriglia(ui::FlexGrid& griglia, const QStringList& titoli, const Righe
   }
 }
 
-// A length in m as the workbench's centimetres.
-QString centimetri(const std::string& metri) {
-  const auto m = db::parseLocale(metri);
-  return m ? testo(100 * *m) : QString();
-}
-
 }  // namespace
 
 std::optional<TelaioBanco> frmTelaio::telaioPerBanco() {
@@ -485,20 +479,16 @@ void frmTelaio::riempiAste(const TelaioBanco& telaio) {
     return v != nullptr ? v->text().toStdString() : std::string();
   };
 
-  // The work grid's rows: member, element, storey, Pil1, Pil2, Base, Alt, load, ends.
   Righe aste = righeAste(telaio);
-  Righe banco;
   for (std::size_t i = 0; i < aste.size(); ++i) {
-    std::vector<std::string>& a = aste[i];
-    a[8] = voce(6, i);
-    a[9] = voce(7, i);
-    banco.push_back({a[0], centimetri(a[5]).toStdString(), centimetri(a[6]).toStdString(), a[7], a[8], a[9]});
+    aste[i].push_back(voce(6, i));
+    aste[i].push_back(voce(7, i));
   }
   workbench::DiagrTel& diagramma = context_.windows().get<workbench::DiagrTel>();
   riempiGriglia(diagramma.grigliaAste(),
                 {"Asta N°", "Base", "Alt", "Carico Vert", "Estremo sx", "Estremo dx", "CoordEstSxX", "CoordEstSxY",
                  "CoordEstDxX", "CoordEstDxY"},
-                banco);
+                aste);
   diagramma.copiaCoordinateEstremi();
   diagramma.mostra();
 }
