@@ -22,19 +22,32 @@ bool assente(const db::Value& presente) {
 
 }  // namespace
 
+CampatePerPiano leggiCampate(db::Database& database, std::int64_t job, const db::Value& numTelaio,
+                             const std::string& asse) {
+  CampatePerPiano campate;
+  for (const auto& r : database.query(
+           "SELECT NumPiano, Pil1, Pil2 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio IS ?2 "
+           "AND upper(trim(Direzione)) = ?3 AND NumPiano IS NOT NULL AND Pil1 IS NOT NULL AND Pil2 IS NOT NULL "
+           "ORDER BY NumPiano, Pil1, Pil2, rowid",
+           {job, numTelaio, asse})) {
+    campate[std::get<std::int64_t>(r[0])].push_back({std::get<std::int64_t>(r[1]), std::get<std::int64_t>(r[2])});
+  }
+  return campate;
+}
+
+std::vector<std::int64_t> lineePilastri(const std::vector<std::pair<std::int64_t, std::int64_t>>& campate) {
+  std::vector<std::int64_t> linee;
+  for (const auto& c : campate) linee.push_back(c.first);
+  if (!campate.empty()) linee.push_back(campate.back().second);
+  return linee;
+}
+
 ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const db::Value& numTelaio,
                                  const std::string& direzione, Avanzamento& avanzamento) {
   ChiusuraAvanzamento chiusura(avanzamento);
   const std::string asse = maiuscoloRifilato(direzione) == "Y" ? "Y" : "X";
 
-  std::map<std::int64_t, std::vector<std::pair<std::int64_t, std::int64_t>>> campate;
-  for (const auto& r : database.query(
-           "SELECT NumPiano, Pil1, Pil2 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio IS ?2 "
-           "AND upper(trim(Direzione)) = ?3 AND NumPiano IS NOT NULL AND Pil1 IS NOT NULL AND Pil2 IS NOT NULL "
-           "ORDER BY NumPiano, Pil1, Pil2, rowid",
-           {job, numTelaio, maiuscoloRifilato(direzione)})) {
-    campate[std::get<std::int64_t>(r[0])].push_back({std::get<std::int64_t>(r[1]), std::get<std::int64_t>(r[2])});
-  }
+  CampatePerPiano campate = leggiCampate(database, job, numTelaio, maiuscoloRifilato(direzione));
   const std::int64_t cima = campate.empty() ? 0 : std::max<std::int64_t>(campate.rbegin()->first, 0);
   // The storeys up to the highest span storey: those with a height or a span
   // (a storey number can be any integer); an empty height counts 0.
@@ -68,11 +81,7 @@ ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const
   for (const auto& [s, h] : altezze) {
     quota += h;
     const double y = kBase + quota;
-    const auto& lista = campate[s];
-    // The storey's columns: Pil1 of each span, then Pil2 of the last.
-    std::vector<std::int64_t> colonne;
-    for (const auto& c : lista) colonne.push_back(c.first);
-    if (!lista.empty()) colonne.push_back(lista.back().second);
+    const std::vector<std::int64_t> colonne = lineePilastri(campate[s]);
     std::map<std::int64_t, std::optional<double>> ascisse;
     for (std::int64_t c : colonne) {
       const auto [x, presente] = pilastro(s, c);

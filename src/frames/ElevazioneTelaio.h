@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/Database.h"
@@ -35,6 +37,16 @@ struct ElevazioneTelaio {
   // The present beams, storeys from 1, spans in (Pil1, Pil2) order.
   std::vector<Trave> travi;
 };
+
+// The spans (Pil1, Pil2) of frame numTelaio along `asse` ("X" or "Y", matched
+// against the trimmed, upper-cased Direzione) by storey, each storey's in
+// (Pil1, Pil2) order; rows without a storey or a column are left out.
+using CampatePerPiano = std::map<std::int64_t, std::vector<std::pair<std::int64_t, std::int64_t>>>;
+CampatePerPiano leggiCampate(db::Database& database, std::int64_t job, const db::Value& numTelaio,
+                             const std::string& asse);
+
+// The column lines of a storey's spans: Pil1 of each span, then Pil2 of the last.
+std::vector<std::int64_t> lineePilastri(const std::vector<std::pair<std::int64_t, std::int64_t>>& campate);
 
 // Reads the frame (numTelaio, direzione) of the job through bound queries,
 // the progress counting the storeys up to the frame's highest span storey. A

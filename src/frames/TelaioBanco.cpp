@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "db/NumberText.h"
+#include "frames/ElevazioneTelaio.h"
 #include "frames/MeshTelaio.h"
 
 namespace frames {
@@ -19,29 +20,6 @@ std::string numero(std::int64_t n) { return std::to_string(n); }
 std::string testo(double x) { return db::boxText(db::Value(x)); }
 
 [[noreturn]] void rifiuta(const std::string& motivo) { throw TelaioNonValido(motivo); }
-
-// The frame's spans by storey, each storey's in (Pil1, Pil2) order.
-using Campate = std::map<std::int64_t, std::vector<std::pair<std::int64_t, std::int64_t>>>;
-
-Campate leggiCampate(db::Database& database, std::int64_t job, const db::Value& numTelaio, const std::string& asse) {
-  Campate campate;
-  for (const auto& r : database.query(
-           "SELECT NumPiano, Pil1, Pil2 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio = ?2 "
-           "AND upper(trim(Direzione)) = ?3 AND NumPiano IS NOT NULL AND Pil1 IS NOT NULL AND Pil2 IS NOT NULL "
-           "ORDER BY NumPiano, Pil1, Pil2, rowid",
-           {job, numTelaio, asse})) {
-    campate[std::get<std::int64_t>(r[0])].push_back({std::get<std::int64_t>(r[1]), std::get<std::int64_t>(r[2])});
-  }
-  return campate;
-}
-
-// The column lines of a storey: Pil1 of each span, then Pil2 of the last.
-std::vector<std::int64_t> linee(const std::vector<std::pair<std::int64_t, std::int64_t>>& campate) {
-  std::vector<std::int64_t> l;
-  for (const auto& c : campate) l.push_back(c.first);
-  if (!campate.empty()) l.push_back(campate.back().second);
-  return l;
-}
 
 // A column's abscissa along the frame, Base and Alt (first row where the key
 // repeats); no row: empty.
@@ -78,7 +56,7 @@ TelaioBanco leggiTelaioBanco(db::Database& database, std::int64_t job, const db:
   const std::string asse = asseDi(direzione);
   if (asse.empty()) rifiuta("la direzione del telaio non è X né Y.");
 
-  const Campate campate = leggiCampate(database, job, numTelaio, asse);
+  const CampatePerPiano campate = leggiCampate(database, job, numTelaio, asse);
   const std::int64_t nP = campate.empty() ? 0 : campate.rbegin()->first;
   TelaioBanco t;
   // Storey by storey up to the first gap, so a stray storey number costs nothing.
@@ -86,8 +64,8 @@ TelaioBanco leggiTelaioBanco(db::Database& database, std::int64_t job, const db:
     const auto c = campate.find(s);
     if (c == campate.end()) rifiuta("il telaio non ha campate al piano " + numero(s) + ".");
     if (s == 1) {
-      t.linee = linee(c->second);
-    } else if (linee(c->second) != t.linee) {
+      t.linee = lineePilastri(c->second);
+    } else if (lineePilastri(c->second) != t.linee) {
       rifiuta("i pilastri del piano " + numero(s) + " non sono quelli del piano 1.");
     }
   }
