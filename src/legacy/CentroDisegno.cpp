@@ -184,8 +184,6 @@ void CentroLegacy::installaDisegno() {
   label8_->setPalette(nero);
   label8_->hide();
 
-  text6_ = holder(centro_, central, "Text6", QString());
-  text20_ = holder(centro_, central, "Text20", QString());
   text29_ = holder(centro_, central, "Text29", QString());
   text40_ = holder(centro_, central, "Text40", QString());
   t9_ = holder(centro_, central, "T9", QString());
