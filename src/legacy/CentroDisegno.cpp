@@ -43,6 +43,7 @@ namespace {
 
 using structure::kEtichetteTrave;
 using structure::kEtichetteTravi;
+using structure::registra;
 using Numero = std::optional<double>;
 
 const QString kPoligonoNonValido = QStringLiteral("Area e baricentro non calcolabili: poligono non valido.");
@@ -91,10 +92,6 @@ std::vector<Trave> traviPiano(db::Database& db, std::int64_t job, int piano) {
 Numero altPiano(db::Database& db, std::int64_t job, int piano) {
   return db::asDouble(
       db.queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ? AND NumPiano = ?", {job, std::int64_t(piano)}));
-}
-
-void registra(ui::Drawing& drawing, const ui::Pen& pen, const structure::Linee12& linee) {
-  for (const structure::Segmento& s : linee) drawing.line(s.p1, s.p2, pen);
 }
 
 // A point as the picture takes it: single precision.
@@ -492,10 +489,10 @@ void CentroLegacy::clickTrave(int k) {
     ui::Pen penna = centro_.penna();
     penna.colour = kTratteggio;
     if (dir == u"Y-Y") {
-      for (const auto& s : structure::tratteggioYY(*xA1, *xB1, *yA1, *yA2)) centro_.drawing().line(s.p1, s.p2, penna);
+      registra(centro_.drawing(), penna, structure::tratteggioYY(*xA1, *xB1, *yA1, *yA2));
     }
     if (dir == u"X-X") {
-      for (const auto& s : structure::tratteggioXX(*yA1, *yB1, *xA1, *xA2)) centro_.drawing().line(s.p1, s.p2, penna);
+      registra(centro_.drawing(), penna, structure::tratteggioXX(*yA1, *yB1, *xA1, *xA2));
       penna.colour = kNero;
     }
     centro_.setPenna(penna);

@@ -10,6 +10,10 @@ Segmento s(QPointF a, QPointF b) { return {a, b}; }
 
 QPointF proietta(double x, double y, double z) { return {x + y, y + z}; }
 
+void registra(ui::Drawing& drawing, const ui::Pen& pen, std::span<const Segmento> segmenti) {
+  for (const Segmento& s : segmenti) drawing.line(s.p1, s.p2, pen);
+}
+
 Linee12 prismaPilastro(double barX, double barY, double base, double alt, double interPiano, double e) {
   const double xL = barX + barY - base / 2;
   const double xR = xL + base;

@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QString>
 #include <array>
+#include <span>
 
 #include "ui/Drawing.h"
 
@@ -17,6 +18,9 @@ struct Segmento {
 using Linee12 = std::array<Segmento, 12>;
 
 QPointF proietta(double x, double y, double z);
+
+// The segments recorded in `drawing` with `pen`, in their order.
+void registra(ui::Drawing& drawing, const ui::Pen& pen, std::span<const Segmento> segmenti);
 
 // The prism of a column at plan (barX, barY), `base` along plan x, `alt`
 // along plan y, `interPiano` tall, on the storey at elevation e. Its front face

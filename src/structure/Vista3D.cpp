@@ -124,10 +124,6 @@ std::pair<typename std::vector<T>::const_iterator, typename std::vector<T>::cons
   return {first, last};
 }
 
-void registra(ui::Drawing& drawing, const ui::Pen& pen, const Linee12& linee) {
-  for (const Segmento& s : linee) drawing.line(s.p1, s.p2, pen);
-}
-
 struct Scritture {
   struct Altezze {
     std::int64_t id;
