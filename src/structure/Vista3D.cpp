@@ -217,7 +217,7 @@ void percorri(const Letture& l, const Modo& modo, ui::Pen& pen, ui::Drawing& dra
         const double bx2 = *c2->barX, by2 = *c2->barY, ap2 = *c2->interPiano;
         if (t->estremi != Estremi{bx1, by1, bx2, by2, ap1, ap2})
           w.travi.push_back({t->id, {bx1, by1, bx2, by2, ap1, ap2}});
-        if (!modo.soloPilastri && daDisegnare(t->presente, asteAssenti) && t->base && t->alt) {
+        if (daDisegnare(t->presente, asteAssenti) && t->base && t->alt) {
           const QString dir = rifilato(t->dir);
           if (dir == u"X-X") {
             registraTrave3DX(drawing, pen, t->presente, bx1 + by1, by1 + ap1 + e, bx2 + by2, by2 + ap2 + e, *t->base,
