@@ -1,7 +1,6 @@
 #include "structure/Vista3D.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QString>
 #include <string>
@@ -12,6 +11,7 @@
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/QtPrinters.h"
+#include "support/qt/ScrittureRifiutate.h"
 #include "ui/Drawing.h"
 
 namespace {
@@ -212,10 +212,7 @@ TEST_F(Vista3DTest, AFailedWriteStoresNothingAndTheDrawingStays) {
   const std::int64_t j = job(2);
   mark();
   const Rows before = derived();
-  const std::string trigger =
-      "CREATE TRIGGER rifiuta BEFORE UPDATE ON Trave WHEN NEW.ID = " + std::to_string(beam(j, 2, 3, 4)) +
-      " BEGIN SELECT RAISE(ABORT, 'rifiutato'); END";
-  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db().handle(), trigger.c_str(), nullptr, nullptr, nullptr));
+  testsupport::refuse(db(), "BEFORE UPDATE ON Trave WHEN NEW.ID = " + std::to_string(beam(j, 2, 3, 4)));
   const db::Status s = struttura(j);
   EXPECT_TRUE(s.writeFailure());
   EXPECT_EQ(before, derived());
