@@ -1,8 +1,6 @@
-#include <QApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <initializer_list>
 #include <QListWidget>
+#include <initializer_list>
 #include <QPushButton>
 
 #include "DisegnoProva.h"
@@ -96,12 +94,7 @@ TEST_F(TraviTest, ThePopupOfFrameDiagramsAndTheRecordButtons) {
 
   // A click on the list hides it.
   ui::DrawingSurface& s = centro().drawingSurface();
-  const QPointF at = list.center();
-  QMouseEvent press(QEvent::MouseButtonPress, at, s.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, s.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(&s, &press);
-  QApplication::sendEvent(&s, &release);
+  testsupport::clickAt(s, list.center());
   EXPECT_FALSE(centro().infoVisible());
   // The window's own lines go back to the corner.
   centro().setInfoLines({"Trave 1-2"});
@@ -267,12 +260,7 @@ TEST_F(TratteggioTest, TwoPicksHatchTheStripBetweenTheBeams) {
   etichette({{1, 4, 1, 2, 0.3, 0.5, "Y-Y", 1, 3}, {5, 4, 5, 2, 0.3, 0.5, "Y-Y", 2, 4}});
   // A real click on the first label.
   ui::DrawingSurface& s = centro().drawingSurface();
-  const QPointF centre = s.toPixel({1, 3});
-  for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent e(type, centre, s.mapToGlobal(centre), Qt::LeftButton,
-                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&s, &e);
-  }
+  testsupport::clickAt(s, s.toPixel({1, 3}));
   EXPECT_EQ(QColor(128, 128, 0), etichetta(1)->fill);
   EXPECT_EQ(2, centro().list2()->count());
   EXPECT_EQ(2, centro().list3()->count());

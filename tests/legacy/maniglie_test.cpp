@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <cmath>
 
@@ -34,12 +33,7 @@ class ManiglieTest : public LegacyTest {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(w, &event);
   }
-  void mouse(QWidget* w, QEvent::Type type) {
-    QMouseEvent event(type, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), type == QEvent::MouseMove ? Qt::NoButton
-                                                                                                     : Qt::LeftButton,
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &event);
-  }
+  void mouse(QWidget* w, QEvent::Type type) { testsupport::mouse(*w, type, {2, 2}); }
   static QString testo(double x) { return QString::fromStdString(db::boxText(db::Value(double(float(x))))); }
 };
 

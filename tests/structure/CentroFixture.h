@@ -51,15 +51,11 @@ class CentroTest : public testsupport::StructureWindowTest<Dialogs> {
   // The pointer on the drawing at a world point.
   void mouse(QEvent::Type type, QPointF world, Qt::MouseButton button = Qt::LeftButton) {
     ui::DrawingSurface& s = centro().drawingSurface();
-    const QPointF at = s.toPixel(world);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-    QMouseEvent event(type, at, s.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&s, &event);
+    testsupport::mouse(s, type, s.toPixel(world), button);
   }
   void clickAt(QPointF world) {
-    mouse(QEvent::MouseButtonPress, world);
-    mouse(QEvent::MouseButtonRelease, world);
+    ui::DrawingSurface& s = centro().drawingSurface();
+    testsupport::clickAt(s, s.toPixel(world));
   }
   void hoverAt(QPointF world) { mouse(QEvent::MouseMove, world); }
 };

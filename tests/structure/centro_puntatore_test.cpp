@@ -100,10 +100,8 @@ TEST_F(PuntatoreTest, AMoveWithoutPressShowsTheCrosshairAndTheCoordinatesOnly) {
 
   // The panel and the bare window give the arrow back.
   QWidget* panel = control("Picture2");
-  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), panel->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
   c.setCursor(Qt::CrossCursor);
-  QApplication::sendEvent(panel, &move);
+  testsupport::mouse(*panel, QEvent::MouseMove, {5, 5});
   EXPECT_EQ(Qt::ArrowCursor, c.cursor().shape());
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 
@@ -19,6 +22,21 @@ T* control(QWidget& window, const char* name) {
 // A click on a button of the window, as the user would make it.
 inline void click(QWidget& window, const char* name) {
   if (auto* button = control<QAbstractButton>(window, name)) button->click();
+}
+
+// A pointer event on `w` at `at` (pixels) as the window system sends it: a
+// press holds its button, a move has none.
+inline void mouse(QWidget& w, QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+  QMouseEvent event(type, at, w.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, held,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&w, &event);
+}
+
+// A press and a release of the left button on `w` at `at` (pixels).
+inline void clickAt(QWidget& w, QPointF at) {
+  mouse(w, QEvent::MouseButtonPress, at);
+  mouse(w, QEvent::MouseButtonRelease, at);
 }
 
 }  // namespace testsupport
