@@ -301,9 +301,9 @@ void CentroLegacy::definisciScalaOttimale() {
     scala = structure::kDefaultScale;
     centro_.setScaleText(QStringLiteral("200"));
   }
-  auto* larghezza = centro_.findChild<QLineEdit*>(QStringLiteral("Text22"));
-  larghezza->setText(testo(*scala / 6.06));
-  const double w = numero(larghezza->text()).value_or(*scala / 6.06);
+  const structure::WorldWindow finestra = structure::worldWindowOfScale(*scala);
+  centro_.findChild<QLineEdit*>(QStringLiteral("Text22"))->setText(finestra.widthText);
+  const double w = finestra.width;
   d.setWorld(d.world().left, w / 1.651, w, -w / 1.651);
   centro_.findChild<QLabel*>(QStringLiteral("SSPanel8"))
       ->setText(maschera(w, "###0.0") + QStringLiteral(" * ") + maschera(w / 1.651, "###0.0") + QStringLiteral(" m"));
