@@ -26,6 +26,7 @@
 #include "support/CartellaProva.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
+#include "support/qt/Controlli.h"
 #include "support/qt/ScriptedDialogs.h"
 #include "support/qt/VisoreRegistrato.h"
 #include "ui/FlexGrid.h"
@@ -104,9 +105,7 @@ class QuenzarTest : public testing::Test {
 
   template <class T = QWidget>
   T* control(const char* name) {
-    T* found = quenzar().findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(nullptr, found) << name;
-    return found;
+    return testsupport::control<T>(quenzar(), name);
   }
   QAbstractButton* pulsante(const char* name) { return control<QAbstractButton>(name); }
   // The option controls that are ticked or selected, in panel order.

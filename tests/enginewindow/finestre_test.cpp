@@ -19,11 +19,7 @@ namespace {
 
 class Finestre : public QuenzarTest {
  protected:
-  QAction* voce(const char* name) {
-    QAction* a = quenzar().findChild<QAction*>(QString::fromLatin1(name));
-    EXPECT_NE(nullptr, a) << name;
-    return a;
-  }
+  QAction* voce(const char* name) { return control<QAction>(name); }
   // The grab of a window saved among the artefacts, read back at the window's size.
   static void fotografa(QWidget& finestra, const char* nome) {
     const QString percorso = testsupport::testArtifactPath(QString::fromLatin1(nome));
