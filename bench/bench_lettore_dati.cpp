@@ -14,6 +14,7 @@
 #include "engine/Calcolo.h"
 #include "engine/CalcoloDaskel.h"
 #include "engine/LetturaDati.h"
+#include "engine/PortaRegistrata.h"
 #include "support/CartellaProva.h"
 
 namespace {
@@ -38,12 +39,6 @@ void BM_LettoreDatiRigaLunga(benchmark::State& state) {
 }
 BENCHMARK(BM_LettoreDatiRigaLunga)->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 
-class PortaSilenziosa : public engine::PortaCalcolo {
- public:
-  void messaggio(const std::string&, const std::string&, numeric::Icona) override {}
-  std::string ScegliProgramma() override { return "GEN"; }
-};
-
 // The DASKEL example, with a comment line of `imbottitura` bytes after line 1.
 void BM_CalcoloDaskelConCommentoLungo(benchmark::State& state) {
   std::ifstream esempio(std::filesystem::path(BRELVOX_SOURCE_DIR) / "examples" / "daskel" / "portale.inp",
@@ -60,7 +55,7 @@ void BM_CalcoloDaskelConCommentoLungo(benchmark::State& state) {
   std::ofstream(impostazioni.FileInp, std::ios::binary) << dati;
   engine::TabellaProgrammi programmi;
   programmi.GEN = engine::CalcoloDaskel;
-  PortaSilenziosa porta;
+  enginetest::PortaRegistrata porta;
   for (auto _ : state) {
     impostazioni.FileOut = (cartella / "portale.out").string();
     if (engine::EseguiCalcolo(impostazioni, porta, programmi) != engine::EsitoCalcolo::Completato) {
