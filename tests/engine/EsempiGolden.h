@@ -37,12 +37,7 @@ struct UscitaQuenzar {
   std::string err;
 };
 
-inline std::string leggiFile(const std::filesystem::path& percorso) {
-  std::ifstream in(percorso, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::leggiFile;
 
 inline std::vector<std::string> righeTesto(const std::string& testo) {
   std::vector<std::string> r;

@@ -35,10 +35,7 @@ namespace quenzartest {
 
 namespace fs = std::filesystem;
 
-inline std::string leggi(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::leggiFile;
 
 // The user's answers to the program choice: each opening of
 // FormSceltaProgramma takes the next scripted button ("CmbOK" or

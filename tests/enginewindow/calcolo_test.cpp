@@ -113,7 +113,7 @@ TEST_F(Calcolo, TechnicalUnitsOnTheFramesWindowsFileAreQuestioned) {
 TEST_F(Calcolo, RefusedWriteDisablesTheRunUntilTheNextGoodOne) {
   const std::int64_t job = lavoroCompleto();
   consegna();
-  const std::string scritto = leggi(tdb.paths().engineInput());
+  const std::string scritto = leggiFile(tdb.paths().engineInput());
   db().exec("DELETE FROM Campata_Telaio WHERE NumCantiere = ?1 AND Direzione = 'X' AND NumTelaio = 1 AND NumPiano = 1",
             {job});
   dialogs.expectInfo(
@@ -123,7 +123,7 @@ TEST_F(Calcolo, RefusedWriteDisablesTheRunUntilTheNextGoodOne) {
   dialogs.verifyAllUsed();
   EXPECT_FALSE(pulsante("CmbEseguiCalcolo")->isEnabled());
   EXPECT_TRUE(pulsante("CmbMostraInput")->isEnabled());
-  EXPECT_EQ(scritto, leggi(tdb.paths().engineInput()));
+  EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
 
   db().exec(
       "INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "

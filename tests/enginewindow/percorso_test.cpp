@@ -88,7 +88,7 @@ TEST_F(Percorso, FromTheJobListToTheReport) {
   pulsante("CmbEseguiCalcolo")->click();
   EXPECT_EQ(1, scelta.aperture);
   const auto reportCompleto = [this] {
-    const std::vector<std::string> r = righeDi(leggi(tdb.paths().engineReport()));
+    const std::vector<std::string> r = righeDi(leggiFile(tdb.paths().engineReport()));
     ASSERT_GT(r.size(), 5u);
     EXPECT_TRUE(r[0].starts_with("Programma: ZOLMIR")) << r[0];
     EXPECT_EQ("Scuola", r[4]);
@@ -119,7 +119,7 @@ TEST_F(Percorso, FromTheJobListToTheReport) {
   EXPECT_EQ(2, scelta.aperture);
   dialogs.verifyAllUsed();
   EXPECT_EQ(ui::Icon::None, dialogs.prompts().back().icon);
-  const std::vector<std::string> r = righeDi(leggi(tdb.paths().engineReport()));
+  const std::vector<std::string> r = righeDi(leggiFile(tdb.paths().engineReport()));
   ASSERT_FALSE(r.empty());
   EXPECT_EQ(messaggio, r.back());
   ASSERT_GT(r.size(), 2u);

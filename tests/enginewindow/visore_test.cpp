@@ -65,11 +65,11 @@ TEST_F(Visore, ThreeCommandsInEverySituation) {
         EXPECT_EQ(ui::Icon::Warning, dialogs.prompts()[k].icon);
       }
       if (s == MancaOK) {
-        EXPECT_EQ("", leggi(file));
+        EXPECT_EQ("", leggiFile(file));
       } else if (s == MancaAnnulla) {
         EXPECT_FALSE(fs::exists(file));
       } else if (s == Esiste) {
-        EXPECT_EQ("dati\n", leggi(file));
+        EXPECT_EQ("dati\n", leggiFile(file));
       }
     }
   }
@@ -109,8 +109,8 @@ TEST(ProgramViewer, ProgramAndAvailability) {
   ASSERT_TRUE(visore.start({"a b \"c\"; $(x)", "d"}));
   // Not awaited: the arguments show up when the program has run.
   const std::string atteso = "a b \"c\"; $(x)\nd\n";
-  for (int i = 0; i < 1000 && leggi(uscita) != atteso; ++i) QThread::msleep(10);
-  EXPECT_EQ(atteso, leggi(uscita));
+  for (int i = 0; i < 1000 && leggiFile(uscita) != atteso; ++i) QThread::msleep(10);
+  EXPECT_EQ(atteso, leggiFile(uscita));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -19,6 +21,11 @@ CartellaProva::CartellaProva() {
 CartellaProva::~CartellaProva() {
   std::error_code ec;
   std::filesystem::remove_all(percorso_, ec);
+}
+
+std::string leggiFile(const std::filesystem::path& percorso) {
+  std::ifstream in(percorso, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace testsupport {
 
@@ -19,5 +20,8 @@ class CartellaProva {
  private:
   std::filesystem::path percorso_;
 };
+
+// The whole content of a file, byte for byte ("" when it cannot be read).
+std::string leggiFile(const std::filesystem::path& percorso);
 
 }  // namespace testsupport
