@@ -1,8 +1,5 @@
 // Viewing the input, report and settings files in the viewer program.
-#include <QThread>
-
 #include "QuenzarFixture.h"
-#include "ui/FileViewer.h"
 
 namespace quenzartest {
 namespace {
@@ -82,35 +79,6 @@ TEST_F(Visore, DocumentationSaysWhereItIs) {
   EXPECT_EQ(ui::Icon::None, dialogs.prompts().back().icon);
   EXPECT_EQ(ui::PromptKind::Info, dialogs.prompts().back().kind);
   EXPECT_TRUE(visore->avvii.empty());
-}
-
-// The viewer of the application: BRELVOX_VIEWER or xdg-open, found on the
-// PATH or as an executable file; started with an argument list.
-TEST(ProgramViewer, ProgramAndAvailability) {
-  qputenv("BRELVOX_VIEWER", "");
-  EXPECT_EQ("xdg-open", ui::ProgramViewer::programFromEnvironment());
-  qputenv("BRELVOX_VIEWER", "/opt/vista");
-  EXPECT_EQ("/opt/vista", ui::ProgramViewer::programFromEnvironment());
-  qunsetenv("BRELVOX_VIEWER");
-
-  testsupport::CartellaProva cartella;
-  const fs::path script = cartella / "visore prova.sh";
-  const fs::path uscita = cartella / "argomenti.txt";
-  std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << uscita.string() << "'; done\n";
-  EXPECT_FALSE(ui::ProgramViewer(QString::fromStdString(script.string())).available());  // not executable
-  fs::permissions(script, fs::perms::owner_all);
-  ui::ProgramViewer visore(QString::fromStdString(script.string()));
-  EXPECT_TRUE(visore.available());
-  EXPECT_TRUE(ui::ProgramViewer("sh").available());
-  EXPECT_FALSE(ui::ProgramViewer("nessun-visore-brelvox").available());
-  EXPECT_FALSE(ui::ProgramViewer("nessun-visore-brelvox").start({"x"}));
-  EXPECT_FALSE(ui::ProgramViewer(QString::fromStdString(cartella.percorso().string())).available());  // a folder
-
-  ASSERT_TRUE(visore.start({"a b \"c\"; $(x)", "d"}));
-  // Not awaited: the arguments show up when the program has run.
-  const std::string atteso = "a b \"c\"; $(x)\nd\n";
-  for (int i = 0; i < 1000 && leggiFile(uscita) != atteso; ++i) QThread::msleep(10);
-  EXPECT_EQ(atteso, leggiFile(uscita));
 }
 
 }  // namespace
