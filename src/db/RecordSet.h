@@ -113,6 +113,7 @@ class RecordSet {
 
   void edit();    // change the current row (nothing happens without one)
   void addNew();  // start a new row; pending edits of the current row are committed first
+  bool adding() const { return mode_ == Mode::AddNew; }  // a new row started and not yet written
   // Value converted to the field's type: numbers for number fields (a text is
   // read as box text), text within the field's length. Refused: not set.
   Status setValue(FieldRef field, Value v);

@@ -10,6 +10,7 @@ namespace db {
 
 Status statusFromSqlite(sqlite3* connection, int resultCode) {
   std::string message = sqlite3_errmsg(connection);
+  Status status;
   switch (resultCode) {
     case SQLITE_CONSTRAINT_CHECK:
     case SQLITE_CONSTRAINT_UNIQUE:
@@ -17,10 +18,13 @@ Status statusFromSqlite(sqlite3* connection, int resultCode) {
     case SQLITE_CONSTRAINT_NOTNULL:
     case SQLITE_CONSTRAINT_DATATYPE:
     case SQLITE_MISMATCH:
-      return Status::refused({}, std::move(message));
+      status = Status::refused({}, std::move(message));
+      break;
     default:
-      return Status::failure(std::move(message));
+      status = Status::failure(std::move(message));
   }
+  status.code = resultCode;
+  return status;
 }
 
 Statement::Statement(Database& db, std::string sql)

@@ -38,7 +38,7 @@ class Statement {
 };
 
 // Refused value (conversion, CHECK, UNIQUE, NOT NULL, STRICT type) or write
-// failure (anything else) for an SQLite result code, with SQLite's text.
+// failure (anything else) for an SQLite result code, with SQLite's text and the code.
 Status statusFromSqlite(sqlite3* connection, int resultCode);
 
 }  // namespace db

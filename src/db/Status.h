@@ -18,6 +18,7 @@ struct Status {
   Kind kind = Kind::Ok;
   std::string field;    // refused value: the field it was meant for ("" when unknown)
   std::string message;  // SQLite's text, or why the value was refused
+  int code = 0;         // SQLite's (extended) result code; 0 when SQLite was not asked
 
   static Status ok() { return {}; }
   static Status refused(std::string field, std::string message) {
