@@ -1,8 +1,14 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+#include <utility>
+#include <vector>
 
+#include "db/RecordSet.h"
 #include "ui/Windows.h"
+
+class QLineEdit;
 
 namespace model {
 class AppContext;
@@ -11,9 +17,11 @@ class AppContext;
 namespace legacy {
 
 // The wizard's record window "Dati Strutturali" as its record procedures see
-// it: nothing shows it, and the record cursor they address does not exist, so
-// adding, deleting, refreshing and saving do nothing. The class name DatiStrutt
-// is the wizard's writer.
+// it: nothing shows it. They act on Data2, the cursor on the whole Piano table
+// where the first data of a job go, with its bound boxes txtFields(33) to
+// txtFields(35) (NumCantiere, NumPiano, Alt). A box shows its field of the
+// current record; what is set into it goes into the record only on a save.
+// The class name DatiStrutt is the wizard's writer.
 class FinestraDatiStrutt : public QWidget, public ui::RegisteredWindow {
   Q_OBJECT
 
@@ -21,10 +29,19 @@ class FinestraDatiStrutt : public QWidget, public ui::RegisteredWindow {
   explicit FinestraDatiStrutt(model::AppContext& context);
   ~FinestraDatiStrutt() override;
 
-  void datiStruttAggiungi() {}
-  void datiStruttElimina() {}
-  void datiStruttAggiorna() {}
-  void datiStruttSalva() {}
+  db::RecordSet& data2() { return data2_; }
+
+  // A new record, its boxes empty; nothing is written until the save.
+  void datiStruttAggiungi();
+  // Deletes the current record and moves to the next (to the end after the
+  // last); nothing without a current record or while a new one is started.
+  void datiStruttElimina();
+  // Reads the table again and stands on its first record; a new record not
+  // saved is dropped.
+  void datiStruttAggiorna();
+  // The boxes into the current or new record, which then is the current one.
+  // A refused record keeps the boxes as they were set and writes nothing.
+  void datiStruttSalva();
   // Unloads the window.
   void datiStruttChiudi();
   // "Errore di eventi dei dati:" and SQLite's text of `errore`; `risposta` := 0.
@@ -34,8 +51,19 @@ class FinestraDatiStrutt : public QWidget, public ui::RegisteredWindow {
   // The normal pointer again.
   void datiStruttPosizione();
 
+ protected:
+  void load() override;
+
  private:
+  void mostraRecord();
+  // One write in its own transaction; a failure is told by the data-error
+  // message and leaves the table as it was.
+  bool scrivi(const std::function<db::Status()>& scrittura);
+  void segnala(const db::Status& status);
+
   model::AppContext& context_;
+  db::RecordSet data2_;
+  std::vector<std::pair<QLineEdit*, const char*>> campi_;  // bound box, field
   bool occupato_ = false;  // the busy pointer is ours
 };
 
