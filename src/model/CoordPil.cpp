@@ -23,6 +23,12 @@ constexpr double kDefaultStep = 0.01;
 
 QString twoDecimals(double x) { return QString::fromStdString(db::formatMask(x, "0.00")); }
 
+// The arrows and Enter, which the coordinate boxes do not take themselves.
+bool spostaOSalva(int key) {
+  return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right ||
+         key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 void frame(QWidget* parent, int left, int top, int width, int height) {
   auto* f = new QFrame(parent);
   f->setFrameShape(QFrame::Box);
@@ -95,20 +101,20 @@ void CoordPil::pickColumn(int labelIndex, std::int64_t id, std::int64_t numPilas
 
 bool CoordPil::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == text1_ || watched == text2_) && event->type() == QEvent::KeyPress) {
-    if (spostaPilastro(static_cast<QKeyEvent*>(event)->key())) return true;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // Any other key goes into the box first, so that the label follows what the box then holds.
+    if (!spostaOSalva(key)) watched->event(event);
+    spostaPilastro(key);
+    return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
-bool CoordPil::spostaPilastro(int key) {
+void CoordPil::spostaPilastro(int key) {
   StructureView& view = context_.structureView();
   view.setMarkerVisible(false);
   view.hidePointerLabel();
 
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    salvaCoordinatePilastro();
-    return true;
-  }
   QLineEdit* changed = nullptr;
   double sign = 1;
   switch (key) {
@@ -127,20 +133,25 @@ bool CoordPil::spostaPilastro(int key) {
       changed = text1_;
       break;
     default:
-      return false;
+      break;
   }
-  const std::optional<double> value = db::parseLocale(changed->text().toStdString());
-  if (!value) return true;  // not a number: the arrow changes nothing
-  const double step = db::parseLocale(combo1_->currentText().toStdString()).value_or(kDefaultStep);
-  changed->setText(twoDecimals(*value + sign * step));
+  if (changed) {
+    // A box that is no number is left as it is.
+    if (const std::optional<double> value = db::parseLocale(changed->text().toStdString())) {
+      const double step = db::parseLocale(combo1_->currentText().toStdString()).value_or(kDefaultStep);
+      changed->setText(twoDecimals(*value + sign * step));
+    }
+  }
 
+  // The label stays where it is until both boxes hold a number.
   const std::optional<double> x = db::parseLocale(text1_->text().toStdString());
   const std::optional<double> y = db::parseLocale(text2_->text().toStdString());
   if (pick_ && x && y) {
     const QSizeF label = view.columnLabelSize(pick_->labelIndex);
     view.moveColumnLabel(pick_->labelIndex, *x - label.width() / 2, *y + label.height() / 2);
   }
-  return true;
+
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) salvaCoordinatePilastro();
 }
 
 void CoordPil::salvaCoordinatePilastro() {

@@ -39,9 +39,10 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
   const std::optional<Pick>& pick() const { return pick_; }
 
   // SpostaPilastro: a key pressed in the BarX or BarY box (both behave
-  // alike). Arrows move the column by the step, Enter saves; true when the key
-  // is taken here (arrows and Enter).
-  bool spostaPilastro(int key);
+  // alike), after the box has taken any other key than the arrows and Enter.
+  // Arrows change a box by the step; for every key the label of the picked
+  // column moves to the point of the two boxes; Enter then saves.
+  void spostaPilastro(int key);
   // SalvaCoordinatePilastro: the boxes' coordinates into every row of the
   // picked column number; the window stays open.
   void salvaCoordinatePilastro();

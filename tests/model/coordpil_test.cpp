@@ -92,21 +92,32 @@ TEST_F(CoordPilTest, ArrowsMoveTheBoxAndTheLabelByTheStepAndOnlyEnterSaves) {
   EXPECT_EQ("1,00", box("Text2")->text());
   EXPECT_EQ("4,75", box("Text1")->text());
 
-  // A step that is no number moves by 0,01; a box that is no number does not move.
+  // A step that is no number moves by 0,01.
   step()->setEditText("xx");
   QTest::keyClick(box("Text1"), Qt::Key_Right);
   EXPECT_EQ("4,76", box("Text1")->text());
-  box("Text2")->setText("abc");
-  QTest::keyClick(box("Text2"), Qt::Key_Up);
-  EXPECT_EQ("abc", box("Text2")->text());
-  box("Text2")->setText("1,00");
 
-  // Every key hides the frame and the hover label; a typed key still types.
+  // Every key hides the frame and the hover label, and the label follows what a typed key leaves in the box.
   view.markerShown = true;
-  QTest::keyClick(box("Text2"), Qt::Key_0);
+  box("Text1")->setText("4,7");
+  QTest::keyClick(box("Text1"), Qt::Key_5);
   EXPECT_FALSE(view.markerShown);
+  EXPECT_EQ("4,75", box("Text1")->text());
+  EXPECT_EQ(QPointF(4.6, 1.25), view.labelPlaces.value(5));
+  QTest::keyClick(box("Text2"), Qt::Key_0);
   EXPECT_EQ("1,000", box("Text2")->text());
+  EXPECT_EQ(QPointF(4.6, 1.25), view.labelPlaces.value(5));
+
+  // With a box that is no number the label stays where it is, and nothing is said or written.
+  box("Text2")->setText("abc");
+  QTest::keyClick(box("Text1"), Qt::Key_1);
+  QTest::keyClick(box("Text2"), Qt::Key_Up);
+  QTest::keyClick(box("Text1"), Qt::Key_Right);
+  EXPECT_EQ("4,76", box("Text1")->text());
+  EXPECT_EQ("abc", box("Text2")->text());
+  EXPECT_EQ(QPointF(4.6, 1.25), view.labelPlaces.value(5));
   EXPECT_EQ(before, snapshot());
+  box("Text2")->setText("1,00");
 
   QTest::keyClick(box("Text2"), Qt::Key_Return);
   EXPECT_EQ(std::vector<db::Value>(3, db::Value(4.76)), line("BarX", 2));
