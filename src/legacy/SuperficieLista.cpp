@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <utility>
 
 #include "ui/WindowUtils.h"
 
@@ -21,7 +22,7 @@ void SuperficieLista::pulisci() {
   rigaAperta_ = false;
   segmenti_.clear();
   scritte_.clear();
-  registro_.push_back({Operazione::Tipo::Pulisci, {}, false, {}, {}});
+  registra({Operazione::Tipo::Pulisci, {}, false, {}, {}});
   update();
 }
 
@@ -29,20 +30,24 @@ void SuperficieLista::stampa(const QString& testo, bool aCapo) {
   if (rigaAperta_) righe_.last() += testo;
   else righe_.append(testo);
   rigaAperta_ = !aCapo;
-  registro_.push_back({Operazione::Tipo::Stampa, testo, aCapo, {}, {}});
+  registra({Operazione::Tipo::Stampa, testo, aCapo, {}, {}});
   update();
 }
 
 void SuperficieLista::linea(QPointF da, QPointF a) {
   segmenti_.push_back({da, a});
-  registro_.push_back({Operazione::Tipo::Segmento, {}, false, da, a});
+  registra({Operazione::Tipo::Segmento, {}, false, da, a});
   update();
 }
 
 void SuperficieLista::scritta(QPointF punto, const QString& testo) {
   scritte_.push_back({punto, testo});
-  registro_.push_back({Operazione::Tipo::Scritta, testo, false, punto, {}});
+  registra({Operazione::Tipo::Scritta, testo, false, punto, {}});
   update();
+}
+
+void SuperficieLista::registra(Operazione operazione) {
+  if (registrando_) registro_.push_back(std::move(operazione));
 }
 
 void SuperficieLista::paintEvent(QPaintEvent*) {

@@ -11,7 +11,7 @@ namespace legacy {
 // The listing window's own surface, on which the interactive frame input
 // prints its lines and draws its sketch: lines of fixed-pitch text from the
 // print position, straight lines and texts at points in pixels. It keeps what
-// it shows since it was last cleared, and records every operation.
+// it shows since it was last cleared; a test can have it record every operation.
 class SuperficieLista : public QWidget {
   Q_OBJECT
 
@@ -46,7 +46,9 @@ class SuperficieLista : public QWidget {
   const QStringList& righe() const { return righe_; }
   const std::vector<Segmento>& segmenti() const { return segmenti_; }
   const std::vector<Scritta>& scritte() const { return scritte_; }
-  // Every operation since the surface was built.
+  // From now on every operation is kept in registro(). Off unless asked for,
+  // so that a long session does not pile up what it once drew.
+  void avviaRegistro() { registrando_ = true; }
   const std::vector<Operazione>& registro() const { return registro_; }
 
  protected:
@@ -57,7 +59,10 @@ class SuperficieLista : public QWidget {
   bool rigaAperta_ = false;
   std::vector<Segmento> segmenti_;
   std::vector<Scritta> scritte_;
+  void registra(Operazione operazione);
+
   std::vector<Operazione> registro_;
+  bool registrando_ = false;
 };
 
 }  // namespace legacy

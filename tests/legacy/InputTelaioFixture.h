@@ -58,6 +58,9 @@ class InputTelaioTest : public testing::Test {
   InputTelaioTest() {
     dialogs.strict();
     legacy::installa(context);
+    // The surface keeps every operation, for the tests that read the run back.
+    context.windows().onLoad<workbench::FrmLista>(
+        [](workbench::FrmLista& lista) { legacy::InputTelaioInterattivo::of(lista).superficie().avviaRegistro(); });
     auto registrata = std::make_unique<testsupport::StampaRegistrata>();
     stampante = registrata.get();
     context.setPrintService(std::move(registrata));
