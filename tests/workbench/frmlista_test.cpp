@@ -39,10 +39,13 @@ TEST_F(FrmListaTest, NothingAtLoadAndAFixedPitchListInOrder) {
   l.listaRisultati().aggiungi(std::string("alfa"));
   EXPECT_EQ((QStringList{"zeta", "alfa"}), l.listaRisultati().righe());
   for (const char* nascosto : {"Command1", "Command2", "List1", "List2"}) {
-    if (QWidget* w = control<QWidget>(l, nascosto)) {
-      EXPECT_TRUE(w->isHidden()) << nascosto;
-    }
+    QWidget* w = control<QWidget>(l, nascosto);
+    ASSERT_NE(nullptr, w) << nascosto;
+    EXPECT_TRUE(w->isHidden()) << nascosto;
   }
+  EXPECT_EQ(&l.list1(), control<QListWidget>(l, "List1"));
+  EXPECT_EQ(&l.list2(), control<QListWidget>(l, "List2"));
+  EXPECT_EQ(&l.command1(), control<QPushButton>(l, "Command1"));
   EXPECT_EQ("Input", control<QPushButton>(l, "Command1")->text());
   EXPECT_TRUE(control<QPushButton>(l, "SSCommand1")->text().isEmpty());
 }
