@@ -18,20 +18,20 @@ using structure::kEtichetteTravi;
 
 class TraviTest : public DisegnoTest {
  protected:
-  // The floor's beams replaced by these: BarX1, BarY1, BarX2, BarY2, Base, Alt, Dir, NumPil1, NumPil2.
+  // The job's beams replaced by these, on storey `piano`: BarX1, BarY1, BarX2, BarY2, Base, Alt, Dir, NumPil1, NumPil2.
   struct T {
     double x1, y1, x2, y2, b, h;
     const char* dir;
     int p1, p2;
   };
-  void travi(std::int64_t j, std::initializer_list<T> rows) {
+  void travi(std::int64_t j, std::initializer_list<T> rows, int piano = 1) {
     db().exec("DELETE FROM Trave WHERE NumCantiere = ?", {j});
     for (const T& t : rows) {
       db().exec(
           "INSERT INTO Trave (NumCantiere, Piano, Trave, BarX1, BarY1, BarX2, BarY2, Base, Alt, Dir, NumPil1, NumPil2, "
-          "AltPil1, AltPil2, Presente) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 3, 3, 'SI')",
-          {j, std::to_string(t.p1) + "-" + std::to_string(t.p2), t.x1, t.y1, t.x2, t.y2, t.b, t.h,
-           std::string(t.dir), std::int64_t(t.p1), std::int64_t(t.p2)});
+          "AltPil1, AltPil2, Presente) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 3, 3, 'SI')",
+          {j, std::int64_t(piano), std::to_string(t.p1) + "-" + std::to_string(t.p2), t.x1, t.y1, t.x2, t.y2, t.b,
+           t.h, std::string(t.dir), std::int64_t(t.p1), std::int64_t(t.p2)});
     }
   }
   std::vector<db::Value> ids() {
@@ -162,19 +162,21 @@ TEST_F(TraviTest, LayoutOneLabelsTheBeamsWithTheirIdsAndRemovesEveryOldLabel) {
 }
 
 TEST_F(TraviTest, LayoutTwoDrawsTheObliqueBoxOnTheSelectedFloorsHeight) {
-  const std::int64_t j = apriPiano(2, 2, 2);
-  db().exec("UPDATE Piano SET Alt = 9 WHERE NumPiano = 2");
-  travi(j, {{1, 1, 5, 1, 0.3, 0.5, "X-X", 1, 2}});
+  // Storey 2 of three, each of its own height: neither the first nor the last storey's height will do.
+  const std::int64_t j = apriPiano(3, 2, 2, 2);
+  db().exec("UPDATE Piano SET Alt = 4.5 WHERE NumPiano = 2");
+  db().exec("UPDATE Piano SET Alt = 9 WHERE NumPiano = 3");
+  travi(j, {{1, 1, 5, 1, 0.3, 0.5, "X-X", 1, 2}}, 2);
   legacy().disegnaTrave(2);
   const auto l = linee();
   ASSERT_EQ(12u, l.size());
-  expectLine(l[0], 2.3, 3.65, 6.3, 3.65);
-  expectLine(l[1], 6.3, 3.65, 6.0, 3.35);
-  expectLine(l[2], 6.0, 3.35, 2.0, 3.35);
-  expectLine(l[3], 2.0, 3.35, 2.3, 3.65);
-  expectLine(l[4], 2.3, 4.15, 6.3, 4.15);
-  expectLine(l[8], 2.3, 3.65, 2.3, 4.15);
-  expectLine(l[11], 2.0, 3.35, 2.0, 3.85);
+  expectLine(l[0], 2.3, 5.15, 6.3, 5.15);
+  expectLine(l[1], 6.3, 5.15, 6.0, 4.85);
+  expectLine(l[2], 6.0, 4.85, 2.0, 4.85);
+  expectLine(l[3], 2.0, 4.85, 2.3, 5.15);
+  expectLine(l[4], 2.3, 5.65, 6.3, 5.65);
+  expectLine(l[8], 2.3, 5.15, 2.3, 5.65);
+  expectLine(l[11], 2.0, 4.85, 2.0, 5.35);
 
   // Any other layout only clears.
   legacy().disegnaTrave(3);
