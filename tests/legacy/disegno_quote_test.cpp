@@ -1,3 +1,4 @@
+#include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
 
@@ -5,6 +6,7 @@
 #include "model/FrmPiano.h"
 #include "model/FrmPil.h"
 #include "model/frmTrave.h"
+#include "structure/Obliqua.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace legacytest {
@@ -131,11 +133,40 @@ TEST_F(QuoteTest, ThePrismsOfABuildingArePainted) {
   centro().setScaleText("200");
   centro().subScala();
   legacy().disegna3DEdificioAggiornaQuote();
-  EXPECT_EQ(3u * 16 * 12, linee().size());
+  const auto l = linee();
+  ASSERT_EQ(3u * 16 * 12, l.size());
+  // Storey by storey from the ground, each storey's columns by number.
+  const struct {
+    std::size_t primo;
+    structure::Linee12 prisma;
+  } attesi[] = {{0, structure::prismaPilastro(1, 1, 0.3, 0.3, 3, 0)},
+                {3 * 12, structure::prismaPilastro(13, 1, 0.3, 0.3, 3, 0)},
+                {(16 + 5) * 12, structure::prismaPilastro(5, 5, 0.3, 0.3, 3, 3)},
+                {(2 * 16 + 15) * 12, structure::prismaPilastro(13, 13, 0.3, 0.3, 3, 6)}};
+  for (const auto& a : attesi) {
+    for (std::size_t i = 0; i < 12; ++i) {
+      SCOPED_TRACE(testing::Message() << a.primo + i);
+      const structure::Segmento& s = a.prisma[i];
+      expectLine(l[a.primo + i], s.p1.x(), s.p1.y(), s.p2.x(), s.p2.y());
+    }
+  }
+
   const QString path = testsupport::testArtifactPath("legacy_prismi.png");
   ASSERT_TRUE(drawing().exportPng(path, QSize(785, 475)));
   const QImage image(path);
-  EXPECT_EQ(QSize(785, 475), image.size());
+  ASSERT_EQ(QSize(785, 475), image.size());
+  auto colore = [&](QPointF p) { return image.pixelColor(drawing().pixel(p, image.rect())).rgb(); };
+  const QRgb penna = centro().penna().colour.resolve(QGuiApplication::palette()).rgb();
+  const QRgb bianco = QColor(Qt::white).rgb();
+  ASSERT_NE(bianco, penna);
+  // Halfway up the front left edges of columns 1 and 4 on the ground and of column 6 on storey 2.
+  EXPECT_EQ(penna, colore({1.85, 2.35}));
+  EXPECT_EQ(penna, colore({13.85, 2.35}));
+  EXPECT_EQ(penna, colore({9.85, 9.35}));
+  // Left of every column, between two column lines, and above the top of column line 1.
+  EXPECT_EQ(bianco, colore({0.5, 10}));
+  EXPECT_EQ(bianco, colore({4, 2}));
+  EXPECT_EQ(bianco, colore({2.2, 12}));
 }
 
 }  // namespace
