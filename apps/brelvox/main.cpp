@@ -1,5 +1,7 @@
 // brelvox: the application. Opens (or creates) the database in the data folder
 // and shows the job list.
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QLocale>
 #include <algorithm>
@@ -24,11 +26,20 @@ bool isSet(const char* variable) {
   return value != nullptr && *value != '\0';
 }
 
-// Whether Qt will find a screen: a display named in the environment, or a
-// platform chosen (-platform or QT_QPA_PLATFORM) that needs none, such as
-// offscreen. Without one Qt would abort the process.
+// A DISPLAY naming an X server that does not answer would make Qt abort too:
+// the connection is tried here first.
+bool xServerAnswers() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool answers = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return answers;
+}
+
+// Whether Qt will find a screen: a display named in the environment (an X
+// display that answers), or a platform chosen (-platform or QT_QPA_PLATFORM)
+// that needs none, such as offscreen. Without one Qt would abort the process.
 bool displayAvailable(int argc, char** argv) {
-  if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) return true;
+  if (isSet("WAYLAND_DISPLAY") || (isSet("DISPLAY") && xServerAnswers())) return true;
   std::string_view platforms = isSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string_view(argv[i]) == "-platform") platforms = argv[i + 1];

@@ -13,12 +13,24 @@ namespace {
 using testsupport::eseguiProcesso;
 using testsupport::OpzioniProcesso;
 
+// An X display number with no server behind it (no socket of that number).
+std::string displaySenzaServer() {
+  const std::string socketAttivi = testsupport::leggiFile("/proc/net/unix");
+  for (int n = 99;; ++n) {
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    if (!std::filesystem::exists(socket) && socketAttivi.find(socket + "\n") == std::string::npos) {
+      return ":" + std::to_string(n);
+    }
+  }
+}
+
 TEST(Brelvox, WithoutADisplayEndsWithOneLineInsteadOfAborting) {
   testsupport::CartellaProva dati;
   const std::string home = "BRELVOX_HOME=" + (dati / "home").string();
   const std::vector<std::string> environments[] = {
       {home},
       {home, "DISPLAY="},
+      {home, "DISPLAY=" + displaySenzaServer()},  // set, but nothing answers there
       {home, "QT_QPA_PLATFORM=xcb"},
       {home, "QT_QPA_PLATFORM=wayland;xcb"},
   };
