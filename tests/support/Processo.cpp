@@ -1,29 +1,17 @@
 #include "support/Processo.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <thread>
-
-#include "support/CartellaProva.h"
 
 extern char** environ;
 
 namespace testsupport {
 
 namespace {
-
-std::string leggi(const std::filesystem::path& percorso) {
-  std::ifstream in(percorso, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string nome(const std::string& variabile) { return variabile.substr(0, variabile.find('=')); }
 
@@ -50,9 +38,12 @@ std::vector<char*> puntatori(std::vector<std::string>& testi) {
 }  // namespace
 
 EsitoProcesso eseguiProcesso(const std::vector<std::string>& argomenti, const OpzioniProcesso& opzioni) {
-  CartellaProva cartella;
-  const std::string out = (cartella / "stdout.txt").string();
-  const std::string err = (cartella / "stderr.txt").string();
+  return ProcessoInCorso(argomenti, opzioni).attendi(opzioni.limite);
+}
+
+ProcessoInCorso::ProcessoInCorso(const std::vector<std::string>& argomenti, const OpzioniProcesso& opzioni) {
+  const std::string out = (cartella_ / "stdout.txt").string();
+  const std::string err = (cartella_ / "stderr.txt").string();
   std::vector<std::string> args = argomenti;
   std::vector<std::string> env = ambiente(opzioni);
   std::vector<char*> argv = puntatori(args);
@@ -63,26 +54,50 @@ EsitoProcesso eseguiProcesso(const std::vector<std::string>& argomenti, const Op
   posix_spawn_file_actions_addopen(&azioni, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&azioni, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&azioni, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  EsitoProcesso esito;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), envp.data()) == 0) {
-    const auto fine = std::chrono::steady_clock::now() + opzioni.limite;
-    int stato = 0;
-    while (waitpid(pid, &stato, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() >= fine) {
-        esito.scaduto = true;
-        kill(pid, SIGKILL);
-        waitpid(pid, &stato, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (!esito.scaduto && WIFEXITED(stato)) esito.codice = WEXITSTATUS(stato);
-  }
+  if (posix_spawn(&pid_, argv[0], &azioni, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&azioni);
-  esito.out = leggi(out);
-  esito.err = leggi(err);
-  return esito;
+}
+
+ProcessoInCorso::~ProcessoInCorso() { termina(); }
+
+bool ProcessoInCorso::raccogli(int opzioniAttesa) {
+  int stato = 0;
+  if (waitpid(pid_, &stato, opzioniAttesa) != pid_) return false;
+  stato_ = stato;
+  return true;
+}
+
+bool ProcessoInCorso::inCorso() { return pid_ > 0 && !stato_ && !raccogli(WNOHANG); }
+
+std::string ProcessoInCorso::err() const { return leggiFile(cartella_ / "stderr.txt"); }
+
+EsitoProcesso ProcessoInCorso::attendi(std::chrono::milliseconds limite) {
+  const auto fine = std::chrono::steady_clock::now() + limite;
+  while (inCorso()) {
+    if (std::chrono::steady_clock::now() >= fine) {
+      termina();
+      return esito(true);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return esito(false);
+}
+
+EsitoProcesso ProcessoInCorso::termina(int segnale) {
+  if (inCorso()) {
+    kill(pid_, segnale);
+    raccogli(0);
+  }
+  return esito(false);
+}
+
+EsitoProcesso ProcessoInCorso::esito(bool scaduto) const {
+  EsitoProcesso e;
+  e.scaduto = scaduto;
+  if (!scaduto && stato_ && WIFEXITED(*stato_)) e.codice = WEXITSTATUS(*stato_);
+  e.out = leggiFile(cartella_ / "stdout.txt");
+  e.err = err();
+  return e;
 }
 
 }  // namespace testsupport

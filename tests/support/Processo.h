@@ -1,8 +1,14 @@
 #pragma once
 
+#include <signal.h>
+#include <sys/types.h>
+
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "support/CartellaProva.h"
 
 namespace testsupport {
 
@@ -21,7 +27,35 @@ struct OpzioniProcesso {
   std::chrono::milliseconds limite{std::chrono::seconds(120)};
 };
 
-// Runs argomenti[0] with the other arguments.
+// Runs argomenti[0] with the other arguments and waits for its end (up to opzioni.limite).
 EsitoProcesso eseguiProcesso(const std::vector<std::string>& argomenti, const OpzioniProcesso& opzioni = {});
+
+// A program left running while the test goes on; killed (SIGKILL) at the end
+// when still running. opzioni.limite is not used: attendi() takes its own.
+class ProcessoInCorso {
+ public:
+  explicit ProcessoInCorso(const std::vector<std::string>& argomenti, const OpzioniProcesso& opzioni = {});
+  ~ProcessoInCorso();
+  ProcessoInCorso(const ProcessoInCorso&) = delete;
+  ProcessoInCorso& operator=(const ProcessoInCorso&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // False once it has ended (or when it could not be started).
+  bool inCorso();
+  // Its standard error so far.
+  std::string err() const;
+  // Waits for its end; still running after `limite`, it is killed (scaduto).
+  EsitoProcesso attendi(std::chrono::milliseconds limite);
+  // Sends `segnale`, then waits for its end.
+  EsitoProcesso termina(int segnale = SIGKILL);
+
+ private:
+  bool raccogli(int opzioniAttesa);
+  EsitoProcesso esito(bool scaduto) const;
+
+  CartellaProva cartella_;
+  pid_t pid_ = -1;
+  std::optional<int> stato_;  // set once the child has been reaped
+};
 
 }  // namespace testsupport
