@@ -1,5 +1,5 @@
-// brelvox: the application. Opens (or creates) the database in the data folder
-// and shows the job list.
+// brelvox: the application. Holds the data folder, opens (or creates) the
+// database in it and shows the job list.
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "db/AppPaths.h"
@@ -15,6 +16,7 @@
 #include "legacy/Installa.h"
 #include "model/AperturaDatabase.h"
 #include "model/AppContext.h"
+#include "model/BloccoCartella.h"
 #include "model/GestCantiere.h"
 #include "structure/Centro.h"
 #include "ui/QtDialogs.h"
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
   ui::QtDialogs dialogs;
 
   const db::AppPaths paths = db::AppPaths::fromEnvironment();
+  const std::optional<db::FolderLock> lock = model::bloccaCartellaDati(paths, dialogs, std::cerr);
+  if (!lock) return 1;
   const std::unique_ptr<db::Database> database = model::apriDatabase(paths, dialogs, std::cerr);
   if (!database) return 1;
 

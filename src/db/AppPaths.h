@@ -18,6 +18,7 @@ class AppPaths {
   std::filesystem::path engineInput() const;   // edif.inp
   std::filesystem::path engineReport() const;  // edif.out
   std::filesystem::path telaio() const;        // telaio/
+  std::filesystem::path lockFile() const;      // brelvox.lock, held by the program using the folder
 
  private:
   std::filesystem::path folder_;

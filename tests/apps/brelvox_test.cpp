@@ -1,8 +1,13 @@
 // The application started as a user starts it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/CartellaProva.h"
@@ -12,6 +17,52 @@ namespace {
 
 using testsupport::eseguiProcesso;
 using testsupport::OpzioniProcesso;
+using testsupport::ProcessoInCorso;
+
+const std::string kGiaInUso = "brelvox: cartella dei dati già in uso da un altro Brelvox: ";
+
+// The application on the data folder `home`, offscreen.
+OpzioniProcesso suCartella(const std::filesystem::path& home) {
+  return {{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {"BRELVOX_HOME=" + home.string()}};
+}
+const std::vector<std::string> kOffscreen = {BRELVOX_BIN, "-platform", "offscreen"};
+
+// Whether `condizione` comes true within a generous time (start-up on a busy machine).
+bool entroBreve(const std::function<bool()>& condizione) {
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!condizione()) {
+    if (std::chrono::steady_clock::now() >= fine) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// Whether process `pid` holds the flock on `file`, as the system's lock table
+// shows it (asking by taking the lock would race the program for it).
+bool tieneIlBlocco(pid_t pid, const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return false;
+  std::istringstream tabella(testsupport::leggiFile("/proc/locks"));
+  for (std::string riga; std::getline(tabella, riga);) {
+    std::istringstream campi(riga);
+    std::string numero, tipo, modo, accesso, processo, inode;
+    campi >> numero >> tipo >> modo >> accesso >> processo >> inode;
+    if (tipo == "FLOCK" && processo == std::to_string(pid) && inode.ends_with(":" + std::to_string(info.st_ino))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Every entry of `cartella` with its size and time of last change.
+std::map<std::filesystem::path, std::pair<std::uintmax_t, std::filesystem::file_time_type>> statoCartella(
+    const std::filesystem::path& cartella) {
+  std::map<std::filesystem::path, std::pair<std::uintmax_t, std::filesystem::file_time_type>> stato;
+  for (const auto& voce : std::filesystem::recursive_directory_iterator(cartella)) {
+    stato[voce.path()] = {voce.is_regular_file() ? voce.file_size() : 0, voce.last_write_time()};
+  }
+  return stato;
+}
 
 // An X display number with no server behind it (no socket of that number).
 std::string displaySenzaServer() {
@@ -52,6 +103,43 @@ TEST(Brelvox, APlatformWithoutDisplayStartsTheApplication) {
   const testsupport::EsitoProcesso esito = eseguiProcesso({BRELVOX_BIN, "-platform", "offscreen"}, opzioni);
   EXPECT_TRUE(esito.scaduto);  // still showing the job list when stopped
   EXPECT_EQ(std::string::npos, esito.err.find("nessun display"));
+}
+
+TEST(Brelvox, ASecondProgramOnTheSameDataFolderIsRefusedAndTheFirstGoesOn) {
+  testsupport::CartellaProva dati;
+  const std::filesystem::path home = dati / "home";
+  ProcessoInCorso primo(kOffscreen, suCartella(home));
+  ASSERT_TRUE(entroBreve([&] { return tieneIlBlocco(primo.pid(), home / "brelvox.lock"); })) << primo.err();
+  const auto cartellaPrima = statoCartella(home);
+
+  ProcessoInCorso secondo(kOffscreen, suCartella(home));
+  ASSERT_TRUE(entroBreve([&] { return secondo.err().find(kGiaInUso) != std::string::npos || !secondo.inCorso(); }));
+  // Its own line, whatever Qt says about the environment around it.
+  EXPECT_NE(std::string::npos, ("\n" + secondo.err()).find("\n" + kGiaInUso + home.string() + "\n"))
+      << secondo.err();
+  // Its box waits for an OK that nobody gives offscreen: the message box and
+  // the exit status behind it are checked where the start-up step is tested.
+  EXPECT_TRUE(secondo.inCorso());
+  secondo.termina();
+  EXPECT_EQ(cartellaPrima, statoCartella(home));  // nothing written in the folder
+
+  EXPECT_TRUE(primo.inCorso());
+  EXPECT_TRUE(tieneIlBlocco(primo.pid(), home / "brelvox.lock"));
+  EXPECT_EQ(std::string::npos, primo.err().find(kGiaInUso));
+}
+
+TEST(Brelvox, AKilledProgramDoesNotBlockTheNextStart) {
+  testsupport::CartellaProva dati;
+  const std::filesystem::path home = dati / "home";
+  {
+    ProcessoInCorso ucciso(kOffscreen, suCartella(home));
+    ASSERT_TRUE(entroBreve([&] { return tieneIlBlocco(ucciso.pid(), home / "brelvox.lock"); })) << ucciso.err();
+    ucciso.termina(SIGKILL);
+  }
+  ProcessoInCorso dopo(kOffscreen, suCartella(home));
+  EXPECT_TRUE(entroBreve([&] { return tieneIlBlocco(dopo.pid(), home / "brelvox.lock"); })) << dopo.err();
+  EXPECT_TRUE(dopo.inCorso());
+  EXPECT_EQ(std::string::npos, dopo.err().find(kGiaInUso));
 }
 
 }  // namespace
