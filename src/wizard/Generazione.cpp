@@ -143,6 +143,17 @@ DimensioniTabelle tableSizes(std::int64_t nPiani, std::int64_t nX, std::int64_t 
           nPiani * (nY * (nX - 1) + nX * (nY - 1))};
 }
 
+std::optional<std::size_t> filoCoincidente(const std::vector<std::string>& fili) {
+  // Compared as the numbers the two-decimal texts read back: "-0,00" is "0,00".
+  std::set<double> posti;
+  for (std::size_t i = 0; i < fili.size(); ++i) {
+    const std::optional<double> x = db::parseLocale(fili[i]);
+    if (!x) continue;
+    if (!posti.insert(db::parseLocale(daDueDecimali(*x)).value_or(*x)).second) return i;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> verificaCelle(const CelleDigitate& celle) {
   for (std::size_t i = 0; i < celle.piani.size(); ++i) {
     for (int colonna = 1; colonna < 8; ++colonna) {
@@ -164,8 +175,14 @@ std::optional<std::string> verificaCelle(const CelleDigitate& celle) {
   for (std::size_t c = 0; c < celle.x.size(); ++c) {
     if (!db::parseLocale(celle.x[c])) return valoreNonValido("fili lungo X, colonna " + testo(std::int64_t(c) + 1));
   }
+  if (const std::optional<std::size_t> c = filoCoincidente(celle.x)) {
+    return valoreNonValido("fili lungo X, colonna " + testo(std::int64_t(*c) + 1));
+  }
   for (std::size_t r = 0; r < celle.y.size(); ++r) {
     if (!db::parseLocale(celle.y[r])) return valoreNonValido("fili lungo Y, riga " + testo(std::int64_t(r) + 1));
+  }
+  if (const std::optional<std::size_t> r = filoCoincidente(celle.y)) {
+    return valoreNonValido("fili lungo Y, riga " + testo(std::int64_t(*r) + 1));
   }
   return std::nullopt;
 }

@@ -91,9 +91,15 @@ struct CelleDigitate {
   std::vector<std::string> y;       // Grid(3) column 1, row 1 first
 };
 
+// The index of the first line whose coordinate, written with the two decimals
+// the tables keep, is that of an earlier line (its columns would stand on one
+// point); nullopt when the lines stay apart. Texts that are not numbers are passed over.
+std::optional<std::size_t> filoCoincidente(const std::vector<std::string>& fili);
+
 // The message for the first refused cell in reading order (floors table row
 // by row, the numbering table, the X line, the Y lines), or for a column
-// number typed twice; nullopt when every cell is good.
+// number typed twice; nullopt when every cell is good. A line that lands on an
+// earlier one (filoCoincidente) is refused as its cell.
 std::optional<std::string> verificaCelle(const CelleDigitate& celle);
 
 // The column grid of checked cells (numbers as whole numbers).

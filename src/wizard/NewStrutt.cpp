@@ -572,11 +572,14 @@ void NewStrutt::creaFiliPilastri() {
                 {text2_->text(), kCaptionText2, false},
                 {combo4_->currentText(), kCaptionCombo4, true},
                 {combo5_->currentText(), kCaptionCombo5, true}};
+  auto rifiuta = [this](const QString& caption) {
+    context_.dialogs().info(QStringLiteral("Valore non valido: ") + caption + QStringLiteral("."));
+  };
   double values[4];
   for (int k = 0; k < 4; ++k) {
     const std::optional<double> v = numero(inputs[k].text);
     if (!v || (inputs[k].positive && *v <= 0)) {
-      context_.dialogs().info(QStringLiteral("Valore non valido: ") + inputs[k].caption + QStringLiteral("."));
+      rifiuta(inputs[k].caption);
       return;
     }
     values[k] = *v;
@@ -586,6 +589,15 @@ void NewStrutt::creaFiliPilastri() {
   const ui::FlexGrid& numerazione = grid(1);
   GrigliaPilastri griglia{numerazione.cols(), numerazione.rows() - 1, {}, {}, {}};
   wizard::creaFiliPilastri(griglia, values[0], values[1], values[2], values[3]);
+  // A spacing finer than the two decimals kept would put every line on one point.
+  if (filoCoincidente(griglia.x)) {
+    rifiuta(kCaptionCombo4);
+    return;
+  }
+  if (filoCoincidente(griglia.y)) {
+    rifiuta(kCaptionCombo5);
+    return;
+  }
 
   ui::FlexGrid& filiX = grid(2);
   filiX.setRows(2);

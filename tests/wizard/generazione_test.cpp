@@ -142,6 +142,11 @@ TEST(Generazione, FirstRefusedCellInReadingOrder) {
       {[](CelleDigitate& c) { c.numeri[3] = "3,0"; }, "Numero di pilastro ripetuto: 3."},
       {[](CelleDigitate& c) { c.x[1] = "5,00m"; }, "Valore non valido: fili lungo X, colonna 2."},
       {[](CelleDigitate& c) { c.y[0] = ""; }, "Valore non valido: fili lungo Y, riga 1."},
+      // Lines the two decimals kept would put on one point.
+      {[](CelleDigitate& c) { c.x[1] = "1,001"; }, "Valore non valido: fili lungo X, colonna 2."},
+      {[](CelleDigitate& c) { c.x = {"-0,001", "0"}; }, "Valore non valido: fili lungo X, colonna 2."},
+      {[](CelleDigitate& c) { c.y[0] = "1,004"; }, "Valore non valido: fili lungo Y, riga 2."},
+      {[](CelleDigitate& c) { c.x[1] = "1,01"; }, "(accepted)"},
       // Two faults: the first in reading order is told.
       {[](CelleDigitate& c) { c.y[0] = "?"; c.piani[1][4] = "x"; }, "Valore non valido: piano 2, AltY Pil (m)."},
       {[](CelleDigitate& c) { c.numeri[2] = "4"; c.numeri[3] = "z"; }, "Numero di pilastro ripetuto: 4."},

@@ -321,6 +321,12 @@ TEST_F(NewStruttTest, GuardsRefuseWithTheirMessageAndGenerateNothing) {
          t.typeInCell(3, 2, 1, "-");
        },
        "Valore non valido: fili lungo Y, riga 2."},
+      {"X line on another",
+       [](NewStruttTest& t) {
+         t.toPage1();
+         t.typeInCell(2, 1, 2, "5,001");
+       },
+       "Valore non valido: fili lungo X, colonna 3."},
       {"stale lines",
        [](NewStruttTest& t) {
          t.toPage1();
@@ -358,7 +364,10 @@ TEST_F(NewStruttTest, GuardsRefuseWithTheirMessageAndGenerateNothing) {
   } lines[] = {{"Text1", "abc", "Valore non valido: Inizio posiz 1* Pil BarX."},
                {"Text2", "", "Valore non valido: Inizio posiz 1* Pil BarY."},
                {"Combo4", "0", "Valore non valido: Interdist. tra Pil Dir X."},
-               {"Combo5", "-4,00", "Valore non valido: Interdist. tra Pil Dir Y."}};
+               {"Combo5", "-4,00", "Valore non valido: Interdist. tra Pil Dir Y."},
+               // Above 0, but the lines written with two decimals would fall on one point.
+               {"Combo4", "0,001", "Valore non valido: Interdist. tra Pil Dir X."},
+               {"Combo5", "0,004", "Valore non valido: Interdist. tra Pil Dir Y."}};
   open();
   press("SSCommand1");
   toPage1();
