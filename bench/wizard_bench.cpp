@@ -27,7 +27,8 @@ class NamingDialogs : public ui::Dialogs {
     std::fprintf(stderr, "wizard_bench: unexpected message %s\n", text.toStdString().c_str());
     std::abort();
   }
-  std::optional<QString> input(const QString&, const QString&, const QString&, std::optional<QPoint>) override {
+  std::optional<QString> input(const QString&, const QString&, const QString&, std::optional<QPoint>,
+                               int) override {
     return QStringLiteral("Benchmark");
   }
   void view(const QString& title, const QString&) override {

@@ -33,9 +33,11 @@ class Dialogs {
     return message(PromptKind::OkCancel, text, title, icon);
   }
   // The typed text, or nullopt for "Annulla". `pos`: top-left corner on the screen, in pixels.
+  // `maxLength`: the most characters the box takes (0: any), so that the user sees the cut as they type.
   std::optional<QString> inputText(const QString& prompt, const QString& title = defaultTitle(),
-                                   const QString& defaultText = {}, std::optional<QPoint> pos = {}) {
-    return input(prompt, title, defaultText, pos);
+                                   const QString& defaultText = {}, std::optional<QPoint> pos = {},
+                                   int maxLength = 0) {
+    return input(prompt, title, defaultText, pos, maxLength);
   }
   // A long text in a modal, scrollable view in the fixed-pitch font, with "OK".
   void showText(const QString& title, const QString& text) { view(title, text); }
@@ -44,7 +46,7 @@ class Dialogs {
   // kind is Info, YesNo or OkCancel; returns true for "OK"/"Sì" (always true for Info).
   virtual bool message(PromptKind kind, const QString& text, const QString& title, Icon icon) = 0;
   virtual std::optional<QString> input(const QString& prompt, const QString& title,
-                                       const QString& defaultText, std::optional<QPoint> pos) = 0;
+                                       const QString& defaultText, std::optional<QPoint> pos, int maxLength) = 0;
   virtual void view(const QString& title, const QString& text) = 0;
 };
 

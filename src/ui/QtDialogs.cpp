@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -54,11 +55,12 @@ bool QtDialogs::message(PromptKind kind, const QString& text, const QString& tit
 }
 
 std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title,
-                                        const QString& defaultText, std::optional<QPoint> pos) {
+                                        const QString& defaultText, std::optional<QPoint> pos, int maxLength) {
   QInputDialog dialog(QApplication::activeWindow());
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(title);
   dialog.setLabelText(prompt);
+  if (maxLength > 0) dialog.findChild<QLineEdit*>()->setMaxLength(maxLength);
   dialog.setTextValue(defaultText);
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("Annulla"));

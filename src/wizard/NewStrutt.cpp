@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "db/NumberText.h"
+#include "db/Schema.h"
 #include "model/AppContext.h"
 #include "model/GestCantiere.h"
 #include "ui/EditorCellaGriglia.h"
@@ -679,8 +680,10 @@ StrutturaGenerata NewStrutt::strutturaMostrata() const {
 
 void NewStrutt::salvaStruttura() {
   WindowBusy busy(*this);
+  // The box takes no more than the job table keeps, so the user sees the cut as they type.
   const std::optional<QString> nome = context_.dialogs().inputText(
-      QStringLiteral("Digitare il nome del Cantiere"), QStringLiteral("Inserimento nuovo cantiere"), QString());
+      QStringLiteral("Digitare il nome del Cantiere"), QStringLiteral("Inserimento nuovo cantiere"), QString(),
+      std::nullopt, db::table("Cantiere").field("Nome").maxLength);
   if (!nome || nome->trimmed().isEmpty()) {
     context_.dialogs().info(QStringLiteral("Nome Cantiere non valido"));
     return;

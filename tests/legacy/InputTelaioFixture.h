@@ -37,13 +37,13 @@ class DialogsConAzioni : public testsupport::ScriptedDialogs {
 
  protected:
   std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText,
-                               std::optional<QPoint> pos) override {
+                               std::optional<QPoint> pos, int maxLength) override {
     if (auto it = azioni_.find(prompt); it != azioni_.end() && !it->second.empty()) {
       std::function<void()> azione = std::move(it->second.front());
       it->second.pop_front();
       if (azione) azione();
     }
-    return ScriptedDialogs::input(prompt, title, defaultText, pos);
+    return ScriptedDialogs::input(prompt, title, defaultText, pos, maxLength);
   }
 
  private:

@@ -22,15 +22,17 @@ TEST(ScriptedDialogs, AnswersAsScriptedAndRecordsEveryPrompt) {
       .expectOkCancel("Continuare?", false, "Titolo")
       .expectInput("Nome del cantiere", QString("Scuola"))
       .expectInput("Nome del cantiere", std::nullopt)
+      .expectInput("Nome del cantiere", QString("Scuola elementare"))
       .expectInfo("Fatto");
 
   EXPECT_TRUE(dialogs.askYesNo("Volete uscire ? "));
   EXPECT_FALSE(dialogs.askOkCancel("Continuare?", "Titolo", ui::Icon::Question));
   EXPECT_EQ(QString("Scuola"), dialogs.inputText("Nome del cantiere", "Brelvox", "x", QPoint(3, 4)));
   EXPECT_EQ(std::nullopt, dialogs.inputText("Nome del cantiere"));
+  EXPECT_EQ(QString("Scuola"), dialogs.inputText("Nome del cantiere", "Brelvox", {}, {}, 6));  // as the box cuts it
   dialogs.info("Fatto");
 
-  ASSERT_EQ(5u, dialogs.prompts().size());
+  ASSERT_EQ(6u, dialogs.prompts().size());
   const auto& okCancel = dialogs.prompts()[1];
   EXPECT_EQ(PromptKind::OkCancel, okCancel.kind);
   EXPECT_EQ("Titolo", okCancel.title);
@@ -39,6 +41,8 @@ TEST(ScriptedDialogs, AnswersAsScriptedAndRecordsEveryPrompt) {
   EXPECT_EQ("Brelvox", input.title);
   EXPECT_EQ("x", input.defaultText);
   EXPECT_EQ(QPoint(3, 4), input.pos);
+  EXPECT_EQ(0, input.maxLength);
+  EXPECT_EQ(6, dialogs.prompts()[4].maxLength);
 }
 
 // A box that is not the next one in the script fails the test and gets the negative answer.
@@ -162,6 +166,8 @@ TEST(QtDialogs, ButtonsCarryItalianTextsAndGiveTheAnswer) {
   labels.clear();
   pressWhenShown("Annulla", labels, &typed);
   EXPECT_EQ(std::nullopt, dialogs.inputText("Nome"));
+  pressWhenShown("OK", labels, &typed);
+  EXPECT_EQ(QString("Scuo"), dialogs.inputText("Nome", "Brelvox", {}, {}, 4));  // the box takes 4 characters
 }
 
 TEST(QtDialogs, TextViewShowsTheWholeTextReadOnlyInTheFixedPitchFont) {

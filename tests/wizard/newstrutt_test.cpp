@@ -471,6 +471,12 @@ TEST_F(NewStruttTest, NamesAreCheckedAndStoredAsTyped) {
       EXPECT_EQ(Qt::ArrowCursor, wizard().cursor().shape());
     }
   }
+  // The name box takes no more than the 40 characters the job table keeps.
+  for (const auto& prompt : dialogs.prompts()) {
+    if (prompt.kind == ui::PromptKind::Input) {
+      EXPECT_EQ(40, prompt.maxLength);
+    }
+  }
 }
 
 TEST_F(NewStruttTest, FailedWriteLeavesNothingAndTheSaveCanBeRetried) {

@@ -77,19 +77,21 @@ std::optional<ScriptedDialogs::Expected> ScriptedDialogs::next(const Prompt& pro
 }
 
 bool ScriptedDialogs::message(ui::PromptKind kind, const QString& text, const QString& title, ui::Icon icon) {
-  const std::optional<Expected> e = next({kind, text, title, icon, {}, std::nullopt});
+  const std::optional<Expected> e = next({kind, text, title, icon, {}, std::nullopt, 0});
   return kind == ui::PromptKind::Info || (e && e->accept);
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title,
-                                              const QString& defaultText, std::optional<QPoint> pos) {
-  const std::optional<Expected> e = next({ui::PromptKind::Input, prompt, title, ui::Icon::None, defaultText, pos});
+                                              const QString& defaultText, std::optional<QPoint> pos,
+                                              int maxLength) {
+  const std::optional<Expected> e =
+      next({ui::PromptKind::Input, prompt, title, ui::Icon::None, defaultText, pos, maxLength});
   if (!e || !e->accept) return std::nullopt;
-  return e->answer;
+  return maxLength > 0 ? e->answer.left(maxLength) : e->answer;
 }
 
 void ScriptedDialogs::view(const QString& title, const QString& text) {
-  next({ui::PromptKind::Text, text, title, ui::Icon::None, {}, std::nullopt});
+  next({ui::PromptKind::Text, text, title, ui::Icon::None, {}, std::nullopt, 0});
 }
 
 }  // namespace testsupport

@@ -30,6 +30,7 @@ class ScriptedDialogs : public ui::Dialogs {
     ui::Icon icon;
     QString defaultText;
     std::optional<QPoint> pos;
+    int maxLength;  // of an input box: the most characters it takes (0: any)
   };
 
   ScriptedDialogs() = default;
@@ -40,7 +41,7 @@ class ScriptedDialogs : public ui::Dialogs {
   ScriptedDialogs& expectInfo(const QString& text, const QString& title = ui::defaultTitle());
   ScriptedDialogs& expectYesNo(const QString& text, bool yes, const QString& title = ui::defaultTitle());
   ScriptedDialogs& expectOkCancel(const QString& text, bool ok, const QString& title = ui::defaultTitle());
-  // nullopt answers "Annulla".
+  // nullopt answers "Annulla"; an answer longer than the box takes is cut as the box cuts it.
   ScriptedDialogs& expectInput(const QString& prompt, std::optional<QString> answer,
                                const QString& title = ui::defaultTitle());
   // A text view (showText); its text is recorded as the prompt's text.
@@ -58,7 +59,7 @@ class ScriptedDialogs : public ui::Dialogs {
  protected:
   bool message(ui::PromptKind kind, const QString& text, const QString& title, ui::Icon icon) override;
   std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText,
-                               std::optional<QPoint> pos) override;
+                               std::optional<QPoint> pos, int maxLength) override;
   void view(const QString& title, const QString& text) override;
 
  private:
