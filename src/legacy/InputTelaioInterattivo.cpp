@@ -7,9 +7,11 @@
 
 #include "db/NumberText.h"
 #include "engine/LetturaDati.h"
+#include "frames/frmTelaio.h"
 #include "legacy/Compagno.h"
 #include "legacy/SuperficieLista.h"
 #include "model/AppContext.h"
+#include "ui/WindowUtils.h"
 #include "workbench/FrmLista.h"
 
 namespace legacy {
@@ -127,6 +129,8 @@ InputTelaioInterattivo::InputTelaioInterattivo(workbench::FrmLista& lista, model
   superficie_->hide();
   new CopreArea(*area, *superficie_);
   connect(&lista.command1(), &QPushButton::clicked, this, &InputTelaioInterattivo::esegui);
+  QPushButton* command2 = hiddenButton(area, "Command2", QStringLiteral("Command2"), ui::twipsRect(0, 0, 975, 375));
+  connect(command2, &QPushButton::clicked, this, [this] { context_.windows().get<frames::frmTelaio>().show(); });
 }
 
 InputTelaioInterattivo& InputTelaioInterattivo::of(workbench::FrmLista& lista) {

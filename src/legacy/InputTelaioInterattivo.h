@@ -23,7 +23,8 @@ class SuperficieLista;
 // and the loads of condition 1 asked through input boxes, kept in the frame's
 // data file and load files in the data folder, written out as a report and
 // sketched page by page on the window's surface. It runs to its end inside
-// the click; option 8 ends the application. A child of the window.
+// the click; option 8 ends the application. It adds the window's other hidden
+// button, Command2, which shows the frames window. A child of the window.
 class InputTelaioInterattivo : public QObject {
   Q_OBJECT
 

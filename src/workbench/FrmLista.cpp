@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frames/frmTelaio.h"
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "ui/WindowUtils.h"
@@ -62,17 +61,15 @@ FrmLista::FrmLista(model::AppContext& context) : context_(context) {
 
   // The prompt-driven frame input's controls, never shown.
   command1_ = model::controls::button(central, "Command1", QStringLiteral("Input"), 0, 0, 975, 375);
-  QPushButton* command2 = model::controls::button(central, "Command2", QStringLiteral("Command2"), 0, 0, 975, 375);
   list1_ = new QListWidget(central);
   list1_->setObjectName("List1");
   list2_ = new QListWidget(central);
   list2_->setObjectName("List2");
-  for (QWidget* nascosto : std::initializer_list<QWidget*>{command1_, command2, list1_, list2_}) nascosto->hide();
+  for (QWidget* nascosto : std::initializer_list<QWidget*>{command1_, list1_, list2_}) nascosto->hide();
 
   connect(stampa, &QPushButton::clicked, this, &FrmLista::stampaLista);
   connect(list3_, &QListWidget::itemClicked, this, &FrmLista::intestazioneVerifica);
   connect(list1_, &QListWidget::itemClicked, this, [this] { context_.dialogs().info(QStringLiteral("aa")); });
-  connect(command2, &QPushButton::clicked, this, [this] { context_.windows().get<frames::frmTelaio>().show(); });
 }
 
 void avvisaEsitoStampa(ui::Dialogs& dialogs, const ui::EsitoStampa& esito) {

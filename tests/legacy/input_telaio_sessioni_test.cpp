@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "InputTelaioFixture.h"
+#include "frames/frmTelaio.h"
+#include "support/qt/Controlli.h"
 
 namespace legacytest {
 namespace {
@@ -219,6 +221,15 @@ TEST_F(Sessione, TheHiddenInputButtonRunsTheProgramOnTheWindowsSurface) {
   EXPECT_FALSE(frmLista().listaRisultati().isHidden());
   EXPECT_TRUE(superficie().isHidden());
   EXPECT_FALSE(esiste("DATACARM"));  // option 8 writes no file
+}
+
+TEST_F(Sessione, TheHiddenCommand2ShowsTheFramesWindow) {
+  auto* command2 = testsupport::control<QPushButton>(frmLista(), "Command2");
+  ASSERT_NE(nullptr, command2);
+  EXPECT_TRUE(command2->isHidden());
+  command2->click();
+  ASSERT_TRUE(context.windows().isLoaded<frames::frmTelaio>());
+  EXPECT_TRUE(context.windows().get<frames::frmTelaio>().isVisible());
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <filesystem>
 
-#include "frames/frmTelaio.h"
 #include "ui/QtPrintService.h"
 #include "workbench/FinestreBanco.h"
 #include "workbench/TelaioProva.h"
@@ -38,7 +37,7 @@ TEST_F(FrmListaTest, NothingAtLoadAndAFixedPitchListInOrder) {
   l.listaRisultati().aggiungi(std::string("zeta"));
   l.listaRisultati().aggiungi(std::string("alfa"));
   EXPECT_EQ((QStringList{"zeta", "alfa"}), l.listaRisultati().righe());
-  for (const char* nascosto : {"Command1", "Command2", "List1", "List2"}) {
+  for (const char* nascosto : {"Command1", "List1", "List2"}) {
     QWidget* w = control<QWidget>(l, nascosto);
     ASSERT_NE(nullptr, w) << nascosto;
     EXPECT_TRUE(w->isHidden()) << nascosto;
@@ -109,10 +108,6 @@ TEST_F(FrmListaTest, HiddenControlsAndUnloading) {
   lista().list1().show();
   clickRiga(lista().list1(), 0);
   dialogs.verifyAllUsed();
-
-  click(lista(), "Command2");
-  ASSERT_TRUE(context.windows().isLoaded<frames::frmTelaio>());
-  EXPECT_TRUE(context.windows().get<frames::frmTelaio>().isVisible());
 
   tre();
   lista().list2().addItem("y");
