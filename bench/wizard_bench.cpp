@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "application/Collegamento.h"
 #include "model/AppContext.h"
 #include "support/db/TempDatabase.h"
 #include "ui/Dialogs.h"
@@ -47,6 +48,7 @@ void BM_CreaESalvaStruttura(benchmark::State& state) {
     testsupport::TempDatabase tdb;
     NamingDialogs dialogs;
     model::AppContext context(tdb.db(), dialogs, tdb.paths());
+    application::collegaFinestre(context);
     wizard::NewStrutt& w = context.windows().get<wizard::NewStrutt>();
     w.show();
     state.ResumeTiming();

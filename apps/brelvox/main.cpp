@@ -1,5 +1,6 @@
 // brelvox: the application. Holds the data folder, opens (or creates) the
-// database in it and shows the job list.
+// database in it, wires the windows and the legacy commands, and shows the job
+// list.
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -11,14 +12,14 @@
 #include <optional>
 #include <string_view>
 
+#include "application/AperturaDatabase.h"
+#include "application/BloccoCartella.h"
+#include "application/Collegamento.h"
+#include "application/GestCantiere.h"
 #include "db/AppPaths.h"
 #include "db/Database.h"
 #include "legacy/Installa.h"
-#include "model/AperturaDatabase.h"
 #include "model/AppContext.h"
-#include "model/BloccoCartella.h"
-#include "model/GestCantiere.h"
-#include "structure/Centro.h"
 #include "ui/QtDialogs.h"
 
 namespace {
@@ -70,14 +71,14 @@ int main(int argc, char** argv) {
   ui::QtDialogs dialogs;
 
   const db::AppPaths paths = db::AppPaths::fromEnvironment();
-  const std::optional<db::FolderLock> lock = model::bloccaCartellaDati(paths, dialogs, std::cerr);
+  const std::optional<db::FolderLock> lock = application::bloccaCartellaDati(paths, dialogs, std::cerr);
   if (!lock) return 1;
-  const std::unique_ptr<db::Database> database = model::apriDatabase(paths, dialogs, std::cerr);
+  const std::unique_ptr<db::Database> database = application::apriDatabase(paths, dialogs, std::cerr);
   if (!database) return 1;
 
   model::AppContext context(*database, dialogs, paths);
-  context.wireStructureWindow<structure::Centro>();
+  application::collegaFinestre(context);
   legacy::installa(context);
-  context.windows().get<model::GestCantiere>().show();
+  context.windows().get<application::GestCantiere>().show();
   return QApplication::exec();
 }

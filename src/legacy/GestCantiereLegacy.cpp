@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "application/GestCantiere.h"
 #include "db/NumberText.h"
 #include "legacy/Compagno.h"
 #include "model/AppContext.h"
-#include "model/GestCantiere.h"
 #include "ui/FieldBinding.h"
 #include "ui/WindowUtils.h"
 
@@ -37,7 +37,7 @@ void scriviFlag(const std::filesystem::path& file, int valore) {
 
 }  // namespace
 
-GestCantiereLegacy::GestCantiereLegacy(model::GestCantiere& lista, model::AppContext& context)
+GestCantiereLegacy::GestCantiereLegacy(application::GestCantiere& lista, model::AppContext& context)
     : QObject(&lista), lista_(lista), context_(context) {
   setObjectName("GestCantiereLegacy");
   QWidget* central = lista.centralWidget();
@@ -52,7 +52,7 @@ GestCantiereLegacy::GestCantiereLegacy(model::GestCantiere& lista, model::AppCon
 
 GestCantiereLegacy::~GestCantiereLegacy() = default;
 
-GestCantiereLegacy& GestCantiereLegacy::of(model::GestCantiere& lista) {
+GestCantiereLegacy& GestCantiereLegacy::of(application::GestCantiere& lista) {
   return companion<GestCantiereLegacy>(lista);
 }
 
@@ -65,7 +65,7 @@ void GestCantiereLegacy::verificaDriverStampante() {
 
   const ui::BusyCursor busy;
   // A start that fails counts as the missing file: 0 is written.
-  for (bool avviato : model::GestCantiere::avviaRegistrazioneControllo(context_)) {
+  for (bool avviato : application::GestCantiere::avviaRegistrazioneControllo(context_)) {
     if (!avviato) scriviFlag(flag, 0);
   }
   scriviFlag(flag, 1);

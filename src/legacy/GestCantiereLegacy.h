@@ -7,10 +7,12 @@ class QEvent;
 class QLabel;
 class QLineEdit;
 
+namespace application {
+class GestCantiere;
+}
 namespace model {
 class AppContext;
-class GestCantiere;
-}  // namespace model
+}
 namespace ui {
 class FieldBinding;
 }
@@ -24,10 +26,10 @@ class GestCantiereLegacy : public QObject {
   Q_OBJECT
 
  public:
-  GestCantiereLegacy(model::GestCantiere& lista, model::AppContext& context);
+  GestCantiereLegacy(application::GestCantiere& lista, model::AppContext& context);
   ~GestCantiereLegacy() override;
 
-  static GestCantiereLegacy& of(model::GestCantiere& lista);
+  static GestCantiereLegacy& of(application::GestCantiere& lista);
 
   // Starts the registration of the printing control once: driver.txt in the
   // program folder holds " 1" afterwards, whether the tool could start or not.
@@ -40,7 +42,7 @@ class GestCantiereLegacy : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  model::GestCantiere& lista_;
+  application::GestCantiere& lista_;
   model::AppContext& context_;
   QLabel* ssPanel1_ = nullptr;
   QLineEdit* text1_ = nullptr;

@@ -1,5 +1,6 @@
 #include "legacy/Installa.h"
 
+#include "application/GestCantiere.h"
 #include "enginewindow/FormQuenzar.h"
 #include "enginewindow/formAbout.h"
 #include "legacy/CentroLegacy.h"
@@ -10,7 +11,6 @@
 #include "legacy/InputTelaioInterattivo.h"
 #include "model/AppContext.h"
 #include "model/FrmSez.h"
-#include "model/GestCantiere.h"
 #include "structure/Centro.h"
 #include "workbench/FrmLista.h"
 
@@ -21,8 +21,8 @@ void installa(model::AppContext& context) {
   windows.onLoad<structure::Centro>([&context](structure::Centro& centro) { new CentroLegacy(centro, context); });
   windows.onLoad<workbench::FrmLista>(
       [&context](workbench::FrmLista& lista) { new InputTelaioInterattivo(lista, context); });
-  windows.onLoad<model::GestCantiere>(
-      [&context](model::GestCantiere& lista) { new GestCantiereLegacy(lista, context); });
+  windows.onLoad<application::GestCantiere>(
+      [&context](application::GestCantiere& lista) { new GestCantiereLegacy(lista, context); });
   windows.onLoad<enginewindow::formAbout>(
       [&context](enginewindow::formAbout& about) { new FormAboutLegacy(about, context); });
   windows.onLoad<enginewindow::FormQuenzar>([](enginewindow::FormQuenzar& form) { new FormQuenzarLegacy(form); });

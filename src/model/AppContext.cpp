@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
-#include <stdexcept>
 #include <utility>
 
 #include "ui/QtPrintService.h"
@@ -52,17 +51,6 @@ void AppContext::beep() {
   } else {
     QApplication::beep();
   }
-}
-
-StructureView& AppContext::structureView() {
-  if (!structureHooks_.get) throw std::logic_error("no structure window wired");
-  return structureHooks_.get();
-}
-
-bool AppContext::structureViewLoaded() const { return structureHooks_.isLoaded && structureHooks_.isLoaded(); }
-
-void AppContext::unloadStructureView() {
-  if (structureHooks_.unload) structureHooks_.unload();
 }
 
 void AppContext::quit() {

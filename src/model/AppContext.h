@@ -1,13 +1,19 @@
 #pragma once
 
+#include <any>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -45,18 +51,20 @@ struct Coefficients {
   const std::string& operator[](Coefficient c) const { return texts[std::size_t(c)]; }
 };
 
-// How the structure window is reached: loaded (hidden) when absent, loaded
-// or not, unloaded.
-struct StructureViewHooks {
-  std::function<StructureView&()> get;
+// How the window that shows View is reached: loaded (hidden) when absent,
+// loaded or not, unloaded.
+template <class View>
+struct ViewHooks {
+  std::function<View&()> get;
   std::function<bool()> isLoaded;
   std::function<void()> unload;
 };
 
 // What the windows share: the database, the dialogs, the printing, the data
 // folder, the program folder and the command line, the file viewer, the
-// window registry, the open job, the coefficients, the click mode and the way
-// to the structure window. Passed to every window; there are no globals.
+// window registry, the open job, the coefficients, the click mode and the
+// views by which a window reaches the windows of other libraries. Passed to
+// every window; there are no globals.
 class AppContext {
  public:
   AppContext(db::Database& database, ui::Dialogs& dialogs, db::AppPaths paths);
@@ -106,19 +114,43 @@ class AppContext {
   void beep();
   void setBeep(std::function<void()> beep) { beep_ = std::move(beep); }
 
-  // The structure window, loaded hidden when absent. Throws std::logic_error
-  // when nothing has been wired.
-  StructureView& structureView();
-  bool structureViewLoaded() const;
-  void unloadStructureView();
-  void setStructureViewHooks(StructureViewHooks hooks) { structureHooks_ = std::move(hooks); }
-  // The application's wiring: the window class W of the registry.
-  template <class W>
-  void wireStructureWindow() {
-    setStructureViewHooks({[this]() -> StructureView& { return windows_.template get<W>(); },
-                           [this] { return windows_.template isLoaded<W>(); },
-                           [this] { windows_.template unload<W>(); }});
+  // A window of another library through the view it implements (StructureView,
+  // JobListView, ...), loaded hidden when absent. The application wires each
+  // view once to its window class; a view nothing has wired throws
+  // std::logic_error.
+  template <class View>
+  View& view() {
+    const ViewHooks<View>* hooks = hooksOf<View>();
+    if (hooks == nullptr) throw std::logic_error(std::string("no window wired for ") + typeid(View).name());
+    return hooks->get();
   }
+  template <class View>
+  bool viewLoaded() const {
+    const ViewHooks<View>* hooks = hooksOf<View>();
+    return hooks != nullptr && hooks->isLoaded();
+  }
+  template <class View>
+  void unloadView() {
+    if (const ViewHooks<View>* hooks = hooksOf<View>()) hooks->unload();
+  }
+  // Hooks of one's own for View (tests wire a recording view).
+  template <class View>
+  void setViewHooks(ViewHooks<View> hooks) {
+    views_[typeid(View)] = std::move(hooks);
+  }
+  // The application's wiring: View is shown by the registry's window class W.
+  template <class View, class W>
+  void wireView() {
+    static_assert(std::is_base_of_v<View, W>, "the window implements the view");
+    setViewHooks<View>({[this]() -> View& { return windows_.template get<W>(); },
+                        [this] { return windows_.template isLoaded<W>(); },
+                        [this] { windows_.template unload<W>(); }});
+  }
+
+  // The structure window of the open job, which most windows use.
+  StructureView& structureView() { return view<StructureView>(); }
+  bool structureViewLoaded() const { return viewLoaded<StructureView>(); }
+  void unloadStructureView() { unloadView<StructureView>(); }
 
   // Ends the program: every loaded window stores what the user typed (a
   // refused value is reported and the quit goes on), then the event loop ends.
@@ -126,6 +158,12 @@ class AppContext {
   bool quitRequested() const { return quitRequested_; }
 
  private:
+  template <class View>
+  const ViewHooks<View>* hooksOf() const {
+    const auto found = views_.find(typeid(View));
+    return found == views_.end() ? nullptr : std::any_cast<ViewHooks<View>>(&found->second);
+  }
+
   db::Database& database_;
   ui::Dialogs& dialogs_;
   db::AppPaths paths_;
@@ -134,7 +172,7 @@ class AppContext {
   std::optional<OpenJob> openJob_;
   Coefficients coefficients_;
   QString modoClick_;
-  StructureViewHooks structureHooks_;
+  std::map<std::type_index, std::any> views_;  // ViewHooks<View> by View
   std::unique_ptr<ui::PrintService> printService_;
   std::filesystem::path programFolder_;
   std::unique_ptr<ui::RegistroSistema> registroSistema_;

@@ -27,9 +27,9 @@
 #include "model/CoordPil.h"
 #include "model/FrmPiano.h"
 #include "model/FrmPil.h"
-#include "model/GestCantiere.h"
 #include "model/SelPil.h"
 #include "model/SezTipo.h"
+#include "model/Views.h"
 #include "model/frmTrave.h"
 #include "structure/FinestraDisegno.h"
 #include "structure/Pianta2D.h"
@@ -817,10 +817,7 @@ void Centro::apriGestioneCantieri() {
   drawing().empty();
   overlay().clear(kEtichettePilastri);
   overlay().clear(kEtichetteTravi);
-  model::GestCantiere& lista = context_.windows().get<model::GestCantiere>();
-  lista.show();
-  lista.raise();
-  lista.activateWindow();
+  context_.view<model::JobListView>().showInFront();
 }
 
 void Centro::avviaCancellaPilastri() {

@@ -16,7 +16,7 @@
 #include "db/NumberText.h"
 #include "db/Schema.h"
 #include "model/AppContext.h"
-#include "model/GestCantiere.h"
+#include "model/Views.h"
 #include "ui/EditorCellaGriglia.h"
 #include "ui/FlexGrid.h"
 #include "wizard/DatiStrutt.h"
@@ -694,7 +694,7 @@ void NewStrutt::salvaStruttura() {
     ui::reportStatus(context_.dialogs(), db::Status::failure(salvato.status.message), {});
     return;
   }
-  context_.windows().get<model::GestCantiere>().showNewJob(salvato.value);
+  context_.view<model::JobListView>().showNewJob(salvato.value);
   context_.windows().unload<NewStrutt>();
 }
 

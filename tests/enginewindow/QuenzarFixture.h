@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "application/Collegamento.h"
 #include "engine/Calcolo.h"
 #include "enginewindow/FormQuenzar.h"
 #include "enginewindow/FormSceltaProgramma.h"
@@ -70,12 +71,12 @@ class SceltaProgramma : public QObject {
 };
 
 // A data folder and database, a program folder, no command line, scripted
-// dialogs, a recording viewer, the application context with the structure
-// window wired as the application does.
+// dialogs, a recording viewer, the application context with the windows
+// wired as the application wires them.
 class QuenzarTest : public testing::Test {
  public:
   QuenzarTest() {
-    context.wireStructureWindow<structure::Centro>();
+    application::collegaFinestre(context);
     context.setProgramFolder(programma.percorso().string());
     context.setArgomenti({});
     auto v = std::make_unique<testsupport::VisoreRegistrato>();

@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "QuenzarFixture.h"
+#include "application/GestCantiere.h"
 #include "model/FrmPiano.h"
-#include "model/GestCantiere.h"
 
 namespace quenzartest {
 namespace {
@@ -39,7 +39,7 @@ class Percorso : public QuenzarTest {
 
 TEST_F(Percorso, FromTheJobListToTheReport) {
   const std::int64_t job = testsupport::JobBuilder(db()).name("Scuola").storeys(2).grid(3, 2).build();
-  model::GestCantiere& lista = context.windows().get<model::GestCantiere>();
+  application::GestCantiere& lista = context.windows().get<application::GestCantiere>();
   lista.aggiornaArchivio();
   ASSERT_TRUE(lista.archive().gotoKey(job));
   lista.apriCantiere();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "application/Collegamento.h"
 #include "db/Database.h"
 #include "engine/EsempiGolden.h"
 #include "frames/InputTelai.h"
@@ -48,9 +49,12 @@ using enginetest::leggiFile;
 inline std::vector<std::string> righe(const std::string& testo) { return enginetest::righeTesto(testo); }
 
 // A data folder and database of the test's own, scripted dialogs, the
-// application context, and rows written straight into the tables.
+// application context with the windows wired as the application wires them,
+// and rows written straight into the tables.
 class TelaiTest : public testing::Test {
  protected:
+  TelaiTest() { application::collegaFinestre(context); }
+
   db::Database& db() { return tdb.db(); }
 
   std::int64_t cantiere(const std::string& nome, double modulo = 30000) {

@@ -13,8 +13,8 @@
 #include <algorithm>
 
 #include "TelaiFixture.h"
+#include "application/GestCantiere.h"
 #include "frames/frmTelaio.h"
-#include "model/GestCantiere.h"
 #include "model/frmProg.h"
 #include "model/frmTrave.h"
 #include "structure/Centro.h"
@@ -31,8 +31,6 @@ using Linea = std::tuple<double, double, double, double>;
 
 class FinestraTelai : public framestest::TelaiTest {
  protected:
-  FinestraTelai() { context.wireStructureWindow<structure::Centro>(); }
-
   structure::Centro& centro() { return context.windows().get<structure::Centro>(); }
   frmTelaio& telai() { return context.windows().get<frmTelaio>(); }
   ui::FlexGrid& griglia() { return telai().grid1(); }
@@ -45,7 +43,7 @@ class FinestraTelai : public framestest::TelaiTest {
     return job;
   }
   void apriCantiere(std::int64_t job) {
-    model::GestCantiere& lista = context.windows().get<model::GestCantiere>();
+    application::GestCantiere& lista = context.windows().get<application::GestCantiere>();
     lista.aggiornaArchivio();
     ASSERT_TRUE(lista.archive().gotoKey(job));
     lista.apriCantiere();

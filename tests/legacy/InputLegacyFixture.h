@@ -25,12 +25,11 @@ using Righe = std::vector<std::string>;
 
 inline const fs::path kGoldenEdificio = fs::path(BRELVOX_SOURCE_DIR) / "tests" / "legacy" / "golden" / "edificio.inp";
 
-// The frames window's job rows, with the structure window and its legacy
-// commands wired as the application wires them.
+// The frames window's job rows, with the windows and the legacy commands
+// wired as the application wires them.
 class InputLegacyTest : public framestest::TelaiTest {
  protected:
   InputLegacyTest() {
-    context.wireStructureWindow<structure::Centro>();
     legacy::installa(context);
     context.setProgramFolder(programma.percorso().string());
     auto stampa = std::make_unique<testsupport::StampaRegistrata>();

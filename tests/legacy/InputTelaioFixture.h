@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "application/Collegamento.h"
 #include "engine/EsempiGolden.h"
 #include "legacy/InputTelaioInterattivo.h"
 #include "legacy/Installa.h"
@@ -57,6 +58,7 @@ class InputTelaioTest : public testing::Test {
  protected:
   InputTelaioTest() {
     dialogs.strict();
+    application::collegaFinestre(context);
     legacy::installa(context);
     // The surface keeps every operation, for the tests that read the run back.
     context.windows().onLoad<workbench::FrmLista>(

@@ -22,15 +22,15 @@ class RecordingStructureView : public model::StructureView {
   explicit RecordingStructureView(model::AppContext& context) : context_(context) {}
 
   void wire() {
-    context_.setStructureViewHooks({[this]() -> model::StructureView& {
-                                      loaded = true;
-                                      return *this;
-                                    },
-                                    [this] { return loaded; },
-                                    [this] {
-                                      loaded = false;
-                                      ++unloads;
-                                    }});
+    context_.setViewHooks<model::StructureView>({[this]() -> model::StructureView& {
+                                                   loaded = true;
+                                                   return *this;
+                                                 },
+                                                 [this] { return loaded; },
+                                                 [this] {
+                                                   loaded = false;
+                                                   ++unloads;
+                                                 }});
   }
 
   void setFloors(int n) override {

@@ -276,7 +276,7 @@ TEST_F(FrmPilTest, CheckWarnsOnceForEachSectionWhoseTransposedTypeIsMissing) {
 
 TEST_F(FrmPilTest, RowChangeMarksTheColumnOnThePlanOnlyWhileTheGridHasTheFocus) {
   // The application's structure window: its label template is 0,4 m wide at scale 200.
-  context.wireStructureWindow<structure::Centro>();
+  context.wireView<model::StructureView, structure::Centro>();
   structure::Centro& centro = context.windows().get<structure::Centro>();
   centro.setFloors(3);
   centro.setScaleText("200");

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "CentroFixture.h"
+#include "application/Collegamento.h"
 #include "PiantaDiProva.h"
 #include "model/CoordPil.h"
 #include "model/SelPil.h"
@@ -184,9 +185,9 @@ TEST(CentroPictures, PlanOverTheGridAndTheWindow) {
   testsupport::TempDatabase tdb;
   testsupport::ScriptedDialogs dialogs;
   model::AppContext context{tdb.db(), dialogs, tdb.paths()};
-  context.wireStructureWindow<Centro>();
+  application::collegaFinestre(context);
   const std::int64_t j = testsupport::JobBuilder(tdb.db()).storeys(2).grid(4, 4).build();
-  model::GestCantiere& lista = context.windows().get<model::GestCantiere>();
+  application::GestCantiere& lista = context.windows().get<application::GestCantiere>();
   ASSERT_TRUE(lista.archive().gotoKey(j));
   lista.apriCantiere();
   Centro& c = context.windows().get<Centro>();

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "application/Collegamento.h"
+#include "application/GestCantiere.h"
 #include "model/AppContext.h"
-#include "model/GestCantiere.h"
 #include "structure/Centro.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
@@ -16,16 +17,15 @@
 namespace testsupport {
 
 // A data folder and database of the test's own, scripted dialogs, and the
-// application context with the structure window wired as the application
-// wires it.
+// application context with the windows wired as the application wires them.
 template <class Dialogs = ScriptedDialogs>
 class StructureWindowTest : public testing::Test {
  protected:
-  StructureWindowTest() { context.template wireStructureWindow<structure::Centro>(); }
+  StructureWindowTest() { application::collegaFinestre(context); }
 
   db::Database& db() { return tdb.db(); }
   structure::Centro& centro() { return context.windows().template get<structure::Centro>(); }
-  model::GestCantiere& lista() { return context.windows().template get<model::GestCantiere>(); }
+  application::GestCantiere& lista() { return context.windows().template get<application::GestCantiere>(); }
 
   std::int64_t jobOf(const std::string& name, int storeys, int nX, int nY) {
     return JobBuilder(db()).name(name).storeys(storeys).grid(nX, nY).build();

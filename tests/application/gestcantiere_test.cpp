@@ -14,10 +14,10 @@
 #include <functional>
 #include <optional>
 
-#include "ModelFixture.h"
 #include "db/NumberText.h"
 #include "enginewindow/FormLicenza.h"
 #include "enginewindow/formAbout.h"
+#include "model/ModelFixture.h"
 #include "structure/Centro.h"
 #include "support/qt/TestArtifacts.h"
 #include "ui/DrawingSurface.h"
@@ -75,7 +75,7 @@ TEST_F(GestCantiereTest, LoadsCentredWithOnlyTheNamesInNameOrder) {
   const std::int64_t asilo = job("asilo");
   job("Scuola");
   job("Palestra");
-  model::GestCantiere& window = lista();
+  application::GestCantiere& window = lista();
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(QSize(607, 509), window.size());
   EXPECT_EQ(QString(), window.windowTitle());

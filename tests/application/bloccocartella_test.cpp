@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "model/BloccoCartella.h"
+#include "application/BloccoCartella.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/ScriptedDialogs.h"
 
@@ -15,7 +15,7 @@ TEST(BloccoCartella, ASecondProgramIsToldTheFolderIsInUseAndOpensNothing) {
   std::ostringstream errori;
 
   testsupport::ScriptedDialogs nessunMessaggio;
-  const std::optional<db::FolderLock> primo = model::bloccaCartellaDati(paths, nessunMessaggio, errori);
+  const std::optional<db::FolderLock> primo = application::bloccaCartellaDati(paths, nessunMessaggio, errori);
   ASSERT_TRUE(primo);
   EXPECT_EQ("", errori.str());
 
@@ -23,7 +23,7 @@ TEST(BloccoCartella, ASecondProgramIsToldTheFolderIsInUseAndOpensNothing) {
   testsupport::ScriptedDialogs dialogs;
   dialogs.expectInfo(QStringLiteral("Brelvox è già aperto sulla cartella dei dati ") +
                      QString::fromStdString(cartella) + QStringLiteral("."));
-  EXPECT_FALSE(model::bloccaCartellaDati(paths, dialogs, errori));
+  EXPECT_FALSE(application::bloccaCartellaDati(paths, dialogs, errori));
   EXPECT_EQ("brelvox: cartella dei dati già in uso da un altro Brelvox: " + cartella + "\n", errori.str());
   EXPECT_FALSE(std::filesystem::exists(base.path() / "dati" / "Dati.db"));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/RecordSet.h"
+#include "model/Views.h"
 #include "ui/Bindings.h"
 #include "ui/RecordSetModel.h"
 #include "ui/Windows.h"
@@ -18,17 +19,19 @@ class QLineEdit;
 class QTableView;
 
 namespace model {
-
 class AppContext;
+}
+
+namespace application {
 
 // The job list, the start-up window: the archive of jobs by name, with name
 // search, rename in the grid, delete, new job, open in the structure window
 // and end of the program. It stays loaded while the program runs.
-class GestCantiere : public QMainWindow, public ui::RegisteredWindow {
+class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public model::JobListView {
   Q_OBJECT
 
  public:
-  explicit GestCantiere(AppContext& context);
+  explicit GestCantiere(model::AppContext& context);
   ~GestCantiere() override;
 
   // The current job: the archive's current row (none, "" without one).
@@ -58,10 +61,11 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow {
   // not start is passed over.
   void registraDriverStampa();
   // The two starts of the registration tool; true for each that started.
-  static std::vector<bool> avviaRegistrazioneControllo(AppContext& context);
-  // The wizard has saved the job `id`: it becomes the current row (at the end
-  // of the list until the next search or reload) and the list is shown.
-  void showNewJob(std::int64_t id);
+  static std::vector<bool> avviaRegistrazioneControllo(model::AppContext& context);
+
+  // ---- what the wizard and the structure window use ----
+  void showInFront() override;
+  void showNewJob(std::int64_t id) override;
 
  protected:
   void load() override;
@@ -80,7 +84,7 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow {
   void setHint(QWidget* control, const QString& hint);
   void fitHintPanel();
 
-  AppContext& context_;
+  model::AppContext& context_;
   db::RecordSet archive_;
   ui::Bindings bindings_;
   ui::RecordSetModel model_;
@@ -91,4 +95,4 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow {
   QHash<QObject*, QString> hints_;
 };
 
-}  // namespace model
+}  // namespace application

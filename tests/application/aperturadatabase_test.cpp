@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "model/AperturaDatabase.h"
+#include "application/AperturaDatabase.h"
 #include "support/db/FileBytes.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
@@ -48,7 +48,7 @@ TEST(AperturaDatabase, UnDatabaseDanneggiatoFermaLAvvioConIlMessaggioEIlFileInta
     dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
                        QString::fromStdString(file.string()));
     std::ostringstream errori;
-    EXPECT_EQ(model::apriDatabase(paths, dialogs, errori), nullptr);
+    EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
     EXPECT_EQ(errori.str().rfind(c.reason, 0), 0u) << errori.str();
     EXPECT_EQ(fileBytes(file), before);
   }
@@ -59,7 +59,7 @@ TEST(AperturaDatabase, UnaCartellaNuovaRiceveIlDatabaseSenzaMessaggi) {
   const db::AppPaths paths(folder.path() / "home");
   testsupport::ScriptedDialogs dialogs;  // no box expected
   std::ostringstream errori;
-  const auto database = model::apriDatabase(paths, dialogs, errori);
+  const auto database = application::apriDatabase(paths, dialogs, errori);
   ASSERT_NE(database, nullptr);
   EXPECT_EQ(std::get<std::int64_t>(database->queryValue("PRAGMA user_version")), 1);
   EXPECT_EQ(errori.str(), "");

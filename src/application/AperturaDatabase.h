@@ -7,7 +7,7 @@
 #include "db/Database.h"
 #include "ui/Dialogs.h"
 
-namespace model {
+namespace application {
 
 // The start-up opening of the data folder's Dati.db (created with its schema
 // when missing or empty). When the folder or the database cannot be used (a
@@ -17,4 +17,4 @@ namespace model {
 // returned: the program then ends with exit status 1.
 std::unique_ptr<db::Database> apriDatabase(const db::AppPaths& paths, ui::Dialogs& dialogs, std::ostream& errori);
 
-}  // namespace model
+}  // namespace application

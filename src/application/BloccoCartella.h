@@ -7,7 +7,7 @@
 #include "db/FolderLock.h"
 #include "ui/Dialogs.h"
 
-namespace model {
+namespace application {
 
 // The start-up hold on the data folder, taken before anything in it is opened
 // or written: two programs on one folder would overwrite each other's engine
@@ -17,4 +17,4 @@ namespace model {
 std::optional<db::FolderLock> bloccaCartellaDati(const db::AppPaths& paths, ui::Dialogs& dialogs,
                                                  std::ostream& errori);
 
-}  // namespace model
+}  // namespace application

@@ -1,8 +1,8 @@
-#include "model/BloccoCartella.h"
+#include "application/BloccoCartella.h"
 
 #include <QString>
 
-namespace model {
+namespace application {
 
 std::optional<db::FolderLock> bloccaCartellaDati(const db::AppPaths& paths, ui::Dialogs& dialogs,
                                                  std::ostream& errori) {
@@ -16,4 +16,4 @@ std::optional<db::FolderLock> bloccaCartellaDati(const db::AppPaths& paths, ui::
   return lock;
 }
 
-}  // namespace model
+}  // namespace application

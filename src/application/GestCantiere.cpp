@@ -1,4 +1,4 @@
-#include "model/GestCantiere.h"
+#include "application/GestCantiere.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -26,7 +26,17 @@
 #include "ui/WindowUtils.h"
 #include "wizard/NewStrutt.h"
 
-namespace model {
+namespace application {
+
+using model::AppContext;
+using model::CoordPil;
+using model::FrmPiano;
+using model::FrmPil;
+using model::frmTrave;
+using model::OpenJob;
+using model::SelPil;
+using model::StructureView;
+namespace controls = model::controls;
 
 namespace {
 
@@ -369,11 +379,15 @@ std::vector<bool> GestCantiere::avviaRegistrazioneControllo(AppContext& context)
   return avviati;
 }
 
-void GestCantiere::showNewJob(std::int64_t id) {
-  archive_.adopt(id);
+void GestCantiere::showInFront() {
   show();
   raise();
   activateWindow();
+}
+
+void GestCantiere::showNewJob(std::int64_t id) {
+  archive_.adopt(id);
+  showInFront();
 }
 
 // ---- events ----
@@ -412,4 +426,4 @@ bool GestCantiere::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-}  // namespace model
+}  // namespace application

@@ -1,10 +1,10 @@
-#include "model/AperturaDatabase.h"
+#include "application/AperturaDatabase.h"
 
 #include <QString>
 #include <exception>
 #include <filesystem>
 
-namespace model {
+namespace application {
 
 std::unique_ptr<db::Database> apriDatabase(const db::AppPaths& paths, ui::Dialogs& dialogs, std::ostream& errori) {
   std::filesystem::path file;
@@ -22,4 +22,4 @@ std::unique_ptr<db::Database> apriDatabase(const db::AppPaths& paths, ui::Dialog
   }
 }
 
-}  // namespace model
+}  // namespace application

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace model {
+class AppContext;
+}
+
+namespace application {
+
+// Wires each view of the context to the window class that shows it. Called
+// once, after the context exists and before any window is loaded.
+void collegaFinestre(model::AppContext& context);
+
+}  // namespace application

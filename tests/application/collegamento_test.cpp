@@ -1,0 +1,37 @@
+// The wiring of the context's views: each reaches the one window that shows it.
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "application/GestCantiere.h"
+#include "model/Views.h"
+#include "structure/Centro.h"
+#include "support/qt/StructureWindowTest.h"
+
+namespace {
+
+class Collegamento : public testsupport::StructureWindowTest<> {
+ protected:
+  // The view loads W hidden on first use, is that window, and unloads it.
+  template <class View, class W>
+  void expectWired() {
+    SCOPED_TRACE(typeid(W).name());
+    EXPECT_FALSE(context.viewLoaded<View>());
+    View& view = context.view<View>();
+    ASSERT_TRUE(context.windows().isLoaded<W>());
+    W& window = context.windows().get<W>();
+    EXPECT_EQ(&view, static_cast<View*>(&window));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(context.viewLoaded<View>());
+    context.unloadView<View>();
+    EXPECT_FALSE(context.windows().isLoaded<W>());
+    EXPECT_FALSE(context.viewLoaded<View>());
+  }
+};
+
+TEST_F(Collegamento, EveryViewIsTheWindowThatShowsIt) {
+  expectWired<model::JobListView, application::GestCantiere>();
+  expectWired<model::StructureView, structure::Centro>();
+}
+
+}  // namespace
