@@ -22,7 +22,6 @@
 #include "enginewindow/FormLicenza.h"
 #include "enginewindow/FormSceltaProgramma.h"
 #include "enginewindow/formAbout.h"
-#include "frames/frmTelaio.h"
 #include "model/AppContext.h"
 #include "model/FrmPiano.h"
 #include "numeric/Ausiliari.h"
@@ -368,21 +367,21 @@ void FormQuenzar::vaiAlProblema() {
 
 void FormQuenzar::generaInputCalcolo() {
   const ui::BusyCursor busy;
-  frames::frmTelaio& telai = context_.windows().get<frames::frmTelaio>();
+  model::FramesView& telai = context_.view<model::FramesView>();
   const std::int64_t job = context_.openJob() ? context_.openJob()->id : 0;
   passo([&] {
     telai.cursoreTelai().setRecordSource(
         {"Telaio", {{{"NumCantiere", db::Op::Eq, job}}}, {{"Direzione", false}, {"NumTelaio", false}}});
     telai.cursoreTelai().refresh();
   });
-  const frames::EsitoScrittura esito = telai.calcolaFinale();
-  if (!esito.ok) {
+  const std::optional<model::EngineInputFiles> scritti = telai.writeEngineInput();
+  if (!scritti) {
     // The writer has said why; the file of an earlier write is not run as if current.
     cmbEseguiCalcolo_->setEnabled(false);
     return;
   }
-  setFileInputCalcolo(QString::fromStdString(esito.fileInput.string()));
-  setFileOutputCalcolo(QString::fromStdString(esito.fileOutput.string()));
+  setFileInputCalcolo(QString::fromStdString(scritti->input.string()));
+  setFileOutputCalcolo(QString::fromStdString(scritti->report.string()));
   inputDaiTelai_ = true;
   show();
   pannello_->show();

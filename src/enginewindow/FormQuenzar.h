@@ -7,6 +7,7 @@
 
 #include "engine/Calcolo.h"
 #include "engine/Impostazioni.h"
+#include "model/Views.h"
 #include "ui/Windows.h"
 
 class QCheckBox;
@@ -33,7 +34,7 @@ namespace enginewindow {
 // folder and the command line, and copies into the controls only what those
 // two set. Every run takes its six options and both file names from the
 // controls.
-class FormQuenzar : public QMainWindow, public ui::RegisteredWindow {
+class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public model::EngineView {
   Q_OBJECT
 
  public:
@@ -50,7 +51,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow {
   void calcolaASolWi();
   // Rebuilds Grid1 with the open job's missing data (job 0 without one);
   // with nothing missing, generaInputCalcolo(). Shows no message box.
-  void preVerifica();
+  void preVerifica() override;
+  void showWindow() override { show(); }
   // CompilaFrom: the six options into their controls and the two names into
   // FileInputCalcolo and FileOutputCalcolo, TipoProgramma kept.
   void compilaFrom(bool OutRid, bool CalcRig, bool SovrCQC, bool DefEst, bool DefTag, bool SistInt,

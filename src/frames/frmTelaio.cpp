@@ -22,8 +22,6 @@
 #include "ui/EditorCellaGriglia.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowUtils.h"
-#include "workbench/ContNodi.h"
-#include "workbench/DiagrTel.h"
 
 namespace frames {
 
@@ -224,6 +222,12 @@ EsitoScrittura frmTelaio::calcolaFinale() {
     ~Occupato() { flag.clear(); }
   } occupato(text38_);
   return scriviInputTelai(context_);
+}
+
+std::optional<model::EngineInputFiles> frmTelaio::writeEngineInput() {
+  const EsitoScrittura esito = calcolaFinale();
+  if (!esito.ok) return std::nullopt;
+  return model::EngineInputFiles{esito.fileInput, esito.fileOutput};
 }
 
 // ---- the frames list ----
@@ -454,7 +458,7 @@ bool frmTelaio::preparaNodiDiagramma() {
     }
   }
 
-  workbench::DiagrTel& banco = context_.windows().get<workbench::DiagrTel>();
+  model::DiagramView& banco = context_.view<model::DiagramView>();
   riempiGriglia(banco.grigliaNodi(), {"Npiano", "Nodo", "Xnodo", "Ynodo", "F.Orizz", "F.Vert", "Momento"},
                 righeNodi(*telaio));
   riempiGriglia(banco.grigliaVincoli(), {"", "", "", ""}, righeVincoli(*telaio));
@@ -470,7 +474,7 @@ bool frmTelaio::preparaAsteDiagramma() {
 }
 
 void frmTelaio::riempiAste(const TelaioBanco& telaio) {
-  workbench::ContNodi& numerazione = context_.windows().get<workbench::ContNodi>();
+  model::NumberingView& numerazione = context_.view<model::NumberingView>();
   numerazione.text1().setText(QString::number(telaio.numPiani()));
   numerazione.text2().setText(QString::number(telaio.numLinee()));
   numerazione.calcolaNodiAste();
@@ -484,7 +488,7 @@ void frmTelaio::riempiAste(const TelaioBanco& telaio) {
     aste[i].push_back(voce(6, i));
     aste[i].push_back(voce(7, i));
   }
-  workbench::DiagrTel& diagramma = context_.windows().get<workbench::DiagrTel>();
+  model::DiagramView& diagramma = context_.view<model::DiagramView>();
   riempiGriglia(diagramma.grigliaAste(),
                 {"Asta N°", "Base", "Alt", "Carico Vert", "Estremo sx", "Estremo dx", "CoordEstSxX", "CoordEstSxY",
                  "CoordEstDxX", "CoordEstDxY"},

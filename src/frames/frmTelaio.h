@@ -10,6 +10,7 @@
 #include "db/Value.h"
 #include "frames/InputTelai.h"
 #include "frames/TelaioBanco.h"
+#include "model/Views.h"
 #include "ui/Bindings.h"
 #include "ui/RecordSetModel.h"
 #include "ui/Windows.h"
@@ -39,7 +40,7 @@ struct TelaioCorrente {
 // (DBGrid1 over CursoreTelai), the elevation of the selected frame in
 // Picture1 with a label over each beam, the beams' vertical loads in Grid(1)
 // where they are edited and saved, and the writer of the engine input.
-class frmTelaio : public QMainWindow, public ui::RegisteredWindow {
+class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public model::FramesView {
   Q_OBJECT
 
  public:
@@ -48,19 +49,22 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow {
 
   // CursoreTelai: callers set it to the open job's frames ordered by
   // Direzione and NumTelaio, refresh it, then call repos() and disegnaTelaio().
-  db::RecordSet& cursoreTelai() { return cursoreTelai_; }
+  db::RecordSet& cursoreTelai() override { return cursoreTelai_; }
 
   // ---- public operations ----
   // The frames list shows NumTelaio, Tipo, Direzione and NumCampate as
   // "NTel", "Tipo", "Dir", "NCamp" (35, 35, 35 and 40 pixels wide).
-  void repos();
+  void repos() override;
   // The empty drawing with the world (0, S, 2.55·S, −S) of the current frame,
   // S = max(height, last storey-1 column's abscissa) + 2.5; false, the drawing
   // left as it was, when the frame's data are missing.
   bool maxRisTelaio();
-  void disegnaTelaio();
+  void disegnaTelaio() override;
+  void showWindow() override { show(); }
   // Writes the engine input of the open job, the busy flag "Calcolo_Telaio" meanwhile.
   EsitoScrittura calcolaFinale();
+  // calcolaFinale() for the engine window.
+  std::optional<model::EngineInputFiles> writeEngineInput() override;
 
   TelaioCorrente telaioCorrente() const;
 

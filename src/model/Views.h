@@ -1,6 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+
+class QLineEdit;
+class QListWidget;
+
+namespace db {
+class RecordSet;
+}
+namespace ui {
+class FlexGrid;
+}
 
 // What a window uses of a window of another library, reached through
 // AppContext::view<V>(). Each view is implemented by one window and wired to
@@ -19,6 +31,67 @@ class JobListView {
   // The wizard has saved the job `id`: it becomes the current row (at the end
   // of the list until the next search or reload) and the list is shown.
   virtual void showNewJob(std::int64_t id) = 0;
+};
+
+// The files of the engine input the frames window wrote.
+struct EngineInputFiles {
+  std::filesystem::path input;   // edif.inp of the data folder
+  std::filesystem::path report;  // edif.out beside it
+};
+
+// The frames window, for the structure window and the engine window.
+class FramesView {
+ public:
+  virtual ~FramesView() = default;
+
+  // CursoreTelai: callers set it to the open job's frames ordered by
+  // Direzione and NumTelaio, refresh it, then call repos() and disegnaTelaio().
+  virtual db::RecordSet& cursoreTelai() = 0;
+  virtual void repos() = 0;
+  virtual void disegnaTelaio() = 0;
+  // Shown where it was, not brought to the front.
+  virtual void showWindow() = 0;
+  // Writes the engine input of the open job with the window's busy flag
+  // held; none when the writer refused, which it has told.
+  virtual std::optional<EngineInputFiles> writeEngineInput() = 0;
+};
+
+// The engine window, for the structure window.
+class EngineView {
+ public:
+  virtual ~EngineView() = default;
+
+  // The pre-check of the open job's data (the input written when it passes).
+  virtual void preVerifica() = 0;
+  // Shown where it was, not brought to the front.
+  virtual void showWindow() = 0;
+};
+
+// The workbench's diagram window, filled by the frames window's hidden commands.
+class DiagramView {
+ public:
+  virtual ~DiagramView() = default;
+
+  virtual ui::FlexGrid& grigliaNodi() = 0;
+  virtual ui::FlexGrid& grigliaVincoli() = 0;
+  virtual ui::FlexGrid& grigliaAste() = 0;
+  // Columns 6..9 of the members grid from the nodes grid.
+  virtual void copiaCoordinateEstremi() = 0;
+  // Shown maximised, in front.
+  virtual void mostra() = 0;
+};
+
+// The workbench's numbering window (never shown), which numbers the nodes and
+// members of the frame the frames window hands to the diagram window.
+class NumberingView {
+ public:
+  virtual ~NumberingView() = default;
+
+  virtual QLineEdit& text1() = 0;  // "Piani N°"
+  virtual QLineEdit& text2() = 0;  // "Vertici  N°"
+  // List1..List7 by their number.
+  virtual QListWidget& list(int n) = 0;
+  virtual void calcolaNodiAste() = 0;
 };
 
 }  // namespace model

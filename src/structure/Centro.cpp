@@ -20,8 +20,6 @@
 #include "db/Database.h"
 #include "db/NumberText.h"
 #include "db/RecordSet.h"
-#include "enginewindow/FormQuenzar.h"
-#include "frames/frmTelaio.h"
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "model/CoordPil.h"
@@ -788,7 +786,7 @@ void Centro::apriEditorePiano(const std::function<model::StoreyEditor&()>& edito
 void Centro::apriTelai() {
   const ui::BusyCursor busy;
   step([this] { pulisciDisegno(); });
-  frames::frmTelaio& telai = context_.windows().get<frames::frmTelaio>();
+  model::FramesView& telai = context_.view<model::FramesView>();
   step([&] {
     telai.cursoreTelai().setRecordSource(
         {"Telaio", {{{"NumCantiere", db::Op::Eq, job()}}}, {{"Direzione", false}, {"NumTelaio", false}}});
@@ -796,7 +794,7 @@ void Centro::apriTelai() {
   });
   step([&] { telai.repos(); });
   step([&] { telai.disegnaTelaio(); });
-  telai.show();
+  telai.showWindow();
 }
 
 void Centro::apriSezioniTipo() { context_.windows().get<model::SezTipo>().open(); }
@@ -807,9 +805,9 @@ void Centro::apriVerificaRisultati() {
     selectView(0);
     disegnaStrutturaSelezionata();
   }
-  enginewindow::FormQuenzar& quenzar = context_.windows().get<enginewindow::FormQuenzar>();
+  model::EngineView& quenzar = context_.view<model::EngineView>();
   quenzar.preVerifica();
-  quenzar.show();
+  quenzar.showWindow();
 }
 
 void Centro::apriGestioneCantieri() {

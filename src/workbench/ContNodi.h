@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <array>
 
+#include "model/Views.h"
 #include "ui/Windows.h"
 
 class QLineEdit;
@@ -17,18 +18,18 @@ namespace workbench {
 // The numbering window: never shown. Its two boxes give the storeys and the
 // column lines of a regular frame; calcolaNodiAste() lists its nodes and
 // members (numeraNodiAste) in List1..List7 and names the counts in the caption.
-class ContNodi : public QMainWindow, public ui::RegisteredWindow {
+class ContNodi : public QMainWindow, public ui::RegisteredWindow, public model::NumberingView {
   Q_OBJECT
 
  public:
   explicit ContNodi(model::AppContext& context);
 
-  QLineEdit& text1() { return *text1_; }  // "Piani N°"
-  QLineEdit& text2() { return *text2_; }  // "Vertici  N°"
+  QLineEdit& text1() override { return *text1_; }  // "Piani N°"
+  QLineEdit& text2() override { return *text2_; }  // "Vertici  N°"
   // List1..List7 by their number.
-  QListWidget& list(int n) { return *liste_[std::size_t(n - 1)]; }
+  QListWidget& list(int n) override { return *liste_[std::size_t(n - 1)]; }
 
-  void calcolaNodiAste();
+  void calcolaNodiAste() override;
 
  private:
   QLineEdit* text1_;

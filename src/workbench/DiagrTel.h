@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/Views.h"
 #include "ui/Windows.h"
 #include "workbench/CalcoloBanco.h"
 
@@ -30,7 +31,7 @@ namespace workbench {
 // grids (nodes, supports, members) and a few boxes, written to the workbench
 // files and analysed by the workbench's own solver. Filled and shown only by
 // the frames window's hidden commands.
-class DiagrTel : public QMainWindow, public ui::RegisteredWindow {
+class DiagrTel : public QMainWindow, public ui::RegisteredWindow, public model::DiagramView {
   Q_OBJECT
 
  public:
@@ -44,7 +45,7 @@ class DiagrTel : public QMainWindow, public ui::RegisteredWindow {
   bool creaFileTelaio();
   // Columns 6..9 of the members grid from the nodes grid: the first ends,
   // then the second ends.
-  void copiaCoordinateEstremi();
+  void copiaCoordinateEstremi() override;
   // X and Y texts of the first node row whose "Nodo" reads n; none: the last
   // node row's; no node rows: two empty texts.
   std::pair<QString, QString> cercaCoordNodo(double n) const;
@@ -71,9 +72,9 @@ class DiagrTel : public QMainWindow, public ui::RegisteredWindow {
   // Label2, the load label on Picture1: label (kLabel2, 1) of its overlay.
   static constexpr int kLabel2 = 1;
 
-  ui::FlexGrid& grigliaNodi() { return *grid_[0]; }
-  ui::FlexGrid& grigliaVincoli() { return *grid_[1]; }
-  ui::FlexGrid& grigliaAste() { return *grid_[2]; }
+  ui::FlexGrid& grigliaNodi() override { return *grid_[0]; }
+  ui::FlexGrid& grigliaVincoli() override { return *grid_[1]; }
+  ui::FlexGrid& grigliaAste() override { return *grid_[2]; }
   ui::EditorCellaGriglia& editor(int i) { return *editor_[std::size_t(i)]; }
   ui::DrawingSurface& picture1() { return *picture1_; }
   QListWidget& list2() { return *list2_; }
@@ -81,7 +82,7 @@ class DiagrTel : public QMainWindow, public ui::RegisteredWindow {
   QLineEdit& box(const char* name) const;
 
   // Shown maximised, in front.
-  void mostra();
+  void mostra() override;
 
  protected:
   void load() override;

@@ -4,14 +4,25 @@
 #include <typeinfo>
 
 #include "application/GestCantiere.h"
+#include "enginewindow/FormQuenzar.h"
+#include "frames/frmTelaio.h"
 #include "model/Views.h"
 #include "structure/Centro.h"
+#include "support/CartellaProva.h"
 #include "support/qt/StructureWindowTest.h"
+#include "workbench/ContNodi.h"
+#include "workbench/DiagrTel.h"
 
 namespace {
 
 class Collegamento : public testsupport::StructureWindowTest<> {
  protected:
+  Collegamento() {
+    // The engine window reads its settings file and the command line when it loads.
+    context.setProgramFolder(programma.percorso());
+    context.setArgomenti({});
+  }
+
   // The view loads W hidden on first use, is that window, and unloads it.
   template <class View, class W>
   void expectWired() {
@@ -27,11 +38,17 @@ class Collegamento : public testsupport::StructureWindowTest<> {
     EXPECT_FALSE(context.windows().isLoaded<W>());
     EXPECT_FALSE(context.viewLoaded<View>());
   }
+
+  testsupport::CartellaProva programma;
 };
 
 TEST_F(Collegamento, EveryViewIsTheWindowThatShowsIt) {
   expectWired<model::JobListView, application::GestCantiere>();
   expectWired<model::StructureView, structure::Centro>();
+  expectWired<model::FramesView, frames::frmTelaio>();
+  expectWired<model::EngineView, enginewindow::FormQuenzar>();
+  expectWired<model::DiagramView, workbench::DiagrTel>();
+  expectWired<model::NumberingView, workbench::ContNodi>();
 }
 
 }  // namespace
