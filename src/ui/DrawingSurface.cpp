@@ -19,9 +19,25 @@ QRect largestCentredRect(QSize area, double aspect) {
 
 DrawingSurface::DrawingSurface(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
-  drawing_.onChanged([this] { update(); });
-  overlay_.onChanged([this] { update(); });
+  drawing_.onChanged([this] { changed(); });
+  overlay_.onChanged([this] { changed(); });
   overlay_.setTargetSource([this] { return drawingRect(); });
+}
+
+void DrawingSurface::changed() {
+  if (batches_ > 0) {
+    changedInBatch_ = true;
+  } else {
+    update();
+  }
+}
+
+DrawingSurface::Batch::Batch(DrawingSurface& surface) : surface_(surface) { ++surface_.batches_; }
+
+DrawingSurface::Batch::~Batch() {
+  if (--surface_.batches_ > 0 || !surface_.changedInBatch_) return;
+  surface_.changedInBatch_ = false;
+  surface_.update();
 }
 
 void DrawingSurface::setAspect(double aspect) {

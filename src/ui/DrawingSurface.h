@@ -31,6 +31,21 @@ class DrawingSurface : public QWidget {
  public:
   explicit DrawingSurface(QWidget* parent = nullptr);
 
+  // While one lives, the changes of the drawing and its overlay wait, and the
+  // surface paints once, when the last one on it ends: a picture made of
+  // thousands of changes is never painted change by change, nor half made by
+  // a repaint elsewhere in the window (a progress bar's).
+  class Batch {
+   public:
+    explicit Batch(DrawingSurface& surface);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    DrawingSurface& surface_;
+  };
+
   // Width to height of the drawing rectangle.
   double aspect() const { return aspect_; }
   void setAspect(double aspect);
@@ -69,12 +84,15 @@ class DrawingSurface : public QWidget {
  private:
   // What lies under a widget position; nullopt in the margins.
   std::optional<Overlay::Hit> hitAt(QPointF pixel) const;
+  void changed();
 
   double aspect_ = kDrawingAspect;
   Drawing drawing_;
   Overlay overlay_{drawing_};
   std::optional<Overlay::Hit> pressed_;  // the capture, from a press to its release
   bool stretched_ = false;
+  int batches_ = 0;
+  bool changedInBatch_ = false;
 };
 
 }  // namespace ui

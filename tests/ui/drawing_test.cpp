@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <string>
 
+#include "support/qt/Controlli.h"
 #include "support/qt/QtPrinters.h"
 #include "support/qt/TestArtifacts.h"
 #include "ui/DrawingSurface.h"
@@ -263,4 +266,46 @@ TEST(DrawingSurface, AStretchedSurfaceMapsTheWorldOntoItsWholeRectangle) {
   const QImage image = surface.grab().toImage();
   EXPECT_EQ(QColor(Qt::red).rgb(), image.pixelColor(97, 3).rgb());
   EXPECT_EQ(QColor(Qt::red).rgb(), image.pixelColor(97, 205).rgb());
+}
+
+TEST(DrawingSurface, ABatchOfChangesIsPaintedOnceWhenTheLastBatchEnds) {
+  QWidget window;
+  window.resize(785, 500);
+  auto* surface = new ui::DrawingSurface(&window);
+  surface->setGeometry(0, 25, 785, 475);
+  auto* neighbour = new QWidget(&window);  // as the window's progress bar
+  neighbour->setGeometry(0, 0, 100, 20);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::processEvents();
+  testsupport::PaintCounter paints(*surface);
+
+  // A repaint elsewhere in the window paints a pending change of the surface
+  // at once: per change, that is what a batch spares.
+  surface->drawing().line({0, 4}, {16, 4}, Pen{});
+  neighbour->repaint();
+  EXPECT_EQ(1, paints.count);
+
+  {
+    const ui::DrawingSurface::Batch outer(*surface);
+    {
+      const ui::DrawingSurface::Batch inner(*surface);
+      for (int i = 0; i < 100; ++i) {
+        surface->drawing().line({0, 4}, {16, double(i) / 10}, Pen{});
+        surface->overlay().add(0, i + 1, {});
+        neighbour->repaint();
+      }
+    }
+    neighbour->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(1, paints.count);
+  }
+  EXPECT_EQ(1, paints.count);  // the event loop paints it, once
+  QApplication::processEvents();
+  EXPECT_EQ(2, paints.count);
+
+  // A batch without a change paints nothing.
+  { const ui::DrawingSurface::Batch idle(*surface); }
+  QApplication::processEvents();
+  EXPECT_EQ(2, paints.count);
 }

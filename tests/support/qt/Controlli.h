@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QMouseEvent>
+#include <QObject>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
@@ -38,5 +40,18 @@ inline void clickAt(QWidget& w, QPointF at) {
   mouse(w, QEvent::MouseButtonPress, at);
   mouse(w, QEvent::MouseButtonRelease, at);
 }
+
+// Counts the paintings of a widget from its making to its end.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget& w) { w.installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
 
 }  // namespace testsupport
