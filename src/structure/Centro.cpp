@@ -33,6 +33,7 @@
 #include "structure/Pianta2D.h"
 #include "ui/Bindings.h"
 #include "ui/DrawingSurface.h"
+#include "ui/PacedProgress.h"
 #include "ui/WindowUtils.h"
 
 namespace structure {
@@ -509,6 +510,8 @@ void Centro::selezionaPiano() {
 }
 
 void Centro::disegnaVistaSelezionata() {
+  // The old picture stays on screen until the new one is whole.
+  const ui::DrawingSurface::Batch batch(*picture1_);
   pulisciDisegno();
   switch (selectedView()) {
     case 0: disegnaPianta2D(); break;
@@ -533,18 +536,16 @@ void Centro::pulisciDisegno() {
 void Centro::disegnaPianta2D() {
   const std::optional<int> f = selectedFloor();
   if (!f) return;
-  progressBar1_->setValue(0);
-  progressBar1_->show();
-  step([&] {
-    structure::disegnaPianta2D(context_.database(), job(), *f, {asteAssenti(), pilastri(), travi()}, templateSide_,
-                               drawing(), overlay(), [this](int done, int total) {
-                                 progressBar1_->setMaximum(std::max(total, 1));
-                                 progressBar1_->setValue(done);
-                                 progressBar1_->repaint();
-                               });
+  conAvanzamento([&](ui::PacedProgress& avanza) {
+    step([&] {
+      structure::disegnaPianta2D(context_.database(), job(), *f, {asteAssenti(), pilastri(), travi()}, templateSide_,
+                                 drawing(), overlay(), [&](int done, int total) {
+                                   avanza.setMaximum(std::max(total, 1));
+                                   avanza.setValue(done);
+                                 });
+    });
   });
   pen_ = ui::Pen{};
-  progressBar1_->hide();
 }
 
 void Centro::disegnaPiano3D() {
@@ -563,18 +564,27 @@ void Centro::disegnaStruttura3D() {
 
 void Centro::vista3D(const std::function<db::Status(const Avanzamento&)>& view) {
   const ui::BusyCursor busy;
-  progressBar1_->setValue(0);
-  progressBar1_->show();
   db::Status status;
-  step([&] {
-    status = view([this](int done, int total, bool repaint) {
-      progressBar1_->setMaximum(std::max(total, 1));
-      progressBar1_->setValue(done);
-      if (repaint) progressBar1_->repaint();
+  conAvanzamento([&](ui::PacedProgress& avanza) {
+    step([&] {
+      status = view([&](int done, int total, bool repaint) {
+        avanza.setMaximum(std::max(total, 1));
+        avanza.setValue(done);
+        if (repaint) avanza.show();
+      });
     });
   });
-  progressBar1_->hide();
   ui::reportStatus(context_.dialogs(), status, {});
+}
+
+void Centro::conAvanzamento(const std::function<void(ui::PacedProgress&)>& draw) {
+  const ui::DrawingSurface::Batch batch(*picture1_);
+  ui::PacedProgress avanza(*progressBar1_);
+  avanza.setValue(0);
+  progressBar1_->show();
+  draw(avanza);
+  avanza.show();
+  progressBar1_->hide();
 }
 
 void Centro::rettangolo3DX(double x1, double y1, double x2, double y2, double b, double d1, double d2,
@@ -801,10 +811,8 @@ void Centro::apriSezioniTipo() { context_.windows().get<model::SezTipo>().open()
 
 void Centro::apriVerificaRisultati() {
   const ui::BusyCursor busy;
-  if (selectedView() > 0) {
-    selectView(0);
-    disegnaStrutturaSelezionata();
-  }
+  // The choice of the view draws the plan.
+  if (selectedView() > 0) selectView(0);
   model::EngineView& quenzar = context_.view<model::EngineView>();
   quenzar.preVerifica();
   quenzar.showWindow();

@@ -34,7 +34,8 @@ class StoreyEditor;
 }  // namespace model
 namespace ui {
 class DrawingSurface;
-}
+class PacedProgress;
+}  // namespace ui
 
 namespace structure {
 
@@ -242,6 +243,9 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public model::St
   void buildPannelloBaricentro(QWidget* central);
   // Runs a 3D view with the busy pointer and ProgressBar1; reports a failed store.
   void vista3D(const std::function<db::Status(const Avanzamento&)>& view);
+  // Runs a drawing with ProgressBar1 shown from 0 and the surface painted once,
+  // at the end; the bar shows its final state, then hides.
+  void conAvanzamento(const std::function<void(ui::PacedProgress&)>& draw);
   // The free vertex of a press on the bare drawing.
   void aggiungiVerticeLibero(QPointF world);
   // Empties List2, List3 and List11.

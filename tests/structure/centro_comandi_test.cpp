@@ -212,6 +212,18 @@ TEST_F(ComandiTest, RenamingNamesEveryBeamOfTheJobAfterItsEnds) {
   EXPECT_FALSE(context.windows().isLoaded<model::frmTrave>());
 }
 
+TEST_F(ComandiTest, VerificaRisultatiDrawsThePlanOnceAndOnlyFromA3DView) {
+  Centro& c = centro();
+  c.selectView(2);
+  const int drops = c.drawing().dropCount();
+  item("MnuRisult")->trigger();
+  EXPECT_EQ(0, c.selectedView());
+  EXPECT_EQ(drops + 1, c.drawing().dropCount());
+  EXPECT_EQ(4u, c.etichettePilastri().size());
+  item("MnuRisult")->trigger();
+  EXPECT_EQ(drops + 1, c.drawing().dropCount());
+}
+
 TEST_F(ComandiTest, MenusAndToolbarAsDesigned) {
   struct Item {
     const char* name;

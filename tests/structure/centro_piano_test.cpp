@@ -228,6 +228,36 @@ TEST_F(CentroTest, ViewsAndCheckBoxes) {
   for (const char* name : {"Label3", "Label1", "Label5", "Label2"}) EXPECT_TRUE(control(name)->isHidden());
 }
 
+TEST_F(CentroTest, AChosenViewIsPaintedOnceWhenWholeAndItsProgressEndsAtTheMaximum) {
+  apri(job("Viste", 2, 6, 6));  // a storey of 36 columns and 60 beams
+  Centro& c = centro();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+  QApplication::processEvents();
+  auto* bar = control<QProgressBar>("ProgressBar1");
+  std::vector<int> shown;
+  QObject::connect(bar, &QProgressBar::valueChanged, &c, [&](int value) { shown.push_back(value); });
+  testsupport::PaintCounter paints(c.drawingSurface());
+
+  const struct {
+    int view;
+    int members;
+  } cases[] = {{2, 192}, {0, 96}, {1, 96}, {0, 96}};
+  for (const auto& [view, members] : cases) {
+    SCOPED_TRACE(view);
+    shown.clear();
+    paints.count = 0;
+    c.selectView(view);
+    EXPECT_EQ(0, paints.count);  // nothing half made on screen
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(0, shown.front());
+    EXPECT_EQ(members, shown.back());
+    EXPECT_EQ(members, bar->maximum());
+    EXPECT_TRUE(bar->isHidden());
+    QApplication::processEvents();
+    EXPECT_EQ(1, paints.count);
+  }
+}
+
 TEST_F(CentroTest, WindowLoadsWithItsDesignValues) {
   Centro& c = centro();
   EXPECT_FALSE(c.isVisible());
