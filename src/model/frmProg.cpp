@@ -1,16 +1,14 @@
 #include "model/frmProg.h"
 
 #include <QProgressBar>
-#include <algorithm>
 
 #include "ui/WindowUtils.h"
 
 namespace model {
 
-frmProg::frmProg(AppContext&) {
+frmProg::frmProg(AppContext&) : progressBar1_(new QProgressBar(this)), barra_(*progressBar1_) {
   setWindowTitle(QStringLiteral("Attendere...... elaborazione in corso"));
   resize(ui::twipsToPx(5850), ui::twipsToPx(495));
-  progressBar1_ = new QProgressBar(this);
   progressBar1_->setObjectName("ProgressBar1");
   progressBar1_->setGeometry(ui::twipsRect(0, 120, 5775, 255));
   progressBar1_->setRange(0, 100);
@@ -21,17 +19,14 @@ frmProg::frmProg(AppContext&) {
 void frmProg::load() { ui::centreOnScreen(*this); }
 
 void frmProg::setMaximum(int maximum) {
-  progressBar1_->setRange(0, std::max(maximum, 0));
-  progressBar1_->repaint();
+  barra_.setMaximum(maximum);
+  barra_.show();
 }
 
-void frmProg::setValue(int value) {
-  progressBar1_->setValue(std::clamp(value, 0, progressBar1_->maximum()));
-  progressBar1_->repaint();
-}
+void frmProg::setValue(int value) { barra_.setValue(value); }
 
-int frmProg::maximum() const { return progressBar1_->maximum(); }
+int frmProg::maximum() const { return barra_.maximum(); }
 
-int frmProg::value() const { return progressBar1_->value(); }
+int frmProg::value() const { return barra_.value(); }
 
 }  // namespace model

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "ui/PacedProgress.h"
 #include "ui/Windows.h"
 
 class QProgressBar;
@@ -20,7 +21,8 @@ class frmProg : public QWidget, public ui::RegisteredWindow {
   explicit frmProg(AppContext& context);
 
   // BarraAvanzamento: upper bound (the lower one is 0) and value, kept within
-  // 0..maximum; the bar is painted at once (no event loop runs).
+  // 0..maximum. No event loop runs meanwhile: a new bound is painted at once,
+  // the values at most every few tens of milliseconds.
   void setMaximum(int maximum);
   void setValue(int value);
   int maximum() const;
@@ -31,6 +33,7 @@ class frmProg : public QWidget, public ui::RegisteredWindow {
 
  private:
   QProgressBar* progressBar1_;
+  ui::PacedProgress barra_;
 };
 
 }  // namespace model
