@@ -140,7 +140,8 @@ InputTelai componiInputTelai(db::Database& database, std::int64_t job, const mod
   const CatalogoSezioni catalogo = CatalogoSezioni::leggi(database);
   avanzamento.passo();
 
-  DatiCantiere dati{database, job, {}, catalogo};
+  const RigheTelai righe = RigheTelai::leggi(database, job);
+  DatiCantiere dati{database, job, {}, catalogo, righe};
   double quota = 0;
   for (const Piano& p : piani) dati.quote.push_back(quota += p.alt);
   std::vector<MeshTelaio> meshes;

@@ -36,51 +36,6 @@ std::string testoIntero(std::int64_t n) { return std::to_string(n); }
 std::string testoNumero(int n) { return std::to_string(n); }
 std::string testoPunto(double x) { return db::pointForm(x); }
 
-// The rows a frame is read from: the first Trave / Pilastro row (rowid order)
-// of a place, through bound queries.
-class Lettore {
- public:
-  struct Trave {
-    db::Value presente, sezione, carico;
-  };
-  struct Pilastro {
-    db::Value presente, sezione, barX, barY;
-  };
-
-  Lettore(db::Database& database, std::int64_t job) : db_(database), job_(job) {}
-
-  std::optional<Trave> trave(std::int64_t piano, const Campata& c) const {
-    auto righe = db_.query(
-        "SELECT Presente, Sezione, CaricoVert FROM Trave WHERE NumCantiere = ?1 AND Piano = ?2 "
-        "AND NumPil1 = ?3 AND NumPil2 = ?4 ORDER BY rowid LIMIT 1",
-        {job_, piano, c.first, c.second});
-    if (righe.empty()) return std::nullopt;
-    return Trave{righe[0][0], righe[0][1], righe[0][2]};
-  }
-
-  std::optional<Pilastro> pilastro(std::int64_t piano, std::int64_t numero) const {
-    auto righe = db_.query(
-        "SELECT Presente, Sezione, BarX, BarY FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 "
-        "AND NumPilastro = ?3 ORDER BY rowid LIMIT 1",
-        {job_, piano, numero});
-    if (righe.empty()) return std::nullopt;
-    return Pilastro{righe[0][0], righe[0][1], righe[0][2], righe[0][3]};
-  }
-
-  bool travePresente(std::int64_t piano, const Campata& c) const {
-    auto t = trave(piano, c);
-    return t && presente(t->presente);
-  }
-  bool pilastroPresente(std::int64_t piano, std::int64_t numero) const {
-    auto p = pilastro(piano, numero);
-    return p && presente(p->presente);
-  }
-
- private:
-  db::Database& db_;
-  std::int64_t job_;
-};
-
 // The spans of storey 1 chain over exactly the column lines: ascending, each
 // Pil2 the next Pil1.
 bool catenaCompleta(const std::vector<Campata>& campate, const std::vector<std::int64_t>& ritti) {
@@ -141,6 +96,51 @@ std::string testoCarico(const std::optional<double>& carico) {
   return db::pointForm(-*carico);
 }
 
+RigheTelai RigheTelai::leggi(db::Database& database, std::int64_t job) {
+  RigheTelai r;
+  for (const auto& c : database.query(
+           "SELECT NumTelaio, upper(trim(Direzione)), NumPiano, Pil1, Pil2 FROM Campata_Telaio "
+           "WHERE NumCantiere = ?1 AND NumPiano IS NOT NULL AND Direzione IS NOT NULL "
+           "ORDER BY NumPiano, Pil1, Pil2, rowid",
+           {job})) {
+    const std::optional<std::int64_t> piano = intero(c[2]);
+    const auto* direzione = std::get_if<std::string>(&c[1]);
+    if (piano && direzione) r.campate_[{c[0], *direzione}].push_back({*piano, intero(c[3]), intero(c[4])});
+  }
+  for (const auto& t : database.query(
+           "SELECT Piano, NumPil1, NumPil2, Presente, Sezione, CaricoVert FROM Trave WHERE NumCantiere = ?1 "
+           "ORDER BY rowid",
+           {job})) {
+    const auto piano = intero(t[0]), pil1 = intero(t[1]), pil2 = intero(t[2]);
+    if (piano && pil1 && pil2) r.travi_.try_emplace({*piano, *pil1, *pil2}, Trave{t[3], t[4], t[5]});
+  }
+  for (const auto& p : database.query(
+           "SELECT Piano, NumPilastro, Presente, Sezione, BarX, BarY FROM Pilastro WHERE NumCantiere = ?1 "
+           "ORDER BY rowid",
+           {job})) {
+    const auto piano = intero(p[0]), numero = intero(p[1]);
+    if (piano && numero) r.pilastri_.try_emplace({*piano, *numero}, Pilastro{p[2], p[3], p[4], p[5]});
+  }
+  return r;
+}
+
+const std::vector<RigheTelai::Campata>& RigheTelai::campate(const db::Value& numTelaio,
+                                                            const std::string& direzione) const {
+  static const std::vector<Campata> nessuna;
+  const auto it = campate_.find({numTelaio, direzione});
+  return it == campate_.end() ? nessuna : it->second;
+}
+
+const RigheTelai::Trave* RigheTelai::trave(std::int64_t piano, std::int64_t pil1, std::int64_t pil2) const {
+  const auto it = travi_.find({piano, pil1, pil2});
+  return it == travi_.end() ? nullptr : &it->second;
+}
+
+const RigheTelai::Pilastro* RigheTelai::pilastro(std::int64_t piano, std::int64_t numero) const {
+  const auto it = pilastri_.find({piano, numero});
+  return it == pilastri_.end() ? nullptr : &it->second;
+}
+
 std::string MeshTelaio::nome() const {
   return "telaio " + db::boxText(numTelaio) + " in direzione " + direzione;
 }
@@ -149,7 +149,15 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelai
   MeshTelaio mesh;
   mesh.numTelaio = numTelaio;
   mesh.direzione = direzione;
-  const Lettore lettore(dati.database, dati.job);
+  const RigheTelai& righe = dati.righe;
+  auto travePresente = [&](std::int64_t piano, const Campata& c) {
+    const RigheTelai::Trave* t = righe.trave(piano, c.first, c.second);
+    return t != nullptr && presente(t->presente);
+  };
+  auto pilastroPresente = [&](std::int64_t piano, std::int64_t numero) {
+    const RigheTelai::Pilastro* p = righe.pilastro(piano, numero);
+    return p != nullptr && presente(p->presente);
+  };
   auto nonMaglia = [&](std::int64_t piano) {
     return RifiutoDati("il " + mesh.nome() + " non è una maglia rettangolare completa al piano " + std::to_string(piano) + ".");
   };
@@ -158,21 +166,14 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelai
   std::map<std::int64_t, std::vector<Campata>> campate;
   std::set<std::int64_t> ritti;
   std::set<std::int64_t> pianiIncompleti;  // a span without its two columns
-  const auto righe = dati.database.query(
-      "SELECT NumPiano, Pil1, Pil2 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio IS ?2 "
-      "AND upper(trim(Direzione)) = ?3 AND NumPiano IS NOT NULL ORDER BY NumPiano, Pil1, Pil2, rowid",
-      {dati.job, numTelaio, direzione});
-  for (const auto& r : righe) {
-    const std::int64_t piano = *intero(r[0]);
-    const std::optional<std::int64_t> pil1 = intero(r[1]);
-    const std::optional<std::int64_t> pil2 = intero(r[2]);
-    if (!pil1 || !pil2) {
-      pianiIncompleti.insert(piano);
+  for (const RigheTelai::Campata& c : righe.campate(numTelaio, direzione)) {
+    if (!c.pil1 || !c.pil2) {
+      pianiIncompleti.insert(c.piano);
       continue;
     }
-    campate[piano].push_back({*pil1, *pil2});
-    ritti.insert(*pil1);
-    ritti.insert(*pil2);
+    campate[c.piano].push_back({*c.pil1, *c.pil2});
+    ritti.insert(*c.pil1);
+    ritti.insert(*c.pil2);
   }
   mesh.ritti.assign(ritti.begin(), ritti.end());
 
@@ -184,7 +185,7 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelai
   std::set<std::int64_t, std::greater<>> livelli;
   for (const auto& [piano, lista] : campate) {
     for (const Campata& c : lista) {
-      if (lettore.travePresente(piano, c)) {
+      if (travePresente(piano, c)) {
         livelli.insert(piano);
         break;
       }
@@ -199,7 +200,7 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelai
            {dati.job, sopraTravi, campate.rbegin()->first})) {
     const std::int64_t piano = std::get<std::int64_t>(r[0]);
     const bool conPilastro = std::any_of(mesh.ritti.begin(), mesh.ritti.end(),
-                                         [&](std::int64_t c) { return lettore.pilastroPresente(piano, c); });
+                                         [&](std::int64_t c) { return pilastroPresente(piano, c); });
     if (conPilastro) {
       livelli.insert(piano);
       break;
@@ -215,7 +216,7 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelai
   // Position and span lengths from the storey-1 columns.
   std::vector<std::pair<double, double>> posizioni;
   for (std::int64_t c : mesh.ritti) {
-    const auto p = lettore.pilastro(1, c);
+    const RigheTelai::Pilastro* p = righe.pilastro(1, c);
     const std::optional<double> x = p ? db::asDouble(p->barX) : std::nullopt;
     const std::optional<double> y = p ? db::asDouble(p->barY) : std::nullopt;
     if (!x || !y) {
@@ -244,6 +245,17 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelai
     }
     return numero;
   };
+  // The turned section of each section number, looked up once per frame.
+  std::map<int, std::optional<int>> girate;
+  auto numeroGirato = [&](int numero) {
+    const auto [it, nuova] = girate.try_emplace(numero);
+    if (nuova) {
+      const CatalogoSezioni::Sezione& propria = catalogo.sezioni()[std::size_t(numero - 1)];
+      const auto girata = model::sectionBySides(dati.database, propria.altezza, propria.base);
+      it->second = girata ? catalogo.posizione(girata->sez) : std::nullopt;
+    }
+    return it->second;
+  };
   std::vector<std::int64_t> ordine(livelli.begin(), livelli.end());
   for (std::size_t i = 0; i < ordine.size(); ++i) {
     LivelloTelaio livello;
@@ -251,7 +263,7 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelai
     const double sotto = i + 1 < ordine.size() ? dati.quote[std::size_t(ordine[i + 1] - 1)] : 0;
     livello.altezza = dati.quote[std::size_t(livello.piano - 1)] - sotto;
     for (const Campata& c : primo) {
-      const auto t = lettore.trave(livello.piano, c);
+      const RigheTelai::Trave* t = righe.trave(livello.piano, c.first, c.second);
       std::optional<int> numero;
       if (t && presente(t->presente)) {
         numero = numeroSezione(t->sezione, "della trave " + std::to_string(c.first) + "-" + std::to_string(c.second),
@@ -261,19 +273,16 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelai
       livello.carichi.push_back(t ? db::asDouble(t->carico) : std::nullopt);
     }
     for (std::int64_t numeroPilastro : mesh.ritti) {
-      const auto p = lettore.pilastro(livello.piano, numeroPilastro);
+      const RigheTelai::Pilastro* p = righe.pilastro(livello.piano, numeroPilastro);
       std::optional<int> numero;
       if (p && presente(p->presente)) {
         numero = numeroSezione(p->sezione, "del pilastro " + std::to_string(numeroPilastro), livello.piano);
       }
       if (numero && direzione == "Y") {
-        const CatalogoSezioni::Sezione& propria = catalogo.sezioni()[std::size_t(*numero - 1)];
-        const auto girata = model::sectionBySides(dati.database, propria.altezza, propria.base);
-        const std::optional<int> numeroGirata = girata ? catalogo.posizione(girata->sez) : std::nullopt;
-        if (numeroGirata) {
+        if (const std::optional<int> numeroGirata = numeroGirato(*numero)) {
           numero = numeroGirata;
         } else {
-          mesh.senzaRuotata.insert(propria.sez);
+          mesh.senzaRuotata.insert(catalogo.sezioni()[std::size_t(*numero - 1)].sez);
         }
       }
       livello.pilastri.push_back(numero.value_or(catalogo.nulla()));

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "db/Database.h"
@@ -47,6 +50,37 @@ class CatalogoSezioni {
   std::vector<Sezione> sezioni_;
 };
 
+// The rows of one job that its frames are read from, read once for all of
+// them (a query per table, not one per member).
+class RigheTelai {
+ public:
+  struct Campata {
+    std::int64_t piano = 0;
+    std::optional<std::int64_t> pil1, pil2;
+  };
+  struct Trave {
+    db::Value presente, sezione, carico;
+  };
+  struct Pilastro {
+    db::Value presente, sezione, barX, barY;
+  };
+
+  // Throws db::Error when a query fails.
+  static RigheTelai leggi(db::Database& database, std::int64_t job);
+
+  // The spans of a frame that have a storey, in (NumPiano, Pil1, Pil2, rowid)
+  // order; `direzione` is Direzione trimmed and upper-cased.
+  const std::vector<Campata>& campate(const db::Value& numTelaio, const std::string& direzione) const;
+  // The first row (rowid order) of a place; nullptr without one.
+  const Trave* trave(std::int64_t piano, std::int64_t pil1, std::int64_t pil2) const;
+  const Pilastro* pilastro(std::int64_t piano, std::int64_t numero) const;
+
+ private:
+  std::map<std::pair<db::Value, std::string>, std::vector<Campata>> campate_;  // by NumTelaio, direction
+  std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, Trave> travi_;
+  std::map<std::pair<std::int64_t, std::int64_t>, Pilastro> pilastri_;
+};
+
 // What the frames of one job share while their meshes are read.
 struct DatiCantiere {
   db::Database& database;
@@ -54,6 +88,7 @@ struct DatiCantiere {
   // quote[s - 1]: the elevation of the top of storey s (storeys 1..n).
   std::vector<double> quote;
   const CatalogoSezioni& catalogo;
+  const RigheTelai& righe;
 };
 
 // One level of a frame: a storey at which the frame has a row of beams (or

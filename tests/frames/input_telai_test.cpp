@@ -42,7 +42,8 @@ class InputTelai : public framestest::TelaiTest {
   // The geometry and load lines of one frame, read alone.
   Righe blocco(std::int64_t job, int numero, const std::string& direzione, std::set<std::int64_t>* senzaRuotata = {}) {
     const frames::CatalogoSezioni catalogo = frames::CatalogoSezioni::leggi(db());
-    frames::DatiCantiere dati{db(), job, {}, catalogo};
+    const frames::RigheTelai righe = frames::RigheTelai::leggi(db(), job);
+    frames::DatiCantiere dati{db(), job, {}, catalogo, righe};
     double quota = 0;
     for (const auto& r : db().query("SELECT Alt FROM Piano WHERE NumCantiere = ?1 ORDER BY NumPiano", {job})) {
       dati.quote.push_back(quota += *db::asDouble(r[0]));
@@ -256,6 +257,19 @@ TEST_F(InputTelai, LevelsHeightsAndLoadsFollowPresence) {
                                       {db::Value(0.0), "-0"}, {db::Value(), "-0"}}) {
     EXPECT_EQ(testo, frames::testoCarico(db::asDouble(carico)));
   }
+}
+
+TEST_F(InputTelai, AFrameTakesTheFirstRowOfEachPlaceAndOnlyItsOwnSpans) {
+  const std::int64_t job = semplice(2, 3);
+  telaioCompleto(job, 1, "X", {1, 2, 3}, {1, 2});
+  const Righe attese = blocco(job, 1, "X");
+  // Later rows on the places of a beam and of a column; the spans of frame 1
+  // along Y and of frame 2 along X.
+  trave(job, 2, 1, 2, 99.0, std::int64_t(2), std::string("NO"));
+  pilastro(job, 1, 2, 50, 50, std::int64_t(9), std::string("NO"));
+  telaioCompleto(job, 1, " y", {1, 3}, {1, 2});
+  telaioCompleto(job, 2, "X", {3, 1}, {1});
+  EXPECT_EQ(attese, blocco(job, 1, "X"));
 }
 
 TEST_F(InputTelai, StoreyOneNeedNotBeALevel) {
