@@ -339,11 +339,12 @@ void GestCantiere::apriCantiere() {
     ui::reportStatus(context_.dialogs(), db::Status::failure(e.status().message), {});
     return;
   }
-  if (!std::holds_alternative<std::int64_t>(top) || std::get<std::int64_t>(top) < 1) {
+  const std::optional<std::int64_t> highest = db::asInteger(top);
+  if (!highest || *highest < 1) {
     context_.dialogs().info(kNessunPiano);
     return;
   }
-  const int floors = int(std::get<std::int64_t>(top));
+  const int floors = int(*highest);
 
   context_.setOpenJob(OpenJob{*job, currentJobName(), currentJobScaleText()});
   context_.windows().unload<FrmPiano>();

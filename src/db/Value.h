@@ -12,11 +12,15 @@ using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
 
 inline bool isNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
 
-// A number as a double (INTEGER or REAL); none for NULL and text.
-inline std::optional<double> asDouble(const Value& v) {
-  if (const auto* d = std::get_if<double>(&v)) return *d;
-  if (const auto* i = std::get_if<std::int64_t>(&v)) return double(*i);
-  return std::nullopt;
-}
+// A stored number as a double, whatever SQLite holds: INTEGER, a finite REAL,
+// or a text that reads as a number with ',' or '.' as decimal separator,
+// blanks around it ("3,5", " 12.5"; a file written by another program may put
+// a text in a number column). None for NULL, any other text and NaN or
+// infinity: the value is missing.
+std::optional<double> asDouble(const Value& v);
+
+// A stored whole number in the same way: INTEGER, a REAL or a text of a whole
+// value ("3", "3,0", 3.0); none for anything else.
+std::optional<std::int64_t> asInteger(const Value& v);
 
 }  // namespace db

@@ -30,7 +30,8 @@ CampatePerPiano leggiCampate(db::Database& database, std::int64_t job, const db:
            "AND upper(trim(Direzione)) = ?3 AND NumPiano IS NOT NULL AND Pil1 IS NOT NULL AND Pil2 IS NOT NULL "
            "ORDER BY NumPiano, Pil1, Pil2, rowid",
            {job, numTelaio, asse})) {
-    campate[std::get<std::int64_t>(r[0])].push_back({std::get<std::int64_t>(r[1]), std::get<std::int64_t>(r[2])});
+    const auto piano = db::asInteger(r[0]), pil1 = db::asInteger(r[1]), pil2 = db::asInteger(r[2]);
+    if (piano && pil1 && pil2) campate[*piano].push_back({*pil1, *pil2});
   }
   return campate;
 }
@@ -54,7 +55,7 @@ ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const
   std::map<std::int64_t, double> altezze;
   for (const auto& r : database.query(
            "SELECT NumPiano, Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano >= 1 AND NumPiano <= ?2", {job, cima})) {
-    altezze[std::get<std::int64_t>(r[0])] = db::asDouble(r[1]).value_or(0);
+    if (const auto piano = db::asInteger(r[0])) altezze[*piano] = db::asDouble(r[1]).value_or(0);
   }
   for (const auto& c : campate) {
     if (c.first >= 1) altezze.emplace(c.first, 0);

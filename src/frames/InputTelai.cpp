@@ -44,7 +44,7 @@ std::vector<Piano> leggiPiani(db::Database& database, std::int64_t job) {
   for (std::size_t k = 0; k < righe.size(); ++k) {
     const auto& r = righe[k];
     const std::int64_t numero = std::int64_t(k + 1);
-    if (r[0] != db::Value(numero)) {
+    if (db::asInteger(r[0]) != numero) {
       throw RifiutoDati("i piani non sono numerati da 1 a " + std::to_string(righe.size()) + " senza salti.");
     }
     const auto alt = db::asDouble(r[1]);

@@ -17,11 +17,6 @@ using Campata = std::pair<std::int64_t, std::int64_t>;  // Pil1, Pil2
 
 bool presente(const db::Value& v) { return valoreMaiuscolo(v) == "SI"; }
 
-std::optional<std::int64_t> intero(const db::Value& v) {
-  if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
-  return std::nullopt;
-}
-
 template <class T>
 std::string unisci(const std::vector<T>& items, std::string (*testo)(T)) {
   std::string riga;
@@ -70,7 +65,7 @@ CatalogoSezioni CatalogoSezioni::leggi(db::Database& database) {
   for (const auto& r : righe) {
     const std::optional<double> base = db::asDouble(r[1]);
     const std::optional<double> altezza = db::asDouble(r[2]);
-    const std::optional<std::int64_t> sez = intero(r[0]);
+    const std::optional<std::int64_t> sez = db::asInteger(r[0]);
     if (!sez || !base || !altezza) throw RifiutoDati("catalogo delle sezioni vuoto o incompleto.");
     catalogo.sezioni_.push_back({*sez, *base, *altezza});
   }
@@ -103,22 +98,22 @@ RigheTelai RigheTelai::leggi(db::Database& database, std::int64_t job) {
            "WHERE NumCantiere = ?1 AND NumPiano IS NOT NULL AND Direzione IS NOT NULL "
            "ORDER BY NumPiano, Pil1, Pil2, rowid",
            {job})) {
-    const std::optional<std::int64_t> piano = intero(c[2]);
+    const std::optional<std::int64_t> piano = db::asInteger(c[2]);
     const auto* direzione = std::get_if<std::string>(&c[1]);
-    if (piano && direzione) r.campate_[{c[0], *direzione}].push_back({*piano, intero(c[3]), intero(c[4])});
+    if (piano && direzione) r.campate_[{c[0], *direzione}].push_back({*piano, db::asInteger(c[3]), db::asInteger(c[4])});
   }
   for (const auto& t : database.query(
            "SELECT Piano, NumPil1, NumPil2, Presente, Sezione, CaricoVert FROM Trave WHERE NumCantiere = ?1 "
            "ORDER BY rowid",
            {job})) {
-    const auto piano = intero(t[0]), pil1 = intero(t[1]), pil2 = intero(t[2]);
+    const auto piano = db::asInteger(t[0]), pil1 = db::asInteger(t[1]), pil2 = db::asInteger(t[2]);
     if (piano && pil1 && pil2) r.travi_.try_emplace({*piano, *pil1, *pil2}, Trave{t[3], t[4], t[5]});
   }
   for (const auto& p : database.query(
            "SELECT Piano, NumPilastro, Presente, Sezione, BarX, BarY FROM Pilastro WHERE NumCantiere = ?1 "
            "ORDER BY rowid",
            {job})) {
-    const auto piano = intero(p[0]), numero = intero(p[1]);
+    const auto piano = db::asInteger(p[0]), numero = db::asInteger(p[1]);
     if (piano && numero) r.pilastri_.try_emplace({*piano, *numero}, Pilastro{p[2], p[3], p[4], p[5]});
   }
   return r;
@@ -198,11 +193,12 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelai
            "SELECT DISTINCT Piano FROM Pilastro WHERE NumCantiere = ?1 AND Piano > ?2 AND Piano <= ?3 "
            "ORDER BY Piano DESC",
            {dati.job, sopraTravi, campate.rbegin()->first})) {
-    const std::int64_t piano = std::get<std::int64_t>(r[0]);
+    const std::optional<std::int64_t> piano = db::asInteger(r[0]);
+    if (!piano) continue;
     const bool conPilastro = std::any_of(mesh.ritti.begin(), mesh.ritti.end(),
-                                         [&](std::int64_t c) { return pilastroPresente(piano, c); });
+                                         [&](std::int64_t c) { return pilastroPresente(*piano, c); });
     if (conPilastro) {
-      livelli.insert(piano);
+      livelli.insert(*piano);
       break;
     }
   }
@@ -236,7 +232,7 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelai
   // Members, levels from the top.
   const CatalogoSezioni& catalogo = dati.catalogo;
   auto numeroSezione = [&](const db::Value& sezione, auto&& membro, std::int64_t piano) -> std::optional<int> {
-    const std::optional<std::int64_t> sez = intero(sezione);
+    const std::optional<std::int64_t> sez = db::asInteger(sezione);
     if (!sez) return std::nullopt;
     const std::optional<int> numero = catalogo.posizione(*sez);
     if (!numero) {

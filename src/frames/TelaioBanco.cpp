@@ -122,8 +122,9 @@ std::optional<double> sommitaElevazione(db::Database& database, std::int64_t job
       "SELECT Pil2 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio = ?2 AND upper(trim(Direzione)) = ?3 "
       "AND NumPiano = 1 AND Pil1 IS NOT NULL AND Pil2 IS NOT NULL ORDER BY Pil1 DESC, Pil2 DESC, rowid DESC LIMIT 1",
       {job, numTelaio, asse});
-  if (ultima.empty()) return std::nullopt;
-  const auto pil = pilastro(database, job, 1, std::get<std::int64_t>(ultima[0][0]), asse);
+  const std::optional<std::int64_t> pil2 = ultima.empty() ? std::nullopt : db::asInteger(ultima[0][0]);
+  if (!pil2) return std::nullopt;
+  const auto pil = pilastro(database, job, 1, *pil2, asse);
   if (pil.empty() || !db::asDouble(pil[0])) return std::nullopt;
   const double xc = *db::asDouble(pil[0]);
 
@@ -134,7 +135,7 @@ std::optional<double> sommitaElevazione(db::Database& database, std::int64_t job
   // Every storey 1..n with its height (one row per storey number in a job).
   const auto piani = database.query("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano BETWEEN 1 AND ?2",
                                     {job, n});
-  if (std::int64_t(piani.size()) != std::get<std::int64_t>(n)) return std::nullopt;
+  if (std::int64_t(piani.size()) != db::asInteger(n)) return std::nullopt;
   double h = 0;
   for (const auto& r : piani) {
     if (!db::asDouble(r[0])) return std::nullopt;

@@ -83,7 +83,7 @@ std::vector<Trave> traviPiano(db::Database& db, std::int64_t job, int piano) {
   for (const auto& r : db.query("SELECT ID, NumPil1, NumPil2, BarX1, BarY1, BarX2, BarY2, Base, Alt, Dir FROM Trave "
                                 "WHERE NumCantiere = ? AND Piano = ? ORDER BY NumPil1, NumPil2, ID",
                                 {job, std::int64_t(piano)})) {
-    out.push_back({std::get<std::int64_t>(r[0]), testo(r[1]), testo(r[2]), db::asDouble(r[3]), db::asDouble(r[4]),
+    out.push_back({db::asInteger(r[0]).value_or(0), testo(r[1]), testo(r[2]), db::asDouble(r[3]), db::asDouble(r[4]),
                    db::asDouble(r[5]), db::asDouble(r[6]), db::asDouble(r[7]), db::asDouble(r[8]), testo(r[9])});
   }
   return out;

@@ -27,11 +27,6 @@ constexpr char kFineDati = 26;
 std::string testo(std::int64_t n) { return std::to_string(n); }
 std::string punto(double x) { return db::pointForm(x); }
 
-std::optional<std::int64_t> intero(const db::Value& v) {
-  if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
-  return std::nullopt;
-}
-
 template <class T, class F>
 std::string unisci(const std::vector<T>& items, F&& scrivi) {
   std::string riga;
@@ -53,7 +48,7 @@ std::vector<Piano> leggiPiani(db::Database& database, std::int64_t job) {
   if (righe.empty()) throw RifiutoDati("il cantiere non contiene piani.");
   std::vector<Piano> piani;
   for (std::size_t k = 0; k < righe.size(); ++k) {
-    if (righe[k][0] != db::Value(std::int64_t(k + 1))) {
+    if (db::asInteger(righe[k][0]) != std::int64_t(k + 1)) {
       throw RifiutoDati("i piani non sono numerati da 1 a " + std::to_string(righe.size()) + " senza salti.");
     }
     piani.push_back({righe[k][1], righe[k][2], righe[k][3], righe[k][4]});
@@ -118,15 +113,16 @@ class LettoreTelaio {
              "SELECT NumPiano, Pil1, Pil2 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio IS ?2 "
              "AND upper(trim(Direzione)) = ?3 AND NumPiano IS NOT NULL ORDER BY NumPiano, Pil1, Pil2, rowid",
              {job_, numTelaio, direzione})) {
-      const std::int64_t piano = *intero(r[0]);
-      const auto pil1 = intero(r[1]);
-      const auto pil2 = intero(r[2]);
+      const auto piano = db::asInteger(r[0]);
+      if (!piano) continue;  // a span of no storey
+      const auto pil1 = db::asInteger(r[1]);
+      const auto pil2 = db::asInteger(r[2]);
       if (!pil1 || !pil2) {
-        incompleti.insert(piano);
+        incompleti.insert(*piano);
       } else {
-        perPiano[piano].push_back({*pil1, *pil2});
+        perPiano[*piano].push_back({*pil1, *pil2});
       }
-      t.top = std::max(t.top, piano);
+      t.top = std::max(t.top, *piano);
     }
     t.campate = perPiano[1];
     if (incompleti.count(1) || !catena(t.campate)) throw nonMaglia(1);
@@ -210,7 +206,7 @@ class LettoreTelaio {
   // The catalogue position of a member's section.
   int posizione(const db::Value& sezione, const std::string& membro, std::int64_t piano) const {
     const std::string dove = membro + " al piano " + testo(piano) + " (" + nome_ + ")";
-    const auto sez = intero(sezione);
+    const auto sez = db::asInteger(sezione);
     if (!sez) throw RifiutoDati("manca la sezione " + dove + ".");
     const auto numero = catalogo_.posizione(*sez);
     if (!numero) throw RifiutoDati("la sezione " + testo(*sez) + " " + dove + " non è nel catalogo.");

@@ -1,7 +1,6 @@
 #include "model/FrmPil.h"
 
 #include <QMenu>
-#include <iostream>
 #include <map>
 
 #include "db/NumberText.h"
@@ -96,7 +95,7 @@ void FrmPil::verificaSezioni() {
     for (const auto& row : database.query("SELECT Sezione, Base, Alt FROM Pilastro WHERE NumCantiere = ? AND "
                                           "Sezione IS NOT NULL ORDER BY Sezione, rowid",
                                           {job->id})) {
-      sections.try_emplace(std::get<std::int64_t>(row[0]), row[1], row[2]);
+      if (const auto sez = db::asInteger(row[0])) sections.try_emplace(*sez, row[1], row[2]);
     }
     for (const auto& [sez, sides] : sections) {
       const auto& [base, alt] = sides;
@@ -109,7 +108,7 @@ void FrmPil::verificaSezioni() {
                               QString::fromStdString(db::strForm(b)));
     }
   } catch (const db::Error& e) {
-    std::cerr << "Brelvox: section check failed: " << e.what() << '\n';
+    reportWriteFailure(context_.dialogs(), e.status());
   }
 }
 

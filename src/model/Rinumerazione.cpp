@@ -14,7 +14,7 @@ void cancellaRighePilastro(db::Database& database, std::int64_t job, std::int64_
 
 std::int64_t rinumeraRighePilastri(db::Database& database, std::int64_t job, bool rinominaTravi) {
   const db::Value storeys = database.queryValue("SELECT COUNT(*) FROM Piano WHERE NumCantiere = ?", {job});
-  const std::int64_t count = std::get<std::int64_t>(storeys);
+  const std::int64_t count = db::asInteger(storeys).value_or(0);
 
   // Storey 1 in ascending order: each old number becomes the next k (never
   // above it), and every span and beam of every storey that ends on it follows.

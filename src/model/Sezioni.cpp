@@ -9,7 +9,7 @@ namespace {
 std::optional<SectionType> firstRow(const std::vector<std::vector<db::Value>>& rows) {
   if (rows.empty()) return std::nullopt;
   const std::vector<db::Value>& row = rows.front();
-  return SectionType{std::get<std::int64_t>(row[0]), db::asDouble(row[1]), db::asDouble(row[2])};
+  return SectionType{db::asInteger(row[0]).value_or(0), db::asDouble(row[1]), db::asDouble(row[2])};
 }
 
 }  // namespace

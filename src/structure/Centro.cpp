@@ -15,7 +15,6 @@
 #include <QSignalBlocker>
 #include <cmath>
 #include <exception>
-#include <iostream>
 
 #include "db/Database.h"
 #include "db/NumberText.h"
@@ -379,7 +378,7 @@ void Centro::step(const std::function<void()>& work) const {
   try {
     work();
   } catch (const std::exception& e) {
-    std::cerr << "Centro: " << e.what() << '\n';
+    ui::reportFailure(context_.dialogs(), e);
   }
 }
 
@@ -644,12 +643,10 @@ void Centro::infoPilastroPianta(int k) {
   if (found == nullptr || !selectedFloor()) return;
   const ui::Overlay::Label label = *found;
   std::vector<db::Value> row(7);
-  bool hasRow = false;
   step([&] {
     const auto rows = context_.database().query(
         "SELECT NumPilastro, Piano, Base, Alt, BarX, BarY, InterPiano FROM Pilastro WHERE ID = ?", {label.tag});
-    hasRow = !rows.empty();
-    if (hasRow) row = rows[0];
+    if (!rows.empty()) row = rows[0];
   });
   setInfoLines({QStringLiteral("Pilasto n° ") + text(row[0]), QStringLiteral("Piano n° ") + text(row[1]),
                 QStringLiteral("Base = ") + text(row[2]), QStringLiteral("Alt =  ") + text(row[3]),
@@ -659,8 +656,9 @@ void Centro::infoPilastroPianta(int k) {
   placeMarker(label.rect.left(), label.rect.top(), label.rect.width(), label.rect.height());
   setMarkerVisible(true);
   ui::Windows<model::AppContext>& windows = context_.windows();
-  if (context_.modoClick() == QStringLiteral("SelPil") && hasRow) {
-    step([&] { windows.get<model::SelPil>().addColumn(int(std::get<std::int64_t>(row[0]))); });
+  const std::optional<std::int64_t> numero = db::asInteger(row[0]);
+  if (context_.modoClick() == QStringLiteral("SelPil") && numero) {
+    step([&] { windows.get<model::SelPil>().addColumn(int(*numero)); });
   }
   if (windows.isLoaded<model::CoordPil>() && windows.get<model::CoordPil>().isVisible()) {
     step([&] {

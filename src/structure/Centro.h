@@ -256,7 +256,7 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public model::St
   // The column or beam editor on the selected storey, shown (nothing without a storey).
   void apriEditorePiano(const std::function<model::StoreyEditor&()>& editor);
   std::int64_t job() const;
-  // Runs one step of a sequence whose failing steps are skipped.
+  // Runs one step of a sequence whose failing steps are skipped, each failure told in a box.
   void step(const std::function<void()>& work) const;
 
   model::AppContext& context_;

@@ -67,9 +67,10 @@ void disegnaPianta2D(db::Database& db, std::int64_t job, int piano, const Strati
   for (const auto& row : pilastri) {
     const std::optional<double> barX = db::asDouble(row[2]), barY = db::asDouble(row[3]);
     const std::optional<double> base = db::asDouble(row[4]), alt = db::asDouble(row[5]);
-    const std::int64_t numero = std::get<std::int64_t>(row[1]);
-    if (!centri.count(numero)) {
-      centri[numero] = barX && barY ? std::optional<Punto>(Punto{*barX, *barY}) : std::nullopt;
+    // A column without a number is drawn but ends no beam.
+    const std::optional<std::int64_t> numero = db::asInteger(row[1]);
+    if (numero && !centri.count(*numero)) {
+      centri[*numero] = barX && barY ? std::optional<Punto>(Punto{*barX, *barY}) : std::nullopt;
     }
     const bool absent = assente(row[6]);
     if ((!absent || strati.asteAssenti) && barX && barY && base && alt) {
@@ -79,7 +80,7 @@ void disegnaPianta2D(db::Database& db, std::int64_t job, int piano, const Strati
         ui::Overlay::Label label;
         label.rect = rect;
         label.caption = QString::fromStdString(db::boxText(row[1]));
-        label.tag = std::get<std::int64_t>(row[0]);
+        label.tag = db::asInteger(row[0]).value_or(0);
         label.fill = kColoreEtichettaPilastro;
         label.pointSize = kCarattereEtichettaPilastro;
         label.visible = !absent;
@@ -97,7 +98,8 @@ void disegnaPianta2D(db::Database& db, std::int64_t job, int piano, const Strati
   for (const auto& row : travi) {
     const bool absent = assente(row[3]);
     const auto estremo = [&](const db::Value& numero) -> std::optional<Punto> {
-      const auto it = centri.find(std::get<std::int64_t>(numero));
+      const std::optional<std::int64_t> n = db::asInteger(numero);
+      const auto it = n ? centri.find(*n) : centri.end();
       return it == centri.end() ? std::nullopt : it->second;
     };
     const std::optional<Punto> a = estremo(row[1]), b = estremo(row[2]);
@@ -107,7 +109,7 @@ void disegnaPianta2D(db::Database& db, std::int64_t job, int piano, const Strati
         if (strati.travi) {
           ui::Overlay::Label marker;
           marker.rect = QRectF(model::beamMarkerPoint(a->x, a->y, b->x, b->y), QSizeF(labelSide, labelSide));
-          marker.tag = std::get<std::int64_t>(row[0]);
+          marker.tag = db::asInteger(row[0]).value_or(0);
           marker.fill = kColoreEtichettaTrave;
           overlay.add(kEtichetteTravi, k, marker);
         }

@@ -49,10 +49,7 @@ struct Letture {
   std::vector<Trave> travi;      // by Piano, ID
 };
 
-std::int64_t intero(const db::Value& v) {
-  const auto* i = std::get_if<std::int64_t>(&v);
-  return i != nullptr ? *i : 0;
-}
+std::int64_t intero(const db::Value& v) { return db::asInteger(v).value_or(0); }
 QString testo(const db::Value& v) { return QString::fromStdString(db::boxText(v)); }
 
 std::vector<Colonna> colonne(const std::vector<std::vector<db::Value>>& rows) {

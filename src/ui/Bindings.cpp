@@ -27,6 +27,15 @@ bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& cap
   return false;
 }
 
+void reportFailure(Dialogs& dialogs, const std::exception& failure) {
+  if (dynamic_cast<const db::Error*>(&failure) != nullptr) {
+    reportStatus(dialogs, db::Status::failure(failure.what()), {});
+    return;
+  }
+  std::cerr << "Brelvox: " << failure.what() << '\n';
+  dialogs.info(QStringLiteral("Operazione interrotta da un errore imprevisto: ") + QString::fromUtf8(failure.what()));
+}
+
 Bindings::Bindings(db::RecordSet& records, Dialogs& dialogs)
     : records_(records),
       dialogs_(dialogs),

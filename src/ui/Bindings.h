@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ namespace ui {
 // salvato." or "Errore nella scrittura del database: operazione annullata."
 // (SQLite's own text goes to stderr). Returns status.isOk().
 bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption);
+
+// The box for a command or drawing that an exception stopped part-way: a
+// database failure as reportStatus says it, anything else as "Operazione
+// interrotta da un errore imprevisto: <what>".
+void reportFailure(Dialogs& dialogs, const std::exception& failure);
 
 // What the controls bound to one record set share: what the user typed stays
 // pending in the record set until the cursor leaves the row, a refresh, a

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 
 #include "db/NamePattern.h"
 #include "db/NumberText.h"
@@ -40,6 +42,43 @@ TEST(NumberText, WholeNumbers) {
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);
     EXPECT_EQ(db::parseWhole(text), expected);
+  }
+}
+
+// What another program may leave in a number column: a number in any of
+// SQLite's forms, or a text that reads as one with either separator; anything
+// else is a missing value.
+TEST(StoredNumber, WhateverSQLiteHoldsReadsAsANumberOrAsMissing) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    Value stored;
+    std::optional<double> number;
+    std::optional<std::int64_t> whole;
+  } cases[] = {
+      {std::int64_t{-42}, -42.0, -42},
+      {3.0, 3.0, 3},
+      {3.5, 3.5, std::nullopt},
+      {std::string("3,5"), 3.5, std::nullopt},
+      {std::string(" 12.5 "), 12.5, std::nullopt},
+      {std::string("\t4,0"), 4.0, 4},
+      {std::string("4.0"), 4.0, 4},
+      {std::string("-1E2"), -100.0, -100},
+      {std::string("9007199254740993"), 9007199254740993.0, 9007199254740993},
+      {std::string("abc"), std::nullopt, std::nullopt},
+      {std::string("1.000,5"), std::nullopt, std::nullopt},
+      {std::string("3,5 m"), std::nullopt, std::nullopt},
+      {std::string(""), std::nullopt, std::nullopt},
+      {std::string("nan"), std::nullopt, std::nullopt},
+      {std::string("1E999"), std::nullopt, std::nullopt},
+      {inf, std::nullopt, std::nullopt},
+      {std::nan(""), std::nullopt, std::nullopt},
+      {1e300, 1e300, std::nullopt},
+      {std::monostate{}, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(db::boxText(c.stored));
+    EXPECT_EQ(db::asDouble(c.stored), c.number);
+    EXPECT_EQ(db::asInteger(c.stored), c.whole);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "frames/MeshTelaio.h"
 #include "model/frmProg.h"
 #include "support/CartellaProva.h"
+#include "support/db/AltroProgramma.h"
 
 namespace {
 
@@ -426,6 +427,38 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
     EXPECT_EQ(guasti, db().query("SELECT * FROM Piano ORDER BY rowid"));
     EXPECT_FALSE(avanzamento.aperto);
     EXPECT_EQ(1, avanzamento.chiusure);
+  }
+}
+
+// A file written by another program may hold a text where a number is
+// stored: one that reads as a number gives the same file as the number, any
+// other is a missing value, refused as the check refuses an empty one.
+TEST_F(InputTelai, TextsInNumberColumnsReadAsTheirNumbersOrAsMissingValues) {
+  testsupport::tipiLiberi(tdb.paths().database());
+  prova();
+  db().exec("UPDATE Piano SET Alt = '3,5' WHERE NumPiano = 1");
+  db().exec("UPDATE Pilastro SET BarX = ' 8.5 ' WHERE NumPilastro = 3");
+  db().exec("UPDATE Trave SET Sezione = '4,0', CaricoVert = '25,0' WHERE CaricoVert = 25");
+  db().exec("UPDATE Cantiere SET ModuloElast = '30000,0'");
+  ASSERT_EQ(db::Value(std::string("3,5")), db().queryValue("SELECT Alt FROM Piano WHERE NumPiano = 1"));
+  ASSERT_TRUE(scrivi().ok);
+  EXPECT_EQ(leggiFile(kGolden), leggiFile(tdb.paths().engineInput()));
+
+  const struct {
+    db::LiteralSql sql;
+    std::string testo;
+  } casi[] = {
+      {"UPDATE Piano SET WiPiano = 'pesante' WHERE NumPiano = 1", "dati incompleti al piano 1."},
+      {"UPDATE Pilastro SET BarY = 'abc' WHERE Piano = 1 AND NumPilastro = 5",
+       "manca la posizione del pilastro 5 al piano 1 (telaio 2 in direzione X)."},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.testo);
+    db::Transaction annullata = db().begin();  // undone after the check
+    db().exec(c.sql);
+    dialogs.expectInfo(QString::fromStdString("Impossibile scrivere il file dati: " + c.testo), framestest::kTitoloErrore);
+    EXPECT_FALSE(scrivi().ok);
+    dialogs.verifyAllUsed();
   }
 }
 

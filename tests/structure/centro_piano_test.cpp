@@ -12,6 +12,8 @@
 #include "model/frmTrave.h"
 #include "structure/FinestraDisegno.h"
 #include "structure/Pianta2D.h"
+#include "support/db/AltroProgramma.h"
+#include "ui/Drawing.h"
 #include "ui/WindowUtils.h"
 
 namespace {
@@ -118,6 +120,41 @@ TEST_F(CentroTest, StoreysAreFoundByNumberNotByPosition) {
   EXPECT_TRUE(centro().etichettePilastri().empty());
   centro().disegnaPianta2D();
   EXPECT_TRUE(centro().drawing().current().empty());
+}
+
+// A file written by another program may hold a text where a number is
+// stored: the plan is drawn whole, without a box, a text that reads as a
+// number taken as that number and any other text as a missing value.
+TEST_F(CentroTest, TextsInNumberColumnsDrawThePlanWholeAsTheirNumbersOrAsMissingValues) {
+  const std::int64_t j = job("Testi", 1, 3, 2);  // columns 1 2 3 over 4 5 6
+  testsupport::tipiLiberi(tdb.paths().database());
+  apri(j);
+  auto drawn = [&] {
+    centro().disegnaPianta2D();
+    QStringList out;
+    for (const ui::Drawing::Primitive& p : centro().drawing().current()) {
+      if (const auto* r = std::get_if<ui::Drawing::Rect>(&p))
+        out << QString("rect (%1,%2)(%3,%4)").arg(r->c1.x()).arg(r->c1.y()).arg(r->c2.x()).arg(r->c2.y());
+      if (const auto* l = std::get_if<ui::Drawing::Line>(&p))
+        out << QString("line (%1,%2)(%3,%4)").arg(l->p1.x()).arg(l->p1.y()).arg(l->p2.x()).arg(l->p2.y());
+    }
+    out << QString("%1 labels, %2 markers").arg(centro().etichettePilastri().size()).arg(centro().etichetteTravi().size());
+    out.sort();  // a text sorts after the numbers: the order of the columns may change
+    return out;
+  };
+  auto store = [&](db::LiteralSql sql, db::Value v) { db().exec(sql, {v, j}); };
+  auto column = [&](db::Value barX1, db::Value barX2, db::Value numero3, db::Value pil1) {
+    store("UPDATE Pilastro SET BarX = ? WHERE NumCantiere = ? AND NumPilastro = 1", barX1);
+    store("UPDATE Pilastro SET BarX = ? WHERE NumCantiere = ? AND NumPilastro = 2", barX2);
+    store("UPDATE Pilastro SET NumPilastro = ? WHERE NumCantiere = ? AND BarX = 9 AND BarY = 1", numero3);
+    store("UPDATE Trave SET NumPil1 = ? WHERE NumCantiere = ? AND Trave = '5-6'", pil1);
+  };
+  column(db::Value(), 3.5, std::int64_t{3}, std::int64_t{99});
+  const QStringList missingAndNumbers = drawn();
+  EXPECT_EQ(5, missingAndNumbers.filter("rect").size());  // column 1 without a position
+  EXPECT_EQ(4, missingAndNumbers.filter("line").size());  // 1-2, 1-4 and 5-6 not drawn
+  column(std::string("abc"), std::string("3,5"), std::string("3,0"), std::string("cinque"));
+  EXPECT_EQ(missingAndNumbers, drawn());
 }
 
 TEST_F(CentroTest, EveryLabelOfTheLastStoreyGoes) {

@@ -1,0 +1,34 @@
+#include "support/db/AltroProgramma.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace testsupport {
+
+void altroProgramma(const std::filesystem::path& file, const std::string& sql) {
+  sqlite3* connection = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr)) << file;
+  char* error = nullptr;
+  EXPECT_EQ(SQLITE_OK, sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &error))
+      << sql << ": " << (error != nullptr ? error : "");
+  sqlite3_free(error);
+  sqlite3_close_v2(connection);
+}
+
+void tipiLiberi(const std::filesystem::path& file) {
+  // A new schema version makes every connection read the schema again.
+  altroProgramma(file,
+                 "PRAGMA writable_schema = ON;"
+                 "UPDATE sqlite_schema SET sql = replace(sql, ') STRICT', ')') WHERE type = 'table';"
+                 "PRAGMA writable_schema = OFF;");
+  sqlite3* connection = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr));
+  sqlite3_stmt* version = nullptr;
+  sqlite3_prepare_v2(connection, "PRAGMA schema_version", -1, &version, nullptr);
+  const int current = sqlite3_step(version) == SQLITE_ROW ? sqlite3_column_int(version, 0) : 0;
+  sqlite3_finalize(version);
+  sqlite3_close_v2(connection);
+  altroProgramma(file, "PRAGMA schema_version = " + std::to_string(current + 1));
+}
+
+}  // namespace testsupport
