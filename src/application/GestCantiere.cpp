@@ -288,7 +288,7 @@ bool GestCantiere::cancellaCantiere(std::int64_t job) {
     transaction.commit();
     return true;
   } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), db::Status::failure(e.status().message), {});
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
     return false;
   }
 }
@@ -336,7 +336,7 @@ void GestCantiere::apriCantiere() {
   try {
     top = context_.database().queryValue("SELECT MAX(NumPiano) FROM Piano WHERE NumCantiere = ?", {*job});
   } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), db::Status::failure(e.status().message), {});
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
     return;
   }
   const std::optional<std::int64_t> highest = db::asInteger(top);

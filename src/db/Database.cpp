@@ -18,11 +18,11 @@ namespace db {
 
 namespace {
 
-void runScript(sqlite3* connection, const char* sql) {
+void runScript(sqlite3* connection, const std::filesystem::path& file, const char* sql) {
   char* error = nullptr;
   int rc = sqlite3_exec(connection, sql, nullptr, nullptr, &error);
   if (rc != SQLITE_OK) {
-    Status status = statusFromSqlite(connection, sqlite3_extended_errcode(connection));
+    Status status = statusFromSqlite(connection, sqlite3_extended_errcode(connection), file);
     if (error != nullptr) status.message = error;
     sqlite3_free(error);
     throw Error(std::move(status));
@@ -64,11 +64,15 @@ const char* declaredType(FieldType type) {
   return "";
 }
 
-// Why a database of version 1 cannot be used ("" when it can): a damaged
+// Why a database of version 1 cannot be used (ok when it can): a damaged
 // file (quick_check, unless the file is known sound, or SQLite failing to
 // read its schema), or a table or column of schema 1 missing or declared with
 // another type. A damaged or foreign file must not pass for an empty job list.
-std::string schemaFault(Database& db, bool knownSound) {
+Status schemaFault(Database& db, bool knownSound) {
+  const std::string file = db.path().string();
+  auto unknown = [&](std::string why) {
+    return Status::failure(Reason::UnknownSchema, "schema non riconosciuto: " + std::move(why), file);
+  };
   try {
     if (!knownSound) {
       const std::vector<std::vector<Value>> check = db.query("PRAGMA quick_check(1)");
@@ -76,30 +80,32 @@ std::string schemaFault(Database& db, bool knownSound) {
       if (first == nullptr || *first != "ok") {
         std::string problem = first ? *first : std::string("?");
         std::replace(problem.begin(), problem.end(), '\n', ' ');
-        return "database danneggiato: " + problem;
+        return Status::failure(Reason::Damaged, "database danneggiato: " + problem, file);
       }
     }
     for (const TableDef& table : tables()) {
       const std::vector<std::vector<Value>> columns =
           db.query("SELECT name, type FROM pragma_table_info(?)", {table.name});
-      if (columns.empty()) return "schema non riconosciuto: manca la tabella " + table.name;
+      if (columns.empty()) return unknown("manca la tabella " + table.name);
       for (const FieldDef& field : table.fields) {
         const std::string where = table.name + "." + field.name;
         auto column = std::find_if(columns.begin(), columns.end(), [&](const std::vector<Value>& c) {
           const auto* name = std::get_if<std::string>(&c[0]);
           return name != nullptr && equalsIgnoringCase(*name, field.name);
         });
-        if (column == columns.end()) return "schema non riconosciuto: manca la colonna " + where;
+        if (column == columns.end()) return unknown("manca la colonna " + where);
         const auto* type = std::get_if<std::string>(&(*column)[1]);
         if (type == nullptr || !equalsIgnoringCase(*type, declaredType(field.type)))
-          return "schema non riconosciuto: la colonna " + where + " ha il tipo " + (type ? *type : std::string()) +
-                 " invece di " + declaredType(field.type);
+          return unknown("la colonna " + where + " ha il tipo " + (type ? *type : std::string()) + " invece di " +
+                         declaredType(field.type));
       }
     }
   } catch (const Error& e) {
-    return std::string("database danneggiato: ") + e.what();
+    // A lock held too long is no damage.
+    if (e.status().reason == Reason::Busy) return e.status();
+    return Status::failure(Reason::Damaged, std::string("database danneggiato: ") + e.what(), file);
   }
-  return "";
+  return Status::ok();
 }
 
 // A file of its own: not an in-memory or temporary database.
@@ -179,21 +185,35 @@ void Database::keepPrepared(std::string sql, sqlite3_stmt* statement) {
 }
 
 std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
+  // A file in a folder that can only be read gets no journal: it is opened
+  // read-only at once rather than failing at its first write. SQLite itself
+  // falls back to read-only for a file that can only be read.
+  std::error_code ec;
+  const bool readOnlyFolder =
+      stampable(path) && std::filesystem::exists(path, ec) && readOnlyReason(path) == Reason::ReadOnlyFolder;
+  const int mode = readOnlyFolder ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   sqlite3* connection = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &connection,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &connection, mode | SQLITE_OPEN_EXRESCODE, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(rc);
     sqlite3_close_v2(connection);
-    throw Error(Status::failure(std::move(message)));
+    Reason reason = reasonOf(rc, path);
+    // A file that cannot be made because its folder can only be read.
+    if (reason == Reason::CannotOpen && !std::filesystem::exists(path, ec) &&
+        readOnlyReason(path) == Reason::ReadOnlyFolder)
+      reason = Reason::ReadOnlyFolder;
+    Status status = Status::failure(reason, std::move(message), path.string());
+    status.code = rc;
+    throw Error(std::move(status));
   }
   std::unique_ptr<Database> db(new Database(connection, path));
+  if (sqlite3_db_readonly(connection, "main") == 1) db->readOnly_ = readOnlyReason(path);
   sqlite3_extended_result_codes(connection, 1);
-  runScript(connection, "PRAGMA foreign_keys=ON; PRAGMA busy_timeout=2000;");
+  runScript(connection, path, "PRAGMA foreign_keys=ON; PRAGMA busy_timeout=2000;");
   rc = sqlite3_create_function_v2(connection, "name_pattern", 2,
                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                   namePatternFunction, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) throw Error(statusFromSqlite(connection, rc));
+  if (rc != SQLITE_OK) throw Error(statusFromSqlite(connection, rc, path));
 
   auto version = [&] { return integerOf(db->queryValue("PRAGMA user_version")); };
   auto objects = [&] { return integerOf(db->queryValue("SELECT count(*) FROM sqlite_master")); };
@@ -201,26 +221,38 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
     // After that first read SQLite has rolled back any hot journal: the bytes
     // digested are the ones in use.
     const bool knownSound = db->matchesVerifiedStamp();
-    if (std::string fault = schemaFault(*db, knownSound); !fault.empty())
-      throw Error(Status::failure(std::move(fault)));
-    db->checked_ = true;
+    if (Status fault = schemaFault(*db, knownSound); !fault.isOk()) throw Error(std::move(fault));
+    // A file that can only be read is checked each time: no stamp can vouch for it.
+    db->checked_ = !db->readOnly_;
     return db;
+  }
+  if (version() == 0 && objects() == 0 && db->readOnly_) {
+    throw Error(Status::failure(*db->readOnly_, "no schema can be written to a read-only file", path.string()));
   }
   if (version() == 0 && objects() == 0) {
     Transaction creation = db->begin();
     // Checked again under the write lock: another process may have been quicker.
-    if (version() == 0 && objects() == 0) runScript(connection, schema1Sql());
+    if (version() == 0 && objects() == 0) runScript(connection, path, schema1Sql());
     creation.commit();
     if (version() == 1) {
       db->checked_ = true;
       return db;
     }
   }
-  throw Error(Status::failure("not a Brelvox database of version 1 (user_version " +
-                              std::to_string(version()) + ")"));
+  throw Error(Status::failure(Reason::NotADatabase,
+                              "not a Brelvox database of version 1 (user_version " + std::to_string(version()) + ")",
+                              path.string()));
 }
 
 Transaction Database::begin() { return Transaction(*this); }
+
+Transaction Database::begin(std::int64_t job) {
+  Transaction transaction(*this);
+  if (isNull(queryValue("SELECT 1 FROM Cantiere WHERE NumCantiere = ?", {job}))) {
+    throw Error(Status::failure(Reason::JobGone, "job " + std::to_string(job) + " no longer exists", path_.string()));
+  }
+  return transaction;
+}
 
 std::int64_t Database::exec(LiteralSql sql, const std::vector<Value>& params) {
   Statement statement(*this, sql.text());

@@ -40,8 +40,12 @@ class Database {
   // column of schema 1 is there with its declared type; anything else
   // (damaged, a table or column missing or of another type, another version,
   // tables without a version, not a database) is refused with the file
-  // untouched. Throws Error on refusal or failure; its text says why
-  // ("schema non riconosciuto: manca la colonna Cantiere.Nome").
+  // untouched. Throws Error on refusal or failure; its status gives the
+  // reason and the file, its text the detail ("schema non riconosciuto:
+  // manca la colonna Cantiere.Nome"). A lock held by another program is
+  // waited for 2 s, at the open as at every later statement.
+  // A file, or a folder, that can only be read is opened read-only (see
+  // readOnly()); it cannot receive the schema.
   // quick_check reads every page of the file, most of the time of an open,
   // so it is skipped when the verified stamp beside the file (VerifiedStamp.h)
   // names its exact size and digest: those bytes are what this program left
@@ -50,7 +54,8 @@ class Database {
 
   // Closes the connection. One whose open check passed (or that created the
   // schema) then stamps the file as verified, unless a journal is left beside
-  // it; a stamp that cannot be written only means a full check next time.
+  // it or the file can only be read; a stamp that cannot be written only
+  // means a full check next time.
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -58,6 +63,10 @@ class Database {
   // BEGIN IMMEDIATE at the outer level, a SAVEPOINT when nested. The returned
   // object rolls back unless commit() is called; nested ones end first.
   [[nodiscard]] Transaction begin();
+  // The same for a write to the rows of one job, whose Cantiere row must be
+  // there inside the transaction: a job deleted meanwhile (by another
+  // program) throws Error with Reason::JobGone, nothing written.
+  [[nodiscard]] Transaction begin(std::int64_t job);
 
   // A fixed statement with bound parameters; returns the rows it changed.
   std::int64_t exec(LiteralSql sql, const std::vector<Value>& params = {});
@@ -67,6 +76,9 @@ class Database {
   Value queryValue(LiteralSql sql, const std::vector<Value>& params = {});
 
   const std::filesystem::path& path() const { return path_; }
+  // Why the file can only be read (Reason::ReadOnlyFile or ReadOnlyFolder);
+  // nothing when it can be written. Every write then fails with that reason.
+  std::optional<Reason> readOnly() const { return readOnly_; }
   sqlite3* handle() const { return connection_; }  // for this layer's own statements
 
  private:
@@ -86,6 +98,7 @@ class Database {
   std::filesystem::path path_;
   int transactionDepth_ = 0;
   bool checked_ = false;  // the open check passed: the file may be stamped on close
+  std::optional<Reason> readOnly_;
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 

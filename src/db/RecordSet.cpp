@@ -411,7 +411,26 @@ Result<std::int64_t> RecordSet::writeEdit(std::vector<Status>* refusals) {
   buffer.swap(buffer_);
   const Mode mode = mode_;
   endEdit();
+  if (mode == Mode::Edit && std::none_of(buffer.begin(), buffer.end(), [](const auto& v) { return v.has_value(); }))
+    return {Status::ok(), key()};
 
+  // A row of a job is changed only while the job is there: another program
+  // may have deleted it (a new row of no job is refused by its foreign key).
+  std::optional<Transaction> transaction;
+  auto failed = [&](Status status) -> Result<std::int64_t> {
+    if (transaction) transaction->rollback();
+    if (mode == Mode::Edit) reread(index_);
+    currentDirty_ = true;
+    return {std::move(status), 0};
+  };
+  try {
+    if (const std::optional<std::int64_t> job = mode == Mode::Edit ? jobOf(buffer) : std::nullopt)
+      transaction.emplace(db_.begin(*job));
+  } catch (const Error& e) {
+    return failed(e.status());
+  }
+
+  std::int64_t changes = 0;
   for (;;) {
     std::vector<int> written;
     std::vector<Value> params;
@@ -428,6 +447,7 @@ Result<std::int64_t> RecordSet::writeEdit(std::vector<Status>* refusals) {
       Statement statement(db_, writeSql(mode == Mode::AddNew, written));
       statement.bindAll(params);
       statement.step();
+      changes = sqlite3_changes64(db_.handle());
       break;
     } catch (const Error& e) {
       Status status = e.status();
@@ -439,25 +459,39 @@ Result<std::int64_t> RecordSet::writeEdit(std::vector<Status>* refusals) {
         refusals->push_back(std::move(status));
         continue;
       }
-      if (mode == Mode::Edit) reread(index_);
-      currentDirty_ = true;
-      return {std::move(status), 0};
+      return failed(std::move(status));
     }
+  }
+
+  if (mode == Mode::Edit && changes == 0) {
+    const Reason gone = equalsIgnoringCase(def_->name, "Cantiere") ? Reason::JobGone : Reason::RowGone;
+    return failed(Status::failure(gone, "the row no longer exists", db_.path().string()));
+  }
+  const std::int64_t newKey = sqlite3_last_insert_rowid(db_.handle());
+  try {
+    if (transaction) transaction->commit();
+  } catch (const Error& e) {
+    return failed(e.status());
   }
 
   currentDirty_ = true;
   if (mode == Mode::Edit) {
-    if (sqlite3_changes64(db_.handle()) == 0) return {Status::failure("the row no longer exists"), 0};
     reread(index_);
     return {Status::ok(), rows_[index_].key};
   }
   // A new row waits at the end until the next refresh; the cursor stays where it was.
-  std::int64_t newKey = sqlite3_last_insert_rowid(db_.handle());
   rows_.push_back({newKey, std::vector<Value>(def_->fields.size())});
   reread(rows_.size() - 1);
   resetDirty_ = true;
   if (hasCurrent()) reread(index_);
   return {Status::ok(), newKey};
+}
+
+std::optional<std::int64_t> RecordSet::jobOf(const std::vector<std::optional<Value>>& buffer) const {
+  const int field = equalsIgnoringCase(def_->name, "Cantiere") ? -1 : def_->position("NumCantiere");
+  if (field < 0) return std::nullopt;
+  const std::optional<Value>& set = buffer[std::size_t(field)];
+  return asInteger(set ? *set : rows_[index_].values[std::size_t(field)]);
 }
 
 Result<std::int64_t> RecordSet::update() {

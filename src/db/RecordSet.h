@@ -166,6 +166,8 @@ class RecordSet {
   // out and added to them, and the others are written.
   Result<std::int64_t> writeEdit(std::vector<Status>* refusals = nullptr);
   std::string writeSql(bool insert, const std::vector<int>& written) const;
+  // The job of the current row as the edit leaves it (NumCantiere); none for the tables without one.
+  std::optional<std::int64_t> jobOf(const std::vector<std::optional<Value>>& buffer) const;
   void endEdit();
   void notify();
 

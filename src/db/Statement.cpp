@@ -1,14 +1,42 @@
 #include "db/Statement.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "db/Database.h"
 
 namespace db {
 
-Status statusFromSqlite(sqlite3* connection, int resultCode) {
+Reason readOnlyReason(const std::filesystem::path& file) {
+  if (::access(file.c_str(), W_OK) != 0 && errno != ENOENT) return Reason::ReadOnlyFile;
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  return ::access(folder.c_str(), W_OK) != 0 ? Reason::ReadOnlyFolder : Reason::ReadOnlyFile;
+}
+
+Reason reasonOf(int resultCode, const std::filesystem::path& file) {
+  switch (resultCode & 0xFF) {
+    case SQLITE_READONLY:
+      return resultCode == SQLITE_READONLY_DIRECTORY ? Reason::ReadOnlyFolder : readOnlyReason(file);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Reason::Busy;
+    case SQLITE_CORRUPT: return Reason::Damaged;
+    case SQLITE_NOTADB: return Reason::NotADatabase;
+    case SQLITE_FULL: return Reason::DiskFull;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return Reason::AccessDenied;
+    case SQLITE_CANTOPEN: return Reason::CannotOpen;
+    case SQLITE_IOERR: return Reason::DiskError;
+    // Only the job tables refer to another row, and only to their Cantiere row.
+    case SQLITE_CONSTRAINT:
+      return resultCode == SQLITE_CONSTRAINT_FOREIGNKEY ? Reason::JobGone : Reason::Unknown;
+    default: return Reason::Unknown;
+  }
+}
+
+Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesystem::path& file) {
   std::string message = sqlite3_errmsg(connection);
   Status status;
   switch (resultCode) {
@@ -21,7 +49,7 @@ Status statusFromSqlite(sqlite3* connection, int resultCode) {
       status = Status::refused({}, std::move(message));
       break;
     default:
-      status = Status::failure(std::move(message));
+      status = Status::failure(reasonOf(resultCode, file), std::move(message), file.string());
   }
   status.code = resultCode;
   return status;
@@ -41,7 +69,7 @@ Statement::Statement(Database& db, std::string sql)
     throw Error(Status::failure("one statement expected: " + sql_));
   }
   if (rc != SQLITE_OK) {
-    Status status = statusFromSqlite(connection_, rc);
+    Status status = statusFromSqlite(connection_, rc, db_.path());
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
     throw Error(std::move(status));
@@ -66,7 +94,7 @@ void Statement::bind(int index, const Value& v) {
   } else {
     rc = sqlite3_bind_null(stmt_, index);
   }
-  if (rc != SQLITE_OK) throw Error(statusFromSqlite(connection_, rc));
+  if (rc != SQLITE_OK) throw Error(statusFromSqlite(connection_, rc, db_.path()));
 }
 
 void Statement::bindAll(const std::vector<Value>& values) {
@@ -77,7 +105,7 @@ bool Statement::step() {
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  Status status = statusFromSqlite(connection_, sqlite3_extended_errcode(connection_));
+  Status status = statusFromSqlite(connection_, sqlite3_extended_errcode(connection_), db_.path());
   sqlite3_reset(stmt_);
   throw Error(std::move(status));
 }

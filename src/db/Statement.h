@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,14 @@ class Statement {
 };
 
 // Refused value (conversion, CHECK, UNIQUE, NOT NULL, STRICT type) or write
-// failure (anything else) for an SQLite result code, with SQLite's text and the code.
-Status statusFromSqlite(sqlite3* connection, int resultCode);
+// failure (anything else, with its reason and the database file) for an
+// SQLite result code, with SQLite's text and the code.
+Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesystem::path& file);
+
+// The reason for an SQLite result code (extended or primary) on `file`.
+Reason reasonOf(int resultCode, const std::filesystem::path& file);
+
+// Why a database file cannot be written: its own mode, else its folder's.
+Reason readOnlyReason(const std::filesystem::path& file);
 
 }  // namespace db

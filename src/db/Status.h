@@ -6,6 +6,24 @@
 
 namespace db {
 
+// Why a write failed or a database file cannot be used, as far as the user
+// can act on it.
+enum class Reason {
+  Unknown,
+  ReadOnlyFile,    // the file can only be read
+  ReadOnlyFolder,  // its folder can only be read: no journal can be made beside it
+  Busy,            // another program held its lock longer than the connection waits
+  Damaged,
+  NotADatabase,    // another format, another version, or tables without a version
+  UnknownSchema,   // version 1 with a table or column missing or of another type
+  JobGone,         // the job the write is for was deleted meanwhile
+  RowGone,         // the row being written was deleted meanwhile
+  DiskFull,
+  AccessDenied,
+  CannotOpen,
+  DiskError,
+};
+
 // Outcome of a write. The layer shows nothing: callers report a refused value
 // (naming the field) or a write failure through the dialog layer.
 struct Status {
@@ -19,18 +37,37 @@ struct Status {
   std::string field;    // refused value: the field it was meant for ("" when unknown)
   std::string message;  // SQLite's text, or why the value was refused
   int code = 0;         // SQLite's (extended) result code; 0 when SQLite was not asked
+  Reason reason = Reason::Unknown;
+  std::string file;     // the database file ("" when not known)
 
   static Status ok() { return {}; }
   static Status refused(std::string field, std::string message) {
-    return {Kind::RefusedValue, std::move(field), std::move(message)};
+    return {Kind::RefusedValue, std::move(field), std::move(message), 0, Reason::Unknown, {}};
   }
-  static Status failure(std::string message) { return {Kind::WriteFailure, {}, std::move(message)}; }
+  static Status failure(std::string message) { return failure(Reason::Unknown, std::move(message), {}); }
+  static Status failure(Reason reason, std::string message, std::string file) {
+    return {Kind::WriteFailure, {}, std::move(message), 0, reason, std::move(file)};
+  }
 
   bool isOk() const { return kind == Kind::Ok; }
   bool refusedValue() const { return kind == Kind::RefusedValue; }
   bool writeFailure() const { return kind == Kind::WriteFailure; }
   explicit operator bool() const { return isOk(); }
+
+  // The same outcome reported as a write failure (a refusal with no box
+  // field to name); reason, file and text kept.
+  Status asFailure() const {
+    Status failed = *this;
+    failed.kind = Kind::WriteFailure;
+    if (failed.message.empty()) failed.message = "write failed";
+    return failed;
+  }
 };
+
+// The reason in a few Italian words a user can act on ("il file è di sola
+// lettura"); a schema fault is the schema check's own text; "" for an
+// unknown reason.
+std::string reasonText(const Status& status);
 
 template <class T>
 struct Result {

@@ -51,12 +51,17 @@ std::optional<std::vector<double>> forzeSismiche(double S, double R, double E, d
 }
 
 void salvaForzeSismiche(db::Database& database, std::int64_t job, const std::vector<double>& forze) {
-  db::Transaction transazione = database.begin();
+  db::Transaction transazione = database.begin(job);
   for (std::size_t k = 0; k < forze.size(); ++k) {
-    database.exec(
+    const std::int64_t stored = database.exec(
         "UPDATE Piano SET FxSchemaCaricoCond1 = ?1, FySchemaCaricoCond1 = 0, FxSchemaCaricoCond2 = 0, "
         "FySchemaCaricoCond2 = ?1 WHERE NumCantiere = ?2 AND NumPiano = ?3",
         {forze[k], job, std::int64_t(k + 1)});
+    // A storey whose row went (or whose number is no longer a number) would keep old forces.
+    if (stored == 0) {
+      throw db::Error(db::Status::failure(db::Reason::RowGone, "storey " + std::to_string(k + 1) + " not found",
+                                          database.path().string()));
+    }
   }
   transazione.commit();
 }

@@ -36,7 +36,8 @@ std::vector<double> coefficientiDistribuzione(const std::vector<PianoSismico>& p
 // Stores the forces of storeys 1..n (forze[k] on NumPiano k + 1) as the two
 // seismic load schemes: FxSchemaCaricoCond1 = FySchemaCaricoCond2 = F,
 // FySchemaCaricoCond1 = FxSchemaCaricoCond2 = 0, the moments untouched; in one
-// transaction (a savepoint inside the caller's). Throws db::Error.
+// transaction (a savepoint inside the caller's) that finds the job and each
+// storey still there. Throws db::Error.
 void salvaForzeSismiche(db::Database& database, std::int64_t job, const std::vector<double>& forze);
 
 // x rounded half away from zero to 2 decimals, as a mask "0.00" shows it.

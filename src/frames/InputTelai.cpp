@@ -211,7 +211,7 @@ EsitoScrittura scriviInputTelai(model::AppContext& context, Avanzamento& avanzam
   };
   auto erroreDatabase = [&](const db::Error& e) {
     chiusura.chiudi();
-    ui::reportStatus(dialogs, db::Status::failure(e.what()), QString());
+    ui::reportStatus(dialogs, e.status().asFailure(), QString());
     return EsitoScrittura{};
   };
 

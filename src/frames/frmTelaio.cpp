@@ -391,7 +391,7 @@ void frmTelaio::salvaCarichiTravi() {
       }
       transazione.commit();
     } catch (const db::Error& e) {
-      ui::reportStatus(context_.dialogs(), db::Status::failure(e.what()), {});
+      ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
       return;
     }
   }

@@ -81,13 +81,13 @@ bool CentroLegacy::forzeBas() {
     context_.dialogs().info(testo, kTitoloForze, ui::Icon::Warning);
     return false;
   } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), db::Status::failure(e.what()), QString());
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), QString());
     return false;
   }
   try {
     frames::salvaForzeSismiche(database, job, forze.forze);
   } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), db::Status::failure(e.what()), QString());
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), QString());
     return false;
   }
   std::vector<std::string> gamma;
@@ -127,7 +127,7 @@ std::optional<Righe> componiRighe(model::AppContext& context, const std::functio
   } catch (const frames::RifiutoDati& rifiuto) {
     context.dialogs().info(testoQ(kRifiuto + rifiuto.what()), kTitoloFile, ui::Icon::Warning);
   } catch (const db::Error& e) {
-    ui::reportStatus(context.dialogs(), db::Status::failure(e.what()), QString());
+    ui::reportStatus(context.dialogs(), e.status().asFailure(), QString());
   }
   return std::nullopt;
 }
@@ -175,7 +175,7 @@ void CentroLegacy::controllaDatiPiani() {
   try {
     riempi(centro_.listaPiani(), righeControlloPiani(context_.database(), job, context_.coefficients()));
   } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), db::Status::failure(e.what()), QString());
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), QString());
   }
 }
 

@@ -271,13 +271,13 @@ void CentroLegacy::bariCentro() {
   db::Database& db = context_.database();
   db::Status status = db::Status::ok();
   try {
-    db::Transaction transaction = db.begin();
+    db::Transaction transaction = db.begin(*j);
     db.exec("UPDATE Piano SET Xm = ?, Ym = ?, Area = ? WHERE NumCantiere = ? AND NumPiano = ?",
             {structure::valoreMascherato(r.xc, "###0.0#"), structure::valoreMascherato(r.yc, "###0.0#"),
              structure::valoreMascherato(std::fabs(r.area), "####.##"), *j, std::int64_t(*piano)});
     transaction.commit();
   } catch (const db::Error& e) {
-    status = e.status().isOk() ? db::Status::failure(e.what()) : e.status();
+    status = e.status().isOk() ? e.status().asFailure() : e.status();
   }
   ui::reportStatus(context_.dialogs(), status, {});
 }

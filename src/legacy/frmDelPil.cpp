@@ -75,7 +75,7 @@ void frmDelPil::cancellaPilastro() {
   if (!n) return;
   db::Database& database = context_.database();
   try {
-    db::Transaction transaction = database.begin();
+    db::Transaction transaction = database.begin(job->id);
     model::cancellaRighePilastro(database, job->id, *n);
     transaction.commit();
   } catch (const db::Error& e) {
@@ -93,7 +93,7 @@ void frmDelPil::rinumeraPilastri() {
   db::Database& database = context_.database();
   std::int64_t ultimo = 0;
   try {
-    db::Transaction transaction = database.begin();
+    db::Transaction transaction = database.begin(job->id);
     ultimo = model::rinumeraRighePilastri(database, job->id, false);
     transaction.commit();
   } catch (const db::Error& e) {

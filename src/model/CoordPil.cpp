@@ -177,7 +177,7 @@ void CoordPil::salvaCoordinatePilastro() {
   std::optional<ui::BusyCursor> busy(std::in_place);
   db::Database& database = context_.database();
   try {
-    db::Transaction transaction = database.begin();
+    db::Transaction transaction = database.begin(job->id);
     database.exec("UPDATE Pilastro SET BarX = ?, BarY = ? WHERE NumCantiere = ? AND NumPilastro = ?",
                   {*x, *y, job->id, pick_->numPilastro});
     transaction.commit();

@@ -9,7 +9,7 @@ void reportNoOpenJob(ui::Dialogs& dialogs) {
 }
 
 void reportWriteFailure(ui::Dialogs& dialogs, const db::Status& status) {
-  ui::reportStatus(dialogs, db::Status::failure(status.message.empty() ? "write failed" : status.message), {});
+  ui::reportStatus(dialogs, status.asFailure(), {});
 }
 
 db::Status writeEveryRow(db::Database& database, db::RecordSet& records,

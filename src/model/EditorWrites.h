@@ -13,8 +13,8 @@ namespace model {
 // open job finds none.
 void reportNoOpenJob(ui::Dialogs& dialogs);
 
-// "Errore nella scrittura del database: operazione annullata." for a write
-// that failed or was refused (SQLite's text goes to stderr).
+// "Errore nella scrittura del database <file>: <reason>. Operazione
+// annullata." for a write that failed or was refused (ui::reportStatus).
 void reportWriteFailure(ui::Dialogs& dialogs, const db::Status& status);
 
 // Every row of the record set, from the first, gets the same values, all in

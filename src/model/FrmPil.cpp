@@ -128,7 +128,7 @@ void FrmPil::esportaSezioniPiani() {
   try {
     db::RecordSet data3(database, data1_.recordSource());
     if (db::Status read = data3.refresh(); !read.isOk()) throw db::Error(read);
-    db::Transaction transaction = database.begin();
+    db::Transaction transaction = database.begin(bound->first);
     for (int row = 0; row < data3.rowCount(); ++row) {
       database.exec(
           "UPDATE Pilastro SET Sezione = ?, Base = ?, Alt = ? WHERE NumCantiere = ? AND NumPilastro = ? AND Piano > ?",

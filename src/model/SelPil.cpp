@@ -82,7 +82,7 @@ void SelPil::eliminaPilastro() {
 
 void SelPil::deleteAndRenumber(std::int64_t job, std::int64_t n) {
   db::Database& database = context_.database();
-  db::Transaction transaction = database.begin();
+  db::Transaction transaction = database.begin(job);
   cancellaRighePilastro(database, job, n);
   rinumeraRighePilastri(database, job, true);
   transaction.commit();

@@ -617,11 +617,11 @@ void Centro::impostaScalaDisegno() {
   const double v = db::parseLocale(scaleText().toStdString()).value_or(kDefaultScale);
   if (context_.openJob()) {
     try {
-      db::Transaction transaction = context_.database().begin();
+      db::Transaction transaction = context_.database().begin(job());
       context_.database().exec("UPDATE Cantiere SET Scala = ? WHERE NumCantiere = ?", {v, job()});
       transaction.commit();
     } catch (const db::Error& e) {
-      ui::reportStatus(context_.dialogs(), db::Status::failure(e.status().message), {});
+      ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
     }
   }
   subScala();
@@ -846,11 +846,11 @@ void Centro::aggiornaNomiTravi() {
   context_.windows().unload<model::frmTrave>();
   if (!context_.openJob()) return;
   try {
-    db::Transaction transaction = context_.database().begin();
+    db::Transaction transaction = context_.database().begin(job());
     context_.database().exec("UPDATE Trave SET Trave = NumPil1 || '-' || NumPil2 WHERE NumCantiere = ?", {job()});
     transaction.commit();
   } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), db::Status::failure(e.status().message), {});
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
   }
 }
 

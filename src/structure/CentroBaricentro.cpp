@@ -285,7 +285,7 @@ bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
   const ValoriPiano v = valoriDaSalvare(text4_->text(), text5_->text(), text7_->text(), text8_->text());
   db::Database& db = context_.database();
   try {
-    db::Transaction transaction = db.begin();
+    db::Transaction transaction = db.begin(job());
     if (piano) {
       db.exec("UPDATE Piano SET Area = ?, Xm = ?, Ym = ?, WiPiano = ? WHERE NumCantiere = ? AND NumPiano = ?",
               {v.area, v.xm, v.ym, v.wiPiano, job(), *piano});
@@ -295,7 +295,7 @@ bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
     }
     transaction.commit();
   } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), db::Status::failure(e.status().message), {});
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
     return false;
   }
   return true;

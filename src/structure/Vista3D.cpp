@@ -235,7 +235,9 @@ void percorri(const Letture& l, const Modo& modo, ui::Pen& pen, ui::Drawing& dra
 }
 
 db::Status scrivi(db::Database& db, const Scritture& w) {
-  if (w.colonne.empty() && w.travi.empty()) return db::Status::ok();
+  // Copies of what the drawing computes, no edit of the user's: a file that
+  // can only be read keeps its old ones without a box at every drawing.
+  if ((w.colonne.empty() && w.travi.empty()) || db.readOnly()) return db::Status::ok();
   try {
     db::Transaction transaction = db.begin();
     for (const auto& c : w.colonne) {
@@ -251,7 +253,7 @@ db::Status scrivi(db::Database& db, const Scritture& w) {
     }
     transaction.commit();
   } catch (const db::Error& e) {
-    return e.status().isOk() ? db::Status::failure(e.what()) : e.status();
+    return e.status().isOk() ? e.status().asFailure() : e.status();
   }
   return db::Status::ok();
 }

@@ -20,16 +20,21 @@ bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& cap
   if (status.isOk()) return true;
   if (status.refusedValue()) {
     dialogs.info(QStringLiteral("Valore non valido per il campo ") + caption + QStringLiteral(": dato non salvato."));
-  } else {
-    std::cerr << "Brelvox: database write failed: " << status.message << '\n';
-    dialogs.info(QStringLiteral("Errore nella scrittura del database: operazione annullata."));
+    return false;
   }
+  std::cerr << "Brelvox: database write failed: " << status.message << '\n';
+  QString text = QStringLiteral("Errore nella scrittura del database");
+  if (!status.file.empty()) text += QStringLiteral(" ") + QString::fromStdString(status.file);
+  const std::string reason = db::reasonText(status);
+  text += reason.empty() ? QStringLiteral(": operazione annullata.")
+                         : QStringLiteral(": ") + QString::fromStdString(reason) + QStringLiteral(". Operazione annullata.");
+  dialogs.info(text);
   return false;
 }
 
 void reportFailure(Dialogs& dialogs, const std::exception& failure) {
-  if (dynamic_cast<const db::Error*>(&failure) != nullptr) {
-    reportStatus(dialogs, db::Status::failure(failure.what()), {});
+  if (const auto* database = dynamic_cast<const db::Error*>(&failure)) {
+    reportStatus(dialogs, database->status().asFailure(), {});
     return;
   }
   std::cerr << "Brelvox: " << failure.what() << '\n';

@@ -13,8 +13,10 @@ namespace ui {
 
 // The box after a write the database refused or could not make (nothing when
 // the status is ok): "Valore non valido per il campo <caption>: dato non
-// salvato." or "Errore nella scrittura del database: operazione annullata."
-// (SQLite's own text goes to stderr). Returns status.isOk().
+// salvato.", or "Errore nella scrittura del database <file>: <reason>.
+// Operazione annullata." naming the file and the reason as far as they are
+// known ("Errore nella scrittura del database: operazione annullata." when
+// neither is); SQLite's own text goes to stderr. Returns status.isOk().
 bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption);
 
 // The box for a command or drawing that an exception stopped part-way: a

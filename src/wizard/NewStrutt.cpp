@@ -691,7 +691,7 @@ void NewStrutt::salvaStruttura() {
   const db::Result<std::int64_t> salvato = DatiStrutt::salva(context_.database(), nome->toStdString(),
                                                              strutturaMostrata(), grid(1).cols(), grid(1).rows() - 1);
   if (!salvato.isOk()) {
-    ui::reportStatus(context_.dialogs(), db::Status::failure(salvato.status.message), {});
+    ui::reportStatus(context_.dialogs(), salvato.status.asFailure(), {});
     return;
   }
   context_.view<model::JobListView>().showNewJob(salvato.value);

@@ -26,7 +26,7 @@
 namespace {
 
 using modeltest::kNessunCantiere;
-using modeltest::kScritturaFallita;
+using modeltest::scritturaFallita;
 using structure::Centro;
 
 const QString kVoleteUscire = QStringLiteral("Volete uscire ? ");
@@ -296,7 +296,7 @@ TEST_F(GestCantiereTest, DeleteAsksThenRemovesTheJobFromEveryTableInOneTransacti
       db().exec("DROP TRIGGER IF EXISTS blocca");
     }
     dialogs.expectYesNo(kSicuro, c.yes);
-    if (c.failure) dialogs.expectInfo(kScritturaFallita);
+    if (c.failure) dialogs.expectInfo(scritturaFallita(db()));
     ASSERT_EQ(alfa, lista().currentJobId());
     click(lista(), "SSCommand4");
     dialogs.verifyAllUsed();

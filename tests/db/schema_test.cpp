@@ -163,7 +163,13 @@ TEST(Schema, UnknownFilesAreRefusedUntouched) {
     std::filesystem::path file = folder.path() / ("case" + std::to_string(n++) + ".db");
     c.make(file);
     std::string before = fileBytes(file);
-    EXPECT_THROW(db::Database::open(file), db::Error);
+    try {
+      db::Database::open(file);
+      ADD_FAILURE() << "opened";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(int(e.status().reason), int(db::Reason::NotADatabase)) << e.what();
+      EXPECT_EQ(e.status().file, file.string());
+    }
     EXPECT_EQ(fileBytes(file), before);
   }
 }
@@ -177,22 +183,24 @@ TEST(Schema, DamagedDatabasesAreRefusedUntouchedWithTheReason) {
     const char* sql;  // run on the database, or nullptr
     std::function<void(const std::filesystem::path&, std::int64_t pageSize, std::int64_t pilastroPage)> harm;
     const char* reason;  // the start of the error text
+    db::Reason why;
   };
   const std::vector<Case> cases = {
-      {"missing table", "DROP TABLE Cantiere", nullptr, "schema non riconosciuto: manca la tabella Cantiere"},
+      {"missing table", "DROP TABLE Cantiere", nullptr, "schema non riconosciuto: manca la tabella Cantiere",
+       db::Reason::UnknownSchema},
       {"renamed column", "ALTER TABLE Cantiere RENAME COLUMN Nome TO Nominativo", nullptr,
-       "schema non riconosciuto: manca la colonna Cantiere.Nome"},
+       "schema non riconosciuto: manca la colonna Cantiere.Nome", db::Reason::UnknownSchema},
       {"column of another type",
        "DROP TABLE Sezioni; CREATE TABLE Sezioni (Sez INTEGER NOT NULL, Base TEXT, Altezza REAL)", nullptr,
-       "schema non riconosciuto: la colonna Sezioni.Base ha il tipo TEXT invece di REAL"},
+       "schema non riconosciuto: la colonna Sezioni.Base ha il tipo TEXT invece di REAL", db::Reason::UnknownSchema},
       {"damaged schema page", nullptr,
        [](const std::filesystem::path& p, std::int64_t, std::int64_t) { damage(p, 100, std::string(24, '\xFF')); },
-       "database danneggiato: "},
+       "database danneggiato: ", db::Reason::Damaged},
       {"quick_check failure", nullptr,
        [](const std::filesystem::path& p, std::int64_t pageSize, std::int64_t page) {
          damage(p, (page - 1) * pageSize + 5, std::string("\x00\x10", 2));  // cell content inside the header
        },
-       "database danneggiato: *** in database main *** Page "},
+       "database danneggiato: *** in database main *** Page ", db::Reason::Damaged},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -213,6 +221,8 @@ TEST(Schema, DamagedDatabasesAreRefusedUntouchedWithTheReason) {
       ADD_FAILURE() << "opened";
     } catch (const db::Error& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.reason, 0), 0u) << e.what();
+      EXPECT_EQ(int(e.status().reason), int(c.why));
+      EXPECT_EQ(e.status().file, file.string());
     }
     EXPECT_EQ(fileBytes(file), before);
   }

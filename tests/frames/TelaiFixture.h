@@ -22,7 +22,7 @@ namespace framestest {
 namespace fs = std::filesystem;
 
 inline const QString kTitoloErrore = QStringLiteral("Errore nella scrittura del file dati");
-using testsupport::kScritturaFallita;
+using testsupport::scritturaFallita;
 
 // The progress of a run as the writer drives it.
 struct AvanzamentoRegistrato : frames::Avanzamento {

@@ -101,6 +101,37 @@ TEST_F(SalvaForze, ReplacesTheHandTypedForcesAndKeepsTheMoments) {
                                    V{altro, 11.0, 12.0, 13.0, 14.0, 15.0, 16.0}}));
 }
 
+// Another program took the job or one of its storeys away meanwhile: no force is stored.
+TEST_F(SalvaForze, AJobOrStoreyNoLongerThereTakesNoForce) {
+  const struct {
+    const char* what;
+    db::LiteralSql sql;
+    db::Reason reason;
+  } cases[] = {
+      {"storey", "DELETE FROM Piano WHERE NumPiano = 2", db::Reason::RowGone},
+      {"job", "DELETE FROM Cantiere", db::Reason::JobGone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db().exec("DELETE FROM Piano");
+    const std::int64_t job = cantiere("Forze");
+    for (int s = 1; s <= 2; ++s) {
+      db().exec("INSERT INTO Piano (NumCantiere, NumPiano, FxSchemaCaricoCond1) VALUES (?1, ?2, 11)",
+                {job, std::int64_t(s)});
+    }
+    db().exec("PRAGMA foreign_keys = OFF");  // as the sqlite3 shell leaves them
+    db().exec(c.sql);
+    db().exec("PRAGMA foreign_keys = ON");
+    try {
+      frames::salvaForzeSismiche(db(), job, {60.54, 67.46});
+      ADD_FAILURE() << "stored";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(int(e.status().reason), int(c.reason)) << e.what();
+    }
+    EXPECT_EQ(db().queryValue("SELECT FxSchemaCaricoCond1 FROM Piano WHERE NumPiano = 1"), db::Value(11.0));
+  }
+}
+
 TEST_F(SalvaForze, TheFloorWindowsSeismicityReachesTheWriterAfterItCloses) {
   prova();
   QComboBox* s = context.windows().get<model::FrmPiano>().findChild<QComboBox*>("Combo1");

@@ -414,7 +414,7 @@ TEST_F(CarichiTravi, AFailedSaveKeepsEverythingAndTheButton) {
   db().exec("CREATE TRIGGER rifiuta BEFORE UPDATE ON Trave WHEN NEW.Piano = 3 BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
   for (int r = 1; r <= 6; ++r) griglia().setText(r, 2, "9");
   telai().ssCommand1()->show();
-  dialogs.expectInfo(framestest::kScritturaFallita);
+  dialogs.expectInfo(framestest::scritturaFallita(db()));
   telai().salvaCarichiTravi();
   dialogs.verifyAllUsed();
   EXPECT_EQ(prima, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));

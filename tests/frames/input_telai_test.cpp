@@ -474,7 +474,7 @@ TEST_F(InputTelai, WriteFailuresRollBackAndKeepTheOldFile) {
   db().exec(
       "CREATE TRIGGER rifiuta BEFORE UPDATE ON Piano WHEN NEW.NumPiano = 2 "
       "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
-  dialogs.expectInfo(framestest::kScritturaFallita);
+  dialogs.expectInfo(framestest::scritturaFallita(db()));
   EXPECT_FALSE(scrivi().ok);
   dialogs.verifyAllUsed();
   EXPECT_EQ(prima, leggiFile(tdb.paths().engineInput()));

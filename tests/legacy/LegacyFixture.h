@@ -14,7 +14,7 @@
 
 namespace legacytest {
 
-using testsupport::kScritturaFallita;
+using testsupport::scritturaFallita;
 
 // The structure window's world with the legacy hooks installed as the
 // application installs them.

@@ -149,7 +149,7 @@ TEST_F(DelPilTest, AFailedRenumberingLeavesEveryRowAndSaysSo) {
   db().exec("DELETE FROM Pilastro WHERE NumPilastro = 1");
   refuse("BEFORE UPDATE OF NumPilastro ON Pilastro WHEN NEW.Piano = 2");
   const auto prima = tutto();
-  dialogs.expectInfo(kScritturaFallita);
+  dialogs.expectInfo(scritturaFallita(db()));
   rinumera();
   dialogs.verifyAllUsed();
   EXPECT_EQ(prima, tutto());

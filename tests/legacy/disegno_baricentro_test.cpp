@@ -97,7 +97,7 @@ TEST_F(BaricentroTest, AFailedStoreIsReportedAndLeavesTheRow) {
   riempi(centro().list2(), {"0", "2", "2"});
   riempi(centro().list3(), {"0", "0", "2"});
   refuse("BEFORE UPDATE ON Piano");
-  dialogs.expectInfo(kScritturaFallita);
+  dialogs.expectInfo(scritturaFallita(db()));
   legacy().bariCentro();
   dialogs.verifyAllUsed();
   EXPECT_EQ(before, piano(j));

@@ -66,7 +66,7 @@ TEST_F(QuoteTest, TheElevationsStackTheStoreysInAscendingOrderInOneTransaction) 
   // A failure leaves every row as it was.
   const Rows primaC = colonne(), primaT = travi();
   refuse("BEFORE UPDATE ON Trave");
-  dialogs.expectInfo(kScritturaFallita);
+  dialogs.expectInfo(scritturaFallita(db()));
   legacy().disegna3DEdificioAggiornaQuote();
   dialogs.verifyAllUsed();
   EXPECT_EQ(primaC, colonne());

@@ -271,7 +271,7 @@ TEST_F(InputLegacy, AFailedStoreIsRolledBackAndSaid) {
                                     "CREATE TRIGGER rifiuta BEFORE UPDATE ON Piano WHEN NEW.NumPiano = 2 "
                                     "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END",
                                     nullptr, nullptr, nullptr));
-  dialogs.expectInfo(QStringLiteral("Errore nella scrittura del database: operazione annullata."));
+  dialogs.expectInfo(testsupport::scritturaFallita(db()));
   EXPECT_FALSE(centroLegacy().forzeBas());
   for (const auto& forze : forzeSalvate()) EXPECT_EQ(std::vector<db::Value>(4), forze);
   EXPECT_EQ(0, centro().list3()->count());

@@ -194,7 +194,7 @@ TEST_F(ListaComandiTest, AFailedWriteKeepsTheFillAndTheIndexText) {
   apri(job("Rifiuto", 1, 2, 2));
   refuse("BEFORE UPDATE ON Pilastro");
   const QColor prima = etichetta(kEtichettePilastri, 1).fill;
-  dialogs.expectInfo(kScritturaFallita);
+  dialogs.expectInfo(scritturaFallita(db()));
   premi("1", "1 ", 1);
   EXPECT_EQ(prima, etichetta(kEtichettePilastri, 1).fill);
   EXPECT_EQ("1 ", text2());

@@ -19,7 +19,7 @@ namespace modeltest {
 
 inline const QString kNessunCantiere =
     QStringLiteral("Operazione non possibile perchè non esiste alcun cantiere in archivio.");
-using testsupport::kScritturaFallita;
+using testsupport::scritturaFallita;
 
 inline QString refused(const QString& caption) {
   return QStringLiteral("Valore non valido per il campo ") + caption + QStringLiteral(": dato non salvato.");

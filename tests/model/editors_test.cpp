@@ -26,7 +26,7 @@ class EditorsTest : public modeltest::EditorTest {
 TEST_F(EditorsTest, EveryBulkCommandIsOneTransaction) {
   const QString sezione2 = QStringLiteral("Sez n° 2  Base: 0,3  Alt: 0,5.  Proseguire ?");
   // The failure's message comes after the command's own question.
-  auto fails = [this] { dialogs.expectInfo(modeltest::kScritturaFallita); };
+  auto fails = [this] { dialogs.expectInfo(modeltest::scritturaFallita(db())); };
   const struct {
     const char* name;
     const char* trigger;

@@ -184,7 +184,7 @@ TEST_F(SelPilTest, AnInterruptedRenumberingLeavesEverythingAsItWas) {
   selPil().addColumn(2);
   list()->setCurrentRow(0);
   dialogs.expectYesNo(eliminare(2), true);
-  dialogs.expectInfo(modeltest::kScritturaFallita);
+  dialogs.expectInfo(modeltest::scritturaFallita(db()));
   click(selPil(), "SSCommand1");
   EXPECT_EQ(before, snapshot());
   EXPECT_TRUE(context.windows().isLoaded<SelPil>());

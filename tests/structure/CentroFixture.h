@@ -19,7 +19,7 @@
 
 namespace structuretest {
 
-using testsupport::kScritturaFallita;
+using testsupport::scritturaFallita;
 
 // Scripted dialogs that also run `onPrompt` when a box shows (to see what is on screen then).
 class Dialogs : public testsupport::ScriptedDialogs {

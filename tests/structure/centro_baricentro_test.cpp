@@ -430,12 +430,12 @@ TEST_F(BaricentroTest, AFailedWriteChangesNoStorey) {
   const auto before = piani();
   refuse("BEFORE UPDATE ON Piano WHEN NEW.NumPiano = 3");
   dialogs.expectYesNo(kTutti, true);
-  dialogs.expectInfo(structuretest::kScritturaFallita);
+  dialogs.expectInfo(structuretest::scritturaFallita(db()));
   click("Command12");
   EXPECT_EQ(before, piani());
   dialogs.verifyAllUsed();
   centro().selectFloor(2);
-  dialogs.expectInfo(structuretest::kScritturaFallita);
+  dialogs.expectInfo(structuretest::scritturaFallita(db()));
   click("Command3");
   EXPECT_EQ(before, piani());
 }

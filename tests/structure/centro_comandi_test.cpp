@@ -186,7 +186,7 @@ TEST_F(ComandiTest, RenamingNamesEveryBeamOfTheJobAfterItsEnds) {
 
   // An injected failure renames nothing.
   refuse("BEFORE UPDATE ON Trave WHEN NEW.Piano = 3");
-  dialogs.expectInfo(structuretest::kScritturaFallita);
+  dialogs.expectInfo(structuretest::scritturaFallita(db()));
   item("mnuAggiornaTravi_pil")->trigger();
   V before(12, "x");
   before.push_back("y");

@@ -400,7 +400,7 @@ TEST_F(CentroTest, AFailedStoreOfTheScaleSaysSoAndKeepsTheStoredValue) {
   const std::int64_t j = job("Scala");
   apri(j);
   refuse("BEFORE UPDATE ON Cantiere");
-  dialogs.expectInfo(structuretest::kScritturaFallita);
+  dialogs.expectInfo(structuretest::scritturaFallita(db()));
   pick(centro(), "100");
   EXPECT_EQ(db::Value(200.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
   EXPECT_EQ("16,5 * 10,0 m", label("SSPanel8"));  // the window follows the pick

@@ -56,7 +56,7 @@ TEST_F(CentroTest, TheThreeDViewsLeaveTheEditorsOnTheSelectedStorey) {
   db().exec("UPDATE Trave SET BarX1 = -1");
   const auto before = db().query("SELECT ID, H1, H2 FROM Pilastro UNION ALL SELECT ID, BarX1, BarY1 FROM Trave");
   refuse("BEFORE UPDATE ON Trave");
-  dialogs.expectInfo(structuretest::kScritturaFallita);
+  dialogs.expectInfo(structuretest::scritturaFallita(db()));
   c.selectView(2);
   dialogs.verifyAllUsed();
   EXPECT_EQ(before, db().query("SELECT ID, H1, H2 FROM Pilastro UNION ALL SELECT ID, BarX1, BarY1 FROM Trave"));

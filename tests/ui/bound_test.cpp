@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "db/RecordSet.h"
+#include "support/db/AltroProgramma.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/ScriptedDialogs.h"
@@ -89,6 +90,68 @@ TEST_F(BoundTest, RefusedTypedValueIsReportedByCaptionAndNotStored) {
   EXPECT_EQ("3", text3.text());
 
   EXPECT_TRUE(bindings.commitPending());  // nothing pending: nothing shown
+}
+
+// A typed value that cannot be stored because another program deleted the
+// job meanwhile is said with the file and the reason; the box shows what is stored.
+TEST_F(BoundTest, ATypedValueForAJobDeletedMeanwhileIsReportedNotDropped) {
+  QLineEdit text3;
+  ui::FieldBinding alt(&text3, bindings, "Alt", "H Piano (m)");
+  const std::filesystem::path file = tdb.paths().database();
+  testsupport::altroProgramma(file, "DELETE FROM Cantiere WHERE NumCantiere = " + std::to_string(job));
+  dialogs.expectInfo("Errore nella scrittura del database " + QString::fromStdString(file.string()) +
+                     ": il cantiere non esiste più nel database. Operazione annullata.");
+  type(text3, "4,5");
+  piani.moveNext();
+  piani.movePrevious();
+  EXPECT_EQ(db::Value(3.0), stored(1, "Alt"));
+  EXPECT_EQ("3", text3.text());
+}
+
+TEST(ReportStatus, AFailureNamesTheFileAndTheReasonAsFarAsTheyAreKnown) {
+  const std::string file = "/dati/Dati.db";
+  const QString head = "Errore nella scrittura del database /dati/Dati.db: ";
+  using db::Reason;
+  const struct {
+    db::Status status;
+    QString shown;
+  } cases[] = {
+      {db::Status::failure(Reason::ReadOnlyFile, "attempt to write a readonly database", file),
+       head + "il file è di sola lettura. Operazione annullata."},
+      {db::Status::failure(Reason::ReadOnlyFolder, "attempt to write a readonly database", file),
+       head + "la cartella che lo contiene è di sola lettura. Operazione annullata."},
+      {db::Status::failure(Reason::Busy, "database is locked", file),
+       head + "il database è in uso da un altro programma. Operazione annullata."},
+      {db::Status::failure(Reason::Damaged, "database disk image is malformed", file),
+       head + "il file è danneggiato. Operazione annullata."},
+      {db::Status::failure(Reason::NotADatabase, "file is not a database", file),
+       head + "il file non è un database di Brelvox. Operazione annullata."},
+      {db::Status::failure(Reason::UnknownSchema, "schema non riconosciuto: manca la tabella Piano", file),
+       head + "schema non riconosciuto: manca la tabella Piano. Operazione annullata."},
+      {db::Status::failure(Reason::JobGone, "job 3 no longer exists", file),
+       head + "il cantiere non esiste più nel database. Operazione annullata."},
+      {db::Status::failure(Reason::RowGone, "the row no longer exists", file),
+       head + "i dati modificati non esistono più nel database. Operazione annullata."},
+      {db::Status::failure(Reason::DiskFull, "database or disk is full", file),
+       head + "il disco è pieno. Operazione annullata."},
+      {db::Status::failure(Reason::Unknown, "disk on fire", file), head + "operazione annullata."},
+      {db::Status::failure("no current row"), "Errore nella scrittura del database: operazione annullata."},
+      {db::Status::refused("Alt", "not a number: x"), "Valore non valido per il campo H Piano (m): dato non salvato."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status.message);
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.expectInfo(c.shown);
+    EXPECT_FALSE(ui::reportStatus(dialogs, c.status, "H Piano (m)"));
+  }
+  testsupport::ScriptedDialogs dialogs;
+  EXPECT_TRUE(ui::reportStatus(dialogs, db::Status::ok(), "H Piano (m)"));  // nothing shown
+
+  // What stops a command part-way: a database failure as above, anything else as such.
+  dialogs.expectInfo(head + "il database è in uso da un altro programma. Operazione annullata.");
+  ui::reportFailure(dialogs, db::Error(db::Status::failure(Reason::Busy, "database is locked", file)));
+  dialogs.expectInfo("Operazione interrotta da un errore imprevisto: bad_variant_access");
+  ui::reportFailure(dialogs, std::runtime_error("bad_variant_access"));
 }
 
 TEST_F(BoundTest, BoxTakesTheFieldsLength) {

@@ -484,7 +484,7 @@ TEST_F(NewStruttTest, FailedWriteLeavesNothingAndTheSaveCanBeRetried) {
   generate(3, 3, 2);
   db().exec("CREATE TRIGGER tenth_beam BEFORE INSERT ON Trave WHEN (SELECT count(*) FROM Trave) = 9"
             " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-  save(QStringLiteral("Prova"), modeltest::kScritturaFallita);
+  save(QStringLiteral("Prova"), modeltest::scritturaFallita(db()));
   EXPECT_EQ((std::vector<std::int64_t>{0, 0, 0, 0, 0, 0}), counts());
   ASSERT_TRUE(context.windows().isLoaded<NewStrutt>());
   EXPECT_EQ(2, page());

@@ -10,8 +10,12 @@
 
 namespace testsupport {
 
-// What every window says when a write to the database fails and is rolled back.
-inline const QString kScritturaFallita = QStringLiteral("Errore nella scrittura del database: operazione annullata.");
+// What every window says when a write to the database fails and is rolled
+// back for a reason the user cannot act on (an injected failure).
+inline QString scritturaFallita(const db::Database& db) {
+  return QStringLiteral("Errore nella scrittura del database ") + QString::fromStdString(db.path().string()) +
+         QStringLiteral(": operazione annullata.");
+}
 
 // A trigger that makes a write fail: refuse(db, "BEFORE UPDATE ON Trave").
 inline void refuse(db::Database& db, const std::string& when) {
