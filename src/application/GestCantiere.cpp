@@ -15,6 +15,9 @@
 
 #include "db/NumberText.h"
 #include "enginewindow/FormLicenza.h"
+#include "job/Reads.h"
+#include "job/Sources.h"
+#include "job/Writes.h"
 #include "enginewindow/formAbout.h"
 #include "model/AppContext.h"
 #include "model/Controls.h"
@@ -45,8 +48,6 @@ const QString kNessunCantiere =
 const QString kNessunPiano = QStringLiteral("Il cantiere non contiene piani.");
 
 constexpr int kNome = 1;  // the only grid column shown
-
-db::RecordSource archivioPerNome() { return {"Cantiere", {}, {{"Nome", false}}}; }
 
 // A window of the registry, loaded when absent, shown modeless in front.
 template <class W>
@@ -101,7 +102,7 @@ QIcon deletePicture() {
 
 GestCantiere::GestCantiere(AppContext& context)
     : context_(context),
-      archive_(context.database(), archivioPerNome()),
+      archive_(context.database(), job::jobsByName()),
       bindings_(archive_, context.dialogs()),
       model_(bindings_) {
   setWindowTitle(QString());
@@ -239,8 +240,8 @@ std::string GestCantiere::currentJobScaleText() const {
   // As stored: the structure window writes the scale without this cursor.
   if (archive_.hasCurrent()) {
     try {
-      return db::boxText(
-          context_.database().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {archive_.key()}));
+      const std::optional<job::Cantiere> stored = job::readJob(context_.database(), archive_.key());
+      return stored ? db::boxText(job::valueOf(stored->Scala)) : std::string();
     } catch (const db::Error&) {
       // Not readable now: the value the cursor last read.
     }
@@ -257,7 +258,7 @@ void GestCantiere::impostaColonneGrigliaCantieri() {
 
 void GestCantiere::ricercaCantiere(const QString& text) {
   // The typed text is a bound value, never part of the SQL.
-  archive_.setRecordSource({"Cantiere", {{{"Nome", db::Op::NamePattern, text.toStdString()}}}, {{"Nome", false}}});
+  archive_.setRecordSource(job::jobsNamed(text.toStdString()));
   archive_.refresh();  // a failed query leaves an empty list, as a search error always did
 }
 
@@ -281,11 +282,7 @@ void GestCantiere::salvaCantiere() {
 bool GestCantiere::cancellaCantiere(std::int64_t job) {
   db::Database& database = context_.database();
   try {
-    db::Transaction transaction = database.begin();
-    for (const char* table : {"Piano", "Pilastro", "Trave", "Campata_Telaio", "Telaio", "Cantiere"}) {
-      db::deleteWhere(database, {table, {{{"NumCantiere", db::Op::Eq, job}}}, {}});
-    }
-    transaction.commit();
+    job::deleteJob(database, job);
     return true;
   } catch (const db::Error& e) {
     ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
@@ -332,19 +329,18 @@ void GestCantiere::apriCantiere() {
     context_.dialogs().info(kNessunCantiere);
     return;
   }
-  db::Value top;
+  job::Whole top;
   try {
-    top = context_.database().queryValue("SELECT MAX(NumPiano) FROM Piano WHERE NumCantiere = ?", {*job});
+    top = job::topStorey(context_.database(), *job);
   } catch (const db::Error& e) {
     ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
     return;
   }
-  const std::optional<std::int64_t> highest = db::asInteger(top);
-  if (!highest || *highest < 1) {
+  if (!top || *top < 1) {
     context_.dialogs().info(kNessunPiano);
     return;
   }
-  const int floors = int(*highest);
+  const int floors = int(*top);
 
   context_.setOpenJob(OpenJob{*job, currentJobName(), currentJobScaleText()});
   context_.windows().unload<FrmPiano>();

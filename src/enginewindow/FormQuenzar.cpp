@@ -286,7 +286,7 @@ void FormQuenzar::preVerifica() {
     passo([this] { context_.windows().get<model::FrmPiano>().salvaPiano(); });
   }
 
-  const model::Coefficients& coefficienti = context_.coefficients();
+  const job::Coefficients& coefficienti = context_.coefficients();
   const char* lettere[] = {"S", "R", "E", "B", "I"};
   for (std::size_t k = 0; k < 5; ++k) {
     if (db::parseLocale(coefficienti.texts[k])) continue;

@@ -8,7 +8,7 @@ namespace frames {
 
 double arrotondaCentesimi(double x) { return db::parseLocale(db::formatMask(x, "0.00")).value_or(x); }
 
-std::optional<std::array<double, 5>> coefficientiNumerici(const model::Coefficients& coefficienti) {
+std::optional<std::array<double, 5>> coefficientiNumerici(const job::Coefficients& coefficienti) {
   std::array<double, 5> valori{};
   for (std::size_t i = 0; i < valori.size(); ++i) {
     const std::optional<double> v = db::parseLocale(coefficienti.texts[i]);

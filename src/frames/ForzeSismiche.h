@@ -19,7 +19,7 @@ struct PianoSismico {
 
 // The five coefficients S, R, E, B, I read from their texts as the boxes take
 // them ("6,5" is 6.5); nullopt when one is not a number.
-std::optional<std::array<double, 5>> coefficientiNumerici(const model::Coefficients& coefficienti);
+std::optional<std::array<double, 5>> coefficientiNumerici(const job::Coefficients& coefficienti);
 
 // The static seismic force of each storey, storeys from the lowest: with
 // C = (S - 2) / 100, z_k the elevation of storey k and

@@ -59,7 +59,7 @@ std::vector<Piano> leggiPiani(db::Database& database, std::int64_t job) {
   return piani;
 }
 
-std::vector<double> calcolaForze(const model::Coefficients& coefficienti, const std::vector<Piano>& piani) {
+std::vector<double> calcolaForze(const job::Coefficients& coefficienti, const std::vector<Piano>& piani) {
   std::vector<PianoSismico> sismici;
   for (const Piano& p : piani) sismici.push_back({p.alt, p.peso});
   const auto c = coefficientiNumerici(coefficienti);
@@ -123,7 +123,7 @@ std::string nomeIntestazione(std::string_view nome) {
   return s.substr(inizio, s.find_last_not_of(" \t") - inizio + 1);
 }
 
-InputTelai componiInputTelai(db::Database& database, std::int64_t job, const model::Coefficients& coefficienti,
+InputTelai componiInputTelai(db::Database& database, std::int64_t job, const job::Coefficients& coefficienti,
                              Avanzamento& avanzamento) {
   const auto telai = database.query(
       "SELECT NumTelaio, Tipo, Direzione FROM Telaio WHERE NumCantiere = ?1 "

@@ -41,7 +41,7 @@ struct InputTelai {
 // 2 F + 6 for F frames and steps it 4 + 2 F times. Throws RifiutoDati with
 // the reason when the job cannot be written, db::Error when a query fails.
 // Writes nothing.
-InputTelai componiInputTelai(db::Database& database, std::int64_t job, const model::Coefficients& coefficienti,
+InputTelai componiInputTelai(db::Database& database, std::int64_t job, const job::Coefficients& coefficienti,
                              Avanzamento& avanzamento);
 
 struct EsitoScrittura {

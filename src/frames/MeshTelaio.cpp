@@ -7,7 +7,7 @@
 
 #include "db/NumberText.h"
 #include "frames/ForzeSismiche.h"
-#include "model/Sezioni.h"
+#include "job/Reads.h"
 
 namespace frames {
 
@@ -247,8 +247,8 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelai
     const auto [it, nuova] = girate.try_emplace(numero);
     if (nuova) {
       const CatalogoSezioni::Sezione& propria = catalogo.sezioni()[std::size_t(numero - 1)];
-      const auto girata = model::sectionBySides(dati.database, propria.altezza, propria.base);
-      it->second = girata ? catalogo.posizione(girata->sez) : std::nullopt;
+      const auto girata = job::sectionBySides(job::readSections(dati.database), propria.altezza, propria.base);
+      it->second = girata ? catalogo.posizione(girata->Sez) : std::nullopt;
     }
     return it->second;
   };

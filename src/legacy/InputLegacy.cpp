@@ -56,7 +56,7 @@ std::vector<Piano> leggiPiani(db::Database& database, std::int64_t job) {
   return piani;
 }
 
-ForzeBas forzeDeiPiani(const std::vector<Piano>& piani, const model::Coefficients& coefficienti) {
+ForzeBas forzeDeiPiani(const std::vector<Piano>& piani, const job::Coefficients& coefficienti) {
   const RifiutoDati nonCalcolabili("forze sismiche non calcolabili con i coefficienti e i pesi dei piani.");
   const auto c = frames::coefficientiNumerici(coefficienti);
   if (!c) throw nonCalcolabili;
@@ -221,7 +221,7 @@ class LettoreTelaio {
 };
 
 // Reads and checks the job; with coefficients, also what the loads need.
-Cantiere leggiCantiere(db::Database& database, std::int64_t job, const model::Coefficients* coefficienti) {
+Cantiere leggiCantiere(db::Database& database, std::int64_t job, const job::Coefficients* coefficienti) {
   Cantiere c;
   c.piani = leggiPiani(database, job);
   for (std::size_t k = 0; k < c.piani.size(); ++k) {
@@ -261,7 +261,7 @@ std::string numeroOZero(const db::Value& v) { return punto(db::asDouble(v).value
 
 }  // namespace
 
-ForzeBas calcolaForzeBas(db::Database& database, std::int64_t job, const model::Coefficients& coefficienti) {
+ForzeBas calcolaForzeBas(db::Database& database, std::int64_t job, const job::Coefficients& coefficienti) {
   return forzeDeiPiani(leggiPiani(database, job), coefficienti);
 }
 
@@ -296,12 +296,12 @@ std::vector<std::string> righeFileInput(db::Database& database, std::int64_t job
   return r;
 }
 
-void controllaCarichiInput(db::Database& database, std::int64_t job, const model::Coefficients& coefficienti) {
+void controllaCarichiInput(db::Database& database, std::int64_t job, const job::Coefficients& coefficienti) {
   leggiCantiere(database, job, &coefficienti);
 }
 
 std::vector<std::string> righeCarichiInput(db::Database& database, std::int64_t job,
-                                           const model::Coefficients& coefficienti) {
+                                           const job::Coefficients& coefficienti) {
   const Cantiere c = leggiCantiere(database, job, &coefficienti);
   const auto piani = database.query(
       "SELECT Xm, Ym, FxSchemaCaricoCond1, FySchemaCaricoCond1, MzSchemaCaricoCond1, FxSchemaCaricoCond2, "
@@ -328,7 +328,7 @@ std::vector<std::string> righeCarichiInput(db::Database& database, std::int64_t 
 }
 
 std::vector<std::string> righeControlloPiani(db::Database& database, std::int64_t job,
-                                             const model::Coefficients& coefficienti) {
+                                             const job::Coefficients& coefficienti) {
   std::vector<std::string> r;
   const char* nomi[] = {"S", "R", "E", "B", "IO"};
   for (std::size_t i = 0; i < coefficienti.texts.size(); ++i) {

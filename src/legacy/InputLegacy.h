@@ -29,7 +29,7 @@ struct ForzeBas {
 // coefficients. Throws frames::RifiutoDati: no floor, floors not numbered
 // 1..n, or forces that cannot be computed (a coefficient not a number, an
 // empty height or weight, sum(W z) = 0); db::Error when a query fails.
-ForzeBas calcolaForzeBas(db::Database& database, std::int64_t job, const model::Coefficients& coefficienti);
+ForzeBas calcolaForzeBas(db::Database& database, std::int64_t job, const job::Coefficients& coefficienti);
 
 // The lines the first command writes: title, counts, frame list, elastic
 // modulus, section table, one block of seven lines per frame. Checks the whole
@@ -38,20 +38,20 @@ std::vector<std::string> righeFileInput(db::Database& database, std::int64_t job
 
 // The checks of the load command: those of righeFileInput, the centre of mass
 // of every floor and the seismic forces. Throws frames::RifiutoDati, db::Error.
-void controllaCarichiInput(db::Database& database, std::int64_t job, const model::Coefficients& coefficienti);
+void controllaCarichiInput(db::Database& database, std::int64_t job, const job::Coefficients& coefficienti);
 
 // The lines the load command appends, from the floor forces as stored: schemes
 // 1 and 2 (floors from the top), scheme 3 (the vertical load of every span,
 // negated: the database keeps a downward load positive), the end-of-data
 // line. Throws frames::RifiutoDati as controllaCarichiInput, db::Error.
 std::vector<std::string> righeCarichiInput(db::Database& database, std::int64_t job,
-                                           const model::Coefficients& coefficienti);
+                                           const job::Coefficients& coefficienti);
 
 // The missing coefficients and floor values of the job, one line each:
 // "S omesso" ... "IO omesso", then per floor from the top "H Piano omesso al
 // Piano N° i" and so on; a floor value is missing when empty or 0.
 std::vector<std::string> righeControlloPiani(db::Database& database, std::int64_t job,
-                                             const model::Coefficients& coefficienti);
+                                             const job::Coefficients& coefficienti);
 
 // Writes `testo` to `file`.tmp beside it and renames that over `file`; the
 // temporary file is removed on failure. The message of a failure:

@@ -9,7 +9,8 @@
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "model/EditorWrites.h"
-#include "model/Rinumerazione.h"
+#include "job/Sources.h"
+#include "job/Writes.h"
 #include "ui/WindowUtils.h"
 
 namespace legacy {
@@ -18,16 +19,12 @@ namespace {
 
 const QString kFatto = QStringLiteral("Fatto");
 
-db::RecordSource traviDelPilastro(std::int64_t job, const db::Value& n) {
-  return {"Trave", {{{"NumCantiere", db::Op::Eq, job}}, {{"NumPil1", db::Op::Eq, n}, {"NumPil2", db::Op::Eq, n}}}, {}};
-}
-
 }  // namespace
 
 frmDelPil::frmDelPil(model::AppContext& context)
     : context_(context),
-      data1_(context.database(), db::RecordSource::whole("Trave")),
-      data2_(context.database(), db::RecordSource::whole("Pilastro")),
+      data1_(context.database(), job::allBeams()),
+      data2_(context.database(), job::allColumns()),
       bindings1_(data1_, context.dialogs()),
       bindings2_(data2_, context.dialogs()),
       griglia1_(bindings1_),
@@ -73,36 +70,29 @@ void frmDelPil::cancellaPilastro() {
   if (!job) return;
   const std::optional<std::int64_t> n = numeroPilastro();
   if (!n) return;
-  db::Database& database = context_.database();
   try {
-    db::Transaction transaction = database.begin(job->id);
-    model::cancellaRighePilastro(database, job->id, *n);
-    transaction.commit();
+    job::deleteColumn(context_.database(), job->id, *n);
   } catch (const db::Error& e) {
     model::reportWriteFailure(context_.dialogs(), e.status());
     return;
   }
   context_.dialogs().info(kFatto);
-  data1_.setRecordSource(traviDelPilastro(job->id, *n));
+  data1_.setRecordSource(job::beamsEndingOn(job->id, *n));
   data1_.refresh();
 }
 
 void frmDelPil::rinumeraPilastri() {
   const std::optional<model::OpenJob>& job = context_.openJob();
   if (!job) return;
-  db::Database& database = context_.database();
   std::int64_t ultimo = 0;
   try {
-    db::Transaction transaction = database.begin(job->id);
-    ultimo = model::rinumeraRighePilastri(database, job->id, false);
-    transaction.commit();
+    ultimo = job::renumberColumns(context_.database(), job->id, false);
   } catch (const db::Error& e) {
     model::reportWriteFailure(context_.dialogs(), e.status());
     return;
   }
   context_.dialogs().info(kFatto);
-  data2_.setRecordSource(
-      {"Pilastro", {{{"NumCantiere", db::Op::Eq, job->id}}, {{"Piano", db::Op::Eq, ultimo}}}, {{"NumPilastro", false}}});
+  data2_.setRecordSource(job::columnsOfStorey(job->id, ultimo));
   data2_.refresh();
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <any>
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,6 +19,7 @@
 
 #include "db/AppPaths.h"
 #include "db/Database.h"
+#include "job/Coefficients.h"
 #include "model/StructureView.h"
 #include "ui/AvvioProgramma.h"
 #include "ui/Dialogs.h"
@@ -38,17 +37,6 @@ struct OpenJob {
   std::int64_t id = 0;
   std::string name;
   std::string scaleText;  // Cantiere.Scala as the job list's box showed it
-};
-
-// The five seismic coefficients of the floor editor (S, R, E, B, I), kept as
-// typed (any text) for the life of the process; nothing stores them.
-enum class Coefficient { S, R, E, B, I };
-
-struct Coefficients {
-  std::array<std::string, 5> texts{"6", "1", "1", "1", "1"};
-
-  std::string& operator[](Coefficient c) { return texts[std::size_t(c)]; }
-  const std::string& operator[](Coefficient c) const { return texts[std::size_t(c)]; }
 };
 
 // How the window that shows View is reached: loaded (hidden) when absent,
@@ -102,8 +90,8 @@ class AppContext {
   const std::optional<OpenJob>& openJob() const { return openJob_; }
   void setOpenJob(std::optional<OpenJob> job) { openJob_ = std::move(job); }
 
-  Coefficients& coefficients() { return coefficients_; }
-  const Coefficients& coefficients() const { return coefficients_; }
+  job::Coefficients& coefficients() { return coefficients_; }
+  const job::Coefficients& coefficients() const { return coefficients_; }
 
   // ModoClick, the click mode of the plan: "" at start, "SelPil",
   // "Calc_Area_Pilastro" or "Calc_Area_Libera"; it outlives the structure window.
@@ -170,7 +158,7 @@ class AppContext {
   std::optional<std::vector<std::string>> argomenti_;
   std::unique_ptr<ui::FileViewer> viewer_;
   std::optional<OpenJob> openJob_;
-  Coefficients coefficients_;
+  job::Coefficients coefficients_;
   QString modoClick_;
   std::map<std::type_index, std::any> views_;  // ViewHooks<View> by View
   std::unique_ptr<ui::PrintService> printService_;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "db/NumberText.h"
+#include "job/Writes.h"
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "model/EditorWrites.h"
@@ -175,12 +176,8 @@ void CoordPil::salvaCoordinatePilastro() {
     return;
   }
   std::optional<ui::BusyCursor> busy(std::in_place);
-  db::Database& database = context_.database();
   try {
-    db::Transaction transaction = database.begin(job->id);
-    database.exec("UPDATE Pilastro SET BarX = ?, BarY = ? WHERE NumCantiere = ? AND NumPilastro = ?",
-                  {*x, *y, job->id, pick_->numPilastro});
-    transaction.commit();
+    job::moveColumnLine(context_.database(), job->id, pick_->numPilastro, *x, *y);
   } catch (const db::Error& e) {
     busy.reset();
     reportWriteFailure(context_.dialogs(), e.status());

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "job/Sources.h"
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "ui/WindowUtils.h"
@@ -36,8 +37,8 @@ QGroupBox* frame(QWidget* parent, const QString& title, int left) {
 
 FrmPiano::FrmPiano(AppContext& context)
     : context_(context),
-      cursorePiani_(context.database(), db::RecordSource::whole("Piano")),
-      cursoreCantiere_(context.database(), db::RecordSource::whole("Cantiere")),
+      cursorePiani_(context.database(), job::allStoreys()),
+      cursoreCantiere_(context.database(), job::allJobs()),
       bindingsPiani_(cursorePiani_, context.dialogs()),
       bindingsCantiere_(cursoreCantiere_, context.dialogs()),
       griglia_(bindingsPiani_) {
@@ -121,6 +122,7 @@ void FrmPiano::buildControls(QWidget* central) {
   // The coefficients: unbound boxes showing the process-wide texts; every
   // keystroke goes to the store. Places in twips inside the frame.
   QGroupBox* coeff = frame(central, QStringLiteral("Coeff. Struttura Edificio"), 9480);
+  using job::Coefficient;
   struct CoefficientBox {
     Coefficient coefficient;
     const char* name;
@@ -186,8 +188,8 @@ void FrmPiano::aggiornaPiani() {
 }
 
 void FrmPiano::showForStorey(std::int64_t job, std::int64_t storey) {
-  cursoreCantiere_.setRecordSource({"Cantiere", {{{"NumCantiere", db::Op::Eq, job}}}, {}});
-  cursorePiani_.setRecordSource({"Piano", {{{"NumCantiere", db::Op::Eq, job}}}, {{"NumPiano", false}}});
+  cursoreCantiere_.setRecordSource(job::jobRow(job));
+  cursorePiani_.setRecordSource(job::storeysOf(job));
   cursoreCantiere_.refresh();
   cursorePiani_.refresh();
   repos();

@@ -4,9 +4,11 @@
 #include <map>
 
 #include "db/NumberText.h"
+#include "job/Reads.h"
+#include "job/Sources.h"
+#include "job/Writes.h"
 #include "model/AppContext.h"
 #include "model/EditorWrites.h"
-#include "model/Sezioni.h"
 #include "ui/WindowUtils.h"
 
 namespace model {
@@ -16,8 +18,8 @@ namespace {
 StoreyEditor::Design design() {
   return {
       .caption = QStringLiteral("Gestione pilastri"),
-      .table = "Pilastro",
-      .order = {{"NumPilastro", false}},
+      .allRows = job::allColumns,
+      .storeyRows = job::columnsOfStorey,
       .storeyCaption = QStringLiteral("PILASTRI DEL PIANO "),
       .gridCaption = QStringLiteral("PILASTRI"),
       .height = 4590,
@@ -90,19 +92,20 @@ void FrmPil::verificaSezioni() {
   }
   db::Database& database = context_.database();
   try {
-    // Each section number once, with the sides of the first column met.
-    std::map<std::int64_t, std::pair<db::Value, db::Value>> sections;
-    for (const auto& row : database.query("SELECT Sezione, Base, Alt FROM Pilastro WHERE NumCantiere = ? AND "
-                                          "Sezione IS NOT NULL ORDER BY Sezione, rowid",
-                                          {job->id})) {
-      if (const auto sez = db::asInteger(row[0])) sections.try_emplace(*sez, row[1], row[2]);
+    // Each section number once, with the sides of its first column (lowest ID).
+    std::map<std::int64_t, const job::Pilastro*> sections;
+    const std::vector<job::Pilastro> columns = job::readColumns(database, job->id);
+    for (const job::Pilastro& c : columns) {
+      if (!c.Sezione) continue;
+      const auto [it, added] = sections.try_emplace(*c.Sezione, &c);
+      if (!added && c.ID < it->second->ID) it->second = &c;
     }
-    for (const auto& [sez, sides] : sections) {
-      const auto& [base, alt] = sides;
-      if (db::boxText(alt) == db::boxText(base)) continue;
-      const double b = db::asDouble(base).value_or(0);
-      const double a = db::asDouble(alt).value_or(0);
-      if (sectionBySides(database, a, b)) continue;
+    const std::vector<job::Sezione> catalogue = job::readSections(database);
+    for (const auto& [sez, column] : sections) {
+      if (db::boxText(job::valueOf(column->Alt)) == db::boxText(job::valueOf(column->Base))) continue;
+      const double b = column->Base.value_or(0);
+      const double a = column->Alt.value_or(0);
+      if (job::sectionBySides(catalogue, a, b)) continue;
       context_.dialogs().info(QStringLiteral("Attenzione!! Bisogna creare una sezione ") +
                               QString::fromStdString(db::strForm(a)) + QStringLiteral(" x ") +
                               QString::fromStdString(db::strForm(b)));
@@ -128,14 +131,12 @@ void FrmPil::esportaSezioniPiani() {
   try {
     db::RecordSet data3(database, data1_.recordSource());
     if (db::Status read = data3.refresh(); !read.isOk()) throw db::Error(read);
-    db::Transaction transaction = database.begin(bound->first);
+    std::vector<job::ColumnSection> sections;
     for (int row = 0; row < data3.rowCount(); ++row) {
-      database.exec(
-          "UPDATE Pilastro SET Sezione = ?, Base = ?, Alt = ? WHERE NumCantiere = ? AND NumPilastro = ? AND Piano > ?",
-          {data3.valueAt(row, "Sezione"), data3.valueAt(row, "Base"), data3.valueAt(row, "Alt"), bound->first,
-           data3.valueAt(row, "NumPilastro"), bound->second});
+      sections.push_back({data3.valueAt(row, "NumPilastro"), data3.valueAt(row, "Sezione"), data3.valueAt(row, "Base"),
+                          data3.valueAt(row, "Alt")});
     }
-    transaction.commit();
+    job::copyColumnSectionsUp(database, bound->first, bound->second, sections);
   } catch (const db::Error& e) {
     busy.reset();
     reportWriteFailure(context_.dialogs(), e.status());

@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "db/NumberText.h"
+#include "job/Sources.h"
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "ui/WindowUtils.h"
@@ -15,7 +16,7 @@
 namespace model {
 
 FrmSez::FrmSez(AppContext& context)
-    : data1_(context.database(), db::RecordSource::whole("Sezioni")),
+    : data1_(context.database(), job::allSections()),
       bindings_(data1_, context.dialogs()),
       griglia_(bindings_) {
   setWindowTitle(QStringLiteral("SEZIONI"));

@@ -4,6 +4,7 @@
 #include <QTableWidget>
 
 #include "db/NumberText.h"
+#include "job/Sources.h"
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "ui/WindowUtils.h"
@@ -24,10 +25,10 @@ QTableWidget* griglia(QWidget* parent, const char* name, const QString& heading,
 }  // namespace
 
 FrmStato::FrmStato(AppContext& context)
-    : data1_(context.database(), db::RecordSource::whole("Pilastro")),
-      data2_(context.database(), db::RecordSource::whole("Trave")),
-      data3_(context.database(), db::RecordSource::whole("Trave")),
-      data4_(context.database(), db::RecordSource::whole("Pilastro")) {
+    : data1_(context.database(), job::allColumns()),
+      data2_(context.database(), job::allBeams()),
+      data3_(context.database(), job::allBeams()),
+      data4_(context.database(), job::allColumns()) {
   setWindowTitle(QStringLiteral("frmstato"));
   setFixedSize(ui::twipsRect(0, 0, 4935, 2895).size());
   griglia(this, "MSFlexGrid1", QStringLiteral("Pilastro"), 120);

@@ -5,10 +5,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "job/Writes.h"
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "model/EditorWrites.h"
-#include "model/Rinumerazione.h"
 #include "ui/WindowUtils.h"
 
 namespace model {
@@ -81,11 +81,7 @@ void SelPil::eliminaPilastro() {
 }
 
 void SelPil::deleteAndRenumber(std::int64_t job, std::int64_t n) {
-  db::Database& database = context_.database();
-  db::Transaction transaction = database.begin(job);
-  cancellaRighePilastro(database, job, n);
-  rinumeraRighePilastri(database, job, true);
-  transaction.commit();
+  job::deleteColumnAndRenumber(context_.database(), job, n);
 }
 
 }  // namespace model

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "job/Sources.h"
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "model/FrmPil.h"
@@ -14,7 +15,7 @@ namespace model {
 
 SezTipo::SezTipo(AppContext& context)
     : context_(context),
-      data1_(context.database(), db::RecordSource::whole("Sezioni")),
+      data1_(context.database(), job::allSections()),
       bindings_(data1_, context.dialogs()),
       griglia_(bindings_) {
   setWindowTitle(QStringLiteral("SEZIONI TIPO"));
@@ -59,7 +60,7 @@ void SezTipo::commitPending() {
 }
 
 void SezTipo::open() {
-  data1_.setRecordSource({"Sezioni", {}, {{"Sez", false}}});
+  data1_.setRecordSource(job::sectionsBySez());
   data1_.refresh();
   show();
   raise();

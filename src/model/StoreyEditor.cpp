@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "db/NumberText.h"
+#include "job/Sources.h"
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "model/EditorWrites.h"
@@ -36,8 +37,8 @@ void frameAround(QWidget* parent, const QRect& twips) {
 
 StoreyEditor::StoreyEditor(AppContext& context, const Design& design)
     : context_(context),
-      data1_(context.database(), db::RecordSource::whole(design.table)),
-      data2_(context.database(), db::RecordSource::whole("Sezioni")),
+      data1_(context.database(), design.allRows()),
+      data2_(context.database(), job::allSections()),
       bindings1_(data1_, context.dialogs()),
       bindings2_(data2_, context.dialogs()),
       griglia1_(bindings1_),
@@ -136,8 +137,7 @@ bool StoreyEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void StoreyEditor::bindStorey(std::int64_t job, std::int64_t storey) {
-  data1_.setRecordSource(
-      {design_.table, {{{"NumCantiere", db::Op::Eq, job}}, {{"Piano", db::Op::Eq, storey}}}, design_.order});
+  data1_.setRecordSource(design_.storeyRows(job, storey));
   data1_.refresh();
   repos();
   setWindowTitle(design_.storeyCaption + QString::number(storey));

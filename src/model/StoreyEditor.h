@@ -34,8 +34,8 @@ class StoreyEditor : public QMainWindow, public ui::RegisteredWindow {
   // The design of one editor; places and sizes in twips.
   struct Design {
     QString caption;
-    const char* table;
-    std::vector<std::pair<std::string, bool>> order;  // of bindStorey's rows
+    db::RecordSource (*allRows)();                                    // before bindStorey
+    db::RecordSource (*storeyRows)(std::int64_t job, std::int64_t storey);  // bindStorey's rows
     QString storeyCaption;                            // followed by the storey
     QString gridCaption;
     int height;

@@ -5,6 +5,8 @@
 #include <QScreen>
 
 #include "db/NumberText.h"
+#include "job/Reads.h"
+#include "job/Sources.h"
 #include "model/AppContext.h"
 #include "model/EditorWrites.h"
 #include "model/PlanMarkers.h"
@@ -17,8 +19,8 @@ namespace {
 StoreyEditor::Design design() {
   return {
       .caption = QStringLiteral("Gestione Travi"),
-      .table = "Trave",
-      .order = {{"NumPil1", false}, {"NumPil2", false}},
+      .allRows = job::allBeams,
+      .storeyRows = job::beamsOfStorey,
       .storeyCaption = QStringLiteral("TRAVI DEL PIANO "),
       .gridCaption = QStringLiteral("TRAVI DI ELEVAZIONE"),
       .height = 4905,
@@ -77,16 +79,13 @@ void frmTrave::posLabel() {
   }
   // BarX, BarY of an end column on the selected storey.
   auto end = [&](const char* field) -> std::optional<std::pair<double, double>> {
+    const db::Value end = data1_.value(field);
+    const auto* numero = std::get_if<std::int64_t>(&end);
+    if (numero == nullptr) return std::nullopt;
     try {
-      const auto rows = context_.database().query(
-          "SELECT BarX, BarY FROM Pilastro WHERE NumCantiere = ? AND Piano = ? AND NumPilastro = ? ORDER BY rowid "
-          "LIMIT 1",
-          {job->id, std::int64_t(*storey), data1_.value(field)});
-      if (rows.empty()) return std::nullopt;
-      const std::optional<double> x = db::asDouble(rows[0][0]);
-      const std::optional<double> y = db::asDouble(rows[0][1]);
-      if (!x || !y) return std::nullopt;
-      return std::pair{*x, *y};
+      const std::optional<job::Pilastro> column = job::readColumnAt(context_.database(), job->id, *storey, *numero);
+      if (!column || !column->BarX || !column->BarY) return std::nullopt;
+      return std::pair{*column->BarX, *column->BarY};
     } catch (const db::Error&) {
       return std::nullopt;
     }

@@ -41,17 +41,17 @@ TEST_F(PreVerifica, RowsOfWhatIsMissing) {
        [](PreVerifica& t) {
          t.aggiorna("Xm = -2, WiPiano = -10", 2);
          t.aggiorna("Ym = -1, Area = -3", 1);
-         t.context.coefficients()[model::Coefficient::S] = "";
+         t.context.coefficients()[job::Coefficient::S] = "";
        },
        {"S omesso|-|S"}},
       {"coefficienti",
        [](PreVerifica& t) {
          auto& c = t.context.coefficients();
-         c[model::Coefficient::S] = "0";    // 0 is accepted for the coefficients
-         c[model::Coefficient::R] = "abc";
-         c[model::Coefficient::E] = "";
-         c[model::Coefficient::B] = "1.5";  // the decimal comma only
-         c[model::Coefficient::I] = "1,5";
+         c[job::Coefficient::S] = "0";    // 0 is accepted for the coefficients
+         c[job::Coefficient::R] = "abc";
+         c[job::Coefficient::E] = "";
+         c[job::Coefficient::B] = "1.5";  // the decimal comma only
+         c[job::Coefficient::I] = "1,5";
        },
        {"R omesso|-|R", "E omesso|-|E", "B omesso|-|B"}},
       {"più valori di un piano",
@@ -74,7 +74,7 @@ TEST_F(PreVerifica, RowsOfWhatIsMissing) {
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
     context.windows().unload<enginewindow::FormQuenzar>();
-    context.coefficients() = model::Coefficients{};
+    context.coefficients() = job::Coefficients{};
     db().exec("DELETE FROM Cantiere");
     job_ = lavoroCompleto();
     c.prepara(*this);

@@ -49,7 +49,7 @@ TEST(ForzeSismiche, AgreeWithTheFormulaAndTheWorkedExamples) {
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
-    model::Coefficients testi;
+    job::Coefficients testi;
     for (std::size_t i = 0; i < 5; ++i) testi.texts[i] = c.coefficienti[i];
     const auto k = frames::coefficientiNumerici(testi);
     ASSERT_TRUE(k);
@@ -71,7 +71,7 @@ TEST(ForzeSismiche, NotComputableWithoutWeightsOrNumbers) {
   EXPECT_FALSE(frames::forzeSismiche(6, 1, 1, 1, 1, {{3, 0}, {3, 0}}));
   EXPECT_FALSE(frames::forzeSismiche(6, 1, 1, 1, 1, {}));
   for (const char* testo : {"", "abc", "6.5", " "}) {
-    model::Coefficients c;
+    job::Coefficients c;
     c.texts[2] = testo;
     EXPECT_FALSE(frames::coefficientiNumerici(c)) << testo;
   }

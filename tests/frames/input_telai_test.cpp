@@ -341,59 +341,59 @@ TEST_F(InputTelai, ColumnsOfFramesAlongYTurn) {
 TEST_F(InputTelai, RefusalsChangeNothing) {
   const struct Caso {
     const char* nome;
-    std::function<void(db::Database&, model::Coefficients&)> guasto;
+    std::function<void(db::Database&, job::Coefficients&)> guasto;
     std::string testo;
   } casi[] = {
-      {"no frames", [](db::Database& d, model::Coefficients&) { d.exec("DELETE FROM Telaio"); },
+      {"no frames", [](db::Database& d, job::Coefficients&) { d.exec("DELETE FROM Telaio"); },
        "il cantiere non contiene telai."},
-      {"no storeys", [](db::Database& d, model::Coefficients&) { d.exec("DELETE FROM Piano"); },
+      {"no storeys", [](db::Database& d, job::Coefficients&) { d.exec("DELETE FROM Piano"); },
        "il cantiere non contiene piani."},
-      {"storey gap", [](db::Database& d, model::Coefficients&) { d.exec("UPDATE Piano SET NumPiano = 3 WHERE NumPiano = 2"); },
+      {"storey gap", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Piano SET NumPiano = 3 WHERE NumPiano = 2"); },
        "i piani non sono numerati da 1 a 2 senza salti."},
-      {"height 0", [](db::Database& d, model::Coefficients&) { d.exec("UPDATE Piano SET Alt = 0 WHERE NumPiano = 2"); },
+      {"height 0", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Piano SET Alt = 0 WHERE NumPiano = 2"); },
        "dati incompleti al piano 2."},
-      {"no weight", [](db::Database& d, model::Coefficients&) { d.exec("UPDATE Piano SET WiPiano = NULL WHERE NumPiano = 1"); },
+      {"no weight", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Piano SET WiPiano = NULL WHERE NumPiano = 1"); },
        "dati incompleti al piano 1."},
-      {"no Ym", [](db::Database& d, model::Coefficients&) { d.exec("UPDATE Piano SET Ym = NULL WHERE NumPiano = 2"); },
+      {"no Ym", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Piano SET Ym = NULL WHERE NumPiano = 2"); },
        "dati incompleti al piano 2."},
-      {"coefficient", [](db::Database&, model::Coefficients& k) { k[model::Coefficient::B] = "uno"; },
+      {"coefficient", [](db::Database&, job::Coefficients& k) { k[job::Coefficient::B] = "uno"; },
        "forze sismiche non calcolabili con i coefficienti e i pesi dei piani."},
-      {"weights 0", [](db::Database& d, model::Coefficients&) { d.exec("UPDATE Piano SET WiPiano = 0"); },
+      {"weights 0", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Piano SET WiPiano = 0"); },
        "forze sismiche non calcolabili con i coefficienti e i pesi dei piani."},
-      {"empty catalogue", [](db::Database& d, model::Coefficients&) { d.exec("DELETE FROM Sezioni"); },
+      {"empty catalogue", [](db::Database& d, job::Coefficients&) { d.exec("DELETE FROM Sezioni"); },
        "catalogo delle sezioni vuoto o incompleto."},
-      {"catalogue row", [](db::Database& d, model::Coefficients&) { d.exec("UPDATE Sezioni SET Base = NULL WHERE Sez = 7"); },
+      {"catalogue row", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Sezioni SET Base = NULL WHERE Sez = 7"); },
        "catalogo delle sezioni vuoto o incompleto."},
-      {"kind", [](db::Database& d, model::Coefficients&) { d.exec("UPDATE Telaio SET Tipo = 'G' WHERE NumTelaio = 2 AND Direzione = 'Y'"); },
+      {"kind", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Telaio SET Tipo = 'G' WHERE NumTelaio = 2 AND Direzione = 'Y'"); },
        "il telaio 2 in direzione Y non è di tipo R."},
-      {"direction", [](db::Database& d, model::Coefficients&) { d.exec("UPDATE Telaio SET Direzione = 'Z' WHERE NumTelaio = 3"); },
+      {"direction", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Telaio SET Direzione = 'Z' WHERE NumTelaio = 3"); },
        "il telaio 3 ha una direzione diversa da X e Y."},
-      {"span missing", [](db::Database& d, model::Coefficients&) {
+      {"span missing", [](db::Database& d, job::Coefficients&) {
          d.exec("DELETE FROM Campata_Telaio WHERE NumPiano = 2 AND Pil1 = 4");
        }, "il telaio 2 in direzione X non è una maglia rettangolare completa al piano 2."},
-      {"spans not chained", [](db::Database& d, model::Coefficients&) {
+      {"spans not chained", [](db::Database& d, job::Coefficients&) {
          d.exec("UPDATE Campata_Telaio SET Pil1 = 1 WHERE Pil1 = 2 AND Direzione = 'X'");
        }, "il telaio 1 in direzione X non è una maglia rettangolare completa al piano 1."},
-      {"storey far above", [](db::Database& d, model::Coefficients&) {
+      {"storey far above", [](db::Database& d, job::Coefficients&) {
          d.exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
                 "SELECT NumCantiere, 1, 4611686018427387904, 'Y', 1, 4 FROM Cantiere");
          d.exec("INSERT INTO Pilastro (NumCantiere, Piano, NumPilastro, Presente) "
                 "SELECT NumCantiere, 4611686018427387904, 4, 'SI' FROM Cantiere");
        }, "il telaio 1 in direzione Y non è una maglia rettangolare completa al piano 4611686018427387904."},
-      {"no levels", [](db::Database& d, model::Coefficients&) {
+      {"no levels", [](db::Database& d, job::Coefficients&) {
          d.exec("UPDATE Trave SET Presente = 'NO' WHERE NumPil1 = 1 AND NumPil2 = 4");
          d.exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumPilastro IN (1, 4)");
        }, "il telaio 1 in direzione Y non è una maglia rettangolare completa al piano 1."},
-      {"column position", [](db::Database& d, model::Coefficients&) {
+      {"column position", [](db::Database& d, job::Coefficients&) {
          d.exec("UPDATE Pilastro SET BarY = NULL WHERE Piano = 1 AND NumPilastro = 5");
        }, "manca la posizione del pilastro 5 al piano 1 (telaio 2 in direzione X)."},
-      {"column missing", [](db::Database& d, model::Coefficients&) {
+      {"column missing", [](db::Database& d, job::Coefficients&) {
          d.exec("DELETE FROM Pilastro WHERE Piano = 1 AND NumPilastro = 3");
        }, "manca la posizione del pilastro 3 al piano 1 (telaio 1 in direzione X)."},
-      {"beam section", [](db::Database& d, model::Coefficients&) {
+      {"beam section", [](db::Database& d, job::Coefficients&) {
          d.exec("UPDATE Trave SET Sezione = 40 WHERE Piano = 2 AND NumPil1 = 2 AND NumPil2 = 5");
        }, "la sezione 40 della trave 2-5 al piano 2 (telaio 2 in direzione Y) non è nel catalogo."},
-      {"column section", [](db::Database& d, model::Coefficients&) {
+      {"column section", [](db::Database& d, job::Coefficients&) {
          d.exec("UPDATE Pilastro SET Sezione = 0 WHERE Piano = 1 AND NumPilastro = 6");
        }, "la sezione 0 del pilastro 6 al piano 1 (telaio 2 in direzione X) non è nel catalogo."},
   };

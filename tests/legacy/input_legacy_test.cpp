@@ -108,7 +108,7 @@ struct Rifiuto {
   const char* comando;
   std::vector<std::string> sql;
   const char* testo;
-  model::Coefficients coefficienti = {};
+  job::Coefficients coefficienti = {};
 };
 
 TEST_F(InputLegacy, RefusalsChangeNeitherTheFileNorTheFloors) {
@@ -207,7 +207,7 @@ TEST_F(InputLegacy, ForcesAreListedAndStored) {
     db().exec("DELETE FROM Cantiere");
     const std::int64_t job = cantiere("Forze");
     for (std::size_t k = 0; k < caso.piani.size(); ++k) piano(job, int(k + 1), caso.piani[k].first, caso.piani[k].second);
-    context.coefficients()[model::Coefficient::S] = caso.S;
+    context.coefficients()[job::Coefficient::S] = caso.S;
     for (int volta = 0; volta < 2; ++volta) {  // twice stores the same
       clicca("Command6");
       EXPECT_EQ(caso.gamma, voci(centro().list2()));
@@ -279,7 +279,7 @@ TEST_F(InputLegacy, AFailedStoreIsRolledBackAndSaid) {
 
 struct CasoControllo {
   std::vector<std::string> sql;
-  model::Coefficients coefficienti;
+  job::Coefficients coefficienti;
   QStringList righe;
 };
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-using model::Coefficient;
+using job::Coefficient;
 using model::FrmPiano;
 
 class FrmPianoTest : public modeltest::ModelTest {
@@ -31,7 +31,7 @@ class FrmPianoTest : public modeltest::ModelTest {
     for (const char* name : {"Text17", "Text13", "Text6", "Text5"}) texts << box(name)->text();
     return texts;
   }
-  static QStringList texts(const model::Coefficients& c) {
+  static QStringList texts(const job::Coefficients& c) {
     QStringList out;
     for (const std::string& t : c.texts) out << QString::fromStdString(t);
     return out;

@@ -1,5 +1,3 @@
-#include "model/Sezioni.h"
-
 #include <QAction>
 #include <QFrame>
 #include <QHeaderView>
@@ -74,29 +72,6 @@ TEST_F(SezioniTest, SectionCursorDrawsTheSketchOfEveryRowItStandsOnInSezOrder) {
     EXPECT_EQ(captions[c], view->model()->headerData(c, Qt::Horizontal).toString());
     EXPECT_EQ(widths[c], view->columnWidth(c));
   }
-}
-
-TEST_F(SezioniTest, SectionLookUpsByNumberAndBySidesWithinAMillionth) {
-  db().exec("INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (30, 0.3, 0.5), (31, NULL, NULL)");
-  const struct {
-    double base;
-    double altezza;
-    std::optional<std::int64_t> sez;
-  } sides[] = {{0.3, 0.5, 2}, {0.3000009, 0.4999991, 2}, {0.30001, 0.5, std::nullopt}, {0.5, 0.3, 3},
-               {0.3, 0.3, 1}, {0.25, 0.5, std::nullopt}};
-  for (const auto& s : sides) {
-    SCOPED_TRACE(s.base);
-    const std::optional<model::SectionType> found = model::sectionBySides(db(), s.base, s.altezza);
-    EXPECT_EQ(s.sez, found ? std::optional<std::int64_t>(found->sez) : std::nullopt);
-  }
-  const auto cinque = model::sectionByNumber(db(), 5);
-  ASSERT_TRUE(cinque);
-  EXPECT_EQ(std::optional<double>(0.6), cinque->base);
-  EXPECT_EQ(std::optional<double>(0.3), cinque->altezza);
-  const auto vuota = model::sectionByNumber(db(), 31);
-  ASSERT_TRUE(vuota);
-  EXPECT_FALSE(vuota->base);
-  EXPECT_FALSE(model::sectionByNumber(db(), 99));
 }
 
 TEST_F(SezioniTest, SectionListOpensCentredInNumberOrderWithItsLayout) {

@@ -417,7 +417,7 @@ TEST_F(BaricentroTest, ASaveClosesTheFloorWindowAndKeepsItsCoefficients) {
   click("Command14");
   click("Command3");
   EXPECT_FALSE(context.windows().isLoaded<model::FrmPiano>());
-  EXPECT_EQ("9", context.coefficients()[model::Coefficient::S]);
+  EXPECT_EQ("9", context.coefficients()[job::Coefficient::S]);
   EXPECT_EQ("9", context.windows().get<model::FrmPiano>().findChild<QComboBox*>("Combo1")->currentText());
 }
 
