@@ -19,6 +19,9 @@
 #include "db/Database.h"
 #include "db/NumberText.h"
 #include "db/RecordSet.h"
+#include "job/Reads.h"
+#include "job/Sources.h"
+#include "job/Writes.h"
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "model/CoordPil.h"
@@ -53,6 +56,8 @@ const ui::Pen kPennaNera{QColor(0, 0, 0)};
 
 QString text(const db::Value& v) { return QString::fromStdString(db::boxText(v)); }
 QString text(double v) { return text(db::Value(v)); }
+QString text(std::int64_t v) { return text(db::Value(v)); }
+QString text(const job::Number& v) { return text(job::valueOf(v)); }
 
 QFont smallText() {
   QFont font = QApplication::font();
@@ -486,18 +491,18 @@ void Centro::selezionaPiano() {
   step([this] { disegnaVistaSelezionata(); });
   step([&] {
     db::RecordSet& piani = context_.windows().get<model::FrmPiano>().cursorePiani();
-    piani.setRecordSource({"Piano", {{{"NumCantiere", db::Op::Eq, job()}}}, {{"NumPiano", false}}});
+    piani.setRecordSource(job::storeysOf(job()));
     piani.refresh();
     piani.findFirst("NumPiano", storey);
   });
   step([&] {
-    const auto rows = db.query("SELECT Alt FROM Piano WHERE NumCantiere = ? AND NumPiano = ?", {job(), storey});
-    const db::Value count = db.queryValue("SELECT COUNT(*) FROM Piano WHERE NumCantiere = ?", {job()});
-    if (rows.empty()) {
+    const std::optional<job::Piano> row = job::readStorey(db, job(), storey);
+    const std::int64_t count = job::storeyCount(db, job());
+    if (!row) {
       pianoInesistente();
       return;
     }
-    placeLabel6(label6_, QStringLiteral("Alt interpiano m ") + text(rows[0][0]));
+    placeLabel6(label6_, QStringLiteral("Alt interpiano m ") + text(row->Alt));
     label7_->setText(QStringLiteral("Totale piani n. ") + text(count));
     label7_->adjustSize();
   });
@@ -617,9 +622,7 @@ void Centro::impostaScalaDisegno() {
   const double v = db::parseLocale(scaleText().toStdString()).value_or(kDefaultScale);
   if (context_.openJob()) {
     try {
-      db::Transaction transaction = context_.database().begin(job());
-      context_.database().exec("UPDATE Cantiere SET Scala = ? WHERE NumCantiere = ?", {v, job()});
-      transaction.commit();
+      job::setScale(context_.database(), job(), v);
     } catch (const db::Error& e) {
       ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
     }
@@ -642,27 +645,24 @@ void Centro::infoPilastroPianta(int k) {
   const ui::Overlay::Label* found = overlay().label(kEtichettePilastri, k);
   if (found == nullptr || !selectedFloor()) return;
   const ui::Overlay::Label label = *found;
-  std::vector<db::Value> row(7);
-  step([&] {
-    const auto rows = context_.database().query(
-        "SELECT NumPilastro, Piano, Base, Alt, BarX, BarY, InterPiano FROM Pilastro WHERE ID = ?", {label.tag});
-    if (!rows.empty()) row = rows[0];
-  });
-  setInfoLines({QStringLiteral("Pilasto n° ") + text(row[0]), QStringLiteral("Piano n° ") + text(row[1]),
-                QStringLiteral("Base = ") + text(row[2]), QStringLiteral("Alt =  ") + text(row[3]),
-                QStringLiteral("BarX = ") + text(row[4]), QStringLiteral("BarY = ") + text(row[5]),
-                QStringLiteral("H Piano=  ") + text(row[6])});
+  std::optional<job::Pilastro> c;
+  step([&] { c = job::readColumn(context_.database(), label.tag); });
+  const job::Pilastro row = c.value_or(job::Pilastro{});
+  const QString barX = text(row.BarX), barY = text(row.BarY);
+  setInfoLines({QStringLiteral("Pilasto n° ") + (c ? text(row.NumPilastro) : QString()),
+                QStringLiteral("Piano n° ") + (c ? text(row.Piano) : QString()), QStringLiteral("Base = ") + text(row.Base),
+                QStringLiteral("Alt =  ") + text(row.Alt), QStringLiteral("BarX = ") + barX,
+                QStringLiteral("BarY = ") + barY, QStringLiteral("H Piano=  ") + text(row.InterPiano)});
   setInfoVisible(true);
   placeMarker(label.rect.left(), label.rect.top(), label.rect.width(), label.rect.height());
   setMarkerVisible(true);
   ui::Windows<model::AppContext>& windows = context_.windows();
-  const std::optional<std::int64_t> numero = db::asInteger(row[0]);
-  if (context_.modoClick() == QStringLiteral("SelPil") && numero) {
-    step([&] { windows.get<model::SelPil>().addColumn(int(*numero)); });
+  if (context_.modoClick() == QStringLiteral("SelPil") && c) {
+    step([&] { windows.get<model::SelPil>().addColumn(int(row.NumPilastro)); });
   }
   if (windows.isLoaded<model::CoordPil>() && windows.get<model::CoordPil>().isVisible()) {
     step([&] {
-      windows.get<model::CoordPil>().pickColumn(k, label.tag, label.caption.toLongLong(), text(row[4]), text(row[5]));
+      windows.get<model::CoordPil>().pickColumn(k, label.tag, label.caption.toLongLong(), barX, barY);
     });
   }
 }
@@ -672,15 +672,12 @@ void Centro::infoTravePianta(int k) {
   overlay().resize(kEtichetteTravi, k, templateSide_, templateSide_);
   const std::int64_t id = overlay().label(kEtichetteTravi, k)->tag;
   step([&] { context_.windows().get<model::frmTrave>().cursoreTravi().findFirst("ID", id); });
-  std::vector<db::Value> row(6);
-  step([&] {
-    const auto rows = context_.database().query(
-        "SELECT NumPil1, NumPil2, Piano, Base, Alt, CaricoVert FROM Trave WHERE ID = ?", {id});
-    if (!rows.empty()) row = rows[0];
-  });
-  setInfoLines({QStringLiteral("Trave ") + text(row[0]) + "-" + text(row[1]), QStringLiteral("Piano n.") + text(row[2]),
-                QStringLiteral("Base = ") + text(row[3]), QStringLiteral("Alt. =  ") + text(row[4]),
-                QStringLiteral("Carico Vert. =  ") + text(row[5])});
+  std::optional<job::Trave> b;
+  step([&] { b = job::readBeam(context_.database(), id); });
+  const job::Trave row = b.value_or(job::Trave{});
+  setInfoLines({QStringLiteral("Trave ") + (b ? text(row.NumPil1) + "-" + text(row.NumPil2) : QStringLiteral("-")),
+                QStringLiteral("Piano n.") + (b ? text(row.Piano) : QString()), QStringLiteral("Base = ") + text(row.Base),
+                QStringLiteral("Alt. =  ") + text(row.Alt), QStringLiteral("Carico Vert. =  ") + text(row.CaricoVert)});
   setInfoVisible(true);
   // The beam window's row handler may have moved the frame: the marker is looked up again.
   if (const ui::Overlay::Label* marker = overlay().label(kEtichetteTravi, k)) {
@@ -693,10 +690,10 @@ void Centro::etichettaPilastroPianta(int k) {
   const ui::Overlay::Label* label = overlay().label(kEtichettePilastri, k);
   if (label == nullptr) return;
   const QRectF place = label->rect;
-  db::Value numero;
-  step([&] { numero = context_.database().queryValue("SELECT NumPilastro FROM Pilastro WHERE ID = ?", {label->tag}); });
+  std::optional<job::Pilastro> c;
+  step([&] { c = job::readColumn(context_.database(), label->tag); });
   overlay().setHover({place.left() + place.width(), place.top() - place.height()},
-                     QStringLiteral("Pil N° ") + text(numero));
+                     QStringLiteral("Pil N° ") + (c ? text(c->NumPilastro) : QString()));
   overlay().setHoverVisible(true);
 }
 
@@ -705,13 +702,10 @@ void Centro::etichettaTravePianta(int k) {
   if (marker == nullptr) return;
   setSuggerimento(QString::number(k));
   const QRectF place = marker->rect;
-  std::vector<db::Value> row(2);
-  step([&] {
-    const auto rows = context_.database().query("SELECT NumPil1, NumPil2 FROM Trave WHERE ID = ?", {marker->tag});
-    if (!rows.empty()) row = rows[0];
-  });
+  std::optional<job::Trave> b;
+  step([&] { b = job::readBeam(context_.database(), marker->tag); });
   overlay().setHover({place.left() + place.width(), place.top() - place.height()},
-                     QStringLiteral("Trave ") + text(row[0]) + "-" + text(row[1]));
+                     QStringLiteral("Trave ") + (b ? text(b->NumPil1) + "-" + text(b->NumPil2) : QStringLiteral("-")));
   overlay().setHoverVisible(true);
 }
 
@@ -796,8 +790,7 @@ void Centro::apriTelai() {
   step([this] { pulisciDisegno(); });
   model::FramesView& telai = context_.view<model::FramesView>();
   step([&] {
-    telai.cursoreTelai().setRecordSource(
-        {"Telaio", {{{"NumCantiere", db::Op::Eq, job()}}}, {{"Direzione", false}, {"NumTelaio", false}}});
+    telai.cursoreTelai().setRecordSource(job::framesOf(job()));
     telai.cursoreTelai().refresh();
   });
   step([&] { telai.repos(); });
@@ -846,9 +839,7 @@ void Centro::aggiornaNomiTravi() {
   context_.windows().unload<model::frmTrave>();
   if (!context_.openJob()) return;
   try {
-    db::Transaction transaction = context_.database().begin(job());
-    context_.database().exec("UPDATE Trave SET Trave = NumPil1 || '-' || NumPil2 WHERE NumCantiere = ?", {job()});
-    transaction.commit();
+    job::renameBeams(context_.database(), job());
   } catch (const db::Error& e) {
     ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
   }

@@ -14,6 +14,9 @@
 
 #include "db/Database.h"
 #include "db/NumberText.h"
+#include "job/Reads.h"
+#include "job/Sources.h"
+#include "job/Writes.h"
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "model/FrmPiano.h"
@@ -178,8 +181,7 @@ void Centro::avviaCalcoloBaricentro() {
   step([&] {
     model::FrmPiano& piano = context_.windows().get<model::FrmPiano>();
     db::RecordSet& piani = piano.cursorePiani();
-    piani.setRecordSource(
-        {"Piano", {{{"NumCantiere", db::Op::Eq, job()}}, {{"NumPiano", db::Op::Eq, std::int64_t(*f)}}}, {}});
+    piani.setRecordSource(job::storeyRow(job(), *f));
     piani.refresh();
     piano.repos();
     if (piani.hasCurrent() && !db::isNull(piani.value("WiPiano"))) peso = boxText(piani.value("WiPiano"));
@@ -219,10 +221,10 @@ void Centro::aggiungiVerticePilastro(int k) {
   step([&] { context_.windows().get<model::FrmPil>().cursorePilastri().findFirst("ID", id); });
   if (context_.modoClick() != kModoPilastro) return;
   step([&] {
-    const auto rows = context_.database().query("SELECT BarX, BarY FROM Pilastro WHERE ID = ?", {id});
-    if (rows.empty() || db::isNull(rows[0][0]) || db::isNull(rows[0][1])) return;
-    list2_->addItem(boxText(rows[0][0]));
-    list3_->addItem(boxText(rows[0][1]));
+    const std::optional<job::Pilastro> c = job::readColumn(context_.database(), id);
+    if (!c || !c->BarX || !c->BarY) return;
+    list2_->addItem(boxText(job::valueOf(c->BarX)));
+    list3_->addItem(boxText(job::valueOf(c->BarY)));
     list11_->addItem(numero);
   });
 }
@@ -283,17 +285,8 @@ void Centro::svuotaListe() {
 
 bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
   const ValoriPiano v = valoriDaSalvare(text4_->text(), text5_->text(), text7_->text(), text8_->text());
-  db::Database& db = context_.database();
   try {
-    db::Transaction transaction = db.begin(job());
-    if (piano) {
-      db.exec("UPDATE Piano SET Area = ?, Xm = ?, Ym = ?, WiPiano = ? WHERE NumCantiere = ? AND NumPiano = ?",
-              {v.area, v.xm, v.ym, v.wiPiano, job(), *piano});
-    } else {
-      db.exec("UPDATE Piano SET Area = ?, Xm = ?, Ym = ?, WiPiano = ? WHERE NumCantiere = ?",
-              {v.area, v.xm, v.ym, v.wiPiano, job()});
-    }
-    transaction.commit();
+    job::setStoreyCentre(context_.database(), job(), piano, {v.area, v.xm, v.ym, v.wiPiano});
   } catch (const db::Error& e) {
     ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
     return false;

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "db/Database.h"
-#include "db/NumberText.h"
+#include "job/Reads.h"
+#include "job/Writes.h"
 #include "structure/Obliqua.h"
 
 namespace structure {
@@ -16,98 +17,27 @@ namespace {
 
 using Numero = std::optional<double>;
 
-struct Piano {
-  std::int64_t numero = 0;
-  Numero alt;
-};
-
-struct Colonna {
-  std::int64_t id = 0;
-  std::int64_t piano = 0;
-  std::int64_t numero = 0;
-  Numero barX, barY, base, alt, interPiano;
-  QString presente;
-  Numero h1, h2;  // as stored
-};
-
 // BarX1, BarY1, BarX2, BarY2, AltPil1, AltPil2.
 using Estremi = std::array<Numero, 6>;
 
-struct Trave {
-  std::int64_t id = 0;
-  std::int64_t piano = 0;
-  std::int64_t numPil1 = 0;
-  std::int64_t numPil2 = 0;
-  Numero base, alt;
-  QString dir, presente;
-  Estremi estremi;  // as stored
-};
-
 struct Letture {
-  std::vector<Piano> piani;
-  std::vector<Colonna> colonne;  // by Piano, NumPilastro, ID
-  std::vector<Trave> travi;      // by Piano, ID
+  std::vector<job::Piano> piani;
+  std::vector<job::Pilastro> colonne;  // by Piano, NumPilastro, ID
+  std::vector<job::Trave> travi;       // by Piano, ID
 };
 
-std::int64_t intero(const db::Value& v) { return db::asInteger(v).value_or(0); }
-QString testo(const db::Value& v) { return QString::fromStdString(db::boxText(v)); }
+QString testo(const job::Text& v) { return QString::fromStdString(v.value_or(std::string())); }
 
-std::vector<Colonna> colonne(const std::vector<std::vector<db::Value>>& rows) {
-  std::vector<Colonna> out;
-  out.reserve(rows.size());
-  for (const auto& r : rows) {
-    out.push_back({intero(r[0]), intero(r[1]), intero(r[2]), db::asDouble(r[3]), db::asDouble(r[4]), db::asDouble(r[5]),
-                   db::asDouble(r[6]), db::asDouble(r[7]), testo(r[8]), db::asDouble(r[9]), db::asDouble(r[10])});
-  }
-  return out;
-}
-
-std::vector<Trave> travi(const std::vector<std::vector<db::Value>>& rows) {
-  std::vector<Trave> out;
-  out.reserve(rows.size());
-  for (const auto& r : rows) {
-    out.push_back({intero(r[0]),
-                   intero(r[1]),
-                   intero(r[2]),
-                   intero(r[3]),
-                   db::asDouble(r[4]),
-                   db::asDouble(r[5]),
-                   testo(r[6]),
-                   testo(r[7]),
-                   {db::asDouble(r[8]), db::asDouble(r[9]), db::asDouble(r[10]), db::asDouble(r[11]),
-                    db::asDouble(r[12]), db::asDouble(r[13])}});
-  }
-  return out;
-}
+Estremi estremiMemorizzati(const job::Trave& t) { return {t.BarX1, t.BarY1, t.BarX2, t.BarY2, t.AltPil1, t.AltPil2}; }
 
 Letture leggiStruttura(db::Database& db, std::int64_t job) {
-  Letture l;
-  for (const auto& r : db.query("SELECT NumPiano, Alt FROM Piano WHERE NumCantiere = ? ORDER BY NumPiano", {job})) {
-    l.piani.push_back({intero(r[0]), db::asDouble(r[1])});
-  }
-  l.colonne = colonne(
-      db.query("SELECT ID, Piano, NumPilastro, BarX, BarY, Base, Alt, InterPiano, Presente, H1, H2 FROM Pilastro "
-               "WHERE NumCantiere = ? ORDER BY Piano, NumPilastro, ID",
-               {job}));
-  l.travi = travi(db.query(
-      "SELECT ID, Piano, NumPil1, NumPil2, Base, Alt, Dir, Presente, BarX1, BarY1, BarX2, BarY2, AltPil1, AltPil2 "
-      "FROM Trave WHERE NumCantiere = ? ORDER BY Piano, ID",
-      {job}));
-  return l;
+  return {job::readStoreys(db, job), job::readColumns(db, job), job::readBeams(db, job)};
 }
 
 Letture leggiPiano(db::Database& db, std::int64_t job, std::int64_t piano) {
-  Letture l;
-  l.piani.push_back({piano, std::nullopt});
-  l.colonne = colonne(
-      db.query("SELECT ID, Piano, NumPilastro, BarX, BarY, Base, Alt, InterPiano, Presente, H1, H2 FROM Pilastro "
-               "WHERE NumCantiere = ? AND Piano = ? ORDER BY NumPilastro, ID",
-               {job, piano}));
-  l.travi = travi(db.query(
-      "SELECT ID, Piano, NumPil1, NumPil2, Base, Alt, Dir, Presente, BarX1, BarY1, BarX2, BarY2, AltPil1, AltPil2 "
-      "FROM Trave WHERE NumCantiere = ? AND Piano = ? ORDER BY ID",
-      {job, piano}));
-  return l;
+  job::Piano soloNumero;
+  soloNumero.NumPiano = piano;
+  return {{soloNumero}, job::readColumns(db, job, piano), job::readBeams(db, job, piano)};
 }
 
 // The rows of one storey in a vector sorted by storey.
@@ -115,23 +45,15 @@ template <class T>
 std::pair<typename std::vector<T>::const_iterator, typename std::vector<T>::const_iterator> delPiano(
     const std::vector<T>& rows, std::int64_t piano) {
   const auto first =
-      std::lower_bound(rows.begin(), rows.end(), piano, [](const T& row, std::int64_t p) { return row.piano < p; });
+      std::lower_bound(rows.begin(), rows.end(), piano, [](const T& row, std::int64_t p) { return row.Piano < p; });
   auto last = first;
-  while (last != rows.end() && last->piano == piano) ++last;
+  while (last != rows.end() && last->Piano == piano) ++last;
   return {first, last};
 }
 
 struct Scritture {
-  struct Altezze {
-    std::int64_t id;
-    double h1, h2;
-  };
-  struct EstremiTrave {
-    std::int64_t id;
-    Estremi valori;
-  };
-  std::vector<Altezze> colonne;
-  std::vector<EstremiTrave> travi;
+  std::vector<job::ColumnHeights> colonne;
+  std::vector<job::BeamEnds> travi;
 };
 
 // What a walk draws and stores.
@@ -143,15 +65,15 @@ struct Modo {
 
 // BarX, BarY and InterPiano of the two end columns as stored, each one absent
 // when the storey has no column of that number.
-Estremi estremiPropri(const std::unordered_map<std::int64_t, const Colonna*>& perNumero, std::int64_t numPil1,
+Estremi estremiPropri(const std::unordered_map<std::int64_t, const job::Pilastro*>& perNumero, std::int64_t numPil1,
                       std::int64_t numPil2) {
   Estremi e;
   auto copia = [&](std::int64_t numero, std::size_t x, std::size_t y, std::size_t altezza) {
     const auto it = perNumero.find(numero);
     if (it == perNumero.end()) return;
-    e[x] = it->second->barX;
-    e[y] = it->second->barY;
-    e[altezza] = it->second->interPiano;
+    e[x] = it->second->BarX;
+    e[y] = it->second->BarY;
+    e[altezza] = it->second->InterPiano;
   };
   copia(numPil1, 0, 1, 4);
   copia(numPil2, 2, 3, 5);
@@ -171,18 +93,19 @@ void percorri(const Letture& l, const Modo& modo, ui::Pen& pen, ui::Drawing& dra
   };
   avanza(true);
   double e = 0;
-  for (const Piano& piano : l.piani) {
-    const auto [primaColonna, oltreColonne] = delPiano(l.colonne, piano.numero);
+  for (const job::Piano& piano : l.piani) {
+    const auto [primaColonna, oltreColonne] = delPiano(l.colonne, piano.NumPiano);
     // The first column of each number, by rowid.
-    std::unordered_map<std::int64_t, const Colonna*> perNumero;
+    std::unordered_map<std::int64_t, const job::Pilastro*> perNumero;
     for (auto c = primaColonna; c != oltreColonne; ++c) {
-      perNumero.try_emplace(c->numero, &*c);
-      if (c->interPiano) {
-        const double h2 = e + *c->interPiano;
-        if (altezze && (c->h1 != e || c->h2 != h2)) w.colonne.push_back({c->id, e, h2});
-        if ((modo.soloPilastri || daDisegnare(c->presente, asteAssenti)) && c->barX && c->barY && c->base && c->alt) {
-          if (!modo.soloPilastri) applicaPresenza(pen, c->presente);
-          registra(drawing, pen, prismaPilastro(*c->barX, *c->barY, *c->base, *c->alt, *c->interPiano, e));
+      perNumero.try_emplace(c->NumPilastro, &*c);
+      if (c->InterPiano) {
+        const double h2 = e + *c->InterPiano;
+        if (altezze && (c->H1 != e || c->H2 != h2)) w.colonne.push_back({c->ID, e, h2});
+        const QString presente = testo(c->Presente);
+        if ((modo.soloPilastri || daDisegnare(presente, asteAssenti)) && c->BarX && c->BarY && c->Base && c->Alt) {
+          if (!modo.soloPilastri) applicaPresenza(pen, presente);
+          registra(drawing, pen, prismaPilastro(*c->BarX, *c->BarY, *c->Base, *c->Alt, *c->InterPiano, e));
         }
       }
       if (!modo.soloPilastri) pen = ui::Pen{};
@@ -190,37 +113,39 @@ void percorri(const Letture& l, const Modo& modo, ui::Pen& pen, ui::Drawing& dra
       avanza(false);
     }
 
-    const auto [primaTrave, oltreTravi] = delPiano(l.travi, piano.numero);
+    const auto [primaTrave, oltreTravi] = delPiano(l.travi, piano.NumPiano);
     for (auto t = primaTrave; t != oltreTravi; ++t) {
-      auto estremo = [&](std::int64_t numero) -> const Colonna* {
+      auto estremo = [&](std::int64_t numero) -> const job::Pilastro* {
         const auto it = perNumero.find(numero);
         if (it == perNumero.end()) return nullptr;
-        const Colonna* c = it->second;
-        return c->barX && c->barY && c->interPiano ? c : nullptr;
+        const job::Pilastro* c = it->second;
+        return c->BarX && c->BarY && c->InterPiano ? c : nullptr;
       };
+      const Estremi memorizzati = estremiMemorizzati(*t);
       if (modo.soloPilastri) {
         // Each end takes its own column's values, none where the storey has no
         // such column: the beams of a storey without columns are still updated.
-        const Estremi propri = estremiPropri(perNumero, t->numPil1, t->numPil2);
-        if (t->estremi != propri) w.travi.push_back({t->id, propri});
+        const Estremi propri = estremiPropri(perNumero, t->NumPil1, t->NumPil2);
+        if (memorizzati != propri) w.travi.push_back({t->ID, propri});
         ++done;
         avanza(false);
         continue;
       }
-      const Colonna* c1 = estremo(t->numPil1);
-      const Colonna* c2 = estremo(t->numPil2);
+      const job::Pilastro* c1 = estremo(t->NumPil1);
+      const job::Pilastro* c2 = estremo(t->NumPil2);
       if (c1 != nullptr && c2 != nullptr) {
-        const double bx1 = *c1->barX, by1 = *c1->barY, ap1 = *c1->interPiano;
-        const double bx2 = *c2->barX, by2 = *c2->barY, ap2 = *c2->interPiano;
-        if (t->estremi != Estremi{bx1, by1, bx2, by2, ap1, ap2})
-          w.travi.push_back({t->id, {bx1, by1, bx2, by2, ap1, ap2}});
-        if (daDisegnare(t->presente, asteAssenti) && t->base && t->alt) {
-          const QString dir = rifilato(t->dir);
+        const double bx1 = *c1->BarX, by1 = *c1->BarY, ap1 = *c1->InterPiano;
+        const double bx2 = *c2->BarX, by2 = *c2->BarY, ap2 = *c2->InterPiano;
+        if (memorizzati != Estremi{bx1, by1, bx2, by2, ap1, ap2})
+          w.travi.push_back({t->ID, {bx1, by1, bx2, by2, ap1, ap2}});
+        const QString presente = testo(t->Presente);
+        if (daDisegnare(presente, asteAssenti) && t->Base && t->Alt) {
+          const QString dir = rifilato(testo(t->Dir));
           if (dir == u"X-X") {
-            registraTrave3DX(drawing, pen, t->presente, bx1 + by1, by1 + ap1 + e, bx2 + by2, by2 + ap2 + e, *t->base,
-                             *t->alt, *t->alt);
+            registraTrave3DX(drawing, pen, presente, bx1 + by1, by1 + ap1 + e, bx2 + by2, by2 + ap2 + e, *t->Base,
+                             *t->Alt, *t->Alt);
           } else if (dir == u"Y-Y") {
-            registraTrave3DY(drawing, pen, t->presente, bx1 - e, by1 + e, bx2 - e, by2 + e, *t->base, *t->alt, *t->alt,
+            registraTrave3DY(drawing, pen, presente, bx1 - e, by1 + e, bx2 - e, by2 + e, *t->Base, *t->Alt, *t->Alt,
                              ap1, ap2);
           }
         }
@@ -228,7 +153,7 @@ void percorri(const Letture& l, const Modo& modo, ui::Pen& pen, ui::Drawing& dra
       ++done;
       avanza(false);
     }
-    e += piano.alt.value_or(0);
+    e += piano.Alt.value_or(0);
     if (!modo.soloPilastri) pen = ui::Pen{};
     avanza(true);
   }
@@ -237,21 +162,9 @@ void percorri(const Letture& l, const Modo& modo, ui::Pen& pen, ui::Drawing& dra
 db::Status scrivi(db::Database& db, const Scritture& w) {
   // Copies of what the drawing computes, no edit of the user's: a file that
   // can only be read keeps its old ones without a box at every drawing.
-  if ((w.colonne.empty() && w.travi.empty()) || db.readOnly()) return db::Status::ok();
+  if (db.readOnly()) return db::Status::ok();
   try {
-    db::Transaction transaction = db.begin();
-    for (const auto& c : w.colonne) {
-      db.exec("UPDATE Pilastro SET H1 = ?, H2 = ? WHERE ID = ?", {c.h1, c.h2, c.id});
-    }
-    for (const auto& t : w.travi) {
-      std::vector<db::Value> v(t.valori.size() + 1);
-      for (std::size_t i = 0; i < t.valori.size(); ++i) {
-        if (t.valori[i]) v[i] = *t.valori[i];
-      }
-      v.back() = t.id;
-      db.exec("UPDATE Trave SET BarX1 = ?, BarY1 = ?, BarX2 = ?, BarY2 = ?, AltPil1 = ?, AltPil2 = ? WHERE ID = ?", v);
-    }
-    transaction.commit();
+    job::setDerivedFields(db, w.colonne, w.travi);
   } catch (const db::Error& e) {
     return e.status().isOk() ? e.status().asFailure() : e.status();
   }
