@@ -67,8 +67,8 @@ void FileSostitutivo::scrivi(std::string_view testo) {
   if (!out_) fallito(temporaneo_, errno);
 }
 
-std::optional<ErroreFile> FileSostitutivo::conferma() {
-  if (confermato_ || errore_) return errore_;
+std::optional<ErroreFile> FileSostitutivo::completa() {
+  if (completato_ || errore_) return errore_;
   errno = 0;
   out_.flush();
   if (!out_) {
@@ -84,6 +84,13 @@ std::optional<ErroreFile> FileSostitutivo::conferma() {
     fallito(temporaneo_, e);
     return errore_;
   }
+  completato_ = true;
+  return std::nullopt;
+}
+
+std::optional<ErroreFile> FileSostitutivo::conferma() {
+  if (confermato_ || errore_) return errore_;
+  if (completa()) return errore_;
   if (std::rename(temporaneo_.c_str(), destinazione_.c_str()) != 0) {
     fallito(destinazione_, errno);
     return errore_;

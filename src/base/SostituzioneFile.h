@@ -42,8 +42,14 @@ class FileSostitutivo {
   std::ostream& out() { return out_; }
   void scrivi(std::string_view testo);
 
-  // Puts the file in place. Returns the failure (and removes the temporary);
-  // a second call returns the first outcome.
+  // Ends the writing: the temporary closed and on the disk, not yet in place,
+  // so that a caller can make what the file derives from durable first.
+  // Returns the failure (and removes the temporary); a second call returns
+  // the first outcome.
+  std::optional<ErroreFile> completa();
+  // Puts the file in place, completing it first when that is not done.
+  // Returns the failure (and removes the temporary); a second call returns
+  // the first outcome.
   std::optional<ErroreFile> conferma();
 
  private:
@@ -54,6 +60,7 @@ class FileSostitutivo {
   std::filesystem::path temporaneo_;
   std::ofstream out_;
   std::optional<ErroreFile> errore_;
+  bool completato_ = false;
   bool confermato_ = false;
 };
 

@@ -22,6 +22,9 @@
 #include "enginewindow/FormLicenza.h"
 #include "enginewindow/FormSceltaProgramma.h"
 #include "enginewindow/formAbout.h"
+#include "frames/ControlloDati.h"
+#include "job/Snapshot.h"
+#include "job/Sources.h"
 #include "model/AppContext.h"
 #include "model/FrmPiano.h"
 #include "numeric/Ausiliari.h"
@@ -53,9 +56,6 @@ engine::EsitoCalcolo eseguiCalcolo(engine::ImpostazioniCalcolo& impostazioni, en
                                                  spaceframe::EseguiCalcoloZolmir};
   return engine::EseguiCalcolo(impostazioni, porta, programmi);
 }
-
-// A value of the storey or job rows: present when it reads as a number.
-std::optional<double> numero(const db::Value& v) { return db::asDouble(v); }
 
 QCheckBox* casella(QWidget* parent, const char* name, const QString& caption, int top) {
   auto* box = new QCheckBox(caption, parent);
@@ -286,45 +286,32 @@ void FormQuenzar::preVerifica() {
     passo([this] { context_.windows().get<model::FrmPiano>().salvaPiano(); });
   }
 
-  const job::Coefficients& coefficienti = context_.coefficients();
+  // One reading of the job for the check and for the writer; an unreadable
+  // job is checked as an empty one.
+  job::Snapshot dati;
+  passo([&] { dati = job::Snapshot::read(context_.database(), job); });
+
   const char* lettere[] = {"S", "R", "E", "B", "I"};
-  for (std::size_t k = 0; k < 5; ++k) {
-    if (db::parseLocale(coefficienti.texts[k])) continue;
+  for (std::size_t k : frames::coefficientiMancanti(context_.coefficients())) {
     const QString lettera = QString::fromLatin1(lettere[k]);
     riga(lettera + QStringLiteral(" omesso"), QStringLiteral("-"), lettera);
   }
 
-  db::Database& database = context_.database();
-  std::optional<double> modulo;
-  passo([&] { modulo = numero(database.queryValue("SELECT ModuloElast FROM Cantiere WHERE NumCantiere = ?1", {job})); });
+  const std::optional<double> modulo = dati.cantiere ? dati.cantiere->ModuloElast : std::nullopt;
   if (!modulo || *modulo <= 0) riga(QStringLiteral("Modulo Elastico omesso"), QStringLiteral("-"), QStringLiteral("ModElast"));
 
-  std::int64_t piani = 0;
-  passo([&] {
-    piani = numero(database.queryValue("SELECT count(*) FROM Piano WHERE NumCantiere = ?1", {job}))
-                .value_or(0);
-  });
-  for (std::int64_t i = piani; i >= 1; --i) {
-    std::vector<std::optional<double>> v(5);
-    passo([&] {
-      const auto righe = database.query(
-          "SELECT Alt, Area, Xm, Ym, WiPiano FROM Piano WHERE NumCantiere = ?1 AND NumPiano = ?2", {job, i});
-      if (righe.empty()) return;
-      for (std::size_t k = 0; k < 5; ++k) v[k] = numero(righe[0][k]);
-    });
-    const QString piano = QString::number(i);
-    // The storey height must be above 0; the others only not empty and not 0.
-    if (!v[0] || *v[0] <= 0) riga(QStringLiteral("H Piano omesso"), piano, QStringLiteral("H_Piano"));
-    const struct {
-      const char* messaggio;
-      const char* codice;
-    } altri[] = {{"Area Piano omesso", "Area_Piano"}, {"Xm omesso", "Xm"}, {"Ym omesso", "Ym"}, {"Wi Piano omesso", "Wi_Piano"}};
-    for (std::size_t k = 0; k < 4; ++k) {
-      if (!v[k + 1] || *v[k + 1] == 0) riga(QString::fromUtf8(altri[k].messaggio), piano, QString::fromLatin1(altri[k].codice));
-    }
+  // The storey height must be above 0; the others only not empty and not 0.
+  const struct {
+    const char* messaggio;
+    const char* codice;
+  } voci[] = {{"H Piano omesso", "H_Piano"}, {"Area Piano omesso", "Area_Piano"}, {"Xm omesso", "Xm"},
+              {"Ym omesso", "Ym"},           {"Wi Piano omesso", "Wi_Piano"}};
+  for (const frames::DatoMancante& d : frames::datiPianiMancanti(dati.piani, true)) {
+    const auto& voce = voci[std::size_t(d.dato)];
+    riga(QString::fromUtf8(voce.messaggio), QString::number(d.piano), QString::fromLatin1(voce.codice));
   }
 
-  if (g.rows() == 1) generaInputCalcolo();
+  if (g.rows() == 1) generaInputCalcolo(dati);
 }
 
 void FormQuenzar::evidenziaRiga(int row, bool corrente) {
@@ -366,15 +353,26 @@ void FormQuenzar::vaiAlProblema() {
 // ---- input and run ----
 
 void FormQuenzar::generaInputCalcolo() {
+  const std::int64_t job = context_.openJob() ? context_.openJob()->id : 0;
+  job::Snapshot dati;
+  try {
+    dati = job::Snapshot::read(context_.database(), job);
+  } catch (const db::Error& e) {
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), QString());
+    cmbEseguiCalcolo_->setEnabled(false);
+    return;
+  }
+  generaInputCalcolo(dati);
+}
+
+void FormQuenzar::generaInputCalcolo(const job::Snapshot& dati) {
   const ui::BusyCursor busy;
   model::FramesView& telai = context_.view<model::FramesView>();
-  const std::int64_t job = context_.openJob() ? context_.openJob()->id : 0;
   passo([&] {
-    telai.cursoreTelai().setRecordSource(
-        {"Telaio", {{{"NumCantiere", db::Op::Eq, job}}}, {{"Direzione", false}, {"NumTelaio", false}}});
+    telai.cursoreTelai().setRecordSource(job::framesOf(dati.job));
     telai.cursoreTelai().refresh();
   });
-  const std::optional<model::EngineInputFiles> scritti = telai.writeEngineInput();
+  const std::optional<model::EngineInputFiles> scritti = telai.writeEngineInput(dati);
   if (!scritti) {
     // The writer has said why; the file of an earlier write is not run as if current.
     cmbEseguiCalcolo_->setEnabled(false);

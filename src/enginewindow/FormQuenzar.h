@@ -16,6 +16,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace job {
+class Snapshot;
+}
 namespace model {
 class AppContext;
 }
@@ -67,8 +70,10 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public mode
   void vaiAlProblema();
   // The frames window writes the input of the open job; a good write is
   // handed over (names, the window and its options shown, "Esegui calcolo"
-  // enabled), a refused one disables "Esegui calcolo".
+  // enabled), a refused one disables "Esegui calcolo". The job as the
+  // pre-check read it, or read here.
   void generaInputCalcolo();
+  void generaInputCalcolo(const job::Snapshot& dati);
   // "Esegui calcolo".
   void avviaCalcolo();
   // "Mostra Input", "Mostra Output", "&Modifica file di inizializazione", "&Documentazione".

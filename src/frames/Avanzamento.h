@@ -1,9 +1,5 @@
 #pragma once
 
-namespace model {
-class AppContext;
-}
-
 namespace frames {
 
 // The progress of a long run of the frames window: shown with its maximum,
@@ -14,19 +10,6 @@ class Avanzamento {
   virtual void inizia(int massimo) = 0;
   virtual void passo() = 0;
   virtual void chiudi() = 0;
-};
-
-// Through the progress window frmProg: shown modeless from 0, each step one
-// more, unloaded at the end.
-class AvanzamentoFinestra : public Avanzamento {
- public:
-  explicit AvanzamentoFinestra(model::AppContext& context) : context_(context) {}
-  void inizia(int massimo) override;
-  void passo() override;
-  void chiudi() override;
-
- private:
-  model::AppContext& context_;
 };
 
 // Closes a progress once, at the latest when the run ends.

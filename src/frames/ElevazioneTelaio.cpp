@@ -5,7 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "frames/MeshTelaio.h"
+#include "frames/LetturaTelai.h"
+#include "job/Snapshot.h"
 
 namespace frames {
 
@@ -15,47 +16,24 @@ constexpr double kBase = 1.5;
 constexpr double kSopra = 2.5;
 constexpr double kProporzione = 2.55;  // width to height of the drawing
 
-bool assente(const db::Value& presente) {
-  const auto* testo = std::get_if<std::string>(&presente);
-  return testo != nullptr && *testo == "NO";
-}
+bool assente(const job::Text& presente) { return presente && *presente == "NO"; }
 
 }  // namespace
 
-CampatePerPiano leggiCampate(db::Database& database, std::int64_t job, const db::Value& numTelaio,
-                             const std::string& asse) {
-  CampatePerPiano campate;
-  for (const auto& r : database.query(
-           "SELECT NumPiano, Pil1, Pil2 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio IS ?2 "
-           "AND upper(trim(Direzione)) = ?3 AND NumPiano IS NOT NULL AND Pil1 IS NOT NULL AND Pil2 IS NOT NULL "
-           "ORDER BY NumPiano, Pil1, Pil2, rowid",
-           {job, numTelaio, asse})) {
-    const auto piano = db::asInteger(r[0]), pil1 = db::asInteger(r[1]), pil2 = db::asInteger(r[2]);
-    if (piano && pil1 && pil2) campate[*piano].push_back({*pil1, *pil2});
-  }
-  return campate;
-}
-
-std::vector<std::int64_t> lineePilastri(const std::vector<std::pair<std::int64_t, std::int64_t>>& campate) {
-  std::vector<std::int64_t> linee;
-  for (const auto& c : campate) linee.push_back(c.first);
-  if (!campate.empty()) linee.push_back(campate.back().second);
-  return linee;
-}
-
-ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const db::Value& numTelaio,
+ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const job::Whole& numTelaio,
                                  const std::string& direzione, Avanzamento& avanzamento) {
   ChiusuraAvanzamento chiusura(avanzamento);
   const std::string asse = maiuscoloRifilato(direzione) == "Y" ? "Y" : "X";
+  const job::Snapshot dati = job::Snapshot::readFrame(database, job, numTelaio, maiuscoloRifilato(direzione));
 
-  CampatePerPiano campate = leggiCampate(database, job, numTelaio, maiuscoloRifilato(direzione));
+  std::map<std::int64_t, std::vector<Campata>> campate =
+      campateTelaio(dati, numTelaio, maiuscoloRifilato(direzione)).perPiano;
   const std::int64_t cima = campate.empty() ? 0 : std::max<std::int64_t>(campate.rbegin()->first, 0);
   // The storeys up to the highest span storey: those with a height or a span
   // (a storey number can be any integer); an empty height counts 0.
   std::map<std::int64_t, double> altezze;
-  for (const auto& r : database.query(
-           "SELECT NumPiano, Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano >= 1 AND NumPiano <= ?2", {job, cima})) {
-    if (const auto piano = db::asInteger(r[0])) altezze[*piano] = db::asDouble(r[1]).value_or(0);
+  for (const job::Piano& p : dati.piani) {
+    if (p.NumPiano >= 1 && p.NumPiano <= cima) altezze[p.NumPiano] = p.Alt.value_or(0);
   }
   for (const auto& c : campate) {
     if (c.first >= 1) altezze.emplace(c.first, 0);
@@ -63,16 +41,9 @@ ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const
 
   // A column of a storey: its abscissa (none without a row or a position) and presence.
   auto pilastro = [&](std::int64_t piano, std::int64_t numero) -> std::pair<std::optional<double>, bool> {
-    const auto righe = asse == "Y" ? database.query(
-                                         "SELECT BarY, Presente FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 "
-                                         "AND NumPilastro = ?3 ORDER BY rowid LIMIT 1",
-                                         {job, piano, numero})
-                                   : database.query(
-                                         "SELECT BarX, Presente FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 "
-                                         "AND NumPilastro = ?3 ORDER BY rowid LIMIT 1",
-                                         {job, piano, numero});
-    if (righe.empty()) return {std::nullopt, false};
-    return {db::asDouble(righe[0][0]), !assente(righe[0][1])};
+    const job::Pilastro* p = dati.column(piano, numero);
+    if (p == nullptr) return {std::nullopt, false};
+    return {asse == "Y" ? p->BarY : p->BarX, !assente(p->Presente)};
   };
 
   ElevazioneTelaio e;
@@ -93,12 +64,9 @@ ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const
     for (std::size_t i = 0; i + 1 < colonne.size(); ++i) {
       const std::optional<double> x1 = ascisse[colonne[i]];
       const std::optional<double> x2 = ascisse[colonne[i + 1]];
-      const auto righe = database.query(
-          "SELECT ID, CaricoVert, Presente FROM Trave WHERE NumCantiere = ?1 AND Piano = ?2 AND NumPil1 = ?3 "
-          "AND NumPil2 = ?4 ORDER BY rowid LIMIT 1",
-          {job, s, colonne[i], colonne[i + 1]});
-      if (!x1 || !x2 || righe.empty() || assente(righe[0][2])) continue;
-      e.travi.push_back({s, colonne[i], colonne[i + 1], *x1, *x2, y, righe[0][0], righe[0][1]});
+      const job::Trave* t = dati.beam(s, colonne[i], colonne[i + 1]);
+      if (!x1 || !x2 || t == nullptr || assente(t->Presente)) continue;
+      e.travi.push_back({s, colonne[i], colonne[i + 1], *x1, *x2, y, t->ID, t->CaricoVert});
     }
     avanzamento.passo();
   }

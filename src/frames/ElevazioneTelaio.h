@@ -1,14 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "db/Database.h"
-#include "db/Value.h"
 #include "frames/Avanzamento.h"
+#include "job/Records.h"
 
 namespace frames {
 
@@ -26,7 +24,8 @@ struct ElevazioneTelaio {
     std::int64_t piano = 0;
     std::int64_t pil1 = 0, pil2 = 0;  // the span's columns
     double x1 = 0, x2 = 0, y = 0;
-    db::Value id, carico;
+    std::int64_t id = 0;
+    job::Number carico;
   };
 
   // The top of the drawing: the highest span storey's elevation + 2.5, or
@@ -38,21 +37,11 @@ struct ElevazioneTelaio {
   std::vector<Trave> travi;
 };
 
-// The spans (Pil1, Pil2) of frame numTelaio along `asse` ("X" or "Y", matched
-// against the trimmed, upper-cased Direzione) by storey, each storey's in
-// (Pil1, Pil2) order; rows without a storey or a column are left out.
-using CampatePerPiano = std::map<std::int64_t, std::vector<std::pair<std::int64_t, std::int64_t>>>;
-CampatePerPiano leggiCampate(db::Database& database, std::int64_t job, const db::Value& numTelaio,
-                             const std::string& asse);
-
-// The column lines of a storey's spans: Pil1 of each span, then Pil2 of the last.
-std::vector<std::int64_t> lineePilastri(const std::vector<std::pair<std::int64_t, std::int64_t>>& campate);
-
-// Reads the frame (numTelaio, direzione) of the job through bound queries,
-// the progress counting the storeys up to the frame's highest span storey. A
+// Reads the frame (numTelaio, direzione) of the job, the progress counting
+// the storeys up to the frame's highest span storey and closed at the end. A
 // column or beam whose row is missing or without a position is left out.
 // Throws db::Error.
-ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const db::Value& numTelaio,
+ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const job::Whole& numTelaio,
                                  const std::string& direzione, Avanzamento& avanzamento);
 
 }  // namespace frames

@@ -3,20 +3,11 @@
 #include <cmath>
 
 #include "db/NumberText.h"
+#include "frames/RifiutoDati.h"
 
 namespace frames {
 
 double arrotondaCentesimi(double x) { return db::parseLocale(db::formatMask(x, "0.00")).value_or(x); }
-
-std::optional<std::array<double, 5>> coefficientiNumerici(const job::Coefficients& coefficienti) {
-  std::array<double, 5> valori{};
-  for (std::size_t i = 0; i < valori.size(); ++i) {
-    const std::optional<double> v = db::parseLocale(coefficienti.texts[i]);
-    if (!v) return std::nullopt;
-    valori[i] = *v;
-  }
-  return valori;
-}
 
 std::vector<double> coefficientiDistribuzione(const std::vector<PianoSismico>& piani) {
   std::vector<double> z(piani.size());
@@ -50,20 +41,18 @@ std::optional<std::vector<double>> forzeSismiche(double S, double R, double E, d
   return forze;
 }
 
-void salvaForzeSismiche(db::Database& database, std::int64_t job, const std::vector<double>& forze) {
-  db::Transaction transazione = database.begin(job);
-  for (std::size_t k = 0; k < forze.size(); ++k) {
-    const std::int64_t stored = database.exec(
-        "UPDATE Piano SET FxSchemaCaricoCond1 = ?1, FySchemaCaricoCond1 = 0, FxSchemaCaricoCond2 = 0, "
-        "FySchemaCaricoCond2 = ?1 WHERE NumCantiere = ?2 AND NumPiano = ?3",
-        {forze[k], job, std::int64_t(k + 1)});
-    // A storey whose row went (or whose number is no longer a number) would keep old forces.
-    if (stored == 0) {
-      throw db::Error(db::Status::failure(db::Reason::RowGone, "storey " + std::to_string(k + 1) + " not found",
-                                          database.path().string()));
-    }
+ForzePiani forzeDeiPiani(const job::Coefficients& coefficienti, const std::vector<job::Piano>& piani) {
+  const RifiutoDati nonCalcolabili("forze sismiche non calcolabili con i coefficienti e i pesi dei piani.");
+  const auto c = coefficienti.numbers();
+  if (!c) throw nonCalcolabili;
+  std::vector<PianoSismico> sismici;
+  for (const job::Piano& p : piani) {
+    if (!p.Alt || !p.WiPiano) throw nonCalcolabili;
+    sismici.push_back({*p.Alt, *p.WiPiano});
   }
-  transazione.commit();
+  auto forze = forzeSismiche((*c)[0], (*c)[1], (*c)[2], (*c)[3], (*c)[4], sismici);
+  if (!forze) throw nonCalcolabili;
+  return {coefficientiDistribuzione(sismici), std::move(*forze)};
 }
 
 }  // namespace frames

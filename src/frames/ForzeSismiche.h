@@ -1,12 +1,10 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "db/Database.h"
-#include "model/AppContext.h"
+#include "job/Coefficients.h"
+#include "job/Records.h"
 
 namespace frames {
 
@@ -16,10 +14,6 @@ struct PianoSismico {
   double alt = 0;
   double peso = 0;
 };
-
-// The five coefficients S, R, E, B, I read from their texts as the boxes take
-// them ("6,5" is 6.5); nullopt when one is not a number.
-std::optional<std::array<double, 5>> coefficientiNumerici(const job::Coefficients& coefficienti);
 
 // The static seismic force of each storey, storeys from the lowest: with
 // C = (S - 2) / 100, z_k the elevation of storey k and
@@ -33,12 +27,15 @@ std::optional<std::vector<double>> forzeSismiche(double S, double R, double E, d
 // storey, storeys from the lowest (not finite when sum(W z) is 0).
 std::vector<double> coefficientiDistribuzione(const std::vector<PianoSismico>& piani);
 
-// Stores the forces of storeys 1..n (forze[k] on NumPiano k + 1) as the two
-// seismic load schemes: FxSchemaCaricoCond1 = FySchemaCaricoCond2 = F,
-// FySchemaCaricoCond1 = FxSchemaCaricoCond2 = 0, the moments untouched; in one
-// transaction (a savepoint inside the caller's) that finds the job and each
-// storey still there. Throws db::Error.
-void salvaForzeSismiche(db::Database& database, std::int64_t job, const std::vector<double>& forze);
+// The forces of the job's storeys (numbered 1..n, from storey 1) with their
+// distribution coefficients. Refused ("forze sismiche non calcolabili con i
+// coefficienti e i pesi dei piani."): a coefficient not a number, a storey
+// without height or weight, sum(W z) = 0, a force not finite.
+struct ForzePiani {
+  std::vector<double> gamma;
+  std::vector<double> forze;
+};
+ForzePiani forzeDeiPiani(const job::Coefficients& coefficienti, const std::vector<job::Piano>& piani);
 
 // x rounded half away from zero to 2 decimals, as a mask "0.00" shows it.
 double arrotondaCentesimi(double x);

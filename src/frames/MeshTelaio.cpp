@@ -7,15 +7,14 @@
 
 #include "db/NumberText.h"
 #include "frames/ForzeSismiche.h"
+#include "frames/LetturaTelai.h"
 #include "job/Reads.h"
 
 namespace frames {
 
 namespace {
 
-using Campata = std::pair<std::int64_t, std::int64_t>;  // Pil1, Pil2
-
-bool presente(const db::Value& v) { return valoreMaiuscolo(v) == "SI"; }
+bool presente(const job::Text& v) { return valoreMaiuscolo(v) == "SI"; }
 
 template <class T>
 std::string unisci(const std::vector<T>& items, std::string (*testo)(T)) {
@@ -43,34 +42,13 @@ bool catenaCompleta(const std::vector<Campata>& campate, const std::vector<std::
 
 }  // namespace
 
-std::string maiuscoloRifilato(std::string_view testo) {
-  const std::size_t first = testo.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = testo.find_last_not_of(" \t");
-  std::string s(testo.substr(first, last - first + 1));
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+CatalogoSezioni::CatalogoSezioni(const std::vector<job::Sezione>& sezioni) {
+  for (const job::Sezione& s : sezioni) {
+    if (!s.Base || !s.Altezza) throw RifiutoDati("catalogo delle sezioni vuoto o incompleto.");
+    sezioni_.push_back({s.Sez, *s.Base, *s.Altezza});
   }
-  return s;
-}
-
-std::string valoreMaiuscolo(const db::Value& v) {
-  const auto* testo = std::get_if<std::string>(&v);
-  return testo != nullptr ? maiuscoloRifilato(*testo) : std::string();
-}
-
-CatalogoSezioni CatalogoSezioni::leggi(db::Database& database) {
-  CatalogoSezioni catalogo;
-  const auto righe = database.query("SELECT Sez, Base, Altezza FROM Sezioni ORDER BY Sez");
-  for (const auto& r : righe) {
-    const std::optional<double> base = db::asDouble(r[1]);
-    const std::optional<double> altezza = db::asDouble(r[2]);
-    const std::optional<std::int64_t> sez = db::asInteger(r[0]);
-    if (!sez || !base || !altezza) throw RifiutoDati("catalogo delle sezioni vuoto o incompleto.");
-    catalogo.sezioni_.push_back({*sez, *base, *altezza});
-  }
-  if (catalogo.sezioni_.empty()) throw RifiutoDati("catalogo delle sezioni vuoto o incompleto.");
-  return catalogo;
+  if (sezioni_.empty()) throw RifiutoDati("catalogo delle sezioni vuoto o incompleto.");
+  std::sort(sezioni_.begin(), sezioni_.end(), [](const Sezione& a, const Sezione& b) { return a.sez < b.sez; });
 }
 
 std::optional<int> CatalogoSezioni::posizione(std::int64_t sez) const {
@@ -91,94 +69,38 @@ std::string testoCarico(const std::optional<double>& carico) {
   return db::pointForm(-*carico);
 }
 
-RigheTelai RigheTelai::leggi(db::Database& database, std::int64_t job) {
-  RigheTelai r;
-  for (const auto& c : database.query(
-           "SELECT NumTelaio, upper(trim(Direzione)), NumPiano, Pil1, Pil2 FROM Campata_Telaio "
-           "WHERE NumCantiere = ?1 AND NumPiano IS NOT NULL AND Direzione IS NOT NULL "
-           "ORDER BY NumPiano, Pil1, Pil2, rowid",
-           {job})) {
-    const std::optional<std::int64_t> piano = db::asInteger(c[2]);
-    const auto* direzione = std::get_if<std::string>(&c[1]);
-    if (piano && direzione) r.campate_[{c[0], *direzione}].push_back({*piano, db::asInteger(c[3]), db::asInteger(c[4])});
-  }
-  for (const auto& t : database.query(
-           "SELECT Piano, NumPil1, NumPil2, Presente, Sezione, CaricoVert FROM Trave WHERE NumCantiere = ?1 "
-           "ORDER BY rowid",
-           {job})) {
-    const auto piano = db::asInteger(t[0]), pil1 = db::asInteger(t[1]), pil2 = db::asInteger(t[2]);
-    if (piano && pil1 && pil2) r.travi_.try_emplace({*piano, *pil1, *pil2}, Trave{t[3], t[4], t[5]});
-  }
-  for (const auto& p : database.query(
-           "SELECT Piano, NumPilastro, Presente, Sezione, BarX, BarY FROM Pilastro WHERE NumCantiere = ?1 "
-           "ORDER BY rowid",
-           {job})) {
-    const auto piano = db::asInteger(p[0]), numero = db::asInteger(p[1]);
-    if (piano && numero) r.pilastri_.try_emplace({*piano, *numero}, Pilastro{p[2], p[3], p[4], p[5]});
-  }
-  return r;
-}
+std::string MeshTelaio::nome() const { return nomeTelaio(numTelaio, direzione); }
 
-const std::vector<RigheTelai::Campata>& RigheTelai::campate(const db::Value& numTelaio,
-                                                            const std::string& direzione) const {
-  static const std::vector<Campata> nessuna;
-  const auto it = campate_.find({numTelaio, direzione});
-  return it == campate_.end() ? nessuna : it->second;
-}
-
-const RigheTelai::Trave* RigheTelai::trave(std::int64_t piano, std::int64_t pil1, std::int64_t pil2) const {
-  const auto it = travi_.find({piano, pil1, pil2});
-  return it == travi_.end() ? nullptr : &it->second;
-}
-
-const RigheTelai::Pilastro* RigheTelai::pilastro(std::int64_t piano, std::int64_t numero) const {
-  const auto it = pilastri_.find({piano, numero});
-  return it == pilastri_.end() ? nullptr : &it->second;
-}
-
-std::string MeshTelaio::nome() const {
-  return "telaio " + db::boxText(numTelaio) + " in direzione " + direzione;
-}
-
-MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelaio, const std::string& direzione) {
+MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const job::Whole& numTelaio, const std::string& direzione) {
   MeshTelaio mesh;
   mesh.numTelaio = numTelaio;
   mesh.direzione = direzione;
-  const RigheTelai& righe = dati.righe;
+  const job::Snapshot& cantiere = dati.dati;
+  const std::string nome = mesh.nome();
   auto travePresente = [&](std::int64_t piano, const Campata& c) {
-    const RigheTelai::Trave* t = righe.trave(piano, c.first, c.second);
-    return t != nullptr && presente(t->presente);
+    const job::Trave* t = cantiere.beam(piano, c.first, c.second);
+    return t != nullptr && presente(t->Presente);
   };
   auto pilastroPresente = [&](std::int64_t piano, std::int64_t numero) {
-    const RigheTelai::Pilastro* p = righe.pilastro(piano, numero);
-    return p != nullptr && presente(p->presente);
-  };
-  auto nonMaglia = [&](std::int64_t piano) {
-    return RifiutoDati("il " + mesh.nome() + " non è una maglia rettangolare completa al piano " + std::to_string(piano) + ".");
+    const job::Pilastro* p = cantiere.column(piano, numero);
+    return p != nullptr && presente(p->Presente);
   };
 
   // The spans by storey, in (Pil1, Pil2) order; the column lines.
-  std::map<std::int64_t, std::vector<Campata>> campate;
+  CampateTelaio campate = campateTelaio(cantiere, numTelaio, direzione);
   std::set<std::int64_t> ritti;
-  std::set<std::int64_t> pianiIncompleti;  // a span without its two columns
-  for (const RigheTelai::Campata& c : righe.campate(numTelaio, direzione)) {
-    if (!c.pil1 || !c.pil2) {
-      pianiIncompleti.insert(c.piano);
-      continue;
-    }
-    campate[c.piano].push_back({*c.pil1, *c.pil2});
-    ritti.insert(*c.pil1);
-    ritti.insert(*c.pil2);
+  for (const auto& [piano, lista] : campate.perPiano) {
+    for (const Campata& c : lista) ritti.insert({c.first, c.second});
   }
   mesh.ritti.assign(ritti.begin(), ritti.end());
 
-  const std::vector<Campata> primo = campate.count(1) ? campate[1] : std::vector<Campata>{};
-  if (pianiIncompleti.count(1) || !catenaCompleta(primo, mesh.ritti)) throw nonMaglia(1);
+  const std::vector<Campata> primo = campate.perPiano.count(1) ? campate.perPiano[1] : std::vector<Campata>{};
+  if (campate.incompleti.count(1) || !catenaCompleta(primo, mesh.ritti)) throw nonMaglia(nome, 1);
 
   // Levels: the storeys with a present beam, and the highest storey above
   // them (up to the top span storey) holding a present column on a column line.
   std::set<std::int64_t, std::greater<>> livelli;
-  for (const auto& [piano, lista] : campate) {
+  for (const auto& [piano, lista] : campate.perPiano) {
     for (const Campata& c : lista) {
       if (travePresente(piano, c)) {
         livelli.insert(piano);
@@ -189,38 +111,28 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelai
   // The storeys holding columns above the beams, from the top: only those
   // the table has (a storey number can be any integer).
   const std::int64_t sopraTravi = livelli.empty() ? 0 : *livelli.begin();
-  for (const auto& r : dati.database.query(
-           "SELECT DISTINCT Piano FROM Pilastro WHERE NumCantiere = ?1 AND Piano > ?2 AND Piano <= ?3 "
-           "ORDER BY Piano DESC",
-           {dati.job, sopraTravi, campate.rbegin()->first})) {
-    const std::optional<std::int64_t> piano = db::asInteger(r[0]);
-    if (!piano) continue;
+  const std::int64_t cimaCampate = campate.perPiano.rbegin()->first;
+  std::set<std::int64_t, std::greater<>> pianiConPilastri;
+  for (const job::Pilastro& p : cantiere.pilastri) {
+    if (p.Piano > sopraTravi && p.Piano <= cimaCampate) pianiConPilastri.insert(p.Piano);
+  }
+  for (std::int64_t piano : pianiConPilastri) {
     const bool conPilastro = std::any_of(mesh.ritti.begin(), mesh.ritti.end(),
-                                         [&](std::int64_t c) { return pilastroPresente(*piano, c); });
+                                         [&](std::int64_t c) { return pilastroPresente(piano, c); });
     if (conPilastro) {
-      livelli.insert(*piano);
+      livelli.insert(piano);
       break;
     }
   }
-  if (livelli.empty()) throw nonMaglia(1);
+  if (livelli.empty()) throw nonMaglia(nome, 1);
   for (auto it = livelli.rbegin(); it != livelli.rend(); ++it) {
     const std::int64_t piano = *it;
     const bool esiste = piano >= 1 && piano <= std::int64_t(dati.quote.size());
-    if (!esiste || pianiIncompleti.count(piano) || campate[piano] != primo) throw nonMaglia(piano);
+    if (!esiste || campate.incompleti.count(piano) || campate.perPiano[piano] != primo) throw nonMaglia(nome, piano);
   }
 
   // Position and span lengths from the storey-1 columns.
-  std::vector<std::pair<double, double>> posizioni;
-  for (std::int64_t c : mesh.ritti) {
-    const RigheTelai::Pilastro* p = righe.pilastro(1, c);
-    const std::optional<double> x = p ? db::asDouble(p->barX) : std::nullopt;
-    const std::optional<double> y = p ? db::asDouble(p->barY) : std::nullopt;
-    if (!x || !y) {
-      throw RifiutoDati("manca la posizione del pilastro " + std::to_string(c) + " al piano 1 (" +
-                        mesh.nome() + ").");
-    }
-    posizioni.push_back({*x, *y});
-  }
+  const std::vector<std::pair<double, double>> posizioni = posizioniRitti(cantiere, mesh.ritti, nome);
   mesh.x = posizioni[0].first;
   mesh.y = posizioni[0].second;
   for (std::size_t i = 0; i + 1 < posizioni.size(); ++i) {
@@ -231,26 +143,11 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelai
 
   // Members, levels from the top.
   const CatalogoSezioni& catalogo = dati.catalogo;
-  auto numeroSezione = [&](const db::Value& sezione, auto&& membro, std::int64_t piano) -> std::optional<int> {
-    const std::optional<std::int64_t> sez = db::asInteger(sezione);
-    if (!sez) return std::nullopt;
-    const std::optional<int> numero = catalogo.posizione(*sez);
-    if (!numero) {
-      throw RifiutoDati("la sezione " + std::to_string(*sez) + " " + membro + " al piano " + std::to_string(piano) +
-                        " (" + mesh.nome() + ") non è nel catalogo.");
-    }
+  auto numeroSezione = [&](const job::Whole& sezione, const std::string& membro, std::int64_t piano) -> std::optional<int> {
+    if (!sezione) return std::nullopt;
+    const std::optional<int> numero = catalogo.posizione(*sezione);
+    if (!numero) throw fuoriCatalogo(*sezione, membro, piano, nome);
     return numero;
-  };
-  // The turned section of each section number, looked up once per frame.
-  std::map<int, std::optional<int>> girate;
-  auto numeroGirato = [&](int numero) {
-    const auto [it, nuova] = girate.try_emplace(numero);
-    if (nuova) {
-      const CatalogoSezioni::Sezione& propria = catalogo.sezioni()[std::size_t(numero - 1)];
-      const auto girata = job::sectionBySides(job::readSections(dati.database), propria.altezza, propria.base);
-      it->second = girata ? catalogo.posizione(girata->Sez) : std::nullopt;
-    }
-    return it->second;
   };
   std::vector<std::int64_t> ordine(livelli.begin(), livelli.end());
   for (std::size_t i = 0; i < ordine.size(); ++i) {
@@ -259,26 +156,29 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const db::Value& numTelai
     const double sotto = i + 1 < ordine.size() ? dati.quote[std::size_t(ordine[i + 1] - 1)] : 0;
     livello.altezza = dati.quote[std::size_t(livello.piano - 1)] - sotto;
     for (const Campata& c : primo) {
-      const RigheTelai::Trave* t = righe.trave(livello.piano, c.first, c.second);
+      const job::Trave* t = cantiere.beam(livello.piano, c.first, c.second);
       std::optional<int> numero;
-      if (t && presente(t->presente)) {
-        numero = numeroSezione(t->sezione, "della trave " + std::to_string(c.first) + "-" + std::to_string(c.second),
+      if (t != nullptr && presente(t->Presente)) {
+        numero = numeroSezione(t->Sezione, "della trave " + std::to_string(c.first) + "-" + std::to_string(c.second),
                                livello.piano);
       }
       livello.travi.push_back(numero.value_or(catalogo.nulla()));
-      livello.carichi.push_back(t ? db::asDouble(t->carico) : std::nullopt);
+      livello.carichi.push_back(t != nullptr ? t->CaricoVert : std::nullopt);
     }
     for (std::int64_t numeroPilastro : mesh.ritti) {
-      const RigheTelai::Pilastro* p = righe.pilastro(livello.piano, numeroPilastro);
+      const job::Pilastro* p = cantiere.column(livello.piano, numeroPilastro);
       std::optional<int> numero;
-      if (p && presente(p->presente)) {
-        numero = numeroSezione(p->sezione, "del pilastro " + std::to_string(numeroPilastro), livello.piano);
+      if (p != nullptr && presente(p->Presente)) {
+        numero = numeroSezione(p->Sezione, "del pilastro " + std::to_string(numeroPilastro), livello.piano);
       }
       if (numero && direzione == "Y") {
-        if (const std::optional<int> numeroGirata = numeroGirato(*numero)) {
+        const CatalogoSezioni::Sezione& propria = catalogo.sezioni()[std::size_t(*numero - 1)];
+        const auto girata = job::sectionBySides(cantiere.sezioni, propria.altezza, propria.base);
+        const std::optional<int> numeroGirata = girata ? catalogo.posizione(girata->Sez) : std::nullopt;
+        if (numeroGirata) {
           numero = numeroGirata;
         } else {
-          mesh.senzaRuotata.insert(catalogo.sezioni()[std::size_t(*numero - 1)].sez);
+          mesh.senzaRuotata.insert(propria.sez);
         }
       }
       livello.pilastri.push_back(numero.value_or(catalogo.nulla()));

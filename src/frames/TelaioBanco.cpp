@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "db/NumberText.h"
-#include "frames/ElevazioneTelaio.h"
-#include "frames/MeshTelaio.h"
+#include "frames/LetturaTelai.h"
+#include "job/Snapshot.h"
 
 namespace frames {
 
@@ -21,20 +21,10 @@ std::string testo(double x) { return db::boxText(db::Value(x)); }
 
 [[noreturn]] void rifiuta(const std::string& motivo) { throw TelaioNonValido(motivo); }
 
-// A column's abscissa along the frame, Base and Alt (first row where the key
-// repeats); no row: empty.
-std::vector<db::Value> pilastro(db::Database& database, std::int64_t job, std::int64_t piano, std::int64_t numero,
-                                const std::string& asse) {
-  const auto righe = database.query(
-      "SELECT BarX, BarY, Base, Alt FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 AND NumPilastro = ?3 "
-      "ORDER BY rowid LIMIT 1",
-      {job, piano, numero});
-  if (righe.empty()) return {};
-  const auto& r = righe[0];
-  return {asse == "Y" ? r[1] : r[0], r[2], r[3]};
-}
+bool positivo(const job::Number& v) { return v.value_or(0) > 0; }
 
-bool positivo(const db::Value& v) { return db::asDouble(v).value_or(0) > 0; }
+// A column's abscissa along the frame (BarY along Y, BarX otherwise).
+job::Number ascissa(const job::Pilastro& p, const std::string& asse) { return asse == "Y" ? p.BarY : p.BarX; }
 
 std::string asseDi(const std::string& direzione) {
   const std::string asse = maiuscoloRifilato(direzione);
@@ -50,13 +40,14 @@ int confronta(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-TelaioBanco leggiTelaioBanco(db::Database& database, std::int64_t job, const db::Value& numTelaio,
+TelaioBanco leggiTelaioBanco(db::Database& database, std::int64_t job, const job::Whole& numTelaio,
                              const std::string& direzione) {
-  if (std::holds_alternative<std::monostate>(numTelaio)) rifiuta("nessun telaio selezionato.");
+  if (!numTelaio) rifiuta("nessun telaio selezionato.");
   const std::string asse = asseDi(direzione);
   if (asse.empty()) rifiuta("la direzione del telaio non è X né Y.");
 
-  const CampatePerPiano campate = leggiCampate(database, job, numTelaio, asse);
+  const job::Snapshot dati = job::Snapshot::readFrame(database, job, numTelaio, asse);
+  const std::map<std::int64_t, std::vector<Campata>> campate = campateTelaio(dati, numTelaio, asse).perPiano;
   const std::int64_t nP = campate.empty() ? 0 : campate.rbegin()->first;
   TelaioBanco t;
   // Storey by storey up to the first gap, so a stray storey number costs nothing.
@@ -72,37 +63,28 @@ TelaioBanco leggiTelaioBanco(db::Database& database, std::int64_t job, const db:
 
   for (std::int64_t s = 1; s <= nP; ++s) {
     const std::string piano = numero(s);
-    const auto righe = asse == "X" ? database.query(
-                                         "SELECT Alt, FxSchemaCaricoCond1, MzSchemaCaricoCond1 FROM Piano "
-                                         "WHERE NumCantiere = ?1 AND NumPiano = ?2 ORDER BY rowid LIMIT 1",
-                                         {job, s})
-                                   : database.query(
-                                         "SELECT Alt, FySchemaCaricoCond2, MzSchemaCaricoCond2 FROM Piano "
-                                         "WHERE NumCantiere = ?1 AND NumPiano = ?2 ORDER BY rowid LIMIT 1",
-                                         {job, s});
-    if (righe.empty() || !positivo(righe[0][0])) rifiuta("manca il piano " + piano + " o la sua altezza.");
-    TelaioBanco::Piano p{*db::asDouble(righe[0][0]), righe[0][1], righe[0][2], {}, {}};
+    const job::Piano* riga = dati.storey(s);
+    if (riga == nullptr || !positivo(riga->Alt)) rifiuta("manca il piano " + piano + " o la sua altezza.");
+    TelaioBanco::Piano p{*riga->Alt, asse == "X" ? riga->FxSchemaCaricoCond1 : riga->FySchemaCaricoCond2,
+                         asse == "X" ? riga->MzSchemaCaricoCond1 : riga->MzSchemaCaricoCond2, {}, {}};
 
     for (std::int64_t c : t.linee) {
-      const auto r = pilastro(database, job, s, c, asse);
-      if (r.empty() || !db::asDouble(r[0])) {
+      const job::Pilastro* r = dati.column(s, c);
+      if (r == nullptr || !ascissa(*r, asse)) {
         rifiuta("manca la posizione del pilastro " + numero(c) + " al piano " + piano + ".");
       }
-      if (!positivo(r[1]) || !positivo(r[2])) {
+      if (!positivo(r->Base) || !positivo(r->Alt)) {
         rifiuta("manca la sezione del pilastro " + numero(c) + " al piano " + piano + ".");
       }
-      p.pilastri.push_back({*db::asDouble(r[0]), *db::asDouble(r[1]), *db::asDouble(r[2])});
+      p.pilastri.push_back({*ascissa(*r, asse), *r->Base, *r->Alt});
     }
     for (std::size_t i = 0; i + 1 < t.linee.size(); ++i) {
       const std::int64_t a = t.linee[i], b = t.linee[i + 1];
-      const auto r = database.query(
-          "SELECT Base, Alt, CaricoVert FROM Trave WHERE NumCantiere = ?1 AND Piano = ?2 AND NumPil1 = ?3 "
-          "AND NumPil2 = ?4 ORDER BY rowid LIMIT 1",
-          {job, s, a, b});
-      if (r.empty() || !positivo(r[0][0]) || !positivo(r[0][1])) {
+      const job::Trave* r = dati.beam(s, a, b);
+      if (r == nullptr || !positivo(r->Base) || !positivo(r->Alt)) {
         rifiuta("manca la trave " + numero(a) + "-" + numero(b) + " al piano " + piano + " o la sua sezione.");
       }
-      p.travi.push_back({a, b, *db::asDouble(r[0][0]), *db::asDouble(r[0][1]), r[0][2]});
+      p.travi.push_back({a, b, *r->Base, *r->Alt, r->CaricoVert});
     }
     for (std::size_t i = 0; i + 1 < p.pilastri.size(); ++i) {
       if (!(p.pilastri[i].ascissa < p.pilastri[i + 1].ascissa)) {
@@ -114,38 +96,35 @@ TelaioBanco leggiTelaioBanco(db::Database& database, std::int64_t job, const db:
   return t;
 }
 
-std::optional<double> sommitaElevazione(db::Database& database, std::int64_t job, const db::Value& numTelaio,
+std::optional<double> sommitaElevazione(db::Database& database, std::int64_t job, const job::Whole& numTelaio,
                                         const std::string& direzione) {
   const std::string asse = asseDi(direzione);
-  if (asse.empty()) return std::nullopt;
-  const auto ultima = database.query(
-      "SELECT Pil2 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio = ?2 AND upper(trim(Direzione)) = ?3 "
-      "AND NumPiano = 1 AND Pil1 IS NOT NULL AND Pil2 IS NOT NULL ORDER BY Pil1 DESC, Pil2 DESC, rowid DESC LIMIT 1",
-      {job, numTelaio, asse});
-  const std::optional<std::int64_t> pil2 = ultima.empty() ? std::nullopt : db::asInteger(ultima[0][0]);
-  if (!pil2) return std::nullopt;
-  const auto pil = pilastro(database, job, 1, *pil2, asse);
-  if (pil.empty() || !db::asDouble(pil[0])) return std::nullopt;
-  const double xc = *db::asDouble(pil[0]);
+  if (asse.empty() || !numTelaio) return std::nullopt;
+  const job::Snapshot dati = job::Snapshot::readFrame(database, job, numTelaio, asse);
+  const CampateTelaio campate = campateTelaio(dati, numTelaio, asse);
+  const auto primo = campate.perPiano.find(1);
+  if (primo == campate.perPiano.end()) return std::nullopt;
+  // The last column line of storey 1: Pil2 of its highest span.
+  const job::Pilastro* ultimo = dati.column(1, primo->second.back().second);
+  if (ultimo == nullptr || !ascissa(*ultimo, asse)) return std::nullopt;
+  const double xc = *ascissa(*ultimo, asse);
 
-  const db::Value n = database.queryValue(
-      "SELECT max(NumPiano) FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio = ?2 "
-      "AND upper(trim(Direzione)) = ?3",
-      {job, numTelaio, asse});
   // Every storey 1..n with its height (one row per storey number in a job).
-  const auto piani = database.query("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano BETWEEN 1 AND ?2",
-                                    {job, n});
-  if (std::int64_t(piani.size()) != db::asInteger(n)) return std::nullopt;
+  const std::int64_t n = *campate.cima;
+  std::int64_t piani = 0;
   double h = 0;
-  for (const auto& r : piani) {
-    if (!db::asDouble(r[0])) return std::nullopt;
-    h += *db::asDouble(r[0]);
+  for (const job::Piano& p : dati.piani) {
+    if (p.NumPiano < 1 || p.NumPiano > n) continue;
+    if (!p.Alt) return std::nullopt;
+    h += *p.Alt;
+    ++piani;
   }
+  if (piani != n) return std::nullopt;
   return std::max(h, xc) + kSopra;
 }
 
-std::string testoInKg(const db::Value& kN) {
-  const std::optional<double> v = db::asDouble(kN);
+std::string testoInKg(const job::Number& kN) {
+  const std::optional<double> v = kN;
   if (!v) return std::string();
   const double kg = std::round(*v * kKgPerKN * 100) / 100;
   return testo(kg == 0 ? 0.0 : kg);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "db/Database.h"
-#include "db/Value.h"
+#include "job/Records.h"
 
 // The selected frame handed to the frame workbench: read from the job's
 // tables, checked whole, then turned into the rows of the workbench's grids.
@@ -27,11 +27,11 @@ struct TelaioBanco {
   struct Trave {
     std::int64_t pil1 = 0, pil2 = 0;
     double base = 0, alt = 0;  // m
-    db::Value carico;          // CaricoVert, kN/m
+    job::Number carico;        // CaricoVert, kN/m
   };
   struct Piano {
     double alt = 0;            // m
-    db::Value forza, momento;  // the storey's load fields of the frame's direction, kN and kN·m
+    job::Number forza, momento;  // the storey's load fields of the frame's direction, kN and kN·m
     std::vector<Pilastro> pilastri;  // along the column lines
     std::vector<Trave> travi;        // between consecutive column lines
   };
@@ -44,17 +44,17 @@ struct TelaioBanco {
 
 // Frame (numTelaio, direzione) of the job. Throws TelaioNonValido with the
 // first reason found, db::Error when the database fails.
-TelaioBanco leggiTelaioBanco(db::Database& database, std::int64_t job, const db::Value& numTelaio,
+TelaioBanco leggiTelaioBanco(db::Database& database, std::int64_t job, const job::Whole& numTelaio,
                              const std::string& direzione);
 
 // The top S of the elevation of a frame: max(H, Xc) + 2.5, H the storey heights
 // up to the frame's highest span storey, Xc the abscissa of the last column
 // line of storey 1. None when a span, storey height or position is missing.
-std::optional<double> sommitaElevazione(db::Database& database, std::int64_t job, const db::Value& numTelaio,
+std::optional<double> sommitaElevazione(db::Database& database, std::int64_t job, const job::Whole& numTelaio,
                                         const std::string& direzione);
 
 // kN, kN·m or kN/m as kg, kgm or kg/m, to 2 decimals; an empty field stays "".
-std::string testoInKg(const db::Value& kN);
+std::string testoInKg(const job::Number& kN);
 
 using Righe = std::vector<std::vector<std::string>>;
 

@@ -13,8 +13,11 @@
 #include <cstdio>
 
 #include "db/NumberText.h"
+#include "frames/AvanzamentoFinestra.h"
 #include "frames/ElevazioneTelaio.h"
-#include "frames/MeshTelaio.h"
+#include "frames/LetturaTelai.h"
+#include "job/Sources.h"
+#include "job/Writes.h"
 #include "model/AppContext.h"
 #include "model/Controls.h"
 #include "model/frmTrave.h"
@@ -86,7 +89,7 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
 
 frmTelaio::frmTelaio(model::AppContext& context)
     : context_(context),
-      cursoreTelai_(context.database(), db::RecordSource::whole("Telaio")),
+      cursoreTelai_(context.database(), job::allFrames()),
       bindings_(cursoreTelai_, context.dialogs()),
       griglia_(std::make_unique<GrigliaTelai>(bindings_, context.dialogs())),
       text38_(QStringLiteral("Text38")) {
@@ -178,7 +181,7 @@ TelaioCorrente frmTelaio::telaioCorrente() const {
   if (!cursoreTelai_.hasCurrent()) return {};
   const db::Value direzione = cursoreTelai_.value("Direzione");
   const auto* d = std::get_if<std::string>(&direzione);
-  return {cursoreTelai_.value("NumTelaio"), d != nullptr ? *d : std::string()};
+  return {job::wholeOf(cursoreTelai_.value("NumTelaio")), d != nullptr ? *d : std::string()};
 }
 
 // ---- public operations ----
@@ -215,17 +218,18 @@ bool frmTelaio::maxRisTelaio() {
 
 void frmTelaio::disegnaTelaio() { disegnaTelaioElevazione(); }
 
-EsitoScrittura frmTelaio::calcolaFinale() {
+EsitoScrittura frmTelaio::calcolaFinale(const job::Snapshot& dati) {
   struct Occupato {
     QString& flag;
     explicit Occupato(QString& f) : flag(f) { flag = QStringLiteral("Calcolo_Telaio"); }
     ~Occupato() { flag.clear(); }
   } occupato(text38_);
-  return scriviInputTelai(context_);
+  AvanzamentoFinestra avanzamento(context_);
+  return scriviInputTelai(context_, dati, avanzamento);
 }
 
-std::optional<model::EngineInputFiles> frmTelaio::writeEngineInput() {
-  const EsitoScrittura esito = calcolaFinale();
+std::optional<model::EngineInputFiles> frmTelaio::writeEngineInput(const job::Snapshot& dati) {
+  const EsitoScrittura esito = calcolaFinale(dati);
   if (!esito.ok) return std::nullopt;
   return model::EngineInputFiles{esito.fileInput, esito.fileOutput};
 }
@@ -284,8 +288,8 @@ void frmTelaio::disegnaTelaioElevazione() {
     drawing.line({b.x1, b.y}, {b.x2, b.y}, penna);
     const QStringList celle = {QString::number(b.piano),
                                QString::number(b.pil1) + QLatin1Char('-') + QString::number(b.pil2),
-                               testo(b.carico),
-                               testo(b.id),
+                               testo(job::valueOf(b.carico)),
+                               QString::number(b.id),
                                QString(),
                                QString(),
                                QString::number(k++),
@@ -381,15 +385,18 @@ void frmTelaio::salvaCarichiTravi() {
   int scartate = 0;
   {
     const ui::BusyCursor busy;
-    db::Database& database = context_.database();
-    try {
-      db::Transaction transazione = database.begin();
-      for (int r = 1; r < grid1_->rows(); ++r) {
-        const auto id = db::parseWhole(grid1_->text(r, kIdTrave).toStdString());
-        const double carico = db::parseLocale(grid1_->text(r, kCarico).toStdString()).value_or(0);
-        if (!id || database.exec("UPDATE Trave SET CaricoVert = ?1 WHERE ID = ?2", {carico, *id}) == 0) ++scartate;
+    std::vector<job::BeamLoad> carichi;
+    for (int r = 1; r < grid1_->rows(); ++r) {
+      const auto id = db::parseWhole(grid1_->text(r, kIdTrave).toStdString());
+      const double carico = db::parseLocale(grid1_->text(r, kCarico).toStdString()).value_or(0);
+      if (id) {
+        carichi.push_back({*id, carico});
+      } else {
+        ++scartate;
       }
-      transazione.commit();
+    }
+    try {
+      scartate += job::setBeamLoads(context_.database(), carichi);
     } catch (const db::Error& e) {
       ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
       return;

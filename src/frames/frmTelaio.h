@@ -8,7 +8,7 @@
 
 #include "db/RecordSet.h"
 #include "db/Value.h"
-#include "frames/InputTelai.h"
+#include "frames/ScritturaInputTelai.h"
 #include "frames/TelaioBanco.h"
 #include "model/Views.h"
 #include "ui/Bindings.h"
@@ -32,7 +32,7 @@ namespace frames {
 
 // The frame at the current row of the frames list.
 struct TelaioCorrente {
-  db::Value numTelaio;   // NumTelaio (NULL without a current row)
+  job::Whole numTelaio;   // NumTelaio (none without a current row)
   std::string direzione;  // Direzione as stored
 };
 
@@ -61,10 +61,10 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public model:
   bool maxRisTelaio();
   void disegnaTelaio() override;
   void showWindow() override { show(); }
-  // Writes the engine input of the open job, the busy flag "Calcolo_Telaio" meanwhile.
-  EsitoScrittura calcolaFinale();
+  // Writes the engine input of the job as read, the busy flag "Calcolo_Telaio" meanwhile.
+  EsitoScrittura calcolaFinale(const job::Snapshot& dati);
   // calcolaFinale() for the engine window.
-  std::optional<model::EngineInputFiles> writeEngineInput() override;
+  std::optional<model::EngineInputFiles> writeEngineInput(const job::Snapshot& dati) override;
 
   TelaioCorrente telaioCorrente() const;
 

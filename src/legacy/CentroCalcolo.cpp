@@ -9,8 +9,12 @@
 #include <optional>
 #include <sstream>
 
+#include "base/SostituzioneFile.h"
 #include "db/NumberText.h"
 #include "frames/ForzeSismiche.h"
+#include "frames/InputTelai.h"
+#include "job/Reads.h"
+#include "job/Writes.h"
 #include "legacy/CentroLegacy.h"
 #include "legacy/Compagno.h"
 #include "legacy/EsecutoreMotore.h"
@@ -68,27 +72,36 @@ void CentroLegacy::forzeBasClick() { forzeBas(); }
 void CentroLegacy::scriviFileInputClick() { scriviFileInput(); }
 void CentroLegacy::scriviCarichiInputClick() { scriviCarichiInput(); }
 
+std::optional<job::Snapshot> CentroLegacy::leggiCantiere() {
+  try {
+    return job::Snapshot::read(context_.database(), context_.openJob()->id);
+  } catch (const db::Error& e) {
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), QString());
+  }
+  return std::nullopt;
+}
+
 bool CentroLegacy::forzeBas() {
   if (!context_.openJob()) return false;
-  const std::int64_t job = context_.openJob()->id;
-  db::Database& database = context_.database();
-  ForzeBas forze;
+  const std::optional<job::Snapshot> dati = leggiCantiere();
+  return dati && forzeBas(*dati);
+}
+
+std::optional<std::vector<double>> CentroLegacy::forzeBas(const job::Snapshot& dati) {
+  frames::ForzePiani forze;
   try {
-    forze = calcolaForzeBas(database, job, context_.coefficients());
+    forze = calcolaForzeBas(dati, context_.coefficients());
   } catch (const frames::RifiutoDati& rifiuto) {
     QString testo = testoQ(rifiuto.what());
     testo[0] = testo[0].toUpper();
     context_.dialogs().info(testo, kTitoloForze, ui::Icon::Warning);
-    return false;
-  } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), e.status().asFailure(), QString());
-    return false;
+    return std::nullopt;
   }
   try {
-    frames::salvaForzeSismiche(database, job, forze.forze);
+    job::saveSeismicForces(context_.database(), dati.job, forze.forze);
   } catch (const db::Error& e) {
     ui::reportStatus(context_.dialogs(), e.status().asFailure(), QString());
-    return false;
+    return std::nullopt;
   }
   std::vector<std::string> gamma;
   std::vector<std::string> valori;
@@ -99,7 +112,7 @@ bool CentroLegacy::forzeBas() {
   riempi(centro_.list2(), gamma);
   riempi(centro_.list3(), valori);
   centro_.setCursor(Qt::ArrowCursor);
-  return true;
+  return forze.forze;
 }
 
 namespace {
@@ -109,7 +122,9 @@ bool sostituisci(model::AppContext& context, const std::function<std::string(con
   std::optional<std::string> errore;
   try {
     const fs::path file = fileDati(context.paths());
-    errore = sostituisciFile(file, contenuto(file));
+    if (const auto e = base::sostituisciFile(file, contenuto(file))) {
+      errore = "Impossibile scrivere il file dati " + e->file.string() + ": " + e->motivo;
+    }
   } catch (const fs::filesystem_error& e) {
     errore = "Impossibile scrivere il file dati " + e.path1().string() + ": " + e.code().message();
   }
@@ -119,41 +134,42 @@ bool sostituisci(model::AppContext& context, const std::function<std::string(con
 
 using Righe = std::vector<std::string>;
 
-// The lines `componi` gives; nullopt when it gives none or after a refusal or
-// a failed query, which is said here.
+// The lines `componi` gives; nullopt when it gives none or after a refusal,
+// which is said here.
 std::optional<Righe> componiRighe(model::AppContext& context, const std::function<std::optional<Righe>()>& componi) {
   try {
     return componi();
   } catch (const frames::RifiutoDati& rifiuto) {
     context.dialogs().info(testoQ(kRifiuto + rifiuto.what()), kTitoloFile, ui::Icon::Warning);
-  } catch (const db::Error& e) {
-    ui::reportStatus(context.dialogs(), e.status().asFailure(), QString());
   }
   return std::nullopt;
-}
-
-std::string righeTesto(const std::vector<std::string>& righe) {
-  std::string testo;
-  for (const std::string& r : righe) testo += r + '\n';
-  return testo;
 }
 
 }  // namespace
 
 bool CentroLegacy::scriviFileInput() {
   if (!context_.openJob()) return false;
-  const std::int64_t job = context_.openJob()->id;
-  const auto righe = componiRighe(context_, [&] { return std::optional(righeFileInput(context_.database(), job)); });
-  return righe && sostituisci(context_, [&](const fs::path&) { return righeTesto(*righe); });
+  const std::optional<job::Snapshot> dati = leggiCantiere();
+  return dati && scriviFileInput(*dati);
+}
+
+bool CentroLegacy::scriviFileInput(const job::Snapshot& dati) {
+  const auto righe = componiRighe(context_, [&] { return std::optional(righeFileInput(dati)); });
+  return righe && sostituisci(context_, [&](const fs::path&) { return frames::testoRighe(*righe); });
 }
 
 bool CentroLegacy::scriviCarichiInput() {
   if (!context_.openJob()) return false;
-  const std::int64_t job = context_.openJob()->id;
+  const std::optional<job::Snapshot> dati = leggiCantiere();
+  return dati && scriviCarichiInput(*dati);
+}
+
+bool CentroLegacy::scriviCarichiInput(const job::Snapshot& dati) {
   const auto righe = componiRighe(context_, [&]() -> std::optional<Righe> {
-    controllaCarichiInput(context_.database(), job, context_.coefficients());
-    if (!forzeBas()) return std::nullopt;
-    return righeCarichiInput(context_.database(), job, context_.coefficients());
+    controllaCarichiInput(dati, context_.coefficients());
+    const std::optional<std::vector<double>> forze = forzeBas(dati);
+    if (!forze) return std::nullopt;
+    return righeCarichiInput(dati, context_.coefficients(), *forze);
   });
   if (!righe) return false;
   return sostituisci(context_, [&](const fs::path& file) {
@@ -165,7 +181,7 @@ bool CentroLegacy::scriviCarichiInput() {
       tutto << in.rdbuf();
       attuale = tutto.str();
     }
-    return attuale + righeTesto(*righe);
+    return attuale + frames::testoRighe(*righe);
   });
 }
 
@@ -173,14 +189,17 @@ void CentroLegacy::controllaDatiPiani() {
   if (!context_.openJob()) return;
   const std::int64_t job = context_.openJob()->id;
   try {
-    riempi(centro_.listaPiani(), righeControlloPiani(context_.database(), job, context_.coefficients()));
+    riempi(centro_.listaPiani(), righeControlloPiani(job::readStoreys(context_.database(), job), context_.coefficients()));
   } catch (const db::Error& e) {
     ui::reportStatus(context_.dialogs(), e.status().asFailure(), QString());
   }
 }
 
 void CentroLegacy::eseguiCalcoloEsterno() {
-  if (!scriviFileInput() || !scriviCarichiInput()) return;
+  if (!context_.openJob()) return;
+  // Both parts of the file from one reading of the job.
+  const std::optional<job::Snapshot> dati = leggiCantiere();
+  if (!dati || !scriviFileInput(*dati) || !scriviCarichiInput(*dati)) return;
   ui::Dialogs& dialogs = context_.dialogs();
   const QString motore = programmaMotore(context_.programFolder());
   fs::path cartella;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QEvent;
 class QLabel;
@@ -13,6 +14,9 @@ class QListWidget;
 class QPushButton;
 class QScrollBar;
 
+namespace job {
+class Snapshot;
+}
 namespace model {
 class AppContext;
 }
@@ -113,6 +117,12 @@ class CentroLegacy : public QObject {
 
  private:
   void disegna3DTravi(bool yy);
+  // The open job read whole; a failed read is said and gives none.
+  std::optional<job::Snapshot> leggiCantiere();
+  // The commands on a job already read; forzeBas gives the forces it stored.
+  std::optional<std::vector<double>> forzeBas(const job::Snapshot& dati);
+  bool scriviFileInput(const job::Snapshot& dati);
+  bool scriviCarichiInput(const job::Snapshot& dati);
   // Adds the hidden buttons of the analysis commands.
   void aggiungiComandiCalcolo();
   void forzeBasClick();

@@ -10,6 +10,9 @@ class QListWidget;
 namespace db {
 class RecordSet;
 }
+namespace job {
+class Snapshot;
+}
 namespace ui {
 class FlexGrid;
 }
@@ -51,9 +54,9 @@ class FramesView {
   virtual void disegnaTelaio() = 0;
   // Shown where it was, not brought to the front.
   virtual void showWindow() = 0;
-  // Writes the engine input of the open job with the window's busy flag
+  // Writes the engine input of the job as read, with the window's busy flag
   // held; none when the writer refused, which it has told.
-  virtual std::optional<EngineInputFiles> writeEngineInput() = 0;
+  virtual std::optional<EngineInputFiles> writeEngineInput(const job::Snapshot& dati) = 0;
 };
 
 // The engine window, for the structure window.

@@ -72,6 +72,23 @@ TEST(SostituzioneFile, AnUnconfirmedFileLeavesTheOldOneAsItWas) {
   EXPECT_EQ(1u, fileNellaCartella(cartella.percorso()));
 }
 
+// Completed, the new content is whole on the disk beside the old file, which
+// stays in place until the confirmation.
+TEST(SostituzioneFile, ACompletedFileWaitsBesideTheOldOneUntilConfirmed) {
+  CartellaProva cartella;
+  const fs::path file = cartella / "edif.inp";
+  scriviTesto(file, "precedente\n");
+  base::FileSostitutivo nuovo(file);
+  nuovo.scrivi("nuovo\n");
+  EXPECT_FALSE(nuovo.completa());
+  EXPECT_EQ("precedente\n", leggiFile(file));
+  EXPECT_EQ("nuovo\n", leggiFile(nuovo.temporaneo()));
+  EXPECT_FALSE(nuovo.completa());
+  EXPECT_FALSE(nuovo.conferma());
+  EXPECT_EQ("nuovo\n", leggiFile(file));
+  EXPECT_EQ(1u, fileNellaCartella(cartella.percorso()));
+}
+
 TEST(SostituzioneFile, AFailureNamesTheFileAndTheReason) {
   CartellaProva cartella;
   // A folder that does not exist: the temporary cannot be made.

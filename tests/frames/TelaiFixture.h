@@ -12,6 +12,8 @@
 #include "db/Database.h"
 #include "engine/EsempiGolden.h"
 #include "frames/InputTelai.h"
+#include "frames/ScritturaInputTelai.h"
+#include "job/Snapshot.h"
 #include "model/AppContext.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/ScriptedDialogs.h"
@@ -147,6 +149,9 @@ class TelaiTest : public testing::Test {
     insieme.commit();
     return job;
   }
+
+  // The open job read whole, as a command reads it.
+  job::Snapshot letto() { return job::Snapshot::read(db(), context.openJob()->id); }
 
   // One writer run.
   frames::EsitoScrittura scrivi() {

@@ -51,7 +51,7 @@ TEST(ForzeSismiche, AgreeWithTheFormulaAndTheWorkedExamples) {
     SCOPED_TRACE(c.nome);
     job::Coefficients testi;
     for (std::size_t i = 0; i < 5; ++i) testi.texts[i] = c.coefficienti[i];
-    const auto k = frames::coefficientiNumerici(testi);
+    const auto k = testi.numbers();
     ASSERT_TRUE(k);
     const auto F = frames::forzeSismiche((*k)[0], (*k)[1], (*k)[2], (*k)[3], (*k)[4], c.piani);
     ASSERT_TRUE(F);
@@ -73,64 +73,11 @@ TEST(ForzeSismiche, NotComputableWithoutWeightsOrNumbers) {
   for (const char* testo : {"", "abc", "6.5", " "}) {
     job::Coefficients c;
     c.texts[2] = testo;
-    EXPECT_FALSE(frames::coefficientiNumerici(c)) << testo;
+    EXPECT_FALSE(c.numbers()) << testo;
   }
 }
 
 class SalvaForze : public framestest::TelaiTest {};
-
-TEST_F(SalvaForze, ReplacesTheHandTypedForcesAndKeepsTheMoments) {
-  const std::int64_t job = cantiere("Forze");
-  const std::int64_t altro = cantiere("Altro");
-  for (std::int64_t j : {job, altro}) {
-    for (int s = 1; s <= 2; ++s) {
-      db().exec(
-          "INSERT INTO Piano (NumCantiere, NumPiano, Alt, FxSchemaCaricoCond1, FySchemaCaricoCond1, "
-          "MzSchemaCaricoCond1, FxSchemaCaricoCond2, FySchemaCaricoCond2, MzSchemaCaricoCond2) "
-          "VALUES (?1, ?2, 3, 11, 12, 13, 14, 15, 16)",
-          {j, std::int64_t(s)});
-    }
-  }
-  frames::salvaForzeSismiche(db(), job, {60.54, 67.46});
-  const auto righe = db().query(
-      "SELECT NumCantiere, FxSchemaCaricoCond1, FySchemaCaricoCond1, MzSchemaCaricoCond1, FxSchemaCaricoCond2, "
-      "FySchemaCaricoCond2, MzSchemaCaricoCond2 FROM Piano ORDER BY NumCantiere, NumPiano");
-  using V = std::vector<db::Value>;
-  EXPECT_EQ(righe, (std::vector<V>{V{job, 60.54, 0.0, 13.0, 0.0, 60.54, 16.0}, V{job, 67.46, 0.0, 13.0, 0.0, 67.46, 16.0},
-                                   V{altro, 11.0, 12.0, 13.0, 14.0, 15.0, 16.0},
-                                   V{altro, 11.0, 12.0, 13.0, 14.0, 15.0, 16.0}}));
-}
-
-// Another program took the job or one of its storeys away meanwhile: no force is stored.
-TEST_F(SalvaForze, AJobOrStoreyNoLongerThereTakesNoForce) {
-  const struct {
-    const char* what;
-    db::LiteralSql sql;
-    db::Reason reason;
-  } cases[] = {
-      {"storey", "DELETE FROM Piano WHERE NumPiano = 2", db::Reason::RowGone},
-      {"job", "DELETE FROM Cantiere", db::Reason::JobGone},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    db().exec("DELETE FROM Piano");
-    const std::int64_t job = cantiere("Forze");
-    for (int s = 1; s <= 2; ++s) {
-      db().exec("INSERT INTO Piano (NumCantiere, NumPiano, FxSchemaCaricoCond1) VALUES (?1, ?2, 11)",
-                {job, std::int64_t(s)});
-    }
-    db().exec("PRAGMA foreign_keys = OFF");  // as the sqlite3 shell leaves them
-    db().exec(c.sql);
-    db().exec("PRAGMA foreign_keys = ON");
-    try {
-      frames::salvaForzeSismiche(db(), job, {60.54, 67.46});
-      ADD_FAILURE() << "stored";
-    } catch (const db::Error& e) {
-      EXPECT_EQ(int(e.status().reason), int(c.reason)) << e.what();
-    }
-    EXPECT_EQ(db().queryValue("SELECT FxSchemaCaricoCond1 FROM Piano WHERE NumPiano = 1"), db::Value(11.0));
-  }
-}
 
 TEST_F(SalvaForze, TheFloorWindowsSeismicityReachesTheWriterAfterItCloses) {
   prova();

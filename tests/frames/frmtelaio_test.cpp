@@ -105,7 +105,7 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
     visibili << lista->model()->headerData(c, Qt::Horizontal).toString() + " " + QString::number(lista->columnWidth(c));
   }
   EXPECT_EQ(QStringList({"NTel 35", "Tipo 35", "Dir 35", "NCamp 40"}), visibili);
-  EXPECT_EQ(db::Value(std::int64_t(1)), w.telaioCorrente().numTelaio);
+  EXPECT_EQ(job::Whole(1), w.telaioCorrente().numTelaio);
   EXPECT_EQ("X", w.telaioCorrente().direzione);
 
   // The drawing: T = 11,5, world 29,325 wide; columns from the base line to
@@ -496,7 +496,7 @@ TEST_F(FinestraTelai, CalcolaFinaleWritesTheGoldenFileWithTheBusyFlag) {
     frmTelaio& w;
     QStringList visti;
   } flag(telai());
-  const frames::EsitoScrittura esito = telai().calcolaFinale();
+  const frames::EsitoScrittura esito = telai().calcolaFinale(letto());
   EXPECT_TRUE(esito.ok);
   EXPECT_EQ(QStringList({"Calcolo_Telaio"}), flag.visti);
   EXPECT_EQ("", telai().text38());
@@ -506,7 +506,7 @@ TEST_F(FinestraTelai, CalcolaFinaleWritesTheGoldenFileWithTheBusyFlag) {
 
   db().exec("DELETE FROM Telaio");
   dialogs.expectInfo("Impossibile scrivere il file dati: il cantiere non contiene telai.", framestest::kTitoloErrore);
-  EXPECT_FALSE(telai().calcolaFinale().ok);
+  EXPECT_FALSE(telai().calcolaFinale(letto()).ok);
   EXPECT_EQ("", telai().text38());
   EXPECT_FALSE(context.windows().isLoaded<model::frmProg>());
 }

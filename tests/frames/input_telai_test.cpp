@@ -42,13 +42,11 @@ class InputTelai : public framestest::TelaiTest {
   }
   // The geometry and load lines of one frame, read alone.
   Righe blocco(std::int64_t job, int numero, const std::string& direzione, std::set<std::int64_t>* senzaRuotata = {}) {
-    const frames::CatalogoSezioni catalogo = frames::CatalogoSezioni::leggi(db());
-    const frames::RigheTelai righe = frames::RigheTelai::leggi(db(), job);
-    frames::DatiCantiere dati{db(), job, {}, catalogo, righe};
+    const job::Snapshot cantiere = job::Snapshot::read(db(), job);
+    const frames::CatalogoSezioni catalogo(cantiere.sezioni);
+    frames::DatiCantiere dati{cantiere, {}, catalogo};
     double quota = 0;
-    for (const auto& r : db().query("SELECT Alt FROM Piano WHERE NumCantiere = ?1 ORDER BY NumPiano", {job})) {
-      dati.quote.push_back(quota += *db::asDouble(r[0]));
-    }
+    for (const job::Piano& p : cantiere.piani) dati.quote.push_back(quota += *p.Alt);
     const frames::MeshTelaio mesh = frames::MeshTelaio::leggi(dati, std::int64_t(numero), direzione);
     if (senzaRuotata != nullptr) *senzaRuotata = mesh.senzaRuotata;
     Righe r = mesh.righeGeometria();
@@ -66,7 +64,7 @@ TEST_F(InputTelai, GoldenJobGivesTheReviewedFileAndStoresItsForces) {
   EXPECT_EQ(esito.fileOutput, tdb.paths().engineReport());
   EXPECT_EQ(leggiFile(kGolden), leggiFile(esito.fileInput));
   EXPECT_EQ(79u, righe(leggiFile(esito.fileInput)).size());
-  EXPECT_FALSE(fs::exists(esito.fileInput.string() + ".tmp"));
+  EXPECT_TRUE(testsupport::temporaneiDi(esito.fileInput).empty());
 
   const auto piani = db().query(
       "SELECT FxSchemaCaricoCond1, FySchemaCaricoCond1, MzSchemaCaricoCond1, FxSchemaCaricoCond2, "
@@ -423,7 +421,7 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
     EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
     dialogs.verifyAllUsed();
     EXPECT_EQ(prima, leggiFile(tdb.paths().engineInput()));
-    EXPECT_FALSE(fs::exists(tdb.paths().engineInput().string() + ".tmp"));
+    EXPECT_TRUE(testsupport::temporaneiDi(tdb.paths().engineInput()).empty());
     EXPECT_EQ(guasti, db().query("SELECT * FROM Piano ORDER BY rowid"));
     EXPECT_FALSE(avanzamento.aperto);
     EXPECT_EQ(1, avanzamento.chiusure);
@@ -462,10 +460,14 @@ TEST_F(InputTelai, TextsInNumberColumnsReadAsTheirNumbersOrAsMissingValues) {
   }
 }
 
-TEST_F(InputTelai, WriteFailuresRollBackAndKeepTheOldFile) {
+// The forces are stored before the new file is put in place: a failure of the
+// store leaves file and job as they were; one after it leaves the earlier file
+// with the new forces, never a new file with the old forces.
+TEST_F(InputTelai, TheFileIsPutInPlaceOnlyAfterItsForcesAreStored) {
   prova();
   ASSERT_TRUE(scrivi().ok);
   const std::string prima = leggiFile(tdb.paths().engineInput());
+  const auto nuove = db().query("SELECT * FROM Piano ORDER BY rowid");
   db().exec("UPDATE Piano SET FxSchemaCaricoCond1 = 1");
   const auto piani = db().query("SELECT * FROM Piano ORDER BY rowid");
   db().exec("DELETE FROM Sezioni WHERE Sez = 12");  // a file that would differ
@@ -479,11 +481,12 @@ TEST_F(InputTelai, WriteFailuresRollBackAndKeepTheOldFile) {
   dialogs.verifyAllUsed();
   EXPECT_EQ(prima, leggiFile(tdb.paths().engineInput()));
   EXPECT_EQ(piani, db().query("SELECT * FROM Piano ORDER BY rowid"));
-  EXPECT_FALSE(fs::exists(tdb.paths().engineInput().string() + ".tmp"));
+  EXPECT_TRUE(testsupport::temporaneiDi(tdb.paths().engineInput()).empty());
   EXPECT_FALSE(avanzamento.aperto);
   db().exec("DROP TRIGGER rifiuta");
+  db().exec("INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (12, 0.60, 0.60)");
 
-  // edif.inp is a folder: the rename fails.
+  // edif.inp is a folder: putting the file in place fails after the store.
   fs::remove(tdb.paths().engineInput());
   fs::create_directory(tdb.paths().engineInput());
   dialogs.expectInfo(QString::fromStdString("Impossibile scrivere il file dati " + tdb.paths().engineInput().string() +
@@ -492,8 +495,8 @@ TEST_F(InputTelai, WriteFailuresRollBackAndKeepTheOldFile) {
   EXPECT_FALSE(scrivi().ok);
   dialogs.verifyAllUsed();
   EXPECT_TRUE(fs::is_directory(tdb.paths().engineInput()));
-  EXPECT_EQ(piani, db().query("SELECT * FROM Piano ORDER BY rowid"));
-  EXPECT_FALSE(fs::exists(tdb.paths().engineInput().string() + ".tmp"));
+  EXPECT_EQ(nuove, db().query("SELECT * FROM Piano ORDER BY rowid"));
+  EXPECT_TRUE(testsupport::temporaneiDi(tdb.paths().engineInput()).empty());
   EXPECT_FALSE(avanzamento.aperto);
 }
 

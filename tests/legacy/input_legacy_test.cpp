@@ -38,7 +38,7 @@ TEST_F(InputLegacy, TheReviewedJobGivesTheReviewedFile) {
   clicca("Command7");
   clicca("Command8");
   EXPECT_EQ(leggiFile(kGoldenEdificio), leggiFile(edificio()));
-  EXPECT_FALSE(fs::exists(edificio().string() + ".tmp"));
+  EXPECT_TRUE(testsupport::temporaneiDi(edificio()).empty());
   EXPECT_EQ(QStringList({"0,76", "1,41"}), voci(centro().list2()));
   EXPECT_EQ(QStringList({"60,54", "67,46"}), voci(centro().list3()));
   const auto forze = forzeSalvate();
@@ -174,15 +174,17 @@ TEST_F(InputLegacy, RefusalsChangeNeitherTheFileNorTheFloors) {
 
 TEST_F(InputLegacy, AFileThatCannotBeWrittenIsSaidAndTheOldOneKept) {
   provaLegacy();
-  std::ofstream(edificio(), std::ios::binary) << "vecchio\n";
-  fs::create_directory(edificio().string() + ".tmp");
+  // A folder where the file goes: it cannot be replaced.
+  fs::create_directory(edificio());
+  fs::create_directory(edificio() / "vecchio");
   for (const char* comando : {"Command7", "Command8"}) {
     dialogs.expectInfo(QStringLiteral("Impossibile scrivere il file dati ") +
-                           QString::fromStdString(edificio().string()) + QStringLiteral(".tmp: Is a directory"),
+                           QString::fromStdString(edificio().string()) + QStringLiteral(": Is a directory"),
                        kTitoloFile);
     clicca(comando);
     dialogs.verifyAllUsed();
-    EXPECT_EQ("vecchio\n", leggiFile(edificio()));
+    EXPECT_TRUE(fs::is_directory(edificio() / "vecchio"));
+    EXPECT_TRUE(testsupport::temporaneiDi(edificio()).empty());
   }
   // The forces of the load command stay stored.
   EXPECT_EQ((std::vector<db::Value>{60.54, 0.0, 0.0, 60.54}), forzeSalvate()[0]);

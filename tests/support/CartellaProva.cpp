@@ -28,4 +28,15 @@ std::string leggiFile(const std::filesystem::path& percorso) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::vector<std::string> temporaneiDi(const std::filesystem::path& file) {
+  std::vector<std::string> resti;
+  const std::string prefisso = file.filename().string() + ".";
+  std::error_code ec;
+  for (const auto& voce : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+    const std::string nome = voce.path().filename().string();
+    if (nome.rfind(prefisso, 0) == 0) resti.push_back(nome);
+  }
+  return resti;
+}
+
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -23,5 +24,9 @@ class CartellaProva {
 
 // The whole content of a file, byte for byte ("" when it cannot be read).
 std::string leggiFile(const std::filesystem::path& percorso);
+
+// The names beside `file` that begin with its own name and a dot: what a
+// rewrite of it through a temporary of its own left behind.
+std::vector<std::string> temporaneiDi(const std::filesystem::path& file);
 
 }  // namespace testsupport

@@ -1,4 +1,4 @@
-#include "frames/Avanzamento.h"
+#include "frames/AvanzamentoFinestra.h"
 
 #include "model/AppContext.h"
 #include "model/frmProg.h"
