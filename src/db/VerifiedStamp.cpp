@@ -1,14 +1,13 @@
 #include "db/VerifiedStamp.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+
+#include "base/SostituzioneFile.h"
 
 namespace db {
 
@@ -113,15 +112,7 @@ std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& databas
 
 bool writeVerifiedStamp(const std::filesystem::path& database, FileDigest content) noexcept {
   try {
-    const std::string stamp = verifiedStampPath(database).string();
-    std::string temporary = stamp + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());  // mode 0600
-    if (fd < 0) return false;
-    const std::string text = stampText(content);
-    bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    written = ::close(fd) == 0 && written;
-    if (written && std::rename(temporary.c_str(), stamp.c_str()) == 0) return true;
-    ::unlink(temporary.c_str());
+    return !base::sostituisciFile(verifiedStampPath(database), stampText(content), 0600);
   } catch (...) {
   }
   return false;

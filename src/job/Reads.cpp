@@ -73,6 +73,11 @@ std::optional<Trave> readBeam(db::Database& db, std::int64_t id) {
   return rows::first(db.query("SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE ID = ?1", {id}), rows::trave);
 }
 
+std::optional<Trave> readBeam(db::Database& db, std::int64_t job, std::int64_t id) {
+  return rows::first(db.query("SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE ID = ?1 AND NumCantiere = ?2", {id, job}),
+                     rows::trave);
+}
+
 std::vector<Sezione> readSections(db::Database& db) {
   return rows::all(db.query("SELECT " JOB_SEZIONE_FIELDS " FROM Sezioni ORDER BY rowid"), rows::sezione);
 }

@@ -31,6 +31,8 @@ std::optional<Pilastro> readColumnAt(db::Database& db, std::int64_t job, std::in
 std::vector<Trave> readBeams(db::Database& db, std::int64_t job);
 std::vector<Trave> readBeams(db::Database& db, std::int64_t job, std::int64_t piano);
 std::optional<Trave> readBeam(db::Database& db, std::int64_t id);
+// The beam `id` when it is one of the job's.
+std::optional<Trave> readBeam(db::Database& db, std::int64_t job, std::int64_t id);
 
 // The section catalogue in table order.
 std::vector<Sezione> readSections(db::Database& db);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -21,6 +22,8 @@
 
 #include "db/Database.h"
 #include "db/NumberText.h"
+#include "job/Reads.h"
+#include "job/Writes.h"
 #include "legacy/CentroLegacy.h"
 #include "legacy/Compagno.h"
 #include "model/AppContext.h"
@@ -79,19 +82,21 @@ struct Trave {
 };
 
 std::vector<Trave> traviPiano(db::Database& db, std::int64_t job, int piano) {
+  std::vector<job::Trave> righe = job::readBeams(db, job, piano);
+  std::stable_sort(righe.begin(), righe.end(), [](const job::Trave& a, const job::Trave& b) {
+    return std::pair(a.NumPil1, a.NumPil2) < std::pair(b.NumPil1, b.NumPil2);
+  });
   std::vector<Trave> out;
-  for (const auto& r : db.query("SELECT ID, NumPil1, NumPil2, BarX1, BarY1, BarX2, BarY2, Base, Alt, Dir FROM Trave "
-                                "WHERE NumCantiere = ? AND Piano = ? ORDER BY NumPil1, NumPil2, ID",
-                                {job, std::int64_t(piano)})) {
-    out.push_back({db::asInteger(r[0]).value_or(0), testo(r[1]), testo(r[2]), db::asDouble(r[3]), db::asDouble(r[4]),
-                   db::asDouble(r[5]), db::asDouble(r[6]), db::asDouble(r[7]), db::asDouble(r[8]), testo(r[9])});
+  for (const job::Trave& r : righe) {
+    out.push_back({r.ID, QString::number(r.NumPil1), QString::number(r.NumPil2), r.BarX1, r.BarY1, r.BarX2, r.BarY2,
+                   r.Base, r.Alt, QString::fromStdString(r.Dir.value_or(std::string()))});
   }
   return out;
 }
 
 Numero altPiano(db::Database& db, std::int64_t job, int piano) {
-  return db::asDouble(
-      db.queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ? AND NumPiano = ?", {job, std::int64_t(piano)}));
+  const std::optional<job::Piano> p = job::readStorey(db, job, piano);
+  return p ? p->Alt : std::nullopt;
 }
 
 // A point as the picture takes it: single precision.
@@ -268,14 +273,11 @@ void CentroLegacy::bariCentro() {
          QStringLiteral("     Y = ") + maschera(r.yc, "###0.0#"));
   stampa_ = QPointF(0, -2);
 
-  db::Database& db = context_.database();
   db::Status status = db::Status::ok();
   try {
-    db::Transaction transaction = db.begin(*j);
-    db.exec("UPDATE Piano SET Xm = ?, Ym = ?, Area = ? WHERE NumCantiere = ? AND NumPiano = ?",
-            {structure::valoreMascherato(r.xc, "###0.0#"), structure::valoreMascherato(r.yc, "###0.0#"),
-             structure::valoreMascherato(std::fabs(r.area), "####.##"), *j, std::int64_t(*piano)});
-    transaction.commit();
+    job::setStoreyCentreOfMass(context_.database(), *j, *piano, structure::valoreMascherato(r.xc, "###0.0#"),
+                               structure::valoreMascherato(r.yc, "###0.0#"),
+                               structure::valoreMascherato(std::fabs(r.area), "####.##"));
   } catch (const db::Error& e) {
     status = e.status().isOk() ? e.status().asFailure() : e.status();
   }
@@ -287,12 +289,14 @@ void CentroLegacy::definisciScalaOttimale() {
   const std::optional<std::int64_t> j = job();
   const std::optional<int> piano = centro_.selectedFloor();
   if (j && piano) {
-    db::Database& db = context_.database();
-    const std::vector<db::Value> p = {*j, std::int64_t(*piano)};
-    maxX = testo(db.queryValue(
-        "SELECT BarX FROM Pilastro WHERE NumCantiere = ? AND Piano = ? ORDER BY BarX DESC, ID LIMIT 1", p));
-    maxY = testo(db.queryValue(
-        "SELECT BarY FROM Pilastro WHERE NumCantiere = ? AND Piano = ? ORDER BY BarY DESC, ID LIMIT 1", p));
+    // The largest of each coordinate among the storey's columns (none: empty).
+    Numero x, y;
+    for (const job::Pilastro& c : job::readColumns(context_.database(), *j, *piano)) {
+      if (c.BarX) x = std::max(x.value_or(*c.BarX), *c.BarX);
+      if (c.BarY) y = std::max(y.value_or(*c.BarY), *c.BarY);
+    }
+    maxX = testo(job::valueOf(x));
+    maxY = testo(job::valueOf(y));
   }
   ui::Drawing& d = centro_.drawing();
   d.empty();
@@ -317,11 +321,8 @@ void CentroLegacy::baricentroPilastri() {
   double sumA = 0, sumAx = 0, sumAy = 0;
   int colonne = 0;
   if (j && piano) {
-    for (const auto& r : context_.database().query(
-             "SELECT Base, Alt, BarX, BarY FROM Pilastro WHERE NumCantiere = ? AND Piano = ? ORDER BY NumPilastro, ID",
-             {*j, std::int64_t(*piano)})) {
-      const Numero base = db::asDouble(r[0]), alt = db::asDouble(r[1]), x = db::asDouble(r[2]),
-                   y = db::asDouble(r[3]);
+    for (const job::Pilastro& r : job::readColumns(context_.database(), *j, *piano)) {
+      const Numero base = r.Base, alt = r.Alt, x = r.BarX, y = r.BarY;
       if (!base || !alt || !x || !y) continue;
       const double a = *alt * *base;
       sumA += a;

@@ -15,6 +15,8 @@
 #include <optional>
 
 #include "db/NumberText.h"
+#include "job/Reads.h"
+#include "job/Writes.h"
 #include "legacy/Compagno.h"
 #include "model/AppContext.h"
 #include "model/EditorWrites.h"
@@ -168,8 +170,7 @@ void CentroLegacy::segnaPilastro(int entry, int i) {
   // Stored as every reader compares it: entry 1 (the absent member's red) "NO".
   const char* presente = entry == 1 ? "NO" : "SI";
   try {
-    if (context_.database().exec("UPDATE Pilastro SET Presente = ? WHERE ID = ? AND NumCantiere = ?",
-                                 {std::string(presente), id, job->id}) == 0) {
+    if (job::setColumnPresence(context_.database(), job->id, id, presente) == 0) {
       return;
     }
   } catch (const db::Error& e) {
@@ -192,8 +193,7 @@ void CentroLegacy::segnaTrave(int entry, int i) {
   } segni[] = {{"NO", 0, kRosso}, {"NO", 1, kCiano}, {"SI", 0, kVerde}};
   const auto& segno = segni[entry - 1];
   try {
-    if (context_.database().exec("UPDATE Trave SET Presente = ?, AssRif = ? WHERE ID = ? AND NumCantiere = ?",
-                                 {std::string(segno.presente), segno.assRif, id, job->id}) == 0) {
+    if (job::setBeamPresence(context_.database(), job->id, id, segno.presente, segno.assRif) == 0) {
       return;
     }
   } catch (const db::Error& e) {
@@ -223,11 +223,9 @@ void CentroLegacy::apriTrave(int i) {
   const std::optional<int> piano = centro_.selectedFloor();
   const std::int64_t id = idEtichetta(structure::kEtichetteTravi, i);
   if (!job || !piano || id == 0) return;
-  const auto estremi = context_.database().query(
-      "SELECT NumPil1, NumPil2 FROM Trave WHERE ID = ? AND NumCantiere = ?", {id, job->id});
-  if (estremi.empty()) return;
-  const QString nome = QString::fromStdString(db::boxText(estremi[0][0])).trimmed() + QStringLiteral("-") +
-                       QString::fromStdString(db::boxText(estremi[0][1])).trimmed();
+  const std::optional<job::Trave> trave = job::readBeam(context_.database(), job->id, id);
+  if (!trave) return;
+  const QString nome = QString::number(trave->NumPil1) + QStringLiteral("-") + QString::number(trave->NumPil2);
   model::frmTrave& travi = context_.windows().get<model::frmTrave>();
   travi.bindStorey(job->id, *piano);
   travi.cursoreTravi().findFirst("Trave", db::Value(nome.toStdString()));

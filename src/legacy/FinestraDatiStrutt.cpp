@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <sqlite3.h>
 
+#include "job/Sources.h"
 #include "model/AppContext.h"
 
 namespace legacy {
@@ -27,7 +28,7 @@ int numeroErrore(const db::Status& status) {
 }  // namespace
 
 FinestraDatiStrutt::FinestraDatiStrutt(model::AppContext& context)
-    : context_(context), data2_(context.database(), db::RecordSource::whole("Piano")) {
+    : context_(context), data2_(context.database(), job::allStoreys()) {
   setObjectName("DatiStrutt");
   setWindowTitle(QStringLiteral("Dati Strutturali"));
   for (const CampoLegato& c : kCampiPiano) {

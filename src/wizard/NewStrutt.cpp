@@ -14,7 +14,8 @@
 #include <optional>
 
 #include "db/NumberText.h"
-#include "db/Schema.h"
+#include "job/NewJob.h"
+#include "job/Sources.h"
 #include "model/AppContext.h"
 #include "model/Views.h"
 #include "ui/EditorCellaGriglia.h"
@@ -174,8 +175,8 @@ class WindowBusy {
 
 NewStrutt::NewStrutt(model::AppContext& context)
     : context_(context),
-      data1_(context.database(), db::RecordSource::whole("Sezioni")),
-      data2_(context.database(), db::RecordSource::whole("Sezioni")),
+      data1_(context.database(), job::allSections()),
+      data2_(context.database(), job::allSections()),
       bindings1_(data1_, context.dialogs()),
       bindings2_(data2_, context.dialogs()),
       model1_(bindings1_),
@@ -683,7 +684,7 @@ void NewStrutt::salvaStruttura() {
   // The box takes no more than the job table keeps, so the user sees the cut as they type.
   const std::optional<QString> nome = context_.dialogs().inputText(
       QStringLiteral("Digitare il nome del Cantiere"), QStringLiteral("Inserimento nuovo cantiere"), QString(),
-      std::nullopt, db::table("Cantiere").field("Nome").maxLength);
+      std::nullopt, job::nameLength());
   if (!nome || nome->trimmed().isEmpty()) {
     context_.dialogs().info(QStringLiteral("Nome Cantiere non valido"));
     return;

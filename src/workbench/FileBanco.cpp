@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "base/SostituzioneFile.h"
 #include "engine/Testo.h"
 
 namespace workbench {
@@ -41,23 +42,12 @@ std::string rigaZone(const std::vector<std::string>& campi) {
 }
 
 void scriviFile(const std::filesystem::path& file, const std::vector<std::string>& righe) {
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  bool scritto = false;
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      for (const std::string& riga : righe) out << riga << '\n';
-      out.flush();
-      scritto = bool(out);
-    }
+  base::FileSostitutivo nuovo(file);
+  for (const std::string& riga : righe) {
+    nuovo.scrivi(riga);
+    nuovo.scrivi("\n");
   }
-  std::error_code ec;
-  if (scritto) std::filesystem::rename(tmp, file, ec);
-  if (!scritto || ec) {
-    std::filesystem::remove(tmp, ec);
-    throw RifiutoBanco("impossibile scrivere il file " + file.string());
-  }
+  if (nuovo.conferma()) throw RifiutoBanco("impossibile scrivere il file " + file.string());
 }
 
 namespace {

@@ -27,8 +27,8 @@ std::filesystem::path nome(const std::filesystem::path& cartella);  // NOME
 // field's blank. {" 4", " 3", " 1"} -> " 4" + 12 blanks + " 3" + 12 blanks + " 1 ".
 std::string rigaZone(const std::vector<std::string>& campi);
 
-// Writes `righe` (each ended by LF, UTF-8) to `<file>.tmp`, then renames it
-// over `file`: a reader never sees half a file. Throws RifiutoBanco
+// Writes `righe` (each ended by LF, UTF-8) whole over `file`, through a
+// temporary of its own beside it: a reader never sees half a file. Throws RifiutoBanco
 // "impossibile scrivere il file <file>"; the old file then stays as it was.
 void scriviFile(const std::filesystem::path& file, const std::vector<std::string>& righe);
 

@@ -274,7 +274,7 @@ TEST(CalcolaDatiTelaio, RefusalsStopTheAnalysisAndKeepMomento) {
     EXPECT_FALSE(esito.ok) << c.descrizione;
     EXPECT_EQ(c.messaggio, esito.descrizione) << c.descrizione;
     EXPECT_EQ("old", contenuto(file::momento(cartella.percorso()))) << c.descrizione;
-    EXPECT_FALSE(std::filesystem::exists(cartella / "Momento.tmp")) << c.descrizione;
+    EXPECT_TRUE(testsupport::temporaneiDi(file::momento(cartella.percorso())).empty()) << c.descrizione;
     const std::vector<std::string> attese =
         !c.listaPulita ? std::vector<std::string>{"previous"} : c.titolo ? righeTitolo() : std::vector<std::string>{};
     EXPECT_EQ(attese, lista.righe) << c.descrizione;
@@ -288,7 +288,7 @@ TEST(CalcolaDatiTelaio, AMomentoThatCannotBeWrittenIsRefused) {
   const EsitoAnalisi esito = calcolaDatiTelaio(portale().griglie, cartella.percorso(), lista);
   EXPECT_FALSE(esito.ok);
   EXPECT_EQ("impossibile scrivere il file " + file::momento(cartella.percorso()).string(), esito.descrizione);
-  EXPECT_FALSE(std::filesystem::exists(cartella / "Momento.tmp"));
+  EXPECT_TRUE(testsupport::temporaneiDi(file::momento(cartella.percorso())).empty());
 }
 
 }  // namespace
