@@ -176,7 +176,8 @@ void FormQuenzar::buildControls(QWidget* central) {
   connect(cmbEseguiCalcolo_, &QPushButton::clicked, this, [this] { avviaCalcolo(); });
   connect(cmbMostraOutput_, &QPushButton::clicked, this, [this] { mostraOutput(); });
 
-  // The names of the run's files and the program choice's answer: never shown.
+  // The boxes that show the names of the run's files and the program choice's
+  // answer; the window keeps them in its members, these only mirror them.
   auto* frmFile = new QWidget(central);
   frmFile->setObjectName(QStringLiteral("FrmFile"));
   frmFile->hide();
@@ -217,21 +218,28 @@ void FormQuenzar::load() {
 
 // ---- fields ----
 
-QString FormQuenzar::fileInputCalcolo() const { return txtFi_->text(); }
+QString FormQuenzar::fileInputCalcolo() const { return fileInput_; }
 
 void FormQuenzar::setFileInputCalcolo(const QString& nome) {
+  fileInput_ = nome;
   txtFi_->setText(nome);
   impostazioni_.TipoProgramma.clear();
   inputDaiTelai_ = false;
 }
 
-QString FormQuenzar::fileOutputCalcolo() const { return txtFo_->text(); }
+QString FormQuenzar::fileOutputCalcolo() const { return fileOutput_; }
 
-void FormQuenzar::setFileOutputCalcolo(const QString& nome) { txtFo_->setText(nome); }
+void FormQuenzar::setFileOutputCalcolo(const QString& nome) {
+  fileOutput_ = nome;
+  txtFo_->setText(nome);
+}
 
-QString FormQuenzar::programmaScelto() const { return txtComodo_->text(); }
+QString FormQuenzar::programmaScelto() const { return programmaScelto_; }
 
-void FormQuenzar::setProgrammaScelto(const QString& risposta) { txtComodo_->setText(risposta); }
+void FormQuenzar::setProgrammaScelto(const QString& risposta) {
+  programmaScelto_ = risposta;
+  txtComodo_->setText(risposta);
+}
 
 void FormQuenzar::compilaFrom(bool OutRid, bool CalcRig, bool SovrCQC, bool DefEst, bool DefTag, bool SistInt,
                               const QString& FI, const QString& FO) {
@@ -393,8 +401,8 @@ void FormQuenzar::leggiOpzioniFinestra() {
   impostazioni_.DefEst = chbDefEst_->isChecked();
   impostazioni_.DefTag = chbDefTag_->isChecked();
   impostazioni_.SistInt = opbSI_->isChecked();
-  impostazioni_.FileInp = fileInputCalcolo().toStdString();
-  impostazioni_.FileOut = fileOutputCalcolo().toStdString();
+  impostazioni_.FileInp = fileInput_.toStdString();
+  impostazioni_.FileOut = fileOutput_.toStdString();
 }
 
 void FormQuenzar::avviaCalcolo() {

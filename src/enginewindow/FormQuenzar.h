@@ -35,8 +35,8 @@ namespace enginewindow {
 // files. It holds the engine settings (ImpostazioniCalcolo) while it is
 // loaded; start-up fills them from the defaults, quenzar.ini of the program
 // folder and the command line, and copies into the controls only what those
-// two set. Every run takes its six options and both file names from the
-// controls.
+// two set. Every run takes its six options from the controls and both file
+// names from the window's own fields (the hidden boxes TxtFi and TxtFo show them).
 class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public model::EngineView {
   Q_OBJECT
 
@@ -115,7 +115,7 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public mode
   void buildControls(QWidget* central);
   void buildMenus();
   void evidenziaRiga(int row, bool corrente);
-  // LeggiOpzioniFinestra: the six options and both names from the controls.
+  // LeggiOpzioniFinestra: the six options from the controls, both names from the fields.
   void leggiOpzioniFinestra();
   // The three checks of a viewing command; `quale` is "input", "output" or "inizializazione".
   void mostraFile(const QString& nome, const QString& quale);
@@ -126,6 +126,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public mode
   engine::ImpostazioniCalcolo impostazioni_;
   FunzioneCalcolo funzioneCalcolo_;
   bool inputDaiTelai_ = false;
+  QString fileInput_;        // FileInputCalcolo, shown by TxtFi
+  QString fileOutput_;       // FileOutputCalcolo, shown by TxtFo
+  QString programmaScelto_;  // the program choice's answer, shown by TxtComodo
 
   ui::FlexGrid* grid1_ = nullptr;
   QWidget* pannello_ = nullptr;

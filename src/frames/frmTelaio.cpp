@@ -25,6 +25,7 @@
 #include "ui/EditorCellaGriglia.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowUtils.h"
+#include "workbench/NumerazioneTelaio.h"
 
 namespace frames {
 
@@ -91,8 +92,7 @@ frmTelaio::frmTelaio(model::AppContext& context)
     : context_(context),
       cursoreTelai_(context.database(), job::allFrames()),
       bindings_(cursoreTelai_, context.dialogs()),
-      griglia_(std::make_unique<GrigliaTelai>(bindings_, context.dialogs())),
-      text38_(QStringLiteral("Text38")) {
+      griglia_(std::make_unique<GrigliaTelai>(bindings_, context.dialogs())) {
   setWindowTitle(QStringLiteral("Gestione telai"));
   auto* central = new QWidget(this);
   setCentralWidget(central);
@@ -220,10 +220,10 @@ void frmTelaio::disegnaTelaio() { disegnaTelaioElevazione(); }
 
 EsitoScrittura frmTelaio::calcolaFinale(const job::Snapshot& dati) {
   struct Occupato {
-    QString& flag;
-    explicit Occupato(QString& f) : flag(f) { flag = QStringLiteral("Calcolo_Telaio"); }
-    ~Occupato() { flag.clear(); }
-  } occupato(text38_);
+    bool& flag;
+    explicit Occupato(bool& f) : flag(f) { flag = true; }
+    ~Occupato() { flag = false; }
+  } occupato(scritturaInCorso_);
   AvanzamentoFinestra avanzamento(context_);
   return scriviInputTelai(context_, dati, avanzamento);
 }
@@ -237,7 +237,7 @@ std::optional<model::EngineInputFiles> frmTelaio::writeEngineInput(const job::Sn
 // ---- the frames list ----
 
 void frmTelaio::selezionaTelaio() {
-  if (text38_ == QStringLiteral("Calcolo_Telaio")) return;
+  if (scritturaInCorso_) return;
   const ui::BusyCursor busy;
   repos();
   disegnaTelaioElevazione();
@@ -481,19 +481,17 @@ bool frmTelaio::preparaAsteDiagramma() {
 }
 
 void frmTelaio::riempiAste(const TelaioBanco& telaio) {
-  model::NumberingView& numerazione = context_.view<model::NumberingView>();
-  numerazione.text1().setText(QString::number(telaio.numPiani()));
-  numerazione.text2().setText(QString::number(telaio.numLinee()));
-  numerazione.calcolaNodiAste();
-  auto voce = [&](int lista, std::size_t i) {
-    const QListWidgetItem* v = numerazione.list(lista).item(int(i));
-    return v != nullptr ? v->text().toStdString() : std::string();
-  };
+  // The end nodes of member m from the numbering of a regular frame of these counts;
+  // the numbering window shows it.
+  const workbench::NumerazioneTelaio num =
+      workbench::numeraNodiAste(double(telaio.numPiani()), double(telaio.numLinee()));
+  context_.view<model::NumberingView>().mostraNumerazione(telaio.numPiani(), telaio.numLinee());
+  auto nodo = [](const std::vector<std::string>& nodi, std::size_t i) { return i < nodi.size() ? nodi[i] : std::string(); };
 
   Righe aste = righeAste(telaio);
   for (std::size_t i = 0; i < aste.size(); ++i) {
-    aste[i].push_back(voce(6, i));
-    aste[i].push_back(voce(7, i));
+    aste[i].push_back(nodo(num.inizio, i));
+    aste[i].push_back(nodo(num.fine, i));
   }
   model::DiagramView& diagramma = context_.view<model::DiagramView>();
   riempiGriglia(diagramma.grigliaAste(),

@@ -61,7 +61,7 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public model:
   bool maxRisTelaio();
   void disegnaTelaio() override;
   void showWindow() override { show(); }
-  // Writes the engine input of the job as read, the busy flag "Calcolo_Telaio" meanwhile.
+  // Writes the engine input of the job as read, the busy flag set meanwhile.
   EsitoScrittura calcolaFinale(const job::Snapshot& dati);
   // calcolaFinale() for the engine window.
   std::optional<model::EngineInputFiles> writeEngineInput(const job::Snapshot& dati) override;
@@ -69,8 +69,8 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public model:
   TelaioCorrente telaioCorrente() const;
 
   // ---- what the window does ----
-  // A new current row of the frames list: unless the busy flag holds
-  // "Calcolo_Telaio", repos() and the elevation.
+  // A new current row of the frames list: unless the busy flag is set,
+  // repos() and the elevation.
   void selezionaTelaio();
   // Picture1, Grid(1) and the beam labels of the current frame.
   void disegnaTelaioElevazione();
@@ -101,9 +101,9 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public model:
   QPushButton* ssCommand1() const { return ssCommand1_; }
   QPushButton* ssCommand2() const { return ssCommand2_; }  // hidden
   QPushButton* command6() const { return command6_; }      // hidden
-  // Text38, the busy flag: "Text38" at load, "Calcolo_Telaio" while the writer runs, "" after.
-  const QString& text38() const { return text38_; }
-  void setText38(const QString& text) { text38_ = text; }
+  // The busy flag (Text38): set while the writer runs.
+  bool scritturaInCorso() const { return scritturaInCorso_; }
+  void setScritturaInCorso(bool inCorso) { scritturaInCorso_ = inCorso; }
 
   // The overlay label set of the beam labels LblTrave(k), k from 1.
   static constexpr int kEtichetteTravi = 1;
@@ -137,7 +137,7 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public model:
   QPushButton* ssCommand1_ = nullptr;
   QPushButton* ssCommand2_ = nullptr;
   QPushButton* command6_ = nullptr;
-  QString text38_;
+  bool scritturaInCorso_ = false;
 };
 
 }  // namespace frames

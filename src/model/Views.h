@@ -4,9 +4,6 @@
 #include <filesystem>
 #include <optional>
 
-class QLineEdit;
-class QListWidget;
-
 namespace db {
 class RecordSet;
 }
@@ -84,17 +81,15 @@ class DiagramView {
   virtual void mostra() = 0;
 };
 
-// The workbench's numbering window (never shown), which numbers the nodes and
-// members of the frame the frames window hands to the diagram window.
+// The workbench's numbering window (never shown), which shows the numbering
+// of the nodes and members of the frame the frames window hands to the diagram window.
 class NumberingView {
  public:
   virtual ~NumberingView() = default;
 
-  virtual QLineEdit& text1() = 0;  // "Piani N°"
-  virtual QLineEdit& text2() = 0;  // "Vertici  N°"
-  // List1..List7 by their number.
-  virtual QListWidget& list(int n) = 0;
-  virtual void calcolaNodiAste() = 0;
+  // The regular frame of `piani` storeys on `linee` column lines: the counts
+  // in its boxes, its nodes and members in its lists, the totals in its caption.
+  virtual void mostraNumerazione(std::int64_t piani, std::int64_t linee) = 0;
 };
 
 }  // namespace model

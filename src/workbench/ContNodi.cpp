@@ -65,4 +65,10 @@ void ContNodi::calcolaNodiAste() {
   setWindowTitle(QString::fromStdString(num.didascalia));
 }
 
+void ContNodi::mostraNumerazione(std::int64_t piani, std::int64_t linee) {
+  text1_->setText(QString::number(piani));
+  text2_->setText(QString::number(linee));
+  calcolaNodiAste();
+}
+
 }  // namespace workbench

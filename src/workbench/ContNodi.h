@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <cstdint>
 
 #include "model/Views.h"
 #include "ui/Windows.h"
@@ -24,12 +25,13 @@ class ContNodi : public QMainWindow, public ui::RegisteredWindow, public model::
  public:
   explicit ContNodi(model::AppContext& context);
 
-  QLineEdit& text1() override { return *text1_; }  // "Piani N°"
-  QLineEdit& text2() override { return *text2_; }  // "Vertici  N°"
+  QLineEdit& text1() { return *text1_; }  // "Piani N°"
+  QLineEdit& text2() { return *text2_; }  // "Vertici  N°"
   // List1..List7 by their number.
-  QListWidget& list(int n) override { return *liste_[std::size_t(n - 1)]; }
+  QListWidget& list(int n) { return *liste_[std::size_t(n - 1)]; }
 
-  void calcolaNodiAste() override;
+  void calcolaNodiAste();
+  void mostraNumerazione(std::int64_t piani, std::int64_t linee) override;
 
  private:
   QLineEdit* text1_;

@@ -91,7 +91,7 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
   EXPECT_EQ(QPoint(33, 56), w.pos());
   EXPECT_EQ(QSize(728, 195), w.size());
   EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ("Text38", w.text38());
+  EXPECT_FALSE(w.scritturaInCorso());
   EXPECT_FALSE(w.check1()->isChecked());
   EXPECT_FALSE(w.ssCommand1()->isVisible());
   QMenu* file = w.menuBar()->actions().at(0)->menu();
@@ -164,16 +164,14 @@ TEST_F(FinestraTelai, ARowChangeRedrawsUnlessTheWriterRuns) {
   EXPECT_EQ(QStringList({"1-2", "2-3", "1-2", "2-3"}), colonna(1));
   riga(1);  // X2
   EXPECT_EQ(QStringList({"4-5", "5-6", "4-5", "5-6"}), colonna(1));
-  telai().setText38("Calcolo_Telaio");
+  telai().setScritturaInCorso(true);
   riga(2);  // Y1: nothing drawn
   EXPECT_EQ(QStringList({"4-5", "5-6", "4-5", "5-6"}), colonna(1));
-  for (const char* flag : {"Text38", "calcolo_telaio", ""}) {
-    telai().setText38(flag);
-    riga(3);
-    EXPECT_EQ(QStringList({"2-5", "2-5"}), colonna(1)) << flag;
-    riga(0);
-    EXPECT_EQ(QStringList({"1-2", "2-3", "1-2", "2-3"}), colonna(1)) << flag;
-  }
+  telai().setScritturaInCorso(false);
+  riga(3);
+  EXPECT_EQ(QStringList({"2-5", "2-5"}), colonna(1));
+  riga(0);
+  EXPECT_EQ(QStringList({"1-2", "2-3", "1-2", "2-3"}), colonna(1));
 }
 
 TEST_F(FinestraTelai, TypedDirectionsAndKindsAreChecked) {
@@ -490,16 +488,16 @@ TEST_F(FinestraTelai, CalcolaFinaleWritesTheGoldenFileWithTheBusyFlag) {
     explicit Flag(frmTelaio& w) : w(w) { qApp->installEventFilter(this); }
     ~Flag() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override {
-      if (qobject_cast<model::frmProg*>(o) && e->type() == QEvent::Show) visti << w.text38();
+      if (qobject_cast<model::frmProg*>(o) && e->type() == QEvent::Show) visti.push_back(w.scritturaInCorso());
       return false;
     }
     frmTelaio& w;
-    QStringList visti;
+    std::vector<bool> visti;
   } flag(telai());
   const frames::EsitoScrittura esito = telai().calcolaFinale(letto());
   EXPECT_TRUE(esito.ok);
-  EXPECT_EQ(QStringList({"Calcolo_Telaio"}), flag.visti);
-  EXPECT_EQ("", telai().text38());
+  EXPECT_EQ(std::vector<bool>({true}), flag.visti);
+  EXPECT_FALSE(telai().scritturaInCorso());
   EXPECT_EQ(framestest::leggiFile(std::filesystem::path(BRELVOX_SOURCE_DIR) / "tests/frames/golden/prova.inp"),
             framestest::leggiFile(esito.fileInput));
   EXPECT_FALSE(telai().isVisible());
@@ -507,7 +505,7 @@ TEST_F(FinestraTelai, CalcolaFinaleWritesTheGoldenFileWithTheBusyFlag) {
   db().exec("DELETE FROM Telaio");
   dialogs.expectInfo("Impossibile scrivere il file dati: il cantiere non contiene telai.", framestest::kTitoloErrore);
   EXPECT_FALSE(telai().calcolaFinale(letto()).ok);
-  EXPECT_EQ("", telai().text38());
+  EXPECT_FALSE(telai().scritturaInCorso());
   EXPECT_FALSE(context.windows().isLoaded<model::frmProg>());
 }
 
