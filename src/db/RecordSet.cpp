@@ -534,6 +534,14 @@ void RecordSet::setPending(FieldRef field, std::string text) {
   pending_[p] = std::move(text);
 }
 
+void RecordSet::restorePending(std::map<int, std::string> typed) {
+  if (!hasCurrent()) return;
+  reread(index_);
+  pending_ = std::move(typed);
+  currentDirty_ = true;
+  notify();
+}
+
 std::vector<Status> RecordSet::commitPendingNow() {
   std::map<int, std::string> pending;
   pending.swap(pending_);

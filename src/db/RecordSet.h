@@ -136,6 +136,12 @@ class RecordSet {
 
   void setPending(FieldRef field, std::string text);  // ignored without a current row
   bool hasPending() const { return !pending_.empty(); }
+  // The pending edits as typed, by field position.
+  const std::map<int, std::string>& pending() const { return pending_; }
+  // After the enclosing transaction of a commit was rolled back: the current
+  // row read again as stored, and `typed` pending again (what the user typed
+  // is kept for the next save).
+  void restorePending(std::map<int, std::string> typed);
   // Stores the pending edits; returns what was refused or could not be
   // written (empty when every typed value is stored).
   std::vector<Status> commitPending();

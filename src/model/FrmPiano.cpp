@@ -175,10 +175,10 @@ void FrmPiano::repos() {
   griglia_.setColumnWidth(kNumPiano, 50);
 }
 
-void FrmPiano::salvaPiano() {
+bool FrmPiano::salvaPiano(const std::function<void()>& also) {
   controls::commitOpenCellEditor(dbGrid1_);
-  bindingsPiani_.commitPending();
-  bindingsCantiere_.commitPending();
+  // The storey's row and the job's modulus: one save, one transaction.
+  return ui::Bindings::commitTogether(context_.database(), {&bindingsPiani_, &bindingsCantiere_}, also);
 }
 
 void FrmPiano::aggiornaPiani() {

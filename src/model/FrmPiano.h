@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,8 +40,11 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
 
   // The grid shows only "Piano N°"; run after a new source of CursorePiani.
   void repos();
-  // Stores what was typed in the storey boxes, the grid and the modulus box.
-  void salvaPiano();
+  // Stores what was typed in the storey boxes, the grid and the modulus box,
+  // with `also` (another write of the same action, throwing db::Error), as
+  // one transaction: a failure stores none of it and keeps what was typed.
+  // True when everything is stored.
+  bool salvaPiano(const std::function<void()>& also = {});
   // Both cursors again from their sources, then repos().
   void aggiornaPiani();
   // The floor button of the structure window: the job's modulus and storeys

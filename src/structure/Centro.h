@@ -250,8 +250,9 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public model::St
   void aggiungiVerticeLibero(QPointF world);
   // Empties List2, List3 and List11.
   void svuotaListe();
-  // One transaction writing the four values of the panel into the job's
-  // Piano rows (all of them, or storey `piano`); false after a reported failure.
+  // One transaction writing what is typed in the floor window (when loaded),
+  // then the four values of the panel into the job's Piano rows (all of
+  // them, or storey `piano`); false after a reported failure, which writes nothing.
   bool scriviValoriPiano(std::optional<std::int64_t> piano);
   // The column or beam editor on the selected storey, shown (nothing without a storey).
   void apriEditorePiano(const std::function<model::StoreyEditor&()>& editor);

@@ -285,8 +285,12 @@ void Centro::svuotaListe() {
 
 bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
   const ValoriPiano v = valoriDaSalvare(text4_->text(), text5_->text(), text7_->text(), text8_->text());
+  const auto scrivi = [&] { job::setStoreyCentre(context_.database(), job(), piano, {v.area, v.xm, v.ym, v.wiPiano}); };
+  // What is typed in the floor window goes in the same save, first, so that
+  // the values written here stay.
+  if (context_.windows().isLoaded<model::FrmPiano>()) return context_.windows().get<model::FrmPiano>().salvaPiano(scrivi);
   try {
-    job::setStoreyCentre(context_.database(), job(), piano, {v.area, v.xm, v.ym, v.wiPiano});
+    scrivi();
   } catch (const db::Error& e) {
     ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
     return false;
@@ -300,9 +304,9 @@ void Centro::salvaBaricentroPiano() {
           QStringLiteral("Area e baricentro non validi: salvare comunque valori nulli per il Piano selezionato ?"))) {
     return;
   }
-  context_.windows().unload<model::FrmPiano>();
   const std::optional<int> f = selectedFloor();
   if (f && !scriviValoriPiano(std::int64_t(*f))) return;
+  context_.windows().unload<model::FrmPiano>();
   svuotaListe();
 }
 
@@ -313,8 +317,6 @@ void Centro::salvaBaricentroTuttiPiani() {
           : QStringLiteral("Area e baricentro non validi: salvare comunque valori nulli per tutti i Piani ?");
   if (!context_.dialogs().askYesNo(domanda)) return;
   const ui::BusyCursor busy;
-  // What is typed in the floor window is stored first, so that the values written here stay.
-  if (context_.windows().isLoaded<model::FrmPiano>()) context_.windows().get<model::FrmPiano>().salvaPiano();
   if (!scriviValoriPiano(std::nullopt)) return;
   svuotaListe();
   context_.windows().unload<model::FrmPiano>();

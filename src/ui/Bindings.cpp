@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <iostream>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -64,5 +67,40 @@ bool Bindings::commitPending() {
 }
 
 bool Bindings::report(const db::Status& status) { return reportStatus(dialogs_, status, caption(status.field)); }
+
+bool Bindings::commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
+                              const std::function<void()>& also) {
+  std::vector<std::map<int, std::string>> typed;
+  for (Bindings* b : bindings) typed.push_back(b->records().pending());
+  std::vector<std::pair<Bindings*, db::Status>> problems;
+  bool written = true;
+  try {
+    db::Transaction transaction = db.begin();
+    for (Bindings* b : bindings) {
+      for (db::Status& status : b->records().commitPending()) {
+        written = written && !status.writeFailure();
+        problems.emplace_back(b, std::move(status));
+      }
+      if (!written) break;
+    }
+    if (written && also) also();
+    if (written) transaction.commit();
+  } catch (const db::Error& e) {
+    written = false;
+    problems.emplace_back(nullptr, e.status().asFailure());
+  }
+  if (!written) {
+    std::size_t i = 0;
+    for (Bindings* b : bindings) b->records().restorePending(std::move(typed[i++]));
+  }
+  for (const auto& [b, status] : problems) {
+    if (b != nullptr) {
+      b->report(status);
+    } else {
+      reportStatus(bindings.begin()[0]->dialogs(), status, QString());
+    }
+  }
+  return problems.empty();
+}
 
 }  // namespace ui

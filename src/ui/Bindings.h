@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -50,6 +52,13 @@ class Bindings {
   // failure; true when everything typed is stored.
   bool commitPending();
   bool report(const db::Status& status);
+  // The save of one user action over several bound record sets, and `also`
+  // (another write of the same action, which throws db::Error): everything
+  // in one transaction. Refusals are reported and left out as commitPending
+  // leaves them; a failure to write stores nothing at all, keeps what was
+  // typed pending and is reported once. True when everything is stored.
+  static bool commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
+                             const std::function<void()>& also = {});
 
  private:
   db::RecordSet& records_;

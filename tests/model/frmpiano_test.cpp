@@ -8,6 +8,8 @@
 #include <QTableView>
 
 #include "ModelFixture.h"
+#include "support/db/Snapshot.h"
+#include "support/qt/ScrittureRifiutate.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
@@ -119,6 +121,30 @@ TEST_F(FrmPianoTest, SaveStoresTypedValuesAndReloadShowsTheStoredOnes) {
   click(piani(), "SSCommand9");
   EXPECT_EQ(0, piani().cursorePiani().absolutePosition());
   EXPECT_EQ("800", box("Text4")->text());
+}
+
+// The storey's row and the job's modulus are one save: when the second write
+// fails neither is stored, what was typed stays in the boxes, and the next
+// save stores both.
+TEST_F(FrmPianoTest, ASaveFailingHalfWayStoresNothingAndKeepsWhatWasTyped) {
+  const std::int64_t alfa = job("Alfa", 2);
+  setModulus(alfa, 21000);
+  piani().showForStorey(alfa, 2);
+  type(box("Text3"), "3,5");
+  type(box("Text19"), "25000");
+  testsupport::refuse(db(), "BEFORE UPDATE ON Cantiere");
+  const testsupport::Snapshot prima = testsupport::snapshot(db());
+  dialogs.expectInfo(modeltest::scritturaFallita(db()));
+  click(piani(), "SSCommand11");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(prima, testsupport::snapshot(db()));
+  EXPECT_EQ("3,5", box("Text3")->text());
+  EXPECT_EQ("25000", box("Text19")->text());
+
+  db().exec("DROP TRIGGER rifiuta");
+  click(piani(), "SSCommand11");
+  EXPECT_EQ(db::Value(3.5), storey(alfa, 2, "Alt"));
+  EXPECT_EQ(db::Value(25000.0), stored("Cantiere", "NumCantiere", alfa, "ModuloElast"));
 }
 
 TEST_F(FrmPianoTest, StoreyNumberBeingTypedIsStoredWhenTheWindowCloses) {

@@ -421,6 +421,33 @@ TEST_F(BaricentroTest, ASaveClosesTheFloorWindowAndKeepsItsCoefficients) {
   EXPECT_EQ("9", context.windows().get<model::FrmPiano>().findChild<QComboBox*>("Combo1")->currentText());
 }
 
+// What is typed in the floor window and the panel's values are one save: when
+// the panel's write fails neither is stored and the floor window keeps what was typed.
+TEST_F(BaricentroTest, TheFloorWindowsTypingAndThePanelsValuesAreOneSave) {
+  const std::int64_t j = job("Insieme", 2);
+  apriStrumento(j, 2);
+  liberi();
+  for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
+  click("Command14");
+  QLineEdit* altezza = context.windows().get<model::FrmPiano>().findChild<QLineEdit*>("Text3");
+  altezza->selectAll();
+  QTest::keyClicks(altezza, "3,5");
+  const auto before = piani();
+  refuse("BEFORE UPDATE OF Area ON Piano");
+  dialogs.expectInfo(structuretest::scritturaFallita(db()));
+  click("Command3");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(before, piani());
+  ASSERT_TRUE(context.windows().isLoaded<model::FrmPiano>());
+  EXPECT_EQ("3,5", altezza->text());
+
+  db().exec("DROP TRIGGER rifiuta");
+  click("Command3");
+  EXPECT_FALSE(context.windows().isLoaded<model::FrmPiano>());
+  EXPECT_EQ(db::Value(3.5), db().queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 2", {j}));
+  EXPECT_EQ((V{0.5, 0.67, 0.33, 0.0}), piano(j, 2));
+}
+
 TEST_F(BaricentroTest, AFailedWriteChangesNoStorey) {
   const std::int64_t j = job("Rifiuto", 3);
   apriStrumento(j, 2);
