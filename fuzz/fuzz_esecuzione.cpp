@@ -225,10 +225,10 @@ void rimuoviCartella() {
 // value that is not finite.
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
-extern "C" std::string __real__ZN7numeric11CifreNumeroB5cxx11Edc(double, char);
-extern "C" std::string __wrap__ZN7numeric11CifreNumeroB5cxx11Edc(double x, char separatore) {
+extern "C" std::string __real__ZN4base11CifreNumeroB5cxx11Edc(double, char);
+extern "C" std::string __wrap__ZN4base11CifreNumeroB5cxx11Edc(double x, char separatore) {
   if (!std::isfinite(x)) fallisci("numero non finito in un testo");
-  return __real__ZN7numeric11CifreNumeroB5cxx11Edc(x, separatore);
+  return __real__ZN4base11CifreNumeroB5cxx11Edc(x, separatore);
 }
 #if FUZZ_SOLO_LETTURA
 // The physical-memory test of the drivers (--wrap as above), as on a

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "numeric/FormatoNumeri.h"
+#include "base/CifreNumero.h"
 
 namespace db {
 
@@ -66,7 +66,7 @@ std::string roundedDigits(double x, int decimals) {
 
 std::string boxText(const Value& v) {
   if (const auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-  if (const auto* d = std::get_if<double>(&v)) return numeric::CifreNumero(*d, ',');
+  if (const auto* d = std::get_if<double>(&v)) return base::CifreNumero(*d, ',');
   if (const auto* s = std::get_if<std::string>(&v)) return *s;
   return {};
 }
@@ -175,7 +175,7 @@ double valPointOnly(std::string_view text) {
 }
 
 std::string formatMask(double x, std::string_view mask) {
-  if (!std::isfinite(x)) return numeric::CifreNumero(x, ',');
+  if (!std::isfinite(x)) return base::CifreNumero(x, ',');
   const std::size_t point = mask.find('.');
   const bool hasPoint = point != std::string_view::npos;
   std::string_view intMask = mask.substr(0, point);
@@ -206,7 +206,7 @@ std::string formatMask(double x, std::string_view mask) {
 }
 
 std::string pointForm(double x) {
-  std::string s = numeric::CifreNumero(x, '.');
+  std::string s = base::CifreNumero(x, '.');
   const std::size_t zero = s.front() == '-' ? 1 : 0;
   if (s.compare(zero, 2, "0.") == 0) s.erase(zero, 1);
   return s;
@@ -235,7 +235,7 @@ std::string formatReportMask(std::optional<double> v, std::string_view mask) {
     text += digits.substr(0, digits.size() - decimals);
     if (decimals > 0) text += "." + digits.substr(digits.size() - decimals);
   } else if (v) {
-    text = numeric::CifreNumero(*v, '.');
+    text = base::CifreNumero(*v, '.');
   }
   std::string out(mask.substr(0, first));
   if (text.size() < field.size()) out.append(field.size() - text.size(), ' ');

@@ -3,11 +3,12 @@
 #include <array>
 #include <charconv>
 
+#include "base/CifreNumero.h"
 #include "numeric/FormatoNumeri.h"
 
 namespace engine {
 
-std::string formaGenerale(double x) { return numeric::CifreNumero(x, ','); }
+std::string formaGenerale(double x) { return base::CifreNumero(x, ','); }
 
 std::string formaConSegno(double x) { return numeric::TestoConSegno(x); }
 

@@ -5,7 +5,7 @@
 namespace engine {
 
 // The four texts in which the engine joins a number to its own words. All of
-// them take their digits from numeric::CifreNumero (at most 15 significant
+// them take their digits from base::CifreNumero (at most 15 significant
 // digits, trailing zeros dropped, exponent form "1E-05" / "1E+15" below 1E-4
 // or from 1E15 in magnitude); none depends on the machine's locale.
 

@@ -1,33 +1,18 @@
 #include "numeric/FormatoNumeri.h"
 
-#include <array>
-#include <charconv>
-#include <cmath>
+#include "base/CifreNumero.h"
 
 namespace numeric {
 
-std::string CifreNumero(double x, char separatoreDecimale) {
-  if (x == 0.0) x = 0.0;  // -0 prints as 0
-  std::array<char, 64> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), x,
-                                 std::chars_format::general, 15);
-  std::string s(buf.data(), ec == std::errc() ? end : buf.data());
-  for (char& c : s) {
-    if (c == '.') c = separatoreDecimale;
-    else if (c == 'e') c = 'E';
-  }
-  return s;
-}
-
 std::string FormatoLibero(double x) {
-  std::string s = CifreNumero(x, ',');
+  std::string s = base::CifreNumero(x, ',');
   if (s.empty() || s.front() != '-') s.insert(s.begin(), ' ');
   s.push_back(' ');
   return s;
 }
 
 std::string TestoConSegno(double x) {
-  std::string s = CifreNumero(x, '.');
+  std::string s = base::CifreNumero(x, '.');
   if (s.empty() || s.front() != '-') s.insert(s.begin(), ' ');
   return s;
 }
