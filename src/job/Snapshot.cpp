@@ -64,6 +64,10 @@ void Snapshot::index() {
   for (std::size_t i = 0; i < travi.size(); ++i) {
     beamAt_.try_emplace({travi[i].Piano, travi[i].NumPil1, travi[i].NumPil2}, i);
   }
+  for (std::size_t i = 0; i < campate.size(); ++i) {
+    const Text asse = upperTrimmed(campate[i].Direzione);
+    if (campate[i].NumPiano && asse) spansOf_[{campate[i].NumTelaio, *asse}].push_back(i);
+  }
 }
 
 const Piano* Snapshot::storey(std::int64_t numPiano) const {
@@ -83,9 +87,9 @@ const Trave* Snapshot::beam(std::int64_t piano, std::int64_t numPil1, std::int64
 
 std::vector<const CampataTelaio*> Snapshot::spansOf(const Whole& numTelaio, std::string_view direction) const {
   std::vector<const CampataTelaio*> out;
-  for (const CampataTelaio& c : campate) {
-    const Text asse = upperTrimmed(c.Direzione);
-    if (c.NumPiano && c.NumTelaio == numTelaio && asse && *asse == direction) out.push_back(&c);
+  const auto it = spansOf_.find(std::pair(numTelaio, std::string(direction)));
+  if (it != spansOf_.end()) {
+    for (std::size_t i : it->second) out.push_back(&campate[i]);
   }
   return out;
 }

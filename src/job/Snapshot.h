@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -48,6 +49,7 @@ class Snapshot {
   std::map<std::int64_t, std::size_t> storeyAt_;
   std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> columnAt_;
   std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::size_t> beamAt_;
+  std::map<std::pair<Whole, std::string>, std::vector<std::size_t>> spansOf_;  // by NumTelaio, direction
 };
 
 }  // namespace job
