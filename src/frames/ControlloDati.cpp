@@ -16,7 +16,9 @@ std::vector<std::size_t> coefficientiMancanti(const job::Coefficients& coefficie
 
 std::vector<DatoMancante> datiPianiMancanti(const std::vector<job::Piano>& piani, bool altezzaPositiva) {
   std::map<std::int64_t, const job::Piano*> perNumero;
-  for (const job::Piano& p : piani) perNumero.try_emplace(p.NumPiano, &p);
+  for (const job::Piano& p : piani) {
+    if (p.NumPiano) perNumero.try_emplace(*p.NumPiano, &p);
+  }
   std::vector<DatoMancante> mancanti;
   for (auto i = std::int64_t(piani.size()); i >= 1; --i) {
     const auto it = perNumero.find(i);

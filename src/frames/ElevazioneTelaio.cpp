@@ -33,7 +33,7 @@ ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const
   // (a storey number can be any integer); an empty height counts 0.
   std::map<std::int64_t, double> altezze;
   for (const job::Piano& p : dati.piani) {
-    if (p.NumPiano >= 1 && p.NumPiano <= cima) altezze[p.NumPiano] = p.Alt.value_or(0);
+    if (p.NumPiano && *p.NumPiano >= 1 && *p.NumPiano <= cima) altezze[*p.NumPiano] = p.Alt.value_or(0);
   }
   for (const auto& c : campate) {
     if (c.first >= 1) altezze.emplace(c.first, 0);

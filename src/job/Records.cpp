@@ -43,22 +43,20 @@ std::optional<Cantiere> cantiere(const Row& r) {
 }
 
 std::optional<Piano> piano(const Row& r) {
-  const Whole key = whole(r[0]);
-  if (!key) return std::nullopt;
-  return Piano{*key,         number(r[1]), number(r[2]), number(r[3]),  number(r[4]),  number(r[5]),
+  return Piano{whole(r[0]),  number(r[1]), number(r[2]), number(r[3]),  number(r[4]),  number(r[5]),
                number(r[6]), number(r[7]), number(r[8]), number(r[9]), number(r[10]), number(r[11])};
 }
 
 std::optional<Pilastro> pilastro(const Row& r) {
-  const Whole id = whole(r[0]), storey = whole(r[1]), n = whole(r[2]);
-  if (!id || !storey || !n) return std::nullopt;
-  return Pilastro{*id,          *storey,      *n,          number(r[3]),  number(r[4]),  whole(r[5]),
+  const Whole id = whole(r[0]), storey = whole(r[1]);
+  if (!id || !storey) return std::nullopt;
+  return Pilastro{*id,          *storey,      whole(r[2]), number(r[3]),  number(r[4]),  whole(r[5]),
                   number(r[6]), number(r[7]), text(r[8]), number(r[9]), number(r[10]), number(r[11])};
 }
 
 std::optional<Trave> trave(const Row& r) {
-  const Whole id = whole(r[0]), storey = whole(r[1]), end1 = whole(r[7]), end2 = whole(r[8]);
-  if (!id || !storey || !end1 || !end2) return std::nullopt;
+  const Whole id = whole(r[0]), storey = whole(r[1]);
+  if (!id || !storey) return std::nullopt;
   Trave t;
   t.ID = *id;
   t.Piano = *storey;
@@ -67,8 +65,8 @@ std::optional<Trave> trave(const Row& r) {
   t.Base = number(r[4]);
   t.Alt = number(r[5]);
   t.Presente = text(r[6]);
-  t.NumPil1 = *end1;
-  t.NumPil2 = *end2;
+  t.NumPil1 = whole(r[7]);
+  t.NumPil2 = whole(r[8]);
   t.CaricoVert = number(r[9]);
   t.AssRif = number(r[10]);
   t.Dir = text(r[11]);

@@ -8,10 +8,11 @@
 #include "db/Value.h"
 
 // The rows of a job's tables as the program reads them: one record per table,
-// its members spelled as the table's fields. A field that may be NULL is
-// optional; a key field (NOT NULL INTEGER) is a plain number, and a row whose
-// key does not hold a whole number is never read (no query of a key could
-// match it).
+// its members spelled as the table's fields. A number field is optional: a
+// file written by another program may hold anything in it, and what does not
+// read as a number is a missing value. The keys a row is found by (ID, the
+// job, a member's storey) are plain numbers, and a row whose key does not
+// hold a whole number is not read: no query of that key could match it.
 namespace job {
 
 // A REAL field: none for NULL or a value that does not read as a number
@@ -31,7 +32,7 @@ struct Cantiere {
 };
 
 struct Piano {
-  std::int64_t NumPiano = 0;
+  Whole NumPiano;
   Number Alt, WiPiano, Area, Xm, Ym;
   Number FxSchemaCaricoCond1, FySchemaCaricoCond1, MzSchemaCaricoCond1;
   Number FxSchemaCaricoCond2, FySchemaCaricoCond2, MzSchemaCaricoCond2;
@@ -40,7 +41,7 @@ struct Piano {
 struct Pilastro {
   std::int64_t ID = 0;
   std::int64_t Piano = 0;
-  std::int64_t NumPilastro = 0;
+  Whole NumPilastro;
   Number BarX, BarY;
   Whole Sezione;
   Number Base, Alt;
@@ -55,7 +56,7 @@ struct Trave {
   Whole Sezione;
   Number Base, Alt;
   Text Presente;
-  std::int64_t NumPil1 = 0, NumPil2 = 0;
+  Whole NumPil1, NumPil2;
   Number CaricoVert, AssRif;
   Text Dir;
   Number BarX1, BarY1, BarX2, BarY2, AltPil1, AltPil2;

@@ -57,12 +57,16 @@ Snapshot Snapshot::readFrame(db::Database& db, std::int64_t job, const Whole& nu
 
 void Snapshot::index() {
   // The first row of a key is the one of lowest ID: each list holds its keys' rows in ID order.
-  for (std::size_t i = 0; i < piani.size(); ++i) storeyAt_.try_emplace(piani[i].NumPiano, i);
+  // A row without a number is no row of that number.
+  for (std::size_t i = 0; i < piani.size(); ++i) {
+    if (piani[i].NumPiano) storeyAt_.try_emplace(*piani[i].NumPiano, i);
+  }
   for (std::size_t i = 0; i < pilastri.size(); ++i) {
-    columnAt_.try_emplace({pilastri[i].Piano, pilastri[i].NumPilastro}, i);
+    if (pilastri[i].NumPilastro) columnAt_.try_emplace({pilastri[i].Piano, *pilastri[i].NumPilastro}, i);
   }
   for (std::size_t i = 0; i < travi.size(); ++i) {
-    beamAt_.try_emplace({travi[i].Piano, travi[i].NumPil1, travi[i].NumPil2}, i);
+    const Trave& t = travi[i];
+    if (t.NumPil1 && t.NumPil2) beamAt_.try_emplace({t.Piano, *t.NumPil1, *t.NumPil2}, i);
   }
   for (std::size_t i = 0; i < campate.size(); ++i) {
     const Text asse = upperTrimmed(campate[i].Direzione);

@@ -88,8 +88,8 @@ std::vector<Trave> traviPiano(db::Database& db, std::int64_t job, int piano) {
   });
   std::vector<Trave> out;
   for (const job::Trave& r : righe) {
-    out.push_back({r.ID, QString::number(r.NumPil1), QString::number(r.NumPil2), r.BarX1, r.BarY1, r.BarX2, r.BarY2,
-                   r.Base, r.Alt, QString::fromStdString(r.Dir.value_or(std::string()))});
+    out.push_back({r.ID, testo(job::valueOf(r.NumPil1)), testo(job::valueOf(r.NumPil2)), r.BarX1, r.BarY1, r.BarX2,
+                   r.BarY2, r.Base, r.Alt, QString::fromStdString(r.Dir.value_or(std::string()))});
   }
   return out;
 }

@@ -225,7 +225,8 @@ void CentroLegacy::apriTrave(int i) {
   if (!job || !piano || id == 0) return;
   const std::optional<job::Trave> trave = job::readBeam(context_.database(), job->id, id);
   if (!trave) return;
-  const QString nome = QString::number(trave->NumPil1) + QStringLiteral("-") + QString::number(trave->NumPil2);
+  const QString nome = QString::fromStdString(db::boxText(job::valueOf(trave->NumPil1))) + QStringLiteral("-") +
+                       QString::fromStdString(db::boxText(job::valueOf(trave->NumPil2)));
   model::frmTrave& travi = context_.windows().get<model::frmTrave>();
   travi.bindStorey(job->id, *piano);
   travi.cursoreTravi().findFirst("Trave", db::Value(nome.toStdString()));

@@ -58,6 +58,7 @@ QString text(const db::Value& v) { return QString::fromStdString(db::boxText(v))
 QString text(double v) { return text(db::Value(v)); }
 QString text(std::int64_t v) { return text(db::Value(v)); }
 QString text(const job::Number& v) { return text(job::valueOf(v)); }
+QString text(const job::Whole& v) { return text(job::valueOf(v)); }
 
 QFont smallText() {
   QFont font = QApplication::font();
@@ -649,7 +650,7 @@ void Centro::infoPilastroPianta(int k) {
   step([&] { c = job::readColumn(context_.database(), label.tag); });
   const job::Pilastro row = c.value_or(job::Pilastro{});
   const QString barX = text(row.BarX), barY = text(row.BarY);
-  setInfoLines({QStringLiteral("Pilasto n° ") + (c ? text(row.NumPilastro) : QString()),
+  setInfoLines({QStringLiteral("Pilasto n° ") + text(row.NumPilastro),
                 QStringLiteral("Piano n° ") + (c ? text(row.Piano) : QString()), QStringLiteral("Base = ") + text(row.Base),
                 QStringLiteral("Alt =  ") + text(row.Alt), QStringLiteral("BarX = ") + barX,
                 QStringLiteral("BarY = ") + barY, QStringLiteral("H Piano=  ") + text(row.InterPiano)});
@@ -657,8 +658,8 @@ void Centro::infoPilastroPianta(int k) {
   placeMarker(label.rect.left(), label.rect.top(), label.rect.width(), label.rect.height());
   setMarkerVisible(true);
   ui::Windows<model::AppContext>& windows = context_.windows();
-  if (context_.modoClick() == QStringLiteral("SelPil") && c) {
-    step([&] { windows.get<model::SelPil>().addColumn(int(row.NumPilastro)); });
+  if (context_.modoClick() == QStringLiteral("SelPil") && row.NumPilastro) {
+    step([&] { windows.get<model::SelPil>().addColumn(int(*row.NumPilastro)); });
   }
   if (windows.isLoaded<model::CoordPil>() && windows.get<model::CoordPil>().isVisible()) {
     step([&] {
@@ -675,7 +676,7 @@ void Centro::infoTravePianta(int k) {
   std::optional<job::Trave> b;
   step([&] { b = job::readBeam(context_.database(), id); });
   const job::Trave row = b.value_or(job::Trave{});
-  setInfoLines({QStringLiteral("Trave ") + (b ? text(row.NumPil1) + "-" + text(row.NumPil2) : QStringLiteral("-")),
+  setInfoLines({QStringLiteral("Trave ") + text(row.NumPil1) + "-" + text(row.NumPil2),
                 QStringLiteral("Piano n.") + (b ? text(row.Piano) : QString()), QStringLiteral("Base = ") + text(row.Base),
                 QStringLiteral("Alt. =  ") + text(row.Alt), QStringLiteral("Carico Vert. =  ") + text(row.CaricoVert)});
   setInfoVisible(true);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/Database.h"
+#include "db/NumberText.h"
 #include "job/Reads.h"
 #include "model/PlanMarkers.h"
 #include "ui/Drawing.h"
@@ -62,9 +63,10 @@ void disegnaPianta2D(db::Database& db, std::int64_t job, int piano, const Strati
   for (const job::Pilastro& row : pilastri) {
     const std::optional<double> barX = row.BarX, barY = row.BarY;
     const std::optional<double> base = row.Base, alt = row.Alt;
-    const std::int64_t numero = row.NumPilastro;
-    if (!centri.count(numero)) {
-      centri[numero] = barX && barY ? std::optional<Punto>(Punto{*barX, *barY}) : std::nullopt;
+    // A column without a number is drawn but ends no beam.
+    const job::Whole numero = row.NumPilastro;
+    if (numero && !centri.count(*numero)) {
+      centri[*numero] = barX && barY ? std::optional<Punto>(Punto{*barX, *barY}) : std::nullopt;
     }
     const bool absent = assente(row.Presente);
     if ((!absent || strati.asteAssenti) && barX && barY && base && alt) {
@@ -73,7 +75,7 @@ void disegnaPianta2D(db::Database& db, std::int64_t job, int piano, const Strati
       if (strati.pilastri) {
         ui::Overlay::Label label;
         label.rect = rect;
-        label.caption = QString::number(row.NumPilastro);
+        label.caption = QString::fromStdString(db::boxText(job::valueOf(numero)));
         label.tag = row.ID;
         label.fill = kColoreEtichettaPilastro;
         label.pointSize = kCarattereEtichettaPilastro;
@@ -91,8 +93,8 @@ void disegnaPianta2D(db::Database& db, std::int64_t job, int piano, const Strati
   k = 1;
   for (const job::Trave& row : travi) {
     const bool absent = assente(row.Presente);
-    const auto estremo = [&](std::int64_t numero) -> std::optional<Punto> {
-      const auto it = centri.find(numero);
+    const auto estremo = [&](const job::Whole& numero) -> std::optional<Punto> {
+      const auto it = numero ? centri.find(*numero) : centri.end();
       return it == centri.end() ? std::nullopt : it->second;
     };
     const std::optional<Punto> a = estremo(row.NumPil1), b = estremo(row.NumPil2);

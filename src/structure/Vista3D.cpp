@@ -94,11 +94,11 @@ void percorri(const Letture& l, const Modo& modo, ui::Pen& pen, ui::Drawing& dra
   avanza(true);
   double e = 0;
   for (const job::Piano& piano : l.piani) {
-    const auto [primaColonna, oltreColonne] = delPiano(l.colonne, piano.NumPiano);
+    const auto [primaColonna, oltreColonne] = delPiano(l.colonne, piano.NumPiano.value_or(0));
     // The first column of each number, by rowid.
     std::unordered_map<std::int64_t, const job::Pilastro*> perNumero;
     for (auto c = primaColonna; c != oltreColonne; ++c) {
-      perNumero.try_emplace(c->NumPilastro, &*c);
+      perNumero.try_emplace(c->NumPilastro.value_or(0), &*c);
       if (c->InterPiano) {
         const double h2 = e + *c->InterPiano;
         if (altezze && (c->H1 != e || c->H2 != h2)) w.colonne.push_back({c->ID, e, h2});
@@ -113,7 +113,7 @@ void percorri(const Letture& l, const Modo& modo, ui::Pen& pen, ui::Drawing& dra
       avanza(false);
     }
 
-    const auto [primaTrave, oltreTravi] = delPiano(l.travi, piano.NumPiano);
+    const auto [primaTrave, oltreTravi] = delPiano(l.travi, piano.NumPiano.value_or(0));
     for (auto t = primaTrave; t != oltreTravi; ++t) {
       auto estremo = [&](std::int64_t numero) -> const job::Pilastro* {
         const auto it = perNumero.find(numero);
@@ -125,14 +125,14 @@ void percorri(const Letture& l, const Modo& modo, ui::Pen& pen, ui::Drawing& dra
       if (modo.soloPilastri) {
         // Each end takes its own column's values, none where the storey has no
         // such column: the beams of a storey without columns are still updated.
-        const Estremi propri = estremiPropri(perNumero, t->NumPil1, t->NumPil2);
+        const Estremi propri = estremiPropri(perNumero, t->NumPil1.value_or(0), t->NumPil2.value_or(0));
         if (memorizzati != propri) w.travi.push_back({t->ID, propri});
         ++done;
         avanza(false);
         continue;
       }
-      const job::Pilastro* c1 = estremo(t->NumPil1);
-      const job::Pilastro* c2 = estremo(t->NumPil2);
+      const job::Pilastro* c1 = estremo(t->NumPil1.value_or(0));
+      const job::Pilastro* c2 = estremo(t->NumPil2.value_or(0));
       if (c1 != nullptr && c2 != nullptr) {
         const double bx1 = *c1->BarX, by1 = *c1->BarY, ap1 = *c1->InterPiano;
         const double bx2 = *c2->BarX, by2 = *c2->BarY, ap2 = *c2->InterPiano;

@@ -4,6 +4,7 @@
 
 #include "job/Reads.h"
 #include "job/Snapshot.h"
+#include "support/db/AltroProgramma.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 
@@ -75,6 +76,33 @@ TEST(JobSnapshot, LookUpsFindTheFirstRowOfAKeyAndSpansMatchTrimmedUpperCase) {
   const job::Snapshot g = job::Snapshot::readFrame(d, other, std::int64_t(1), "X");
   EXPECT_EQ(2u, g.pilastri.size());
   EXPECT_EQ(1u, g.travi.size());
+}
+
+// A file written by another program may hold a text where a number is
+// stored: one that reads as a number is that number, any other a missing
+// value; the row is still read, and no key lookup finds it by that number.
+TEST(JobReads, ATextInANumberFieldIsItsNumberOrAMissingValue) {
+  TempDatabase t;
+  const std::int64_t job = testsupport::JobBuilder(t.db()).storeys(2).grid(2, 1).build();
+  testsupport::tipiLiberi(t.paths().database());
+  db::Database& d = t.db();
+  d.exec("UPDATE Pilastro SET NumPilastro = ' 2.0 ', BarX = '5,5' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2",
+         {job});
+  d.exec("UPDATE Pilastro SET NumPilastro = 'due' WHERE NumCantiere = ?1 AND Piano = 2 AND NumPilastro = 2", {job});
+  d.exec("UPDATE Piano SET NumPiano = 'secondo', Alt = 'alto' WHERE NumCantiere = ?1 AND NumPiano = 2", {job});
+
+  const job::Snapshot s = job::Snapshot::read(d, job);
+  ASSERT_EQ(2u, s.piani.size());
+  EXPECT_EQ(job::Whole(1), s.piani[0].NumPiano);
+  EXPECT_FALSE(s.piani[1].NumPiano);
+  EXPECT_FALSE(s.piani[1].Alt);
+  EXPECT_EQ(nullptr, s.storey(2));
+  ASSERT_NE(nullptr, s.column(1, 2));
+  EXPECT_EQ(std::optional<double>(5.5), s.column(1, 2)->BarX);
+  EXPECT_EQ(nullptr, s.column(2, 2));
+  const std::vector<job::Pilastro> secondo = job::readColumns(d, job, 2);
+  ASSERT_EQ(2u, secondo.size());
+  EXPECT_FALSE(secondo[1].NumPilastro);
 }
 
 }  // namespace
