@@ -1,10 +1,10 @@
 #include "legacy/TelaioImmesso.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <cmath>
 
+#include "base/SostituzioneFile.h"
 #include "db/NumberText.h"
 #include "engine/LetturaDati.h"
 #include "workbench/FileBanco.h"
@@ -163,13 +163,16 @@ bool scriviTutte(QIODevice& out, const std::vector<std::string>& righe) {
 
 std::optional<std::string> scriviRighe(const std::filesystem::path& file, const std::vector<std::string>& righe,
                                        Scrittura modo) {
-  const QString nome = QString::fromStdString(file.string());
   if (modo == Scrittura::Intera) {
-    QSaveFile out(nome);
-    if (out.open(QIODevice::WriteOnly) && scriviTutte(out, righe) && out.commit()) return std::nullopt;
-    return out.errorString().toStdString();
+    base::FileSostitutivo out(file);
+    for (const std::string& r : righe) {
+      out.scrivi(r);
+      out.scrivi("\n");
+    }
+    if (const std::optional<base::ErroreFile> errore = out.conferma()) return errore->motivo;
+    return std::nullopt;
   }
-  QFile out(nome);
+  QFile out(QString::fromStdString(file.string()));
   if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && scriviTutte(out, righe) && out.flush()) {
     return std::nullopt;
   }
