@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <unordered_map>
 
 #include "engine/FormeNumeri.h"
 #include "numeric/NumericError.h"
@@ -65,8 +67,28 @@ std::string NumformatEsponente(int scala, int cifre) {
   return std::string("E") + (scala > 0 ? "-" : "+") + digits;
 }
 
+namespace {
+
+struct HashTesto {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view testo) const { return std::hash<std::string_view>{}(testo); }
+};
+
+// A report prints thousands of numbers through a few dozen mask texts: each
+// text is parsed on its first use and kept. The bound only keeps a caller
+// that builds ever new masks (the fuzzer) from growing the table forever.
+const MascheraNumformat& mascheraAnalizzata(std::string_view testo) {
+  constexpr std::size_t kMassimoMaschere = 512;
+  thread_local std::unordered_map<std::string, MascheraNumformat, HashTesto, std::equal_to<>> analizzate;
+  if (const auto it = analizzate.find(testo); it != analizzate.end()) return it->second;
+  if (analizzate.size() >= kMassimoMaschere) analizzate.clear();
+  return analizzate.emplace(std::string(testo), MascheraNumformat(testo)).first->second;
+}
+
+}  // namespace
+
 std::string Numformat(std::string_view maschera, double valore) {
-  return Numformat(MascheraNumformat(maschera), valore);
+  return Numformat(mascheraAnalizzata(maschera), valore);
 }
 
 std::string Numformat(const MascheraNumformat& m, double x) {

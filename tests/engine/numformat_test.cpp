@@ -76,6 +76,18 @@ TEST(Numformat, MascheraAnalizzataUnaVolta) {
   EXPECT_EQ(Numformat(m, 10000), "++++++++         ");
 }
 
+// A mask kept from an earlier call is found by its text: a buffer reused for
+// another mask, or the same text in another buffer, gives that text's format.
+TEST(Numformat, MascheraRitrovataDalTesto) {
+  std::string maschera = "##.#";
+  EXPECT_EQ(Numformat(maschera, 1.25), " 1.3");
+  maschera.replace(0, 4, "#.##");
+  EXPECT_EQ(Numformat(maschera, 1.25), "1.25");
+  const std::string copia = "##.#";
+  EXPECT_EQ(Numformat(copia, 1.25), " 1.3");
+  EXPECT_EQ(Numformat(std::string_view(copia).substr(0, 2), 1.25), " 1");
+}
+
 TEST(Numformat, EsponenteTroppoLungoFermaIlCalcolo) {
   for (double x : {1E101, -1E100, 1E-99}) {
     try {
