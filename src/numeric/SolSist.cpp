@@ -50,6 +50,43 @@ void aggiornaRiga(double* dst, const double* r, double q, int da, const Tratti& 
   }
 }
 
+// A row whose multiplier q is exactly 0 changes nothing: x - r 0 is x itself,
+// bit for bit, when r is finite and x is not -0. About half the rows of a
+// condensed frame are such rows. A difference of two values is -0 only when
+// the first one is, and a multiplier, once stored, is never updated again; so
+// when the blocks start with finite values and no -0, such rows are passed by
+// as long as every multiplier is finite. From the first step with one that is
+// not, every row is updated again.
+bool neutroPerZero(double x) { return std::isfinite(x) && !(x == 0.0 && std::signbit(x)); }
+
+bool righeNeutre(const EngineMatrix& A, int righe, int primaColonna, int ultimaColonna, bool triangolo) {
+  for (int i = 1; i <= righe; ++i) {
+    const double* a = A.row(i);
+    for (int j = triangolo ? i : primaColonna; j <= ultimaColonna; ++j)
+      if (!neutroPerZero(a[j])) return false;
+  }
+  return true;
+}
+
+bool moltiplicatoriFiniti(const std::vector<double>& r, const Tratti& tratti) {
+  for (auto [inizio, fine] : tratti)
+    for (int i = inizio; i <= fine; ++i)
+      if (!std::isfinite(r[i])) return false;
+  return true;
+}
+
+// Calls aggiorna(j) for the rows j of [primo, ultimo] in ascending order; with
+// soloTratti, only for those inside the runs (a multiplier that is not 0).
+template <class Aggiorna>
+void perRighe(bool soloTratti, const Tratti& tratti, int primo, int ultimo, Aggiorna aggiorna) {
+  if (!soloTratti) {
+    for (int j = primo; j <= ultimo; ++j) aggiorna(j);
+    return;
+  }
+  for (auto [inizio, fine] : tratti)
+    for (int j = std::max(inizio, primo); j <= std::min(fine, ultimo); ++j) aggiorna(j);
+}
+
 struct DimensioniK2 {
   int NT;
   int NA;
@@ -83,6 +120,8 @@ void condensa(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SemiB
   const std::size_t dim = static_cast<std::size_t>(std::max(NT, NA)) + 1;
   std::vector<double> c(dim), r(dim), t(dim), rt(dim);
   Tratti tratti, trattiT;
+  bool saltaNulli = righeNeutre(KTT, NT, 1, NT, true) && righeNeutre(KTA, NT, 1, NA, false) &&
+                    righeNeutre(KAA, NA, 1, SemiBanda, false);
 
   for (int k = NA; k >= 1; --k) {
     const double d = KAA.row(k)[1];
@@ -92,29 +131,29 @@ void condensa(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SemiB
     const int m = std::min(k, SemiBanda);
     const int s = k - m + 1;
 
-    // Couplings of k with the A degrees of freedom s..k-1 and their multipliers.
+    // Couplings of k with the A degrees of freedom s..k-1 and with the T
+    // degrees of freedom, and their multipliers. The updates below leave
+    // column k of KTA and row k of KAA as they are.
     for (int i = s; i <= k - 1; ++i) c[i] = KAA.row(i)[k - i + 1];
     trovaTratti(c, s, k - 1, tratti);
     for (auto [inizio, fine] : tratti)
       for (int i = inizio; i <= fine; ++i) r[i] = c[i] / d;
-
-    for (int j = 1; j <= NT; ++j) {
-      double* ta = KTA.row(j);
-      aggiornaRiga(ta, r.data(), ta[k], s, tratti);
-    }
-    for (int j = s; j <= k - 1; ++j) {
-      // Element (j, i) of the band is KAA(j, i - j + 1).
-      aggiornaRiga(KAA.row(j) + 1 - j, r.data(), c[j], j, tratti);
-    }
-    for (auto [inizio, fine] : tratti)
-      for (int i = inizio; i <= fine; ++i) KAA.row(i)[k - i + 1] = r[i];
-
-    // Couplings of k with the T degrees of freedom.
     for (int i = 1; i <= NT; ++i) t[i] = KTA.row(i)[k];
     trovaTratti(t, 1, NT, trattiT);
     for (auto [inizio, fine] : trattiT)
       for (int i = inizio; i <= fine; ++i) rt[i] = t[i] / d;
-    for (int j = 1; j <= NT; ++j) aggiornaRiga(KTT.row(j), rt.data(), t[j], j, trattiT);
+    saltaNulli = saltaNulli && moltiplicatoriFiniti(r, tratti) && moltiplicatoriFiniti(rt, trattiT);
+
+    perRighe(saltaNulli, trattiT, 1, NT,
+             [&](int j) { aggiornaRiga(KTA.row(j), r.data(), t[j], s, tratti); });
+    // Element (j, i) of the band is KAA(j, i - j + 1).
+    perRighe(saltaNulli, tratti, s, k - 1,
+             [&](int j) { aggiornaRiga(KAA.row(j) + 1 - j, r.data(), c[j], j, tratti); });
+    for (auto [inizio, fine] : tratti)
+      for (int i = inizio; i <= fine; ++i) KAA.row(i)[k - i + 1] = r[i];
+
+    perRighe(saltaNulli, trattiT, 1, NT,
+             [&](int j) { aggiornaRiga(KTT.row(j), rt.data(), t[j], j, trattiT); });
     for (auto [inizio, fine] : trattiT)
       for (int i = inizio; i <= fine; ++i) KTA.row(i)[k] = rt[i];
   }
@@ -124,6 +163,7 @@ void condensa(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SemiB
 void fattorizza(EngineMatrix& KTT, int NT, const std::vector<double>& diagonale) {
   std::vector<double> c(static_cast<std::size_t>(NT) + 1), r(static_cast<std::size_t>(NT) + 1);
   Tratti tratti;
+  bool saltaNulli = righeNeutre(KTT, NT, 1, NT, true);
   for (int k = NT; k >= 1; --k) {
     const double d = KTT.row(k)[k];
     if (pivotSingolare(d, diagonale[k]))
@@ -133,7 +173,9 @@ void fattorizza(EngineMatrix& KTT, int NT, const std::vector<double>& diagonale)
     trovaTratti(c, 1, k - 1, tratti);
     for (auto [inizio, fine] : tratti)
       for (int i = inizio; i <= fine; ++i) r[i] = c[i] / d;
-    for (int j = 1; j <= k - 1; ++j) aggiornaRiga(KTT.row(j), r.data(), c[j], j, tratti);
+    saltaNulli = saltaNulli && moltiplicatoriFiniti(r, tratti);
+    perRighe(saltaNulli, tratti, 1, k - 1,
+             [&](int j) { aggiornaRiga(KTT.row(j), r.data(), c[j], j, tratti); });
     for (auto [inizio, fine] : tratti)
       for (int i = inizio; i <= fine; ++i) KTT.row(i)[k] = r[i];
   }

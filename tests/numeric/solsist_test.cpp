@@ -197,9 +197,9 @@ void triangLetterale(EngineMatrix& A, IntTable& ipvt) {
   }
 }
 
-void triangK2Letterale(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SB) {
+void triangK2Letterale(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SB, int modo = 0) {
   const int NT = KTT.rows(), NA = KTA.cols();
-  for (int k = NA; k >= 1; --k) {
+  for (int k = modo != 2 ? NA : 0; k >= 1; --k) {
     const int s = k - std::min(k, SB) + 1;
     for (int i = k - 1; i >= s; --i) {
       if (KAA(i, k - i + 1) == 0) continue;
@@ -215,7 +215,7 @@ void triangK2Letterale(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, 
       KTA(i, k) = r;
     }
   }
-  for (int k = NT; k >= 1; --k) {
+  for (int k = modo != 1 ? NT : 0; k >= 1; --k) {
     for (int i = k - 1; i >= 1; --i) {
       if (KTT(i, k) == 0) continue;
       const double r = KTT(i, k) / KTT(k, k);
@@ -233,9 +233,9 @@ TEST(TriangK2, SameBitsAsTheEliminationCouplingByCoupling) {
       b.triang(0);
       EngineMatrix KTT = s.KTT, KTA = s.KTA, KAA = s.KAA;
       triangK2Letterale(KTT, KTA, KAA, f.SemiBanda);
-      EXPECT_EQ(KTT, b.KTT) << nome(f);
-      EXPECT_EQ(KTA, b.KTA) << nome(f);
-      EXPECT_EQ(KAA, b.KAA) << nome(f);
+      EXPECT_TRUE(testsupport::stessiBit(KTT, b.KTT)) << nome(f);
+      EXPECT_TRUE(testsupport::stessiBit(KTA, b.KTA)) << nome(f);
+      EXPECT_TRUE(testsupport::stessiBit(KAA, b.KAA)) << nome(f);
     }
   }
   // Triang too, on a dense matrix with zeros in it.
@@ -248,6 +248,41 @@ TEST(TriangK2, SameBitsAsTheEliminationCouplingByCoupling) {
   triangLetterale(atteso, ipvtAtteso);
   EXPECT_EQ(atteso, A);
   EXPECT_EQ(ipvtAtteso, ipvt);
+}
+
+// Rows whose multiplier is 0 are passed by only where that leaves the same
+// bits: x - r 0 turns a -0 into 0, and an infinite r makes it NaN.
+TEST(TriangK2, SameBitsWithNegativeZerosAndExtremeMultipliers) {
+  auto zeriNegativi = [](EngineMatrix& A, int ogni) {
+    int n = 0;
+    for (int i = 1; i <= A.rows(); ++i)
+      for (int j = 1; j <= A.cols(); ++j)
+        if (A(i, j) == 0 && ++n % ogni == 0) A(i, j) = -0.0;
+  };
+  auto confronta = [](testsupport::SistemaBandato s, const std::string& caso) {
+    Blocchi b(s);
+    b.triang(1);
+    triangK2Letterale(s.KTT, s.KTA, s.KAA, s.SemiBanda, 1);
+    EXPECT_TRUE(testsupport::stessiBit(s.KTT, b.KTT)) << caso << ", condensed";
+    b.triang(2);
+    triangK2Letterale(s.KTT, s.KTA, s.KAA, s.SemiBanda, 2);
+    EXPECT_TRUE(testsupport::stessiBit(s.KTT, b.KTT)) << caso;
+    EXPECT_TRUE(testsupport::stessiBit(s.KTA, b.KTA)) << caso;
+    EXPECT_TRUE(testsupport::stessiBit(s.KAA, b.KAA)) << caso;
+  };
+  for (const char* blocco : {"KTT", "KTA", "KAA"}) {
+    // Few A DOFs, so that many zeros of KTT keep their sign to the end.
+    auto s = testsupport::GeneraSistemaBandato(30, blocco == std::string("KTT") ? 3 : 30, 6, 31, 0.2);
+    zeriNegativi(blocco == std::string("KTT") ? s.KTT : blocco == std::string("KTA") ? s.KTA : s.KAA, 2);
+    confronta(s, std::string("-0 in ") + blocco);
+  }
+  // The last A DOF's coupling with T DOF 2 over a tiny pivot: an infinite
+  // multiplier, while T DOF 1 has no coupling with it.
+  auto s = testsupport::GeneraSistemaBandato(4, 20, 5, 37, 0.3);
+  s.KTA(1, 20) = 0;
+  s.KTA(2, 20) = 1E308;
+  s.KAA(20, 1) = 1E-10;
+  confronta(s, "infinite multiplier");
 }
 
 // After Modo 1 the upper triangle of KTT is K_TT - K_TA K_AA^-1 K_AT and the

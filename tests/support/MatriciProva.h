@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <initializer_list>
 
 #include "numeric/EngineMatrix.h"
@@ -26,6 +28,15 @@ inline numeric::EngineMatrix matrice(std::initializer_list<std::initializer_list
     for (double x : riga) m(i, ++j) = x;  // a row longer than the first throws
   }
   return m;
+}
+
+// Same shape and the same bits in every element, index 0 included: unlike ==,
+// tells -0 from 0 and a NaN from another.
+inline bool stessiBit(const numeric::EngineMatrix& a, const numeric::EngineMatrix& b) {
+  if (a.isVector() != b.isVector() || a.rows() != b.rows() || a.cols() != b.cols()) return false;
+  const std::size_t elementi = a.isVector() ? static_cast<std::size_t>(a.rows()) + 1
+                                            : (static_cast<std::size_t>(a.rows()) + 1) * (a.cols() + 1);
+  return std::memcmp(a.data(), b.data(), elementi * sizeof(double)) == 0;
 }
 
 }  // namespace testsupport
