@@ -7,7 +7,7 @@ void FileMotore::apriLettura(int numero, const std::filesystem::path& percorso) 
   auto s = std::make_unique<std::fstream>(percorso, std::ios::in | std::ios::binary);
   if (!s->is_open())
     throw ErroreFileMotore("impossibile aprire in lettura il file " + percorso.string());
-  file_[numero] = Voce{percorso, std::move(s), true};
+  file_[numero] = Voce{percorso, std::move(s), true, nullptr};
 }
 
 void FileMotore::apriScrittura(int numero, const std::filesystem::path& percorso) {
@@ -16,7 +16,7 @@ void FileMotore::apriScrittura(int numero, const std::filesystem::path& percorso
                                           std::ios::out | std::ios::trunc | std::ios::binary);
   if (!s->is_open())
     throw ErroreFileMotore("impossibile aprire in scrittura il file " + percorso.string());
-  file_[numero] = Voce{percorso, std::move(s), false};
+  file_[numero] = Voce{percorso, std::move(s), false, nullptr};
 }
 
 bool FileMotore::aperto(int numero) const { return file_.contains(numero); }
@@ -37,6 +37,14 @@ std::istream& FileMotore::in(int numero) {
   if (!v.lettura)
     throw ErroreFileMotore("file numero " + std::to_string(numero) + " aperto in scrittura");
   return *v.stream;
+}
+
+LettoreTesto& FileMotore::lettore(int numero) {
+  Voce& v = voce(numero);
+  if (!v.lettura)
+    throw ErroreFileMotore("file numero " + std::to_string(numero) + " aperto in scrittura");
+  if (!v.lettore) v.lettore = std::make_unique<LettoreTesto>(*v.stream);
+  return *v.lettore;
 }
 
 std::ostream& FileMotore::out(int numero) {

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "numeric/LettoreTesto.h"
+
 namespace numeric {
 
 // A file of the run's table that cannot be opened, or a number that is not open.
@@ -35,6 +37,9 @@ class FileMotore {
   bool aperto(int numero) const;
   std::istream& in(int numero);
   std::ostream& out(int numero);
+  // The large-read reader of file `numero` (open for reading), made on first
+  // use: from then on that file is read only through it.
+  LettoreTesto& lettore(int numero);
   const std::filesystem::path& percorso(int numero) const;
 
   // Closes file `numero`; a number that is not open is skipped.
@@ -46,6 +51,7 @@ class FileMotore {
     std::filesystem::path percorso;
     std::unique_ptr<std::fstream> stream;
     bool lettura = false;
+    std::unique_ptr<LettoreTesto> lettore;  // on `stream`, so it goes first
   };
   Voce& voce(int numero);
   const Voce& voce(int numero) const;

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numeric/Accesso.h"
@@ -195,13 +197,50 @@ EngineMatrix TrasponeMat2(const EngineMatrix& A) {
                      NumericError::Kind::Data);
 }
 
-void scriviValore(std::ostream& out, double x) {
-  char buf[40];
-  auto [fine, ec] = std::to_chars(buf, buf + sizeof buf - 1, x);
-  if (ec != std::errc()) scritturaNonRiuscita();
-  *fine++ = '\n';
-  out.write(buf, fine - buf);
-}
+// Values go to the stream in large pieces: a stream call for every value
+// would cost as much as its conversion.
+class ScritturaValori {
+ public:
+  explicit ScritturaValori(std::ostream& out)
+      : out_(out), testo_(std::make_unique_for_overwrite<char[]>(kPezzo + kValore)) {}
+
+  // A condensed frame's blocks are largely exact zeros: "0" without a call.
+  void valore(double x) {
+    char* inizio = testo_.get() + usati_;
+    char* fine = inizio;
+    if (x == 0.0 && !std::signbit(x)) {
+      *fine++ = '0';
+    } else {
+      const auto esito = std::to_chars(inizio, inizio + kValore - 1, x);
+      if (esito.ec != std::errc()) scritturaNonRiuscita();
+      fine = esito.ptr;
+    }
+    *fine++ = '\n';
+    usati_ = static_cast<std::size_t>(fine - testo_.get());
+    if (usati_ >= kPezzo) scrivi();
+  }
+
+  // What is left, then the stream flushed.
+  void chiudi() {
+    scrivi();
+    out_.flush();
+    if (!out_) scritturaNonRiuscita();
+  }
+
+ private:
+  static constexpr std::size_t kPezzo = std::size_t{1} << 16;
+  static constexpr std::size_t kValore = 40;
+
+  void scrivi() {
+    out_.write(testo_.get(), static_cast<std::streamsize>(usati_));
+    usati_ = 0;
+    if (!out_) scritturaNonRiuscita();
+  }
+
+  std::ostream& out_;
+  std::unique_ptr<char[]> testo_;
+  std::size_t usati_ = 0;
+};
 
 [[noreturn]] void datiNonLeggibili() {
   throw NumericError("ERRORE 2 in InputMat - dati del file non leggibili",
@@ -209,6 +248,23 @@ void scriviValore(std::ostream& out, double x) {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The number of one field, blanks around it dropped; an empty field, or one
+// that is not a number from end to end, is refused.
+double valoreCampo(std::string_view campo) {
+  if (campo == "0") return 0.0;
+  std::size_t inizio = 0;
+  std::size_t fine = campo.size();
+  while (inizio < fine && isBlank(campo[inizio])) ++inizio;
+  while (fine > inizio && isBlank(campo[fine - 1])) --fine;
+  if (inizio == fine) datiNonLeggibili();  // the file ended, or an empty field
+  double x = 0.0;
+  const char* primo = campo.data() + inizio;
+  const char* ultimo = campo.data() + fine;
+  auto [p, ec] = std::from_chars(primo, ultimo, x);
+  if (ec != std::errc() || p != ultimo) datiNonLeggibili();
+  return x;
+}
 
 // Reads the next field: it ends at a comma, a line end (CR LF, LF or CR) or
 // the end of the file. Nothing after the field's own terminator is consumed,
@@ -230,17 +286,27 @@ double leggiValore(std::istream& in) {
     }
     campo.push_back(static_cast<char>(c));
   }
-  std::size_t inizio = 0;
-  std::size_t fine = campo.size();
-  while (inizio < fine && isBlank(campo[inizio])) ++inizio;
-  while (fine > inizio && isBlank(campo[fine - 1])) --fine;
-  if (inizio == fine) datiNonLeggibili();  // the file ended, or an empty field
-  double x = 0.0;
-  const char* primo = campo.data() + inizio;
-  const char* ultimo = campo.data() + fine;
-  auto [p, ec] = std::from_chars(primo, ultimo, x);
-  if (ec != std::errc() || p != ultimo) datiNonLeggibili();
-  return x;
+  return valoreCampo(campo);
+}
+
+double leggiValore(LettoreTesto& in) {
+  const std::string_view campo = in.campo();
+  if (in.guasto()) datiNonLeggibili();
+  return valoreCampo(campo);
+}
+
+// Every element in order: a vector's 1..n, a matrix row by row.
+template <class Lettore>
+void leggiElementi(EngineMatrix& A, Lettore& in) {
+  if (A.isVector()) {
+    double* a = A.data();
+    for (int i = 1; i <= A.size(); ++i) a[i] = leggiValore(in);
+  } else {
+    for (int i = 1; i <= A.rows(); ++i) {
+      double* a = A.row(i);
+      for (int j = 1; j <= A.cols(); ++j) a[j] = leggiValore(in);
+    }
+  }
 }
 
 }  // namespace
@@ -390,29 +456,21 @@ void TrasponeMat(const EngineMatrix& A, EngineMatrix& B) {
 }
 
 void WriteMat(const EngineMatrix& A, std::ostream& out) {
+  ScritturaValori scrittura(out);
   if (A.isVector()) {
     const double* a = A.data();
-    for (int i = 1; i <= A.size(); ++i) scriviValore(out, a[i]);
+    for (int i = 1; i <= A.size(); ++i) scrittura.valore(a[i]);
   } else {
     for (int i = 1; i <= A.rows(); ++i) {
       const double* a = A.row(i);
-      for (int j = 1; j <= A.cols(); ++j) scriviValore(out, a[j]);
+      for (int j = 1; j <= A.cols(); ++j) scrittura.valore(a[j]);
     }
   }
-  out.flush();
-  if (!out) scritturaNonRiuscita();
+  scrittura.chiudi();
 }
 
-void InputMat(EngineMatrix& A, std::istream& in) {
-  if (A.isVector()) {
-    double* a = A.data();
-    for (int i = 1; i <= A.size(); ++i) a[i] = leggiValore(in);
-  } else {
-    for (int i = 1; i <= A.rows(); ++i) {
-      double* a = A.row(i);
-      for (int j = 1; j <= A.cols(); ++j) a[j] = leggiValore(in);
-    }
-  }
-}
+void InputMat(EngineMatrix& A, std::istream& in) { leggiElementi(A, in); }
+
+void InputMat(EngineMatrix& A, LettoreTesto& in) { leggiElementi(A, in); }
 
 }  // namespace numeric

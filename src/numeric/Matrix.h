@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "numeric/EngineMatrix.h"
+#include "numeric/LettoreTesto.h"
 
 namespace numeric {
 
@@ -22,8 +23,10 @@ void TrasponeMat(const EngineMatrix& A, EngineMatrix& B);
 
 // One element per line (shortest round-trip text, '.' decimal point, LF), a
 // vector's elements 1..n, a matrix row by row. InputMat reads the fields back
-// (a field ends at a comma or a line end of any kind).
+// (a field ends at a comma or a line end of any kind): from a stream, taking
+// nothing after the last field's end, or through a file's reader.
 void WriteMat(const EngineMatrix& A, std::ostream& out);
 void InputMat(EngineMatrix& A, std::istream& in);
+void InputMat(EngineMatrix& A, LettoreTesto& in);
 
 }  // namespace numeric

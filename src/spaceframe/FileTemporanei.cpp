@@ -5,6 +5,8 @@
 #include <exception>
 #include <istream>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <ostream>
 #include <system_error>
 #include <utility>
@@ -37,7 +39,7 @@ bool spazio(char c) { return c == ' ' || c == '\t'; }
 // Splits a line into its values; false when it is not well formed (an
 // unclosed text, text followed by anything but a comma, a number that is not
 // one from end to end).
-bool dividiRiga(const std::string& riga, std::vector<ValoreTemporaneo>& valori) {
+bool dividiRiga(std::string_view riga, std::vector<ValoreTemporaneo>& valori) {
   valori.clear();
   std::size_t p = 0;
   for (;;) {
@@ -66,7 +68,7 @@ bool dividiRiga(const std::string& riga, std::vector<ValoreTemporaneo>& valori) 
       continue;
     }
     std::size_t fine = riga.find(',', p);
-    if (fine == std::string::npos) fine = riga.size();
+    if (fine == std::string_view::npos) fine = riga.size();
     std::size_t ultimo = fine;
     while (ultimo > p && spazio(riga[ultimo - 1])) --ultimo;
     double x = 0;  // an empty field reads as 0
@@ -78,6 +80,15 @@ bool dividiRiga(const std::string& riga, std::vector<ValoreTemporaneo>& valori) 
     if (fine == riga.size()) return true;
     p = fine + 1;
   }
+}
+
+// The value as a whole number within int; nullopt for a text or any other number.
+std::optional<int> comeIntero(const ValoreTemporaneo& v) {
+  const double* x = std::get_if<double>(&v);
+  if (x == nullptr || !(*x >= std::numeric_limits<int>::min() && *x <= std::numeric_limits<int>::max()) ||
+      *x != std::trunc(*x))
+    return std::nullopt;
+  return static_cast<int>(*x);
 }
 
 }  // namespace
@@ -101,10 +112,9 @@ double RecordTemporaneo::numero(int i) const {
 }
 
 int RecordTemporaneo::intero(int i) const {
-  const double x = numero(i);
-  if (!(x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max()) || x != std::trunc(x))
-    erroreFileTemporaneo(nomeFile_);
-  return static_cast<int>(x);
+  const std::optional<int> n = comeIntero(campo(i));
+  if (!n) erroreFileTemporaneo(nomeFile_);
+  return *n;
 }
 
 const std::string& RecordTemporaneo::testo(int i) const {
@@ -125,9 +135,13 @@ std::ostream& FileTemporaneo::uscita() {
   return run_.file.out(numero_);
 }
 
-std::istream& FileTemporaneo::ingresso() {
+numeric::LettoreTesto& FileTemporaneo::ingresso() {
   if (!run_.file.aperto(numero_)) errore();
-  return run_.file.in(numero_);
+  try {
+    return run_.file.lettore(numero_);
+  } catch (const numeric::ErroreFileMotore&) {
+    errore();  // open for writing
+  }
 }
 
 void FileTemporaneo::apriScrittura() {
@@ -207,51 +221,50 @@ void FileTemporaneo::scriviBlocco(const numeric::IntTable& blocco) {
   if (!out) errore();
 }
 
+const std::vector<ValoreTemporaneo>& FileTemporaneo::leggiValori(int numeroCampi) {
+  numeric::LettoreTesto& in = ingresso();
+  std::string_view riga;
+  if (!in.riga(riga) || !dividiRiga(riga, valori_) || static_cast<int>(valori_.size()) != numeroCampi) errore();
+  return valori_;
+}
+
 RecordTemporaneo FileTemporaneo::leggiRecord(int numeroCampi) {
-  std::istream& in = ingresso();
-  std::string riga;
-  if (!std::getline(in, riga)) errore();
-  if (!riga.empty() && riga.back() == '\r') riga.pop_back();
-  std::vector<ValoreTemporaneo> valori;
-  if (!dividiRiga(riga, valori) || static_cast<int>(valori.size()) != numeroCampi) errore();
-  return RecordTemporaneo(nome_, std::move(valori));
+  return RecordTemporaneo(nome_, leggiValori(numeroCampi));
 }
 
 void FileTemporaneo::leggiBlocco(numeric::EngineMatrix& blocco) {
-  std::istream& in = ingresso();
+  numeric::LettoreTesto& in = ingresso();
   try {
     numeric::InputMat(blocco, in);
   } catch (const numeric::NumericError&) {
     errore();
   }
-  if (in.bad()) errore();
 }
 
 std::vector<double> FileTemporaneo::leggiNumeri() {
-  std::istream& in = ingresso();
+  numeric::LettoreTesto& in = ingresso();
   std::vector<double> numeri;
-  std::vector<ValoreTemporaneo> valori;
-  for (std::string riga; std::getline(in, riga);) {
-    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
-    if (!dividiRiga(riga, valori)) errore();
-    for (const ValoreTemporaneo& v : valori) {
+  for (std::string_view riga; in.riga(riga);) {
+    if (!dividiRiga(riga, valori_)) errore();
+    for (const ValoreTemporaneo& v : valori_) {
       const double* x = std::get_if<double>(&v);
       if (x == nullptr) errore();
       numeri.push_back(*x);
     }
   }
-  if (in.bad()) errore();
+  if (in.guasto()) errore();
   return numeri;
 }
 
 void FileTemporaneo::leggiBlocco(numeric::IntTable& blocco) {
   for (int i = 1; i <= blocco.rows(); ++i) {
     for (int j = 1; j <= blocco.cols(); ++j) {
-      const int x = leggiRecord(1).intero(1);
+      const std::optional<int> x = comeIntero(leggiValori(1).front());
+      if (!x) errore();
       if (blocco.isVector())
-        blocco(i) = x;
+        blocco(i) = *x;
       else
-        blocco(i, j) = x;
+        blocco(i, j) = *x;
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/Esecuzione.h"
 #include "numeric/EngineMatrix.h"
+#include "numeric/LettoreTesto.h"
 
 namespace spaceframe {
 
@@ -92,11 +93,14 @@ class FileTemporaneo {
  private:
   [[noreturn]] void errore() const;
   std::ostream& uscita();
-  std::istream& ingresso();
+  numeric::LettoreTesto& ingresso();
+  // The next line as exactly numeroCampi values, in valori_.
+  const std::vector<ValoreTemporaneo>& leggiValori(int numeroCampi);
 
   engine::Esecuzione& run_;
   int numero_;
   std::string nome_;
+  std::vector<ValoreTemporaneo> valori_;  // of the last line read
 };
 
 }  // namespace spaceframe

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <limits>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numeric/Matrix.h"
@@ -39,15 +41,56 @@ TEST(WriteMatInputMat, TwoByThreeRowByRowAndTheNextReadGoesOn) {
   EXPECT_EQ(vettore({7}), v);
 }
 
+// InputMat straight from a stream, or through a file's large-read reader.
+enum class Via { Stream, Lettore };
+
+struct Lettura {
+  Lettura(const std::string& testo, Via via) : in(testo) {
+    if (via == Via::Lettore) lettore.emplace(in);
+  }
+  void leggi(EngineMatrix& A) {
+    if (lettore) numeric::InputMat(A, *lettore);
+    else numeric::InputMat(A, in);
+  }
+  std::istringstream in;
+  std::optional<numeric::LettoreTesto> lettore;
+};
+
 TEST(WriteMatInputMat, FieldsEndAtCommasAndAtEveryLineEnd) {
   // A CR alone ends a line too; the next field must not be swallowed with it.
-  std::istringstream in(" 1 ,2\r\n3\r4\n\t5,6 \r7\r\n8");
-  EngineMatrix A = EngineMatrix::matrix(2, 3);
-  numeric::InputMat(A, in);
-  EXPECT_EQ(matrice({{1, 2, 3}, {4, 5, 6}}), A);
+  for (Via via : {Via::Stream, Via::Lettore}) {
+    Lettura in(" 1 ,2\r\n3\r4\n\t5,6 \r7\r\n8", via);
+    EngineMatrix A = EngineMatrix::matrix(2, 3);
+    in.leggi(A);
+    EXPECT_EQ(matrice({{1, 2, 3}, {4, 5, 6}}), A);
+    EngineMatrix v = EngineMatrix::vector(2);
+    in.leggi(v);
+    EXPECT_EQ(vettore({7, 8}), v);
+  }
+}
+
+// The reader's fields and lines across its reads of the stream: a CR LF split
+// by the end of a read is one line end, a field split by it is whole, a line
+// longer than a read is whole.
+TEST(WriteMatInputMat, ReaderJoinsWhatItsReadsSplit) {
+  const std::size_t n = numeric::LettoreTesto::kBlocco;
+  Lettura crlf(std::string(n - 2, ' ') + "1\r\n2\n", Via::Lettore);
   EngineMatrix v = EngineMatrix::vector(2);
-  numeric::InputMat(v, in);
-  EXPECT_EQ(vettore({7, 8}), v);
+  crlf.leggi(v);
+  EXPECT_EQ(vettore({1, 2}), v);
+  Lettura campo(std::string(n - 2, ' ') + "12,3", Via::Lettore);
+  campo.leggi(v);
+  EXPECT_EQ(vettore({12, 3}), v);
+
+  std::istringstream in(std::string(n + 10, 'x') + "\r\nabc\r");
+  numeric::LettoreTesto lettore(in);
+  std::string_view riga;
+  ASSERT_TRUE(lettore.riga(riga));
+  EXPECT_EQ(std::string(n + 10, 'x'), riga);
+  ASSERT_TRUE(lettore.riga(riga));
+  EXPECT_EQ("abc", riga);
+  EXPECT_FALSE(lettore.riga(riga));
+  EXPECT_FALSE(lettore.guasto());
 }
 
 TEST(WriteMatInputMat, NothingToWriteForAMatrixWithoutColumns) {
@@ -112,13 +155,15 @@ TEST(WriteMatInputMat, FileBytesDoNotDependOnTheLocale) {
 TEST(WriteMatInputMat, ShortOrGarbledFileIsRefused) {
   const std::vector<std::string> file = {"",      "1\n2\n3\n", "1\n2\nx\n4\n",  "1\n2,,3\n4\n",
                                          "1\n\n2\n3\n", "1 2\n3\n4\n5\n", "1\n2\n3\n4e999\n"};
-  for (const std::string& testo : file) {
-    std::istringstream in(testo);
-    EngineMatrix A = EngineMatrix::matrix(2, 2);
-    auto e = testsupport::erroreDi([&] { numeric::InputMat(A, in); });
-    ASSERT_TRUE(e.has_value()) << testo;
-    EXPECT_STREQ(kNonLeggibili, e->what());
-    EXPECT_EQ(numeric::NumericError::Kind::Data, e->kind());
+  for (Via via : {Via::Stream, Via::Lettore}) {
+    for (const std::string& testo : file) {
+      Lettura in(testo, via);
+      EngineMatrix A = EngineMatrix::matrix(2, 2);
+      auto e = testsupport::erroreDi([&] { in.leggi(A); });
+      ASSERT_TRUE(e.has_value()) << testo;
+      EXPECT_STREQ(kNonLeggibili, e->what());
+      EXPECT_EQ(numeric::NumericError::Kind::Data, e->kind());
+    }
   }
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <memory>
+#include <string_view>
+
+namespace numeric {
+
+// Reader of a text stream read once from start to end, in large reads: the
+// lines and fields it hands out are views into its own buffer, valid until
+// the next call. It reads ahead, so once it has started every read of the
+// stream must go through it.
+class LettoreTesto {
+ public:
+  // Bytes asked of the stream at each read.
+  static constexpr std::size_t kBlocco = std::size_t{1} << 20;
+
+  explicit LettoreTesto(std::istream& in);
+  LettoreTesto(const LettoreTesto&) = delete;
+  LettoreTesto& operator=(const LettoreTesto&) = delete;
+
+  std::istream& stream() const { return in_; }
+
+  // The next line up to LF, without it and without a CR before it (what
+  // std::getline gives, one CR at the end dropped); false when nothing is left.
+  bool riga(std::string_view& testo);
+  // The next field, up to a comma or a line end (LF, CR LF or CR), the
+  // terminator consumed; at the end of the text what is left, "" when nothing.
+  std::string_view campo();
+  // A read of the stream failed (not the end of the text).
+  bool guasto() const { return in_.bad(); }
+
+ private:
+  // Reads more of the stream after what is still unread; false at its end.
+  bool riempi();
+  const char* inizio() const { return buffer_.get() + letto_; }
+  const char* fine() const { return buffer_.get() + disponibile_; }
+
+  std::istream& in_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacita_ = 0;
+  std::size_t letto_ = 0;        // buffer_[letto_, disponibile_) is not yet handed out
+  std::size_t disponibile_ = 0;
+  bool esaurito_ = false;        // the stream has nothing more
+};
+
+}  // namespace numeric
