@@ -66,6 +66,13 @@ void AssemblaCarichi(int ConTrattiRigidi, int NumNodi, int NumAste, const Engine
     }
   }
 
+  // The working arrays are made once and cleared for each member, so nothing
+  // of the previous member leaks into the next.
+  EngineMatrix T = EngineMatrix::matrix(6, 6);
+  EngineMatrix TT = EngineMatrix::matrix(6, 6);
+  EngineMatrix K = EngineMatrix::matrix(6, 6);
+  EngineMatrix f = EngineMatrix::matrix(6, 1);
+  EngineMatrix F = EngineMatrix::matrix(6, 1);
   for (int asta = 1; asta <= NumAste; ++asta) {
     const double px = CarichiAste(asta, 1);
     const double py = CarichiAste(asta, 2);
@@ -75,12 +82,7 @@ void AssemblaCarichi(int ConTrattiRigidi, int NumNodi, int NumAste, const Engine
     const int na = EstremiAsta(asta, 1);
     const int nb = EstremiAsta(asta, 2);
     const int s = SezioneAsta(asta);
-    // Fresh working arrays for each member: nothing of the previous one leaks.
-    EngineMatrix T = EngineMatrix::matrix(6, 6);
-    EngineMatrix TT = EngineMatrix::matrix(6, 6);
-    EngineMatrix K = EngineMatrix::matrix(6, 6);
-    EngineMatrix f = EngineMatrix::matrix(6, 1);
-    EngineMatrix F = EngineMatrix::matrix(6, 1);
+    for (EngineMatrix* a : {&T, &TT, &K, &f, &F}) a->fill(0.0);
     double L = 0.0;
     double seno = 0.0;
     double coseno = 0.0;

@@ -21,6 +21,16 @@ void SollecitazioniAste(bool DefTag, int ConTrattiRigidi, int NumAste, const Eng
                         const EngineMatrix& CarichiAste, EngineMatrix& SquilibrioNodi,
                         const EngineMatrix& VettoreSoluzione, EngineMatrix& N1, EngineMatrix& V1,
                         EngineMatrix& M1, EngineMatrix& N2, EngineMatrix& V2, EngineMatrix& M2) {
+  // The working arrays are made once and cleared for each member, so nothing
+  // of the previous member leaks into the next.
+  EngineMatrix T = EngineMatrix::matrix(6, 6);
+  EngineMatrix TT = EngineMatrix::matrix(6, 6);
+  EngineMatrix K = EngineMatrix::matrix(6, 6);
+  EngineMatrix D = EngineMatrix::matrix(6, 1);
+  EngineMatrix KD = EngineMatrix::matrix(6, 1);
+  EngineMatrix F = EngineMatrix::matrix(6, 1);
+  EngineMatrix G = EngineMatrix::matrix(6, 1);
+  EngineMatrix incastro = EngineMatrix::matrix(6, 1);
   for (int i = 1; i <= NumAste; ++i) {
     const std::string& tipo = TipoAsta(i);
     if (tipo == "Q8") continue;
@@ -32,14 +42,7 @@ void SollecitazioniAste(bool DefTag, int ConTrattiRigidi, int NumAste, const Eng
     const int nb = EstremiAsta(i, 2);
     const double k = 1000.0 * KWinkler(i);
 
-    // Fresh working arrays for each member: nothing of the previous one leaks.
-    EngineMatrix T = EngineMatrix::matrix(6, 6);
-    EngineMatrix TT = EngineMatrix::matrix(6, 6);
-    EngineMatrix K = EngineMatrix::matrix(6, 6);
-    EngineMatrix D = EngineMatrix::matrix(6, 1);
-    EngineMatrix KD = EngineMatrix::matrix(6, 1);
-    EngineMatrix F = EngineMatrix::matrix(6, 1);
-    EngineMatrix G = EngineMatrix::matrix(6, 1);
+    for (EngineMatrix* a : {&T, &TT, &K, &D, &KD, &F, &G}) a->fill(0.0);
     double L = 0.0;
     double seno = 0.0;
     double coseno = 0.0;
@@ -57,7 +60,7 @@ void SollecitazioniAste(bool DefTag, int ConTrattiRigidi, int NumAste, const Eng
     numeric::ProdottoMat(TT, KD, F);
 
     if (CarichiAste(i, 1) != 0.0 || CarichiAste(i, 2) != 0.0) {
-      EngineMatrix incastro = EngineMatrix::matrix(6, 1);
+      incastro.fill(0.0);
       SlIncAsta(CarichiAste(i, 1), CarichiAste(i, 2), tipo, BWinkler(i), k, sl, tl, L, seno, coseno, T, TT,
                 K, incastro);
       numeric::SommaMat(incastro, F, F);

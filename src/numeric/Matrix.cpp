@@ -138,23 +138,23 @@ EngineMatrix ProdottoMat11(const EngineMatrix& A, const EngineMatrix& B) {
   return T;
 }
 
-// Each T(i, j) still receives its terms for k = 1..p in ascending order; the
-// k loop sits outside the j loop only to walk the rows of B contiguously.
-EngineMatrix ProdottoMat22(const EngineMatrix& A, const EngineMatrix& B) {
+// Each T(i, j) starts at 0 and receives its terms for k = 1..p in ascending
+// order; the k loop sits outside the j loop only to walk the rows of B
+// contiguously. T must not be A or B.
+void ProdottoMat22(const EngineMatrix& A, const EngineMatrix& B, EngineMatrix& T) {
   const int n = A.rows();
   const int m = B.cols();
   const int p = A.cols();
-  EngineMatrix T = EngineMatrix::matrix(n, m);
   for (int i = 1; i <= n; ++i) {
     const double* a = A.row(i);
     double* t = T.row(i);
+    for (int j = 1; j <= m; ++j) t[j] = 0.0;
     for (int k = 1; k <= p; ++k) {
       const double* b = B.row(k);
       const double aik = a[k];
       for (int j = 1; j <= m; ++j) t[j] = t[j] + aik * b[j];
     }
   }
-  return T;
 }
 
 EngineMatrix SommaMat1(const EngineMatrix& A, const EngineMatrix& B) {
@@ -183,13 +183,12 @@ EngineMatrix TrasponeMat1(const EngineMatrix& A) {
   return T;
 }
 
-EngineMatrix TrasponeMat2(const EngineMatrix& A) {
-  EngineMatrix T = EngineMatrix::matrix(A.cols(), A.rows());
+// T must not be A.
+void TrasponeMat2(const EngineMatrix& A, EngineMatrix& T) {
   for (int i = 1; i <= A.rows(); ++i) {
     const double* a = A.row(i);
     for (int j = 1; j <= A.cols(); ++j) T.row(j)[i] = a[j];
   }
-  return T;
 }
 
 [[noreturn]] void scritturaNonRiuscita() {
@@ -425,12 +424,20 @@ void ProdottoMat(const EngineMatrix& A, const EngineMatrix& B, EngineMatrix& C) 
     errore(
         "ERRORE 2 in ProdottoMat - numero di righe e colonne di A, B e C non compatibili tra "
         "loro");
-  // The result is built apart and copied at the end: C may be A or B.
+  // Matrices of the element library's size: straight into C when it is
+  // neither operand, else built apart and copied at the end.
+  if (!A.isVector() && !B.isVector() && !C.isVector() && &C != &A && &C != &B) {
+    ProdottoMat22(A, B, C);
+    return;
+  }
   EngineMatrix T;
   if (A.isVector() && B.isVector()) T = ProdottoMat11(A, B);
   else if (A.isVector()) T = ProdottoMat12(A, B);
   else if (B.isVector()) T = ProdottoMat21(A, B);
-  else T = ProdottoMat22(A, B);
+  else {
+    T = EngineMatrix::matrix(A.rows(), B.cols());
+    ProdottoMat22(A, B, T);
+  }
   DuplicaMat(T, C);
 }
 
@@ -452,7 +459,17 @@ void TrasponeMat(const EngineMatrix& A, EngineMatrix& B) {
   if (B.rows() != A.cols() || B.cols() != A.rows())
     errore(
         "ERRORE 2 in TrasponeMat - numero di righe e colonne di A e B non compatibili tra loro");
-  DuplicaMat(A.isVector() ? TrasponeMat1(A) : TrasponeMat2(A), B);
+  if (!A.isVector() && !B.isVector() && &A != &B) {
+    TrasponeMat2(A, B);
+    return;
+  }
+  if (A.isVector()) {
+    DuplicaMat(TrasponeMat1(A), B);
+    return;
+  }
+  EngineMatrix T = EngineMatrix::matrix(A.cols(), A.rows());
+  TrasponeMat2(A, T);
+  DuplicaMat(T, B);
 }
 
 void WriteMat(const EngineMatrix& A, std::ostream& out) {

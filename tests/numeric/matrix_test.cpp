@@ -270,6 +270,17 @@ TEST(MatrixLibrary, OutputMayBeAnInput) {
   C = matrice({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
   numeric::TrasponeMat(C, C);
   EXPECT_EQ(matrice({{1, 4, 7}, {2, 5, 8}, {3, 6, 9}}), C);
+
+  // An output apart from the inputs: what it held plays no part, index 0 stays.
+  EngineMatrix P = EngineMatrix::matrix(2, 2);
+  P.fill(9);
+  numeric::ProdottoMat(A, B, P);
+  EXPECT_EQ(9, P(0, 0));
+  EXPECT_EQ(conBordo(matrice({{19, 22}, {43, 50}})), conBordo(P));
+  P.fill(9);
+  numeric::TrasponeMat(A, P);
+  EXPECT_EQ(9, P(0, 0));
+  EXPECT_EQ(conBordo(matrice({{1, 3}, {2, 4}})), conBordo(P));
 }
 
 TEST(MatrixLibrary, InserMatOverwritesOnlyTheBlock) {
