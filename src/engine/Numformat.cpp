@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <charconv>
 #include <cstdlib>
 #include <functional>
 #include <unordered_map>
@@ -46,6 +47,7 @@ MascheraNumformat::MascheraNumformat(std::string_view maschera) {
   }
   prefisso = std::string(maschera.substr(0, inizio));
   suffisso = std::string(resto);
+  if (cifreDecimali >= 0) scalaDecimali = std::pow(10.0, cifreDecimali);
 }
 
 int NumformatScala(double valore, int cifreIntere) {
@@ -91,11 +93,16 @@ std::string Numformat(std::string_view maschera, double valore) {
   return Numformat(mascheraAnalizzata(maschera), valore);
 }
 
+// The text is built in one string, piece after piece as the mask lays it out.
 std::string Numformat(const MascheraNumformat& m, double x) {
-  const auto riempito = [&m] {
-    const int marca = m.cifreEsponente == 0 ? 0 : m.cifreEsponente + 2;
-    return m.prefisso + std::string(static_cast<std::size_t>(m.lunghezzaCampo + marca), '+') +
-           m.suffisso;
+  const int marca = m.cifreEsponente == 0 ? 0 : m.cifreEsponente + 2;
+  std::string testo;
+  testo.reserve(m.prefisso.size() + static_cast<std::size_t>(m.lunghezzaCampo + marca) + m.suffisso.size());
+  testo = m.prefisso;
+  const auto riempito = [&] {
+    testo.append(static_cast<std::size_t>(m.lunghezzaCampo + marca), '+');
+    testo += m.suffisso;
+    return testo;
   };
   // No number that is not finite reaches a report: the run ends as for an
   // exponent too long for its mark.
@@ -108,32 +115,39 @@ std::string Numformat(const MascheraNumformat& m, double x) {
     esponente = NumformatEsponente(scala, m.cifreEsponente);
     x = x * std::pow(10.0, scala);
   }
-  const double v = m.cifreDecimali == -1 ? std::floor(x + 0.5)
-                                         : std::floor(x * std::pow(10.0, m.cifreDecimali) + 0.5);
+  const int nDec = m.cifreDecimali;
+  const double v = nDec == -1 ? std::floor(x + 0.5) : std::floor(x * m.scalaDecimali + 0.5);
   if (!(std::fabs(v) < 1E15)) return riempito();
 
-  const std::string segno = v < 0 ? "-" : "";
-  std::string cifre = formaPiana(static_cast<long long>(std::fabs(v)));
-  std::string intera;
-  std::string decimale;
-  if (m.cifreDecimali == -1) {
-    intera = cifre;
+  // The digits of |v|, with zeros in front up to nDec: the last nDec are the
+  // decimals, the others the integer part ("0" when there is none and the
+  // field has integer places).
+  char cifre[24];
+  const char* fine = std::to_chars(cifre, cifre + sizeof cifre, static_cast<long long>(std::fabs(v))).ptr;
+  const int n = static_cast<int>(fine - cifre);
+  const int zeri = nDec > n ? nDec - n : 0;
+  const int totale = zeri + n;
+  const int nIntera = nDec == -1 ? totale : totale - nDec;
+  const auto cifra = [&](int p) { return p < zeri ? '0' : cifre[p - zeri]; };
+  const bool negativo = v < 0;
+  const bool zeroIntero = m.cifreIntere > 0 && nIntera == 0;
+  const int larghezza = (negativo ? 1 : 0) + (zeroIntero ? 1 : nIntera);
+  const int decimali = nDec == -1 ? 0 : nDec + 1;  // the point included
+  if (larghezza > m.cifreIntere) {
+    testo.append(static_cast<std::size_t>(m.cifreIntere + decimali), '+');
   } else {
-    const auto nDec = static_cast<std::size_t>(m.cifreDecimali);
-    if (cifre.size() < nDec) cifre.insert(0, nDec - cifre.size(), '0');
-    intera = cifre.substr(0, cifre.size() - nDec);
-    decimale = "." + cifre.substr(cifre.size() - nDec);
+    testo.append(static_cast<std::size_t>(m.cifreIntere - larghezza), ' ');
+    if (negativo) testo += '-';
+    if (zeroIntero) testo += '0';
+    for (int p = 0; p < nIntera; ++p) testo += cifra(p);
+    if (nDec != -1) {
+      testo += '.';
+      for (int p = nIntera; p < totale; ++p) testo += cifra(p);
+    }
   }
-  if (m.cifreIntere > 0 && intera.empty()) intera = "0";
-
-  const auto nInt = static_cast<std::size_t>(m.cifreIntere);
-  if (segno.size() + intera.size() > nInt) {
-    intera.assign(nInt, '+');
-    decimale.assign(decimale.size(), '+');
-  } else {
-    intera = std::string(nInt - segno.size() - intera.size(), ' ') + segno + intera;
-  }
-  return m.prefisso + intera + decimale + esponente + m.suffisso;
+  testo += esponente;
+  testo += m.suffisso;
+  return testo;
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@ struct MascheraNumformat {
   int cifreIntere = 0;       // nInt: places before the point
   int cifreDecimali = -1;    // nDec: -1 without '.', 0 when the field ends with '.'
   int cifreEsponente = 0;    // 0 without an exponent mark, else 2 or 3
+  double scalaDecimali = 1;  // 10^nDec
 };
 
 // Formats `valore` after `maschera`: the text has the mask's length, the
