@@ -39,6 +39,7 @@
 #include "engine/Calcolo.h"
 #include "engine/CalcoloDaskel.h"
 #include "engine/CalcoloPlovet.h"
+#include "engine/ErroreScrittura.h"
 #include "engine/EsecuzioneInterrotta.h"
 #include "engine/RecordComuni.h"
 #include "engine/RecordTelaioGenerico.h"
@@ -163,6 +164,8 @@ engine::Programma sorvegliato(engine::Programma driver) {
     } catch (const engine::EsecuzioneInterrotta&) {
       gFineReport = run.log.empty() ? "" : run.log.back();
       throw;
+    } catch (const engine::ErroreScrittura&) {
+      throw;  // a full disk: no report, the run boundary names the file
     } catch (const FermataDelFuzz& e) {
       gFineReport = e.what();
       throw;

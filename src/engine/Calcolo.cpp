@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 
+#include "engine/ErroreScrittura.h"
 #include "engine/EsecuzioneInterrotta.h"
 #include "engine/LetturaDati.h"
 #include "engine/RecordComuni.h"
@@ -67,14 +69,23 @@ const char* parolaPer(const std::string& tipo) {
   return "";
 }
 
-// Runs the driver and ends the run on whatever way it leaves.
-EsitoCalcolo eseguiProgramma(Esecuzione& run, const Programma& programma, PortaCalcolo& porta) {
+// The message log after what the report holds (a row stopped half written
+// is ended first), then the engine's files closed.
+void chiudiConLog(Esecuzione& run, const numeric::ListaMessaggi& log) {
+  run.report.chiudiRiga();
+  for (const std::string& riga : log) run.report.riga(riga);
+  run.file.chiudiTutti();
+}
+
+// Runs the driver and, when it stops, writes the log into the report.
+EsitoCalcolo esitoDelProgramma(Esecuzione& run, const Programma& programma, PortaCalcolo& porta) {
   try {
     programma(run);
+  } catch (const ErroreScrittura&) {
+    throw;
   } catch (const EsecuzioneInterrotta& e) {
     porta.messaggio(e.titolo(), e.testo(), numeric::Icona::Esclamazione);
-    run.report.chiudiRiga();
-    numeric::ScriviRigheEChiudi(run.file, 2, run.log);
+    chiudiConLog(run, run.log);
     return EsitoCalcolo::Interrotto;
   } catch (const std::exception& e) {
     // numeric::NumericError above all; any other failure is reported alike
@@ -82,20 +93,30 @@ EsitoCalcolo eseguiProgramma(Esecuzione& run, const Programma& programma, PortaC
     porta.messaggio(kNomeApplicazione, e.what(), numeric::Icona::Nessuna);
     numeric::ListaMessaggi log = run.log;
     numeric::AggiungiRiga(log, e.what());
-    run.report.chiudiRiga();  // a value too wide for its exponent mark stops a row half written
-    numeric::ScriviRigheEChiudi(run.file, 2, log);
+    chiudiConLog(run, log);  // a value too wide for its exponent mark stops a row half written
     return EsitoCalcolo::ErroreNumerico;
   }
-  // A report that could not be written completely is no result.
-  if (run.file.aperto(2)) {
-    std::ostream& report = run.file.out(2);
-    report.flush();
-    if (!report) {
-      erroreFile(porta);
-      return EsitoCalcolo::ErroreFile;
-    }
-  }
   return EsitoCalcolo::Completato;
+}
+
+// A file that could not be written: no result, and no report in place of the
+// previous one.
+EsitoCalcolo fileNonScritto(PortaCalcolo& porta, const ErroreScrittura& e) {
+  erroreFile(porta);
+  porta.fileRifiutato(e.what());
+  return EsitoCalcolo::ErroreFile;
+}
+
+// Runs the driver and ends the run on whatever way it leaves: every report,
+// a run stopped by its data included, is put in place whole.
+EsitoCalcolo eseguiProgramma(Esecuzione& run, const Programma& programma, PortaCalcolo& porta) {
+  try {
+    const EsitoCalcolo esito = esitoDelProgramma(run, programma, porta);
+    if (const std::optional<base::ErroreFile> errore = run.confermaReport()) throw ErroreScrittura(*errore);
+    return esito;
+  } catch (const ErroreScrittura& e) {
+    return fileNonScritto(porta, e);
+  }
 }
 
 }  // namespace
@@ -134,6 +155,9 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
       run->creaCartellaTemporanea(impostazioni.CartellaTemp.empty() ? numeric::CartellaWindows()
                                                                     : impostazioni.CartellaTemp);
     }
+  } catch (const ErroreScrittura& e) {
+    run.reset();
+    return fileNonScritto(porta, e);
   } catch (const std::exception&) {
     run.reset();
     erroreFile(porta);
@@ -168,8 +192,10 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
   if (fs::exists(fs::status(FileOut, ec)) && !numeric::EsisteFile(FileOut)) {
     return rifiuta(FileOut, nonFileRegolare(FileOut));
   }
+  // Created when missing, never emptied: a report already there stays whole
+  // until a whole new one takes its place.
   errno = 0;
-  if (!std::ofstream(FileOut, std::ios::binary | std::ios::trunc).is_open()) {
+  if (!std::ofstream(FileOut, std::ios::binary | std::ios::app).is_open()) {
     return rifiuta(FileOut, testoErrno("cannot be created"));
   }
   if (!numeric::EsisteFile(FileOut)) return rifiuta(FileOut, nonFileRegolare(FileOut));

@@ -31,8 +31,9 @@ class PortaCalcolo : public numeric::Messaggi, public Notifiche {
   virtual std::string ScegliProgramma() = 0;
   // Date and time for the report header.
   virtual DataOra adesso() { return DataOraLocale(); }
-  // Why the file check refused the run, "<path>: <reason>", after its box;
-  // the command-line program writes it on stderr, the windows show only the box.
+  // Why the file check refused the run, or which file could not be written,
+  // "<path>: <reason>", after its box; the command-line program writes it on
+  // stderr, the windows show only the box.
   virtual void fileRifiutato(const std::string& /*motivo*/) {}
 };
 
@@ -55,7 +56,7 @@ enum class EsitoCalcolo {
   Completato,       // the driver ended normally: a complete report
   Interrotto,       // input stop: the report ends with the message log
   ErroreNumerico,   // numerical failure: report, log and the failure's message
-  ErroreFile,       // file check failed: no report written
+  ErroreFile,       // file check or a write failed: no report put in place
   NessunProgramma,  // no program chosen, or not held by this build
 };
 
@@ -69,8 +70,13 @@ enum class EsitoCalcolo {
 //    the message log appended to the report;
 //  - numeric::NumericError, and any other exception: box (no icon, title
 //    "Brelvox", the message), then the log and one line with the message;
-// and on every path every engine file is closed and the temporary folder
-// removed. impostazioni.FileOut and TipoProgramma are written back.
+//  - ErroreScrittura (a file of the run, the report included, could not be
+//    written): the box kTitoloErroreFile and fileRifiutato("<file>: <reason>");
+//    ErroreFile, and the report is not put in place;
+// otherwise the report, whole, takes the place of FileOut (a report already
+// there stays until then). On every path every engine file is closed and the
+// temporary folder removed. impostazioni.FileOut and TipoProgramma are
+// written back.
 EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta);
 EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta,
                            const TabellaProgrammi& programmi);
@@ -79,7 +85,8 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
 // non-empty regular file; an empty FileOut becomes NomeFileOutput(FileInp);
 // the report must not be the input (same name letter case aside, or the same
 // file by std::filesystem::equivalent), tested before it is touched; then the
-// report is created or emptied and must exist as a file the user may write.
+// report is created when missing (never emptied) and must exist as a file the
+// user may write.
 // The report must be a regular file or not exist yet (a FIFO would wait for
 // a reader). On refusal `motivo` says which file and why: the system's text
 // ("No such file or directory", "Is a directory", "Permission denied") or

@@ -1,9 +1,12 @@
 #include "engine/Esecuzione.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+
+#include "engine/ErroreScrittura.h"
 
 namespace engine {
 
@@ -14,17 +17,25 @@ std::istream& apriIngresso(numeric::FileMotore& file, const std::string& percors
   return file.in(1);
 }
 
-std::ostream& apriReport(numeric::FileMotore& file, const std::string& percorso) {
-  file.apriScrittura(2, percorso);
-  return file.out(2);
+// A failure of the report names the report, whichever of its files (the one
+// aside, the folder's entry) the system refused.
+base::ErroreFile erroreDelReport(const base::FileSostitutivo& report, const base::ErroreFile& errore) {
+  return base::ErroreFile{report.destinazione(), errore.motivo};
+}
+
+std::unique_ptr<base::FileSostitutivo> apriReport(const std::string& percorso) {
+  auto report = std::make_unique<base::FileSostitutivo>(percorso);
+  if (!report->valido()) throw ErroreScrittura(erroreDelReport(*report, *report->errore()));
+  return report;
 }
 
 }  // namespace
 
 Esecuzione::Esecuzione(ImpostazioniCalcolo& imp, Notifiche& notifiche_, Orologio orologio)
     : impostazioni(imp),
+      fileReport_(apriReport(imp.FileOut)),
       dati(apriIngresso(file, imp.FileInp)),
-      report(apriReport(file, imp.FileOut), std::move(orologio)),
+      report(fileReport_->out(), std::move(orologio), imp.FileOut),
       notifiche(notifiche_) {}
 
 Esecuzione::Esecuzione(ImpostazioniCalcolo& imp, std::istream& datiIngresso,
@@ -42,14 +53,18 @@ Esecuzione::~Esecuzione() {
   }
 }
 
+std::optional<base::ErroreFile> Esecuzione::confermaReport() {
+  if (!fileReport_) return std::nullopt;
+  const std::optional<base::ErroreFile> errore = fileReport_->conferma();
+  if (!errore) return std::nullopt;
+  return erroreDelReport(*fileReport_, *errore);
+}
+
 void Esecuzione::creaCartellaTemporanea(const std::filesystem::path& base) {
   if (!cartellaTemporanea_.empty()) return;
   std::string modello = (base / "quenzar-XXXXXX").string();
   // mkdtemp makes the folder with mode 0700 and a name no other run can take.
-  if (mkdtemp(modello.data()) == nullptr) {
-    throw numeric::ErroreFileMotore("impossibile creare la cartella temporanea in " +
-                                    base.string());
-  }
+  if (mkdtemp(modello.data()) == nullptr) scritturaFallita(base, errno);
   cartellaTemporanea_ = modello;
 }
 

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <istream>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "base/SostituzioneFile.h"
 #include "elements/Tabella.h"
 #include "engine/Impostazioni.h"
 #include "engine/LetturaDati.h"
@@ -37,19 +40,23 @@ class Notifiche {
 // and hands it to the driver, which reads the data through `dati`, echoes
 // every record into `log` (numeric::AggiungiRiga), writes the report through
 // `report`, and stops on bad input by throwing EsecuzioneInterrotta. A driver
-// never closes files 1 and 2 and never writes the log itself: the run
-// boundary does both on every exit. Everything of a run (the field reader's
-// pending line, accumulators a driver keeps) lives in this object or in the
-// driver's own locals, so nothing survives into the next run.
+// never closes the input, never puts the report in place and never writes the
+// log itself: the run boundary does all three on every exit. Everything of a
+// run (the field reader's pending line, accumulators a driver keeps) lives in
+// this object or in the driver's own locals, so nothing survives into the next
+// run.
 class Esecuzione {
  public:
-  // Opens impostazioni.FileInp as file 1 (read through `dati`) and
-  // impostazioni.FileOut as file 2 (emptied, written through `report`).
-  // Throws numeric::ErroreFileMotore when either cannot be opened.
+  // Opens impostazioni.FileInp as file 1 (read through `dati`) and a new
+  // report beside impostazioni.FileOut (written through `report`), which
+  // takes the place of FileOut only when confermaReport() is called: until
+  // then a report already there stays as it was. Throws
+  // numeric::ErroreFileMotore when the input cannot be opened, ErroreScrittura
+  // when the report cannot be made.
   Esecuzione(ImpostazioniCalcolo& impostazioni, Notifiche& notifiche,
              Orologio orologio = DataOraLocale);
-  // A run over the caller's streams instead of files 1 and 2 (tests, tools);
-  // the file table starts empty.
+  // A run over the caller's streams instead of the input file and the report
+  // (tests, tools); the file table starts empty.
   Esecuzione(ImpostazioniCalcolo& impostazioni, std::istream& datiIngresso,
              std::ostream& reportUscita, Notifiche& notifiche, Orologio orologio = DataOraLocale);
   Esecuzione(const Esecuzione&) = delete;
@@ -60,9 +67,16 @@ class Esecuzione {
   // The run's settings: options, file names, units (the units record may set
   // SistInt).
   ImpostazioniCalcolo& impostazioni;
-  // The run's numbered files: 1 input, 2 report, 3 to 5 the space frame's
-  // temporary files, 10 + k its per-mode files.
+  // The run's numbered files: 1 input, 3 to 5 the space frame's temporary
+  // files, 10 + k its per-mode files. The report (number 2 of the engine's
+  // files) stands apart: it is written aside and put in place whole.
   numeric::FileMotore file;
+
+ private:
+  // Declared before `report`, which writes into it.
+  std::unique_ptr<base::FileSostitutivo> fileReport_;
+
+ public:
   // The message log, written at the end of the report when the run stops.
   numeric::ListaMessaggi log;
   // The field reader over the input data.
@@ -71,9 +85,14 @@ class Esecuzione {
   Report report;
   Notifiche& notifiche;
 
+  // The report, whole, in place of impostazioni.FileOut (flushed to the disk
+  // first); the failure, with FileOut and the reason, leaves FileOut as it
+  // was. A run over the caller's streams has nothing to put in place.
+  std::optional<base::ErroreFile> confermaReport();
+
   // Makes the run's private temporary folder (mode 0700) inside `base`;
-  // throws numeric::ErroreFileMotore when it cannot be made. The run boundary
-  // calls it for a space-frame run; the folder goes with the run object.
+  // throws ErroreScrittura when it cannot be made. The run boundary calls it
+  // for a space-frame run; the folder goes with the run object.
   void creaCartellaTemporanea(const std::filesystem::path& base);
   const std::filesystem::path& cartellaTemporanea() const { return cartellaTemporanea_; }
   // The path of the temporary file `nome` ("MATRSPA.TMP", "OutMod3", ...)

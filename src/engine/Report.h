@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string_view>
@@ -22,13 +23,14 @@ using Orologio = std::function<DataOra()>;
 // The system's local date and time.
 DataOra DataOraLocale();
 
-// Writer of the run's report (file 2). A line is built by appending pieces
-// (literal texts and Numformat fields, one directly after the other) and is
-// ended explicitly; n blank lines are n line ends, so righeVuote(1) after
-// scrivi() only ends the pending line. Lines end with LF; the text is UTF-8.
+// Writer of the run's report. A line is built by appending pieces (literal
+// texts and Numformat fields, one directly after the other) and is ended
+// explicitly; n blank lines are n line ends, so righeVuote(1) after scrivi()
+// only ends the pending line. Lines end with LF; the text is UTF-8. A write
+// that fails throws ErroreScrittura naming `file` with the system's reason.
 class Report {
  public:
-  explicit Report(std::ostream& out, Orologio orologio = DataOraLocale);
+  explicit Report(std::ostream& out, Orologio orologio = DataOraLocale, std::filesystem::path file = {});
 
   // Appends `testo` to the current line.
   void scrivi(std::string_view testo);
@@ -45,8 +47,11 @@ class Report {
   DataOra adesso() const { return orologio_(); }
 
  private:
+  void scriviSulFile(std::string_view testo);
+
   std::ostream& out_;
   Orologio orologio_;
+  std::filesystem::path file_;
   bool rigaAperta_ = false;  // pieces written since the last line end
 };
 

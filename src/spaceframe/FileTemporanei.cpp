@@ -1,5 +1,6 @@
 #include "spaceframe/FileTemporanei.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -11,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/ErroreScrittura.h"
 #include "engine/EsecuzioneInterrotta.h"
 #include "numeric/Matrix.h"
 #include "numeric/NumericError.h"
@@ -130,6 +132,8 @@ std::filesystem::path FileTemporaneo::percorso() const { return run_.fileTempora
 
 void FileTemporaneo::errore() const { erroreFileTemporaneo(nome_); }
 
+void FileTemporaneo::scritturaFallita(int numeroErrore) const { engine::scritturaFallita(percorso(), numeroErrore); }
+
 std::ostream& FileTemporaneo::uscita() {
   if (!run_.file.aperto(numero_)) errore();
   return run_.file.out(numero_);
@@ -145,10 +149,11 @@ numeric::LettoreTesto& FileTemporaneo::ingresso() {
 }
 
 void FileTemporaneo::apriScrittura() {
+  errno = 0;
   try {
     run_.file.apriScrittura(numero_, percorso());
   } catch (const numeric::ErroreFileMotore&) {
-    errore();
+    scritturaFallita(errno);
   }
 }
 
@@ -163,15 +168,18 @@ void FileTemporaneo::apriLettura() {
 void FileTemporaneo::chiudi() {
   if (!run_.file.aperto(numero_)) return;
   bool riuscito = true;
+  int numeroErrore = 0;
   try {
     std::ostream& out = run_.file.out(numero_);
+    errno = 0;
     out.flush();
     riuscito = static_cast<bool>(out);
+    numeroErrore = errno;
   } catch (const numeric::ErroreFileMotore&) {
     // Open for reading: nothing to flush.
   }
   run_.file.chiudi(numero_);
-  if (!riuscito) errore();
+  if (!riuscito) scritturaFallita(numeroErrore);
 }
 
 void FileTemporaneo::elimina() {
@@ -193,15 +201,18 @@ void FileTemporaneo::scriviRecord(std::initializer_list<ValoreTemporaneo> valori
   }
   riga.push_back('\n');
   std::ostream& out = uscita();
+  errno = 0;
   out.write(riga.data(), static_cast<std::streamsize>(riga.size()));
-  if (!out) errore();
+  if (!out) scritturaFallita(errno);
 }
 
 void FileTemporaneo::scriviBlocco(const numeric::EngineMatrix& blocco) {
+  std::ostream& out = uscita();
+  errno = 0;
   try {
-    numeric::WriteMat(blocco, uscita());
+    numeric::WriteMat(blocco, out);
   } catch (const numeric::NumericError&) {
-    errore();
+    scritturaFallita(errno);
   }
 }
 
@@ -217,8 +228,9 @@ void FileTemporaneo::scriviBlocco(const numeric::IntTable& blocco) {
       testo.push_back('\n');
     }
   }
+  errno = 0;
   out.write(testo.data(), static_cast<std::streamsize>(testo.size()));
-  if (!out) errore();
+  if (!out) scritturaFallita(errno);
 }
 
 const std::vector<ValoreTemporaneo>& FileTemporaneo::leggiValori(int numeroCampi) {

@@ -19,11 +19,14 @@ namespace spaceframe {
 // of engine matrices are one value per line: a vector's elements 1..n, a
 // matrix row by row. Files are read strictly in the order they were written.
 //
-// Every create, open, write and read is checked: a file that cannot be made
-// or opened, a write that does not reach the disk, a record or block that is
-// short or not readable stops the run as bad input does (kTitoloErroreCalcolo)
-// with "Esecuzione interrotta: errore di lettura o scrittura del file
-// temporaneo " + the file's name.
+// Every create, open, write and read is checked. A file that cannot be made,
+// a write that does not reach the disk (full, or beyond the file-size limit)
+// ends the run as any failed write of the run does (engine::ErroreScrittura:
+// the file's path and the system's reason). A file that cannot be opened for
+// reading, a record or block that is short or not readable, a file used
+// while not open stops the run as bad input does (kTitoloErroreCalcolo) with
+// "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo "
+// + the file's name.
 
 inline constexpr const char* kMatrSpa = "MATRSPA.TMP";
 inline constexpr const char* kGeomSpa = "GEOMSPA.TMP";
@@ -92,6 +95,9 @@ class FileTemporaneo {
 
  private:
   [[noreturn]] void errore() const;
+  // A failed write: engine::ErroreScrittura with the reason of the error
+  // number the failed call left.
+  [[noreturn]] void scritturaFallita(int numeroErrore) const;
   std::ostream& uscita();
   numeric::LettoreTesto& ingresso();
   // The next line as exactly numeroCampi values, in valori_.

@@ -7,9 +7,10 @@
 
 namespace enginetest {
 
-// A run's platform port for tests: records every message box, answers the
-// program choice with `scelta` (counting the questions) and gives a fixed
-// clock (5 March 2024, 14:07).
+// A run's platform port for tests: records every message box and every
+// "<file>: <reason>" of a refused or unwritten file, answers the program
+// choice with `scelta` (counting the questions) and gives a fixed clock
+// (5 March 2024, 14:07).
 class PortaRegistrata : public engine::PortaCalcolo {
  public:
   struct Chiamata {
@@ -22,6 +23,7 @@ class PortaRegistrata : public engine::PortaCalcolo {
                  numeric::Icona icona) override {
     chiamate.push_back({titolo, testo, icona});
   }
+  void fileRifiutato(const std::string& motivo) override { rifiuti.push_back(motivo); }
   std::string ScegliProgramma() override {
     ++domande;
     return scelta;
@@ -29,6 +31,7 @@ class PortaRegistrata : public engine::PortaCalcolo {
   engine::DataOra adesso() override { return engine::DataOra{5, 3, 2024, 14, 7}; }
 
   std::vector<Chiamata> chiamate;
+  std::vector<std::string> rifiuti;
   std::string scelta;
   int domande = 0;
 };

@@ -1,15 +1,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "PortaRegistrata.h"
 #include "engine/Calcolo.h"
+#include "engine/ErroreScrittura.h"
 #include "engine/EsecuzioneInterrotta.h"
 #include "engine/Numformat.h"
 #include "engine/RecordComuni.h"
@@ -116,7 +119,9 @@ TEST_F(Calcolo, VerificaFileReportDiSolaLettura) {
   EXPECT_FALSE(engine::VerificaFile(inp, out));
 }
 
-TEST_F(Calcolo, VerificaFileCreaOSvuotaIlReport) {
+// The report is made when missing; one already there stays whole until a
+// whole new one takes its place.
+TEST_F(Calcolo, VerificaFileCreaIlReportSenzaSvuotarlo) {
   const std::string inp = scrivi("telaio.dat", "x\r\n");
   std::string out;
   EXPECT_TRUE(engine::VerificaFile(inp, out));
@@ -124,7 +129,7 @@ TEST_F(Calcolo, VerificaFileCreaOSvuotaIlReport) {
   EXPECT_TRUE(fs::is_regular_file(out));
   out = scrivi("vecchio.out", "contenuto");
   EXPECT_TRUE(engine::VerificaFile(inp, out));
-  EXPECT_EQ(leggi(out), "");
+  EXPECT_EQ(leggi(out), "contenuto");
 }
 
 TEST(NomeFileOutput, EstensioneSostituita) {
@@ -164,7 +169,7 @@ TEST_F(Calcolo, RiconosciProgramma) {
   }
 }
 
-TEST_F(Calcolo, SceltaAnnullataNessunCalcoloReportVuoto) {
+TEST_F(Calcolo, SceltaAnnullataNessunCalcoloReportIntatto) {
   bool chiamato = false;
   engine::TabellaProgrammi programmi;
   programmi.SPA = [&](engine::Esecuzione&) { chiamato = true; };
@@ -173,7 +178,7 @@ TEST_F(Calcolo, SceltaAnnullataNessunCalcoloReportVuoto) {
   EXPECT_EQ(esegui("Telaio\r\n1\r\n", programmi), EsitoCalcolo::NessunProgramma);
   EXPECT_FALSE(chiamato);
   EXPECT_TRUE(porta.chiamate.empty());
-  EXPECT_EQ(report(), "");
+  EXPECT_EQ(report(), "vecchio report");
 }
 
 TEST_F(Calcolo, ProgrammaSceltoRicordatoPerIlCalcoloSeguente) {
@@ -337,6 +342,30 @@ TEST_F(Calcolo, CartellaTemporaneaImpossibile) {
   EXPECT_FALSE(chiamato);
   ASSERT_EQ(porta.chiamate.size(), 1u);
   EXPECT_EQ(porta.chiamate[0].titolo, "Errore nell'aperture dei files");
+  EXPECT_EQ(porta.rifiuti, std::vector<std::string>{imp.CartellaTemp + ": No such file or directory"});
+}
+
+// A file of the run that cannot be written ends the run with the file check's
+// box and the file with its reason; the report written so far is dropped and
+// the previous one stays whole, with nothing left beside it.
+TEST_F(Calcolo, ScritturaFallitaLasciaIlReportPrecedente) {
+  engine::TabellaProgrammi programmi;
+  programmi.GEN = [&](engine::Esecuzione& run) {
+    run.report.riga("parte stampata");
+    throw engine::ErroreScrittura(base::ErroreFile{cartella_ / "MATRSPA.TMP", "No space left on device"});
+  };
+  imp.FileOut = scrivi("edif.out", "report precedente\n");
+  const int aperti = fileAperti();
+  EXPECT_EQ(esegui("DASKEL,Prova\r\n", programmi), EsitoCalcolo::ErroreFile);
+  EXPECT_EQ(fileAperti(), aperti);
+  ASSERT_EQ(porta.chiamate.size(), 1u);
+  EXPECT_EQ(porta.chiamate[0].titolo, "Errore nell'aperture dei files");
+  EXPECT_EQ(porta.rifiuti, std::vector<std::string>{(cartella_ / "MATRSPA.TMP").string() + ": No space left on device"});
+  EXPECT_EQ(report(), "report precedente\n");
+  std::vector<std::string> nomi;
+  for (const auto& voce : fs::directory_iterator(cartella_)) nomi.push_back(voce.path().filename().string());
+  std::sort(nomi.begin(), nomi.end());
+  EXPECT_EQ(nomi, (std::vector<std::string>{"edif.inp", "edif.out"}));
 }
 
 }  // namespace

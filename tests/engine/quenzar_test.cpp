@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <fstream>
@@ -42,12 +43,23 @@ class Quenzar : public ::testing::Test {
     return (cartella_ / nome).string();
   }
 
-  // Runs quenzar with `argomenti`, standard input /dev/null, output captured.
-  Uscita quenzar(const std::vector<std::string>& argomenti) {
+  // Runs quenzar with `argomenti`, standard input /dev/null, output captured;
+  // with `limite`, under that file-size limit in bytes.
+  Uscita quenzar(const std::vector<std::string>& argomenti, long limite = 0) {
     std::vector<std::string> tutti = {QUENZAR_BIN};
+    if (limite > 0) tutti = {kPrlimit, "--fsize=" + std::to_string(limite), QUENZAR_BIN};
     tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
     return testsupport::eseguiProcesso(tutti);
   }
+
+  std::vector<std::string> contenuto(const fs::path& cartella) const {
+    std::vector<std::string> nomi;
+    for (const auto& voce : fs::directory_iterator(cartella)) nomi.push_back(voce.path().filename().string());
+    std::sort(nomi.begin(), nomi.end());
+    return nomi;
+  }
+
+  static constexpr const char* kPrlimit = "/usr/bin/prlimit";
 
   fs::path cartella_;
 };
@@ -129,6 +141,57 @@ TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
                   c.riga);
     EXPECT_EQ(u.out, "");
   }
+}
+
+const std::string kErroreFile =
+    "Errore nell'aperture dei files: Attenzione si è verificato un errore nell'accesso o nella lettura dei "
+    "files di input o di output: impossibile effettuare il calcolo\n";
+
+// A report that the file-size limit cuts short is not put in place: the
+// previous one stays whole, the report and the reason are named, exit 3.
+TEST_F(Quenzar, ReportInteroSottoUnLimiteDiDimensione) {
+  if (!fs::exists(kPrlimit)) GTEST_SKIP() << "prlimit non disponibile";
+  const std::string inp = scrivi("portale.inp", leggi(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const std::string out = (cartella_ / "portale.out").string();
+  ASSERT_EQ(quenzar({inp}).codice, 0);
+  const std::string precedente = leggi(out);
+  ASSERT_GT(precedente.size(), 4000u);
+
+  const Uscita u = quenzar({inp}, 2000);
+  EXPECT_EQ(u.codice, 3);
+  EXPECT_EQ(u.err, kErroreFile + "quenzar: " + out + ": File too large\n");
+  EXPECT_EQ(u.out, "");
+  EXPECT_EQ(leggi(out), precedente);
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"portale.inp", "portale.out"}));
+}
+
+// A space-frame temporary file that the limit cuts short ends the run the
+// same way, naming that file; the run's folder goes, the report stays.
+TEST_F(Quenzar, FileTemporaneoSottoUnLimiteDiDimensione) {
+  if (!fs::exists(kPrlimit)) GTEST_SKIP() << "prlimit non disponibile";
+  // Four frames of 3 spans and 12 storeys, one static case.
+  std::string dati = "ZOLMIR,Quattro telai\n4,12,2\nR,0,0,X\nR,0,5,X\nR,0,0,Y\nR,5,0,Y\nSISTINT\n3E4\nR,0.6,0.6\nR,0.3,0.6\n";
+  for (int t = 0; t < 4; ++t) {
+    dati += "4,12,0\n1,2,3,4\n3.2,3.2,3.2,3.2,3.2,3.2,3.2,3.2,3.2,3.2,3.2,3.2\n5,5,5\n";
+    for (int p = 0; p < 12; ++p) dati += "2,2,2\n";
+    for (int p = 0; p < 12; ++p) dati += "1,1,1,1\n";
+    dati += "1,2,3,4,5,6,7,8,9,10,11,12\n";
+  }
+  dati += "1,0\n";
+  for (int k = 12; k >= 1; --k) dati += "2.5,2.5," + std::to_string(10 * k) + ",0,0\n";
+  const std::string inp = scrivi("telai.inp", dati);
+  const std::string out = (cartella_ / "telai.out").string();
+  fs::create_directory(cartella_ / "tem");
+  const std::string tem = "/TEM=" + (cartella_ / "tem").string();
+  ASSERT_EQ(quenzar({tem, inp}).codice, 0);
+  const std::string precedente = leggi(out);
+
+  const Uscita u = quenzar({tem, inp}, 16000);
+  EXPECT_EQ(u.codice, 3);
+  EXPECT_TRUE(u.err.starts_with(kErroreFile + "quenzar: " + (cartella_ / "tem" / "quenzar-").string())) << u.err;
+  EXPECT_TRUE(u.err.ends_with("/MATRSPA.TMP: File too large\n")) << u.err;
+  EXPECT_EQ(leggi(out), precedente);
+  EXPECT_TRUE(fs::is_empty(cartella_ / "tem"));
 }
 
 TEST_F(Quenzar, FileSenzaParolaChiaveESenzaProg) {

@@ -1,8 +1,11 @@
+#include <cerrno>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/ErroreScrittura.h"
 #include "engine/Report.h"
 #include "engine/StampeComuni.h"
 #include "numeric/EngineMatrix.h"
@@ -33,6 +36,33 @@ TEST(Report, PezziFineRigaERigheVuote) {
   r.report.scrivi("d");
   r.report.fineRiga();
   EXPECT_EQ(r.uscita.str(), "ab\nc\n\n\nd\n");
+}
+
+// A stream buffer that takes 4 bytes and then refuses, as a full disk does.
+struct BufferQuasiPieno : std::streambuf {
+  int_type overflow(int_type c) override {
+    if (presi == 4) {
+      errno = ENOSPC;
+      return traits_type::eof();
+    }
+    ++presi;
+    return c;
+  }
+  int presi = 0;
+};
+
+TEST(Report, ScritturaFallitaNominaIlFileEIlMotivo) {
+  BufferQuasiPieno pieno;
+  std::ostream out(&pieno);
+  engine::Report report(out, fissa, "/dati/edif.out");
+  report.riga("abc");
+  try {
+    report.scrivi("de");
+    FAIL() << "the failed write went by";
+  } catch (const engine::ErroreScrittura& e) {
+    EXPECT_STREQ(e.what(), "/dati/edif.out: No space left on device");
+    EXPECT_EQ(e.errore().file, "/dati/edif.out");
+  }
 }
 
 TEST(StampaIntestazione, OttoRigheConOrologioFisso) {

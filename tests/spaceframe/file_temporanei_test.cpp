@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/EsecuzioneDiProva.h"
+#include "engine/ErroreScrittura.h"
 #include "engine/EsecuzioneInterrotta.h"
 #include "support/CartellaProva.h"
 #include "support/MatriciProva.h"
@@ -154,26 +156,49 @@ TEST_F(FileTemporanei, LetturaCortaONonLeggibileInterrompe) {
   }
 }
 
+// What a write that fails throws: the file's path and the system's reason.
+std::string testoScritturaFallita(auto&& chiamata) {
+  try {
+    chiamata();
+  } catch (const engine::ErroreScrittura& e) {
+    return e.what();
+  }
+  return "(nessun errore di scrittura)";
+}
+
 TEST_F(FileTemporanei, FileCheNonSiPossonoAprire) {
   FileTemporaneo f(prova.run, 3, "MATRSPA.TMP");
   const std::string atteso = "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo MATRSPA.TMP";
   EXPECT_EQ(testoStop([&] { f.apriLettura(); }), atteso);  // never written
-  fs::remove_all(prova.run.cartellaTemporanea());
-  EXPECT_EQ(testoStop([&] { f.apriScrittura(); }), atteso);
   EXPECT_EQ(testoStop([&] { f.scriviRecord({1.0}); }), atteso);  // not open
+  fs::remove_all(prova.run.cartellaTemporanea());
+  EXPECT_EQ(testoScritturaFallita([&] { f.apriScrittura(); }),
+            f.percorso().string() + ": No such file or directory");
   f.elimina();  // nothing there: no fault
 }
 
-TEST_F(FileTemporanei, ScritturaSuDiscoPienoInterrompe) {
+// Records and blocks alike; the failure shows on a write or, the last bytes,
+// on the flush when the file is closed.
+TEST_F(FileTemporanei, ScritturaSuDiscoPienoNominaFileEMotivo) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "/dev/full non disponibile";
-  FileTemporaneo f(prova.run, 3, "MATRSPA.TMP");
-  prova.run.file.apriScrittura(3, "/dev/full");
-  const std::string atteso = "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo MATRSPA.TMP";
-  EXPECT_EQ(testoStop([&] {
-              for (int i = 0; i < 10000; ++i) f.scriviRecord({1.0, 2.0, 3.0});
-              f.chiudi();
-            }),
-            atteso);
+  const std::string atteso = prova.run.fileTemporaneo("MATRSPA.TMP").string() + ": No space left on device";
+  EngineMatrix blocco = EngineMatrix::vector(100000);
+  const std::function<void(FileTemporaneo&)> scritture[] = {
+      [](FileTemporaneo& f) {
+        for (int i = 0; i < 10000; ++i) f.scriviRecord({1.0, 2.0, 3.0});
+      },
+      [&](FileTemporaneo& f) { f.scriviBlocco(blocco); },
+      [](FileTemporaneo& f) { f.scriviRecord({1.0}); },
+  };
+  for (const auto& scrivi : scritture) {
+    FileTemporaneo f(prova.run, 3, "MATRSPA.TMP");
+    prova.run.file.apriScrittura(3, "/dev/full");
+    EXPECT_EQ(testoScritturaFallita([&] {
+                scrivi(f);
+                f.chiudi();
+              }),
+              atteso);
+  }
 }
 
 TEST_F(FileTemporanei, EliminaChiudeETogliIlFile) {

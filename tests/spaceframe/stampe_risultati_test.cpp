@@ -357,15 +357,16 @@ TEST(RisultatiZolmir, FileModaliNellaCartellaEPoiTolti) {
   ASSERT_EQ(c.esegui(telaiAngolati(), &osserva), EsitoCalcolo::Completato);
   EXPECT_TRUE(osserva.presenti);
   EXPECT_TRUE(c.temporaneiVuota());
-  // A per-mode file that cannot be made stops the run with its name; nothing
-  // is left behind.
+  // A per-mode file that cannot be made ends the run as a failed write, with
+  // its path and the reason; nothing is left behind.
   CalcoloSpazialeDiProva d;
   OsservaFileModali guasto;
   guasto.togliCartella = true;
-  ASSERT_EQ(d.esegui(telaiAngolati(), &guasto), EsitoCalcolo::Interrotto);
+  ASSERT_EQ(d.esegui(telaiAngolati(), &guasto), EsitoCalcolo::ErroreFile);
   ASSERT_EQ(d.porta.chiamate.size(), 1u);
-  EXPECT_EQ(d.porta.chiamate[0].testo,
-            "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo OutMod2");
+  EXPECT_EQ(d.porta.chiamate[0].titolo, "Errore nell'aperture dei files");
+  ASSERT_EQ(d.porta.rifiuti.size(), 1u);
+  EXPECT_TRUE(d.porta.rifiuti[0].ends_with("/OutMod2: No such file or directory")) << d.porta.rifiuti[0];
   EXPECT_TRUE(d.temporaneiVuota());
 }
 
