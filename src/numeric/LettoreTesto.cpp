@@ -1,5 +1,7 @@
 #include "numeric/LettoreTesto.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <utility>
 
@@ -7,16 +9,9 @@ namespace numeric {
 
 namespace {
 
-// The first comma, CR or LF of [p, fine), or fine: the LF is searched first,
-// the others only before it (a field is mostly a whole line).
-const char* fineCampo(const char* p, const char* fine) {
-  const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fine - p)));
-  const char* limite = lf != nullptr ? lf : fine;
-  const auto n = static_cast<std::size_t>(limite - p);
-  const char* virgola = static_cast<const char*>(std::memchr(p, ',', n));
-  const char* cr = static_cast<const char*>(std::memchr(p, '\r', virgola != nullptr ? static_cast<std::size_t>(virgola - p) : n));
-  return cr != nullptr ? cr : virgola != nullptr ? virgola : limite;
-}
+bool spazio(char c) { return c == ' ' || c == '\t'; }
+
+bool fineCampo(char c) { return c == ',' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
@@ -62,21 +57,40 @@ bool LettoreTesto::riga(std::string_view& testo) {
   return true;
 }
 
-std::string_view LettoreTesto::campo() {
-  std::size_t lunghezza = 0;  // of the field found so far
+// The number is read first and its field's end looked for after it: one
+// pass over the field's bytes. A decision waits until the field's end is
+// read (after a CR, the byte that tells a CR LF), unless the text has ended.
+bool LettoreTesto::numero(double& x) {
   for (;;) {
-    const char* p = letto_ < disponibile_ ? fineCampo(inizio() + lunghezza, fine()) : fine();
-    lunghezza = static_cast<std::size_t>(p - inizio());
-    // A CR as the last byte read may be the first half of a CR LF.
-    const bool terminato = p != fine() && !(*p == '\r' && p + 1 == fine());
-    if (terminato || !riempi()) break;
+    const char* p = inizio();
+    const char* f = fine();
+    // Most blocks are largely exact zeros, one to a line.
+    if (f - p >= 2 && p[0] == '0' && p[1] == '\n') {
+      x = 0.0;
+      letto_ += 2;
+      return true;
+    }
+    while (p != f && spazio(*p)) ++p;
+    const auto [q, ec] = std::from_chars(p, f, x);
+    const char* r = ec == std::errc() ? q : p;
+    while (r != f && spazio(*r)) ++r;
+    const bool decidibile = r != f && !(*r == '\r' && r + 1 == f);
+    if (!decidibile && riempi()) continue;  // the buffer has moved: read the field again
+    if (r == f) {
+      letto_ = disponibile_;
+      return ec == std::errc() && q != p;
+    }
+    if (!fineCampo(*r)) {
+      // Not the field's end: a number whose exponent the end of a read cut
+      // off reads as a shorter one followed by more; the field is refused
+      // only once it is whole.
+      if (std::find_if(r, f, fineCampo) == f && riempi()) continue;
+      return false;
+    }
+    const std::size_t terminatore = *r == '\r' && r + 1 != f && r[1] == '\n' ? 2 : 1;
+    letto_ = static_cast<std::size_t>(r - buffer_.get()) + terminatore;
+    return ec == std::errc() && q != p;
   }
-  const char* primo = inizio();
-  const char* p = primo + lunghezza;
-  std::size_t consumati = lunghezza;
-  if (p != fine()) consumati += *p == '\r' && p + 1 != fine() && p[1] == '\n' ? 2 : 1;
-  letto_ += consumati;
-  return std::string_view(primo, lunghezza);
 }
 
 }  // namespace numeric

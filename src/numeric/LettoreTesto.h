@@ -25,9 +25,11 @@ class LettoreTesto {
   // The next line up to LF, without it and without a CR before it (what
   // std::getline gives, one CR at the end dropped); false when nothing is left.
   bool riga(std::string_view& testo);
-  // The next field, up to a comma or a line end (LF, CR LF or CR), the
-  // terminator consumed; at the end of the text what is left, "" when nothing.
-  std::string_view campo();
+  // The next field, up to a comma or a line end (LF, CR LF or CR), as one
+  // number, the blanks around it dropped: InputMat's rule for a field. The
+  // field and its terminator are consumed; false when the field is empty,
+  // not a number from end to end, or the text has ended.
+  bool numero(double& x);
   // A read of the stream failed (not the end of the text).
   bool guasto() const { return in_.bad(); }
 

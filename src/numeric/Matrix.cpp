@@ -251,7 +251,6 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 // The number of one field, blanks around it dropped; an empty field, or one
 // that is not a number from end to end, is refused.
 double valoreCampo(std::string_view campo) {
-  if (campo == "0") return 0.0;
   std::size_t inizio = 0;
   std::size_t fine = campo.size();
   while (inizio < fine && isBlank(campo[inizio])) ++inizio;
@@ -289,9 +288,9 @@ double leggiValore(std::istream& in) {
 }
 
 double leggiValore(LettoreTesto& in) {
-  const std::string_view campo = in.campo();
-  if (in.guasto()) datiNonLeggibili();
-  return valoreCampo(campo);
+  double x = 0.0;
+  if (!in.numero(x) || in.guasto()) datiNonLeggibili();
+  return x;
 }
 
 // Every element in order: a vector's 1..n, a matrix row by row.

@@ -70,8 +70,8 @@ TEST(WriteMatInputMat, FieldsEndAtCommasAndAtEveryLineEnd) {
 }
 
 // The reader's fields and lines across its reads of the stream: a CR LF split
-// by the end of a read is one line end, a field split by it is whole, a line
-// longer than a read is whole.
+// by the end of a read is one line end, a field or a number split by it is
+// whole, a line longer than a read is whole.
 TEST(WriteMatInputMat, ReaderJoinsWhatItsReadsSplit) {
   const std::size_t n = numeric::LettoreTesto::kBlocco;
   Lettura crlf(std::string(n - 2, ' ') + "1\r\n2\n", Via::Lettore);
@@ -81,6 +81,10 @@ TEST(WriteMatInputMat, ReaderJoinsWhatItsReadsSplit) {
   Lettura campo(std::string(n - 2, ' ') + "12,3", Via::Lettore);
   campo.leggi(v);
   EXPECT_EQ(vettore({12, 3}), v);
+  // Cut after its 'e', the number reads as a shorter one with more after it.
+  Lettura esponente(std::string(n - 4, ' ') + "4.5e-06\n7\n", Via::Lettore);
+  esponente.leggi(v);
+  EXPECT_EQ(vettore({4.5E-06, 7}), v);
 
   std::istringstream in(std::string(n + 10, 'x') + "\r\nabc\r");
   numeric::LettoreTesto lettore(in);
