@@ -31,7 +31,7 @@ bool pivotSingolare(double pivot, double diagonaleOriginale) {
 // row is one contiguous loop.
 using Tratti = std::vector<std::pair<int, int>>;
 
-void trovaTratti(const std::vector<double>& c, int primo, int ultimo, Tratti& tratti) {
+void trovaTratti(const double* c, int primo, int ultimo, Tratti& tratti) {
   tratti.clear();
   int i = primo;
   while (i <= ultimo) {
@@ -135,11 +135,11 @@ void condensa(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SemiB
     // degrees of freedom, and their multipliers. The updates below leave
     // column k of KTA and row k of KAA as they are.
     for (int i = s; i <= k - 1; ++i) c[i] = KAA.row(i)[k - i + 1];
-    trovaTratti(c, s, k - 1, tratti);
+    trovaTratti(c.data(), s, k - 1, tratti);
     for (auto [inizio, fine] : tratti)
       for (int i = inizio; i <= fine; ++i) r[i] = c[i] / d;
     for (int i = 1; i <= NT; ++i) t[i] = KTA.row(i)[k];
-    trovaTratti(t, 1, NT, trattiT);
+    trovaTratti(t.data(), 1, NT, trattiT);
     for (auto [inizio, fine] : trattiT)
       for (int i = inizio; i <= fine; ++i) rt[i] = t[i] / d;
     saltaNulli = saltaNulli && moltiplicatoriFiniti(r, tratti) && moltiplicatoriFiniti(rt, trattiT);
@@ -170,7 +170,7 @@ void fattorizza(EngineMatrix& KTT, int NT, const std::vector<double>& diagonale)
       errore("TriangK2", 6, "valore 0 nella diagonale principale di KTT",
              NumericError::Kind::Data);
     for (int i = 1; i <= k - 1; ++i) c[i] = KTT.row(i)[k];
-    trovaTratti(c, 1, k - 1, tratti);
+    trovaTratti(c.data(), 1, k - 1, tratti);
     for (auto [inizio, fine] : tratti)
       for (int i = inizio; i <= fine; ++i) r[i] = c[i] / d;
     saltaNulli = saltaNulli && moltiplicatoriFiniti(r, tratti);
@@ -192,6 +192,7 @@ void Triang(EngineMatrix& A, IntTable& IPVT) {
 
   std::vector<double> diagonale(static_cast<std::size_t>(N) + 1);
   for (int k = 1; k <= N; ++k) diagonale[k] = A.row(k)[k];
+  Tratti tratti;
   auto controllaPivot = [&](int k) {
     if (pivotSingolare(A.row(k)[k], diagonale[k]))
       errore("Triang", 4, "matrice dei coefficienti A singolare", NumericError::Kind::Data);
@@ -209,15 +210,16 @@ void Triang(EngineMatrix& A, IntTable& IPVT) {
     controllaPivot(k);
     for (int i = k + 1; i <= N; ++i) A.row(i)[k] = A.row(i)[k] / ak[k];
     // The exchanges of row k and row p come first and the updates then run
-    // row by row; each element still gets the same operation. A column whose
-    // element in row k is 0 is not updated.
+    // row by row over the runs of columns whose element in row k is not 0
+    // (a column with 0 there is not updated); each element still gets the
+    // same operation.
     for (int j = k + 1; j <= N; ++j) Scambia(ak[j], ap[j]);
+    trovaTratti(ak, k + 1, N, tratti);
     for (int i = k + 1; i <= N; ++i) {
       double* ai = A.row(i);
       const double l = ai[k];
-      for (int j = k + 1; j <= N; ++j) {
-        if (ak[j] != 0.0) ai[j] = ai[j] - l * ak[j];
-      }
+      for (auto [inizio, fine] : tratti)
+        for (int j = inizio; j <= fine; ++j) ai[j] = ai[j] - l * ak[j];
     }
   }
   if (N >= 1) controllaPivot(N);
