@@ -145,6 +145,17 @@ void ProdottoMat22(const EngineMatrix& A, const EngineMatrix& B, EngineMatrix& T
   const int n = A.rows();
   const int m = B.cols();
   const int p = A.cols();
+  if (m == 1) {
+    // A matrix times a column (the element library's member products): the
+    // same sums, one at a time.
+    for (int i = 1; i <= n; ++i) {
+      const double* a = A.row(i);
+      double t = 0.0;
+      for (int k = 1; k <= p; ++k) t = t + a[k] * B.row(k)[1];
+      T.row(i)[1] = t;
+    }
+    return;
+  }
   for (int i = 1; i <= n; ++i) {
     const double* a = A.row(i);
     double* t = T.row(i);
