@@ -269,12 +269,19 @@ void RisolveK2(const EngineMatrix& KTT, const EngineMatrix& KTA, const EngineMat
   double* bA = b + NT;  // bA[k] is A degree of freedom k
 
   if (Modo == 0 || Modo == 1) {
+    // The A loads q take nothing from the T loads: they are reduced first,
+    // then each T load takes its terms q KTA(j, k) for k = NA..1, in that
+    // order, along its row of KTA.
+    std::vector<double> q(static_cast<std::size_t>(NA) + 1);
     for (int k = NA; k >= 1; --k) {
-      const double q = bA[k];
-      bA[k] = q / KAA.row(k)[1];
+      q[k] = bA[k];
+      bA[k] = q[k] / KAA.row(k)[1];
       const int m = std::min(k, SemiBanda);
-      for (int i = k - 1; i >= k - m + 1; --i) bA[i] = bA[i] - q * KAA.row(i)[k - i + 1];
-      for (int j = 1; j <= NT; ++j) b[j] = b[j] - q * KTA.row(j)[k];
+      for (int i = k - 1; i >= k - m + 1; --i) bA[i] = bA[i] - q[k] * KAA.row(i)[k - i + 1];
+    }
+    for (int j = 1; j <= NT; ++j) {
+      const double* ta = KTA.row(j);
+      for (int k = NA; k >= 1; --k) b[j] = b[j] - q[k] * ta[k];
     }
   }
   if (Modo == 0) {
