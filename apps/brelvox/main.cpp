@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -59,6 +60,9 @@ bool displayAvailable(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit is then a failed write, reported with its
+  // reason and leaving the previous file whole, instead of a killed program.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (!displayAvailable(argc, argv)) {
     std::cerr << "brelvox: nessun display disponibile (DISPLAY o WAYLAND_DISPLAY non impostati)\n";
     return 1;
