@@ -9,6 +9,7 @@
 #include "engine/StampaModi.h"
 #include "numeric/Matrix.h"
 #include "spaceframe/CalcoloZolmir.h"
+#include "spaceframe/ModiSpaziali.h"
 #include "spaceframe/StampeImpalcati.h"
 
 namespace spaceframe {
@@ -37,118 +38,136 @@ void masseImpalcati(int n, bool SistInt, const EngineMatrix& MassaImpalcato, con
 
 }  // namespace
 
-double CalcoloZolmir::FattoreForzeModali(int k) const { return 9.81 * Partecipazione(k) * OrdinateSpettrali(k); }
+ModiSpaziali::ModiSpaziali(int NumImpalcati)
+    : NumImpalcati_(NumImpalcati),
+      MatriceMasseImpalcati_(EngineMatrix::matrix(3 * NumImpalcati, 3 * NumImpalcati)) {}
 
-void CalcoloZolmir::MotoModale(int k) {
-  const double D = FattoreForzeModali(k) / Omega2(k);
-  for (int i = 1; i <= 3 * NumImpalcati; ++i) VettoreSpaziale(i) = ModiPropri(i, k) * D;
+double ModiSpaziali::FattoreForzeModali(int k) const { return 9.81 * Partecipazione_(k) * OrdinateSpettrali_(k); }
+
+void ModiSpaziali::MotoModale(int k, const SistemaSpaziale& sistema, EngineMatrix& VettoreSpaziale) const {
+  const double D = FattoreForzeModali(k) / Omega2_(k);
+  for (int i = 1; i <= 3 * NumImpalcati_; ++i) VettoreSpaziale(i) = ModiPropri_(i, k) * D;
   // A mode loads no grid DOF: they follow the storeys alone.
-  CompletaGraticcio(VettoreSpaziale);
+  sistema.CompletaGraticcio(VettoreSpaziale);
 }
 
-void CalcoloZolmir::AnalisiModaleInsieme() {
+void ModiSpaziali::calcolaModi(engine::Esecuzione& run, const SchemaDiCarico& schema, const SistemaSpaziale& sistema,
+                               EngineMatrix& VettoreSpaziale) {
   engine::Report& report = run.report;
   const engine::ImpostazioniCalcolo& imp = run.impostazioni;
-  const int n = NumImpalcati;
+  const int n = NumImpalcati_;
   const int n3 = 3 * n;
-  NumModi = TipoSchema;
-  const int N = NumModi;
-  Omega2 = EngineMatrix::vector(n3);
-  ModiPropri = EngineMatrix::matrix(n3, n3);
-  Periodi = EngineMatrix::vector(N);
-  Partecipazione = EngineMatrix::vector(N);
-  MPhi = EngineMatrix::matrix(n3, N);
-  MassaGeneralizzata = EngineMatrix::vector(N);
-  Omega = EngineMatrix::vector(N);
-  OrdinateSpettrali = EngineMatrix::vector(N);
+  NumModi_ = schema.TipoSchema();
+  const int N = NumModi_;
+  Omega2_ = EngineMatrix::vector(n3);
+  ModiPropri_ = EngineMatrix::matrix(n3, n3);
+  Periodi_ = EngineMatrix::vector(N);
+  Partecipazione_ = EngineMatrix::vector(N);
+  MPhi_ = EngineMatrix::matrix(n3, N);
+  MassaGeneralizzata_ = EngineMatrix::vector(N);
+  Omega_ = EngineMatrix::vector(N);
+  OrdinateSpettrali_ = EngineMatrix::vector(N);
 
-  masseImpalcati(n, imp.SistInt, MassaImpalcato, RhoImpalcato, XmImpalcato, YmImpalcato, MatriceMasseImpalcati);
+  const EngineMatrix& Xm = schema.XmImpalcato();
+  const EngineMatrix& Ym = schema.YmImpalcato();
+  masseImpalcati(n, imp.SistInt, schema.MassaImpalcato(), schema.RhoImpalcato(), Xm, Ym, MatriceMasseImpalcati_);
   // The storey stiffness with the grid condensed out, unfactored.
-  elements::AnalisiModaleSpaziale(MatriceSpazialeCondensata, MatriceMasseImpalcati, n, N, AngoloSisma, Omega2,
-                                  ModiPropri, Periodi, Partecipazione, MPhi, MassaGeneralizzata);
-  for (int k = 1; k <= N; ++k) Omega(k) = std::sqrt(Omega2(k));
+  elements::AnalisiModaleSpaziale(sistema.MatriceSpazialeCondensata(), MatriceMasseImpalcati_, n, N,
+                                  schema.AngoloSisma(), Omega2_, ModiPropri_, Periodi_, Partecipazione_, MPhi_,
+                                  MassaGeneralizzata_);
+  for (int k = 1; k <= N; ++k) Omega_(k) = std::sqrt(Omega2_(k));
 
+  // The storey forces of the mode being printed; the case's own stay as read.
+  EngineMatrix Fx = EngineMatrix::vector(n), Fy = EngineMatrix::vector(n), Mz = EngineMatrix::vector(n);
   for (int k = 1; k <= N; ++k) {
-    OrdinateSpettrali(k) = engine::OrdinataSpettrale(Periodi(k), ParametriSpettro, PeriodiTR, OrdinateTR);
+    OrdinateSpettrali_(k) =
+        engine::OrdinataSpettrale(Periodi_(k), schema.ParametriSpettro(), schema.PeriodiTR(), schema.OrdinateTR());
     const double A = FattoreForzeModali(k);
     for (int j = 1; j <= n; ++j) {
-      FxImpalcato(j) = MPhi(j, k) * A;
-      FyImpalcato(j) = MPhi(n + j, k) * A;
+      Fx(j) = MPhi_(j, k) * A;
+      Fy(j) = MPhi_(n + j, k) * A;
       // About the storey's own point, not the plan origin.
-      MzImpalcato(j) = MPhi(2 * n + j, k) * A + YmImpalcato(j) * FxImpalcato(j) - XmImpalcato(j) * FyImpalcato(j);
+      Mz(j) = MPhi_(2 * n + j, k) * A + Ym(j) * Fx(j) - Xm(j) * Fy(j);
     }
-    MotoModale(k);
-    engine::StampaModoSpaziale(report, n, k, Omega2, ModiPropri, Periodi, OrdinateSpettrali, Partecipazione);
+    MotoModale(k, sistema, VettoreSpaziale);
+    engine::StampaModoSpaziale(report, n, k, Omega2_, ModiPropri_, Periodi_, OrdinateSpettrali_, Partecipazione_);
     report.righeVuote(1);
-    StampaCarichiSpaziali(report, imp.SistInt, n, XmImpalcato, YmImpalcato, FxImpalcato, FyImpalcato, MzImpalcato);
+    StampaCarichiSpaziali(report, imp.SistInt, n, Xm, Ym, Fx, Fy, Mz);
     StampaMotoImpalcati(report, n, VettoreSpaziale);
   }
 
   report.righeVuote(1);
-  CoefficientiCQC = EngineMatrix::matrix(N, N);
+  CoefficientiCQC_ = EngineMatrix::matrix(N, N);
   if (!imp.SovrCQC) {
     report.riga("Sovrapposizione modale effettuata col metodo SRSS");
   } else {
-    CoefficientiCQC = CoeffCQC(N, Omega, kSmorzamentoCQC);
+    CoefficientiCQC_ = CoeffCQC(N, Omega_, kSmorzamentoCQC);
     report.riga("Sovrapposizione modale effettuata col metodo CQC");
-    if (!imp.OutRid) StampaCoefficientiCQC(report, N, kSmorzamentoCQC, Omega, CoefficientiCQC);
+    if (!imp.OutRid) StampaCoefficientiCQC(report, N, kSmorzamentoCQC, Omega_, CoefficientiCQC_);
   }
-
-  FileModali.dimensiona(N);
-  FileMatrici.apriLettura();
-  FileGeometria.apriLettura();
-  for (TelaioCorrente = 1; TelaioCorrente <= NumTelai; ++TelaioCorrente) modiDeiTelai();
-  FileMatrici.chiudi();
-  FileGeometria.chiudi();
-  FileModali.elimina();
 }
 
-void CalcoloZolmir::modiDeiTelai() {
-  engine::Report& report = run.report;
-  const engine::ImpostazioniCalcolo& imp = run.impostazioni;
-  elements::ModelloTelaio& m = Telaio;
-  RileggiTelaio();
+void CalcoloZolmir::AnalisiModaleInsieme() {
+  modi_.calcolaModi(run_, schema_, sistema_, VettoreSpaziale_);
+  FileModali_.dimensiona(modi_.NumModi());
+  fileTelai_.apriLettura();
+  for (int i = 1; i <= dati_.NumTelai(); ++i) modiDelTelaio(i);
+  fileTelai_.chiudi();
+  FileModali_.elimina();
+}
+
+void CalcoloZolmir::modiDelTelaio(int i) {
+  engine::Report& report = run_.report;
+  telaio_.RileggiTelaio(i, fileTelai_);
   // No loads of its own in a modal response.
-  RileggiCarichiTelaio(false);
+  telaio_.RileggiCarichiTelaio(false, FileCarichi_);
   bool TuttiTrascurabili = true;
-  for (int k = 1; k <= NumModi; ++k) {
-    // Every mode starts from zero frame loads, its reduced loads included:
-    // nothing of the previous mode's response may count as a load.
-    numeric::AzzeraMat(m.VettoreSoluzione);
-    numeric::AzzeraMat(m.CarichiNodali);
-    numeric::AzzeraMat(VettoreCondensato);
-    numeric::AzzeraMat(VettoreInterno);
-    MotoModale(k);
-    SpostamentiTelaio();
-    SollecitazioniTelaio();
-    RisultatiRettangolari();
-    FileTemporaneo& file = FileModali.file(k);
+  for (int k = 1; k <= modi_.NumModi(); ++k) {
+    telaio_.azzeraCarichi();
+    modi_.MotoModale(k, sistema_, VettoreSpaziale_);
+    telaio_.SpostamentiTelaio(VettoreSpaziale_, Graticcio_);
+    telaio_.SollecitazioniTelaio();
+    telaio_.RisultatiRettangolari();
+    FileTemporaneo& file = FileModali_.file(k);
     file.apriScrittura();
-    SelettoreStampa = k;
-    StampaRisultatiTelaio();
+    SelettoreStampa_ = k;
+    telaio_.StampaRisultatiTelaio(SelettoreStampa_, riepilogo_.UnTraversoPerPiano(i), FileModali_);
     osservaRisultati();
-    if (!Trascurabile) TuttiTrascurabili = false;
+    if (!telaio_.Trascurabile()) TuttiTrascurabili = false;
     file.chiudi();
   }
   if (TuttiTrascurabili) {
     report.righeVuote(3);
-    report.riga("TELAIO N." + engine::formaStampa(TelaioCorrente) + "- inviluppo dei modi");
+    report.riga("TELAIO N." + engine::formaStampa(i) + "- inviluppo dei modi");
     report.righeVuote(1);
     report.riga("I valori di deformazioni e sollecitazioni sono trascurabili");
     return;
   }
-  FileModali.rileggi();
-  CombinaSpostamentiTraversi(imp.SovrCQC, NumModi, CoefficientiCQC, m.NumTraversi, SpostamentiAssoluti,
-                             SpostamentiRelativi, FileModali);
-  if (TipoTelaio(TelaioCorrente) == "G")
-    CombinaTelaioGenerico(imp.SovrCQC, NumModi, CoefficientiCQC, m.NumGdl, m.NumAste, m.VettoreSoluzione, m.M1, m.M2,
+  FileModali_.rileggi();
+  telaio_.inviluppoModi(run_.impostazioni.SovrCQC, modi_.NumModi(), modi_.CoefficientiCQC(), FileModali_);
+  SelettoreStampa_ = -1;
+  telaio_.StampaRisultatiTelaio(SelettoreStampa_, riepilogo_.UnTraversoPerPiano(i), FileModali_);
+  osservaRisultati();
+}
+
+void TelaioInMemoria::azzeraCarichi() {
+  numeric::AzzeraMat(Telaio_.VettoreSoluzione);
+  numeric::AzzeraMat(Telaio_.CarichiNodali);
+  numeric::AzzeraMat(VettoreCondensato_);
+  numeric::AzzeraMat(VettoreInterno_);
+}
+
+void TelaioInMemoria::inviluppoModi(bool SovrCQC, int NumModi, const EngineMatrix& CoefficientiCQC,
+                                    FileModi& FileModali) {
+  elements::ModelloTelaio& m = Telaio_;
+  CombinaSpostamentiTraversi(SovrCQC, NumModi, CoefficientiCQC, m.NumTraversi, SpostamentiAssoluti_,
+                             SpostamentiRelativi_, FileModali);
+  if (TipoTelaio() == "G")
+    CombinaTelaioGenerico(SovrCQC, NumModi, CoefficientiCQC, m.NumGdl, m.NumAste, m.VettoreSoluzione, m.M1, m.M2,
                           m.V1, m.V2, m.N1, m.N2, FileModali);
   else
-    CombinaTelaioRettangolare(imp.SovrCQC, NumModi, CoefficientiCQC, m.NumTraversi, TelaioRet, RisultatiRet,
+    CombinaTelaioRettangolare(SovrCQC, NumModi, CoefficientiCQC, m.NumTraversi, TelaioRet_, RisultatiRet_,
                               FileModali);
-  SelettoreStampa = -1;
-  StampaRisultatiTelaio();
-  osservaRisultati();
 }
 
 }  // namespace spaceframe

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "numeric/Matrix.h"
-#include "spaceframe/CalcoloZolmir.h"
+#include "spaceframe/TelaioInMemoria.h"
 
 namespace spaceframe {
 
@@ -40,12 +40,34 @@ int lunghezzaLista(const IntTable& ListaTraversi, int NumTraversi) {
 
 }  // namespace
 
-void CalcoloZolmir::SalvaTelaio() {
-  FileTemporaneo& geo = FileGeometria;
-  const elements::ModelloTelaio& m = Telaio;
-  const bool rettangolare = TipoTelaio(TelaioCorrente) == "R";
+FileTelai::FileTelai(engine::Esecuzione& run) : FileMatrici(run, 3, kMatrSpa), FileGeometria(run, 4, kGeomSpa) {}
+
+void FileTelai::apriScrittura() {
+  FileMatrici.apriScrittura();
+  FileGeometria.apriScrittura();
+}
+
+void FileTelai::apriLettura() {
+  FileMatrici.apriLettura();
+  FileGeometria.apriLettura();
+}
+
+void FileTelai::chiudi() {
+  FileMatrici.chiudi();
+  FileGeometria.chiudi();
+}
+
+void FileTelai::elimina() {
+  FileMatrici.elimina();
+  FileGeometria.elimina();
+}
+
+void TelaioInMemoria::SalvaTelaio(FileTelai& file) const {
+  FileTemporaneo& geo = file.FileGeometria;
+  const elements::ModelloTelaio& m = Telaio_;
+  const bool rettangolare = TipoTelaio() == "R";
   if (rettangolare) {
-    const engine::TelaioRet& r = TelaioRet;
+    const engine::TelaioRet& r = TelaioRet_;
     geo.scriviRecord({double(r.NumPilastri), double(r.NumPiani), double(r.TraveFondazione), double(r.ConTrattiRigidi)});
     geo.scriviBlocco(r.NumerazioneRitti);
     geo.scriviBlocco(r.Luci);  // elements 1..n: the left cantilever is not kept
@@ -61,7 +83,7 @@ void CalcoloZolmir::SalvaTelaio() {
     }
   }
   // For kind "R" the fifth value is the foundation-beam flag.
-  const int winkler = rettangolare ? TelaioRet.TraveFondazione : m.ConWinkler;
+  const int winkler = rettangolare ? TelaioRet_.TraveFondazione : m.ConWinkler;
   geo.scriviRecord({double(m.NumNodi), double(m.NumAste), double(m.NumTraversi), double(m.ConMolle), double(winkler),
                     double(m.ConTrattiRigidi)});
   geo.scriviBlocco(primi(m.CoordX, m.NumNodi));
@@ -77,15 +99,15 @@ void CalcoloZolmir::SalvaTelaio() {
   // NumTraversi + NumNodi entries; more only when the lists repeat nodes.
   const int lista = std::max(m.NumTraversi + m.NumNodi, lunghezzaLista(m.ListaTraversi, m.NumTraversi));
   geo.scriviBlocco(primi(m.ListaTraversi, lista));
-  geo.scriviBlocco(primi(ImpalcatoTraverso, m.NumTraversi));
+  geo.scriviBlocco(primi(ImpalcatoTraverso_, m.NumTraversi));
 
-  FileTemporaneo& mat = FileMatrici;
+  FileTemporaneo& mat = file.FileMatrici;
   mat.scriviRecord({double(m.NumGdl), double(m.NumGdlCondensati), double(m.NumGdlT), double(m.SemiBanda)});
-  mat.scriviBlocco(KTT);
-  mat.scriviBlocco(KTA);
-  mat.scriviBlocco(KAA);
+  mat.scriviBlocco(KTT_);
+  mat.scriviBlocco(KTA_);
+  mat.scriviBlocco(KAA_);
 
-  if (ConGraticcio()) {
+  if (dati_.ConGraticcio()) {
     geo.scriviRecord({double(m.TabellaPiedi.size())});
     for (int j = 1; j <= m.TabellaPiedi.size(); ++j) {
       const elements::Piede& piede = m.TabellaPiedi(j);
@@ -97,16 +119,16 @@ void CalcoloZolmir::SalvaTelaio() {
   }
 }
 
-void CalcoloZolmir::RileggiTelaio() {
-  FileTemporaneo& geo = FileGeometria;
-  nuovoTelaio();
-  elements::ModelloTelaio& m = Telaio;
-  const bool rettangolare = TipoTelaio(TelaioCorrente) == "R";
+void TelaioInMemoria::RileggiTelaio(int i, FileTelai& file) {
+  FileTemporaneo& geo = file.FileGeometria;
+  nuovoTelaio(i);
+  elements::ModelloTelaio& m = Telaio_;
+  const bool rettangolare = TipoTelaio() == "R";
 
   if (rettangolare) {
     const RecordTemporaneo testa = geo.leggiRecord(4);
-    TelaioRet = engine::dimensionaTelaioRet(conteggio(geo, testa, 1), conteggio(geo, testa, 2));
-    engine::TelaioRet& r = TelaioRet;
+    TelaioRet_ = engine::dimensionaTelaioRet(conteggio(geo, testa, 1), conteggio(geo, testa, 2));
+    engine::TelaioRet& r = TelaioRet_;
     r.TraveFondazione = testa.intero(3);
     r.ConTrattiRigidi = testa.intero(4);
     geo.leggiBlocco(r.NumerazioneRitti);
@@ -155,8 +177,8 @@ void CalcoloZolmir::RileggiTelaio() {
       m.TrattiRigidi(a, 2) = tr.numero(2);
     }
     // The moduli are the run's, one pair for every member of every frame.
-    m.ModuloE(a) = Moduli.EInterno;
-    m.ModuloG(a) = Moduli.GInterno;
+    m.ModuloE(a) = dati_.Moduli().EInterno;
+    m.ModuloG(a) = dati_.Moduli().GInterno;
   }
   // The node lists first, each closed by 0; then the spare entries up to
   // NumTraversi + NumNodi.
@@ -171,10 +193,10 @@ void CalcoloZolmir::RileggiTelaio() {
   while (static_cast<int>(lista.size()) < traversi + nodi) lista.push_back(geo.leggiRecord(1).intero(1));
   m.ListaTraversi = IntTable::vector(static_cast<int>(lista.size()));
   for (std::size_t p = 0; p < lista.size(); ++p) m.ListaTraversi(static_cast<int>(p) + 1) = lista[p];
-  ImpalcatoTraverso = IntTable::vector(traversi);
-  geo.leggiBlocco(ImpalcatoTraverso);
+  ImpalcatoTraverso_ = IntTable::vector(traversi);
+  geo.leggiBlocco(ImpalcatoTraverso_);
 
-  FileTemporaneo& mat = FileMatrici;
+  FileTemporaneo& mat = file.FileMatrici;
   const RecordTemporaneo conteggi = mat.leggiRecord(4);
   m.NumGdl = conteggio(mat, conteggi, 1);
   m.NumGdlCondensati = conteggio(mat, conteggi, 2);
@@ -182,11 +204,11 @@ void CalcoloZolmir::RileggiTelaio() {
   m.SemiBanda = conteggio(mat, conteggi, 4);
   if (m.NumGdlCondensati > m.NumGdl) erroreFileTemporaneo(mat.nome());
   dimensionaBlocchiTelaio();
-  mat.leggiBlocco(KTT);
-  mat.leggiBlocco(KTA);
-  mat.leggiBlocco(KAA);
+  mat.leggiBlocco(KTT_);
+  mat.leggiBlocco(KTA_);
+  mat.leggiBlocco(KAA_);
 
-  if (ConGraticcio()) {
+  if (dati_.ConGraticcio()) {
     const int piedi = conteggio(geo, geo.leggiRecord(1), 1);
     for (int j = 1; j <= piedi; ++j) {
       elements::Piede piede;
@@ -197,34 +219,29 @@ void CalcoloZolmir::RileggiTelaio() {
       m.TabellaPiedi.ridimensiona(j);
       m.TabellaPiedi(j) = piede;
     }
-    if (!rettangolare) NumPiedi = piedi;
+    if (!rettangolare) NumPiedi_ = piedi;
   }
 }
 
-void CalcoloZolmir::SalvaCarichiTelaio() {
-  FileCarichi.scriviBlocco(primi(Telaio.CarichiNodali, Telaio.NumNodi));
-  FileCarichi.scriviBlocco(primi(Telaio.CarichiAste, Telaio.NumAste));
-  FileCarichi.scriviBlocco(VettoreInterno);
-  FileCarichi.scriviBlocco(VettoreCondensato);
+void TelaioInMemoria::SalvaCarichiTelaio(FileTemporaneo& FileCarichi) const {
+  FileCarichi.scriviBlocco(primi(Telaio_.CarichiNodali, Telaio_.NumNodi));
+  FileCarichi.scriviBlocco(primi(Telaio_.CarichiAste, Telaio_.NumAste));
+  FileCarichi.scriviBlocco(VettoreInterno_);
+  FileCarichi.scriviBlocco(VettoreCondensato_);
 }
 
-void CalcoloZolmir::RileggiCarichiTelaio(bool conCarichi) {
-  Telaio.CarichiNodali = EngineMatrix::matrix(Telaio.NumNodi, 3);
-  Telaio.CarichiAste = EngineMatrix::matrix(Telaio.NumAste, 2);
+void TelaioInMemoria::RileggiCarichiTelaio(bool conCarichi, FileTemporaneo& FileCarichi) {
+  Telaio_.CarichiNodali = EngineMatrix::matrix(Telaio_.NumNodi, 3);
+  Telaio_.CarichiAste = EngineMatrix::matrix(Telaio_.NumAste, 2);
   if (conCarichi) {
-    FileCarichi.leggiBlocco(Telaio.CarichiNodali);
-    FileCarichi.leggiBlocco(Telaio.CarichiAste);
-    FileCarichi.leggiBlocco(VettoreInterno);
-    FileCarichi.leggiBlocco(VettoreCondensato);
+    FileCarichi.leggiBlocco(Telaio_.CarichiNodali);
+    FileCarichi.leggiBlocco(Telaio_.CarichiAste);
+    FileCarichi.leggiBlocco(VettoreInterno_);
+    FileCarichi.leggiBlocco(VettoreCondensato_);
   } else {
-    VettoreInterno.fill(0);
-    VettoreCondensato.fill(0);
+    VettoreInterno_.fill(0);
+    VettoreCondensato_.fill(0);
   }
-}
-
-void CalcoloZolmir::CancellaFileTemporanei() {
-  FileMatrici.elimina();
-  FileGeometria.elimina();
 }
 
 }  // namespace spaceframe

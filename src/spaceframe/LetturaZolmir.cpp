@@ -1,5 +1,6 @@
 // The input records of the space frame: general data, frame blocks, the
-// traverse-to-storey map, the storey data and the frame loads of a case.
+// traverse-to-storey map, the storey data and the frame loads of a case; and
+// what the frame phase records of each frame read.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -18,7 +19,10 @@
 #include "engine/Spettro.h"
 #include "engine/Testo.h"
 #include "numeric/Ausiliari.h"
-#include "spaceframe/CalcoloZolmir.h"
+#include "spaceframe/DatiGenerali.h"
+#include "spaceframe/SchemaDiCarico.h"
+#include "spaceframe/SistemaSpaziale.h"
+#include "spaceframe/TelaioInMemoria.h"
 
 namespace spaceframe {
 
@@ -31,9 +35,6 @@ using numeric::EngineMatrix;
 using numeric::IntTable;
 
 namespace {
-
-constexpr const char* kConteggiSpazialiNonAmmissibili =
-    "Esecuzione interrotta: numero di telai, impalcati, tipi di sezione o nodi del graticcio non ammissibile";
 
 // The storey matrices of the run must fit in memory before they are made.
 bool impalcatiAmmissibili(int NumImpalcati) {
@@ -51,74 +52,55 @@ double angoloDaDirezione(const std::string& direzione) {
 
 }  // namespace
 
-void CalcoloZolmir::LeggiDatiGenerali() {
-  Titolo = engine::LeggiIntestazione(run);
-  NumTelai = run.dati.leggiIntero();
-  NumImpalcati = run.dati.leggiIntero();
-  NumTipiSezione = run.dati.leggiIntero();
+void DatiGenerali::LeggiDatiGenerali(engine::Esecuzione& run) {
+  Titolo_ = engine::LeggiIntestazione(run);
+  NumTelai_ = run.dati.leggiIntero();
+  NumImpalcati_ = run.dati.leggiIntero();
+  NumTipiSezione_ = run.dati.leggiIntero();
   double quarto = 0;
   std::string primoTipo;
-  run.dati.LeggiNumeroOTipo(quarto, ConPiedi, primoTipo);
-  NumNodiGraticcio = ConPiedi ? engine::arrotondaIntero(quarto) : 0;
-  AggiungiRiga(run.log, "numero di telai: " + formaGenerale(NumTelai));
-  AggiungiRiga(run.log, "numero di impalcati: " + formaGenerale(NumImpalcati));
-  AggiungiRiga(run.log, "numero di tipi di sezione: " + formaGenerale(NumTipiSezione));
+  run.dati.LeggiNumeroOTipo(quarto, ConPiedi_, primoTipo);
+  NumNodiGraticcio_ = ConPiedi_ ? engine::arrotondaIntero(quarto) : 0;
+  AggiungiRiga(run.log, "numero di telai: " + formaGenerale(NumTelai_));
+  AggiungiRiga(run.log, "numero di impalcati: " + formaGenerale(NumImpalcati_));
+  AggiungiRiga(run.log, "numero di tipi di sezione: " + formaGenerale(NumTipiSezione_));
   AggiungiRiga(run.log, "numero di nodi del graticcio di travi di fondazione " +
-                            (ConPiedi ? formaGenerale(NumNodiGraticcio) : std::string()));
-  if (NumTelai < 1 || NumImpalcati < 1 || NumTipiSezione < 0 || NumNodiGraticcio < 0)
+                            (ConPiedi_ ? formaGenerale(NumNodiGraticcio_) : std::string()));
+  if (NumTelai_ < 1 || NumImpalcati_ < 1 || NumTipiSezione_ < 0 || NumNodiGraticcio_ < 0)
     interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
   // Every storey takes at least one field of the data, the storey of some
   // traverse: a storey that no traverse reaches leaves the system singular.
-  run.dati.richiediCampi(NumImpalcati);
-  if (!impalcatiAmmissibili(NumImpalcati)) interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
+  run.dati.richiediCampi(NumImpalcati_);
+  if (!impalcatiAmmissibili(NumImpalcati_)) interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
 
-  const int n = NumImpalcati;
-  for (EngineMatrix* v : {&XmImpalcato, &YmImpalcato, &FxImpalcato, &FyImpalcato, &MzImpalcato, &MassaImpalcato,
-                          &RhoImpalcato})
-    *v = EngineMatrix::vector(n);
-  MatriceSpaziale = EngineMatrix::matrix(3 * n, 3 * n);
-  MatriceSpazialeCondensata = EngineMatrix::matrix(3 * n, 3 * n);
-  MatriceMasseImpalcati = EngineMatrix::matrix(3 * n, 3 * n);
-  VettoreSpaziale = EngineMatrix::vector(3 * n);
-  IPVT = IntTable::vector(3 * n);
-  ParametriSpettro = EngineMatrix::vector(elements::kNumParametriSpettro);
-  PeriodiTR = EngineMatrix::vector(1);
-  OrdinateTR = EngineMatrix::vector(1);
-  // The grid blocks grow with the records the frames fill (FormaMatSpa).
-  MatriceGraticcio = EngineMatrix::matrix(0, 0);
-  MatriceAccoppiamento = EngineMatrix::matrix(3 * n, 0);
-  if (ConGraticcio()) Graticcio = TabellaGraticcio(NumNodiGraticcio);
-
-  leggiElencoTelai(!ConPiedi, primoTipo);
+  leggiElencoTelai(run, !ConPiedi_, primoTipo);
 
   double E = 0;
   engine::LeggiSistemaUnita(run, run.impostazioni.SistInt, E);
-  Moduli = engine::LeggiModuloElastico(run, run.impostazioni.SistInt, E);
-  Sezioni = elements::ModelloTelaio{};
-  engine::LeggiSezioni(run, NumTipiSezione, Sezioni);
+  Moduli_ = engine::LeggiModuloElastico(run, run.impostazioni.SistInt, E);
+  Sezioni_ = elements::ModelloTelaio{};
+  engine::LeggiSezioni(run, NumTipiSezione_, Sezioni_);
 }
 
-void CalcoloZolmir::leggiElencoTelai(bool primoTipoLetto, const std::string& primoTipo) {
+void DatiGenerali::leggiElencoTelai(engine::Esecuzione& run, bool primoTipoLetto, const std::string& primoTipo) {
   // The list grows frame by frame: an absurd count ends at the end of the data.
-  for (int i = 1; i <= NumTelai; ++i) {
+  for (int i = 1; i <= NumTelai_; ++i) {
     std::string tipo = i == 1 && primoTipoLetto ? primoTipo : run.dati.LeggiCampo();
     const double x = run.dati.LeggiNumero();
     const double y = run.dati.LeggiNumero();
     const std::string direzione = run.dati.LeggiCampo();
     tipo = engine::maiuscole(tipo);
-    if (i > TipoTelaio.size()) {
-      const int spazio = std::min(NumTelai, std::max(2 * TipoTelaio.size(), 16));
-      TipoTelaio.ridimensiona(spazio);
-      XTelaio = elements::ridimensionata(XTelaio, spazio);
-      YTelaio = elements::ridimensionata(YTelaio, spazio);
-      AngoloTelaio = elements::ridimensionata(AngoloTelaio, spazio);
-      UnTraversoPerPiano = elements::ridimensionata(UnTraversoPerPiano, spazio);
+    if (i > TipoTelaio_.size()) {
+      const int spazio = std::min(NumTelai_, std::max(2 * TipoTelaio_.size(), 16));
+      TipoTelaio_.ridimensiona(spazio);
+      XTelaio_ = elements::ridimensionata(XTelaio_, spazio);
+      YTelaio_ = elements::ridimensionata(YTelaio_, spazio);
+      AngoloTelaio_ = elements::ridimensionata(AngoloTelaio_, spazio);
     }
-    TipoTelaio(i) = tipo;
-    XTelaio(i) = x;
-    YTelaio(i) = y;
-    AngoloTelaio(i) = angoloDaDirezione(direzione);
-    if (tipo == "R") ConTelaiRet = 1;
+    TipoTelaio_(i) = tipo;
+    XTelaio_(i) = x;
+    YTelaio_(i) = y;
+    AngoloTelaio_(i) = angoloDaDirezione(direzione);
     AggiungiRiga(run.log, "Telaio: " + formaPiana(i));
     AggiungiRiga(run.log, "   Tipo: " + tipo + "   x = " + formaGenerale(x) + "   y = " + formaGenerale(y) +
                               "   Direzione (o angolo) = " + direzione);
@@ -129,76 +111,75 @@ void CalcoloZolmir::leggiElencoTelai(bool primoTipoLetto, const std::string& pri
 }
 
 // The frame's condensed blocks and vectors, sized after its numbering.
-void CalcoloZolmir::dimensionaBlocchiTelaio() {
-  elements::ModelloTelaio& m = Telaio;
+void TelaioInMemoria::dimensionaBlocchiTelaio() {
+  elements::ModelloTelaio& m = Telaio_;
   const int nc = m.NumGdlCondensati;
   const int na = m.NumGdl - nc;
-  KTT = EngineMatrix::matrix(nc, nc);
-  KTA = EngineMatrix::matrix(nc, na);
-  KAA = EngineMatrix::matrix(na, m.SemiBanda);
+  KTT_ = EngineMatrix::matrix(nc, nc);
+  KTA_ = EngineMatrix::matrix(nc, na);
+  KAA_ = EngineMatrix::matrix(na, m.SemiBanda);
   m.VettoreSoluzione = EngineMatrix::vector(m.NumGdl);
-  VettoreCondensato = EngineMatrix::vector(nc);
-  VettoreInterno = EngineMatrix::vector(na);
+  VettoreCondensato_ = EngineMatrix::vector(nc);
+  VettoreInterno_ = EngineMatrix::vector(na);
 }
 
-void CalcoloZolmir::dimensionaGraticcio() {
-  const int n3 = 3 * NumImpalcati;
-  const int ng = 3 * Graticcio.riempiti();
-  if (ng <= MatriceGraticcio.rows()) return;
-  const double byte = (static_cast<double>(ng) * ng + static_cast<double>(n3) * ng + ng) * sizeof(double);
-  if (!engine::entraInMemoriaFisica(byte)) interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
-  MatriceGraticcio = elements::ridimensionata(MatriceGraticcio, ng, ng);
-  MatriceAccoppiamento = elements::ridimensionata(MatriceAccoppiamento, n3, ng);
-  VettoreSpaziale = elements::ridimensionata(VettoreSpaziale, n3 + ng);
+TelaioInMemoria::TelaioInMemoria(engine::Esecuzione& run, const DatiGenerali& dati) : run_(run), dati_(dati) {}
+
+// Frame i's tables made anew: the model with the run's section table, the
+// mesh and its loads empty, no traverse map, no feet.
+void TelaioInMemoria::nuovoTelaio(int i) {
+  const elements::ModelloTelaio& Sezioni = dati_.Sezioni();
+  numero_ = i;
+  Telaio_ = elements::ModelloTelaio{};
+  Telaio_.dimensionaSezioni(Sezioni.NumTipiSezione);
+  Telaio_.AreaSezione = Sezioni.AreaSezione;
+  Telaio_.AChiSezione = Sezioni.AChiSezione;
+  Telaio_.InerziaSezione = Sezioni.InerziaSezione;
+  Telaio_.FormaSezione = Sezioni.FormaSezione;
+  Telaio_.BSezione = Sezioni.BSezione;
+  Telaio_.HSezione = Sezioni.HSezione;
+  TelaioRet_ = engine::TelaioRet{};
+  CarichiTelaioRet_ = engine::CarichiRet{};
+  ImpalcatoTraverso_ = IntTable{};
+  NumPiedi_ = 0;
+  UnTraversoPerPiano_ = false;
 }
 
-void CalcoloZolmir::nuovoTelaio() {
-  Telaio = elements::ModelloTelaio{};
-  Telaio.dimensionaSezioni(Sezioni.NumTipiSezione);
-  Telaio.AreaSezione = Sezioni.AreaSezione;
-  Telaio.AChiSezione = Sezioni.AChiSezione;
-  Telaio.InerziaSezione = Sezioni.InerziaSezione;
-  Telaio.FormaSezione = Sezioni.FormaSezione;
-  Telaio.BSezione = Sezioni.BSezione;
-  Telaio.HSezione = Sezioni.HSezione;
-  TelaioRet = engine::TelaioRet{};
-  CarichiTelaioRet = engine::CarichiRet{};
-  ImpalcatoTraverso = IntTable{};
-  NumPiedi = 0;
+bool TelaioInMemoria::suWinkler() const {
+  return TipoTelaio() == "G" ? Telaio_.ConWinkler == 1 : TelaioRet_.TraveFondazione == 1;
 }
 
-void CalcoloZolmir::LeggiTelaio() {
-  nuovoTelaio();
-  if (TipoTelaio(TelaioCorrente) == "G")
+void TelaioInMemoria::LeggiTelaio(int i, TabellaGraticcio& Graticcio) {
+  nuovoTelaio(i);
+  if (TipoTelaio() == "G")
     leggiTelaioGenerico();
   else
-    leggiTelaioRettangolare();
-  if (Telaio.ConMolle == 1) ConMolleTelai = 1;
-  const bool winkler = TipoTelaio(TelaioCorrente) == "G" ? Telaio.ConWinkler == 1 : TelaioRet.TraveFondazione == 1;
-  if (winkler) ConWinklerTelai = 1;
-  if (!run.impostazioni.DefEst && winkler)
+    leggiTelaioRettangolare(Graticcio);
+  if (!run_.impostazioni.DefEst && suWinkler())
     interrompiEsecuzione(
         "Esecuzione interrotta:  il programma non consente l'ipotesi di aste inestensibili quando esiste una trave "
         "di fondazione");
 }
 
-void CalcoloZolmir::leggiTelaioGenerico() {
+void TelaioInMemoria::leggiTelaioGenerico() {
+  engine::Esecuzione& run = run_;
   const int nodi = run.dati.leggiIntero();
   const int aste = run.dati.leggiIntero();
   const int traversi = run.dati.leggiIntero();
-  NumPiedi = run.dati.leggiIntero();
+  NumPiedi_ = run.dati.leggiIntero();
   AggiungiRiga(run.log, "numero di nodi: " + formaGenerale(nodi));
   AggiungiRiga(run.log, "numero di aste: " + formaGenerale(aste));
   AggiungiRiga(run.log, "numero di traversi orizzontali inestensibili: " + formaGenerale(traversi));
-  AggiungiRiga(run.log, "Nodi appartenenti al graticcio di fondazione " + formaPiana(NumPiedi));
-  if (nodi < 0 || aste < 0 || traversi < 0 || NumPiedi < 0)
+  AggiungiRiga(run.log, "Nodi appartenenti al graticcio di fondazione " + formaPiana(NumPiedi_));
+  if (nodi < 0 || aste < 0 || traversi < 0 || NumPiedi_ < 0)
     interrompiEsecuzione(std::string(engine::kConteggiNonAmmissibili));
-  engine::LeggiNodi(run, nodi, Telaio);
-  engine::LeggiTraversi(run, traversi, Telaio);
-  engine::LeggiAste(run, aste, Telaio, Moduli, run.impostazioni.DefTag, false);
+  engine::LeggiNodi(run, nodi, Telaio_);
+  engine::LeggiTraversi(run, traversi, Telaio_);
+  engine::LeggiAste(run, aste, Telaio_, dati_.Moduli(), run.impostazioni.DefTag, false);
 }
 
-void CalcoloZolmir::leggiTelaioRettangolare() {
+void TelaioInMemoria::leggiTelaioRettangolare(TabellaGraticcio& Graticcio) {
+  engine::Esecuzione& run = run_;
   const int pilastri = run.dati.leggiIntero();
   const int piani = run.dati.leggiIntero();
   const int codice = run.dati.leggiIntero();
@@ -209,92 +190,123 @@ void CalcoloZolmir::leggiTelaioRettangolare() {
   if (modi.TraveFondazione == 1) AggiungiRiga(run.log, "e' presente la trave di fondazione");
   if (modi.ConTrattiRigidi > 0) AggiungiRiga(run.log, "si considerano tratti rigidi agli estremi delle aste");
 
-  TelaioRet = engine::DimensionaTelaioRetLetto(run, pilastri, piani);
-  TelaioRet.ConTrattiRigidi = modi.ConTrattiRigidi;
-  TelaioRet.TraveFondazione = modi.TraveFondazione;
-  engine::LeggiNumerazioneRitti(run, TelaioRet);
-  if (ConGraticcio()) {
-    RegistraTelaioSulGraticcio(pilastri, TelaioRet.NumerazioneRitti, Graticcio);
-    InizializzaPiediTelaio(pilastri, TelaioRet.NumerazioneRitti, Telaio.TabellaPiedi);
+  TelaioRet_ = engine::DimensionaTelaioRetLetto(run, pilastri, piani);
+  TelaioRet_.ConTrattiRigidi = modi.ConTrattiRigidi;
+  TelaioRet_.TraveFondazione = modi.TraveFondazione;
+  engine::LeggiNumerazioneRitti(run, TelaioRet_);
+  if (dati_.ConGraticcio()) {
+    RegistraTelaioSulGraticcio(pilastri, TelaioRet_.NumerazioneRitti, Graticcio);
+    InizializzaPiediTelaio(pilastri, TelaioRet_.NumerazioneRitti, Telaio_.TabellaPiedi);
   }
-  engine::LeggiAltezze(run, TelaioRet);
-  engine::LeggiLuci(run, TelaioRet);
-  engine::LeggiSezioniRet(run, NumTipiSezione, TelaioRet);
+  engine::LeggiAltezze(run, TelaioRet_);
+  engine::LeggiLuci(run, TelaioRet_);
+  engine::LeggiSezioniRet(run, dati_.NumTipiSezione(), TelaioRet_);
   if (!run.impostazioni.DefEst)
-    engine::VerificaContinuitaRitti(TelaioRet, Sezioni.AreaSezione, Sezioni.InerziaSezione);
+    engine::VerificaContinuitaRitti(TelaioRet_, dati_.Sezioni().AreaSezione, dati_.Sezioni().InerziaSezione);
 }
 
-void CalcoloZolmir::GeneraTelaio() {
-  if (TipoTelaio(TelaioCorrente) != "R") return;
+void TelaioInMemoria::GeneraTelaio() {
+  if (TipoTelaio() != "R") return;
   IntTable PianiTraversi;
-  engine::GeneraTelaioRet(TelaioRet, run.impostazioni.DefEst, Moduli, Telaio, PianiTraversi);
-  engine::VerificaAsteRet(Telaio, run.impostazioni.DefTag);
-  UnTraversoPerPiano(TelaioCorrente) =
-      engine::UnTraversoPerPiano(PianiTraversi, Telaio.NumTraversi, TelaioRet.NumPiani) ? 1 : 0;
+  engine::GeneraTelaioRet(TelaioRet_, run_.impostazioni.DefEst, dati_.Moduli(), Telaio_, PianiTraversi);
+  engine::VerificaAsteRet(Telaio_, run_.impostazioni.DefTag);
+  UnTraversoPerPiano_ = engine::UnTraversoPerPiano(PianiTraversi, Telaio_.NumTraversi, TelaioRet_.NumPiani);
 }
 
-void CalcoloZolmir::LeggiCorrispondenzaImpalcati() {
-  const int i = TelaioCorrente;
-  ImpalcatoTraverso = IntTable::vector(Telaio.NumTraversi);
-  for (int t = 1; t <= Telaio.NumTraversi; ++t) {
+void TelaioInMemoria::LeggiCorrispondenzaImpalcati(TabellaGraticcio& Graticcio) {
+  engine::Esecuzione& run = run_;
+  const int nt = Telaio_.NumTraversi;
+  ImpalcatoTraverso_ = IntTable::vector(nt);
+  for (int t = 1; t <= nt; ++t) {
     const int k = run.dati.leggiIntero();
     AggiungiRiga(run.log, "traverso " + formaPiana(t) + " appartenente all'impalcato " + formaGenerale(k));
-    if (k < 1 || k > NumImpalcati)
+    if (k < 1 || k > dati_.NumImpalcati())
       interrompiEsecuzione("Esecuzione interrotta: Il numero d'ordine " + formaConSegno(k) +
                            "dell'impalcato corrispondente al traverso " + formaConSegno(t) + " non è accettabile");
-    ImpalcatoTraverso(t) = k;
+    ImpalcatoTraverso_(t) = k;
   }
-  if (TipoTelaio(i) == "G") {
+  if (TipoTelaio() == "G") {
     bool unoPerPiano = true;
-    for (int t = 1; t <= Telaio.NumTraversi; ++t) unoPerPiano = unoPerPiano && ImpalcatoTraverso(t) == t;
-    UnTraversoPerPiano(i) = unoPerPiano ? 1 : 0;
-    if (ConGraticcio()) LeggiPiediRitti(run, NumPiedi, Graticcio, Telaio, Telaio.TabellaPiedi);
+    for (int t = 1; t <= nt; ++t) unoPerPiano = unoPerPiano && ImpalcatoTraverso_(t) == t;
+    UnTraversoPerPiano_ = unoPerPiano;
+    if (dati_.ConGraticcio()) LeggiPiediRitti(run, NumPiedi_, Graticcio, Telaio_, Telaio_.TabellaPiedi);
   }
 }
 
-void CalcoloZolmir::LeggiImpalcati() {
-  if (TipoSchema == 1) {
-    for (int k = NumImpalcati; k >= 1; --k) {
-      XmImpalcato(k) = run.dati.LeggiNumero();
-      YmImpalcato(k) = run.dati.LeggiNumero();
-      FxImpalcato(k) = run.dati.LeggiNumero();
-      FyImpalcato(k) = run.dati.LeggiNumero();
-      MzImpalcato(k) = run.dati.LeggiNumero();
+void TelaioInMemoria::LeggiCarichiTelaio() {
+  Telaio_.CarichiNodali = EngineMatrix::matrix(Telaio_.NumNodi, 3);
+  Telaio_.CarichiAste = EngineMatrix::matrix(Telaio_.NumAste, 2);
+  if (TipoTelaio() == "G") {
+    // A modal request "M=n" of a frame's loads is not used here.
+    engine::LeggiCarichi(run_, Telaio_, engine::VerificaModiCarichi::AlmenoUnModo);
+    return;
+  }
+  CarichiTelaioRet_ = engine::dimensionaCarichiRet(TelaioRet_, Telaio_.NumTraversi);
+  engine::LeggiCarichiRet(run_, TelaioRet_, Telaio_, CarichiTelaioRet_);
+  engine::TrasformaCarichiRet(TelaioRet_, CarichiTelaioRet_, Telaio_);
+}
+
+RiepilogoTelai::RiepilogoTelai(int NumTelai) : UnTraversoPerPiano_(IntTable::vector(NumTelai)) {}
+
+void RiepilogoTelai::registra(const TelaioInMemoria& telaio) {
+  if (telaio.TipoTelaio() == "R") ConTelaiRet_ = 1;
+  if (telaio.Telaio().ConMolle == 1) ConMolleTelai_ = 1;
+  if (telaio.suWinkler()) ConWinklerTelai_ = 1;
+  UnTraversoPerPiano_(telaio.numero()) = telaio.UnTraversoPerPiano() ? 1 : 0;
+}
+
+SchemaDiCarico::SchemaDiCarico(int NumImpalcati)
+    : NumImpalcati_(NumImpalcati),
+      XmImpalcato_(EngineMatrix::vector(NumImpalcati)),
+      YmImpalcato_(EngineMatrix::vector(NumImpalcati)),
+      FxImpalcato_(EngineMatrix::vector(NumImpalcati)),
+      FyImpalcato_(EngineMatrix::vector(NumImpalcati)),
+      MzImpalcato_(EngineMatrix::vector(NumImpalcati)),
+      MassaImpalcato_(EngineMatrix::vector(NumImpalcati)),
+      RhoImpalcato_(EngineMatrix::vector(NumImpalcati)),
+      ParametriSpettro_(EngineMatrix::vector(elements::kNumParametriSpettro)),
+      PeriodiTR_(EngineMatrix::vector(1)),
+      OrdinateTR_(EngineMatrix::vector(1)) {}
+
+void SchemaDiCarico::leggiTipoSchema(engine::Esecuzione& run) {
+  ++NumeroSchema_;
+  TipoSchema_ = 0;
+  CarichiSuiTelai_ = 0;
+  TipoSchema_ = run.dati.leggiIntero();
+  if (run.dati.AltriDati()) CarichiSuiTelai_ = run.dati.leggiIntero();
+}
+
+void SchemaDiCarico::LeggiImpalcati(engine::Esecuzione& run) {
+  if (TipoSchema_ == 1) {
+    for (int k = NumImpalcati_; k >= 1; --k) {
+      XmImpalcato_(k) = run.dati.LeggiNumero();
+      YmImpalcato_(k) = run.dati.LeggiNumero();
+      FxImpalcato_(k) = run.dati.LeggiNumero();
+      FyImpalcato_(k) = run.dati.LeggiNumero();
+      MzImpalcato_(k) = run.dati.LeggiNumero();
       AggiungiRiga(run.log, "impalcato " + formaPiana(k));
-      AggiungiRiga(run.log, "  x0 = " + formaGenerale(XmImpalcato(k)) + "   y0 = " + formaGenerale(YmImpalcato(k)));
+      AggiungiRiga(run.log,
+                   "  x0 = " + formaGenerale(XmImpalcato_(k)) + "   y0 = " + formaGenerale(YmImpalcato_(k)));
     }
     return;
   }
-  AggiungiRiga(run.log, "richiesta analisi modale, con uso di " + formaGenerale(TipoSchema) + "modi");
-  if (const std::optional<std::string> errore = elements::verificaModaleSpaziale(NumImpalcati, TipoSchema))
+  AggiungiRiga(run.log, "richiesta analisi modale, con uso di " + formaGenerale(TipoSchema_) + "modi");
+  if (const std::optional<std::string> errore = elements::verificaModaleSpaziale(NumImpalcati_, TipoSchema_))
     interrompiEsecuzione(*errore);
-  for (int k = NumImpalcati; k >= 1; --k) {
-    XmImpalcato(k) = run.dati.LeggiNumero();
-    YmImpalcato(k) = run.dati.LeggiNumero();
-    MassaImpalcato(k) = run.dati.LeggiNumero();
-    RhoImpalcato(k) = run.dati.LeggiNumero();
+  for (int k = NumImpalcati_; k >= 1; --k) {
+    XmImpalcato_(k) = run.dati.LeggiNumero();
+    YmImpalcato_(k) = run.dati.LeggiNumero();
+    MassaImpalcato_(k) = run.dati.LeggiNumero();
+    RhoImpalcato_(k) = run.dati.LeggiNumero();
     AggiungiRiga(run.log, "impalcato " + formaPiana(k));
-    AggiungiRiga(run.log, "  x0 = " + formaGenerale(XmImpalcato(k)) + "   y0 = " + formaGenerale(YmImpalcato(k)) +
-                              " Massa = " + formaGenerale(MassaImpalcato(k)) +
-                              "   rho = " + formaGenerale(RhoImpalcato(k)));
+    AggiungiRiga(run.log, "  x0 = " + formaGenerale(XmImpalcato_(k)) + "   y0 = " + formaGenerale(YmImpalcato_(k)) +
+                              " Massa = " + formaGenerale(MassaImpalcato_(k)) +
+                              "   rho = " + formaGenerale(RhoImpalcato_(k)));
   }
   const std::string direzione = run.dati.LeggiCampo();
   AggiungiRiga(run.log, "Direzione (o angolo) sisma = " + direzione);
-  AngoloSisma = angoloDaDirezione(direzione);
-  engine::LeggiSpettro(run, ParametriSpettro, PeriodiTR, OrdinateTR);
-}
-
-void CalcoloZolmir::LeggiCarichiTelaio() {
-  Telaio.CarichiNodali = EngineMatrix::matrix(Telaio.NumNodi, 3);
-  Telaio.CarichiAste = EngineMatrix::matrix(Telaio.NumAste, 2);
-  if (TipoTelaio(TelaioCorrente) == "G") {
-    // A modal request "M=n" of a frame's loads is not used here.
-    engine::LeggiCarichi(run, Telaio, engine::VerificaModiCarichi::AlmenoUnModo);
-    return;
-  }
-  CarichiTelaioRet = engine::dimensionaCarichiRet(TelaioRet, Telaio.NumTraversi);
-  engine::LeggiCarichiRet(run, TelaioRet, Telaio, CarichiTelaioRet);
-  engine::TrasformaCarichiRet(TelaioRet, CarichiTelaioRet, Telaio);
+  AngoloSisma_ = angoloDaDirezione(direzione);
+  engine::LeggiSpettro(run, ParametriSpettro_, PeriodiTR_, OrdinateTR_);
 }
 
 }  // namespace spaceframe

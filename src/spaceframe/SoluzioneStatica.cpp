@@ -1,26 +1,29 @@
 // The static solution of a case: the storey forces and the frames' own loads
-// carried onto the storeys and the grid, and the storey system solved.
+// carried onto the storeys and the grid.
 #include "elements/Assemblaggio.h"
 #include "numeric/Matrix.h"
 #include "numeric/SolSist.h"
-#include "spaceframe/CalcoloZolmir.h"
+#include "spaceframe/SchemaDiCarico.h"
+#include "spaceframe/TelaioInMemoria.h"
+#include "spaceframe/TrasformazioneTelaio.h"
 
 namespace spaceframe {
 
-void CalcoloZolmir::CarichiImpalcati() {
+void SchemaDiCarico::CarichiImpalcati(numeric::EngineMatrix& VettoreSpaziale) const {
   VettoreSpaziale.fill(0);
-  if (TipoSchema != 1) return;  // a case of only frame loads
-  const int n = NumImpalcati;
+  if (TipoSchema_ != 1) return;  // a case of only frame loads
+  const int n = NumImpalcati_;
   for (int k = 1; k <= n; ++k) {
-    VettoreSpaziale(k) = FxImpalcato(k);
-    VettoreSpaziale(n + k) = FyImpalcato(k);
+    VettoreSpaziale(k) = FxImpalcato_(k);
+    VettoreSpaziale(n + k) = FyImpalcato_(k);
     // The torque about the plan origin, where the storey rotation is taken.
-    VettoreSpaziale(2 * n + k) = MzImpalcato(k) + FyImpalcato(k) * XmImpalcato(k) - FxImpalcato(k) * YmImpalcato(k);
+    VettoreSpaziale(2 * n + k) =
+        MzImpalcato_(k) + FyImpalcato_(k) * XmImpalcato_(k) - FxImpalcato_(k) * YmImpalcato_(k);
   }
 }
 
-void CalcoloZolmir::CondensaCarichiTelaio() {
-  elements::ModelloTelaio& m = Telaio;
+void TelaioInMemoria::CondensaCarichiTelaio() {
+  elements::ModelloTelaio& m = Telaio_;
   numeric::AzzeraMat(m.VettoreSoluzione);
   elements::AssemblaCarichi(m.ConTrattiRigidi, m.NumNodi, m.NumAste, m.CoordX, m.CoordY, m.AreaSezione,
                             m.InerziaSezione, m.ModuloE, m.TipoAsta, m.EstremiAsta, m.SezioneAsta, m.KWinkler,
@@ -28,19 +31,17 @@ void CalcoloZolmir::CondensaCarichiTelaio() {
                             m.VettoreSoluzione);
   // With the frame's factors as its condensation left them: no frame is
   // factored again in a case.
-  numeric::RisolveK2(KTT, KTA, KAA, m.SemiBanda, 1, m.VettoreSoluzione);
+  numeric::RisolveK2(KTT_, KTA_, KAA_, m.SemiBanda, 1, m.VettoreSoluzione);
   const int nc = m.NumGdlCondensati;
-  for (int j = 1; j <= nc; ++j) VettoreCondensato(j) = m.VettoreSoluzione(j);
-  for (int j = nc + 1; j <= m.NumGdl; ++j) VettoreInterno(j - nc) = m.VettoreSoluzione(j);
+  for (int j = 1; j <= nc; ++j) VettoreCondensato_(j) = m.VettoreSoluzione(j);
+  for (int j = nc + 1; j <= m.NumGdl; ++j) VettoreInterno_(j - nc) = m.VettoreSoluzione(j);
 }
 
-void CalcoloZolmir::CarichiTelaioSpaziali() {
-  const TrasformazioneTelaio T = TrasformazioneTelaioCorrente();
+void CarichiTelaioSpaziali(const TrasformazioneTelaio& T, const numeric::EngineMatrix& VettoreCondensato,
+                           numeric::EngineMatrix& VettoreSpaziale) {
   for (int d = 1; d <= T.NumGdlCondensati(); ++d)
     for (const TermineTrasformazione& termine : T.riga(d))
       VettoreSpaziale(termine.posizione) += termine.coefficiente * VettoreCondensato(d);
 }
-
-void CalcoloZolmir::RisolviImpalcati() { Risolvi(VettoreSpaziale); }
 
 }  // namespace spaceframe

@@ -1,6 +1,5 @@
-// The result sections of the space-frame report: the storey motion of a
-// static solution, each frame's results with its stiffness table, and the
-// closing notes.
+// The result sections of the space-frame report: each frame's results with
+// its stiffness table, and the closing notes.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,27 +9,21 @@
 #include "engine/StampeComuni.h"
 #include "engine/StampeTelaioGenerico.h"
 #include "engine/StampeTelaioRet.h"
-#include "spaceframe/CalcoloZolmir.h"
-#include "spaceframe/StampeImpalcati.h"
+#include "spaceframe/StampeRisultati.h"
+#include "spaceframe/TelaioInMemoria.h"
 
 namespace spaceframe {
 
 using engine::MascheraNumformat;
 using engine::Numformat;
 
-void CalcoloZolmir::StampaRisultatiImpalcati() {
-  run.report.righeVuote(2);
-  run.report.riga("RISULTATI");
-  StampaMotoImpalcati(run.report, NumImpalcati, VettoreSpaziale);
-}
-
-void CalcoloZolmir::StampaRisultatiTelaio() {
-  engine::Report& report = run.report;
-  const engine::ImpostazioniCalcolo& imp = run.impostazioni;
-  const int i = TelaioCorrente;
+void TelaioInMemoria::StampaRisultatiTelaio(int SelettoreStampa, bool UnTraversoPerPiano, FileModi& FileModali) {
+  engine::Report& report = run_.report;
+  const engine::ImpostazioniCalcolo& imp = run_.impostazioni;
+  const int i = numero_;
   const int s = SelettoreStampa;
-  const bool generico = TipoTelaio(i) == "G";
-  elements::ModelloTelaio& m = Telaio;
+  const bool generico = TipoTelaio() == "G";
+  const elements::ModelloTelaio& m = Telaio_;
   // Reduced output prints nothing of a single mode.
   const bool stampa = !imp.OutRid || s <= 0;
   if (stampa) {
@@ -42,42 +35,45 @@ void CalcoloZolmir::StampaRisultatiTelaio() {
   }
   // The envelope of an "R" frame is formed only when some mode was not
   // negligible, and its member forces N1 ... M2 are still the last mode's.
-  Trascurabile = s == -1 && !generico
-                     ? false
-                     : VerificaTrascurabili(imp.SistInt, m.NumAste, m.N1, m.V1, m.M1, m.N2, m.V2, m.M2);
+  Trascurabile_ = s == -1 && !generico
+                      ? false
+                      : VerificaTrascurabili(imp.SistInt, m.NumAste, m.N1, m.V1, m.M1, m.N2, m.V2, m.M2);
   if (stampa) {
-    engine::StampaSpostamentiTraversi(report, m.NumTraversi, SpostamentiAssoluti, SpostamentiRelativi,
-                                      UnTraversoPerPiano(i) == 1);
-    if (Trascurabile) {
+    engine::StampaSpostamentiTraversi(report, m.NumTraversi, SpostamentiAssoluti_, SpostamentiRelativi_,
+                                      UnTraversoPerPiano);
+    if (Trascurabile_) {
       report.righeVuote(1);
       report.riga("I valori delle caratteristiche della sollecitazione sono trascurabili");
     } else if (generico) {
       numeric::EngineMatrix squilibrio = m.SquilibrioNodi;  // the printer changes what it is given
       engine::StampaRisultati(report, imp.SistInt, s, m, squilibrio);
     } else {
-      engine::StampaRisultatiRet(report, imp.SistInt, s, TelaioRet, m, RisultatiRet);
+      engine::StampaRisultatiRet(report, imp.SistInt, s, TelaioRet_, m, RisultatiRet_);
     }
-    if (imp.CalcRig && s != -1) StampaRigidezzaTelaio();
+    if (imp.CalcRig && s != -1)
+      StampaRigidezzaTelaio(report, imp.SistInt, m, ForzaTraverso_, TaglioTraverso_, SpostamentiAssoluti_,
+                            SpostamentiRelativi_);
   }
   if (s > 0) {
     FileTemporaneo& file = FileModali.file(s);
-    ScriviSpostamentiTraversi(file, m.NumTraversi, SpostamentiAssoluti, SpostamentiRelativi);
+    ScriviSpostamentiTraversi(file, m.NumTraversi, SpostamentiAssoluti_, SpostamentiRelativi_);
     if (generico)
       ScriviTelaioGenerico(file, m.NumGdl, m.NumAste, m.VettoreSoluzione, m.M1, m.M2, m.V1, m.V2, m.N1, m.N2);
     else
-      ScriviTelaioRettangolare(file, m.NumTraversi, TelaioRet, RisultatiRet);
+      ScriviTelaioRettangolare(file, m.NumTraversi, TelaioRet_, RisultatiRet_);
   }
 }
 
-void CalcoloZolmir::StampaRigidezzaTelaio() {
+void StampaRigidezzaTelaio(engine::Report& report, bool SistInt, const elements::ModelloTelaio& m,
+                           const numeric::EngineMatrix& ForzaTraverso, const numeric::EngineMatrix& TaglioTraverso,
+                           const numeric::EngineMatrix& SpostamentiAssoluti,
+                           const numeric::EngineMatrix& SpostamentiRelativi) {
   static const MascheraNumformat kTraverso("###    ");
   static const MascheraNumformat kForza("#####.##    ");
   static const MascheraNumformat kTaglio("#####.##   ");
   static const MascheraNumformat kAssoluto("####.####   ");
   static const MascheraNumformat kRelativo("####.####");
   static const MascheraNumformat kRigidezza("   ######.####");
-  engine::Report& report = run.report;
-  const elements::ModelloTelaio& m = Telaio;
   // The greatest node ordinate, taken with 0; a frame with nothing above 0
   // compares its drifts with 1 m.
   double AltezzaTelaio = 0;
@@ -88,7 +84,7 @@ void CalcoloZolmir::StampaRigidezzaTelaio() {
   report.riga("Rigidezza del telaio a ciascun piano");
   report.righeVuote(1);
   report.riga("piano     forza      taglio    spo.ass.    spo.rel.     rigidezza");
-  report.riga(run.impostazioni.SistInt ? "           (kN)       (kN)       (mm)        (mm)        (kN/mm)"
+  report.riga(SistInt ? "           (kN)       (kN)       (mm)        (mm)        (kN/mm)"
                                        : "           (t)        (t)        (mm)        (mm)        (t/mm)");
   for (int j = m.NumTraversi; j >= 1; --j) {
     report.scrivi(Numformat(kTraverso, j));
@@ -104,9 +100,8 @@ void CalcoloZolmir::StampaRigidezzaTelaio() {
   }
 }
 
-void CalcoloZolmir::NoteCalcolo() {
-  engine::Report& report = run.report;
-  const engine::ImpostazioniCalcolo& imp = run.impostazioni;
+void NoteCalcolo(engine::Report& report, const engine::ImpostazioniCalcolo& imp, int ConTelaiRet, int ConMolleTelai,
+                 int ConWinklerTelai) {
   report.righeVuote(2);
   report.riga("Il calcolo e' stato eseguito :");
   report.riga("- trascurando l'interazione tra aste di telai distinti che incidono");

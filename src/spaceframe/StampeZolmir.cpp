@@ -8,8 +8,10 @@
 #include "engine/StampeComuni.h"
 #include "engine/StampeTelaioGenerico.h"
 #include "engine/StampeTelaioRet.h"
-#include "spaceframe/CalcoloZolmir.h"
+#include "spaceframe/DatiGenerali.h"
+#include "spaceframe/SchemaDiCarico.h"
 #include "spaceframe/StampeImpalcati.h"
+#include "spaceframe/TelaioInMemoria.h"
 
 namespace spaceframe {
 
@@ -17,93 +19,93 @@ using engine::formaStampa;
 using engine::MascheraNumformat;
 using engine::Numformat;
 
-void CalcoloZolmir::StampaDatiGenerali() {
+void DatiGenerali::StampaDatiGenerali(engine::Esecuzione& run) const {
   engine::Report& report = run.report;
   const engine::ImpostazioniCalcolo& imp = run.impostazioni;
-  engine::StampaIntestazione(report, "ZOLMIR 3.0", imp.FileInp, Titolo);
-  stampaElencoTelai();
-  if (ConPiedi) StampaGraticcio(report, NumNodiGraticcio);
-  engine::StampaTipiSezione(report, imp.DefTag, Sezioni);
-  engine::StampaModuliElastici(report, imp.SistInt, imp.DefTag, Moduli.E, Moduli.G);
+  engine::StampaIntestazione(report, "ZOLMIR 3.0", imp.FileInp, Titolo_);
+  stampaElencoTelai(report);
+  if (ConPiedi_) StampaGraticcio(report, NumNodiGraticcio_);
+  engine::StampaTipiSezione(report, imp.DefTag, Sezioni_);
+  engine::StampaModuliElastici(report, imp.SistInt, imp.DefTag, Moduli_.E, Moduli_.G);
 }
 
-void CalcoloZolmir::stampaElencoTelai() {
+void DatiGenerali::stampaElencoTelai(engine::Report& report) const {
   static const MascheraNumformat kTelaio(" ###       ");
   static const MascheraNumformat kX("   ###.##     ");
   static const MascheraNumformat kY("###.##       ");
   static const MascheraNumformat kAngolo("####.##");
-  engine::Report& report = run.report;
   report.riga("DATI GEOMETRICI DELL'INSIEME SPAZIALE");
   report.righeVuote(1);
   report.riga("telaio   tipo    x (m)     y (m)   angolo (gradi)");
   report.righeVuote(1);
-  for (int i = 1; i <= NumTelai; ++i) {
+  for (int i = 1; i <= NumTelai_; ++i) {
     report.scrivi(Numformat(kTelaio, i));
-    report.scrivi(TipoTelaio(i));
-    report.scrivi(Numformat(kX, XTelaio(i)));
-    report.scrivi(Numformat(kY, YTelaio(i)));
-    report.scrivi(Numformat(kAngolo, AngoloTelaio(i)));
+    report.scrivi(TipoTelaio_(i));
+    report.scrivi(Numformat(kX, XTelaio_(i)));
+    report.scrivi(Numformat(kY, YTelaio_(i)));
+    report.scrivi(Numformat(kAngolo, AngoloTelaio_(i)));
     report.fineRiga();
   }
 }
 
-void CalcoloZolmir::StampaTelaio() {
+void TelaioInMemoria::StampaTelaio() const {
   static const MascheraNumformat kTraverso("  ###            ");
   static const MascheraNumformat kImpalcato("###");
-  engine::Report& report = run.report;
-  const engine::ImpostazioniCalcolo& imp = run.impostazioni;
+  engine::Report& report = run_.report;
+  const engine::ImpostazioniCalcolo& imp = run_.impostazioni;
   report.righeVuote(3);
-  report.riga("TELAIO N." + formaStampa(TelaioCorrente));
+  report.riga("TELAIO N." + formaStampa(numero_));
   report.righeVuote(1);
-  if (TipoTelaio(TelaioCorrente) == "G") {
-    engine::StampaNodi(report, Telaio);
-    engine::StampaAste(report, Telaio, imp.SistInt, imp.DefTag);
+  if (TipoTelaio() == "G") {
+    engine::StampaNodi(report, Telaio_);
+    engine::StampaAste(report, Telaio_, imp.SistInt, imp.DefTag);
   } else {
-    engine::StampaAltezze(report, TelaioRet);
-    engine::StampaLuciSezioni(report, imp.SistInt, TelaioRet, Telaio);
+    engine::StampaAltezze(report, TelaioRet_);
+    engine::StampaLuciSezioni(report, imp.SistInt, TelaioRet_, Telaio_);
   }
   report.righeVuote(3);
   report.riga("CORRISPONDENZA TRA TRAVERSI ED IMPALCATI");
   report.righeVuote(1);
   report.riga("traverso       impalcato");
-  for (int t = Telaio.NumTraversi; t >= 1; --t) {
+  for (int t = Telaio_.NumTraversi; t >= 1; --t) {
     report.scrivi(Numformat(kTraverso, t));
-    report.scrivi(Numformat(kImpalcato, ImpalcatoTraverso(t)));
+    report.scrivi(Numformat(kImpalcato, ImpalcatoTraverso_(t)));
     report.fineRiga();
   }
 }
 
-void CalcoloZolmir::StampaIntestazioneSchema() {
+void SchemaDiCarico::StampaIntestazioneSchema(engine::Esecuzione& run) const {
   engine::Report& report = run.report;
-  if (TipoSchema == 1) {
-    engine::stampaSchemaDiCarico(report, NumeroSchema, false);
-    StampaCarichiSpaziali(report, run.impostazioni.SistInt, NumImpalcati, XmImpalcato, YmImpalcato, FxImpalcato,
-                          FyImpalcato, MzImpalcato);
+  if (TipoSchema_ == 1) {
+    engine::stampaSchemaDiCarico(report, NumeroSchema_, false);
+    StampaCarichiSpaziali(report, run.impostazioni.SistInt, NumImpalcati_, XmImpalcato_, YmImpalcato_, FxImpalcato_,
+                          FyImpalcato_, MzImpalcato_);
     return;
   }
   // One blank less before "- ANALISI MODALE" than in the plane programs.
   report.righeVuote(3);
-  report.riga("SCHEMA DI CARICO N." + formaStampa(NumeroSchema) + "- ANALISI MODALE");
-  StampaMasseImpalcati(report, NumImpalcati, XmImpalcato, YmImpalcato, MassaImpalcato, RhoImpalcato);
+  report.riga("SCHEMA DI CARICO N." + formaStampa(NumeroSchema_) + "- ANALISI MODALE");
+  StampaMasseImpalcati(report, NumImpalcati_, XmImpalcato_, YmImpalcato_, MassaImpalcato_, RhoImpalcato_);
   report.righeVuote(2);
-  report.riga(Numformat("Angolo sisma =### gradi", AngoloSisma));
-  engine::StampaSpettro(report, ParametriSpettro, PeriodiTR, OrdinateTR);
+  report.riga(Numformat("Angolo sisma =### gradi", AngoloSisma_));
+  engine::StampaSpettro(report, ParametriSpettro_, PeriodiTR_, OrdinateTR_);
 }
 
-void CalcoloZolmir::StampaCarichiTelaio() {
-  engine::Report& report = run.report;
-  const bool generico = TipoTelaio(TelaioCorrente) == "G";
-  const double carichi = generico ? Telaio.NumCarichiNodali + Telaio.NumCarichiAste
-                                  : CarichiTelaioRet.ConCarichiVerticali + CarichiTelaioRet.ConMomentiNodali +
-                                        CarichiTelaioRet.ConForzeVerticali + CarichiTelaioRet.ConForzeOrizzontali;
+void TelaioInMemoria::StampaCarichiTelaio(int NumeroSchema) const {
+  engine::Report& report = run_.report;
+  const bool generico = TipoTelaio() == "G";
+  const engine::CarichiRet& ret = CarichiTelaioRet_;
+  const double carichi = generico ? Telaio_.NumCarichiNodali + Telaio_.NumCarichiAste
+                                  : ret.ConCarichiVerticali + ret.ConMomentiNodali + ret.ConForzeVerticali +
+                                        ret.ConForzeOrizzontali;
   if (carichi == 0) return;
   report.righeVuote(3);
-  report.riga("TELAIO N." + formaStampa(TelaioCorrente) + "- schema di carico n." + formaStampa(NumeroSchema));
+  report.riga("TELAIO N." + formaStampa(numero_) + "- schema di carico n." + formaStampa(NumeroSchema));
   if (generico) {
     report.righeVuote(2);
-    engine::StampaCarichi(report, Telaio, run.impostazioni.SistInt);
+    engine::StampaCarichi(report, Telaio_, run_.impostazioni.SistInt);
   } else {
-    engine::StampaCarichiRet(report, run.impostazioni.SistInt, TelaioRet, Telaio, CarichiTelaioRet);
+    engine::StampaCarichiRet(report, run_.impostazioni.SistInt, TelaioRet_, Telaio_, CarichiTelaioRet_);
   }
 }
 

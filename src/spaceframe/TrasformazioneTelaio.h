@@ -60,4 +60,9 @@ TrasformazioneTelaio trasformazioneTelaio(double AngoloTelaio, double XTelaio, d
                                           int NumGdlCondensati, const elements::Tabella<elements::Piede>& TabellaPiedi,
                                           const TabellaGraticcio& TabellaGraticcio);
 
+// VettoreSpaziale += T' VettoreCondensato: a frame's reduced loads carried
+// onto the storeys and the grid by its transformation rows.
+void CarichiTelaioSpaziali(const TrasformazioneTelaio& T, const numeric::EngineMatrix& VettoreCondensato,
+                           numeric::EngineMatrix& VettoreSpaziale);
+
 }  // namespace spaceframe

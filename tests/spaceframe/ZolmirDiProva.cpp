@@ -40,59 +40,64 @@ EngineMatrix complementoDiSchur(const EngineMatrix& K, int nt) {
 }
 
 void RegistraRisultati::RisultatiTelaio(const spaceframe::CalcoloZolmir& z, int telaio, int selettore) {
+  const spaceframe::TelaioInMemoria& t = z.telaio();
+  const spaceframe::SchemaDiCarico& schema = z.schema();
+  const spaceframe::ModiSpaziali& modi = z.modi();
   RisultatoTelaio r;
-  r.schema = z.NumeroSchema;
+  r.schema = schema.NumeroSchema();
   r.telaio = telaio;
   r.selettore = selettore;
-  r.tipo = z.TipoTelaio(telaio);
-  r.modello = z.Telaio;
-  r.VettoreCondensato = z.VettoreCondensato;
-  r.VettoreInterno = z.VettoreInterno;
-  r.VettoreSpaziale = z.VettoreSpaziale;
-  r.AngoloTelaio = z.AngoloTelaio(telaio);
-  r.SpostamentiAssoluti = z.SpostamentiAssoluti;
-  r.SpostamentiRelativi = z.SpostamentiRelativi;
-  r.ForzaTraverso = z.ForzaTraverso;
-  r.TaglioTraverso = z.TaglioTraverso;
-  r.RisultatiRet = z.RisultatiRet;
-  r.Trascurabile = z.Trascurabile;
-  r.forzeSugliImpalcati = EngineMatrix::vector(z.VettoreSpaziale.size());
-  const spaceframe::TrasformazioneTelaio T = z.TrasformazioneTelaioCorrente();
+  r.tipo = z.datiGenerali().TipoTelaio(telaio);
+  r.modello = t.Telaio();
+  r.VettoreCondensato = t.VettoreCondensato();
+  r.VettoreInterno = t.VettoreInterno();
+  r.VettoreSpaziale = z.VettoreSpaziale();
+  r.AngoloTelaio = z.datiGenerali().AngoloTelaio(telaio);
+  r.SpostamentiAssoluti = t.SpostamentiAssoluti();
+  r.SpostamentiRelativi = t.SpostamentiRelativi();
+  r.ForzaTraverso = t.ForzaTraverso();
+  r.TaglioTraverso = t.TaglioTraverso();
+  r.RisultatiRet = t.RisultatiRet();
+  r.Trascurabile = t.Trascurabile();
+  r.forzeSugliImpalcati = EngineMatrix::vector(z.VettoreSpaziale().size());
+  const spaceframe::TrasformazioneTelaio T = t.trasformazione(z.graticcio());
   for (int d = 1; d <= T.NumGdlCondensati(); ++d)
-    for (const spaceframe::TermineTrasformazione& t : T.riga(d))
-      r.forzeSugliImpalcati(t.posizione) += t.coefficiente * z.ForzaTraverso(d);
-  const int n = z.NumImpalcati;
+    for (const spaceframe::TermineTrasformazione& termine : T.riga(d))
+      r.forzeSugliImpalcati(termine.posizione) += termine.coefficiente * t.ForzaTraverso()(d);
+  const int n = z.datiGenerali().NumImpalcati();
   if (selettore == 0) {
+    const EngineMatrix &Xm = schema.XmImpalcato(), &Ym = schema.YmImpalcato();
+    const EngineMatrix &Fx = schema.FxImpalcato(), &Fy = schema.FyImpalcato(), &Mz = schema.MzImpalcato();
     r.carichiImpalcati = EngineMatrix::vector(3 * n);
-    for (int k = 1; k <= n && z.TipoSchema == 1; ++k) {
-      r.carichiImpalcati(k) = z.FxImpalcato(k);
-      r.carichiImpalcati(n + k) = z.FyImpalcato(k);
-      r.carichiImpalcati(2 * n + k) =
-          z.MzImpalcato(k) + z.FyImpalcato(k) * z.XmImpalcato(k) - z.FxImpalcato(k) * z.YmImpalcato(k);
+    for (int k = 1; k <= n && schema.TipoSchema() == 1; ++k) {
+      r.carichiImpalcati(k) = Fx(k);
+      r.carichiImpalcati(n + k) = Fy(k);
+      r.carichiImpalcati(2 * n + k) = Mz(k) + Fy(k) * Xm(k) - Fx(k) * Ym(k);
     }
   } else if (selettore > 0) {
     r.carichiImpalcati = EngineMatrix::vector(3 * n);
-    for (int j = 1; j <= 3 * n; ++j) r.carichiImpalcati(j) = z.MPhi(j, selettore) * z.FattoreForzeModali(selettore);
+    const double A = modi.FattoreForzeModali(selettore);
+    for (int j = 1; j <= 3 * n; ++j) r.carichiImpalcati(j) = modi.MPhi()(j, selettore) * A;
   }
   risultati.push_back(std::move(r));
-  graticcio = z.Graticcio;
+  graticcio = z.graticcio();
   NumImpalcati = n;
 
   if (selettore != 1 || telaio != 1) return;
   ModaleRegistrato m;
-  m.schema = z.NumeroSchema;
-  m.AngoloSisma = z.AngoloSisma;
-  m.Omega2 = z.Omega2;
-  m.ModiPropri = z.ModiPropri;
-  m.Partecipazione = z.Partecipazione;
-  m.MPhi = z.MPhi;
-  m.OrdinateSpettrali = z.OrdinateSpettrali;
-  m.MatriceSpazialeCondensata = z.MatriceSpazialeCondensata;
-  m.MatriceMasseImpalcati = z.MatriceMasseImpalcati;
-  const int n3 = 3 * z.NumImpalcati;
-  m.forzeModali = EngineMatrix::matrix(n3, z.NumModi);
-  for (int k = 1; k <= z.NumModi; ++k)
-    for (int j = 1; j <= n3; ++j) m.forzeModali(j, k) = z.MPhi(j, k) * z.FattoreForzeModali(k);
+  m.schema = schema.NumeroSchema();
+  m.AngoloSisma = schema.AngoloSisma();
+  m.Omega2 = modi.Omega2();
+  m.ModiPropri = modi.ModiPropri();
+  m.Partecipazione = modi.Partecipazione();
+  m.MPhi = modi.MPhi();
+  m.OrdinateSpettrali = modi.OrdinateSpettrali();
+  m.MatriceSpazialeCondensata = z.sistemaSpaziale().MatriceSpazialeCondensata();
+  m.MatriceMasseImpalcati = modi.MatriceMasseImpalcati();
+  const int n3 = 3 * n;
+  m.forzeModali = EngineMatrix::matrix(n3, modi.NumModi());
+  for (int k = 1; k <= modi.NumModi(); ++k)
+    for (int j = 1; j <= n3; ++j) m.forzeModali(j, k) = modi.MPhi()(j, k) * modi.FattoreForzeModali(k);
   modali.push_back(std::move(m));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// Test fixtures of the space-frame program: a driver over an input text with
-// its own temporary folder (single steps), and a whole run through the run
-// boundary (report, boxes, exit state, temporary files).
+// Test fixtures of the space-frame program: the parts of a run over an input
+// text with its own temporary folder (single steps), and a whole run through
+// the run boundary (report, boxes, exit state, temporary files).
 
 #include <filesystem>
 #include <fstream>
@@ -21,18 +21,34 @@
 
 namespace zolmirtest {
 
-// A driver reading `dati`, with the run's private temporary folder made in a
-// test folder. Steps are called one by one by the test.
+// A run reading `dati`, with its private temporary folder made in a test
+// folder, its general data read (LeggiDatiGenerali) and the parts the frame
+// steps work on: the grid, the frame in memory and the temporary files. Steps
+// are called one by one by the test.
 struct ZolmirDiProva {
   explicit ZolmirDiProva(std::string dati) : prova(std::move(dati)) {
     prova.run.creaCartellaTemporanea(cartella.percorso());
+    datiGenerali.LeggiDatiGenerali(prova.run);
+    Graticcio = spaceframe::TabellaGraticcio(datiGenerali.NumNodiGraticcio());
   }
 
   std::string report() const { return prova.report(); }
 
+  // The frame-phase steps of frame i up to its condensation.
+  void condensa(int i) {
+    telaio.LeggiTelaio(i, Graticcio);
+    telaio.GeneraTelaio();
+    telaio.LeggiCorrispondenzaImpalcati(Graticcio);
+    telaio.CondensaTelaio();
+  }
+
   testsupport::CartellaProva cartella;
   enginetest::EsecuzioneDiProva prova;
-  spaceframe::CalcoloZolmir calcolo{prova.run};
+  spaceframe::DatiGenerali datiGenerali;
+  spaceframe::TabellaGraticcio Graticcio;
+  spaceframe::TelaioInMemoria telaio{prova.run, datiGenerali};
+  spaceframe::FileTelai fileTelai{prova.run};
+  spaceframe::FileTemporaneo FileCarichi{prova.run, 5, spaceframe::kCarSpa};
 };
 
 // The text of the input stop a call makes, "(nessuna interruzione)" when none.

@@ -215,18 +215,18 @@ TEST(CalcoloZolmir, RigheDiEcoDeiRecordSpaziali) {
   // modal case, read step by step.
   zolmirtest::ZolmirDiProva z("ZOLMIR,E\n2,2,1,3,G,0,0,X\nR,0,5,Y\nSISTINT\n30000\nR,0.3,0.5\n" +
                               portale("2", "1,7,4,8.5\n") + rettangolare("7,9", 11) +
-                              "2.5,-1,10,0,3\n0,0,20,0,0\n0,1,5,2\n1.5,2,6,0\ny\n3,0.25,3,B\n");
-  spaceframe::CalcoloZolmir& c = z.calcolo;
-  c.LeggiDatiGenerali();
-  for (c.TelaioCorrente = 1; c.TelaioCorrente <= 2; ++c.TelaioCorrente) {
-    c.LeggiTelaio();
-    c.GeneraTelaio();
-    c.LeggiCorrispondenzaImpalcati();
+                              "1,0\n2.5,-1,10,0,3\n0,0,20,0,0\n2,0\n0,1,5,2\n1.5,2,6,0\ny\n3,0.25,3,B\n");
+  for (int i = 1; i <= 2; ++i) {
+    z.telaio.LeggiTelaio(i, z.Graticcio);
+    z.telaio.GeneraTelaio();
+    z.telaio.LeggiCorrispondenzaImpalcati(z.Graticcio);
   }
-  c.TipoSchema = 1;
-  c.LeggiImpalcati();
-  c.TipoSchema = 2;
-  c.LeggiImpalcati();
+  spaceframe::SchemaDiCarico c(z.datiGenerali.NumImpalcati());
+  for (int tipo : {1, 2}) {
+    c.leggiTipoSchema(z.prova.run);
+    ASSERT_EQ(c.TipoSchema(), tipo);
+    c.LeggiImpalcati(z.prova.run);
+  }
   const Righe& log = z.prova.run.log;
   // Each group of lines stands in the log, one after the other.
   const auto segue = [&](const Righe& righe) {
@@ -246,13 +246,13 @@ TEST(CalcoloZolmir, RigheDiEcoDeiRecordSpaziali) {
          "  x0 = 2,5   y0 = -1", "impalcato 1", "  x0 = 0   y0 = 0",
          "richiesta analisi modale, con uso di 2modi", "impalcato 2", "  x0 = 0   y0 = 1 Massa = 5   rho = 2",
          "impalcato 1", "  x0 = 1,5   y0 = 2 Massa = 6   rho = 0", "Direzione (o angolo) sisma = y"});
-  EXPECT_EQ(c.AngoloSisma, 90);
-  EXPECT_EQ(c.MzImpalcato(2), 3);
-  EXPECT_EQ(c.FxImpalcato(1), 20);
+  EXPECT_EQ(c.AngoloSisma(), 90);
+  EXPECT_EQ(c.MzImpalcato()(2), 3);
+  EXPECT_EQ(c.FxImpalcato()(1), 20);
   // Column 8.5 is taken as 8 (halves to even); 7 and 9 join from the mesh.
-  EXPECT_EQ(c.Graticcio.riempiti(), 3);
-  EXPECT_EQ(spaceframe::CercaNodoGraticcio(8, c.Graticcio), 2);
-  EXPECT_EQ(spaceframe::CercaNodoGraticcio(9, c.Graticcio), 3);
+  EXPECT_EQ(z.Graticcio.riempiti(), 3);
+  EXPECT_EQ(spaceframe::CercaNodoGraticcio(8, z.Graticcio), 2);
+  EXPECT_EQ(spaceframe::CercaNodoGraticcio(9, z.Graticcio), 3);
 }
 
 TEST(CalcoloZolmir, TelaiRettangolariSenzaTraveSulGraticcio) {

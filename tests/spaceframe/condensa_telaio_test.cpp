@@ -45,12 +45,14 @@ std::string rettangolare(bool graticcio) {
 struct TelaioCondensato : ZolmirDiProva {
   explicit TelaioCondensato(std::string dati, bool DefTag = false) : ZolmirDiProva(std::move(dati)) {
     prova.impostazioni.DefTag = DefTag;
-    calcolo.LeggiDatiGenerali();
-    calcolo.TelaioCorrente = 1;
-    calcolo.LeggiTelaio();
-    calcolo.GeneraTelaio();
-    calcolo.LeggiCorrispondenzaImpalcati();
-    calcolo.CondensaTelaio();
+    condensa(1);
+  }
+
+  // The run flags the frame phase records for this frame.
+  spaceframe::RiepilogoTelai riepilogo() const {
+    spaceframe::RiepilogoTelai r(1);
+    r.registra(telaio);
+    return r;
   }
 };
 
@@ -80,9 +82,10 @@ EngineMatrix rigidezzaDensa(const ModelloTelaio& m, const engine::ModuliElastici
 }
 
 void condensazioneComeDenso(const TelaioCondensato& t, bool DefTag) {
-  const ModelloTelaio& m = t.calcolo.Telaio;
-  const EngineMatrix S = zolmirtest::complementoDiSchur(rigidezzaDensa(m, t.calcolo.Moduli, DefTag), m.NumGdlCondensati);
-  const EngineMatrix& KTT = t.calcolo.KTT;
+  const ModelloTelaio& m = t.telaio.Telaio();
+  const EngineMatrix S =
+      zolmirtest::complementoDiSchur(rigidezzaDensa(m, t.datiGenerali.Moduli(), DefTag), m.NumGdlCondensati);
+  const EngineMatrix& KTT = t.telaio.KTT();
   ASSERT_EQ(KTT.rows(), m.NumGdlCondensati);
   double scala = 0;
   for (int i = 1; i <= S.rows(); ++i) scala = std::max(scala, std::fabs(S(i, i)));
@@ -96,7 +99,7 @@ void condensazioneComeDenso(const TelaioCondensato& t, bool DefTag) {
 TEST(CondensaTelaio, GenericoSulGraticcio) {
   for (bool DefTag : {false, true}) {
     TelaioCondensato t(generico(true), DefTag);
-    const ModelloTelaio& m = t.calcolo.Telaio;
+    const ModelloTelaio& m = t.telaio.Telaio();
     // Traverses 1 and 2, then the feet in node order, settlement before rotation.
     EXPECT_EQ(m.NumGdlT, 2);
     EXPECT_EQ(m.NumGdlCondensati, 6);
@@ -110,9 +113,9 @@ TEST(CondensaTelaio, GenericoSulGraticcio) {
       EXPECT_EQ(m.TabellaPiedi(j).GdlAbbassamento, attesi[j - 1][2]);
       EXPECT_EQ(m.TabellaPiedi(j).GdlRotazione, attesi[j - 1][3]);
     }
-    EXPECT_EQ(t.calcolo.Graticcio.riempiti(), 3);
-    EXPECT_EQ(t.calcolo.ConMolleTelai, 1);
-    EXPECT_EQ(t.calcolo.ConWinklerTelai, 1);
+    EXPECT_EQ(t.Graticcio.riempiti(), 3);
+    EXPECT_EQ(t.riepilogo().ConMolleTelai(), 1);
+    EXPECT_EQ(t.riepilogo().ConWinklerTelai(), 1);
     condensazioneComeDenso(t, DefTag);
   }
 }
@@ -120,14 +123,14 @@ TEST(CondensaTelaio, GenericoSulGraticcio) {
 TEST(CondensaTelaio, GenericoSenzaGraticcio) {
   TelaioCondensato t(generico(false));
   // Only the traverses: KTT is the lateral stiffness of the frame.
-  EXPECT_EQ(t.calcolo.Telaio.NumGdlCondensati, 2);
-  EXPECT_EQ(t.calcolo.Telaio.TabellaPiedi.size(), 0);
+  EXPECT_EQ(t.telaio.Telaio().NumGdlCondensati, 2);
+  EXPECT_EQ(t.telaio.Telaio().TabellaPiedi.size(), 0);
   condensazioneComeDenso(t, false);
 }
 
 TEST(CondensaTelaio, RettangolareConTraveDiFondazioneSulGraticcio) {
   TelaioCondensato t(rettangolare(true));
-  const ModelloTelaio& m = t.calcolo.Telaio;
+  const ModelloTelaio& m = t.telaio.Telaio();
   // Feet of column lines 1 and 2 on nodes 2 and 3 ("100"): settlement and rotation each.
   EXPECT_EQ(m.NumGdlCondensati, 6);
   ASSERT_EQ(m.TabellaPiedi.size(), 2);
@@ -137,17 +140,17 @@ TEST(CondensaTelaio, RettangolareConTraveDiFondazioneSulGraticcio) {
   EXPECT_EQ(m.TabellaPiedi(2).NodoPiede, 3);
   EXPECT_EQ(m.TabellaPiedi(2).GdlAbbassamento, 5);
   EXPECT_EQ(m.TabellaPiedi(2).GdlRotazione, 6);
-  EXPECT_EQ(t.calcolo.ConTelaiRet, 1);
-  EXPECT_EQ(t.calcolo.ConWinklerTelai, 1);
+  EXPECT_EQ(t.riepilogo().ConTelaiRet(), 1);
+  EXPECT_EQ(t.riepilogo().ConWinklerTelai(), 1);
   condensazioneComeDenso(t, false);
 }
 
 TEST(CondensaTelaio, RettangolareSenzaTraveDiFondazioneNonSiAppoggiaAlGraticcio) {
   TelaioCondensato t("ZOLMIR,M\n1,2,1,2,R,0,0,X\nSISTINT\n30000\nR,0.3,0.5\n2,2,0\n10,20\n3,3\n5\n1,1\n1,1,1,1\n1,2\n");
   // Fixed feet ("111"): no foot DOF, the records keep 0.
-  EXPECT_EQ(t.calcolo.Telaio.NumGdlCondensati, 2);
-  EXPECT_EQ(t.calcolo.Telaio.TabellaPiedi(1).GdlAbbassamento, 0);
-  EXPECT_EQ(t.calcolo.Telaio.TabellaPiedi(2).GdlRotazione, 0);
+  EXPECT_EQ(t.telaio.Telaio().NumGdlCondensati, 2);
+  EXPECT_EQ(t.telaio.Telaio().TabellaPiedi(1).GdlAbbassamento, 0);
+  EXPECT_EQ(t.telaio.Telaio().TabellaPiedi(2).GdlRotazione, 0);
 }
 
 TEST(CondensaTelaio, PiedeConAbbassamentoImpedito) {
@@ -155,17 +158,17 @@ TEST(CondensaTelaio, PiedeConAbbassamentoImpedito) {
   // rotation joins the condensed set.
   TelaioCondensato t("ZOLMIR,P\n1,1,1,1,G,0,0,X\nSISTINT\n30000\nR,0.3,0.5\n"
                      "3,2,1,1\n0,0,010\n0,3,000\n4,0,111\n2,0\nT,1,2,1\nT,2,3,1\n1\n1,5\n");
-  EXPECT_EQ(t.calcolo.Telaio.NumGdlCondensati, 2);
-  EXPECT_EQ(t.calcolo.Telaio.TabellaPiedi(1).GdlAbbassamento, 0);
-  EXPECT_EQ(t.calcolo.Telaio.TabellaPiedi(1).GdlRotazione, 2);
+  EXPECT_EQ(t.telaio.Telaio().NumGdlCondensati, 2);
+  EXPECT_EQ(t.telaio.Telaio().TabellaPiedi(1).GdlAbbassamento, 0);
+  EXPECT_EQ(t.telaio.Telaio().TabellaPiedi(1).GdlRotazione, 2);
 }
 
 TEST(CondensaTelaio, TraversoVuotoHaIlSuoGdl) {
   // A traverse with no node still owns its DOF, so the next one keeps DOF 2.
   TelaioCondensato t("ZOLMIR,V\n1,2,1,G,0,0,X\nSISTINT\n30000\nR,0.3,0.5\n"
                      "3,2,2,0\n0,0,111\n0,3,000\n4,0,111\n0\n2,0\nT,1,2,1\nT,2,3,1\n1,2\n");
-  EXPECT_EQ(t.calcolo.Telaio.NumGdlT, 2);
-  EXPECT_EQ(t.calcolo.Telaio.TabellaGdl(2, 1), 2);
+  EXPECT_EQ(t.telaio.Telaio().NumGdlT, 2);
+  EXPECT_EQ(t.telaio.Telaio().TabellaGdl(2, 1), 2);
 }
 
 // ---- Temporary files -------------------------------------------------------
@@ -213,48 +216,41 @@ void tabelleUguali(const ModelloTelaio& a, const ModelloTelaio& b) {
   EXPECT_EQ(a.InerziaSezione, b.InerziaSezione);
 }
 
-void salva(spaceframe::CalcoloZolmir& z) {
-  z.FileMatrici.apriScrittura();
-  z.FileGeometria.apriScrittura();
-  z.SalvaTelaio();
-  z.FileMatrici.chiudi();
-  z.FileGeometria.chiudi();
+void salva(TelaioCondensato& t) {
+  t.fileTelai.apriScrittura();
+  t.telaio.SalvaTelaio(t.fileTelai);
+  t.fileTelai.chiudi();
 }
 
-void rileggi(spaceframe::CalcoloZolmir& z) {
-  z.FileMatrici.apriLettura();
-  z.FileGeometria.apriLettura();
-  z.RileggiTelaio();
-  z.FileMatrici.chiudi();
-  z.FileGeometria.chiudi();
+// Frame 1 read back into `telaio`.
+void rileggi(TelaioCondensato& t, spaceframe::TelaioInMemoria& telaio) {
+  t.fileTelai.apriLettura();
+  telaio.RileggiTelaio(1, t.fileTelai);
+  t.fileTelai.chiudi();
 }
 
 TEST(FileTelaio, OgniBloccoTornaUguale) {
   for (const std::string& dati : {generico(true), generico(false), rettangolare(true), rettangolare(false)}) {
     TelaioCondensato t(dati);
-    spaceframe::CalcoloZolmir& z = t.calcolo;
-    salva(z);
-    const ModelloTelaio prima = z.Telaio;
-    const engine::TelaioRet ret = z.TelaioRet;
-    const EngineMatrix KTT = z.KTT, KTA = z.KTA, KAA = z.KAA;
-    const numeric::IntTable impalcati = z.ImpalcatoTraverso;
-    const int piedi = z.NumPiedi;
-    z.Telaio = ModelloTelaio{};
-    z.KTT = z.KTA = z.KAA = EngineMatrix{};
-    rileggi(z);
-    tabelleUguali(z.Telaio, prima);
-    EXPECT_EQ(z.KTT, KTT);
-    EXPECT_EQ(z.KTA, KTA);
-    EXPECT_EQ(z.KAA, KAA);
-    EXPECT_EQ(z.ImpalcatoTraverso, impalcati);
-    EXPECT_EQ(z.Telaio.VettoreSoluzione.size(), prima.NumGdl);
-    EXPECT_EQ(z.VettoreCondensato.size(), prima.NumGdlCondensati);
-    EXPECT_EQ(z.VettoreInterno.size(), prima.NumGdl - prima.NumGdlCondensati);
-    if (z.TipoTelaio(1) == "G") {
-      EXPECT_EQ(z.NumPiedi, z.ConGraticcio() ? piedi : 0);
+    salva(t);
+    const spaceframe::TelaioInMemoria& prima = t.telaio;
+    // A frame of its own: nothing can come from the tables written.
+    spaceframe::TelaioInMemoria z(t.prova.run, t.datiGenerali);
+    rileggi(t, z);
+    tabelleUguali(z.Telaio(), prima.Telaio());
+    EXPECT_EQ(z.KTT(), prima.KTT());
+    EXPECT_EQ(z.KTA(), prima.KTA());
+    EXPECT_EQ(z.KAA(), prima.KAA());
+    EXPECT_EQ(z.ImpalcatoTraverso(), prima.ImpalcatoTraverso());
+    EXPECT_EQ(z.Telaio().VettoreSoluzione.size(), prima.Telaio().NumGdl);
+    EXPECT_EQ(z.VettoreCondensato().size(), prima.Telaio().NumGdlCondensati);
+    EXPECT_EQ(z.VettoreInterno().size(), prima.Telaio().NumGdl - prima.Telaio().NumGdlCondensati);
+    if (z.TipoTelaio() == "G") {
+      EXPECT_EQ(z.NumPiedi(), t.datiGenerali.ConGraticcio() ? prima.NumPiedi() : 0);
       continue;
     }
-    const engine::TelaioRet& r = z.TelaioRet;
+    const engine::TelaioRet& ret = prima.TelaioRet();
+    const engine::TelaioRet& r = z.TelaioRet();
     EXPECT_EQ(r.NumPilastri, ret.NumPilastri);
     EXPECT_EQ(r.NumPiani, ret.NumPiani);
     EXPECT_EQ(r.TraveFondazione, ret.TraveFondazione);
@@ -283,21 +279,21 @@ TEST(FileTelaio, RigheDelFileDellaGeometria) {
   const std::string testa = "ZOLMIR,L\n1,1,1,G,0,0,X\nSISTINT\n30000\nR,0.3,0.5\n3,3,1,0\n0,0,111\n0,3,000\n4,0,0C0,700\n2,0\nT,1,2,1\n";
   {
     TelaioCondensato t(testa + "W,1,3,1,1,2\nT,2,3,1\n1\n");
-    salva(t.calcolo);
-    EXPECT_EQ(contenuto(t.calcolo.FileGeometria),
+    salva(t);
+    EXPECT_EQ(contenuto(t.fileTelai.FileGeometria),
               "3,3,1,1,1,0\n0\n0\n4\n0\n3\n0\n\"111\"\n\"000\"\n\"0C0\"\n"
               "0\n0\n0\n0\n0\n0\n0\n700\n0\n"  // CostantiMolle
               "0\n0\n0\n1\n2\n3\n4\n5\n6\n"    // TabellaGdl
               "1,2,\"T\",1\n0,0\n1,3,\"W\",1\n1,2\n2,3,\"T\",1\n0,0\n"
               "2\n0\n0\n0\n"  // ListaTraversi: NumTraversi + NumNodi entries
               "1\n");
-    EXPECT_TRUE(contenuto(t.calcolo.FileMatrici).starts_with("6,1,1,5\n"));
+    EXPECT_TRUE(contenuto(t.fileTelai.FileMatrici).starts_with("6,1,1,5\n"));
   }
   {
     // Winkler and rigid ends: three lines for every member.
     TelaioCondensato t(testa + "WR,1,3,1,1,2,0.1,0.2\nT,2,3,1\n1\n");
-    salva(t.calcolo);
-    const std::string g = contenuto(t.calcolo.FileGeometria);
+    salva(t);
+    const std::string g = contenuto(t.fileTelai.FileGeometria);
     EXPECT_NE(g.find("1,2,\"T\",1\n0,0\n0,0\n1,3,\"WR\",1\n1,2\n0.1,0.2\n2,3,\"T\",1\n0,0\n0,0\n2\n"), std::string::npos) << g;
   }
   {
@@ -305,8 +301,8 @@ TEST(FileTelaio, RigheDelFileDellaGeometria) {
     // index-0 values of the foundation arrays on lines of their own, the
     // spans without the left cantilever; with the grid the foot block at the end.
     TelaioCondensato t(rettangolare(true));
-    salva(t.calcolo);
-    const std::string g = contenuto(t.calcolo.FileGeometria);
+    salva(t);
+    const std::string g = contenuto(t.fileTelai.FileGeometria);
     EXPECT_TRUE(g.starts_with("2,2,1,1\n10\n20\n5\n0.75\n1\n1\n1\n1\n1\n1\n2\n2\n2\n1.2\n1.2\n1.5\n3\n3\n4\n8,9,2,0,1,1\n"))
         << g;
     EXPECT_TRUE(g.ends_with("2\n10\n2\n3\n4\n20\n3\n5\n6\n")) << g;
@@ -315,39 +311,45 @@ TEST(FileTelaio, RigheDelFileDellaGeometria) {
 
 TEST(FileTelaio, GeometriaTroncata) {
   TelaioCondensato t(generico(true));
-  salva(t.calcolo);
-  const fs::path geometria = t.calcolo.FileGeometria.percorso();
+  salva(t);
+  const fs::path geometria = t.fileTelai.FileGeometria.percorso();
   fs::resize_file(geometria, fs::file_size(geometria) / 2);
-  EXPECT_EQ(zolmirtest::testoStop([&] { rileggi(t.calcolo); }),
+  EXPECT_EQ(zolmirtest::testoStop([&] { rileggi(t, t.telaio); }),
             "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo GEOMSPA.TMP");
 }
 
 TEST(FileTelaio, CarichiDelloSchema) {
-  TelaioCondensato t(generico(true));
-  spaceframe::CalcoloZolmir& z = t.calcolo;
-  z.Telaio.CarichiNodali = EngineMatrix::matrix(z.Telaio.NumNodi, 3);
-  z.Telaio.CarichiAste = EngineMatrix::matrix(z.Telaio.NumAste, 2);
-  z.Telaio.CarichiNodali(3, 1) = 12.5;
-  z.Telaio.CarichiAste(7, 2) = -0.1;
-  for (int i = 1; i <= z.VettoreInterno.size(); ++i) z.VettoreInterno(i) = 1.0 / i;
-  for (int i = 1; i <= z.VettoreCondensato.size(); ++i) z.VettoreCondensato(i) = -3.0 / i;
-  const ModelloTelaio prima = z.Telaio;
-  const EngineMatrix interno = z.VettoreInterno, condensato = z.VettoreCondensato;
-  z.FileCarichi.apriScrittura();
-  z.SalvaCarichiTelaio();
-  z.FileCarichi.chiudi();
-  z.FileCarichi.apriLettura();
-  z.RileggiCarichiTelaio(true);
-  EXPECT_EQ(z.Telaio.CarichiNodali, prima.CarichiNodali);
-  EXPECT_EQ(z.Telaio.CarichiAste, prima.CarichiAste);
-  EXPECT_EQ(z.VettoreInterno, interno);
-  EXPECT_EQ(z.VettoreCondensato, condensato);
+  // The frame's loads of a case: a nodal load and a member load, reduced
+  // onto its condensed DOFs.
+  TelaioCondensato t(generico(true) + "1,1\n3,12.5,0,0\n7,0,-0.1\n");
+  spaceframe::TelaioInMemoria& z = t.telaio;
+  z.LeggiCarichiTelaio();
+  z.CondensaCarichiTelaio();
+  const ModelloTelaio prima = z.Telaio();
+  const EngineMatrix interno = z.VettoreInterno(), condensato = z.VettoreCondensato();
+  ASSERT_EQ(prima.CarichiNodali(3, 1), 12.5);
+  ASSERT_EQ(prima.CarichiAste(7, 2), -0.1);
+  ASSERT_NE(interno, EngineMatrix::vector(interno.size()));
+  ASSERT_NE(condensato, EngineMatrix::vector(condensato.size()));
+  salva(t);
+  t.FileCarichi.apriScrittura();
+  z.SalvaCarichiTelaio(t.FileCarichi);
+  t.FileCarichi.chiudi();
+  // Read back into a frame of its own.
+  spaceframe::TelaioInMemoria riletto(t.prova.run, t.datiGenerali);
+  rileggi(t, riletto);
+  t.FileCarichi.apriLettura();
+  riletto.RileggiCarichiTelaio(true, t.FileCarichi);
+  EXPECT_EQ(riletto.Telaio().CarichiNodali, prima.CarichiNodali);
+  EXPECT_EQ(riletto.Telaio().CarichiAste, prima.CarichiAste);
+  EXPECT_EQ(riletto.VettoreInterno(), interno);
+  EXPECT_EQ(riletto.VettoreCondensato(), condensato);
   // Without frame loads nothing is read and everything is 0.
-  z.FileCarichi.chiudi();
-  z.RileggiCarichiTelaio(false);
-  EXPECT_EQ(z.Telaio.CarichiNodali, EngineMatrix::matrix(z.Telaio.NumNodi, 3));
-  EXPECT_EQ(z.VettoreInterno, EngineMatrix::vector(interno.size()));
-  EXPECT_EQ(z.VettoreCondensato, EngineMatrix::vector(condensato.size()));
+  t.FileCarichi.chiudi();
+  z.RileggiCarichiTelaio(false, t.FileCarichi);
+  EXPECT_EQ(z.Telaio().CarichiNodali, EngineMatrix::matrix(z.Telaio().NumNodi, 3));
+  EXPECT_EQ(z.VettoreInterno(), EngineMatrix::vector(interno.size()));
+  EXPECT_EQ(z.VettoreCondensato(), EngineMatrix::vector(condensato.size()));
 }
 
 }  // namespace

@@ -186,13 +186,13 @@ TEST(SchemiZolmir, SezioniDeiTelai) {
 class OsservaFile : public spaceframe::OsservatoreZolmir {
  public:
   void TelaioCondensato(const spaceframe::CalcoloZolmir& z, int) override {
-    cartella = z.run.cartellaTemporanea();
+    cartella = z.esecuzione().cartellaTemporanea();
     fileTelai = fileTelai && fs::is_regular_file(cartella / "MATRSPA.TMP") &&
                 fs::is_regular_file(cartella / "GEOMSPA.TMP") && !fs::exists(cartella / "CARSPA.TMP");
     if (togliCartella) fs::remove_all(cartella);
   }
   void RisultatiTelaio(const spaceframe::CalcoloZolmir& z, int, int) override {
-    fileCarichi = fileCarichi && fs::is_regular_file(z.run.cartellaTemporanea() / "CARSPA.TMP");
+    fileCarichi = fileCarichi && fs::is_regular_file(z.esecuzione().cartellaTemporanea() / "CARSPA.TMP");
   }
 
   fs::path cartella;

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "ZolmirDiProva.h"
+#include "engine/EsecuzioneDiProva.h"
 #include "engine/EsempiGolden.h"
 #include "engine/Numformat.h"
+#include "spaceframe/StampeRisultati.h"
 #include "support/CartellaProva.h"
 #include "support/MatriciProva.h"
 
@@ -24,7 +26,6 @@ using numeric::EngineMatrix;
 using Righe = std::vector<std::string>;
 using zolmirtest::CalcoloSpazialeDiProva;
 using zolmirtest::RegistraRisultati;
-using zolmirtest::ZolmirDiProva;
 
 Righe righe(const std::string& testo) { return enginetest::righeTesto(testo); }
 
@@ -43,11 +44,12 @@ Righe sezione(const Righe& r, const std::string& da, const std::string& fino, co
   return Righe(inizio, fine);
 }
 
-// A driver with its general data read (one storey), for single sections.
-struct Sezioni : ZolmirDiProva {
-  Sezioni() : ZolmirDiProva("ZOLMIR,Prova\n1,1,1\nG,0,0,X\nSISTINT\n30000\nR,0.3,0.5\n") {
-    calcolo.LeggiDatiGenerali();
-  }
+// A report of its own, for single sections.
+struct Sezioni {
+  std::string report() const { return prova.report(); }
+  engine::Report& stampa() { return prova.run.report; }
+
+  enginetest::EsecuzioneDiProva prova{""};
 };
 
 TEST(StampaRigidezzaTelaio, MaschereERigidezzaNonDefinita) {
@@ -60,16 +62,14 @@ TEST(StampaRigidezzaTelaio, MaschereERigidezzaNonDefinita) {
                  {false, "           (t)        (t)        (mm)        (mm)        (t/mm)"}};
   for (const auto& sistema : sistemi) {
     Sezioni s;
-    spaceframe::CalcoloZolmir& z = s.calcolo;
-    s.prova.impostazioni.SistInt = sistema.SistInt;
-    z.Telaio.dimensionaNodi(3);
-    z.Telaio.NumTraversi = 3;
-    z.Telaio.CoordY = testsupport::vettore({0, 3, 6});
-    z.ForzaTraverso = testsupport::vettore({12.346, -4.5, 0});
-    z.TaglioTraverso = testsupport::vettore({7.846, -4.5, 0});
-    z.SpostamentiAssoluti = testsupport::vettore({0.0012345, 0.0012345, 0.0012345 + 5e-15});
-    z.SpostamentiRelativi = testsupport::vettore({0.0012345, 0, 5e-15});
-    z.StampaRigidezzaTelaio();
+    elements::ModelloTelaio m;
+    m.dimensionaNodi(3);
+    m.NumTraversi = 3;
+    m.CoordY = testsupport::vettore({0, 3, 6});
+    spaceframe::StampaRigidezzaTelaio(s.stampa(), sistema.SistInt, m, testsupport::vettore({12.346, -4.5, 0}),
+                                      testsupport::vettore({7.846, -4.5, 0}),
+                                      testsupport::vettore({0.0012345, 0.0012345, 0.0012345 + 5e-15}),
+                                      testsupport::vettore({0.0012345, 0, 5e-15}));
     EXPECT_EQ(righe(s.report()),
               (Righe{"", "Rigidezza del telaio a ciascun piano", "",
                      "piano     forza      taglio    spo.ass.    spo.rel.     rigidezza", sistema.unita,
@@ -82,15 +82,12 @@ TEST(StampaRigidezzaTelaio, MaschereERigidezzaNonDefinita) {
 TEST(StampaRigidezzaTelaio, TelaioSenzaAltezza) {
   // No node above ordinate 0: the drifts are compared with 1 m.
   Sezioni s;
-  spaceframe::CalcoloZolmir& z = s.calcolo;
-  z.Telaio.dimensionaNodi(2);
-  z.Telaio.NumTraversi = 2;
-  z.Telaio.CoordY = testsupport::vettore({0, -3});
-  z.ForzaTraverso = testsupport::vettore({1, 1});
-  z.TaglioTraverso = testsupport::vettore({2, 1});
-  z.SpostamentiAssoluti = testsupport::vettore({2e-15, 2.5e-15});
-  z.SpostamentiRelativi = testsupport::vettore({2e-15, 5e-16});
-  z.StampaRigidezzaTelaio();
+  elements::ModelloTelaio m;
+  m.dimensionaNodi(2);
+  m.NumTraversi = 2;
+  m.CoordY = testsupport::vettore({0, -3});
+  spaceframe::StampaRigidezzaTelaio(s.stampa(), true, m, testsupport::vettore({1, 1}), testsupport::vettore({2, 1}),
+                                    testsupport::vettore({2e-15, 2.5e-15}), testsupport::vettore({2e-15, 5e-16}));
   const Righe r = righe(s.report());
   ASSERT_EQ(r.size(), 7u);
   EXPECT_EQ(r[5], "  2        1.00        1.00      0.0000      0.0000       +++++++");
@@ -124,10 +121,7 @@ TEST(NoteCalcolo, Varianti) {
     Sezioni s;
     s.prova.impostazioni.DefEst = c.DefEst;
     s.prova.impostazioni.DefTag = c.DefTag;
-    s.calcolo.ConTelaiRet = c.ret;
-    s.calcolo.ConWinklerTelai = c.winkler;
-    s.calcolo.ConMolleTelai = c.molle;
-    s.calcolo.NoteCalcolo();
+    spaceframe::NoteCalcolo(s.stampa(), s.prova.impostazioni, c.ret, c.molle, c.winkler);
     Righe attese = {"", "", "Il calcolo e' stato eseguito :",
                     "- trascurando l'interazione tra aste di telai distinti che incidono", "  in uno stesso punto nodale"};
     auto piu = std::find(c.attese.begin(), c.attese.end(), "+");
@@ -343,7 +337,7 @@ class OsservaFileModali : public spaceframe::OsservatoreZolmir {
  public:
   void RisultatiTelaio(const spaceframe::CalcoloZolmir& z, int telaio, int selettore) override {
     if (selettore <= 0) return;
-    const fs::path cartella = z.run.cartellaTemporanea();
+    const fs::path cartella = z.esecuzione().cartellaTemporanea();
     presenti = presenti && fs::is_regular_file(cartella / ("OutMod" + std::to_string(selettore)));
     if (togliCartella && telaio == 1 && selettore == 1) fs::remove_all(cartella);
   }
