@@ -12,12 +12,12 @@
 #include <system_error>
 #include <vector>
 
+#include "base/Versione.h"
 #include "engine/Calcolo.h"
 #include "engine/CalcoloDaskel.h"
 #include "engine/CalcoloPlovet.h"
 #include "engine/Impostazioni.h"
 #include "numeric/Ausiliari.h"
-#include "numeric/Versione.h"
 #include "spaceframe/CalcoloZolmir.h"
 
 namespace {

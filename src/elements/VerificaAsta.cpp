@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
+#include "base/FormatoNumeri.h"
 #include "elements/Asta.h"
-#include "numeric/FormatoNumeri.h"
 
 namespace elements {
 

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "base/Messaggi.h"
 #include "engine/Esecuzione.h"
 #include "engine/Impostazioni.h"
 #include "engine/Report.h"
-#include "numeric/Messaggi.h"
 
 namespace engine {
 

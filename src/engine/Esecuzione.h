@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/FileMotore.h"
 #include "base/SostituzioneFile.h"
 #include "elements/Tabella.h"
 #include "engine/Impostazioni.h"
@@ -15,7 +16,6 @@
 #include "engine/Report.h"
 #include "numeric/Ausiliari.h"
 #include "numeric/EngineMatrix.h"
-#include "numeric/FileMotore.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "base/CifreNumero.h"
-#include "numeric/FormatoNumeri.h"
+#include "base/FormatoNumeri.h"
 
 namespace engine {
 

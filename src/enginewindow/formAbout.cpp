@@ -5,8 +5,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "base/Versione.h"
 #include "model/AppContext.h"
-#include "numeric/Versione.h"
 #include "ui/WindowUtils.h"
 
 namespace enginewindow {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/FileMotore.h"
 #include "numeric/EngineMatrix.h"
-#include "numeric/FileMotore.h"
 
 namespace numeric {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/FormatoNumeri.h"
 #include "numeric/Ausiliari.h"
-#include "numeric/FormatoNumeri.h"
 #include "numeric/NumericError.h"
 
 namespace numeric {

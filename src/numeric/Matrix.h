@@ -3,8 +3,8 @@
 #include <istream>
 #include <ostream>
 
+#include "base/LettoreTesto.h"
 #include "numeric/EngineMatrix.h"
-#include "numeric/LettoreTesto.h"
 
 namespace numeric {
 

@@ -6,9 +6,9 @@
 #include <variant>
 #include <vector>
 
+#include "base/LettoreTesto.h"
 #include "engine/Esecuzione.h"
 #include "numeric/EngineMatrix.h"
-#include "numeric/LettoreTesto.h"
 
 namespace spaceframe {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "TelaioPiano.h"
+#include "base/FormatoNumeri.h"
 #include "elements/VerificaAsta.h"
-#include "numeric/FormatoNumeri.h"
 
 namespace {
 

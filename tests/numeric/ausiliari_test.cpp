@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/FileMotore.h"
+#include "base/FormatoNumeri.h"
 #include "numeric/Ausiliari.h"
-#include "numeric/FileMotore.h"
-#include "numeric/FormatoNumeri.h"
 #include "support/CartellaProva.h"
 #include "support/MatriciProva.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/FormatoNumeri.h"
 #include "numeric/Ausiliari.h"
-#include "numeric/FormatoNumeri.h"
 #include "numeric/Jacobi.h"
 #include "numeric/NumericError.h"
 #include "support/MatriciProva.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "numeric/Messaggi.h"
+#include "base/Messaggi.h"
 
 namespace testsupport {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "numeric/LettoreTesto.h"
+#include "base/LettoreTesto.h"
 
 namespace numeric {
 

@@ -1,4 +1,4 @@
-#include "numeric/FileMotore.h"
+#include "base/FileMotore.h"
 
 namespace numeric {
 

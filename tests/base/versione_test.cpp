@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "numeric/Versione.h"
+#include "base/Versione.h"
 
 TEST(Versione, HasThreeParts) {
   std::string_view v = numeric::kVersione;

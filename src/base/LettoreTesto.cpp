@@ -1,4 +1,4 @@
-#include "numeric/LettoreTesto.h"
+#include "base/LettoreTesto.h"
 
 #include <algorithm>
 #include <charconv>

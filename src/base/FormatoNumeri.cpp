@@ -1,4 +1,4 @@
-#include "numeric/FormatoNumeri.h"
+#include "base/FormatoNumeri.h"
 
 #include "base/CifreNumero.h"
 
