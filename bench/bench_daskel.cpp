@@ -55,7 +55,7 @@ std::string telaioGenerato() {
 // Boxes and notifications go nowhere.
 class PortaSilenziosa : public engine::PortaCalcolo {
  public:
-  void messaggio(const std::string&, const std::string&, numeric::Icona) override { ++messaggi; }
+  void messaggio(const std::string&, const std::string&, base::Icona) override { ++messaggi; }
   std::string ScegliProgramma() override { return "GEN"; }
   int messaggi = 0;
 };

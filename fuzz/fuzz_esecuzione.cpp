@@ -88,7 +88,7 @@ struct FermataDelFuzz : std::runtime_error {
 
 class PortaSilenziosa : public engine::PortaCalcolo {
  public:
-  void messaggio(const std::string&, const std::string&, numeric::Icona) override { ++messaggi; }
+  void messaggio(const std::string&, const std::string&, base::Icona) override { ++messaggi; }
   std::string ScegliProgramma() override { return ""; }
   engine::DataOra adesso() override { return engine::DataOra{1, 1, 2024, 0, 0}; }
   void NotificaGeometria(int NumNodi, int NumAste, const numeric::EngineMatrix&, const numeric::EngineMatrix&,

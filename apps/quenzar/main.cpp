@@ -12,12 +12,12 @@
 #include <system_error>
 #include <vector>
 
+#include "base/Percorsi.h"
 #include "base/Versione.h"
 #include "engine/Calcolo.h"
 #include "engine/CalcoloDaskel.h"
 #include "engine/CalcoloPlovet.h"
 #include "engine/Impostazioni.h"
-#include "numeric/Ausiliari.h"
 #include "spaceframe/CalcoloZolmir.h"
 
 namespace {
@@ -51,7 +51,7 @@ constexpr const char* kAiuto =
 // Messages on stderr; the program choice cannot be asked, so it is refused.
 class PortaConsole : public engine::PortaCalcolo {
  public:
-  void messaggio(const std::string& titolo, const std::string& testo, numeric::Icona) override {
+  void messaggio(const std::string& titolo, const std::string& testo, base::Icona) override {
     std::cerr << titolo << ": " << testo << '\n';
   }
   void fileRifiutato(const std::string& motivo) override { std::cerr << "quenzar: " << motivo << '\n'; }
@@ -101,13 +101,13 @@ int esegui(const std::vector<std::string>& argomenti) {
       return 0;
     }
     if (a == "--version") {
-      std::cout << "quenzar " << numeric::kVersione << '\n';
+      std::cout << "quenzar " << base::kVersione << '\n';
       return 0;
     }
   }
   engine::ImpostazioniCalcolo impostazioni;
   engine::ImpostazioniPredefinite(impostazioni);
-  engine::LeggiFileIni(impostazioni, numeric::PercorsoApp());
+  engine::LeggiFileIni(impostazioni, base::PercorsoApp());
   const std::vector<std::string> fileDati = engine::LeggiRigaComando(impostazioni, argomenti);
   bool sconosciute = false;
   for (const std::string& a : fileDati) {

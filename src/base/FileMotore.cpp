@@ -1,6 +1,6 @@
 #include "base/FileMotore.h"
 
-namespace numeric {
+namespace base {
 
 void FileMotore::apriLettura(int numero, const std::filesystem::path& percorso) {
   chiudi(numero);
@@ -68,4 +68,4 @@ void FileMotore::chiudiTutti() {
   file_.clear();
 }
 
-}  // namespace numeric
+}  // namespace base

@@ -9,7 +9,7 @@
 
 #include "base/LettoreTesto.h"
 
-namespace numeric {
+namespace base {
 
 // A file of the run's table that cannot be opened, or a number that is not open.
 class ErroreFileMotore : public std::runtime_error {
@@ -59,4 +59,4 @@ class FileMotore {
   std::map<int, Voce> file_;
 };
 
-}  // namespace numeric
+}  // namespace base

@@ -2,7 +2,7 @@
 
 #include "base/CifreNumero.h"
 
-namespace numeric {
+namespace base {
 
 std::string FormatoLibero(double x) {
   std::string s = base::CifreNumero(x, ',');
@@ -17,4 +17,4 @@ std::string TestoConSegno(double x) {
   return s;
 }
 
-}  // namespace numeric
+}  // namespace base

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace numeric {
+namespace base {
 
 // Free number format of the report and the trace: a blank (or '-' for a
 // negative value), the digits with the decimal mark ',', then one blank:
@@ -14,4 +14,4 @@ std::string FormatoLibero(double x);
 // -2.5 -> "-2.5".
 std::string TestoConSegno(double x);
 
-}  // namespace numeric
+}  // namespace base

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-namespace numeric {
+namespace base {
 
 namespace {
 
@@ -93,4 +93,4 @@ bool LettoreTesto::numero(double& x) {
   }
 }
 
-}  // namespace numeric
+}  // namespace base

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-namespace numeric {
+namespace base {
 
 // Reader of a text stream read once from start to end, in large reads: the
 // lines and fields it hands out are views into its own buffer, valid until
@@ -47,4 +47,4 @@ class LettoreTesto {
   bool esaurito_ = false;        // the stream has nothing more
 };
 
-}  // namespace numeric
+}  // namespace base

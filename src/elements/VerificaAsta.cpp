@@ -21,7 +21,7 @@ bool nonPositivo(double x) { return !(x > 0.0); }
 }  // namespace
 
 std::string TestoVerificaAsta::conNumero(int n) const {
-  return std::string(prima) + numeric::TestoConSegno(n) + std::string(dopo);
+  return std::string(prima) + base::TestoConSegno(n) + std::string(dopo);
 }
 
 std::optional<std::string> VerificaAsta(const ModelloTelaio& m, int n, bool DefTag) {

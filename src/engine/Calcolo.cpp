@@ -9,12 +9,13 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "base/ListaMessaggi.h"
+#include "base/Percorsi.h"
 #include "engine/ErroreScrittura.h"
 #include "engine/EsecuzioneInterrotta.h"
 #include "engine/LetturaDati.h"
 #include "engine/RecordComuni.h"
 #include "engine/Testo.h"
-#include "numeric/Ausiliari.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void erroreFile(PortaCalcolo& porta) {
-  porta.messaggio(kTitoloErroreFile, kTestoErroreFile, numeric::Icona::Esclamazione);
+  porta.messaggio(kTitoloErroreFile, kTestoErroreFile, base::Icona::Esclamazione);
 }
 
 // Line 1 of the input, as the field reader sees it ("" for no data).
@@ -71,7 +72,7 @@ const char* parolaPer(const std::string& tipo) {
 
 // The message log after what the report holds (a row stopped half written
 // is ended first), then the engine's files closed.
-void chiudiConLog(Esecuzione& run, const numeric::ListaMessaggi& log) {
+void chiudiConLog(Esecuzione& run, const base::ListaMessaggi& log) {
   run.report.chiudiRiga();
   for (const std::string& riga : log) run.report.riga(riga);
   run.file.chiudiTutti();
@@ -84,15 +85,15 @@ EsitoCalcolo esitoDelProgramma(Esecuzione& run, const Programma& programma, Port
   } catch (const ErroreScrittura&) {
     throw;
   } catch (const EsecuzioneInterrotta& e) {
-    porta.messaggio(e.titolo(), e.testo(), numeric::Icona::Esclamazione);
+    porta.messaggio(e.titolo(), e.testo(), base::Icona::Esclamazione);
     chiudiConLog(run, run.log);
     return EsitoCalcolo::Interrotto;
   } catch (const std::exception& e) {
     // numeric::NumericError above all; any other failure is reported alike
     // rather than ending the application.
-    porta.messaggio(kNomeApplicazione, e.what(), numeric::Icona::Nessuna);
-    numeric::ListaMessaggi log = run.log;
-    numeric::AggiungiRiga(log, e.what());
+    porta.messaggio(kNomeApplicazione, e.what(), base::Icona::Nessuna);
+    base::ListaMessaggi log = run.log;
+    base::AggiungiRiga(log, e.what());
     chiudiConLog(run, log);  // a value too wide for its exponent mark stops a row half written
     return EsitoCalcolo::ErroreNumerico;
   }
@@ -144,7 +145,7 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
   if (!*programma) {
     porta.messaggio(kTitoloTipologia,
                     std::string("Programma non disponibile: ") + parolaPer(impostazioni.TipoProgramma),
-                    numeric::Icona::Esclamazione);
+                    base::Icona::Esclamazione);
     return EsitoCalcolo::NessunProgramma;
   }
 
@@ -152,7 +153,7 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
   try {
     run = std::make_unique<Esecuzione>(impostazioni, porta, [&porta] { return porta.adesso(); });
     if (impostazioni.TipoProgramma == "SPA") {
-      run->creaCartellaTemporanea(impostazioni.CartellaTemp.empty() ? numeric::CartellaWindows()
+      run->creaCartellaTemporanea(impostazioni.CartellaTemp.empty() ? base::CartellaWindows()
                                                                     : impostazioni.CartellaTemp);
     }
   } catch (const ErroreScrittura& e) {
@@ -176,7 +177,7 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
     motivo = percorso + ": " + perche;
     return false;
   };
-  if (!numeric::EsisteFile(FileInp)) return rifiuta(FileInp, nonFileRegolare(FileInp));
+  if (!base::EsisteFile(FileInp)) return rifiuta(FileInp, nonFileRegolare(FileInp));
   if (FileOut.empty()) FileOut = NomeFileOutput(FileInp);
   if (stessoFile(FileInp, FileOut)) return rifiuta(FileOut, "is the input file");
   {
@@ -189,7 +190,7 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
   }
   // Opened for writing, a FIFO would wait for a reader and a device is no report.
   std::error_code ec;
-  if (fs::exists(fs::status(FileOut, ec)) && !numeric::EsisteFile(FileOut)) {
+  if (fs::exists(fs::status(FileOut, ec)) && !base::EsisteFile(FileOut)) {
     return rifiuta(FileOut, nonFileRegolare(FileOut));
   }
   // Created when missing, never emptied: a report already there stays whole
@@ -198,7 +199,7 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
   if (!std::ofstream(FileOut, std::ios::binary | std::ios::app).is_open()) {
     return rifiuta(FileOut, testoErrno("cannot be created"));
   }
-  if (!numeric::EsisteFile(FileOut)) return rifiuta(FileOut, nonFileRegolare(FileOut));
+  if (!base::EsisteFile(FileOut)) return rifiuta(FileOut, nonFileRegolare(FileOut));
   if (access(FileOut.c_str(), W_OK) != 0) return rifiuta(FileOut, testoErrno("cannot be written"));
   return true;
 }

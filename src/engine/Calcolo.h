@@ -20,11 +20,11 @@ inline constexpr const char* kTestoErroreFile =
 // Box of a program that this build does not hold.
 inline constexpr const char* kTitoloTipologia = "Tipologia del file di input";
 
-// What the run needs of the platform: the message boxes (numeric::Messaggi),
+// What the run needs of the platform: the message boxes (base::Messaggi),
 // the two notification hooks (Notifiche), the program choice and the clock.
 // The engine window gives its own port (Qt boxes, the program-choice dialog),
 // the command-line program writes to stderr, tests record the calls.
-class PortaCalcolo : public numeric::Messaggi, public Notifiche {
+class PortaCalcolo : public base::Messaggi, public Notifiche {
  public:
   // Asked when line 1 of the input names no program and none is remembered:
   // "GEN", "RET", "SPA", or "" when the user gives none (no run follows).

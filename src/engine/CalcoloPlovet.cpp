@@ -21,7 +21,7 @@
 namespace engine {
 
 using elements::ModelloTelaio;
-using numeric::AggiungiRiga;
+using base::AggiungiRiga;
 using numeric::EngineMatrix;
 using numeric::IntTable;
 

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-std::istream& apriIngresso(numeric::FileMotore& file, const std::string& percorso) {
+std::istream& apriIngresso(base::FileMotore& file, const std::string& percorso) {
   file.apriLettura(1, percorso);
   return file.in(1);
 }

@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "base/FileMotore.h"
+#include "base/ListaMessaggi.h"
 #include "base/SostituzioneFile.h"
 #include "elements/Tabella.h"
 #include "engine/Impostazioni.h"
 #include "engine/LetturaDati.h"
 #include "engine/Report.h"
-#include "numeric/Ausiliari.h"
 #include "numeric/EngineMatrix.h"
 
 namespace engine {
@@ -38,7 +38,7 @@ class Notifiche {
 // The run object: everything a driver works with for the length of one run.
 // EseguiCalcolo builds it after the file check and the program recognition
 // and hands it to the driver, which reads the data through `dati`, echoes
-// every record into `log` (numeric::AggiungiRiga), writes the report through
+// every record into `log` (base::AggiungiRiga), writes the report through
 // `report`, and stops on bad input by throwing EsecuzioneInterrotta. A driver
 // never closes the input, never puts the report in place and never writes the
 // log itself: the run boundary does all three on every exit. Everything of a
@@ -51,7 +51,7 @@ class Esecuzione {
   // report beside impostazioni.FileOut (written through `report`), which
   // takes the place of FileOut only when confermaReport() is called: until
   // then a report already there stays as it was. Throws
-  // numeric::ErroreFileMotore when the input cannot be opened, ErroreScrittura
+  // base::ErroreFileMotore when the input cannot be opened, ErroreScrittura
   // when the report cannot be made.
   Esecuzione(ImpostazioniCalcolo& impostazioni, Notifiche& notifiche,
              Orologio orologio = DataOraLocale);
@@ -70,7 +70,7 @@ class Esecuzione {
   // The run's numbered files: 1 input, 3 to 5 the space frame's temporary
   // files, 10 + k its per-mode files. The report (number 2 of the engine's
   // files) stands apart: it is written aside and put in place whole.
-  numeric::FileMotore file;
+  base::FileMotore file;
 
  private:
   // Declared before `report`, which writes into it.
@@ -78,7 +78,7 @@ class Esecuzione {
 
  public:
   // The message log, written at the end of the report when the run stops.
-  numeric::ListaMessaggi log;
+  base::ListaMessaggi log;
   // The field reader over the input data.
   LettoreDati dati;
   // The report writer.

@@ -10,9 +10,9 @@ namespace engine {
 
 std::string formaGenerale(double x) { return base::CifreNumero(x, ','); }
 
-std::string formaConSegno(double x) { return numeric::TestoConSegno(x); }
+std::string formaConSegno(double x) { return base::TestoConSegno(x); }
 
-std::string formaStampa(double x) { return numeric::FormatoLibero(x); }
+std::string formaStampa(double x) { return base::FormatoLibero(x); }
 
 std::string formaPiana(long long n) {
   std::array<char, 24> buf{};

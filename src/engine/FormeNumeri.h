@@ -15,12 +15,12 @@ std::string formaGenerale(double x);
 
 // Signed form, for the texts of the messages that stop a run: a blank before a
 // value that is not negative, '-' otherwise, decimal point. 7 -> " 7", -7 -> "-7".
-// Same as numeric::TestoConSegno, which the element library's checks use.
+// Same as base::TestoConSegno, which the element library's checks use.
 std::string formaConSegno(double x);
 
 // Print form, for report numbers without a mask (the case number after
 // "SCHEMA DI CARICO N."): the signed form with the decimal comma and one
-// blank after it. 30 -> " 30 ", -7 -> "-7 ". Same as numeric::FormatoLibero.
+// blank after it. 30 -> " 30 ", -7 -> "-7 ". Same as base::FormatoLibero.
 std::string formaStampa(double x);
 
 // Plain form: a whole number in digits, '-' when negative. 7 -> "7", -7 -> "-7".

@@ -5,8 +5,8 @@
 #include <set>
 #include <string_view>
 
+#include "base/Percorsi.h"
 #include "engine/Testo.h"
-#include "numeric/Ausiliari.h"
 
 namespace engine {
 
@@ -67,7 +67,7 @@ void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni) {
 void LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& PercorsoApplicazione,
                   CampiImpostati* impostati) {
   const std::string percorso = PercorsoApplicazione + "/quenzar.ini";
-  if (!numeric::EsisteFile(percorso)) return;
+  if (!base::EsisteFile(percorso)) return;
   std::ifstream file(percorso, std::ios::binary);
   if (!file.is_open()) return;
   // Read everything first: a file that cannot be read to its end counts as missing.

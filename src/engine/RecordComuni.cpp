@@ -73,7 +73,7 @@ std::string LeggiIntestazione(Esecuzione& run) {
   } else {
     titolo = std::move(primo.elemento);
   }
-  numeric::AggiungiRiga(run.log, "intestazione: \"" + titolo + "\"");
+  base::AggiungiRiga(run.log, "intestazione: \"" + titolo + "\"");
   return titolo;
 }
 
@@ -88,10 +88,10 @@ void LeggiSistemaUnita(Esecuzione& run, bool& SistInt, double& E) {
   const std::string campo = maiuscole(letto);
   if (campo == "SISTINT") {
     SistInt = true;
-    numeric::AggiungiRiga(run.log, "Si utilizzano le unità di misura del sistema internazione");
+    base::AggiungiRiga(run.log, "Si utilizzano le unità di misura del sistema internazione");
   } else if (campo == "SISTEC") {
     SistInt = false;
-    numeric::AggiungiRiga(run.log, "Si utilizzano le unità di misura del sistema tecnico");
+    base::AggiungiRiga(run.log, "Si utilizzano le unità di misura del sistema tecnico");
   } else {
     interrompiEsecuzione(
         "Esecuzione interrotta: non è stato specificato correttamente il sistema di misura da "
@@ -101,7 +101,7 @@ void LeggiSistemaUnita(Esecuzione& run, bool& SistInt, double& E) {
 
 ModuliElastici LeggiModuloElastico(Esecuzione& run, bool SistInt, double E) {
   if (E == 0) E = run.dati.LeggiNumero();
-  numeric::AggiungiRiga(run.log, "modulo elastico E = " + formaGenerale(E));
+  base::AggiungiRiga(run.log, "modulo elastico E = " + formaGenerale(E));
   if (!(E > 0)) interrompiEsecuzione("Esecuzione interrotta: modulo elastico non ammissibile");
   const double k = SistInt ? 1000 : 10;
   ModuliElastici m;
@@ -121,12 +121,12 @@ void LeggiSezioni(Esecuzione& run, int NumTipiSezione, elements::ModelloTelaio& 
   for (int i = 1; i <= NumTipiSezione; ++i) {
     Sezione s;
     s.forma = maiuscole(run.dati.LeggiCampo());
-    numeric::AggiungiRiga(run.log, "tipo di sezione " + formaPiana(i));
-    numeric::AggiungiRiga(run.log, "   forma della sezione \"" + s.forma + "\"");
+    base::AggiungiRiga(run.log, "tipo di sezione " + formaPiana(i));
+    base::AggiungiRiga(run.log, "   forma della sezione \"" + s.forma + "\"");
     if (s.forma == "R") {
       s.b = run.dati.LeggiNumero();
       s.h = run.dati.LeggiNumero();
-      numeric::AggiungiRiga(run.log, "   sezione rettangolare     B = " + formaGenerale(s.b) +
+      base::AggiungiRiga(run.log, "   sezione rettangolare     B = " + formaGenerale(s.b) +
                                          "   H = " + formaGenerale(s.h));
       s.area = s.b * s.h;
       s.inerzia = s.b * std::pow(s.h, 3) / 12;
@@ -135,7 +135,7 @@ void LeggiSezioni(Esecuzione& run, int NumTipiSezione, elements::ModelloTelaio& 
       s.area = run.dati.LeggiNumero();
       s.aChi = run.dati.LeggiNumero();
       s.inerzia = run.dati.LeggiNumero();
-      numeric::AggiungiRiga(run.log, "   sezione generica     A = " + formaGenerale(s.area) +
+      base::AggiungiRiga(run.log, "   sezione generica     A = " + formaGenerale(s.area) +
                                          "   A/Chi = " + formaGenerale(s.aChi) +
                                          "   I = " + formaGenerale(s.inerzia));
     } else {

@@ -17,7 +17,7 @@
 namespace engine {
 
 using elements::ModelloTelaio;
-using numeric::AggiungiRiga;
+using base::AggiungiRiga;
 
 namespace {
 

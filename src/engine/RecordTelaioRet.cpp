@@ -8,7 +8,7 @@
 
 namespace engine {
 
-using numeric::AggiungiRiga;
+using base::AggiungiRiga;
 using numeric::EngineMatrix;
 
 namespace {

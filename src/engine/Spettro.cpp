@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ListaMessaggi.h"
 #include "engine/EsecuzioneInterrotta.h"
 #include "engine/FormeNumeri.h"
 #include "engine/Numformat.h"
 #include "engine/Testo.h"
-#include "numeric/Ausiliari.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ using numeric::EngineMatrix;
 
 namespace {
 
-void log(Esecuzione& run, const std::string& riga) { numeric::AggiungiRiga(run.log, riga); }
+void log(Esecuzione& run, const std::string& riga) { base::AggiungiRiga(run.log, riga); }
 
 std::string g(double x) { return formaGenerale(x); }
 

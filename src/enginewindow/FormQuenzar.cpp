@@ -16,6 +16,7 @@
 #include <optional>
 #include <system_error>
 
+#include "base/Percorsi.h"
 #include "db/NumberText.h"
 #include "engine/CalcoloDaskel.h"
 #include "engine/CalcoloPlovet.h"
@@ -27,7 +28,6 @@
 #include "job/Sources.h"
 #include "model/AppContext.h"
 #include "model/FrmPiano.h"
-#include "numeric/Ausiliari.h"
 #include "spaceframe/CalcoloZolmir.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowUtils.h"
@@ -92,9 +92,9 @@ class FormQuenzar::Porta : public engine::PortaCalcolo {
  public:
   explicit Porta(FormQuenzar& finestra) : finestra_(finestra) {}
 
-  void messaggio(const std::string& titolo, const std::string& testo, numeric::Icona icona) override {
+  void messaggio(const std::string& titolo, const std::string& testo, base::Icona icona) override {
     finestra_.context_.dialogs().info(QString::fromStdString(testo), QString::fromStdString(titolo),
-                                      icona == numeric::Icona::Esclamazione ? ui::Icon::Warning : ui::Icon::None);
+                                      icona == base::Icona::Esclamazione ? ui::Icon::Warning : ui::Icon::None);
   }
 
   std::string ScegliProgramma() override {
@@ -212,7 +212,7 @@ void FormQuenzar::load() {
   engine::LeggiFileIni(impostazioni_, context_.programFolder().string(), &campi);
   engine::LeggiRigaComando(impostazioni_, context_.argomenti(), &campi);
   // The folder in which each space-frame run makes its private one; nothing is made here.
-  if (impostazioni_.CartellaTemp.empty()) impostazioni_.CartellaTemp = numeric::CartellaWindows();
+  if (impostazioni_.CartellaTemp.empty()) impostazioni_.CartellaTemp = base::CartellaWindows();
   compilaFrom(impostazioni_, campi);
 }
 
@@ -452,7 +452,7 @@ void FormQuenzar::mostraFile(const QString& nome, const QString& quale) {
     }
   } else {
     const std::string percorso = nome.toStdString();
-    if (!numeric::EsisteFile(percorso)) {
+    if (!base::EsisteFile(percorso)) {
       if (!dialogs.askOkCancel(QStringLiteral("Attenzione non è stato trovato il file di ") + quale +
                                    QStringLiteral(": creare un nuovo documento?"),
                                kTitoloApertura, ui::Icon::Warning)) {

@@ -40,7 +40,7 @@ formAbout::formAbout(model::AppContext& context) {
   grande.setPointSizeF(grande.pointSizeF() * 1.8);
   grande.setBold(true);
   nome->setFont(grande);
-  etichetta(this, "Versione", QStringLiteral("Versione ") + QString::fromLatin1(numeric::kVersione),
+  etichetta(this, "Versione", QStringLiteral("Versione ") + QString::fromLatin1(base::kVersione),
             QRect(60, 50, 300, 20));
   etichetta(this, "lblDescription",
             QStringLiteral("Calcolo di edifici a telai in cemento armato su impalcati rigidi, "

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "base/FileMotore.h"
 #include "numeric/EngineMatrix.h"
 
 namespace numeric {
@@ -19,26 +15,6 @@ void Scambia(T& x, T& y) {
   x = y;
   y = copia;
 }
-
-// The message log of one run: the echo of every record read, written into the
-// report only when the run stops on bad input.
-using ListaMessaggi = std::vector<std::string>;
-
-void AggiungiRiga(ListaMessaggi& lista, std::string riga);
-
-// Writes every log line (LF-ended) to file `numFile`, then closes files 1 to 5;
-// a number that is not open is skipped. Per-mode files stay open.
-void ScriviRigheEChiudi(FileMotore& file, int numFile, const ListaMessaggi& lista);
-
-// True exactly when the path names a regular file (symlinks followed); no
-// wildcard expansion; "" and folders give false.
-bool EsisteFile(const std::string& percorso);
-
-// The system temporary folder (TMPDIR counts), without a closing separator.
-std::string CartellaWindows();
-
-// The folder of the running executable, without a closing separator except "/".
-std::string PercorsoApp();
 
 // Largest element of V scanned from element 0 with a strict greater-than, so
 // the first of equal largest elements wins.

@@ -21,14 +21,14 @@ namespace {
 constexpr std::size_t kZonaStampa = 14;
 
 void tracciaIterazione(std::ostream& out, int s) {
-  out << "Procedura Jacobi - iterazione" << FormatoLibero(s) << '\n';
+  out << "Procedura Jacobi - iterazione" << base::FormatoLibero(s) << '\n';
 }
 
 // The current eigenvalues on one line, each padded to the next print zone.
 void tracciaAutovalori(std::ostream& out, const std::vector<double>& L, int n) {
   std::string riga;
   for (int i = 1; i <= n; ++i) {
-    riga += FormatoLibero(L[i]);
+    riga += base::FormatoLibero(L[i]);
     riga.append((kZonaStampa - riga.size() % kZonaStampa) % kZonaStampa, ' ');
   }
   out << "I correnti autovalori sono:\n" << riga << "\n\n";

@@ -298,7 +298,7 @@ double leggiValore(std::istream& in) {
   return valoreCampo(campo);
 }
 
-double leggiValore(LettoreTesto& in) {
+double leggiValore(base::LettoreTesto& in) {
   double x = 0.0;
   if (!in.numero(x) || in.guasto()) datiNonLeggibili();
   return x;
@@ -498,6 +498,6 @@ void WriteMat(const EngineMatrix& A, std::ostream& out) {
 
 void InputMat(EngineMatrix& A, std::istream& in) { leggiElementi(A, in); }
 
-void InputMat(EngineMatrix& A, LettoreTesto& in) { leggiElementi(A, in); }
+void InputMat(EngineMatrix& A, base::LettoreTesto& in) { leggiElementi(A, in); }
 
 }  // namespace numeric

@@ -27,6 +27,6 @@ void TrasponeMat(const EngineMatrix& A, EngineMatrix& B);
 // nothing after the last field's end, or through a file's reader.
 void WriteMat(const EngineMatrix& A, std::ostream& out);
 void InputMat(EngineMatrix& A, std::istream& in);
-void InputMat(EngineMatrix& A, LettoreTesto& in);
+void InputMat(EngineMatrix& A, base::LettoreTesto& in);
 
 }  // namespace numeric

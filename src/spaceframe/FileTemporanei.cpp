@@ -139,11 +139,11 @@ std::ostream& FileTemporaneo::uscita() {
   return run_.file.out(numero_);
 }
 
-numeric::LettoreTesto& FileTemporaneo::ingresso() {
+base::LettoreTesto& FileTemporaneo::ingresso() {
   if (!run_.file.aperto(numero_)) errore();
   try {
     return run_.file.lettore(numero_);
-  } catch (const numeric::ErroreFileMotore&) {
+  } catch (const base::ErroreFileMotore&) {
     errore();  // open for writing
   }
 }
@@ -152,7 +152,7 @@ void FileTemporaneo::apriScrittura() {
   errno = 0;
   try {
     run_.file.apriScrittura(numero_, percorso());
-  } catch (const numeric::ErroreFileMotore&) {
+  } catch (const base::ErroreFileMotore&) {
     scritturaFallita(errno);
   }
 }
@@ -160,7 +160,7 @@ void FileTemporaneo::apriScrittura() {
 void FileTemporaneo::apriLettura() {
   try {
     run_.file.apriLettura(numero_, percorso());
-  } catch (const numeric::ErroreFileMotore&) {
+  } catch (const base::ErroreFileMotore&) {
     errore();
   }
 }
@@ -175,7 +175,7 @@ void FileTemporaneo::chiudi() {
     out.flush();
     riuscito = static_cast<bool>(out);
     numeroErrore = errno;
-  } catch (const numeric::ErroreFileMotore&) {
+  } catch (const base::ErroreFileMotore&) {
     // Open for reading: nothing to flush.
   }
   run_.file.chiudi(numero_);
@@ -234,7 +234,7 @@ void FileTemporaneo::scriviBlocco(const numeric::IntTable& blocco) {
 }
 
 const std::vector<ValoreTemporaneo>& FileTemporaneo::leggiValori(int numeroCampi) {
-  numeric::LettoreTesto& in = ingresso();
+  base::LettoreTesto& in = ingresso();
   std::string_view riga;
   if (!in.riga(riga) || !dividiRiga(riga, valori_) || static_cast<int>(valori_.size()) != numeroCampi) errore();
   return valori_;
@@ -245,7 +245,7 @@ RecordTemporaneo FileTemporaneo::leggiRecord(int numeroCampi) {
 }
 
 void FileTemporaneo::leggiBlocco(numeric::EngineMatrix& blocco) {
-  numeric::LettoreTesto& in = ingresso();
+  base::LettoreTesto& in = ingresso();
   try {
     numeric::InputMat(blocco, in);
   } catch (const numeric::NumericError&) {
@@ -254,7 +254,7 @@ void FileTemporaneo::leggiBlocco(numeric::EngineMatrix& blocco) {
 }
 
 std::vector<double> FileTemporaneo::leggiNumeri() {
-  numeric::LettoreTesto& in = ingresso();
+  base::LettoreTesto& in = ingresso();
   std::vector<double> numeri;
   for (std::string_view riga; in.riga(riga);) {
     if (!dividiRiga(riga, valori_)) errore();

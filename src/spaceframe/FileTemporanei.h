@@ -99,7 +99,7 @@ class FileTemporaneo {
   // number the failed call left.
   [[noreturn]] void scritturaFallita(int numeroErrore) const;
   std::ostream& uscita();
-  numeric::LettoreTesto& ingresso();
+  base::LettoreTesto& ingresso();
   // The next line as exactly numeroCampi values, in valori_.
   const std::vector<ValoreTemporaneo>& leggiValori(int numeroCampi);
 

@@ -1,9 +1,9 @@
 #include "spaceframe/Graticcio.h"
 
+#include "base/ListaMessaggi.h"
 #include "engine/EsecuzioneInterrotta.h"
 #include "engine/FormeNumeri.h"
 #include "engine/LetturaDati.h"
-#include "numeric/Ausiliari.h"
 #include "numeric/NumericError.h"
 
 namespace spaceframe {
@@ -103,7 +103,7 @@ void LeggiPiediRitti(engine::Esecuzione& run, int NumPiedi, TabellaGraticcio& ta
   for (int i = 1; i <= NumPiedi; ++i) {
     const double nodoLetto = run.dati.LeggiNumero();
     const double pilastroLetto = run.dati.LeggiNumero();
-    numeric::AggiungiRiga(run.log, "il nodo " + engine::formaGenerale(nodoLetto) + "è il piede del ritto N° " +
+    base::AggiungiRiga(run.log, "il nodo " + engine::formaGenerale(nodoLetto) + "è il piede del ritto N° " +
                                        engine::formaGenerale(pilastroLetto));
     const int nodo = engine::arrotondaIntero(nodoLetto);
     const int pilastro = engine::arrotondaIntero(pilastroLetto);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/ListaMessaggi.h"
 #include "elements/CasoModale.h"
 #include "elements/Spettri.h"
 #include "elements/VerificaAsta.h"
@@ -18,7 +19,6 @@
 #include "engine/RecordTelaioRet.h"
 #include "engine/Spettro.h"
 #include "engine/Testo.h"
-#include "numeric/Ausiliari.h"
 #include "spaceframe/DatiGenerali.h"
 #include "spaceframe/SchemaDiCarico.h"
 #include "spaceframe/SistemaSpaziale.h"
@@ -30,7 +30,7 @@ using engine::formaConSegno;
 using engine::formaGenerale;
 using engine::formaPiana;
 using engine::interrompiEsecuzione;
-using numeric::AggiungiRiga;
+using base::AggiungiRiga;
 using numeric::EngineMatrix;
 using numeric::IntTable;
 

@@ -6,6 +6,6 @@
 #include "base/Versione.h"
 
 TEST(Versione, HasThreeParts) {
-  std::string_view v = numeric::kVersione;
+  std::string_view v = base::kVersione;
   EXPECT_EQ(2, std::count(v.begin(), v.end(), '.'));
 }

@@ -33,10 +33,10 @@ ModelloTelaio modello(const std::string& tipo) {
 }
 
 TEST(VerificaAsta, MessagesPutTheNumberInSignPlaceForm) {
-  EXPECT_EQ(numeric::TestoConSegno(7), " 7");
-  EXPECT_EQ(numeric::TestoConSegno(0), " 0");
-  EXPECT_EQ(numeric::TestoConSegno(-2.5), "-2.5");
-  EXPECT_EQ(numeric::TestoConSegno(123456), " 123456");
+  EXPECT_EQ(base::TestoConSegno(7), " 7");
+  EXPECT_EQ(base::TestoConSegno(0), " 0");
+  EXPECT_EQ(base::TestoConSegno(-2.5), "-2.5");
+  EXPECT_EQ(base::TestoConSegno(123456), " 123456");
   EXPECT_EQ(TestoNodoInesistente.conNumero(7), "Esecuzione interrotta: nodo inesistente per l'asta  7");
   EXPECT_EQ(TestoAreaTaglio.conNumero(7), "Esecuzione interrotta: area a taglio dell'asta  7 non ammissibile");
   EXPECT_EQ(TestoCostanteWinkler.conNumero(12),

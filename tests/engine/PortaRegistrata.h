@@ -16,11 +16,11 @@ class PortaRegistrata : public engine::PortaCalcolo {
   struct Chiamata {
     std::string titolo;
     std::string testo;
-    numeric::Icona icona;
+    base::Icona icona;
   };
 
   void messaggio(const std::string& titolo, const std::string& testo,
-                 numeric::Icona icona) override {
+                 base::Icona icona) override {
     chiamate.push_back({titolo, testo, icona});
   }
   void fileRifiutato(const std::string& motivo) override { rifiuti.push_back(motivo); }

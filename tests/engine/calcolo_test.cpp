@@ -213,7 +213,7 @@ TEST_F(Calcolo, FileMancante) {
   EXPECT_EQ(porta.chiamate[0].testo,
             "Attenzione si è verificato un errore nell'accesso o nella lettura dei files di input "
             "o di output: impossibile effettuare il calcolo");
-  EXPECT_EQ(porta.chiamate[0].icona, numeric::Icona::Esclamazione);
+  EXPECT_EQ(porta.chiamate[0].icona, base::Icona::Esclamazione);
 }
 
 // ----- run boundary -----
@@ -259,7 +259,7 @@ TEST_F(Calcolo, InterruzioneInputLogInFondoAlReport) {
   EXPECT_EQ(fileAperti(), aperti);
   ASSERT_EQ(porta.chiamate.size(), 1u);
   EXPECT_EQ(porta.chiamate[0].titolo, "Errore durante l'esecuzione del calcolo");
-  EXPECT_EQ(porta.chiamate[0].icona, numeric::Icona::Esclamazione);
+  EXPECT_EQ(porta.chiamate[0].icona, base::Icona::Esclamazione);
   EXPECT_TRUE(report().ends_with("\n\n\nProva\n\n\n\nintestazione: \"Prova\"\n"));
 }
 
@@ -280,7 +280,7 @@ TEST_F(Calcolo, ErroreNumericoDopoParteDelReport) {
   engine::TabellaProgrammi programmi;
   programmi.RET = [](engine::Esecuzione& run) {
     run.report.riga("parte stampata");
-    numeric::AggiungiRiga(run.log, "eco del record");
+    base::AggiungiRiga(run.log, "eco del record");
     throw numeric::NumericError("ERRORE 3 in InversaMat - matrice singolare",
                                 numeric::NumericError::Kind::Data);
   };
@@ -290,7 +290,7 @@ TEST_F(Calcolo, ErroreNumericoDopoParteDelReport) {
   ASSERT_EQ(porta.chiamate.size(), 1u);
   EXPECT_EQ(porta.chiamate[0].titolo, "Brelvox");
   EXPECT_EQ(porta.chiamate[0].testo, "ERRORE 3 in InversaMat - matrice singolare");
-  EXPECT_EQ(porta.chiamate[0].icona, numeric::Icona::Nessuna);
+  EXPECT_EQ(porta.chiamate[0].icona, base::Icona::Nessuna);
   EXPECT_EQ(report(), "parte stampata\neco del record\nERRORE 3 in InversaMat - matrice singolare\n");
 }
 

@@ -174,7 +174,7 @@ TEST(LeggiSpettro, RifiutiAllaFrontieraDelCalcolo) {
     ASSERT_EQ(calcolo.porta.chiamate.size(), 1u);
     EXPECT_EQ(calcolo.porta.chiamate[0].titolo, c.titolo);
     EXPECT_EQ(calcolo.porta.chiamate[0].testo, c.testo);
-    EXPECT_EQ(calcolo.porta.chiamate[0].icona, numeric::Icona::Esclamazione);
+    EXPECT_EQ(calcolo.porta.chiamate[0].icona, base::Icona::Esclamazione);
     EXPECT_EQ(calcolo.report(), "parte stampata\n" + c.codaReport);
   }
 }

@@ -26,7 +26,7 @@ void driverPiano(engine::Esecuzione& run) {
   run.report.riga("parte stampata");
   const double NumModi = run.dati.LeggiNumero();
   const std::string codice = run.dati.LeggiCampo();
-  numeric::AggiungiRiga(run.log, "richiesta analisi modale con uso di " + engine::formaGenerale(NumModi) + " modi");
+  base::AggiungiRiga(run.log, "richiesta analisi modale con uso di " + engine::formaGenerale(NumModi) + " modi");
 
   elements::ModelloTelaio m;
   m.dimensiona(3, 2, 2, 1);
@@ -56,7 +56,7 @@ void driverSpaziale(engine::Esecuzione& run) {
   run.report.riga("parte stampata");
   const int NumImpalcati = run.dati.leggiIntero();
   const double NumModi = run.dati.LeggiNumero();
-  numeric::AggiungiRiga(run.log, "richiesta analisi modale con uso di " + engine::formaGenerale(NumModi) + " modi");
+  base::AggiungiRiga(run.log, "richiesta analisi modale con uso di " + engine::formaGenerale(NumModi) + " modi");
   fermaSe(elements::verificaModaleSpaziale(NumImpalcati, NumModi));
   run.report.riga("analisi modale");
 }
@@ -96,7 +96,7 @@ TEST(VerificheModali, FermanoIlCalcolo) {
     ASSERT_EQ(calcolo.porta.chiamate.size(), 1u);
     EXPECT_EQ(calcolo.porta.chiamate[0].titolo, "Errore durante l'esecuzione del calcolo");
     EXPECT_EQ(calcolo.porta.chiamate[0].testo, c.messaggio);
-    EXPECT_EQ(calcolo.porta.chiamate[0].icona, numeric::Icona::Esclamazione);
+    EXPECT_EQ(calcolo.porta.chiamate[0].icona, base::Icona::Esclamazione);
     EXPECT_EQ(calcolo.report(), "parte stampata\n" + log);
   }
 }

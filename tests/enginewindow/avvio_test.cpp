@@ -5,7 +5,7 @@
 #include <QMenuBar>
 
 #include "QuenzarFixture.h"
-#include "numeric/Ausiliari.h"
+#include "base/Percorsi.h"
 
 namespace quenzartest {
 namespace {
@@ -24,17 +24,17 @@ TEST_F(Avvio, SettingsFileAndCommandLineReachTheControlsTheySet) {
     QString fi, fo;
     std::string tipo, cartellaTemp;
   } casi[] = {
-      {"", {}, kProgetto, "", "", "", numeric::CartellaWindows()},
+      {"", {}, kProgetto, "", "", "", base::CartellaWindows()},
       // CALCRIG is true by default and still "Stampa rigidezza" stays clear.
-      {"OUTRID=TRUE\n", {}, {"OpbSI", "OpbSRSS", "ChbOutRid"}, "", "", "", numeric::CartellaWindows()},
-      {"", {"/ST", "/S=CQC"}, {"OpbST", "OpbCQC"}, "", "", "", numeric::CartellaWindows()},
+      {"OUTRID=TRUE\n", {}, {"OpbSI", "OpbSRSS", "ChbOutRid"}, "", "", "", base::CartellaWindows()},
+      {"", {"/ST", "/S=CQC"}, {"OpbST", "OpbCQC"}, "", "", "", base::CartellaWindows()},
       {"DEFEST=FALSE\nCALCRIG=TRUE\nSISTINT=TRUE\n", {"/DT", "/NOR"}, {"ChbDefTag", "OpbSI", "ChbStampaRig", "OpbSRSS"},
-       "", "", "", numeric::CartellaWindows()},
+       "", "", "", base::CartellaWindows()},
       {"", {"/TEM=" + cartella}, kProgetto, "", "", "", cartella},
-      {"", {"/PROG=SPA"}, kProgetto, "", "", "SPA", numeric::CartellaWindows()},
+      {"", {"/PROG=SPA"}, kProgetto, "", "", "SPA", base::CartellaWindows()},
       {"FILEINP = " + input + "\nFILEOUT=/r/edif.out\n", {"/PROG=SPA"}, kProgetto,
-       QString::fromStdString(input), "/r/edif.out", "SPA", numeric::CartellaWindows()},
-      {"", {"/INP=/a/b.inp", "/E"}, kProgetto, "/a/b.inp", "", "", numeric::CartellaWindows()},
+       QString::fromStdString(input), "/r/edif.out", "SPA", base::CartellaWindows()},
+      {"", {"/INP=/a/b.inp", "/E"}, kProgetto, "/a/b.inp", "", "", base::CartellaWindows()},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.ini + (c.argomenti.empty() ? "" : c.argomenti.front()));

@@ -66,7 +66,7 @@ void jacobiRiferimento(const EngineMatrix& K, const EngineMatrix& M, int n, std:
   bool convergenza = false;
   do {
     ++s;
-    traccia << "Procedura Jacobi - iterazione" << numeric::FormatoLibero(s) << '\n';
+    traccia << "Procedura Jacobi - iterazione" << base::FormatoLibero(s) << '\n';
     const double soglia = std::pow(0.01, 2.0 * s);
     for (int j = 1; j <= n - 1; ++j) {
       for (int k = j + 1; k <= n; ++k) {
@@ -100,7 +100,7 @@ void jacobiRiferimento(const EngineMatrix& K, const EngineMatrix& M, int n, std:
     }
     std::string riga;
     for (int i = 1; i <= n; ++i) {
-      riga += numeric::FormatoLibero(L[i]);
+      riga += base::FormatoLibero(L[i]);
       riga.append((14 - riga.size() % 14) % 14, ' ');
     }
     traccia << "I correnti autovalori sono:\n" << riga << "\n\n";

@@ -53,7 +53,7 @@ struct Lettura {
     else numeric::InputMat(A, in);
   }
   std::istringstream in;
-  std::optional<numeric::LettoreTesto> lettore;
+  std::optional<base::LettoreTesto> lettore;
 };
 
 TEST(WriteMatInputMat, FieldsEndAtCommasAndAtEveryLineEnd) {
@@ -73,7 +73,7 @@ TEST(WriteMatInputMat, FieldsEndAtCommasAndAtEveryLineEnd) {
 // by the end of a read is one line end, a field or a number split by it is
 // whole, a line longer than a read is whole.
 TEST(WriteMatInputMat, ReaderJoinsWhatItsReadsSplit) {
-  const std::size_t n = numeric::LettoreTesto::kBlocco;
+  const std::size_t n = base::LettoreTesto::kBlocco;
   Lettura crlf(std::string(n - 2, ' ') + "1\r\n2\n", Via::Lettore);
   EngineMatrix v = EngineMatrix::vector(2);
   crlf.leggi(v);
@@ -87,7 +87,7 @@ TEST(WriteMatInputMat, ReaderJoinsWhatItsReadsSplit) {
   EXPECT_EQ(vettore({4.5E-06, 7}), v);
 
   std::istringstream in(std::string(n + 10, 'x') + "\r\nabc\r");
-  numeric::LettoreTesto lettore(in);
+  base::LettoreTesto lettore(in);
   std::string_view riga;
   ASSERT_TRUE(lettore.riga(riga));
   EXPECT_EQ(std::string(n + 10, 'x'), riga);

@@ -183,7 +183,7 @@ TEST(CalcoloZolmir, Rifiuti) {
     ASSERT_EQ(c.porta.chiamate.size(), 1u) << caso.nome;
     EXPECT_EQ(c.porta.chiamate[0].titolo, "Errore durante l'esecuzione del calcolo") << caso.nome;
     EXPECT_EQ(c.porta.chiamate[0].testo, caso.testo) << caso.nome;
-    EXPECT_EQ(c.porta.chiamate[0].icona, numeric::Icona::Esclamazione) << caso.nome;
+    EXPECT_EQ(c.porta.chiamate[0].icona, base::Icona::Esclamazione) << caso.nome;
     const Righe r = c.righe();
     ASSERT_FALSE(r.empty()) << caso.nome;
     EXPECT_EQ(r.back(), caso.ultimaRiga) << caso.nome;

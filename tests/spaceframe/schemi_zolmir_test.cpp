@@ -235,7 +235,7 @@ TEST(SchemiZolmir, ImpalcatoLabileSenzaTelaiLungoY) {
   ASSERT_EQ(c.porta.chiamate.size(), 1u);
   EXPECT_EQ(c.porta.chiamate[0].titolo, "Brelvox");
   EXPECT_EQ(c.porta.chiamate[0].testo, "ERRORE 4 in Triang - matrice dei coefficienti A singolare");
-  EXPECT_EQ(c.porta.chiamate[0].icona, numeric::Icona::Nessuna);
+  EXPECT_EQ(c.porta.chiamate[0].icona, base::Icona::Nessuna);
   EXPECT_EQ(c.righe().back(), "ERRORE 4 in Triang - matrice dei coefficienti A singolare");
   EXPECT_TRUE(c.temporaneiVuota());
   // The next run in the same process is not touched by the failed one.

@@ -8,15 +8,15 @@
 namespace testsupport {
 
 // Records every message box the engine asks for, in order.
-class MessaggiRegistrati : public numeric::Messaggi {
+class MessaggiRegistrati : public base::Messaggi {
  public:
   struct Chiamata {
     std::string titolo;
     std::string testo;
-    numeric::Icona icona;
+    base::Icona icona;
   };
 
-  void messaggio(const std::string& titolo, const std::string& testo, numeric::Icona icona) override {
+  void messaggio(const std::string& titolo, const std::string& testo, base::Icona icona) override {
     chiamate.push_back({titolo, testo, icona});
   }
 

@@ -1,0 +1,32 @@
+#include "base/Percorsi.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace base {
+
+bool EsisteFile(const std::string& percorso) {
+  if (percorso.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(std::filesystem::path(percorso), ec);
+}
+
+std::string CartellaWindows() {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::temp_directory_path(ec);
+  if (ec) p = "/tmp";
+  std::string s = p.string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+std::string PercorsoApp() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return ".";
+  std::string s = exe.parent_path().string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s.empty() ? std::string(1, '/') : s;
+}
+
+}  // namespace base

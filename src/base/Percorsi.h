@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace base {
+
+// True exactly when the path names a regular file (symlinks followed); no
+// wildcard expansion; "" and folders give false.
+bool EsisteFile(const std::string& percorso);
+
+// The system temporary folder (TMPDIR counts), without a closing separator.
+std::string CartellaWindows();
+
+// The folder of the running executable, without a closing separator except "/".
+std::string PercorsoApp();
+
+}  // namespace base
