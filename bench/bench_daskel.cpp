@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Calcolo.h"
-#include "engine/CalcoloDaskel.h"
+#include "engine/planeframe/CalcoloDaskel.h"
+#include "engine/shell/Calcolo.h"
 #include "support/CartellaProva.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include "engine/Calcolo.h"
-#include "engine/CalcoloDaskel.h"
-#include "engine/LetturaDati.h"
-#include "engine/PortaRegistrata.h"
+#include "engine/planeframe/CalcoloDaskel.h"
+#include "engine/shell/Calcolo.h"
+#include "engine/shell/LetturaDati.h"
 #include "support/CartellaProva.h"
+#include "support/PortaRegistrata.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "numeric/EngineMatrix.h"
-#include "numeric/Jacobi.h"
-#include "numeric/SolSist.h"
+#include "engine/numeric/EngineMatrix.h"
+#include "engine/numeric/Jacobi.h"
+#include "engine/numeric/SolSist.h"
 #include "support/SistemiBandati.h"
 
 extern "C" {

@@ -13,10 +13,10 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Calcolo.h"
-#include "engine/CalcoloPlovet.h"
-#include "engine/PortaRegistrata.h"
+#include "engine/planeframe/CalcoloPlovet.h"
+#include "engine/shell/Calcolo.h"
 #include "support/CartellaProva.h"
+#include "support/PortaRegistrata.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Calcolo.h"
-#include "engine/PortaRegistrata.h"
-#include "spaceframe/CalcoloZolmir.h"
+#include "engine/shell/Calcolo.h"
+#include "engine/spaceframe/CalcoloZolmir.h"
 #include "support/CartellaProva.h"
+#include "support/PortaRegistrata.h"
 
 namespace {
 

@@ -36,16 +36,16 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Calcolo.h"
-#include "engine/CalcoloDaskel.h"
-#include "engine/CalcoloPlovet.h"
-#include "engine/ErroreScrittura.h"
-#include "engine/EsecuzioneInterrotta.h"
-#include "engine/RecordComuni.h"
-#include "engine/RecordTelaioGenerico.h"
-#include "numeric/NumericError.h"
-#if __has_include("spaceframe/CalcoloZolmir.h")
-#include "spaceframe/CalcoloZolmir.h"
+#include "engine/numeric/NumericError.h"
+#include "engine/planeframe/CalcoloDaskel.h"
+#include "engine/planeframe/CalcoloPlovet.h"
+#include "engine/planeframe/RecordTelaioGenerico.h"
+#include "engine/shell/Calcolo.h"
+#include "engine/shell/ErroreScrittura.h"
+#include "engine/shell/EsecuzioneInterrotta.h"
+#include "engine/shell/RecordComuni.h"
+#if __has_include("engine/spaceframe/CalcoloZolmir.h")
+#include "engine/spaceframe/CalcoloZolmir.h"
 #define FUZZ_CON_ZOLMIR 1
 #endif
 

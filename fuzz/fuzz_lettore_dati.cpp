@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/EsecuzioneInterrotta.h"
-#include "engine/LetturaDati.h"
+#include "engine/shell/EsecuzioneInterrotta.h"
+#include "engine/shell/LetturaDati.h"
 
 namespace {
 

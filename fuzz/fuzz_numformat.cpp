@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/LetturaDati.h"
-#include "engine/Numformat.h"
-#include "numeric/NumericError.h"
+#include "engine/numeric/NumericError.h"
+#include "engine/shell/LetturaDati.h"
+#include "engine/shell/Numformat.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 
 #include "base/Percorsi.h"
 #include "base/Versione.h"
-#include "engine/Calcolo.h"
-#include "engine/CalcoloDaskel.h"
-#include "engine/CalcoloPlovet.h"
-#include "engine/Impostazioni.h"
-#include "spaceframe/CalcoloZolmir.h"
+#include "engine/planeframe/CalcoloDaskel.h"
+#include "engine/planeframe/CalcoloPlovet.h"
+#include "engine/shell/Calcolo.h"
+#include "engine/shell/Impostazioni.h"
+#include "engine/spaceframe/CalcoloZolmir.h"
 
 namespace {
 

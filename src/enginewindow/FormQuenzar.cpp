@@ -18,8 +18,9 @@
 
 #include "base/Percorsi.h"
 #include "db/NumberText.h"
-#include "engine/CalcoloDaskel.h"
-#include "engine/CalcoloPlovet.h"
+#include "engine/planeframe/CalcoloDaskel.h"
+#include "engine/planeframe/CalcoloPlovet.h"
+#include "engine/spaceframe/CalcoloZolmir.h"
 #include "enginewindow/FormLicenza.h"
 #include "enginewindow/FormSceltaProgramma.h"
 #include "enginewindow/formAbout.h"
@@ -28,7 +29,6 @@
 #include "job/Sources.h"
 #include "model/AppContext.h"
 #include "model/FrmPiano.h"
-#include "spaceframe/CalcoloZolmir.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowUtils.h"
 

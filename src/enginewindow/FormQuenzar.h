@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Calcolo.h"
-#include "engine/Impostazioni.h"
+#include "engine/shell/Calcolo.h"
+#include "engine/shell/Impostazioni.h"
 #include "model/Views.h"
 #include "ui/Windows.h"
 

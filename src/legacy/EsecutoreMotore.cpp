@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Testo.h"
+#include "engine/shell/Testo.h"
 #include "ui/Dialogs.h"
 #include "ui/WindowUtils.h"
 

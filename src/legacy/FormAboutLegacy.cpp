@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/shell/Testo.h"
 #include "enginewindow/formAbout.h"
-#include "engine/Testo.h"
 #include "legacy/Compagno.h"
 #include "model/AppContext.h"
 #include "ui/AvvioProgramma.h"

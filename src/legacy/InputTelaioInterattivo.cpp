@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "db/NumberText.h"
-#include "engine/LetturaDati.h"
+#include "engine/shell/LetturaDati.h"
 #include "frames/frmTelaio.h"
 #include "legacy/Compagno.h"
 #include "legacy/SuperficieLista.h"

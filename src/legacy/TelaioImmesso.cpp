@@ -6,7 +6,7 @@
 
 #include "base/SostituzioneFile.h"
 #include "db/NumberText.h"
-#include "engine/LetturaDati.h"
+#include "engine/shell/LetturaDati.h"
 #include "workbench/FileBanco.h"
 #include "workbench/ModelloBanco.h"
 

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "base/SostituzioneFile.h"
-#include "engine/Testo.h"
+#include "engine/shell/Testo.h"
 
 namespace workbench {
 

@@ -14,14 +14,14 @@
 
 #include <gtest/gtest.h>
 
-#include "PortaRegistrata.h"
-#include "engine/Calcolo.h"
-#include "engine/CalcoloDaskel.h"
-#include "engine/CalcoloPlovet.h"
-#include "engine/Impostazioni.h"
-#include "engine/Numformat.h"
-#include "spaceframe/CalcoloZolmir.h"
+#include "engine/planeframe/CalcoloDaskel.h"
+#include "engine/planeframe/CalcoloPlovet.h"
+#include "engine/shell/Calcolo.h"
+#include "engine/shell/Impostazioni.h"
+#include "engine/shell/Numformat.h"
+#include "engine/spaceframe/CalcoloZolmir.h"
 #include "support/CartellaProva.h"
+#include "support/PortaRegistrata.h"
 
 namespace {
 

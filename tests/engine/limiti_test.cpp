@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Calcolo.h"
-#include "engine/EsecuzioneInterrotta.h"
-#include "engine/EsempiGolden.h"
+#include "engine/shell/Calcolo.h"
+#include "engine/shell/EsecuzioneInterrotta.h"
 #include "support/CartellaProva.h"
+#include "support/EsempiGolden.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ TEST(Limiti, GraticcioDichiaratoGrandeStessoReport) {
   ASSERT_EQ(u.codice, 0) << u.err;
 
   std::vector<std::string> attese = righeTesto(
-      leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "tests" / "spaceframe" / "golden" / "zolmir_graticcio.out"));
+      leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "tests" / "engine" / "spaceframe" / "golden" / "zolmir_graticcio.out"));
   std::vector<std::string> ottenute = righeTesto(leggiFile(cartella / "graticcio.out"));
   ASSERT_EQ(ottenute.size(), attese.size());
   ottenute[0] = attese[0];  // date and time

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "application/Collegamento.h"
-#include "engine/Calcolo.h"
+#include "engine/shell/Calcolo.h"
 #include "enginewindow/FormQuenzar.h"
 #include "enginewindow/FormSceltaProgramma.h"
 #include "model/AppContext.h"

@@ -10,11 +10,11 @@
 
 #include "application/Collegamento.h"
 #include "db/Database.h"
-#include "engine/EsempiGolden.h"
 #include "frames/InputTelai.h"
 #include "frames/ScritturaInputTelai.h"
 #include "job/Snapshot.h"
 #include "model/AppContext.h"
+#include "support/EsempiGolden.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/ScriptedDialogs.h"
 #include "support/qt/ScrittureRifiutate.h"

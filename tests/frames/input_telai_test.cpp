@@ -6,10 +6,10 @@
 
 #include "TelaiFixture.h"
 #include "db/NumberText.h"
-#include "engine/EsempiGolden.h"
 #include "frames/MeshTelaio.h"
 #include "model/frmProg.h"
 #include "support/CartellaProva.h"
+#include "support/EsempiGolden.h"
 #include "support/db/AltroProgramma.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include <string>
 
 #include "application/Collegamento.h"
-#include "engine/EsempiGolden.h"
 #include "legacy/InputTelaioInterattivo.h"
 #include "legacy/Installa.h"
 #include "legacy/SuperficieLista.h"
 #include "model/AppContext.h"
+#include "support/EsempiGolden.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/QtPrinters.h"
 #include "support/qt/ScriptedDialogs.h"

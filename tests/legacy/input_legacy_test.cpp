@@ -6,8 +6,8 @@
 
 #include "InputLegacyFixture.h"
 #include "db/NumberText.h"
-#include "engine/EsempiGolden.h"
 #include "support/CartellaProva.h"
+#include "support/EsempiGolden.h"
 
 namespace legacytest {
 namespace {

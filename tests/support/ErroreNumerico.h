@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "numeric/NumericError.h"
+#include "engine/numeric/NumericError.h"
 
 namespace testsupport {
 

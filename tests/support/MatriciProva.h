@@ -4,7 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "numeric/EngineMatrix.h"
+#include "engine/numeric/EngineMatrix.h"
 
 namespace testsupport {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "numeric/EngineMatrix.h"
+#include "engine/numeric/EngineMatrix.h"
 
 namespace testsupport {
 

@@ -6,11 +6,11 @@
 #include <sstream>
 #include <string>
 
-#include "elements/ModelloTelaio.h"
-#include "engine/Esecuzione.h"
-#include "engine/RecordComuni.h"
-#include "engine/RecordTelaioGenerico.h"
-#include "engine/SoluzioneTelaioPiano.h"
+#include "engine/elements/ModelloTelaio.h"
+#include "engine/planeframe/RecordTelaioGenerico.h"
+#include "engine/planeframe/SoluzioneTelaioPiano.h"
+#include "engine/shell/Esecuzione.h"
+#include "engine/shell/RecordComuni.h"
 #include "support/CartellaProva.h"
 #include "workbench/FileBanco.h"
 #include "workbench/TelaioProva.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "db/NumberText.h"
-#include "numeric/EngineMatrix.h"
-#include "numeric/SolSist.h"
+#include "engine/numeric/EngineMatrix.h"
+#include "engine/numeric/SolSist.h"
 #include "support/CartellaProva.h"
 #include "workbench/CalcoloBanco.h"
 #include "workbench/FileBanco.h"

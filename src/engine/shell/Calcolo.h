@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "base/Messaggi.h"
+#include "engine/shell/Esecuzione.h"
+#include "engine/shell/Impostazioni.h"
+#include "engine/shell/Report.h"
+
+namespace engine {
+
+// The application's name, title of the box of a numerical failure.
+inline constexpr const char* kNomeApplicazione = "Brelvox";
+// Box of a failed file check.
+inline constexpr const char* kTitoloErroreFile = "Errore nell'aperture dei files";
+inline constexpr const char* kTestoErroreFile =
+    "Attenzione si è verificato un errore nell'accesso o nella lettura dei files di input o di "
+    "output: impossibile effettuare il calcolo";
+// Box of a program that this build does not hold.
+inline constexpr const char* kTitoloTipologia = "Tipologia del file di input";
+
+// What the run needs of the platform: the message boxes (base::Messaggi),
+// the two notification hooks (Notifiche), the program choice and the clock.
+// The engine window gives its own port (Qt boxes, the program-choice dialog),
+// the command-line program writes to stderr, tests record the calls.
+class PortaCalcolo : public base::Messaggi, public Notifiche {
+ public:
+  // Asked when line 1 of the input names no program and none is remembered:
+  // "GEN", "RET", "SPA", or "" when the user gives none (no run follows).
+  virtual std::string ScegliProgramma() = 0;
+  // Date and time for the report header.
+  virtual DataOra adesso() { return DataOraLocale(); }
+  // Why the file check refused the run, or which file could not be written,
+  // "<path>: <reason>", after its box; the command-line program writes it on
+  // stderr, the windows show only the box.
+  virtual void fileRifiutato(const std::string& /*motivo*/) {}
+};
+
+// A program's driver: reads, analyses and writes the report of one run.
+using Programma = std::function<void(Esecuzione&)>;
+
+// The driver of each program type; an empty slot is a program this build
+// does not hold. Each program fills its slot at start-up, e.g.
+//   engine::Programmi().GEN = CalcoloDaskel;
+struct TabellaProgrammi {
+  Programma GEN;  // DASKEL, generic plane frame
+  Programma RET;  // PLOVET, rectangular-mesh plane frame
+  Programma SPA;  // ZOLMIR, space frame
+};
+
+// The process-wide table used by EseguiCalcolo(impostazioni, porta).
+TabellaProgrammi& Programmi();
+
+enum class EsitoCalcolo {
+  Completato,       // the driver ended normally: a complete report
+  Interrotto,       // input stop: the report ends with the message log
+  ErroreNumerico,   // numerical failure: report, log and the failure's message
+  ErroreFile,       // file check or a write failed: no report put in place
+  NessunProgramma,  // no program chosen, or not held by this build
+};
+
+// One run of the engine: the file check (VerificaFile; on failure the box
+// kTitoloErroreFile), the program recognition (RiconosciProgramma), then the
+// driver of impostazioni.TipoProgramma with a fresh run object (for "SPA"
+// with its private temporary folder under CartellaTemp, or under the system
+// temporary folder when CartellaTemp is empty). This is the one place that
+// ends a run after a failure:
+//  - EsecuzioneInterrotta: box (exclamation icon, its title and text), then
+//    the message log appended to the report;
+//  - numeric::NumericError, and any other exception: box (no icon, title
+//    "Brelvox", the message), then the log and one line with the message;
+//  - ErroreScrittura (a file of the run, the report included, could not be
+//    written): the box kTitoloErroreFile and fileRifiutato("<file>: <reason>");
+//    ErroreFile, and the report is not put in place;
+// otherwise the report, whole, takes the place of FileOut (a report already
+// there stays until then). On every path every engine file is closed and the
+// temporary folder removed. impostazioni.FileOut and TipoProgramma are
+// written back.
+EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta);
+EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta,
+                           const TabellaProgrammi& programmi);
+
+// File check: true when the run may go on. The input must be an existing,
+// non-empty regular file; an empty FileOut becomes NomeFileOutput(FileInp);
+// the report must not be the input (same name letter case aside, or the same
+// file by std::filesystem::equivalent), tested before it is touched; then the
+// report is created when missing (never emptied) and must exist as a file the
+// user may write.
+// The report must be a regular file or not exist yet (a FIFO would wait for
+// a reader). On refusal `motivo` says which file and why: the system's text
+// ("No such file or directory", "Is a directory", "Permission denied") or
+// "is empty", "is not a regular file", "is the input file".
+bool VerificaFile(const std::string& FileInp, std::string& FileOut);
+bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo);
+
+// Program recognition from line 1 of the input in capitals: "DASKEL" gives
+// "GEN", else "PLOVET" "RET", else "ZOLMIR" "SPA"; without a keyword a
+// non-empty TipoProgramma stays, and an empty one is asked of the port.
+void RiconosciProgramma(const std::string& FileInp, std::string& TipoProgramma,
+                        PortaCalcolo& porta);
+
+// Default report name: the input with its extension replaced by ".out" (or
+// ".out" appended), folder and letter case kept; "PUT" appended when that is
+// the input's own name: /d/edif.inp -> /d/edif.out, /x/edif.out -> /x/edif.outPUT.
+std::string NomeFileOutput(const std::string& FileInp);
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "base/FileMotore.h"
+#include "base/ListaMessaggi.h"
+#include "base/SostituzioneFile.h"
+#include "engine/elements/Tabella.h"
+#include "engine/numeric/EngineMatrix.h"
+#include "engine/shell/Impostazioni.h"
+#include "engine/shell/LetturaDati.h"
+#include "engine/shell/Report.h"
+
+namespace engine {
+
+// The two hooks the drivers call while they work. They do nothing here; the
+// engine window may give them a purpose (a drawing of the frame, progress).
+class Notifiche {
+ public:
+  virtual ~Notifiche() = default;
+  // Once for each plane-frame model read and printed, before its degrees of
+  // freedom are numbered.
+  virtual void NotificaGeometria(int /*NumNodi*/, int /*NumAste*/,
+                                 const numeric::EngineMatrix& /*CoordX*/,
+                                 const numeric::EngineMatrix& /*CoordY*/,
+                                 const elements::Tabella<std::string>& /*TipoAsta*/,
+                                 const numeric::IntTable& /*EstremiAsta*/) {}
+  // Space frame: (1, 1) after each frame is condensed, (2, n) after load case n.
+  virtual void NotificaAvanzamento(int /*Codice*/, int /*Valore*/) {}
+};
+
+// The run object: everything a driver works with for the length of one run.
+// EseguiCalcolo builds it after the file check and the program recognition
+// and hands it to the driver, which reads the data through `dati`, echoes
+// every record into `log` (base::AggiungiRiga), writes the report through
+// `report`, and stops on bad input by throwing EsecuzioneInterrotta. A driver
+// never closes the input, never puts the report in place and never writes the
+// log itself: the run boundary does all three on every exit. Everything of a
+// run (the field reader's pending line, accumulators a driver keeps) lives in
+// this object or in the driver's own locals, so nothing survives into the next
+// run.
+class Esecuzione {
+ public:
+  // Opens impostazioni.FileInp as file 1 (read through `dati`) and a new
+  // report beside impostazioni.FileOut (written through `report`), which
+  // takes the place of FileOut only when confermaReport() is called: until
+  // then a report already there stays as it was. Throws
+  // base::ErroreFileMotore when the input cannot be opened, ErroreScrittura
+  // when the report cannot be made.
+  Esecuzione(ImpostazioniCalcolo& impostazioni, Notifiche& notifiche,
+             Orologio orologio = DataOraLocale);
+  // A run over the caller's streams instead of the input file and the report
+  // (tests, tools); the file table starts empty.
+  Esecuzione(ImpostazioniCalcolo& impostazioni, std::istream& datiIngresso,
+             std::ostream& reportUscita, Notifiche& notifiche, Orologio orologio = DataOraLocale);
+  Esecuzione(const Esecuzione&) = delete;
+  Esecuzione& operator=(const Esecuzione&) = delete;
+  // Closes every file of the table and removes the private temporary folder.
+  ~Esecuzione();
+
+  // The run's settings: options, file names, units (the units record may set
+  // SistInt).
+  ImpostazioniCalcolo& impostazioni;
+  // The run's numbered files: 1 input, 3 to 5 the space frame's temporary
+  // files, 10 + k its per-mode files. The report (number 2 of the engine's
+  // files) stands apart: it is written aside and put in place whole.
+  base::FileMotore file;
+
+ private:
+  // Declared before `report`, which writes into it.
+  std::unique_ptr<base::FileSostitutivo> fileReport_;
+
+ public:
+  // The message log, written at the end of the report when the run stops.
+  base::ListaMessaggi log;
+  // The field reader over the input data.
+  LettoreDati dati;
+  // The report writer.
+  Report report;
+  Notifiche& notifiche;
+
+  // The report, whole, in place of impostazioni.FileOut (flushed to the disk
+  // first); the failure, with FileOut and the reason, leaves FileOut as it
+  // was. A run over the caller's streams has nothing to put in place.
+  std::optional<base::ErroreFile> confermaReport();
+
+  // Makes the run's private temporary folder (mode 0700) inside `base`;
+  // throws ErroreScrittura when it cannot be made. The run boundary calls it
+  // for a space-frame run; the folder goes with the run object.
+  void creaCartellaTemporanea(const std::filesystem::path& base);
+  const std::filesystem::path& cartellaTemporanea() const { return cartellaTemporanea_; }
+  // The path of the temporary file `nome` ("MATRSPA.TMP", "OutMod3", ...)
+  // inside the private folder.
+  std::filesystem::path fileTemporaneo(std::string_view nome) const;
+
+ private:
+  std::filesystem::path cartellaTemporanea_;
+};
+
+}  // namespace engine

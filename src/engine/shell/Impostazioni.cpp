@@ -1,0 +1,148 @@
+#include "engine/shell/Impostazioni.h"
+
+#include <array>
+#include <fstream>
+#include <set>
+#include <string_view>
+
+#include "base/Percorsi.h"
+#include "engine/shell/Testo.h"
+
+namespace engine {
+
+namespace {
+
+std::string_view senzaBianchiEsterni(std::string_view s) {
+  const auto bianco = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && bianco(s.front())) s.remove_prefix(1);
+  while (!s.empty() && bianco(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+void applicaRigaIni(ImpostazioniCalcolo& imp, const std::string& riga, CampiImpostati& impostati) {
+  const std::size_t uguale = riga.find('=');
+  if (uguale == std::string::npos) return;
+  const std::string maiuscola = maiuscole(riga);
+  const bool vero = maiuscola.find("TRUE") != std::string::npos;
+  struct Opzione {
+    const char* chiave;
+    bool* valore;
+    Campo campo;
+  };
+  const std::array<Opzione, 6> opzioni = {{{"OUTRID", &imp.OutRid, Campo::OutRid},
+                                           {"CALCRIG", &imp.CalcRig, Campo::CalcRig},
+                                           {"SOVRCQC", &imp.SovrCQC, Campo::SovrCQC},
+                                           {"DEFEST", &imp.DefEst, Campo::DefEst},
+                                           {"DEFTAG", &imp.DefTag, Campo::DefTag},
+                                           {"SISTINT", &imp.SistInt, Campo::SistInt}}};
+  for (const Opzione& o : opzioni) {
+    if (maiuscola.find(o.chiave) < uguale) {
+      *o.valore = vero;
+      impostati.insert(o.campo);
+      return;
+    }
+  }
+  const std::string valore(senzaBianchiEsterni(std::string_view(riga).substr(uguale + 1)));
+  if (maiuscola.find("FILEINP") < uguale) {
+    imp.FileInp = valore;
+    impostati.insert(Campo::FileInp);
+  } else if (maiuscola.find("FILEOUT") < uguale) {
+    imp.FileOut = valore;
+    impostati.insert(Campo::FileOut);
+  }
+}
+
+}  // namespace
+
+void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni) {
+  const ImpostazioniCalcolo predefinite;
+  impostazioni.OutRid = predefinite.OutRid;
+  impostazioni.CalcRig = predefinite.CalcRig;
+  impostazioni.SovrCQC = predefinite.SovrCQC;
+  impostazioni.DefEst = predefinite.DefEst;
+  impostazioni.DefTag = predefinite.DefTag;
+  impostazioni.SistInt = predefinite.SistInt;
+}
+
+void LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& PercorsoApplicazione,
+                  CampiImpostati* impostati) {
+  const std::string percorso = PercorsoApplicazione + "/quenzar.ini";
+  if (!base::EsisteFile(percorso)) return;
+  std::ifstream file(percorso, std::ios::binary);
+  if (!file.is_open()) return;
+  // Read everything first: a file that cannot be read to its end counts as missing.
+  saltaBom(file);
+  std::vector<std::string> righe;
+  std::string riga;
+  while (leggiRigaTesto(file, riga)) righe.push_back(riga);
+  if (file.bad()) return;
+  CampiImpostati campi;
+  for (const std::string& r : righe) applicaRigaIni(impostazioni, r, campi);
+  if (impostati != nullptr) impostati->insert(campi.begin(), campi.end());
+}
+
+std::vector<std::string> LeggiRigaComando(ImpostazioniCalcolo& impostazioni,
+                                          const std::vector<std::string>& argomenti,
+                                          CampiImpostati* impostati) {
+  static const std::set<std::string, std::less<>> kInterruttori = {
+      "/OR", "/NOR", "/RIG", "/NRIG", "/S=CQC", "/S=SRSS", "/DE", "/NDE",
+      "/DT", "/NDT", "/SI",  "/ST",   "/E",     "/PROG=RET", "/PROG=GEN", "/PROG=SPA"};
+  // Switches with a value: the name (five characters) and its field.
+  struct Valore {
+    std::string_view prefisso;
+    std::string* campo;
+    Campo nome;
+  };
+  const std::array<Valore, 3> kValori = {{{"/INP=", &impostazioni.FileInp, Campo::FileInp},
+                                          {"/OUT=", &impostazioni.FileOut, Campo::FileOut},
+                                          {"/TEM=", &impostazioni.CartellaTemp, Campo::CartellaTemp}}};
+  CampiImpostati campi;
+
+  std::set<std::string, std::less<>> presenti;
+  std::set<std::string_view> valoriPresi;
+  std::vector<std::string> altri;
+  for (const std::string& token : argomenti) {
+    const std::string nome = maiuscole(token);
+    if (kInterruttori.contains(nome)) {
+      presenti.insert(nome);
+      continue;
+    }
+    bool conValore = false;
+    for (const Valore& v : kValori) {
+      if (!nome.starts_with(v.prefisso)) continue;
+      conValore = true;
+      if (valoriPresi.insert(v.prefisso).second) {
+        *v.campo = token.substr(v.prefisso.size());
+        campi.insert(v.nome);
+      }
+    }
+    if (!conValore) altri.push_back(token);
+  }
+
+  // In this order, so the negative switch of an option wins and SPA > GEN > RET.
+  const auto applica = [&](std::string_view interruttore, auto& campo, auto valore, Campo nome) {
+    if (!presenti.contains(interruttore)) return;
+    campo = valore;
+    campi.insert(nome);
+  };
+  applica("/OR", impostazioni.OutRid, true, Campo::OutRid);
+  applica("/NOR", impostazioni.OutRid, false, Campo::OutRid);
+  applica("/RIG", impostazioni.CalcRig, true, Campo::CalcRig);
+  applica("/NRIG", impostazioni.CalcRig, false, Campo::CalcRig);
+  applica("/S=CQC", impostazioni.SovrCQC, true, Campo::SovrCQC);
+  applica("/S=SRSS", impostazioni.SovrCQC, false, Campo::SovrCQC);
+  applica("/DE", impostazioni.DefEst, true, Campo::DefEst);
+  applica("/NDE", impostazioni.DefEst, false, Campo::DefEst);
+  applica("/DT", impostazioni.DefTag, true, Campo::DefTag);
+  applica("/NDT", impostazioni.DefTag, false, Campo::DefTag);
+  applica("/SI", impostazioni.SistInt, true, Campo::SistInt);
+  applica("/ST", impostazioni.SistInt, false, Campo::SistInt);
+  applica("/PROG=RET", impostazioni.TipoProgramma, "RET", Campo::TipoProgramma);
+  applica("/PROG=GEN", impostazioni.TipoProgramma, "GEN", Campo::TipoProgramma);
+  applica("/PROG=SPA", impostazioni.TipoProgramma, "SPA", Campo::TipoProgramma);
+  applica("/E", impostazioni.EseguiSubito, true, Campo::EseguiSubito);
+  if (impostati != nullptr) impostati->insert(campi.begin(), campi.end());
+  return altri;
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/spaceframe/CalcoloZolmir.h"
+
+#include "engine/shell/LetturaDati.h"
+#include "engine/shell/StampeComuni.h"
+#include "engine/spaceframe/StampeImpalcati.h"
+#include "engine/spaceframe/StampeRisultati.h"
+
+namespace spaceframe {
+
+CalcoloZolmir::CalcoloZolmir(engine::Esecuzione& run, OsservatoreZolmir* osservatore)
+    : run_(run),
+      osservatore_(osservatore),
+      telaio_(run, dati_),
+      fileTelai_(run),
+      FileCarichi_(run, 5, kCarSpa),
+      FileModali_(run) {}
+
+void CalcoloZolmir::Esegui() {
+  dati_.LeggiDatiGenerali(run_);
+  const int n = dati_.NumImpalcati();
+  Graticcio_ = TabellaGraticcio(dati_.NumNodiGraticcio());
+  riepilogo_ = RiepilogoTelai(dati_.NumTelai());
+  sistema_ = SistemaSpaziale(n);
+  schema_ = SchemaDiCarico(n);
+  modi_ = ModiSpaziali(n);
+  dati_.StampaDatiGenerali(run_);
+
+  faseTelai();
+  sistema_.CondensaSpaziale();
+  VettoreSpaziale_ = numeric::EngineMatrix::vector(sistema_.NumGdl());
+
+  // Every load case to the end of the data; a tail of blank or comment lines
+  // is no case.
+  while (run_.dati.AltriDati()) {
+    schema_.leggiTipoSchema(run_);
+    const int TipoSchema = schema_.TipoSchema();
+    const int CarichiSuiTelai = schema_.CarichiSuiTelai();
+    if (TipoSchema != 0) {
+      schema_.LeggiImpalcati(run_);
+      schema_.StampaIntestazioneSchema(run_);
+    }
+    if (TipoSchema > 1) {
+      AnalisiModaleInsieme();
+      NoteCalcolo();
+    }
+    const bool soluzioneStatica = TipoSchema == 1 || CarichiSuiTelai == 1;
+    if (soluzioneStatica) schema_.CarichiImpalcati(VettoreSpaziale_);
+    if (CarichiSuiTelai == 1) passataCarichi();
+    if (soluzioneStatica) passataRisultati();
+    run_.notifiche.NotificaAvanzamento(2, schema_.NumeroSchema());
+  }
+  CancellaFileTemporanei();
+}
+
+void CalcoloZolmir::faseTelai() {
+  fileTelai_.apriScrittura();
+  for (int i = 1; i <= dati_.NumTelai(); ++i) {
+    telaio_.LeggiTelaio(i, Graticcio_);
+    telaio_.GeneraTelaio();
+    telaio_.LeggiCorrispondenzaImpalcati(Graticcio_);
+    riepilogo_.registra(telaio_);
+    telaio_.StampaTelaio();
+    const elements::ModelloTelaio& m = telaio_.Telaio();
+    run_.notifiche.NotificaGeometria(m.NumNodi, m.NumAste, m.CoordX, m.CoordY, m.TipoAsta, m.EstremiAsta);
+    telaio_.CondensaTelaio();
+    sistema_.FormaMatSpa(telaio_.trasformazione(Graticcio_), telaio_.KTT(), Graticcio_);
+    if (osservatore_ != nullptr) osservatore_->TelaioCondensato(*this, i);
+    telaio_.SalvaTelaio(fileTelai_);
+    run_.notifiche.NotificaAvanzamento(1, 1);
+  }
+  fileTelai_.chiudi();
+}
+
+void CalcoloZolmir::passataCarichi() {
+  if (schema_.TipoSchema() != 1) engine::stampaSchemaDiCarico(run_.report, schema_.NumeroSchema(), false);
+  fileTelai_.apriLettura();
+  FileCarichi_.apriScrittura();
+  for (int i = 1; i <= dati_.NumTelai(); ++i) {
+    telaio_.RileggiTelaio(i, fileTelai_);
+    telaio_.LeggiCarichiTelaio();
+    telaio_.StampaCarichiTelaio(schema_.NumeroSchema());
+    telaio_.CondensaCarichiTelaio();
+    telaio_.SalvaCarichiTelaio(FileCarichi_);
+    CarichiTelaioSpaziali(telaio_.trasformazione(Graticcio_), telaio_.VettoreCondensato(), VettoreSpaziale_);
+  }
+  fileTelai_.chiudi();
+  FileCarichi_.chiudi();
+}
+
+void CalcoloZolmir::passataRisultati() {
+  const bool conCarichi = schema_.CarichiSuiTelai() == 1;
+  RisolviImpalcati();
+  StampaRisultatiImpalcati();
+  fileTelai_.apriLettura();
+  if (conCarichi) FileCarichi_.apriLettura();
+  SelettoreStampa_ = 0;
+  for (int i = 1; i <= dati_.NumTelai(); ++i) {
+    telaio_.RileggiTelaio(i, fileTelai_);
+    telaio_.RileggiCarichiTelaio(conCarichi, FileCarichi_);
+    telaio_.SpostamentiTelaio(VettoreSpaziale_, Graticcio_);
+    telaio_.SollecitazioniTelaio();
+    telaio_.RisultatiRettangolari();
+    telaio_.StampaRisultatiTelaio(SelettoreStampa_, riepilogo_.UnTraversoPerPiano(i), FileModali_);
+    osservaRisultati();
+  }
+  NoteCalcolo();
+  fileTelai_.chiudi();
+  if (conCarichi) FileCarichi_.elimina();
+}
+
+void CalcoloZolmir::RisolviImpalcati() { sistema_.Risolvi(VettoreSpaziale_); }
+
+void CalcoloZolmir::StampaRisultatiImpalcati() {
+  run_.report.righeVuote(2);
+  run_.report.riga("RISULTATI");
+  StampaMotoImpalcati(run_.report, dati_.NumImpalcati(), VettoreSpaziale_);
+}
+
+void CalcoloZolmir::NoteCalcolo() {
+  spaceframe::NoteCalcolo(run_.report, run_.impostazioni, riepilogo_.ConTelaiRet(), riepilogo_.ConMolleTelai(),
+                          riepilogo_.ConWinklerTelai());
+}
+
+void CalcoloZolmir::CancellaFileTemporanei() { fileTelai_.elimina(); }
+
+void CalcoloZolmir::osservaRisultati() {
+  if (osservatore_ != nullptr) osservatore_->RisultatiTelaio(*this, telaio_.numero(), SelettoreStampa_);
+}
+
+void EseguiCalcoloZolmir(engine::Esecuzione& run) { CalcoloZolmir(run).Esegui(); }
+
+}  // namespace spaceframe

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+
+#include "engine/elements/ModelloTelaio.h"
+#include "engine/elements/Tabella.h"
+#include "engine/numeric/EngineMatrix.h"
+#include "engine/shell/Esecuzione.h"
+#include "engine/shell/RecordComuni.h"
+
+namespace spaceframe {
+
+// The general data of a space-frame run, read once before the frames: the
+// title, the counts, the frame list, the moduli and the section table. Only
+// LeggiDatiGenerali writes them; every later phase reads them.
+class DatiGenerali {
+ public:
+  // Header, counts, frame list, units, elastic modulus, section types. Counts
+  // that are not admissible, or storeys whose matrices cannot be held, stop
+  // the run before any table of theirs is made.
+  void LeggiDatiGenerali(engine::Esecuzione& run);
+  // Report header, frame placement table, grid line, section table, moduli.
+  void StampaDatiGenerali(engine::Esecuzione& run) const;
+
+  const std::string& Titolo() const { return Titolo_; }
+  int NumTelai() const { return NumTelai_; }
+  int NumImpalcati() const { return NumImpalcati_; }
+  int NumTipiSezione() const { return NumTipiSezione_; }
+  int NumNodiGraticcio() const { return NumNodiGraticcio_; }  // 0 when the fourth count was a frame kind
+  bool ConPiedi() const { return ConPiedi_; }                // the fourth count was a number
+  // The grid exists: ConPiedi and NumNodiGraticcio not 0.
+  bool ConGraticcio() const { return ConPiedi_ && NumNodiGraticcio_ != 0; }
+
+  // Frame i of the list, 1..NumTelai: kind "G" or "R", position (m) and
+  // direction (degrees).
+  const std::string& TipoTelaio(int i) const { return TipoTelaio_(i); }
+  double XTelaio(int i) const { return XTelaio_(i); }
+  double YTelaio(int i) const { return YTelaio_(i); }
+  double AngoloTelaio(int i) const { return AngoloTelaio_(i); }
+
+  const engine::ModuliElastici& Moduli() const { return Moduli_; }  // E, G as read and in internal units
+  // The section table of the whole run (only its section tables are used);
+  // every frame's model starts with a copy.
+  const elements::ModelloTelaio& Sezioni() const { return Sezioni_; }
+
+ private:
+  void leggiElencoTelai(engine::Esecuzione& run, bool primoTipoLetto, const std::string& primoTipo);
+  void stampaElencoTelai(engine::Report& report) const;
+
+  std::string Titolo_;
+  int NumTelai_ = 0;
+  int NumImpalcati_ = 0;
+  int NumTipiSezione_ = 0;
+  int NumNodiGraticcio_ = 0;
+  bool ConPiedi_ = false;
+  elements::Tabella<std::string> TipoTelaio_;
+  numeric::EngineMatrix XTelaio_, YTelaio_, AngoloTelaio_;
+  engine::ModuliElastici Moduli_;
+  elements::ModelloTelaio Sezioni_;
+};
+
+}  // namespace spaceframe

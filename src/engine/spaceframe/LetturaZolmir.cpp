@@ -1,0 +1,312 @@
+// The input records of the space frame: general data, frame blocks, the
+// traverse-to-storey map, the storey data and the frame loads of a case; and
+// what the frame phase records of each frame read.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "base/ListaMessaggi.h"
+#include "engine/elements/CasoModale.h"
+#include "engine/elements/Spettri.h"
+#include "engine/elements/VerificaAsta.h"
+#include "engine/planeframe/GenerazioneTelaioRet.h"
+#include "engine/planeframe/RecordTelaioGenerico.h"
+#include "engine/planeframe/RecordTelaioRet.h"
+#include "engine/shell/EsecuzioneInterrotta.h"
+#include "engine/shell/FormeNumeri.h"
+#include "engine/shell/LetturaDati.h"
+#include "engine/shell/MemoriaFisica.h"
+#include "engine/shell/RecordComuni.h"
+#include "engine/shell/Spettro.h"
+#include "engine/shell/Testo.h"
+#include "engine/spaceframe/DatiGenerali.h"
+#include "engine/spaceframe/SchemaDiCarico.h"
+#include "engine/spaceframe/SistemaSpaziale.h"
+#include "engine/spaceframe/TelaioInMemoria.h"
+
+namespace spaceframe {
+
+using engine::formaConSegno;
+using engine::formaGenerale;
+using engine::formaPiana;
+using engine::interrompiEsecuzione;
+using base::AggiungiRiga;
+using numeric::EngineMatrix;
+using numeric::IntTable;
+
+namespace {
+
+// The storey matrices of the run must fit in memory before they are made.
+bool impalcatiAmmissibili(int NumImpalcati) {
+  const double piano = 3.0 * NumImpalcati;
+  return piano < 1E9 && engine::entraInMemoriaFisica(4 * piano * piano * sizeof(double));
+}
+
+// Direction of a frame or of the earthquake: "X"/"x" 0, "Y"/"y" 90, any other
+// text the number it reads as (not trimmed: "Y " reads 0).
+double angoloDaDirezione(const std::string& direzione) {
+  if (direzione == "X" || direzione == "x") return 0;
+  if (direzione == "Y" || direzione == "y") return 90;
+  return engine::ValoreCampo(direzione);
+}
+
+}  // namespace
+
+void DatiGenerali::LeggiDatiGenerali(engine::Esecuzione& run) {
+  Titolo_ = engine::LeggiIntestazione(run);
+  NumTelai_ = run.dati.leggiIntero();
+  NumImpalcati_ = run.dati.leggiIntero();
+  NumTipiSezione_ = run.dati.leggiIntero();
+  double quarto = 0;
+  std::string primoTipo;
+  run.dati.LeggiNumeroOTipo(quarto, ConPiedi_, primoTipo);
+  NumNodiGraticcio_ = ConPiedi_ ? engine::arrotondaIntero(quarto) : 0;
+  AggiungiRiga(run.log, "numero di telai: " + formaGenerale(NumTelai_));
+  AggiungiRiga(run.log, "numero di impalcati: " + formaGenerale(NumImpalcati_));
+  AggiungiRiga(run.log, "numero di tipi di sezione: " + formaGenerale(NumTipiSezione_));
+  AggiungiRiga(run.log, "numero di nodi del graticcio di travi di fondazione " +
+                            (ConPiedi_ ? formaGenerale(NumNodiGraticcio_) : std::string()));
+  if (NumTelai_ < 1 || NumImpalcati_ < 1 || NumTipiSezione_ < 0 || NumNodiGraticcio_ < 0)
+    interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
+  // Every storey takes at least one field of the data, the storey of some
+  // traverse: a storey that no traverse reaches leaves the system singular.
+  run.dati.richiediCampi(NumImpalcati_);
+  if (!impalcatiAmmissibili(NumImpalcati_)) interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
+
+  leggiElencoTelai(run, !ConPiedi_, primoTipo);
+
+  double E = 0;
+  engine::LeggiSistemaUnita(run, run.impostazioni.SistInt, E);
+  Moduli_ = engine::LeggiModuloElastico(run, run.impostazioni.SistInt, E);
+  Sezioni_ = elements::ModelloTelaio{};
+  engine::LeggiSezioni(run, NumTipiSezione_, Sezioni_);
+}
+
+void DatiGenerali::leggiElencoTelai(engine::Esecuzione& run, bool primoTipoLetto, const std::string& primoTipo) {
+  // The list grows frame by frame: an absurd count ends at the end of the data.
+  for (int i = 1; i <= NumTelai_; ++i) {
+    std::string tipo = i == 1 && primoTipoLetto ? primoTipo : run.dati.LeggiCampo();
+    const double x = run.dati.LeggiNumero();
+    const double y = run.dati.LeggiNumero();
+    const std::string direzione = run.dati.LeggiCampo();
+    tipo = engine::maiuscole(tipo);
+    if (i > TipoTelaio_.size()) {
+      const int spazio = std::min(NumTelai_, std::max(2 * TipoTelaio_.size(), 16));
+      TipoTelaio_.ridimensiona(spazio);
+      XTelaio_ = elements::ridimensionata(XTelaio_, spazio);
+      YTelaio_ = elements::ridimensionata(YTelaio_, spazio);
+      AngoloTelaio_ = elements::ridimensionata(AngoloTelaio_, spazio);
+    }
+    TipoTelaio_(i) = tipo;
+    XTelaio_(i) = x;
+    YTelaio_(i) = y;
+    AngoloTelaio_(i) = angoloDaDirezione(direzione);
+    AggiungiRiga(run.log, "Telaio: " + formaPiana(i));
+    AggiungiRiga(run.log, "   Tipo: " + tipo + "   x = " + formaGenerale(x) + "   y = " + formaGenerale(y) +
+                              "   Direzione (o angolo) = " + direzione);
+    if (tipo != "G" && tipo != "R")
+      interrompiEsecuzione("Esecuzione interrotta: Il codice " + tipo + " che identifica la tipologia del telaio " +
+                           formaConSegno(i) + " non è ammissibile");
+  }
+}
+
+// The frame's condensed blocks and vectors, sized after its numbering.
+void TelaioInMemoria::dimensionaBlocchiTelaio() {
+  elements::ModelloTelaio& m = Telaio_;
+  const int nc = m.NumGdlCondensati;
+  const int na = m.NumGdl - nc;
+  KTT_ = EngineMatrix::matrix(nc, nc);
+  KTA_ = EngineMatrix::matrix(nc, na);
+  KAA_ = EngineMatrix::matrix(na, m.SemiBanda);
+  m.VettoreSoluzione = EngineMatrix::vector(m.NumGdl);
+  VettoreCondensato_ = EngineMatrix::vector(nc);
+  VettoreInterno_ = EngineMatrix::vector(na);
+}
+
+TelaioInMemoria::TelaioInMemoria(engine::Esecuzione& run, const DatiGenerali& dati) : run_(run), dati_(dati) {}
+
+// Frame i's tables made anew: the model with the run's section table, the
+// mesh and its loads empty, no traverse map, no feet.
+void TelaioInMemoria::nuovoTelaio(int i) {
+  const elements::ModelloTelaio& Sezioni = dati_.Sezioni();
+  numero_ = i;
+  Telaio_ = elements::ModelloTelaio{};
+  Telaio_.dimensionaSezioni(Sezioni.NumTipiSezione);
+  Telaio_.AreaSezione = Sezioni.AreaSezione;
+  Telaio_.AChiSezione = Sezioni.AChiSezione;
+  Telaio_.InerziaSezione = Sezioni.InerziaSezione;
+  Telaio_.FormaSezione = Sezioni.FormaSezione;
+  Telaio_.BSezione = Sezioni.BSezione;
+  Telaio_.HSezione = Sezioni.HSezione;
+  TelaioRet_ = engine::TelaioRet{};
+  CarichiTelaioRet_ = engine::CarichiRet{};
+  ImpalcatoTraverso_ = IntTable{};
+  NumPiedi_ = 0;
+  UnTraversoPerPiano_ = false;
+}
+
+bool TelaioInMemoria::suWinkler() const {
+  return TipoTelaio() == "G" ? Telaio_.ConWinkler == 1 : TelaioRet_.TraveFondazione == 1;
+}
+
+void TelaioInMemoria::LeggiTelaio(int i, TabellaGraticcio& Graticcio) {
+  nuovoTelaio(i);
+  if (TipoTelaio() == "G")
+    leggiTelaioGenerico();
+  else
+    leggiTelaioRettangolare(Graticcio);
+  if (!run_.impostazioni.DefEst && suWinkler())
+    interrompiEsecuzione(
+        "Esecuzione interrotta:  il programma non consente l'ipotesi di aste inestensibili quando esiste una trave "
+        "di fondazione");
+}
+
+void TelaioInMemoria::leggiTelaioGenerico() {
+  engine::Esecuzione& run = run_;
+  const int nodi = run.dati.leggiIntero();
+  const int aste = run.dati.leggiIntero();
+  const int traversi = run.dati.leggiIntero();
+  NumPiedi_ = run.dati.leggiIntero();
+  AggiungiRiga(run.log, "numero di nodi: " + formaGenerale(nodi));
+  AggiungiRiga(run.log, "numero di aste: " + formaGenerale(aste));
+  AggiungiRiga(run.log, "numero di traversi orizzontali inestensibili: " + formaGenerale(traversi));
+  AggiungiRiga(run.log, "Nodi appartenenti al graticcio di fondazione " + formaPiana(NumPiedi_));
+  if (nodi < 0 || aste < 0 || traversi < 0 || NumPiedi_ < 0)
+    interrompiEsecuzione(std::string(engine::kConteggiNonAmmissibili));
+  engine::LeggiNodi(run, nodi, Telaio_);
+  engine::LeggiTraversi(run, traversi, Telaio_);
+  engine::LeggiAste(run, aste, Telaio_, dati_.Moduli(), run.impostazioni.DefTag, false);
+}
+
+void TelaioInMemoria::leggiTelaioRettangolare(TabellaGraticcio& Graticcio) {
+  engine::Esecuzione& run = run_;
+  const int pilastri = run.dati.leggiIntero();
+  const int piani = run.dati.leggiIntero();
+  const int codice = run.dati.leggiIntero();
+  AggiungiRiga(run.log, "numero di pilastri: " + formaGenerale(pilastri));
+  AggiungiRiga(run.log, "numero di piani: " + formaGenerale(piani));
+  engine::verificaPilastriPiani(pilastri, piani);
+  const engine::CodiceTelaioRet modi = engine::DecodificaCodiceTelaio(codice);
+  if (modi.TraveFondazione == 1) AggiungiRiga(run.log, "e' presente la trave di fondazione");
+  if (modi.ConTrattiRigidi > 0) AggiungiRiga(run.log, "si considerano tratti rigidi agli estremi delle aste");
+
+  TelaioRet_ = engine::DimensionaTelaioRetLetto(run, pilastri, piani);
+  TelaioRet_.ConTrattiRigidi = modi.ConTrattiRigidi;
+  TelaioRet_.TraveFondazione = modi.TraveFondazione;
+  engine::LeggiNumerazioneRitti(run, TelaioRet_);
+  if (dati_.ConGraticcio()) {
+    RegistraTelaioSulGraticcio(pilastri, TelaioRet_.NumerazioneRitti, Graticcio);
+    InizializzaPiediTelaio(pilastri, TelaioRet_.NumerazioneRitti, Telaio_.TabellaPiedi);
+  }
+  engine::LeggiAltezze(run, TelaioRet_);
+  engine::LeggiLuci(run, TelaioRet_);
+  engine::LeggiSezioniRet(run, dati_.NumTipiSezione(), TelaioRet_);
+  if (!run.impostazioni.DefEst)
+    engine::VerificaContinuitaRitti(TelaioRet_, dati_.Sezioni().AreaSezione, dati_.Sezioni().InerziaSezione);
+}
+
+void TelaioInMemoria::GeneraTelaio() {
+  if (TipoTelaio() != "R") return;
+  IntTable PianiTraversi;
+  engine::GeneraTelaioRet(TelaioRet_, run_.impostazioni.DefEst, dati_.Moduli(), Telaio_, PianiTraversi);
+  engine::VerificaAsteRet(Telaio_, run_.impostazioni.DefTag);
+  UnTraversoPerPiano_ = engine::UnTraversoPerPiano(PianiTraversi, Telaio_.NumTraversi, TelaioRet_.NumPiani);
+}
+
+void TelaioInMemoria::LeggiCorrispondenzaImpalcati(TabellaGraticcio& Graticcio) {
+  engine::Esecuzione& run = run_;
+  const int nt = Telaio_.NumTraversi;
+  ImpalcatoTraverso_ = IntTable::vector(nt);
+  for (int t = 1; t <= nt; ++t) {
+    const int k = run.dati.leggiIntero();
+    AggiungiRiga(run.log, "traverso " + formaPiana(t) + " appartenente all'impalcato " + formaGenerale(k));
+    if (k < 1 || k > dati_.NumImpalcati())
+      interrompiEsecuzione("Esecuzione interrotta: Il numero d'ordine " + formaConSegno(k) +
+                           "dell'impalcato corrispondente al traverso " + formaConSegno(t) + " non è accettabile");
+    ImpalcatoTraverso_(t) = k;
+  }
+  if (TipoTelaio() == "G") {
+    bool unoPerPiano = true;
+    for (int t = 1; t <= nt; ++t) unoPerPiano = unoPerPiano && ImpalcatoTraverso_(t) == t;
+    UnTraversoPerPiano_ = unoPerPiano;
+    if (dati_.ConGraticcio()) LeggiPiediRitti(run, NumPiedi_, Graticcio, Telaio_, Telaio_.TabellaPiedi);
+  }
+}
+
+void TelaioInMemoria::LeggiCarichiTelaio() {
+  Telaio_.CarichiNodali = EngineMatrix::matrix(Telaio_.NumNodi, 3);
+  Telaio_.CarichiAste = EngineMatrix::matrix(Telaio_.NumAste, 2);
+  if (TipoTelaio() == "G") {
+    // A modal request "M=n" of a frame's loads is not used here.
+    engine::LeggiCarichi(run_, Telaio_, engine::VerificaModiCarichi::AlmenoUnModo);
+    return;
+  }
+  CarichiTelaioRet_ = engine::dimensionaCarichiRet(TelaioRet_, Telaio_.NumTraversi);
+  engine::LeggiCarichiRet(run_, TelaioRet_, Telaio_, CarichiTelaioRet_);
+  engine::TrasformaCarichiRet(TelaioRet_, CarichiTelaioRet_, Telaio_);
+}
+
+RiepilogoTelai::RiepilogoTelai(int NumTelai) : UnTraversoPerPiano_(IntTable::vector(NumTelai)) {}
+
+void RiepilogoTelai::registra(const TelaioInMemoria& telaio) {
+  if (telaio.TipoTelaio() == "R") ConTelaiRet_ = 1;
+  if (telaio.Telaio().ConMolle == 1) ConMolleTelai_ = 1;
+  if (telaio.suWinkler()) ConWinklerTelai_ = 1;
+  UnTraversoPerPiano_(telaio.numero()) = telaio.UnTraversoPerPiano() ? 1 : 0;
+}
+
+SchemaDiCarico::SchemaDiCarico(int NumImpalcati)
+    : NumImpalcati_(NumImpalcati),
+      XmImpalcato_(EngineMatrix::vector(NumImpalcati)),
+      YmImpalcato_(EngineMatrix::vector(NumImpalcati)),
+      FxImpalcato_(EngineMatrix::vector(NumImpalcati)),
+      FyImpalcato_(EngineMatrix::vector(NumImpalcati)),
+      MzImpalcato_(EngineMatrix::vector(NumImpalcati)),
+      MassaImpalcato_(EngineMatrix::vector(NumImpalcati)),
+      RhoImpalcato_(EngineMatrix::vector(NumImpalcati)),
+      ParametriSpettro_(EngineMatrix::vector(elements::kNumParametriSpettro)),
+      PeriodiTR_(EngineMatrix::vector(1)),
+      OrdinateTR_(EngineMatrix::vector(1)) {}
+
+void SchemaDiCarico::leggiTipoSchema(engine::Esecuzione& run) {
+  ++NumeroSchema_;
+  TipoSchema_ = 0;
+  CarichiSuiTelai_ = 0;
+  TipoSchema_ = run.dati.leggiIntero();
+  if (run.dati.AltriDati()) CarichiSuiTelai_ = run.dati.leggiIntero();
+}
+
+void SchemaDiCarico::LeggiImpalcati(engine::Esecuzione& run) {
+  if (TipoSchema_ == 1) {
+    for (int k = NumImpalcati_; k >= 1; --k) {
+      XmImpalcato_(k) = run.dati.LeggiNumero();
+      YmImpalcato_(k) = run.dati.LeggiNumero();
+      FxImpalcato_(k) = run.dati.LeggiNumero();
+      FyImpalcato_(k) = run.dati.LeggiNumero();
+      MzImpalcato_(k) = run.dati.LeggiNumero();
+      AggiungiRiga(run.log, "impalcato " + formaPiana(k));
+      AggiungiRiga(run.log,
+                   "  x0 = " + formaGenerale(XmImpalcato_(k)) + "   y0 = " + formaGenerale(YmImpalcato_(k)));
+    }
+    return;
+  }
+  AggiungiRiga(run.log, "richiesta analisi modale, con uso di " + formaGenerale(TipoSchema_) + "modi");
+  if (const std::optional<std::string> errore = elements::verificaModaleSpaziale(NumImpalcati_, TipoSchema_))
+    interrompiEsecuzione(*errore);
+  for (int k = NumImpalcati_; k >= 1; --k) {
+    XmImpalcato_(k) = run.dati.LeggiNumero();
+    YmImpalcato_(k) = run.dati.LeggiNumero();
+    MassaImpalcato_(k) = run.dati.LeggiNumero();
+    RhoImpalcato_(k) = run.dati.LeggiNumero();
+    AggiungiRiga(run.log, "impalcato " + formaPiana(k));
+    AggiungiRiga(run.log, "  x0 = " + formaGenerale(XmImpalcato_(k)) + "   y0 = " + formaGenerale(YmImpalcato_(k)) +
+                              " Massa = " + formaGenerale(MassaImpalcato_(k)) +
+                              "   rho = " + formaGenerale(RhoImpalcato_(k)));
+  }
+  const std::string direzione = run.dati.LeggiCampo();
+  AggiungiRiga(run.log, "Direzione (o angolo) sisma = " + direzione);
+  AngoloSisma_ = angoloDaDirezione(direzione);
+  engine::LeggiSpettro(run, ParametriSpettro_, PeriodiTR_, OrdinateTR_);
+}
+
+}  // namespace spaceframe

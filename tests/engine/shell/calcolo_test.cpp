@@ -1,0 +1,371 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/numeric/NumericError.h"
+#include "engine/shell/Calcolo.h"
+#include "engine/shell/ErroreScrittura.h"
+#include "engine/shell/EsecuzioneInterrotta.h"
+#include "engine/shell/Numformat.h"
+#include "engine/shell/RecordComuni.h"
+#include "engine/shell/StampeComuni.h"
+#include "support/PortaRegistrata.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::EsitoCalcolo;
+using enginetest::PortaRegistrata;
+
+int fileAperti() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& voce : fs::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+class Calcolo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cartella_ = fs::temp_directory_path() /
+                ("brelvox-calcolo-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(cartella_);
+    fs::create_directories(cartella_);
+  }
+  void TearDown() override {
+    fs::permissions(cartella_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(cartella_);
+  }
+
+  std::string scrivi(const std::string& nome, const std::string& testo) {
+    const fs::path p = cartella_ / nome;
+    std::ofstream(p, std::ios::binary) << testo;
+    return p.string();
+  }
+  static std::string leggi(const std::string& percorso) {
+    std::ifstream in(percorso, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // A run of `testo` with the given table of programs.
+  EsitoCalcolo esegui(const std::string& testo, const engine::TabellaProgrammi& programmi) {
+    imp.FileInp = scrivi("edif.inp", testo);
+    return engine::EseguiCalcolo(imp, porta, programmi);
+  }
+  std::string report() const { return leggi(imp.FileOut); }
+
+  fs::path cartella_;
+  engine::ImpostazioniCalcolo imp;
+  PortaRegistrata porta;
+};
+
+// ----- file check -----
+
+TEST_F(Calcolo, VerificaFileRifiutaENeDiceIlMotivo) {
+  const std::string dati = "DASKEL,Telaio\r\n";
+  const std::string inp = scrivi("edif.inp", dati);
+  fs::create_symlink(inp, cartella_ / "collegamento.out");
+  fs::create_directory(cartella_ / "cartella.out");
+  const std::string coda = (cartella_ / "coda.out").string();  // a FIFO nobody reads
+  ASSERT_EQ(mkfifo(coda.c_str(), 0600), 0);
+  const std::string relativo = fs::relative(inp, fs::current_path()).string();
+  const std::string manca = (cartella_ / "manca.inp").string();
+  const std::string cartella = (cartella_ / "cartella.out").string();
+  const struct {
+    std::string ingresso;
+    std::string uscita;
+    std::string motivo;
+  } casi[] = {
+      {manca, "", manca + ": No such file or directory"},
+      {"", "", ": No such file or directory"},
+      {cartella, "", cartella + ": Is a directory"},
+      {coda, "", coda + ": is not a regular file"},
+      {scrivi("vuoto.inp", ""), "", (cartella_ / "vuoto.inp").string() + ": is empty"},
+      {scrivi("bom.inp", "\xEF\xBB\xBF"), "", (cartella_ / "bom.inp").string() + ": is empty"},
+      {scrivi("finedati.inp", "\x1A\x1A\x1A\r\nDASKEL\r\n"), "", (cartella_ / "finedati.inp").string() + ": is empty"},
+      {inp, (cartella_ / "EDIF.INP").string(), (cartella_ / "EDIF.INP").string() + ": is the input file"},
+      {inp, inp, inp + ": is the input file"},
+      {inp, relativo, relativo + ": is the input file"},
+      {inp, (cartella_ / "collegamento.out").string(), (cartella_ / "collegamento.out").string() + ": is the input file"},
+      {inp, (cartella_ / "manca" / "edif.out").string(),
+       (cartella_ / "manca" / "edif.out").string() + ": No such file or directory"},
+      {inp, cartella, cartella + ": Is a directory"},
+      {inp, coda, coda + ": is not a regular file"},
+  };
+  for (const auto& c : casi) {
+    std::string uscita = c.uscita;
+    std::string motivo;
+    EXPECT_FALSE(engine::VerificaFile(c.ingresso, uscita, motivo)) << c.ingresso << " -> " << c.uscita;
+    EXPECT_EQ(motivo, c.motivo);
+  }
+  EXPECT_EQ(leggi(inp), dati) << "the input must never be emptied";
+}
+
+TEST_F(Calcolo, VerificaFileReportDiSolaLettura) {
+  if (geteuid() == 0) GTEST_SKIP() << "mode bits do not stop root's writes";
+  const std::string inp = scrivi("edif.inp", "DASKEL,T\r\n");
+  std::string out = scrivi("edif.out", "vecchio");
+  fs::permissions(out, fs::perms::owner_read);
+  EXPECT_FALSE(engine::VerificaFile(inp, out));
+}
+
+// The report is made when missing; one already there stays whole until a
+// whole new one takes its place.
+TEST_F(Calcolo, VerificaFileCreaIlReportSenzaSvuotarlo) {
+  const std::string inp = scrivi("telaio.dat", "x\r\n");
+  std::string out;
+  EXPECT_TRUE(engine::VerificaFile(inp, out));
+  EXPECT_EQ(out, (cartella_ / "telaio.out").string());
+  EXPECT_TRUE(fs::is_regular_file(out));
+  out = scrivi("vecchio.out", "contenuto");
+  EXPECT_TRUE(engine::VerificaFile(inp, out));
+  EXPECT_EQ(leggi(out), "contenuto");
+}
+
+TEST(NomeFileOutput, EstensioneSostituita) {
+  const std::pair<const char*, const char*> casi[] = {
+      {"/d/edif.inp", "/d/edif.out"},   {"/d.v2/telaio", "/d.v2/telaio.out"},
+      {"edif.inp", "edif.out"},         {"/x/edif.out", "/x/edif.outPUT"},
+      {"/x/EDIF.OUT", "/x/EDIF.outPUT"}, {"/d/Edif.Inp", "/d/Edif.out"},
+  };
+  for (const auto& [ingresso, uscita] : casi) EXPECT_EQ(engine::NomeFileOutput(ingresso), uscita);
+}
+
+// ----- program recognition -----
+
+TEST_F(Calcolo, RiconosciProgramma) {
+  const struct {
+    const char* riga;
+    const char* prima;
+    const char* scelta;
+    const char* dopo;
+    int domande;
+  } casi[] = {
+      {"DASKEL,Telaio di prova", "", "X", "GEN", 0},
+      {"Telaio PLOVET e DASKEL", "", "X", "GEN", 0},
+      {"plovet,Telaio", "SPA", "X", "RET", 0},
+      {"ZolMir,Telaio", "", "X", "SPA", 0},
+      {"Telaio", "RET", "X", "RET", 0},
+      {"Telaio", "", "SPA", "SPA", 1},
+      {"Telaio", "", "", "", 1},
+  };
+  for (const auto& c : casi) {
+    PortaRegistrata p;
+    p.scelta = c.scelta;
+    std::string tipo = c.prima;
+    engine::RiconosciProgramma(scrivi("r.inp", std::string(c.riga) + "\r\n1\r\n"), tipo, p);
+    EXPECT_EQ(tipo, c.dopo) << c.riga;
+    EXPECT_EQ(p.domande, c.domande) << c.riga;
+  }
+}
+
+TEST_F(Calcolo, SceltaAnnullataNessunCalcoloReportIntatto) {
+  bool chiamato = false;
+  engine::TabellaProgrammi programmi;
+  programmi.SPA = [&](engine::Esecuzione&) { chiamato = true; };
+  porta.scelta = "";
+  imp.FileOut = scrivi("edif.out", "vecchio report");
+  EXPECT_EQ(esegui("Telaio\r\n1\r\n", programmi), EsitoCalcolo::NessunProgramma);
+  EXPECT_FALSE(chiamato);
+  EXPECT_TRUE(porta.chiamate.empty());
+  EXPECT_EQ(report(), "vecchio report");
+}
+
+TEST_F(Calcolo, ProgrammaSceltoRicordatoPerIlCalcoloSeguente) {
+  int chiamate = 0;
+  engine::TabellaProgrammi programmi;
+  programmi.SPA = [&](engine::Esecuzione&) { ++chiamate; };
+  porta.scelta = "SPA";
+  imp.CartellaTemp = cartella_.string();
+  EXPECT_EQ(esegui("Telaio\r\n1\r\n", programmi), EsitoCalcolo::Completato);
+  EXPECT_EQ(esegui("Telaio\r\n1\r\n", programmi), EsitoCalcolo::Completato);
+  EXPECT_EQ(chiamate, 2);
+  EXPECT_EQ(porta.domande, 1);
+  EXPECT_EQ(imp.TipoProgramma, "SPA");
+}
+
+TEST_F(Calcolo, ProgrammaNonDisponibile) {
+  engine::TabellaProgrammi programmi;
+  programmi.GEN = [](engine::Esecuzione&) {};
+  EXPECT_EQ(esegui("ZOLMIR,Spaziale\r\n", programmi), EsitoCalcolo::NessunProgramma);
+  ASSERT_EQ(porta.chiamate.size(), 1u);
+  EXPECT_EQ(porta.chiamate[0].titolo, "Tipologia del file di input");
+  EXPECT_EQ(porta.chiamate[0].testo, "Programma non disponibile: ZOLMIR");
+  EXPECT_TRUE(fs::is_regular_file(imp.FileOut));
+  EXPECT_EQ(report(), "");
+}
+
+TEST_F(Calcolo, FileMancante) {
+  imp.FileInp = (cartella_ / "manca.inp").string();
+  EXPECT_EQ(engine::EseguiCalcolo(imp, porta, engine::TabellaProgrammi{}), EsitoCalcolo::ErroreFile);
+  ASSERT_EQ(porta.chiamate.size(), 1u);
+  EXPECT_EQ(porta.chiamate[0].titolo, "Errore nell'aperture dei files");
+  EXPECT_EQ(porta.chiamate[0].testo,
+            "Attenzione si è verificato un errore nell'accesso o nella lettura dei files di input "
+            "o di output: impossibile effettuare il calcolo");
+  EXPECT_EQ(porta.chiamate[0].icona, base::Icona::Esclamazione);
+}
+
+// ----- run boundary -----
+
+// A driver that reads the header and the units, printing as it goes.
+void driverDiProva(engine::Esecuzione& run) {
+  const std::string titolo = engine::LeggiIntestazione(run);
+  engine::StampaIntestazione(run.report, "DASKEL 2.0", run.impostazioni.FileInp, titolo);
+  double E = 0;
+  engine::LeggiSistemaUnita(run, run.impostazioni.SistInt, E);
+  const engine::ModuliElastici m = engine::LeggiModuloElastico(run, run.impostazioni.SistInt, E);
+  engine::StampaModuliElastici(run.report, run.impostazioni.SistInt, false, m.E, m.G);
+  int n = 0;
+  while (run.dati.AltriDati()) {
+    engine::stampaSchemaDiCarico(run.report, ++n, false);
+    run.report.riga(engine::Numformat("valore =####.##", run.dati.LeggiNumero()));
+  }
+}
+
+TEST_F(Calcolo, CalcoloCompleto) {
+  engine::TabellaProgrammi programmi;
+  programmi.GEN = driverDiProva;
+  const int aperti = fileAperti();
+  EXPECT_EQ(esegui("DASKEL,Prova\r\nsistec\r\n300000\r\n1.5\r\n2\r\n\r\n' fine\r\n", programmi),
+            EsitoCalcolo::Completato);
+  EXPECT_EQ(fileAperti(), aperti);
+  EXPECT_TRUE(porta.chiamate.empty());
+  EXPECT_FALSE(imp.SistInt) << "the units record sets the run's units";
+  EXPECT_EQ(imp.TipoProgramma, "GEN");
+  EXPECT_EQ(imp.FileOut, (cartella_ / "edif.out").string());
+  EXPECT_EQ(report(), "Programma: DASKEL 2.0         data: 05/03/2024     ora: 14:07\n"
+                      "File dati: " + imp.FileInp + "\n\n\nProva\n\n\n\n"
+                      "\n\n\nModulo di elasticita' normale =      300000  kg/cm2\n"
+                      "\n\n\nSCHEMA DI CARICO N. 1 \nvalore =   1.50\n"
+                      "\n\n\nSCHEMA DI CARICO N. 2 \nvalore =   2.00\n");
+}
+
+TEST_F(Calcolo, InterruzioneInputLogInFondoAlReport) {
+  engine::TabellaProgrammi programmi;
+  programmi.GEN = driverDiProva;
+  const int aperti = fileAperti();
+  EXPECT_EQ(esegui("DASKEL,Prova\r\nSI\r\n", programmi), EsitoCalcolo::Interrotto);
+  EXPECT_EQ(fileAperti(), aperti);
+  ASSERT_EQ(porta.chiamate.size(), 1u);
+  EXPECT_EQ(porta.chiamate[0].titolo, "Errore durante l'esecuzione del calcolo");
+  EXPECT_EQ(porta.chiamate[0].icona, base::Icona::Esclamazione);
+  EXPECT_TRUE(report().ends_with("\n\n\nProva\n\n\n\nintestazione: \"Prova\"\n"));
+}
+
+TEST_F(Calcolo, FineDatiDentroUnRecord) {
+  engine::TabellaProgrammi programmi;
+  programmi.GEN = driverDiProva;
+  EXPECT_EQ(esegui("DASKEL,Prova\r\nSISTINT\r\n' manca il modulo\r\n", programmi),
+            EsitoCalcolo::Interrotto);
+  ASSERT_EQ(porta.chiamate.size(), 1u);
+  EXPECT_EQ(porta.chiamate[0].titolo, "Errore durante la lettura del file dati");
+  EXPECT_EQ(porta.chiamate[0].testo, "Lettura dati impossibile: il File dati è incompleto");
+  EXPECT_TRUE(report().ends_with(
+      "\n\n\nProva\n\n\n\nintestazione: \"Prova\"\n"
+      "Si utilizzano le unità di misura del sistema internazione\n"));
+}
+
+TEST_F(Calcolo, ErroreNumericoDopoParteDelReport) {
+  engine::TabellaProgrammi programmi;
+  programmi.RET = [](engine::Esecuzione& run) {
+    run.report.riga("parte stampata");
+    base::AggiungiRiga(run.log, "eco del record");
+    throw numeric::NumericError("ERRORE 3 in InversaMat - matrice singolare",
+                                numeric::NumericError::Kind::Data);
+  };
+  const int aperti = fileAperti();
+  EXPECT_EQ(esegui("PLOVET,Rete\r\n", programmi), EsitoCalcolo::ErroreNumerico);
+  EXPECT_EQ(fileAperti(), aperti);
+  ASSERT_EQ(porta.chiamate.size(), 1u);
+  EXPECT_EQ(porta.chiamate[0].titolo, "Brelvox");
+  EXPECT_EQ(porta.chiamate[0].testo, "ERRORE 3 in InversaMat - matrice singolare");
+  EXPECT_EQ(porta.chiamate[0].icona, base::Icona::Nessuna);
+  EXPECT_EQ(report(), "parte stampata\neco del record\nERRORE 3 in InversaMat - matrice singolare\n");
+}
+
+TEST_F(Calcolo, NumformatTroppoGrandeFermaSoloIlCalcolo) {
+  engine::TabellaProgrammi programmi;
+  programmi.GEN = [](engine::Esecuzione& run) {
+    // A node row stopped at its spring constant: the row is ended before the log.
+    run.report.scrivi("  4        6.00        0.00       C00  ");
+    run.report.scrivi(engine::Numformat(" ##.####^^^^", 1E200));
+  };
+  EXPECT_EQ(esegui("DASKEL\r\n", programmi), EsitoCalcolo::ErroreNumerico);
+  ASSERT_EQ(porta.chiamate.size(), 1u);
+  EXPECT_EQ(porta.chiamate[0].testo, engine::kErroreNumformat);
+  EXPECT_EQ(report(), "  4        6.00        0.00       C00  \n" + std::string(engine::kErroreNumformat) + "\n");
+}
+
+TEST_F(Calcolo, CartellaTemporaneaDelTelaioSpaziale) {
+  for (const bool interrotto : {false, true}) {
+    fs::path cartella;
+    engine::TabellaProgrammi programmi;
+    programmi.SPA = [&](engine::Esecuzione& run) {
+      cartella = run.cartellaTemporanea();
+      EXPECT_EQ(cartella.parent_path(), cartella_);
+      struct stat info {};
+      EXPECT_EQ(stat(cartella.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 0777, 0700u);
+      run.file.apriScrittura(3, run.fileTemporaneo("MATRSPA.TMP"));
+      run.file.apriScrittura(4, run.fileTemporaneo("GEOMSPA.TMP"));
+      run.file.apriScrittura(11, run.fileTemporaneo("OutMod1"));
+      run.file.out(11) << "1\n";
+      if (interrotto) engine::interrompiEsecuzione("Esecuzione interrotta: prova");
+    };
+    imp.CartellaTemp = cartella_.string();
+    const int aperti = fileAperti();
+    EXPECT_EQ(esegui("ZOLMIR,Spaziale\r\n", programmi),
+              interrotto ? EsitoCalcolo::Interrotto : EsitoCalcolo::Completato);
+    EXPECT_EQ(fileAperti(), aperti);
+    EXPECT_FALSE(cartella.empty());
+    EXPECT_FALSE(fs::exists(cartella)) << "the private folder goes with the run";
+  }
+}
+
+TEST_F(Calcolo, CartellaTemporaneaImpossibile) {
+  bool chiamato = false;
+  engine::TabellaProgrammi programmi;
+  programmi.SPA = [&](engine::Esecuzione&) { chiamato = true; };
+  imp.CartellaTemp = (cartella_ / "manca").string();
+  EXPECT_EQ(esegui("ZOLMIR\r\n", programmi), EsitoCalcolo::ErroreFile);
+  EXPECT_FALSE(chiamato);
+  ASSERT_EQ(porta.chiamate.size(), 1u);
+  EXPECT_EQ(porta.chiamate[0].titolo, "Errore nell'aperture dei files");
+  EXPECT_EQ(porta.rifiuti, std::vector<std::string>{imp.CartellaTemp + ": No such file or directory"});
+}
+
+// A file of the run that cannot be written ends the run with the file check's
+// box and the file with its reason; the report written so far is dropped and
+// the previous one stays whole, with nothing left beside it.
+TEST_F(Calcolo, ScritturaFallitaLasciaIlReportPrecedente) {
+  engine::TabellaProgrammi programmi;
+  programmi.GEN = [&](engine::Esecuzione& run) {
+    run.report.riga("parte stampata");
+    throw engine::ErroreScrittura(base::ErroreFile{cartella_ / "MATRSPA.TMP", "No space left on device"});
+  };
+  imp.FileOut = scrivi("edif.out", "report precedente\n");
+  const int aperti = fileAperti();
+  EXPECT_EQ(esegui("DASKEL,Prova\r\n", programmi), EsitoCalcolo::ErroreFile);
+  EXPECT_EQ(fileAperti(), aperti);
+  ASSERT_EQ(porta.chiamate.size(), 1u);
+  EXPECT_EQ(porta.chiamate[0].titolo, "Errore nell'aperture dei files");
+  EXPECT_EQ(porta.rifiuti, std::vector<std::string>{(cartella_ / "MATRSPA.TMP").string() + ": No space left on device"});
+  EXPECT_EQ(report(), "report precedente\n");
+  std::vector<std::string> nomi;
+  for (const auto& voce : fs::directory_iterator(cartella_)) nomi.push_back(voce.path().filename().string());
+  std::sort(nomi.begin(), nomi.end());
+  EXPECT_EQ(nomi, (std::vector<std::string>{"edif.inp", "edif.out"}));
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#pragma once
+
+// The examples of examples/<program> run through the command-line program,
+// from their own folder with their relative names, against reviewed reports
+// (by default those of tests/engine/planeframe/golden; the date and time of line 1
+// masked).
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/CartellaProva.h"
+
+extern char** environ;
+
+namespace enginetest {
+
+inline const std::filesystem::path kCartellaGolden =
+    std::filesystem::path(BRELVOX_SOURCE_DIR) / "tests" / "engine" / "planeframe" / "golden";
+
+inline std::filesystem::path cartellaEsempi(const char* programma) {
+  return std::filesystem::path(BRELVOX_SOURCE_DIR) / "examples" / programma;
+}
+
+struct UscitaQuenzar {
+  int codice = -1;
+  std::string err;
+};
+
+using testsupport::leggiFile;
+
+inline std::vector<std::string> righeTesto(const std::string& testo) {
+  std::vector<std::string> r;
+  std::istringstream in(testo);
+  for (std::string riga; std::getline(in, riga);) r.push_back(riga);
+  return r;
+}
+
+// Runs quenzar in `cartella` with `argomenti`, standard input /dev/null.
+inline UscitaQuenzar eseguiQuenzar(const std::filesystem::path& cartella, const std::vector<std::string>& argomenti,
+                                   const std::filesystem::path& stderrFile) {
+  std::vector<std::string> tutti = {QUENZAR_BIN};
+  tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
+  std::vector<char*> argv;
+  for (std::string& a : tutti) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t azioni;
+  posix_spawn_file_actions_init(&azioni);
+  posix_spawn_file_actions_addchdir_np(&azioni, cartella.c_str());
+  posix_spawn_file_actions_addopen(&azioni, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&azioni, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  UscitaQuenzar u;
+  if (posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), environ) == 0) {
+    int stato = 0;
+    waitpid(pid, &stato, 0);
+    if (WIFEXITED(stato)) u.codice = WEXITSTATUS(stato);
+  }
+  posix_spawn_file_actions_destroy(&azioni);
+  u.err = leggiFile(stderrFile);
+  return u;
+}
+
+// One example: its input (relative to its folder), the switches, its golden report.
+struct EsempioGolden {
+  const char* input;
+  std::vector<std::string> interruttori;
+  const char* golden;
+};
+
+// Runs the example with /OUT= into a test folder and compares its report
+// line by line with the golden one; settings come from the defaults and the
+// switches only (no quenzar.ini beside the program).
+inline void confrontaConGolden(const std::filesystem::path& esempi, const EsempioGolden& e,
+                               const std::filesystem::path& cartellaGolden = kCartellaGolden) {
+  ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(QUENZAR_BIN).parent_path() / "quenzar.ini"));
+  const std::regex dataOra(R"(data: \d\d/\d\d/\d{4}     ora: \d\d:\d\d)");
+  testsupport::CartellaProva cartella;
+  const std::filesystem::path report = cartella / "report.out";
+  std::vector<std::string> argomenti = e.interruttori;
+  argomenti.push_back("/OUT=" + report.string());
+  argomenti.push_back(e.input);
+  const UscitaQuenzar u = eseguiQuenzar(esempi, argomenti, cartella / "stderr.txt");
+  ASSERT_EQ(u.codice, 0) << e.input << ": " << u.err;
+  EXPECT_EQ(u.err, "") << e.input;
+
+  std::vector<std::string> ottenute = righeTesto(leggiFile(report));
+  const std::vector<std::string> attese = righeTesto(leggiFile(cartellaGolden / e.golden));
+  ASSERT_FALSE(ottenute.empty()) << e.input;
+  ASSERT_TRUE(std::regex_search(ottenute[0], dataOra)) << ottenute[0];
+  ottenute[0] = std::regex_replace(ottenute[0], dataOra, "data: ##/##/####     ora: ##:##");
+  for (std::size_t i = 0; i < std::min(ottenute.size(), attese.size()); ++i)
+    EXPECT_EQ(ottenute[i], attese[i]) << e.golden << " line " << i + 1;
+  EXPECT_EQ(ottenute.size(), attese.size()) << e.golden;
+}
+
+}  // namespace enginetest
