@@ -17,15 +17,15 @@
 #include <memory>
 #include <optional>
 
-#include "application/Collegamento.h"
-#include "application/GestCantiere.h"
-#include "enginewindow/FormQuenzar.h"
-#include "model/AppContext.h"
-#include "structure/Centro.h"
+#include "app/application/Collegamento.h"
+#include "app/application/GestCantiere.h"
+#include "app/context/AppContext.h"
+#include "app/enginewindow/FormQuenzar.h"
+#include "app/structure/Centro.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/Drawing.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
-#include "ui/Dialogs.h"
-#include "ui/Drawing.h"
 
 namespace {
 

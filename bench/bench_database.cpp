@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "db/Database.h"
-#include "db/VerifiedStamp.h"
+#include "app/db/Database.h"
+#include "app/db/VerifiedStamp.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 

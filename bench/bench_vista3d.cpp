@@ -9,11 +9,11 @@
 #include <QImage>
 #include <QPainter>
 
-#include "db/Database.h"
-#include "structure/Vista3D.h"
+#include "app/db/Database.h"
+#include "app/structure/Vista3D.h"
+#include "app/ui/Drawing.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
-#include "ui/Drawing.h"
 
 namespace {
 

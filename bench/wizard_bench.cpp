@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <optional>
 
-#include "application/Collegamento.h"
-#include "model/AppContext.h"
+#include "app/application/Collegamento.h"
+#include "app/context/AppContext.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/FlexGrid.h"
+#include "app/wizard/NewStrutt.h"
 #include "support/db/TempDatabase.h"
-#include "ui/Dialogs.h"
-#include "ui/FlexGrid.h"
-#include "wizard/NewStrutt.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <optional>
 #include <string_view>
 
-#include "application/AperturaDatabase.h"
-#include "application/BloccoCartella.h"
-#include "application/Collegamento.h"
-#include "application/GestCantiere.h"
-#include "db/AppPaths.h"
-#include "db/Database.h"
-#include "legacy/Installa.h"
-#include "model/AppContext.h"
-#include "ui/QtDialogs.h"
+#include "app/application/AperturaDatabase.h"
+#include "app/application/BloccoCartella.h"
+#include "app/application/Collegamento.h"
+#include "app/application/GestCantiere.h"
+#include "app/context/AppContext.h"
+#include "app/db/AppPaths.h"
+#include "app/db/Database.h"
+#include "app/legacy/Installa.h"
+#include "app/ui/QtDialogs.h"
 
 namespace {
 

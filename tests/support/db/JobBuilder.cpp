@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "db/NumberText.h"
-#include "wizard/DatiStrutt.h"
-#include "wizard/Generazione.h"
+#include "app/db/NumberText.h"
+#include "app/wizard/DatiStrutt.h"
+#include "app/wizard/Generazione.h"
 
 namespace testsupport {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "db/Database.h"
+#include "app/db/Database.h"
 
 namespace testsupport {
 

@@ -4,8 +4,8 @@
 #include <variant>
 #include <vector>
 
-#include "db/Database.h"
-#include "db/Statement.h"
+#include "app/db/Database.h"
+#include "app/db/Statement.h"
 
 namespace testsupport {
 

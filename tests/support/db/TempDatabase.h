@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "db/AppPaths.h"
-#include "db/Database.h"
+#include "app/db/AppPaths.h"
+#include "app/db/Database.h"
 
 namespace testsupport {
 

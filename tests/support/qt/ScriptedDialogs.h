@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/ui/Dialogs.h"
 #include "support/qt/QtPrinters.h"
-#include "ui/Dialogs.h"
 
 namespace testsupport {
 

@@ -6,7 +6,7 @@
 #include <sqlite3.h>
 #include <string>
 
-#include "db/Database.h"
+#include "app/db/Database.h"
 
 namespace testsupport {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/AvvioProgramma.h"
-#include "ui/RegistroSistema.h"
+#include "app/ui/AvvioProgramma.h"
+#include "app/ui/RegistroSistema.h"
 
 namespace testsupport {
 

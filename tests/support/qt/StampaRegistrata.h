@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "ui/PrintService.h"
+#include "app/ui/PrintService.h"
 
 namespace testsupport {
 

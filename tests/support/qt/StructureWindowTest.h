@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "application/Collegamento.h"
-#include "application/GestCantiere.h"
-#include "model/AppContext.h"
-#include "structure/Centro.h"
+#include "app/application/Collegamento.h"
+#include "app/application/GestCantiere.h"
+#include "app/context/AppContext.h"
+#include "app/structure/Centro.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/ScriptedDialogs.h"

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "ui/FileViewer.h"
+#include "app/ui/FileViewer.h"
 
 namespace testsupport {
 

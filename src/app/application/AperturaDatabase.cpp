@@ -1,0 +1,42 @@
+#include "app/application/AperturaDatabase.h"
+
+#include <QString>
+#include <exception>
+#include <filesystem>
+
+namespace application {
+
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+std::unique_ptr<db::Database> apriDatabase(const db::AppPaths& paths, ui::Dialogs& dialogs, std::ostream& errori) {
+  std::filesystem::path file;
+  std::unique_ptr<db::Database> database;
+  try {
+    file = paths.database();  // creates the data folder
+    database = db::Database::open(file);
+  } catch (const std::exception& e) {
+    errori << "brelvox: " << e.what() << '\n';
+    std::string reason;
+    if (const auto* refusal = dynamic_cast<const db::Error*>(&e)) reason = db::reasonText(refusal->status());
+    // Without a data folder there is no database path: name what could not be made.
+    if (const auto* folderError = dynamic_cast<const std::filesystem::filesystem_error*>(&e)) {
+      file = folderError->path1();
+      reason = "la cartella dei dati non si può creare (" + folderError->code().message() + ")";
+    }
+    dialogs.info(QStringLiteral("Impossibile aprire o creare il database ") + q(file.string()) +
+                 (reason.empty() ? QString() : QStringLiteral(": ") + q(reason)));
+    return nullptr;
+  }
+  if (const std::optional<db::Reason> readOnly = database->readOnly()) {
+    db::Status why = db::Status::failure(*readOnly, {}, file.string());
+    dialogs.info(QStringLiteral("Il database ") + q(file.string()) + QStringLiteral(" è aperto in sola lettura: ") +
+                 q(db::reasonText(why)) + QStringLiteral(". Le modifiche non potranno essere salvate."));
+  }
+  return database;
+}
+
+}  // namespace application

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+
+#include "app/db/AppPaths.h"
+#include "app/db/Database.h"
+#include "app/ui/Dialogs.h"
+
+namespace application {
+
+// The start-up opening of the data folder's Dati.db (created with its schema
+// when missing or empty). When the folder or the database cannot be used (a
+// damaged file, a schema that is not ours, another version, a lock held too
+// long by another program) the user sees "Impossibile aprire o creare il
+// database " + path + ": " + the reason, the detail goes to `errori` as
+// "brelvox: <detail>", the file is left as it was and nullptr is returned:
+// the program then ends with exit status 1. A database that can only be read
+// is opened after one box saying so ("Il database <path> è aperto in sola
+// lettura: <reason>. Le modifiche non potranno essere salvate."); every later
+// save then reports that reason.
+std::unique_ptr<db::Database> apriDatabase(const db::AppPaths& paths, ui::Dialogs& dialogs, std::ostream& errori);
+
+}  // namespace application

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+
+#include "app/db/AppPaths.h"
+#include "app/db/FolderLock.h"
+#include "app/ui/Dialogs.h"
+
+namespace application {
+
+// The start-up hold on the data folder, taken before anything in it is opened
+// or written: two programs on one folder would overwrite each other's engine
+// files and edits. When another program holds it the user sees "Brelvox è già
+// aperto sulla cartella dei dati " + folder + ".", `errori` gets one line and
+// nullopt is returned: the program then ends with exit status 1.
+std::optional<db::FolderLock> bloccaCartellaDati(const db::AppPaths& paths, ui::Dialogs& dialogs,
+                                                 std::ostream& errori);
+
+}  // namespace application

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/context/Views.h"
+#include "app/db/RecordSet.h"
+#include "app/ui/Bindings.h"
+#include "app/ui/RecordSetModel.h"
+#include "app/ui/Windows.h"
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace model {
+class AppContext;
+}
+
+namespace application {
+
+// The job list, the start-up window: the archive of jobs by name, with name
+// search, rename in the grid, delete, new job, open in the structure window
+// and end of the program. It stays loaded while the program runs.
+class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public model::JobListView {
+  Q_OBJECT
+
+ public:
+  explicit GestCantiere(model::AppContext& context);
+  ~GestCantiere() override;
+
+  // The current job: the archive's current row (none, "" without one).
+  std::optional<std::int64_t> currentJobId() const;
+  std::string currentJobName() const;
+  std::string currentJobScaleText() const;
+  // ArchivioCantieri.
+  db::RecordSet& archive() { return archive_; }
+  // The archive's bindings: boxes bound to its fields report through them.
+  ui::Bindings& bindings() { return bindings_; }
+
+  // Every change of the search box: the jobs whose name begins with the text
+  // (pattern characters act as wildcards), in name order; the first is current.
+  void ricercaCantiere(const QString& text);
+  // Reload: the archive again with its current source (the search stays).
+  void aggiornaArchivio();
+  // Save: stores a name edited in the grid.
+  void salvaCantiere();
+  // Delete the current job with all its rows, after a question.
+  void eliminaCantiere();
+  // Opens the current job in the structure window and makes it the open job.
+  void apriCantiere();
+  // "F&ine Sessione": ends the program after a question.
+  void fineSessione();
+  // "Configura Driver Stampante": the registration tool of the program folder
+  // started for the printing control of each system folder; a tool that does
+  // not start is passed over.
+  void registraDriverStampa();
+  // The two starts of the registration tool; true for each that started.
+  static std::vector<bool> avviaRegistrazioneControllo(model::AppContext& context);
+
+  // ---- what the wizard and the structure window use ----
+  void showInFront() override;
+  void showNewJob(std::int64_t id) override;
+
+ protected:
+  void load() override;
+  void commitPending() override;
+  bool closeBoxUnloads() const override { return false; }
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls(QWidget* central);
+  void buildMenu();
+  void impostaColonneGrigliaCantieri();
+  // Stores the name being typed in the grid, also from an open cell editor.
+  void commitNameEdit();
+  bool cancellaCantiere(std::int64_t job);
+  void setHint(QWidget* control, const QString& hint);
+  void fitHintPanel();
+
+  model::AppContext& context_;
+  db::RecordSet archive_;
+  ui::Bindings bindings_;
+  ui::RecordSetModel model_;
+  QTableView* dbGrid1_ = nullptr;
+  QLineEdit* text3_ = nullptr;
+  QLabel* ssPanel1_ = nullptr;
+  QWidget* background_ = nullptr;
+  QHash<QObject*, QString> hints_;
+};
+
+}  // namespace application

@@ -1,0 +1,64 @@
+#include "app/context/AppContext.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+#include <utility>
+
+#include "app/ui/QtPrintService.h"
+
+namespace model {
+
+AppContext::AppContext(db::Database& database, ui::Dialogs& dialogs, db::AppPaths paths)
+    : database_(database), dialogs_(dialogs), paths_(std::move(paths)) {}
+
+ui::PrintService& AppContext::printService() {
+  if (!printService_) printService_ = std::make_unique<ui::QtPrintService>(paths_);
+  return *printService_;
+}
+
+std::filesystem::path AppContext::programFolder() const {
+  if (!programFolder_.empty()) return programFolder_;
+  return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+}
+
+ui::RegistroSistema& AppContext::registroSistema() {
+  if (!registroSistema_) registroSistema_ = std::make_unique<ui::RegistroSistemaLinux>();
+  return *registroSistema_;
+}
+
+ui::AvvioProgramma& AppContext::avvioProgramma() {
+  if (!avvioProgramma_) avvioProgramma_ = std::make_unique<ui::AvvioProgrammaLinux>();
+  return *avvioProgramma_;
+}
+
+std::vector<std::string> AppContext::argomenti() const {
+  if (argomenti_) return *argomenti_;
+  std::vector<std::string> argomenti;
+  const QStringList arguments = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i) argomenti.push_back(arguments[i].toStdString());
+  return argomenti;
+}
+
+ui::FileViewer& AppContext::viewer() {
+  if (!viewer_) viewer_ = std::make_unique<ui::ProgramViewer>(ui::ProgramViewer::programFromEnvironment());
+  return *viewer_;
+}
+
+void AppContext::beep() {
+  if (beep_) {
+    beep_();
+  } else {
+    QApplication::beep();
+  }
+}
+
+void AppContext::quit() {
+  windows_.commitAllPending();
+  quitRequested_ = true;
+  // exit(), not quit(): quit() first closes every window, and the job list
+  // would answer its close with the question a second time.
+  QCoreApplication::exit(0);
+}
+
+}  // namespace model

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+#include "app/context/StructureView.h"
+#include "app/db/AppPaths.h"
+#include "app/db/Database.h"
+#include "app/job/Coefficients.h"
+#include "app/ui/AvvioProgramma.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/FileViewer.h"
+#include "app/ui/PrintService.h"
+#include "app/ui/RegistroSistema.h"
+#include "app/ui/Windows.h"
+
+namespace model {
+
+// The job opened in the structure window by ApriCantiere. The structure
+// window and every window it opens work on this job, whatever the job list's
+// current row becomes afterwards.
+struct OpenJob {
+  std::int64_t id = 0;
+  std::string name;
+  std::string scaleText;  // Cantiere.Scala as the job list's box showed it
+};
+
+// How the window that shows View is reached: loaded (hidden) when absent,
+// loaded or not, unloaded.
+template <class View>
+struct ViewHooks {
+  std::function<View&()> get;
+  std::function<bool()> isLoaded;
+  std::function<void()> unload;
+};
+
+// What the windows share: the database, the dialogs, the printing, the data
+// folder, the program folder and the command line, the file viewer, the
+// window registry, the open job, the coefficients, the click mode and the
+// views by which a window reaches the windows of other libraries. Passed to
+// every window; there are no globals.
+class AppContext {
+ public:
+  AppContext(db::Database& database, ui::Dialogs& dialogs, db::AppPaths paths);
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+  db::Database& database() const { return database_; }
+  ui::Dialogs& dialogs() const { return dialogs_; }
+  const db::AppPaths& paths() const { return paths_; }
+  ui::Windows<AppContext>& windows() { return windows_; }
+
+  // The printing of listings: a QtPrintService on the default printer unless
+  // another was set (tests set a recording one or a printer lookup of their own).
+  ui::PrintService& printService();
+  void setPrintService(std::unique_ptr<ui::PrintService> service) { printService_ = std::move(service); }
+  // The command line after the program's name, once QApplication has taken
+  // its own options, unless another was set.
+  std::vector<std::string> argomenti() const;
+  void setArgomenti(std::vector<std::string> argomenti) { argomenti_ = std::move(argomenti); }
+  // The viewer of the engine's files: the program of BRELVOX_VIEWER, else
+  // xdg-open, unless another was set (tests set a recording one).
+  ui::FileViewer& viewer();
+  void setViewer(std::unique_ptr<ui::FileViewer> viewer) { viewer_ = std::move(viewer); }
+
+  // The program folder: the executable's folder unless another was set.
+  std::filesystem::path programFolder() const;
+  void setProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
+  // The system's settings registry and the start of other programs: this
+  // platform's backends unless others were set (tests set fakes).
+  ui::RegistroSistema& registroSistema();
+  void setRegistroSistema(std::unique_ptr<ui::RegistroSistema> registro) { registroSistema_ = std::move(registro); }
+  ui::AvvioProgramma& avvioProgramma();
+  void setAvvioProgramma(std::unique_ptr<ui::AvvioProgramma> avvio) { avvioProgramma_ = std::move(avvio); }
+
+  const std::optional<OpenJob>& openJob() const { return openJob_; }
+  void setOpenJob(std::optional<OpenJob> job) { openJob_ = std::move(job); }
+
+  job::Coefficients& coefficients() { return coefficients_; }
+  const job::Coefficients& coefficients() const { return coefficients_; }
+
+  // ModoClick, the click mode of the plan: "" at start, "SelPil",
+  // "Calc_Area_Pilastro" or "Calc_Area_Libera"; it outlives the structure window.
+  const QString& modoClick() const { return modoClick_; }
+  void setModoClick(QString mode) { modoClick_ = std::move(mode); }
+
+  // The system beep: QApplication::beep unless another was set (tests count them).
+  void beep();
+  void setBeep(std::function<void()> beep) { beep_ = std::move(beep); }
+
+  // A window of another library through the view it implements (StructureView,
+  // JobListView, ...), loaded hidden when absent. The application wires each
+  // view once to its window class; a view nothing has wired throws
+  // std::logic_error.
+  template <class View>
+  View& view() {
+    const ViewHooks<View>* hooks = hooksOf<View>();
+    if (hooks == nullptr) throw std::logic_error(std::string("no window wired for ") + typeid(View).name());
+    return hooks->get();
+  }
+  template <class View>
+  bool viewLoaded() const {
+    const ViewHooks<View>* hooks = hooksOf<View>();
+    return hooks != nullptr && hooks->isLoaded();
+  }
+  template <class View>
+  void unloadView() {
+    if (const ViewHooks<View>* hooks = hooksOf<View>()) hooks->unload();
+  }
+  // Hooks of one's own for View (tests wire a recording view).
+  template <class View>
+  void setViewHooks(ViewHooks<View> hooks) {
+    views_[typeid(View)] = std::move(hooks);
+  }
+  // The application's wiring: View is shown by the registry's window class W.
+  template <class View, class W>
+  void wireView() {
+    static_assert(std::is_base_of_v<View, W>, "the window implements the view");
+    setViewHooks<View>({[this]() -> View& { return windows_.template get<W>(); },
+                        [this] { return windows_.template isLoaded<W>(); },
+                        [this] { windows_.template unload<W>(); }});
+  }
+
+  // The structure window of the open job, which most windows use.
+  StructureView& structureView() { return view<StructureView>(); }
+  bool structureViewLoaded() const { return viewLoaded<StructureView>(); }
+  void unloadStructureView() { unloadView<StructureView>(); }
+
+  // Ends the program: every loaded window stores what the user typed (a
+  // refused value is reported and the quit goes on), then the event loop ends.
+  void quit();
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  template <class View>
+  const ViewHooks<View>* hooksOf() const {
+    const auto found = views_.find(typeid(View));
+    return found == views_.end() ? nullptr : std::any_cast<ViewHooks<View>>(&found->second);
+  }
+
+  db::Database& database_;
+  ui::Dialogs& dialogs_;
+  db::AppPaths paths_;
+  std::optional<std::vector<std::string>> argomenti_;
+  std::unique_ptr<ui::FileViewer> viewer_;
+  std::optional<OpenJob> openJob_;
+  job::Coefficients coefficients_;
+  QString modoClick_;
+  std::map<std::type_index, std::any> views_;  // ViewHooks<View> by View
+  std::unique_ptr<ui::PrintService> printService_;
+  std::filesystem::path programFolder_;
+  std::unique_ptr<ui::RegistroSistema> registroSistema_;
+  std::unique_ptr<ui::AvvioProgramma> avvioProgramma_;
+  std::function<void()> beep_;
+  bool quitRequested_ = false;
+  ui::Windows<AppContext> windows_{*this};  // last: the windows go before what they use
+};
+
+}  // namespace model

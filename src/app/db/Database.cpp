@@ -1,0 +1,311 @@
+#include "app/db/Database.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "app/db/NamePattern.h"
+#include "app/db/Schema.h"
+#include "app/db/Statement.h"
+
+namespace db {
+
+namespace {
+
+void runScript(sqlite3* connection, const std::filesystem::path& file, const char* sql) {
+  char* error = nullptr;
+  int rc = sqlite3_exec(connection, sql, nullptr, nullptr, &error);
+  if (rc != SQLITE_OK) {
+    Status status = statusFromSqlite(connection, sqlite3_extended_errcode(connection), file);
+    if (error != nullptr) status.message = error;
+    sqlite3_free(error);
+    throw Error(std::move(status));
+  }
+}
+
+void runStatement(Database& db, const char* sql) {
+  Statement statement(db, sql);
+  while (statement.step()) {
+  }
+}
+
+std::int64_t integerOf(const Value& v) {
+  const auto* i = std::get_if<std::int64_t>(&v);
+  return i ? *i : -1;
+}
+
+// A NULL name (emptied in the grid) matches as the empty name, so the empty
+// search ("*") still lists that job.
+void namePatternFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  std::size_t textBytes = std::size_t(sqlite3_value_bytes(argv[0]));
+  const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+  std::size_t patternBytes = std::size_t(sqlite3_value_bytes(argv[1]));
+  sqlite3_result_int(context, matchesNamePattern({text ? text : "", textBytes},
+                                                 {pattern ? pattern : "", patternBytes}));
+}
+
+const char* declaredType(FieldType type) {
+  switch (type) {
+    case FieldType::Integer: return "INTEGER";
+    case FieldType::Real: return "REAL";
+    case FieldType::Text: return "TEXT";
+  }
+  return "";
+}
+
+// Why a database of version 1 cannot be used (ok when it can): a damaged
+// file (quick_check, unless the file is known sound, or SQLite failing to
+// read its schema), or a table or column of schema 1 missing or declared with
+// another type. A damaged or foreign file must not pass for an empty job list.
+Status schemaFault(Database& db, bool knownSound) {
+  const std::string file = db.path().string();
+  auto unknown = [&](std::string why) {
+    return Status::failure(Reason::UnknownSchema, "schema non riconosciuto: " + std::move(why), file);
+  };
+  try {
+    if (!knownSound) {
+      const std::vector<std::vector<Value>> check = db.query("PRAGMA quick_check(1)");
+      const auto* first = check.empty() ? nullptr : std::get_if<std::string>(&check.front().front());
+      if (first == nullptr || *first != "ok") {
+        std::string problem = first ? *first : std::string("?");
+        std::replace(problem.begin(), problem.end(), '\n', ' ');
+        return Status::failure(Reason::Damaged, "database danneggiato: " + problem, file);
+      }
+    }
+    for (const TableDef& table : tables()) {
+      const std::vector<std::vector<Value>> columns =
+          db.query("SELECT name, type FROM pragma_table_info(?)", {table.name});
+      if (columns.empty()) return unknown("manca la tabella " + table.name);
+      for (const FieldDef& field : table.fields) {
+        const std::string where = table.name + "." + field.name;
+        auto column = std::find_if(columns.begin(), columns.end(), [&](const std::vector<Value>& c) {
+          const auto* name = std::get_if<std::string>(&c[0]);
+          return name != nullptr && equalsIgnoringCase(*name, field.name);
+        });
+        if (column == columns.end()) return unknown("manca la colonna " + where);
+        const auto* type = std::get_if<std::string>(&(*column)[1]);
+        if (type == nullptr || !equalsIgnoringCase(*type, declaredType(field.type)))
+          return unknown("la colonna " + where + " ha il tipo " + (type ? *type : std::string()) + " invece di " +
+                         declaredType(field.type));
+      }
+    }
+  } catch (const Error& e) {
+    // A lock held too long is no damage.
+    if (e.status().reason == Reason::Busy) return e.status();
+    return Status::failure(Reason::Damaged, std::string("database danneggiato: ") + e.what(), file);
+  }
+  return Status::ok();
+}
+
+// A file of its own: not an in-memory or temporary database.
+bool stampable(const std::filesystem::path& path) { return !path.empty() && path != ":memory:"; }
+
+bool besideDatabase(const std::filesystem::path& database, const char* suffix) {
+  std::filesystem::path file = database;
+  file += suffix;
+  std::error_code ec;
+  return std::filesystem::exists(file, ec) || ec;  // unknown counts as there
+}
+
+}  // namespace
+
+Database::Database(sqlite3* connection, std::filesystem::path path)
+    : connection_(connection), path_(std::move(path)) {}
+
+Database::~Database() {
+  for (auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
+  // Digested before closing, through the connection's own handle of the file:
+  // an idle connection leaves the file as it is on closing.
+  std::optional<FileDigest> content;
+  if (checked_ && stampable(path_) && sqlite3_get_autocommit(connection_) &&
+      sqlite3_next_stmt(connection_, nullptr) == nullptr)
+    content = contentDigest();
+  sqlite3_close_v2(connection_);
+  // A journal left beside the file (another connection's, or a failed
+  // rollback) means its bytes may still change back.
+  if (content && !besideDatabase(path_, "-journal") && !besideDatabase(path_, "-wal"))
+    writeVerifiedStamp(path_, *content);
+}
+
+bool Database::matchesVerifiedStamp() {
+  if (!stampable(path_)) return false;
+  const std::optional<FileDigest> stamp = readVerifiedStamp(path_);
+  std::error_code ec;
+  if (!stamp || std::filesystem::file_size(path_, ec) != stamp->size || ec) return false;
+  return contentDigest() == stamp;
+}
+
+// Read through SQLite's own handle of the file, in large chunks: opening and
+// closing a second descriptor of it would drop every lock this process holds
+// on it (POSIX locks belong to the process and the file, not the descriptor).
+std::optional<FileDigest> Database::contentDigest() noexcept {
+  try {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(connection_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr)
+      return std::nullopt;
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) return std::nullopt;
+    constexpr sqlite3_int64 kChunk = 1 << 20;
+    std::vector<std::byte> buffer(std::size_t(std::min(size, kChunk)));
+    ContentDigest digest;
+    for (sqlite3_int64 offset = 0; offset < size; offset += kChunk) {
+      const int amount = int(std::min(size - offset, kChunk));
+      if (file->pMethods->xRead(file, buffer.data(), amount, offset) != SQLITE_OK) return std::nullopt;
+      digest.add(std::span(buffer.data(), std::size_t(amount)));
+    }
+    return FileDigest{std::uint64_t(size), digest.value()};
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+sqlite3_stmt* Database::takePrepared(const std::string& sql) {
+  auto it = prepared_.find(sql);
+  if (it == prepared_.end()) return nullptr;
+  sqlite3_stmt* statement = it->second;
+  prepared_.erase(it);
+  return statement;
+}
+
+void Database::keepPrepared(std::string sql, sqlite3_stmt* statement) {
+  auto [it, added] = prepared_.try_emplace(std::move(sql), statement);
+  if (!added) sqlite3_finalize(statement);
+}
+
+std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
+  // A file in a folder that can only be read gets no journal: it is opened
+  // read-only at once rather than failing at its first write. SQLite itself
+  // falls back to read-only for a file that can only be read.
+  std::error_code ec;
+  const bool readOnlyFolder =
+      stampable(path) && std::filesystem::exists(path, ec) && readOnlyReason(path) == Reason::ReadOnlyFolder;
+  const int mode = readOnlyFolder ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  sqlite3* connection = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &connection, mode | SQLITE_OPEN_EXRESCODE, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(rc);
+    sqlite3_close_v2(connection);
+    Reason reason = reasonOf(rc, path);
+    // A file that cannot be made because its folder can only be read.
+    if (reason == Reason::CannotOpen && !std::filesystem::exists(path, ec) &&
+        readOnlyReason(path) == Reason::ReadOnlyFolder)
+      reason = Reason::ReadOnlyFolder;
+    Status status = Status::failure(reason, std::move(message), path.string());
+    status.code = rc;
+    throw Error(std::move(status));
+  }
+  std::unique_ptr<Database> db(new Database(connection, path));
+  if (sqlite3_db_readonly(connection, "main") == 1) db->readOnly_ = readOnlyReason(path);
+  sqlite3_extended_result_codes(connection, 1);
+  runScript(connection, path, "PRAGMA foreign_keys=ON; PRAGMA busy_timeout=2000;");
+  rc = sqlite3_create_function_v2(connection, "name_pattern", 2,
+                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                  namePatternFunction, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) throw Error(statusFromSqlite(connection, rc, path));
+
+  auto version = [&] { return integerOf(db->queryValue("PRAGMA user_version")); };
+  auto objects = [&] { return integerOf(db->queryValue("SELECT count(*) FROM sqlite_master")); };
+  if (version() == 1) {
+    // After that first read SQLite has rolled back any hot journal: the bytes
+    // digested are the ones in use.
+    const bool knownSound = db->matchesVerifiedStamp();
+    if (Status fault = schemaFault(*db, knownSound); !fault.isOk()) throw Error(std::move(fault));
+    // A file that can only be read is checked each time: no stamp can vouch for it.
+    db->checked_ = !db->readOnly_;
+    return db;
+  }
+  if (version() == 0 && objects() == 0 && db->readOnly_) {
+    throw Error(Status::failure(*db->readOnly_, "no schema can be written to a read-only file", path.string()));
+  }
+  if (version() == 0 && objects() == 0) {
+    Transaction creation = db->begin();
+    // Checked again under the write lock: another process may have been quicker.
+    if (version() == 0 && objects() == 0) runScript(connection, path, schema1Sql());
+    creation.commit();
+    if (version() == 1) {
+      db->checked_ = true;
+      return db;
+    }
+  }
+  throw Error(Status::failure(Reason::NotADatabase,
+                              "not a Brelvox database of version 1 (user_version " + std::to_string(version()) + ")",
+                              path.string()));
+}
+
+Transaction Database::begin() { return Transaction(*this); }
+
+Transaction Database::begin(std::int64_t job) {
+  Transaction transaction(*this);
+  if (isNull(queryValue("SELECT 1 FROM Cantiere WHERE NumCantiere = ?", {job}))) {
+    throw Error(Status::failure(Reason::JobGone, "job " + std::to_string(job) + " no longer exists", path_.string()));
+  }
+  return transaction;
+}
+
+std::int64_t Database::exec(LiteralSql sql, const std::vector<Value>& params) {
+  Statement statement(*this, sql.text());
+  statement.bindAll(params);
+  const sqlite3_int64 before = sqlite3_total_changes64(connection_);
+  while (statement.step()) {
+  }
+  // changes() keeps the count of an earlier statement when this one changes no row.
+  return sqlite3_total_changes64(connection_) == before ? 0 : sqlite3_changes64(connection_);
+}
+
+std::vector<std::vector<Value>> Database::query(LiteralSql sql, const std::vector<Value>& params) {
+  Statement statement(*this, sql.text());
+  statement.bindAll(params);
+  std::vector<std::vector<Value>> rows;
+  while (statement.step()) {
+    std::vector<Value>& row = rows.emplace_back();
+    for (int i = 0; i < statement.columnCount(); ++i) row.push_back(statement.column(i));
+  }
+  return rows;
+}
+
+Value Database::queryValue(LiteralSql sql, const std::vector<Value>& params) {
+  Statement statement(*this, sql.text());
+  statement.bindAll(params);
+  return statement.step() ? statement.column(0) : Value{};
+}
+
+Transaction::Transaction(Database& db) : db_(&db), nested_(db.transactionDepth_ > 0) {
+  runStatement(*db_, nested_ ? "SAVEPOINT brelvox_nested" : "BEGIN IMMEDIATE");
+  ++db_->transactionDepth_;
+}
+
+Transaction::Transaction(Transaction&& other) noexcept
+    : db_(other.db_), nested_(other.nested_), active_(std::exchange(other.active_, false)) {}
+
+Transaction::~Transaction() { rollback(); }
+
+void Transaction::commit() {
+  if (!active_) throw Error(Status::failure("transaction already ended"));
+  runStatement(*db_, nested_ ? "RELEASE brelvox_nested" : "COMMIT");
+  active_ = false;
+  --db_->transactionDepth_;
+}
+
+void Transaction::rollback() noexcept {
+  if (!active_) return;
+  active_ = false;
+  --db_->transactionDepth_;
+  // SQLite itself ends the whole transaction after some errors (disk full, ...).
+  if (sqlite3_get_autocommit(db_->connection_)) return;
+  const char* sql = nested_ ? "ROLLBACK TO brelvox_nested; RELEASE brelvox_nested" : "ROLLBACK";
+  sqlite3_exec(db_->connection_, sql, nullptr, nullptr, nullptr);
+}
+
+}  // namespace db

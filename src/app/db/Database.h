@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/db/Status.h"
+#include "app/db/Value.h"
+#include "app/db/VerifiedStamp.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// An SQL text fixed in the source code. The constructor runs at compile time,
+// so no text assembled from data can reach exec() or query().
+class LiteralSql {
+ public:
+  consteval LiteralSql(const char* text) : text_(text) {}  // NOLINT: implicit on purpose
+  const char* text() const { return text_; }
+
+ private:
+  const char* text_;
+};
+
+class Transaction;
+
+// The one connection of the process to Dati.db, shared by every record set:
+// every cursor sees the others' writes and one transaction covers them all.
+class Database {
+ public:
+  // Opens the file, creating it when missing. A file without tables receives
+  // schema 1 and the section catalogue in one transaction; a file with
+  // user_version 1 is used when PRAGMA quick_check passes and every table and
+  // column of schema 1 is there with its declared type; anything else
+  // (damaged, a table or column missing or of another type, another version,
+  // tables without a version, not a database) is refused with the file
+  // untouched. Throws Error on refusal or failure; its status gives the
+  // reason and the file, its text the detail ("schema non riconosciuto:
+  // manca la colonna Cantiere.Nome"). A lock held by another program is
+  // waited for 2 s, at the open as at every later statement.
+  // A file, or a folder, that can only be read is opened read-only (see
+  // readOnly()); it cannot receive the schema.
+  // quick_check reads every page of the file, most of the time of an open,
+  // so it is skipped when the verified stamp beside the file (VerifiedStamp.h)
+  // names its exact size and digest: those bytes are what this program left
+  // after a check that passed. The schema is checked on every open.
+  static std::unique_ptr<Database> open(const std::filesystem::path& path);
+
+  // Closes the connection. One whose open check passed (or that created the
+  // schema) then stamps the file as verified, unless a journal is left beside
+  // it or the file can only be read; a stamp that cannot be written only
+  // means a full check next time.
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // BEGIN IMMEDIATE at the outer level, a SAVEPOINT when nested. The returned
+  // object rolls back unless commit() is called; nested ones end first.
+  [[nodiscard]] Transaction begin();
+  // The same for a write to the rows of one job, whose Cantiere row must be
+  // there inside the transaction: a job deleted meanwhile (by another
+  // program) throws Error with Reason::JobGone, nothing written.
+  [[nodiscard]] Transaction begin(std::int64_t job);
+
+  // A fixed statement with bound parameters; returns the rows it changed.
+  std::int64_t exec(LiteralSql sql, const std::vector<Value>& params = {});
+  // A fixed query with bound parameters: every row, columns in select order.
+  std::vector<std::vector<Value>> query(LiteralSql sql, const std::vector<Value>& params = {});
+  // First column of the first row; NULL when there is no row.
+  Value queryValue(LiteralSql sql, const std::vector<Value>& params = {});
+
+  const std::filesystem::path& path() const { return path_; }
+  // Why the file can only be read (Reason::ReadOnlyFile or ReadOnlyFolder);
+  // nothing when it can be written. Every write then fails with that reason.
+  std::optional<Reason> readOnly() const { return readOnly_; }
+  sqlite3* handle() const { return connection_; }  // for this layer's own statements
+
+ private:
+  friend class Transaction;
+  friend class Statement;
+  Database(sqlite3* connection, std::filesystem::path path);
+
+  bool matchesVerifiedStamp();
+  std::optional<FileDigest> contentDigest() noexcept;
+
+  // A statement in use is taken out of the map, so a nested use of the same
+  // text prepares its own.
+  sqlite3_stmt* takePrepared(const std::string& sql);
+  void keepPrepared(std::string sql, sqlite3_stmt* statement);
+
+  sqlite3* connection_;
+  std::filesystem::path path_;
+  int transactionDepth_ = 0;
+  bool checked_ = false;  // the open check passed: the file may be stamped on close
+  std::optional<Reason> readOnly_;
+  std::unordered_map<std::string, sqlite3_stmt*> prepared_;
+};
+
+class Transaction {
+ public:
+  Transaction(Transaction&& other) noexcept;
+  Transaction& operator=(Transaction&&) = delete;
+  Transaction(const Transaction&) = delete;
+  ~Transaction();
+
+  // Makes the work durable (outer level) or part of the enclosing transaction
+  // (nested). Throws Error when SQLite refuses; the destructor then rolls back.
+  void commit();
+  // Undoes the work now; the destructor does the same for an uncommitted transaction.
+  void rollback() noexcept;
+
+ private:
+  friend class Database;
+  explicit Transaction(Database& db);
+
+  Database* db_;
+  bool nested_;
+  bool active_ = true;
+};
+
+}  // namespace db

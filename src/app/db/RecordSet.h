@@ -1,0 +1,203 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/db/Database.h"
+#include "app/db/Schema.h"
+#include "app/db/Status.h"
+#include "app/db/Value.h"
+
+namespace db {
+
+enum class Op {
+  Eq,           // field = value (text fields compare without regard to case)
+  Gt,           // field > value
+  NamePattern,  // field matches the value followed by '*' (see NamePattern.h)
+  ApproxEq,     // abs(field - value) < 1e-6
+};
+
+struct Cond {
+  std::string field;
+  Op op;
+  Value v;
+};
+
+// What a record set shows: rows of one table, filtered and ordered. Field
+// names are taken in any case; the SQL is made of the table's own identifiers
+// and bound values only.
+struct RecordSource {
+  std::string table;
+  std::vector<std::vector<Cond>> where;               // AND of OR-groups
+  std::vector<std::pair<std::string, bool>> orderBy;  // (field, descending); rowid always last
+
+  // The whole table in table order, as a cursor designed on "Piano" starts.
+  static RecordSource whole(std::string_view table);
+};
+
+// A field named (any case) or given by its position.
+class FieldRef {
+ public:
+  FieldRef(int position) : position_(position) {}  // NOLINT: implicit on purpose
+  FieldRef(const char* name) : name_(name) {}       // NOLINT
+  FieldRef(std::string_view name) : name_(name) {}  // NOLINT
+  FieldRef(const std::string& name) : name_(name) {}  // NOLINT
+
+  // Position in the table; throws std::invalid_argument when unknown.
+  int resolve(const TableDef& def) const;
+
+ private:
+  std::string_view name_;
+  int position_ = -1;
+};
+
+// A record cursor over one record source (the data control of the windows).
+//
+// refresh() reads the keys and values of every row into memory; no statement
+// stays open. Each move re-reads the row it lands on by key: rows changed
+// elsewhere show their new values, rows deleted elsewhere drop out; only
+// refresh() adds rows. A move never throws; on an empty set it returns false.
+//
+// Pending edits are what the user typed into a bound box or grid cell: they
+// are written when the cursor leaves the row (any move, addNew, adopt,
+// refresh) or by commitPending(). A typed value that the layer or the database
+// refuses is not stored while the row's other typed values are; the refused
+// field then shows its stored value again. An implicit commit reports each
+// refusal through onCommitFailed.
+class RecordSet {
+ public:
+  RecordSet(Database& db, RecordSource source);  // no rows until refresh()
+  RecordSet(const RecordSet&) = delete;
+  RecordSet& operator=(const RecordSet&) = delete;
+
+  // Validates the source (throws std::invalid_argument for an unknown table or
+  // field); the rows change at the next refresh() (another table: none until then).
+  void setRecordSource(RecordSource source);
+  const RecordSource& recordSource() const { return source_; }
+  const TableDef& tableDef() const { return *def_; }
+
+  // Commits pending edits, runs the source again and stands on the first row
+  // (or at the end when there is none). On failure the set is empty.
+  Status refresh();
+
+  bool bof() const;
+  bool eof() const;
+  bool hasCurrent() const;
+  int rowCount() const { return int(rows_.size()); }
+
+  bool moveFirst();
+  bool moveLast();
+  bool moveNext();
+  bool movePrevious();  // from the end: the last row
+
+  // 0-based row of the current row; -1 without one.
+  int absolutePosition() const;
+  // Out of range: false, position kept. The current row itself: true, nothing read.
+  bool setAbsolutePosition(int k);
+  // First row whose field equals v; no match: false, position kept.
+  bool findFirst(FieldRef field, const Value& v);
+
+  // The current row ("" / NULL without one). During edit() or addNew() the
+  // values set so far; text() shows a pending edit as typed.
+  Value value(FieldRef field) const;
+  std::string text(FieldRef field) const;
+  // Any row as last read (the current row as value()/text() give it).
+  Value valueAt(int row, FieldRef field) const;
+  std::string textAt(int row, FieldRef field) const;
+
+  void edit();    // change the current row (nothing happens without one)
+  void addNew();  // start a new row; pending edits of the current row are committed first
+  bool adding() const { return mode_ == Mode::AddNew; }  // a new row started and not yet written
+  // Value converted to the field's type: numbers for number fields (a text is
+  // read as box text), text within the field's length. Refused: not set.
+  Status setValue(FieldRef field, Value v);
+  // Box text: "" is NULL; numbers with the decimal comma; INTEGER fields whole.
+  Status setText(FieldRef field, std::string_view text);
+  // Writes the edit. A changed row keeps its place even if it no longer
+  // matches the source; a new row goes at the end until the next refresh and
+  // the cursor returns to the row it stood on. Returns the row's key. A
+  // failure ends the edit with nothing written.
+  Result<std::int64_t> update();
+  void cancelUpdate();  // drops the edit and the pending edits
+  // Deletes the current row; nothing is current until the next move.
+  Status deleteCurrent();
+
+  // Key of the current row (ID, NumCantiere or rowid); 0 without one.
+  std::int64_t key() const;
+  bool gotoKey(std::int64_t key);
+  // Appends a row written elsewhere (when it is not in the set) and stands on it.
+  void adopt(std::int64_t key);
+
+  void setPending(FieldRef field, std::string text);  // ignored without a current row
+  bool hasPending() const { return !pending_.empty(); }
+  // The pending edits as typed, by field position.
+  const std::map<int, std::string>& pending() const { return pending_; }
+  // After the enclosing transaction of a commit was rolled back: the current
+  // row read again as stored, and `typed` pending again (what the user typed
+  // is kept for the next save).
+  void restorePending(std::map<int, std::string> typed);
+  // Stores the pending edits; returns what was refused or could not be
+  // written (empty when every typed value is stored).
+  std::vector<Status> commitPending();
+
+  // Listeners (several may listen; remove them with the returned id).
+  // currentChanged: the current row or its values changed. reset: the rows changed.
+  int onCurrentChanged(std::function<void()> listener);
+  int onReset(std::function<void()> listener);
+  int onCommitFailed(std::function<void(const Status&)> listener);
+  void removeListener(int id);
+
+ private:
+  enum class Place { Bof, OnRow, Gap, Eof };  // Gap: where a deleted row was
+  enum class Mode { None, Edit, AddNew };
+  struct Row {
+    std::int64_t key;
+    std::vector<Value> values;
+  };
+
+  bool reread(std::size_t i);
+  bool landForward(std::size_t from);
+  bool landBackward(std::ptrdiff_t from);
+  bool landOn(std::size_t i);
+  void dropRow(std::size_t i);
+  void leaveRow();
+  std::vector<Status> commitPendingNow();
+  // Writes the edit. With `refusals`, a value the database refuses is left
+  // out and added to them, and the others are written.
+  Result<std::int64_t> writeEdit(std::vector<Status>* refusals = nullptr);
+  std::string writeSql(bool insert, const std::vector<int>& written) const;
+  // The job of the current row as the edit leaves it (NumCantiere); none for the tables without one.
+  std::optional<std::int64_t> jobOf(const std::vector<std::optional<Value>>& buffer) const;
+  void endEdit();
+  void notify();
+
+  Database& db_;
+  RecordSource source_;
+  const TableDef* def_;
+  std::vector<Row> rows_;
+  Place place_ = Place::Eof;
+  std::size_t index_ = 0;  // OnRow: the current row; Gap: the row after the gap
+  Mode mode_ = Mode::None;
+  std::vector<std::optional<Value>> buffer_;
+  std::map<int, std::string> pending_;
+
+  int nextListenerId_ = 1;
+  std::vector<std::pair<int, std::function<void()>>> currentListeners_;
+  std::vector<std::pair<int, std::function<void()>>> resetListeners_;
+  std::vector<std::pair<int, std::function<void(const Status&)>>> failureListeners_;
+  bool currentDirty_ = false;
+  bool resetDirty_ = false;
+  std::vector<Status> failures_;
+};
+
+// Deletes every row of the source's table that its conditions select, as one
+// DELETE; returns the number of rows deleted. Throws Error.
+std::int64_t deleteWhere(Database& db, const RecordSource& source);
+
+}  // namespace db

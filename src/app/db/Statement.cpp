@@ -1,0 +1,127 @@
+#include "app/db/Statement.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "app/db/Database.h"
+
+namespace db {
+
+Reason readOnlyReason(const std::filesystem::path& file) {
+  if (::access(file.c_str(), W_OK) != 0 && errno != ENOENT) return Reason::ReadOnlyFile;
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  return ::access(folder.c_str(), W_OK) != 0 ? Reason::ReadOnlyFolder : Reason::ReadOnlyFile;
+}
+
+Reason reasonOf(int resultCode, const std::filesystem::path& file) {
+  switch (resultCode & 0xFF) {
+    case SQLITE_READONLY:
+      return resultCode == SQLITE_READONLY_DIRECTORY ? Reason::ReadOnlyFolder : readOnlyReason(file);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Reason::Busy;
+    case SQLITE_CORRUPT: return Reason::Damaged;
+    case SQLITE_NOTADB: return Reason::NotADatabase;
+    case SQLITE_FULL: return Reason::DiskFull;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return Reason::AccessDenied;
+    case SQLITE_CANTOPEN: return Reason::CannotOpen;
+    case SQLITE_IOERR: return Reason::DiskError;
+    // Only the job tables refer to another row, and only to their Cantiere row.
+    case SQLITE_CONSTRAINT:
+      return resultCode == SQLITE_CONSTRAINT_FOREIGNKEY ? Reason::JobGone : Reason::Unknown;
+    default: return Reason::Unknown;
+  }
+}
+
+Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesystem::path& file) {
+  std::string message = sqlite3_errmsg(connection);
+  Status status;
+  switch (resultCode) {
+    case SQLITE_CONSTRAINT_CHECK:
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_NOTNULL:
+    case SQLITE_CONSTRAINT_DATATYPE:
+    case SQLITE_MISMATCH:
+      status = Status::refused({}, std::move(message));
+      break;
+    default:
+      status = Status::failure(reasonOf(resultCode, file), std::move(message), file.string());
+  }
+  status.code = resultCode;
+  return status;
+}
+
+Statement::Statement(Database& db, std::string sql)
+    : db_(db), connection_(db.handle()), sql_(std::move(sql)), stmt_(db.takePrepared(sql_)) {
+  if (stmt_ != nullptr) return;
+  const char* tail = nullptr;
+  int rc = sqlite3_prepare_v3(connection_, sql_.data(), int(sql_.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
+                              &tail);
+  if (rc == SQLITE_OK && tail != nullptr &&
+      std::string_view(tail, std::size_t(sql_.data() + sql_.size() - tail)).find_first_not_of(" \t\r\n;") !=
+          std::string_view::npos) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    throw Error(Status::failure("one statement expected: " + sql_));
+  }
+  if (rc != SQLITE_OK) {
+    Status status = statusFromSqlite(connection_, rc, db_.path());
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    throw Error(std::move(status));
+  }
+}
+
+Statement::~Statement() {
+  if (stmt_ == nullptr) return;
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  db_.keepPrepared(std::move(sql_), stmt_);
+}
+
+void Statement::bind(int index, const Value& v) {
+  int rc = SQLITE_OK;
+  if (const auto* i = std::get_if<std::int64_t>(&v)) {
+    rc = sqlite3_bind_int64(stmt_, index, *i);
+  } else if (const auto* d = std::get_if<double>(&v)) {
+    rc = sqlite3_bind_double(stmt_, index, *d);
+  } else if (const auto* s = std::get_if<std::string>(&v)) {
+    rc = sqlite3_bind_text(stmt_, index, s->data(), int(s->size()), SQLITE_TRANSIENT);
+  } else {
+    rc = sqlite3_bind_null(stmt_, index);
+  }
+  if (rc != SQLITE_OK) throw Error(statusFromSqlite(connection_, rc, db_.path()));
+}
+
+void Statement::bindAll(const std::vector<Value>& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) bind(int(i) + 1, values[i]);
+}
+
+bool Statement::step() {
+  int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  Status status = statusFromSqlite(connection_, sqlite3_extended_errcode(connection_), db_.path());
+  sqlite3_reset(stmt_);
+  throw Error(std::move(status));
+}
+
+Value Statement::column(int i) const {
+  switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER: return std::int64_t{sqlite3_column_int64(stmt_, i)};
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt_, i);
+    case SQLITE_NULL: return std::monostate{};
+    default: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+      return std::string(text ? text : "", std::size_t(sqlite3_column_bytes(stmt_, i)));
+    }
+  }
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+}  // namespace db

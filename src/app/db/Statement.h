@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/db/Status.h"
+#include "app/db/Value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class Database;
+
+// One statement of this layer, reset when it goes out of scope (no statement
+// stays open between calls). The connection keeps the prepared form of each
+// text for the next use. Every failure throws Error.
+class Statement {
+ public:
+  Statement(Database& db, std::string sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  void bind(int index, const Value& v);  // 1-based, as SQLite counts
+  void bindAll(const std::vector<Value>& values);
+  bool step();  // true while a row is ready
+  Value column(int i) const;
+  int columnCount() const;
+
+ private:
+  Database& db_;
+  sqlite3* connection_;
+  std::string sql_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Refused value (conversion, CHECK, UNIQUE, NOT NULL, STRICT type) or write
+// failure (anything else, with its reason and the database file) for an
+// SQLite result code, with SQLite's text and the code.
+Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesystem::path& file);
+
+// The reason for an SQLite result code (extended or primary) on `file`.
+Reason reasonOf(int resultCode, const std::filesystem::path& file);
+
+// Why a database file cannot be written: its own mode, else its folder's.
+Reason readOnlyReason(const std::filesystem::path& file);
+
+}  // namespace db

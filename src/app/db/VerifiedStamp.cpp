@@ -1,0 +1,121 @@
+#include "app/db/VerifiedStamp.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "base/SostituzioneFile.h"
+
+namespace db {
+
+namespace {
+
+constexpr std::uint64_t kPrime1 = 0x9E3779B97F4A7C15;
+constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4F;
+constexpr std::uint64_t kPrime3 = 0xD6E8FEB86659FD93;
+
+std::uint64_t rotl(std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+
+std::uint64_t word(const std::byte* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Each step is a bijection of the lane for a fixed word, so a changed word
+// changes the lane's end state.
+std::uint64_t round(std::uint64_t lane, std::uint64_t input) { return rotl(lane + input * kPrime2, 31) * kPrime1; }
+
+std::uint64_t finalMix(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= kPrime2;
+  h ^= h >> 29;
+  h *= kPrime3;
+  return h ^ (h >> 32);
+}
+
+std::string stampText(FileDigest content) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%llu %016llx\n", static_cast<unsigned long long>(content.size),
+                static_cast<unsigned long long>(content.digest));
+  return text;
+}
+
+}  // namespace
+
+void ContentDigest::addBlocks(const std::byte* blocks, std::size_t count) {
+  std::uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
+  for (const std::byte* p = blocks; count > 0; --count, p += 32) {
+    a = round(a, word(p));
+    b = round(b, word(p + 8));
+    c = round(c, word(p + 16));
+    d = round(d, word(p + 24));
+  }
+  lanes_ = {a, b, c, d};
+}
+
+void ContentDigest::add(std::span<const std::byte> bytes) {
+  length_ += bytes.size();
+  if (pendingSize_ > 0) {
+    const std::size_t taken = std::min(bytes.size(), pending_.size() - pendingSize_);
+    std::memcpy(pending_.data() + pendingSize_, bytes.data(), taken);
+    pendingSize_ += taken;
+    bytes = bytes.subspan(taken);
+    if (pendingSize_ < pending_.size()) return;
+    addBlocks(pending_.data(), 1);
+    pendingSize_ = 0;
+  }
+  const std::size_t whole = bytes.size() / 32;
+  addBlocks(bytes.data(), whole);
+  bytes = bytes.subspan(whole * 32);
+  std::memcpy(pending_.data(), bytes.data(), bytes.size());
+  pendingSize_ = bytes.size();
+}
+
+std::uint64_t ContentDigest::value() const {
+  // The last partial block is padded with zeros; the length tells the padding apart.
+  std::array<std::uint64_t, 4> lanes = lanes_;
+  if (pendingSize_ > 0) {
+    std::array<std::byte, 32> last{};
+    std::memcpy(last.data(), pending_.data(), pendingSize_);
+    for (std::size_t i = 0; i < lanes.size(); ++i) lanes[i] = round(lanes[i], word(last.data() + 8 * i));
+  }
+  std::uint64_t h = length_ * kPrime3;
+  for (std::uint64_t lane : lanes) h = rotl(h ^ round(0, lane), 27) * kPrime1 + kPrime3;
+  return finalMix(h);
+}
+
+std::filesystem::path verifiedStampPath(const std::filesystem::path& database) {
+  std::filesystem::path stamp = database;
+  stamp += ".verificato";
+  return stamp;
+}
+
+std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& database) {
+  std::ifstream in(verifiedStampPath(database), std::ios::binary);
+  char buffer[64];
+  in.read(buffer, sizeof buffer);
+  const std::string text(buffer, static_cast<std::size_t>(in.gcount()));
+  FileDigest content;
+  const char* end = text.data() + text.size();
+  auto [afterSize, sizeError] = std::from_chars(text.data(), end, content.size);
+  if (sizeError != std::errc() || afterSize == end) return std::nullopt;
+  auto [afterDigest, digestError] = std::from_chars(afterSize + 1, end, content.digest, 16);
+  if (digestError != std::errc()) return std::nullopt;
+  // Only the exact form this program writes counts.
+  if (stampText(content) != text) return std::nullopt;
+  return content;
+}
+
+bool writeVerifiedStamp(const std::filesystem::path& database, FileDigest content) noexcept {
+  try {
+    return !base::sostituisciFile(verifiedStampPath(database), stampText(content), 0600);
+  } catch (...) {
+  }
+  return false;
+}
+
+}  // namespace db

@@ -1,0 +1,190 @@
+#include "app/editors/CoordPil.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "app/context/AppContext.h"
+#include "app/context/Controls.h"
+#include "app/db/NumberText.h"
+#include "app/editors/EditorWrites.h"
+#include "app/editors/FrmPil.h"
+#include "app/job/Writes.h"
+#include "app/ui/WindowUtils.h"
+
+namespace model {
+
+namespace {
+
+constexpr double kDefaultStep = 0.01;
+
+QString twoDecimals(double x) { return QString::fromStdString(db::formatMask(x, "0.00")); }
+
+// The arrows and Enter, which the coordinate boxes do not take themselves.
+bool spostaOSalva(int key) {
+  return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right ||
+         key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+void frame(QWidget* parent, int left, int top, int width, int height) {
+  auto* f = new QFrame(parent);
+  f->setFrameShape(QFrame::Box);
+  f->setGeometry(ui::twipsRect(left, top, width, height));
+}
+
+}  // namespace
+
+CoordPil::CoordPil(AppContext& context) : context_(context) {
+  setWindowTitle(QStringLiteral("Modifica Coordinate Pilastri"));
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  frame(central, 120, 60, 2520, 720);
+  frame(central, 2760, 60, 2010, 720);
+  frame(central, 120, 780, 4650, 495);
+
+  controls::label(central, QStringLiteral("BarX (m)"), 240, 120, 1095, 240);
+  controls::label(central, QStringLiteral("BarY (m)"), 1440, 120, 1095, 240);
+  controls::label(central, QStringLiteral("Unità di Spostamento"), 2880, 120, 1815, 240);
+  text1_ = controls::textBox(central, "Text1", 240, 360, 1095, 285);
+  text2_ = controls::textBox(central, "Text2", 1440, 360, 1095, 285);
+  text1_->installEventFilter(this);
+  text2_->installEventFilter(this);
+
+  combo1_ = new QComboBox(central);
+  combo1_->setObjectName("Combo1");
+  combo1_->setEditable(true);
+  combo1_->setInsertPolicy(QComboBox::NoInsert);
+  combo1_->setGeometry(ui::twipsRect(3240, 360, 735, 315));
+  connect(combo1_, &QComboBox::activated, this, [this] { text1_->setFocus(); });
+
+  auto* salva = controls::button(central, "SSCommand1", QStringLiteral("Salva Modifiche"), 720, 840, 1455, 375);
+  auto* chiudi = controls::button(central, "SSCommand2", QStringLiteral("Chiudi"), 2880, 840, 1335, 375);
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName("mnuFile");
+  QAction* mnuChiudi = file->addAction(QStringLiteral("Chiudi"));
+  mnuChiudi->setObjectName("mnuChiudi");
+  mnuChiudi->setShortcut(QKeySequence(Qt::Key_F1));
+  auto close = [this] { context_.windows().unload<CoordPil>(); };
+  connect(salva, &QPushButton::clicked, this, [this] { salvaCoordinatePilastro(); });
+  connect(chiudi, &QPushButton::clicked, this, close);
+  connect(mnuChiudi, &QAction::triggered, this, close);
+
+  ui::setFixedBorder(*this, QSize(ui::twipsToPx(4890), ui::twipsToPx(1695) + menuBar()->sizeHint().height()));
+}
+
+void CoordPil::load() {
+  for (int k = 1; k <= 100; ++k) combo1_->addItem(twoDecimals(k / 100.0));
+  combo1_->setEditText(QStringLiteral("0,01"));
+  ui::MettiInPrimoPiano(*this);
+}
+
+void CoordPil::start() {
+  text1_->setText(QStringLiteral("0,00"));
+  text2_->setText(QStringLiteral("0,00"));
+  pick_.reset();
+  show();
+  raise();
+  activateWindow();
+}
+
+void CoordPil::pickColumn(int labelIndex, std::int64_t id, std::int64_t numPilastro, const QString& barXText,
+                          const QString& barYText) {
+  text1_->setText(barXText);
+  text2_->setText(barYText);
+  pick_ = Pick{labelIndex, id, numPilastro};
+  text1_->setFocus();
+  setWindowTitle(QStringLiteral("Modifica Coord. Pilastro N. ") + QString::number(numPilastro));
+}
+
+bool CoordPil::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == text1_ || watched == text2_) && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // Any other key goes into the box first, so that the label follows what the box then holds.
+    if (!spostaOSalva(key)) watched->event(event);
+    spostaPilastro(key);
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void CoordPil::spostaPilastro(int key) {
+  StructureView& view = context_.structureView();
+  view.setMarkerVisible(false);
+  view.hidePointerLabel();
+
+  QLineEdit* changed = nullptr;
+  double sign = 1;
+  switch (key) {
+    case Qt::Key_Up:
+      changed = text2_;
+      break;
+    case Qt::Key_Down:
+      changed = text2_;
+      sign = -1;
+      break;
+    case Qt::Key_Left:
+      changed = text1_;
+      sign = -1;
+      break;
+    case Qt::Key_Right:
+      changed = text1_;
+      break;
+    default:
+      break;
+  }
+  if (changed) {
+    // A box that is no number is left as it is.
+    if (const std::optional<double> value = db::parseLocale(changed->text().toStdString())) {
+      const double step = db::parseLocale(combo1_->currentText().toStdString()).value_or(kDefaultStep);
+      changed->setText(twoDecimals(*value + sign * step));
+    }
+  }
+
+  // The label stays where it is until both boxes hold a number.
+  const std::optional<double> x = db::parseLocale(text1_->text().toStdString());
+  const std::optional<double> y = db::parseLocale(text2_->text().toStdString());
+  if (pick_ && x && y) {
+    const QSizeF label = view.columnLabelSize(pick_->labelIndex);
+    view.moveColumnLabel(pick_->labelIndex, *x - label.width() / 2, *y + label.height() / 2);
+  }
+
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) salvaCoordinatePilastro();
+}
+
+void CoordPil::salvaCoordinatePilastro() {
+  const std::optional<OpenJob>& job = context_.openJob();
+  if (!job) {
+    reportNoOpenJob(context_.dialogs());
+    return;
+  }
+  const std::optional<double> x = db::parseLocale(text1_->text().toStdString());
+  if (!x) {
+    context_.dialogs().info(QStringLiteral("Coordinata Barx non valida"));
+    return;
+  }
+  const std::optional<double> y = db::parseLocale(text2_->text().toStdString());
+  if (!y) {
+    context_.dialogs().info(QStringLiteral("Coordinata Bary non valida"));
+    return;
+  }
+  if (!pick_) {
+    context_.dialogs().info(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
+    return;
+  }
+  std::optional<ui::BusyCursor> busy(std::in_place);
+  try {
+    job::moveColumnLine(context_.database(), job->id, pick_->numPilastro, *x, *y);
+  } catch (const db::Error& e) {
+    busy.reset();
+    reportWriteFailure(context_.dialogs(), e.status());
+    return;
+  }
+  context_.windows().unload<FrmPil>();
+  context_.structureView().disegnaStrutturaSelezionata();
+}
+
+}  // namespace model

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <optional>
+
+#include "app/ui/Windows.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace model {
+
+class AppContext;
+
+// The column coordinates "Modifica Coordinate Pilastri": a column picked on
+// the plan is nudged with the arrow keys by the chosen step while its label
+// follows, and its BarX, BarY are saved on every storey of the open job.
+class CoordPil : public QMainWindow, public ui::RegisteredWindow {
+  Q_OBJECT
+
+ public:
+  // The column picked on the plan (CampiCoordPilastro's hidden part).
+  struct Pick {
+    int labelIndex = 0;  // in EtichettePilastri
+    std::int64_t id = 0;
+    std::int64_t numPilastro = 0;
+  };
+
+  explicit CoordPil(AppContext& context);
+
+  // The structure window's menu "Modifica Coordinate Pilastri": both boxes
+  // "0,00", no column picked, shown.
+  void start();
+  // A column label clicked while the window is visible: its coordinates (as
+  // the database shows them) in the boxes, the focus in BarX.
+  void pickColumn(int labelIndex, std::int64_t id, std::int64_t numPilastro, const QString& barXText,
+                  const QString& barYText);
+  const std::optional<Pick>& pick() const { return pick_; }
+
+  // SpostaPilastro: a key pressed in the BarX or BarY box (both behave
+  // alike), after the box has taken any other key than the arrows and Enter.
+  // Arrows change a box by the step; for every key the label of the picked
+  // column moves to the point of the two boxes; Enter then saves.
+  void spostaPilastro(int key);
+  // SalvaCoordinatePilastro: the boxes' coordinates into every row of the
+  // picked column number; the window stays open.
+  void salvaCoordinatePilastro();
+
+ protected:
+  void load() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  AppContext& context_;
+  QLineEdit* text1_;
+  QLineEdit* text2_;
+  QComboBox* combo1_;
+  std::optional<Pick> pick_;
+};
+
+}  // namespace model

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "app/db/RecordSet.h"
+#include "app/ui/Dialogs.h"
+
+namespace model {
+
+// "Operazione non possibile: nessun cantiere aperto.": a command that needs the
+// open job finds none.
+void reportNoOpenJob(ui::Dialogs& dialogs);
+
+// "Errore nella scrittura del database <file>: <reason>. Operazione
+// annullata." for a write that failed or was refused (ui::reportStatus).
+void reportWriteFailure(ui::Dialogs& dialogs, const db::Status& status);
+
+// Every row of the record set, from the first, gets the same values, all in
+// one transaction: on a failure nothing is written and the failure returned.
+db::Status writeEveryRow(db::Database& database, db::RecordSet& records,
+                         const std::vector<std::pair<const char*, db::Value>>& values);
+
+}  // namespace model

@@ -1,0 +1,228 @@
+#include "app/editors/FrmPiano.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include "app/context/AppContext.h"
+#include "app/context/Controls.h"
+#include "app/job/Sources.h"
+#include "app/ui/WindowUtils.h"
+
+namespace model {
+
+namespace {
+
+constexpr int kNumPiano = 1;  // the only grid column shown
+constexpr int kPianoFields = 13;
+
+// Inside a frame: four rows of a label and its box, in twips from the frame's corner.
+constexpr int kRowTop[] = {300, 660, 1020, 1380};
+constexpr int kLabelLeft = 120;
+constexpr int kBoxLeft = 1200;
+constexpr int kBoxWidth = 975;
+constexpr int kBoxHeight = 285;
+
+QGroupBox* frame(QWidget* parent, const QString& title, int left) {
+  auto* group = new QGroupBox(title, parent);
+  group->setGeometry(ui::twipsRect(left, 600, 2295, 1815));
+  return group;
+}
+
+}  // namespace
+
+FrmPiano::FrmPiano(AppContext& context)
+    : context_(context),
+      cursorePiani_(context.database(), job::allStoreys()),
+      cursoreCantiere_(context.database(), job::allJobs()),
+      bindingsPiani_(cursorePiani_, context.dialogs()),
+      bindingsCantiere_(cursoreCantiere_, context.dialogs()),
+      griglia_(bindingsPiani_) {
+  setWindowTitle(QStringLiteral("Gestione piani"));
+  // The design's places are tight: a small font lets every label show whole.
+  QFont small = font();
+  small.setPointSizeF(7.5);
+  setFont(small);
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  buildControls(central);
+
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  QAction* chiudi = file->addAction(QStringLiteral("Chiudi"));
+  chiudi->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(chiudi, &QAction::triggered, this, [this] { context_.windows().unload<FrmPiano>(); });
+
+  ui::setFixedBorder(*this, QSize(ui::twipsToPx(11865), ui::twipsToPx(2730)));
+}
+
+FrmPiano::~FrmPiano() = default;
+
+QLineEdit* FrmPiano::boundBox(QWidget* parent, ui::Bindings& bindings, const char* name, const char* field,
+                              const QString& caption, int left, int top) {
+  QLineEdit* edit = controls::textBox(parent, name, left, top, kBoxWidth, kBoxHeight);
+  fields_.push_back(std::make_unique<ui::FieldBinding>(edit, bindings, field, caption));
+  return edit;
+}
+
+void FrmPiano::buildControls(QWidget* central) {
+  auto* salva = controls::pictureButton(central, "SSCommand11", QStyle::SP_DialogSaveButton, 240, 120, 375, 375);
+  auto* ricarica = controls::pictureButton(central, "SSCommand9", QStyle::SP_BrowserReload, 600, 120, 375, 375);
+  connect(salva, &QPushButton::clicked, this, [this] { salvaPiano(); });
+  connect(ricarica, &QPushButton::clicked, this, [this] { aggiornaPiani(); });
+
+  dbGrid1_ = controls::grid(central, "DBGrid1", QStringLiteral("Piano"), 240, 600, 1575, 1695);
+  griglia_.attach(dbGrid1_);
+
+  const QString wiPiano = QStringLiteral("Wi Piano (kN/mq)");
+  controls::label(central, wiPiano, 2400, 0, 1440, 240);
+  text4_ = boundBox(central, bindingsPiani_, "Text4", "WiPiano", wiPiano, 3840, 0);
+
+  // Each frame: its rows of (label, box, field); an empty box name is a label alone.
+  struct Row {
+    const char* label;
+    const char* name;
+    const char* field;
+  };
+  auto fillFrame = [this](QGroupBox* group, std::initializer_list<Row> rows) {
+    int r = 0;
+    for (const Row& row : rows) {
+      const QString caption = QString::fromUtf8(row.label);
+      const int width = row.name != nullptr ? kBoxLeft - kLabelLeft : kBoxLeft + kBoxWidth - kLabelLeft;
+      controls::label(group, caption, kLabelLeft, kRowTop[r], width, kBoxHeight);
+      if (row.name != nullptr) boundBox(group, bindingsPiani_, row.name, row.field, caption, kBoxLeft, kRowTop[r]);
+      ++r;
+    }
+  };
+  fillFrame(frame(central, QStringLiteral("Coord. Baricentro Masse"), 2280),
+            {{"H Piano (m)", "Text3", "Alt"},
+             {"Area (mq)", "Text12", "Area"},
+             {"Xm (m)", "Text10", "Xm"},
+             {"Ym (m)", "Text11", "Ym"}});
+  fillFrame(frame(central, QStringLiteral("Schema di Carico N° 1 "), 4680),
+            {{"Sisma Dir---> X", nullptr, nullptr},
+             {"Fx (kN)", "Text7", "FxSchemaCaricoCond1"},
+             {"Fy (kN)", "Text8", "FySchemaCaricoCond1"},
+             {"Mz (kNm)", "Text9", "MzSchemaCaricoCond1"}});
+  fillFrame(frame(central, QStringLiteral("Schema di Carico N° 2"), 7080),
+            {{"Sisma Dir---> Y", nullptr, nullptr},
+             {"Fx (kN)", "Text16", "FxSchemaCaricoCond2"},
+             {"Fy (kN)", "Text15", "FySchemaCaricoCond2"},
+             {"Mz (kNm)", "Text14", "MzSchemaCaricoCond2"}});
+  text3_ = central->findChild<QLineEdit*>("Text3");
+
+  const QString modulo = QStringLiteral("Modulo di Elasticità (N/mm^2)");
+  controls::label(central, modulo, 9480, 0, 2295, 240);
+  text19_ = controls::textBox(central, "Text19", 9480, 240, 2295, kBoxHeight);
+  fields_.push_back(std::make_unique<ui::FieldBinding>(text19_, bindingsCantiere_, "ModuloElast", modulo));
+
+  // The coefficients: unbound boxes showing the process-wide texts; every
+  // keystroke goes to the store. Places in twips inside the frame.
+  QGroupBox* coeff = frame(central, QStringLiteral("Coeff. Struttura Edificio"), 9480);
+  using job::Coefficient;
+  struct CoefficientBox {
+    Coefficient coefficient;
+    const char* name;
+    int left;
+    int top;
+  };
+  const CoefficientBox places[] = {{Coefficient::S, "Combo1", 480, 360},
+                                   {Coefficient::R, "Text17", 1440, 360},
+                                   {Coefficient::E, "Text13", 480, 720},
+                                   {Coefficient::B, "Text6", 1440, 750},
+                                   {Coefficient::I, "Text5", 495, 1110}};
+  const char* letters = "SREBI";
+  for (const CoefficientBox& place : places) {
+    const auto index = std::size_t(place.coefficient);
+    controls::label(coeff, QString(QChar::fromLatin1(letters[index])), place.left - 360, place.top, 300, kBoxHeight);
+    const QString text = QString::fromStdString(context_.coefficients()[place.coefficient]);
+    auto keep = [this, c = place.coefficient](const QString& typed) {
+      context_.coefficients()[c] = typed.toStdString();
+    };
+    if (place.coefficient == Coefficient::S) {
+      combo1_ = new QComboBox(coeff);
+      combo1_->setObjectName(place.name);
+      combo1_->setEditable(true);
+      combo1_->setInsertPolicy(QComboBox::NoInsert);  // S is typed only: Enter adds nothing to the list
+      combo1_->setGeometry(ui::twipsRect(place.left, place.top, 615, kBoxHeight));
+      combo1_->setEditText(text);
+      connect(combo1_, &QComboBox::editTextChanged, this, keep);
+    } else {
+      QLineEdit* edit = controls::textBox(coeff, place.name, place.left, place.top, 615, kBoxHeight);
+      edit->setText(text);
+      connect(edit, &QLineEdit::textChanged, this, keep);
+      coefficientBoxes_[index - 1] = edit;
+    }
+  }
+}
+
+void FrmPiano::load() {
+  cursoreCantiere_.refresh();
+  cursorePiani_.refresh();
+  repos();
+  ui::centreOnScreen(*this);
+  ui::MettiInPrimoPiano(*this);
+}
+
+void FrmPiano::commitPending() { salvaPiano(); }
+
+void FrmPiano::repos() {
+  for (int column = 0; column < kPianoFields; ++column) griglia_.setColumnHidden(column, column != kNumPiano);
+  griglia_.setColumnCaption(kNumPiano, QStringLiteral("Piano N°"));
+  griglia_.setColumnWidth(kNumPiano, 50);
+}
+
+bool FrmPiano::salvaPiano(const std::function<void()>& also) {
+  controls::commitOpenCellEditor(dbGrid1_);
+  // The storey's row and the job's modulus: one save, one transaction.
+  return ui::Bindings::commitTogether(context_.database(), {&bindingsPiani_, &bindingsCantiere_}, also);
+}
+
+void FrmPiano::aggiornaPiani() {
+  cursoreCantiere_.refresh();
+  cursorePiani_.refresh();
+  repos();
+}
+
+void FrmPiano::showForStorey(std::int64_t job, std::int64_t storey) {
+  cursoreCantiere_.setRecordSource(job::jobRow(job));
+  cursorePiani_.setRecordSource(job::storeysOf(job));
+  cursoreCantiere_.refresh();
+  cursorePiani_.refresh();
+  repos();
+  show();
+  raise();
+  activateWindow();
+  cursorePiani_.findFirst("NumPiano", storey);
+}
+
+QWidget* FrmPiano::box(Box which) const {
+  switch (which) {
+    case Box::S:
+      return combo1_;
+    case Box::R:
+    case Box::E:
+    case Box::B:
+    case Box::I:
+      return coefficientBoxes_[std::size_t(which) - std::size_t(Box::R)];
+    case Box::HPiano:
+      return text3_;
+    case Box::WiPiano:
+      return text4_;
+    case Box::ModuloElast:
+      return text19_;
+  }
+  return nullptr;
+}
+
+void FrmPiano::focusBox(Box which) {
+  show();
+  raise();
+  activateWindow();
+  if (QWidget* target = box(which)) target->setFocus();
+}
+
+}  // namespace model

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/db/RecordSet.h"
+#include "app/ui/Bindings.h"
+#include "app/ui/FieldBinding.h"
+#include "app/ui/RecordSetModel.h"
+#include "app/ui/Windows.h"
+
+class QComboBox;
+class QLineEdit;
+class QTableView;
+
+namespace model {
+
+class AppContext;
+
+// The floor editor "Gestione piani": the storeys of a job (height, weight,
+// area, centre of mass, the forces of the two load schemes), the job's elastic
+// modulus and the five seismic coefficients. Its cursor CursorePiani is the
+// storey cursor that other windows drive, mostly without showing the window.
+class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
+  Q_OBJECT
+
+ public:
+  // The boxes another window may send the user to.
+  enum class Box { S, R, E, B, I, HPiano, WiPiano, ModuloElast };
+
+  explicit FrmPiano(AppContext& context);
+  ~FrmPiano() override;
+
+  db::RecordSet& cursorePiani() { return cursorePiani_; }
+  db::RecordSet& cursoreCantiere() { return cursoreCantiere_; }
+
+  // The grid shows only "Piano N°"; run after a new source of CursorePiani.
+  void repos();
+  // Stores what was typed in the storey boxes, the grid and the modulus box,
+  // with `also` (another write of the same action, throwing db::Error), as
+  // one transaction: a failure stores none of it and keeps what was typed.
+  // True when everything is stored.
+  bool salvaPiano(const std::function<void()>& also = {});
+  // Both cursors again from their sources, then repos().
+  void aggiornaPiani();
+  // The floor button of the structure window: the job's modulus and storeys
+  // (ordered by number), shown, standing on `storey`.
+  void showForStorey(std::int64_t job, std::int64_t storey);
+  // Shows the window with the focus in the box (the engine window's jump to a missing value).
+  void focusBox(Box box);
+
+ protected:
+  void load() override;
+  void commitPending() override;
+
+ private:
+  void buildControls(QWidget* central);
+  QLineEdit* boundBox(QWidget* parent, ui::Bindings& bindings, const char* name, const char* field,
+                      const QString& caption, int left, int top);
+  QWidget* box(Box which) const;
+
+  AppContext& context_;
+  db::RecordSet cursorePiani_;
+  db::RecordSet cursoreCantiere_;
+  ui::Bindings bindingsPiani_;
+  ui::Bindings bindingsCantiere_;
+  std::vector<std::unique_ptr<ui::FieldBinding>> fields_;
+  ui::RecordSetModel griglia_;
+  QTableView* dbGrid1_ = nullptr;
+  QComboBox* combo1_ = nullptr;
+  std::array<QLineEdit*, 4> coefficientBoxes_{};  // R, E, B, I
+  QLineEdit* text3_ = nullptr;
+  QLineEdit* text4_ = nullptr;
+  QLineEdit* text19_ = nullptr;
+};
+
+}  // namespace model

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include "app/ui/Windows.h"
+
+class QListWidget;
+
+namespace model {
+
+class AppContext;
+
+// The column deletion "PILASTRI": the list of the column numbers clicked on the
+// plan while ModoClick is "SelPil", and the deletion of the selected one on
+// every storey of the open job with the renumbering of columns, beams and spans.
+class SelPil : public QMainWindow, public ui::RegisteredWindow {
+  Q_OBJECT
+
+ public:
+  explicit SelPil(AppContext& context);
+
+  // A column label clicked on the plan: its number at the end of the list.
+  void addColumn(int numPilastro);
+  QListWidget* listaPilastriDaEliminare() const { return list1_; }
+
+  // "Pulisci Lista": empties the list after a question.
+  void pulisciLista();
+  // "Elimina Pilastro".
+  void eliminaPilastro();
+
+ protected:
+  void load() override;
+
+ private:
+  // Deletes column n with its beams and spans and renumbers, all in one
+  // transaction. Throws db::Error (nothing written then).
+  void deleteAndRenumber(std::int64_t job, std::int64_t n);
+
+  AppContext& context_;
+  QListWidget* list1_;
+};
+
+}  // namespace model

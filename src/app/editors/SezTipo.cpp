@@ -1,0 +1,81 @@
+#include "app/editors/SezTipo.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include "app/context/AppContext.h"
+#include "app/context/Controls.h"
+#include "app/editors/FrmPil.h"
+#include "app/job/Sources.h"
+#include "app/ui/WindowUtils.h"
+
+namespace model {
+
+SezTipo::SezTipo(AppContext& context)
+    : context_(context),
+      data1_(context.database(), job::allSections()),
+      bindings_(data1_, context.dialogs()),
+      griglia_(bindings_) {
+  setWindowTitle(QStringLiteral("SEZIONI TIPO"));
+  resize(ui::twipsToPx(3075), ui::twipsToPx(5085));
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+
+  // Made first, so that the grid lies over most of it.
+  auto* command1 = controls::button(central, "Command1", QStringLiteral("Command1"), 0, 3600, 1215, 495);
+  dbGrid1_ = controls::grid(central, "DBGrid1", QStringLiteral("SEZIONI "), 120, 120, 2775, 3855);
+  QPalette orange = dbGrid1_->palette();
+  orange.setColor(QPalette::Base, QColor(255, 224, 192));
+  dbGrid1_->setPalette(orange);
+  griglia_.attach(dbGrid1_);
+  formattaGrigliaSezioniTipo();
+  connect(dbGrid1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { formattaGrigliaSezioniTipo(); });
+  resetListener_ = data1_.onReset([this] { formattaGrigliaSezioniTipo(); });
+
+  auto* chiudi = controls::button(central, "SSCommand1", QStringLiteral("Chiudi"), 960, 4080, 975, 375);
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  QAction* mnuChiudi = file->addAction(QStringLiteral("Chiudi"));
+  mnuChiudi->setObjectName("mnuChiudi");
+  mnuChiudi->setShortcut(QKeySequence(Qt::Key_F1));
+
+  auto close = [this] { context_.windows().unload<SezTipo>(); };
+  connect(chiudi, &QPushButton::clicked, this, close);
+  connect(mnuChiudi, &QAction::triggered, this, close);
+  connect(command1, &QPushButton::clicked, this, [this] { context_.windows().get<FrmPil>().verificaSezioni(); });
+}
+
+SezTipo::~SezTipo() { data1_.removeListener(resetListener_); }
+
+void SezTipo::load() {
+  data1_.refresh();
+  ui::centreOnScreen(*this);
+}
+
+void SezTipo::commitPending() {
+  controls::commitOpenCellEditor(dbGrid1_);
+  bindings_.commitPending();
+}
+
+void SezTipo::open() {
+  data1_.setRecordSource(job::sectionsBySez());
+  data1_.refresh();
+  show();
+  raise();
+  activateWindow();
+}
+
+void SezTipo::formattaGrigliaSezioniTipo() {
+  const struct {
+    const char* caption;
+    int width;
+  } columns[] = {{"Sez.N°", 40}, {"Base(m)", 50}, {"Altezza(m)", 55}};
+  for (int c = 0; c < 3; ++c) {
+    griglia_.setColumnCaption(c, QString::fromUtf8(columns[c].caption));
+    griglia_.setColumnWidth(c, columns[c].width);
+  }
+}
+
+}  // namespace model

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include "app/db/RecordSet.h"
+#include "app/ui/Bindings.h"
+#include "app/ui/RecordSetModel.h"
+#include "app/ui/Windows.h"
+
+class QTableView;
+
+namespace model {
+
+class AppContext;
+
+// The section-type list "SEZIONI TIPO": number, base and height of the
+// existing section types, edited in the grid (no row is added or deleted), and
+// the check of the transposed sections of the open job.
+class SezTipo : public QMainWindow, public ui::RegisteredWindow {
+  Q_OBJECT
+
+ public:
+  explicit SezTipo(AppContext& context);
+  ~SezTipo() override;
+
+  db::RecordSet& data1() { return data1_; }
+
+  // The structure window's menu "Sezioni Tipo": every section type by number, shown modeless.
+  void open();
+  // FormattaGrigliaSezioniTipo: captions and widths of the three columns.
+  void formattaGrigliaSezioniTipo();
+
+ protected:
+  void load() override;
+  void commitPending() override;
+
+ private:
+  AppContext& context_;
+  db::RecordSet data1_;
+  ui::Bindings bindings_;
+  ui::RecordSetModel griglia_;
+  QTableView* dbGrid1_ = nullptr;
+  int resetListener_ = 0;
+};
+
+}  // namespace model

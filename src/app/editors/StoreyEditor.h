@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/db/RecordSet.h"
+#include "app/ui/Bindings.h"
+#include "app/ui/RecordSetModel.h"
+#include "app/ui/Windows.h"
+
+class QCheckBox;
+class QMenu;
+class QTableView;
+
+namespace model {
+
+class AppContext;
+
+// What the column and beam editors share: a small fixed window on top of the
+// structure window with the elements of one storey (Data1, the program's
+// column or beam cursor) in a grid, the section types (Data2) in a panel that
+// "Sezioni" shows or hides, and the section and presence commands.
+class StoreyEditor : public QMainWindow, public ui::RegisteredWindow {
+  Q_OBJECT
+
+ public:
+  // The design of one editor; places and sizes in twips.
+  struct Design {
+    QString caption;
+    db::RecordSource (*allRows)();                                    // before bindStorey
+    db::RecordSource (*storeyRows)(std::int64_t job, std::int64_t storey);  // bindStorey's rows
+    QString storeyCaption;                            // followed by the storey
+    QString gridCaption;
+    int height;
+    int narrowWidth;
+    int wideWidth;
+    QRect grid1;
+    int buttonsLeft;
+    int buttonsWidth;
+    QRect check1;
+    QRect grid2;
+    QRect command1;
+    QString wholeStoreyQuestion;  // before "Sez n° ..."
+    const char* sectionMenuName;
+    QString sectionMenu;
+    const char* wholeStoreyMenuName;
+    QString wholeStoreyMenu;
+    QString presentAllMenu;
+    QString absentAllMenu;
+  };
+
+  ~StoreyEditor() override;
+
+  // Data1 on the job's elements of that storey, refreshed, laid out by
+  // repos(), captioned with the storey; the window is not shown. The editor
+  // keeps (job, storey).
+  void bindStorey(std::int64_t job, std::int64_t storey);
+  // The grid layout; every caller that changes or refreshes Data1's source runs it.
+  virtual void repos() = 0;
+
+  db::RecordSet& data1() { return data1_; }
+  db::RecordSet& data2() { return data2_; }
+  // The last bindStorey: (job, storey).
+  std::optional<std::pair<std::int64_t, std::int64_t>> boundStorey() const { return bound_; }
+  // True between the element grid's gain and loss of the keyboard focus.
+  bool focusFlag() const { return focusFlag_; }
+
+  // The current element takes the current section type, then the structure
+  // window redraws; without either nothing happens.
+  void cambiaSezione();
+  // After a question, every element of Data1 takes the current section type (no redraw).
+  void cambiaSezionePiano();
+  // After a question, every element of Data1 present ("SI") or absent ("NO"); redraw.
+  void impostaPresenzaTutteAste(bool presente);
+  // The current element present or absent; redraw.
+  void impostaPresenza(bool presente);
+  // Stores what is being typed in the element grid.
+  void commitTyped();
+  // Check1 "Sezioni": the wide window with the section panel or the narrow one, centred.
+  void mostraPannelloSezioni(bool shown);
+
+ protected:
+  StoreyEditor(AppContext& context, const Design& design);
+
+  void load() override;
+  void commitPending() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // The element grid's current row or column changed.
+  virtual void currentChanged() = 0;
+  // Chiudi: the window unloads itself from the registry.
+  virtual void unloadSelf() = 0;
+  // The menu "&File" after the shared items; the editor adds its own, then addChiudi().
+  QMenu* fileMenu() const { return file_; }
+  void addChiudi();
+  // One shown column of the element grid.
+  struct ShownColumn {
+    const char* field;
+    const char* caption;
+    int width;         // pixels
+    const char* mask;  // "" for the box text
+  };
+  // The grid layout: every column hidden and locked but the shown ones
+  // (hidden columns and locks of the element grid, then the section grid).
+  void reposColumns(std::initializer_list<ShownColumn> shown);
+  // An information line: the literal followed by the field's box text.
+  QString infoLine(const char* literal, const char* field) const;
+  // Hides the selection frame of the structure window (nothing to hide when it is not loaded).
+  void hideMarker();
+  void redraw();
+  // The current element gets the values, then the structure window redraws;
+  // a failure is reported and nothing redrawn.
+  void writeCurrentElement(const std::vector<std::pair<const char*, db::Value>>& values);
+  // Every element of Data1 gets the values in one transaction, between two
+  // refreshes and repos(); a failure is reported. True when written.
+  bool writeEveryElement(const std::vector<std::pair<const char*, db::Value>>& values);
+
+  AppContext& context_;
+  db::RecordSet data1_;
+  db::RecordSet data2_;
+  ui::Bindings bindings1_;
+  ui::Bindings bindings2_;
+  ui::RecordSetModel griglia1_;
+  ui::RecordSetModel griglia2_;
+  QTableView* dbGrid1_ = nullptr;
+  QTableView* dbGrid2_ = nullptr;
+  QCheckBox* check1_ = nullptr;
+
+ private:
+  Design design_;
+  QMenu* file_ = nullptr;
+  std::optional<std::pair<std::int64_t, std::int64_t>> bound_;
+  bool focusFlag_ = false;
+};
+
+}  // namespace model

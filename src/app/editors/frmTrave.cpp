@@ -1,0 +1,132 @@
+#include "app/editors/frmTrave.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+#include "app/context/AppContext.h"
+#include "app/db/NumberText.h"
+#include "app/editors/EditorWrites.h"
+#include "app/editors/PlanMarkers.h"
+#include "app/job/Reads.h"
+#include "app/job/Sources.h"
+#include "app/ui/Bindings.h"
+
+namespace model {
+
+namespace {
+
+StoreyEditor::Design design() {
+  return {
+      .caption = QStringLiteral("Gestione Travi"),
+      .allRows = job::allBeams,
+      .storeyRows = job::beamsOfStorey,
+      .storeyCaption = QStringLiteral("TRAVI DEL PIANO "),
+      .gridCaption = QStringLiteral("TRAVI DI ELEVAZIONE"),
+      .height = 4905,
+      .narrowWidth = 5145,
+      .wideWidth = 7380,
+      .grid1 = QRect(360, 120, 4455, 3495),
+      .buttonsLeft = 240,
+      .buttonsWidth = 2415,
+      .check1 = QRect(3720, 3720, 975, 255),
+      .grid2 = QRect(5160, 120, 1935, 3495),
+      .command1 = QRect(5160, 3720, 1935, 375),
+      .wholeStoreyQuestion =
+          QStringLiteral("L'operazione modificherà la sezione a tutte le travi del piano in esame.  "),
+      .sectionMenuName = "mnuCambiaSezTrave",
+      .sectionMenu = QStringLiteral("Cambia Sezione alla Trave in esame"),
+      .wholeStoreyMenuName = "mnuCambiaSezTraveTuttoPiano",
+      .wholeStoreyMenu = QStringLiteral("Cambia Sezione a tutte le Travi del Piano in esame"),
+      .presentAllMenu = QStringLiteral("Imposta  presenza di tutte le aste del Piano in esame"),
+      .absentAllMenu = QStringLiteral("Imposta  assenza di  tutte le aste"),
+  };
+}
+
+const QString kCarVert = QStringLiteral("CarVert");
+
+}  // namespace
+
+frmTrave::frmTrave(AppContext& context) : StoreyEditor(context, design()) {
+  QAction* carico =
+      fileMenu()->addAction(QStringLiteral("Imposta Carico Verticale a tutte le Travi del Piano in esame"));
+  carico->setObjectName("mnuImpostaCaricoVertAtutteLeTRavi");
+  connect(carico, &QAction::triggered, this, [this] { impostaCaricoVerticale(); });
+  addChiudi();
+}
+
+void frmTrave::unloadSelf() { context_.windows().unload<frmTrave>(); }
+
+void frmTrave::repos() {
+  reposColumns({{"Trave", "Trave", 35, ""},
+                {"Sezione", "Sez", 26, ""},
+                {"Base", "Base", 30, "0.00"},
+                {"Alt", "Alt", 30, "0.00"},
+                {"Presente", "Stato Asta Presente", 55, ""},
+                {"CaricoVert", "CarVert", 45, ""},
+                {"Dir", "Dir", 35, ""}});
+  // The vertical load is the one cell the user types into.
+  griglia1_.setColumnLocked(data1_.tableDef().position("CaricoVert"), false);
+}
+
+void frmTrave::posLabel() {
+  StructureView& view = context_.structureView();
+  const std::optional<int> storey = view.selectedFloor();
+  const std::optional<OpenJob>& job = context_.openJob();
+  if (!data1_.hasCurrent() || !storey || !job) {
+    view.setMarkerVisible(false);
+    return;
+  }
+  // BarX, BarY of an end column on the selected storey.
+  auto end = [&](const char* field) -> std::optional<std::pair<double, double>> {
+    const db::Value end = data1_.value(field);
+    const auto* numero = std::get_if<std::int64_t>(&end);
+    if (numero == nullptr) return std::nullopt;
+    try {
+      const std::optional<job::Pilastro> column = job::readColumnAt(context_.database(), job->id, *storey, *numero);
+      if (!column || !column->BarX || !column->BarY) return std::nullopt;
+      return std::pair{*column->BarX, *column->BarY};
+    } catch (const db::Error&) {
+      return std::nullopt;
+    }
+  };
+  const auto end1 = end("NumPil1");
+  const auto end2 = end("NumPil2");
+  if (!end1 || !end2) {
+    view.setMarkerVisible(false);
+    return;
+  }
+  const QPointF corner = beamMarkerPoint(end1->first, end1->second, end2->first, end2->second);
+  const double w = view.beamLabelWidth();
+  view.placeMarker(corner.x(), corner.y(), w, w);
+  if (view.selectedView() == 0) view.setMarkerVisible(true);
+}
+
+void frmTrave::mostraDatiTrave() {
+  if (!focusFlag() || !data1_.hasCurrent()) {
+    hideMarker();
+    return;
+  }
+  posLabel();
+  context_.structureView().setInfoLines({infoLine("Trave ", "Trave"), infoLine("Piano n.", "Piano"),
+                                         infoLine("Base = ", "Base"), infoLine("Alt. =  ", "Alt"),
+                                         infoLine("Carico Vert. =  ", "CaricoVert")});
+}
+
+void frmTrave::impostaCaricoVerticale() {
+  commitTyped();
+  // Left edge at the screen's left, at the box's usual height (a third of the way down).
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const std::optional<QString> answer =
+      context_.dialogs().inputText(QString(), QStringLiteral("Introdurre Carico Verticale."), QString(),
+                                   QPoint(screen.left(), screen.top() + screen.height() / 3));
+  if (!answer || answer->trimmed().isEmpty()) return;
+  const std::optional<double> load = db::parseLocale(answer->trimmed().toStdString());
+  if (!load) {
+    ui::reportStatus(context_.dialogs(), db::Status::refused("CaricoVert", "not a number"), kCarVert);
+    return;
+  }
+  writeEveryElement({{"CaricoVert", *load}});
+}
+
+}  // namespace model

@@ -1,0 +1,492 @@
+#include "app/enginewindow/FormQuenzar.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "app/context/AppContext.h"
+#include "app/db/NumberText.h"
+#include "app/editors/FrmPiano.h"
+#include "app/enginewindow/FormLicenza.h"
+#include "app/enginewindow/FormSceltaProgramma.h"
+#include "app/enginewindow/formAbout.h"
+#include "app/frames/ControlloDati.h"
+#include "app/job/Snapshot.h"
+#include "app/job/Sources.h"
+#include "app/ui/FlexGrid.h"
+#include "app/ui/WindowUtils.h"
+#include "base/Percorsi.h"
+#include "engine/planeframe/CalcoloDaskel.h"
+#include "engine/planeframe/CalcoloPlovet.h"
+#include "engine/spaceframe/CalcoloZolmir.h"
+
+namespace enginewindow {
+
+namespace {
+
+const QString kTitoloVisualizzazione = QStringLiteral("Errore nella visualizazione");
+const QString kTitoloApertura = QStringLiteral("Errore nell'apertura del file");
+
+// Column widths of Grid1 in twips: the code column is one twip wide, out of sight.
+constexpr int kLarghezze[] = {4600, 600, 1};
+
+// Runs one reading of the pre-check or one step of a jump; a failing one is skipped.
+template <class F>
+void passo(F&& lavoro) {
+  try {
+    lavoro();
+  } catch (const std::exception&) {
+  }
+}
+
+engine::EsitoCalcolo eseguiCalcolo(engine::ImpostazioniCalcolo& impostazioni, engine::PortaCalcolo& porta) {
+  static const engine::TabellaProgrammi programmi{engine::CalcoloDaskel, engine::CalcoloPlovet,
+                                                 spaceframe::EseguiCalcoloZolmir};
+  return engine::EseguiCalcolo(impostazioni, porta, programmi);
+}
+
+QCheckBox* casella(QWidget* parent, const char* name, const QString& caption, int top) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(10, top, 200, 22);
+  return box;
+}
+
+QRadioButton* opzione(QWidget* parent, const char* name, const QString& caption, int top, bool selected) {
+  auto* option = new QRadioButton(caption, parent);
+  option->setObjectName(QString::fromLatin1(name));
+  option->setGeometry(10, top, 200, 22);
+  option->setChecked(selected);
+  return option;
+}
+
+QGroupBox* cornice(QWidget* parent, const QString& title, const QRect& place) {
+  auto* group = new QGroupBox(title, parent);
+  group->setGeometry(place);
+  return group;
+}
+
+QPushButton* pulsante(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(place);
+  return button;
+}
+
+}  // namespace
+
+// What the run asks of the window: its message boxes and the program choice.
+class FormQuenzar::Porta : public engine::PortaCalcolo {
+ public:
+  explicit Porta(FormQuenzar& finestra) : finestra_(finestra) {}
+
+  void messaggio(const std::string& titolo, const std::string& testo, base::Icona icona) override {
+    finestra_.context_.dialogs().info(QString::fromStdString(testo), QString::fromStdString(titolo),
+                                      icona == base::Icona::Esclamazione ? ui::Icon::Warning : ui::Icon::None);
+  }
+
+  std::string ScegliProgramma() override {
+    FormSceltaProgramma scelta(finestra_);
+    scelta.exec();
+    return finestra_.programmaScelto().toStdString();
+  }
+
+ private:
+  FormQuenzar& finestra_;
+};
+
+// The three buttons of the panel disabled for the life of the object.
+class FormQuenzar::PulsantiOccupati {
+ public:
+  explicit PulsantiOccupati(FormQuenzar& f) : f_(f) { abilita(false); }
+  ~PulsantiOccupati() { abilita(true); }
+  PulsantiOccupati(const PulsantiOccupati&) = delete;
+  PulsantiOccupati& operator=(const PulsantiOccupati&) = delete;
+
+ private:
+  void abilita(bool attivi) {
+    f_.cmbEseguiCalcolo_->setEnabled(attivi);
+    f_.cmbMostraInput_->setEnabled(attivi);
+    f_.cmbMostraOutput_->setEnabled(attivi);
+  }
+  FormQuenzar& f_;
+};
+
+FormQuenzar::FormQuenzar(model::AppContext& context) : context_(context), funzioneCalcolo_(eseguiCalcolo) {
+  setWindowTitle(QStringLiteral("Quenzar"));
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  buildControls(central);
+  buildMenus();
+  ui::setFixedBorder(*this, QSize(680, 430 + menuBar()->sizeHint().height()));
+}
+
+FormQuenzar::~FormQuenzar() = default;
+
+void FormQuenzar::buildControls(QWidget* central) {
+  grid1_ = new ui::FlexGrid(central);
+  grid1_->setObjectName(QStringLiteral("Grid1"));
+  grid1_->setGeometry(10, 10, 372, 200);
+  connect(grid1_, &ui::FlexGrid::doubleClicked, this, [this] { vaiAlProblema(); });
+  connect(grid1_, &ui::FlexGrid::characterTyped, this, [this](int code) {
+    if (code == 13) vaiAlProblema();
+  });
+  connect(grid1_, &ui::FlexGrid::enterCell, this, [this](int row, int) { evidenziaRiga(row, true); });
+  connect(grid1_, &ui::FlexGrid::leaveCell, this, [this](int row, int) { evidenziaRiga(row, false); });
+
+  auto* istruzioni = new QLabel(QStringLiteral("Operare con  doppio click  sulla voce da verificare"), central);
+  istruzioni->setObjectName(QStringLiteral("Label1"));
+  istruzioni->setGeometry(10, 214, 372, 18);
+  auto* verifica = pulsante(central, "SSCommand3", QStringLiteral("&Verifica"), QRect(392, 10, 120, 30));
+  connect(verifica, &QPushButton::clicked, this, [this] { preVerifica(); });
+
+  pannello_ = new QWidget(central);
+  pannello_->setObjectName(QStringLiteral("PannelloOpzioni"));
+  pannello_->setGeometry(10, 240, 660, 180);
+  pannello_->hide();
+  QGroupBox* modalita = cornice(pannello_, QStringLiteral("Modalità operative"), QRect(0, 0, 215, 80));
+  chbDefEst_ = casella(modalita, "ChbDefEst", QStringLiteral("Deformabilità estensionale"), 22);
+  chbDefTag_ = casella(modalita, "ChbDefTag", QStringLiteral("Deformabilità a taglio"), 48);
+  QGroupBox* sistema = cornice(pannello_, QStringLiteral("Sistema di misura"), QRect(222, 0, 215, 80));
+  opbSI_ = opzione(sistema, "OpbSI", QStringLiteral("Sistema Internazionale"), 22, true);
+  opbST_ = opzione(sistema, "OpbST", QStringLiteral("Sistema tecnico"), 48, false);
+  QGroupBox* output = cornice(pannello_, QStringLiteral("Opzioni di output"), QRect(0, 88, 215, 52));
+  chbStampaRig_ = casella(output, "ChbStampaRig", QStringLiteral("Stampa rigidezza"), 22);
+  QGroupBox* modale = cornice(pannello_, QStringLiteral("Analisi Modale"), QRect(444, 0, 215, 106));
+  opbSRSS_ = opzione(modale, "OpbSRSS", QStringLiteral("SRSS"), 22, true);
+  opbCQC_ = opzione(modale, "OpbCQC", QStringLiteral("CQC"), 48, false);
+  chbOutRid_ = casella(modale, "ChbOutRid", QStringLiteral("Output ridotto"), 74);
+  cmbMostraInput_ = pulsante(pannello_, "CmbMostraInput", QStringLiteral("Mostra Input"), QRect(0, 148, 215, 30));
+  cmbEseguiCalcolo_ =
+      pulsante(pannello_, "CmbEseguiCalcolo", QStringLiteral("Esegui calcolo"), QRect(222, 148, 215, 30));
+  cmbMostraOutput_ = pulsante(pannello_, "CmbMostraOutput", QStringLiteral("Mostra Output"), QRect(444, 148, 215, 30));
+  connect(cmbMostraInput_, &QPushButton::clicked, this, [this] { mostraInput(); });
+  connect(cmbEseguiCalcolo_, &QPushButton::clicked, this, [this] { avviaCalcolo(); });
+  connect(cmbMostraOutput_, &QPushButton::clicked, this, [this] { mostraOutput(); });
+
+  // The boxes that show the names of the run's files and the program choice's
+  // answer; the window keeps them in its members, these only mirror them.
+  auto* frmFile = new QWidget(central);
+  frmFile->setObjectName(QStringLiteral("FrmFile"));
+  frmFile->hide();
+  txtFi_ = new QLineEdit(frmFile);
+  txtFi_->setObjectName(QStringLiteral("TxtFi"));
+  txtFo_ = new QLineEdit(frmFile);
+  txtFo_->setObjectName(QStringLiteral("TxtFo"));
+  txtComodo_ = new QLineEdit(central);
+  txtComodo_->setObjectName(QStringLiteral("TxtComodo"));
+  txtComodo_->hide();
+}
+
+void FormQuenzar::buildMenus() {
+  const auto voce = [this](QMenu* menu, const char* name, const QString& caption, auto slot) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, slot);
+  };
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  voce(file, "mnuModificaIni", QStringLiteral("&Modifica file di inizializazione"), [this] { modificaFileIni(); });
+  voce(file, "mnuEsci", QStringLiteral("&Esci"), [this] { context_.quit(); });
+  QMenu* aiuto = menuBar()->addMenu(QStringLiteral("&?"));
+  voce(aiuto, "mnuLicenza", QStringLiteral("&Licenza"), [this] { apriLicenza(); });
+  voce(aiuto, "mnuDocumentazione", QStringLiteral("&Documentazione"), [this] { documentazione(); });
+  voce(aiuto, "mnuInformazioni", QStringLiteral("&Infotmazioni su Quenzar"), [this] { apriInformazioni(); });
+}
+
+void FormQuenzar::load() {
+  ui::centreOnScreen(*this);
+  engine::ImpostazioniPredefinite(impostazioni_);
+  engine::CampiImpostati campi;
+  engine::LeggiFileIni(impostazioni_, context_.programFolder().string(), &campi);
+  engine::LeggiRigaComando(impostazioni_, context_.argomenti(), &campi);
+  // The folder in which each space-frame run makes its private one; nothing is made here.
+  if (impostazioni_.CartellaTemp.empty()) impostazioni_.CartellaTemp = base::CartellaWindows();
+  compilaFrom(impostazioni_, campi);
+}
+
+// ---- fields ----
+
+QString FormQuenzar::fileInputCalcolo() const { return fileInput_; }
+
+void FormQuenzar::setFileInputCalcolo(const QString& nome) {
+  fileInput_ = nome;
+  txtFi_->setText(nome);
+  impostazioni_.TipoProgramma.clear();
+  inputDaiTelai_ = false;
+}
+
+QString FormQuenzar::fileOutputCalcolo() const { return fileOutput_; }
+
+void FormQuenzar::setFileOutputCalcolo(const QString& nome) {
+  fileOutput_ = nome;
+  txtFo_->setText(nome);
+}
+
+QString FormQuenzar::programmaScelto() const { return programmaScelto_; }
+
+void FormQuenzar::setProgrammaScelto(const QString& risposta) {
+  programmaScelto_ = risposta;
+  txtComodo_->setText(risposta);
+}
+
+void FormQuenzar::compilaFrom(bool OutRid, bool CalcRig, bool SovrCQC, bool DefEst, bool DefTag, bool SistInt,
+                              const QString& FI, const QString& FO) {
+  engine::ImpostazioniCalcolo i;
+  i.OutRid = OutRid;
+  i.CalcRig = CalcRig;
+  i.SovrCQC = SovrCQC;
+  i.DefEst = DefEst;
+  i.DefTag = DefTag;
+  i.SistInt = SistInt;
+  i.FileInp = FI.toStdString();
+  i.FileOut = FO.toStdString();
+  using engine::Campo;
+  compilaFrom(i, {Campo::OutRid, Campo::CalcRig, Campo::SovrCQC, Campo::DefEst, Campo::DefTag, Campo::SistInt,
+                  Campo::FileInp, Campo::FileOut});
+}
+
+void FormQuenzar::compilaFrom(const engine::ImpostazioniCalcolo& i, const engine::CampiImpostati& campi) {
+  using engine::Campo;
+  const auto impostato = [&campi](Campo c) { return campi.contains(c); };
+  if (impostato(Campo::OutRid)) chbOutRid_->setChecked(i.OutRid);
+  if (impostato(Campo::CalcRig)) chbStampaRig_->setChecked(i.CalcRig);
+  if (impostato(Campo::SovrCQC)) (i.SovrCQC ? opbCQC_ : opbSRSS_)->setChecked(true);
+  if (impostato(Campo::DefEst)) chbDefEst_->setChecked(i.DefEst);
+  if (impostato(Campo::DefTag)) chbDefTag_->setChecked(i.DefTag);
+  if (impostato(Campo::SistInt)) (i.SistInt ? opbSI_ : opbST_)->setChecked(true);
+  if (impostato(Campo::FileInp)) {
+    const std::string tipo = impostazioni_.TipoProgramma;
+    setFileInputCalcolo(QString::fromStdString(i.FileInp));
+    impostazioni_.TipoProgramma = tipo;
+  }
+  if (impostato(Campo::FileOut)) setFileOutputCalcolo(QString::fromStdString(i.FileOut));
+}
+
+// ---- pre-check ----
+
+void FormQuenzar::preVerifica() {
+  ui::FlexGrid& g = *grid1_;
+  g.setRows(1);
+  g.setCols(3);
+  for (int c = 0; c < 3; ++c) g.setColWidthTwips(c, kLarghezze[c]);
+  g.setText(0, 0, QStringLiteral("Descrizione"));
+  g.setText(0, 1, QStringLiteral("Piano"));
+  g.setText(0, 2, QStringLiteral("Oper"));
+  const auto riga = [&g](const QString& messaggio, const QString& piano, const QString& codice) {
+    g.addItem(messaggio + QLatin1Char('\t') + piano + QLatin1Char('\t') + codice);
+  };
+
+  const std::int64_t job = context_.openJob() ? context_.openJob()->id : 0;
+  // What is typed in the floor window counts: it is stored first.
+  if (context_.windows().isLoaded<model::FrmPiano>()) {
+    passo([this] { context_.windows().get<model::FrmPiano>().salvaPiano(); });
+  }
+
+  // One reading of the job for the check and for the writer; an unreadable
+  // job is checked as an empty one.
+  job::Snapshot dati;
+  passo([&] { dati = job::Snapshot::read(context_.database(), job); });
+
+  const char* lettere[] = {"S", "R", "E", "B", "I"};
+  for (std::size_t k : frames::coefficientiMancanti(context_.coefficients())) {
+    const QString lettera = QString::fromLatin1(lettere[k]);
+    riga(lettera + QStringLiteral(" omesso"), QStringLiteral("-"), lettera);
+  }
+
+  const std::optional<double> modulo = dati.cantiere ? dati.cantiere->ModuloElast : std::nullopt;
+  if (!modulo || *modulo <= 0) riga(QStringLiteral("Modulo Elastico omesso"), QStringLiteral("-"), QStringLiteral("ModElast"));
+
+  // The storey height must be above 0; the others only not empty and not 0.
+  const struct {
+    const char* messaggio;
+    const char* codice;
+  } voci[] = {{"H Piano omesso", "H_Piano"}, {"Area Piano omesso", "Area_Piano"}, {"Xm omesso", "Xm"},
+              {"Ym omesso", "Ym"},           {"Wi Piano omesso", "Wi_Piano"}};
+  for (const frames::DatoMancante& d : frames::datiPianiMancanti(dati.piani, true)) {
+    const auto& voce = voci[std::size_t(d.dato)];
+    riga(QString::fromUtf8(voce.messaggio), QString::number(d.piano), QString::fromLatin1(voce.codice));
+  }
+
+  if (g.rows() == 1) generaInputCalcolo(dati);
+}
+
+void FormQuenzar::evidenziaRiga(int row, bool corrente) {
+  if (row < 1) return;
+  const QColor colore = corrente ? QColor(255, 255, 0) : QColor(Qt::white);
+  for (int c = 0; c < grid1_->cols(); ++c) grid1_->setCellBackground(row, c, colore);
+}
+
+void FormQuenzar::calcolaASolWi() { vaiAlProblema(); }
+
+void FormQuenzar::vaiAlProblema() {
+  const int r = grid1_->row();
+  const auto piano = std::int64_t(db::valPointOnly(grid1_->text(r, 1).toStdString()));
+  const QString codice = grid1_->text(r, 2).trimmed();
+  passo([&] { context_.structureView().selectFloor(int(piano) - 1); });
+
+  using Box = model::FrmPiano::Box;
+  const struct {
+    const char* codice;
+    Box box;
+  } caselle[] = {{"S", Box::S},           {"R", Box::R},
+                 {"E", Box::E},           {"B", Box::B},
+                 {"I", Box::I},           {"H_Piano", Box::HPiano},
+                 {"ModElast", Box::ModuloElast}, {"Wi_Piano", Box::WiPiano}};
+  for (const auto& c : caselle) {
+    if (codice != QLatin1String(c.codice)) continue;
+    const std::int64_t job = context_.openJob() ? context_.openJob()->id : 0;
+    model::FrmPiano& piani = context_.windows().get<model::FrmPiano>();
+    passo([&] { piani.showForStorey(job, piano); });
+    piani.focusBox(c.box);
+    return;
+  }
+  if (codice == QLatin1String("Area_Piano") || codice == QLatin1String("Xm") || codice == QLatin1String("Ym")) {
+    hide();
+    passo([this] { context_.structureView().CalcolaAreaBaric(); });
+  }
+}
+
+// ---- input and run ----
+
+void FormQuenzar::generaInputCalcolo() {
+  const std::int64_t job = context_.openJob() ? context_.openJob()->id : 0;
+  job::Snapshot dati;
+  try {
+    dati = job::Snapshot::read(context_.database(), job);
+  } catch (const db::Error& e) {
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), QString());
+    cmbEseguiCalcolo_->setEnabled(false);
+    return;
+  }
+  generaInputCalcolo(dati);
+}
+
+void FormQuenzar::generaInputCalcolo(const job::Snapshot& dati) {
+  const ui::BusyCursor busy;
+  model::FramesView& telai = context_.view<model::FramesView>();
+  passo([&] {
+    telai.cursoreTelai().setRecordSource(job::framesOf(dati.job));
+    telai.cursoreTelai().refresh();
+  });
+  const std::optional<model::EngineInputFiles> scritti = telai.writeEngineInput(dati);
+  if (!scritti) {
+    // The writer has said why; the file of an earlier write is not run as if current.
+    cmbEseguiCalcolo_->setEnabled(false);
+    return;
+  }
+  setFileInputCalcolo(QString::fromStdString(scritti->input.string()));
+  setFileOutputCalcolo(QString::fromStdString(scritti->report.string()));
+  inputDaiTelai_ = true;
+  show();
+  pannello_->show();
+  cmbEseguiCalcolo_->setEnabled(true);
+}
+
+void FormQuenzar::leggiOpzioniFinestra() {
+  impostazioni_.OutRid = chbOutRid_->isChecked();
+  impostazioni_.CalcRig = chbStampaRig_->isChecked();
+  impostazioni_.SovrCQC = opbCQC_->isChecked();
+  impostazioni_.DefEst = chbDefEst_->isChecked();
+  impostazioni_.DefTag = chbDefTag_->isChecked();
+  impostazioni_.SistInt = opbSI_->isChecked();
+  impostazioni_.FileInp = fileInput_.toStdString();
+  impostazioni_.FileOut = fileOutput_.toStdString();
+}
+
+void FormQuenzar::avviaCalcolo() {
+  const PulsantiOccupati occupati(*this);
+  leggiOpzioniFinestra();
+  // The frames window writes international units with no units record.
+  if (opbST_->isChecked() && inputDaiTelai_ &&
+      !context_.dialogs().askOkCancel(
+          QStringLiteral("Il file di input scritto dalla finestra dei telai usa il Sistema Internazionale (kN, m, "
+                         "N/mm²): con il Sistema tecnico i risultati non sono corretti. Eseguire comunque il calcolo?"),
+          QStringLiteral("Sistema di misura"), ui::Icon::Warning)) {
+    return;
+  }
+  Porta porta(*this);
+  funzioneCalcolo_(impostazioni_, porta);
+  setFileOutputCalcolo(QString::fromStdString(impostazioni_.FileOut));
+  (impostazioni_.SistInt ? opbSI_ : opbST_)->setChecked(true);
+}
+
+// ---- viewing ----
+
+void FormQuenzar::mostraInput() { mostraFile(fileInputCalcolo(), QStringLiteral("input")); }
+
+void FormQuenzar::mostraOutput() { mostraFile(fileOutputCalcolo(), QStringLiteral("output")); }
+
+void FormQuenzar::modificaFileIni() {
+  mostraFile(QString::fromStdString(context_.programFolder().string()) + QStringLiteral("/quenzar.ini"),
+             QStringLiteral("inizializazione"));
+}
+
+void FormQuenzar::mostraFile(const QString& nome, const QString& quale) {
+  ui::Dialogs& dialogs = context_.dialogs();
+  ui::FileViewer& viewer = context_.viewer();
+  const auto senzaVisore = [&] {
+    dialogs.info(QStringLiteral("Attenzione non è stato trovato il file NOTEPAD.EXE: impossibile visualizzare il file di ") +
+                     quale,
+                 kTitoloVisualizzazione, ui::Icon::Warning);
+  };
+  if (!viewer.available()) return senzaVisore();
+  QStringList argomenti;
+  if (nome.isEmpty()) {
+    if (!dialogs.askOkCancel(
+            QStringLiteral("Attenzione non è stato specificato il file di ") + quale +
+                QStringLiteral(": creare un nuovo documento?"),
+            kTitoloApertura, ui::Icon::Warning)) {
+      return;
+    }
+  } else {
+    const std::string percorso = nome.toStdString();
+    if (!base::EsisteFile(percorso)) {
+      if (!dialogs.askOkCancel(QStringLiteral("Attenzione non è stato trovato il file di ") + quale +
+                                   QStringLiteral(": creare un nuovo documento?"),
+                               kTitoloApertura, ui::Icon::Warning)) {
+        return;
+      }
+      // Created empty only where nothing stands: a folder or a pipe is left alone.
+      std::error_code ec;
+      if (!std::filesystem::exists(std::filesystem::symlink_status(percorso, ec))) std::ofstream(percorso).close();
+    }
+    argomenti << nome;
+  }
+  if (!viewer.start(argomenti)) senzaVisore();
+}
+
+void FormQuenzar::documentazione() {
+  context_.dialogs().info(QStringLiteral(
+      "L'help in linea non è disponibile in questa versione del programma. Riferirsi al file help.htm"));
+}
+
+// ---- About and licence ----
+
+template <class W>
+void FormQuenzar::apriModale() {
+  W& finestra = context_.windows().get<W>();
+  // Modality changes only while hidden.
+  if (finestra.isVisible()) finestra.hide();
+  finestra.setWindowModality(Qt::ApplicationModal);
+  finestra.show();
+  finestra.raise();
+  finestra.activateWindow();
+}
+
+void FormQuenzar::apriLicenza() { apriModale<FormLicenza>(); }
+
+void FormQuenzar::apriInformazioni() { apriModale<formAbout>(); }
+
+}  // namespace enginewindow

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "app/context/Views.h"
+#include "app/ui/Windows.h"
+#include "engine/shell/Calcolo.h"
+#include "engine/shell/Impostazioni.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace job {
+class Snapshot;
+}
+namespace model {
+class AppContext;
+}
+namespace ui {
+class FlexGrid;
+}
+
+namespace enginewindow {
+
+// The engine window "Quenzar": the list of the open job's missing data with
+// the jump to what fixes each, the writing of the engine input through the
+// frames window, the analysis options, the run of the engine inside the click
+// of "Esegui calcolo", and the viewing of the input, report and settings
+// files. It holds the engine settings (ImpostazioniCalcolo) while it is
+// loaded; start-up fills them from the defaults, quenzar.ini of the program
+// folder and the command line, and copies into the controls only what those
+// two set. Every run takes its six options from the controls and both file
+// names from the window's own fields (the hidden boxes TxtFi and TxtFo show them).
+class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public model::EngineView {
+  Q_OBJECT
+
+ public:
+  // The run of the engine; by default EseguiCalcolo with every program of
+  // this build. Tests put a recording one in its place.
+  using FunzioneCalcolo =
+      std::function<engine::EsitoCalcolo(engine::ImpostazioniCalcolo&, engine::PortaCalcolo&)>;
+
+  explicit FormQuenzar(model::AppContext& context);
+  ~FormQuenzar() override;
+
+  // ---- public operations ----
+  // The jump for the current row of Grid1.
+  void calcolaASolWi();
+  // Rebuilds Grid1 with the open job's missing data (job 0 without one);
+  // with nothing missing, generaInputCalcolo(). Shows no message box.
+  void preVerifica() override;
+  void showWindow() override { show(); }
+  // CompilaFrom: the six options into their controls and the two names into
+  // FileInputCalcolo and FileOutputCalcolo, TipoProgramma kept.
+  void compilaFrom(bool OutRid, bool CalcRig, bool SovrCQC, bool DefEst, bool DefTag, bool SistInt,
+                   const QString& FI, const QString& FO);
+  // The same for the fields named in `campi` only; the others leave their controls as they are.
+  void compilaFrom(const engine::ImpostazioniCalcolo& impostazioni, const engine::CampiImpostati& campi);
+
+  // ---- what the window does ----
+  // Double click or Enter in Grid1: the row's floor selected in the
+  // structure window (index floor - 1), then the floor window at the box of
+  // the row's code, or this window hidden and the area tool started.
+  void vaiAlProblema();
+  // The frames window writes the input of the open job; a good write is
+  // handed over (names, the window and its options shown, "Esegui calcolo"
+  // enabled), a refused one disables "Esegui calcolo". The job as the
+  // pre-check read it, or read here.
+  void generaInputCalcolo();
+  void generaInputCalcolo(const job::Snapshot& dati);
+  // "Esegui calcolo".
+  void avviaCalcolo();
+  // "Mostra Input", "Mostra Output", "&Modifica file di inizializazione", "&Documentazione".
+  void mostraInput();
+  void mostraOutput();
+  void modificaFileIni();
+  void documentazione();
+  // "&Licenza" and "&Infotmazioni su Quenzar": application-modal, no nested event loop.
+  void apriLicenza();
+  void apriInformazioni();
+
+  // ---- fields the user never sees ----
+  QString fileInputCalcolo() const;
+  // Every set clears TipoProgramma, also with the same text.
+  void setFileInputCalcolo(const QString& nome);
+  QString fileOutputCalcolo() const;
+  void setFileOutputCalcolo(const QString& nome);
+  // The answer of the program choice: "RET", "GEN", "SPA" or "".
+  QString programmaScelto() const;
+  void setProgrammaScelto(const QString& risposta);
+  const std::string& tipoProgramma() const { return impostazioni_.TipoProgramma; }
+  // The window's settings as start-up and the last run left them.
+  const engine::ImpostazioniCalcolo& impostazioni() const { return impostazioni_; }
+  // True while FileInputCalcolo is the file the frames window wrote.
+  bool inputDaiTelai() const { return inputDaiTelai_; }
+  void setFunzioneCalcolo(FunzioneCalcolo funzione) { funzioneCalcolo_ = std::move(funzione); }
+
+  // ---- controls ----
+  ui::FlexGrid& grid1() const { return *grid1_; }
+  QWidget* pannelloOpzioni() const { return pannello_; }
+
+ protected:
+  void load() override;
+
+ private:
+  class Porta;
+  class PulsantiOccupati;
+
+  void buildControls(QWidget* central);
+  void buildMenus();
+  void evidenziaRiga(int row, bool corrente);
+  // LeggiOpzioniFinestra: the six options from the controls, both names from the fields.
+  void leggiOpzioniFinestra();
+  // The three checks of a viewing command; `quale` is "input", "output" or "inizializazione".
+  void mostraFile(const QString& nome, const QString& quale);
+  template <class W>
+  void apriModale();
+
+  model::AppContext& context_;
+  engine::ImpostazioniCalcolo impostazioni_;
+  FunzioneCalcolo funzioneCalcolo_;
+  bool inputDaiTelai_ = false;
+  QString fileInput_;        // FileInputCalcolo, shown by TxtFi
+  QString fileOutput_;       // FileOutputCalcolo, shown by TxtFo
+  QString programmaScelto_;  // the program choice's answer, shown by TxtComodo
+
+  ui::FlexGrid* grid1_ = nullptr;
+  QWidget* pannello_ = nullptr;
+  QCheckBox* chbDefEst_ = nullptr;
+  QCheckBox* chbDefTag_ = nullptr;
+  QRadioButton* opbSI_ = nullptr;
+  QRadioButton* opbST_ = nullptr;
+  QCheckBox* chbStampaRig_ = nullptr;
+  QRadioButton* opbSRSS_ = nullptr;
+  QRadioButton* opbCQC_ = nullptr;
+  QCheckBox* chbOutRid_ = nullptr;
+  QPushButton* cmbMostraInput_ = nullptr;
+  QPushButton* cmbEseguiCalcolo_ = nullptr;
+  QPushButton* cmbMostraOutput_ = nullptr;
+  QLineEdit* txtFi_ = nullptr;
+  QLineEdit* txtFo_ = nullptr;
+  QLineEdit* txtComodo_ = nullptr;
+};
+
+}  // namespace enginewindow

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+#include "app/ui/Windows.h"
+
+namespace model {
+class AppContext;
+}
+
+namespace enginewindow {
+
+// The About window "Informazioni su Brelvox": the program's icon, title and
+// version, the credits and, under an etched rule, the development credits
+// and the notice of a version under test; "Chiudi" unloads it. Its legacy
+// operations (system information, registry values) are legacy::FormAboutLegacy.
+class formAbout : public QWidget, public ui::RegisteredWindow {
+  Q_OBJECT
+
+ public:
+  explicit formAbout(model::AppContext& context);
+};
+
+}  // namespace enginewindow

@@ -1,0 +1,101 @@
+#include "app/frames/InputTelai.h"
+
+#include "app/db/NumberText.h"
+#include "app/frames/ForzeSismiche.h"
+#include "app/frames/MeshTelaio.h"
+
+namespace frames {
+
+namespace {
+
+constexpr std::size_t kLunghezzaFineDati = 37;
+constexpr char kFineDati = 26;
+
+// The storeys with what the seismic forces and the load schemes need:
+// height above 0, weight and centre of mass.
+const std::vector<job::Piano>& pianiCompleti(const job::Snapshot& dati) {
+  return pianiNumerati(dati, [](const job::Piano& p, std::size_t k) {
+    if (!p.Alt || *p.Alt <= 0 || !p.WiPiano || !p.Xm || !p.Ym) throw datiIncompleti(k);
+  });
+}
+
+std::string unisci(std::initializer_list<std::string> items) {
+  std::string riga;
+  for (const std::string& item : items) {
+    if (!riga.empty()) riga += ',';
+    riga += item;
+  }
+  return riga;
+}
+
+std::string testoPunto(double x) { return db::pointForm(x); }
+
+}  // namespace
+
+std::string testoRighe(const std::vector<std::string>& righe) {
+  std::string testo;
+  for (const std::string& riga : righe) testo += riga + '\n';
+  return testo;
+}
+
+InputTelai componiInputTelai(const job::Snapshot& dati, const job::Coefficients& coefficienti,
+                             Avanzamento& avanzamento) {
+  const std::vector<job::Telaio>& telai = dati.telai;
+  avanzamento.inizia(2 * int(telai.size()) + 6);
+  if (telai.empty()) throw RifiutoDati("il cantiere non contiene telai.");
+
+  const std::vector<job::Piano>& piani = pianiCompleti(dati);
+  avanzamento.passo();
+  InputTelai input;
+  input.forze = forzeDeiPiani(coefficienti, piani).forze;
+  avanzamento.passo();
+  const CatalogoSezioni catalogo(dati.sezioni);
+  avanzamento.passo();
+
+  DatiCantiere cantiere{dati, {}, catalogo};
+  double quota = 0;
+  for (const job::Piano& p : piani) cantiere.quote.push_back(quota += *p.Alt);
+  std::vector<MeshTelaio> meshes;
+  for (const job::Telaio& t : telai) {
+    const std::string direzione = direzioneDaScrivere(t);
+    meshes.push_back(MeshTelaio::leggi(cantiere, t.NumTelaio, direzione));
+    input.senzaRuotata.insert(meshes.back().senzaRuotata.begin(), meshes.back().senzaRuotata.end());
+    avanzamento.passo();
+  }
+
+  std::vector<std::string>& r = input.righe;
+  r.push_back(intestazioneCantiere(dati));
+  r.push_back(unisci({std::to_string(meshes.size()), std::to_string(piani.size()),
+                      std::to_string(catalogo.nulla())}));
+  for (const MeshTelaio& m : meshes) r.push_back(unisci({"R", testoPunto(m.x), testoPunto(m.y), m.direzione}));
+  r.push_back(testoPunto(moduloElastico(dati)));
+  for (const auto& s : catalogo.sezioni()) r.push_back(unisci({"R", testoPunto(s.base), testoPunto(s.altezza)}));
+  r.push_back("R,0.00,0.00");
+  for (const MeshTelaio& m : meshes) {
+    const auto geometria = m.righeGeometria();
+    r.insert(r.end(), geometria.begin(), geometria.end());
+  }
+  avanzamento.passo();
+
+  // Load scheme 1 (seismic action along X), 2 (along Y), 3 (beam loads).
+  for (int schema = 1; schema <= 2; ++schema) {
+    r.push_back("1,0");
+    for (std::size_t k = piani.size(); k-- > 0;) {
+      const job::Piano& p = piani[k];
+      const std::string F = testoPunto(input.forze[k]);
+      const job::Number& mz = schema == 1 ? p.MzSchemaCaricoCond1 : p.MzSchemaCaricoCond2;
+      r.push_back(unisci({testoPunto(*p.Xm), testoPunto(*p.Ym), schema == 1 ? F : "0", schema == 1 ? "0" : F,
+                          testoPunto(mz.value_or(0))}));
+    }
+  }
+  r.push_back("0,1");
+  for (const MeshTelaio& m : meshes) {
+    const auto carichi = m.righeCarichi(catalogo);
+    r.insert(r.end(), carichi.begin(), carichi.end());
+    avanzamento.passo();
+  }
+  r.push_back(std::string(kLunghezzaFineDati, kFineDati));
+  return input;
+}
+
+}  // namespace frames

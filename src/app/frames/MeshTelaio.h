@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/frames/RifiutoDati.h"
+#include "app/job/Records.h"
+#include "app/job/Snapshot.h"
+
+namespace frames {
+
+// The section catalogue as the engine numbers it: the rows in ascending Sez,
+// row i being the engine's section i; the null section comes after them.
+class CatalogoSezioni {
+ public:
+  struct Sezione {
+    std::int64_t sez = 0;
+    double base = 0;
+    double altezza = 0;
+  };
+
+  // Refused ("catalogo delle sezioni vuoto o incompleto.") when the catalogue
+  // is empty or a row lacks Base or Altezza.
+  explicit CatalogoSezioni(const std::vector<job::Sezione>& sezioni);
+
+  const std::vector<Sezione>& sezioni() const { return sezioni_; }
+  // The engine's number of the null section "R,0.00,0.00".
+  int nulla() const { return int(sezioni_.size()) + 1; }
+  // The engine's number (from 1) of the row holding sez.
+  std::optional<int> posizione(std::int64_t sez) const;
+  // An engine number that is a member for the engine: not the null section,
+  // and a section whose area is not 0.
+  bool reale(int numero) const;
+
+ private:
+  std::vector<Sezione> sezioni_;
+};
+
+// What the frames of one job share while their meshes are read.
+struct DatiCantiere {
+  const job::Snapshot& dati;
+  // quote[s - 1]: the elevation of the top of storey s (storeys 1..n).
+  std::vector<double> quote;
+  const CatalogoSezioni& catalogo;
+};
+
+// One level of a frame: a storey at which the frame has a row of beams (or
+// the highest storey above them that still holds one of its columns).
+struct LivelloTelaio {
+  std::int64_t piano = 0;
+  double altezza = 0;  // its elevation less the next lower level's (the lowest: its own)
+  // Per span, in column-line order: the beam's engine section number and its
+  // CaricoVert (NULL: none).
+  std::vector<int> travi;
+  std::vector<std::optional<double>> carichi;
+  // Per column line: the column's engine section number.
+  std::vector<int> pilastri;
+};
+
+// A frame of the job as the engine's rectangular-mesh frame: its column
+// lines, its levels from the top, the storey-1 span lengths and its position.
+// Presence of a member: the first Trave / Pilastro row (by ID) whose
+// Presente, trimmed and upper-cased, is "SI". A present member gets its
+// section's engine number (for a column of a frame along Y the turned
+// section, the first catalogue row in table order with its sides swapped,
+// when the catalogue has one); absent members, missing rows and empty
+// sections get the null section.
+struct MeshTelaio {
+  job::Whole numTelaio;
+  std::string direzione;  // "X" or "Y"
+  double x = 0;           // the plan position of its first column on storey 1
+  double y = 0;
+  std::vector<std::int64_t> ritti;        // column lines, ascending
+  std::vector<double> luci;               // storey-1 spans, rounded to 2 decimals
+  std::vector<LivelloTelaio> livelli;     // top level first
+  std::set<std::int64_t> senzaRuotata;    // Sez of the Y-frame columns kept unturned
+
+  // Frame (numTelaio, direzione) of the job; direzione is "X" or "Y".
+  // Refused when the frame is not a full rectangular mesh, a storey-1 end
+  // column has no position, or a present member's section is not in the catalogue.
+  static MeshTelaio leggi(const DatiCantiere& dati, const job::Whole& numTelaio, const std::string& direzione);
+
+  // The seven lines of the frame's block: counts, column lines, level
+  // heights, span lengths, beam sections, column sections, level storeys.
+  std::vector<std::string> righeGeometria() const;
+  // The frame's vertical beam loads: "1,0,0,0", then per level from the top
+  // the loads of its beams that are members for the engine (levels without
+  // one give no line).
+  std::vector<std::string> righeCarichi(const CatalogoSezioni& catalogo) const;
+
+  // "telaio <t> in direzione <d>".
+  std::string nome() const;
+};
+
+// A beam load in the engine input: downward positive in the database, so
+// written negated; an empty or zero load is "-0".
+std::string testoCarico(const std::optional<double>& carico);
+
+}  // namespace frames

@@ -1,0 +1,99 @@
+#include "app/frames/ScritturaInputTelai.h"
+
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "app/context/AppContext.h"
+#include "app/frames/AvanzamentoFinestra.h"
+#include "app/frames/InputTelai.h"
+#include "app/job/Writes.h"
+#include "app/ui/Bindings.h"
+#include "base/SostituzioneFile.h"
+
+namespace frames {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kTitoloErrore = QStringLiteral("Errore nella scrittura del file dati");
+const std::string kRifiuto = "Impossibile scrivere il file dati: ";
+
+std::string erroreFile(const base::ErroreFile& e) {
+  return "Impossibile scrivere il file dati " + e.file.string() + ": " + e.motivo;
+}
+
+}  // namespace
+
+EsitoScrittura scriviInputTelai(model::AppContext& context) {
+  AvanzamentoFinestra finestra(context);
+  return scriviInputTelai(context, finestra);
+}
+
+EsitoScrittura scriviInputTelai(model::AppContext& context, Avanzamento& avanzamento) {
+  const std::int64_t job = context.openJob() ? context.openJob()->id : 0;
+  job::Snapshot dati;
+  try {
+    dati = job::Snapshot::read(context.database(), job);
+  } catch (const db::Error& e) {
+    avanzamento.chiudi();
+    ui::reportStatus(context.dialogs(), e.status().asFailure(), QString());
+    return {};
+  }
+  return scriviInputTelai(context, dati, avanzamento);
+}
+
+EsitoScrittura scriviInputTelai(model::AppContext& context, const job::Snapshot& dati, Avanzamento& avanzamento) {
+  ui::Dialogs& dialogs = context.dialogs();
+  ChiusuraAvanzamento chiusura(avanzamento);
+  auto errore = [&](const std::string& testo) {
+    chiusura.chiudi();
+    dialogs.info(QString::fromStdString(testo), kTitoloErrore, ui::Icon::Warning);
+    return EsitoScrittura{};
+  };
+
+  InputTelai input;
+  try {
+    input = componiInputTelai(dati, context.coefficients(), avanzamento);
+  } catch (const RifiutoDati& rifiuto) {
+    return errore(kRifiuto + rifiuto.what());
+  }
+
+  fs::path fileInput;
+  fs::path fileOutput;
+  try {
+    fileInput = context.paths().engineInput();
+    fileOutput = context.paths().engineReport();
+  } catch (const fs::filesystem_error& e) {
+    return errore("Impossibile scrivere il file dati " + e.path1().string() + ": " + e.code().message());
+  }
+  // Whole on the disk before the forces are stored; in place only after.
+  base::FileSostitutivo file(fileInput);
+  file.scrivi(testoRighe(input.righe));
+  if (const std::optional<base::ErroreFile> e = file.completa()) return errore(erroreFile(*e));
+  avanzamento.passo();
+
+  try {
+    job::saveSeismicForces(context.database(), dati.job, input.forze);
+  } catch (const db::Error& e) {
+    chiusura.chiudi();
+    ui::reportStatus(dialogs, e.status().asFailure(), QString());
+    return {};
+  }
+  if (const std::optional<base::ErroreFile> e = file.conferma()) return errore(erroreFile(*e));
+  avanzamento.passo();
+  chiusura.chiudi();
+
+  if (!input.senzaRuotata.empty()) {
+    std::string sezioni;
+    for (std::int64_t sez : input.senzaRuotata) sezioni += (sezioni.empty() ? "" : ", ") + std::to_string(sez);
+    dialogs.info(QStringLiteral("Attenzione: il catalogo non contiene la sezione ruotata delle sezioni ") +
+                     QString::fromStdString(sezioni) +
+                     QStringLiteral(" dei pilastri dei telai in direzione Y: è stata usata la sezione del pilastro."),
+                 QStringLiteral("Scrittura del file dati"), ui::Icon::Warning);
+  }
+  return {true, fileInput, fileOutput};
+}
+
+}  // namespace frames

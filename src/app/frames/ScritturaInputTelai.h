@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+
+#include "app/frames/Avanzamento.h"
+#include "app/job/Snapshot.h"
+
+namespace model {
+class AppContext;
+}
+
+namespace frames {
+
+struct EsitoScrittura {
+  bool ok = false;
+  std::filesystem::path fileInput;   // edif.inp of the data folder
+  std::filesystem::path fileOutput;  // edif.out beside it
+};
+
+// ScriviInputTelai: composes the job's input from `dati`, stores its seismic
+// forces (one transaction), then puts edif.inp in place (written aside and
+// flushed first): the file is never newer than the stored job it comes from,
+// and a failure after the store leaves the earlier file with the new forces.
+// A refusal or failure shows its message (title "Errore nella scrittura del
+// file dati") and returns not ok; one before the store changes nothing. The
+// progress is closed on every path; a Y-frame column without a turned section
+// is reported once after a good write.
+EsitoScrittura scriviInputTelai(model::AppContext& context, const job::Snapshot& dati, Avanzamento& avanzamento);
+// The same for the open job, read here, with the progress window frmProg or another progress.
+EsitoScrittura scriviInputTelai(model::AppContext& context);
+EsitoScrittura scriviInputTelai(model::AppContext& context, Avanzamento& avanzamento);
+
+}  // namespace frames

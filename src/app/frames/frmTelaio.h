@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointF>
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "app/context/Views.h"
+#include "app/db/RecordSet.h"
+#include "app/db/Value.h"
+#include "app/frames/ScritturaInputTelai.h"
+#include "app/frames/TelaioBanco.h"
+#include "app/ui/Bindings.h"
+#include "app/ui/RecordSetModel.h"
+#include "app/ui/Windows.h"
+
+class QCheckBox;
+class QPushButton;
+class QTableView;
+
+namespace model {
+class AppContext;
+}
+namespace ui {
+class DrawingSurface;
+class EditorCellaGriglia;
+class FlexGrid;
+}  // namespace ui
+
+namespace frames {
+
+// The frame at the current row of the frames list.
+struct TelaioCorrente {
+  job::Whole numTelaio;   // NumTelaio (none without a current row)
+  std::string direzione;  // Direzione as stored
+};
+
+// The frames window "Gestione telai": the list of the open job's frames
+// (DBGrid1 over CursoreTelai), the elevation of the selected frame in
+// Picture1 with a label over each beam, the beams' vertical loads in Grid(1)
+// where they are edited and saved, and the writer of the engine input.
+class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public model::FramesView {
+  Q_OBJECT
+
+ public:
+  explicit frmTelaio(model::AppContext& context);
+  ~frmTelaio() override;
+
+  // CursoreTelai: callers set it to the open job's frames ordered by
+  // Direzione and NumTelaio, refresh it, then call repos() and disegnaTelaio().
+  db::RecordSet& cursoreTelai() override { return cursoreTelai_; }
+
+  // ---- public operations ----
+  // The frames list shows NumTelaio, Tipo, Direzione and NumCampate as
+  // "NTel", "Tipo", "Dir", "NCamp" (35, 35, 35 and 40 pixels wide).
+  void repos() override;
+  // The empty drawing with the world (0, S, 2.55·S, −S) of the current frame,
+  // S = max(height, last storey-1 column's abscissa) + 2.5; false, the drawing
+  // left as it was, when the frame's data are missing.
+  bool maxRisTelaio();
+  void disegnaTelaio() override;
+  void showWindow() override { show(); }
+  // Writes the engine input of the job as read, the busy flag set meanwhile.
+  EsitoScrittura calcolaFinale(const job::Snapshot& dati);
+  // calcolaFinale() for the engine window.
+  std::optional<model::EngineInputFiles> writeEngineInput(const job::Snapshot& dati) override;
+
+  TelaioCorrente telaioCorrente() const;
+
+  // ---- what the window does ----
+  // A new current row of the frames list: unless the busy flag is set,
+  // repos() and the elevation.
+  void selezionaTelaio();
+  // Picture1, Grid(1) and the beam labels of the current frame.
+  void disegnaTelaioElevazione();
+  // The load picture over the beam of Grid(1)'s current row.
+  void mostraCaricoTrave();
+  // The beam of Grid(1)'s current row pointed out on the structure window's plan.
+  void evidenziaTraveInPianta();
+  // Label k pressed: its row's load opened for editing, its beam pointed out.
+  void selezionaTraveDaEtichetta(int k);
+  // The loads of every beam row into Trave.CaricoVert, in one transaction.
+  void salvaCarichiTravi();
+  // The caption read-out of a point of the drawing: x + "   " + y.
+  void mostraCoordinate(QPointF world);
+  // "Diagrammi" (SSCommand2): the workbench's node and restraint grids from the
+  // current frame, its skeleton in Picture1, then preparaAsteDiagramma(). A frame
+  // that cannot be handed over is told and nothing changes. True when the workbench is shown.
+  bool preparaNodiDiagramma();
+  // "Command6 (Continua Diagrammi)": the workbench's members grid from the current
+  // frame and the numbering window, end coordinates from the node grid; the workbench shown.
+  bool preparaAsteDiagramma();
+
+  // ---- controls ----
+  QTableView* dbGrid1() const { return dbGrid1_; }
+  ui::FlexGrid& grid1() const { return *grid1_; }
+  ui::EditorCellaGriglia& editor1() const { return *editor1_; }
+  ui::DrawingSurface& picture1() const { return *picture1_; }
+  QCheckBox* check1() const { return check1_; }
+  QPushButton* ssCommand1() const { return ssCommand1_; }
+  QPushButton* ssCommand2() const { return ssCommand2_; }  // hidden
+  QPushButton* command6() const { return command6_; }      // hidden
+  // The busy flag (Text38): set while the writer runs.
+  bool scritturaInCorso() const { return scritturaInCorso_; }
+  void setScritturaInCorso(bool inCorso) { scritturaInCorso_ = inCorso; }
+
+  // The overlay label set of the beam labels LblTrave(k), k from 1.
+  static constexpr int kEtichetteTravi = 1;
+
+ protected:
+  void load() override;
+  void commitPending() override;
+  void unloading() override;
+
+ private:
+  class GrigliaTelai;
+
+  void buildControls(QWidget* central);
+  std::int64_t job() const;
+  // Height in world units of `pixels` on the drawing.
+  double altezzaPixel(int pixels) const;
+  void immagineCarico(double left, double top, double width, bool visible);
+  // The current frame read and checked for the workbench; a refusal is told.
+  std::optional<TelaioBanco> telaioPerBanco();
+  void riempiAste(const TelaioBanco& telaio);
+
+  model::AppContext& context_;
+  db::RecordSet cursoreTelai_;
+  ui::Bindings bindings_;
+  std::unique_ptr<GrigliaTelai> griglia_;
+  QTableView* dbGrid1_ = nullptr;
+  ui::FlexGrid* grid1_ = nullptr;
+  ui::EditorCellaGriglia* editor1_ = nullptr;
+  ui::DrawingSurface* picture1_ = nullptr;
+  QCheckBox* check1_ = nullptr;
+  QPushButton* ssCommand1_ = nullptr;
+  QPushButton* ssCommand2_ = nullptr;
+  QPushButton* command6_ = nullptr;
+  bool scritturaInCorso_ = false;
+};
+
+}  // namespace frames

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/db/Value.h"
+
+// The rows of a job's tables as the program reads them: one record per table,
+// its members spelled as the table's fields. A number field is optional: a
+// file written by another program may hold anything in it, and what does not
+// read as a number is a missing value. The keys a row is found by (ID, the
+// job, a member's storey) are plain numbers, and a row whose key does not
+// hold a whole number is not read: no query of that key could match it.
+namespace job {
+
+// A REAL field: none for NULL or a value that does not read as a number
+// (db::asDouble: a text that reads as one is that number).
+using Number = std::optional<double>;
+// An INTEGER field that may be NULL: none for NULL or a value that does not
+// read as a whole number (db::asInteger).
+using Whole = std::optional<std::int64_t>;
+// A TEXT field: none for NULL or a value that is not a text.
+using Text = std::optional<std::string>;
+
+struct Cantiere {
+  std::int64_t NumCantiere = 0;
+  Text Nome;
+  Number Scala;
+  Number ModuloElast;
+};
+
+struct Piano {
+  Whole NumPiano;
+  Number Alt, WiPiano, Area, Xm, Ym;
+  Number FxSchemaCaricoCond1, FySchemaCaricoCond1, MzSchemaCaricoCond1;
+  Number FxSchemaCaricoCond2, FySchemaCaricoCond2, MzSchemaCaricoCond2;
+};
+
+struct Pilastro {
+  std::int64_t ID = 0;
+  std::int64_t Piano = 0;
+  Whole NumPilastro;
+  Number BarX, BarY;
+  Whole Sezione;
+  Number Base, Alt;
+  Text Presente;
+  Number InterPiano, H1, H2;
+};
+
+struct Trave {
+  std::int64_t ID = 0;
+  std::int64_t Piano = 0;
+  Text Trave;
+  Whole Sezione;
+  Number Base, Alt;
+  Text Presente;
+  Whole NumPil1, NumPil2;
+  Number CaricoVert, AssRif;
+  Text Dir;
+  Number BarX1, BarY1, BarX2, BarY2, AltPil1, AltPil2;
+};
+
+struct Telaio {
+  std::int64_t ID = 0;
+  Whole NumTelaio;
+  Text Tipo, Direzione, NumCampate;
+};
+
+struct CampataTelaio {
+  std::int64_t ID = 0;
+  Whole NumTelaio, NumPiano;
+  Text Direzione;
+  Whole Pil1, Pil2;
+};
+
+struct Sezione {
+  std::int64_t Sez = 0;
+  Number Base, Altezza;
+};
+
+// A stored value as an INTEGER field reads it.
+Whole wholeOf(const db::Value& v);
+
+// The stored value of a field as the database layer holds it (NULL for none),
+// for the boxes' text and for bound parameters.
+db::Value valueOf(const Number& v);
+db::Value valueOf(const Whole& v);
+db::Value valueOf(const Text& v);
+
+// A text as SQL's upper(trim(x)) gives it: blanks (spaces only) trimmed,
+// ASCII letters upper-cased; none stays none. How the frames' spans and
+// Direzione are matched.
+Text upperTrimmed(const Text& text);
+
+}  // namespace job

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "app/db/Value.h"
+#include "app/job/Records.h"
+
+// Inside the job library: the field list each record is selected with, and
+// the record of a selected row (none when its key is not a whole number).
+// The lists are macros so that each query stays one literal text.
+#define JOB_CANTIERE_FIELDS "NumCantiere, Nome, Scala, ModuloElast"
+#define JOB_PIANO_FIELDS                                                                                  \
+  "NumPiano, Alt, WiPiano, Area, Xm, Ym, FxSchemaCaricoCond1, FySchemaCaricoCond1, MzSchemaCaricoCond1, " \
+  "FxSchemaCaricoCond2, FySchemaCaricoCond2, MzSchemaCaricoCond2"
+#define JOB_PILASTRO_FIELDS \
+  "ID, Piano, NumPilastro, BarX, BarY, Sezione, Base, Alt, Presente, InterPiano, H1, H2"
+#define JOB_TRAVE_FIELDS                                                                                      \
+  "ID, Piano, Trave, Sezione, Base, Alt, Presente, NumPil1, NumPil2, CaricoVert, AssRif, Dir, BarX1, BarY1, " \
+  "BarX2, BarY2, AltPil1, AltPil2"
+#define JOB_TELAIO_FIELDS "ID, NumTelaio, Tipo, Direzione, NumCampate"
+#define JOB_CAMPATA_FIELDS "ID, NumTelaio, NumPiano, Direzione, Pil1, Pil2"
+#define JOB_SEZIONE_FIELDS "Sez, Base, Altezza"
+
+namespace job::rows {
+
+using Row = std::vector<db::Value>;
+
+std::optional<Cantiere> cantiere(const Row& r);
+std::optional<Piano> piano(const Row& r);
+std::optional<Pilastro> pilastro(const Row& r);
+std::optional<Trave> trave(const Row& r);
+std::optional<Telaio> telaio(const Row& r);
+std::optional<CampataTelaio> campata(const Row& r);
+std::optional<Sezione> sezione(const Row& r);
+
+// Every row that gives a record.
+template <class T>
+std::vector<T> all(const std::vector<Row>& rows, std::optional<T> (*record)(const Row&)) {
+  std::vector<T> out;
+  out.reserve(rows.size());
+  for (const Row& r : rows) {
+    if (std::optional<T> t = record(r)) out.push_back(std::move(*t));
+  }
+  return out;
+}
+
+// The record of the first row, if any row gives one.
+template <class T>
+std::optional<T> first(const std::vector<Row>& rows, std::optional<T> (*record)(const Row&)) {
+  for (const Row& r : rows) {
+    if (std::optional<T> t = record(r)) return t;
+  }
+  return std::nullopt;
+}
+
+}  // namespace job::rows

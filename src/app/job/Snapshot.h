@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "app/db/Database.h"
+#include "app/job/Records.h"
+
+namespace job {
+
+// A job read once, for a command that needs the whole of it (the engine
+// input's writers and checks) or the whole of one frame. The lookups find the
+// row a query "ORDER BY rowid LIMIT 1" of that key would find.
+class Snapshot {
+ public:
+  // The whole job: its row, storeys, columns, beams, frames and spans, and
+  // the section catalogue. Throws db::Error.
+  static Snapshot read(db::Database& db, std::int64_t job);
+  // What the frame (numTelaio, direction) is drawn and handed on from: the
+  // job's storeys, the frame's spans, and the columns and beams of the job
+  // standing on its column lines. Throws db::Error.
+  static Snapshot readFrame(db::Database& db, std::int64_t job, const Whole& numTelaio, std::string_view direction);
+
+  std::int64_t job = 0;
+  std::optional<Cantiere> cantiere;
+  std::vector<Piano> piani;             // by NumPiano
+  std::vector<Pilastro> pilastri;       // by Piano, NumPilastro, ID
+  std::vector<Trave> travi;             // by Piano, ID
+  std::vector<Telaio> telai;            // by upper(trim(Direzione)), NumTelaio, ID
+  std::vector<CampataTelaio> campate;   // by NumPiano, Pil1, Pil2, ID
+  std::vector<Sezione> sezioni;         // table order
+
+  const Piano* storey(std::int64_t numPiano) const;
+  const Pilastro* column(std::int64_t piano, std::int64_t numero) const;
+  const Trave* beam(std::int64_t piano, std::int64_t numPil1, std::int64_t numPil2) const;
+  // The spans with a storey of frame numTelaio (NULL matches NULL) whose
+  // upper(trim(Direzione)) is `direction`, in the spans' order.
+  std::vector<const CampataTelaio*> spansOf(const Whole& numTelaio, std::string_view direction) const;
+
+ private:
+  void index();
+
+  std::map<std::int64_t, std::size_t> storeyAt_;
+  std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> columnAt_;
+  std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::size_t> beamAt_;
+  std::map<std::pair<Whole, std::string>, std::vector<std::size_t>> spansOf_;  // by NumTelaio, direction
+};
+
+}  // namespace job

@@ -1,0 +1,181 @@
+#include "app/job/Writes.h"
+
+#include <variant>
+
+#include "app/job/Reads.h"
+
+namespace job {
+
+void deleteJob(db::Database& db, std::int64_t job) {
+  db::Transaction transaction = db.begin();
+  db.exec("DELETE FROM Piano WHERE NumCantiere = ?1", {job});
+  db.exec("DELETE FROM Pilastro WHERE NumCantiere = ?1", {job});
+  db.exec("DELETE FROM Trave WHERE NumCantiere = ?1", {job});
+  db.exec("DELETE FROM Campata_Telaio WHERE NumCantiere = ?1", {job});
+  db.exec("DELETE FROM Telaio WHERE NumCantiere = ?1", {job});
+  db.exec("DELETE FROM Cantiere WHERE NumCantiere = ?1", {job});
+  transaction.commit();
+}
+
+void saveSeismicForces(db::Database& db, std::int64_t job, const std::vector<double>& forze) {
+  db::Transaction transaction = db.begin(job);
+  for (std::size_t k = 0; k < forze.size(); ++k) {
+    const std::int64_t stored = db.exec(
+        "UPDATE Piano SET FxSchemaCaricoCond1 = ?1, FySchemaCaricoCond1 = 0, FxSchemaCaricoCond2 = 0, "
+        "FySchemaCaricoCond2 = ?1 WHERE NumCantiere = ?2 AND NumPiano = ?3",
+        {forze[k], job, std::int64_t(k + 1)});
+    // A storey whose row went (or whose number is no longer a number) would keep old forces.
+    if (stored == 0) {
+      throw db::Error(
+          db::Status::failure(db::Reason::RowGone, "storey " + std::to_string(k + 1) + " not found", db.path().string()));
+    }
+  }
+  transaction.commit();
+}
+
+void setScale(db::Database& db, std::int64_t job, double scala) {
+  db::Transaction transaction = db.begin(job);
+  db.exec("UPDATE Cantiere SET Scala = ?1 WHERE NumCantiere = ?2", {scala, job});
+  transaction.commit();
+}
+
+void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int64_t> numPiano, const StoreyCentre& v) {
+  db::Transaction transaction = db.begin(job);
+  if (numPiano) {
+    db.exec("UPDATE Piano SET Area = ?1, Xm = ?2, Ym = ?3, WiPiano = ?4 WHERE NumCantiere = ?5 AND NumPiano = ?6",
+            {v.Area, v.Xm, v.Ym, v.WiPiano, job, *numPiano});
+  } else {
+    db.exec("UPDATE Piano SET Area = ?1, Xm = ?2, Ym = ?3, WiPiano = ?4 WHERE NumCantiere = ?5",
+            {v.Area, v.Xm, v.Ym, v.WiPiano, job});
+  }
+  transaction.commit();
+}
+
+void setStoreyCentreOfMass(db::Database& db, std::int64_t job, std::int64_t numPiano, double Xm, double Ym,
+                           double Area) {
+  db::Transaction transaction = db.begin(job);
+  db.exec("UPDATE Piano SET Xm = ?1, Ym = ?2, Area = ?3 WHERE NumCantiere = ?4 AND NumPiano = ?5",
+          {Xm, Ym, Area, job, numPiano});
+  transaction.commit();
+}
+
+std::int64_t setColumnPresence(db::Database& db, std::int64_t job, std::int64_t id, const std::string& presente) {
+  return db.exec("UPDATE Pilastro SET Presente = ?1 WHERE ID = ?2 AND NumCantiere = ?3", {presente, id, job});
+}
+
+std::int64_t setBeamPresence(db::Database& db, std::int64_t job, std::int64_t id, const std::string& presente,
+                             std::int64_t assRif) {
+  return db.exec("UPDATE Trave SET Presente = ?1, AssRif = ?2 WHERE ID = ?3 AND NumCantiere = ?4",
+                 {presente, assRif, id, job});
+}
+
+int setBeamLoads(db::Database& db, const std::vector<BeamLoad>& loads) {
+  int missing = 0;
+  db::Transaction transaction = db.begin();
+  for (const BeamLoad& l : loads) {
+    if (db.exec("UPDATE Trave SET CaricoVert = ?1 WHERE ID = ?2", {l.CaricoVert, l.ID}) == 0) ++missing;
+  }
+  transaction.commit();
+  return missing;
+}
+
+void renameBeams(db::Database& db, std::int64_t job) {
+  db::Transaction transaction = db.begin(job);
+  db.exec("UPDATE Trave SET Trave = NumPil1 || '-' || NumPil2 WHERE NumCantiere = ?1", {job});
+  transaction.commit();
+}
+
+void moveColumnLine(db::Database& db, std::int64_t job, std::int64_t numPilastro, double barX, double barY) {
+  db::Transaction transaction = db.begin(job);
+  db.exec("UPDATE Pilastro SET BarX = ?1, BarY = ?2 WHERE NumCantiere = ?3 AND NumPilastro = ?4",
+          {barX, barY, job, numPilastro});
+  transaction.commit();
+}
+
+void copyColumnSectionsUp(db::Database& db, std::int64_t job, std::int64_t piano,
+                          const std::vector<ColumnSection>& columns) {
+  db::Transaction transaction = db.begin(job);
+  for (const ColumnSection& c : columns) {
+    db.exec(
+        "UPDATE Pilastro SET Sezione = ?1, Base = ?2, Alt = ?3 WHERE NumCantiere = ?4 AND NumPilastro = ?5 "
+        "AND Piano > ?6",
+        {c.Sezione, c.Base, c.Alt, job, c.NumPilastro, piano});
+  }
+  transaction.commit();
+}
+
+void setDerivedFields(db::Database& db, const std::vector<ColumnHeights>& columns, const std::vector<BeamEnds>& beams) {
+  if (columns.empty() && beams.empty()) return;
+  db::Transaction transaction = db.begin();
+  for (const ColumnHeights& c : columns) db.exec("UPDATE Pilastro SET H1 = ?1, H2 = ?2 WHERE ID = ?3", {c.H1, c.H2, c.ID});
+  for (const BeamEnds& b : beams) {
+    std::vector<db::Value> v;
+    for (const Number& n : b.values) v.push_back(valueOf(n));
+    v.emplace_back(b.ID);
+    db.exec("UPDATE Trave SET BarX1 = ?1, BarY1 = ?2, BarX2 = ?3, BarY2 = ?4, AltPil1 = ?5, AltPil2 = ?6 WHERE ID = ?7",
+            v);
+  }
+  transaction.commit();
+}
+
+void deleteColumn(db::Database& db, std::int64_t job, std::int64_t n) {
+  db::Transaction transaction = db.begin(job);
+  db.exec("DELETE FROM Campata_Telaio WHERE NumCantiere = ?1 AND (Pil1 = ?2 OR Pil2 = ?2)", {job, n});
+  db.exec("DELETE FROM Pilastro WHERE NumCantiere = ?1 AND NumPilastro = ?2", {job, n});
+  db.exec("DELETE FROM Trave WHERE NumCantiere = ?1 AND (NumPil1 = ?2 OR NumPil2 = ?2)", {job, n});
+  transaction.commit();
+}
+
+std::int64_t renumberColumns(db::Database& db, std::int64_t job, bool renameBeams) {
+  db::Transaction transaction = db.begin(job);
+  const std::int64_t count = storeyCount(db, job);
+
+  // Storey 1 in ascending order: each old number becomes the next k (never
+  // above it), and every span and beam of every storey that ends on it follows.
+  const auto storey1 = db.query(
+      "SELECT ID, NumPilastro FROM Pilastro WHERE NumCantiere = ?1 AND Piano = 1 ORDER BY NumPilastro, ID", {job});
+  std::int64_t k = 0;
+  for (const auto& row : storey1) {
+    const db::Value& old = row[1];
+    const std::int64_t renumbered = ++k;
+    db.exec(
+        "UPDATE Campata_Telaio SET Pil1 = CASE WHEN Pil1 = ?2 THEN ?3 ELSE Pil1 END, "
+        "Pil2 = CASE WHEN Pil2 = ?2 THEN ?3 ELSE Pil2 END WHERE NumCantiere = ?1 AND (Pil1 = ?2 OR Pil2 = ?2)",
+        {job, old, renumbered});
+    if (renameBeams) {
+      db.exec(
+          "UPDATE Trave SET NumPil1 = CASE WHEN NumPil1 = ?2 THEN ?3 ELSE NumPil1 END, "
+          "NumPil2 = CASE WHEN NumPil2 = ?2 THEN ?3 ELSE NumPil2 END, "
+          "Trave = CAST(CASE WHEN NumPil1 = ?2 THEN ?3 ELSE NumPil1 END AS TEXT) || '-' || "
+          "CAST(CASE WHEN NumPil2 = ?2 THEN ?3 ELSE NumPil2 END AS TEXT) "
+          "WHERE NumCantiere = ?1 AND (NumPil1 = ?2 OR NumPil2 = ?2)",
+          {job, old, renumbered});
+    } else {
+      db.exec(
+          "UPDATE Trave SET NumPil1 = CASE WHEN NumPil1 = ?2 THEN ?3 ELSE NumPil1 END, "
+          "NumPil2 = CASE WHEN NumPil2 = ?2 THEN ?3 ELSE NumPil2 END "
+          "WHERE NumCantiere = ?1 AND (NumPil1 = ?2 OR NumPil2 = ?2)",
+          {job, old, renumbered});
+    }
+    db.exec("UPDATE Pilastro SET NumPilastro = ?1 WHERE ID = ?2", {renumbered, row[0]});
+  }
+
+  // Storeys 2..N by their own order only.
+  for (std::int64_t storey = 2; storey <= count; ++storey) {
+    const auto rows = db.query(
+        "SELECT ID FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 ORDER BY NumPilastro, ID", {job, storey});
+    std::int64_t next = 0;
+    for (const auto& row : rows) db.exec("UPDATE Pilastro SET NumPilastro = ?1 WHERE ID = ?2", {++next, row[0]});
+  }
+  transaction.commit();
+  return count > 1 ? count : 1;
+}
+
+void deleteColumnAndRenumber(db::Database& db, std::int64_t job, std::int64_t n) {
+  db::Transaction transaction = db.begin(job);
+  deleteColumn(db, job, n);
+  renumberColumns(db, job, true);
+  transaction.commit();
+}
+
+}  // namespace job

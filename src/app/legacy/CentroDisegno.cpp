@@ -1,0 +1,624 @@
+// The earlier drawing commands of the structure window: the file-based centre
+// of mass, the optimal scale, the centre of the column sections, the oblique
+// beam drawings, the beam layouts with their labels and hatch, the frame
+// diagram popup, the scale calibration, the zoom and the key filter.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/context/AppContext.h"
+#include "app/db/Database.h"
+#include "app/db/NumberText.h"
+#include "app/editors/FrmPil.h"
+#include "app/editors/FrmStato.h"
+#include "app/editors/frmTrave.h"
+#include "app/job/Reads.h"
+#include "app/job/Writes.h"
+#include "app/legacy/CentroLegacy.h"
+#include "app/legacy/Compagno.h"
+#include "app/structure/AreaBaricentro.h"
+#include "app/structure/Centro.h"
+#include "app/structure/FinestraDisegno.h"
+#include "app/structure/ObliquaTravi.h"
+#include "app/structure/Pianta2D.h"
+#include "app/structure/Vista3D.h"
+#include "app/ui/Bindings.h"
+#include "app/ui/DrawingSurface.h"
+#include "app/ui/WindowUtils.h"
+
+namespace legacy {
+
+namespace {
+
+using structure::kEtichetteTrave;
+using structure::kEtichetteTravi;
+using structure::registra;
+using Numero = std::optional<double>;
+
+const QString kPoligonoNonValido = QStringLiteral("Area e baricentro non calcolabili: poligono non valido.");
+const QString kNessunPiano = QStringLiteral("Area e baricentro non calcolabili: nessun piano selezionato.");
+const QString kAreaNulla =
+    QStringLiteral("Baricentro dei pilastri non calcolabile: area totale delle sezioni nulla.");
+const QString kMisuraNonValida = QStringLiteral("Misura non valida: la scala non è stata modificata.");
+const QStringList kDiagrammi = {QStringLiteral("Diagramma momenti telaio"), QStringLiteral("Diagramma tagli telaio"),
+                                QStringLiteral("Diagramma sforzi normali telaio"), QStringLiteral("Chiudi")};
+
+constexpr double kTestoStampa = 8;        // points
+const QColor kGrigioTrave(192, 192, 192);  // the "Trave" template
+const QColor kTraveScelta(128, 128, 0);
+const QColor kTratteggio(0, 128, 128);
+const QColor kNero(0, 0, 0);
+// Picture1 at zoom level 0, pixels.
+constexpr int kZoomLarghezza = 625;
+constexpr int kZoomAltezza = 312;
+constexpr int kBarra = 17;
+
+QString testo(const db::Value& v) { return QString::fromStdString(db::boxText(v)); }
+QString testo(double v) { return testo(db::Value(v)); }
+QString maschera(double v, std::string_view m) { return QString::fromStdString(db::formatMask(v, m)); }
+Numero numero(const QString& t) { return db::parseLocale(t.toStdString()); }
+double codice(const QString& t) { return db::valPointOnly(t.toStdString()); }
+
+// The beams of a floor as the earlier drawings read them, by NumPil1, NumPil2, rowid.
+struct Trave {
+  std::int64_t id = 0;
+  QString numPil1, numPil2;
+  Numero barX1, barY1, barX2, barY2, base, alt;
+  QString dir;
+};
+
+std::vector<Trave> traviPiano(db::Database& db, std::int64_t job, int piano) {
+  std::vector<job::Trave> righe = job::readBeams(db, job, piano);
+  std::stable_sort(righe.begin(), righe.end(), [](const job::Trave& a, const job::Trave& b) {
+    return std::pair(a.NumPil1, a.NumPil2) < std::pair(b.NumPil1, b.NumPil2);
+  });
+  std::vector<Trave> out;
+  for (const job::Trave& r : righe) {
+    out.push_back({r.ID, testo(job::valueOf(r.NumPil1)), testo(job::valueOf(r.NumPil2)), r.BarX1, r.BarY1, r.BarX2,
+                   r.BarY2, r.Base, r.Alt, QString::fromStdString(r.Dir.value_or(std::string()))});
+  }
+  return out;
+}
+
+Numero altPiano(db::Database& db, std::int64_t job, int piano) {
+  const std::optional<job::Piano> p = job::readStorey(db, job, piano);
+  return p ? p->Alt : std::nullopt;
+}
+
+// A point as the picture takes it: single precision.
+QPointF singola(double x, double y) { return {double(float(x)), double(float(y))}; }
+
+// The first four characters of the scale's text, or its whole integer part
+// when that has more than four digits.
+QString testoScala(double s) {
+  const QString t = testo(s);
+  const QString intera = t.section(u',', 0, 0);
+  int cifre = 0;
+  for (QChar c : intera) cifre += c.isDigit() ? 1 : 0;
+  return cifre > 4 ? intera : t.left(4);
+}
+
+bool scriviFile(model::AppContext& context, const std::filesystem::path& path, const QByteArray& content) {
+  const QString nome = QString::fromStdString(path.string());
+  QFile file(nome);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size() ||
+      !file.flush()) {
+    context.dialogs().info(QStringLiteral("Impossibile scrivere il file ") + nome + QStringLiteral(": ") +
+                               file.errorString(),
+                           ui::defaultTitle(), ui::Icon::Warning);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CentroLegacy::installaDisegno() {
+  QWidget* central = centro_.centralWidget();
+  ui::DrawingSurface* picture1 = &centro_.drawingSurface();
+  auto comando = [&](const char* name, const QString& caption, QRect place, auto run) {
+    QPushButton* b = hiddenButton(picture1, name, caption, place);
+    connect(b, &QPushButton::clicked, this, run);
+    return b;
+  };
+  comando("Command1", QStringLiteral("grid"), {8, 8, 60, 20}, [] {});
+  comando("Command2", QStringLiteral("stato"), {72, 8, 60, 20}, [this] {
+    model::FrmStato& stato = context_.windows().get<model::FrmStato>();
+    stato.show();
+    stato.raise();
+  });
+  comando("Command4", QStringLiteral("Command4 Baricentro Impalcato"), {8, 32, 180, 20},
+          [this] { baricentroPilastri(); });
+  comando("Command5", QStringLiteral("Command5 Definisce scala ottimale"), {8, 56, 180, 20},
+          [this] { definisciScalaOttimale(); });
+  comando("Command11", QStringLiteral("Command11"), {8, 80, 90, 20}, [this] { disegna3DEdificioAggiornaQuote(); });
+  cmdTelaio0_ = comando("CmdTelaio", QStringLiteral("1"), {8, 120, 13, 13}, [this] { menuDiagrammiTelaio(0); });
+  QFont piccolo = cmdTelaio0_->font();
+  piccolo.setPointSizeF(3.75);
+  cmdTelaio0_->setFont(piccolo);
+  list7_ = new QListWidget(picture1);
+  list7_->setObjectName("List7");
+  list7_->setGeometry(200, 8, 120, 60);
+  list7_->hide();
+
+  // The scroll bars of the zoom along Picture5's lower and right edges.
+  const QRect p5 = central->findChild<QWidget*>(QStringLiteral("Picture5"))->geometry();
+  auto barra = [&](const char* name, Qt::Orientation o, QRect place) {
+    auto* bar = new QScrollBar(o, central);
+    bar->setObjectName(name);
+    bar->setGeometry(place);
+    bar->setSingleStep(25);
+    bar->hide();
+    return bar;
+  };
+  hScroll1_ = barra("HScroll1", Qt::Horizontal, {p5.left(), p5.bottom() - kBarra + 1, p5.width() - kBarra, kBarra});
+  vScroll1_ = barra("VScroll1", Qt::Vertical, {p5.right() - kBarra + 1, p5.top(), kBarra, p5.height() - kBarra});
+  connect(hScroll1_, &QScrollBar::valueChanged, this,
+          [picture1](int v) { picture1->move(-v, picture1->y()); });
+  connect(vScroll1_, &QScrollBar::valueChanged, this,
+          [picture1](int v) { picture1->move(picture1->x(), -v); });
+  cmdDummy1_ = hiddenButton(central, "cmdDummy1", QString(),
+                            {p5.right() - kBarra + 1, p5.bottom() - kBarra + 1, kBarra, kBarra});
+  cmdDummy1_->setEnabled(false);
+  for (QWidget* w : {static_cast<QWidget*>(hScroll1_), static_cast<QWidget*>(vScroll1_),
+                     static_cast<QWidget*>(cmdDummy1_)}) {
+    w->raise();
+  }
+  label8_ = new QLabel(central);
+  label8_->setObjectName("Label8");
+  label8_->setAutoFillBackground(true);
+  QPalette nero = label8_->palette();
+  nero.setColor(QPalette::Window, kNero);
+  label8_->setPalette(nero);
+  label8_->hide();
+
+  text29_ = holder(centro_, central, "Text29", QString());
+  text40_ = holder(centro_, central, "Text40", QString());
+  t9_ = holder(centro_, central, "T9", QString());
+  text70_ = holder(centro_, central, "Text70", QStringLiteral("1"));
+
+  // The window's own surface, behind every control.
+  sfondo_ = new QLabel(central);
+  sfondo_->setObjectName("Sfondo");
+  sfondo_->move(0, 0);
+  sfondo_->lower();
+
+  connect(&centro_, &structure::Centro::strumentoRilasciato, this,
+          [this](QPointF world) { rilascioStrumento(world.x(), world.y()); });
+  connect(picture1, &ui::DrawingSurface::labelClicked, this, [this](int set, int k, Qt::MouseButton button) {
+    if (set == kEtichetteTrave && button == Qt::LeftButton) clickTrave(k);
+  });
+}
+
+std::optional<std::int64_t> CentroLegacy::job() const {
+  if (!context_.openJob()) return std::nullopt;
+  return context_.openJob()->id;
+}
+
+void CentroLegacy::stampa(const QString& riga) {
+  const ui::Drawing& d = centro_.drawing();
+  centro_.drawing().text(stampa_, riga, kTestoStampa, centro_.penna().colour);
+  const int pixel = QFontMetrics(ui::drawingFont(kTestoStampa)).height();
+  const QRect target = centro_.overlay().target();
+  if (target.height() > 0) stampa_.setY(stampa_.y() - pixel * std::fabs(d.world().height) / target.height());
+}
+
+// ---- centre of mass ----
+
+void CentroLegacy::bariCentro() {
+  const std::optional<std::int64_t> j = job();
+  if (!j) return;
+  QListWidget* xs = centro_.list2();
+  QListWidget* ys = centro_.list3();
+  std::vector<structure::Vertice> vertici;
+  bool leggibili = xs->count() == ys->count();
+  for (int i = 0; leggibili && i < xs->count(); ++i) {
+    const Numero x = numero(xs->item(i)->text());
+    const Numero y = numero(ys->item(i)->text());
+    leggibili = x && y;
+    if (leggibili) vertici.push_back({*x, *y});
+  }
+  const structure::AreaBaricentro r = structure::calcolaAreaBaricentro(vertici);
+  if (!leggibili || !r.valido) {
+    context_.dialogs().info(kPoligonoNonValido, ui::defaultTitle(), ui::Icon::Warning);
+    return;
+  }
+  const std::optional<int> piano = centro_.selectedFloor();
+  if (!piano) {
+    context_.dialogs().info(kNessunPiano, ui::defaultTitle(), ui::Icon::Warning);
+    return;
+  }
+
+  std::string riga = std::to_string(vertici.size());
+  for (const structure::Vertice& v : vertici) riga += "," + db::pointForm(v.x) + "," + db::pointForm(v.y);
+  riga += "\n";
+  const std::filesystem::path cartella = context_.paths().dataFolder();
+  if (!scriviFile(context_, cartella / "BARIC.TXT", QByteArray::fromStdString(riga)) ||
+      !scriviFile(context_, cartella / "BARIC2.TXT", {})) {
+    return;
+  }
+
+  sfondo_->setText(QStringLiteral("Unita` di uscita "));
+  sfondo_->adjustSize();
+  ui::Drawing& d = centro_.drawing();
+  d.empty();
+  const ui::Pen penna = centro_.penna();
+  const structure::Vertice& ultimo = vertici.back();
+  QPointF pennino = singola(ultimo.x, ultimo.y);
+  d.line(pennino, pennino, ui::Pen{QColor(2, 0, 0), penna.style});
+  for (const structure::Vertice& v : vertici) {
+    const QPointF p = singola(v.x, v.y);
+    d.line(pennino, p, penna);
+    pennino = p;
+  }
+  d.line(singola(r.xc - 0.5, r.yc), singola(r.xc + 0.5, r.yc), penna);
+  d.line(singola(r.xc, r.yc - 0.5), singola(r.xc, r.yc + 0.5), penna);
+  stampa_ = QPointF(0, std::fabs(d.world().height) - 0.5);
+  stampa(QStringLiteral("Area = ") + maschera(r.area, "####.##") + QStringLiteral(" m2"));
+  stampa(QStringLiteral("Coordinate del baricentro:      X = ") + maschera(r.xc, "###0.0#") +
+         QStringLiteral("     Y = ") + maschera(r.yc, "###0.0#"));
+  stampa_ = QPointF(0, -2);
+
+  db::Status status = db::Status::ok();
+  try {
+    job::setStoreyCentreOfMass(context_.database(), *j, *piano, structure::valoreMascherato(r.xc, "###0.0#"),
+                               structure::valoreMascherato(r.yc, "###0.0#"),
+                               structure::valoreMascherato(std::fabs(r.area), "####.##"));
+  } catch (const db::Error& e) {
+    status = e.status().isOk() ? e.status().asFailure() : e.status();
+  }
+  ui::reportStatus(context_.dialogs(), status, {});
+}
+
+void CentroLegacy::definisciScalaOttimale() {
+  QString maxX, maxY;
+  const std::optional<std::int64_t> j = job();
+  const std::optional<int> piano = centro_.selectedFloor();
+  if (j && piano) {
+    // The largest of each coordinate among the storey's columns (none: empty).
+    Numero x, y;
+    for (const job::Pilastro& c : job::readColumns(context_.database(), *j, *piano)) {
+      if (c.BarX) x = std::max(x.value_or(*c.BarX), *c.BarX);
+      if (c.BarY) y = std::max(y.value_or(*c.BarY), *c.BarY);
+    }
+    maxX = testo(job::valueOf(x));
+    maxY = testo(job::valueOf(y));
+  }
+  ui::Drawing& d = centro_.drawing();
+  d.empty();
+  std::optional<double> scala = structure::scaleOfText(centro_.scaleText());
+  if (!scala) {
+    scala = structure::kDefaultScale;
+    centro_.setScaleText(QStringLiteral("200"));
+  }
+  const structure::WorldWindow finestra = structure::worldWindowOfScale(*scala);
+  centro_.findChild<QLineEdit*>(QStringLiteral("Text22"))->setText(finestra.widthText);
+  const double w = finestra.width;
+  d.setWorld(d.world().left, w / 1.651, w, -w / 1.651);
+  centro_.findChild<QLabel*>(QStringLiteral("SSPanel8"))
+      ->setText(maschera(w, "###0.0") + QStringLiteral(" * ") + maschera(w / 1.651, "###0.0") + QStringLiteral(" m"));
+  context_.dialogs().info(QStringLiteral("MaxX = ") + maxX + QStringLiteral("    MaxY = ") + maxY);
+}
+
+void CentroLegacy::baricentroPilastri() {
+  const ui::BusyCursor busy;
+  const std::optional<std::int64_t> j = job();
+  const std::optional<int> piano = centro_.selectedFloor();
+  double sumA = 0, sumAx = 0, sumAy = 0;
+  int colonne = 0;
+  if (j && piano) {
+    for (const job::Pilastro& r : job::readColumns(context_.database(), *j, *piano)) {
+      const Numero base = r.Base, alt = r.Alt, x = r.BarX, y = r.BarY;
+      if (!base || !alt || !x || !y) continue;
+      const double a = *alt * *base;
+      sumA += a;
+      sumAx += *x * a;
+      sumAy += *y * a;
+      ++colonne;
+    }
+  }
+  QString riga = QStringLiteral("Xga =    Yga = ");
+  QPointF centro(0, 0);
+  if (colonne > 0) {
+    if (sumA == 0 || !std::isfinite(sumA)) {
+      context_.dialogs().info(kAreaNulla, ui::defaultTitle(), ui::Icon::Warning);
+      return;
+    }
+    const double xga = sumAx / sumA, yga = sumAy / sumA;
+    centro = QPointF(xga, yga);
+    riga = QStringLiteral("Xga = ") + testo(xga) + QStringLiteral("   Yga = ") + testo(yga);
+  }
+  centro_.drawing().circle(centro, 0.05, centro_.penna());
+  stampa_ = centro;
+  stampa(riga);
+}
+
+// ---- oblique beams ----
+
+void CentroLegacy::disegna3DTraviYY() { disegna3DTravi(true); }
+
+void CentroLegacy::disegna3DTraviPiano() { disegna3DTravi(false); }
+
+// The oblique boxes of the selected storey's "Y-Y" (yy) or "X-X" beams.
+void CentroLegacy::disegna3DTravi(bool yy) {
+  const std::optional<std::int64_t> j = job();
+  const std::optional<int> piano = centro_.selectedFloor();
+  centro_.setCursor(Qt::ArrowCursor);
+  if (!j || !piano) return;
+  const Numero h = altPiano(context_.database(), *j, *piano);
+  for (const Trave& t : traviPiano(context_.database(), *j, *piano)) {
+    if (t.dir != (yy ? u"Y-Y" : u"X-X") || !h || !t.barX1 || !t.barY1 || !t.barX2 || !t.barY2 || !t.alt) continue;
+    const auto box = yy ? structure::traveObliquaYY : structure::traveObliquaXX;
+    registra(centro_.drawing(), centro_.penna(), box(*t.barX1, *t.barY1, *t.barX2, *t.barY2, *t.alt, *h));
+  }
+}
+
+// ---- frame diagram popup ----
+
+void CentroLegacy::menuDiagrammiTelaio(int index) {
+  list7_->clear();
+  centro_.setInfoLines(kDiagrammi);
+  ui::Overlay& o = centro_.overlay();
+  if (index == 0) {
+    const QRect b = cmdTelaio0_->geometry();
+    const int altezza = o.textListRect(o.target()).height();
+    o.setTextListAnchor(QPoint(b.left() + b.width(), b.top() - altezza));
+  }
+  o.setTextListSelection(0);
+  centro_.setInfoVisible(true);
+}
+
+// ---- beam layouts ----
+
+void CentroLegacy::disegnaTrave(int layout) {
+  text70_->setText(QStringLiteral("2"));
+  centro_.drawing().empty();
+  centro_.overlay().clear(kEtichetteTrave);
+  if (layout < 0 || layout > 2) return;
+  const std::optional<std::int64_t> j = job();
+  const std::optional<int> piano = centro_.selectedFloor();
+  if (!j || !piano) return;
+  db::Database& db = context_.database();
+  const std::vector<Trave> travi = traviPiano(db, *j, *piano);
+  ui::Drawing& d = centro_.drawing();
+  const ui::Pen penna = centro_.penna();
+  if (layout == 2) {
+    centro_.setCursor(Qt::ArrowCursor);
+    const Numero h = altPiano(db, *j, *piano);
+    for (const Trave& t : travi) {
+      if (!h || !t.barX1 || !t.barY1 || !t.barX2 || !t.barY2 || !t.base || !t.alt) continue;
+      const auto r = structure::rettangoloTrave(structure::rifilato(t.dir), *t.barX1, *t.barY1, *t.barX2, *t.barY2,
+                                                *t.base);
+      if (r) registra(d, penna, structure::scatolaTrave(*r, *t.alt, *h));
+    }
+    return;
+  }
+  int k = 0;
+  for (const Trave& t : travi) {
+    ++k;  // a beam left out keeps its index
+    if (!t.barX1 || !t.barY1 || !t.barX2 || !t.barY2 || !t.base) continue;
+    const auto r = structure::rettangoloTrave(t.dir, *t.barX1, *t.barY1, *t.barX2, *t.barY2, *t.base);
+    if (!r) continue;
+    const QString nome = t.numPil1 + u'-' + t.numPil2;
+    if (layout == 0) {
+      if (t.dir == u"Y-Y") d.circle({*t.barX2, *t.barY2}, 0.08, penna);
+      d.rect({r->left, r->upper}, {r->right, r->lower}, penna);
+      stampa_ = QPointF((r->left + r->right) / 2, (r->upper + r->lower) / 2);
+      stampa(nome);
+    } else {
+      ui::Overlay::Label label;
+      label.rect = QRectF(std::min(r->left, r->right), std::max(r->upper, r->lower), std::fabs(r->right - r->left),
+                          std::fabs(r->upper - r->lower));
+      label.caption = nome;
+      label.tag = t.id;
+      label.fill = kGrigioTrave;
+      centro_.overlay().add(kEtichetteTrave, k, label);
+    }
+  }
+}
+
+void CentroLegacy::disegnaTraveYY(double& x1, double& y1, double& x2, double& y2, double& b, double& d1, double& d2,
+                                  int& k, QString& presenza, int& flag) {
+  centro_.setPenna(ui::Pen{kNero});
+  x1 += y1;
+  x2 += y2;
+  db::RecordSet& travi = context_.windows().get<model::frmTrave>().cursoreTravi();
+  if (!travi.hasCurrent()) return;
+  const Numero z1 = db::asDouble(travi.value("AltPil1"));
+  const Numero z2 = db::asDouble(travi.value("AltPil2"));
+  if (!z1 || !z2) return;
+  db::RecordSet& pilastri = context_.windows().get<model::FrmPil>().cursorePilastri();
+  ui::Overlay::Label marker;
+  marker.rect = QRectF((x1 + x2) / 2 + b / 2, ((y1 + *z2) + (y2 + *z1)) / 2 + b, 0.5, 0.5);
+  marker.caption = pilastri.hasCurrent() ? testo(pilastri.value("NumPilastro")) : QString();
+  marker.fill = QColor(0, 255, 0);
+  if (presenza == u"NO") marker.fill = flag == 0 ? QColor(255, 0, 0) : QColor(0, 255, 255);
+  centro_.overlay().add(kEtichetteTravi, k, marker);
+  registra(centro_.drawing(), ui::Pen{kNero}, structure::traveYY(x1, y1, x2, y2, b, d1, d2, *z1, *z2));
+  centro_.setPenna(ui::Pen{kNero});
+}
+
+void CentroLegacy::disegnaTutto3D() { centro_.disegnaStruttura3D(); }
+
+// ---- beam labels and hatch ----
+
+void CentroLegacy::svuotaScelte() {
+  centro_.list2()->clear();
+  centro_.list3()->clear();
+  list7_->clear();
+}
+
+void CentroLegacy::clickTrave(int k) {
+  list7_->show();
+  if (codice(text70_->text()) != 1) return;
+  const ui::Overlay::Label* label = centro_.overlay().label(kEtichetteTrave, k);
+  if (label == nullptr) return;
+  model::frmTrave& finestra = context_.windows().get<model::frmTrave>();
+  db::RecordSet& travi = finestra.cursoreTravi();
+  if (!travi.findFirst("ID", label->tag)) return;
+  db::RecordSet& sezioni = finestra.data2();
+  if (!sezioni.hasCurrent() || db::asDouble(sezioni.value("Sez")) != 1.0) return;
+  ui::Overlay::Label scelta = *label;
+  scelta.fill = kTraveScelta;
+  centro_.overlay().add(kEtichetteTrave, k, scelta);
+  QListWidget* xs = centro_.list2();
+  QListWidget* ys = centro_.list3();
+  xs->addItems({testo(travi.value("BarX1")), testo(travi.value("BarX2"))});
+  ys->addItems({testo(travi.value("BarY1")), testo(travi.value("BarY2"))});
+  list7_->addItem(QStringLiteral("Trave N.") + testo(travi.value("Trave")));
+  if (xs->count() < 4) return;
+
+  auto voce = [](QListWidget* l, int i) -> Numero { return i < l->count() ? numero(l->item(i)->text()) : std::nullopt; };
+  const Numero xA1 = voce(xs, 0), yA1 = voce(ys, 0), xA2 = voce(xs, 1), yA2 = voce(ys, 1), xB1 = voce(xs, 2),
+               yB1 = voce(ys, 2);
+  if (xA1 && yA1 && xA2 && yA2 && xB1 && yB1) {
+    const QString dir = structure::rifilato(testo(travi.value("Dir")));
+    ui::Pen penna = centro_.penna();
+    penna.colour = kTratteggio;
+    if (dir == u"Y-Y") {
+      registra(centro_.drawing(), penna, structure::tratteggioYY(*xA1, *xB1, *yA1, *yA2));
+    }
+    if (dir == u"X-X") {
+      registra(centro_.drawing(), penna, structure::tratteggioXX(*yA1, *yB1, *xA1, *xA2));
+      penna.colour = kNero;
+    }
+    centro_.setPenna(penna);
+  }
+  svuotaScelte();
+}
+
+// ---- scale calibration ----
+
+void CentroLegacy::calibraScala() {
+  const QScreen* schermo = QGuiApplication::primaryScreen();
+  const int alto = schermo != nullptr ? schermo->availableGeometry().height() / 3 : 0;
+  const std::optional<QString> risposta = context_.dialogs().inputText(
+      QString(), QStringLiteral("Introdurre misura espressa in metri. (es. 12,34)"), QString(), QPoint(0, alto));
+  if (!risposta || risposta->isEmpty()) return;
+  const Numero l = numero(*risposta);
+  const Numero m = numero(t9_->text());
+  const Numero w0 = numero(centro_.larghezzaVista());
+  if (!l || !m || !w0 || *m == 0) {
+    context_.dialogs().info(kMisuraNonValida, ui::defaultTitle(), ui::Icon::Warning);
+    return;
+  }
+  const QString scala = testoScala(6.1 * (*l / *m * *w0));
+  centro_.setScaleText(scala);
+  const Numero valore = numero(scala);
+  centro_.findChild<QLabel*>(QStringLiteral("SSPanel23"))
+      ->setText(QStringLiteral("Scala 1:") + (valore ? maschera(*valore, "###0.##") : scala));
+  centro_.subScala();
+  centro_.drawing().setBackground(QGuiApplication::clipboard()->image());
+  centro_.setCursor(Qt::ArrowCursor);
+}
+
+// ---- zoom, scrolling, drawing colour ----
+
+namespace {
+
+// A zoom level of Text29 or of an index: a whole number 0 to 4.
+std::optional<int> livello(double n) {
+  if (n < 0 || n > 4 || n != std::floor(n)) return std::nullopt;
+  return int(n);
+}
+
+}  // namespace
+
+void CentroLegacy::zoom() { ingrandisci(codice(text29_->text()), false); }
+
+void CentroLegacy::zoomOrfano(int index) {
+  text29_->setText(QString::number(index));
+  ingrandisci(index, true);
+}
+
+void CentroLegacy::ingrandisci(double n, bool ridisegna) {
+  const ui::BusyCursor busy;
+  const std::optional<int> l = livello(n);
+  if (!l) return;
+  ui::DrawingSurface& picture1 = centro_.drawingSurface();
+  const int f = *l + 1;
+  picture1.move(0, 0);
+  for (QWidget* w : {static_cast<QWidget*>(vScroll1_), static_cast<QWidget*>(hScroll1_),
+                     static_cast<QWidget*>(cmdDummy1_)}) {
+    w->setVisible(f > 1);
+  }
+  picture1.resize(kZoomLarghezza * f, kZoomAltezza * f);
+  if (ridisegna) centro_.impostaScalaDisegno();
+  if (f == 1) return;
+  vScroll1_->setMaximum((f - 1) * kZoomAltezza + kBarra);
+  vScroll1_->setValue(vScroll1_->maximum());
+  hScroll1_->setMaximum((f - 1) * kZoomLarghezza + kBarra);
+  hScroll1_->setValue(0);
+}
+
+void CentroLegacy::scorrimentoOrfano() {
+  ui::DrawingSurface& picture1 = centro_.drawingSurface();
+  picture1.move(picture1.x(), -vScroll1_->value());
+}
+
+void CentroLegacy::label8Change() {
+  ui::Pen penna = centro_.penna();
+  penna.colour = label8_->palette().color(QPalette::Window);
+  centro_.setPenna(penna);
+}
+
+// ---- key filter ----
+
+void CentroLegacy::verificatext(int& keyAscii) {
+  const int c = keyAscii;
+  const bool lettera = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  const bool accentata = c == 224 || c == 232 || c == 242 || c == 249;  // à è ò ù in Windows-1252
+  const bool segno = c == '+' || c == '*' || c == '.' || c == '-' || c == '<' || c == '/';
+  if (!lettera && !accentata && !segno) return;
+  keyAscii = 0;
+  context_.beep();
+}
+
+// ---- oblique columns and elevations ----
+
+void CentroLegacy::disegna3DEdificioAggiornaQuote() {
+  const ui::BusyCursor busy;
+  const std::optional<std::int64_t> j = job();
+  if (!j) return;
+  const db::Status status =
+      structure::disegnaPilastri3DAggiornaQuote(context_.database(), *j, centro_.penna(), centro_.drawing());
+  ui::reportStatus(context_.dialogs(), status, {});
+}
+
+// ---- measuring tool ----
+
+void CentroLegacy::rilascioStrumento(double x, double y) {
+  if (codice(text6_->text()) != 3) return;
+  const Numero x0 = numero(centro_.t3()->text());
+  const Numero y0 = numero(centro_.t4()->text());
+  if (x0 && y0) {
+    const QString misura = maschera(std::sqrt((x - *x0) * (x - *x0) + (y - *y0) * (y - *y0)), "###0.0##");
+    t9_->setText(misura);
+    text40_->setText(misura);
+    ui::Drawing& d = centro_.drawing();
+    d.line({*x0, *y0}, {x, y}, ui::Pen{centro_.penna().colour, ui::LineStyle::Dot});
+    stampa_ = QPointF(x, y);
+    stampa(misura + QStringLiteral(" m"));
+    d.keep();
+  }
+  if (codice(text20_->text()) == 120) {
+    calibraScala();
+    text20_->clear();
+  }
+}
+
+}  // namespace legacy

@@ -1,0 +1,381 @@
+#include "app/legacy/CentroLegacy.h"
+
+#include <QColor>
+#include <QEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QPushButton>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "app/context/AppContext.h"
+#include "app/db/NumberText.h"
+#include "app/editors/EditorWrites.h"
+#include "app/editors/FrmPil.h"
+#include "app/editors/FrmSez.h"
+#include "app/editors/frmTrave.h"
+#include "app/job/Reads.h"
+#include "app/job/Writes.h"
+#include "app/legacy/Compagno.h"
+#include "app/structure/Centro.h"
+#include "app/structure/Pianta2D.h"
+#include "app/ui/DrawingSurface.h"
+
+namespace legacy {
+
+namespace {
+
+const QColor kRosso(255, 0, 0);
+const QColor kPesca(255, 224, 192);
+const QColor kCiano(0, 255, 255);
+const QColor kVerde(0, 255, 0);
+
+std::optional<double> numero(const QLineEdit* box) {
+  if (box == nullptr) return std::nullopt;
+  return db::parseLocale(box->text().toStdString());
+}
+
+double puntoSolo(const QLineEdit* box) { return db::valPointOnly(box->text().toStdString()); }
+
+// The text of a single-precision number, as a box shows it.
+QString testo(double x) { return QString::fromStdString(db::boxText(db::Value(double(float(x))))); }
+
+// A position in pixels from a single-precision value.
+int pixel(double x) { return qRound(float(x)); }
+
+// The label index that a number names; 0 (no label) unless it is a whole number.
+int indice(double i) {
+  if (i != std::floor(i) || i < 1 || i > std::numeric_limits<int>::max()) return 0;
+  return int(i);
+}
+
+void impostaTop(QWidget* w, double top) { w->move(w->x(), pixel(top)); }
+
+template <class W>
+void mostra(W& window) {
+  window.show();
+  window.raise();
+}
+
+}  // namespace
+
+CentroLegacy::CentroLegacy(structure::Centro& centro, model::AppContext& context)
+    : QObject(&centro), centro_(centro), context_(context) {
+  setObjectName("CentroLegacy");
+  aggiungiControlli();
+  aggiungiComandiCalcolo();
+  installaDisegno();
+}
+
+CentroLegacy& CentroLegacy::of(structure::Centro& centro) { return companion<CentroLegacy>(centro); }
+
+void CentroLegacy::aggiungiControlli() {
+  QWidget* central = centro_.centralWidget();
+  ui::DrawingSurface& picture1 = centro_.drawingSurface();
+
+  list9_ = new QListWidget(&picture1);
+  list9_->setObjectName("List9");
+  list9_->setGeometry(0, 0, 193, 64);
+  QPalette sfondo = list9_->palette();
+  sfondo.setColor(QPalette::Base, kPesca);
+  list9_->setPalette(sfondo);
+  QFont serif(QStringLiteral("Serif"));
+  serif.setStyleHint(QFont::Serif);
+  serif.setPointSizeF(7.5);
+  list9_->setFont(serif);
+  list9_->hide();
+  list9_->installEventFilter(this);
+  connect(&picture1, &ui::DrawingSurface::drawingMoved, list9_, &QWidget::hide);
+
+  for (int k = 1; k <= 5; ++k) {
+    const QByteArray name = "punto" + QByteArray::number(k);
+    punto_[k] = hiddenButton(central, name.constData(), QString(), QRect(10 * k, 0, 8, 7));
+    punto_[k]->setMouseTracking(true);  // pointer moves reach it without a button held
+    punto_[k]->installEventFilter(this);
+  }
+  connect(punto_[3], &QPushButton::clicked, this, [this] { cliccaPunto3(); });
+  connect(punto_[5], &QPushButton::clicked, this,
+          [this] { centro_.drawingSurface().setCursor(Qt::SizeBDiagCursor); });
+  ssCommand16_ = hiddenButton(central, "SSCommand16", QStringLiteral("2D"), QRect(0, 10, 25, 25));
+  ssCommand17_ = hiddenButton(central, "SSCommand17", QStringLiteral("3D"), QRect(25, 10, 25, 25));
+  for (QPushButton* b : {ssCommand16_, ssCommand17_}) {
+    b->setMouseTracking(true);
+    b->installEventFilter(this);
+  }
+  connect(ssCommand16_, &QPushButton::clicked, this, [this] { modoSetti(false); });
+  connect(ssCommand17_, &QPushButton::clicked, this, [this] { modoSetti(true); });
+
+  auto* com0 = new QLabel(QStringLiteral("com(0)"), central);
+  com0->setObjectName("com(0)");
+  com0->setGeometry(0, 40, 33, 17);
+  com0->setAlignment(Qt::AlignCenter);
+  com0->setAutoFillBackground(true);
+  QPalette grigio = com0->palette();
+  grigio.setColor(QPalette::Window, QColor(192, 192, 192));
+  com0->setPalette(grigio);
+  QFont piccolo = com0->font();
+  piccolo.setPointSizeF(6);
+  piccolo.setBold(true);
+  com0->setFont(piccolo);
+  com0->hide();
+
+  text1_ = holder(centro_, central, "Text1", QStringLiteral("1"));
+  text2_ = holder(centro_, central, "Text2", QStringLiteral("tx2  index pil/trave"));
+  text3_ = holder(centro_, central, "Text3", QStringLiteral("tx3 Pil/trave"));
+  text6_ = holder(centro_, central, "Text6", QString());
+  text20_ = holder(centro_, central, "Text20", QString());
+  text26_ = holder(centro_, central, "Text26", QString());
+  connect(&centro_, &structure::Centro::disegnoPulito, text2_, [this] { text2_->setText(QStringLiteral("0")); });
+
+  ssPanel1_ = central->findChild<QLabel*>(QStringLiteral("SSPanel1"));
+  if (ssPanel1_ != nullptr) ssPanel1_->setProperty("dispid18", 0);
+}
+
+// ---- element command list ----
+
+void CentroLegacy::comandiListaContestuale(int key) {
+  const double i = puntoSolo(text2_);
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+  const double kind = puntoSolo(text3_);
+  const int entry = list9_->currentRow();
+  if (kind == 1) {
+    if (entry == 0) mostraSezioni();
+    if (entry == 1 || entry == 2) segnaPilastro(entry, indice(i));
+    if (entry == 3) apriPilastro(i);
+  } else if (kind == 2) {
+    if (entry == 0) mostraSezioni();
+    if (entry >= 1 && entry <= 3) segnaTrave(entry, indice(i));
+    if (entry == 4) apriTrave(indice(i));
+  }
+  list9_->hide();
+}
+
+std::int64_t CentroLegacy::idEtichetta(int set, int i) const {
+  const ui::Overlay::Label* label = i > 0 ? centro_.overlay().label(set, i) : nullptr;
+  return label != nullptr ? label->tag : 0;
+}
+
+void CentroLegacy::coloraEtichetta(int set, int i, const QColor& fill) { centro_.overlay().setFill(set, i, fill); }
+
+void CentroLegacy::segnaPilastro(int entry, int i) {
+  const std::optional<model::OpenJob>& job = context_.openJob();
+  const std::int64_t id = idEtichetta(structure::kEtichettePilastri, i);
+  if (!job || id == 0) return;
+  // Stored as every reader compares it: entry 1 (the absent member's red) "NO".
+  const char* presente = entry == 1 ? "NO" : "SI";
+  try {
+    if (job::setColumnPresence(context_.database(), job->id, id, presente) == 0) {
+      return;
+    }
+  } catch (const db::Error& e) {
+    model::reportWriteFailure(context_.dialogs(), e.status());
+    return;
+  }
+  text2_->setText(testo(i));
+  coloraEtichetta(structure::kEtichettePilastri, i, entry == 1 ? kRosso : kPesca);
+}
+
+void CentroLegacy::segnaTrave(int entry, int i) {
+  const std::optional<model::OpenJob>& job = context_.openJob();
+  const std::int64_t id = idEtichetta(structure::kEtichetteTravi, i);
+  if (!job || id == 0) return;
+  // (presence, AssRif, fill): "NO" with 0 and 1 are the plan's red and cyan, "SI" green.
+  const struct {
+    const char* presente;
+    std::int64_t assRif;
+    QColor fill;
+  } segni[] = {{"NO", 0, kRosso}, {"NO", 1, kCiano}, {"SI", 0, kVerde}};
+  const auto& segno = segni[entry - 1];
+  try {
+    if (job::setBeamPresence(context_.database(), job->id, id, segno.presente, segno.assRif) == 0) {
+      return;
+    }
+  } catch (const db::Error& e) {
+    model::reportWriteFailure(context_.dialogs(), e.status());
+    return;
+  }
+  text2_->setText(testo(i));
+  coloraEtichetta(structure::kEtichetteTravi, i, segno.fill);
+  model::frmTrave& travi = context_.windows().get<model::frmTrave>();
+  travi.cursoreTravi().refresh();
+  travi.repos();
+}
+
+void CentroLegacy::apriPilastro(double i) {
+  const std::optional<model::OpenJob>& job = context_.openJob();
+  const std::optional<int> piano = centro_.selectedFloor();
+  if (!job || !piano) return;
+  model::FrmPil& pilastri = context_.windows().get<model::FrmPil>();
+  pilastri.bindStorey(job->id, *piano);
+  const db::Value numero = i == std::floor(i) ? db::Value(std::int64_t(i)) : db::Value(i);
+  pilastri.cursorePilastri().findFirst("NumPilastro", numero);
+  mostra(pilastri);
+}
+
+void CentroLegacy::apriTrave(int i) {
+  const std::optional<model::OpenJob>& job = context_.openJob();
+  const std::optional<int> piano = centro_.selectedFloor();
+  const std::int64_t id = idEtichetta(structure::kEtichetteTravi, i);
+  if (!job || !piano || id == 0) return;
+  const std::optional<job::Trave> trave = job::readBeam(context_.database(), job->id, id);
+  if (!trave) return;
+  const QString nome = QString::fromStdString(db::boxText(job::valueOf(trave->NumPil1))) + QStringLiteral("-") +
+                       QString::fromStdString(db::boxText(job::valueOf(trave->NumPil2)));
+  model::frmTrave& travi = context_.windows().get<model::frmTrave>();
+  travi.bindStorey(job->id, *piano);
+  travi.cursoreTravi().findFirst("Trave", db::Value(nome.toStdString()));
+  mostra(travi);
+}
+
+void CentroLegacy::mostraSezioni() { mostra(context_.windows().get<model::FrmSez>()); }
+
+// ---- wall handles ----
+
+QLabel* CentroLegacy::etichettaSetto() const {
+  const std::optional<double> n = numero(centro_.text8());
+  if (!n || *n != std::floor(*n)) return nullptr;
+  return centro_.centralWidget()->findChild<QLabel*>(QStringLiteral("com(%1)").arg(std::int64_t(*n)));
+}
+
+void CentroLegacy::ridimensiona(QLabel* setto, QChar carattere) {
+  int altezza = setto->height();
+  if (carattere == QLatin1Char('+')) altezza += PassoManiglia;
+  if (carattere == QLatin1Char('-')) altezza -= PassoManiglia;
+  if (altezza >= 0) setto->resize(setto->width(), altezza);  // a negative height fails: skipped
+}
+
+void CentroLegacy::scriviMezzeria(QLabel* setto) { text3_->setText(testo(setto->y() - setto->height() / 2.0)); }
+
+bool CentroLegacy::scriviAltezza(QLabel* setto) {
+  const QString asse = text1_->text();
+  QLineEdit* box = asse == QLatin1String("x") ? centro_.text5() : asse == QLatin1String("y") ? centro_.text4() : nullptr;
+  if (box == nullptr) return false;
+  if (setto != nullptr) box->setText(testo(setto->height()));
+  return true;
+}
+
+void CentroLegacy::cliccaPunto3() {
+  if (QLabel* setto = etichettaSetto()) text26_->setText(testo(setto->y() - setto->height()));
+}
+
+void CentroLegacy::tastoPunto3(QChar carattere) {
+  QLabel* setto = etichettaSetto();
+  if (setto == nullptr) return;  // every statement after the first needs the label
+  if (const std::optional<double> riferimento = numero(text26_)) impostaTop(setto, *riferimento + setto->height());
+  ridimensiona(setto, carattere);
+  scriviMezzeria(setto);
+  if (!scriviAltezza(setto)) return;
+  const double meta = punto_[1]->height() / 2.0;
+  const double m = setto->y() - setto->height() / 2.0 + meta;
+  impostaTop(punto_[1], m);
+  impostaTop(punto_[2], m);
+  impostaTop(punto_[3], setto->y() + meta);
+}
+
+void CentroLegacy::tastoPunto4(QChar carattere) {
+  QLabel* setto = etichettaSetto();
+  if (setto == nullptr) return;
+  ridimensiona(setto, carattere);
+  scriviMezzeria(setto);
+  scriviAltezza(setto);
+  const double meta = punto_[1]->height() / 2.0;
+  const double m = setto->y() - setto->height() / 2.0 + meta;
+  impostaTop(punto_[1], m);
+  impostaTop(punto_[2], m);
+  impostaTop(punto_[4], setto->y() - setto->height() + meta);
+}
+
+void CentroLegacy::premiPunto2() {
+  text6_->setText(QStringLiteral("11"));
+  stato_.maniglia = 2;
+  const std::optional<double> x = numero(text2_);
+  const std::optional<double> larghezza = numero(centro_.text4());
+  if (x && larghezza) stato_.riferimentoX = testo(*x + *larghezza / 2);
+}
+
+void CentroLegacy::premiPunto3() {
+  if (QLabel* setto = etichettaSetto()) text26_->setText(testo(setto->y() - setto->height()));
+  text6_->setText(QStringLiteral("11"));
+  stato_.maniglia = 3;
+  const QString asse = text1_->text();
+  const std::optional<double> mezzeria = numero(text3_);
+  const std::optional<double> altezzaY = numero(centro_.text4());
+  if (asse == QLatin1String("y") && mezzeria && altezzaY) text20_->setText(testo(*mezzeria - *altezzaY / 2));
+  std::optional<double> s;
+  if (asse == QLatin1String("x")) {
+    s = numero(centro_.text5());
+  } else if (asse == QLatin1String("y")) {
+    s = altezzaY;
+  } else {
+    return;
+  }
+  if (mezzeria && s) stato_.riferimentoY = testo(*mezzeria - *s / 2);
+}
+
+void CentroLegacy::premiPunto4() {
+  text6_->setText(QStringLiteral("11"));
+  stato_.maniglia = 4;
+  const QString asse = text1_->text();
+  std::optional<double> w = 0.0;
+  if (asse == QLatin1String("x")) w = numero(centro_.text5());
+  if (asse == QLatin1String("y")) w = numero(centro_.text4());
+  const std::optional<double> mezzeria = numero(text3_);
+  if (mezzeria && w) text20_->setText(testo(*mezzeria + *w / 2));
+  const std::optional<double> x = numero(text2_);
+  const std::optional<double> larghezza = numero(centro_.text4());
+  if (x && larghezza) stato_.riferimentoX = testo(*x + *larghezza / 2);
+}
+
+void CentroLegacy::modoSetti(bool treD) {
+  if (ssPanel1_ != nullptr) {
+    ssPanel1_->setProperty("dispid18", treD ? 1 : 0);
+    ssPanel1_->setText(treD ? QStringLiteral("3D") : QStringLiteral("2D"));
+  }
+  text6_->setText(treD ? QStringLiteral("3d") : QStringLiteral("2d"));
+}
+
+void CentroLegacy::suggerimentoAnnullaOperazione(int, int, double, double) {
+  centro_.setSuggerimento(QStringLiteral("Annulla operazione in corso"));
+}
+
+bool CentroLegacy::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == list9_ && type == QEvent::KeyPress) {
+    comandiListaContestuale(static_cast<QKeyEvent*>(event)->key());
+    return false;
+  }
+  if (type == QEvent::KeyPress && (watched == punto_[3] || watched == punto_[4])) {
+    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    if (typed.isEmpty()) return false;  // not a character
+    if (watched == punto_[3]) tastoPunto3(typed.front());
+    else tastoPunto4(typed.front());
+    return true;
+  }
+  if (type == QEvent::MouseButtonPress) {
+    if (watched == punto_[2]) premiPunto2();
+    if (watched == punto_[3]) premiPunto3();
+    if (watched == punto_[4]) premiPunto4();
+  }
+  // A pointer move is the control's own: the window's background does not see it.
+  if (type == QEvent::MouseMove) {
+    if (watched == punto_[2] || watched == punto_[3] || watched == punto_[4]) {
+      centro_.drawingSurface().setCursor(Qt::ArrowCursor);
+      return true;
+    }
+    if (watched == ssCommand16_ || watched == ssCommand17_) {
+      centro_.setSuggerimento(watched == ssCommand16_
+                                  ? QStringLiteral("Predispone il disegno dei setti in modalità 2D")
+                                  : QStringLiteral("Predispone il disegno dei setti in modalità 3D"));
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace legacy

@@ -1,0 +1,150 @@
+#include "app/legacy/RigaCom.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <system_error>
+
+#include "app/context/AppContext.h"
+#include "app/ui/WindowUtils.h"
+
+namespace legacy {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QString forma(const QString& testo) { return testo.trimmed().toUpper(); }
+
+QString testoQ(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+}  // namespace
+
+QString argomentoRiga(const QString& argomento) {
+  if (!argomento.contains(QLatin1Char(' ')) && !argomento.contains(QLatin1Char('"')) && !argomento.isEmpty()) {
+    return argomento;
+  }
+  QString dentro = argomento;
+  dentro.replace(QStringLiteral("\""), QStringLiteral("\"\"\""));
+  return QStringLiteral("\"") + dentro + QStringLiteral("\"");
+}
+
+RigaCom::RigaCom(model::AppContext& context) : context_(context) {
+  setWindowTitle(QStringLiteral("g"));
+  text1_ = new QLineEdit(this);
+  text1_->setObjectName("Text1");
+  QFont grassetto = text1_->font();
+  grassetto.setPointSizeF(9.75);
+  grassetto.setBold(true);
+  text1_->setFont(grassetto);
+  text1_->setGeometry(8, 8, 720, 26);
+  auto* command1 = new QPushButton(QStringLiteral("Command1"), this);
+  command1->setObjectName("Command1");
+  command1->setGeometry(736, 8, 120, 26);
+  list1_ = new QListWidget(this);
+  list1_->setObjectName("List1");
+  list1_->setFont(ui::fixedPitchFont(9.75));
+  list1_->setUniformItemSizes(true);
+  list1_->setGeometry(8, 72, 720, 480);
+  list2_ = new QListWidget(this);
+  list2_->setObjectName("List2");
+  list2_->setGeometry(736, 72, 320, 200);
+  list2_->hide();
+  auto* command2 = new QPushButton(QStringLiteral("Command2 Vai e trova"), this);
+  command2->setObjectName("Command2");
+  command2->setGeometry(736, 280, 160, 26);
+  text2_ = new QLineEdit(QStringLiteral("Text2"), this);
+  text2_->setObjectName("Text2");
+  text2_->setGeometry(8, 40, 720, 26);
+  resize(1064, 560);
+
+  for (const char* intestazione :
+       {"DATI GEOMETRICI DELL'INSIEME SPAZIALE", "TABELLA DEI TIPI DI SEZIONE", "ALTEZZA DEI PIANI",
+        "LUCI E SEZIONI DELLE TRAVI", "SEZIONI DEI PILASTRI", "CORRISPONDENZA TRA TRAVERSI ED IMPALCATI",
+        "SCHEMA DI CARICO N. 1", "SCHEMA DI CARICO N. 2", "SCHEMA DI CARICO N. 3"}) {
+    list2_->addItem(QString::fromLatin1(intestazione));
+  }
+  QString riga = argomentoRiga(programma()) + QStringLiteral("  /PROG=SPA /E");
+  try {
+    riga += QLatin1Char(' ') + argomentoRiga(QStringLiteral("/INP=") + testoQ(context_.paths().dataFolder() / "edificio.inp")) +
+            QLatin1Char(' ') + argomentoRiga(QStringLiteral("/OUT=") + testoQ(fileReport()));
+  } catch (const fs::filesystem_error&) {
+    // No data folder: a run says why.
+  }
+  text1_->setText(riga);
+
+  connect(command1, &QPushButton::clicked, this, &RigaCom::eseguiRigaComando);
+  connect(command2, &QPushButton::clicked, this, &RigaCom::trovaIntestazione);
+  connect(list1_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* corrente) {
+    if (corrente != nullptr) text2_->setText(corrente->text());
+  });
+}
+
+QString RigaCom::programma() const { return programmaMotore(context_.programFolder()); }
+
+fs::path RigaCom::fileReport() const { return context_.paths().dataFolder() / "QUENZAR" / "EDIFICIO.OUT"; }
+
+void RigaCom::eseguiRigaComando() {
+  const QString motore = programma();
+  QStringList argomenti = QProcess::splitCommand(text1_->text());
+  const QString primo = argomenti.isEmpty() ? QString() : argomenti.takeFirst();
+  const QString canonico = QFileInfo(motore).canonicalFilePath();
+  const bool ilMotore =
+      primo == QStringLiteral("quenzar") ||
+      (!primo.isEmpty() && !canonico.isEmpty() && QFileInfo(primo).canonicalFilePath() == canonico);
+  if (!ilMotore) {
+    context_.dialogs().info(
+        QStringLiteral("Riga di comando non valida: si può avviare soltanto il programma di calcolo ") + motore +
+            QStringLiteral("."),
+        ui::defaultTitle(), ui::Icon::Warning);
+    return;
+  }
+
+  fs::path report;
+  EsitoMotore esito;
+  try {
+    report = fileReport();
+    std::error_code errore;
+    if (fs::create_directory(report.parent_path(), errore)) {
+      fs::permissions(report.parent_path(), fs::perms::owner_all, errore);
+    }
+    fs::remove(report, errore);
+  } catch (const fs::filesystem_error& e) {
+    esito.motivo = QString::fromStdString(e.code().message());
+  }
+  if (esito.motivo.isEmpty()) esito = EsecutoreMotore().esegui(motore, argomenti);
+  if (!esito.avviato) {
+    avvisaMancatoAvvio(context_.dialogs(), motore, esito.motivo);
+    return;
+  }
+  const std::optional<QStringList> righe = leggiReport(report);
+  list1_->clear();
+  if (!righe) {
+    list2_->hide();
+    context_.dialogs().info(QStringLiteral("Il file dei risultati ") + testoQ(report) +
+                                QStringLiteral(" non è stato scritto."),
+                            ui::defaultTitle(), ui::Icon::Warning);
+    return;
+  }
+  list1_->addItems(*righe);
+  if (list1_->count() == 0) {
+    list2_->hide();
+    return;
+  }
+  list2_->show();
+  list1_->setCurrentRow(0);
+  list1_->setFocus();
+}
+
+void RigaCom::trovaIntestazione() {
+  const QListWidgetItem* scelta = list2_->currentItem();
+  const QString intestazione = forma(scelta != nullptr && scelta->isSelected() ? scelta->text() : QString());
+  for (int i = 0; i < list1_->count(); ++i) {
+    if (forma(list1_->item(i)->text()) == intestazione) {
+      list1_->setCurrentRow(i);
+      list1_->scrollToItem(list1_->item(i));
+      return;
+    }
+  }
+}
+
+}  // namespace legacy

@@ -1,0 +1,99 @@
+#include "app/legacy/frmDelPil.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+
+#include "app/context/AppContext.h"
+#include "app/context/Controls.h"
+#include "app/db/NumberText.h"
+#include "app/editors/EditorWrites.h"
+#include "app/job/Sources.h"
+#include "app/job/Writes.h"
+#include "app/ui/WindowUtils.h"
+
+namespace legacy {
+
+namespace {
+
+const QString kFatto = QStringLiteral("Fatto");
+
+}  // namespace
+
+frmDelPil::frmDelPil(model::AppContext& context)
+    : context_(context),
+      data1_(context.database(), job::allBeams()),
+      data2_(context.database(), job::allColumns()),
+      bindings1_(data1_, context.dialogs()),
+      bindings2_(data2_, context.dialogs()),
+      griglia1_(bindings1_),
+      griglia2_(bindings2_) {
+  using namespace model::controls;
+  setWindowTitle(QStringLiteral("ELIMINAZIONE PILASTRI"));
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+
+  label(central, QStringLiteral("N° Pilastro da Cancellare"), 120, 120, 2175, 255);
+  text1_ = textBox(central, "Text1", 2400, 120, 735, 285);
+  text1_->setText(QStringLiteral("1"));
+  auto* command1 =
+      button(central, "Command1", QStringLiteral("Cancella Pilastri,Travi e Campate_telaio"), 120, 480, 3975, 375);
+  auto* command2 =
+      button(central, "Command2", QStringLiteral("RiNumera  Pilastri,Travi e Campate_telaio"), 120, 960, 3975, 375);
+  connect(command1, &QPushButton::clicked, this, [this] { cancellaPilastro(); });
+  connect(command2, &QPushButton::clicked, this, [this] { rinumeraPilastri(); });
+
+  griglia1_.attach(grid(central, "DBGrid1", QStringLiteral("GENERALE"), 120, 1440, 8055, 2295));
+  griglia2_.attach(grid(central, "DBGrid2", QStringLiteral("PILASTRI"), 120, 3840, 8055, 2295));
+  QLineEdit* text2 = textBox(central, "Text2", 4320, 120, 735, 285);
+  text2_ = std::make_unique<ui::FieldBinding>(text2, bindings2_, "NumPilastro", QStringLiteral("NumPilastro"));
+  list1_ = new QListWidget(central);
+  list1_->setObjectName("List1");
+  list1_->setGeometry(ui::twipsRect(5160, 120, 1215, 1215));
+
+  resize(ui::twipsToPx(8400), ui::twipsToPx(6600));
+}
+
+frmDelPil::~frmDelPil() = default;
+
+std::optional<std::int64_t> frmDelPil::numeroPilastro() {
+  const QString typed = text1_->text();
+  if (std::optional<std::int64_t> n = db::parseWhole(typed.trimmed().toStdString())) return n;
+  context_.dialogs().info(QStringLiteral("Numero di pilastro non valido: ") + typed + QStringLiteral("."),
+                          ui::defaultTitle(), ui::Icon::Warning);
+  return std::nullopt;
+}
+
+void frmDelPil::cancellaPilastro() {
+  const std::optional<model::OpenJob>& job = context_.openJob();
+  if (!job) return;
+  const std::optional<std::int64_t> n = numeroPilastro();
+  if (!n) return;
+  try {
+    job::deleteColumn(context_.database(), job->id, *n);
+  } catch (const db::Error& e) {
+    model::reportWriteFailure(context_.dialogs(), e.status());
+    return;
+  }
+  context_.dialogs().info(kFatto);
+  data1_.setRecordSource(job::beamsEndingOn(job->id, *n));
+  data1_.refresh();
+}
+
+void frmDelPil::rinumeraPilastri() {
+  const std::optional<model::OpenJob>& job = context_.openJob();
+  if (!job) return;
+  std::int64_t ultimo = 0;
+  try {
+    ultimo = job::renumberColumns(context_.database(), job->id, false);
+  } catch (const db::Error& e) {
+    model::reportWriteFailure(context_.dialogs(), e.status());
+    return;
+  }
+  context_.dialogs().info(kFatto);
+  data2_.setRecordSource(job::columnsOfStorey(job->id, ultimo));
+  data2_.refresh();
+}
+
+}  // namespace legacy

@@ -1,0 +1,325 @@
+// The floor area and centre-of-mass tool of the structure window: the panel
+// Picture2, the vertices picked on the plan, the computation and the saves.
+
+#include "app/structure/Centro.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "app/context/AppContext.h"
+#include "app/context/Controls.h"
+#include "app/db/Database.h"
+#include "app/db/NumberText.h"
+#include "app/editors/FrmPiano.h"
+#include "app/editors/FrmPil.h"
+#include "app/job/Reads.h"
+#include "app/job/Sources.h"
+#include "app/job/Writes.h"
+#include "app/structure/AreaBaricentro.h"
+#include "app/structure/Pianta2D.h"
+#include "app/ui/Bindings.h"
+#include "app/ui/WindowUtils.h"
+
+namespace structure {
+
+namespace {
+
+const QString kModoPilastro = QStringLiteral("Calc_Area_Pilastro");
+const QString kModoLibero = QStringLiteral("Calc_Area_Libera");
+const QString kCliccaPilastri = QStringLiteral("Cliccare sui pilastri estremi che circuitano l'area dell'impalcato");
+const QString kCliccaPunti = QStringLiteral("Cliccare sui punti interessati della carpenteria in esame");
+
+QString boxText(const db::Value& v) { return QString::fromStdString(db::boxText(v)); }
+
+QPushButton* comando(QWidget* panel, const char* name, const QString& caption, bool bold, int left, int top, int width,
+                     int height) {
+  QPushButton* b = model::controls::button(panel, name, caption, left, top, width, height);
+  QFont f = b->font();
+  f.setBold(bold);
+  b->setFont(f);
+  return b;
+}
+
+QLabel* etichetta(QWidget* panel, const char* name, const QString& caption, int left, int top, int width, int height) {
+  QLabel* l = model::controls::label(panel, caption, left, top, width, height);
+  l->setObjectName(name);
+  return l;
+}
+
+// A command whose caption goes on to a second line where one is too narrow for
+// it (the button is two lines high); the caption is a label on the button.
+QPushButton* comandoADueRighe(QWidget* panel, const char* name, const QString& caption, int left, int top, int width,
+                              int height) {
+  QPushButton* b = comando(panel, name, {}, true, left, top, width, height);
+  b->setAccessibleName(caption);
+  auto* testo = new QLabel(caption, b);
+  testo->setObjectName(QString::fromLatin1(name) + QStringLiteral("Caption"));
+  testo->setFont(b->font());
+  testo->setWordWrap(true);
+  testo->setAlignment(Qt::AlignCenter);
+  testo->setGeometry(b->rect().adjusted(3, 1, -3, -1));
+  testo->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return b;
+}
+
+// A result text wider than its label at the panel's font is shown in a
+// narrower face of that font where the system has one, then in smaller sizes
+// down to 5.5 points.
+void adattaTesto(QLabel* label, const QFont& font) {
+  const int room = label->contentsRect().width() - 2 * label->margin();
+  auto entra = [&](const QFont& f) { return QFontMetrics(f).horizontalAdvance(label->text()) <= room; };
+  QFont f = font;
+  if (!entra(f)) f.setStretch(QFont::SemiCondensed);
+  while (f.pointSizeF() > 5.5 && !entra(f)) f.setPointSizeF(std::max(5.5, f.pointSizeF() - 0.25));
+  label->setFont(f);
+}
+
+QListWidget* listaNascosta(QWidget* parent, const char* name) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(name);
+  list->hide();
+  return list;
+}
+
+std::vector<Vertice> vertici(const QListWidget* xs, const QListWidget* ys) {
+  std::vector<Vertice> out;
+  for (int i = 0; i < xs->count(); ++i) {
+    const QListWidgetItem* y = ys->item(i);
+    out.push_back({db::parseLocale(xs->item(i)->text().toStdString()).value_or(0),
+                   y != nullptr ? db::parseLocale(y->text().toStdString()).value_or(0) : 0});
+  }
+  return out;
+}
+
+}  // namespace
+
+void Centro::buildPannelloBaricentro(QWidget* central) {
+  list2_ = listaNascosta(central, "List2");
+  list3_ = listaNascosta(central, "List3");
+
+  picture2_ = new QWidget(central);
+  picture2_->setObjectName("Picture2");
+  picture2_->setGeometry(10, 0, 650, 80);
+  picture2_->setAutoFillBackground(true);
+  QPalette background = picture2_->palette();
+  background.setColor(QPalette::Window, QColor(192, 255, 255));
+  picture2_->setPalette(background);
+  QFont small = QApplication::font();
+  small.setPointSizeF(7.5);
+  picture2_->setFont(small);
+  picture2_->setMouseTracking(true);
+  picture2_->installEventFilter(this);
+
+  option1_ = new QRadioButton(QStringLiteral("Pilastri"), picture2_);
+  option1_->setObjectName("Option1");
+  option1_->setGeometry(ui::twipsRect(120, 120, 1455, 255));
+  option1_->setChecked(true);
+  option2_ = new QRadioButton(QStringLiteral("Area Libera"), picture2_);
+  option2_->setObjectName("Option2");
+  option2_->setGeometry(ui::twipsRect(120, 480, 1455, 255));
+  connect(option1_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) sceltaVerticiPilastri();
+  });
+  connect(option2_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) sceltaVerticiLiberi();
+  });
+
+  QPushButton* calcola = comando(picture2_, "Command14", QStringLiteral("Calcola"), true, 1440, 360, 855, 375);
+  label12_ = etichetta(picture2_, "Label12", {}, 2400, 120, 3735, 255);
+  label13_ = etichetta(picture2_, "Label13", {}, 2400, 480, 3735, 255);
+  // Its caption ends before the weight box and widens to the left when the font needs it.
+  QLabel* label14 = etichetta(picture2_, "Label14", QStringLiteral("Peso Sismico del Piano (Wi)"), 2520, 840, 2130, 285);
+  const int largo = std::max(label14->width(), label14->sizeHint().width());
+  label14->setGeometry(label14->geometry().right() + 1 - largo, label14->y(), largo, label14->height());
+  text8_ = model::controls::textBox(picture2_, "Text8", 4680, 840, 735, 285);
+  text8_->setText(QStringLiteral("2000"));
+  etichetta(picture2_, "Label15", QStringLiteral("(kN)"), 5520, 840, 495, 285);
+  etichetta(picture2_, "Label16", QStringLiteral("Pilastri"), 7200, 0, 615, 240);
+  list11_ = new QListWidget(picture2_);
+  list11_->setObjectName("List11");
+  list11_->setGeometry(ui::twipsRect(7200, 240, 615, 840));
+  QPalette yellow = list11_->palette();
+  yellow.setColor(QPalette::Base, QColor(255, 255, 192));
+  list11_->setPalette(yellow);
+  QPushButton* reset = comando(picture2_, "Command15", QStringLiteral("Reset"), false, 6240, 120, 735, 375);
+  QPushButton* chiudi = comando(picture2_, "Command13", QStringLiteral("Chiudi"), false, 6240, 600, 735, 375);
+  QPushButton* salvaPiano =
+      comandoADueRighe(picture2_, "Command3", QStringLiteral("Salva per Piano  selez."), 8040, 120, 1455, 495);
+  QPushButton* salvaTutti =
+      comandoADueRighe(picture2_, "Command12", QStringLiteral("Salva per tutti i Piani"), 8040, 600, 1455, 495);
+  connect(calcola, &QPushButton::clicked, this, [this] { calcolaAreaBaricentro(); });
+  connect(reset, &QPushButton::clicked, this, [this] { azzeraPoligonoImpalcato(); });
+  connect(chiudi, &QPushButton::clicked, this, [this] { chiudiPannelloBaricentro(); });
+  connect(salvaPiano, &QPushButton::clicked, this, [this] { salvaBaricentroPiano(); });
+  connect(salvaTutti, &QPushButton::clicked, this, [this] { salvaBaricentroTuttiPiani(); });
+
+  // Hidden below the visible part; their design texts are no numbers.
+  auto nascosto = [this](const char* name) {
+    QLineEdit* box = model::controls::textBox(picture2_, name, 120, 1320, 735, 285);
+    box->setText(QString::fromLatin1(name));
+    box->hide();
+    return box;
+  };
+  text4_ = nascosto("Text4");
+  text5_ = nascosto("Text5");
+  text7_ = nascosto("Text7");
+
+  picture2_->hide();
+  picture2_->raise();
+}
+
+void Centro::avviaCalcoloBaricentro() {
+  const std::optional<int> f = selectedFloor();
+  if (!f) return;
+  QString peso = QStringLiteral("2500");
+  step([&] {
+    model::FrmPiano& piano = context_.windows().get<model::FrmPiano>();
+    db::RecordSet& piani = piano.cursorePiani();
+    piani.setRecordSource(job::storeyRow(job(), *f));
+    piani.refresh();
+    piano.repos();
+    if (piani.hasCurrent() && !db::isNull(piani.value("WiPiano"))) peso = boxText(piani.value("WiPiano"));
+  });
+  pulisciDisegno();
+  selectView(0);
+  text8_->setText(peso);
+  picture2_->show();
+  svuotaListe();
+  context_.dialogs().info(QStringLiteral(
+      "Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti interessati della carpenteria "
+      "in esame"));
+  context_.setModoClick(kModoPilastro);
+}
+
+void Centro::sceltaVerticiPilastri() {
+  context_.setModoClick(kModoPilastro);
+  setPilastri(true);
+  context_.dialogs().info(kCliccaPilastri);
+  list11_->show();
+  label6_->show();
+}
+
+void Centro::sceltaVerticiLiberi() {
+  setPilastri(false);
+  context_.setModoClick(kModoLibero);
+  context_.dialogs().info(kCliccaPunti);
+  list11_->hide();
+  label6_->hide();
+}
+
+void Centro::aggiungiVerticePilastro(int k) {
+  const ui::Overlay::Label* found = overlay().label(kEtichettePilastri, k);
+  if (found == nullptr) return;
+  const std::int64_t id = found->tag;
+  const QString numero = found->caption;
+  step([&] { context_.windows().get<model::FrmPil>().cursorePilastri().findFirst("ID", id); });
+  if (context_.modoClick() != kModoPilastro) return;
+  step([&] {
+    const std::optional<job::Pilastro> c = job::readColumn(context_.database(), id);
+    if (!c || !c->BarX || !c->BarY) return;
+    list2_->addItem(boxText(job::valueOf(c->BarX)));
+    list3_->addItem(boxText(job::valueOf(c->BarY)));
+    list11_->addItem(numero);
+  });
+}
+
+void Centro::aggiungiVerticeLibero(QPointF world) {
+  const ui::Pen rossa{QColor(255, 0, 0)};
+  pen_ = rossa;
+  list2_->addItem(boxText(world.x()));
+  list3_->addItem(boxText(world.y()));
+  drawing().line({world.x() - 0.5, world.y()}, {world.x() + 0.5, world.y()}, pen_);
+  drawing().line({world.x(), world.y() - 0.5}, {world.x(), world.y() + 0.5}, pen_);
+  pen_.colour = ui::Colour::windowText();
+}
+
+void Centro::calcolaAreaBaricentro() {
+  const std::vector<Vertice> v = vertici(list2_, list3_);
+  const AreaBaricentro r = structure::calcolaAreaBaricentro(v);
+  pen_ = ui::Pen{QColor(0, 0, 255), ui::LineStyle::Dot};
+  drawing().drop();
+  if (!v.empty()) {
+    QPointF from(v.back().x, v.back().y);
+    for (const Vertice& p : v) {
+      drawing().line(from, {p.x, p.y}, pen_);
+      from = {p.x, p.y};
+    }
+  }
+  pen_ = ui::Pen{};
+  if (r.valido) {
+    drawing().line({r.xc - 0.5, r.yc}, {r.xc + 0.5, r.yc}, pen_);
+    drawing().line({r.xc, r.yc - 0.5}, {r.xc, r.yc + 0.5}, pen_);
+  }
+  label12_->setText(testoArea(r));
+  label13_->setText(testoBaricentro(r));
+  for (QLabel* l : {label12_, label13_}) adattaTesto(l, picture2_->font());
+  text4_->setText(boxText(std::fabs(r.area)));
+  text5_->setText(r.valido ? boxText(r.xc) : QString());
+  text7_->setText(r.valido ? boxText(r.yc) : QString());
+  risultatoValido_ = r.valido;
+  svuotaListe();
+}
+
+void Centro::azzeraPoligonoImpalcato() {
+  label12_->clear();
+  label13_->clear();
+  svuotaListe();
+  for (QLineEdit* box : {text4_, text5_, text7_}) box->setText(QStringLiteral("0"));
+  risultatoValido_ = false;
+  context_.dialogs().info(kCliccaPilastri);
+}
+
+void Centro::chiudiPannelloBaricentro() { picture2_->hide(); }
+
+void Centro::svuotaListe() {
+  list2_->clear();
+  list3_->clear();
+  list11_->clear();
+}
+
+bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
+  const ValoriPiano v = valoriDaSalvare(text4_->text(), text5_->text(), text7_->text(), text8_->text());
+  const auto scrivi = [&] { job::setStoreyCentre(context_.database(), job(), piano, {v.area, v.xm, v.ym, v.wiPiano}); };
+  // What is typed in the floor window goes in the same save, first, so that
+  // the values written here stay.
+  if (context_.windows().isLoaded<model::FrmPiano>()) return context_.windows().get<model::FrmPiano>().salvaPiano(scrivi);
+  try {
+    scrivi();
+  } catch (const db::Error& e) {
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
+    return false;
+  }
+  return true;
+}
+
+void Centro::salvaBaricentroPiano() {
+  if (!risultatoValido_ &&
+      !context_.dialogs().askYesNo(
+          QStringLiteral("Area e baricentro non validi: salvare comunque valori nulli per il Piano selezionato ?"))) {
+    return;
+  }
+  const std::optional<int> f = selectedFloor();
+  if (f && !scriviValoriPiano(std::int64_t(*f))) return;
+  context_.windows().unload<model::FrmPiano>();
+  svuotaListe();
+}
+
+void Centro::salvaBaricentroTuttiPiani() {
+  const QString domanda =
+      risultatoValido_
+          ? QStringLiteral("Salvare i valori calcolati per tutti i Piani ? ")
+          : QStringLiteral("Area e baricentro non validi: salvare comunque valori nulli per tutti i Piani ?");
+  if (!context_.dialogs().askYesNo(domanda)) return;
+  const ui::BusyCursor busy;
+  if (!scriviValoriPiano(std::nullopt)) return;
+  svuotaListe();
+  context_.windows().unload<model::FrmPiano>();
+}
+
+}  // namespace structure

@@ -1,0 +1,51 @@
+#include "app/structure/FinestraDisegno.h"
+
+#include <optional>
+
+#include "app/db/NumberText.h"
+#include "app/ui/Drawing.h"
+
+namespace structure {
+
+QStringList scaleItems() {
+  return {"10",  "20",  "25",  "50",  "75",  "100", "125", "150", "175", "200",
+          "225", "250", "275", "300", "350", "400", "450", "500", "750", "1000"};
+}
+
+std::optional<double> scaleOfText(const QString& text) {
+  const std::optional<double> s = db::parseLocale(text.toStdString());
+  if (!s || !(*s > 0)) return std::nullopt;
+  return s;
+}
+
+WorldWindow worldWindowOfScale(double scale) {
+  WorldWindow w;
+  w.scale = scale;
+  const std::string widthText = db::boxText(db::Value(scale / 6.06));
+  w.widthText = QString::fromStdString(widthText);
+  w.width = db::parseLocale(widthText).value_or(scale / 6.06);
+  w.height = w.width / 1.652;
+  w.readout = QString::fromStdString(db::formatMask(w.width, "###0.0") + " * " + db::formatMask(w.height, "###0.0") +
+                                     " m");
+  w.labelSide = 0.3 * (scale / 150);
+  return w;
+}
+
+void disegnaGriglia(ui::Drawing& drawing, double width) {
+  const ui::Pen pen{QColor(128, 128, 0)};
+  constexpr double kTextSize = 7;
+  drawing.drop();
+  // The vertical lines end at W / 1.651, just above the top edge W / 1.652.
+  const double top = width / 1.651;
+  for (int x = 0; x <= width; ++x) {
+    drawing.line({double(x), 0}, {double(x), top}, pen);
+    drawing.text({double(x), 0.5}, QStringLiteral(" %1 ").arg(x), kTextSize, pen.colour);
+  }
+  for (int y = 0; y <= top; ++y) {
+    drawing.line({0, double(y)}, {width, double(y)}, pen);
+    drawing.text({0, double(y)}, QStringLiteral(" %1 ").arg(y), kTextSize, pen.colour);
+  }
+  drawing.keep();
+}
+
+}  // namespace structure

@@ -1,0 +1,106 @@
+#include "app/ui/Bindings.h"
+
+#include <cctype>
+#include <iostream>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+// Field names are matched without regard to case, as the record sets match them.
+std::string fieldKey(std::string_view field) {
+  std::string key(field);
+  for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+}  // namespace
+
+bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption) {
+  if (status.isOk()) return true;
+  if (status.refusedValue()) {
+    dialogs.info(QStringLiteral("Valore non valido per il campo ") + caption + QStringLiteral(": dato non salvato."));
+    return false;
+  }
+  std::cerr << "Brelvox: database write failed: " << status.message << '\n';
+  QString text = QStringLiteral("Errore nella scrittura del database");
+  if (!status.file.empty()) text += QStringLiteral(" ") + QString::fromStdString(status.file);
+  const std::string reason = db::reasonText(status);
+  text += reason.empty() ? QStringLiteral(": operazione annullata.")
+                         : QStringLiteral(": ") + QString::fromStdString(reason) + QStringLiteral(". Operazione annullata.");
+  dialogs.info(text);
+  return false;
+}
+
+void reportFailure(Dialogs& dialogs, const std::exception& failure) {
+  if (const auto* database = dynamic_cast<const db::Error*>(&failure)) {
+    reportStatus(dialogs, database->status().asFailure(), {});
+    return;
+  }
+  std::cerr << "Brelvox: " << failure.what() << '\n';
+  dialogs.info(QStringLiteral("Operazione interrotta da un errore imprevisto: ") + QString::fromUtf8(failure.what()));
+}
+
+Bindings::Bindings(db::RecordSet& records, Dialogs& dialogs)
+    : records_(records),
+      dialogs_(dialogs),
+      listener_(records.onCommitFailed([this](const db::Status& status) { report(status); })) {}
+
+Bindings::~Bindings() { records_.removeListener(listener_); }
+
+void Bindings::setCaption(std::string_view field, const QString& caption) {
+  captions_[fieldKey(field)] = caption;
+}
+
+QString Bindings::caption(std::string_view field) const {
+  auto it = captions_.find(fieldKey(field));
+  return it != captions_.end() ? it->second : QString::fromStdString(std::string(field));
+}
+
+bool Bindings::commitPending() {
+  bool stored = true;
+  for (const db::Status& status : records_.commitPending()) stored = report(status) && stored;
+  return stored;
+}
+
+bool Bindings::report(const db::Status& status) { return reportStatus(dialogs_, status, caption(status.field)); }
+
+bool Bindings::commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
+                              const std::function<void()>& also) {
+  std::vector<std::map<int, std::string>> typed;
+  for (Bindings* b : bindings) typed.push_back(b->records().pending());
+  std::vector<std::pair<Bindings*, db::Status>> problems;
+  bool written = true;
+  try {
+    db::Transaction transaction = db.begin();
+    for (Bindings* b : bindings) {
+      for (db::Status& status : b->records().commitPending()) {
+        written = written && !status.writeFailure();
+        problems.emplace_back(b, std::move(status));
+      }
+      if (!written) break;
+    }
+    if (written && also) also();
+    if (written) transaction.commit();
+  } catch (const db::Error& e) {
+    written = false;
+    problems.emplace_back(nullptr, e.status().asFailure());
+  }
+  if (!written) {
+    std::size_t i = 0;
+    for (Bindings* b : bindings) b->records().restorePending(std::move(typed[i++]));
+  }
+  for (const auto& [b, status] : problems) {
+    if (b != nullptr) {
+      b->report(status);
+    } else {
+      reportStatus(bindings.begin()[0]->dialogs(), status, QString());
+    }
+  }
+  return problems.empty();
+}
+
+}  // namespace ui

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "app/db/RecordSet.h"
+#include "app/ui/Dialogs.h"
+
+namespace ui {
+
+// The box after a write the database refused or could not make (nothing when
+// the status is ok): "Valore non valido per il campo <caption>: dato non
+// salvato.", or "Errore nella scrittura del database <file>: <reason>.
+// Operazione annullata." naming the file and the reason as far as they are
+// known ("Errore nella scrittura del database: operazione annullata." when
+// neither is); SQLite's own text goes to stderr. Returns status.isOk().
+bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption);
+
+// The box for a command or drawing that an exception stopped part-way: a
+// database failure as reportStatus says it, anything else as "Operazione
+// interrotta da un errore imprevisto: <what>".
+void reportFailure(Dialogs& dialogs, const std::exception& failure);
+
+// What the controls bound to one record set share: what the user typed stays
+// pending in the record set until the cursor leaves the row, a refresh, a
+// save or an unload; what the database refuses then is reported here, naming
+// the field by the caption of the control bound to it (the field name when no
+// control gives one). Each FieldBinding and RecordSetModel gives its caption.
+//
+// Declare the record set before its Bindings, and the Bindings before the
+// controls' FieldBinding and RecordSetModel objects: they stop listening when
+// destroyed, so they must go before what they listen to.
+class Bindings {
+ public:
+  Bindings(db::RecordSet& records, Dialogs& dialogs);
+  ~Bindings();
+  Bindings(const Bindings&) = delete;
+  Bindings& operator=(const Bindings&) = delete;
+
+  db::RecordSet& records() const { return records_; }
+  Dialogs& dialogs() const { return dialogs_; }
+
+  void setCaption(std::string_view field, const QString& caption);
+  QString caption(std::string_view field) const;
+
+  // The save idiom: stores the pending edits and reports each refusal or
+  // failure; true when everything typed is stored.
+  bool commitPending();
+  bool report(const db::Status& status);
+  // The save of one user action over several bound record sets, and `also`
+  // (another write of the same action, which throws db::Error): everything
+  // in one transaction. Refusals are reported and left out as commitPending
+  // leaves them; a failure to write stores nothing at all, keeps what was
+  // typed pending and is reported once. True when everything is stored.
+  static bool commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
+                             const std::function<void()>& also = {});
+
+ private:
+  db::RecordSet& records_;
+  Dialogs& dialogs_;
+  std::map<std::string, QString> captions_;  // by field name in lower case
+  int listener_;
+};
+
+}  // namespace ui

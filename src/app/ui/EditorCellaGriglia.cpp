@@ -1,0 +1,114 @@
+#include "app/ui/EditorCellaGriglia.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "app/ui/FlexGrid.h"
+
+namespace ui {
+
+namespace {
+
+// The box keeps every key it is given: none reaches the grid below it and
+// moves its cell. Esc, Enter, Up and Down go to the editor's key handling
+// where the window binds it.
+class CellBox : public QLineEdit {
+ public:
+  CellBox(QWidget* parent, EditorCellaGriglia& editor, EditorCellaGriglia::Keys keys)
+      : QLineEdit(parent), editor_(editor), keys_(keys) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    switch (event->key()) {
+      case Qt::Key_Escape:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+        if (keys_ == EditorCellaGriglia::Keys::Navigation) editor_.tastoEditGriglia(event->key());
+        break;
+      default:
+        QLineEdit::keyPressEvent(event);
+        break;
+    }
+    event->accept();
+  }
+
+ private:
+  EditorCellaGriglia& editor_;
+  EditorCellaGriglia::Keys keys_;
+};
+
+}  // namespace
+
+EditorCellaGriglia::EditorCellaGriglia(FlexGrid& grid, const QString& boxName, Keys keys)
+    : QObject(&grid), grid_(grid), box_(new CellBox(grid.viewport(), *this, keys)) {
+  box_->setObjectName(boxName);
+  box_->setFrame(false);
+  QPalette yellow = box_->palette();
+  yellow.setColor(QPalette::Base, QColor(255, 255, 192));
+  box_->setPalette(yellow);
+  box_->hide();
+  connect(box_, &QLineEdit::textChanged, this, &EditorCellaGriglia::textChanged);
+  connect(&grid, &FlexGrid::characterTyped, this, &EditorCellaGriglia::apriEditGriglia);
+  connect(&grid, &FlexGrid::gotFocus, this, &EditorCellaGriglia::confermaEditCella);
+  connect(&grid, &FlexGrid::leaveCell, this, &EditorCellaGriglia::confermaEditCella);
+}
+
+void EditorCellaGriglia::apriEditGriglia(int code) {
+  if (!grid_.hasCurrentCell()) return;
+  box_->setFont(grid_.font());
+  if (code < 0 || code > 32) {
+    box_->setText(QString(QChar(char16_t(code))));
+    box_->setCursorPosition(1);
+  } else {
+    box_->setText(grid_.text(grid_.row(), grid_.col()));
+    box_->setCursorPosition(int(box_->text().size()));
+  }
+  if (grid_.fillStyle() == 0 && (grid_.rowSel() != grid_.row() || grid_.colSel() != grid_.col())) {
+    grid_.setSelectionEnd(grid_.row(), grid_.col());
+  }
+  row_ = grid_.row();
+  col_ = grid_.col();
+  box_->setGeometry(grid_.cellRect());
+  open_ = true;
+  box_->show();
+  box_->raise();
+  box_->setFocus();
+}
+
+void EditorCellaGriglia::confermaEditCella() {
+  if (!open_) return;
+  open_ = false;
+  grid_.setText(row_, col_, box_->text());
+  // Hiding the focused box would hand the focus to whatever control comes next.
+  if (box_->hasFocus()) grid_.setFocus();
+  box_->hide();
+}
+
+void EditorCellaGriglia::tastoEditGriglia(int key) {
+  switch (key) {
+    case Qt::Key_Escape:
+      open_ = false;
+      grid_.setFocus();
+      box_->hide();
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      grid_.setFocus();
+      confermaEditCella();  // the focus commits too, but only in an active window
+      break;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      grid_.setFocus();
+      confermaEditCella();
+      const int target = grid_.row() + (key == Qt::Key_Up ? -1 : 1);
+      if (target >= grid_.fixedRows() && target < grid_.rows()) grid_.setCurrentCell(target, grid_.col());
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace ui

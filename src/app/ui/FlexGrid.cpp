@@ -1,0 +1,382 @@
+#include "app/ui/FlexGrid.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVector>
+#include <algorithm>
+
+#include "app/ui/WindowUtils.h"
+
+namespace ui {
+
+// The flat text array behind a FlexGrid.
+class FlexCells : public QAbstractTableModel {
+ public:
+  explicit FlexCells(const FlexGrid& grid) : grid_(grid) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const int r = index.row();
+    const int c = index.column();
+    const bool fixed = !grid_.isDataCell(r, c);
+    switch (role) {
+      case Qt::DisplayRole:
+        return text_[qsizetype(r) * cols_ + c];
+      case Qt::BackgroundRole:
+        if (fixed) return grid_.palette().color(QPalette::Button);
+        if (auto it = back_.constFind(key(r, c)); it != back_.constEnd()) return *it;
+        return {};
+      case Qt::ForegroundRole:
+        if (fixed) return grid_.palette().color(QPalette::ButtonText);
+        return {};
+      default:
+        return {};
+    }
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return grid_.isDataCell(index.row(), index.column()) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                                         : Qt::ItemIsEnabled;
+  }
+
+  bool contains(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }
+  const QString& text(int r, int c) const { return text_[qsizetype(r) * cols_ + c]; }
+  void setText(int r, int c, const QString& s) { text_[qsizetype(r) * cols_ + c] = s; }
+
+  QColor background(int r, int c) const { return back_.value(key(r, c)); }
+  void setBackground(int r, int c, const QColor& color) {
+    back_.insert(key(r, c), color);
+    const QModelIndex i = index(r, c);
+    emit dataChanged(i, i, {Qt::BackgroundRole});
+  }
+
+  void resizeRows(int n) {
+    if (n > rows_) {
+      beginInsertRows({}, rows_, n - 1);
+      text_.resize(qsizetype(n) * cols_);
+      rows_ = n;
+      endInsertRows();
+    } else if (n < rows_) {
+      beginRemoveRows({}, n, rows_ - 1);
+      text_.resize(qsizetype(n) * cols_);
+      dropBackgrounds(n, cols_);
+      rows_ = n;
+      endRemoveRows();
+    }
+  }
+
+  void resizeCols(int n) {
+    if (n == cols_) return;
+    if (n > cols_) {
+      beginInsertColumns({}, cols_, n - 1);
+    } else {
+      beginRemoveColumns({}, n, cols_ - 1);
+    }
+    QVector<QString> moved(qsizetype(rows_) * n);
+    const int kept = std::min(n, cols_);
+    for (int r = 0; r < rows_; ++r) {
+      for (int c = 0; c < kept; ++c) moved[qsizetype(r) * n + c] = std::move(text_[qsizetype(r) * cols_ + c]);
+    }
+    text_.swap(moved);
+    const bool growing = n > cols_;
+    dropBackgrounds(rows_, n);
+    cols_ = n;
+    if (growing) {
+      endInsertColumns();
+    } else {
+      endRemoveColumns();
+    }
+  }
+
+ private:
+  static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
+  void dropBackgrounds(int rows, int cols) {
+    for (auto it = back_.begin(); it != back_.end();) {
+      const int r = int(it.key() >> 32);
+      const int c = int(it.key() & 0xFFFFFFFFu);
+      it = (r < rows && c < cols) ? std::next(it) : back_.erase(it);
+    }
+  }
+
+  const FlexGrid& grid_;
+  int rows_ = 1;
+  int cols_ = 1;
+  QVector<QString> text_{QString()};
+  QHash<quint64, QColor> back_;
+};
+
+namespace {
+
+// The current cell keeps its own background: the focus shows as a dotted
+// frame only, not as the style's tinted focus panel.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem plain(option);
+    const bool focus = plain.state & QStyle::State_HasFocus;
+    plain.state &= ~QStyle::State_HasFocus;
+    QStyledItemDelegate::paint(painter, plain, index);
+    if (!focus) return;
+    painter->save();
+    painter->setPen(QPen(option.palette.color(QPalette::Text), 1, Qt::DotLine));
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+  }
+};
+
+}  // namespace
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), cells_(new FlexCells(*this)) {
+  cells_->setParent(this);
+  setModel(cells_);
+  setItemDelegate(new CellDelegate(this));
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+  horizontalHeader()->setDefaultSectionSize(64);
+  horizontalHeader()->setMinimumSectionSize(0);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setTabKeyNavigation(false);
+  setWordWrap(false);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  widths_.assign(1, -1);
+}
+
+FlexGrid::~FlexGrid() = default;
+
+int FlexGrid::rows() const { return cells_->rowCount(); }
+int FlexGrid::cols() const { return cells_->columnCount(); }
+
+bool FlexGrid::isDataCell(int row, int col) const {
+  return row >= fixedRows() && col >= fixedCols_ && cells_->contains(row, col);
+}
+
+void FlexGrid::setRows(int n) {
+  n = std::max(n, fixedRows());
+  if (n == rows()) return;
+  if (n < rows()) {
+    keepCurrentWithin(n, cols());  // leaves the cell while it still exists
+    cells_->resizeRows(n);
+  } else {
+    cells_->resizeRows(n);
+    keepCurrentWithin(n, cols());
+  }
+  showCurrent();
+}
+
+void FlexGrid::setCols(int n) {
+  n = std::max(n, 1);
+  if (n == cols()) return;
+  const bool shrinking = n < cols();
+  if (shrinking) keepCurrentWithin(rows(), n);  // leaves the cell while it still exists
+  cells_->resizeCols(n);
+  widths_.resize(std::size_t(n), -1);
+  applyWidths();
+  if (!shrinking) keepCurrentWithin(rows(), n);
+  showCurrent();
+}
+
+void FlexGrid::setFixedCols(int n) {
+  fixedCols_ = std::clamp(n, 0, 1);
+  row_ = col_ = rowSel_ = colSel_ = 0;
+  keepCurrentWithin(rows(), cols());
+  showCurrent();
+  viewport()->update();
+}
+
+QString FlexGrid::text(int row, int col) const { return cells_->contains(row, col) ? cells_->text(row, col) : QString(); }
+
+void FlexGrid::setText(int row, int col, const QString& text) {
+  if (!cells_->contains(row, col)) return;
+  cells_->setText(row, col, text);
+  viewport()->update();  // one repaint for a whole fill
+}
+
+void FlexGrid::addItem(const QString& tabSeparated) {
+  const int r = rows();
+  setRows(r + 1);
+  const QStringList texts = tabSeparated.split(QLatin1Char('\t'));
+  for (int c = 0; c < std::min(int(texts.size()), cols()); ++c) cells_->setText(r, c, texts[c]);
+  viewport()->update();
+}
+
+void FlexGrid::setCurrentCell(int row, int col) {
+  if (!isDataCell(row, col)) return;
+  if (row == row_ && col == col_) {
+    setSelectionEnd(row, col);
+    return;
+  }
+  moveCurrent(row, col);
+}
+
+void FlexGrid::setSelectionEnd(int row, int col) {
+  if (!isDataCell(row, col) || !hasCurrentCell()) return;
+  rowSel_ = row;
+  colSel_ = col;
+  showCurrent();
+}
+
+void FlexGrid::moveCurrent(int row, int col) {
+  if (hasCurrentCell()) emit leaveCell(row_, col_);
+  row_ = rowSel_ = row;
+  col_ = colSel_ = col;
+  showCurrent();
+  if (hasCurrentCell()) emit enterCell(row_, col_);
+}
+
+void FlexGrid::keepCurrentWithin(int rows, int cols) {
+  const bool anyDataCell = rows > fixedRows() && cols > fixedCols_;
+  const auto fits = [&](int r, int c) { return r >= fixedRows() && r < rows && c >= fixedCols_ && c < cols; };
+  if (hasCurrentCell()) {
+    if (!fits(row_, col_)) {
+      if (anyDataCell) {
+        moveCurrent(std::min(row_, rows - 1), std::min(col_, cols - 1));
+      } else {
+        moveCurrent(0, 0);
+      }
+    }
+  } else if (anyDataCell) {
+    moveCurrent(fixedRows(), fixedCols_);
+  }
+  if (!fits(rowSel_, colSel_)) {
+    rowSel_ = row_;
+    colSel_ = col_;
+  }
+}
+
+void FlexGrid::showCurrent() {
+  QItemSelectionModel* selection = selectionModel();
+  if (!hasCurrentCell()) {
+    selection->clear();
+    return;
+  }
+  selection->setCurrentIndex(cells_->index(row_, col_), QItemSelectionModel::NoUpdate);
+  if (rowSel_ == row_ && colSel_ == col_) {
+    selection->clearSelection();
+  } else {
+    selection->select(QItemSelection(cells_->index(std::min(row_, rowSel_), std::min(col_, colSel_)),
+                                     cells_->index(std::max(row_, rowSel_), std::max(col_, colSel_))),
+                      QItemSelectionModel::ClearAndSelect);
+  }
+}
+
+QRect FlexGrid::cellRect() const {
+  return hasCurrentCell() ? visualRect(cells_->index(row_, col_)) : QRect();
+}
+
+void FlexGrid::setColWidthTwips(int col, int twips) {
+  if (col < 0 || col >= cols()) return;
+  widths_[std::size_t(col)] = twipsToPx(twips);
+  setColumnWidth(col, widths_[std::size_t(col)]);
+}
+
+void FlexGrid::applyWidths() {
+  for (int c = 0; c < cols(); ++c) {
+    if (widths_[std::size_t(c)] >= 0) setColumnWidth(c, widths_[std::size_t(c)]);
+  }
+}
+
+void FlexGrid::setCellBackground(int row, int col, const QColor& color) {
+  if (cells_->contains(row, col)) cells_->setBackground(row, col, color);
+}
+
+QColor FlexGrid::cellBackground(int row, int col) const {
+  if (!isDataCell(row, col)) return palette().color(QPalette::Button);
+  const QColor own = cells_->background(row, col);
+  return own.isValid() ? own : backColor();
+}
+
+QColor FlexGrid::backColor() const { return palette().color(QPalette::Base); }
+
+// ---- events ----
+
+void FlexGrid::keyPressEvent(QKeyEvent* event) {
+  int r = row_;
+  int c = col_;
+  const int page = std::max(1, viewport()->height() / std::max(1, rowHeight(0)) - 1);
+  const bool control = event->modifiers() & Qt::ControlModifier;
+  switch (event->key()) {
+    case Qt::Key_Up: --r; break;
+    case Qt::Key_Down: ++r; break;
+    case Qt::Key_Left: --c; break;
+    case Qt::Key_Right: ++c; break;
+    case Qt::Key_PageUp: r -= page; break;
+    case Qt::Key_PageDown: r += page; break;
+    case Qt::Key_Home: (control ? r : c) = 0; break;  // clamped to the first data cell below
+    case Qt::Key_End: (control ? r : c) = control ? rows() - 1 : cols() - 1; break;
+    default: {
+      // Delete carries DEL as its text, but is no typed character.
+      const QString typed = event->text();
+      if (!typed.isEmpty() && event->key() != Qt::Key_Delete) {
+        emit characterTyped(typed.at(0).unicode());
+        event->accept();
+      } else {
+        event->ignore();
+      }
+      return;
+    }
+  }
+  event->accept();
+  if (rows() <= fixedRows() || cols() <= fixedCols_) return;
+  if (!hasCurrentCell()) {
+    r = fixedRows();
+    c = fixedCols_;
+  }
+  setCurrentCell(std::clamp(r, fixedRows(), rows() - 1), std::clamp(c, fixedCols_, cols() - 1));
+}
+
+QModelIndex FlexGrid::dataCellAt(const QPoint& pos) const {
+  const QModelIndex index = indexAt(pos);
+  return index.isValid() && isDataCell(index.row(), index.column()) ? index : QModelIndex();
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* event) {
+  if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
+  pressed_ = dataCellAt(event->position().toPoint());
+  if (!pressed_.isValid()) return;
+  if ((event->modifiers() & Qt::ShiftModifier) && hasCurrentCell()) {
+    setSelectionEnd(pressed_.row(), pressed_.column());
+  } else {
+    setCurrentCell(pressed_.row(), pressed_.column());
+  }
+  dragging_ = event->button() == Qt::LeftButton;
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return;
+  const QModelIndex over = dataCellAt(event->position().toPoint());
+  if (over.isValid()) setSelectionEnd(over.row(), over.column());
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
+  dragging_ = false;
+  const QModelIndex over = dataCellAt(event->position().toPoint());
+  if (over.isValid() && over == pressed_) emit clicked(over);
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QModelIndex over = dataCellAt(event->position().toPoint());
+  if (over.isValid()) emit doubleClicked(over);
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* event) {
+  // Not the item view's own: it would make a header cell current.
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+  emit gotFocus();
+}
+
+}  // namespace ui

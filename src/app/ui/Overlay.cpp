@@ -1,0 +1,341 @@
+#include "app/ui/Overlay.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPalette>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+const QColor kLightYellow(255, 255, 192);
+constexpr double kHoverPointSize = 9.75;
+constexpr double kTextListPointSize = 9;
+constexpr int kPadding = 2;      // between a popup's border and its text
+constexpr int kCornerOffset = 8;  // the text list from the drawing's top-right corner
+
+// The square of a 1-pixel outline around `r`, inside `r`.
+void outline(QPainter& painter, const QRect& r, const QColor& colour) {
+  painter.setPen(QPen(colour, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+}  // namespace
+
+Overlay::Overlay(Drawing& drawing) : drawing_(drawing) {
+  drawing.setOverlay([this](QPainter& painter, const QRect& target, const QPalette& palette) {
+    paint(painter, target, palette);
+  });
+}
+
+QRect Overlay::target() const {
+  const QRect target = targetSource_ ? targetSource_() : QRect();
+  return target.isEmpty() ? QRect(0, 0, 785, 475) : target;
+}
+
+void Overlay::changed() const {
+  if (onChanged_) onChanged_();
+}
+
+// ---- labels ----
+
+Overlay::Label* Overlay::find(int set, int index) {
+  auto it = labels_.find({set, index});
+  return it == labels_.end() ? nullptr : &it->second.label;
+}
+
+const Overlay::Label* Overlay::label(int set, int index) const {
+  auto it = labels_.find({set, index});
+  return it == labels_.end() ? nullptr : &it->second.label;
+}
+
+std::vector<int> Overlay::indices(int set) const {
+  std::vector<int> result;
+  for (auto it = labels_.lower_bound({set, 0}); it != labels_.end() && it->first.first == set; ++it) {
+    result.push_back(it->first.second);
+  }
+  return result;
+}
+
+void Overlay::add(int set, int index, Label label) {
+  labels_[{set, index}] = Placed{std::move(label), nextOrder_++};
+  changed();
+}
+
+void Overlay::remove(int set, int index) {
+  if (labels_.erase({set, index}) > 0) changed();
+}
+
+void Overlay::clear(int set) {
+  const auto first = labels_.lower_bound({set, 0});
+  auto last = first;
+  while (last != labels_.end() && last->first.first == set) ++last;
+  if (first == last) return;
+  labels_.erase(first, last);
+  changed();
+}
+
+void Overlay::move(int set, int index, double left, double top) {
+  if (Label* l = find(set, index)) {
+    l->rect.moveTopLeft({left, top});
+    changed();
+  }
+}
+
+void Overlay::resize(int set, int index, double width, double height) {
+  if (Label* l = find(set, index)) {
+    l->rect.setSize({width, height});
+    changed();
+  }
+}
+
+void Overlay::setLabelVisible(int set, int index, bool visible) {
+  if (Label* l = find(set, index)) {
+    l->visible = visible;
+    changed();
+  }
+}
+
+void Overlay::setFill(int set, int index, const QColor& fill) {
+  if (Label* l = find(set, index)) {
+    l->fill = fill;
+    changed();
+  }
+}
+
+// ---- frame, marker, lines ----
+
+void Overlay::setFrame(const QRectF& rect) {
+  frame_ = rect;
+  changed();
+}
+
+void Overlay::setFrameVisible(bool visible) {
+  frameVisible_ = visible;
+  changed();
+}
+
+void Overlay::setMarker(QPointF topLeft, QSizeF size) {
+  markerTopLeft_ = topLeft;
+  markerSize_ = size;
+  changed();
+}
+
+void Overlay::setMarkerVisible(bool visible) {
+  markerVisible_ = visible;
+  changed();
+}
+
+void Overlay::setStrip(const QRectF& rect) {
+  strip_ = rect;
+  changed();
+}
+
+void Overlay::setStripVisible(bool visible) {
+  stripVisible_ = visible;
+  changed();
+}
+
+void Overlay::setLine(int id, const Line& line) {
+  lines_[id] = line;
+  changed();
+}
+
+void Overlay::setLineVisible(int id, bool visible) {
+  auto it = lines_.find(id);
+  if (it == lines_.end()) return;
+  it->second.visible = visible;
+  changed();
+}
+
+const Overlay::Line* Overlay::line(int id) const {
+  auto it = lines_.find(id);
+  return it == lines_.end() ? nullptr : &it->second;
+}
+
+// ---- hover label and text list ----
+
+void Overlay::setHover(QPointF topLeft, const QString& text) {
+  hoverTopLeft_ = topLeft;
+  hoverText_ = text;
+  changed();
+}
+
+void Overlay::setHoverVisible(bool visible) {
+  hoverVisible_ = visible;
+  changed();
+}
+
+namespace {
+
+QSize hoverPixelSize(const QString& text) {
+  const QFontMetrics metrics(drawingFont(kHoverPointSize, true));
+  return {metrics.horizontalAdvance(text) + 2 * (kPadding + 1), metrics.height() + 2};
+}
+
+}  // namespace
+
+double Overlay::hoverHeight(const QString& text) const {
+  return hoverPixelSize(text).height() * std::abs(double(drawing_.world().height)) / target().height();
+}
+
+QRect Overlay::hoverRect(const QRect& target) const {
+  return QRect(drawing_.pixel(hoverTopLeft_, target), hoverPixelSize(hoverText_));
+}
+
+void Overlay::setTextLines(const QStringList& lines) {
+  textLines_ = lines;
+  changed();
+}
+
+void Overlay::setTextListVisible(bool visible) {
+  textListVisible_ = visible;
+  changed();
+}
+
+void Overlay::setTextListAnchor(std::optional<QPoint> topLeft) {
+  textListAnchor_ = topLeft;
+  changed();
+}
+
+void Overlay::setTextListSelection(int line) {
+  textListSelection_ = line;
+  changed();
+}
+
+QRect Overlay::textListRect(const QRect& target) const {
+  const QFontMetrics metrics(drawingFont(kTextListPointSize, true));
+  int width = 0;
+  for (const QString& line : textLines_) width = std::max(width, metrics.horizontalAdvance(line));
+  const QSize size(width + 2 * (kPadding + 1), int(textLines_.size()) * metrics.lineSpacing() + 2 * (kPadding + 1));
+  if (textListAnchor_) return QRect(*textListAnchor_, size);
+  return QRect(QPoint(target.right() - kCornerOffset - size.width() + 1, target.top() + kCornerOffset), size);
+}
+
+// ---- hit test ----
+
+QRect Overlay::pixelRect(const QRectF& world, const QRect& target) const {
+  const QPoint a = drawing_.pixel(world.topLeft(), target);
+  const QPoint b = drawing_.pixel({world.right(), world.top() - world.height()}, target);
+  return QRect(a, b).normalized();
+}
+
+Overlay::Hit Overlay::hitTest(QPointF world) const {
+  const QRect target = this->target();
+  const QPointF p = drawing_.toPixel(world, target);
+  if (textListVisible_ && QRectF(textListRect(target)).contains(p)) return {Hit::Kind::TextList, 0, 0};
+  const Placed* top = nullptr;
+  Key topKey{};
+  for (const auto& [key, placed] : labels_) {
+    if (!placed.label.visible || !QRectF(pixelRect(placed.label.rect, target)).adjusted(0, 0, 1, 1).contains(p)) {
+      continue;
+    }
+    if (top == nullptr || placed.order > top->order) {
+      top = &placed;
+      topKey = key;
+    }
+  }
+  if (top != nullptr) return {Hit::Kind::Label, topKey.first, topKey.second};
+  return {};
+}
+
+// ---- painting ----
+
+void Overlay::paint(QPainter& painter, const QRect& target, const QPalette& palette) const {
+  painter.save();
+  const QColor text = palette.color(QPalette::WindowText);
+
+  std::vector<const Placed*> order;
+  for (const auto& entry : labels_) {
+    if (entry.second.label.visible) order.push_back(&entry.second);
+  }
+  std::sort(order.begin(), order.end(), [](const Placed* a, const Placed* b) { return a->order < b->order; });
+  for (const Placed* placed : order) {
+    const Label& l = placed->label;
+    const QRect r = pixelRect(l.rect, target);
+    painter.fillRect(r, l.fill);
+    outline(painter, r, text);
+    if (!l.caption.isEmpty() && l.pointSize > 0) {
+      painter.setFont(drawingFont(l.pointSize));
+      painter.setPen(text);
+      painter.drawText(r, Qt::AlignCenter, l.caption);
+    }
+  }
+
+  if (frameVisible_) {
+    const QRect r = pixelRect(frame_, target);
+    painter.setPen(QPen(Qt::red, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r.adjusted(1, 1, -1, -1));
+  }
+
+  if (markerVisible_) {
+    // An arrow from the lower right to the upper left corner of its square.
+    const QRect r = pixelRect(marker(), target);
+    painter.setPen(QPen(Qt::blue, 2));
+    const QPointF tip = r.topLeft() + QPointF(1, 1);
+    const QPointF tail = r.bottomRight();
+    const double head = std::max(3.0, r.width() / 2.5);
+    painter.drawLine(tail, tip);
+    painter.drawLine(tip, tip + QPointF(head, 0));
+    painter.drawLine(tip, tip + QPointF(0, head));
+  }
+
+  if (stripVisible_) {
+    // A line along the top with arrows down to the bottom edge, about 8 pixels apart.
+    const QRect r = pixelRect(strip_, target);
+    painter.setPen(QPen(text, 1));
+    painter.drawLine(r.topLeft(), r.topRight());
+    const int frecce = std::max(1, r.width() / 8);
+    const int punta = std::max(1, std::min(3, r.height() / 3));
+    for (int i = 0; i <= frecce; ++i) {
+      const int x = r.left() + (r.width() - 1) * i / frecce;
+      painter.drawLine(x, r.top(), x, r.bottom());
+      painter.drawLine(x - punta, r.bottom() - punta, x, r.bottom());
+      painter.drawLine(x + punta, r.bottom() - punta, x, r.bottom());
+    }
+  }
+
+  for (const auto& [id, l] : lines_) {
+    if (!l.visible) continue;
+    painter.setPen(qtPen(l.pen, palette));
+    painter.drawLine(drawing_.pixel(l.p1, target), drawing_.pixel(l.p2, target));
+  }
+
+  if (hoverVisible_) {
+    const QRect r = hoverRect(target);
+    painter.fillRect(r, kLightYellow);
+    outline(painter, r, text);
+    painter.setFont(drawingFont(kHoverPointSize, true));
+    painter.setPen(Qt::blue);
+    painter.drawText(r.adjusted(kPadding + 1, 1, -1, -1), Qt::AlignLeft | Qt::AlignVCenter, hoverText_);
+  }
+
+  if (textListVisible_) {
+    const QRect r = textListRect(target);
+    painter.fillRect(r, kLightYellow);
+    outline(painter, r, text);
+    const QFont font = drawingFont(kTextListPointSize, true);
+    const QFontMetrics metrics(font);  // as textListRect measures it
+    painter.setFont(font);
+    painter.setPen(text);
+    int y = r.top() + kPadding + 1;
+    for (int i = 0; i < textLines_.size(); ++i) {
+      if (i == textListSelection_) {
+        painter.fillRect(QRect(r.left() + 1, y, r.width() - 2, metrics.lineSpacing()),
+                         palette.color(QPalette::Highlight));
+        painter.setPen(palette.color(QPalette::HighlightedText));
+      }
+      painter.drawText(QPoint(r.left() + kPadding + 1, y + metrics.ascent()), textLines_[i]);
+      painter.setPen(text);
+      y += metrics.lineSpacing();
+    }
+  }
+  painter.restore();
+}
+
+}  // namespace ui

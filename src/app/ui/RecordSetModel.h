@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <map>
+
+#include "app/ui/Bindings.h"
+
+class QTableView;
+
+namespace ui {
+
+// The bound grid: one column per field of the record set, by position; cells
+// show the box text. The view's current row and the cursor follow each other
+// both ways; an edited cell becomes the field's pending edit, stored when the
+// cursor leaves the row (a refused value is reported through the Bindings,
+// naming the column's caption). No rows are added or deleted here.
+// Keep it as a member declared after its Bindings, not as a QObject child of
+// the window (children outlive the members they would listen to).
+class RecordSetModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit RecordSetModel(Bindings& bindings, QObject* parent = nullptr);
+  ~RecordSetModel() override;
+
+  // Shows the model in `view` (not owned) and keeps the two current rows
+  // together; the column settings below are applied to it, again after every reset.
+  void attach(QTableView* view);
+
+  // Per column (by position): header caption (the field name when none),
+  // locked (not editable), hidden, width in pixels, display mask (a number is
+  // shown through db::formatMask, "0.00": 0.3 -> "0,30"; NULL stays ""; an
+  // empty mask shows the box text).
+  void setColumnCaption(int column, const QString& caption);
+  void setColumnMask(int column, const QString& mask);
+  void setColumnLocked(int column, bool locked);
+  void setColumnHidden(int column, bool hidden);
+  void setColumnWidth(int column, int width);
+  // Applies hidden columns and widths to the attached view.
+  void applyColumns();
+  // Column headers two lines high, captions wrapped (applied at attach).
+  void setTwoLineHeaders(bool twoLines) { twoLineHeaders_ = twoLines; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+ private:
+  struct Column {
+    QString caption;
+    bool locked = false;
+    bool hidden = false;
+    int width = -1;
+    QString mask;
+  };
+  db::RecordSet& records() const { return bindings_.records(); }
+  void cursorMoved();
+  void viewMoved(const QModelIndex& current);
+
+  Bindings& bindings_;
+  std::map<int, Column> columns_;
+  QPointer<QTableView> view_;
+  int currentListener_;
+  int resetListener_;
+  bool syncing_ = false;
+  bool twoLineHeaders_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,59 @@
+#include "app/ui/WindowUtils.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+namespace ui {
+
+int twipsToPx(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+
+QRect twipsRect(int left, int top, int width, int height) {
+  return QRect(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
+}
+
+namespace {
+
+// Changing window flags re-creates the native window and hides it.
+void setFlagsKeepingVisibility(QWidget& window, Qt::WindowFlags flags) {
+  const bool visible = window.isVisible();
+  window.setWindowFlags(flags);
+  if (visible) window.show();
+}
+
+}  // namespace
+
+void setFixedBorder(QWidget& window, QSize size) {
+  window.setFixedSize(size);
+  const Qt::WindowFlags kept = window.windowFlags() & Qt::WindowStaysOnTopHint;
+  setFlagsKeepingVisibility(window, kept | Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+QFont fixedPitchFont(double pointSize) {
+  // DejaVu Sans Mono comes with the program's packages; else the system's own.
+  QFont font;
+  font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPointSizeF(pointSize);
+  return font;
+}
+
+void centreOnScreen(QWidget& window) {
+  const QRect screen = window.screen()->geometry();
+  window.move(screen.x() + (screen.width() - window.width()) / 2,
+              screen.y() + (screen.height() - window.height()) / 2);
+}
+
+void MettiInPrimoPiano(QWidget& window) {
+  setFlagsKeepingVisibility(window, window.windowFlags() | Qt::WindowStaysOnTopHint);
+  window.move(10, 10);
+}
+
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+}  // namespace ui

@@ -1,0 +1,87 @@
+#include "app/ui/Windows.h"
+
+#include <QEvent>
+#include <algorithm>
+#include <utility>
+
+namespace ui {
+
+WindowSlots::~WindowSlots() {
+  while (!loaded_.empty()) {
+    QWidget* widget = loaded_.back().widget;
+    loaded_.pop_back();
+    delete widget;
+  }
+  for (const QPointer<QWidget>& widget : unloaded_) delete widget.data();
+}
+
+QWidget* WindowSlots::find(std::type_index type) const {
+  auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Slot& s) { return s.type == type; });
+  return it == loaded_.end() ? nullptr : it->widget;
+}
+
+std::vector<WindowSlots::Slot>::iterator WindowSlots::findWidget(const QObject* widget) {
+  return std::find_if(loaded_.begin(), loaded_.end(), [&](const Slot& s) { return s.widget == widget; });
+}
+
+void WindowSlots::add(std::type_index type, QWidget* widget, RegisteredWindow* hooks) {
+  // Registered before its load step, so that the load may reach the window itself.
+  loaded_.push_back({type, widget, hooks});
+  widget->installEventFilter(this);
+  try {
+    hooks->load();
+    if (auto found = loadHooks_.find(type); found != loadHooks_.end()) {
+      for (const auto& hook : found->second) hook(*widget);
+    }
+  } catch (...) {
+    auto it = findWidget(widget);
+    if (it != loaded_.end()) loaded_.erase(it);
+    delete widget;
+    throw;
+  }
+}
+
+void WindowSlots::addLoadHook(std::type_index type, std::function<void(QWidget&)> hook) {
+  loadHooks_[type].push_back(std::move(hook));
+}
+
+void WindowSlots::unload(std::type_index type) {
+  if (QWidget* widget = find(type)) unloadWidget(widget);
+}
+
+void WindowSlots::unloadWidget(QWidget* widget) {
+  auto it = findWidget(widget);
+  if (it == loaded_.end()) return;
+  it->hooks->commitPending();
+  // The commit may have reported through a box whose handlers unloaded it already.
+  it = findWidget(widget);
+  if (it == loaded_.end()) return;
+  it->hooks->unloading();
+  it = findWidget(widget);
+  if (it == loaded_.end()) return;
+  widget->hide();
+  loaded_.erase(it);
+  widget->removeEventFilter(this);
+  std::erase_if(unloaded_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+  unloaded_.emplace_back(widget);
+  widget->deleteLater();
+}
+
+void WindowSlots::commitAllPending() {
+  std::vector<QPointer<QWidget>> widgets;
+  for (const Slot& slot : loaded_) widgets.emplace_back(slot.widget);
+  for (const QPointer<QWidget>& widget : widgets) {
+    auto it = findWidget(widget.data());
+    if (widget && it != loaded_.end()) it->hooks->commitPending();
+  }
+}
+
+bool WindowSlots::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close) {
+    auto it = findWidget(watched);
+    if (it != loaded_.end() && it->hooks->closeBoxUnloads()) unloadWidget(it->widget);
+  }
+  return false;
+}
+
+}  // namespace ui

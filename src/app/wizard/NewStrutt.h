@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "app/db/RecordSet.h"
+#include "app/ui/Bindings.h"
+#include "app/ui/RecordSetModel.h"
+#include "app/ui/Windows.h"
+#include "app/wizard/Generazione.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace model {
+class AppContext;
+}
+namespace ui {
+class EditorCellaGriglia;
+class FlexGrid;
+}  // namespace ui
+
+namespace wizard {
+
+// The new-structure wizard: three pages that only its own buttons change.
+// Page 0 builds the floors table (storey heights, column and beam sections
+// from the catalogue), page 1 the column grid and its lines, page 2 shows the
+// generated columns, frames, beams and floors and saves them as a new job.
+// The working state is the grids' texts; closing the window discards it.
+class NewStrutt : public QWidget, public ui::RegisteredWindow {
+  Q_OBJECT
+
+ public:
+  explicit NewStrutt(model::AppContext& context);
+  ~NewStrutt() override;
+
+  // Page 0.
+  void creaPiani();
+  void applicaSezionePilastri();
+  void applicaSezioneTravi();
+  void applicaAltezzaPiano();
+  void passaAStrutturaEdificio();
+  // Page 1.
+  void tornaAPaginaPiani();
+  void creaPilastri();
+  void creaFiliPilastri();
+  void creaStruttura();
+  // Page 2.
+  void tornaAPaginaPilastri();
+  void salvaStruttura();
+
+  // Grid(i) and its editor Text(i) (i < 4).
+  ui::FlexGrid& grid(int i) const { return *grids_[std::size_t(i)]; }
+  ui::EditorCellaGriglia& editor(int i) const { return *editors_[std::size_t(i)]; }
+
+ protected:
+  void load() override;
+
+ private:
+  void buildPaginaPiani(QWidget* page);
+  void buildPaginaStruttura(QWidget* page);
+  void buildPaginaSchema(QWidget* page);
+  // A section picker in its red frame cornici_[k], with its value labels and its "Applica".
+  QWidget* buildPicker(int k, const char* frameName, const char* gridName, const QString& caption, QTableView*& view,
+                      ui::RecordSetModel& model, std::array<QLabel*, 3>& values,
+                      const std::array<const char*, 3>& valueNames, const char* applyName,
+                      void (NewStrutt::*apply)());
+  void connectGrids();
+  // Every command first stores what is being typed in the editable grids.
+  void comando(QPushButton* button, void (NewStrutt::*operation)());
+  void confermaEdit();
+  void mostraPagina(int page);
+  void mostraPianoSelezionato();
+  void coloraSelezione();
+  void ripristinaColore(int grid);
+  void scriviSezione(const db::RecordSet& picker, int firstColumn);
+  CelleDigitate celleDigitate() const;
+  StrutturaGenerata strutturaMostrata() const;
+  void mostraStruttura(const StrutturaGenerata& s);
+
+  model::AppContext& context_;
+  db::RecordSet data1_;  // column picker
+  db::RecordSet data2_;  // beam picker
+  ui::Bindings bindings1_;
+  ui::Bindings bindings2_;
+  ui::RecordSetModel model1_;
+  ui::RecordSetModel model2_;
+
+  QTabWidget* ssTab1_ = nullptr;
+  std::array<ui::FlexGrid*, 9> grids_{};
+  std::array<ui::EditorCellaGriglia*, 4> editors_{};
+  QListWidget* list1_ = nullptr;
+  QListWidget* list2_ = nullptr;
+  QListWidget* list3_ = nullptr;
+  QComboBox* combo1_ = nullptr;
+  QComboBox* combo2_ = nullptr;
+  QComboBox* combo4_ = nullptr;
+  QComboBox* combo5_ = nullptr;
+  QLineEdit* text1_ = nullptr;
+  QLineEdit* text2_ = nullptr;
+  QTableView* dbGrid1_ = nullptr;
+  QTableView* dbGrid2_ = nullptr;
+  std::array<QLabel*, 3> sezionePilastri_{};  // Label3, Label5, Label7
+  std::array<QLabel*, 3> sezioneTravi_{};     // Label16, Label14, Label12
+  std::array<QLabel*, 3> cornici_{};          // Label9, Label18, Label19
+  QLabel* label10_ = nullptr;
+  QWidget* picture1_ = nullptr;
+  QWidget* picture2_ = nullptr;
+  QWidget* picture3_ = nullptr;
+  QWidget* picture4_ = nullptr;
+  QPushButton* ssCommand12_ = nullptr;
+};
+
+}  // namespace wizard

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/workbench/ModelloBanco.h"
+
+// The workbench files of the telaio/ folder: names, the line layout their
+// writers share, and the one reader of their numbers.
+namespace workbench {
+
+namespace file {
+std::filesystem::path data(const std::filesystem::path& cartella);
+std::filesystem::path carico(const std::filesystem::path& cartella, std::int64_t k);  // Carico1, Carico2, ...
+std::filesystem::path momento(const std::filesystem::path& cartella);
+std::filesystem::path inf(const std::filesystem::path& cartella);  // inf.txt
+std::filesystem::path nome(const std::filesystem::path& cartella);  // NOME
+}  // namespace file
+
+// One line of fields in print zones: each field is its text and one blank;
+// the next field starts at the first zone column 14·j + 1 at or after the
+// position reached, so fields never touch; the line ends after the last
+// field's blank. {" 4", " 3", " 1"} -> " 4" + 12 blanks + " 3" + 12 blanks + " 1 ".
+std::string rigaZone(const std::vector<std::string>& campi);
+
+// Writes `righe` (each ended by LF, UTF-8) whole over `file`, through a
+// temporary of its own beside it: a reader never sees half a file. Throws RifiutoBanco
+// "impossibile scrivere il file <file>"; the old file then stays as it was.
+void scriviFile(const std::filesystem::path& file, const std::vector<std::string>& righe);
+
+// The numbers of a workbench file as one stream of fields split on commas,
+// blanks, tabs and line ends; each field a number in point form (".5",
+// "-40", "1E-05"). A missing field, or one that is not such a number, throws
+// RifiutoBanco "impossibile leggere il file <file>", as does a file that cannot be opened.
+class LettoreCampi {
+ public:
+  explicit LettoreCampi(std::filesystem::path file);
+
+  double numero();
+  // A count of records: a whole number from 0 up.
+  std::int64_t conteggio();
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  [[noreturn]] void rifiuta() const;
+
+  std::filesystem::path file_;
+  std::ifstream in_;
+};
+
+// `Data`: the counts, the node coordinates, the members, the supports.
+DatiTelaio leggiData(const std::filesystem::path& cartella);
+// `Carico`k of a frame of dati's size.
+CaricoTelaio leggiCarico(const std::filesystem::path& cartella, std::int64_t k, const DatiTelaio& dati);
+
+// `Momento`, read block after block: the end forces of every member of one
+// condition, in member order.
+class LettoreMomento {
+ public:
+  explicit LettoreMomento(const std::filesystem::path& cartella) : campi_(file::momento(cartella)) {}
+  std::vector<ForzeAsta> blocco(std::int64_t numAste);
+
+ private:
+  LettoreCampi campi_;
+};
+
+// `NOME`: a text, a text and a value; the first names the frame.
+struct NomeTelaio {
+  std::string nome;
+  std::string secondo;
+  std::string valore;
+};
+// nullopt when there is no such file or it holds fewer than three fields.
+// Each line is UTF-8, else Windows-1252.
+std::optional<NomeTelaio> leggiNome(const std::filesystem::path& cartella);
+
+}  // namespace workbench

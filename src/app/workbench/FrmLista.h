@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QListWidget>
+#include <QMainWindow>
+#include <QStringList>
+#include <string>
+
+#include "app/ui/PrintService.h"
+#include "app/ui/Windows.h"
+#include "app/workbench/ListatoTelaio.h"
+
+class QPushButton;
+
+namespace model {
+class AppContext;
+}
+namespace ui {
+class Dialogs;
+}
+
+namespace workbench {
+
+// The listing ListaRisultati: lines of fixed-pitch text in the order appended.
+class ListaRisultati : public QListWidget, public Listato {
+  Q_OBJECT
+
+ public:
+  explicit ListaRisultati(QWidget* parent = nullptr);
+
+  void pulisci() override { clear(); }
+  void aggiungi(const std::string& riga) override { aggiungi(QString::fromStdString(riga)); }
+  void aggiungi(const QString& riga) { addItem(riga); }
+  QStringList righe() const;
+};
+
+// What the user is told of a printed listing: nothing when it was printed,
+// the PDF's path when there was no printer, a warning when it failed.
+void avvisaEsitoStampa(ui::Dialogs& dialogs, const ui::EsitoStampa& esito);
+
+// The listing window of the workbench: shown maximised by whoever fills it;
+// its printer button prints the listing. Its hidden controls serve the older
+// prompt-driven frame input.
+class FrmLista : public QMainWindow, public ui::RegisteredWindow {
+  Q_OBJECT
+
+ public:
+  explicit FrmLista(model::AppContext& context);
+
+  ListaRisultati& listaRisultati() { return *list3_; }
+  QListWidget& list1() { return *list1_; }
+  QListWidget& list2() { return *list2_; }
+  QPushButton& command1() { return *command1_; }
+
+  // Prints every line of the listing; a PDF or a failure is told to the user,
+  // the listing stays either way.
+  void stampaLista();
+  // The listing becomes the member checks' header line alone.
+  void intestazioneVerifica();
+
+ private:
+  model::AppContext& context_;
+  ListaRisultati* list3_;
+  QListWidget* list1_;
+  QListWidget* list2_;
+  QPushButton* command1_;
+};
+
+}  // namespace workbench

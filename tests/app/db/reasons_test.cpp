@@ -1,0 +1,220 @@
+// Why a write fails or a file cannot be used, as the status tells it: the
+// reason and the file that the messages name.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "app/db/Database.h"
+#include "app/db/RecordSet.h"
+#include "app/db/RowWriter.h"
+#include "support/SenzaPrivilegi.h"
+#include "support/db/AltroProgramma.h"
+#include "support/db/FileBytes.h"
+#include "support/db/JobBuilder.h"
+#include "support/db/TempDatabase.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using db::Reason;
+using testsupport::JobBuilder;
+using testsupport::TempDatabase;
+using testsupport::TempDataFolder;
+
+// The status of the failure `work` throws; ok when it throws none.
+db::Status failureOf(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const db::Error& e) {
+    return e.status();
+  }
+  return db::Status::ok();
+}
+
+void expectFailure(const db::Status& status, Reason reason, const fs::path& file) {
+  EXPECT_TRUE(status.writeFailure()) << status.message;
+  EXPECT_EQ(int(status.reason), int(reason)) << status.message;
+  EXPECT_EQ(status.file, file.string());
+}
+
+std::int64_t storeyCount(db::Database& d) { return *db::asInteger(d.queryValue("SELECT count(*) FROM Piano")); }
+
+// Another program's connection holding the file's exclusive lock until it goes.
+class LockOfAnotherProgram {
+ public:
+  explicit LockOfAnotherProgram(const fs::path& file) {
+    sqlite3_open_v2(file.c_str(), &connection_, SQLITE_OPEN_READWRITE, nullptr);
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(connection_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr));
+  }
+  ~LockOfAnotherProgram() { release(); }
+  void release() {
+    if (connection_ != nullptr) sqlite3_close_v2(connection_);  // rolls back
+    connection_ = nullptr;
+  }
+
+ private:
+  sqlite3* connection_ = nullptr;
+};
+
+TEST(Reasons, ALockHeldByAnotherProgramIsWaitedForThenSaidToBeInUse) {
+  TempDatabase t;
+  const fs::path file = t.paths().database();
+  const std::int64_t job = JobBuilder(t.db()).storeys(1).grid(1, 1).build();
+  auto write = [&] {
+    db::Transaction transaction = t.db().begin(job);
+    t.db().exec("UPDATE Piano SET Alt = 4 WHERE NumCantiere = ?", {job});
+    transaction.commit();
+  };
+  {
+    LockOfAnotherProgram lock(file);
+    expectFailure(failureOf(write), Reason::Busy, file);
+    expectFailure(failureOf([&] { db::Database::open(file); }), Reason::Busy, file);
+  }
+  {
+    // Let go of within the wait: the write goes through.
+    LockOfAnotherProgram lock(file);
+    std::thread releaser([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      lock.release();
+    });
+    EXPECT_TRUE(failureOf(write).isOk());
+    releaser.join();
+  }
+  EXPECT_EQ(db::asDouble(t.db().queryValue("SELECT Alt FROM Piano")), 4.0);
+}
+
+TEST(Reasons, AJobDeletedMeanwhileByAnotherProgramTakesNoWrite) {
+  TempDatabase t;
+  db::Database& d = t.db();
+  const fs::path file = t.paths().database();
+  const std::int64_t orphaned = JobBuilder(d).name("Orfano").storeys(2).grid(2, 2).build();
+  const std::int64_t cascaded = JobBuilder(d).name("Cancellato").storeys(2).grid(2, 2).build();
+  const std::int64_t kept = JobBuilder(d).name("Rimasto").storeys(2).grid(2, 2).build();
+  auto storeys = [&](std::int64_t job) {
+    auto rows = std::make_unique<db::RecordSet>(
+        d, db::RecordSource{"Piano", {{{"NumCantiere", db::Op::Eq, job}}}, {{"NumPiano", false}}});
+    EXPECT_TRUE(rows->refresh().isOk());
+    return rows;
+  };
+  auto orphanedRows = storeys(orphaned), cascadedRows = storeys(cascaded), keptRows = storeys(kept);
+  // The shell leaves the job's rows behind; a program with foreign keys on takes them along.
+  testsupport::altroProgramma(file, "DELETE FROM Cantiere WHERE NumCantiere = " + std::to_string(orphaned));
+  testsupport::altroProgramma(
+      file, "PRAGMA foreign_keys = ON; DELETE FROM Cantiere WHERE NumCantiere = " + std::to_string(cascaded));
+  testsupport::altroProgramma(file, "DELETE FROM Piano WHERE NumCantiere = " + std::to_string(kept));
+  const std::int64_t before = storeyCount(d);
+
+  auto edit = [](db::RecordSet& rows, const char* typed) {
+    rows.setPending("Alt", typed);
+    const std::vector<db::Status> problems = rows.commitPending();
+    return problems.size() == 1 ? problems[0] : db::Status::ok();
+  };
+  {
+    SCOPED_TRACE("orphaned rows");
+    expectFailure(edit(*orphanedRows, "5"), Reason::JobGone, file);
+    EXPECT_EQ(orphanedRows->value("Alt"), db::Value(3.0));
+    expectFailure(failureOf([&] { (void)d.begin(orphaned); }), Reason::JobGone, file);
+    db::RowWriter columns(d, "Pilastro", {"NumCantiere", "Piano", "NumPilastro"});
+    expectFailure(columns.insert({orphaned, std::int64_t{1}, std::int64_t{9}}).status, Reason::JobGone, file);
+  }
+  {
+    SCOPED_TRACE("rows deleted with the job");
+    expectFailure(edit(*cascadedRows, "5"), Reason::JobGone, file);
+  }
+  {
+    SCOPED_TRACE("rows deleted, the job kept");
+    expectFailure(edit(*keptRows, "5"), Reason::RowGone, file);
+  }
+  EXPECT_EQ(storeyCount(d), before);
+}
+
+TEST(Reasons, AFullDiskAndAFileOfAnotherKindAreSaidSo) {
+  TempDatabase t;
+  const fs::path file = t.paths().database();
+  t.db().exec("PRAGMA max_page_count = 1");  // as small as the file already is: nothing more fits
+  expectFailure(failureOf([&] {
+                  db::Transaction transaction = t.db().begin();
+                  t.db().exec(
+                      "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
+                      "INSERT INTO Sezioni (Sez) SELECT i FROM n");
+                  transaction.commit();
+                }),
+                Reason::DiskFull, file);
+
+  TempDataFolder folder;
+  const fs::path text = folder.path() / "Dati.db";
+  std::ofstream(text) << "Cantiere;Nome\r\n1;Scuola\r\n";
+  expectFailure(failureOf([&] { db::Database::open(text); }), Reason::NotADatabase, text);
+}
+
+// A file or a folder that can only be read (the checks run in a process on
+// which file modes bind, even when the tests run as root).
+TEST(Reasons, AFileOrFolderThatCanOnlyBeReadOpensReadOnlyAndRefusesEveryWrite) {
+  TempDataFolder folder;
+  const fs::path file = folder.path() / "Dati.db";
+  const fs::path stamp = folder.path() / "Dati.db.verificato";
+  std::int64_t job = 0;
+  {
+    auto d = db::Database::open(file);
+    job = JobBuilder(*d).name("Scuola").storeys(2).grid(2, 2).build();
+  }
+  fs::remove(stamp);
+  std::ofstream{folder.path() / "Vuoto.db"};
+  const std::string bytes = testsupport::fileBytes(file);
+
+  auto writes = [&](Reason reason) {
+    std::unique_ptr<db::Database> d = db::Database::open(file);
+    EXPECT_EQ(d->readOnly(), reason);
+    EXPECT_EQ(d->queryValue("SELECT Nome FROM Cantiere"), db::Value(std::string("Scuola")));
+    expectFailure(failureOf([&] {
+                    db::Transaction transaction = d->begin(job);
+                    d->exec("UPDATE Piano SET Alt = 4 WHERE NumCantiere = ?", {job});
+                    transaction.commit();
+                  }),
+                  reason, file);
+    db::RecordSet rows(*d, {"Piano", {{{"NumCantiere", db::Op::Eq, job}}}, {}});
+    rows.refresh();
+    rows.setPending("Alt", "4");
+    const std::vector<db::Status> problems = rows.commitPending();
+    ASSERT_EQ(problems.size(), 1u);
+    expectFailure(problems[0], reason, file);
+    expectFailure(failureOf([&] { db::Database::open(folder.path() / "Vuoto.db"); }), reason,
+                  folder.path() / "Vuoto.db");
+  };
+  struct Case {
+    const char* what;
+    fs::perms fileMode, folderMode;
+    Reason reason;
+  } cases[] = {
+      {"file", fs::perms::owner_read, fs::perms::owner_all, Reason::ReadOnlyFile},
+      {"folder", fs::perms::owner_read | fs::perms::owner_write, fs::perms::owner_read | fs::perms::owner_exec,
+       Reason::ReadOnlyFolder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(file, c.fileMode);
+    fs::permissions(folder.path() / "Vuoto.db", c.fileMode);
+    fs::permissions(folder.path(), c.folderMode);
+    const auto outcome = testsupport::eseguiSenzaPrivilegi([&] {
+      writes(c.reason);
+      if (c.reason == Reason::ReadOnlyFolder) {
+        expectFailure(failureOf([&] { db::Database::open(folder.path() / "Nuovo.db"); }), c.reason,
+                      folder.path() / "Nuovo.db");
+      }
+    });
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    if (outcome == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
+    EXPECT_EQ(outcome, testsupport::EsitoSenzaPrivilegi::Riuscito);
+    EXPECT_EQ(testsupport::fileBytes(file), bytes);
+    EXPECT_FALSE(fs::exists(stamp));  // no stamp vouches for a file that was only read
+  }
+}
+
+}  // namespace

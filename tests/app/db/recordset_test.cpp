@@ -1,0 +1,397 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/db/RecordSet.h"
+#include "support/db/JobBuilder.h"
+#include "support/db/TempDatabase.h"
+
+namespace {
+
+using db::Cond;
+using db::Op;
+using db::RecordSet;
+using db::RecordSource;
+using db::Value;
+using testsupport::JobBuilder;
+using testsupport::TempDatabase;
+
+// A job of three storeys; `storeys` lists its Piano rows by NumPiano.
+class RecordSetTest : public ::testing::Test {
+ protected:
+  RecordSetTest() : job(JobBuilder(d()).storeys(3).grid(1, 1).build()) {}
+
+  db::Database& d() { return temp.db(); }
+  RecordSource storeysOf(std::int64_t j) { return {"Piano", {{{"NumCantiere", Op::Eq, j}}}, {{"NumPiano", false}}}; }
+  Value stored(db::LiteralSql sql, const std::vector<Value>& params = {}) { return d().queryValue(sql, params); }
+
+  TempDatabase temp;
+  std::int64_t job;
+};
+
+TEST_F(RecordSetTest, EmptySetAnswersFalseAndNothing) {
+  RecordSet rs(d(), storeysOf(job + 100));
+  EXPECT_TRUE(rs.refresh().isOk());
+  EXPECT_TRUE(rs.bof());
+  EXPECT_TRUE(rs.eof());
+  EXPECT_FALSE(rs.hasCurrent());
+  EXPECT_EQ(rs.rowCount(), 0);
+  EXPECT_FALSE(rs.moveFirst());
+  EXPECT_FALSE(rs.moveLast());
+  EXPECT_FALSE(rs.moveNext());
+  EXPECT_FALSE(rs.movePrevious());
+  EXPECT_FALSE(rs.setAbsolutePosition(0));
+  EXPECT_FALSE(rs.findFirst("NumPiano", std::int64_t{1}));
+  EXPECT_EQ(rs.absolutePosition(), -1);
+  EXPECT_EQ(rs.key(), 0);
+  EXPECT_TRUE(db::isNull(rs.value("Alt")));
+  EXPECT_EQ(rs.text("Alt"), "");
+  EXPECT_TRUE(rs.deleteCurrent().writeFailure());
+  EXPECT_TRUE(rs.bof() && rs.eof());
+}
+
+TEST_F(RecordSetTest, MovesWalkTheRowsAndPreviousFromTheEndIsTheLastRow) {
+  RecordSet rs(d(), storeysOf(job));
+  rs.refresh();
+  EXPECT_EQ(rs.rowCount(), 3);
+  EXPECT_EQ(rs.text("NumPiano"), "1");
+  EXPECT_TRUE(rs.moveNext());
+  EXPECT_TRUE(rs.moveNext());
+  EXPECT_EQ(rs.absolutePosition(), 2);
+  EXPECT_FALSE(rs.moveNext());
+  EXPECT_TRUE(rs.eof());
+  EXPECT_FALSE(rs.moveNext());  // stays at the end
+  EXPECT_TRUE(rs.movePrevious());
+  EXPECT_EQ(rs.text("NumPiano"), "3");
+  EXPECT_TRUE(rs.moveFirst());
+  EXPECT_FALSE(rs.movePrevious());
+  EXPECT_TRUE(rs.bof());
+  EXPECT_FALSE(rs.eof());
+  EXPECT_TRUE(rs.moveNext());
+  EXPECT_EQ(rs.text("NumPiano"), "1");
+  EXPECT_TRUE(rs.moveLast());
+  EXPECT_EQ(rs.text("NumPiano"), "3");
+}
+
+TEST_F(RecordSetTest, PositionAndFindKeepTheRowWhenThereIsNoSuchRow) {
+  RecordSet rs(d(), storeysOf(job));
+  rs.refresh();
+  ASSERT_TRUE(rs.setAbsolutePosition(1));
+  EXPECT_FALSE(rs.setAbsolutePosition(3));
+  EXPECT_FALSE(rs.setAbsolutePosition(-1));
+  EXPECT_EQ(rs.absolutePosition(), 1);
+  EXPECT_FALSE(rs.findFirst("NumPiano", std::int64_t{7}));
+  EXPECT_EQ(rs.absolutePosition(), 1);
+  EXPECT_TRUE(rs.findFirst("NumPiano", 3.0));
+  EXPECT_EQ(rs.absolutePosition(), 2);
+  EXPECT_TRUE(rs.gotoKey(rs.key()));
+  EXPECT_FALSE(rs.gotoKey(-5));
+  EXPECT_EQ(rs.absolutePosition(), 2);
+}
+
+TEST_F(RecordSetTest, FieldNamesInAnyCase) {
+  RecordSet rs(d(), {"piano", {{{"numcantiere", Op::Eq, job}}}, {{"NUMPIANO", true}}});
+  rs.refresh();
+  EXPECT_EQ(rs.value("NumPIANO"), Value{std::int64_t{3}});
+  EXPECT_EQ(rs.value(1), rs.value("numpiano"));
+  ASSERT_TRUE(rs.setText("alt", "4,25").isOk());
+  ASSERT_TRUE(rs.update().isOk());
+  EXPECT_EQ(rs.text("ALT"), "4,25");
+  EXPECT_THROW(rs.value("Altezza"), std::invalid_argument);
+  EXPECT_THROW(rs.setRecordSource({"Piano", {}, {{"Quota", false}}}), std::invalid_argument);
+  EXPECT_THROW(RecordSet(d(), RecordSource::whole("Pilastri")), std::invalid_argument);
+}
+
+TEST_F(RecordSetTest, AddedRowWaitsAtTheEndWithItsKey) {
+  RecordSet rs(d(), {"Piano", {{{"NumCantiere", Op::Eq, job}}}, {{"NumPiano", true}}});
+  rs.refresh();
+  rs.moveNext();  // on storey 2
+  rs.addNew();
+  rs.setValue("NumCantiere", job);
+  rs.setText("NumPiano", "0");
+  db::Result<std::int64_t> added = rs.update();
+  ASSERT_TRUE(added.isOk()) << added.status.message;
+  EXPECT_GT(added.value, 0);
+  EXPECT_EQ(rs.text("NumPiano"), "2");  // back on its row
+  EXPECT_EQ(rs.rowCount(), 4);
+  ASSERT_TRUE(rs.moveLast());
+  EXPECT_EQ(rs.key(), added.value);
+  EXPECT_EQ(rs.text("NumPiano"), "0");
+  EXPECT_EQ(rs.text("Alt"), "0");  // the column's default
+  EXPECT_EQ(stored("SELECT rowid FROM Piano WHERE NumPiano = 0"), Value{added.value});
+}
+
+TEST_F(RecordSetTest, DeletedRowLeavesNothingCurrentUntilTheNextMove) {
+  RecordSet rs(d(), storeysOf(job));
+  rs.refresh();
+  rs.moveNext();
+  ASSERT_TRUE(rs.deleteCurrent().isOk());
+  EXPECT_FALSE(rs.hasCurrent());
+  EXPECT_FALSE(rs.eof());
+  EXPECT_EQ(rs.text("NumPiano"), "");
+  EXPECT_EQ(rs.rowCount(), 2);
+  EXPECT_TRUE(rs.moveNext());
+  EXPECT_EQ(rs.text("NumPiano"), "3");
+  ASSERT_TRUE(rs.deleteCurrent().isOk());
+  EXPECT_FALSE(rs.moveNext());
+  EXPECT_TRUE(rs.eof());
+  EXPECT_EQ(stored("SELECT group_concat(NumPiano) FROM Piano"), Value{std::string("1")});
+}
+
+TEST_F(RecordSetTest, EditedRowKeepsItsPlaceEvenWhenItNoLongerMatches) {
+  RecordSet rs(d(), {"Piano", {{{"NumCantiere", Op::Eq, job}}, {{"NumPiano", Op::Gt, std::int64_t{1}}}}, {}});
+  rs.refresh();
+  ASSERT_EQ(rs.rowCount(), 2);
+  rs.edit();
+  rs.setValue("NumPiano", std::int64_t{-2});
+  ASSERT_TRUE(rs.update().isOk());
+  EXPECT_EQ(rs.absolutePosition(), 0);
+  EXPECT_EQ(rs.text("NumPiano"), "-2");
+  rs.moveNext();
+  rs.movePrevious();
+  EXPECT_EQ(rs.text("NumPiano"), "-2");
+  rs.refresh();
+  EXPECT_EQ(rs.rowCount(), 1);
+}
+
+TEST_F(RecordSetTest, EveryMoveShowsWhatOtherCursorsWrote) {
+  RecordSet mine(d(), storeysOf(job));
+  RecordSet other(d(), storeysOf(job));
+  mine.refresh();
+  other.refresh();
+  other.edit();
+  other.setText("Alt", "5,5");
+  other.update();
+  EXPECT_EQ(mine.text("Alt"), "3");  // not re-read until it moves
+  mine.moveFirst();
+  EXPECT_EQ(mine.text("Alt"), "5,5");
+
+  other.moveNext();
+  other.deleteCurrent();  // storey 2
+  other.addNew();
+  other.setValue("NumCantiere", job);
+  other.setValue("NumPiano", std::int64_t{9});
+  other.update();
+  EXPECT_TRUE(mine.setAbsolutePosition(1));  // storey 2 drops out on the way
+  EXPECT_EQ(mine.text("NumPiano"), "3");
+  EXPECT_EQ(mine.rowCount(), 2);
+  EXPECT_TRUE(mine.moveLast());
+  EXPECT_EQ(mine.text("NumPiano"), "3");  // the added row waits for a refresh
+  mine.refresh();
+  EXPECT_EQ(mine.rowCount(), 3);
+}
+
+TEST_F(RecordSetTest, PendingEditIsWrittenWhenTheCursorLeavesTheRow) {
+  RecordSet rs(d(), storeysOf(job));
+  std::vector<db::Status> reported;
+  rs.onCommitFailed([&](const db::Status& s) { reported.push_back(s); });
+  rs.refresh();
+  rs.setPending("Alt", "4,5");
+  EXPECT_TRUE(rs.hasPending());
+  EXPECT_EQ(rs.text("Alt"), "4,5");
+  EXPECT_EQ(rs.textAt(0, "Alt"), "4,5");
+  EXPECT_EQ(stored("SELECT Alt FROM Piano WHERE NumPiano = 1"), Value{3.0});
+  rs.moveNext();
+  EXPECT_FALSE(rs.hasPending());
+  EXPECT_EQ(stored("SELECT Alt FROM Piano WHERE NumPiano = 1"), Value{4.5});
+  EXPECT_EQ(rs.textAt(0, "Alt"), "4,5");
+
+  EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(RecordSetTest, RefusedTypedValueStaysOutWhileTheRowsOtherTypedValuesAreStored) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> refused;  // (field, typed)
+    bool explicitCommit;  // commitPending, or the cursor leaving the row
+  };
+  const Case cases[] = {
+      {{{"Alt", "3.4"}}, false},  // a point is refused: never 34 nor 3,4
+      {{{"Alt", "abc"}}, true},
+      {{{"NumPiano", "1"}}, false},  // the database refuses a second storey 1
+      {{{"NumPiano", "3"}}, true},
+      {{{"NumPiano", "1"}, {"Alt", "x"}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.refused[0].first) + " <- " + c.refused[0].second);
+    d().exec("UPDATE Piano SET Alt = 3, WiPiano = 0, Xm = 0");
+    RecordSet rs(d(), storeysOf(job));
+    std::vector<db::Status> problems;
+    rs.onCommitFailed([&](const db::Status& s) { problems.push_back(s); });
+    rs.refresh();
+    rs.moveNext();  // storey 2
+    for (const auto& [field, typed] : c.refused) rs.setPending(field, typed);
+    rs.setPending("WiPiano", "7");
+    rs.setPending("Xm", "1,5");
+    if (c.explicitCommit) {
+      problems = rs.commitPending();
+    } else {
+      rs.moveNext();
+      rs.movePrevious();
+    }
+    ASSERT_EQ(problems.size(), c.refused.size());
+    std::set<std::string> named;
+    for (const db::Status& status : problems) {
+      EXPECT_TRUE(status.refusedValue());
+      named.insert(status.field);
+    }
+    for (const auto& [field, typed] : c.refused) EXPECT_EQ(named.count(field), 1u) << field;
+    EXPECT_EQ(stored("SELECT Alt || '/' || WiPiano || '/' || Xm FROM Piano WHERE NumCantiere = ? AND NumPiano = 2",
+                     {job}),
+              Value{std::string("3.0/7.0/1.5")});
+    EXPECT_FALSE(rs.hasPending());
+    EXPECT_EQ(rs.text("NumPiano"), "2");  // the refused fields show what is stored
+    EXPECT_EQ(rs.text("Alt"), "3");
+    EXPECT_EQ(rs.text("WiPiano"), "7");
+  }
+}
+
+TEST_F(RecordSetTest, ValuesAreConvertedOrRefusedWithTheirField) {
+  RecordSet rs(d(), storeysOf(job));
+  rs.refresh();
+  struct Case {
+    const char* field;
+    const char* text;
+    bool accepted;
+    Value expected;
+  };
+  const std::vector<Case> cases = {
+      {"NumPiano", "3,0", true, std::int64_t{3}}, {"NumPiano", "2,5", false, {}},
+      {"NumPiano", "x", false, {}},             {"Alt", " 0,25 ", true, 0.25},
+      {"Alt", "", true, std::monostate{}},      {"Alt", "abc", false, {}},
+      {"Alt", "30.000", false, {}},             {"Alt", "5.5", false, {}},
+      {"Alt", "-1E-05", true, -1e-5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " <- '" + c.text + "'");
+    rs.edit();
+    db::Status status = rs.setText(c.field, c.text);
+    EXPECT_EQ(status.isOk(), c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(rs.value(c.field), c.expected);
+    } else {
+      EXPECT_TRUE(status.refusedValue());
+      EXPECT_EQ(status.field, c.field);
+    }
+    rs.cancelUpdate();
+  }
+
+  RecordSet jobs(d(), RecordSource::whole("Cantiere"));
+  jobs.refresh();
+  jobs.edit();
+  EXPECT_TRUE(jobs.setText("Nome", std::string(40, 'x')).isOk());
+  db::Status tooLong = jobs.setText("Nome", std::string(41, 'x'));
+  EXPECT_EQ(tooLong.field, "Nome");
+  // Characters count, not bytes: 40 characters in 41 bytes.
+  EXPECT_TRUE(jobs.setText("Nome", "perch\xC3\xA8" + std::string(34, ' ')).isOk());
+  EXPECT_TRUE(jobs.update().isOk());
+}
+
+TEST_F(RecordSetTest, WriteFailureIsReportedAndNothingChanges) {
+  d().exec("CREATE TRIGGER fail BEFORE UPDATE ON Piano BEGIN SELECT RAISE(ABORT, 'locked'); END");
+  RecordSet rs(d(), storeysOf(job));
+  rs.refresh();
+  rs.edit();
+  rs.setText("Alt", "9");
+  db::Result<std::int64_t> result = rs.update();
+  EXPECT_TRUE(result.status.writeFailure());
+  EXPECT_NE(result.status.message.find("locked"), std::string::npos);
+  EXPECT_EQ(rs.text("Alt"), "3");
+  EXPECT_EQ(stored("SELECT Alt FROM Piano WHERE NumPiano = 1"), Value{3.0});
+}
+
+TEST_F(RecordSetTest, AdoptAppendsARowWrittenElsewhere) {
+  RecordSet jobs(d(), {"Cantiere", {}, {{"Nome", false}}});
+  int resets = 0;
+  jobs.onReset([&] { ++resets; });
+  jobs.refresh();
+  d().exec("INSERT INTO Cantiere (Nome) VALUES ('Aaa')");
+  std::int64_t added = std::get<std::int64_t>(stored("SELECT max(NumCantiere) FROM Cantiere"));
+  jobs.adopt(added);
+  EXPECT_EQ(jobs.key(), added);
+  EXPECT_EQ(jobs.absolutePosition(), 1);
+  EXPECT_EQ(jobs.text("Nome"), "Aaa");
+  EXPECT_EQ(resets, 2);
+  jobs.refresh();
+  EXPECT_EQ(jobs.text("Nome"), "Aaa");  // name order again
+}
+
+TEST_F(RecordSetTest, ListenersHearMovesAndResets) {
+  RecordSet rs(d(), storeysOf(job));
+  std::vector<std::string> heard;
+  int id = rs.onCurrentChanged([&] { heard.push_back("current " + rs.text("NumPiano")); });
+  rs.onReset([&] { heard.push_back("reset"); });
+  rs.refresh();
+  rs.moveNext();
+  rs.setAbsolutePosition(1);  // already there: nothing to tell
+  rs.removeListener(id);
+  rs.moveNext();
+  EXPECT_EQ(heard, (std::vector<std::string>{"reset", "current 1", "current 2"}));
+}
+
+TEST_F(RecordSetTest, RowidIsTheLastSortKey) {
+  for (const char* name : {"b", "A", "a", "B"}) d().exec("INSERT INTO Cantiere (Nome) VALUES (?)", {name});
+  RecordSet byName(d(), {"Cantiere", {{{"NumCantiere", Op::Gt, job}}}, {{"Nome", false}}});
+  RecordSet unordered(d(), {"Cantiere", {{{"NumCantiere", Op::Gt, job}}}, {}});
+  byName.refresh();
+  unordered.refresh();
+  std::string names, tableOrder;
+  for (int i = 0; i < 4; ++i) {
+    names += byName.textAt(i, "Nome");
+    tableOrder += unordered.textAt(i, "Nome");
+  }
+  EXPECT_EQ(names, "AabB");
+  EXPECT_EQ(tableOrder, "bAaB");
+}
+
+TEST_F(RecordSetTest, ApproxEqFindsTheTransposedSection) {
+  RecordSet rs(d(), {"Sezioni",
+                     {{{"Base", Op::ApproxEq, 0.5 + 1e-9}}, {{"Altezza", Op::ApproxEq, 0.3 - 1e-9}}},
+                     {}});
+  rs.refresh();
+  ASSERT_EQ(rs.rowCount(), 1);
+  EXPECT_EQ(rs.text("Sez"), "3");
+}
+
+TEST_F(RecordSetTest, DeleteWhereTakesOrGroups) {
+  std::int64_t other = JobBuilder(d()).storeys(2).grid(2, 2).build();
+  std::int64_t deleted = db::deleteWhere(
+      d(), {"Campata_Telaio",
+            {{{"NumCantiere", Op::Eq, other}}, {{"Pil1", Op::Eq, std::int64_t{2}}, {"Pil2", Op::Eq, std::int64_t{2}}}},
+            {}});
+  EXPECT_EQ(deleted, 4);  // 1-2 and 2-4 on two storeys
+  EXPECT_EQ(stored("SELECT count(*) FROM Campata_Telaio WHERE NumCantiere = ?", {other}), Value{std::int64_t{4}});
+}
+
+// The search box's text goes in as a bound pattern: quotes, SQL and LIKE's own
+// wildcards are plain characters.
+TEST_F(RecordSetTest, SearchTextsCannotReachTheSql) {
+  JobBuilder(d()).name("Scuola").storeys(1).grid(1, 1).build();
+  const auto schema = d().query("SELECT type, name, sql FROM sqlite_master ORDER BY name");
+  const auto jobs = d().query("SELECT * FROM Cantiere ORDER BY rowid");
+  for (const char* text : {"\" or \"\"=\"", "x'; DROP TABLE Cantiere; --", "%", "_", "' OR 1=1 --"}) {
+    SCOPED_TRACE(text);
+    RecordSet search(d(), {"Cantiere", {{{"Nome", Op::NamePattern, std::string(text)}}}, {{"Nome", false}}});
+    EXPECT_TRUE(search.refresh().isOk());
+    EXPECT_EQ(search.rowCount(), 0);
+    RecordSet exact(d(), {"Cantiere", {{{"Nome", Op::Eq, std::string(text)}}}, {}});
+    exact.refresh();
+    EXPECT_EQ(exact.rowCount(), 0);
+  }
+  EXPECT_EQ(d().query("SELECT type, name, sql FROM sqlite_master ORDER BY name"), schema);
+  EXPECT_EQ(d().query("SELECT * FROM Cantiere ORDER BY rowid"), jobs);
+
+  RecordSet search(d(), {"Cantiere", {{{"Nome", Op::NamePattern, std::string("sc")}}}, {}});
+  search.refresh();
+  EXPECT_EQ(search.rowCount(), 1);
+  d().exec("INSERT INTO Cantiere (Nome) VALUES (NULL)");  // a name emptied in the grid
+  search.refresh();
+  EXPECT_EQ(search.rowCount(), 1);
+  search.setRecordSource({"Cantiere", {{{"Nome", Op::NamePattern, std::string()}}}, {}});
+  search.refresh();
+  EXPECT_EQ(search.rowCount(), 3);  // an empty search lists every job, also one without a name
+}
+
+}  // namespace

@@ -1,0 +1,379 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <fstream>
+#include <sstream>
+
+#include "app/db/AppPaths.h"
+#include "app/db/Database.h"
+#include "app/db/Schema.h"
+#include "app/db/VerifiedStamp.h"
+#include "support/db/FileBytes.h"
+#include "support/db/JobBuilder.h"
+#include "support/db/TempDatabase.h"
+
+namespace {
+
+using db::Value;
+using testsupport::damage;
+using testsupport::fileBytes;
+using testsupport::JobBuilder;
+using testsupport::TempDatabase;
+using testsupport::TempDataFolder;
+
+std::int64_t count(db::Database& d, db::LiteralSql sql, const std::vector<Value>& params = {}) {
+  return std::get<std::int64_t>(d.queryValue(sql, params));
+}
+
+const char* declaredType(db::FieldType t) {
+  switch (t) {
+    case db::FieldType::Integer: return "INTEGER";
+    case db::FieldType::Real: return "REAL";
+    case db::FieldType::Text: return "TEXT";
+  }
+  return "";
+}
+
+TEST(Schema, TablesMatchTheirDefinitionsByPosition) {
+  TempDatabase t;
+  const std::vector<std::pair<std::string, std::size_t>> expected = {
+      {"Cantiere", 4}, {"Piano", 13}, {"Pilastro", 16}, {"Trave", 23},
+      {"Telaio", 6},   {"Campata_Telaio", 8}, {"Sezioni", 3}};
+  ASSERT_EQ(db::tables().size(), expected.size());
+  for (const auto& [name, fieldCount] : expected) {
+    SCOPED_TRACE(name);
+    const db::TableDef& def = db::table(name);
+    auto columns = t.db().query("SELECT cid, name, type FROM pragma_table_info(?) ORDER BY cid", {name});
+    ASSERT_EQ(columns.size(), fieldCount);
+    ASSERT_EQ(def.fields.size(), fieldCount);
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+      EXPECT_EQ(std::get<std::string>(columns[i][1]), def.fields[i].name);
+      EXPECT_EQ(std::get<std::string>(columns[i][2]), declaredType(def.fields[i].type));
+    }
+  }
+  // Positions the grids rely on.
+  EXPECT_EQ(db::table("Cantiere").position("Nome"), 1);
+  EXPECT_EQ(db::table("Piano").position("NumPiano"), 1);
+  EXPECT_EQ(db::table("Pilastro").position("NumPIlastro"), 3);
+  EXPECT_EQ(db::table("Trave").position("Dir"), 15);
+  EXPECT_EQ(db::table("campata_telaio").position("pil2"), 7);
+  EXPECT_EQ(count(t.db(), "SELECT count(*) FROM sqlite_master WHERE name IN ('DatiGen', 'Relazione_Tipo')"), 0);
+  EXPECT_EQ(count(t.db(), "PRAGMA user_version"), 1);
+  EXPECT_THROW(db::table("DatiGen"), std::invalid_argument);
+}
+
+TEST(Schema, SeedNumbersSectionsWithoutGapsAndTransposedPairs) {
+  TempDatabase t;
+  auto rows = t.db().query("SELECT Sez, Base, Altezza FROM Sezioni ORDER BY Sez");
+  ASSERT_EQ(rows.size(), 12u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(std::get<std::int64_t>(rows[i][0]), std::int64_t(i + 1));
+    double b = std::get<double>(rows[i][1]), h = std::get<double>(rows[i][2]);
+    EXPECT_EQ(count(t.db(), "SELECT count(*) FROM Sezioni WHERE abs(Base - ?) < 1e-6 AND abs(Altezza - ?) < 1e-6",
+                    {h, b}), 1)
+        << "section " << i + 1 << " has no transposed row";
+  }
+  EXPECT_DOUBLE_EQ(std::get<double>(rows[1][1]), 0.30);
+  EXPECT_DOUBLE_EQ(std::get<double>(rows[1][2]), 0.50);
+}
+
+TEST(Schema, ConstraintsRefuseBadValues) {
+  TempDatabase t;
+  auto& d = t.db();
+  std::int64_t job = JobBuilder(d).storeys(1).grid(1, 1).build();
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+  };
+  const std::vector<Case> cases = {
+      {"text in a REAL column", [&] { d.exec("UPDATE Piano SET Alt = ?", {"3,5"}); }},
+      {"duplicate storey", [&] { d.exec("INSERT INTO Piano (NumCantiere, NumPiano) VALUES (?, 1)", {job}); }},
+      {"duplicate section", [&] { d.exec("INSERT INTO Sezioni (Sez) VALUES (3)"); }},
+      {"41 characters", [&] { d.exec("UPDATE Cantiere SET Nome = ?", {std::string(41, 'a')}); }},
+      {"missing storey number", [&] { d.exec("INSERT INTO Piano (NumCantiere) VALUES (?)", {job}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.write();
+      ADD_FAILURE() << "accepted";
+    } catch (const db::Error& e) {
+      EXPECT_TRUE(e.status().refusedValue()) << e.what();
+    }
+  }
+  EXPECT_NO_THROW(d.exec("UPDATE Cantiere SET Nome = ?", {std::string(40, 'a')}));
+  EXPECT_DOUBLE_EQ(std::get<double>(d.queryValue("SELECT Alt FROM Piano")), 3.0);
+}
+
+TEST(Schema, DeletingAJobCascadesAndItsNumberIsNeverReused) {
+  TempDatabase t;
+  auto& d = t.db();
+  std::int64_t kept = JobBuilder(d).name("A").storeys(2).grid(2, 2).build();
+  std::int64_t top = JobBuilder(d).name("B").storeys(2).grid(2, 2).build();
+  d.exec("DELETE FROM Cantiere WHERE NumCantiere = ?", {top});
+  EXPECT_EQ(count(d, "SELECT count(*) FROM Piano WHERE NumCantiere = ?", {top}), 0);
+  EXPECT_EQ(count(d, "SELECT count(*) FROM Pilastro WHERE NumCantiere = ?", {top}), 0);
+  EXPECT_EQ(count(d, "SELECT count(*) FROM Trave WHERE NumCantiere = ?", {top}), 0);
+  EXPECT_EQ(count(d, "SELECT count(*) FROM Telaio WHERE NumCantiere = ?", {top}), 0);
+  EXPECT_EQ(count(d, "SELECT count(*) FROM Campata_Telaio WHERE NumCantiere = ?", {top}), 0);
+  EXPECT_EQ(count(d, "SELECT count(*) FROM Pilastro WHERE NumCantiere = ?", {kept}), 8);
+
+  std::int64_t next = JobBuilder(d).name("C").storeys(1).grid(1, 1).build();
+  EXPECT_GT(next, top);
+}
+
+TEST(Schema, ReopeningKeepsTheData) {
+  TempDatabase t;
+  std::int64_t job = JobBuilder(t.db()).name("Scuola").storeys(3).grid(2, 2).build();
+  db::Database& again = t.reopen();
+  EXPECT_EQ(std::get<std::string>(again.queryValue("SELECT Nome FROM Cantiere WHERE NumCantiere = ?", {job})),
+            "Scuola");
+  EXPECT_EQ(count(again, "SELECT count(*) FROM Piano"), 3);
+  EXPECT_EQ(count(again, "SELECT count(*) FROM Sezioni"), 12);
+  EXPECT_EQ(count(again, "PRAGMA foreign_keys"), 1);
+}
+
+TEST(Schema, UnknownFilesAreRefusedUntouched) {
+  TempDataFolder folder;
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"newer version",
+       [](const std::filesystem::path& p) {
+         auto d = db::Database::open(p);
+         d->exec("PRAGMA user_version = 2");
+       }},
+      {"tables without a version",
+       [](const std::filesystem::path& p) {
+         auto d = db::Database::open(p);
+         d->exec("PRAGMA user_version = 0");
+       }},
+      {"not a database", [](const std::filesystem::path& p) { std::ofstream(p) << "job list\r\n"; }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::path file = folder.path() / ("case" + std::to_string(n++) + ".db");
+    c.make(file);
+    std::string before = fileBytes(file);
+    try {
+      db::Database::open(file);
+      ADD_FAILURE() << "opened";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(int(e.status().reason), int(db::Reason::NotADatabase)) << e.what();
+      EXPECT_EQ(e.status().file, file.string());
+    }
+    EXPECT_EQ(fileBytes(file), before);
+  }
+}
+
+TEST(Schema, DamagedDatabasesAreRefusedUntouchedWithTheReason) {
+  // A database of version 1 with jobs in it, then damaged: it must never
+  // open as an empty job list.
+  TempDataFolder folder;
+  struct Case {
+    const char* what;
+    const char* sql;  // run on the database, or nullptr
+    std::function<void(const std::filesystem::path&, std::int64_t pageSize, std::int64_t pilastroPage)> harm;
+    const char* reason;  // the start of the error text
+    db::Reason why;
+  };
+  const std::vector<Case> cases = {
+      {"missing table", "DROP TABLE Cantiere", nullptr, "schema non riconosciuto: manca la tabella Cantiere",
+       db::Reason::UnknownSchema},
+      {"renamed column", "ALTER TABLE Cantiere RENAME COLUMN Nome TO Nominativo", nullptr,
+       "schema non riconosciuto: manca la colonna Cantiere.Nome", db::Reason::UnknownSchema},
+      {"column of another type",
+       "DROP TABLE Sezioni; CREATE TABLE Sezioni (Sez INTEGER NOT NULL, Base TEXT, Altezza REAL)", nullptr,
+       "schema non riconosciuto: la colonna Sezioni.Base ha il tipo TEXT invece di REAL", db::Reason::UnknownSchema},
+      {"damaged schema page", nullptr,
+       [](const std::filesystem::path& p, std::int64_t, std::int64_t) { damage(p, 100, std::string(24, '\xFF')); },
+       "database danneggiato: ", db::Reason::Damaged},
+      {"quick_check failure", nullptr,
+       [](const std::filesystem::path& p, std::int64_t pageSize, std::int64_t page) {
+         damage(p, (page - 1) * pageSize + 5, std::string("\x00\x10", 2));  // cell content inside the header
+       },
+       "database danneggiato: *** in database main *** Page ", db::Reason::Damaged},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::path file = folder.path() / ("damaged" + std::to_string(n++) + ".db");
+    std::int64_t pageSize = 0, pilastroPage = 0;
+    {
+      auto d = db::Database::open(file);
+      JobBuilder(*d).name("Scuola").storeys(3).grid(3, 3).build();
+      pageSize = count(*d, "PRAGMA page_size");
+      pilastroPage = count(*d, "SELECT rootpage FROM sqlite_master WHERE name = 'Pilastro'");
+      if (c.sql != nullptr) sqlite3_exec(d->handle(), c.sql, nullptr, nullptr, nullptr);
+    }
+    if (c.harm) c.harm(file, pageSize, pilastroPage);
+    const std::string before = fileBytes(file);
+    try {
+      db::Database::open(file);
+      ADD_FAILURE() << "opened";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.reason, 0), 0u) << e.what();
+      EXPECT_EQ(int(e.status().reason), int(c.why));
+      EXPECT_EQ(e.status().file, file.string());
+    }
+    EXPECT_EQ(fileBytes(file), before);
+  }
+}
+
+TEST(Schema, AnEmptyFileReceivesSchemaAndSections) {
+  TempDataFolder folder;
+  std::filesystem::path file = folder.path() / "Dati.db";
+  std::ofstream{file};
+  auto d = db::Database::open(file);
+  EXPECT_EQ(count(*d, "PRAGMA user_version"), 1);
+  EXPECT_EQ(count(*d, "SELECT count(*) FROM Sezioni"), 12);
+}
+
+db::FileDigest digestOf(const std::string& bytes) {
+  db::ContentDigest digest;
+  digest.add(std::as_bytes(std::span(bytes)));
+  return {bytes.size(), digest.value()};
+}
+
+TEST(VerifiedStamp, DigestDependsOnEveryByteAndNotOnHowTheStreamIsCut) {
+  std::string bytes(100, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 37);
+  for (std::size_t length : {0, 1, 31, 32, 33, 64, 100}) {
+    SCOPED_TRACE(length);
+    const std::string part = bytes.substr(0, length);
+    db::ContentDigest piecewise;
+    for (std::size_t at = 0; at < length; at += 7)
+      piecewise.add(std::as_bytes(std::span(part).subspan(at, std::min<std::size_t>(7, length - at))));
+    EXPECT_EQ(piecewise.value(), digestOf(part).digest);
+    if (length == 0) continue;
+    std::string changed = part;
+    changed[length / 2] ^= 0x10;
+    EXPECT_NE(digestOf(changed).digest, digestOf(part).digest);
+    EXPECT_NE(digestOf(part + '\0').digest, digestOf(part).digest);  // zero padding of the last block
+  }
+}
+
+TEST(VerifiedStamp, WrittenOnClosingACheckedFileWithoutAJournal) {
+  TempDataFolder folder;
+  const std::filesystem::path file = folder.path() / "Dati.db";
+  const std::filesystem::path stamp = folder.path() / "Dati.db.verificato";
+  {
+    auto d = db::Database::open(file);
+    JobBuilder(*d).name("Scuola").storeys(3).grid(3, 3).build();
+    EXPECT_FALSE(std::filesystem::exists(stamp));
+  }
+  ASSERT_EQ(db::readVerifiedStamp(file), digestOf(fileBytes(file)));
+  struct stat info {};
+  ASSERT_EQ(::stat(stamp.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  // Reopened, written and closed again: the stamp follows the new bytes.
+  db::Database::open(file)->exec("UPDATE Cantiere SET Nome = 'Ospedale'");
+  EXPECT_EQ(db::readVerifiedStamp(file), digestOf(fileBytes(file)));
+
+  // A journal left beside the file: its bytes may still be rolled back.
+  const std::string before = fileBytes(stamp);
+  {
+    auto d = db::Database::open(file);
+    d->exec("UPDATE Cantiere SET Nome = 'Asilo'");
+    std::ofstream(folder.path() / "Dati.db-journal");
+  }
+  EXPECT_EQ(fileBytes(stamp), before);
+
+  // No file of its own, no stamp.
+  db::Database::open(":memory:").reset();
+  EXPECT_FALSE(std::filesystem::exists(":memory:.verificato"));
+}
+
+TEST(VerifiedStamp, OnlyAStampOfTheFilesExactBytesSkipsTheIntegrityCheck) {
+  // A page damaged where quick_check sees it and the schema check does not.
+  TempDataFolder folder;
+  const std::filesystem::path file = folder.path() / "Dati.db";
+  const std::filesystem::path stamp = folder.path() / "Dati.db.verificato";
+  {
+    auto d = db::Database::open(file);
+    JobBuilder(*d).name("Scuola").storeys(3).grid(3, 3).build();
+    const std::int64_t pageSize = count(*d, "PRAGMA page_size");
+    const std::int64_t page = count(*d, "SELECT rootpage FROM sqlite_master WHERE name = 'Pilastro'");
+    d.reset();
+    damage(file, (page - 1) * pageSize + 5, std::string("\x00\x10", 2));
+  }
+  const std::string damaged = fileBytes(file);
+  const db::FileDigest ofTheDamage = digestOf(damaged);
+  const std::string beforeTheDamage = fileBytes(stamp);  // "<size> <digest>\n"
+  const std::string sameDigest = beforeTheDamage.substr(beforeTheDamage.find(' '));
+  struct Case {
+    const char* what;
+    std::optional<std::string> stampText;  // nullopt: no stamp
+  };
+  const std::vector<Case> cases = {
+      {"stamp of the bytes before the damage", beforeTheDamage},
+      {"no stamp", std::nullopt},
+      {"garbled stamp", "verificato\n"},
+      {"stamp of another size", std::to_string(ofTheDamage.size + 1) + sameDigest},
+      {"empty stamp", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(stamp);
+    if (c.stampText) std::ofstream(stamp, std::ios::binary) << *c.stampText;
+    try {
+      db::Database::open(file);
+      ADD_FAILURE() << "opened";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("database danneggiato: *** in database main *** Page ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(fileBytes(file), damaged);
+    // A refused file is never stamped.
+    EXPECT_EQ(std::filesystem::exists(stamp), c.stampText.has_value());
+    if (c.stampText) {
+      EXPECT_EQ(fileBytes(stamp), *c.stampText);
+    }
+  }
+  // The same bytes as a stamp names are taken as checked: only the schema is looked at.
+  ASSERT_TRUE(db::writeVerifiedStamp(file, ofTheDamage));
+  EXPECT_EQ(count(*db::Database::open(file), "SELECT count(*) FROM Cantiere"), 1);
+}
+
+TEST(AppPaths, DataFolderIsCreatedPrivateOnFirstUse) {
+  TempDataFolder base;
+  db::AppPaths paths(base.path() / "nested" / "brelvox");
+  EXPECT_FALSE(std::filesystem::exists(base.path() / "nested"));
+  EXPECT_EQ(paths.database(), base.path() / "nested" / "brelvox" / "Dati.db");
+  struct stat info {};
+  ASSERT_EQ(::stat((base.path() / "nested" / "brelvox").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(paths.engineInput().filename(), "edif.inp");
+  EXPECT_EQ(paths.engineReport().filename(), "edif.out");
+  EXPECT_TRUE(std::filesystem::is_directory(paths.telaio()));
+  EXPECT_EQ(paths.telaio(), base.path() / "nested" / "brelvox" / "telaio");
+}
+
+TEST(AppPaths, EnvironmentChoosesTheFolder) {
+  TempDataFolder base;
+  const char* oldHome = std::getenv("HOME");
+  const char* oldChosen = std::getenv("BRELVOX_HOME");
+  std::string savedHome = oldHome ? oldHome : "";
+  std::string savedChosen = oldChosen ? oldChosen : "";
+
+  ::setenv("HOME", base.path().c_str(), 1);
+  ::unsetenv("BRELVOX_HOME");
+  EXPECT_EQ(db::AppPaths::fromEnvironment().database(), base.path() / "brelvox" / "Dati.db");
+  ::setenv("BRELVOX_HOME", (base.path() / "altrove").c_str(), 1);
+  EXPECT_EQ(db::AppPaths::fromEnvironment().database(), base.path() / "altrove" / "Dati.db");
+
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+  else ::unsetenv("HOME");
+  if (oldChosen) ::setenv("BRELVOX_HOME", savedChosen.c_str(), 1);
+  else ::unsetenv("BRELVOX_HOME");
+}
+
+}  // namespace

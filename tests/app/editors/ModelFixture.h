@@ -1,0 +1,72 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/db/RecordSet.h"
+#include "app/editors/FrmPiano.h"
+#include "support/qt/Controlli.h"
+#include "support/qt/StructureWindowTest.h"
+
+namespace modeltest {
+
+inline const QString kNessunCantiere =
+    QStringLiteral("Operazione non possibile perchè non esiste alcun cantiere in archivio.");
+using testsupport::scritturaFallita;
+
+inline QString refused(const QString& caption) {
+  return QStringLiteral("Valore non valido per il campo ") + caption + QStringLiteral(": dato non salvato.");
+}
+
+// A data folder and database of the test's own, scripted dialogs and the
+// application context over them, the structure window wired as the
+// application wires it.
+class ModelTest : public testsupport::StructureWindowTest<> {
+ protected:
+  model::FrmPiano& piani() { return context.windows().get<model::FrmPiano>(); }
+
+  std::int64_t job(const std::string& name, int storeys = 2) {
+    return jobOf(name, storeys, 2, 2);
+  }
+
+  // A control of a window by its name; fails the test when missing.
+  template <class T = QWidget>
+  static T* control(QWidget& window, const char* name) {
+    return testsupport::control<T>(window, name);
+  }
+  static void click(QWidget& window, const char* name) { testsupport::click(window, name); }
+  // What the user types into a box, replacing its text.
+  static void type(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  }
+
+  // The rows a job has in a table.
+  int rows(const char* table, std::int64_t job) {
+    db::RecordSet rs(db(), {table, {{{"NumCantiere", db::Op::Eq, job}}}, {}});
+    rs.refresh();
+    return rs.rowCount();
+  }
+  std::vector<int> rowsEverywhere(std::int64_t job) {
+    std::vector<int> counts;
+    for (const char* table : {"Cantiere", "Piano", "Pilastro", "Trave", "Telaio", "Campata_Telaio"}) {
+      counts.push_back(rows(table, job));
+    }
+    return counts;
+  }
+  // One stored value of one row chosen by its key field.
+  db::Value stored(const char* table, const char* keyField, const db::Value& key, const char* field) {
+    db::RecordSet rs(db(), {table, {{{keyField, db::Op::Eq, key}}}, {}});
+    rs.refresh();
+    return rs.value(field);
+  }
+};
+
+}  // namespace modeltest

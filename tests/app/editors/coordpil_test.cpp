@@ -1,0 +1,178 @@
+#include "app/editors/CoordPil.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "EditorFixture.h"
+#include "app/db/NumberText.h"
+#include "app/editors/FrmPil.h"
+
+namespace {
+
+using model::CoordPil;
+
+const QString kBarx = QStringLiteral("Coordinata Barx non valida");
+const QString kBary = QStringLiteral("Coordinata Bary non valida");
+const QString kCliccare = QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY");
+
+class CoordPilTest : public modeltest::EditorTest {
+ protected:
+  CoordPil& coord() { return context.windows().get<CoordPil>(); }
+  QLineEdit* box(const char* name) { return control<QLineEdit>(coord(), name); }
+  QComboBox* step() { return control<QComboBox>(coord(), "Combo1"); }
+  // Column 2 of the open job picked on the plan: label 5, at (5, 1).
+  void pickColumn2() {
+    coord().start();
+    coord().pickColumn(5, 1234, 2, "5", "1");
+  }
+  std::vector<db::Value> line(const char* name, std::int64_t number) {
+    return {pilastro(1, number, name), pilastro(2, number, name), pilastro(3, number, name)};
+  }
+};
+
+TEST_F(CoordPilTest, LoadsOnTopAtTheCornerWithOneHundredSteps) {
+  CoordPil& window = coord();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ("Modifica Coordinate Pilastri", window.windowTitle());
+  EXPECT_EQ(QPoint(10, 10), window.pos());
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+  ASSERT_EQ(100, step()->count());
+  EXPECT_EQ("0,01", step()->itemText(0));
+  EXPECT_EQ("0,25", step()->itemText(24));
+  EXPECT_EQ("1,00", step()->itemText(99));
+  EXPECT_EQ("0,01", step()->currentText());
+  EXPECT_EQ("Salva Modifiche", control<QAbstractButton>(window, "SSCommand1")->text());
+  EXPECT_EQ("Chiudi", control<QAbstractButton>(window, "SSCommand2")->text());
+  EXPECT_EQ(QKeySequence(Qt::Key_F1), menuItem(window, "mnuChiudi")->shortcut());
+
+  window.start();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(QSize(326, 113), window.centralWidget()->size());  // the design's client area below the menu
+  EXPECT_EQ("0,00", box("Text1")->text());
+  EXPECT_EQ("0,00", box("Text2")->text());
+  EXPECT_FALSE(window.pick());
+
+  coord().pickColumn(7, 99, 4, "5", "5");
+  EXPECT_EQ("Modifica Coord. Pilastro N. 4", window.windowTitle());
+  EXPECT_EQ("5", box("Text1")->text());
+  ASSERT_TRUE(window.pick());
+  EXPECT_EQ(7, window.pick()->labelIndex);
+  EXPECT_EQ(99, window.pick()->id);
+  EXPECT_EQ(4, window.pick()->numPilastro);
+
+  box("Text2")->setFocus();
+  step()->setCurrentIndex(9);
+  emit step()->activated(9);  // choosing a step puts the focus back in BarX
+  EXPECT_EQ(box("Text1"), window.focusWidget());
+}
+
+TEST_F(CoordPilTest, ArrowsMoveTheBoxAndTheLabelByTheStepAndOnlyEnterSaves) {
+  view.labelSizes.insert(5, QSizeF(0.3, 0.5));
+  pickColumn2();
+  box("Text1")->setText("4,00");
+  step()->setEditText("0,25");
+  const auto before = snapshot();
+  for (const char* expected : {"4,25", "4,50", "4,75", "5,00"}) {
+    QTest::keyClick(box("Text1"), Qt::Key_Right);
+    EXPECT_EQ(expected, box("Text1")->text());
+    const double x = db::parseLocale(expected).value();
+    EXPECT_EQ(QPointF(x - 0.15, 1.25), view.labelPlaces.value(5)) << expected;
+  }
+  EXPECT_EQ(before, snapshot());
+  EXPECT_EQ(4, view.pointerLabelHides);
+
+  // Up and Down change y, Left x; in either box.
+  QTest::keyClick(box("Text2"), Qt::Key_Up);
+  EXPECT_EQ("1,25", box("Text2")->text());
+  QTest::keyClick(box("Text1"), Qt::Key_Down);
+  QTest::keyClick(box("Text2"), Qt::Key_Left);
+  EXPECT_EQ("1,00", box("Text2")->text());
+  EXPECT_EQ("4,75", box("Text1")->text());
+
+  // A step that is no number moves by 0,01.
+  step()->setEditText("xx");
+  QTest::keyClick(box("Text1"), Qt::Key_Right);
+  EXPECT_EQ("4,76", box("Text1")->text());
+
+  // Every key hides the frame and the hover label, and the label follows what a typed key leaves in the box.
+  view.markerShown = true;
+  box("Text1")->setText("4,7");
+  QTest::keyClick(box("Text1"), Qt::Key_5);
+  EXPECT_FALSE(view.markerShown);
+  EXPECT_EQ("4,75", box("Text1")->text());
+  EXPECT_EQ(QPointF(4.6, 1.25), view.labelPlaces.value(5));
+  QTest::keyClick(box("Text2"), Qt::Key_0);
+  EXPECT_EQ("1,000", box("Text2")->text());
+  EXPECT_EQ(QPointF(4.6, 1.25), view.labelPlaces.value(5));
+
+  // With a box that is no number the label stays where it is, and nothing is said or written.
+  box("Text2")->setText("abc");
+  QTest::keyClick(box("Text1"), Qt::Key_1);
+  QTest::keyClick(box("Text2"), Qt::Key_Up);
+  QTest::keyClick(box("Text1"), Qt::Key_Right);
+  EXPECT_EQ("4,76", box("Text1")->text());
+  EXPECT_EQ("abc", box("Text2")->text());
+  EXPECT_EQ(QPointF(4.6, 1.25), view.labelPlaces.value(5));
+  EXPECT_EQ(before, snapshot());
+  box("Text2")->setText("1,00");
+
+  QTest::keyClick(box("Text2"), Qt::Key_Return);
+  EXPECT_EQ(std::vector<db::Value>(3, db::Value(4.76)), line("BarX", 2));
+  EXPECT_EQ(1, view.redraws);
+}
+
+TEST_F(CoordPilTest, SaveMovesTheColumnOnEveryStoreyClosesTheColumnEditorAndStaysOpen) {
+  context.windows().get<model::FrmPil>().bindStorey(scuola, 1);
+  pickColumn2();
+  box("Text1")->setText("6,5");
+  box("Text2")->setText("-0,75");
+  const auto otherColumns = line("BarX", 1);
+  click(coord(), "SSCommand1");
+  EXPECT_EQ(std::vector<db::Value>(3, db::Value(6.5)), line("BarX", 2));
+  EXPECT_EQ(std::vector<db::Value>(3, db::Value(-0.75)), line("BarY", 2));
+  EXPECT_EQ(otherColumns, line("BarX", 1));
+  EXPECT_EQ((std::vector<db::Value>{1.0, 5.0, 1.0, 5.0, 1.0, 5.0, 1.0, 5.0}), field("Pilastro", "BarX", altro));
+  EXPECT_FALSE(context.windows().isLoaded<model::FrmPil>());
+  EXPECT_EQ(1, view.redraws);
+  EXPECT_TRUE(coord().isVisible());
+  EXPECT_TRUE(coord().pick());
+}
+
+TEST_F(CoordPilTest, InvalidBoxesOrNoPickWriteNothing) {
+  const auto before = snapshot();
+  const struct {
+    const char* x;
+    const char* y;
+    QString message;
+  } cases[] = {{"abc", "1", kBarx},        {"", "1", kBarx}, {"1.5", "1", kBarx},
+               {"1", "x", kBary},          {"1", "", kBary}, {"1; DROP TABLE Pilastro", "1", kBarx},
+               {"1", "' OR 1=1 --", kBary}};
+  pickColumn2();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x + std::string(" ") + c.y);
+    box("Text1")->setText(c.x);
+    box("Text2")->setText(c.y);
+    dialogs.expectInfo(c.message);
+    click(coord(), "SSCommand1");
+    dialogs.verifyAllUsed();
+  }
+  // The menu again: the last pick is forgotten, so a save moves nothing to (0, 0).
+  coord().start();
+  dialogs.expectInfo(kCliccare);
+  click(coord(), "SSCommand1");
+  QTest::keyClick(box("Text1"), Qt::Key_Right);
+  EXPECT_TRUE(view.labelPlaces.isEmpty());
+  EXPECT_EQ(before, snapshot());
+  EXPECT_EQ(0, view.redraws);
+
+  context.setOpenJob(std::nullopt);
+  dialogs.expectInfo(modeltest::kNessunCantiereAperto);
+  click(coord(), "SSCommand1");
+  menuItem(coord(), "mnuChiudi")->trigger();
+  EXPECT_FALSE(context.windows().isLoaded<CoordPil>());
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+#include "app/editors/frmTrave.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QTableView>
+#include <functional>
+
+#include "EditorFixture.h"
+#include "support/qt/TestArtifacts.h"
+
+namespace {
+
+using model::frmTrave;
+using modeltest::refused;
+
+const QString kCarico = QStringLiteral("Introdurre Carico Verticale.");
+constexpr int kCaricoVert = 10;  // its position in Trave
+
+class FrmTraveTest : public modeltest::EditorTest {
+ protected:
+  FrmTraveTest() { travi().bindStorey(scuola, 1); }
+
+  frmTrave& travi() { return context.windows().get<frmTrave>(); }
+  QTableView* grid() { return control<QTableView>(travi(), "DBGrid1"); }
+  // The beam named `name` on storey 1 becomes current, as a click in the grid would.
+  void selectBeam(const char* name) {
+    db::RecordSet& cursore = travi().cursoreTravi();
+    for (bool on = cursore.moveFirst(); on; on = cursore.moveNext()) {
+      if (cursore.text("Trave") == name) return;
+    }
+    ADD_FAILURE() << "no beam " << name;
+  }
+  std::vector<db::Value> loads(std::int64_t job = 0) { return field("Trave", "CaricoVert", job); }
+};
+
+TEST_F(FrmTraveTest, OpensHiddenNarrowOnTopWithTheBeamsOfTheBoundStorey) {
+  frmTrave& window = travi();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ("TRAVI DEL PIANO 1", window.windowTitle());
+  EXPECT_EQ(QPoint(10, 10), window.pos());
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(QSize(343, 327), window.size());
+  EXPECT_EQ("TRAVI DI ELEVAZIONE", control<QLabel>(window, "DBGrid1Caption")->text());
+
+  QAbstractItemModel* m = grid()->model();
+  ASSERT_EQ(4, m->rowCount());
+  const QStringList names = {"1-2", "1-3", "2-4", "3-4"};  // by NumPil1, NumPil2
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(names[row], m->index(row, 3).data().toString());
+  const struct {
+    int column;
+    const char* caption;
+    int width;
+    const char* first;
+    bool editable;
+  } shown[] = {{3, "Trave", 35, "1-2", false},
+               {4, "Sez", 26, "1", false},
+               {5, "Base", 30, "0,30", false},
+               {6, "Alt", 30, "0,30", false},
+               {7, "Stato Asta Presente", 55, "SI", false},
+               {10, "CarVert", 45, "0", true},
+               {15, "Dir", 35, "X-X", false}};
+  int visible = 0;
+  for (int c = 0; c < 23; ++c) visible += grid()->isColumnHidden(c) ? 0 : 1;
+  EXPECT_EQ(7, visible);
+  for (const auto& s : shown) {
+    SCOPED_TRACE(s.caption);
+    EXPECT_FALSE(grid()->isColumnHidden(s.column));
+    EXPECT_EQ(s.caption, m->headerData(s.column, Qt::Horizontal).toString());
+    EXPECT_EQ(s.width, grid()->columnWidth(s.column));
+    EXPECT_EQ(s.first, m->index(0, s.column).data().toString());
+    EXPECT_EQ(s.editable, bool(m->flags(m->index(0, s.column)) & Qt::ItemIsEditable));
+  }
+  EXPECT_EQ(QStringList({"Cambia Sezione alla Trave in esame", "Cambia Sezione a tutte le Travi del Piano in esame",
+                         "Imposta  presenza di tutte le aste del Piano in esame", "Imposta  assenza di  tutte le aste",
+                         "Imposta Carico Verticale a tutte le Travi del Piano in esame", "Chiudi"}),
+            menuTexts(window));
+  EXPECT_EQ(QKeySequence(Qt::Key_F2), menuItem(window, "mnuCambiaSezTrave")->shortcut());
+
+  auto* check = control<QCheckBox>(window, "Check1");
+  const QRect screen = window.screen()->geometry();
+  for (const auto& [ticked, width] : {std::pair{true, 492}, std::pair{false, 343}}) {
+    check->setChecked(ticked);
+    EXPECT_EQ(QSize(width, 327), window.size());
+    EXPECT_EQ(QPoint((screen.width() - width) / 2, (screen.height() - 327) / 2), window.pos());
+  }
+}
+
+TEST_F(FrmTraveTest, MarkerStandsBetweenTheEndColumnsOfTheSelectedStorey) {
+  // 4 x 2 columns: 5 6 7 8 above 1 2 3 4; the beam 6-7 runs along X at y 5.
+  const std::int64_t lungo = testsupport::JobBuilder(db()).name("Lungo").storeys(2).grid(4, 2).build();
+  context.setOpenJob(model::OpenJob{lungo, "Lungo", "200"});
+  auto place = [&](std::int64_t storey, std::int64_t number, double x) {
+    db().exec("UPDATE Pilastro SET BarX = ? WHERE NumCantiere = ? AND Piano = ? AND NumPilastro = ?",
+              {x, lungo, storey, number});
+  };
+  place(1, 6, 4);
+  place(1, 7, 8);
+  place(2, 6, 20);
+  travi().bindStorey(lungo, 2);  // the beam of storey 2, marked with the columns of the selected storey 1
+  focus(grid(), true);
+
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    std::optional<double> left;  // none: hidden
+  } cases[] = {
+      {"as built", [] {}, 6.0},
+      {"column 6 moved beyond 7", [&] { place(1, 6, 10); }, 9.0},
+      {"storey 2 selected", [&] { view.selectFloor(1); }, 14.5},  // 20 and 9
+      {"no storey selected", [&] { view.selectFloor(-1); }, std::nullopt},
+      {"end column missing",
+       [&] { db().exec("DELETE FROM Pilastro WHERE NumCantiere = ? AND Piano = 1 AND NumPilastro = 7", {lungo}); },
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    view.markerShown = false;
+    view.marker = QRectF();
+    selectBeam("6-7");
+    travi().posLabel();
+    EXPECT_EQ(c.left.has_value(), view.markerShown);
+    if (c.left) {
+      EXPECT_EQ(QRectF(*c.left, 5, 0.4, 0.4), view.marker);
+    } else {
+      EXPECT_EQ(QRectF(), view.marker);
+    }
+  }
+
+  // In a 3D view the marker is placed but stays as it was.
+  view.selectFloor(0);
+  place(1, 6, 4);
+  db().exec("INSERT INTO Pilastro (NumCantiere, Piano, NumPilastro, BarX, BarY) VALUES (?, 1, 7, 8, 5)", {lungo});
+  view.selectView(1);
+  view.markerShown = false;
+  travi().posLabel();
+  EXPECT_FALSE(view.markerShown);
+  EXPECT_EQ(QRectF(6, 5, 0.4, 0.4), view.marker);
+}
+
+TEST_F(FrmTraveTest, RowChangeShowsTheBeamsLinesOnlyWhileTheGridHasTheFocus) {
+  db().exec("UPDATE Trave SET CaricoVert = 12.5 WHERE NumCantiere = ? AND Piano = 1 AND Trave = '3-4'", {scuola});
+  travi().cursoreTravi().setAbsolutePosition(3);
+  EXPECT_EQ(0, view.markerPlacements);
+  EXPECT_TRUE(view.info.isEmpty());
+
+  focus(grid(), true);
+  view.infoShown = false;
+  grid()->setCurrentIndex(grid()->model()->index(3, 5));
+  EXPECT_EQ(1, view.markerPlacements);
+  EXPECT_EQ(QRectF(3, 5, 0.4, 0.4), view.marker);  // between (1, 5) and (5, 5)
+  EXPECT_TRUE(view.markerShown);
+  EXPECT_EQ(QStringList({"Trave 3-4", "Piano n.1", "Base = 0,3", "Alt. =  0,3", "Carico Vert. =  12,5"}), view.info);
+  EXPECT_FALSE(view.infoShown);  // left as it was
+
+  focus(grid(), false);
+  grid()->setCurrentIndex(grid()->model()->index(0, 5));
+  EXPECT_FALSE(view.markerShown);
+  EXPECT_EQ(1, view.markerPlacements);
+}
+
+TEST_F(FrmTraveTest, OnlyTheLoadCellTakesTypingAndABadLoadIsRefused) {
+  QAbstractItemModel* m = grid()->model();
+  travi().cursoreTravi().setAbsolutePosition(1);
+  const std::int64_t beam = travi().cursoreTravi().key();
+  ASSERT_TRUE(m->setData(m->index(1, kCaricoVert), "7,25", Qt::EditRole));
+  travi().cursoreTravi().moveFirst();
+  EXPECT_EQ(db::Value(7.25), stored("Trave", "ID", beam, "CaricoVert"));
+  EXPECT_FALSE(m->setData(m->index(1, 3), "9-9", Qt::EditRole));
+  EXPECT_FALSE(m->setData(m->index(1, 5), "0,9", Qt::EditRole));
+
+  const auto before = snapshot();
+  for (const char* typed : {"abc", "1; DROP TABLE Trave", "' OR 1=1 --"}) {
+    SCOPED_TRACE(typed);
+    dialogs.expectInfo(refused("CarVert"));
+    ASSERT_TRUE(m->setData(m->index(2, kCaricoVert), typed, Qt::EditRole));
+    travi().cursoreTravi().moveFirst();
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(before, snapshot());
+  }
+}
+
+TEST_F(FrmTraveTest, LoadForEveryBeamOfTheStorey) {
+  const auto before = snapshot();
+  const struct {
+    const char* name;
+    std::optional<QString> answer;
+    bool refusedAnswer;
+  } unchanged[] = {
+      {"blank", QStringLiteral("   "), false},        {"Annulla", std::nullopt, false},
+      {"not a number", QStringLiteral("abc"), true},  {"injection", QStringLiteral("1; DROP TABLE Trave"), true},
+      {"quote", QStringLiteral("' OR 1=1 --"), true}, {"point", QStringLiteral("5.5"), true}};
+  for (const auto& c : unchanged) {
+    SCOPED_TRACE(c.name);
+    dialogs.expectInput(QString(), c.answer, kCarico);
+    if (c.refusedAnswer) dialogs.expectInfo(refused("CarVert"));
+    menuItem(travi(), "mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(before, snapshot());
+  }
+  const auto& prompt = dialogs.prompts().front();
+  EXPECT_EQ(QString(), prompt.defaultText);
+  ASSERT_TRUE(prompt.pos);
+  EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry().left(), prompt.pos->x());
+
+  dialogs.expectInput(QString(), QStringLiteral("  5"), kCarico);
+  travi().bindStorey(scuola, 2);
+  menuItem(travi(), "mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
+  const std::vector<db::Value> stored = loads();
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const bool storey2 = i % 3 == 1;  // the builder writes the beams storey by storey within each frame
+    EXPECT_EQ(storey2 ? db::Value(5.0) : db::Value(0.0), stored[i]) << i;
+  }
+  EXPECT_EQ(std::vector<db::Value>(8, db::Value(0.0)), loads(altro));
+  EXPECT_EQ("5", grid()->model()->index(0, kCaricoVert).data().toString());
+  EXPECT_EQ(0, view.redraws);
+}
+
+TEST_F(FrmTraveTest, SingleBeamAndPresenceCommandsRedrawTheStoreyWideSectionAndLoadDoNot) {
+  ASSERT_TRUE(travi().data2().findFirst("Sez", std::int64_t(4)));
+  const struct {
+    const char* name;
+    std::function<void()> run;
+    int redraws;
+  } commands[] = {
+      {"section of the beam", [&] { click(travi(), "SSCommand1"); }, 1},
+      {"section of every beam",
+       [&] {
+         dialogs.expectYesNo(QStringLiteral("L'operazione modificherà la sezione a tutte le travi del piano in esame.  "
+                                            "Sez n° 4  Base: 0,3  Alt: 0,6.  Proseguire ?"),
+                             true);
+         menuItem(travi(), "mnuCambiaSezTraveTuttoPiano")->trigger();
+       },
+       0},
+      {"presence of every beam",
+       [&] {
+         dialogs.expectYesNo(QStringLiteral("Impostare presenza di tutte le aste ?"), true);
+         menuItem(travi(), "mnuImpostaPresTutteAste")->trigger();
+       },
+       1},
+      {"absence of the beam", [&] { click(travi(), "SSCommand4"); }, 1},
+      {"load of every beam",
+       [&] {
+         dialogs.expectInput(QString(), QStringLiteral("3,5"), kCarico);
+         menuItem(travi(), "mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
+       },
+       0},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.name);
+    view.redraws = 0;
+    travi().cursoreTravi().setAbsolutePosition(1);
+    c.run();
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(c.redraws, view.redraws);
+  }
+  // What they wrote, on storey 1 only: section 4 and load 3,5 on every beam, beam 1-3 absent.
+  db::RecordSet rs(db(), {"Trave",
+                          {{{"NumCantiere", db::Op::Eq, scuola}}, {{"Piano", db::Op::Eq, std::int64_t(1)}}},
+                          {{"NumPil1", false}, {"NumPil2", false}}});
+  rs.refresh();
+  for (int row = 0; row < rs.rowCount(); ++row) {
+    EXPECT_EQ(db::Value(std::int64_t(4)), rs.valueAt(row, "Sezione"));
+    EXPECT_EQ(db::Value(0.6), rs.valueAt(row, "Alt"));
+    EXPECT_EQ(db::Value(3.5), rs.valueAt(row, "CaricoVert"));
+    EXPECT_EQ(db::Value(std::string(row == 1 ? "NO" : "SI")), rs.valueAt(row, "Presente"));
+  }
+  EXPECT_EQ(std::vector<db::Value>(8, db::Value(std::int64_t(1))), field("Trave", "Sezione", altro));
+}
+
+TEST_F(FrmTraveTest, Screenshot) {
+  travi().bindStorey(scuola, 2);
+  control<QCheckBox>(travi(), "Check1")->setChecked(true);
+  travi().show();
+  const QString path = testsupport::testArtifactPath("frmtrave.png");
+  ASSERT_TRUE(travi().grab().save(path));
+  EXPECT_EQ(travi().size(), QImage(path).size());
+}
+
+}  // namespace

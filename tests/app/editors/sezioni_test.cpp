@@ -1,0 +1,178 @@
+#include <QAction>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+
+#include "EditorFixture.h"
+#include "app/editors/FrmSez.h"
+#include "app/editors/FrmStato.h"
+#include "app/editors/SezTipo.h"
+
+namespace {
+
+using model::FrmSez;
+using model::SezTipo;
+using modeltest::refused;
+
+class SezioniTest : public modeltest::EditorTest {
+ protected:
+  SezTipo& sezTipo() { return context.windows().get<SezTipo>(); }
+  QAbstractItemModel* grid() { return control<QTableView>(sezTipo(), "DBGrid1")->model(); }
+  std::vector<std::vector<db::Value>> sezioni() {
+    return db().query("SELECT Sez, Base, Altezza FROM Sezioni ORDER BY rowid");
+  }
+  // Types into the cell of the current grid row, then leaves the row.
+  void typeCell(int row, int column, const QString& text) {
+    QAbstractItemModel* m = grid();
+    ASSERT_TRUE(m->setData(m->index(row, column), text, Qt::EditRole));
+    sezTipo().data1().setAbsolutePosition(row == 0 ? 1 : 0);
+  }
+};
+
+TEST_F(SezioniTest, SectionCursorDrawsTheSketchOfEveryRowItStandsOnInSezOrder) {
+  db().exec(
+      "INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (23, NULL, 0.5), (21, 0.5, 0.3), (20, 0.3, 0.5), "
+      "(22, 0.4, 0.4)");
+  FrmSez& sezioni = context.windows().get<FrmSez>();
+  EXPECT_FALSE(sezioni.isVisible());
+  EXPECT_EQ("SEZIONI", sezioni.windowTitle());
+  db::RecordSet& cursore = sezioni.cursoreSezioni();
+  EXPECT_EQ(16, cursore.rowCount());  // the design source: the whole table
+
+  // The engine-input writer's walk.
+  cursore.setRecordSource({"Sezioni", {{{"Sez", db::Op::Gt, std::int64_t(19)}}}, {{"Sez", false}}});
+  cursore.refresh();
+  const struct {
+    const char* sez;
+    QSize shape;
+    const char* label4;
+    const char* label5;
+  } walk[] = {{"20", {50, 75}, "0,3 m", "0,5 m"},
+              {"21", {75, 50}, "0,5 m", "0,3 m"},
+              {"22", {75, 75}, "0,4 m", "0,4 m"},
+              {"23", {50, 75}, " m", "0,5 m"}};  // no base: 0
+  for (const auto& step : walk) {
+    SCOPED_TRACE(step.sez);
+    EXPECT_EQ(step.sez, control<QLineEdit>(sezioni, "Text1")->text());
+    EXPECT_EQ(QRect(QPoint(350, 50), step.shape), control<QFrame>(sezioni, "Shape1")->geometry());
+    EXPECT_EQ(step.label4, control<QLabel>(sezioni, "Label4")->text());
+    EXPECT_EQ(step.label5, control<QLabel>(sezioni, "Label5")->text());
+    cursore.moveNext();
+  }
+  EXPECT_TRUE(cursore.eof());
+
+  auto* view = control<QTableView>(sezioni, "DBGrid1");
+  const QStringList captions = {"Sez n.", "Base m", "Altezza m"};
+  const int widths[] = {50, 60, 65};
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(captions[c], view->model()->headerData(c, Qt::Horizontal).toString());
+    EXPECT_EQ(widths[c], view->columnWidth(c));
+  }
+}
+
+TEST_F(SezioniTest, SectionListOpensCentredInNumberOrderWithItsLayout) {
+  db().exec("UPDATE Sezioni SET Sez = 40 WHERE Sez = 1");
+  SezTipo& window = sezTipo();
+  EXPECT_FALSE(window.isVisible());
+  window.open();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ("SEZIONI TIPO", window.windowTitle());
+  EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+  const QRect screen = window.screen()->geometry();
+  EXPECT_EQ(QPoint((screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2), window.pos());
+
+  QAbstractItemModel* m = grid();
+  EXPECT_EQ(12, m->rowCount());
+  EXPECT_EQ("2", m->index(0, 0).data().toString());
+  EXPECT_EQ("40", m->index(11, 0).data().toString());
+  EXPECT_EQ("SEZIONI ", control<QLabel>(window, "DBGrid1Caption")->text());
+  auto* view = control<QTableView>(window, "DBGrid1");
+  EXPECT_EQ(QColor(255, 224, 192), view->palette().color(QPalette::Base));
+  const QStringList captions = {"Sez.N°", "Base(m)", "Altezza(m)"};
+  const int widths[] = {40, 50, 55};
+  // Re-applied on the next current cell and on a refresh.
+  view->setColumnWidth(1, 90);
+  view->setCurrentIndex(m->index(2, 1));
+  window.data1().refresh();
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(captions[c], m->headerData(c, Qt::Horizontal).toString());
+    EXPECT_EQ(widths[c], view->columnWidth(c));
+  }
+  EXPECT_EQ("Command1", control<QAbstractButton>(window, "Command1")->text());
+  EXPECT_EQ("Chiudi", control<QAbstractButton>(window, "SSCommand1")->text());
+}
+
+TEST_F(SezioniTest, SectionListStoresEditsAndRefusesBadValuesWithTheirMessage) {
+  db().exec("UPDATE Pilastro SET Sezione = 2");
+  sezTipo().open();
+  typeCell(1, 1, "0,35");  // Sez 2
+  EXPECT_EQ(db::Value(0.35), stored("Sezioni", "Sez", std::int64_t(2), "Base"));
+
+  // Renumbering a section changes that row only: the columns keep their number.
+  typeCell(1, 0, "50");
+  EXPECT_EQ(db::Value(0.35), stored("Sezioni", "Sez", std::int64_t(50), "Base"));
+  EXPECT_EQ(std::vector<db::Value>(12, db::Value(std::int64_t(2))), field("Pilastro", "Sezione"));
+
+  const auto before = sezioni();
+  const struct {
+    int column;
+    const char* typed;
+    const char* caption;
+  } refusals[] = {{0, "3", "Sez.N°"},  // the number of another section
+                  {1, "abc", "Base(m)"},
+                  {2, "1; DROP TABLE Trave", "Altezza(m)"},
+                  {0, "' OR 1=1 --", "Sez.N°"}};
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.typed);
+    dialogs.expectInfo(refused(QString::fromUtf8(r.caption)));
+    typeCell(0, r.column, QString::fromUtf8(r.typed));
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(before, sezioni());
+  }
+  EXPECT_EQ(snapshot().back(), db().query("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+  EXPECT_EQ(12, grid()->rowCount());  // nothing added
+}
+
+TEST_F(SezioniTest, ClosingStoresThePendingCellAndCommand1RunsTheCheck) {
+  const struct {
+    const char* how;
+    bool menu;
+  } closes[] = {{"Chiudi", false}, {"menu Chiudi (F1)", true}};
+  for (const auto& c : closes) {
+    SCOPED_TRACE(c.how);
+    sezTipo().open();
+    ASSERT_TRUE(grid()->setData(grid()->index(0, 2), c.menu ? "0,7" : "0,8", Qt::EditRole));
+    if (c.menu) {
+      QAction* chiudi = menuItem(sezTipo(), "mnuChiudi");
+      EXPECT_EQ(QKeySequence(Qt::Key_F1), chiudi->shortcut());
+      chiudi->trigger();
+    } else {
+      click(sezTipo(), "SSCommand1");
+    }
+    EXPECT_FALSE(context.windows().isLoaded<SezTipo>());
+    EXPECT_EQ(db::Value(c.menu ? 0.7 : 0.8), stored("Sezioni", "Sez", std::int64_t(1), "Altezza"));
+  }
+
+  // The check of the open job: its columns of 0,30 x 0,50 need a 0,50 x 0,30 type.
+  db().exec("UPDATE Pilastro SET Sezione = 2, Base = 0.3, Alt = 0.5 WHERE NumCantiere = ?", {scuola});
+  db().exec("DELETE FROM Sezioni WHERE Sez = 3");
+  sezTipo().open();
+  dialogs.expectInfo(QStringLiteral("Attenzione!! Bisogna creare una sezione  .5 x  .3"));
+  click(sezTipo(), "Command1");
+}
+
+TEST_F(SezioniTest, SpareCursorsStartOnTheirDesignTables) {
+  model::FrmStato& stato = context.windows().get<model::FrmStato>();
+  EXPECT_FALSE(stato.isVisible());
+  EXPECT_EQ("Pilastro", stato.data1().recordSource().table);
+  EXPECT_EQ("Trave", stato.data2().recordSource().table);
+  EXPECT_EQ("Trave", stato.data3().recordSource().table);
+  EXPECT_EQ("Pilastro", stato.data4().recordSource().table);
+  stato.data1().setRecordSource(
+      {"Pilastro", {{{"NumCantiere", db::Op::Eq, scuola}}, {{"Piano", db::Op::Eq, std::int64_t(2)}}}, {}});
+  stato.data1().refresh();
+  EXPECT_EQ(4, stato.data1().rowCount());
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include <stdexcept>
+
+#include "ModelFixture.h"
+#include "RecordingStructureView.h"
+#include "app/structure/Pianta2D.h"
+
+namespace {
+
+using structure::Centro;
+
+class StructureViewTest : public modeltest::ModelTest {};
+
+TEST_F(StructureViewTest, TheApplicationsStructureWindowIsLoadedHiddenOnFirstUse) {
+  EXPECT_FALSE(context.structureViewLoaded());
+  model::StructureView& view = context.structureView();
+  ASSERT_TRUE(context.windows().isLoaded<Centro>());
+  Centro& centro = context.windows().get<Centro>();
+  EXPECT_EQ(&view, static_cast<model::StructureView*>(&centro));
+  EXPECT_FALSE(centro.isVisible());
+  EXPECT_TRUE(context.structureViewLoaded());
+
+  context.unloadStructureView();
+  EXPECT_FALSE(context.windows().isLoaded<Centro>());
+  EXPECT_FALSE(context.structureViewLoaded());
+
+  // Nothing wired: a programming error, not a window out of nowhere.
+  model::AppContext bare(db(), dialogs, tdb.paths());
+  EXPECT_THROW(bare.structureView(), std::logic_error);
+  EXPECT_FALSE(bare.structureViewLoaded());
+  bare.unloadStructureView();
+}
+
+TEST_F(StructureViewTest, ClickModeStartsEmptyOutlivesTheWindowAndTheRedrawEndsIt) {
+  EXPECT_EQ(QString(""), context.modoClick());
+  context.setModoClick("SelPil");
+  context.structureView();
+  context.unloadStructureView();
+  EXPECT_EQ("SelPil", context.modoClick());
+  EXPECT_NE("selpil", context.modoClick());  // compared exactly
+
+  Centro& centro = static_cast<Centro&>(context.structureView());
+  centro.disegnaStrutturaSelezionata();
+  EXPECT_EQ(QString(""), context.modoClick());
+}
+
+TEST_F(StructureViewTest, TheStructureWindowKeepsWhatTheEditorsSet) {
+  Centro& centro = context.windows().get<Centro>();
+  EXPECT_FALSE(centro.selectedFloor());
+  centro.setFloors(3);
+  EXPECT_FALSE(centro.selectedFloor());
+  centro.selectFloor(2);
+  EXPECT_EQ(std::optional<int>(3), centro.selectedFloor());
+  centro.selectView(1);
+  EXPECT_EQ(1, centro.selectedView());
+
+  // The label templates follow the scale at subScala: 0,3 x s / 150; 200 when s is no positive number.
+  const struct {
+    const char* scale;
+    double width;
+  } widths[] = {{"200", 0.4}, {"150,5", 0.301}, {"300", 0.6}, {"abc", 0.4}, {"0", 0.4}, {"-150", 0.4}, {"", 0.4}};
+  for (const auto& w : widths) {
+    SCOPED_TRACE(w.scale);
+    centro.setScaleText(QString::fromUtf8(w.scale));
+    centro.subScala();
+    EXPECT_DOUBLE_EQ(w.width, centro.columnLabelWidth());
+    EXPECT_DOUBLE_EQ(w.width, centro.beamLabelWidth());
+    EXPECT_EQ(QSizeF(w.width, w.width), centro.columnLabelSize(0));
+  }
+
+  EXPECT_FALSE(centro.markerVisible());
+  centro.placeMarker(0.8, 1.2, 0.4, 0.4);
+  centro.setMarkerVisible(true);
+  EXPECT_EQ(QRectF(0.8, 1.2, 0.4, 0.4), centro.markerRect());
+  EXPECT_TRUE(centro.markerVisible());
+  centro.setInfoLines({"a", "b"});
+  centro.setInfoLines({"c"});
+  centro.setInfoVisible(true);
+  EXPECT_EQ(QStringList({"c"}), centro.infoLines());
+  EXPECT_TRUE(centro.infoVisible());
+  ui::Overlay::Label label;
+  label.rect = QRectF(1, 2, 0.5, 0.3);
+  centro.overlay().add(structure::kEtichettePilastri, 2, label);
+  EXPECT_EQ(QSizeF(0.5, 0.3), centro.columnLabelSize(2));
+  centro.moveColumnLabel(2, 4.85, 1.15);
+  EXPECT_EQ(QRectF(4.85, 1.15, 0.5, 0.3), centro.overlay().label(structure::kEtichettePilastri, 2)->rect);
+  centro.overlay().setHoverVisible(true);
+  centro.hidePointerLabel();
+  EXPECT_FALSE(centro.overlay().hoverVisible());
+}
+
+TEST_F(StructureViewTest, TheJobListReachesTheStructureWindowOnlyThroughTheView) {
+  modeltest::RecordingStructureView view(context);
+  view.wire();
+  job("Alfa", 1);
+  const std::int64_t scuola = job("Scuola media", 3);
+  db().exec("UPDATE Cantiere SET Scala = ? WHERE NumCantiere = ?", {150.5, scuola});
+  lista().archive().moveLast();
+  click(lista(), "SSCommand1");
+  EXPECT_EQ(QStringList({"setFloors 3", "setScaleText 150,5", "subScala", "selectFloor 0", "selectView 0",
+                         "setCaption CANTIERE: SCUOLA MEDIA            PIANO: 1", "showInFront"}),
+            view.calls);
+  EXPECT_FALSE(context.windows().isLoaded<Centro>());
+
+  // Deleting the open job unloads the structure window.
+  dialogs.expectYesNo(QStringLiteral("Sicuro di eliminare il cantiere ?"), true);
+  click(lista(), "SSCommand4");
+  EXPECT_EQ(1, view.unloads);
+  EXPECT_FALSE(context.openJob());
+}
+
+}  // namespace

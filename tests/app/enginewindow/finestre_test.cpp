@@ -1,0 +1,145 @@
+// The program choice, the About and licence windows, "&Esci", screenshots.
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "QuenzarFixture.h"
+#include "app/editors/FrmPiano.h"
+#include "app/enginewindow/FormLicenza.h"
+#include "app/enginewindow/formAbout.h"
+#include "support/qt/TestArtifacts.h"
+
+namespace quenzartest {
+namespace {
+
+class Finestre : public QuenzarTest {
+ protected:
+  QAction* voce(const char* name) { return control<QAction>(name); }
+  // The grab of a window saved among the artefacts, read back at the window's size.
+  static void fotografa(QWidget& finestra, const char* nome) {
+    const QString percorso = testsupport::testArtifactPath(QString::fromLatin1(nome));
+    ASSERT_TRUE(finestra.grab().save(percorso));
+    const QImage letta(percorso);
+    EXPECT_EQ(finestra.size(), letta.size());
+  }
+};
+
+TEST_F(Finestre, ProgramChoiceOffersOnlyTheSpaceFrame) {
+  quenzar().setProgrammaScelto("RET");
+  enginewindow::FormSceltaProgramma d(quenzar());
+  EXPECT_EQ("", quenzar().programmaScelto());  // emptied when it loads
+  EXPECT_EQ("Tipologia del file di input", d.windowTitle());
+  EXPECT_EQ(&quenzar(), d.parentWidget());
+  EXPECT_EQ(d.minimumSize(), d.maximumSize());
+  EXPECT_FALSE(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  auto* ret = d.findChild<QRadioButton*>("OpbRET");
+  auto* gen = d.findChild<QRadioButton*>("OpbGEN");
+  auto* spa = d.findChild<QRadioButton*>("OpbSPA");
+  ASSERT_TRUE(ret && gen && spa);
+  EXPECT_EQ("Scelta tipologia", qobject_cast<QGroupBox*>(spa->parentWidget())->title());
+  EXPECT_EQ(QStringList({"Telaio a maglie rettangolari", "Telaio piano generico", "Telaio spaziale"}),
+            QStringList({ret->text(), gen->text(), spa->text()}));
+  EXPECT_FALSE(ret->isEnabled() || gen->isEnabled());
+  EXPECT_TRUE(spa->isEnabled() && spa->isChecked());
+  EXPECT_EQ("OK", d.findChild<QPushButton*>("CmbOK")->text());
+  EXPECT_EQ("Annulla", d.findChild<QPushButton*>("CmbAnnulla")->text());
+
+  // Neither a click nor the arrow keys select the disabled options.
+  d.show();
+  fotografa(d, "formsceltaprogramma.png");
+  QTest::mouseClick(ret, Qt::LeftButton);
+  QTest::mouseClick(gen, Qt::LeftButton);
+  spa->setFocus();
+  for (Qt::Key k : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Left, Qt::Key_Down, Qt::Key_Right}) QTest::keyClick(spa, k);
+  EXPECT_TRUE(spa->isChecked());
+  EXPECT_FALSE(ret->isChecked() || gen->isChecked());
+  d.findChild<QPushButton*>("CmbOK")->click();
+  EXPECT_EQ("SPA", quenzar().programmaScelto());
+}
+
+TEST_F(Finestre, ProgramChoiceAnswers) {
+  const struct {
+    const char* nome;
+    std::function<void(enginewindow::FormSceltaProgramma&)> azione;
+    QString risposta;
+  } casi[] = {
+      {"OK", [](QDialog& d) { d.findChild<QPushButton*>("CmbOK")->click(); }, "SPA"},
+      {"Annulla", [](QDialog& d) { d.findChild<QPushButton*>("CmbAnnulla")->click(); }, ""},
+      {"chiusura", [](QDialog& d) { d.close(); }, ""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    enginewindow::FormSceltaProgramma d(quenzar());
+    QTimer::singleShot(0, &d, [&] { c.azione(d); });
+    d.exec();
+    EXPECT_EQ(c.risposta, quenzar().programmaScelto());
+  }
+}
+
+TEST_F(Finestre, AboutAndLicenceOpenModalFromTheEngineMenu) {
+  voce("mnuInformazioni")->trigger();  // returns at once: no event loop of its own
+  enginewindow::formAbout& about = context.windows().get<enginewindow::formAbout>();
+  EXPECT_TRUE(about.isVisible());
+  EXPECT_EQ(Qt::ApplicationModal, about.windowModality());
+  EXPECT_EQ(QApplication::activeModalWidget(), &about);
+  EXPECT_EQ("Informazioni su Brelvox", about.windowTitle());
+  EXPECT_EQ("Brelvox", about.findChild<QLabel*>("lblTitle")->text());
+  EXPECT_EQ("Versione 1.0.0", about.findChild<QLabel*>("Versione")->text());
+  EXPECT_FALSE(about.findChild<QLabel*>("picIcon")->pixmap().isNull());
+  EXPECT_EQ(about.minimumSize(), about.maximumSize());
+  fotografa(about, "formabout.png");
+  about.findChild<QPushButton*>("Chiudi")->click();
+  EXPECT_FALSE(context.windows().isLoaded<enginewindow::formAbout>());
+
+  voce("mnuLicenza")->trigger();
+  enginewindow::FormLicenza& licenza = context.windows().get<enginewindow::FormLicenza>();
+  EXPECT_TRUE(licenza.isVisible());
+  EXPECT_EQ(Qt::ApplicationModal, licenza.windowModality());
+  EXPECT_EQ("Licenza d'uso", licenza.windowTitle());
+  EXPECT_EQ(QColor(Qt::white), licenza.palette().color(QPalette::Window));
+  auto* testo = licenza.findChild<QPlainTextEdit*>("Text1");
+  EXPECT_TRUE(testo->isReadOnly());
+  EXPECT_TRUE(testo->toPlainText().startsWith("CONDIZIONI DI LICENZA D'USO DEL PROGRAMMA BRELVOX"));
+  EXPECT_FALSE(licenza.findChild<QLabel*>("Image1")->pixmap().isNull());
+  fotografa(licenza, "formlicenza.png");
+  licenza.findChild<QPushButton*>("Chiudi")->click();
+  EXPECT_FALSE(context.windows().isLoaded<enginewindow::FormLicenza>());
+  EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+  EXPECT_TRUE(dialogs.prompts().empty());
+}
+
+// "&Esci" ends the program as the job list does: what was typed is stored, nothing is asked.
+TEST_F(Finestre, EsciStoresPendingEditsAndEndsTheProgram) {
+  const std::int64_t job = lavoroCompleto();
+  model::FrmPiano& piani = context.windows().get<model::FrmPiano>();
+  piani.showForStorey(job, 1);
+  auto* alt = piani.findChild<QLineEdit*>("Text3");
+  alt->selectAll();
+  QTest::keyClicks(alt, "3,5");
+  QTimer guardia;
+  guardia.setSingleShot(true);
+  QObject::connect(&guardia, &QTimer::timeout, [] { QCoreApplication::exit(42); });
+  QTimer::singleShot(0, &guardia, [this] { voce("mnuEsci")->trigger(); });
+  guardia.start(2000);
+  EXPECT_EQ(0, QApplication::exec());
+  EXPECT_TRUE(context.quitRequested());
+  EXPECT_EQ(db::Value(3.5), db().queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1", {job}));
+  EXPECT_TRUE(dialogs.prompts().empty());
+}
+
+TEST_F(Finestre, ScreenshotAfterAGeneration) {
+  lavoroCompleto();
+  consegna();  // the panel shows from the first generation on
+  db().exec("UPDATE Piano SET Xm = 0 WHERE NumPiano = 2");
+  quenzar().preVerifica();
+  EXPECT_EQ(QStringList({"Xm omesso|2|Xm"}), righe());
+  fotografa(quenzar(), "formquenzar.png");
+}
+
+}  // namespace
+}  // namespace quenzartest

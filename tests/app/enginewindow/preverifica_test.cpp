@@ -1,0 +1,217 @@
+// The pre-check of the job data and the jump to what fixes each problem.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <sqlite3.h>
+
+#include "QuenzarFixture.h"
+#include "app/editors/FrmPiano.h"
+#include "app/editors/RecordingStructureView.h"
+
+namespace quenzartest {
+namespace {
+
+class PreVerifica : public QuenzarTest {
+ public:
+  // The test's own change of one storey row.
+  void aggiorna(const std::string& campi, std::int64_t piano) {
+    const std::string sql = "UPDATE Piano SET " + campi + " WHERE NumCantiere = " + std::to_string(job_) +
+                            " AND NumPiano = " + std::to_string(piano);
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db().handle(), sql.c_str(), nullptr, nullptr, nullptr)) << sql;
+  }
+  std::int64_t job_ = 0;
+};
+
+TEST_F(PreVerifica, RowsOfWhatIsMissing) {
+  const struct {
+    const char* nome;
+    std::function<void(PreVerifica&)> prepara;
+    QStringList righe;
+  } casi[] = {
+      {"altezza 0", [](PreVerifica& t) { t.aggiorna("Alt = 0", 1); }, {"H Piano omesso|1|H_Piano"}},
+      {"altezza negativa", [](PreVerifica& t) { t.aggiorna("Alt = -1", 2); }, {"H Piano omesso|2|H_Piano"}},
+      // A lower floor is judged on its own, the floor above being complete.
+      {"altezza vuota", [](PreVerifica& t) { t.aggiorna("Alt = NULL", 1); }, {"H Piano omesso|1|H_Piano"}},
+      {"modulo negativo",
+       [](PreVerifica& t) { t.db().exec("UPDATE Cantiere SET ModuloElast = -5 WHERE NumCantiere = ?1", {t.job_}); },
+       {"Modulo Elastico omesso|-|ModElast"}},
+      {"Xm 0", [](PreVerifica& t) { t.aggiorna("Xm = 0", 2); }, {"Xm omesso|2|Xm"}},
+      // Negative centre coordinates and weights pass; an empty S does not.
+      {"negativi",
+       [](PreVerifica& t) {
+         t.aggiorna("Xm = -2, WiPiano = -10", 2);
+         t.aggiorna("Ym = -1, Area = -3", 1);
+         t.context.coefficients()[job::Coefficient::S] = "";
+       },
+       {"S omesso|-|S"}},
+      {"coefficienti",
+       [](PreVerifica& t) {
+         auto& c = t.context.coefficients();
+         c[job::Coefficient::S] = "0";    // 0 is accepted for the coefficients
+         c[job::Coefficient::R] = "abc";
+         c[job::Coefficient::E] = "";
+         c[job::Coefficient::B] = "1.5";  // the decimal comma only
+         c[job::Coefficient::I] = "1,5";
+       },
+       {"R omesso|-|R", "E omesso|-|E", "B omesso|-|B"}},
+      {"più valori di un piano",
+       [](PreVerifica& t) {
+         t.aggiorna("Alt = 0, Area = NULL, Ym = 0, WiPiano = 0", 2);
+         t.aggiorna("Xm = 0", 1);
+         t.db().exec("UPDATE Cantiere SET ModuloElast = NULL WHERE NumCantiere = ?1", {t.job_});
+       },
+       {"Modulo Elastico omesso|-|ModElast", "H Piano omesso|2|H_Piano", "Area Piano omesso|2|Area_Piano",
+        "Ym omesso|2|Ym", "Wi Piano omesso|2|Wi_Piano", "Xm omesso|1|Xm"}},
+      {"senza piani",
+       [](PreVerifica& t) {
+         t.db().exec("DELETE FROM Piano WHERE NumCantiere = ?1", {t.job_});
+         t.db().exec("UPDATE Cantiere SET ModuloElast = 0 WHERE NumCantiere = ?1", {t.job_});
+       },
+       {"Modulo Elastico omesso|-|ModElast"}},
+      {"nessun cantiere aperto", [](PreVerifica& t) { t.context.setOpenJob(std::nullopt); },
+       {"Modulo Elastico omesso|-|ModElast"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    context.windows().unload<enginewindow::FormQuenzar>();
+    context.coefficients() = job::Coefficients{};
+    db().exec("DELETE FROM Cantiere");
+    job_ = lavoroCompleto();
+    c.prepara(*this);
+    quenzar().preVerifica();
+    EXPECT_EQ(c.righe, righe());
+    const ui::FlexGrid& g = quenzar().grid1();
+    EXPECT_EQ(QStringList({"Descrizione", "Piano", "Oper"}), QStringList({g.text(0, 0), g.text(0, 1), g.text(0, 2)}));
+    EXPECT_EQ(3, g.cols());
+    EXPECT_EQ(307, g.columnWidth(0));
+    EXPECT_EQ(40, g.columnWidth(1));
+    EXPECT_EQ(0, g.columnWidth(2));
+    EXPECT_FALSE(fs::exists(tdb.paths().engineInput()));
+    EXPECT_FALSE(quenzar().isVisible());
+  }
+  EXPECT_TRUE(dialogs.prompts().empty());
+}
+
+TEST_F(PreVerifica, NothingMissingWritesTheInputAndShowsTheOptions) {
+  job_ = lavoroCompleto();
+  quenzar().preVerifica();
+  EXPECT_EQ(QStringList(), righe());
+  EXPECT_TRUE(fs::exists(tdb.paths().engineInput()));
+  EXPECT_TRUE(quenzar().isVisible());
+  EXPECT_TRUE(quenzar().pannelloOpzioni()->isVisible());
+  EXPECT_TRUE(pulsante("CmbEseguiCalcolo")->isEnabled());
+
+  // "&Verifica" writes it again.
+  fs::remove(tdb.paths().engineInput());
+  pulsante("SSCommand3")->click();
+  EXPECT_TRUE(fs::exists(tdb.paths().engineInput()));
+
+  // Problems found later leave the panel and the file written before.
+  aggiorna("WiPiano = 0", 1);
+  pulsante("SSCommand3")->click();
+  EXPECT_EQ(QStringList({"Wi Piano omesso|1|Wi_Piano"}), righe());
+  EXPECT_TRUE(quenzar().pannelloOpzioni()->isVisible());
+  EXPECT_TRUE(pulsante("CmbEseguiCalcolo")->isEnabled());
+  EXPECT_EQ(QString::fromStdString(tdb.paths().engineInput().string()), quenzar().fileInputCalcolo());
+  EXPECT_TRUE(dialogs.prompts().empty());
+}
+
+// What was typed in the floor window is stored and counts.
+TEST_F(PreVerifica, PendingEditsOfTheFloorWindowCount) {
+  job_ = lavoroCompleto();
+  model::FrmPiano& piani = context.windows().get<model::FrmPiano>();
+  piani.showForStorey(job_, 2);
+  auto* alt = piani.findChild<QLineEdit*>("Text3");
+  alt->selectAll();
+  QTest::keyClicks(alt, "0");
+  quenzar().preVerifica();
+  EXPECT_EQ(QStringList({"H Piano omesso|2|H_Piano"}), righe());
+  EXPECT_EQ(db::Value(0.0), db().queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 2", {job_}));
+}
+
+TEST_F(PreVerifica, CurrentRowIsYellow) {
+  job_ = lavoroCompleto();
+  aggiorna("Xm = 0, Ym = 0", 1);
+  quenzar().preVerifica();
+  ui::FlexGrid& g = quenzar().grid1();
+  const QColor giallo(255, 255, 0);
+  EXPECT_EQ(1, g.row());
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(giallo, g.cellBackground(1, c));
+  EXPECT_EQ(g.backColor(), g.cellBackground(2, 0));
+  g.setCurrentCell(2, 1);
+  EXPECT_EQ(QColor(Qt::white), g.cellBackground(1, 0));
+  EXPECT_EQ(giallo, g.cellBackground(2, 0));
+}
+
+// Each code leads to its box on its floor, or to the area tool with this window hidden.
+TEST_F(PreVerifica, JumpsToWhatFixesEachRow) {
+  modeltest::RecordingStructureView centro(context);
+  centro.wire();
+  centro.floors = 2;
+  job_ = lavoroCompleto();
+  for (auto& testo : context.coefficients().texts) testo = "";
+  db().exec("UPDATE Cantiere SET ModuloElast = NULL");
+  aggiorna("Alt = 0, Area = 0, Xm = 0, Ym = 0, WiPiano = 0", 2);
+  quenzar().preVerifica();
+  const struct {
+    const char* casella;  // the floor window's box, or nullptr for the area tool
+    int piano;
+  } attesi[] = {{"Combo1", 0}, {"Text17", 0}, {"Text13", 0}, {"Text6", 0}, {"Text5", 0}, {"Text19", 0},
+                {"Text3", 2},  {nullptr, 2},  {nullptr, 2},  {nullptr, 2}, {"Text4", 2}};
+  ASSERT_EQ(int(std::size(attesi)), quenzar().grid1().rows() - 1);
+  for (int r = 1; r <= int(std::size(attesi)); ++r) {
+    const auto& atteso = attesi[r - 1];
+    SCOPED_TRACE(righe().at(r - 1).toStdString());
+    context.windows().unload<model::FrmPiano>();
+    quenzar().show();
+    centro.calls.clear();
+    quenzar().grid1().setCurrentCell(r, 0);
+    quenzar().vaiAlProblema();
+    EXPECT_EQ(QStringLiteral("selectFloor %1").arg(atteso.piano - 1), centro.calls.value(0));
+    if (atteso.casella == nullptr) {
+      EXPECT_EQ(QStringList({"selectFloor 1", "CalcolaAreaBaric"}), centro.calls);
+      EXPECT_FALSE(quenzar().isVisible());
+      EXPECT_FALSE(context.windows().isLoaded<model::FrmPiano>());
+      continue;
+    }
+    EXPECT_EQ(1, centro.calls.size());
+    model::FrmPiano& piani = context.windows().get<model::FrmPiano>();
+    EXPECT_TRUE(piani.isVisible());
+    EXPECT_TRUE(quenzar().isVisible());
+    QWidget* casella = piani.findChild<QWidget*>(atteso.casella);
+    QWidget* fuoco = piani.focusWidget();
+    ASSERT_NE(nullptr, fuoco);
+    EXPECT_TRUE(fuoco == casella || casella->isAncestorOf(fuoco)) << fuoco->objectName().toStdString();
+    EXPECT_EQ(db::Value(job_), piani.cursoreCantiere().value("NumCantiere"));
+    if (atteso.piano > 0) {
+      EXPECT_EQ(db::Value(std::int64_t(atteso.piano)), piani.cursorePiani().value("NumPiano"));
+    }
+  }
+
+  // A double click and Enter start the jump too; calcolaASolWi runs it.
+  ui::FlexGrid& g = quenzar().grid1();
+  g.setCurrentCell(6, 0);
+  centro.calls.clear();
+  doppioClic(7);
+  EXPECT_EQ(QStringList({"selectFloor 1"}), centro.calls);
+  EXPECT_EQ(7, g.row());
+  centro.calls.clear();
+  g.setCurrentCell(1, 0);
+  QTest::keyClick(&g, Qt::Key_Return);
+  EXPECT_EQ(QStringList({"selectFloor -1"}), centro.calls);
+  centro.calls.clear();
+  quenzar().calcolaASolWi();
+  EXPECT_EQ(QStringList({"selectFloor -1"}), centro.calls);
+
+  // The heading row only clears the floor selection.
+  context.windows().unload<model::FrmPiano>();
+  g.setRows(1);
+  centro.calls.clear();
+  quenzar().vaiAlProblema();
+  EXPECT_EQ(QStringList({"selectFloor -1"}), centro.calls);
+  EXPECT_FALSE(context.windows().isLoaded<model::FrmPiano>());
+  EXPECT_TRUE(dialogs.prompts().empty());
+}
+
+}  // namespace
+}  // namespace quenzartest

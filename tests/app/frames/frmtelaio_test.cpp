@@ -1,0 +1,512 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+
+#include "TelaiFixture.h"
+#include "app/application/GestCantiere.h"
+#include "app/editors/frmTrave.h"
+#include "app/frames/frmProg.h"
+#include "app/frames/frmTelaio.h"
+#include "app/structure/Centro.h"
+#include "app/ui/DrawingSurface.h"
+#include "app/ui/EditorCellaGriglia.h"
+#include "app/ui/FlexGrid.h"
+#include "support/db/JobBuilder.h"
+#include "support/qt/TestArtifacts.h"
+
+namespace {
+
+using frames::frmTelaio;
+using Linea = std::tuple<double, double, double, double>;
+
+class FinestraTelai : public framestest::TelaiTest {
+ protected:
+  structure::Centro& centro() { return context.windows().get<structure::Centro>(); }
+  frmTelaio& telai() { return context.windows().get<frmTelaio>(); }
+  ui::FlexGrid& griglia() { return telai().grid1(); }
+  ui::Overlay& overlay() { return telai().picture1().overlay(); }
+
+  // A job of the wizard, opened from the job list, its frames window opened by "Telai".
+  std::int64_t apri(int storeys, int nX, int nY) {
+    const std::int64_t job = testsupport::JobBuilder(db()).name("Telai").storeys(storeys).grid(nX, nY).build();
+    apriCantiere(job);
+    return job;
+  }
+  void apriCantiere(std::int64_t job) {
+    application::GestCantiere& lista = context.windows().get<application::GestCantiere>();
+    lista.aggiornaArchivio();
+    ASSERT_TRUE(lista.archive().gotoKey(job));
+    lista.apriCantiere();
+    centro().findChild<QAction*>(QStringLiteral("MnuTelai"))->trigger();
+    ASSERT_TRUE(telai().isVisible());
+  }
+  // The frames list's current row, as a click on it sets it.
+  void riga(int r) {
+    QTableView* view = telai().dbGrid1();
+    view->setCurrentIndex(view->model()->index(r, 2));
+  }
+  std::vector<Linea> linee() const {
+    std::vector<Linea> l;
+    for (const auto& p : const_cast<FinestraTelai*>(this)->telai().picture1().drawing().current()) {
+      if (const auto* line = std::get_if<ui::Drawing::Line>(&p)) {
+        EXPECT_EQ(ui::Pen{}, line->pen);
+        l.emplace_back(line->p1.x(), line->p1.y(), line->p2.x(), line->p2.y());
+      }
+    }
+    return l;
+  }
+  QStringList colonna(int c) {
+    QStringList texts;
+    for (int r = 1; r < griglia().rows(); ++r) texts << griglia().text(r, c);
+    return texts;
+  }
+  void scrivi(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }
+  QLineEdit* box() { return telai().editor1().box(); }
+  void premiEtichetta(int k) {
+    const ui::Overlay::Label* l = overlay().label(frmTelaio::kEtichetteTravi, k);
+    ASSERT_NE(nullptr, l);
+    ui::DrawingSurface& s = telai().picture1();
+    const QPointF at = s.toPixel(l->rect.center() - QPointF(0, l->rect.height()));
+    QMouseEvent press(QEvent::MouseButtonPress, at, s.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&s, &press);
+  }
+  db::Value carico(std::int64_t id) { return db().queryValue("SELECT CaricoVert FROM Trave WHERE ID = ?1", {id}); }
+};
+
+TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
+  // Three storeys of 3 m, the frame along X over columns at x = 1, 5, 9 and 13.
+  apri(3, 4, 2);
+  frmTelaio& w = telai();
+  EXPECT_EQ("Gestione telai", w.windowTitle());
+  EXPECT_EQ(QPoint(33, 56), w.pos());
+  EXPECT_EQ(QSize(728, 195), w.size());
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(w.scritturaInCorso());
+  EXPECT_FALSE(w.check1()->isChecked());
+  EXPECT_FALSE(w.ssCommand1()->isVisible());
+  QMenu* file = w.menuBar()->actions().at(0)->menu();
+  EXPECT_EQ("&File", file->title());
+  EXPECT_EQ(QKeySequence(Qt::Key_F1), file->actions().at(0)->shortcut());
+
+  QTableView* lista = w.dbGrid1();
+  QStringList visibili;
+  for (int c = 0; c < lista->model()->columnCount(); ++c) {
+    if (lista->isColumnHidden(c)) continue;
+    visibili << lista->model()->headerData(c, Qt::Horizontal).toString() + " " + QString::number(lista->columnWidth(c));
+  }
+  EXPECT_EQ(QStringList({"NTel 35", "Tipo 35", "Dir 35", "NCamp 40"}), visibili);
+  EXPECT_EQ(job::Whole(1), w.telaioCorrente().numTelaio);
+  EXPECT_EQ("X", w.telaioCorrente().direzione);
+
+  // The drawing: T = 11,5, world 29,325 wide; columns from the base line to
+  // the top of each storey, beams at 4,5, 7,5 and 10,5.
+  EXPECT_EQ((ui::World{0, 11.5f, 29.325f, -11.5f}), w.picture1().drawing().world());
+  EXPECT_DOUBLE_EQ(2.55, w.picture1().aspect());
+  std::vector<Linea> attese;
+  for (double top : {4.5, 7.5, 10.5}) {
+    for (double x : {1, 5, 9, 13}) attese.emplace_back(x, 1.5, x, top);
+    for (double x : {1, 5, 9}) attese.emplace_back(x, top, x + 4, top);
+  }
+  std::vector<Linea> disegnate = linee();
+  std::sort(attese.begin(), attese.end());
+  std::sort(disegnate.begin(), disegnate.end());
+  EXPECT_EQ(attese, disegnate);
+
+  // Nine beam rows, storey 1 first; labels 1 to 9 over them, hidden.
+  ui::FlexGrid& g = griglia();
+  EXPECT_EQ(10, g.rows());
+  QStringList titoli;
+  for (int c = 0; c < 11; ++c) titoli << g.text(0, c);
+  EXPECT_EQ(QStringList({"Piano", "Trave", "Carico Vert.", "ID_TRAVE", "pos X", "pos y", "Index", "Barx1", "Bary1",
+                         "Barx2", "Bary2"}),
+            titoli);
+  const int larghezze[11] = {33, 40, 53};
+  for (int c = 0; c < 11; ++c) EXPECT_EQ(larghezze[c], g.columnWidth(c)) << c;
+  EXPECT_EQ(QStringList({"1", "1", "1", "2", "2", "2", "3", "3", "3"}), colonna(0));
+  EXPECT_EQ(QStringList({"1-2", "2-3", "3-4", "1-2", "2-3", "3-4", "1-2", "2-3", "3-4"}), colonna(1));
+  EXPECT_EQ(QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}), colonna(6));
+  EXPECT_EQ(QStringList({"4,5", "4,5", "4,5", "7,5", "7,5", "7,5", "10,5", "10,5", "10,5"}), colonna(8));
+  EXPECT_EQ(9, g.row());
+  const std::vector<int> indici = overlay().indices(frmTelaio::kEtichetteTravi);
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}), indici);
+  const double h = 9 * 11.5 / w.picture1().drawingRect().height();
+  for (int k : indici) {
+    const ui::Overlay::Label* l = overlay().label(frmTelaio::kEtichetteTravi, k);
+    EXPECT_EQ(k, l->tag);
+    EXPECT_FALSE(l->visible);
+    EXPECT_EQ(QColor(255, 255, 192), l->fill);
+    EXPECT_EQ("", l->caption);
+    const double y = 1.5 + 3 * ((k + 2) / 3);
+    EXPECT_NEAR(1 + 4 * ((k - 1) % 3), l->rect.left(), 1e-9);
+    EXPECT_NEAR(y + h + 0.05, l->rect.top(), 1e-9);
+    EXPECT_NEAR(4, l->rect.width(), 1e-9);
+    EXPECT_NEAR(h, l->rect.height(), 1e-9);
+  }
+
+  // "Carichi Verticali" draws again with the labels shown.
+  QTest::mouseClick(w.check1(), Qt::LeftButton);
+  EXPECT_TRUE(overlay().label(frmTelaio::kEtichetteTravi, 5)->visible);
+  EXPECT_FALSE(context.windows().isLoaded<frames::frmProg>());
+}
+
+TEST_F(FinestraTelai, ARowChangeRedrawsUnlessTheWriterRuns) {
+  apri(2, 3, 2);
+  EXPECT_EQ(QStringList({"1-2", "2-3", "1-2", "2-3"}), colonna(1));
+  riga(1);  // X2
+  EXPECT_EQ(QStringList({"4-5", "5-6", "4-5", "5-6"}), colonna(1));
+  telai().setScritturaInCorso(true);
+  riga(2);  // Y1: nothing drawn
+  EXPECT_EQ(QStringList({"4-5", "5-6", "4-5", "5-6"}), colonna(1));
+  telai().setScritturaInCorso(false);
+  riga(3);
+  EXPECT_EQ(QStringList({"2-5", "2-5"}), colonna(1));
+  riga(0);
+  EXPECT_EQ(QStringList({"1-2", "2-3", "1-2", "2-3"}), colonna(1));
+}
+
+TEST_F(FinestraTelai, TypedDirectionsAndKindsAreChecked) {
+  const std::int64_t job = apri(1, 2, 2);
+  QTableView* view = telai().dbGrid1();
+  auto scriviCella = [&](int row, int column, const QString& text) {
+    const QModelIndex cella = view->model()->index(row, column);
+    view->setCurrentIndex(cella);
+    view->edit(cella);
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cella));
+    ASSERT_NE(nullptr, editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+  };
+  auto stored = [&](const char* field) {
+    std::vector<db::Value> v;
+    for (const auto& r : db().query("SELECT Direzione, Tipo FROM Telaio WHERE NumCantiere = ?1 ORDER BY ID", {job})) {
+      v.push_back(r[std::string(field) == "Direzione" ? 0 : 1]);
+    }
+    return v;
+  };
+  scriviCella(0, 4, " y");
+  scriviCella(0, 3, "r ");
+  riga(1);
+  using V = std::vector<db::Value>;
+  EXPECT_EQ((V{"Y", "X", "Y", "Y"}), stored("Direzione"));
+  EXPECT_EQ((V{"R", "R", "R", "R"}), stored("Tipo"));
+
+  dialogs.expectInfo("Valore non valido per il campo Dir: dato non salvato.");
+  scriviCella(1, 4, "Z");
+  dialogs.expectInfo("Valore non valido per il campo Tipo: dato non salvato.");
+  scriviCella(1, 3, "G");
+  riga(2);
+  dialogs.verifyAllUsed();
+  EXPECT_EQ((V{"Y", "X", "Y", "Y"}), stored("Direzione"));
+  EXPECT_EQ((V{"R", "R", "R", "R"}), stored("Tipo"));
+}
+
+TEST_F(FinestraTelai, TheCaptionReadsThePointer) {
+  apri(1, 2, 2);
+  telai().mostraCoordinate({2.5, 3});
+  EXPECT_EQ("2,5   3", telai().windowTitle());
+  telai().mostraCoordinate({0.1, 1234567.89});
+  EXPECT_EQ("0,1   1234568", telai().windowTitle());
+  // The pointer moved over the drawing by the user.
+  ui::DrawingSurface& s = telai().picture1();
+  const QPoint at = s.drawingRect().center();
+  QTest::mouseMove(&s, at);
+  const QPointF mondo = s.toWorld(at);
+  EXPECT_EQ(QString::number(float(mondo.x()), 'g', 7).replace('.', ',') + "   " +
+                QString::number(float(mondo.y()), 'g', 7).replace('.', ','),
+            telai().windowTitle());
+}
+
+TEST_F(FinestraTelai, UnloadingHidesTheLoadMarkerOnlyOfALoadedPlan) {
+  apri(1, 2, 2);
+  centro().placeLoadMarker(1, 1);
+  centro().setLoadMarkerVisible(true);
+  telai().findChild<QAction*>(QStringLiteral("Chiudi"))->trigger();
+  EXPECT_FALSE(context.windows().isLoaded<frmTelaio>());
+  EXPECT_FALSE(centro().overlay().markerVisible());
+
+  context.unloadStructureView();
+  telai();
+  context.windows().unload<frmTelaio>();
+  EXPECT_FALSE(context.structureViewLoaded());
+}
+
+TEST_F(FinestraTelai, ElevationFollowsPresenceAndDirection) {
+  // The same three storeys along Y: abscissae from BarY.
+  const std::int64_t job = testsupport::JobBuilder(db()).name("Y").storeys(3).grid(2, 4).build();
+  apriCantiere(job);
+  riga(4);  // after the four frames along X
+  EXPECT_EQ("Y", telai().telaioCorrente().direzione);
+  EXPECT_EQ(QStringList({"1-3", "3-5", "5-7", "1-3", "3-5", "5-7", "1-3", "3-5", "5-7"}), colonna(1));
+  EXPECT_EQ((QStringList{"1", "5", "9", "1", "5", "9", "1", "5", "9"}), colonna(7));
+
+  // Beam 3-5 of storey 2 absent; column 5 absent on storey 1 ("no" and ""
+  // count as present); column 7 absent everywhere; beam 1-3 of storey 1 has no row.
+  db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 2 AND NumPil1 = 3 AND NumPil2 = 5");
+  db().exec("UPDATE Trave SET Presente = 'no' WHERE Piano = 3 AND NumPil1 = 3");
+  db().exec("UPDATE Trave SET Presente = '' WHERE Piano = 3 AND NumPil1 = 5");
+  db().exec("DELETE FROM Trave WHERE Piano = 1 AND NumPil1 = 1 AND NumPil2 = 3");
+  db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE (Piano = 1 AND NumPilastro = 5) OR NumPilastro = 7");
+  telai().disegnaTelaio();
+  EXPECT_EQ(QStringList({"3-5", "5-7", "1-3", "5-7", "1-3", "3-5", "5-7"}), colonna(1));
+  EXPECT_EQ(QStringList({"1", "2", "3", "4", "5", "6", "7"}), colonna(6));
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7}), overlay().indices(frmTelaio::kEtichetteTravi));
+  const std::vector<Linea> l = linee();
+  auto conta = [&](const Linea& x) { return std::count(l.begin(), l.end(), x); };
+  EXPECT_EQ(0, conta({9, 1.5, 9, 4.5}));   // column 5 on storey 1
+  EXPECT_EQ(1, conta({9, 1.5, 9, 7.5}));   // drawn from the base line on storey 2
+  EXPECT_EQ(0, conta({13, 1.5, 13, 10.5}));  // column 7 nowhere
+  EXPECT_EQ(1, conta({9, 10.5, 13, 10.5}));  // a beam at an absent column is drawn
+  EXPECT_EQ(0, conta({5, 7.5, 9, 7.5}));
+
+  // A smaller frame leaves no label of the larger one.
+  db().exec("DELETE FROM Trave WHERE Piano > 1");
+  telai().disegnaTelaio();
+  EXPECT_EQ((std::vector<int>{1, 2}), overlay().indices(frmTelaio::kEtichetteTravi));
+  EXPECT_EQ(3, griglia().rows());
+}
+
+TEST_F(FinestraTelai, AWideFrameIsDrawnWhole) {
+  const std::int64_t job = cantiere("Largo");
+  piano(job, 1, 3, 100);
+  for (int c = 1; c <= 7; ++c) pilastro(job, 1, c, 5.0 * (c - 1), 0);
+  telaioCompleto(job, 1, "X", {1, 2, 3, 4, 5, 6, 7}, {1});
+  // A span on a storey numbered far above the others: drawn on the top line.
+  campata(job, 1, "X", 1000000000000000, 1, 2);
+  trave(job, 1000000000000000, 1, 2, 1.0);
+  pilastro(job, 1000000000000000, 1, 0, 0);
+  pilastro(job, 1000000000000000, 2, 5, 0);
+  apriCantiere(job);
+  const ui::World w = telai().picture1().drawing().world();
+  EXPECT_FLOAT_EQ(31.0f / 2.55f, w.top);
+  for (const auto& [x1, y1, x2, y2] : linee()) {
+    EXPECT_LE(std::max(x1, x2), w.width);
+    EXPECT_LE(std::max(y1, y2), w.top);
+  }
+  EXPECT_EQ(8, griglia().rows());
+  EXPECT_EQ("1000000000000000", griglia().text(7, 0));
+}
+
+TEST_F(FinestraTelai, TheGoldenFramesElevationRendered) {
+  prova();
+  apriCantiere(context.openJob()->id);
+  riga(1);  // X2: column 6 absent on storey 2
+  ui::DrawingSurface& s = telai().picture1();
+  const QSize size(510, 200);
+  const QString png = testsupport::testArtifactPath("telaio_x2.png");
+  ASSERT_TRUE(s.drawing().exportPng(png, size));
+  const QImage image(png);
+  const QRect target(QPoint(0, 0), size);
+  const QColor testo = QGuiApplication::palette().color(QPalette::WindowText);
+  // Column 4 (x = 0) half-way up storey 1; column 6 (x = 8,5) half-way up storey 2.
+  const ui::Drawing& d = s.drawing();
+  EXPECT_EQ(testo, image.pixelColor(d.pixel({0, 3.25}, target)));
+  EXPECT_EQ(testo, image.pixelColor(d.pixel({8.5, 3.25}, target)));
+  EXPECT_EQ(QColor(Qt::white), image.pixelColor(d.pixel({8.5, 6.5}, target)));
+  EXPECT_EQ(testo, image.pixelColor(d.pixel({4, 6.5}, target)));
+}
+
+// ---- editing the loads ----
+
+class CarichiTravi : public FinestraTelai {
+ protected:
+  void SetUp() override {
+    apri(3, 3, 2);  // frame X1: beams 1-2 and 2-3 on storeys 1 to 3
+    telai().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&telai()));
+    ASSERT_EQ(7, griglia().rows());
+    for (int r = 1; r < 7; ++r) ids.push_back(griglia().text(r, 3).toLongLong());
+  }
+  void cella(int r, int c) { griglia().setCurrentCell(r, c); }
+  std::vector<std::int64_t> ids;
+};
+
+TEST_F(CarichiTravi, TheBoxOpensCommitsAndMoves) {
+  griglia().setFocus();
+  cella(2, 2);
+  scrivi(&griglia(), "5");
+  EXPECT_TRUE(box()->isVisible());
+  EXPECT_EQ("5", box()->text());
+  EXPECT_EQ(1, box()->cursorPosition());
+  EXPECT_TRUE(telai().ssCommand1()->isVisibleTo(&telai()));
+  QTest::keyClick(box(), Qt::Key_Return);
+  EXPECT_FALSE(box()->isVisible());
+  EXPECT_EQ("5", griglia().text(2, 2));
+
+  // Esc drops the text; Backspace opens the cell's own text.
+  QTest::keyClick(&griglia(), Qt::Key_Backspace);
+  EXPECT_EQ("5", box()->text());
+  scrivi(box(), "0");
+  QTest::keyClick(box(), Qt::Key_Escape);
+  EXPECT_EQ("5", griglia().text(2, 2));
+
+  // Up on row 1 stays there; Down on the last row too; elsewhere the row moves.
+  cella(1, 2);
+  scrivi(&griglia(), "7");
+  QTest::keyClick(box(), Qt::Key_Up);
+  EXPECT_EQ("7", griglia().text(1, 2));
+  EXPECT_EQ(1, griglia().row());
+  cella(6, 2);
+  scrivi(&griglia(), "8");
+  QTest::keyClick(box(), Qt::Key_Down);
+  EXPECT_EQ("8", griglia().text(6, 2));
+  EXPECT_EQ(6, griglia().row());
+  scrivi(&griglia(), "9");
+  QTest::keyClick(box(), Qt::Key_Up);
+  EXPECT_EQ("9", griglia().text(6, 2));
+  EXPECT_EQ(5, griglia().row());
+  // Another cell made current while the box is open: the edited cell gets the text.
+  const QString terza = griglia().text(3, 2);
+  scrivi(&griglia(), "4");
+  cella(3, 2);
+  EXPECT_EQ("4", griglia().text(5, 2));
+  EXPECT_EQ(terza, griglia().text(3, 2));
+}
+
+TEST_F(CarichiTravi, SaveWritesEveryRowAsANumber) {
+  const QStringList testi = {"2,5", "abc", "", "-3", "1,25E1", "0"};
+  for (int r = 1; r <= 6; ++r) griglia().setText(r, 2, testi[r - 1]);
+  telai().ssCommand1()->show();
+  QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+  EXPECT_FALSE(telai().ssCommand1()->isVisibleTo(&telai()));
+  const std::vector<db::Value> attesi = {2.5, 0.0, 0.0, -3.0, 12.5, 0.0};
+  for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(attesi[i], carico(ids[i])) << i;
+  // What is being typed is saved too.
+  cella(1, 2);
+  scrivi(&griglia(), "6");
+  QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+  EXPECT_EQ(db::Value(6.0), carico(ids[0]));
+  // Drawn again: the loads as saved.
+  telai().disegnaTelaio();
+  EXPECT_EQ(QStringList({"6", "0", "0", "-3", "12,5", "0"}), colonna(2));
+}
+
+TEST_F(CarichiTravi, RowsWithoutABeamAreSkippedAndReported) {
+  db().exec("DELETE FROM Trave WHERE ID = ?1", {ids[1]});
+  griglia().setText(4, 3, "x");
+  for (int r = 1; r <= 6; ++r) griglia().setText(r, 2, "7");
+  dialogs.expectInfo(
+      "Attenzione: 2 righe della griglia non corrispondono a travi dell'archivio: i loro carichi non sono stati "
+      "salvati.",
+      "Gestione telai");
+  telai().salvaCarichiTravi();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
+  for (std::size_t i : {0u, 2u, 4u, 5u}) EXPECT_EQ(db::Value(7.0), carico(ids[i])) << i;
+  EXPECT_NE(db::Value(7.0), carico(ids[3]));
+}
+
+TEST_F(CarichiTravi, AFailedSaveKeepsEverythingAndTheButton) {
+  const auto prima = db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID");
+  // Rows 5 and 6 hold the beams of storey 3: the rows before them are written, then undone.
+  db().exec("CREATE TRIGGER rifiuta BEFORE UPDATE ON Trave WHEN NEW.Piano = 3 BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+  for (int r = 1; r <= 6; ++r) griglia().setText(r, 2, "9");
+  telai().ssCommand1()->show();
+  dialogs.expectInfo(framestest::scritturaFallita(db()));
+  telai().salvaCarichiTravi();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(prima, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));
+  EXPECT_TRUE(telai().ssCommand1()->isVisibleTo(&telai()));
+}
+
+TEST_F(CarichiTravi, PickingABeamPointsItOutOnThePlan) {
+  centro().selectFloor(0);
+  // A beam of storey 3 while the plan shows storey 1: the plan switches first.
+  cella(5, 0);
+  QTest::mouseClick(griglia().viewport(), Qt::LeftButton, {}, griglia().visualRect(griglia().model()->index(5, 0)).center());
+  EXPECT_EQ(3, centro().selectedFloor());
+  model::frmTrave& travi = context.windows().get<model::frmTrave>();
+  EXPECT_EQ(db::Value(ids[4]), travi.cursoreTravi().value("ID"));
+  const ui::Overlay& plan = centro().overlay();
+  EXPECT_TRUE(plan.frameVisible());
+  EXPECT_TRUE(plan.markerVisible());
+  const QRectF marca = plan.frame();
+  EXPECT_EQ(QPointF(marca.left() + marca.width(), marca.top() - marca.width()), plan.marker().topLeft());
+
+  // After a save the beam cursor is as it was: the next pick still finds its beam.
+  telai().salvaCarichiTravi();
+  centro().setLoadMarkerVisible(false);
+  centro().setMarkerVisible(false);
+  telai().selezionaTraveDaEtichetta(6);
+  EXPECT_EQ(6, griglia().row());
+  EXPECT_EQ(2, griglia().col());
+  EXPECT_TRUE(box()->isVisible());
+  EXPECT_EQ(griglia().text(6, 2), box()->text());
+  EXPECT_EQ(db::Value(ids[5]), travi.cursoreTravi().value("ID"));
+  EXPECT_TRUE(plan.frameVisible());
+  EXPECT_TRUE(plan.markerVisible());
+
+  // A beam gone from the database: both markers hidden.
+  db().exec("DELETE FROM Trave WHERE ID = ?1", {ids[0]});
+  cella(1, 0);
+  telai().evidenziaTraveInPianta();
+  EXPECT_EQ(1, centro().selectedFloor());
+  EXPECT_FALSE(plan.frameVisible());
+  EXPECT_FALSE(plan.markerVisible());
+}
+
+TEST_F(CarichiTravi, ALabelPressOpensItsLoadAndTheLoadPictureFollowsTheRow) {
+  QTest::mouseClick(telai().check1(), Qt::LeftButton);
+  premiEtichetta(4);
+  EXPECT_EQ(4, griglia().row());
+  EXPECT_EQ(2, griglia().col());
+  EXPECT_TRUE(box()->isVisible());
+  EXPECT_TRUE(box()->hasFocus() || !telai().isActiveWindow());
+  EXPECT_EQ(2, centro().selectedFloor());
+  // The load picture lies over the current row's beam, as its label does.
+  const ui::Overlay::Label* etichetta = overlay().label(frmTelaio::kEtichetteTravi, 4);
+  const ui::Overlay::Line* bordo = overlay().line(100);
+  ASSERT_NE(nullptr, bordo);
+  EXPECT_TRUE(bordo->visible);
+  EXPECT_NEAR(etichetta->rect.left(), bordo->p1.x(), 1e-9);
+  EXPECT_NEAR(etichetta->rect.top(), bordo->p1.y(), 1e-9);
+  EXPECT_NEAR(etichetta->rect.right(), bordo->p2.x(), 1e-9);
+  EXPECT_TRUE(overlay().markerVisible());
+  EXPECT_EQ(QPointF(0, 0), overlay().marker().topLeft());
+  // Without "Carichi Verticali" the labels and the picture stay hidden.
+  QTest::mouseClick(telai().check1(), Qt::LeftButton);
+  cella(2, 0);
+  EXPECT_FALSE(overlay().line(100)->visible);
+  EXPECT_FALSE(overlay().label(frmTelaio::kEtichetteTravi, 2)->visible);
+}
+
+// ---- the writer from the window ----
+
+TEST_F(FinestraTelai, CalcolaFinaleWritesTheGoldenFileWithTheBusyFlag) {
+  prova();
+  struct Flag : QObject {
+    explicit Flag(frmTelaio& w) : w(w) { qApp->installEventFilter(this); }
+    ~Flag() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (qobject_cast<frames::frmProg*>(o) && e->type() == QEvent::Show) visti.push_back(w.scritturaInCorso());
+      return false;
+    }
+    frmTelaio& w;
+    std::vector<bool> visti;
+  } flag(telai());
+  const frames::EsitoScrittura esito = telai().calcolaFinale(letto());
+  EXPECT_TRUE(esito.ok);
+  EXPECT_EQ(std::vector<bool>({true}), flag.visti);
+  EXPECT_FALSE(telai().scritturaInCorso());
+  EXPECT_EQ(framestest::leggiFile(std::filesystem::path(BRELVOX_SOURCE_DIR) / "tests/app/frames/golden/prova.inp"),
+            framestest::leggiFile(esito.fileInput));
+  EXPECT_FALSE(telai().isVisible());
+
+  db().exec("DELETE FROM Telaio");
+  dialogs.expectInfo("Impossibile scrivere il file dati: il cantiere non contiene telai.", framestest::kTitoloErrore);
+  EXPECT_FALSE(telai().calcolaFinale(letto()).ok);
+  EXPECT_FALSE(telai().scritturaInCorso());
+  EXPECT_FALSE(context.windows().isLoaded<frames::frmProg>());
+}
+
+}  // namespace

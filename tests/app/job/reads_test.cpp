@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/job/Reads.h"
+#include "app/job/Snapshot.h"
+#include "support/db/AltroProgramma.h"
+#include "support/db/JobBuilder.h"
+#include "support/db/TempDatabase.h"
+
+namespace {
+
+using testsupport::TempDatabase;
+
+TEST(JobReads, SectionLookUpsByNumberAndBySidesWithinAMillionth) {
+  TempDatabase t;
+  t.db().exec("INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (30, 0.3, 0.5), (31, NULL, NULL)");
+  const std::vector<job::Sezione> catalogue = job::readSections(t.db());
+  const struct {
+    double base;
+    double altezza;
+    std::optional<std::int64_t> sez;
+  } sides[] = {{0.3, 0.5, 2}, {0.3000009, 0.4999991, 2}, {0.30001, 0.5, std::nullopt}, {0.5, 0.3, 3},
+               {0.3, 0.3, 1}, {0.25, 0.5, std::nullopt}};
+  for (const auto& s : sides) {
+    SCOPED_TRACE(s.base);
+    const std::optional<job::Sezione> found = job::sectionBySides(catalogue, s.base, s.altezza);
+    EXPECT_EQ(s.sez, found ? std::optional<std::int64_t>(found->Sez) : std::nullopt);
+  }
+  const auto cinque = job::sectionByNumber(catalogue, 5);
+  ASSERT_TRUE(cinque);
+  EXPECT_EQ(std::optional<double>(0.6), cinque->Base);
+  EXPECT_EQ(std::optional<double>(0.3), cinque->Altezza);
+  const auto vuota = job::sectionByNumber(catalogue, 31);
+  ASSERT_TRUE(vuota);
+  EXPECT_FALSE(vuota->Base);
+  EXPECT_FALSE(job::sectionByNumber(catalogue, 99));
+}
+
+// The snapshot finds what a query of the key "ORDER BY rowid LIMIT 1" finds,
+// and a frame's spans as the frames' queries match them.
+TEST(JobSnapshot, LookUpsFindTheFirstRowOfAKeyAndSpansMatchTrimmedUpperCase) {
+  TempDatabase t;
+  db::Database& d = t.db();
+  const std::int64_t job = testsupport::JobBuilder(d).storeys(2).grid(3, 1).build();
+  const std::int64_t other = testsupport::JobBuilder(d).storeys(1).grid(2, 1).build();
+  d.exec("INSERT INTO Pilastro (NumCantiere, Piano, NumPilastro, BarX) VALUES (?1, 1, 2, 99)", {job});
+  d.exec("INSERT INTO Trave (NumCantiere, Piano, NumPil1, NumPil2, CaricoVert) VALUES (?1, 2, 1, 2, 7)", {job});
+  d.exec("UPDATE Campata_Telaio SET Direzione = ' x ' WHERE NumCantiere = ?1 AND NumPiano = 2", {job});
+  d.exec("UPDATE Campata_Telaio SET Direzione = '\tX' WHERE NumCantiere = ?1 AND NumPiano = 1 AND Pil1 = 2", {job});
+
+  const job::Snapshot s = job::Snapshot::read(d, job);
+  ASSERT_NE(nullptr, s.column(1, 2));
+  EXPECT_EQ(d.queryValue("SELECT ID FROM Pilastro WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2 "
+                         "ORDER BY rowid LIMIT 1",
+                         {job}),
+            db::Value(s.column(1, 2)->ID));
+  EXPECT_EQ(std::optional<double>(5), s.column(1, 2)->BarX);
+  ASSERT_NE(nullptr, s.beam(2, 1, 2));
+  EXPECT_EQ(std::optional<double>(0), s.beam(2, 1, 2)->CaricoVert);  // the job's own beam, not the later one
+  EXPECT_EQ(nullptr, s.column(3, 1));
+  EXPECT_EQ(nullptr, s.storey(3));
+  ASSERT_NE(nullptr, s.storey(2));
+
+  std::vector<std::pair<std::int64_t, std::int64_t>> spans;
+  for (const job::CampataTelaio* c : s.spansOf(std::int64_t(1), "X")) spans.push_back({*c->NumPiano, *c->Pil1});
+  const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {{1, 1}, {2, 1}, {2, 2}};
+  EXPECT_EQ(expected, spans);
+  EXPECT_TRUE(s.spansOf(std::nullopt, "X").empty());
+
+  // One frame: the job's storeys, its spans, and only what stands on its lines.
+  const job::Snapshot f = job::Snapshot::readFrame(d, job, std::int64_t(1), "Y");
+  EXPECT_EQ(2u, f.piani.size());
+  EXPECT_TRUE(f.campate.empty());
+  EXPECT_TRUE(f.pilastri.empty());
+  const job::Snapshot g = job::Snapshot::readFrame(d, other, std::int64_t(1), "X");
+  EXPECT_EQ(2u, g.pilastri.size());
+  EXPECT_EQ(1u, g.travi.size());
+}
+
+// A file written by another program may hold a text where a number is
+// stored: one that reads as a number is that number, any other a missing
+// value; the row is still read, and no key lookup finds it by that number.
+TEST(JobReads, ATextInANumberFieldIsItsNumberOrAMissingValue) {
+  TempDatabase t;
+  const std::int64_t job = testsupport::JobBuilder(t.db()).storeys(2).grid(2, 1).build();
+  testsupport::tipiLiberi(t.paths().database());
+  db::Database& d = t.db();
+  d.exec("UPDATE Pilastro SET NumPilastro = ' 2.0 ', BarX = '5,5' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2",
+         {job});
+  d.exec("UPDATE Pilastro SET NumPilastro = 'due' WHERE NumCantiere = ?1 AND Piano = 2 AND NumPilastro = 2", {job});
+  d.exec("UPDATE Piano SET NumPiano = 'secondo', Alt = 'alto' WHERE NumCantiere = ?1 AND NumPiano = 2", {job});
+
+  const job::Snapshot s = job::Snapshot::read(d, job);
+  ASSERT_EQ(2u, s.piani.size());
+  EXPECT_EQ(job::Whole(1), s.piani[0].NumPiano);
+  EXPECT_FALSE(s.piani[1].NumPiano);
+  EXPECT_FALSE(s.piani[1].Alt);
+  EXPECT_EQ(nullptr, s.storey(2));
+  ASSERT_NE(nullptr, s.column(1, 2));
+  EXPECT_EQ(std::optional<double>(5.5), s.column(1, 2)->BarX);
+  EXPECT_EQ(nullptr, s.column(2, 2));
+  const std::vector<job::Pilastro> secondo = job::readColumns(d, job, 2);
+  ASSERT_EQ(2u, secondo.size());
+  EXPECT_FALSE(secondo[1].NumPilastro);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+#include "app/job/Writes.h"
+#include "support/db/JobBuilder.h"
+#include "support/db/Snapshot.h"
+#include "support/db/TempDatabase.h"
+
+namespace {
+
+using testsupport::TempDatabase;
+using V = std::vector<db::Value>;
+
+std::int64_t cantiere(db::Database& d, const std::string& nome) {
+  d.exec("INSERT INTO Cantiere (Nome) VALUES (?1)", {nome});
+  return std::get<std::int64_t>(d.queryValue("SELECT max(NumCantiere) FROM Cantiere"));
+}
+
+// A trigger that makes a write fail.
+void rifiuta(db::Database& d, const std::string& quando) {
+  const std::string sql = "CREATE TRIGGER rifiuta " + quando + " BEGIN SELECT RAISE(ABORT, 'rifiutato'); END";
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(d.handle(), sql.c_str(), nullptr, nullptr, nullptr)) << sql;
+}
+
+TEST(JobWrites, SeismicForcesReplaceTheHandTypedOnesAndKeepTheMoments) {
+  TempDatabase t;
+  db::Database& d = t.db();
+  const std::int64_t job = cantiere(d, "Forze");
+  const std::int64_t altro = cantiere(d, "Altro");
+  for (std::int64_t j : {job, altro}) {
+    for (int s = 1; s <= 2; ++s) {
+      d.exec(
+          "INSERT INTO Piano (NumCantiere, NumPiano, Alt, FxSchemaCaricoCond1, FySchemaCaricoCond1, "
+          "MzSchemaCaricoCond1, FxSchemaCaricoCond2, FySchemaCaricoCond2, MzSchemaCaricoCond2) "
+          "VALUES (?1, ?2, 3, 11, 12, 13, 14, 15, 16)",
+          {j, std::int64_t(s)});
+    }
+  }
+  job::saveSeismicForces(d, job, {60.54, 67.46});
+  const auto righe = d.query(
+      "SELECT NumCantiere, FxSchemaCaricoCond1, FySchemaCaricoCond1, MzSchemaCaricoCond1, FxSchemaCaricoCond2, "
+      "FySchemaCaricoCond2, MzSchemaCaricoCond2 FROM Piano ORDER BY NumCantiere, NumPiano");
+  EXPECT_EQ(righe, (std::vector<V>{V{job, 60.54, 0.0, 13.0, 0.0, 60.54, 16.0}, V{job, 67.46, 0.0, 13.0, 0.0, 67.46, 16.0},
+                                   V{altro, 11.0, 12.0, 13.0, 14.0, 15.0, 16.0},
+                                   V{altro, 11.0, 12.0, 13.0, 14.0, 15.0, 16.0}}));
+}
+
+// Another program took the job or one of its storeys away meanwhile: no force is stored.
+TEST(JobWrites, AJobOrStoreyNoLongerThereTakesNoForce) {
+  const struct {
+    const char* what;
+    db::LiteralSql sql;
+    db::Reason reason;
+  } cases[] = {
+      {"storey", "DELETE FROM Piano WHERE NumPiano = 2", db::Reason::RowGone},
+      {"job", "DELETE FROM Cantiere", db::Reason::JobGone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDatabase t;
+    db::Database& d = t.db();
+    const std::int64_t job = cantiere(d, "Forze");
+    for (int s = 1; s <= 2; ++s) {
+      d.exec("INSERT INTO Piano (NumCantiere, NumPiano, FxSchemaCaricoCond1) VALUES (?1, ?2, 11)", {job, std::int64_t(s)});
+    }
+    d.exec("PRAGMA foreign_keys = OFF");  // as the sqlite3 shell leaves them
+    d.exec(c.sql);
+    d.exec("PRAGMA foreign_keys = ON");
+    try {
+      job::saveSeismicForces(d, job, {60.54, 67.46});
+      ADD_FAILURE() << "stored";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(int(e.status().reason), int(c.reason)) << e.what();
+    }
+    EXPECT_EQ(d.queryValue("SELECT FxSchemaCaricoCond1 FROM Piano WHERE NumPiano = 1"), db::Value(11.0));
+  }
+}
+
+// Each multi-row write is one transaction: a failure on its last row leaves
+// every table as it was.
+TEST(JobWrites, AFailureOnTheLastRowLeavesNothingWritten) {
+  TempDatabase t;
+  db::Database& d = t.db();
+  const std::int64_t job = testsupport::JobBuilder(d).storeys(2).grid(3, 2).build();
+  const struct {
+    const char* nome;
+    const char* trigger;
+    std::function<void()> scrivi;
+  } casi[] = {
+      {"forces", "BEFORE UPDATE ON Piano WHEN NEW.NumPiano = 2", [&] { job::saveSeismicForces(d, job, {1, 2}); }},
+      {"job", "BEFORE DELETE ON Cantiere", [&] { job::deleteJob(d, job); }},
+      {"column", "BEFORE DELETE ON Trave", [&] { job::deleteColumn(d, job, 2); }},
+      {"renumbering", "BEFORE UPDATE ON Pilastro WHEN NEW.Piano = 2", [&] { job::renumberColumns(d, job, true); }},
+      {"deletion and renumbering", "BEFORE UPDATE OF NumPilastro ON Pilastro",
+       [&] { job::deleteColumnAndRenumber(d, job, 1); }},
+      {"beam loads", "BEFORE UPDATE ON Trave WHEN NEW.ID = 3",
+       [&] { job::setBeamLoads(d, {{1, 5}, {2, 5}, {3, 5}}); }},
+      {"sections up", "BEFORE UPDATE ON Pilastro WHEN NEW.NumPilastro = 6",
+       [&] {
+         job::copyColumnSectionsUp(d, job, 1, {{std::int64_t(1), std::int64_t(2), 0.3, 0.5},
+                                               {std::int64_t(6), std::int64_t(2), 0.3, 0.5}});
+       }},
+      {"derived fields", "BEFORE UPDATE OF BarX1 ON Trave",
+       [&] { job::setDerivedFields(d, {{1, 0, 3}}, {{1, {1.0, 1.0, 5.0, 1.0, 3.0, 3.0}}}); }},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const testsupport::Snapshot prima = testsupport::snapshot(d);
+    rifiuta(d, c.trigger);
+    EXPECT_THROW(c.scrivi(), db::Error);
+    d.exec("DROP TRIGGER rifiuta");
+    EXPECT_EQ(prima, testsupport::snapshot(d));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include "InputLegacyFixture.h"
+#include "app/legacy/RigaCom.h"
+
+namespace legacytest {
+namespace {
+
+class RigaComTest : public InputLegacyTest {
+ protected:
+  legacy::RigaCom& finestra() { return context.windows().get<legacy::RigaCom>(); }
+  fs::path report() { return tdb.paths().dataFolder() / "QUENZAR" / "EDIFICIO.OUT"; }
+  void esegui(const QString& riga) {
+    finestra().text1()->setText(riga);
+    finestra().findChild<QPushButton*>("Command1")->click();
+  }
+  void trova(int intestazione) {
+    finestra().list2()->setCurrentRow(intestazione);
+    finestra().findChild<QPushButton*>("Command2")->click();
+  }
+};
+
+TEST_F(RigaComTest, TheWindowOffersTheEngineCommandAndTheHeadings) {
+  EXPECT_EQ("g", finestra().windowTitle());
+  EXPECT_EQ(motore() + "  /PROG=SPA /E /INP=" + cartellaDati() + "/edificio.inp /OUT=" + cartellaDati() +
+                "/QUENZAR/EDIFICIO.OUT",
+            finestra().text1()->text());
+  EXPECT_EQ(QStringList({"DATI GEOMETRICI DELL'INSIEME SPAZIALE", "TABELLA DEI TIPI DI SEZIONE", "ALTEZZA DEI PIANI",
+                         "LUCI E SEZIONI DELLE TRAVI", "SEZIONI DEI PILASTRI",
+                         "CORRISPONDENZA TRA TRAVERSI ED IMPALCATI", "SCHEMA DI CARICO N. 1", "SCHEMA DI CARICO N. 2",
+                         "SCHEMA DI CARICO N. 3"}),
+            voci(finestra().list2()));
+  EXPECT_TRUE(finestra().list2()->isHidden());
+  EXPECT_EQ("Text2", finestra().text2()->text());
+}
+
+TEST_F(RigaComTest, TheReportIsListedAndItsHeadingsFound) {
+  motoreFinto(0, "intestazione\nSCHEMA DI CARICO N. 10\n  schema di carico n. 1  \nfine\n");
+  esegui(finestra().text1()->text());
+  EXPECT_EQ(Righe({"/PROG=SPA", "/E", "/INP=" + cartellaDati().toStdString() + "/edificio.inp",
+                   "/OUT=" + report().string()}),
+            argomentiMotore());
+  EXPECT_EQ(4, finestra().list1()->count());
+  EXPECT_FALSE(finestra().list2()->isHidden());
+  EXPECT_EQ(0, finestra().list1()->currentRow());
+  EXPECT_EQ("intestazione", finestra().text2()->text());
+
+  trova(6);  // "SCHEMA DI CARICO N. 1": not the line of scheme 10
+  EXPECT_EQ(2, finestra().list1()->currentRow());
+  EXPECT_EQ("  schema di carico n. 1  ", finestra().text2()->text());
+  trova(7);  // not in the report: the selection stays
+  EXPECT_EQ(2, finestra().list1()->currentRow());
+
+  // A second run keeps no old line; an empty report hides the headings.
+  motoreFinto(0, "");
+  esegui(finestra().text1()->text());
+  EXPECT_EQ(0, finestra().list1()->count());
+  EXPECT_TRUE(finestra().list2()->isHidden());
+}
+
+TEST_F(RigaComTest, WithNoHeadingChosenTheFirstBlankLineIsFound) {
+  motoreFinto(0, "uno\n   \n\n");
+  esegui("quenzar /E \"/OUT=" + QString::fromStdString(report().string()) + "\"");
+  EXPECT_EQ(Righe({"/E", "/OUT=" + report().string()}), argomentiMotore());
+  finestra().list1()->setCurrentRow(0);
+  finestra().findChild<QPushButton*>("Command2")->click();
+  EXPECT_EQ(1, finestra().list1()->currentRow());
+}
+
+TEST_F(RigaComTest, AMissingReportIsSaidAndTheListEmptied) {
+  motoreFinto(0, "uno\n");
+  esegui(finestra().text1()->text());
+  ASSERT_EQ(1, finestra().list1()->count());
+  motoreFinto(3, std::nullopt);
+  dialogs.expectInfo("Il file dei risultati " + QString::fromStdString(report().string()) + " non è stato scritto.");
+  esegui(finestra().text1()->text());
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(0, finestra().list1()->count());
+  EXPECT_TRUE(finestra().list2()->isHidden());
+}
+
+TEST_F(RigaComTest, OnlyTheEngineProgramIsStarted) {
+  motoreFinto(0, "uno\n");
+  fs::create_directory(programma / "altro");
+  fs::copy_file(programma / "quenzar", programma / "altro" / "quenzar");
+  const QString rifiuto =
+      "Riga di comando non valida: si può avviare soltanto il programma di calcolo " + motore() + ".";
+  for (const QString& riga : {QStringLiteral("/bin/sh -c x"), QStringLiteral("sh"),
+                              QString::fromStdString((programma / "altro" / "quenzar").string()) + " /E",
+                              QStringLiteral(""), QStringLiteral("Quenzar /E")}) {
+    SCOPED_TRACE(riga.toStdString());
+    dialogs.expectInfo(rifiuto);
+    esegui(riga);
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(std::nullopt, argomentiMotore());
+    EXPECT_EQ(0, finestra().list1()->count());
+  }
+}
+
+TEST_F(RigaComTest, NoEngineProgramIsSaidAndNothingChanges) {
+  motoreFinto(0, "uno\n");
+  esegui(finestra().text1()->text());
+  fs::remove(programma / "quenzar");
+  ASSERT_NO_FATAL_FAILURE(expectMotoreMancante());
+  esegui("quenzar");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(QStringList{"uno"}, voci(finestra().list1()));
+}
+
+// A data folder whose path holds a blank: the default command line quotes it
+// and runs.
+TEST(RigaComCartella, ABlankInTheDataFolderIsQuoted) {
+  testsupport::CartellaProva cartella;
+  testsupport::ScriptedDialogs dialogs;
+  testsupport::TempDatabase tdb;
+  model::AppContext context{tdb.db(), dialogs, db::AppPaths(cartella / "dati utente")};
+  context.setProgramFolder((cartella / "programma").string());
+  fs::create_directory(cartella / "programma");
+  const fs::path script = cartella / "programma" / "quenzar";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argomenti.txt\"\n"
+                           "for a in \"$@\"; do case \"$a\" in /OUT=*) echo ok > \"${a#/OUT=}\";; esac; done\n";
+  fs::permissions(script, fs::perms::owner_all);
+  auto& finestra = context.windows().get<legacy::RigaCom>();
+  finestra.findChild<QPushButton*>("Command1")->click();
+  const std::string dati = (cartella / "dati utente").string();
+  EXPECT_EQ(Righe({"/PROG=SPA", "/E", "/INP=" + dati + "/edificio.inp", "/OUT=" + dati + "/QUENZAR/EDIFICIO.OUT"}),
+            framestest::righe(framestest::leggiFile(cartella / "programma" / "argomenti.txt")));
+  ASSERT_EQ(1, finestra.list1()->count());
+  EXPECT_EQ("ok", finestra.list1()->item(0)->text());
+  EXPECT_EQ(fs::perms::owner_all, fs::status(cartella / "dati utente" / "QUENZAR").permissions() & fs::perms::all);
+}
+
+}  // namespace
+}  // namespace legacytest

@@ -1,0 +1,331 @@
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "CentroFixture.h"
+#include "app/editors/CoordPil.h"
+#include "app/editors/FrmPiano.h"
+#include "app/editors/FrmPil.h"
+#include "app/editors/SelPil.h"
+#include "app/editors/SezTipo.h"
+#include "app/editors/frmTrave.h"
+#include "app/enginewindow/FormQuenzar.h"
+#include "app/frames/frmTelaio.h"
+#include "app/ui/FlexGrid.h"
+
+namespace {
+
+using structure::Centro;
+
+class ComandiTest : public structuretest::CentroTest {
+ protected:
+  ComandiTest() {
+    scuola = job("Scuola", 3);
+    db().exec("UPDATE Cantiere SET ModuloElast = 30000 WHERE NumCantiere = ?", {scuola});
+    apri(scuola);
+  }
+  template <class W>
+  W& window() {
+    return context.windows().get<W>();
+  }
+  // The rows of a cursor, one field, in order.
+  static std::vector<db::Value> column(db::RecordSet& rs, const char* field) {
+    std::vector<db::Value> values;
+    for (int row = 0; row < rs.rowCount(); ++row) values.push_back(rs.valueAt(row, field));
+    return values;
+  }
+  std::vector<db::Value> names(std::int64_t job) {
+    std::vector<db::Value> values;
+    for (const auto& row : db().query("SELECT Trave FROM Trave WHERE NumCantiere = ? ORDER BY ID", {job})) {
+      values.push_back(row[0]);
+    }
+    return values;
+  }
+
+  std::int64_t scuola = 0;
+};
+
+using V = std::vector<db::Value>;
+const db::Value kOne(std::int64_t(1)), kTwo(std::int64_t(2));
+
+TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
+  struct Case {
+    const char* item;
+    const char* button;  // the toolbar button that does the same, if any
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"MnuPiani", "SSCommand18",
+       [&] {
+         model::FrmPiano& piani = window<model::FrmPiano>();
+         EXPECT_TRUE(piani.isVisible());
+         EXPECT_EQ("Gestione piani", piani.windowTitle());
+         EXPECT_EQ(3, piani.cursorePiani().rowCount());
+         EXPECT_EQ(kTwo, piani.cursorePiani().value("NumPiano"));
+         EXPECT_EQ(db::Value(30000.0), piani.cursoreCantiere().value("ModuloElast"));
+       }},
+      {"MnuPilastri", "SSCommand4",
+       [&] {
+         model::FrmPil& pilastri = window<model::FrmPil>();
+         EXPECT_TRUE(pilastri.isVisible());
+         EXPECT_EQ("PILASTRI DEL PIANO 2", pilastri.windowTitle());
+         EXPECT_EQ((V{kTwo, kTwo, kTwo, kTwo}), column(pilastri.cursorePilastri(), "Piano"));
+       }},
+      {"MnuTravi", "SSCommand7",
+       [&] {
+         model::frmTrave& travi = window<model::frmTrave>();
+         EXPECT_TRUE(travi.isVisible());
+         EXPECT_EQ("TRAVI DEL PIANO 2", travi.windowTitle());
+         EXPECT_EQ((V{kTwo, kTwo, kTwo, kTwo}), column(travi.cursoreTravi(), "Piano"));
+       }},
+      {"MnuTelai", "SSCommand14",
+       [&] {
+         frames::frmTelaio& telai = window<frames::frmTelaio>();
+         EXPECT_TRUE(telai.isVisible());
+         EXPECT_EQ("Gestione telai", telai.windowTitle());
+         EXPECT_EQ(4, telai.grid1().rows());  // the first frame drawn: its beams on storeys 1 to 3
+         EXPECT_EQ((V{"X", "X", "Y", "Y"}), column(telai.cursoreTelai(), "Direzione"));
+         EXPECT_EQ((V{kOne, kTwo, kOne, kTwo}), column(telai.cursoreTelai(), "NumTelaio"));
+         EXPECT_EQ(0, telai.cursoreTelai().absolutePosition());
+         EXPECT_TRUE(centro().drawing().current().empty());
+         EXPECT_TRUE(centro().etichettePilastri().empty());
+         EXPECT_EQ("", context.modoClick());
+       }},
+      {"mnuSezioniTipo", nullptr,
+       [&] {
+         model::SezTipo& sezioni = window<model::SezTipo>();
+         EXPECT_TRUE(sezioni.isVisible());
+         EXPECT_EQ(12, sezioni.data1().rowCount());
+         EXPECT_EQ(kOne, sezioni.data1().valueAt(0, "Sez"));
+       }},
+      {"MnuRisult", nullptr,
+       [&] {
+         enginewindow::FormQuenzar& quenzar = window<enginewindow::FormQuenzar>();
+         EXPECT_TRUE(quenzar.isVisible());
+         EXPECT_EQ("Quenzar", quenzar.windowTitle());
+         EXPECT_EQ("Area Piano omesso", quenzar.grid1().text(1, 0));  // the pre-check ran
+         EXPECT_EQ(0, centro().selectedView());
+         EXPECT_EQ(4u, centro().etichettePilastri().size());
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const char* trigger : {c.item, c.button}) {
+      if (trigger == nullptr) continue;
+      SCOPED_TRACE(trigger);
+      centro().selectFloor(1);
+      centro().selectView(2);  // "Verifica e risultati" returns to the 2D plan
+      context.setModoClick(QStringLiteral("SelPil"));
+      if (trigger == c.item) {
+        item(c.item)->trigger();
+      } else {
+        control<QPushButton>(c.button)->click();
+      }
+      c.check();
+      context.windows().unload<model::FrmPiano>();
+      context.windows().unload<model::FrmPil>();
+      context.windows().unload<model::frmTrave>();
+      context.windows().unload<model::SezTipo>();
+      context.windows().unload<frames::frmTelaio>();
+      context.windows().unload<enginewindow::FormQuenzar>();
+    }
+  }
+}
+
+TEST_F(ComandiTest, WithoutAStoreyTheStoreyCommandsDoNothing) {
+  centro().selectFloor(-1);
+  item("MnuPilastri")->trigger();
+  item("MnuTravi")->trigger();
+  EXPECT_FALSE(window<model::FrmPil>().isVisible());
+  EXPECT_FALSE(window<model::frmTrave>().isVisible());
+}
+
+TEST_F(ComandiTest, TheModeCommandsTickTheColumnsAndInstruct) {
+  Centro& c = centro();
+  c.setPilastri(false);
+  ASSERT_TRUE(c.etichettePilastri().empty());
+  bool shownAtMessage = true;
+  dialogs.onPrompt = [&] { shownAtMessage = window<model::SelPil>().isVisible(); };
+  dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
+  item("mnuCacellaPilastri")->trigger();
+  EXPECT_TRUE(c.pilastri());
+  EXPECT_EQ(4u, c.etichettePilastri().size());
+  EXPECT_EQ("SelPil", context.modoClick());
+  EXPECT_EQ(ui::Icon::None, dialogs.prompts().back().icon);
+  EXPECT_FALSE(shownAtMessage);  // the message first, then the deletion window
+  EXPECT_TRUE(window<model::SelPil>().isVisible());
+
+  c.selectFloor(2);
+  c.setPilastri(false);
+  model::CoordPil& coord = window<model::CoordPil>();
+  coord.pickColumn(3, 99, 3, "5", "1");
+  dialogs.onPrompt = [&] { shownAtMessage = coord.isVisible(); };
+  dialogs.expectInfo(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
+  item("mnuModifCoordPil")->trigger();
+  EXPECT_TRUE(c.pilastri());
+  EXPECT_EQ(std::optional<int>(1), c.selectedFloor());
+  EXPECT_EQ("", context.modoClick());  // the storey changed
+  EXPECT_EQ(4u, c.etichettePilastri().size());
+  EXPECT_EQ(ui::Icon::None, dialogs.prompts().back().icon);
+  EXPECT_TRUE(shownAtMessage);  // the coordinates window first, then the message
+  EXPECT_EQ("0,00", coord.findChild<QLineEdit*>("Text1")->text());
+  EXPECT_EQ("0,00", coord.findChild<QLineEdit*>("Text2")->text());
+  EXPECT_FALSE(coord.pick());
+}
+
+TEST_F(ComandiTest, RenamingNamesEveryBeamOfTheJobAfterItsEnds) {
+  const std::int64_t altro = job("Altro", 2);
+  db().exec("UPDATE Trave SET Trave = 'x'");
+  db().exec("INSERT INTO Trave (NumCantiere, Piano, Trave, NumPil1, NumPil2) VALUES (?, 3, 'y', 101, 1002)",
+            {scuola});
+  const auto spans = db().query("SELECT * FROM Campata_Telaio ORDER BY ID");
+  item("MnuTravi")->trigger();
+  ASSERT_TRUE(window<model::frmTrave>().isVisible());
+
+  // An injected failure renames nothing.
+  refuse("BEFORE UPDATE ON Trave WHEN NEW.Piano = 3");
+  dialogs.expectInfo(structuretest::scritturaFallita(db()));
+  item("mnuAggiornaTravi_pil")->trigger();
+  V before(12, "x");
+  before.push_back("y");
+  EXPECT_EQ(before, names(scuola));
+  EXPECT_FALSE(context.windows().isLoaded<model::frmTrave>());
+
+  db().exec("DROP TRIGGER rifiuta");
+  item("mnuAggiornaTravi_pil")->trigger();
+  V expected;
+  for (const auto& row : db().query("SELECT NumPil1, NumPil2 FROM Trave WHERE NumCantiere = ? ORDER BY ID", {scuola})) {
+    expected.push_back(std::to_string(std::get<std::int64_t>(row[0])) + "-" +
+                       std::to_string(std::get<std::int64_t>(row[1])));
+  }
+  EXPECT_EQ(expected, names(scuola));
+  EXPECT_EQ(db::Value("101-1002"), names(scuola).back());  // never cut
+  EXPECT_EQ(V(8, "x"), names(altro));
+  EXPECT_EQ(spans, db().query("SELECT * FROM Campata_Telaio ORDER BY ID"));
+
+  // A job without beams: nothing written, the beam window closed all the same.
+  db().exec("DELETE FROM Trave WHERE NumCantiere = ?", {scuola});
+  window<model::frmTrave>().show();
+  item("mnuAggiornaTravi_pil")->trigger();
+  EXPECT_FALSE(context.windows().isLoaded<model::frmTrave>());
+}
+
+TEST_F(ComandiTest, VerificaRisultatiDrawsThePlanOnceAndOnlyFromA3DView) {
+  Centro& c = centro();
+  c.selectView(2);
+  const int drops = c.drawing().dropCount();
+  item("MnuRisult")->trigger();
+  EXPECT_EQ(0, c.selectedView());
+  EXPECT_EQ(drops + 1, c.drawing().dropCount());
+  EXPECT_EQ(4u, c.etichettePilastri().size());
+  item("MnuRisult")->trigger();
+  EXPECT_EQ(drops + 1, c.drawing().dropCount());
+}
+
+TEST_F(ComandiTest, MenusAndToolbarAsDesigned) {
+  struct Item {
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+  };
+  struct Menu {
+    const char* name;
+    const char* title;
+    std::vector<Item> items;
+  };
+  const Menu design[] = {
+      {"MnuFile",
+       "&File",
+       {{"MnuGestCantieri", "Gestione cantieri", {}},
+        {"MnuRisult", "Verifica e risultati", Qt::Key_F6},
+        {"MnuChiudi", "Chiudi", Qt::Key_F1}}},
+      {"MnuComponenti",
+       "&Componenti",
+       {{"mnuSezioniTipo", "Sezioni Tipo", {}},
+        {"MnuPiani", "Piani", Qt::Key_F2},
+        {"MnuPilastri", "Pilastri", Qt::Key_F3},
+        {"MnuTelai", "Telai", Qt::Key_F4},
+        {"MnuTravi", "Travi", Qt::Key_F5}}},
+      {"MnuUtil",
+       "&Utility",
+       {{"MnuCalcBaricImpalc", "Calcola Area e Baricentro impalcato", {}},
+        {"mnuModifCoordPil", "Modifica Coordinate Pilastri", {}},
+        {"mnuCacellaPilastri", "Cancella Pilastri", {}},
+        {"mnuAggiornaTravi_pil", "Aggiornamento Travi- Pilastri", {}}}},
+  };
+  const QList<QAction*> menus = centro().menuBar()->actions();
+  ASSERT_EQ(3, menus.size());
+  for (int m = 0; m < 3; ++m) {
+    SCOPED_TRACE(design[m].name);
+    QMenu* menu = menus[m]->menu();
+    EXPECT_EQ(design[m].name, menu->objectName());
+    EXPECT_EQ(design[m].title, menu->title());
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(int(design[m].items.size()), items.size());
+    for (int i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(design[m].items[std::size_t(i)].name, items[i]->objectName());
+      EXPECT_EQ(design[m].items[std::size_t(i)].caption, items[i]->text());
+      EXPECT_EQ(design[m].items[std::size_t(i)].key, items[i]->shortcut());
+    }
+  }
+  const std::pair<const char*, const char*> buttons[] = {
+      {"SSCommand18", "Piani (F2)"}, {"SSCommand4", "Pilastri (F3)"},
+      {"SSCommand7", "Travi  (F5)"}, {"SSCommand14", "Telai (F4)"},
+  };
+  for (const auto& [name, caption] : buttons) {
+    QPushButton* b = control<QPushButton>(name);
+    EXPECT_EQ(caption, b->text());
+    EXPECT_EQ(7.5, b->font().pointSizeF());
+    EXPECT_TRUE(b->shortcut().isEmpty());
+  }
+  for (const char* name : {"SSCommand32", "SSCommand1"}) {
+    EXPECT_TRUE(control<QPushButton>(name)->text().isEmpty());
+    EXPECT_FALSE(control<QPushButton>(name)->icon().isNull());
+  }
+}
+
+TEST_F(ComandiTest, FunctionKeysTriggerTheirItems) {
+  Centro& c = centro();
+  c.showInFront();
+  const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_F2, "MnuPiani"}, {Qt::Key_F3, "MnuPilastri"},
+                                                  {Qt::Key_F4, "MnuTelai"}, {Qt::Key_F5, "MnuTravi"},
+                                                  {Qt::Key_F6, "MnuRisult"}, {Qt::Key_F1, "MnuChiudi"}};
+  for (const auto& [key, name] : keys) {
+    SCOPED_TRACE(name);
+    QSignalSpy triggered(item(name), &QAction::triggered);
+    c.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    QTest::keyClick(&c, key);
+    EXPECT_EQ(1, triggered.count());
+  }
+  EXPECT_FALSE(context.windows().isLoaded<Centro>());
+  EXPECT_TRUE(window<model::FrmPiano>().isVisible());
+  EXPECT_TRUE(window<model::FrmPil>().isVisible());
+  EXPECT_TRUE(window<model::frmTrave>().isVisible());
+  EXPECT_EQ("Area Piano omesso", window<enginewindow::FormQuenzar>().grid1().text(1, 0));
+}
+
+TEST_F(ComandiTest, ClosingLeavesTheOtherWindowsAndTheMode) {
+  item("MnuPilastri")->trigger();
+  item("MnuTelai")->trigger();
+  context.setModoClick(QStringLiteral("SelPil"));
+  centro().close();  // the close box
+  EXPECT_FALSE(context.windows().isLoaded<Centro>());
+  EXPECT_TRUE(window<model::FrmPil>().isVisible());
+  EXPECT_TRUE(window<frames::frmTelaio>().isVisible());
+  EXPECT_EQ("SelPil", context.modoClick());
+
+  // The frames window's unload hides the load marker of a loaded structure window, and loads none.
+  context.windows().unload<frames::frmTelaio>();
+  EXPECT_FALSE(context.windows().isLoaded<Centro>());
+  centro().placeLoadMarker(2, 3);
+  centro().setLoadMarkerVisible(true);
+  EXPECT_EQ(QRectF(2, 3, 0.4, 0.4), centro().overlay().marker());
+  window<frames::frmTelaio>();
+  context.windows().unload<frames::frmTelaio>();
+  EXPECT_FALSE(centro().overlay().markerVisible());
+}
+
+}  // namespace

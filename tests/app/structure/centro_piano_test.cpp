@@ -1,0 +1,428 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "CentroFixture.h"
+#include "app/db/NumberText.h"
+#include "app/editors/FrmPiano.h"
+#include "app/editors/FrmPil.h"
+#include "app/editors/frmTrave.h"
+#include "app/structure/FinestraDisegno.h"
+#include "app/structure/Pianta2D.h"
+#include "app/ui/Drawing.h"
+#include "app/ui/WindowUtils.h"
+#include "support/db/AltroProgramma.h"
+
+namespace {
+
+using structure::Centro;
+using structuretest::CentroTest;
+
+const QString k12 = QStringLiteral("            ");
+const QString k14 = QStringLiteral("              ");
+
+// A user's click on item `row` of a list box.
+void clickItem(QListWidget* list, int row) {
+  const QRect place = list->visualItemRect(list->item(row));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+}
+
+TEST_F(CentroTest, OpeningAJobShowsStoreyOneAndSelectingAStoreyBindsIt) {
+  const std::int64_t scuola = job("Scuola media", 3);
+  db().exec("UPDATE Piano SET Alt = 3.5 WHERE NumCantiere = ? AND NumPiano = 2", {scuola});
+  apri(scuola);
+  Centro& c = centro();
+  EXPECT_EQ("CANTIERE: SCUOLA MEDIA" + k12 + "PIANO: 1", c.windowTitle());
+  EXPECT_EQ(std::optional<int>(1), c.selectedFloor());
+  EXPECT_EQ(0, c.selectedView());
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), c.etichettePilastri());  // the 2D plan
+  EXPECT_EQ("Alt interpiano m 3", label("Label6"));
+
+  c.selectFloor(1);
+  EXPECT_EQ("CANTIERE: SCUOLA MEDIA" + k14 + "PIANO: 2", c.windowTitle());
+  EXPECT_EQ("Alt interpiano m 3,5", label("Label6"));
+  EXPECT_EQ("Totale piani n. 3", label("Label7"));
+  EXPECT_EQ("1", label("Label10"));
+  db::RecordSet& piani = context.windows().get<model::FrmPiano>().cursorePiani();
+  EXPECT_EQ(3, piani.rowCount());
+  EXPECT_EQ(db::Value(std::int64_t(2)), piani.value("NumPiano"));
+  EXPECT_FALSE(context.windows().get<model::FrmPiano>().isVisible());
+  // The editors, bound to storey 2 and not shown.
+  model::FrmPil& pilastri = context.windows().get<model::FrmPil>();
+  model::frmTrave& travi = context.windows().get<model::frmTrave>();
+  EXPECT_EQ("PILASTRI DEL PIANO 2", pilastri.windowTitle());
+  EXPECT_EQ("TRAVI DEL PIANO 2", travi.windowTitle());
+  EXPECT_FALSE(pilastri.isVisible());
+  EXPECT_FALSE(travi.isVisible());
+  auto column = [](db::RecordSet& rs, const char* field) {
+    std::vector<db::Value> values;
+    for (int row = 0; row < rs.rowCount(); ++row) values.push_back(rs.valueAt(row, field));
+    return values;
+  };
+  using V = std::vector<db::Value>;
+  const db::Value two(std::int64_t(2));
+  EXPECT_EQ((V{two, two, two, two}), column(pilastri.cursorePilastri(), "Piano"));
+  EXPECT_EQ((V{std::int64_t(1), std::int64_t(2), std::int64_t(3), std::int64_t(4)}),
+            column(pilastri.cursorePilastri(), "NumPilastro"));
+  EXPECT_EQ((V{two, two, two, two}), column(travi.cursoreTravi(), "Piano"));
+  EXPECT_EQ((V{"1-2", "1-3", "2-4", "3-4"}), column(travi.cursoreTravi(), "Trave"));  // by NumPil1, NumPil2
+
+  // A user's click on the selected storey runs the selection again.
+  c.overlay().clear(structure::kEtichettePilastri);
+  clickItem(c.listaPiani(), 1);
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), c.etichettePilastri());
+  // The arrow keys too.
+  c.listaPiani()->setFocus();
+  QTest::keyClick(c.listaPiani(), Qt::Key_Down);
+  EXPECT_EQ(std::optional<int>(3), c.selectedFloor());
+  EXPECT_EQ("CANTIERE: SCUOLA MEDIA" + k14 + "PIANO: 3", c.windowTitle());
+
+  // A job without a name.
+  db().exec("UPDATE Cantiere SET Nome = NULL WHERE NumCantiere = ?", {scuola});
+  context.setOpenJob(model::OpenJob{scuola, "", "200"});
+  c.selectFloor(0);
+  EXPECT_EQ("CANTIERE: " + k14 + "PIANO: 1", c.windowTitle());
+}
+
+TEST_F(CentroTest, StoreysAreFoundByNumberNotByPosition) {
+  const std::int64_t j = job("Buchi", 4);
+  db().exec("DELETE FROM Piano WHERE NumCantiere = ? AND NumPiano = 3", {j});
+  db().exec("UPDATE Piano SET Alt = 12.75 WHERE NumCantiere = ? AND NumPiano = 4", {j});
+  apri(j);
+  EXPECT_EQ(QStringList({"1", "2", "3", "4"}), centro().floors());
+  struct Case {
+    int index;
+    const char *label6, *label7, *label10;
+  };
+  const Case cases[] = {
+      {1, "Alt interpiano m 3", "Totale piani n. 3", "1"},
+      {2, "Piano inesistente", "", ""},
+      {3, "Alt interpiano m 12,75", "Totale piani n. 3", ""},  // Label10 stays blank once a storey was missing
+      {-1, "Piano inesistente", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    centro().selectFloor(c.index);
+    EXPECT_EQ(c.label6, label("Label6"));
+    // Shown whole, the right edge at its design place.
+    const QLabel* label6 = control<QLabel>("Label6");
+    EXPECT_LE(label6->sizeHint().width(), label6->width());
+    EXPECT_EQ(ui::twipsRect(6480, 240, 1545, 285).right(), label6->geometry().right());
+    EXPECT_EQ(c.label7, label("Label7"));
+    EXPECT_EQ(c.label10, label("Label10"));
+  }
+  // No storey: nothing drawn, nothing to click.
+  EXPECT_FALSE(centro().selectedFloor());
+  EXPECT_TRUE(centro().drawing().current().empty());
+  EXPECT_TRUE(centro().etichettePilastri().empty());
+  centro().disegnaPianta2D();
+  EXPECT_TRUE(centro().drawing().current().empty());
+}
+
+// A file written by another program may hold a text where a number is
+// stored: the plan is drawn whole, without a box, a text that reads as a
+// number taken as that number and any other text as a missing value.
+TEST_F(CentroTest, TextsInNumberColumnsDrawThePlanWholeAsTheirNumbersOrAsMissingValues) {
+  const std::int64_t j = job("Testi", 1, 3, 2);  // columns 1 2 3 over 4 5 6
+  testsupport::tipiLiberi(tdb.paths().database());
+  apri(j);
+  auto drawn = [&] {
+    centro().disegnaPianta2D();
+    QStringList out;
+    for (const ui::Drawing::Primitive& p : centro().drawing().current()) {
+      if (const auto* r = std::get_if<ui::Drawing::Rect>(&p))
+        out << QString("rect (%1,%2)(%3,%4)").arg(r->c1.x()).arg(r->c1.y()).arg(r->c2.x()).arg(r->c2.y());
+      if (const auto* l = std::get_if<ui::Drawing::Line>(&p))
+        out << QString("line (%1,%2)(%3,%4)").arg(l->p1.x()).arg(l->p1.y()).arg(l->p2.x()).arg(l->p2.y());
+    }
+    out << QString("%1 labels, %2 markers").arg(centro().etichettePilastri().size()).arg(centro().etichetteTravi().size());
+    out.sort();  // a text sorts after the numbers: the order of the columns may change
+    return out;
+  };
+  auto store = [&](db::LiteralSql sql, db::Value v) { db().exec(sql, {v, j}); };
+  auto column = [&](db::Value barX1, db::Value barX2, db::Value numero3, db::Value pil1) {
+    store("UPDATE Pilastro SET BarX = ? WHERE NumCantiere = ? AND NumPilastro = 1", barX1);
+    store("UPDATE Pilastro SET BarX = ? WHERE NumCantiere = ? AND NumPilastro = 2", barX2);
+    store("UPDATE Pilastro SET NumPilastro = ? WHERE NumCantiere = ? AND BarX = 9 AND BarY = 1", numero3);
+    store("UPDATE Trave SET NumPil1 = ? WHERE NumCantiere = ? AND Trave = '5-6'", pil1);
+  };
+  column(db::Value(), 3.5, std::int64_t{3}, std::int64_t{99});
+  const QStringList missingAndNumbers = drawn();
+  EXPECT_EQ(5, missingAndNumbers.filter("rect").size());  // column 1 without a position
+  EXPECT_EQ(4, missingAndNumbers.filter("line").size());  // 1-2, 1-4 and 5-6 not drawn
+  column(std::string("abc"), std::string("3,5"), std::string("3,0"), std::string("cinque"));
+  EXPECT_EQ(missingAndNumbers, drawn());
+}
+
+TEST_F(CentroTest, EveryLabelOfTheLastStoreyGoes) {
+  const std::int64_t j = job("Dieci", 2, 5, 2);
+  db().exec("DELETE FROM Pilastro WHERE NumCantiere = ? AND Piano = 2 AND NumPilastro > 4", {j});
+  db().exec("DELETE FROM Trave WHERE NumCantiere = ? AND Piano = 2 AND (NumPil1 > 4 OR NumPil2 > 4)", {j});
+  apri(j);
+  centro().setTravi(true);
+  EXPECT_EQ(10u, centro().etichettePilastri().size());
+  EXPECT_EQ(13u, centro().etichetteTravi().size());
+  centro().selectFloor(1);
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), centro().etichettePilastri());
+  EXPECT_EQ((std::vector<int>{1, 2, 3}), centro().etichetteTravi());
+
+  item("MnuGestCantieri")->trigger();
+  EXPECT_TRUE(centro().etichettePilastri().empty());
+  EXPECT_TRUE(centro().etichetteTravi().empty());
+  EXPECT_TRUE(centro().drawing().current().empty());
+  EXPECT_TRUE(centro().isVisible());
+  EXPECT_TRUE(lista().isVisible());
+  EXPECT_EQ(std::optional<int>(2), centro().selectedFloor());
+}
+
+TEST_F(CentroTest, ClickModeEndsWithEveryClearingOnly) {
+  apri(job("Modi"));
+  struct Case {
+    const char* action;
+    std::function<void()> run;
+    QString mode;
+  };
+  const Case cases[] = {
+      {"deletion command", [this] { centro().avviaCancellaPilastri(); }, "SelPil"},
+      {"Travi box", [this] { control<QCheckBox>("Check4")->click(); }, "SelPil"},
+      {"Aste Assenti box", [this] { control<QCheckBox>("Check1")->click(); }, "SelPil"},
+      {"grid", [this] { control<QPushButton>("SSCommand32")->click(); }, "SelPil"},
+      {"floor click", [this] { clickItem(centro().listaPiani(), 1); }, ""},
+      {"view click", [this] { clickItem(centro().listaViste(), 0); }, ""},
+      {"clear button", [this] { control<QPushButton>("SSCommand1")->click(); }, ""},
+      {"Telai", [this] { item("MnuTelai")->trigger(); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    if (std::string(c.action) == "deletion command") {
+      dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
+    } else {
+      context.setModoClick(QStringLiteral("SelPil"));
+    }
+    c.run();
+    EXPECT_EQ(c.mode, context.modoClick());
+  }
+  // Closing the window keeps the mode.
+  context.setModoClick(QStringLiteral("SelPil"));
+  item("MnuChiudi")->trigger();
+  EXPECT_FALSE(context.windows().isLoaded<Centro>());
+  EXPECT_EQ("SelPil", context.modoClick());
+}
+
+TEST_F(CentroTest, TheWindowKeepsToTheOpenJobWhateverTheJobListShows) {
+  const std::int64_t alfa = job("Alfa", 2);
+  job("Beta", 5);
+  apri(alfa);
+  lista().ricercaCantiere("Be");
+  ASSERT_NE(alfa, lista().currentJobId());
+  centro().selectFloor(1);
+  EXPECT_EQ("Totale piani n. 2", label("Label7"));
+  EXPECT_EQ("CANTIERE: ALFA" + k14 + "PIANO: 2", centro().windowTitle());
+  EXPECT_EQ(4u, centro().etichettePilastri().size());
+}
+
+TEST_F(CentroTest, ViewsAndCheckBoxes) {
+  apri(job("Viste"));
+  Centro& c = centro();
+  // Views 1 and 2 have no labels; a layer box draws the 2D plan over any view, the list unchanged.
+  for (auto [view, box] : {std::pair{1, "Check4"}, std::pair{2, "Check1"}}) {
+    c.selectView(view);
+    EXPECT_TRUE(c.etichettePilastri().empty());
+    control<QCheckBox>(box)->click();
+    EXPECT_EQ(view, c.selectedView());
+    EXPECT_EQ(4u, c.etichettePilastri().size());
+  }
+  EXPECT_EQ(4u, c.etichetteTravi().size());  // "Travi" ticked
+  EXPECT_FALSE(c.asteAssenti());
+
+  // Setting a box from code runs its click only on a change.
+  const int empties = c.drawing().emptyCount();
+  const std::size_t drops = std::size_t(c.drawing().dropCount());
+  c.setPilastri(true);
+  EXPECT_EQ(drops, std::size_t(c.drawing().dropCount()));
+  c.setPilastri(false);
+  EXPECT_EQ(drops + 1, std::size_t(c.drawing().dropCount()));
+  EXPECT_TRUE(c.etichettePilastri().empty());
+  EXPECT_EQ(empties, c.drawing().emptyCount());  // no clearing
+
+  // No view selected: the redraw leaves the drawing empty and the labels removed.
+  c.selectView(-1);
+  EXPECT_EQ(-1, c.selectedView());
+  c.disegnaStrutturaSelezionata();
+  EXPECT_TRUE(c.drawing().current().empty());
+  EXPECT_TRUE(c.etichetteTravi().empty());
+
+  // "Coord" shows and hides the read-out without drawing.
+  for (const char* name : {"Label3", "Label1", "Label5", "Label2"}) EXPECT_TRUE(control(name)->isHidden());
+  control<QCheckBox>("Check3")->click();
+  for (const char* name : {"Label3", "Label1", "Label5", "Label2"}) EXPECT_FALSE(control(name)->isHidden());
+  EXPECT_EQ("X", label("Label3"));
+  EXPECT_EQ("Y", label("Label5"));
+  c.setCoord(false);
+  for (const char* name : {"Label3", "Label1", "Label5", "Label2"}) EXPECT_TRUE(control(name)->isHidden());
+}
+
+TEST_F(CentroTest, AChosenViewIsPaintedOnceWhenWholeAndItsProgressEndsAtTheMaximum) {
+  apri(job("Viste", 2, 6, 6));  // a storey of 36 columns and 60 beams
+  Centro& c = centro();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+  QApplication::processEvents();
+  auto* bar = control<QProgressBar>("ProgressBar1");
+  std::vector<int> shown;
+  QObject::connect(bar, &QProgressBar::valueChanged, &c, [&](int value) { shown.push_back(value); });
+  testsupport::PaintCounter paints(c.drawingSurface());
+
+  const struct {
+    int view;
+    int members;
+  } cases[] = {{2, 192}, {0, 96}, {1, 96}, {0, 96}};
+  for (const auto& [view, members] : cases) {
+    SCOPED_TRACE(view);
+    shown.clear();
+    paints.count = 0;
+    c.selectView(view);
+    EXPECT_EQ(0, paints.count);  // nothing half made on screen
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(0, shown.front());
+    EXPECT_EQ(members, shown.back());
+    EXPECT_EQ(members, bar->maximum());
+    EXPECT_TRUE(bar->isHidden());
+    QApplication::processEvents();
+    EXPECT_EQ(1, paints.count);
+  }
+}
+
+TEST_F(CentroTest, WindowLoadsWithItsDesignValues) {
+  Centro& c = centro();
+  EXPECT_FALSE(c.isVisible());
+  EXPECT_EQ(structure::scaleItems(), [&] {
+    QStringList items;
+    for (int i = 0; i < c.scalaDisegno()->count(); ++i) items << c.scalaDisegno()->itemText(i);
+    return items;
+  }());
+  EXPECT_EQ("200", c.scaleText());
+  EXPECT_EQ("16", c.larghezzaVista());
+  EXPECT_EQ((ui::World{0, 8, 16, -8}), c.drawing().world());
+  EXPECT_EQ(-1, c.selectedView());
+  EXPECT_EQ(3, c.listaViste()->count());
+  EXPECT_EQ("Alt Interpiano m", label("Label6"));
+  EXPECT_EQ("Totali piani", label("Label7"));
+  EXPECT_EQ("1", label("Label10"));
+  EXPECT_EQ("Scala 1/100", label("SSPanel23"));
+  EXPECT_TRUE(c.asteAssenti());
+  EXPECT_TRUE(c.pilastri());
+  EXPECT_FALSE(c.travi());
+  EXPECT_FALSE(c.coord());
+  EXPECT_TRUE(control("ProgressBar1")->isHidden());
+  EXPECT_EQ("T5", c.pressione());
+  for (const char* name : {"Text22", "T3", "T4", "T5"}) EXPECT_TRUE(control<QLineEdit>(name)->isHidden());
+  EXPECT_EQ(QPoint(8, 80), control("Picture5")->pos());
+
+  // Maximised, the drawing fills the window with 8 px margins, one metre equal on both axes.
+  c.showInFront();
+  QApplication::processEvents();
+  const QWidget* picture5 = control("Picture5");
+  EXPECT_EQ(c.centralWidget()->width() - 16, picture5->width());
+  EXPECT_EQ(c.centralWidget()->height() - 88, picture5->height());
+  EXPECT_GE(picture5->width(), 785);
+  EXPECT_GE(picture5->height(), 475);
+  const QRect area = c.drawingSurface().drawingRect();
+  EXPECT_NEAR(1.652, double(area.width()) / area.height(), 0.01);
+  // The three views shown whole in their box, without scrolling.
+  const QListWidget* viste = c.listaViste();
+  for (int i = 0; i < 3; ++i) {
+    const QRect entry = viste->visualItemRect(viste->item(i));
+    EXPECT_TRUE(viste->viewport()->rect().contains(entry)) << i;
+    EXPECT_LE(viste->fontMetrics().horizontalAdvance(viste->item(i)->text()), entry.width()) << i;
+  }
+}
+
+// ---- scale ----
+
+QComboBox* pick(Centro& c, const QString& scale) {
+  QComboBox* box = c.scalaDisegno();
+  const int index = box->findText(scale);
+  EXPECT_GT(index, 0) << scale.toStdString();
+  box->setCurrentIndex(index - 1);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Down);  // the next item, picked with the arrow key
+  return box;
+}
+
+TEST_F(CentroTest, PickingAScaleStoresItAndDrawsThePlanInAnyView) {
+  const std::int64_t j = job("Scala");
+  apri(j);
+  Centro& c = centro();
+  c.selectView(2);
+  context.setModoClick(QStringLiteral("SelPil"));
+  ASSERT_TRUE(c.etichettePilastri().empty());
+  pick(c, "50");
+  EXPECT_EQ(db::Value(50.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
+  EXPECT_EQ("50", c.scaleText());
+  EXPECT_EQ("8,3 * 5,0 m", label("SSPanel8"));
+  EXPECT_NEAR(8.250825, c.drawing().world().width, 1e-5);
+  EXPECT_DOUBLE_EQ(0.1, c.templateSide());
+  EXPECT_EQ(2, c.selectedView());
+  EXPECT_EQ(4u, c.etichettePilastri().size());
+  EXPECT_EQ("SelPil", context.modoClick());
+  EXPECT_EQ("0", c.pressione());  // the world width changed
+
+  // Typing starts nothing.
+  c.scalaDisegno()->lineEdit()->selectAll();
+  QTest::keyClicks(c.scalaDisegno()->lineEdit(), "75");
+  EXPECT_EQ(db::Value(50.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
+  EXPECT_EQ("8,3 * 5,0 m", label("SSPanel8"));
+
+  // Reopening the job shows the stored scale.
+  ASSERT_EQ(j, lista().currentJobId());
+  lista().apriCantiere();
+  EXPECT_EQ("50", centro().scaleText());
+  EXPECT_EQ("8,3 * 5,0 m", label("SSPanel8"));
+}
+
+TEST_F(CentroTest, AStoredScaleThatIsNoPositiveNumberOpensAt200) {
+  for (const db::Value& stored : {db::Value(), db::Value(0.0), db::Value(-5.0)}) {
+    SCOPED_TRACE(db::boxText(stored));
+    const std::int64_t j = job("Scala");
+    db().exec("UPDATE Cantiere SET Scala = ? WHERE NumCantiere = ?", {stored, j});
+    apri(j);
+    EXPECT_EQ("200", centro().scaleText());
+    EXPECT_EQ("33,0 * 20,0 m", label("SSPanel8"));
+    EXPECT_DOUBLE_EQ(0.4, centro().templateSide());
+    EXPECT_EQ(4u, centro().etichettePilastri().size());
+  }
+}
+
+TEST_F(CentroTest, AFailedStoreOfTheScaleSaysSoAndKeepsTheStoredValue) {
+  const std::int64_t j = job("Scala");
+  apri(j);
+  refuse("BEFORE UPDATE ON Cantiere");
+  dialogs.expectInfo(structuretest::scritturaFallita(db()));
+  pick(centro(), "100");
+  EXPECT_EQ(db::Value(200.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
+  EXPECT_EQ("16,5 * 10,0 m", label("SSPanel8"));  // the window follows the pick
+}
+
+TEST_F(CentroTest, TheGridIsKeptUnderThePlan) {
+  apri(job("Griglia"));
+  Centro& c = centro();
+  ASSERT_FALSE(c.drawing().current().empty());
+  control<QPushButton>("SSCommand32")->click();
+  EXPECT_TRUE(c.drawing().current().empty());  // the plan's lines dropped, its labels stay
+  EXPECT_EQ(4u, c.etichettePilastri().size());
+  EXPECT_EQ(2 * (34 + 20), int(c.drawing().kept().size()));
+  EXPECT_EQ(ui::Colour(Qt::black), c.penna().colour);
+  EXPECT_EQ(7, c.dimensioneTesto());
+  control<QCheckBox>("Check4")->click();
+  EXPECT_EQ(2 * (34 + 20), int(c.drawing().kept().size()));
+  EXPECT_FALSE(c.drawing().current().empty());
+  EXPECT_EQ(ui::Pen{}, c.penna());
+  // Another storey removes the grid.
+  c.selectFloor(1);
+  EXPECT_TRUE(c.drawing().kept().empty());
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include <QImage>
+#include <QProgressBar>
+
+#include "CentroFixture.h"
+#include "app/editors/FrmPil.h"
+#include "app/editors/frmTrave.h"
+#include "app/structure/Obliqua.h"
+#include "support/qt/TestArtifacts.h"
+
+namespace {
+
+using structure::Centro;
+using structuretest::CentroTest;
+using V = std::vector<db::Value>;
+
+// The storey of every row of an editor's cursor.
+V storeys(db::RecordSet& rs) {
+  V out;
+  for (int row = 0; row < rs.rowCount(); ++row) out.push_back(rs.valueAt(row, "Piano"));
+  return out;
+}
+
+TEST_F(CentroTest, TheThreeDViewsLeaveTheEditorsOnTheSelectedStorey) {
+  const std::int64_t j = job("Viste 3D", 3);
+  apri(j);
+  Centro& c = centro();
+  c.selectFloor(1);
+  db::RecordSet& pilastri = context.windows().get<model::FrmPil>().cursorePilastri();
+  db::RecordSet& travi = context.windows().get<model::frmTrave>().cursoreTravi();
+  const db::Value two(std::int64_t(2));
+
+  struct Case {
+    int view;
+    std::size_t lines;
+    double h1Storey3;  // H1 of the top storey's columns
+  };
+  db().exec("UPDATE Pilastro SET H1 = -1");
+  for (const Case& k : {Case{1, 8 * 12, -1}, Case{2, 3 * 8 * 12, 6}}) {
+    SCOPED_TRACE(k.view);
+    c.selectView(k.view);
+    EXPECT_EQ(k.lines, c.drawing().current().size());
+    EXPECT_TRUE(c.etichettePilastri().empty());
+    EXPECT_TRUE(control<QProgressBar>("ProgressBar1")->isHidden());
+    EXPECT_EQ(V(4, two), storeys(pilastri));
+    EXPECT_EQ(V(4, two), storeys(travi));
+    EXPECT_EQ(db::Value(k.h1Storey3), db().queryValue("SELECT H1 FROM Pilastro WHERE Piano = 3 AND NumPilastro = 1"));
+  }
+  // The floor view of storey 2 stands on the ground.
+  c.selectView(1);
+  const auto& first = std::get<ui::Drawing::Line>(c.drawing().current().front());
+  // The back edge of column 1's foot, (1 + 1 - 0,15 + 0,30, 1 + 0,15).
+  EXPECT_NEAR(2.15, first.p1.x(), 1e-9);
+  EXPECT_NEAR(1.15, first.p1.y(), 1e-9);
+
+  // A failed store: reported once, the drawing stays, nothing written.
+  db().exec("UPDATE Trave SET BarX1 = -1");
+  const auto before = db().query("SELECT ID, H1, H2 FROM Pilastro UNION ALL SELECT ID, BarX1, BarY1 FROM Trave");
+  refuse("BEFORE UPDATE ON Trave");
+  dialogs.expectInfo(structuretest::scritturaFallita(db()));
+  c.selectView(2);
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(before, db().query("SELECT ID, H1, H2 FROM Pilastro UNION ALL SELECT ID, BarX1, BarY1 FROM Trave"));
+  EXPECT_EQ(3u * 8 * 12, c.drawing().current().size());
+}
+
+TEST_F(CentroTest, TheBeamBoxesOfTheWindowDrawWithThePenInForce) {
+  Centro& c = centro();
+  const ui::Pen green{QColor(0, 128, 0)};
+  c.setPenna(green);
+  c.rettangolo3DX(2, 4, 6, 4, 0.3, 0.5, 0.5, "si");
+  c.rettangolo3DY(1 - 3, 1 + 3, 1 - 3, 5 + 3, 0.3, 0.5, 0.5, " NO ", 3.5, 3.5);
+  const auto& drawn = c.drawing().current();
+  ASSERT_EQ(24u, drawn.size());
+  const auto& x = std::get<ui::Drawing::Line>(drawn[0]);
+  EXPECT_EQ(green, x.pen);
+  EXPECT_NEAR(1.85, x.p1.x(), 1e-9);
+  EXPECT_NEAR(3.85, x.p1.y(), 1e-9);
+  const auto& y = std::get<ui::Drawing::Line>(drawn[12]);
+  EXPECT_EQ((ui::Pen{Qt::red, ui::LineStyle::Dot}), y.pen);
+  EXPECT_NEAR(5.85, y.p1.x(), 1e-9);
+  EXPECT_NEAR(11.5, y.p1.y(), 1e-9);
+  EXPECT_EQ(ui::Pen{}, c.penna());
+}
+
+TEST_F(CentroTest, PicturesOfTheThreeDViews) {
+  apri(testsupport::JobBuilder(db()).storeys(3).grid(4, 4).build());
+  Centro& c = centro();
+  ASSERT_EQ("200", c.scaleText());
+  const QSize size(1570, 950);
+  for (auto [view, name] : {std::pair{1, "vista3d_piano.png"}, std::pair{2, "vista3d_struttura.png"}}) {
+    SCOPED_TRACE(name);
+    c.selectView(view);
+    const QString path = testsupport::testArtifactPath(name);
+    ASSERT_TRUE(c.drawing().exportPng(path, size));
+    const QImage image(path);
+    ASSERT_EQ(size, image.size());
+    // The first column's front left vertical, in window text.
+    const QPoint foot = c.drawing().pixel({0.85 + 1, 1 - 0.15 + 1.5}, QRect(QPoint(0, 0), size));
+    EXPECT_EQ(QColor(Qt::black).rgb(), image.pixel(foot));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "app/db/RecordSet.h"
+#include "app/ui/FieldBinding.h"
+#include "app/ui/RecordSetModel.h"
+#include "support/db/AltroProgramma.h"
+#include "support/db/JobBuilder.h"
+#include "support/db/TempDatabase.h"
+#include "support/qt/ScriptedDialogs.h"
+
+namespace {
+
+const QString kRefusedAlt = "Valore non valido per il campo H Piano (m): dato non salvato.";
+
+// The storeys of one 3-storey job, ordered by number, as the floor editor shows them.
+class BoundTest : public testing::Test {
+ protected:
+  BoundTest() {
+    job = testsupport::JobBuilder(tdb.db()).name("Scuola").storeys(3).grid(2, 2).build();
+    testsupport::JobBuilder(tdb.db()).name("Asilo").storeys(1).grid(2, 2).build();
+    piani.setRecordSource({"Piano", {{{"NumCantiere", db::Op::Eq, job}}}, {{"NumPiano", false}}});
+    piani.refresh();
+  }
+
+  db::Value stored(int storey, const char* field) {
+    db::RecordSet check(tdb.db(), {"Piano", {{{"NumCantiere", db::Op::Eq, job}}, {{"NumPiano", db::Op::Eq, std::int64_t(storey)}}}, {}});
+    check.refresh();
+    return check.value(field);
+  }
+
+  testsupport::TempDatabase tdb;
+  std::int64_t job = 0;
+  testsupport::ScriptedDialogs dialogs;
+  db::RecordSet piani{tdb.db(), db::RecordSource::whole("Piano")};
+  ui::Bindings bindings{piani, dialogs};
+};
+
+void type(QLineEdit& box, const QString& text) {
+  box.selectAll();
+  QTest::keyClicks(&box, text);
+}
+
+}  // namespace
+
+TEST_F(BoundTest, BoxShowsTheCurrentRowAndStoresOnlyWhatIsTyped) {
+  QLineEdit text3;
+  ui::FieldBinding alt(&text3, bindings, "alt", "H Piano (m)");
+  EXPECT_EQ("3", text3.text());
+
+  text3.setText("7");  // set by code: shown, never stored
+  EXPECT_FALSE(piani.hasPending());
+  piani.moveNext();
+  EXPECT_EQ("3", text3.text());
+
+  type(text3, "3,25");
+  EXPECT_TRUE(piani.hasPending());
+  piani.moveNext();  // leaving the row stores it
+  EXPECT_EQ(db::Value(3.25), stored(2, "Alt"));
+  EXPECT_EQ("3", text3.text());
+  piani.movePrevious();
+  EXPECT_EQ("3,25", text3.text());
+
+  piani.moveLast();
+  piani.moveNext();  // at the end: nothing to show
+  EXPECT_EQ("", text3.text());
+}
+
+TEST_F(BoundTest, RefusedTypedValueIsReportedByCaptionAndNotStored) {
+  QLineEdit text3;
+  ui::FieldBinding alt(&text3, bindings, "Alt", "H Piano (m)");
+  for (const QString& typed : {QString("abc"), QString("30.000")}) {
+    SCOPED_TRACE(typed.toStdString());
+    dialogs.expectInfo(kRefusedAlt);
+    type(text3, typed);
+    piani.moveNext();  // an implicit commit
+    piani.movePrevious();
+    EXPECT_EQ(db::Value(3.0), stored(1, "Alt"));
+    EXPECT_EQ("3", text3.text());
+    dialogs.verifyAllUsed();
+  }
+
+  dialogs.expectInfo(kRefusedAlt);
+  type(text3, "x");
+  EXPECT_FALSE(bindings.commitPending());  // the save idiom
+  EXPECT_EQ("3", text3.text());
+
+  EXPECT_TRUE(bindings.commitPending());  // nothing pending: nothing shown
+}
+
+// A typed value that cannot be stored because another program deleted the
+// job meanwhile is said with the file and the reason; the box shows what is stored.
+TEST_F(BoundTest, ATypedValueForAJobDeletedMeanwhileIsReportedNotDropped) {
+  QLineEdit text3;
+  ui::FieldBinding alt(&text3, bindings, "Alt", "H Piano (m)");
+  const std::filesystem::path file = tdb.paths().database();
+  testsupport::altroProgramma(file, "DELETE FROM Cantiere WHERE NumCantiere = " + std::to_string(job));
+  dialogs.expectInfo("Errore nella scrittura del database " + QString::fromStdString(file.string()) +
+                     ": il cantiere non esiste più nel database. Operazione annullata.");
+  type(text3, "4,5");
+  piani.moveNext();
+  piani.movePrevious();
+  EXPECT_EQ(db::Value(3.0), stored(1, "Alt"));
+  EXPECT_EQ("3", text3.text());
+}
+
+TEST(ReportStatus, AFailureNamesTheFileAndTheReasonAsFarAsTheyAreKnown) {
+  const std::string file = "/dati/Dati.db";
+  const QString head = "Errore nella scrittura del database /dati/Dati.db: ";
+  using db::Reason;
+  const struct {
+    db::Status status;
+    QString shown;
+  } cases[] = {
+      {db::Status::failure(Reason::ReadOnlyFile, "attempt to write a readonly database", file),
+       head + "il file è di sola lettura. Operazione annullata."},
+      {db::Status::failure(Reason::ReadOnlyFolder, "attempt to write a readonly database", file),
+       head + "la cartella che lo contiene è di sola lettura. Operazione annullata."},
+      {db::Status::failure(Reason::Busy, "database is locked", file),
+       head + "il database è in uso da un altro programma. Operazione annullata."},
+      {db::Status::failure(Reason::Damaged, "database disk image is malformed", file),
+       head + "il file è danneggiato. Operazione annullata."},
+      {db::Status::failure(Reason::NotADatabase, "file is not a database", file),
+       head + "il file non è un database di Brelvox. Operazione annullata."},
+      {db::Status::failure(Reason::UnknownSchema, "schema non riconosciuto: manca la tabella Piano", file),
+       head + "schema non riconosciuto: manca la tabella Piano. Operazione annullata."},
+      {db::Status::failure(Reason::JobGone, "job 3 no longer exists", file),
+       head + "il cantiere non esiste più nel database. Operazione annullata."},
+      {db::Status::failure(Reason::RowGone, "the row no longer exists", file),
+       head + "i dati modificati non esistono più nel database. Operazione annullata."},
+      {db::Status::failure(Reason::DiskFull, "database or disk is full", file),
+       head + "il disco è pieno. Operazione annullata."},
+      {db::Status::failure(Reason::Unknown, "disk on fire", file), head + "operazione annullata."},
+      {db::Status::failure("no current row"), "Errore nella scrittura del database: operazione annullata."},
+      {db::Status::refused("Alt", "not a number: x"), "Valore non valido per il campo H Piano (m): dato non salvato."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status.message);
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.expectInfo(c.shown);
+    EXPECT_FALSE(ui::reportStatus(dialogs, c.status, "H Piano (m)"));
+  }
+  testsupport::ScriptedDialogs dialogs;
+  EXPECT_TRUE(ui::reportStatus(dialogs, db::Status::ok(), "H Piano (m)"));  // nothing shown
+
+  // What stops a command part-way: a database failure as above, anything else as such.
+  dialogs.expectInfo(head + "il database è in uso da un altro programma. Operazione annullata.");
+  ui::reportFailure(dialogs, db::Error(db::Status::failure(Reason::Busy, "database is locked", file)));
+  dialogs.expectInfo("Operazione interrotta da un errore imprevisto: bad_variant_access");
+  ui::reportFailure(dialogs, std::runtime_error("bad_variant_access"));
+}
+
+TEST_F(BoundTest, BoxTakesTheFieldsLength) {
+  db::RecordSet archive(tdb.db(), db::RecordSource::whole("Cantiere"));
+  archive.refresh();
+  ui::Bindings archiveBindings(archive, dialogs);
+  QLineEdit nome, scala;
+  ui::FieldBinding nomeBinding(&nome, archiveBindings, "Nome", "Nome");
+  ui::FieldBinding scalaBinding(&scala, archiveBindings, "Scala", "Scala");
+  EXPECT_EQ(40, nome.maxLength());
+  EXPECT_EQ(QLineEdit().maxLength(), scala.maxLength());
+  EXPECT_EQ("Scuola", nome.text());
+  EXPECT_EQ("200", scala.text());
+}
+
+TEST_F(BoundTest, GridShowsFieldsByPositionWithColumnSettings) {
+  ui::RecordSetModel model(bindings);
+  QTableView grid;
+  model.attach(&grid);
+  // The floor editor's layout: only "Piano N°" shows.
+  for (int c = 0; c < model.columnCount(); ++c) model.setColumnHidden(c, c != 1);
+  model.setColumnCaption(1, "Piano N°");
+  model.setColumnWidth(1, 50);
+
+  EXPECT_EQ(13, model.columnCount());
+  EXPECT_EQ(3, model.rowCount());
+  EXPECT_EQ("2", model.index(1, 1).data().toString());
+  EXPECT_EQ("3", model.index(1, 2).data().toString());
+  EXPECT_EQ("Piano N°", model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString());
+  EXPECT_EQ("Alt", model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString());
+
+  piani.setRecordSource({"Piano", {{{"NumCantiere", db::Op::Eq, job}}}, {{"NumPiano", true}}});
+  piani.refresh();  // a reset keeps the layout
+  EXPECT_EQ("3", model.index(0, 1).data().toString());
+  for (int c = 0; c < model.columnCount(); ++c) EXPECT_EQ(c != 1, grid.isColumnHidden(c)) << c;
+  EXPECT_EQ(50, grid.columnWidth(1));
+
+  model.setColumnLocked(1, true);
+  EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model.setData(model.index(0, 1), "9", Qt::EditRole));
+  EXPECT_TRUE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+}
+
+TEST_F(BoundTest, GridMasksNumbersAndCanWrapItsHeadersOnTwoLines) {
+  tdb.db().exec("UPDATE Piano SET Alt = ? WHERE NumCantiere = ? AND NumPiano = 1", {3.456, job});
+  tdb.db().exec("UPDATE Piano SET Alt = NULL WHERE NumCantiere = ? AND NumPiano = 2", {job});
+  piani.refresh();
+  ui::RecordSetModel model(bindings);
+  model.setTwoLineHeaders(true);
+  QTableView grid;
+  model.attach(&grid);
+  model.setColumnMask(1, "0.00");
+  model.setColumnMask(2, "0.00");
+
+  auto shown = [&](int row, int column) { return model.index(row, column).data().toString(); };
+  EXPECT_EQ(QStringList({"3,46", "", "3,00"}), QStringList({shown(0, 2), shown(1, 2), shown(2, 2)}));
+  EXPECT_EQ("1,00", shown(0, 1));  // an integer field too
+  EXPECT_EQ("3,456", model.index(0, 2).data(Qt::EditRole).toString());  // the editor takes the box text
+  EXPECT_EQ("0", shown(0, 3));  // no mask: the box text
+
+  // A typed value shows as typed until it is stored.
+  ASSERT_TRUE(model.setData(model.index(0, 2), "7,5", Qt::EditRole));
+  EXPECT_EQ("7,5", shown(0, 2));
+  piani.moveNext();
+  EXPECT_EQ("7,50", shown(0, 2));
+  model.setColumnMask(2, "");
+  EXPECT_EQ("7,5", shown(0, 2));
+
+  const QHeaderView* header = grid.horizontalHeader();
+  EXPECT_GE(header->height(), 2 * header->fontMetrics().lineSpacing());
+  EXPECT_TRUE(header->defaultAlignment() & Qt::TextWordWrap);
+  EXPECT_EQ(Qt::ElideNone, header->textElideMode());
+}
+
+TEST_F(BoundTest, GridRowAndCursorFollowEachOther) {
+  ui::RecordSetModel model(bindings);
+  QTableView grid;
+  model.attach(&grid);
+  EXPECT_EQ(0, grid.currentIndex().row());
+
+  grid.setCurrentIndex(model.index(2, 1));
+  EXPECT_EQ(2, piani.absolutePosition());
+  piani.moveFirst();
+  EXPECT_EQ(0, grid.currentIndex().row());
+  EXPECT_EQ(1, grid.currentIndex().column());
+  piani.findFirst("NumPiano", std::int64_t(2));
+  EXPECT_EQ(1, grid.currentIndex().row());
+}
+
+TEST_F(BoundTest, EditedCellIsStoredWhenTheRowIsLeft) {
+  ui::RecordSetModel model(bindings);
+  QTableView grid;
+  model.attach(&grid);
+  model.setColumnCaption(1, "Piano N°");
+
+  ASSERT_TRUE(model.setData(model.index(0, 2), "4,5", Qt::EditRole));
+  EXPECT_EQ("4,5", model.index(0, 2).data().toString());
+  EXPECT_EQ(db::Value(3.0), stored(1, "Alt"));
+  grid.setCurrentIndex(model.index(1, 2));
+  EXPECT_EQ(db::Value(4.5), stored(1, "Alt"));
+
+  // Storey 2 renumbered 3 collides with storey 3: refused, nothing stored.
+  dialogs.expectInfo("Valore non valido per il campo Piano N°: dato non salvato.");
+  ASSERT_TRUE(model.setData(model.index(1, 1), "3", Qt::EditRole));
+  grid.setCurrentIndex(model.index(2, 1));
+  EXPECT_EQ(db::Value(std::int64_t(2)), stored(2, "NumPiano"));
+  EXPECT_EQ("2", model.index(1, 1).data().toString());
+}
+
+TEST_F(BoundTest, CellEditorTakesTheFieldsLengthAndIsStoredByTheRowChange) {
+  db::RecordSet archive(tdb.db(), {"Cantiere", {}, {{"Nome", false}}});
+  archive.refresh();
+  ui::Bindings archiveBindings(archive, dialogs);
+  ui::RecordSetModel model(archiveBindings);
+  QTableView grid;
+  model.attach(&grid);
+  grid.show();
+  grid.setCurrentIndex(model.index(0, 1));
+  grid.edit(model.index(0, 1));
+  auto* editor = grid.findChild<QLineEdit*>();
+  ASSERT_NE(nullptr, editor);
+  EXPECT_EQ(40, editor->maxLength());
+  EXPECT_EQ("Asilo", editor->text());
+
+  // Moving to another row while the editor is open stores the typed name.
+  editor->setText("Asilo nido");
+  grid.setCurrentIndex(model.index(1, 1));
+  EXPECT_EQ(1, archive.absolutePosition());
+  archive.moveFirst();
+  EXPECT_EQ(db::Value("Asilo nido"), tdb.db().queryValue("SELECT Nome FROM Cantiere WHERE Nome LIKE 'Asilo%'"));
+}
+
+TEST_F(BoundTest, RefusedCellShowsTheStoredValueAgainAlsoInItsOpenEditor) {
+  ui::RecordSetModel model(bindings);
+  QTableView grid;
+  model.attach(&grid);
+  model.setColumnCaption(2, "H Piano (m)");
+  grid.show();
+  const QModelIndex cell = model.index(0, 2);
+  grid.setCurrentIndex(cell);
+  grid.edit(cell);
+  auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell));
+  ASSERT_NE(nullptr, editor);
+  type(*editor, "3.4");
+  ASSERT_TRUE(model.setData(cell, editor->text(), Qt::EditRole));  // the save takes the open editor's text
+  dialogs.expectInfo(kRefusedAlt);
+  EXPECT_FALSE(bindings.commitPending());
+  EXPECT_EQ("3", editor->text());
+  EXPECT_EQ("3", cell.data().toString());
+
+  grid.setCurrentIndex(model.index(1, 2));  // the editor closes with the stored text: nothing more to report
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(3.0), stored(1, "Alt"));
+}

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <utility>
+
+#include "app/ui/FlexGrid.h"
+#include "support/qt/QtPrinters.h"
+
+namespace {
+
+using ui::FlexGrid;
+
+// A grid shaped like the floors table: a fixed first column and a header row,
+// every cell holding "r,c".
+struct Table {
+  explicit Table(int rows = 4, int cols = 4, int fixedCols = 1) {
+    window.resize(480, 320);
+    grid = new FlexGrid(&window);
+    grid->setGeometry(0, 0, 480, 320);
+    grid->setFixedCols(fixedCols);
+    grid->setCols(cols);
+    grid->setRows(rows);
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < cols; ++c) grid->setText(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+    }
+  }
+  void show() {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  QPoint centre(int r, int c) const { return grid->visualRect(grid->model()->index(r, c)).center(); }
+
+  QWidget window;
+  FlexGrid* grid;
+};
+
+// Every leave and enter, with the current cell the grid reports at that moment.
+struct CellEvents {
+  explicit CellEvents(FlexGrid& grid) {
+    QObject::connect(&grid, &FlexGrid::leaveCell, [this, &grid](int r, int c) {
+      log << QStringLiteral("leave %1,%2 at %3,%4").arg(r).arg(c).arg(grid.row()).arg(grid.col());
+    });
+    QObject::connect(&grid, &FlexGrid::enterCell, [this, &grid](int r, int c) {
+      log << QStringLiteral("enter %1,%2 at %3,%4").arg(r).arg(c).arg(grid.row()).arg(grid.col());
+    });
+  }
+  QStringList take() { return std::exchange(log, {}); }
+  QStringList log;
+};
+
+TEST(FlexGrid, TextTableIsCutBackAndExtendedKeepingItsCells) {
+  FlexGrid grid;
+  grid.setCols(3);
+  grid.setRows(2);
+  grid.setText(1, 2, "c");
+  grid.addItem("a\tb\tc\td");  // the text beyond the last column is dropped
+  EXPECT_EQ(3, grid.rows());
+  EXPECT_EQ(QStringList({"a", "b", "c"}), QStringList({grid.text(2, 0), grid.text(2, 1), grid.text(2, 2)}));
+
+  grid.setText(5, 0, "out");  // outside: dropped
+  grid.setText(0, 3, "out");
+  EXPECT_EQ(QString(), grid.text(5, 0));
+  EXPECT_EQ(QString(), grid.text(-1, 0));
+
+  grid.setCols(2);  // the flat array keeps each cell in its row and column
+  EXPECT_EQ("a", grid.text(2, 0));
+  EXPECT_EQ("b", grid.text(2, 1));
+  grid.setCols(4);
+  EXPECT_EQ("b", grid.text(2, 1));
+  EXPECT_EQ(QString(), grid.text(2, 2));
+  EXPECT_EQ(QString(), grid.text(1, 2));
+
+  grid.setRows(2);
+  EXPECT_EQ(QString(), grid.text(2, 0));
+  grid.setRows(3);
+  EXPECT_EQ(QString(), grid.text(2, 0));  // extended with empty rows
+  grid.setRows(0);
+  EXPECT_EQ(1, grid.rows());  // never below the header row
+}
+
+TEST(FlexGrid, CurrentCellIsADataCellAndEveryChangeIsToldWhileTheOldOneIsCurrent) {
+  FlexGrid grid;
+  CellEvents events(grid);
+  grid.setFixedCols(1);
+  grid.setCols(3);
+  EXPECT_FALSE(grid.hasCurrentCell());
+  EXPECT_EQ(0, grid.row());
+  grid.addItem("1\ta\tb");  // the first data cell becomes current
+  EXPECT_EQ(QStringList({"enter 1,1 at 1,1"}), events.take());
+  grid.addItem("2\tc\td");
+  grid.addItem("3\te\tf");
+  EXPECT_EQ(QStringList(), events.take());
+
+  for (auto [r, c] : {std::pair{0, 1}, {2, 0}, {5, 1}, {1, 1}}) grid.setCurrentCell(r, c);  // headers, outside, itself
+  EXPECT_EQ(QStringList(), events.take());
+  EXPECT_EQ(1, grid.row());
+
+  grid.setCurrentCell(3, 2);
+  EXPECT_EQ(QStringList({"leave 1,1 at 1,1", "enter 3,2 at 3,2"}), events.take());
+
+  // The current cell cut away: it is left while it exists, the nearest one entered.
+  grid.setRows(3);
+  EXPECT_EQ(QStringList({"leave 3,2 at 3,2", "enter 2,2 at 2,2"}), events.take());
+  grid.setCols(2);
+  EXPECT_EQ(QStringList({"leave 2,2 at 2,2", "enter 2,1 at 2,1"}), events.take());
+  grid.setRows(1);
+  EXPECT_EQ(QStringList({"leave 2,1 at 2,1"}), events.take());
+  EXPECT_FALSE(grid.hasCurrentCell());
+  EXPECT_EQ(0, grid.row());
+  EXPECT_EQ(0, grid.col());
+  EXPECT_EQ(QRect(), grid.cellRect());
+}
+
+TEST(FlexGrid, KeysMoveTheCurrentCellAndTypedCharactersAreOnlyReported) {
+  Table t(6, 4, 1);
+  t.show();
+  FlexGrid& grid = *t.grid;
+  QSignalSpy typed(&grid, &FlexGrid::characterTyped);
+
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int row, col;
+  } moves[] = {
+      {Qt::Key_Up, {}, 1, 1},  // the header row is never entered
+      {Qt::Key_Left, {}, 1, 1},  // nor the fixed column
+      {Qt::Key_Down, {}, 2, 1},         {Qt::Key_Right, {}, 2, 2},
+      {Qt::Key_End, {}, 2, 3},          {Qt::Key_Home, {}, 2, 1},
+      {Qt::Key_End, Qt::ControlModifier, 5, 1}, {Qt::Key_Down, {}, 5, 1},
+      {Qt::Key_PageUp, {}, 1, 1},       {Qt::Key_PageDown, {}, 5, 1},
+  };
+  for (const auto& m : moves) {
+    QTest::keyClick(&grid, m.key, m.modifiers);
+    EXPECT_EQ(std::pair(m.row, m.col), std::pair(grid.row(), grid.col())) << m.key;
+  }
+  EXPECT_EQ(0, typed.count());
+
+  const struct {
+    Qt::Key key;
+    char text;
+    int code;
+  } characters[] = {{Qt::Key_5, '5', 53},         {Qt::Key_Return, '\r', 13}, {Qt::Key_Backspace, '\b', 8},
+                    {Qt::Key_Escape, '\x1b', 27}, {Qt::Key_Space, ' ', 32},  {Qt::Key_A, 'a', 97}};
+  grid.setCurrentCell(3, 2);
+  for (const auto& ch : characters) {
+    QTest::keyClick(&grid, ch.key);
+    ASSERT_EQ(1, typed.count()) << ch.text;
+    EXPECT_EQ(ch.code, typed.takeFirst().at(0).toInt());
+  }
+  QTest::keyClick(&grid, Qt::Key_Delete);
+  EXPECT_EQ(0, typed.count());
+  // "a" searched nothing and nothing edited the cell.
+  EXPECT_EQ(std::pair(3, 2), std::pair(grid.row(), grid.col()));
+  EXPECT_EQ("3,2", grid.text(3, 2));
+  EXPECT_EQ(nullptr, grid.indexWidget(grid.model()->index(3, 2)));
+}
+
+TEST(FlexGrid, MouseMakesDataCellsCurrentDragsTheSelectionAndGivesTheFocus) {
+  Table t(5, 4, 1);
+  QPushButton elsewhere(&t.window);
+  elsewhere.move(0, 300);
+  t.show();
+  FlexGrid& grid = *t.grid;
+  elsewhere.setFocus();
+  QSignalSpy focus(&grid, &FlexGrid::gotFocus);
+  QSignalSpy clicked(&grid, &FlexGrid::clicked);
+
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, t.centre(2, 3));
+  EXPECT_EQ(std::pair(2, 3), std::pair(grid.row(), grid.col()));
+  EXPECT_TRUE(grid.hasFocus());
+  EXPECT_EQ(1, focus.count());
+  EXPECT_EQ(1, clicked.count());
+
+  for (auto [r, c] : {std::pair{0, 2}, {3, 0}}) {  // header row and fixed column
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, t.centre(r, c));
+    EXPECT_EQ(std::pair(2, 3), std::pair(grid.row(), grid.col()));
+  }
+
+  QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, t.centre(1, 1));
+  QMouseEvent drag(QEvent::MouseMove, t.centre(4, 2), grid.viewport()->mapToGlobal(t.centre(4, 2)), Qt::NoButton,
+                   Qt::LeftButton, {});
+  QApplication::sendEvent(grid.viewport(), &drag);
+  QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, t.centre(4, 2));
+  EXPECT_EQ(std::pair(1, 1), std::pair(grid.row(), grid.col()));
+  EXPECT_EQ(std::pair(4, 2), std::pair(grid.rowSel(), grid.colSel()));
+  EXPECT_EQ(8, grid.selectionModel()->selectedIndexes().size());
+  grid.setCurrentCell(1, 1);  // the current cell again: the selection shrinks to it
+  EXPECT_EQ(std::pair(1, 1), std::pair(grid.rowSel(), grid.colSel()));
+}
+
+TEST(FlexGrid, PaintsHeadersAsButtonsCellsInTheirColourAndColumnsInTwips) {
+  Table t(4, 3, 1);
+  FlexGrid& grid = *t.grid;
+  grid.setColWidthTwips(1, 1100);
+  grid.setColWidthTwips(2, 600);
+  t.show();
+  EXPECT_EQ(73, grid.columnWidth(1));
+  EXPECT_EQ(40, grid.columnWidth(2));
+  grid.setCols(4);  // widths survive a change of the column count
+  EXPECT_EQ(73, grid.columnWidth(1));
+
+  const QColor grey(192, 192, 192);
+  grid.setCurrentCell(2, 1);
+  grid.setCellBackground(2, 1, grey);
+  EXPECT_EQ(grey, grid.cellBackground(2, 1));
+  EXPECT_EQ(grid.backColor(), grid.cellBackground(2, 2));
+  EXPECT_EQ(grid.visualRect(grid.model()->index(2, 1)), grid.cellRect());
+
+  const QImage image = grid.viewport()->grab().toImage();
+  auto pixel = [&](int r, int c) {  // right of the cell's text, clear of its frame
+    const QRect cell = grid.visualRect(grid.model()->index(r, c));
+    return image.pixelColor(cell.right() - 6, cell.center().y());
+  };
+  EXPECT_EQ(grey, pixel(2, 1));
+  EXPECT_EQ(grid.backColor(), pixel(2, 2));
+  EXPECT_EQ(grid.palette().color(QPalette::Button), pixel(0, 2));
+  EXPECT_EQ(grid.palette().color(QPalette::Button), pixel(3, 0));
+}
+
+TEST(FlexGrid, LargestTableFillsCellByCell) {
+  FlexGrid grid;
+  grid.setCols(8);
+  grid.setRows(32767);
+  for (int r = 1; r < grid.rows(); ++r) {
+    for (int c = 0; c < 8; ++c) grid.setText(r, c, QString::number(r * 8 + c));
+  }
+  EXPECT_EQ(QString::number(32766 * 8 + 7), grid.text(32766, 7));
+  EXPECT_EQ(std::pair(1, 0), std::pair(grid.row(), grid.col()));
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <memory>
+#include <vector>
+
+#include "app/ui/WindowUtils.h"
+#include "app/ui/Windows.h"
+#include "support/qt/QtPrinters.h"
+
+namespace {
+
+struct Context {
+  int loads = 0;
+  QString stored;  // where the editor's pending text goes
+  bool visibleDuringLoad = false;
+  ui::Windows<Context> windows{*this};  // last: the windows go before what they use
+};
+
+// A small editor: its box holds typed text until commitPending stores it.
+class Editor : public QWidget, public ui::RegisteredWindow {
+ public:
+  explicit Editor(Context& context) : context_(context), box(new QLineEdit(this)), closeButton(new QPushButton(this)) {
+    box->setObjectName("Text1");
+    QObject::connect(closeButton, &QPushButton::clicked, [this] { context_.windows.unload<Editor>(); });
+  }
+
+ protected:
+  void load() override {
+    ++context_.loads;
+    context_.visibleDuringLoad = isVisible();
+    box->setText(context_.stored);
+  }
+  void commitPending() override { context_.stored = box->text(); }
+
+ private:
+  Context& context_;
+
+ public:
+  QLineEdit* box;
+  QPushButton* closeButton;
+};
+
+// A window that answers its close box itself (stays open).
+class Stubborn : public QWidget, public ui::RegisteredWindow {
+ public:
+  explicit Stubborn(Context&) {}
+
+ protected:
+  bool closeBoxUnloads() const override { return false; }
+  void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+}  // namespace
+
+TEST(Windows, GetLoadsHiddenOnceAndReturnsTheSameWindow) {
+  Context context;
+  EXPECT_FALSE(context.windows.isLoaded<Editor>());
+  Editor& first = context.windows.get<Editor>();
+  Editor& second = context.windows.get<Editor>();
+  EXPECT_EQ(&first, &second);
+  EXPECT_EQ(1, context.loads);
+  EXPECT_FALSE(context.visibleDuringLoad);
+  EXPECT_FALSE(first.isVisible());
+  EXPECT_TRUE(context.windows.isLoaded<Editor>());
+  EXPECT_FALSE(context.windows.isLoaded<Stubborn>());
+}
+
+TEST(Windows, UnloadCommitsPendingEditsAndNextGetBuildsAfresh) {
+  Context context;
+  Editor& editor = context.windows.get<Editor>();
+  editor.show();
+  editor.box->setText("typed");
+  QPointer<Editor> old(&editor);
+
+  context.windows.unload<Editor>();
+  EXPECT_EQ("typed", context.stored);
+  EXPECT_FALSE(context.windows.isLoaded<Editor>());
+  ASSERT_FALSE(old.isNull());  // deleted by the event loop, not at once
+  EXPECT_FALSE(old->isVisible());
+  context.windows.unload<Editor>();  // not loaded: nothing happens
+  runDeferredDeletes();
+  EXPECT_TRUE(old.isNull());
+
+  Editor& fresh = context.windows.get<Editor>();
+  EXPECT_EQ(2, context.loads);
+  EXPECT_EQ("typed", fresh.box->text());
+}
+
+TEST(Windows, CloseBoxUnloadsUnlessTheWindowOptsOut) {
+  Context context;
+  Editor& editor = context.windows.get<Editor>();
+  editor.show();
+  editor.box->setText("by close box");
+  editor.close();
+  EXPECT_FALSE(context.windows.isLoaded<Editor>());
+  EXPECT_EQ("by close box", context.stored);
+
+  Stubborn& stubborn = context.windows.get<Stubborn>();
+  stubborn.show();
+  stubborn.close();
+  EXPECT_TRUE(context.windows.isLoaded<Stubborn>());
+  EXPECT_TRUE(stubborn.isVisible());
+}
+
+TEST(Windows, WindowUnloadsItselfFromItsOwnClick) {
+  Context context;
+  QPointer<Editor> editor(&context.windows.get<Editor>());
+  editor->box->setText("saved on click");
+  editor->closeButton->click();
+  EXPECT_FALSE(context.windows.isLoaded<Editor>());
+  EXPECT_EQ("saved on click", context.stored);
+  runDeferredDeletes();
+  EXPECT_TRUE(editor.isNull());
+}
+
+TEST(Windows, CommitAllPendingAndDestructionReachEveryWindow) {
+  QPointer<Editor> loaded;
+  QPointer<Editor> unloaded;
+  {
+    Context context;
+    unloaded = &context.windows.get<Editor>();
+    context.windows.unload<Editor>();
+    loaded = &context.windows.get<Editor>();
+    loaded->box->setText("at quit");
+    context.windows.commitAllPending();
+    EXPECT_EQ("at quit", context.stored);
+    EXPECT_TRUE(context.windows.isLoaded<Editor>());
+  }
+  EXPECT_TRUE(loaded.isNull());
+  EXPECT_TRUE(unloaded.isNull());
+}
+
+TEST(Windows, LoadHooksRunAfterTheLoadStepOnEveryFreshWindow) {
+  Context context;
+  context.stored = "stored";
+  std::vector<QString> seen;  // the box text each hook finds, in order
+  context.windows.onLoad<Editor>([&](Editor& editor) { seen.push_back("first " + editor.box->text()); });
+  context.windows.onLoad<Editor>([&](Editor& editor) {
+    seen.push_back("second " + editor.box->text());
+    editor.box->setText("by hook");
+  });
+  Editor& editor = context.windows.get<Editor>();
+  context.windows.get<Editor>();  // loaded already: no hook
+  EXPECT_EQ((std::vector<QString>{"first stored", "second stored"}), seen);
+  EXPECT_EQ("by hook", editor.box->text());
+  context.windows.get<Stubborn>();  // hooks of another class stay out
+  EXPECT_EQ(2u, seen.size());
+
+  context.windows.unload<Editor>();
+  context.windows.get<Editor>();
+  EXPECT_EQ(4u, seen.size());
+  EXPECT_EQ("first by hook", seen[2]);  // after the fresh window's own load step
+}
+
+TEST(WindowUtils, TwipsBecomePixelsRounded) {
+  const std::pair<int, int> cases[] = {{0, 0}, {15, 1}, {375, 25}, {4300, 287}, {9105, 607},
+                                       {7635, 509}, {11865, 791}, {22, 1}, {7, 0}};
+  for (auto [twips, px] : cases) EXPECT_EQ(px, ui::twipsToPx(twips)) << twips;
+  EXPECT_EQ(QRect(224, 136, 89, 19), ui::twipsRect(3360, 2040, 1335, 285));
+}
+
+TEST(WindowUtils, FixedCentredAndOnTop) {
+  QWidget window;
+  ui::setFixedBorder(window, QSize(791, 182));
+  EXPECT_EQ(QSize(791, 182), window.minimumSize());
+  EXPECT_EQ(QSize(791, 182), window.maximumSize());
+  EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
+
+  ui::centreOnScreen(window);
+  const QRect screen = window.screen()->geometry();
+  EXPECT_EQ(QPoint((screen.width() - 791) / 2, (screen.height() - 182) / 2), window.pos());
+
+  window.show();
+  ui::MettiInPrimoPiano(window);
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(QPoint(10, 10), window.pos());
+  EXPECT_EQ(QSize(791, 182), window.size());
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST(WindowUtils, BusyCursorLastsForItsScope) {
+  {
+    ui::BusyCursor busy;
+    ASSERT_NE(nullptr, QApplication::overrideCursor());
+    EXPECT_EQ(Qt::WaitCursor, QApplication::overrideCursor()->shape());
+  }
+  EXPECT_EQ(nullptr, QApplication::overrideCursor());
+}
