@@ -13,13 +13,14 @@
 
 #include "app/db/Database.h"
 #include "app/db/VerifiedStamp.h"
+#include "support/CartellaProva.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 
 namespace {
 
-std::filesystem::path databaseOfJobs(const testsupport::TempDataFolder& cartella, benchmark::State& state) {
-  const std::filesystem::path file = cartella.path() / "Dati.db";
+std::filesystem::path databaseOfJobs(const testsupport::CartellaProva& cartella, benchmark::State& state) {
+  const std::filesystem::path file = cartella.percorso() / "Dati.db";
   auto db = db::Database::open(file);
   for (int i = 1; i <= state.range(0); ++i)
     testsupport::JobBuilder(*db).name("Cantiere " + std::to_string(i)).storeys(15).grid(4, 4).build();
@@ -28,7 +29,7 @@ std::filesystem::path databaseOfJobs(const testsupport::TempDataFolder& cartella
 }
 
 void apriTimbrato(benchmark::State& state, bool senzaTimbro) {
-  testsupport::TempDataFolder cartella;
+  testsupport::CartellaProva cartella;
   const std::filesystem::path file = databaseOfJobs(cartella, state);
   for (auto _ : state) {
     if (senzaTimbro) {

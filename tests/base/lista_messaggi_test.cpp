@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "base/FileMotore.h"
@@ -13,13 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using base::FileMotore;
-
-std::string contenuto(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::leggiFile;
 
 void scrivi(const fs::path& p, const std::string& testo) {
   std::ofstream(p, std::ios::binary) << testo;
@@ -49,13 +42,13 @@ TEST_F(ScriviRigheEChiudiTest, AppendsTheLogAndClosesFilesOneToFive) {
     base::AggiungiRiga(log, "Unità di misura: 1");
     base::ScriviRigheEChiudi(file, 2, log);
     for (int n = 1; n <= 5; ++n) EXPECT_FALSE(file.aperto(n)) << n;
-    EXPECT_EQ("Intestazione\nDASKEL\nUnità di misura: 1\n", contenuto(cartella / "report.txt"));
+    EXPECT_EQ("Intestazione\nDASKEL\nUnità di misura: 1\n", leggiFile(cartella / "report.txt"));
 
     // The per-mode file stays open until the table goes.
     ASSERT_TRUE(file.aperto(7));
     file.out(7) << "modo";
   }
-  EXPECT_EQ("modo", contenuto(cartella / "modo1.tmp"));
+  EXPECT_EQ("modo", leggiFile(cartella / "modo1.tmp"));
 }
 
 TEST_F(ScriviRigheEChiudiTest, EmptyLogWritesNothingAndStillCloses) {
@@ -64,7 +57,7 @@ TEST_F(ScriviRigheEChiudiTest, EmptyLogWritesNothingAndStillCloses) {
   file.chiudi(4);  // a number that is not open is skipped
   base::ScriviRigheEChiudi(file, 2, {});
   for (int n = 1; n <= 5; ++n) EXPECT_FALSE(file.aperto(n)) << n;
-  EXPECT_EQ("Intestazione\n", contenuto(cartella / "report.txt"));
+  EXPECT_EQ("Intestazione\n", leggiFile(cartella / "report.txt"));
 }
 
 }  // namespace

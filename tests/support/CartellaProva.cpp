@@ -1,21 +1,19 @@
 #include "support/CartellaProva.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
 namespace testsupport {
 
 CartellaProva::CartellaProva() {
-  static int contatore = 0;
-  const std::filesystem::path base = std::filesystem::temp_directory_path();
-  do {
-    percorso_ = base / ("brelvox-prova-" + std::to_string(getpid()) + "-" +
-                        std::to_string(++contatore));
-  } while (!std::filesystem::create_directory(percorso_));
+  std::string modello = (std::filesystem::temp_directory_path() / "brelvox-prova-XXXXXX").string();
+  if (::mkdtemp(modello.data()) == nullptr) throw std::runtime_error("impossibile creare " + modello);
+  percorso_ = modello;
 }
 
 CartellaProva::~CartellaProva() {

@@ -6,8 +6,9 @@
 
 namespace testsupport {
 
-// A folder of the test's own under the system temporary folder, removed with
-// everything in it at the end.
+// A folder of the test's own under the system temporary folder (never the
+// user's data folder), private to its owner and removed with everything in it
+// at the end.
 class CartellaProva {
  public:
   CartellaProva();

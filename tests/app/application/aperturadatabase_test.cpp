@@ -10,6 +10,7 @@
 #include "app/application/AperturaDatabase.h"
 #include "app/db/RecordSet.h"
 #include "app/ui/Bindings.h"
+#include "support/CartellaProva.h"
 #include "support/SenzaPrivilegi.h"
 #include "support/db/FileBytes.h"
 #include "support/db/JobBuilder.h"
@@ -37,8 +38,8 @@ TEST(AperturaDatabase, UnDatabaseDanneggiatoFermaLAvvioConIlMessaggioEIlFileInta
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    testsupport::TempDataFolder folder;
-    const db::AppPaths paths(folder.path());
+    testsupport::CartellaProva folder;
+    const db::AppPaths paths(folder.percorso());
     const std::filesystem::path file = paths.database();
     {
       auto d = db::Database::open(file);
@@ -61,8 +62,8 @@ TEST(AperturaDatabase, UnDatabaseDanneggiatoFermaLAvvioConIlMessaggioEIlFileInta
 }
 
 TEST(AperturaDatabase, UnDatabaseInUsoDaUnAltroProgrammaEAttesoPoiDettoTale) {
-  testsupport::TempDataFolder folder;
-  const db::AppPaths paths(folder.path());
+  testsupport::CartellaProva folder;
+  const db::AppPaths paths(folder.percorso());
   const std::filesystem::path file = paths.database();
   db::Database::open(file).reset();
   sqlite3* altro = nullptr;
@@ -82,8 +83,8 @@ TEST(AperturaDatabase, UnDatabaseInUsoDaUnAltroProgrammaEAttesoPoiDettoTale) {
 // A Dati.db that can only be read opens with one box saying so, and a typed
 // value is then reported with the reason, never dropped without a word.
 TEST(AperturaDatabase, UnDatabaseDiSolaLetturaSiApreConUnMessaggioEOgniSalvataggioDiceIlMotivo) {
-  testsupport::TempDataFolder folder;
-  const db::AppPaths paths(folder.path());
+  testsupport::CartellaProva folder;
+  const db::AppPaths paths(folder.percorso());
   const std::filesystem::path file = paths.database();
   db::Database::open(file)->exec("INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (13, 0.7, 0.7)");
   std::filesystem::permissions(file, std::filesystem::perms::owner_read);
@@ -115,8 +116,8 @@ TEST(AperturaDatabase, UnDatabaseDiSolaLetturaSiApreConUnMessaggioEOgniSalvatagg
 }
 
 TEST(AperturaDatabase, UnaCartellaNuovaRiceveIlDatabaseSenzaMessaggi) {
-  testsupport::TempDataFolder folder;
-  const db::AppPaths paths(folder.path() / "home");
+  testsupport::CartellaProva folder;
+  const db::AppPaths paths(folder.percorso() / "home");
   testsupport::ScriptedDialogs dialogs;  // no box expected
   std::ostringstream errori;
   const auto database = application::apriDatabase(paths, dialogs, errori);

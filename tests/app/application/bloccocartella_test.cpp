@@ -4,14 +4,15 @@
 #include <sstream>
 
 #include "app/application/BloccoCartella.h"
+#include "support/CartellaProva.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/ScriptedDialogs.h"
 
 namespace {
 
 TEST(BloccoCartella, ASecondProgramIsToldTheFolderIsInUseAndOpensNothing) {
-  testsupport::TempDataFolder base;
-  const db::AppPaths paths(base.path() / "dati");
+  testsupport::CartellaProva base;
+  const db::AppPaths paths(base.percorso() / "dati");
   std::ostringstream errori;
 
   testsupport::ScriptedDialogs nessunMessaggio;
@@ -19,13 +20,13 @@ TEST(BloccoCartella, ASecondProgramIsToldTheFolderIsInUseAndOpensNothing) {
   ASSERT_TRUE(primo);
   EXPECT_EQ("", errori.str());
 
-  const std::string cartella = (base.path() / "dati").string();
+  const std::string cartella = (base.percorso() / "dati").string();
   testsupport::ScriptedDialogs dialogs;
   dialogs.expectInfo(QStringLiteral("Brelvox è già aperto sulla cartella dei dati ") +
                      QString::fromStdString(cartella) + QStringLiteral("."));
   EXPECT_FALSE(application::bloccaCartellaDati(paths, dialogs, errori));
   EXPECT_EQ("brelvox: cartella dei dati già in uso da un altro Brelvox: " + cartella + "\n", errori.str());
-  EXPECT_FALSE(std::filesystem::exists(base.path() / "dati" / "Dati.db"));
+  EXPECT_FALSE(std::filesystem::exists(base.percorso() / "dati" / "Dati.db"));
 }
 
 }  // namespace

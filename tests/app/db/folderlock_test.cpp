@@ -7,24 +7,25 @@
 #include <fstream>
 
 #include "app/db/FolderLock.h"
+#include "support/CartellaProva.h"
 #include "support/Processo.h"
 #include "support/db/TempDatabase.h"
 
 namespace {
 
 using db::FolderLock;
-using testsupport::TempDataFolder;
+using testsupport::CartellaProva;
 
 // flock locks belong to each opening of the file, so two openings in this one
 // process stand for two programs.
 TEST(FolderLock, OneHolderAtATimeUntilItLetsGo) {
-  TempDataFolder base;
-  const db::AppPaths paths(base.path() / "dati");
+  CartellaProva base;
+  const db::AppPaths paths(base.percorso() / "dati");
   std::optional<FolderLock> primo = FolderLock::acquire(paths);
   ASSERT_TRUE(primo);
-  EXPECT_TRUE(std::filesystem::exists(base.path() / "dati" / "brelvox.lock"));
+  EXPECT_TRUE(std::filesystem::exists(base.percorso() / "dati" / "brelvox.lock"));
   EXPECT_FALSE(FolderLock::acquire(paths));
-  std::optional<FolderLock> altra = FolderLock::acquire(db::AppPaths(base.path() / "altra"));
+  std::optional<FolderLock> altra = FolderLock::acquire(db::AppPaths(base.percorso() / "altra"));
   ASSERT_TRUE(altra);  // another folder is free
 
   FolderLock spostato = std::move(*primo);
@@ -37,8 +38,8 @@ TEST(FolderLock, OneHolderAtATimeUntilItLetsGo) {
 // The engine and other programs started while the folder is held must not
 // keep holding it once the program has let go (or was killed).
 TEST(FolderLock, AChildProgramDoesNotInheritTheLock) {
-  TempDataFolder base;
-  const db::AppPaths paths(base.path());
+  CartellaProva base;
+  const db::AppPaths paths(base.percorso());
   std::optional<FolderLock> lock = FolderLock::acquire(paths);
   ASSERT_TRUE(lock);
   testsupport::ProcessoInCorso figlio({"/bin/sleep", "60"});
@@ -52,15 +53,15 @@ TEST(FolderLock, AChildProgramDoesNotInheritTheLock) {
 // database opening reports the folder, and a folder that cannot be written
 // cannot be overwritten by two programs either.
 TEST(FolderLock, AFolderThatCannotBeMadeGivesWay) {
-  TempDataFolder base;
-  std::ofstream(base.path() / "file") << "x";
-  EXPECT_TRUE(FolderLock::acquire(db::AppPaths(base.path() / "file" / "dati")));
+  CartellaProva base;
+  std::ofstream(base.percorso() / "file") << "x";
+  EXPECT_TRUE(FolderLock::acquire(db::AppPaths(base.percorso() / "file" / "dati")));
 }
 
 TEST(FolderLock, AReadOnlyFolderGivesWayAndIsLeftAsItWas) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-  TempDataFolder base;
-  const std::filesystem::path soloLettura = base.path() / "sola-lettura";
+  CartellaProva base;
+  const std::filesystem::path soloLettura = base.percorso() / "sola-lettura";
   std::filesystem::create_directory(soloLettura);
   std::filesystem::permissions(soloLettura, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   EXPECT_TRUE(FolderLock::acquire(db::AppPaths(soloLettura)));

@@ -13,6 +13,7 @@
 #include "app/db/Database.h"
 #include "app/db/RecordSet.h"
 #include "app/db/RowWriter.h"
+#include "support/CartellaProva.h"
 #include "support/SenzaPrivilegi.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/FileBytes.h"
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 using db::Reason;
 using testsupport::JobBuilder;
 using testsupport::TempDatabase;
-using testsupport::TempDataFolder;
+using testsupport::CartellaProva;
 
 // The status of the failure `work` throws; ok when it throws none.
 db::Status failureOf(const std::function<void()>& work) {
@@ -147,8 +148,8 @@ TEST(Reasons, AFullDiskAndAFileOfAnotherKindAreSaidSo) {
                 }),
                 Reason::DiskFull, file);
 
-  TempDataFolder folder;
-  const fs::path text = folder.path() / "Dati.db";
+  CartellaProva folder;
+  const fs::path text = folder.percorso() / "Dati.db";
   std::ofstream(text) << "Cantiere;Nome\r\n1;Scuola\r\n";
   expectFailure(failureOf([&] { db::Database::open(text); }), Reason::NotADatabase, text);
 }
@@ -156,16 +157,16 @@ TEST(Reasons, AFullDiskAndAFileOfAnotherKindAreSaidSo) {
 // A file or a folder that can only be read (the checks run in a process on
 // which file modes bind, even when the tests run as root).
 TEST(Reasons, AFileOrFolderThatCanOnlyBeReadOpensReadOnlyAndRefusesEveryWrite) {
-  TempDataFolder folder;
-  const fs::path file = folder.path() / "Dati.db";
-  const fs::path stamp = folder.path() / "Dati.db.verificato";
+  CartellaProva folder;
+  const fs::path file = folder.percorso() / "Dati.db";
+  const fs::path stamp = folder.percorso() / "Dati.db.verificato";
   std::int64_t job = 0;
   {
     auto d = db::Database::open(file);
     job = JobBuilder(*d).name("Scuola").storeys(2).grid(2, 2).build();
   }
   fs::remove(stamp);
-  std::ofstream{folder.path() / "Vuoto.db"};
+  std::ofstream{folder.percorso() / "Vuoto.db"};
   const std::string bytes = testsupport::fileBytes(file);
 
   auto writes = [&](Reason reason) {
@@ -184,8 +185,8 @@ TEST(Reasons, AFileOrFolderThatCanOnlyBeReadOpensReadOnlyAndRefusesEveryWrite) {
     const std::vector<db::Status> problems = rows.commitPending();
     ASSERT_EQ(problems.size(), 1u);
     expectFailure(problems[0], reason, file);
-    expectFailure(failureOf([&] { db::Database::open(folder.path() / "Vuoto.db"); }), reason,
-                  folder.path() / "Vuoto.db");
+    expectFailure(failureOf([&] { db::Database::open(folder.percorso() / "Vuoto.db"); }), reason,
+                  folder.percorso() / "Vuoto.db");
   };
   struct Case {
     const char* what;
@@ -199,16 +200,16 @@ TEST(Reasons, AFileOrFolderThatCanOnlyBeReadOpensReadOnlyAndRefusesEveryWrite) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::permissions(file, c.fileMode);
-    fs::permissions(folder.path() / "Vuoto.db", c.fileMode);
-    fs::permissions(folder.path(), c.folderMode);
+    fs::permissions(folder.percorso() / "Vuoto.db", c.fileMode);
+    fs::permissions(folder.percorso(), c.folderMode);
     const auto outcome = testsupport::eseguiSenzaPrivilegi([&] {
       writes(c.reason);
       if (c.reason == Reason::ReadOnlyFolder) {
-        expectFailure(failureOf([&] { db::Database::open(folder.path() / "Nuovo.db"); }), c.reason,
-                      folder.path() / "Nuovo.db");
+        expectFailure(failureOf([&] { db::Database::open(folder.percorso() / "Nuovo.db"); }), c.reason,
+                      folder.percorso() / "Nuovo.db");
       }
     });
-    fs::permissions(folder.path(), fs::perms::owner_all);
+    fs::permissions(folder.percorso(), fs::perms::owner_all);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     if (outcome == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
     EXPECT_EQ(outcome, testsupport::EsitoSenzaPrivilegi::Riuscito);

@@ -13,6 +13,7 @@
 #include "app/db/Database.h"
 #include "app/db/Schema.h"
 #include "app/db/VerifiedStamp.h"
+#include "support/CartellaProva.h"
 #include "support/db/FileBytes.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
@@ -24,7 +25,7 @@ using testsupport::damage;
 using testsupport::fileBytes;
 using testsupport::JobBuilder;
 using testsupport::TempDatabase;
-using testsupport::TempDataFolder;
+using testsupport::CartellaProva;
 
 std::int64_t count(db::Database& d, db::LiteralSql sql, const std::vector<Value>& params = {}) {
   return std::get<std::int64_t>(d.queryValue(sql, params));
@@ -139,7 +140,7 @@ TEST(Schema, ReopeningKeepsTheData) {
 }
 
 TEST(Schema, UnknownFilesAreRefusedUntouched) {
-  TempDataFolder folder;
+  CartellaProva folder;
   struct Case {
     const char* what;
     std::function<void(const std::filesystem::path&)> make;
@@ -160,7 +161,7 @@ TEST(Schema, UnknownFilesAreRefusedUntouched) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::path file = folder.path() / ("case" + std::to_string(n++) + ".db");
+    std::filesystem::path file = folder.percorso() / ("case" + std::to_string(n++) + ".db");
     c.make(file);
     std::string before = fileBytes(file);
     try {
@@ -177,7 +178,7 @@ TEST(Schema, UnknownFilesAreRefusedUntouched) {
 TEST(Schema, DamagedDatabasesAreRefusedUntouchedWithTheReason) {
   // A database of version 1 with jobs in it, then damaged: it must never
   // open as an empty job list.
-  TempDataFolder folder;
+  CartellaProva folder;
   struct Case {
     const char* what;
     const char* sql;  // run on the database, or nullptr
@@ -205,7 +206,7 @@ TEST(Schema, DamagedDatabasesAreRefusedUntouchedWithTheReason) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::path file = folder.path() / ("damaged" + std::to_string(n++) + ".db");
+    std::filesystem::path file = folder.percorso() / ("damaged" + std::to_string(n++) + ".db");
     std::int64_t pageSize = 0, pilastroPage = 0;
     {
       auto d = db::Database::open(file);
@@ -229,8 +230,8 @@ TEST(Schema, DamagedDatabasesAreRefusedUntouchedWithTheReason) {
 }
 
 TEST(Schema, AnEmptyFileReceivesSchemaAndSections) {
-  TempDataFolder folder;
-  std::filesystem::path file = folder.path() / "Dati.db";
+  CartellaProva folder;
+  std::filesystem::path file = folder.percorso() / "Dati.db";
   std::ofstream{file};
   auto d = db::Database::open(file);
   EXPECT_EQ(count(*d, "PRAGMA user_version"), 1);
@@ -262,9 +263,9 @@ TEST(VerifiedStamp, DigestDependsOnEveryByteAndNotOnHowTheStreamIsCut) {
 }
 
 TEST(VerifiedStamp, WrittenOnClosingACheckedFileWithoutAJournal) {
-  TempDataFolder folder;
-  const std::filesystem::path file = folder.path() / "Dati.db";
-  const std::filesystem::path stamp = folder.path() / "Dati.db.verificato";
+  CartellaProva folder;
+  const std::filesystem::path file = folder.percorso() / "Dati.db";
+  const std::filesystem::path stamp = folder.percorso() / "Dati.db.verificato";
   {
     auto d = db::Database::open(file);
     JobBuilder(*d).name("Scuola").storeys(3).grid(3, 3).build();
@@ -284,7 +285,7 @@ TEST(VerifiedStamp, WrittenOnClosingACheckedFileWithoutAJournal) {
   {
     auto d = db::Database::open(file);
     d->exec("UPDATE Cantiere SET Nome = 'Asilo'");
-    std::ofstream(folder.path() / "Dati.db-journal");
+    std::ofstream(folder.percorso() / "Dati.db-journal");
   }
   EXPECT_EQ(fileBytes(stamp), before);
 
@@ -295,9 +296,9 @@ TEST(VerifiedStamp, WrittenOnClosingACheckedFileWithoutAJournal) {
 
 TEST(VerifiedStamp, OnlyAStampOfTheFilesExactBytesSkipsTheIntegrityCheck) {
   // A page damaged where quick_check sees it and the schema check does not.
-  TempDataFolder folder;
-  const std::filesystem::path file = folder.path() / "Dati.db";
-  const std::filesystem::path stamp = folder.path() / "Dati.db.verificato";
+  CartellaProva folder;
+  const std::filesystem::path file = folder.percorso() / "Dati.db";
+  const std::filesystem::path stamp = folder.percorso() / "Dati.db.verificato";
   {
     auto d = db::Database::open(file);
     JobBuilder(*d).name("Scuola").storeys(3).grid(3, 3).build();
@@ -344,31 +345,31 @@ TEST(VerifiedStamp, OnlyAStampOfTheFilesExactBytesSkipsTheIntegrityCheck) {
 }
 
 TEST(AppPaths, DataFolderIsCreatedPrivateOnFirstUse) {
-  TempDataFolder base;
-  db::AppPaths paths(base.path() / "nested" / "brelvox");
-  EXPECT_FALSE(std::filesystem::exists(base.path() / "nested"));
-  EXPECT_EQ(paths.database(), base.path() / "nested" / "brelvox" / "Dati.db");
+  CartellaProva base;
+  db::AppPaths paths(base.percorso() / "nested" / "brelvox");
+  EXPECT_FALSE(std::filesystem::exists(base.percorso() / "nested"));
+  EXPECT_EQ(paths.database(), base.percorso() / "nested" / "brelvox" / "Dati.db");
   struct stat info {};
-  ASSERT_EQ(::stat((base.path() / "nested" / "brelvox").c_str(), &info), 0);
+  ASSERT_EQ(::stat((base.percorso() / "nested" / "brelvox").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_EQ(paths.engineInput().filename(), "edif.inp");
   EXPECT_EQ(paths.engineReport().filename(), "edif.out");
   EXPECT_TRUE(std::filesystem::is_directory(paths.telaio()));
-  EXPECT_EQ(paths.telaio(), base.path() / "nested" / "brelvox" / "telaio");
+  EXPECT_EQ(paths.telaio(), base.percorso() / "nested" / "brelvox" / "telaio");
 }
 
 TEST(AppPaths, EnvironmentChoosesTheFolder) {
-  TempDataFolder base;
+  CartellaProva base;
   const char* oldHome = std::getenv("HOME");
   const char* oldChosen = std::getenv("BRELVOX_HOME");
   std::string savedHome = oldHome ? oldHome : "";
   std::string savedChosen = oldChosen ? oldChosen : "";
 
-  ::setenv("HOME", base.path().c_str(), 1);
+  ::setenv("HOME", base.percorso().c_str(), 1);
   ::unsetenv("BRELVOX_HOME");
-  EXPECT_EQ(db::AppPaths::fromEnvironment().database(), base.path() / "brelvox" / "Dati.db");
-  ::setenv("BRELVOX_HOME", (base.path() / "altrove").c_str(), 1);
-  EXPECT_EQ(db::AppPaths::fromEnvironment().database(), base.path() / "altrove" / "Dati.db");
+  EXPECT_EQ(db::AppPaths::fromEnvironment().database(), base.percorso() / "brelvox" / "Dati.db");
+  ::setenv("BRELVOX_HOME", (base.percorso() / "altrove").c_str(), 1);
+  EXPECT_EQ(db::AppPaths::fromEnvironment().database(), base.percorso() / "altrove" / "Dati.db");
 
   if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
   else ::unsetenv("HOME");

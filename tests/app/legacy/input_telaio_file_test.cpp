@@ -2,6 +2,7 @@
 
 #include "InputTelaioFixture.h"
 #include "app/legacy/TelaioImmesso.h"
+#include "support/CartellaProva.h"
 
 namespace legacytest {
 namespace {
@@ -34,9 +35,9 @@ TEST(TelaioImmesso, ZoneAndCloseFormsReadBackEqualAndEmptyValuesAreWrittenZero) 
   EXPECT_EQ(" 2  1  1 ", chiuse[0]);
   EXPECT_EQ(" 1  2  900 -.25 ", chiuse[3]);
 
-  testsupport::TempDataFolder cartella;
+  testsupport::CartellaProva cartella;
   for (const auto* righe : {&zone, &chiuse}) {
-    const std::filesystem::path file = cartella.path() / "DATACARM";
+    const std::filesystem::path file = cartella.percorso() / "DATACARM";
     ASSERT_EQ(std::nullopt, legacy::scriviRighe(file, *righe));
     TelaioImmesso letto;
     ASSERT_TRUE(legacy::leggiDati(letto, file));
@@ -71,8 +72,8 @@ TEST(TelaioImmesso, TablesFollowTheirCountsAndPickEntriesHalfToEven) {
 }
 
 TEST(TelaioImmesso, ReadingTakesFieldsAcrossLineEndsAndSkipsWhatIsNotANumber) {
-  testsupport::TempDataFolder cartella;
-  const std::filesystem::path file = cartella.path() / "DATACARM";
+  testsupport::CartellaProva cartella;
+  const std::filesystem::path file = cartella.percorso() / "DATACARM";
   ASSERT_EQ(std::nullopt, legacy::scriviRighe(file, {" 2 1\r\n 1", "\r 10,x,20\r\n30 40 1 2 3"}));
   TelaioImmesso t;
   t.X.ridimensiona(2);
@@ -85,9 +86,9 @@ TEST(TelaioImmesso, ReadingTakesFieldsAcrossLineEndsAndSkipsWhatIsNotANumber) {
   EXPECT_EQ(3.0, t.I[1]);
   EXPECT_EQ(0.0, t.NV);  // the file ended early: NV as it was
 
-  EXPECT_FALSE(legacy::leggiDati(t, cartella.path() / "DATAALTRO"));
-  EXPECT_EQ("CACARM3", legacy::fileCarichi(cartella.path(), "CARM", 3).filename());
-  EXPECT_EQ("CACARM12", legacy::fileCarichi(cartella.path(), "CARM", 12).filename());
+  EXPECT_FALSE(legacy::leggiDati(t, cartella.percorso() / "DATAALTRO"));
+  EXPECT_EQ("CACARM3", legacy::fileCarichi(cartella.percorso(), "CARM", 3).filename());
+  EXPECT_EQ("CACARM12", legacy::fileCarichi(cartella.percorso(), "CARM", 12).filename());
 }
 
 using Copia = InputTelaioTest;

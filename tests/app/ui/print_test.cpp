@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/ui/QtPrintService.h"
+#include "support/CartellaProva.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/QtPrinters.h"
 
@@ -23,29 +24,29 @@ QByteArray leggi(const QString& percorso) {
 QPrinterInfo nessuna() { return QPrinterInfo(); }
 
 TEST(QtPrintService, WithoutAPrinterEachPrintIsANewPdf) {
-  testsupport::TempDataFolder cartella;
-  const db::AppPaths paths(cartella.path());
+  testsupport::CartellaProva cartella;
+  const db::AppPaths paths(cartella.percorso());
   ui::QtPrintService stampa(paths, nessuna);
 
   const EsitoStampa primo = stampa.stampaRighe({"                     TELAIO  ", "  1          805"}, "Lista");
   ASSERT_EQ(EsitoStampa::Tipo::Pdf, primo.tipo);
-  EXPECT_EQ(QString::fromStdString((cartella.path() / "lista.pdf").string()), primo.percorso);
+  EXPECT_EQ(QString::fromStdString((cartella.percorso() / "lista.pdf").string()), primo.percorso);
   EXPECT_TRUE(leggi(primo.percorso).startsWith("%PDF-"));
 
   const EsitoStampa secondo = stampa.stampaRighe({}, "Lista");  // an empty listing is still a document
   ASSERT_EQ(EsitoStampa::Tipo::Pdf, secondo.tipo);
-  EXPECT_EQ(QString::fromStdString((cartella.path() / "lista-2.pdf").string()), secondo.percorso);
+  EXPECT_EQ(QString::fromStdString((cartella.percorso() / "lista-2.pdf").string()), secondo.percorso);
   EXPECT_TRUE(leggi(secondo.percorso).startsWith("%PDF-"));
 
-  std::ofstream(cartella.path() / "lista-3.pdf") << "mine";
+  std::ofstream(cartella.percorso() / "lista-3.pdf") << "mine";
   const EsitoStampa terzo = stampa.stampaRighe({"x"}, "Lista");
-  EXPECT_EQ(QString::fromStdString((cartella.path() / "lista-4.pdf").string()), terzo.percorso);
-  EXPECT_EQ("mine", leggi(QString::fromStdString((cartella.path() / "lista-3.pdf").string())));
+  EXPECT_EQ(QString::fromStdString((cartella.percorso() / "lista-4.pdf").string()), terzo.percorso);
+  EXPECT_EQ("mine", leggi(QString::fromStdString((cartella.percorso() / "lista-3.pdf").string())));
 }
 
 TEST(QtPrintService, AFullPageGoesOnToTheNext) {
-  testsupport::TempDataFolder cartella;
-  ui::QtPrintService stampa(db::AppPaths(cartella.path()), nessuna);
+  testsupport::CartellaProva cartella;
+  ui::QtPrintService stampa(db::AppPaths(cartella.percorso()), nessuna);
   auto pagine = [&](int righe) {
     QStringList lista;
     for (int i = 1; i <= righe; ++i) lista << QString("riga %1").arg(i);
@@ -56,9 +57,9 @@ TEST(QtPrintService, AFullPageGoesOnToTheNext) {
 }
 
 TEST(QtPrintService, ADataFolderThatCannotHoldThePdfFails) {
-  testsupport::TempDataFolder cartella;
-  std::ofstream(cartella.path() / "file") << "x";
-  ui::QtPrintService stampa(db::AppPaths(cartella.path() / "file"), nessuna);
+  testsupport::CartellaProva cartella;
+  std::ofstream(cartella.percorso() / "file") << "x";
+  ui::QtPrintService stampa(db::AppPaths(cartella.percorso() / "file"), nessuna);
   EXPECT_EQ(EsitoStampa::Tipo::Fallita, stampa.stampaRighe({"x"}, "Lista").tipo);
 }
 

@@ -5,23 +5,9 @@
 
 #include "app/db/AppPaths.h"
 #include "app/db/Database.h"
+#include "support/CartellaProva.h"
 
 namespace testsupport {
-
-// A data folder of the test's own under the system temporary folder (never
-// ~/brelvox), removed with everything in it at the end.
-class TempDataFolder {
- public:
-  TempDataFolder();
-  ~TempDataFolder();
-  TempDataFolder(const TempDataFolder&) = delete;
-  TempDataFolder& operator=(const TempDataFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A temporary data folder holding a fresh Dati.db (schema 1 and the sections).
 class TempDatabase {
@@ -30,12 +16,12 @@ class TempDatabase {
 
   db::Database& db() { return *db_; }
   const db::AppPaths& paths() const { return paths_; }
-  const std::filesystem::path& folder() const { return folder_.path(); }
+  const std::filesystem::path& folder() const { return folder_.percorso(); }
   // Closes the connection and opens the file again.
   db::Database& reopen();
 
  private:
-  TempDataFolder folder_;
+  CartellaProva folder_;
   db::AppPaths paths_;
   std::unique_ptr<db::Database> db_;
 };
