@@ -8,7 +8,7 @@ namespace engine {
 
 // The response-spectrum record that closes the data of every modal case, and
 // its section of the report. ParametriSpettro is a vector 1..12 sized by the
-// driver (entries by kind: elements/Spettri.h); PeriodiTR and OrdinateTR hold
+// driver (entries by kind: engine/elements/Spettri.h); PeriodiTR and OrdinateTR hold
 // the pairs of a kind-1 spectrum.
 
 // Reads the record: the kind, then

@@ -9,7 +9,7 @@ namespace engine {
 // modo" with the mode number, period, w2, participation factor and spectral
 // ordinate of mode Modo, then the mode's rows from the highest floor link or
 // storey down to 1. The arrays are those of the modal analysis
-// (elements/AnalisiModale.h); OrdinateSpettrali (1..NumModi) holds each
+// (engine/elements/AnalisiModale.h); OrdinateSpettrali (1..NumModi) holds each
 // mode's spectral ordinate in g.
 
 // Plane frame: row t shows the component of DOF t of the mode and the modal
