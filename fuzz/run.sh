@@ -2,8 +2,9 @@
 # Builds the fuzz targets of the engine and runs each of them for SECONDI
 # seconds, all at once (at most one per processor):
 #   fuzz/run.sh SECONDI
-# Needs clang and its libFuzzer runtime (Debian: clang, libclang-rt-14-dev),
-# installed here when missing. The corpora grow in fuzz/out/corpus/<target>
+# Needs clang and its libFuzzer runtime (Debian: clang, libclang-rt-14-dev)
+# and the engine's Dragonbox header (libdragonbox-dev), installed here when
+# missing. The corpora grow in fuzz/out/corpus/<target>
 # (seeded from examples/ and fuzz/seeds/), findings land in fuzz/out/artifacts
 # and each target's log in fuzz/out/log. Exit status 1 when any target found
 # something. The reader target fuzz_lettura takes inputs up to 1 MiB (the
@@ -23,7 +24,7 @@ OUT="${FUZZ_OUT_DIR:-$FUZZ/out}"
 
 installa_mancanti() {
   local mancanti=() pkg
-  for pkg in clang libclang-rt-14-dev cmake make; do
+  for pkg in clang libclang-rt-14-dev cmake make libdragonbox-dev; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || mancanti+=("$pkg")
   done
   [ ${#mancanti[@]} -eq 0 ] && return 0

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/TestoBreve.h"
 #include "engine/numeric/Accesso.h"
 #include "engine/numeric/Ausiliari.h"
 #include "engine/numeric/NumericError.h"
@@ -221,9 +222,7 @@ class ScritturaValori {
     if (x == 0.0 && !std::signbit(x)) {
       *fine++ = '0';
     } else {
-      const auto esito = std::to_chars(inizio, inizio + kValore - 1, x);
-      if (esito.ec != std::errc()) scritturaNonRiuscita();
-      fine = esito.ptr;
+      fine = base::TestoBreve(inizio, x);
     }
     *fine++ = '\n';
     usati_ = static_cast<std::size_t>(fine - testo_.get());
@@ -239,7 +238,7 @@ class ScritturaValori {
 
  private:
   static constexpr std::size_t kPezzo = std::size_t{1} << 16;
-  static constexpr std::size_t kValore = 40;
+  static constexpr std::size_t kValore = base::kSpazioTestoBreve + 1;  // and its line end
 
   void scrivi() {
     out_.write(testo_.get(), static_cast<std::streamsize>(usati_));

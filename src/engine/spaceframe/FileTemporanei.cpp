@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/TestoBreve.h"
 #include "engine/numeric/Matrix.h"
 #include "engine/numeric/NumericError.h"
 #include "engine/shell/ErroreScrittura.h"
@@ -22,9 +23,8 @@ namespace spaceframe {
 namespace {
 
 void scriviNumero(std::string& riga, double x) {
-  char buf[40];
-  auto [fine, ec] = std::to_chars(buf, buf + sizeof buf, x);
-  if (ec == std::errc()) riga.append(buf, fine);
+  char buf[base::kSpazioTestoBreve];
+  riga.append(buf, base::TestoBreve(buf, x));
 }
 
 void scriviTesto(std::string& riga, const std::string& testo) {
