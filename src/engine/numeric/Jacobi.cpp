@@ -1,5 +1,6 @@
 #include "engine/numeric/Jacobi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -37,14 +38,14 @@ void tracciaAutovalori(std::ostream& out, const std::vector<double>& L, int n) {
 // The solver's working arrays, laid out for the rotations. Entry (i, j) of the
 // upper triangles of A and B is one pair of doubles, A(i, j) then B(i, j):
 // every rotation treats A and B at the same positions with the same factors,
-// so one pass over memory serves both, two values to an SSE2 operation. Row i
-// holds columns i..n only. X is kept by columns, so that the update of columns
-// j and k of a rotation runs over contiguous memory.
+// so one pass over memory serves both. Row i holds columns i..n only. X is
+// kept by columns, so that a column of a block of its rows is contiguous.
 class Lavoro {
  public:
   Lavoro(const EngineMatrix& A, const EngineMatrix& B, int n)
       : n_(n), inizioRiga_(static_cast<std::size_t>(n) + 1), x_((static_cast<std::size_t>(n) + 1) * (n + 1)) {
-    std::size_t coppie = 0;
+    // One unused pair first, so that riga(1) is within the array too.
+    std::size_t coppie = 1;
     for (int i = 1; i <= n; ++i) {
       inizioRiga_[i] = 2 * coppie;
       coppie += static_cast<std::size_t>(n - i + 1);
@@ -63,6 +64,8 @@ class Lavoro {
   double* coppia(int i, int j) {
     return coppie_.data() + (inizioRiga_[i] + 2 * static_cast<std::size_t>(j - i));
   }
+  // Row i such that riga(i) + 2 j is entry (i, j), for j >= i.
+  double* riga(int i) { return coppie_.data() + (inizioRiga_[i] - 2 * static_cast<std::size_t>(i)); }
   double* colonnaX(int j) { return x_.data() + static_cast<std::size_t>(j) * (n_ + 1); }
 
  private:
@@ -72,13 +75,66 @@ class Lavoro {
   std::vector<double> x_;
 };
 
+// The rotations of a sweep, in their order: the column k and the factors of
+// each, those of row j from inizio[j] to inizio[j + 1] - 1.
+struct Rotazioni {
+  explicit Rotazioni(int n)
+      : k(massimo(n)), alpha(massimo(n)), gamma(massimo(n)), inizio(static_cast<std::size_t>(n) + 1) {}
+  static std::size_t massimo(int n) { return static_cast<std::size_t>(n) * static_cast<std::size_t>(n - 1) / 2; }
+
+  std::vector<int> k;
+  std::vector<double> alpha, gamma;
+  std::vector<std::size_t> inizio;
+};
+
+// The rotations of one row j, or the part of them from a given one on.
+struct Tratto {
+  const int* k;
+  const double* alpha;
+  const double* gamma;
+  std::size_t quante;
+};
+
 // Coupling ratio of a pair: the square divided by the product.
 double rapporto(double xjk, double xjj, double xkk) { return (xjk * xjk) / (xjj * xkk); }
 
+// Vectors of doubles in GCC's vector extension: each operation is the IEEE
+// operation on each element, never contracted into a fused multiply-add, and
+// a scalar operand stands for a vector of its value. The rotations are
+// written once for a vector type V and compiled for each instruction set with
+// its own width (2, 4 or 8 doubles): every element gets the same operations
+// whatever the width. Vectors go in and out of functions by reference only,
+// so that no call passes one as the instruction sets pass them differently.
+using Doppio = double __attribute__((vector_size(16)));
+using Quattro = double __attribute__((vector_size(32)));
+using Otto = double __attribute__((vector_size(64)));
+
+template <class V>
+constexpr std::size_t kLarghezza = sizeof(V) / sizeof(double);
+
+template <class V>
+[[gnu::always_inline]] inline void carica(V& v, const double* p) {
+  std::memcpy(&v, p, sizeof v);
+}
+template <class V>
+[[gnu::always_inline]] inline void salva(double* p, const V& v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
 // New values vj + gamma vk and vk + alpha vj, both from the old values, for
 // `quanti` values side by side: each value gets exactly these two operations.
-inline void ruota(double* __restrict vj, double* __restrict vk, std::size_t quanti, double alpha, double gamma) {
-  for (std::size_t t = 0; t < quanti; ++t) {
+template <class V>
+[[gnu::always_inline]] inline void ruota(double* __restrict vj, double* __restrict vk, std::size_t quanti,
+                                         double alpha, double gamma) {
+  std::size_t t = 0;
+  for (; t + kLarghezza<V> <= quanti; t += kLarghezza<V>) {
+    V j, k;
+    carica(j, vj + t);
+    carica(k, vk + t);
+    salva(vj + t, j + gamma * k);
+    salva(vk + t, k + alpha * j);
+  }
+  for (; t < quanti; ++t) {
     const double j = vj[t];
     const double k = vk[t];
     vj[t] = j + gamma * k;
@@ -86,31 +142,12 @@ inline void ruota(double* __restrict vj, double* __restrict vk, std::size_t quan
   }
 }
 
-// Two doubles as one SSE2 value (GCC's vector extension: each operation is
-// the IEEE operation on each element, and no contraction is made).
-using Doppio = double __attribute__((vector_size(16)));
-
-// ruota for one position of A and B, where the positions stand apart: the
-// pair A(i, j), B(i, j) and the pair A(i, k), B(i, k).
-inline void ruota(double* vj, double* vk, Doppio alpha, Doppio gamma) {
-  Doppio j, k;
-  std::memcpy(&j, vj, sizeof j);
-  std::memcpy(&k, vk, sizeof k);
-  const Doppio nj = j + gamma * k;
-  const Doppio nk = k + alpha * j;
-  std::memcpy(vj, &nj, sizeof nj);
-  std::memcpy(vk, &nk, sizeof nk);
-}
-
-// The rotation of the pair (j, k) on the upper triangles of A and B, both
-// pairs of each position at once, and on columns j and k of X.
-void ruotaCoppia(Lavoro& w, int n, int j, int k, double alpha, double gamma) {
-  const Doppio a = {alpha, alpha};
-  const Doppio g = {gamma, gamma};
-  for (int i = 1; i <= j - 1; ++i) ruota(w.coppia(i, j), w.coppia(i, k), a, g);
-  if (k < n) ruota(w.coppia(j, k + 1), w.coppia(k, k + 1), 2 * static_cast<std::size_t>(n - k), alpha, gamma);
-  for (int i = j + 1; i <= k - 1; ++i) ruota(w.coppia(j, i), w.coppia(i, k), a, g);
-  // The pair's own entries, from the old diagonal values.
+// The part of rotation (j, k) that the factors of the later rotations of row
+// j read: rows j and k beyond column k, and the pair's own entries from the
+// old diagonal values.
+template <class V>
+[[gnu::always_inline]] inline void ruotaSubito(Lavoro& w, int n, int j, int k, double alpha, double gamma) {
+  if (k < n) ruota<V>(w.coppia(j, k + 1), w.coppia(k, k + 1), 2 * static_cast<std::size_t>(n - k), alpha, gamma);
   double* jj = w.coppia(j, j);
   double* kk = w.coppia(k, k);
   double* jk = w.coppia(j, k);
@@ -120,7 +157,254 @@ void ruotaCoppia(Lavoro& w, int n, int j, int k, double alpha, double gamma) {
     jj[m] = jj[m] + 2 * gamma * jk[m] + gamma * gamma * xkk;
     jk[m] = 0.0;
   }
-  ruota(w.colonnaX(j) + 1, w.colonnaX(k) + 1, static_cast<std::size_t>(n), alpha, gamma);
+}
+
+// One row's share of the rotations of row j: its column-j entry, its row
+// (entry (i, k) at riga + 2 k) and its first rotation.
+struct RigaDaRuotare {
+  double* colonnaJ;
+  double* riga;
+  std::size_t primo;
+};
+
+// Rotations primo..fine-1 on one row, its column-j entry held in vj.
+[[gnu::always_inline]] inline void ruotaTratto(const RigaDaRuotare& x, Doppio& vj, const Tratto& r,
+                                               std::size_t primo, std::size_t fine) {
+  for (std::size_t t = primo; t < fine; ++t) {
+    double* vk = x.riga + 2 * static_cast<std::size_t>(r.k[t]);
+    Doppio k;
+    carica(k, vk);
+    salva(vk, k + r.alpha[t] * vj);
+    vj = vj + r.gamma[t] * k;
+  }
+}
+
+// The pairs of kLarghezza<V> / 2 rows as one vector, and back.
+template <class V>
+[[gnu::always_inline]] inline void raccogli(V& v, double* const* p) {
+  if constexpr (kLarghezza<V> == 2) {
+    carica(v, p[0]);
+  } else {
+    Doppio a, b;
+    carica(a, p[0]);
+    carica(b, p[1]);
+    if constexpr (kLarghezza<V> == 4) {
+      v = __builtin_shufflevector(a, b, 0, 1, 2, 3);
+    } else {
+      Doppio c, d;
+      carica(c, p[2]);
+      carica(d, p[3]);
+      const Quattro ab = __builtin_shufflevector(a, b, 0, 1, 2, 3);
+      const Quattro cd = __builtin_shufflevector(c, d, 0, 1, 2, 3);
+      v = __builtin_shufflevector(ab, cd, 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+  }
+}
+template <class V>
+[[gnu::always_inline]] inline void spargi(double* const* p, const V& v) {
+  if constexpr (kLarghezza<V> == 2) {
+    salva(p[0], v);
+  } else if constexpr (kLarghezza<V> == 4) {
+    salva(p[0], Doppio(__builtin_shufflevector(v, v, 0, 1)));
+    salva(p[1], Doppio(__builtin_shufflevector(v, v, 2, 3)));
+  } else {
+    salva(p[0], Doppio(__builtin_shufflevector(v, v, 0, 1)));
+    salva(p[1], Doppio(__builtin_shufflevector(v, v, 2, 3)));
+    salva(p[2], Doppio(__builtin_shufflevector(v, v, 4, 5)));
+    salva(p[3], Doppio(__builtin_shufflevector(v, v, 6, 7)));
+  }
+}
+
+// Eight rows at once: each row's updates form one chain through its column-j
+// entry, and rows side by side keep the processor busy while a chain waits.
+constexpr int kGruppo = 8;
+
+template <class V>
+[[gnu::always_inline]] inline void ruotaGruppo(const RigaDaRuotare* righe, const Tratto& r) {
+  constexpr int kRighe = static_cast<int>(kLarghezza<V> / 2);  // rows to a vector
+  constexpr int kVettori = kGruppo / kRighe;
+  std::size_t comune = 0;
+  for (int g = 0; g < kGruppo; ++g) comune = std::max(comune, righe[g].primo);
+  double* p[kGruppo];
+  for (int g = 0; g < kGruppo; ++g) {
+    Doppio vj;
+    carica(vj, righe[g].colonnaJ);
+    ruotaTratto(righe[g], vj, r, righe[g].primo, comune);
+    salva(righe[g].colonnaJ, vj);
+    p[g] = righe[g].colonnaJ;
+  }
+  V vj[kVettori];
+  for (int q = 0; q < kVettori; ++q) raccogli(vj[q], p + q * kRighe);
+  for (std::size_t t = comune; t < r.quante; ++t) {
+    const std::size_t colonna = 2 * static_cast<std::size_t>(r.k[t]);
+    const double alpha = r.alpha[t];
+    const double gamma = r.gamma[t];
+    for (int g = 0; g < kGruppo; ++g) p[g] = righe[g].riga + colonna;
+    for (int q = 0; q < kVettori; ++q) {
+      V k;
+      raccogli(k, p + q * kRighe);
+      spargi(p + q * kRighe, V(k + alpha * vj[q]));
+      vj[q] = vj[q] + gamma * k;
+    }
+  }
+  for (int g = 0; g < kGruppo; ++g) p[g] = righe[g].colonnaJ;
+  for (int q = 0; q < kVettori; ++q) spargi(p + q * kRighe, vj[q]);
+}
+
+// The rest of the rotations of row j on A and B, which no factor of that row
+// reads: in every row i other than j, the entry in column j (above the
+// diagonal (i, j), below it (j, i)) with the entries (i, k) of the rotated
+// columns k beyond both. Row by row, each entry gets the same operations in
+// the same order as rotation after rotation would give it, and a row runs over
+// contiguous memory with its column-j entry held in a register.
+template <class V>
+[[gnu::always_inline]] inline void ruotaRighe(Lavoro& w, int n, int j, const Tratto& r) {
+  RigaDaRuotare righe[kGruppo];
+  int inGruppo = 0;
+  std::size_t primo = 0;  // the first rotation beyond both i and j
+  for (int i = 1; i <= n - 1; ++i) {
+    if (i == j) continue;
+    if (i > j) {
+      while (primo < r.quante && r.k[primo] <= i) ++primo;
+      if (primo == r.quante) break;  // none for this row or the rows below
+    }
+    righe[inGruppo++] = {i < j ? w.coppia(i, j) : w.coppia(j, i), w.riga(i), primo};
+    if (inGruppo == kGruppo) {
+      ruotaGruppo<V>(righe, r);
+      inGruppo = 0;
+    }
+  }
+  for (int g = 0; g < inGruppo; ++g) {
+    Doppio vj;
+    carica(vj, righe[g].colonnaJ);
+    ruotaTratto(righe[g], vj, r, righe[g].primo, r.quante);
+    salva(righe[g].colonnaJ, vj);
+  }
+}
+
+// The rotations of a sweep on X, which nothing in the sweep reads: columns j
+// and k of each rotation in the sweep's order. X is taken a block of rows at
+// a time, small enough to stay in the cache through all the rotations (a
+// column of the block is contiguous), each rotation on the block as a few
+// vectors; column j is held in registers through the rotations of row j.
+template <class V>
+[[gnu::always_inline]] inline void ruotaX(Lavoro& w, int n, const Rotazioni& r) {
+  constexpr std::size_t kVettori = 4;
+  constexpr std::size_t kBlocco = kVettori * kLarghezza<V>;
+  const auto righe = static_cast<std::size_t>(n);
+  std::size_t prima = 1;
+  for (; prima + kBlocco <= righe + 1; prima += kBlocco) {
+    for (int j = 1; j <= n - 1; ++j) {
+      double* cj = w.colonnaX(j) + prima;
+      V vj[kVettori];
+      for (std::size_t q = 0; q < kVettori; ++q) carica(vj[q], cj + q * kLarghezza<V>);
+      for (std::size_t t = r.inizio[j]; t < r.inizio[j + 1]; ++t) {
+        double* ck = w.colonnaX(r.k[t]) + prima;
+        for (std::size_t q = 0; q < kVettori; ++q) {
+          V k;
+          carica(k, ck + q * kLarghezza<V>);
+          salva(ck + q * kLarghezza<V>, V(k + r.alpha[t] * vj[q]));
+          vj[q] = vj[q] + r.gamma[t] * k;
+        }
+      }
+      for (std::size_t q = 0; q < kVettori; ++q) salva(cj + q * kLarghezza<V>, vj[q]);
+    }
+  }
+  // The last rows, one at a time.
+  for (; prima <= righe; ++prima) {
+    for (int j = 1; j <= n - 1; ++j) {
+      double vj = w.colonnaX(j)[prima];
+      for (std::size_t t = r.inizio[j]; t < r.inizio[j + 1]; ++t) {
+        double& vk = w.colonnaX(r.k[t])[prima];
+        const double k = vk;
+        vk = k + r.alpha[t] * vj;
+        vj = vj + r.gamma[t] * k;
+      }
+      w.colonnaX(j)[prima] = vj;
+    }
+  }
+}
+
+// The rotations of row j of a sweep: each pair (j, k) in turn, tested and,
+// when coupled enough, rotated.
+template <class V>
+[[gnu::always_inline]] inline void ruotaRiga(Lavoro& w, int n, int j, double soglia, Rotazioni& r,
+                                             std::vector<char>& ruotato) {
+  std::size_t quante = r.inizio[j];
+  for (int k = j + 1; k <= n; ++k) {
+    const double* jj = w.coppia(j, j);
+    const double* kk = w.coppia(k, k);
+    const double* jk = w.coppia(j, k);
+    const double ajj = jj[0], bjj = jj[1], akk = kk[0], bkk = kk[1], ajk = jk[0], bjk = jk[1];
+    // Without positive diagonals the ratios and factors below would carry
+    // inf or NaN into the results.
+    if (!(ajj > 0 && akk > 0 && bjj > 0 && bkk > 0)) nonDefinitePositive();
+    if (!(rapporto(ajk, ajj, akk) >= soglia || rapporto(bjk, bjj, bkk) >= soglia)) continue;
+
+    const double Pk = akk * bjk - bkk * ajk;
+    const double Pj = ajj * bjk - bjj * ajk;
+    const double Q = ajj * bkk - akk * bjj;
+    const double discriminante = Pj * Pk + Q * Q / 4;
+    if (discriminante < 0) nonDefinitePositive();
+    const double radice = std::sqrt(discriminante);
+    const double d1 = Q / 2 + radice;
+    const double d2 = Q / 2 - radice;
+    const double denominatore = std::fabs(d2) > std::fabs(d1) ? d2 : d1;
+    double alpha = 0.0;
+    double gamma = 0.0;
+    if (denominatore == 0) {
+      gamma = -ajk / akk;
+    } else {
+      alpha = Pk / denominatore;
+      gamma = -Pj / denominatore;
+    }
+
+    ruotaSubito<V>(w, n, j, k, alpha, gamma);
+    r.k[quante] = k;
+    r.alpha[quante] = alpha;
+    r.gamma[quante] = gamma;
+    ++quante;
+    ruotato[j] = ruotato[k] = 1;
+  }
+  r.inizio[j + 1] = quante;
+  const std::size_t primo = r.inizio[j];
+  ruotaRighe<V>(w, n, j, Tratto{r.k.data() + primo, r.alpha.data() + primo, r.gamma.data() + primo, quante - primo});
+}
+
+// One sweep: the rows j in turn, then X.
+template <class V>
+[[gnu::always_inline]] inline void spazzataCorpo(Lavoro& w, int n, double soglia, Rotazioni& r,
+                                                 std::vector<char>& ruotato) {
+  r.inizio[1] = 0;
+  for (int j = 1; j <= n - 1; ++j) ruotaRiga<V>(w, n, j, soglia, r, ruotato);
+  ruotaX<V>(w, n, r);
+}
+
+// The same sweep compiled for each instruction set.
+using Spazzata = void (*)(Lavoro&, int, double, Rotazioni&, std::vector<char>&);
+
+void spazzataBase(Lavoro& w, int n, double soglia, Rotazioni& r, std::vector<char>& ruotato) {
+  spazzataCorpo<Doppio>(w, n, soglia, r, ruotato);
+}
+[[gnu::target("avx2")]] void spazzataAvx2(Lavoro& w, int n, double soglia, Rotazioni& r,
+                                          std::vector<char>& ruotato) {
+  spazzataCorpo<Quattro>(w, n, soglia, r, ruotato);
+}
+[[gnu::target("avx512f")]] void spazzataAvx512(Lavoro& w, int n, double soglia, Rotazioni& r,
+                                               std::vector<char>& ruotato) {
+  spazzataCorpo<Otto>(w, n, soglia, r, ruotato);
+}
+
+Spazzata spazzata(IstruzioniJacobi istruzioni) {
+  switch (istruzioni) {
+    case IstruzioniJacobi::Avx512:
+      return spazzataAvx512;
+    case IstruzioniJacobi::Avx2:
+      return spazzataAvx2;
+    case IstruzioniJacobi::Base:
+      break;
+  }
+  return spazzataBase;
 }
 
 // Whether every value written by the rotations of a sweep is finite: the
@@ -167,8 +451,29 @@ void PreparaMatrici(const EngineMatrix& K, const EngineMatrix& M, int n, EngineM
   }
 }
 
+bool Disponibili(IstruzioniJacobi istruzioni) {
+  switch (istruzioni) {
+    case IstruzioniJacobi::Avx512:
+      return __builtin_cpu_supports("avx512f");
+    case IstruzioniJacobi::Avx2:
+      return __builtin_cpu_supports("avx2");
+    case IstruzioniJacobi::Base:
+      break;
+  }
+  return true;
+}
+
 void Jacobi(const EngineMatrix& K, const EngineMatrix& M, int n, double& Tolleranza,
             int& MaxIterazioni, std::ostream* traccia, EngineMatrix& ModiPropri,
+            EngineMatrix& Omega2) {
+  IstruzioniJacobi istruzioni = IstruzioniJacobi::Base;
+  for (const IstruzioniJacobi i : {IstruzioniJacobi::Avx2, IstruzioniJacobi::Avx512})
+    if (Disponibili(i)) istruzioni = i;
+  Jacobi(istruzioni, K, M, n, Tolleranza, MaxIterazioni, traccia, ModiPropri, Omega2);
+}
+
+void Jacobi(IstruzioniJacobi istruzioni, const EngineMatrix& K, const EngineMatrix& M, int n,
+            double& Tolleranza, int& MaxIterazioni, std::ostream* traccia, EngineMatrix& ModiPropri,
             EngineMatrix& Omega2) {
   if (MaxIterazioni == 0) MaxIterazioni = 15;
   if (Tolleranza == 0) Tolleranza = 1E-12;
@@ -195,6 +500,8 @@ void Jacobi(const EngineMatrix& K, const EngineMatrix& M, int n, double& Tollera
 
   const double tolleranza2 = Tolleranza * Tolleranza;
   std::vector<char> ruotato(static_cast<std::size_t>(n) + 1);
+  Rotazioni rotazioni(n);
+  const Spazzata spazza = spazzata(istruzioni);
   int s = 0;
   bool convergenza = false;
   do {
@@ -203,39 +510,7 @@ void Jacobi(const EngineMatrix& K, const EngineMatrix& M, int n, double& Tollera
     const double soglia = std::pow(0.01, 2.0 * s);
     std::fill(ruotato.begin(), ruotato.end(), 0);
 
-    for (int j = 1; j <= n - 1; ++j) {
-      for (int k = j + 1; k <= n; ++k) {
-        const double* jj = w.coppia(j, j);
-        const double* kk = w.coppia(k, k);
-        const double* jk = w.coppia(j, k);
-        const double ajj = jj[0], bjj = jj[1], akk = kk[0], bkk = kk[1], ajk = jk[0], bjk = jk[1];
-        // Without positive diagonals the ratios and factors below would carry
-        // inf or NaN into the results.
-        if (!(ajj > 0 && akk > 0 && bjj > 0 && bkk > 0)) nonDefinitePositive();
-        if (!(rapporto(ajk, ajj, akk) >= soglia || rapporto(bjk, bjj, bkk) >= soglia)) continue;
-
-        const double Pk = akk * bjk - bkk * ajk;
-        const double Pj = ajj * bjk - bjj * ajk;
-        const double Q = ajj * bkk - akk * bjj;
-        const double discriminante = Pj * Pk + Q * Q / 4;
-        if (discriminante < 0) nonDefinitePositive();
-        const double r = std::sqrt(discriminante);
-        const double d1 = Q / 2 + r;
-        const double d2 = Q / 2 - r;
-        const double denominatore = std::fabs(d2) > std::fabs(d1) ? d2 : d1;
-        double alpha = 0.0;
-        double gamma = 0.0;
-        if (denominatore == 0) {
-          gamma = -ajk / akk;
-        } else {
-          alpha = Pk / denominatore;
-          gamma = -Pj / denominatore;
-        }
-
-        ruotaCoppia(w, n, j, k, alpha, gamma);
-        ruotato[j] = ruotato[k] = 1;
-      }
-    }
+    spazza(w, n, soglia, rotazioni, ruotato);
     if (!scrittiFiniti(w, n, ruotato)) nonDefinitePositive();
 
     for (int i = 1; i <= n; ++i) {

@@ -14,6 +14,17 @@ void Jacobi(const EngineMatrix& K, const EngineMatrix& M, int n, double& Tollera
             int& MaxIterazioni, std::ostream* traccia, EngineMatrix& ModiPropri,
             EngineMatrix& Omega2);
 
+// The instruction sets the solver's rotations are compiled for. Jacobi above
+// runs them on the widest the processor has; every set gives the same
+// values, bit for bit.
+enum class IstruzioniJacobi { Base, Avx2, Avx512 };
+// Whether the processor has the set.
+bool Disponibili(IstruzioniJacobi istruzioni);
+// Jacobi with the rotations on a given set, which the processor must have.
+void Jacobi(IstruzioniJacobi istruzioni, const EngineMatrix& K, const EngineMatrix& M, int n,
+            double& Tolleranza, int& MaxIterazioni, std::ostream* traccia, EngineMatrix& ModiPropri,
+            EngineMatrix& Omega2);
+
 void PreparaMatrici(const EngineMatrix& K, const EngineMatrix& M, int n, EngineMatrix& A,
                     EngineMatrix& B);
 void CopiaMasseDiagonale(const EngineMatrix& M, int n, EngineMatrix& B);

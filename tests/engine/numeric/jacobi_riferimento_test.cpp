@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/FormatoNumeri.h"
@@ -151,18 +152,36 @@ Esito risolvi(const EngineMatrix& K, const EngineMatrix& M, Solutore solutore) {
   return e;
 }
 
+// The solver as the engine calls it, then on every instruction set this
+// processor has: each the same as the reference, bit for bit.
 void confronta(const EngineMatrix& K, const EngineMatrix& M, const std::string& caso) {
+  using numeric::IstruzioniJacobi;
   const Esito atteso = risolvi(K, M, jacobiRiferimento);
-  const Esito ottenuto = risolvi(K, M, [](const EngineMatrix& k, const EngineMatrix& m, int n, std::ostream& t,
-                                          EngineMatrix& modi, EngineMatrix& omega2) {
-    double tolleranza = 0;
-    int maxIterazioni = 0;
-    numeric::Jacobi(k, m, n, tolleranza, maxIterazioni, &t, modi, omega2);
-  });
-  EXPECT_EQ(atteso.errore, ottenuto.errore) << caso;
-  EXPECT_EQ(atteso.traccia, ottenuto.traccia) << caso;
-  EXPECT_TRUE(testsupport::stessiBit(atteso.Omega2, ottenuto.Omega2)) << caso;
-  EXPECT_TRUE(testsupport::stessiBit(atteso.Modi, ottenuto.Modi)) << caso;
+  std::vector<std::pair<std::string, Esito>> ottenuti;
+  ottenuti.emplace_back("", risolvi(K, M, [](const EngineMatrix& k, const EngineMatrix& m, int n, std::ostream& t,
+                                             EngineMatrix& modi, EngineMatrix& omega2) {
+                          double tolleranza = 0;
+                          int maxIterazioni = 0;
+                          numeric::Jacobi(k, m, n, tolleranza, maxIterazioni, &t, modi, omega2);
+                        }));
+  for (const auto& [nome, istruzioni] : {std::pair{" (SSE2)", IstruzioniJacobi::Base},
+                                         std::pair{" (AVX2)", IstruzioniJacobi::Avx2},
+                                         std::pair{" (AVX-512)", IstruzioniJacobi::Avx512}}) {
+    if (!numeric::Disponibili(istruzioni)) continue;
+    ottenuti.emplace_back(nome, risolvi(K, M, [set = istruzioni](const EngineMatrix& k, const EngineMatrix& m, int n,
+                                                                 std::ostream& t, EngineMatrix& modi,
+                                                                 EngineMatrix& omega2) {
+                            double tolleranza = 0;
+                            int maxIterazioni = 0;
+                            numeric::Jacobi(set, k, m, n, tolleranza, maxIterazioni, &t, modi, omega2);
+                          }));
+  }
+  for (const auto& [nome, ottenuto] : ottenuti) {
+    EXPECT_EQ(atteso.errore, ottenuto.errore) << caso << nome;
+    EXPECT_EQ(atteso.traccia, ottenuto.traccia) << caso << nome;
+    EXPECT_TRUE(testsupport::stessiBit(atteso.Omega2, ottenuto.Omega2)) << caso << nome;
+    EXPECT_TRUE(testsupport::stessiBit(atteso.Modi, ottenuto.Modi)) << caso << nome;
+  }
 }
 
 EngineMatrix densa(int n, std::uint32_t seme, double densita, double accoppiamento = 1.0) {
@@ -180,7 +199,7 @@ EngineMatrix masse(int n) {
 }
 
 TEST(JacobiRiferimento, StessiBitSuMatriciDiverse) {
-  for (int n : {2, 3, 8, 31, 64}) {
+  for (int n : {2, 3, 8, 31, 64, 77}) {
     const std::string dim = "n=" + std::to_string(n);
     confronta(densa(n, 7 + n, 1.0), masse(n), dim + " dense K, masses");
     confronta(densa(n, 11 + n, 0.3), densa(n, 13 + n, 0.3, 0.2), dim + " sparse K, full M");
