@@ -3,8 +3,8 @@
 # seconds, all at once (at most one per processor):
 #   fuzz/run.sh SECONDI
 # Needs clang and its libFuzzer runtime (Debian: clang, libclang-rt-14-dev)
-# and the engine's Dragonbox header (libdragonbox-dev), installed here when
-# missing. The corpora grow in fuzz/out/corpus/<target>
+# and the engine's Dragonbox and fast_float headers (libdragonbox-dev,
+# libfast-float-dev), installed here when missing. The corpora grow in fuzz/out/corpus/<target>
 # (seeded from examples/ and fuzz/seeds/), findings land in fuzz/out/artifacts
 # and each target's log in fuzz/out/log. Exit status 1 when any target found
 # something. The reader target fuzz_lettura takes inputs up to 1 MiB (the
@@ -24,7 +24,7 @@ OUT="${FUZZ_OUT_DIR:-$FUZZ/out}"
 
 installa_mancanti() {
   local mancanti=() pkg
-  for pkg in clang libclang-rt-14-dev cmake make libdragonbox-dev; do
+  for pkg in clang libclang-rt-14-dev cmake make libdragonbox-dev libfast-float-dev; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || mancanti+=("$pkg")
   done
   [ ${#mancanti[@]} -eq 0 ] && return 0

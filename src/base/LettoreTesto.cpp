@@ -1,9 +1,11 @@
 #include "base/LettoreTesto.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
+#include <system_error>
 #include <utility>
+
+#include "base/LeggiNumero.h"
 
 namespace base {
 
@@ -71,7 +73,7 @@ bool LettoreTesto::numero(double& x) {
       return true;
     }
     while (p != f && spazio(*p)) ++p;
-    const auto [q, ec] = std::from_chars(p, f, x);
+    const auto [q, ec] = LeggiNumero(p, f, x);
     const char* r = ec == std::errc() ? q : p;
     while (r != f && spazio(*r)) ++r;
     const bool decidibile = r != f && !(*r == '\r' && r + 1 == f);
@@ -91,6 +93,34 @@ bool LettoreTesto::numero(double& x) {
     letto_ = static_cast<std::size_t>(r - buffer_.get()) + terminatore;
     return ec == std::errc() && q != p;
   }
+}
+
+// The number must end before the buffer does, so a number that a read has cut
+// short is never taken for a whole one.
+bool LettoreTesto::numeroSemplice(double& x) {
+  const char* p = inizio();
+  const char* f = fine();
+  double y = 0.0;
+  const auto [q, ec] = LeggiNumero(p, f, y);
+  if (ec != std::errc() || q == p || q == f || *q != '\n') return false;
+  x = y;
+  letto_ = static_cast<std::size_t>(q - buffer_.get()) + 1;
+  return true;
+}
+
+// Only numero reads the stream, so only after it can a read have failed.
+bool LettoreTesto::numeri(double* x, std::size_t quanti) {
+  if (guasto()) return false;
+  for (std::size_t i = 0; i < quanti; ++i) {
+    const char* p = inizio();
+    if (fine() - p >= 2 && p[0] == '0' && p[1] == '\n') {
+      x[i] = 0.0;
+      letto_ += 2;
+    } else if (!numeroSemplice(x[i]) && (!numero(x[i]) || guasto())) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace base

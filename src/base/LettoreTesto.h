@@ -30,12 +30,19 @@ class LettoreTesto {
   // field and its terminator are consumed; false when the field is empty,
   // not a number from end to end, or the text has ended.
   bool numero(double& x);
+  // numero for `quanti` fields in a row, into x[0..quanti-1]; false at the
+  // first that numero refuses or after which a read of the stream has failed
+  // (the values before it are in x).
+  bool numeri(double* x, std::size_t quanti);
   // A read of the stream failed (not the end of the text).
   bool guasto() const { return in_.bad(); }
 
  private:
   // Reads more of the stream after what is still unread; false at its end.
   bool riempi();
+  // numero for the usual field, a number alone before an LF with the LF in
+  // the buffer; false, having consumed nothing, for any other.
+  bool numeroSemplice(double& x);
   const char* inizio() const { return buffer_.get() + letto_; }
   const char* fine() const { return buffer_.get() + disponibile_; }
 

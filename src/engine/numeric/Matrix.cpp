@@ -1,12 +1,13 @@
 #include "engine/numeric/Matrix.h"
 
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "base/LeggiNumero.h"
 #include "base/TestoBreve.h"
 #include "engine/numeric/Accesso.h"
 #include "engine/numeric/Ausiliari.h"
@@ -269,7 +270,7 @@ double valoreCampo(std::string_view campo) {
   double x = 0.0;
   const char* primo = campo.data() + inizio;
   const char* ultimo = campo.data() + fine;
-  auto [p, ec] = std::from_chars(primo, ultimo, x);
+  auto [p, ec] = base::LeggiNumero(primo, ultimo, x);
   if (ec != std::errc() || p != ultimo) datiNonLeggibili();
   return x;
 }
@@ -297,15 +298,8 @@ double leggiValore(std::istream& in) {
   return valoreCampo(campo);
 }
 
-double leggiValore(base::LettoreTesto& in) {
-  double x = 0.0;
-  if (!in.numero(x) || in.guasto()) datiNonLeggibili();
-  return x;
-}
-
 // Every element in order: a vector's 1..n, a matrix row by row.
-template <class Lettore>
-void leggiElementi(EngineMatrix& A, Lettore& in) {
+void leggiElementi(EngineMatrix& A, std::istream& in) {
   if (A.isVector()) {
     double* a = A.data();
     for (int i = 1; i <= A.size(); ++i) a[i] = leggiValore(in);
@@ -315,6 +309,16 @@ void leggiElementi(EngineMatrix& A, Lettore& in) {
       for (int j = 1; j <= A.cols(); ++j) a[j] = leggiValore(in);
     }
   }
+}
+
+void leggiElementi(EngineMatrix& A, base::LettoreTesto& in) {
+  bool letti = true;
+  if (A.isVector()) {
+    letti = in.numeri(A.data() + 1, static_cast<std::size_t>(A.size()));
+  } else {
+    for (int i = 1; i <= A.rows() && letti; ++i) letti = in.numeri(A.row(i) + 1, static_cast<std::size_t>(A.cols()));
+  }
+  if (!letti) datiNonLeggibili();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/LeggiNumero.h"
 #include "base/TestoBreve.h"
 #include "engine/numeric/Matrix.h"
 #include "engine/numeric/NumericError.h"
@@ -75,7 +76,7 @@ bool dividiRiga(std::string_view riga, std::vector<ValoreTemporaneo>& valori) {
     while (ultimo > p && spazio(riga[ultimo - 1])) --ultimo;
     double x = 0;  // an empty field reads as 0
     if (ultimo > p) {
-      auto [q, ec] = std::from_chars(riga.data() + p, riga.data() + ultimo, x);
+      auto [q, ec] = base::LeggiNumero(riga.data() + p, riga.data() + ultimo, x);
       if (ec != std::errc() || q != riga.data() + ultimo) return false;
     }
     valori.emplace_back(x);
