@@ -395,13 +395,13 @@ void spazzataBase(Lavoro& w, int n, double soglia, Rotazioni& r, std::vector<cha
   spazzataCorpo<Otto>(w, n, soglia, r, ruotato);
 }
 
-Spazzata spazzata(IstruzioniJacobi istruzioni) {
+Spazzata spazzata(Istruzioni istruzioni) {
   switch (istruzioni) {
-    case IstruzioniJacobi::Avx512:
+    case Istruzioni::Avx512:
       return spazzataAvx512;
-    case IstruzioniJacobi::Avx2:
+    case Istruzioni::Avx2:
       return spazzataAvx2;
-    case IstruzioniJacobi::Base:
+    case Istruzioni::Base:
       break;
   }
   return spazzataBase;
@@ -451,28 +451,13 @@ void PreparaMatrici(const EngineMatrix& K, const EngineMatrix& M, int n, EngineM
   }
 }
 
-bool Disponibili(IstruzioniJacobi istruzioni) {
-  switch (istruzioni) {
-    case IstruzioniJacobi::Avx512:
-      return __builtin_cpu_supports("avx512f");
-    case IstruzioniJacobi::Avx2:
-      return __builtin_cpu_supports("avx2");
-    case IstruzioniJacobi::Base:
-      break;
-  }
-  return true;
-}
-
 void Jacobi(const EngineMatrix& K, const EngineMatrix& M, int n, double& Tolleranza,
             int& MaxIterazioni, std::ostream* traccia, EngineMatrix& ModiPropri,
             EngineMatrix& Omega2) {
-  IstruzioniJacobi istruzioni = IstruzioniJacobi::Base;
-  for (const IstruzioniJacobi i : {IstruzioniJacobi::Avx2, IstruzioniJacobi::Avx512})
-    if (Disponibili(i)) istruzioni = i;
-  Jacobi(istruzioni, K, M, n, Tolleranza, MaxIterazioni, traccia, ModiPropri, Omega2);
+  Jacobi(IstruzioniMigliori(), K, M, n, Tolleranza, MaxIterazioni, traccia, ModiPropri, Omega2);
 }
 
-void Jacobi(IstruzioniJacobi istruzioni, const EngineMatrix& K, const EngineMatrix& M, int n,
+void Jacobi(Istruzioni istruzioni, const EngineMatrix& K, const EngineMatrix& M, int n,
             double& Tolleranza, int& MaxIterazioni, std::ostream* traccia, EngineMatrix& ModiPropri,
             EngineMatrix& Omega2) {
   if (MaxIterazioni == 0) MaxIterazioni = 15;

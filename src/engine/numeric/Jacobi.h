@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "engine/numeric/EngineMatrix.h"
+#include "engine/numeric/Istruzioni.h"
 
 namespace numeric {
 
@@ -14,14 +15,9 @@ void Jacobi(const EngineMatrix& K, const EngineMatrix& M, int n, double& Tollera
             int& MaxIterazioni, std::ostream* traccia, EngineMatrix& ModiPropri,
             EngineMatrix& Omega2);
 
-// The instruction sets the solver's rotations are compiled for. Jacobi above
-// runs them on the widest the processor has; every set gives the same
-// values, bit for bit.
-enum class IstruzioniJacobi { Base, Avx2, Avx512 };
-// Whether the processor has the set.
-bool Disponibili(IstruzioniJacobi istruzioni);
-// Jacobi with the rotations on a given set, which the processor must have.
-void Jacobi(IstruzioniJacobi istruzioni, const EngineMatrix& K, const EngineMatrix& M, int n,
+// Jacobi with the rotations on a given instruction set, which the processor
+// must have (Jacobi above uses the widest).
+void Jacobi(Istruzioni istruzioni, const EngineMatrix& K, const EngineMatrix& M, int n,
             double& Tolleranza, int& MaxIterazioni, std::ostream* traccia, EngineMatrix& ModiPropri,
             EngineMatrix& Omega2);
 

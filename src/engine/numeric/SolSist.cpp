@@ -44,7 +44,7 @@ void trovaTratti(const double* c, int primo, int ultimo, Tratti& tratti) {
 
 // dst[i] = dst[i] - r[i] q for every i >= da inside the runs: one row of the
 // rank-1 update that eliminating one degree of freedom makes.
-void aggiornaRiga(double* dst, const double* r, double q, int da, const Tratti& tratti) {
+[[gnu::always_inline]] inline void aggiornaRiga(double* dst, const double* r, double q, int da, const Tratti& tratti) {
   for (auto [inizio, fine] : tratti) {
     for (int i = std::max(inizio, da); i <= fine; ++i) dst[i] = dst[i] - r[i] * q;
   }
@@ -78,7 +78,7 @@ bool moltiplicatoriFiniti(const std::vector<double>& r, const Tratti& tratti) {
 // Calls aggiorna(j) for the rows j of [primo, ultimo] in ascending order; with
 // soloTratti, only for those inside the runs (a multiplier that is not 0).
 template <class Aggiorna>
-void perRighe(bool soloTratti, const Tratti& tratti, int primo, int ultimo, Aggiorna aggiorna) {
+[[gnu::always_inline]] inline void perRighe(bool soloTratti, const Tratti& tratti, int primo, int ultimo, Aggiorna aggiorna) {
   if (!soloTratti) {
     for (int j = primo; j <= ultimo; ++j) aggiorna(j);
     return;
@@ -111,8 +111,8 @@ DimensioniK2 controllaBlocchi(const char* routine, const EngineMatrix& KTT, cons
 // the work is a rank-1 update of the band rows s..k-1, of KTA and of the
 // upper triangle of KTT; it runs row by row, and every element receives the
 // same operations in the same order as when eliminating coupling by coupling.
-void condensa(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SemiBanda, int NT,
-              int NA, std::vector<double>& diagonale) {
+[[gnu::always_inline]] inline void condensa(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA,
+                                            int SemiBanda, int NT, int NA, std::vector<double>& diagonale) {
   diagonale.assign(static_cast<std::size_t>(NT) + NA + 1, 0.0);
   for (int i = 1; i <= NT; ++i) diagonale[i] = KTT.row(i)[i];
   for (int k = 1; k <= NA; ++k) diagonale[NT + k] = KAA.row(k)[1];
@@ -160,7 +160,7 @@ void condensa(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SemiB
 }
 
 // Factors the upper triangle of the (condensed) KTT by the same elimination.
-void fattorizza(EngineMatrix& KTT, int NT, const std::vector<double>& diagonale) {
+[[gnu::always_inline]] inline void fattorizza(EngineMatrix& KTT, int NT, const std::vector<double>& diagonale) {
   std::vector<double> c(static_cast<std::size_t>(NT) + 1), r(static_cast<std::size_t>(NT) + 1);
   Tratti tratti;
   bool saltaNulli = righeNeutre(KTT, NT, 1, NT, true);
@@ -179,6 +179,36 @@ void fattorizza(EngineMatrix& KTT, int NT, const std::vector<double>& diagonale)
     for (auto [inizio, fine] : tratti)
       for (int i = inizio; i <= fine; ++i) KTT.row(i)[k] = r[i];
   }
+}
+
+// The condensation and the factorisation as TriangK2 asks for them.
+[[gnu::always_inline]] inline void elimina(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SemiBanda,
+                                           int Modo, int NT, int NA, std::vector<double>& DiagonaleOriginale) {
+  if (Modo != 2) condensa(KTT, KTA, KAA, SemiBanda, NT, NA, DiagonaleOriginale);
+  if (Modo != 1) {
+    if (DiagonaleOriginale.size() < static_cast<std::size_t>(NT) + 1) {
+      // No diagonal kept from the condensation: compare with the condensed one.
+      DiagonaleOriginale.assign(static_cast<std::size_t>(NT) + 1, 0.0);
+      for (int i = 1; i <= NT; ++i) DiagonaleOriginale[i] = KTT.row(i)[i];
+    }
+    fattorizza(KTT, NT, DiagonaleOriginale);
+  }
+}
+
+// The same eliminations compiled for each instruction set: the rows' updates
+// are element by element, so wider vectors give every element the same
+// operations.
+void eliminaBase(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SemiBanda, int Modo, int NT, int NA,
+                 std::vector<double>& DiagonaleOriginale) {
+  elimina(KTT, KTA, KAA, SemiBanda, Modo, NT, NA, DiagonaleOriginale);
+}
+[[gnu::target("avx2")]] void eliminaAvx2(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SemiBanda,
+                                         int Modo, int NT, int NA, std::vector<double>& DiagonaleOriginale) {
+  elimina(KTT, KTA, KAA, SemiBanda, Modo, NT, NA, DiagonaleOriginale);
+}
+[[gnu::target("avx512f")]] void eliminaAvx512(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SemiBanda,
+                                              int Modo, int NT, int NA, std::vector<double>& DiagonaleOriginale) {
+  elimina(KTT, KTA, KAA, SemiBanda, Modo, NT, NA, DiagonaleOriginale);
 }
 
 }  // namespace
@@ -246,16 +276,23 @@ void Risolve(const EngineMatrix& A, EngineMatrix& B, const IntTable& IPVT) {
 
 void TriangK2(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SemiBanda, int Modo,
               std::vector<double>& DiagonaleOriginale) {
+  TriangK2(IstruzioniMigliori(), KTT, KTA, KAA, SemiBanda, Modo, DiagonaleOriginale);
+}
+
+void TriangK2(Istruzioni istruzioni, EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SemiBanda,
+              int Modo, std::vector<double>& DiagonaleOriginale) {
   const auto [NT, NA] = controllaBlocchi("TriangK2", KTT, KTA, KAA, SemiBanda);
-  if (Modo != 2) condensa(KTT, KTA, KAA, SemiBanda, NT, NA, DiagonaleOriginale);
-  if (Modo != 1) {
-    if (DiagonaleOriginale.size() < static_cast<std::size_t>(NT) + 1) {
-      // No diagonal kept from the condensation: compare with the condensed one.
-      DiagonaleOriginale.assign(static_cast<std::size_t>(NT) + 1, 0.0);
-      for (int i = 1; i <= NT; ++i) DiagonaleOriginale[i] = KTT.row(i)[i];
-    }
-    fattorizza(KTT, NT, DiagonaleOriginale);
+  switch (istruzioni) {
+    case Istruzioni::Avx512:
+      eliminaAvx512(KTT, KTA, KAA, SemiBanda, Modo, NT, NA, DiagonaleOriginale);
+      return;
+    case Istruzioni::Avx2:
+      eliminaAvx2(KTT, KTA, KAA, SemiBanda, Modo, NT, NA, DiagonaleOriginale);
+      return;
+    case Istruzioni::Base:
+      break;
   }
+  eliminaBase(KTT, KTA, KAA, SemiBanda, Modo, NT, NA, DiagonaleOriginale);
 }
 
 void RisolveK2(const EngineMatrix& KTT, const EngineMatrix& KTA, const EngineMatrix& KAA,

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/numeric/EngineMatrix.h"
+#include "engine/numeric/Istruzioni.h"
 
 namespace numeric {
 
@@ -20,6 +21,10 @@ void Risolve(const EngineMatrix& A, EngineMatrix& B, const IntTable& IPVT);
 // it from the Modo 1 call to the Modo 2 call.
 void TriangK2(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SemiBanda, int Modo,
               std::vector<double>& DiagonaleOriginale);
+// TriangK2 on a given instruction set, which the processor must have
+// (TriangK2 above uses the widest).
+void TriangK2(Istruzioni istruzioni, EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, int SemiBanda,
+              int Modo, std::vector<double>& DiagonaleOriginale);
 
 // Modo 0: full solve; Modo 1: reduction of the loads; Modo 2: recovery of the
 // A displacements from given T displacements; other values do nothing.

@@ -16,6 +16,7 @@
 #include "engine/numeric/Ausiliari.h"
 #include "engine/numeric/Jacobi.h"
 #include "engine/numeric/NumericError.h"
+#include "support/IstruzioniProva.h"
 #include "support/MatriciProva.h"
 #include "support/SistemiBandati.h"
 
@@ -155,28 +156,20 @@ Esito risolvi(const EngineMatrix& K, const EngineMatrix& M, Solutore solutore) {
 // The solver as the engine calls it, then on every instruction set this
 // processor has: each the same as the reference, bit for bit.
 void confronta(const EngineMatrix& K, const EngineMatrix& M, const std::string& caso) {
-  using numeric::IstruzioniJacobi;
   const Esito atteso = risolvi(K, M, jacobiRiferimento);
-  std::vector<std::pair<std::string, Esito>> ottenuti;
-  ottenuti.emplace_back("", risolvi(K, M, [](const EngineMatrix& k, const EngineMatrix& m, int n, std::ostream& t,
-                                             EngineMatrix& modi, EngineMatrix& omega2) {
-                          double tolleranza = 0;
-                          int maxIterazioni = 0;
-                          numeric::Jacobi(k, m, n, tolleranza, maxIterazioni, &t, modi, omega2);
-                        }));
-  for (const auto& [nome, istruzioni] : {std::pair{" (SSE2)", IstruzioniJacobi::Base},
-                                         std::pair{" (AVX2)", IstruzioniJacobi::Avx2},
-                                         std::pair{" (AVX-512)", IstruzioniJacobi::Avx512}}) {
-    if (!numeric::Disponibili(istruzioni)) continue;
-    ottenuti.emplace_back(nome, risolvi(K, M, [set = istruzioni](const EngineMatrix& k, const EngineMatrix& m, int n,
-                                                                 std::ostream& t, EngineMatrix& modi,
-                                                                 EngineMatrix& omega2) {
-                            double tolleranza = 0;
-                            int maxIterazioni = 0;
-                            numeric::Jacobi(set, k, m, n, tolleranza, maxIterazioni, &t, modi, omega2);
-                          }));
-  }
-  for (const auto& [nome, ottenuto] : ottenuti) {
+  std::vector<std::pair<std::string, std::optional<numeric::Istruzioni>>> insiemi = {{"", std::nullopt}};
+  for (const auto& [nome, istruzioni] : testsupport::IstruzioniDisponibili())
+    insiemi.emplace_back(" (" + nome + ")", istruzioni);
+  for (const auto& [nome, insieme] : insiemi) {
+    const Esito ottenuto = risolvi(K, M, [set = insieme](const EngineMatrix& k, const EngineMatrix& m, int n,
+                                                         std::ostream& t, EngineMatrix& modi, EngineMatrix& omega2) {
+      double tolleranza = 0;
+      int maxIterazioni = 0;
+      if (set)
+        numeric::Jacobi(*set, k, m, n, tolleranza, maxIterazioni, &t, modi, omega2);
+      else
+        numeric::Jacobi(k, m, n, tolleranza, maxIterazioni, &t, modi, omega2);
+    });
     EXPECT_EQ(atteso.errore, ottenuto.errore) << caso << nome;
     EXPECT_EQ(atteso.traccia, ottenuto.traccia) << caso << nome;
     EXPECT_TRUE(testsupport::stessiBit(atteso.Omega2, ottenuto.Omega2)) << caso << nome;

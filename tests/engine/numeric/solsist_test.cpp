@@ -3,12 +3,14 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/numeric/SolSist.h"
 #include "support/ErroreNumerico.h"
+#include "support/IstruzioniProva.h"
 #include "support/MatriciProva.h"
 #include "support/SistemiBandati.h"
 
@@ -142,10 +144,16 @@ struct Blocchi {
   EngineMatrix KTT, KTA, KAA;
   int SemiBanda;
   std::vector<double> diagonale;
+  std::optional<numeric::Istruzioni> istruzioni;  // none: the one TriangK2 picks
 
-  explicit Blocchi(const testsupport::SistemaBandato& s)
-      : KTT(s.KTT), KTA(s.KTA), KAA(s.KAA), SemiBanda(s.SemiBanda) {}
-  void triang(int modo) { numeric::TriangK2(KTT, KTA, KAA, SemiBanda, modo, diagonale); }
+  explicit Blocchi(const testsupport::SistemaBandato& s, std::optional<numeric::Istruzioni> insieme = std::nullopt)
+      : KTT(s.KTT), KTA(s.KTA), KAA(s.KAA), SemiBanda(s.SemiBanda), istruzioni(insieme) {}
+  void triang(int modo) {
+    if (istruzioni)
+      numeric::TriangK2(*istruzioni, KTT, KTA, KAA, SemiBanda, modo, diagonale);
+    else
+      numeric::TriangK2(KTT, KTA, KAA, SemiBanda, modo, diagonale);
+  }
   EngineMatrix risolvi(int modo, EngineMatrix B) const {
     numeric::RisolveK2(KTT, KTA, KAA, SemiBanda, modo, B);
     return B;
@@ -158,9 +166,17 @@ struct Forma {
 };
 
 const std::vector<Forma> kForme = {
-    {0, 30, 1, 1.0}, {0, 30, 5, 1.0},  {0, 12, 12, 1.0}, {3, 25, 4, 1.0},
-    {4, 10, 10, 1.0}, {2, 20, 1, 1.0}, {4, 30, 6, 0.5}, {5, 0, 1, 1.0},
+    {0, 30, 1, 1.0}, {0, 30, 5, 1.0},  {0, 12, 12, 1.0}, {3, 25, 4, 1.0},  {4, 10, 10, 1.0},
+    {2, 20, 1, 1.0}, {4, 30, 6, 0.5}, {5, 0, 1, 1.0},    {9, 70, 23, 0.8},
 };
+
+// The instruction set TriangK2 picks, then every one this processor has.
+std::vector<std::pair<std::string, std::optional<numeric::Istruzioni>>> insiemi() {
+  std::vector<std::pair<std::string, std::optional<numeric::Istruzioni>>> tutti = {{"", std::nullopt}};
+  for (const auto& [nome, istruzioni] : testsupport::IstruzioniDisponibili())
+    tutti.emplace_back(" (" + nome + ")", istruzioni);
+  return tutti;
+}
 
 std::string nome(const Forma& f) {
   return "NT=" + std::to_string(f.NT) + " NA=" + std::to_string(f.NA) +
@@ -226,16 +242,18 @@ void triangK2Letterale(EngineMatrix& KTT, EngineMatrix& KTA, EngineMatrix& KAA, 
 }
 
 TEST(TriangK2, SameBitsAsTheEliminationCouplingByCoupling) {
-  for (const Forma& f : kForme) {
-    for (double densita : {f.densita, 0.3}) {
-      const auto s = testsupport::GeneraSistemaBandato(f.NT, f.NA, f.SemiBanda, 17, densita);
-      Blocchi b(s);
-      b.triang(0);
-      EngineMatrix KTT = s.KTT, KTA = s.KTA, KAA = s.KAA;
-      triangK2Letterale(KTT, KTA, KAA, f.SemiBanda);
-      EXPECT_TRUE(testsupport::stessiBit(KTT, b.KTT)) << nome(f);
-      EXPECT_TRUE(testsupport::stessiBit(KTA, b.KTA)) << nome(f);
-      EXPECT_TRUE(testsupport::stessiBit(KAA, b.KAA)) << nome(f);
+  for (const auto& [insieme, istruzioni] : insiemi()) {
+    for (const Forma& f : kForme) {
+      for (double densita : {f.densita, 0.3}) {
+        const auto s = testsupport::GeneraSistemaBandato(f.NT, f.NA, f.SemiBanda, 17, densita);
+        Blocchi b(s, istruzioni);
+        b.triang(0);
+        EngineMatrix KTT = s.KTT, KTA = s.KTA, KAA = s.KAA;
+        triangK2Letterale(KTT, KTA, KAA, f.SemiBanda);
+        EXPECT_TRUE(testsupport::stessiBit(KTT, b.KTT)) << nome(f) << insieme;
+        EXPECT_TRUE(testsupport::stessiBit(KTA, b.KTA)) << nome(f) << insieme;
+        EXPECT_TRUE(testsupport::stessiBit(KAA, b.KAA)) << nome(f) << insieme;
+      }
     }
   }
   // Triang too, on a dense matrix with zeros in it.
@@ -259,16 +277,19 @@ TEST(TriangK2, SameBitsWithNegativeZerosAndExtremeMultipliers) {
       for (int j = 1; j <= A.cols(); ++j)
         if (A(i, j) == 0 && ++n % ogni == 0) A(i, j) = -0.0;
   };
-  auto confronta = [](testsupport::SistemaBandato s, const std::string& caso) {
-    Blocchi b(s);
-    b.triang(1);
-    triangK2Letterale(s.KTT, s.KTA, s.KAA, s.SemiBanda, 1);
-    EXPECT_TRUE(testsupport::stessiBit(s.KTT, b.KTT)) << caso << ", condensed";
-    b.triang(2);
-    triangK2Letterale(s.KTT, s.KTA, s.KAA, s.SemiBanda, 2);
-    EXPECT_TRUE(testsupport::stessiBit(s.KTT, b.KTT)) << caso;
-    EXPECT_TRUE(testsupport::stessiBit(s.KTA, b.KTA)) << caso;
-    EXPECT_TRUE(testsupport::stessiBit(s.KAA, b.KAA)) << caso;
+  auto confronta = [](const testsupport::SistemaBandato& sistema, const std::string& caso) {
+    for (const auto& [insieme, istruzioni] : insiemi()) {
+      testsupport::SistemaBandato s = sistema;
+      Blocchi b(s, istruzioni);
+      b.triang(1);
+      triangK2Letterale(s.KTT, s.KTA, s.KAA, s.SemiBanda, 1);
+      EXPECT_TRUE(testsupport::stessiBit(s.KTT, b.KTT)) << caso << insieme << ", condensed";
+      b.triang(2);
+      triangK2Letterale(s.KTT, s.KTA, s.KAA, s.SemiBanda, 2);
+      EXPECT_TRUE(testsupport::stessiBit(s.KTT, b.KTT)) << caso << insieme;
+      EXPECT_TRUE(testsupport::stessiBit(s.KTA, b.KTA)) << caso << insieme;
+      EXPECT_TRUE(testsupport::stessiBit(s.KAA, b.KAA)) << caso << insieme;
+    }
   };
   for (const char* blocco : {"KTT", "KTA", "KAA"}) {
     // Few A DOFs, so that many zeros of KTT keep their sign to the end.
