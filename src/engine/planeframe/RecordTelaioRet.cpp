@@ -18,9 +18,12 @@ std::string campata(const TelaioRet& t, int j) {
   return formaGenerale(t.NumerazioneRitti(j)) + formaGenerale(t.NumerazioneRitti(j + 1));
 }
 
-// The range test of a member's section, after its echo lines.
-void verificaSezione(int sezione, int NumTipiSezione, const std::string& fermata) {
-  if (sezione < 0 || sezione > NumTipiSezione) interrompiEsecuzione(fermata + formaConSegno(sezione) + "  non accettabile");
+// The range test of a member's section, after its echo lines; the stop's
+// text is made only for a section out of range.
+template <class Fermata>
+void verificaSezione(int sezione, int NumTipiSezione, const Fermata& fermata) {
+  if (sezione < 0 || sezione > NumTipiSezione)
+    interrompiEsecuzione(fermata() + formaConSegno(sezione) + "  non accettabile");
 }
 
 void ecoTratti(Esecuzione& run, double tratto1, double tratto2) {
@@ -138,7 +141,7 @@ void LeggiSezioniRet(Esecuzione& run, int NumTipiSezione, TelaioRet& t) {
     }
     return sezione;
   };
-  const auto chiudi = [&](bool tratti, int sezione, double tratto1, double tratto2, const std::string& fermata) {
+  const auto chiudi = [&](bool tratti, int sezione, double tratto1, double tratto2, const auto& fermata) {
     if (tratti && sezione != 0) ecoTratti(run, tratto1, tratto2);
     AggiungiRiga(run.log, "");
     verificaSezione(sezione, NumTipiSezione, fermata);
@@ -151,9 +154,10 @@ void LeggiSezioniRet(Esecuzione& run, int NumTipiSezione, TelaioRet& t) {
       const int sezione = t.SezioniTravi(j, s) = leggiSezione(conTratti, a, b);
       AggiungiRiga(run.log, "campata " + campata(t, j) + "   piano " + formaPiana(s) + "   sezione tipo " +
                                 formaPiana(sezione));
-      chiudi(conTratti, sezione, a, b,
-             "Esecuzione interrotta: campata" + formaConSegno(t.NumerazioneRitti(j)) +
-                 formaConSegno(t.NumerazioneRitti(j + 1)) + "piano" + formaConSegno(s) + "sezione tipo");
+      chiudi(conTratti, sezione, a, b, [&] {
+        return "Esecuzione interrotta: campata" + formaConSegno(t.NumerazioneRitti(j)) +
+               formaConSegno(t.NumerazioneRitti(j + 1)) + "piano" + formaConSegno(s) + "sezione tipo";
+      });
     }
   }
   for (int s = t.NumPiani; s >= 1; --s) {
@@ -163,9 +167,10 @@ void LeggiSezioniRet(Esecuzione& run, int NumTipiSezione, TelaioRet& t) {
       const int sezione = t.SezioniPilastri(j, s) = leggiSezione(conTratti, a, b);
       AggiungiRiga(run.log, "ritto " + formaGenerale(t.NumerazioneRitti(j)) + "   piano " + formaPiana(s) +
                                 "   sezione tipo " + formaPiana(sezione));
-      chiudi(conTratti, sezione, a, b,
-             "Esecuzione interrotta: ritto " + formaConSegno(t.NumerazioneRitti(j)) + " piano " + formaConSegno(s) +
-                 " sezione tipo ");
+      chiudi(conTratti, sezione, a, b, [&] {
+        return "Esecuzione interrotta: ritto " + formaConSegno(t.NumerazioneRitti(j)) + " piano " + formaConSegno(s) +
+               " sezione tipo ";
+      });
     }
   }
   if (t.TraveFondazione != 1) return;
@@ -184,7 +189,7 @@ void LeggiSezioniRet(Esecuzione& run, int NumTipiSezione, TelaioRet& t) {
     AggiungiRiga(run.log, "trave di fondazione - tronco " + formaPiana(k) + "   sezione tipo " + formaPiana(sezione) +
                               "   B = " + formaGenerale(t.BFondazione(k)) + "   K = " + formaGenerale(t.KFondazione(k)));
     chiudi(trattiFondazione, sezione, a, b,
-           "Esecuzione interrotta: trave di fondazione - tronco" + formaConSegno(k) + "sezione tipo");
+           [&] { return "Esecuzione interrotta: trave di fondazione - tronco" + formaConSegno(k) + "sezione tipo"; });
   }
 }
 
