@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include <dragonbox/dragonbox.h>
@@ -63,10 +62,11 @@ char* TestoBreve(char* p, double x) {
   const int n = numeroCifre(d.significand);
   const int e = d.exponent;  // |x| = significand * 10^e
   const int k = n + e;       // |x| = 0.(digits) * 10^k
-  const int esponente = k - 1;
-  const int cifreEsponente = std::abs(esponente) >= 100 ? 3 : 2;
-  const int lunghezzaEsponenziale = n + (n > 1 ? 1 : 0) + 2 + cifreEsponente;
-  const int lunghezzaFissa = e >= 0 ? n + e : k > 0 ? n + 1 : 2 - k + n;
+  // The fixed form is the shorter or as short: for an integer, up to 4
+  // zeros after one digit and 5 after more; with the point among the digits,
+  // always; before them, up to 2 zeros after it for one digit and 3 for more.
+  const int piuDiUna = n > 1 ? 1 : 0;
+  const bool fissa = e >= 0 ? e <= 4 + piuDiUna : k >= -2 - piuDiUna;
 
   // The digits left-aligned in 17 places ('0' after the n-th): the first
   // one, then the other 16 as two words.
@@ -82,11 +82,12 @@ char* TestoBreve(char* p, double x) {
     scrivi(q + 9, basse);
   };
 
-  if (d.is_negative) *p++ = '-';
-  if (lunghezzaFissa <= lunghezzaEsponenziale) {
+  // The sign always written and kept only for a negative value.
+  *p = '-';
+  p += d.is_negative ? 1 : 0;
+  if (fissa) {
     if (e >= 0) {
-      // An integer: the digits, then at most 5 zeros (more make the exponent
-      // form shorter).
+      // An integer: the digits, then its zeros.
       cifre(p);
       scrivi(p + kCifre, 0x3030303030303030ULL);
       return p + n + e;
@@ -101,31 +102,32 @@ char* TestoBreve(char* p, double x) {
       scrivi(p + k + 9, static_cast<std::uint64_t>(coda >> 64));
       return p + n + 1;
     }
-    // "0." and at most 3 zeros before the digits.
+    // "0." and the zeros before the digits.
     scrivi(p, 0x303030303030'2e30ULL);
     p += 2 - k;
     cifre(p);
     return p + n;
   }
 
+  // The exponent form: the point only after more than one digit, and at
+  // least two exponent digits.
   p[0] = prima;
-  if (n > 1) {
-    p[1] = '.';
-    scrivi(p + 2, alte);
-    scrivi(p + 10, basse);
-    p += n;
-  }
-  ++p;
-  *p++ = 'e';
-  *p++ = esponente < 0 ? '-' : '+';
-  auto a = static_cast<std::uint32_t>(std::abs(esponente));
+  p[1] = '.';
+  scrivi(p + 2, alte);
+  scrivi(p + 10, basse);
+  p += n + piuDiUna;
+  const int esponente = k - 1;
+  p[0] = 'e';
+  p[1] = esponente < 0 ? '-' : '+';
+  auto a = static_cast<std::uint32_t>(esponente < 0 ? -esponente : esponente);
   if (a >= 100) {
-    *p++ = static_cast<char>('0' + a / 100);
+    p[2] = static_cast<char>('0' + a / 100);
     a %= 100;
+    ++p;
   }
-  p[0] = static_cast<char>('0' + a / 10);
-  p[1] = static_cast<char>('0' + a % 10);
-  return p + 2;
+  p[2] = static_cast<char>('0' + a / 10);
+  p[3] = static_cast<char>('0' + a % 10);
+  return p + 4;
 }
 
 }  // namespace base
