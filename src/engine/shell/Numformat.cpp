@@ -5,6 +5,7 @@
 #include <cmath>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 
@@ -79,12 +80,32 @@ struct HashTesto {
 // A report prints thousands of numbers through a few dozen mask texts: each
 // text is parsed on its first use and kept. The bound only keeps a caller
 // that builds ever new masks (the fuzzer) from growing the table forever.
+// Consecutive numbers mostly share their mask: the last one found is tried
+// first, by its text.
 const MascheraNumformat& mascheraAnalizzata(std::string_view testo) {
   constexpr std::size_t kMassimoMaschere = 512;
-  thread_local std::unordered_map<std::string, MascheraNumformat, HashTesto, std::equal_to<>> analizzate;
-  if (const auto it = analizzate.find(testo); it != analizzate.end()) return it->second;
-  if (analizzate.size() >= kMassimoMaschere) analizzate.clear();
-  return analizzate.emplace(std::string(testo), MascheraNumformat(testo)).first->second;
+  using Tabella = std::unordered_map<std::string, MascheraNumformat, HashTesto, std::equal_to<>>;
+  thread_local Tabella analizzate;
+  thread_local const Tabella::value_type* ultima = nullptr;
+  if (ultima != nullptr && ultima->first == testo) return ultima->second;
+  auto it = analizzate.find(testo);
+  if (it == analizzate.end()) {
+    if (analizzate.size() >= kMassimoMaschere) analizzate.clear();
+    it = analizzate.emplace(std::string(testo), MascheraNumformat(testo)).first;
+  }
+  ultima = &*it;
+  return it->second;
+}
+
+// A field too narrow or a value too large: '+' in every place of the field
+// and of the exponent mark.
+std::string riempito(const MascheraNumformat& m, int marca) {
+  std::string testo;
+  testo.reserve(m.prefisso.size() + static_cast<std::size_t>(m.lunghezzaCampo + marca) + m.suffisso.size());
+  testo = m.prefisso;
+  testo.append(static_cast<std::size_t>(m.lunghezzaCampo + marca), '+');
+  testo += m.suffisso;
+  return testo;
 }
 
 }  // namespace
@@ -93,21 +114,15 @@ std::string Numformat(std::string_view maschera, double valore) {
   return Numformat(mascheraAnalizzata(maschera), valore);
 }
 
-// The text is built in one string, piece after piece as the mask lays it out.
+// The text has the mask's length from the start: it is made of blanks, and
+// the prefix, the field's characters, the exponent and the suffix are put in
+// their places.
 std::string Numformat(const MascheraNumformat& m, double x) {
   const int marca = m.cifreEsponente == 0 ? 0 : m.cifreEsponente + 2;
-  std::string testo;
-  testo.reserve(m.prefisso.size() + static_cast<std::size_t>(m.lunghezzaCampo + marca) + m.suffisso.size());
-  testo = m.prefisso;
-  const auto riempito = [&] {
-    testo.append(static_cast<std::size_t>(m.lunghezzaCampo + marca), '+');
-    testo += m.suffisso;
-    return testo;
-  };
   // No number that is not finite reaches a report: the run ends as for an
   // exponent too long for its mark.
   if (!std::isfinite(x)) throw numeric::NumericError(kErroreNumformat, numeric::NumericError::Kind::Data);
-  if (m.lunghezzaCampo == 0) return riempito();
+  if (m.lunghezzaCampo == 0) return riempito(m, marca);
 
   std::string esponente;
   if (m.cifreEsponente > 0) {
@@ -117,7 +132,7 @@ std::string Numformat(const MascheraNumformat& m, double x) {
   }
   const int nDec = m.cifreDecimali;
   const double v = nDec == -1 ? std::floor(x + 0.5) : std::floor(x * m.scalaDecimali + 0.5);
-  if (!(std::fabs(v) < 1E15)) return riempito();
+  if (!(std::fabs(v) < 1E15)) return riempito(m, marca);
 
   // The digits of |v|, with zeros in front up to nDec: the last nDec are the
   // decimals, the others the integer part ("0" when there is none and the
@@ -132,21 +147,28 @@ std::string Numformat(const MascheraNumformat& m, double x) {
   const bool negativo = v < 0;
   const bool zeroIntero = m.cifreIntere > 0 && nIntera == 0;
   const int larghezza = (negativo ? 1 : 0) + (zeroIntero ? 1 : nIntera);
-  const int decimali = nDec == -1 ? 0 : nDec + 1;  // the point included
+  const auto campo = static_cast<std::size_t>(m.lunghezzaCampo);  // the integer places and the decimals with the point
+
+  std::string testo(m.prefisso.size() + campo + esponente.size() + m.suffisso.size(), ' ');
+  char* p = testo.data();
+  std::memcpy(p, m.prefisso.data(), m.prefisso.size());
+  p += m.prefisso.size();
   if (larghezza > m.cifreIntere) {
-    testo.append(static_cast<std::size_t>(m.cifreIntere + decimali), '+');
+    std::memset(p, '+', campo);
   } else {
-    testo.append(static_cast<std::size_t>(m.cifreIntere - larghezza), ' ');
-    if (negativo) testo += '-';
-    if (zeroIntero) testo += '0';
-    for (int p = 0; p < nIntera; ++p) testo += cifra(p);
+    char* q = p + (m.cifreIntere - larghezza);  // after the blanks
+    if (negativo) *q++ = '-';
+    if (zeroIntero) *q++ = '0';
+    for (int i = 0; i < nIntera; ++i) *q++ = cifra(i);
     if (nDec != -1) {
-      testo += '.';
-      for (int p = nIntera; p < totale; ++p) testo += cifra(p);
+      *q++ = '.';
+      for (int i = nIntera; i < totale; ++i) *q++ = cifra(i);
     }
   }
-  testo += esponente;
-  testo += m.suffisso;
+  p += campo;
+  std::memcpy(p, esponente.data(), esponente.size());
+  p += esponente.size();
+  std::memcpy(p, m.suffisso.data(), m.suffisso.size());
   return testo;
 }
 
