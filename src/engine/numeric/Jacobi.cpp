@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/FormatoNumeri.h"
@@ -179,39 +180,27 @@ struct RigaDaRuotare {
   }
 }
 
-// The pairs of kLarghezza<V> / 2 rows as one vector, and back.
+// The pairs of kLarghezza<V> / 2 rows (one or two) as one vector, and back.
 template <class V>
 [[gnu::always_inline]] inline void raccogli(V& v, double* const* p) {
+  static_assert(kLarghezza<V> <= 4);
   if constexpr (kLarghezza<V> == 2) {
     carica(v, p[0]);
   } else {
     Doppio a, b;
     carica(a, p[0]);
     carica(b, p[1]);
-    if constexpr (kLarghezza<V> == 4) {
-      v = __builtin_shufflevector(a, b, 0, 1, 2, 3);
-    } else {
-      Doppio c, d;
-      carica(c, p[2]);
-      carica(d, p[3]);
-      const Quattro ab = __builtin_shufflevector(a, b, 0, 1, 2, 3);
-      const Quattro cd = __builtin_shufflevector(c, d, 0, 1, 2, 3);
-      v = __builtin_shufflevector(ab, cd, 0, 1, 2, 3, 4, 5, 6, 7);
-    }
+    v = __builtin_shufflevector(a, b, 0, 1, 2, 3);
   }
 }
 template <class V>
 [[gnu::always_inline]] inline void spargi(double* const* p, const V& v) {
+  static_assert(kLarghezza<V> <= 4);
   if constexpr (kLarghezza<V> == 2) {
     salva(p[0], v);
-  } else if constexpr (kLarghezza<V> == 4) {
-    salva(p[0], Doppio(__builtin_shufflevector(v, v, 0, 1)));
-    salva(p[1], Doppio(__builtin_shufflevector(v, v, 2, 3)));
   } else {
     salva(p[0], Doppio(__builtin_shufflevector(v, v, 0, 1)));
     salva(p[1], Doppio(__builtin_shufflevector(v, v, 2, 3)));
-    salva(p[2], Doppio(__builtin_shufflevector(v, v, 4, 5)));
-    salva(p[3], Doppio(__builtin_shufflevector(v, v, 6, 7)));
   }
 }
 
@@ -270,7 +259,9 @@ template <class V>
     }
     righe[inGruppo++] = {i < j ? w.coppia(i, j) : w.coppia(j, i), w.riga(i), primo};
     if (inGruppo == kGruppo) {
-      ruotaGruppo<V>(righe, r);
+      // Two rows to a vector at the most: gathering the pairs of four rows
+      // into one vector costs more shuffles than the wider operations save.
+      ruotaGruppo<std::conditional_t<(kLarghezza<V> > 4), Quattro, V>>(righe, r);
       inGruppo = 0;
     }
   }
