@@ -285,7 +285,7 @@ bool GestCantiere::cancellaCantiere(std::int64_t job) {
     job::deleteJob(database, job);
     return true;
   } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
+    ui::reportFailure(context_.dialogs(), e);
     return false;
   }
 }
@@ -333,7 +333,7 @@ void GestCantiere::apriCantiere() {
   try {
     top = job::topStorey(context_.database(), *job);
   } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
+    ui::reportFailure(context_.dialogs(), e);
     return;
   }
   if (!top || *top < 1) {

@@ -14,6 +14,7 @@
 #include "app/editors/EditorWrites.h"
 #include "app/editors/FrmPil.h"
 #include "app/job/Writes.h"
+#include "app/ui/Bindings.h"
 #include "app/ui/WindowUtils.h"
 
 namespace model {
@@ -180,7 +181,7 @@ void CoordPil::salvaCoordinatePilastro() {
     job::moveColumnLine(context_.database(), job->id, pick_->numPilastro, *x, *y);
   } catch (const db::Error& e) {
     busy.reset();
-    reportWriteFailure(context_.dialogs(), e.status());
+    ui::reportFailure(context_.dialogs(), e);
     return;
   }
   context_.windows().unload<FrmPil>();

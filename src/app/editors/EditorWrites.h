@@ -14,7 +14,8 @@ namespace model {
 void reportNoOpenJob(ui::Dialogs& dialogs);
 
 // "Errore nella scrittura del database <file>: <reason>. Operazione
-// annullata." for a write that failed or was refused (ui::reportStatus).
+// annullata." for the status of a write that failed or was refused
+// (ui::reportStatus); a caught db::Error goes to ui::reportFailure.
 void reportWriteFailure(ui::Dialogs& dialogs, const db::Status& status);
 
 // Every row of the record set, from the first, gets the same values, all in

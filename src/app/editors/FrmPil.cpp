@@ -9,6 +9,7 @@
 #include "app/job/Reads.h"
 #include "app/job/Sources.h"
 #include "app/job/Writes.h"
+#include "app/ui/Bindings.h"
 #include "app/ui/WindowUtils.h"
 
 namespace model {
@@ -111,7 +112,7 @@ void FrmPil::verificaSezioni() {
                               QString::fromStdString(db::strForm(b)));
     }
   } catch (const db::Error& e) {
-    reportWriteFailure(context_.dialogs(), e.status());
+    ui::reportFailure(context_.dialogs(), e);
   }
 }
 
@@ -139,7 +140,7 @@ void FrmPil::esportaSezioniPiani() {
     job::copyColumnSectionsUp(database, bound->first, bound->second, sections);
   } catch (const db::Error& e) {
     busy.reset();
-    reportWriteFailure(context_.dialogs(), e.status());
+    ui::reportFailure(context_.dialogs(), e);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "app/context/Controls.h"
 #include "app/editors/EditorWrites.h"
 #include "app/job/Writes.h"
+#include "app/ui/Bindings.h"
 #include "app/ui/WindowUtils.h"
 
 namespace model {
@@ -71,7 +72,7 @@ void SelPil::eliminaPilastro() {
     deleteAndRenumber(job->id, number);
   } catch (const db::Error& e) {
     busy.reset();
-    reportWriteFailure(context_.dialogs(), e.status());
+    ui::reportFailure(context_.dialogs(), e);
     return;
   }
   context_.setModoClick(QString());
