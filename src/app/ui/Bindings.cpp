@@ -87,19 +87,13 @@ bool Bindings::commitTogether(db::Database& db, std::initializer_list<Bindings*>
     if (written) transaction.commit();
   } catch (const db::Error& e) {
     written = false;
-    problems.emplace_back(nullptr, e.status().asFailure());
+    problems.emplace_back(*bindings.begin(), e.status().asFailure());  // names no field: any of them says it
   }
   if (!written) {
     std::size_t i = 0;
     for (Bindings* b : bindings) b->records().restorePending(std::move(typed[i++]));
   }
-  for (const auto& [b, status] : problems) {
-    if (b != nullptr) {
-      b->report(status);
-    } else {
-      reportStatus(bindings.begin()[0]->dialogs(), status, QString());
-    }
-  }
+  for (const auto& [b, status] : problems) b->report(status);
   return problems.empty();
 }
 
