@@ -15,12 +15,12 @@
 #include <optional>
 
 #include "app/db/NumberText.h"
-#include "app/editors/ModelFixture.h"
 #include "app/enginewindow/FormLicenza.h"
 #include "app/enginewindow/formAbout.h"
 #include "app/structure/Centro.h"
 #include "app/ui/DrawingSurface.h"
 #include "app/wizard/NewStrutt.h"
+#include "support/qt/ModelFixture.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {

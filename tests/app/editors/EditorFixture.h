@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ModelFixture.h"
 #include "RecordingStructureView.h"
 #include "support/db/Snapshot.h"
+#include "support/qt/ModelFixture.h"
 
 namespace modeltest {
 

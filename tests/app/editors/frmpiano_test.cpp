@@ -7,8 +7,8 @@
 #include <QMenuBar>
 #include <QTableView>
 
-#include "ModelFixture.h"
 #include "support/db/Snapshot.h"
+#include "support/qt/ModelFixture.h"
 #include "support/qt/ScrittureRifiutate.h"
 #include "support/qt/TestArtifacts.h"
 

@@ -1,8 +1,8 @@
 #include <stdexcept>
 
-#include "ModelFixture.h"
 #include "RecordingStructureView.h"
 #include "app/structure/Pianta2D.h"
+#include "support/qt/ModelFixture.h"
 
 namespace {
 

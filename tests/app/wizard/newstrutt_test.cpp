@@ -6,10 +6,10 @@
 #include <QTableView>
 #include <functional>
 
-#include "app/editors/ModelFixture.h"
 #include "app/ui/EditorCellaGriglia.h"
 #include "app/ui/FlexGrid.h"
 #include "app/wizard/NewStrutt.h"
+#include "support/qt/ModelFixture.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
