@@ -25,6 +25,7 @@
 #include "app/frames/ControlloDati.h"
 #include "app/job/Snapshot.h"
 #include "app/job/Sources.h"
+#include "app/ui/Bindings.h"
 #include "app/ui/FlexGrid.h"
 #include "app/ui/WindowUtils.h"
 #include "base/Percorsi.h"
@@ -366,7 +367,7 @@ void FormQuenzar::generaInputCalcolo() {
   try {
     dati = job::Snapshot::read(context_.database(), job);
   } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), e.status().asFailure(), QString());
+    ui::reportFailure(context_.dialogs(), e);
     cmbEseguiCalcolo_->setEnabled(false);
     return;
   }

@@ -76,7 +76,7 @@ std::optional<job::Snapshot> CentroLegacy::leggiCantiere() {
   try {
     return job::Snapshot::read(context_.database(), context_.openJob()->id);
   } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), e.status().asFailure(), QString());
+    ui::reportFailure(context_.dialogs(), e);
   }
   return std::nullopt;
 }
@@ -100,7 +100,7 @@ std::optional<std::vector<double>> CentroLegacy::forzeBas(const job::Snapshot& d
   try {
     job::saveSeismicForces(context_.database(), dati.job, forze.forze);
   } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), e.status().asFailure(), QString());
+    ui::reportFailure(context_.dialogs(), e);
     return std::nullopt;
   }
   std::vector<std::string> gamma;
@@ -191,7 +191,7 @@ void CentroLegacy::controllaDatiPiani() {
   try {
     riempi(centro_.listaPiani(), righeControlloPiani(job::readStoreys(context_.database(), job), context_.coefficients()));
   } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), e.status().asFailure(), QString());
+    ui::reportFailure(context_.dialogs(), e);
   }
 }
 

@@ -16,7 +16,6 @@
 
 #include "app/context/AppContext.h"
 #include "app/db/NumberText.h"
-#include "app/editors/EditorWrites.h"
 #include "app/editors/FrmPil.h"
 #include "app/editors/FrmSez.h"
 #include "app/editors/frmTrave.h"
@@ -25,6 +24,7 @@
 #include "app/legacy/Compagno.h"
 #include "app/structure/Centro.h"
 #include "app/structure/Pianta2D.h"
+#include "app/ui/Bindings.h"
 #include "app/ui/DrawingSurface.h"
 
 namespace legacy {
@@ -174,7 +174,7 @@ void CentroLegacy::segnaPilastro(int entry, int i) {
       return;
     }
   } catch (const db::Error& e) {
-    model::reportWriteFailure(context_.dialogs(), e.status());
+    ui::reportFailure(context_.dialogs(), e);
     return;
   }
   text2_->setText(testo(i));
@@ -197,7 +197,7 @@ void CentroLegacy::segnaTrave(int entry, int i) {
       return;
     }
   } catch (const db::Error& e) {
-    model::reportWriteFailure(context_.dialogs(), e.status());
+    ui::reportFailure(context_.dialogs(), e);
     return;
   }
   text2_->setText(testo(i));

@@ -8,9 +8,9 @@
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
 #include "app/db/NumberText.h"
-#include "app/editors/EditorWrites.h"
 #include "app/job/Sources.h"
 #include "app/job/Writes.h"
+#include "app/ui/Bindings.h"
 #include "app/ui/WindowUtils.h"
 
 namespace legacy {
@@ -73,7 +73,7 @@ void frmDelPil::cancellaPilastro() {
   try {
     job::deleteColumn(context_.database(), job->id, *n);
   } catch (const db::Error& e) {
-    model::reportWriteFailure(context_.dialogs(), e.status());
+    ui::reportFailure(context_.dialogs(), e);
     return;
   }
   context_.dialogs().info(kFatto);
@@ -88,7 +88,7 @@ void frmDelPil::rinumeraPilastri() {
   try {
     ultimo = job::renumberColumns(context_.database(), job->id, false);
   } catch (const db::Error& e) {
-    model::reportWriteFailure(context_.dialogs(), e.status());
+    ui::reportFailure(context_.dialogs(), e);
     return;
   }
   context_.dialogs().info(kFatto);

@@ -625,7 +625,7 @@ void Centro::impostaScalaDisegno() {
     try {
       job::setScale(context_.database(), job(), v);
     } catch (const db::Error& e) {
-      ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
+      ui::reportFailure(context_.dialogs(), e);
     }
   }
   subScala();
@@ -842,7 +842,7 @@ void Centro::aggiornaNomiTravi() {
   try {
     job::renameBeams(context_.database(), job());
   } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
+    ui::reportFailure(context_.dialogs(), e);
   }
 }
 

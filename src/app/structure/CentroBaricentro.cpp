@@ -292,7 +292,7 @@ bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
   try {
     scrivi();
   } catch (const db::Error& e) {
-    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
+    ui::reportFailure(context_.dialogs(), e);
     return false;
   }
   return true;
