@@ -11,6 +11,7 @@
 #include "app/db/NumberText.h"
 #include "app/editors/PlanMarkers.h"
 #include "app/job/Reads.h"
+#include "app/structure/Obliqua.h"
 #include "app/ui/Drawing.h"
 #include "app/ui/Overlay.h"
 
@@ -23,11 +24,7 @@ const QColor kColoreEtichettaTrave(0, 255, 0);
 constexpr double kCarattereEtichettaPilastro = 3.75;
 
 bool assente(const job::Text& presente) {
-  std::string text = presente.value_or(std::string());
-  const auto first = text.find_first_not_of(' ');
-  const auto last = text.find_last_not_of(' ');
-  text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-  return text == "NO";
+  return rifilato(QString::fromStdString(presente.value_or(std::string()))) == u"NO";
 }
 
 ui::Pen penna(bool absent, ui::LineStyle broken) {
