@@ -1,7 +1,6 @@
 #pragma once
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/shell/Calcolo.h"
@@ -23,12 +22,7 @@ struct CalcoloDiProva {
     return engine::EseguiCalcolo(imp, porta, programmi);
   }
 
-  std::string report() const {
-    std::ifstream in(imp.FileOut, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string report() const { return testsupport::leggiFile(imp.FileOut); }
 
   testsupport::CartellaProva cartella;
   engine::ImpostazioniCalcolo imp;
