@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <system_error>
 
 namespace base {
 
@@ -29,11 +29,11 @@ int sincronizza(const std::filesystem::path& file, int flag) {
   return esito;
 }
 
-std::string motivo(int numeroErrore) {
-  return numeroErrore != 0 ? std::strerror(numeroErrore) : "errore di scrittura";
-}
-
 }  // namespace
+
+std::string motivoDiSistema(int numeroErrore) {
+  return numeroErrore != 0 ? std::generic_category().message(numeroErrore) : "errore di scrittura";
+}
 
 FileSostitutivo::FileSostitutivo(std::filesystem::path destinazione, std::optional<mode_t> modo)
     : destinazione_(std::move(destinazione)) {
@@ -103,7 +103,7 @@ std::optional<ErroreFile> FileSostitutivo::conferma() {
 }
 
 void FileSostitutivo::fallito(const std::filesystem::path& file, int numeroErrore) {
-  if (!errore_) errore_ = ErroreFile{file, motivo(numeroErrore)};
+  if (!errore_) errore_ = ErroreFile{file, motivoDiSistema(numeroErrore)};
   scarta();
 }
 

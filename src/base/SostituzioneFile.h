@@ -17,6 +17,10 @@ struct ErroreFile {
   std::string motivo;
 };
 
+// The system's text for an error number (errno as a failed call left it), a
+// generic one when there is none.
+std::string motivoDiSistema(int numeroErrore);
+
 // A file rewritten whole or not at all. What is written goes to a temporary
 // file with a name of its own beside the destination (two programs writing the
 // same destination never share it); conferma() flushes it to disk and renames

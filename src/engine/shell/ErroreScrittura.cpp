@@ -1,6 +1,5 @@
 #include "engine/shell/ErroreScrittura.h"
 
-#include <system_error>
 #include <utility>
 
 namespace engine {
@@ -8,12 +7,8 @@ namespace engine {
 ErroreScrittura::ErroreScrittura(base::ErroreFile errore)
     : std::runtime_error(errore.file.string() + ": " + errore.motivo), errore_(std::move(errore)) {}
 
-std::string motivoDiSistema(int numeroErrore) {
-  return numeroErrore != 0 ? std::generic_category().message(numeroErrore) : "errore di scrittura";
-}
-
 void scritturaFallita(const std::filesystem::path& file, int numeroErrore) {
-  throw ErroreScrittura(base::ErroreFile{file, motivoDiSistema(numeroErrore)});
+  throw ErroreScrittura(base::ErroreFile{file, base::motivoDiSistema(numeroErrore)});
 }
 
 }  // namespace engine

@@ -23,9 +23,6 @@ class ErroreScrittura : public std::runtime_error {
   base::ErroreFile errore_;
 };
 
-// The system's text for an error number, a generic one when there is none.
-std::string motivoDiSistema(int numeroErrore);
-
 // Throws ErroreScrittura for `file` with the system's text of `numeroErrore`
 // (errno as the failed call left it).
 [[noreturn]] void scritturaFallita(const std::filesystem::path& file, int numeroErrore);
