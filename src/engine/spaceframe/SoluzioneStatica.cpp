@@ -5,7 +5,6 @@
 #include "engine/numeric/SolSist.h"
 #include "engine/spaceframe/SchemaDiCarico.h"
 #include "engine/spaceframe/TelaioInMemoria.h"
-#include "engine/spaceframe/TrasformazioneTelaio.h"
 
 namespace spaceframe {
 
@@ -35,13 +34,6 @@ void TelaioInMemoria::CondensaCarichiTelaio() {
   const int nc = m.NumGdlCondensati;
   for (int j = 1; j <= nc; ++j) VettoreCondensato_(j) = m.VettoreSoluzione(j);
   for (int j = nc + 1; j <= m.NumGdl; ++j) VettoreInterno_(j - nc) = m.VettoreSoluzione(j);
-}
-
-void CarichiTelaioSpaziali(const TrasformazioneTelaio& T, const numeric::EngineMatrix& VettoreCondensato,
-                           numeric::EngineMatrix& VettoreSpaziale) {
-  for (int d = 1; d <= T.NumGdlCondensati(); ++d)
-    for (const TermineTrasformazione& termine : T.riga(d))
-      VettoreSpaziale(termine.posizione) += termine.coefficiente * VettoreCondensato(d);
 }
 
 }  // namespace spaceframe

@@ -43,4 +43,11 @@ TrasformazioneTelaio trasformazioneTelaio(double AngoloTelaio, double XTelaio, d
   return t;
 }
 
+void CarichiTelaioSpaziali(const TrasformazioneTelaio& T, const numeric::EngineMatrix& VettoreCondensato,
+                           numeric::EngineMatrix& VettoreSpaziale) {
+  for (int d = 1; d <= T.NumGdlCondensati(); ++d)
+    for (const TermineTrasformazione& termine : T.riga(d))
+      VettoreSpaziale(termine.posizione) += termine.coefficiente * VettoreCondensato(d);
+}
+
 }  // namespace spaceframe
