@@ -13,7 +13,6 @@
 
 #include "engine/numeric/EngineMatrix.h"
 #include "engine/shell/Calcolo.h"
-#include "engine/shell/EsecuzioneInterrotta.h"
 #include "engine/spaceframe/CalcoloZolmir.h"
 #include "support/CartellaProva.h"
 #include "support/EsecuzioneDiProva.h"
@@ -50,17 +49,6 @@ struct ZolmirDiProva {
   spaceframe::FileTelai fileTelai{prova.run};
   spaceframe::FileTemporaneo FileCarichi{prova.run, 5, spaceframe::kCarSpa};
 };
-
-// The text of the input stop a call makes, "(nessuna interruzione)" when none.
-template <class F>
-std::string testoStop(F&& chiamata) {
-  try {
-    chiamata();
-  } catch (const engine::EsecuzioneInterrotta& e) {
-    return e.testo();
-  }
-  return "(nessuna interruzione)";
-}
 
 // A whole run of the space-frame program through the run boundary, its
 // temporary folder made under a folder of the test, so that what is left

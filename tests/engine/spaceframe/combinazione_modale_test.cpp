@@ -167,7 +167,7 @@ TEST_F(FileModali, RecordScrittiERiletti) {
   EXPECT_DOUBLE_EQ(r.V2Fondazione(3), std::hypot(a.V2Fondazione(3), b.V2Fondazione(3)));
   // Every value was taken: one more is a short file.
   double resto = 0;
-  EXPECT_EQ(zolmirtest::testoStop([&] { spaceframe::CombinaModi(false, 2, EngineMatrix::matrix(0, 0), resto, file); }),
+  EXPECT_EQ(enginetest::interruzione([&] { spaceframe::CombinaModi(false, 2, EngineMatrix::matrix(0, 0), resto, file); }),
             "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo OutMod1");
 
   file.elimina();
@@ -188,14 +188,14 @@ TEST_F(FileModali, LineeNonContanoEValoriMancanti) {
   EXPECT_EQ(x, vettore({0, 1}));
   file.prossimi(x);
   EXPECT_EQ(x, vettore({4, 2}));
-  EXPECT_EQ(zolmirtest::testoStop([&] { file.prossimi(x); }),
+  EXPECT_EQ(enginetest::interruzione([&] { file.prossimi(x); }),
             "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo OutMod2");
   // A text among the values, or a missing file, is a failed read.
   std::ofstream(file.file(2).percorso(), std::ios::binary) << "1,\"T\"\n";
-  EXPECT_EQ(zolmirtest::testoStop([&] { file.rileggi(); }),
+  EXPECT_EQ(enginetest::interruzione([&] { file.rileggi(); }),
             "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo OutMod2");
   file.elimina();
-  EXPECT_EQ(zolmirtest::testoStop([&] { file.rileggi(); }),
+  EXPECT_EQ(enginetest::interruzione([&] { file.rileggi(); }),
             "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo OutMod1");
 }
 

@@ -314,7 +314,7 @@ TEST(FileTelaio, GeometriaTroncata) {
   salva(t);
   const fs::path geometria = t.fileTelai.FileGeometria.percorso();
   fs::resize_file(geometria, fs::file_size(geometria) / 2);
-  EXPECT_EQ(zolmirtest::testoStop([&] { rileggi(t, t.telaio); }),
+  EXPECT_EQ(enginetest::interruzione([&] { rileggi(t, t.telaio); }),
             "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo GEOMSPA.TMP");
 }
 

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/shell/ErroreScrittura.h"
-#include "engine/shell/EsecuzioneInterrotta.h"
 #include "support/CartellaProva.h"
 #include "support/EsecuzioneDiProva.h"
 #include "support/MatriciProva.h"
@@ -22,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using numeric::EngineMatrix;
 using numeric::IntTable;
+using enginetest::interruzione;
 using spaceframe::FileTemporaneo;
 
 class FileTemporanei : public ::testing::Test {
@@ -36,15 +36,6 @@ class FileTemporanei : public ::testing::Test {
   }
   void scriviFile(const FileTemporaneo& f, const std::string& testo) {
     std::ofstream(f.percorso(), std::ios::binary) << testo;
-  }
-  static std::string testoStop(auto&& chiamata) {
-    try {
-      chiamata();
-    } catch (const engine::EsecuzioneInterrotta& e) {
-      EXPECT_EQ(e.titolo(), "Errore durante l'esecuzione del calcolo");
-      return e.testo();
-    }
-    return "(nessuna interruzione)";
   }
 
   testsupport::CartellaProva cartella;
@@ -129,7 +120,7 @@ TEST_F(FileTemporanei, LetturaCortaONonLeggibileInterrompe) {
     FileTemporaneo f(prova.run, 4, "GEOMSPA.TMP");
     scriviFile(f, c.contenuto);
     f.apriLettura();
-    EXPECT_EQ(testoStop([&] {
+    EXPECT_EQ(interruzione([&] {
                 const spaceframe::RecordTemporaneo r = f.leggiRecord(c.campi);
                 if (c.comeIntero == 1) r.intero(1);
                 if (c.comeIntero == 2) r.testo(1);
@@ -146,11 +137,11 @@ TEST_F(FileTemporanei, LetturaCortaONonLeggibileInterrompe) {
     scriviFile(f, testo);
     f.apriLettura();
     EngineMatrix v = EngineMatrix::vector(3);
-    EXPECT_EQ(testoStop([&] { f.leggiBlocco(v); }), atteso) << testo;
+    EXPECT_EQ(interruzione([&] { f.leggiBlocco(v); }), atteso) << testo;
     if (std::string(testo) != "1\n\n3\n") {
       IntTable t = IntTable::vector(3);
       f.apriLettura();
-      EXPECT_EQ(testoStop([&] { f.leggiBlocco(t); }), atteso) << testo;
+      EXPECT_EQ(interruzione([&] { f.leggiBlocco(t); }), atteso) << testo;
     }
     f.chiudi();
   }
@@ -169,8 +160,8 @@ std::string testoScritturaFallita(auto&& chiamata) {
 TEST_F(FileTemporanei, FileCheNonSiPossonoAprire) {
   FileTemporaneo f(prova.run, 3, "MATRSPA.TMP");
   const std::string atteso = "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo MATRSPA.TMP";
-  EXPECT_EQ(testoStop([&] { f.apriLettura(); }), atteso);  // never written
-  EXPECT_EQ(testoStop([&] { f.scriviRecord({1.0}); }), atteso);  // not open
+  EXPECT_EQ(interruzione([&] { f.apriLettura(); }), atteso);  // never written
+  EXPECT_EQ(interruzione([&] { f.scriviRecord({1.0}); }), atteso);  // not open
   fs::remove_all(prova.run.cartellaTemporanea());
   EXPECT_EQ(testoScritturaFallita([&] { f.apriScrittura(); }),
             f.percorso().string() + ": No such file or directory");

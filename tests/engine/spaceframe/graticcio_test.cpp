@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/elements/ModelloTelaio.h"
-#include "engine/shell/EsecuzioneInterrotta.h"
 #include "support/ErroreNumerico.h"
 #include "support/EsecuzioneDiProva.h"
 #include "support/MatriciProva.h"
@@ -15,17 +14,8 @@ namespace {
 
 using elements::Piede;
 using elements::Tabella;
+using enginetest::interruzione;
 using spaceframe::TabellaGraticcio;
-
-std::string testoStop(auto&& chiamata) {
-  try {
-    chiamata();
-  } catch (const engine::EsecuzioneInterrotta& e) {
-    EXPECT_EQ(e.titolo(), "Errore durante l'esecuzione del calcolo");
-    return e.testo();
-  }
-  return "(nessuna interruzione)";
-}
 
 TEST(Graticcio, ColonneRegistrateUnaVoltaNellOrdineDiIncontro) {
   TabellaGraticcio g(4);
@@ -64,11 +54,11 @@ TEST(Graticcio, ColonneRifiutate) {
   spaceframe::RegistraNodoGraticcio(1, g);
   spaceframe::RegistraNodoGraticcio(2, g);
   spaceframe::RegistraNodoGraticcio(2, g);  // known: no new record needed
-  EXPECT_EQ(testoStop([&] { spaceframe::RegistraNodoGraticcio(3, g); }),
+  EXPECT_EQ(interruzione([&] { spaceframe::RegistraNodoGraticcio(3, g); }),
             "Esecuzione interrotta: il ritto  3 eccede il numero di nodi del graticcio di fondazione");
-  EXPECT_EQ(testoStop([&] { spaceframe::RegistraNodoGraticcio(0, g); }),
+  EXPECT_EQ(interruzione([&] { spaceframe::RegistraNodoGraticcio(0, g); }),
             "Esecuzione interrotta: numero del ritto  0 non ammissibile");
-  EXPECT_EQ(testoStop([&] { spaceframe::RegistraNodoGraticcio(-4, g); }),
+  EXPECT_EQ(interruzione([&] { spaceframe::RegistraNodoGraticcio(-4, g); }),
             "Esecuzione interrotta: numero del ritto -4 non ammissibile");
   EXPECT_EQ(g.riempiti(), 2);
 }
@@ -159,7 +149,7 @@ TEST(Graticcio, CoppieRifiutateDopoLaLoroEco) {
     enginetest::EsecuzioneDiProva prova(std::string("6,1\n") + c.dati);
     TabellaGraticcio g(1);
     Tabella<Piede> piedi;
-    EXPECT_EQ(testoStop([&] { spaceframe::LeggiPiediRitti(prova.run, 2, g, m, piedi); }), c.testo);
+    EXPECT_EQ(interruzione([&] { spaceframe::LeggiPiediRitti(prova.run, 2, g, m, piedi); }), c.testo);
     ASSERT_FALSE(prova.run.log.empty());
     EXPECT_EQ(prova.run.log.back(), c.eco);
   }

@@ -340,7 +340,7 @@ TEST(CondensaSpaziale, GraticcioLabile) {
   K(7, 7) = K(10, 10) = 2;
   K(7, 10) = K(10, 7) = -2;
   caricaBlocchi(s, K);
-  EXPECT_EQ(zolmirtest::testoStop([&] { s.sistema.CondensaSpaziale(); }),
+  EXPECT_EQ(enginetest::interruzione([&] { s.sistema.CondensaSpaziale(); }),
             "Esecuzione interrotta: il graticcio di travi di fondazione è labile");
 }
 
