@@ -44,10 +44,7 @@
 #include "engine/shell/ErroreScrittura.h"
 #include "engine/shell/EsecuzioneInterrotta.h"
 #include "engine/shell/RecordComuni.h"
-#if __has_include("engine/spaceframe/CalcoloZolmir.h")
 #include "engine/spaceframe/CalcoloZolmir.h"
-#define FUZZ_CON_ZOLMIR 1
-#endif
 
 #ifndef FUZZ_PROGRAMMA
 #error "FUZZ_PROGRAMMA: GEN, RET, SPA or empty"
@@ -190,9 +187,7 @@ engine::TabellaProgrammi programmi() {
   engine::TabellaProgrammi t;
   if (kProgramma.empty() || kProgramma == "GEN") t.GEN = sorvegliato(engine::CalcoloDaskel);
   if (kProgramma.empty() || kProgramma == "RET") t.RET = sorvegliato(engine::CalcoloPlovet);
-#ifdef FUZZ_CON_ZOLMIR
   if (kProgramma.empty() || kProgramma == "SPA") t.SPA = sorvegliato(spaceframe::EseguiCalcoloZolmir);
-#endif
   return t;
 }
 
