@@ -1,17 +1,16 @@
 // The command-line program, run as a child process on files in a temporary folder.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/CartellaProva.h"
 #include "support/Processo.h"
 
 namespace {
@@ -20,24 +19,10 @@ namespace fs = std::filesystem;
 
 using Uscita = testsupport::EsitoProcesso;
 
-std::string leggi(const fs::path& percorso) {
-  std::ifstream in(percorso, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::leggiFile;
 
 class Quenzar : public ::testing::Test {
  protected:
-  void SetUp() override {
-    cartella_ = fs::temp_directory_path() /
-                ("brelvox-quenzar-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(cartella_);
-    fs::create_directories(cartella_);
-  }
-  void TearDown() override { fs::remove_all(cartella_); }
-
   std::string scrivi(const std::string& nome, const std::string& testo) {
     std::ofstream(cartella_ / nome, std::ios::binary) << testo;
     return (cartella_ / nome).string();
@@ -61,7 +46,8 @@ class Quenzar : public ::testing::Test {
 
   static constexpr const char* kPrlimit = "/usr/bin/prlimit";
 
-  fs::path cartella_;
+  testsupport::CartellaProva prova_;
+  const fs::path cartella_ = prova_.percorso();
 };
 
 TEST_F(Quenzar, AiutoEVersione) {
@@ -151,17 +137,17 @@ const std::string kErroreFile =
 // previous one stays whole, the report and the reason are named, exit 3.
 TEST_F(Quenzar, ReportInteroSottoUnLimiteDiDimensione) {
   if (!fs::exists(kPrlimit)) GTEST_SKIP() << "prlimit non disponibile";
-  const std::string inp = scrivi("portale.inp", leggi(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const std::string inp = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
   const std::string out = (cartella_ / "portale.out").string();
   ASSERT_EQ(quenzar({inp}).codice, 0);
-  const std::string precedente = leggi(out);
+  const std::string precedente = leggiFile(out);
   ASSERT_GT(precedente.size(), 4000u);
 
   const Uscita u = quenzar({inp}, 2000);
   EXPECT_EQ(u.codice, 3);
   EXPECT_EQ(u.err, kErroreFile + "quenzar: " + out + ": File too large\n");
   EXPECT_EQ(u.out, "");
-  EXPECT_EQ(leggi(out), precedente);
+  EXPECT_EQ(leggiFile(out), precedente);
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"portale.inp", "portale.out"}));
 }
 
@@ -184,13 +170,13 @@ TEST_F(Quenzar, FileTemporaneoSottoUnLimiteDiDimensione) {
   fs::create_directory(cartella_ / "tem");
   const std::string tem = "/TEM=" + (cartella_ / "tem").string();
   ASSERT_EQ(quenzar({tem, inp}).codice, 0);
-  const std::string precedente = leggi(out);
+  const std::string precedente = leggiFile(out);
 
   const Uscita u = quenzar({tem, inp}, 16000);
   EXPECT_EQ(u.codice, 3);
   EXPECT_TRUE(u.err.starts_with(kErroreFile + "quenzar: " + (cartella_ / "tem" / "quenzar-").string())) << u.err;
   EXPECT_TRUE(u.err.ends_with("/MATRSPA.TMP: File too large\n")) << u.err;
-  EXPECT_EQ(leggi(out), precedente);
+  EXPECT_EQ(leggiFile(out), precedente);
   EXPECT_TRUE(fs::is_empty(cartella_ / "tem"));
 }
 
@@ -203,7 +189,7 @@ TEST_F(Quenzar, FileSenzaParolaChiaveESenzaProg) {
             "/PROG=SPA\n");
   EXPECT_EQ(u.out, "");
   EXPECT_TRUE(fs::is_regular_file(cartella_ / "telaio.out"));
-  EXPECT_EQ(leggi(cartella_ / "telaio.out"), "");
+  EXPECT_EQ(leggiFile(cartella_ / "telaio.out"), "");
 }
 
 TEST_F(Quenzar, ProgrammaSpazialeRegistrato) {
@@ -214,7 +200,7 @@ TEST_F(Quenzar, ProgrammaSpazialeRegistrato) {
   const Uscita u = quenzar({"/out=" + out, "/TEM=" + cartella_.string(), inp});
   EXPECT_EQ(u.codice, 1);
   EXPECT_EQ(u.err, "Errore durante la lettura del file dati: Lettura dati impossibile: il File dati è incompleto\n");
-  EXPECT_EQ(leggi(out), "intestazione: \"Edificio\"\n");
+  EXPECT_EQ(leggiFile(out), "intestazione: \"Edificio\"\n");
   // The run's temporary folder is gone with the run.
   EXPECT_EQ(std::distance(fs::directory_iterator(cartella_), fs::directory_iterator()), 2);  // input and report
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "engine/shell/Numformat.h"
 #include "engine/shell/RecordComuni.h"
 #include "engine/shell/StampeComuni.h"
+#include "support/CartellaProva.h"
 #include "support/PortaRegistrata.h"
 
 namespace {
@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::EsitoCalcolo;
 using enginetest::PortaRegistrata;
+using testsupport::leggiFile;
 
 int fileAperti() {
   int n = 0;
@@ -33,28 +34,14 @@ int fileAperti() {
 
 class Calcolo : public ::testing::Test {
  protected:
-  void SetUp() override {
-    cartella_ = fs::temp_directory_path() /
-                ("brelvox-calcolo-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(cartella_);
-    fs::create_directories(cartella_);
-  }
-  void TearDown() override {
-    fs::permissions(cartella_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(cartella_);
-  }
+  // A test may leave the folder without write permission: given back, so
+  // that the folder can be removed.
+  void TearDown() override { fs::permissions(cartella_, fs::perms::owner_all, fs::perm_options::add); }
 
   std::string scrivi(const std::string& nome, const std::string& testo) {
     const fs::path p = cartella_ / nome;
     std::ofstream(p, std::ios::binary) << testo;
     return p.string();
-  }
-  static std::string leggi(const std::string& percorso) {
-    std::ifstream in(percorso, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
 
   // A run of `testo` with the given table of programs.
@@ -62,9 +49,10 @@ class Calcolo : public ::testing::Test {
     imp.FileInp = scrivi("edif.inp", testo);
     return engine::EseguiCalcolo(imp, porta, programmi);
   }
-  std::string report() const { return leggi(imp.FileOut); }
+  std::string report() const { return leggiFile(imp.FileOut); }
 
-  fs::path cartella_;
+  testsupport::CartellaProva prova_;
+  const fs::path cartella_ = prova_.percorso();
   engine::ImpostazioniCalcolo imp;
   PortaRegistrata porta;
 };
@@ -108,7 +96,7 @@ TEST_F(Calcolo, VerificaFileRifiutaENeDiceIlMotivo) {
     EXPECT_FALSE(engine::VerificaFile(c.ingresso, uscita, motivo)) << c.ingresso << " -> " << c.uscita;
     EXPECT_EQ(motivo, c.motivo);
   }
-  EXPECT_EQ(leggi(inp), dati) << "the input must never be emptied";
+  EXPECT_EQ(leggiFile(inp), dati) << "the input must never be emptied";
 }
 
 TEST_F(Calcolo, VerificaFileReportDiSolaLettura) {
@@ -129,7 +117,7 @@ TEST_F(Calcolo, VerificaFileCreaIlReportSenzaSvuotarlo) {
   EXPECT_TRUE(fs::is_regular_file(out));
   out = scrivi("vecchio.out", "contenuto");
   EXPECT_TRUE(engine::VerificaFile(inp, out));
-  EXPECT_EQ(leggi(out), "contenuto");
+  EXPECT_EQ(leggiFile(out), "contenuto");
 }
 
 TEST(NomeFileOutput, EstensioneSostituita) {

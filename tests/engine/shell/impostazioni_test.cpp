@@ -4,9 +4,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/shell/Impostazioni.h"
+#include "support/CartellaProva.h"
 
 namespace {
 
@@ -39,15 +39,6 @@ TEST(ImpostazioniPredefinite, SeiOpzioni) {
 
 class FileIni : public ::testing::Test {
  protected:
-  void SetUp() override {
-    cartella_ = fs::temp_directory_path() /
-                ("brelvox-ini-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(cartella_);
-    fs::create_directories(cartella_);
-  }
-  void TearDown() override { fs::remove_all(cartella_); }
-
   ImpostazioniCalcolo leggi(const std::string& testo) {
     std::ofstream(cartella_ / "quenzar.ini", std::ios::binary) << testo;
     ImpostazioniCalcolo imp = predefinite();
@@ -55,7 +46,8 @@ class FileIni : public ::testing::Test {
     return imp;
   }
 
-  fs::path cartella_;
+  testsupport::CartellaProva prova_;
+  const fs::path cartella_ = prova_.percorso();
 };
 
 TEST_F(FileIni, RigheDelFile) {
