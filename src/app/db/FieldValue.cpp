@@ -44,9 +44,9 @@ Status toFieldValue(const FieldDef& f, Value& v) {
         if (!n) return refusedAs(f, "not a whole number: " + *s);
         v = *n;
       } else if (const auto* d = std::get_if<double>(&v)) {
-        if (!std::isfinite(*d) || std::trunc(*d) != *d || std::fabs(*d) > 9007199254740992.0)
-          return refusedAs(f, "not a whole number: " + boxText(v));
-        v = static_cast<std::int64_t>(*d);
+        const std::optional<std::int64_t> n = exactWhole(*d);
+        if (!n) return refusedAs(f, "not a whole number: " + boxText(v));
+        v = *n;
       }
       return Status::ok();
     case FieldType::Real:

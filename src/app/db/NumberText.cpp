@@ -122,10 +122,8 @@ std::optional<std::int64_t> parseWhole(std::string_view text) {
     if (ec != std::errc() || end != signedDigits.data() + signedDigits.size()) return std::nullopt;
     return n;
   }
-  std::optional<double> x = parseLocale(s);
-  constexpr double kExactLimit = 9007199254740992.0;  // 2^53
-  if (!x || std::trunc(*x) != *x || std::fabs(*x) > kExactLimit) return std::nullopt;
-  return static_cast<std::int64_t>(*x);
+  const std::optional<double> x = parseLocale(s);
+  return x ? exactWhole(*x) : std::nullopt;
 }
 
 double valPointOnly(std::string_view text) {

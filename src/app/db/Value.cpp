@@ -18,8 +18,6 @@ std::optional<std::string> commaForm(std::string text) {
   return text;
 }
 
-constexpr double kExactLimit = 9007199254740992.0;  // 2^53: beyond it a double holds no exact whole number
-
 }  // namespace
 
 std::optional<double> asDouble(const Value& v) {
@@ -39,9 +37,14 @@ std::optional<std::int64_t> asInteger(const Value& v) {
     const auto text = commaForm(*s);
     return text ? parseWhole(*text) : std::nullopt;
   }
-  const std::optional<double> x = asDouble(v);
-  if (!x || std::trunc(*x) != *x || std::fabs(*x) > kExactLimit) return std::nullopt;
-  return static_cast<std::int64_t>(*x);
+  if (const auto* d = std::get_if<double>(&v)) return exactWhole(*d);
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> exactWhole(double x) {
+  constexpr double kExactLimit = 9007199254740992.0;  // 2^53
+  if (std::trunc(x) != x || std::fabs(x) > kExactLimit) return std::nullopt;  // NaN fails the first test
+  return static_cast<std::int64_t>(x);
 }
 
 }  // namespace db

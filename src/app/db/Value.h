@@ -23,4 +23,8 @@ std::optional<double> asDouble(const Value& v);
 // value ("3", "3,0", 3.0); none for anything else.
 std::optional<std::int64_t> asInteger(const Value& v);
 
+// The whole number a double holds exactly: none for a fraction, NaN, infinity
+// or a magnitude beyond 2^53, where a double no longer tells whole numbers apart.
+std::optional<std::int64_t> exactWhole(double x);
+
 }  // namespace db
