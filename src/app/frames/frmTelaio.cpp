@@ -301,14 +301,10 @@ void frmTelaio::disegnaTelaioElevazione() {
   }
 
   // A label over each beam row, just above its beam line.
-  const double h = altezzaPixel(kAltezzaEtichetta);
   for (int r = 1; r < grid1_->rows(); ++r) {
     grid1_->setCurrentCell(r, grid1_->col());
-    auto numero = [&](int c) { return db::parseLocale(grid1_->text(r, c).toStdString()).value_or(0); };
-    const double x1 = numero(kBarx1), y1 = numero(kBary1), x2 = numero(kBarx2), y2 = numero(kBary2);
-    const double L = std::hypot(x2 - x1, y2 - y1);
     ui::Overlay::Label etichetta;
-    etichetta.rect = QRectF(x1, y1 + h + 0.05, L, h);
+    etichetta.rect = sopraTrave(r);
     etichetta.tag = r;
     etichetta.fill = kGiallo;
     etichetta.visible = check1_->isChecked();
@@ -332,12 +328,16 @@ void frmTelaio::immagineCarico(double left, double top, double width, bool visib
   }
 }
 
-void frmTelaio::mostraCaricoTrave() {
-  const int r = grid1_->row();
+QRectF frmTelaio::sopraTrave(int r) const {
   auto numero = [&](int c) { return db::parseLocale(grid1_->text(r, c).toStdString()).value_or(0); };
   const double x1 = numero(kBarx1), y1 = numero(kBary1), x2 = numero(kBarx2), y2 = numero(kBary2);
   const double h = altezzaPixel(kAltezzaEtichetta);
-  immagineCarico(x1, y1 + h + 0.05, std::hypot(x2 - x1, y2 - y1), check1_->isChecked());
+  return QRectF(x1, y1 + h + 0.05, std::hypot(x2 - x1, y2 - y1), h);
+}
+
+void frmTelaio::mostraCaricoTrave() {
+  const QRectF striscia = sopraTrave(grid1_->row());
+  immagineCarico(striscia.left(), striscia.top(), striscia.width(), check1_->isChecked());
   ui::Overlay& overlay = picture1_->overlay();
   overlay.setMarker({0, 0}, altezzaPixel(kLatoMano));
   overlay.setMarkerVisible(true);

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <optional>
 #include <string>
@@ -121,6 +122,9 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public model:
   // Height in world units of `pixels` on the drawing.
   double altezzaPixel(int pixels) const;
   void immagineCarico(double left, double top, double width, bool visible);
+  // The strip of a label's height just above the beam of Grid(1)'s row r (its
+  // ends as the row holds them): where its label and its load picture go.
+  QRectF sopraTrave(int r) const;
   // The current frame read and checked for the workbench; a refusal is told.
   std::optional<TelaioBanco> telaioPerBanco();
   void riempiAste(const TelaioBanco& telaio);
