@@ -23,11 +23,12 @@ bool assente(const job::Text& presente) { return presente && *presente == "NO"; 
 ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const job::Whole& numTelaio,
                                  const std::string& direzione, Avanzamento& avanzamento) {
   ChiusuraAvanzamento chiusura(avanzamento);
-  const std::string asse = maiuscoloRifilato(direzione) == "Y" ? "Y" : "X";
-  const job::Snapshot dati = job::Snapshot::readFrame(database, job, numTelaio, maiuscoloRifilato(direzione));
+  // The spans match the direction as stored, trimmed and upper-cased; the abscissa is BarY only along Y.
+  const std::string direzioneCampate = maiuscoloRifilato(direzione);
+  const std::string asse = direzioneCampate == "Y" ? "Y" : "X";
+  const job::Snapshot dati = job::Snapshot::readFrame(database, job, numTelaio, direzioneCampate);
 
-  std::map<std::int64_t, std::vector<Campata>> campate =
-      campateTelaio(dati, numTelaio, maiuscoloRifilato(direzione)).perPiano;
+  std::map<std::int64_t, std::vector<Campata>> campate = campateTelaio(dati, numTelaio, direzioneCampate).perPiano;
   const std::int64_t cima = campate.empty() ? 0 : std::max<std::int64_t>(campate.rbegin()->first, 0);
   // The storeys up to the highest span storey: those with a height or a span
   // (a storey number can be any integer); an empty height counts 0.
