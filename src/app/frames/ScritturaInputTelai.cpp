@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 const QString kTitoloErrore = QStringLiteral("Errore nella scrittura del file dati");
 const std::string kRifiuto = "Impossibile scrivere il file dati: ";
 
-std::string erroreFile(const base::ErroreFile& e) {
-  return "Impossibile scrivere il file dati " + e.file.string() + ": " + e.motivo;
+std::string erroreFile(const fs::path& file, const std::string& motivo) {
+  return "Impossibile scrivere il file dati " + file.string() + ": " + motivo;
 }
 
 }  // namespace
@@ -66,12 +66,12 @@ EsitoScrittura scriviInputTelai(model::AppContext& context, const job::Snapshot&
     fileInput = context.paths().engineInput();
     fileOutput = context.paths().engineReport();
   } catch (const fs::filesystem_error& e) {
-    return errore("Impossibile scrivere il file dati " + e.path1().string() + ": " + e.code().message());
+    return errore(erroreFile(e.path1(), e.code().message()));
   }
   // Whole on the disk before the forces are stored; in place only after.
   base::FileSostitutivo file(fileInput);
   file.scrivi(testoRighe(input.righe));
-  if (const std::optional<base::ErroreFile> e = file.completa()) return errore(erroreFile(*e));
+  if (const std::optional<base::ErroreFile> e = file.completa()) return errore(erroreFile(e->file, e->motivo));
   avanzamento.passo();
 
   try {
@@ -81,7 +81,7 @@ EsitoScrittura scriviInputTelai(model::AppContext& context, const job::Snapshot&
     ui::reportStatus(dialogs, e.status().asFailure(), QString());
     return {};
   }
-  if (const std::optional<base::ErroreFile> e = file.conferma()) return errore(erroreFile(*e));
+  if (const std::optional<base::ErroreFile> e = file.conferma()) return errore(erroreFile(e->file, e->motivo));
   avanzamento.passo();
   chiusura.chiudi();
 
