@@ -4,6 +4,7 @@
 
 #include "app/db/RowWriter.h"
 #include "app/db/Schema.h"
+#include "app/job/Rows.h"
 
 namespace job {
 
@@ -28,11 +29,7 @@ std::int64_t insertRows(db::Database& db, const NewJob& j) {
   const std::int64_t n = Rows(db, "Cantiere", {"Nome"}).insert({j.Nome});
 
   // Leftovers of a job with this number (none while numbers are never reused).
-  db.exec("DELETE FROM Piano WHERE NumCantiere = ?1", {n});
-  db.exec("DELETE FROM Trave WHERE NumCantiere = ?1", {n});
-  db.exec("DELETE FROM Telaio WHERE NumCantiere = ?1", {n});
-  db.exec("DELETE FROM Campata_Telaio WHERE NumCantiere = ?1", {n});
-  db.exec("DELETE FROM Pilastro WHERE NumCantiere = ?1", {n});
+  deleteRowsOf(db, n);
 
   Rows piani(db, "Piano", {"NumCantiere", "NumPiano", "Alt"});
   for (const auto& p : j.piani) piani.insert({n, p.NumPiano, p.Alt});

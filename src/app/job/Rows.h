@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "app/db/Database.h"
 #include "app/db/Value.h"
 #include "app/job/Records.h"
 
 // Inside the job library: the field list each record is selected with, and
-// the record of a selected row (none when its key is not a whole number).
+// the record of a selected row (none when its key is not a whole number);
+// the deletion of a job's rows that a new job and a job's deletion share.
 // The lists are macros so that each query stays one literal text.
 #define JOB_CANTIERE_FIELDS "NumCantiere, Nome, Scala, ModuloElast"
 #define JOB_PIANO_FIELDS                                                                                  \
@@ -21,6 +24,14 @@
 #define JOB_TELAIO_FIELDS "ID, NumTelaio, Tipo, Direzione, NumCampate"
 #define JOB_CAMPATA_FIELDS "ID, NumTelaio, NumPiano, Direzione, Pil1, Pil2"
 #define JOB_SEZIONE_FIELDS "Sez, Base, Altezza"
+
+namespace job {
+
+// Deletes the rows that carry the job's number, its Cantiere row apart: its
+// storeys, columns, beams, spans and frames (inside the caller's transaction).
+void deleteRowsOf(db::Database& db, std::int64_t job);
+
+}  // namespace job
 
 namespace job::rows {
 

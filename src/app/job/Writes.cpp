@@ -3,16 +3,21 @@
 #include <variant>
 
 #include "app/job/Reads.h"
+#include "app/job/Rows.h"
 
 namespace job {
 
-void deleteJob(db::Database& db, std::int64_t job) {
-  db::Transaction transaction = db.begin();
+void deleteRowsOf(db::Database& db, std::int64_t job) {
   db.exec("DELETE FROM Piano WHERE NumCantiere = ?1", {job});
   db.exec("DELETE FROM Pilastro WHERE NumCantiere = ?1", {job});
   db.exec("DELETE FROM Trave WHERE NumCantiere = ?1", {job});
   db.exec("DELETE FROM Campata_Telaio WHERE NumCantiere = ?1", {job});
   db.exec("DELETE FROM Telaio WHERE NumCantiere = ?1", {job});
+}
+
+void deleteJob(db::Database& db, std::int64_t job) {
+  db::Transaction transaction = db.begin();
+  deleteRowsOf(db, job);
   db.exec("DELETE FROM Cantiere WHERE NumCantiere = ?1", {job});
   transaction.commit();
 }
