@@ -38,7 +38,7 @@ EsitoScrittura scriviInputTelai(model::AppContext& context, Avanzamento& avanzam
     dati = job::Snapshot::read(context.database(), job);
   } catch (const db::Error& e) {
     avanzamento.chiudi();
-    ui::reportStatus(context.dialogs(), e.status().asFailure(), QString());
+    ui::reportFailure(context.dialogs(), e);
     return {};
   }
   return scriviInputTelai(context, dati, avanzamento);
@@ -78,7 +78,7 @@ EsitoScrittura scriviInputTelai(model::AppContext& context, const job::Snapshot&
     job::saveSeismicForces(context.database(), dati.job, input.forze);
   } catch (const db::Error& e) {
     chiusura.chiudi();
-    ui::reportStatus(dialogs, e.status().asFailure(), QString());
+    ui::reportFailure(dialogs, e);
     return {};
   }
   if (const std::optional<base::ErroreFile> e = file.conferma()) return errore(erroreFile(e->file, e->motivo));

@@ -398,7 +398,7 @@ void frmTelaio::salvaCarichiTravi() {
     try {
       scartate += job::setBeamLoads(context_.database(), carichi);
     } catch (const db::Error& e) {
-      ui::reportStatus(context_.dialogs(), e.status().asFailure(), {});
+      ui::reportFailure(context_.dialogs(), e);
       return;
     }
   }
