@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "app/db/Database.h"
 
@@ -55,6 +56,23 @@ Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesyst
   return status;
 }
 
+namespace {
+
+bool isSelect(std::string_view sql) {
+  const std::size_t start = sql.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return false;
+  const std::string_view word = sql.substr(start, 6);
+  return word.size() == 6 && sqlite3_strnicmp(word.data(), "SELECT", 6) == 0;
+}
+
+}  // namespace
+
+Status Statement::failureOfThis(int resultCode) const {
+  Status status = statusFromSqlite(connection_, resultCode, db_.path());
+  status.read = isSelect(sql_);
+  return status;
+}
+
 Statement::Statement(Database& db, std::string sql)
     : db_(db), connection_(db.handle()), sql_(std::move(sql)), stmt_(db.takePrepared(sql_)) {
   if (stmt_ != nullptr) return;
@@ -69,7 +87,7 @@ Statement::Statement(Database& db, std::string sql)
     throw Error(Status::failure("one statement expected: " + sql_));
   }
   if (rc != SQLITE_OK) {
-    Status status = statusFromSqlite(connection_, rc, db_.path());
+    Status status = failureOfThis(rc);
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
     throw Error(std::move(status));
@@ -105,7 +123,7 @@ bool Statement::step() {
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  Status status = statusFromSqlite(connection_, sqlite3_extended_errcode(connection_), db_.path());
+  Status status = failureOfThis(sqlite3_extended_errcode(connection_));
   sqlite3_reset(stmt_);
   throw Error(std::move(status));
 }

@@ -32,6 +32,9 @@ class Statement {
   int columnCount() const;
 
  private:
+  // The status of a failure of this statement, told as a read's for a SELECT.
+  Status failureOfThis(int resultCode) const;
+
   Database& db_;
   sqlite3* connection_;
   std::string sql_;

@@ -39,14 +39,15 @@ struct Status {
   int code = 0;         // SQLite's (extended) result code; 0 when SQLite was not asked
   Reason reason = Reason::Unknown;
   std::string file;     // the database file ("" when not known)
+  bool read = false;    // it failed while reading (a SELECT), not while writing
 
   static Status ok() { return {}; }
   static Status refused(std::string field, std::string message) {
-    return {Kind::RefusedValue, std::move(field), std::move(message), 0, Reason::Unknown, {}};
+    return {Kind::RefusedValue, std::move(field), std::move(message), 0, Reason::Unknown, {}, false};
   }
   static Status failure(std::string message) { return failure(Reason::Unknown, std::move(message), {}); }
   static Status failure(Reason reason, std::string message, std::string file) {
-    return {Kind::WriteFailure, {}, std::move(message), 0, reason, std::move(file)};
+    return {Kind::WriteFailure, {}, std::move(message), 0, reason, std::move(file), false};
   }
 
   bool isOk() const { return kind == Kind::Ok; }

@@ -25,8 +25,9 @@ bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& cap
     dialogs.info(QStringLiteral("Valore non valido per il campo ") + caption + QStringLiteral(": dato non salvato."));
     return false;
   }
-  std::cerr << "Brelvox: database write failed: " << status.message << '\n';
-  QString text = QStringLiteral("Errore nella scrittura del database");
+  std::cerr << "Brelvox: database " << (status.read ? "read" : "write") << " failed: " << status.message << '\n';
+  QString text = status.read ? QStringLiteral("Errore nella lettura del database")
+                             : QStringLiteral("Errore nella scrittura del database");
   if (!status.file.empty()) text += QStringLiteral(" ") + QString::fromStdString(status.file);
   const std::string reason = db::reasonText(status);
   text += reason.empty() ? QStringLiteral(": operazione annullata.")

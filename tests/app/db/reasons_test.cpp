@@ -74,7 +74,12 @@ TEST(Reasons, ALockHeldByAnotherProgramIsWaitedForThenSaidToBeInUse) {
   };
   {
     LockOfAnotherProgram lock(file);
-    expectFailure(failureOf(write), Reason::Busy, file);
+    const db::Status written = failureOf(write);
+    expectFailure(written, Reason::Busy, file);
+    EXPECT_FALSE(written.read);
+    const db::Status read = failureOf([&] { storeyCount(t.db()); });  // a read is told as a read
+    expectFailure(read, Reason::Busy, file);
+    EXPECT_TRUE(read.read);
     expectFailure(failureOf([&] { db::Database::open(file); }), Reason::Busy, file);
   }
   {

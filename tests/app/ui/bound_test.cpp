@@ -135,6 +135,12 @@ TEST(ReportStatus, AFailureNamesTheFileAndTheReasonAsFarAsTheyAreKnown) {
       {db::Status::failure(Reason::DiskFull, "database or disk is full", file),
        head + "il disco è pieno. Operazione annullata."},
       {db::Status::failure(Reason::Unknown, "disk on fire", file), head + "operazione annullata."},
+      {[&] {
+         db::Status read = db::Status::failure(Reason::Damaged, "database disk image is malformed", file);
+         read.read = true;
+         return read;
+       }(),
+       "Errore nella lettura del database /dati/Dati.db: il file è danneggiato. Operazione annullata."},
       {db::Status::failure("no current row"), "Errore nella scrittura del database: operazione annullata."},
       {db::Status::refused("Alt", "not a number: x"), "Valore non valido per il campo H Piano (m): dato non salvato."},
   };
