@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "RecordingStructureView.h"
 #include "support/db/Snapshot.h"
 #include "support/qt/ModelFixture.h"
+#include "support/qt/RecordingStructureView.h"
 
 namespace modeltest {
 

@@ -1,8 +1,8 @@
 #include <stdexcept>
 
-#include "RecordingStructureView.h"
 #include "app/structure/Pianta2D.h"
 #include "support/qt/ModelFixture.h"
+#include "support/qt/RecordingStructureView.h"
 
 namespace {
 

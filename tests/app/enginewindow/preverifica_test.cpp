@@ -6,7 +6,7 @@
 
 #include "QuenzarFixture.h"
 #include "app/editors/FrmPiano.h"
-#include "app/editors/RecordingStructureView.h"
+#include "support/qt/RecordingStructureView.h"
 
 namespace quenzartest {
 namespace {
