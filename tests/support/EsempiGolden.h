@@ -5,10 +5,6 @@
 // (by default those of tests/engine/planeframe/golden; the date and time of line 1
 // masked).
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "support/CartellaProva.h"
-
-extern char** environ;
+#include "support/Processo.h"
 
 namespace enginetest {
 
@@ -32,10 +27,7 @@ inline std::filesystem::path cartellaEsempi(const char* programma) {
   return std::filesystem::path(BRELVOX_SOURCE_DIR) / "examples" / programma;
 }
 
-struct UscitaQuenzar {
-  int codice = -1;
-  std::string err;
-};
+using UscitaQuenzar = testsupport::EsitoProcesso;
 
 using testsupport::leggiFile;
 
@@ -47,29 +39,12 @@ inline std::vector<std::string> righeTesto(const std::string& testo) {
 }
 
 // Runs quenzar in `cartella` with `argomenti`, standard input /dev/null.
-inline UscitaQuenzar eseguiQuenzar(const std::filesystem::path& cartella, const std::vector<std::string>& argomenti,
-                                   const std::filesystem::path& stderrFile) {
+inline UscitaQuenzar eseguiQuenzar(const std::filesystem::path& cartella, const std::vector<std::string>& argomenti) {
   std::vector<std::string> tutti = {QUENZAR_BIN};
   tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
-  std::vector<char*> argv;
-  for (std::string& a : tutti) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t azioni;
-  posix_spawn_file_actions_init(&azioni);
-  posix_spawn_file_actions_addchdir_np(&azioni, cartella.c_str());
-  posix_spawn_file_actions_addopen(&azioni, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&azioni, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  UscitaQuenzar u;
-  if (posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), environ) == 0) {
-    int stato = 0;
-    waitpid(pid, &stato, 0);
-    if (WIFEXITED(stato)) u.codice = WEXITSTATUS(stato);
-  }
-  posix_spawn_file_actions_destroy(&azioni);
-  u.err = leggiFile(stderrFile);
-  return u;
+  testsupport::OpzioniProcesso opzioni;
+  opzioni.cartella = cartella;
+  return testsupport::eseguiProcesso(tutti, opzioni);
 }
 
 // One example: its input (relative to its folder), the switches, its golden report.
@@ -91,7 +66,7 @@ inline void confrontaConGolden(const std::filesystem::path& esempi, const Esempi
   std::vector<std::string> argomenti = e.interruttori;
   argomenti.push_back("/OUT=" + report.string());
   argomenti.push_back(e.input);
-  const UscitaQuenzar u = eseguiQuenzar(esempi, argomenti, cartella / "stderr.txt");
+  const UscitaQuenzar u = eseguiQuenzar(esempi, argomenti);
   ASSERT_EQ(u.codice, 0) << e.input << ": " << u.err;
   EXPECT_EQ(u.err, "") << e.input;
 

@@ -51,6 +51,7 @@ ProcessoInCorso::ProcessoInCorso(const std::vector<std::string>& argomenti, cons
 
   posix_spawn_file_actions_t azioni;
   posix_spawn_file_actions_init(&azioni);
+  if (!opzioni.cartella.empty()) posix_spawn_file_actions_addchdir_np(&azioni, opzioni.cartella.c_str());
   posix_spawn_file_actions_addopen(&azioni, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&azioni, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&azioni, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct OpzioniProcesso {
   std::vector<std::string> senza;  // variables taken out of this process's environment
   std::vector<std::string> con;    // "NAME=value" set in it
   std::chrono::milliseconds limite{std::chrono::seconds(120)};
+  std::filesystem::path cartella{};  // the child's working folder ("": this process's)
 };
 
 // Runs argomenti[0] with the other arguments and waits for its end (up to opzioni.limite).

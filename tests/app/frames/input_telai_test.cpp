@@ -120,8 +120,7 @@ TEST_F(InputTelai, GoldenFileRunsThroughTheEngine) {
   testsupport::CartellaProva cartella;
   const fs::path report = cartella / "prova.out";
   const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
-      BRELVOX_SOURCE_DIR, {"/PROG=SPA", "/OUT=" + report.string(), "tests/app/frames/golden/prova.inp"},
-      cartella / "stderr.txt");
+      BRELVOX_SOURCE_DIR, {"/PROG=SPA", "/OUT=" + report.string(), "tests/app/frames/golden/prova.inp"});
   ASSERT_EQ(0, u.codice) << u.err;
   EXPECT_EQ("", u.err);
   const Righe r = enginetest::righeTesto(leggiFile(report));
@@ -185,8 +184,7 @@ TEST_F(InputTelai, JobNameIsSanitisedForTheEngine) {
             db().queryValue("SELECT Nome FROM Cantiere WHERE NumCantiere = ?1", {job}));
   testsupport::CartellaProva cartella;
   const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
-      cartella.percorso(), {"/PROG=SPA", "/OUT=" + (cartella / "n.out").string(), tdb.paths().engineInput().string()},
-      cartella / "stderr.txt");
+      cartella.percorso(), {"/PROG=SPA", "/OUT=" + (cartella / "n.out").string(), tdb.paths().engineInput().string()});
   EXPECT_EQ(0, u.codice) << u.err;
   EXPECT_EQ("Zol mir  Villa dellAquila", enginetest::righeTesto(leggiFile(cartella / "n.out")).at(4));
 }

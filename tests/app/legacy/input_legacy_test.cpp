@@ -64,8 +64,7 @@ TEST_F(InputLegacy, TheReviewedFileRunsThroughTheEngine) {
   testsupport::CartellaProva cartella;
   const fs::path report = cartella / "edificio.out";
   const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
-      BRELVOX_SOURCE_DIR, {"/PROG=SPA", "/OUT=" + report.string(), "tests/app/legacy/golden/edificio.inp"},
-      cartella / "stderr.txt");
+      BRELVOX_SOURCE_DIR, {"/PROG=SPA", "/OUT=" + report.string(), "tests/app/legacy/golden/edificio.inp"});
   ASSERT_EQ(0, u.codice) << u.err;
   EXPECT_EQ("", u.err);
   const Righe r = enginetest::righeTesto(leggiFile(report));

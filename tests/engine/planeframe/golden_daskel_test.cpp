@@ -28,7 +28,7 @@ TEST(EsempiDaskel, MeccanismoUscita2) {
       << "DASKEL,Labile\r\n4,3,1,1\r\n0,0,110\r\n0,3,000\r\n5,3,000\r\n5,0,110\r\n2,3,0\r\nSISTINT\r\n3E4\r\n"
          "R,0.3,0.5\r\nT,1,2,1\r\nP,2,3,1\r\nT,3,4,1\r\n1,0\r\n2,10,0,0\r\n";
   const enginetest::UscitaQuenzar u =
-      enginetest::eseguiQuenzar(cartella.percorso(), {"labile.inp"}, cartella / "stderr.txt");
+      enginetest::eseguiQuenzar(cartella.percorso(), {"labile.inp"});
   EXPECT_EQ(u.codice, 2);
   EXPECT_EQ(u.err, "Brelvox: ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT\n");
   const std::string report = enginetest::leggiFile(cartella / "labile.out");

@@ -37,7 +37,7 @@ TEST(EsempiZolmir, DatiESchemiFinoAllaFine) {
     argomenti.push_back("/TEM=" + (cartella / "tem").string());
     argomenti.push_back(e.input);
     const enginetest::UscitaQuenzar u =
-        enginetest::eseguiQuenzar(enginetest::cartellaEsempi("zolmir"), argomenti, cartella / "stderr.txt");
+        enginetest::eseguiQuenzar(enginetest::cartellaEsempi("zolmir"), argomenti);
     EXPECT_EQ(u.codice, 0) << e.input << ": " << u.err;
     EXPECT_EQ(u.err, "") << e.input;
     const Righe r = enginetest::righeTesto(enginetest::leggiFile(cartella / "report.out"));

@@ -324,7 +324,7 @@ TEST(RisultatiZolmir, MassaNullaFermaIlCalcolo) {
     fs::create_directories(cartella / "tem");
     std::ofstream(cartella / "massa.inp", std::ios::binary) << dati;
     const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
-        cartella.percorso(), {"/TEM=" + (cartella / "tem").string(), "massa.inp"}, cartella / "stderr.txt");
+        cartella.percorso(), {"/TEM=" + (cartella / "tem").string(), "massa.inp"});
     EXPECT_EQ(u.codice, 2) << storey;
     EXPECT_EQ(u.err, std::string("Brelvox: ") + attesa + "\n");
     EXPECT_TRUE(fs::is_empty(cartella / "tem"));
