@@ -88,6 +88,8 @@ class AppContext {
   void setAvvioProgramma(std::unique_ptr<ui::AvvioProgramma> avvio) { avvioProgramma_ = std::move(avvio); }
 
   const std::optional<OpenJob>& openJob() const { return openJob_; }
+  // The open job's key; 0 (no job has it) when none is open.
+  std::int64_t openJobId() const { return openJob_ ? openJob_->id : 0; }
   void setOpenJob(std::optional<OpenJob> job) { openJob_ = std::move(job); }
 
   job::Coefficients& coefficients() { return coefficients_; }

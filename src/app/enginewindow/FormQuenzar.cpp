@@ -289,7 +289,7 @@ void FormQuenzar::preVerifica() {
     g.addItem(messaggio + QLatin1Char('\t') + piano + QLatin1Char('\t') + codice);
   };
 
-  const std::int64_t job = context_.openJob() ? context_.openJob()->id : 0;
+  const std::int64_t job = context_.openJobId();
   // What is typed in the floor window counts: it is stored first.
   if (context_.windows().isLoaded<model::FrmPiano>()) {
     passo([this] { context_.windows().get<model::FrmPiano>().salvaPiano(); });
@@ -347,7 +347,7 @@ void FormQuenzar::vaiAlProblema() {
                  {"ModElast", Box::ModuloElast}, {"Wi_Piano", Box::WiPiano}};
   for (const auto& c : caselle) {
     if (codice != QLatin1String(c.codice)) continue;
-    const std::int64_t job = context_.openJob() ? context_.openJob()->id : 0;
+    const std::int64_t job = context_.openJobId();
     model::FrmPiano& piani = context_.windows().get<model::FrmPiano>();
     passo([&] { piani.showForStorey(job, piano); });
     piani.focusBox(c.box);
@@ -362,7 +362,7 @@ void FormQuenzar::vaiAlProblema() {
 // ---- input and run ----
 
 void FormQuenzar::generaInputCalcolo() {
-  const std::int64_t job = context_.openJob() ? context_.openJob()->id : 0;
+  const std::int64_t job = context_.openJobId();
   job::Snapshot dati;
   try {
     dati = job::Snapshot::read(context_.database(), job);

@@ -32,7 +32,7 @@ EsitoScrittura scriviInputTelai(model::AppContext& context) {
 }
 
 EsitoScrittura scriviInputTelai(model::AppContext& context, Avanzamento& avanzamento) {
-  const std::int64_t job = context.openJob() ? context.openJob()->id : 0;
+  const std::int64_t job = context.openJobId();
   job::Snapshot dati;
   try {
     dati = job::Snapshot::read(context.database(), job);

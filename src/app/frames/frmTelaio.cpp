@@ -175,7 +175,7 @@ void frmTelaio::unloading() {
   if (context_.structureViewLoaded()) context_.structureView().setLoadMarkerVisible(false);
 }
 
-std::int64_t frmTelaio::job() const { return context_.openJob() ? context_.openJob()->id : 0; }
+std::int64_t frmTelaio::job() const { return context_.openJobId(); }
 
 TelaioCorrente frmTelaio::telaioCorrente() const {
   if (!cursoreTelai_.hasCurrent()) return {};

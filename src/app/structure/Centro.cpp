@@ -378,7 +378,7 @@ void Centro::choose(QListWidget* list, int index, void (Centro::*handler)()) {
   (this->*handler)();
 }
 
-std::int64_t Centro::job() const { return context_.openJob() ? context_.openJob()->id : 0; }
+std::int64_t Centro::job() const { return context_.openJobId(); }
 
 void Centro::step(const std::function<void()>& work) const {
   try {
