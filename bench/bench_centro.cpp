@@ -65,7 +65,7 @@ struct Lavoro {
 
   testsupport::TempDatabase tdb;
   NoDialogs dialogs;
-  model::AppContext context{tdb.db(), dialogs, tdb.paths()};
+  context::AppContext context{tdb.db(), dialogs, tdb.paths()};
   std::int64_t job = 0;
 };
 

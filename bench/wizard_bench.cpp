@@ -47,7 +47,7 @@ void BM_CreaESalvaStruttura(benchmark::State& state) {
     state.PauseTiming();
     testsupport::TempDatabase tdb;
     NamingDialogs dialogs;
-    model::AppContext context(tdb.db(), dialogs, tdb.paths());
+    context::AppContext context(tdb.db(), dialogs, tdb.paths());
     application::collegaFinestre(context);
     wizard::NewStrutt& w = context.windows().get<wizard::NewStrutt>();
     w.show();

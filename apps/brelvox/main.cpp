@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   const std::unique_ptr<db::Database> database = application::apriDatabase(paths, dialogs, std::cerr);
   if (!database) return 1;
 
-  model::AppContext context(*database, dialogs, paths);
+  context::AppContext context(*database, dialogs, paths);
   application::collegaFinestre(context);
   legacy::installa(context);
   context.windows().get<application::GestCantiere>().show();

@@ -12,13 +12,13 @@
 
 namespace application {
 
-void collegaFinestre(model::AppContext& context) {
-  context.wireView<model::JobListView, GestCantiere>();
-  context.wireView<model::StructureView, structure::Centro>();
-  context.wireView<model::FramesView, frames::frmTelaio>();
-  context.wireView<model::EngineView, enginewindow::FormQuenzar>();
-  context.wireView<model::DiagramView, workbench::DiagrTel>();
-  context.wireView<model::NumberingView, workbench::ContNodi>();
+void collegaFinestre(context::AppContext& context) {
+  context.wireView<context::JobListView, GestCantiere>();
+  context.wireView<context::StructureView, structure::Centro>();
+  context.wireView<context::FramesView, frames::frmTelaio>();
+  context.wireView<context::EngineView, enginewindow::FormQuenzar>();
+  context.wireView<context::DiagramView, workbench::DiagrTel>();
+  context.wireView<context::NumberingView, workbench::ContNodi>();
 }
 
 }  // namespace application

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace model {
+namespace context {
 class AppContext;
 }
 
@@ -8,6 +8,6 @@ namespace application {
 
 // Wires each view of the context to the window class that shows it. Called
 // once, after the context exists and before any window is loaded.
-void collegaFinestre(model::AppContext& context);
+void collegaFinestre(context::AppContext& context);
 
 }  // namespace application

@@ -31,15 +31,15 @@
 
 namespace application {
 
-using model::AppContext;
-using model::CoordPil;
-using model::FrmPiano;
-using model::FrmPil;
-using model::frmTrave;
-using model::OpenJob;
-using model::SelPil;
-using model::StructureView;
-namespace controls = model::controls;
+using context::AppContext;
+using editors::CoordPil;
+using editors::FrmPiano;
+using editors::FrmPil;
+using editors::frmTrave;
+using context::OpenJob;
+using editors::SelPil;
+using context::StructureView;
+namespace controls = context::controls;
 
 namespace {
 

@@ -18,7 +18,7 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 
-namespace model {
+namespace context {
 class AppContext;
 }
 
@@ -27,11 +27,11 @@ namespace application {
 // The job list, the start-up window: the archive of jobs by name, with name
 // search, rename in the grid, delete, new job, open in the structure window
 // and end of the program. It stays loaded while the program runs.
-class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public model::JobListView {
+class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public context::JobListView {
   Q_OBJECT
 
  public:
-  explicit GestCantiere(model::AppContext& context);
+  explicit GestCantiere(context::AppContext& context);
   ~GestCantiere() override;
 
   // The current job: the archive's current row (none, "" without one).
@@ -61,7 +61,7 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public mod
   // not start is passed over.
   void registraDriverStampa();
   // The two starts of the registration tool; true for each that started.
-  static std::vector<bool> avviaRegistrazioneControllo(model::AppContext& context);
+  static std::vector<bool> avviaRegistrazioneControllo(context::AppContext& context);
 
   // ---- what the wizard and the structure window use ----
   void showInFront() override;
@@ -84,7 +84,7 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public mod
   void setHint(QWidget* control, const QString& hint);
   void fitHintPanel();
 
-  model::AppContext& context_;
+  context::AppContext& context_;
   db::RecordSet archive_;
   ui::Bindings bindings_;
   ui::RecordSetModel model_;

@@ -7,7 +7,7 @@
 
 #include "app/ui/QtPrintService.h"
 
-namespace model {
+namespace context {
 
 AppContext::AppContext(db::Database& database, ui::Dialogs& dialogs, db::AppPaths paths)
     : database_(database), dialogs_(dialogs), paths_(std::move(paths)) {}
@@ -61,4 +61,4 @@ void AppContext::quit() {
   QCoreApplication::exit(0);
 }
 
-}  // namespace model
+}  // namespace context

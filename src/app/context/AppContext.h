@@ -28,7 +28,7 @@
 #include "app/ui/RegistroSistema.h"
 #include "app/ui/Windows.h"
 
-namespace model {
+namespace context {
 
 // The job opened in the structure window by ApriCantiere. The structure
 // window and every window it opens work on this job, whatever the job list's
@@ -172,4 +172,4 @@ class AppContext {
   ui::Windows<AppContext> windows_{*this};  // last: the windows go before what they use
 };
 
-}  // namespace model
+}  // namespace context

@@ -9,7 +9,7 @@
 
 #include "app/ui/WindowUtils.h"
 
-namespace model::controls {
+namespace context::controls {
 
 namespace {
 
@@ -76,4 +76,4 @@ void commitOpenCellEditor(QTableView* grid) {
   }
 }
 
-}  // namespace model::controls
+}  // namespace context::controls

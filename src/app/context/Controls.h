@@ -12,7 +12,7 @@ class QWidget;
 
 // Controls of the job list and the editors, placed at their design place and
 // size in twips (left, top, width, height) inside `parent`.
-namespace model::controls {
+namespace context::controls {
 
 QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height);
 QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width, int height);
@@ -29,4 +29,4 @@ QTableView* grid(QWidget* parent, const char* name, const QString& caption, int 
 // edit (the editor itself hands it over only when it loses the focus).
 void commitOpenCellEditor(QTableView* grid);
 
-}  // namespace model::controls
+}  // namespace context::controls

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace model {
+namespace context {
 
 // What the job list and the editors use of the structure window of the open
 // job. Plan coordinates are metres with y upwards; "top" is the upper edge.
@@ -71,4 +71,4 @@ class StructureView {
   virtual void CalcolaAreaBaric() = 0;
 };
 
-}  // namespace model
+}  // namespace context

@@ -19,7 +19,7 @@ class FlexGrid;
 // it by the application, so that no window library includes another's
 // headers. The structure window's view, which the editors use too, is
 // StructureView.
-namespace model {
+namespace context {
 
 // The job list, for the wizard and the structure window.
 class JobListView {
@@ -92,4 +92,4 @@ class NumberingView {
   virtual void mostraNumerazione(std::int64_t piani, std::int64_t linee) = 0;
 };
 
-}  // namespace model
+}  // namespace context

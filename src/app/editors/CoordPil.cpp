@@ -17,7 +17,9 @@
 #include "app/ui/Bindings.h"
 #include "app/ui/WindowUtils.h"
 
-namespace model {
+namespace editors {
+
+namespace controls = context::controls;
 
 namespace {
 
@@ -39,7 +41,7 @@ void frame(QWidget* parent, int left, int top, int width, int height) {
 
 }  // namespace
 
-CoordPil::CoordPil(AppContext& context) : context_(context) {
+CoordPil::CoordPil(context::AppContext& context) : context_(context) {
   setWindowTitle(QStringLiteral("Modifica Coordinate Pilastri"));
   auto* central = new QWidget(this);
   setCentralWidget(central);
@@ -113,7 +115,7 @@ bool CoordPil::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CoordPil::spostaPilastro(int key) {
-  StructureView& view = context_.structureView();
+  context::StructureView& view = context_.structureView();
   view.setMarkerVisible(false);
   view.hidePointerLabel();
 
@@ -157,7 +159,7 @@ void CoordPil::spostaPilastro(int key) {
 }
 
 void CoordPil::salvaCoordinatePilastro() {
-  const std::optional<OpenJob>& job = context_.openJob();
+  const std::optional<context::OpenJob>& job = context_.openJob();
   if (!job) {
     reportNoOpenJob(context_.dialogs());
     return;
@@ -188,4 +190,4 @@ void CoordPil::salvaCoordinatePilastro() {
   context_.structureView().disegnaStrutturaSelezionata();
 }
 
-}  // namespace model
+}  // namespace editors

@@ -9,9 +9,11 @@
 class QComboBox;
 class QLineEdit;
 
-namespace model {
-
+namespace context {
 class AppContext;
+}
+
+namespace editors {
 
 // The column coordinates "Modifica Coordinate Pilastri": a column picked on
 // the plan is nudged with the arrow keys by the chosen step while its label
@@ -27,7 +29,7 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
     std::int64_t numPilastro = 0;
   };
 
-  explicit CoordPil(AppContext& context);
+  explicit CoordPil(context::AppContext& context);
 
   // The structure window's menu "Modifica Coordinate Pilastri": both boxes
   // "0,00", no column picked, shown.
@@ -52,11 +54,11 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  AppContext& context_;
+  context::AppContext& context_;
   QLineEdit* text1_;
   QLineEdit* text2_;
   QComboBox* combo1_;
   std::optional<Pick> pick_;
 };
 
-}  // namespace model
+}  // namespace editors

@@ -2,7 +2,7 @@
 
 #include "app/ui/Bindings.h"
 
-namespace model {
+namespace editors {
 
 void reportNoOpenJob(ui::Dialogs& dialogs) {
   dialogs.info(QStringLiteral("Operazione non possibile: nessun cantiere aperto."));
@@ -35,4 +35,4 @@ db::Status writeEveryRow(db::Database& database, db::RecordSet& records,
   }
 }
 
-}  // namespace model
+}  // namespace editors

@@ -7,7 +7,7 @@
 #include "app/db/RecordSet.h"
 #include "app/ui/Dialogs.h"
 
-namespace model {
+namespace editors {
 
 // "Operazione non possibile: nessun cantiere aperto.": a command that needs the
 // open job finds none.
@@ -23,4 +23,4 @@ void reportWriteFailure(ui::Dialogs& dialogs, const db::Status& status);
 db::Status writeEveryRow(db::Database& database, db::RecordSet& records,
                          const std::vector<std::pair<const char*, db::Value>>& values);
 
-}  // namespace model
+}  // namespace editors

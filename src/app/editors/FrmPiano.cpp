@@ -10,15 +10,16 @@
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
+#include "app/db/Schema.h"
 #include "app/job/Sources.h"
 #include "app/ui/WindowUtils.h"
 
-namespace model {
+namespace editors {
+
+namespace controls = context::controls;
 
 namespace {
 
-constexpr int kNumPiano = 1;  // the only grid column shown
-constexpr int kPianoFields = 13;
 
 // Inside a frame: four rows of a label and its box, in twips from the frame's corner.
 constexpr int kRowTop[] = {300, 660, 1020, 1380};
@@ -35,7 +36,7 @@ QGroupBox* frame(QWidget* parent, const QString& title, int left) {
 
 }  // namespace
 
-FrmPiano::FrmPiano(AppContext& context)
+FrmPiano::FrmPiano(context::AppContext& context)
     : context_(context),
       cursorePiani_(context.database(), job::allStoreys()),
       cursoreCantiere_(context.database(), job::allJobs()),
@@ -170,9 +171,14 @@ void FrmPiano::load() {
 void FrmPiano::commitPending() { salvaPiano(); }
 
 void FrmPiano::repos() {
-  for (int column = 0; column < kPianoFields; ++column) griglia_.setColumnHidden(column, column != kNumPiano);
-  griglia_.setColumnCaption(kNumPiano, QStringLiteral("Piano N°"));
-  griglia_.setColumnWidth(kNumPiano, 50);
+  // Only the storey's number shows, whatever fields the table has.
+  const db::TableDef& piano = cursorePiani_.tableDef();
+  const int numPiano = piano.position("NumPiano");
+  for (int column = 0; column < int(piano.fields.size()); ++column) {
+    griglia_.setColumnHidden(column, column != numPiano);
+  }
+  griglia_.setColumnCaption(numPiano, QStringLiteral("Piano N°"));
+  griglia_.setColumnWidth(numPiano, 50);
 }
 
 bool FrmPiano::salvaPiano(const std::function<void()>& also) {
@@ -225,4 +231,4 @@ void FrmPiano::focusBox(Box which) {
   if (QWidget* target = box(which)) target->setFocus();
 }
 
-}  // namespace model
+}  // namespace editors

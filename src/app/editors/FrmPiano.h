@@ -17,9 +17,11 @@ class QComboBox;
 class QLineEdit;
 class QTableView;
 
-namespace model {
-
+namespace context {
 class AppContext;
+}
+
+namespace editors {
 
 // The floor editor "Gestione piani": the storeys of a job (height, weight,
 // area, centre of mass, the forces of the two load schemes), the job's elastic
@@ -32,7 +34,7 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   // The boxes another window may send the user to.
   enum class Box { S, R, E, B, I, HPiano, WiPiano, ModuloElast };
 
-  explicit FrmPiano(AppContext& context);
+  explicit FrmPiano(context::AppContext& context);
   ~FrmPiano() override;
 
   db::RecordSet& cursorePiani() { return cursorePiani_; }
@@ -63,7 +65,7 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
                       const QString& caption, int left, int top);
   QWidget* box(Box which) const;
 
-  AppContext& context_;
+  context::AppContext& context_;
   db::RecordSet cursorePiani_;
   db::RecordSet cursoreCantiere_;
   ui::Bindings bindingsPiani_;
@@ -78,4 +80,4 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   QLineEdit* text19_ = nullptr;
 };
 
-}  // namespace model
+}  // namespace editors

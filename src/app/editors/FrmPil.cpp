@@ -12,11 +12,11 @@
 #include "app/ui/Bindings.h"
 #include "app/ui/WindowUtils.h"
 
-namespace model {
+namespace editors {
 
 namespace {
 
-StoreyEditor::Design design() {
+MemberEditor::Design design() {
   return {
       .caption = QStringLiteral("Gestione pilastri"),
       .allRows = job::allColumns,
@@ -45,7 +45,7 @@ StoreyEditor::Design design() {
 
 }  // namespace
 
-FrmPil::FrmPil(AppContext& context) : StoreyEditor(context, design()) {
+FrmPil::FrmPil(context::AppContext& context) : MemberEditor(context, design()) {
   QAction* esporta =
       fileMenu()->addAction(QStringLiteral("Esporta Sezioni Pilastro del Piano Selezionato a tutti i Piani"));
   esporta->setObjectName("mnuExportSezAtuttiPiani");
@@ -69,7 +69,7 @@ void FrmPil::evidenziaPilastroInPianta() {
     hideMarker();
     return;
   }
-  StructureView& view = context_.structureView();
+  context::StructureView& view = context_.structureView();
   const std::optional<double> x = db::asDouble(data1_.value("BarX"));
   const std::optional<double> y = db::asDouble(data1_.value("BarY"));
   if (x && y) {
@@ -86,7 +86,7 @@ void FrmPil::evidenziaPilastroInPianta() {
 }
 
 void FrmPil::verificaSezioni() {
-  const std::optional<OpenJob>& job = context_.openJob();
+  const std::optional<context::OpenJob>& job = context_.openJob();
   if (!job) {
     reportNoOpenJob(context_.dialogs());
     return;
@@ -144,4 +144,4 @@ void FrmPil::esportaSezioniPiani() {
   }
 }
 
-}  // namespace model
+}  // namespace editors

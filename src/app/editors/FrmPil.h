@@ -1,18 +1,18 @@
 #pragma once
 
-#include "app/editors/StoreyEditor.h"
+#include "app/editors/MemberEditor.h"
 
-namespace model {
+namespace editors {
 
 // The column editor "Gestione pilastri": the columns of one storey, their
 // section type and presence, the copy of the storey's sections to the storeys
 // above and the check of the transposed sections. Its Data1 is the program's
 // column cursor CursorePilastri.
-class FrmPil : public StoreyEditor {
+class FrmPil : public MemberEditor {
   Q_OBJECT
 
  public:
-  explicit FrmPil(AppContext& context);
+  explicit FrmPil(context::AppContext& context);
 
   db::RecordSet& cursorePilastri() { return data1_; }
 
@@ -34,4 +34,4 @@ class FrmPil : public StoreyEditor {
   void unloadSelf() override;
 };
 
-}  // namespace model
+}  // namespace editors

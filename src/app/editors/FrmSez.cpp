@@ -13,9 +13,11 @@
 #include "app/job/Sources.h"
 #include "app/ui/WindowUtils.h"
 
-namespace model {
+namespace editors {
 
-FrmSez::FrmSez(AppContext& context)
+namespace controls = context::controls;
+
+FrmSez::FrmSez(context::AppContext& context)
     : data1_(context.database(), job::allSections()),
       bindings_(data1_, context.dialogs()),
       griglia_(bindings_) {
@@ -102,4 +104,4 @@ void FrmSez::mostraSezione() {
   label5_->setText(QString::fromStdString(altezzaText) + QStringLiteral(" m"));
 }
 
-}  // namespace model
+}  // namespace editors

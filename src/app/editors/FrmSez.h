@@ -14,9 +14,11 @@ class QFrame;
 class QLabel;
 class QTableView;
 
-namespace model {
-
+namespace context {
 class AppContext;
+}
+
+namespace editors {
 
 // The section window "SEZIONI": the section types in a grid and in three
 // boxes, with a sketch of the current one. Loaded hidden by the first touch;
@@ -27,7 +29,7 @@ class FrmSez : public QMainWindow, public ui::RegisteredWindow {
   Q_OBJECT
 
  public:
-  explicit FrmSez(AppContext& context);
+  explicit FrmSez(context::AppContext& context);
   ~FrmSez() override;
 
   db::RecordSet& cursoreSezioni() { return data1_; }
@@ -54,4 +56,4 @@ class FrmSez : public QMainWindow, public ui::RegisteredWindow {
   int moveListener_ = 0;
 };
 
-}  // namespace model
+}  // namespace editors

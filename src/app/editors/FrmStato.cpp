@@ -9,7 +9,9 @@
 #include "app/job/Sources.h"
 #include "app/ui/WindowUtils.h"
 
-namespace model {
+namespace editors {
+
+namespace controls = context::controls;
 
 namespace {
 
@@ -24,7 +26,7 @@ QTableWidget* griglia(QWidget* parent, const char* name, const QString& heading,
 
 }  // namespace
 
-FrmStato::FrmStato(AppContext& context)
+FrmStato::FrmStato(context::AppContext& context)
     : data1_(context.database(), job::allColumns()),
       data2_(context.database(), job::allBeams()),
       data3_(context.database(), job::allBeams()),
@@ -48,4 +50,4 @@ FrmStato::FrmStato(AppContext& context)
   box("Text7", 3720, data2_, "AssRif");
 }
 
-}  // namespace model
+}  // namespace editors

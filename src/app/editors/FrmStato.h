@@ -5,9 +5,11 @@
 #include "app/db/RecordSet.h"
 #include "app/ui/Windows.h"
 
-namespace model {
-
+namespace context {
 class AppContext;
+}
+
+namespace editors {
 
 // CursoriAusiliari: four spare cursors for single look-ups of the windows
 // (a column or a beam by ID, by storey, by storey and number).
@@ -20,7 +22,7 @@ class FrmStato : public QWidget, public ui::RegisteredWindow {
   Q_OBJECT
 
  public:
-  explicit FrmStato(AppContext& context);
+  explicit FrmStato(context::AppContext& context);
 
   db::RecordSet& data1() { return data1_; }
   db::RecordSet& data2() { return data2_; }
@@ -34,4 +36,4 @@ class FrmStato : public QWidget, public ui::RegisteredWindow {
   db::RecordSet data4_;
 };
 
-}  // namespace model
+}  // namespace editors

@@ -12,9 +12,11 @@
 #include "app/ui/Bindings.h"
 #include "app/ui/WindowUtils.h"
 
-namespace model {
+namespace editors {
 
-SelPil::SelPil(AppContext& context) : context_(context) {
+namespace controls = context::controls;
+
+SelPil::SelPil(context::AppContext& context) : context_(context) {
   setWindowTitle(QStringLiteral("PILASTRI"));
   auto* central = new QWidget(this);
   setCentralWidget(central);
@@ -48,7 +50,7 @@ void SelPil::pulisciLista() {
 
 void SelPil::eliminaPilastro() {
   if (list1_->count() == 0) return;
-  const std::optional<OpenJob>& job = context_.openJob();
+  const std::optional<context::OpenJob>& job = context_.openJob();
   if (!job) {
     reportNoOpenJob(context_.dialogs());
     return;
@@ -85,4 +87,4 @@ void SelPil::deleteAndRenumber(std::int64_t job, std::int64_t n) {
   job::deleteColumnAndRenumber(context_.database(), job, n);
 }
 
-}  // namespace model
+}  // namespace editors

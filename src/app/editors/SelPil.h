@@ -6,9 +6,11 @@
 
 class QListWidget;
 
-namespace model {
-
+namespace context {
 class AppContext;
+}
+
+namespace editors {
 
 // The column deletion "PILASTRI": the list of the column numbers clicked on the
 // plan while ModoClick is "SelPil", and the deletion of the selected one on
@@ -17,7 +19,7 @@ class SelPil : public QMainWindow, public ui::RegisteredWindow {
   Q_OBJECT
 
  public:
-  explicit SelPil(AppContext& context);
+  explicit SelPil(context::AppContext& context);
 
   // A column label clicked on the plan: its number at the end of the list.
   void addColumn(int numPilastro);
@@ -36,8 +38,8 @@ class SelPil : public QMainWindow, public ui::RegisteredWindow {
   // transaction. Throws db::Error (nothing written then).
   void deleteAndRenumber(std::int64_t job, std::int64_t n);
 
-  AppContext& context_;
+  context::AppContext& context_;
   QListWidget* list1_;
 };
 
-}  // namespace model
+}  // namespace editors

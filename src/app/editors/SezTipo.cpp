@@ -11,9 +11,11 @@
 #include "app/job/Sources.h"
 #include "app/ui/WindowUtils.h"
 
-namespace model {
+namespace editors {
 
-SezTipo::SezTipo(AppContext& context)
+namespace controls = context::controls;
+
+SezTipo::SezTipo(context::AppContext& context)
     : context_(context),
       data1_(context.database(), job::allSections()),
       bindings_(data1_, context.dialogs()),
@@ -78,4 +80,4 @@ void SezTipo::formattaGrigliaSezioniTipo() {
   }
 }
 
-}  // namespace model
+}  // namespace editors

@@ -9,9 +9,11 @@
 
 class QTableView;
 
-namespace model {
-
+namespace context {
 class AppContext;
+}
+
+namespace editors {
 
 // The section-type list "SEZIONI TIPO": number, base and height of the
 // existing section types, edited in the grid (no row is added or deleted), and
@@ -20,7 +22,7 @@ class SezTipo : public QMainWindow, public ui::RegisteredWindow {
   Q_OBJECT
 
  public:
-  explicit SezTipo(AppContext& context);
+  explicit SezTipo(context::AppContext& context);
   ~SezTipo() override;
 
   db::RecordSet& data1() { return data1_; }
@@ -35,7 +37,7 @@ class SezTipo : public QMainWindow, public ui::RegisteredWindow {
   void commitPending() override;
 
  private:
-  AppContext& context_;
+  context::AppContext& context_;
   db::RecordSet data1_;
   ui::Bindings bindings_;
   ui::RecordSetModel griglia_;
@@ -43,4 +45,4 @@ class SezTipo : public QMainWindow, public ui::RegisteredWindow {
   int resetListener_ = 0;
 };
 
-}  // namespace model
+}  // namespace editors

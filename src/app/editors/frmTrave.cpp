@@ -12,11 +12,11 @@
 #include "app/job/Sources.h"
 #include "app/ui/Bindings.h"
 
-namespace model {
+namespace editors {
 
 namespace {
 
-StoreyEditor::Design design() {
+MemberEditor::Design design() {
   return {
       .caption = QStringLiteral("Gestione Travi"),
       .allRows = job::allBeams,
@@ -47,7 +47,7 @@ const QString kCarVert = QStringLiteral("CarVert");
 
 }  // namespace
 
-frmTrave::frmTrave(AppContext& context) : StoreyEditor(context, design()) {
+frmTrave::frmTrave(context::AppContext& context) : MemberEditor(context, design()) {
   QAction* carico =
       fileMenu()->addAction(QStringLiteral("Imposta Carico Verticale a tutte le Travi del Piano in esame"));
   carico->setObjectName("mnuImpostaCaricoVertAtutteLeTRavi");
@@ -70,9 +70,9 @@ void frmTrave::repos() {
 }
 
 void frmTrave::posLabel() {
-  StructureView& view = context_.structureView();
+  context::StructureView& view = context_.structureView();
   const std::optional<int> storey = view.selectedFloor();
-  const std::optional<OpenJob>& job = context_.openJob();
+  const std::optional<context::OpenJob>& job = context_.openJob();
   if (!data1_.hasCurrent() || !storey || !job) {
     view.setMarkerVisible(false);
     return;
@@ -129,4 +129,4 @@ void frmTrave::impostaCaricoVerticale() {
   writeEveryElement({{"CaricoVert", *load}});
 }
 
-}  // namespace model
+}  // namespace editors

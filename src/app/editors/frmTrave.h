@@ -1,17 +1,17 @@
 #pragma once
 
-#include "app/editors/StoreyEditor.h"
+#include "app/editors/MemberEditor.h"
 
-namespace model {
+namespace editors {
 
 // The beam editor "Gestione Travi": the beams of one storey, their section
 // type, presence and vertical load (the only cell the user types into), and
 // the beam's marker on the plan. Its Data1 is the program's beam cursor CursoreTravi.
-class frmTrave : public StoreyEditor {
+class frmTrave : public MemberEditor {
   Q_OBJECT
 
  public:
-  explicit frmTrave(AppContext& context);
+  explicit frmTrave(context::AppContext& context);
 
   db::RecordSet& cursoreTravi() { return data1_; }
 
@@ -33,4 +33,4 @@ class frmTrave : public StoreyEditor {
   void unloadSelf() override;
 };
 
-}  // namespace model
+}  // namespace editors

@@ -11,7 +11,7 @@
 
 namespace enginewindow {
 
-FormLicenza::FormLicenza(model::AppContext& context) {
+FormLicenza::FormLicenza(context::AppContext& context) {
   setWindowTitle(QStringLiteral("Licenza d'uso"));
   ui::setFixedBorder(*this, QSize(520, 420));
   QPalette bianco = palette();

@@ -4,7 +4,7 @@
 
 #include "app/ui/Windows.h"
 
-namespace model {
+namespace context {
 class AppContext;
 }
 
@@ -17,7 +17,7 @@ class FormLicenza : public QWidget, public ui::RegisteredWindow {
   Q_OBJECT
 
  public:
-  explicit FormLicenza(model::AppContext& context);
+  explicit FormLicenza(context::AppContext& context);
 
  protected:
   void load() override;

@@ -125,7 +125,7 @@ class FormQuenzar::PulsantiOccupati {
   FormQuenzar& f_;
 };
 
-FormQuenzar::FormQuenzar(model::AppContext& context) : context_(context), funzioneCalcolo_(eseguiCalcolo) {
+FormQuenzar::FormQuenzar(context::AppContext& context) : context_(context), funzioneCalcolo_(eseguiCalcolo) {
   setWindowTitle(QStringLiteral("Quenzar"));
   auto* central = new QWidget(this);
   setCentralWidget(central);
@@ -291,8 +291,8 @@ void FormQuenzar::preVerifica() {
 
   const std::int64_t job = context_.openJobId();
   // What is typed in the floor window counts: it is stored first.
-  if (context_.windows().isLoaded<model::FrmPiano>()) {
-    passo([this] { context_.windows().get<model::FrmPiano>().salvaPiano(); });
+  if (context_.windows().isLoaded<editors::FrmPiano>()) {
+    passo([this] { context_.windows().get<editors::FrmPiano>().salvaPiano(); });
   }
 
   // One reading of the job for the check and for the writer; an unreadable
@@ -337,7 +337,7 @@ void FormQuenzar::vaiAlProblema() {
   const QString codice = grid1_->text(r, 2).trimmed();
   passo([&] { context_.structureView().selectFloor(int(piano) - 1); });
 
-  using Box = model::FrmPiano::Box;
+  using Box = editors::FrmPiano::Box;
   const struct {
     const char* codice;
     Box box;
@@ -348,7 +348,7 @@ void FormQuenzar::vaiAlProblema() {
   for (const auto& c : caselle) {
     if (codice != QLatin1String(c.codice)) continue;
     const std::int64_t job = context_.openJobId();
-    model::FrmPiano& piani = context_.windows().get<model::FrmPiano>();
+    editors::FrmPiano& piani = context_.windows().get<editors::FrmPiano>();
     passo([&] { piani.showForStorey(job, piano); });
     piani.focusBox(c.box);
     return;
@@ -376,12 +376,12 @@ void FormQuenzar::generaInputCalcolo() {
 
 void FormQuenzar::generaInputCalcolo(const job::Snapshot& dati) {
   const ui::BusyCursor busy;
-  model::FramesView& telai = context_.view<model::FramesView>();
+  context::FramesView& telai = context_.view<context::FramesView>();
   passo([&] {
     telai.cursoreTelai().setRecordSource(job::framesOf(dati.job));
     telai.cursoreTelai().refresh();
   });
-  const std::optional<model::EngineInputFiles> scritti = telai.writeEngineInput(dati);
+  const std::optional<context::EngineInputFiles> scritti = telai.writeEngineInput(dati);
   if (!scritti) {
     // The writer has said why; the file of an earlier write is not run as if current.
     cmbEseguiCalcolo_->setEnabled(false);

@@ -19,7 +19,7 @@ class QRadioButton;
 namespace job {
 class Snapshot;
 }
-namespace model {
+namespace context {
 class AppContext;
 }
 namespace ui {
@@ -37,7 +37,7 @@ namespace enginewindow {
 // folder and the command line, and copies into the controls only what those
 // two set. Every run takes its six options from the controls and both file
 // names from the window's own fields (the hidden boxes TxtFi and TxtFo show them).
-class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public model::EngineView {
+class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public context::EngineView {
   Q_OBJECT
 
  public:
@@ -46,7 +46,7 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public mode
   using FunzioneCalcolo =
       std::function<engine::EsitoCalcolo(engine::ImpostazioniCalcolo&, engine::PortaCalcolo&)>;
 
-  explicit FormQuenzar(model::AppContext& context);
+  explicit FormQuenzar(context::AppContext& context);
   ~FormQuenzar() override;
 
   // ---- public operations ----
@@ -122,7 +122,7 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public mode
   template <class W>
   void apriModale();
 
-  model::AppContext& context_;
+  context::AppContext& context_;
   engine::ImpostazioniCalcolo impostazioni_;
   FunzioneCalcolo funzioneCalcolo_;
   bool inputDaiTelai_ = false;

@@ -24,7 +24,7 @@ QLabel* etichetta(QWidget* parent, const char* name, const QString& text, const 
 
 }  // namespace
 
-formAbout::formAbout(model::AppContext& context) {
+formAbout::formAbout(context::AppContext& context) {
   const QString titolo = ui::defaultTitle();
   setWindowTitle(QStringLiteral("Informazioni su ") + titolo);
   ui::setFixedBorder(*this, QSize(420, 300));

@@ -4,7 +4,7 @@
 
 #include "app/ui/Windows.h"
 
-namespace model {
+namespace context {
 class AppContext;
 }
 
@@ -18,7 +18,7 @@ class formAbout : public QWidget, public ui::RegisteredWindow {
   Q_OBJECT
 
  public:
-  explicit formAbout(model::AppContext& context);
+  explicit formAbout(context::AppContext& context);
 };
 
 }  // namespace enginewindow

@@ -2,7 +2,7 @@
 
 #include "app/frames/Avanzamento.h"
 
-namespace model {
+namespace context {
 class AppContext;
 }
 
@@ -12,13 +12,13 @@ namespace frames {
 // more, unloaded at the end.
 class AvanzamentoFinestra : public Avanzamento {
  public:
-  explicit AvanzamentoFinestra(model::AppContext& context) : context_(context) {}
+  explicit AvanzamentoFinestra(context::AppContext& context) : context_(context) {}
   void inizia(int massimo) override;
   void passo() override;
   void chiudi() override;
 
  private:
-  model::AppContext& context_;
+  context::AppContext& context_;
 };
 
 }  // namespace frames

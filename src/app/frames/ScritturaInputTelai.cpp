@@ -26,12 +26,12 @@ std::string erroreFile(const fs::path& file, const std::string& motivo) {
 
 }  // namespace
 
-EsitoScrittura scriviInputTelai(model::AppContext& context) {
+EsitoScrittura scriviInputTelai(context::AppContext& context) {
   AvanzamentoFinestra finestra(context);
   return scriviInputTelai(context, finestra);
 }
 
-EsitoScrittura scriviInputTelai(model::AppContext& context, Avanzamento& avanzamento) {
+EsitoScrittura scriviInputTelai(context::AppContext& context, Avanzamento& avanzamento) {
   const std::int64_t job = context.openJobId();
   job::Snapshot dati;
   try {
@@ -44,7 +44,7 @@ EsitoScrittura scriviInputTelai(model::AppContext& context, Avanzamento& avanzam
   return scriviInputTelai(context, dati, avanzamento);
 }
 
-EsitoScrittura scriviInputTelai(model::AppContext& context, const job::Snapshot& dati, Avanzamento& avanzamento) {
+EsitoScrittura scriviInputTelai(context::AppContext& context, const job::Snapshot& dati, Avanzamento& avanzamento) {
   ui::Dialogs& dialogs = context.dialogs();
   ChiusuraAvanzamento chiusura(avanzamento);
   auto errore = [&](const std::string& testo) {

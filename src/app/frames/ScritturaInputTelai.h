@@ -5,7 +5,7 @@
 #include "app/frames/Avanzamento.h"
 #include "app/job/Snapshot.h"
 
-namespace model {
+namespace context {
 class AppContext;
 }
 
@@ -25,9 +25,9 @@ struct EsitoScrittura {
 // file dati") and returns not ok; one before the store changes nothing. The
 // progress is closed on every path; a Y-frame column without a turned section
 // is reported once after a good write.
-EsitoScrittura scriviInputTelai(model::AppContext& context, const job::Snapshot& dati, Avanzamento& avanzamento);
+EsitoScrittura scriviInputTelai(context::AppContext& context, const job::Snapshot& dati, Avanzamento& avanzamento);
 // The same for the open job, read here, with the progress window frmProg or another progress.
-EsitoScrittura scriviInputTelai(model::AppContext& context);
-EsitoScrittura scriviInputTelai(model::AppContext& context, Avanzamento& avanzamento);
+EsitoScrittura scriviInputTelai(context::AppContext& context);
+EsitoScrittura scriviInputTelai(context::AppContext& context, Avanzamento& avanzamento);
 
 }  // namespace frames

@@ -6,7 +6,7 @@
 
 namespace frames {
 
-frmProg::frmProg(model::AppContext&) : progressBar1_(new QProgressBar(this)), barra_(*progressBar1_) {
+frmProg::frmProg(context::AppContext&) : progressBar1_(new QProgressBar(this)), barra_(*progressBar1_) {
   setWindowTitle(QStringLiteral("Attendere...... elaborazione in corso"));
   resize(ui::twipsToPx(5850), ui::twipsToPx(495));
   progressBar1_->setObjectName("ProgressBar1");

@@ -7,7 +7,7 @@
 
 class QProgressBar;
 
-namespace model {
+namespace context {
 class AppContext;
 }
 
@@ -20,7 +20,7 @@ class frmProg : public QWidget, public ui::RegisteredWindow {
   Q_OBJECT
 
  public:
-  explicit frmProg(model::AppContext& context);
+  explicit frmProg(context::AppContext& context);
 
   // BarraAvanzamento: upper bound (the lower one is 0) and value, kept within
   // 0..maximum. No event loop runs meanwhile: a new bound is painted at once,

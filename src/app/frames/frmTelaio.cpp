@@ -88,7 +88,7 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
   ui::Dialogs& dialogs_;
 };
 
-frmTelaio::frmTelaio(model::AppContext& context)
+frmTelaio::frmTelaio(context::AppContext& context)
     : context_(context),
       cursoreTelai_(context.database(), job::allFrames()),
       bindings_(cursoreTelai_, context.dialogs()),
@@ -133,18 +133,18 @@ void frmTelaio::buildControls(QWidget* central) {
   connect(grid1_, &ui::FlexGrid::enterCell, this, [this] { mostraCaricoTrave(); });
   connect(grid1_, &ui::FlexGrid::clicked, this, [this] { evidenziaTraveInPianta(); });
 
-  ssCommand1_ = model::controls::pictureButton(central, "SSCommand1", QStyle::SP_DialogSaveButton, 5325, 1755, 435,
-                                               435);
+  ssCommand1_ = context::controls::pictureButton(central, "SSCommand1", QStyle::SP_DialogSaveButton, 5325, 1755,
+                                                 435, 435);
   ssCommand1_->setToolTip(QStringLiteral("Salva i carichi delle travi"));
   ssCommand1_->hide();
   connect(ssCommand1_, &QPushButton::clicked, this, [this] { salvaCarichiTravi(); });
 
   // The workbench's fill commands: hidden, run by nothing visible.
-  ssCommand2_ = model::controls::button(central, "SSCommand2", QStringLiteral("Diagrammi"), 5325, 2250, 1000, 375);
+  ssCommand2_ = context::controls::button(central, "SSCommand2", QStringLiteral("Diagrammi"), 5325, 2250, 1000, 375);
   ssCommand2_->hide();
   connect(ssCommand2_, &QPushButton::clicked, this, [this] { preparaNodiDiagramma(); });
-  command6_ = model::controls::button(central, "Command6", QStringLiteral("Command6 (Continua Diagrammi)"), 5325, 2700,
-                                      1000, 375);
+  command6_ = context::controls::button(central, "Command6", QStringLiteral("Command6 (Continua Diagrammi)"), 5325,
+                                        2700, 1000, 375);
   command6_->hide();
   connect(command6_, &QPushButton::clicked, this, [this] { preparaAsteDiagramma(); });
 
@@ -167,7 +167,7 @@ void frmTelaio::buildControls(QWidget* central) {
 void frmTelaio::load() { move(33, 56); }
 
 void frmTelaio::commitPending() {
-  model::controls::commitOpenCellEditor(dbGrid1_);
+  context::controls::commitOpenCellEditor(dbGrid1_);
   bindings_.commitPending();
 }
 
@@ -228,10 +228,10 @@ EsitoScrittura frmTelaio::calcolaFinale(const job::Snapshot& dati) {
   return scriviInputTelai(context_, dati, avanzamento);
 }
 
-std::optional<model::EngineInputFiles> frmTelaio::writeEngineInput(const job::Snapshot& dati) {
+std::optional<context::EngineInputFiles> frmTelaio::writeEngineInput(const job::Snapshot& dati) {
   const EsitoScrittura esito = calcolaFinale(dati);
   if (!esito.ok) return std::nullopt;
-  return model::EngineInputFiles{esito.fileInput, esito.fileOutput};
+  return context::EngineInputFiles{esito.fileInput, esito.fileOutput};
 }
 
 // ---- the frames list ----
@@ -350,9 +350,9 @@ void frmTelaio::evidenziaTraveInPianta() {
   if (r < 1) return;
   const auto id = std::int64_t(db::valPointOnly(grid1_->text(r, kIdTrave).toStdString()));
   const int piano = int(db::valPointOnly(grid1_->text(r, kPiano).toStdString()));
-  model::StructureView& centro = context_.structureView();
+  context::StructureView& centro = context_.structureView();
   if (centro.selectedFloor() != piano) centro.selectFloor(piano - 1);
-  model::frmTrave& travi = context_.windows().get<model::frmTrave>();
+  editors::frmTrave& travi = context_.windows().get<editors::frmTrave>();
   if (!travi.cursoreTravi().findFirst("ID", id)) {
     travi.bindStorey(job(), piano);
     if (!travi.cursoreTravi().findFirst("ID", id)) {
@@ -465,7 +465,7 @@ bool frmTelaio::preparaNodiDiagramma() {
     }
   }
 
-  model::DiagramView& banco = context_.view<model::DiagramView>();
+  context::DiagramView& banco = context_.view<context::DiagramView>();
   riempiGriglia(banco.grigliaNodi(), {"Npiano", "Nodo", "Xnodo", "Ynodo", "F.Orizz", "F.Vert", "Momento"},
                 righeNodi(*telaio));
   riempiGriglia(banco.grigliaVincoli(), {"", "", "", ""}, righeVincoli(*telaio));
@@ -485,7 +485,7 @@ void frmTelaio::riempiAste(const TelaioBanco& telaio) {
   // the numbering window shows it.
   const workbench::NumerazioneTelaio num =
       workbench::numeraNodiAste(double(telaio.numPiani()), double(telaio.numLinee()));
-  context_.view<model::NumberingView>().mostraNumerazione(telaio.numPiani(), telaio.numLinee());
+  context_.view<context::NumberingView>().mostraNumerazione(telaio.numPiani(), telaio.numLinee());
   auto nodo = [](const std::vector<std::string>& nodi, std::size_t i) { return i < nodi.size() ? nodi[i] : std::string(); };
 
   Righe aste = righeAste(telaio);
@@ -493,7 +493,7 @@ void frmTelaio::riempiAste(const TelaioBanco& telaio) {
     aste[i].push_back(nodo(num.inizio, i));
     aste[i].push_back(nodo(num.fine, i));
   }
-  model::DiagramView& diagramma = context_.view<model::DiagramView>();
+  context::DiagramView& diagramma = context_.view<context::DiagramView>();
   riempiGriglia(diagramma.grigliaAste(),
                 {"Asta N°", "Base", "Alt", "Carico Vert", "Estremo sx", "Estremo dx", "CoordEstSxX", "CoordEstSxY",
                  "CoordEstDxX", "CoordEstDxY"},

@@ -20,7 +20,7 @@ class QCheckBox;
 class QPushButton;
 class QTableView;
 
-namespace model {
+namespace context {
 class AppContext;
 }
 namespace ui {
@@ -41,11 +41,11 @@ struct TelaioCorrente {
 // (DBGrid1 over CursoreTelai), the elevation of the selected frame in
 // Picture1 with a label over each beam, the beams' vertical loads in Grid(1)
 // where they are edited and saved, and the writer of the engine input.
-class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public model::FramesView {
+class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public context::FramesView {
   Q_OBJECT
 
  public:
-  explicit frmTelaio(model::AppContext& context);
+  explicit frmTelaio(context::AppContext& context);
   ~frmTelaio() override;
 
   // CursoreTelai: callers set it to the open job's frames ordered by
@@ -65,7 +65,7 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public model:
   // Writes the engine input of the job as read, the busy flag set meanwhile.
   EsitoScrittura calcolaFinale(const job::Snapshot& dati);
   // calcolaFinale() for the engine window.
-  std::optional<model::EngineInputFiles> writeEngineInput(const job::Snapshot& dati) override;
+  std::optional<context::EngineInputFiles> writeEngineInput(const job::Snapshot& dati) override;
 
   TelaioCorrente telaioCorrente() const;
 
@@ -129,7 +129,7 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public model:
   std::optional<TelaioBanco> telaioPerBanco();
   void riempiAste(const TelaioBanco& telaio);
 
-  model::AppContext& context_;
+  context::AppContext& context_;
   db::RecordSet cursoreTelai_;
   ui::Bindings bindings_;
   std::unique_ptr<GrigliaTelai> griglia_;

@@ -118,7 +118,7 @@ std::optional<std::vector<double>> CentroLegacy::forzeBas(const job::Snapshot& d
 namespace {
 
 // Writes the new content of edificio.inp, or says why it cannot.
-bool sostituisci(model::AppContext& context, const std::function<std::string(const fs::path&)>& contenuto) {
+bool sostituisci(context::AppContext& context, const std::function<std::string(const fs::path&)>& contenuto) {
   std::optional<std::string> errore;
   try {
     const fs::path file = fileDati(context.paths());
@@ -136,7 +136,7 @@ using Righe = std::vector<std::string>;
 
 // The lines `componi` gives; nullopt when it gives none or after a refusal,
 // which is said here.
-std::optional<Righe> componiRighe(model::AppContext& context, const std::function<std::optional<Righe>()>& componi) {
+std::optional<Righe> componiRighe(context::AppContext& context, const std::function<std::optional<Righe>()>& componi) {
   try {
     return componi();
   } catch (const frames::RifiutoDati& rifiuto) {

@@ -112,7 +112,7 @@ QString testoScala(double s) {
   return cifre > 4 ? intera : t.left(4);
 }
 
-bool scriviFile(model::AppContext& context, const std::filesystem::path& path, const QByteArray& content) {
+bool scriviFile(context::AppContext& context, const std::filesystem::path& path, const QByteArray& content) {
   const QString nome = QString::fromStdString(path.string());
   QFile file(nome);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size() ||
@@ -137,7 +137,7 @@ void CentroLegacy::installaDisegno() {
   };
   comando("Command1", QStringLiteral("grid"), {8, 8, 60, 20}, [] {});
   comando("Command2", QStringLiteral("stato"), {72, 8, 60, 20}, [this] {
-    model::FrmStato& stato = context_.windows().get<model::FrmStato>();
+    editors::FrmStato& stato = context_.windows().get<editors::FrmStato>();
     stato.show();
     stato.raise();
   });
@@ -436,12 +436,12 @@ void CentroLegacy::disegnaTraveYY(double& x1, double& y1, double& x2, double& y2
   centro_.setPenna(ui::Pen{kNero});
   x1 += y1;
   x2 += y2;
-  db::RecordSet& travi = context_.windows().get<model::frmTrave>().cursoreTravi();
+  db::RecordSet& travi = context_.windows().get<editors::frmTrave>().cursoreTravi();
   if (!travi.hasCurrent()) return;
   const Numero z1 = db::asDouble(travi.value("AltPil1"));
   const Numero z2 = db::asDouble(travi.value("AltPil2"));
   if (!z1 || !z2) return;
-  db::RecordSet& pilastri = context_.windows().get<model::FrmPil>().cursorePilastri();
+  db::RecordSet& pilastri = context_.windows().get<editors::FrmPil>().cursorePilastri();
   ui::Overlay::Label marker;
   marker.rect = QRectF((x1 + x2) / 2 + b / 2, ((y1 + *z2) + (y2 + *z1)) / 2 + b, 0.5, 0.5);
   marker.caption = pilastri.hasCurrent() ? testo(pilastri.value("NumPilastro")) : QString();
@@ -467,7 +467,7 @@ void CentroLegacy::clickTrave(int k) {
   if (codice(text70_->text()) != 1) return;
   const ui::Overlay::Label* label = centro_.overlay().label(kEtichetteTrave, k);
   if (label == nullptr) return;
-  model::frmTrave& finestra = context_.windows().get<model::frmTrave>();
+  editors::frmTrave& finestra = context_.windows().get<editors::frmTrave>();
   db::RecordSet& travi = finestra.cursoreTravi();
   if (!travi.findFirst("ID", label->tag)) return;
   db::RecordSet& sezioni = finestra.data2();

@@ -65,7 +65,7 @@ void mostra(W& window) {
 
 }  // namespace
 
-CentroLegacy::CentroLegacy(structure::Centro& centro, model::AppContext& context)
+CentroLegacy::CentroLegacy(structure::Centro& centro, context::AppContext& context)
     : QObject(&centro), centro_(centro), context_(context) {
   setObjectName("CentroLegacy");
   aggiungiControlli();
@@ -164,7 +164,7 @@ std::int64_t CentroLegacy::idEtichetta(int set, int i) const {
 void CentroLegacy::coloraEtichetta(int set, int i, const QColor& fill) { centro_.overlay().setFill(set, i, fill); }
 
 void CentroLegacy::segnaPilastro(int entry, int i) {
-  const std::optional<model::OpenJob>& job = context_.openJob();
+  const std::optional<context::OpenJob>& job = context_.openJob();
   const std::int64_t id = idEtichetta(structure::kEtichettePilastri, i);
   if (!job || id == 0) return;
   // Stored as every reader compares it: entry 1 (the absent member's red) "NO".
@@ -182,7 +182,7 @@ void CentroLegacy::segnaPilastro(int entry, int i) {
 }
 
 void CentroLegacy::segnaTrave(int entry, int i) {
-  const std::optional<model::OpenJob>& job = context_.openJob();
+  const std::optional<context::OpenJob>& job = context_.openJob();
   const std::int64_t id = idEtichetta(structure::kEtichetteTravi, i);
   if (!job || id == 0) return;
   // (presence, AssRif, fill): "NO" with 0 and 1 are the plan's red and cyan, "SI" green.
@@ -202,16 +202,16 @@ void CentroLegacy::segnaTrave(int entry, int i) {
   }
   text2_->setText(testo(i));
   coloraEtichetta(structure::kEtichetteTravi, i, segno.fill);
-  model::frmTrave& travi = context_.windows().get<model::frmTrave>();
+  editors::frmTrave& travi = context_.windows().get<editors::frmTrave>();
   travi.cursoreTravi().refresh();
   travi.repos();
 }
 
 void CentroLegacy::apriPilastro(double i) {
-  const std::optional<model::OpenJob>& job = context_.openJob();
+  const std::optional<context::OpenJob>& job = context_.openJob();
   const std::optional<int> piano = centro_.selectedFloor();
   if (!job || !piano) return;
-  model::FrmPil& pilastri = context_.windows().get<model::FrmPil>();
+  editors::FrmPil& pilastri = context_.windows().get<editors::FrmPil>();
   pilastri.bindStorey(job->id, *piano);
   const db::Value numero = i == std::floor(i) ? db::Value(std::int64_t(i)) : db::Value(i);
   pilastri.cursorePilastri().findFirst("NumPilastro", numero);
@@ -219,7 +219,7 @@ void CentroLegacy::apriPilastro(double i) {
 }
 
 void CentroLegacy::apriTrave(int i) {
-  const std::optional<model::OpenJob>& job = context_.openJob();
+  const std::optional<context::OpenJob>& job = context_.openJob();
   const std::optional<int> piano = centro_.selectedFloor();
   const std::int64_t id = idEtichetta(structure::kEtichetteTravi, i);
   if (!job || !piano || id == 0) return;
@@ -227,13 +227,13 @@ void CentroLegacy::apriTrave(int i) {
   if (!trave) return;
   const QString nome = QString::fromStdString(db::boxText(job::valueOf(trave->NumPil1))) + QStringLiteral("-") +
                        QString::fromStdString(db::boxText(job::valueOf(trave->NumPil2)));
-  model::frmTrave& travi = context_.windows().get<model::frmTrave>();
+  editors::frmTrave& travi = context_.windows().get<editors::frmTrave>();
   travi.bindStorey(job->id, *piano);
   travi.cursoreTravi().findFirst("Trave", db::Value(nome.toStdString()));
   mostra(travi);
 }
 
-void CentroLegacy::mostraSezioni() { mostra(context_.windows().get<model::FrmSez>()); }
+void CentroLegacy::mostraSezioni() { mostra(context_.windows().get<editors::FrmSez>()); }
 
 // ---- wall handles ----
 

@@ -17,7 +17,7 @@ class QScrollBar;
 namespace job {
 class Snapshot;
 }
-namespace model {
+namespace context {
 class AppContext;
 }
 namespace structure {
@@ -44,7 +44,7 @@ class CentroLegacy : public QObject {
     QString riferimentoY;
   };
 
-  CentroLegacy(structure::Centro& centro, model::AppContext& context);
+  CentroLegacy(structure::Centro& centro, context::AppContext& context);
 
   static CentroLegacy& of(structure::Centro& centro);
 
@@ -155,7 +155,7 @@ class CentroLegacy : public QObject {
   void ingrandisci(double n, bool ridisegna);
 
   structure::Centro& centro_;
-  model::AppContext& context_;
+  context::AppContext& context_;
   StatoManiglia stato_;
   QListWidget* list9_ = nullptr;
   QPushButton* punto_[6] = {};  // punto1..punto5 at 1..5

@@ -27,7 +27,7 @@ int numeroErrore(const db::Status& status) {
 
 }  // namespace
 
-FinestraDatiStrutt::FinestraDatiStrutt(model::AppContext& context)
+FinestraDatiStrutt::FinestraDatiStrutt(context::AppContext& context)
     : context_(context), data2_(context.database(), job::allStoreys()) {
   setObjectName("DatiStrutt");
   setWindowTitle(QStringLiteral("Dati Strutturali"));

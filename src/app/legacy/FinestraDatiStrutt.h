@@ -10,7 +10,7 @@
 
 class QLineEdit;
 
-namespace model {
+namespace context {
 class AppContext;
 }
 
@@ -26,7 +26,7 @@ class FinestraDatiStrutt : public QWidget, public ui::RegisteredWindow {
   Q_OBJECT
 
  public:
-  explicit FinestraDatiStrutt(model::AppContext& context);
+  explicit FinestraDatiStrutt(context::AppContext& context);
   ~FinestraDatiStrutt() override;
 
   db::RecordSet& data2() { return data2_; }
@@ -61,7 +61,7 @@ class FinestraDatiStrutt : public QWidget, public ui::RegisteredWindow {
   bool scrivi(const std::function<db::Status()>& scrittura);
   void segnala(const db::Status& status);
 
-  model::AppContext& context_;
+  context::AppContext& context_;
   db::RecordSet data2_;
   std::vector<std::pair<QLineEdit*, const char*>> campi_;  // bound box, field
   bool occupato_ = false;  // the busy pointer is ours

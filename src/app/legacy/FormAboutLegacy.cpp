@@ -23,7 +23,7 @@ const QString kChiaveCartella = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tool
 
 }  // namespace
 
-FormAboutLegacy::FormAboutLegacy(enginewindow::formAbout& about, model::AppContext& context)
+FormAboutLegacy::FormAboutLegacy(enginewindow::formAbout& about, context::AppContext& context)
     : QObject(&about), context_(context) {
   setObjectName("FormAboutLegacy");
 }

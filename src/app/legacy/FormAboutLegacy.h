@@ -7,7 +7,7 @@
 namespace enginewindow {
 class formAbout;
 }
-namespace model {
+namespace context {
 class AppContext;
 }
 
@@ -20,7 +20,7 @@ class FormAboutLegacy : public QObject {
   Q_OBJECT
 
  public:
-  FormAboutLegacy(enginewindow::formAbout& about, model::AppContext& context);
+  FormAboutLegacy(enginewindow::formAbout& about, context::AppContext& context);
 
   static FormAboutLegacy& of(enginewindow::formAbout& about);
 
@@ -35,7 +35,7 @@ class FormAboutLegacy : public QObject {
   bool getKeyValue(std::uint32_t root, const QString& key, const QString& valueName, QString& keyVal);
 
  private:
-  model::AppContext& context_;
+  context::AppContext& context_;
 };
 
 }  // namespace legacy

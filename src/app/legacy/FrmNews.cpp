@@ -7,7 +7,7 @@
 
 namespace legacy {
 
-FrmNews::FrmNews(model::AppContext& context) : context_(context) {
+FrmNews::FrmNews(context::AppContext& context) : context_(context) {
   setWindowTitle(QString());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* central = new QWidget(this);

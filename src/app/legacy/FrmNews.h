@@ -5,7 +5,7 @@
 
 #include "app/ui/Windows.h"
 
-namespace model {
+namespace context {
 class AppContext;
 }
 
@@ -18,7 +18,7 @@ class FrmNews : public QMainWindow, public ui::RegisteredWindow {
   Q_OBJECT
 
  public:
-  explicit FrmNews(model::AppContext& context);
+  explicit FrmNews(context::AppContext& context);
 
   QListWidget* list1() const { return list1_; }
   // Prints every item of List1, one line each; nothing without items. A
@@ -27,7 +27,7 @@ class FrmNews : public QMainWindow, public ui::RegisteredWindow {
   void stampaElenco();
 
  private:
-  model::AppContext& context_;
+  context::AppContext& context_;
   QListWidget* list1_;
 };
 

@@ -9,9 +9,10 @@
 
 namespace legacy {
 
-FrmSezLegacy::FrmSezLegacy(model::FrmSez& sezioni, model::AppContext& context) : QObject(&sezioni), sezioni_(sezioni) {
+FrmSezLegacy::FrmSezLegacy(editors::FrmSez& sezioni, context::AppContext& context)
+    : QObject(&sezioni), sezioni_(sezioni) {
   setObjectName("FrmSezLegacy");
-  const auto chiudi = [&context] { context.windows().unload<model::FrmSez>(); };
+  const auto chiudi = [&context] { context.windows().unload<editors::FrmSez>(); };
   if (auto* menu = sezioni.findChild<QAction*>(QStringLiteral("MnuChiudi"))) {
     connect(menu, &QAction::triggered, this, chiudi);
   }
@@ -23,7 +24,7 @@ FrmSezLegacy::FrmSezLegacy(model::FrmSez& sezioni, model::AppContext& context) :
   }
 }
 
-FrmSezLegacy& FrmSezLegacy::of(model::FrmSez& sezioni) { return companion<FrmSezLegacy>(sezioni); }
+FrmSezLegacy& FrmSezLegacy::of(editors::FrmSez& sezioni) { return companion<FrmSezLegacy>(sezioni); }
 
 void FrmSezLegacy::salvaSezione() { sezioni_.commitPending(); }
 

@@ -2,10 +2,12 @@
 
 #include <QObject>
 
-namespace model {
+namespace context {
 class AppContext;
+}
+namespace editors {
 class FrmSez;
-}  // namespace model
+}  // namespace editors
 
 namespace legacy {
 
@@ -16,15 +18,15 @@ class FrmSezLegacy : public QObject {
   Q_OBJECT
 
  public:
-  FrmSezLegacy(model::FrmSez& sezioni, model::AppContext& context);
+  FrmSezLegacy(editors::FrmSez& sezioni, context::AppContext& context);
 
-  static FrmSezLegacy& of(model::FrmSez& sezioni);
+  static FrmSezLegacy& of(editors::FrmSez& sezioni);
 
   // Stores what was typed into the current section; a refused value is reported.
   void salvaSezione();
 
  private:
-  model::FrmSez& sezioni_;
+  editors::FrmSez& sezioni_;
 };
 
 }  // namespace legacy

@@ -37,7 +37,7 @@ void scriviFlag(const std::filesystem::path& file, int valore) {
 
 }  // namespace
 
-GestCantiereLegacy::GestCantiereLegacy(application::GestCantiere& lista, model::AppContext& context)
+GestCantiereLegacy::GestCantiereLegacy(application::GestCantiere& lista, context::AppContext& context)
     : QObject(&lista), lista_(lista), context_(context) {
   setObjectName("GestCantiereLegacy");
   QWidget* central = lista.centralWidget();

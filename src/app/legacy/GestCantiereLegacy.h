@@ -10,7 +10,7 @@ class QLineEdit;
 namespace application {
 class GestCantiere;
 }
-namespace model {
+namespace context {
 class AppContext;
 }
 namespace ui {
@@ -26,7 +26,7 @@ class GestCantiereLegacy : public QObject {
   Q_OBJECT
 
  public:
-  GestCantiereLegacy(application::GestCantiere& lista, model::AppContext& context);
+  GestCantiereLegacy(application::GestCantiere& lista, context::AppContext& context);
   ~GestCantiereLegacy() override;
 
   static GestCantiereLegacy& of(application::GestCantiere& lista);
@@ -43,7 +43,7 @@ class GestCantiereLegacy : public QObject {
 
  private:
   application::GestCantiere& lista_;
-  model::AppContext& context_;
+  context::AppContext& context_;
   QLabel* ssPanel1_ = nullptr;
   QLineEdit* text1_ = nullptr;
   QLineEdit* text2_ = nullptr;

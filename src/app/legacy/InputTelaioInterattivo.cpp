@@ -121,7 +121,7 @@ class CopreArea : public QObject {
 
 }  // namespace
 
-InputTelaioInterattivo::InputTelaioInterattivo(workbench::FrmLista& lista, model::AppContext& context)
+InputTelaioInterattivo::InputTelaioInterattivo(workbench::FrmLista& lista, context::AppContext& context)
     : QObject(&lista), lista_(lista), context_(context) {
   setObjectName("InputTelaioInterattivo");
   QWidget* area = lista.centralWidget();

@@ -7,7 +7,7 @@
 
 #include "app/legacy/TelaioImmesso.h"
 
-namespace model {
+namespace context {
 class AppContext;
 }
 namespace workbench {
@@ -29,7 +29,7 @@ class InputTelaioInterattivo : public QObject {
   Q_OBJECT
 
  public:
-  InputTelaioInterattivo(workbench::FrmLista& lista, model::AppContext& context);
+  InputTelaioInterattivo(workbench::FrmLista& lista, context::AppContext& context);
 
   static InputTelaioInterattivo& of(workbench::FrmLista& lista);
 
@@ -75,7 +75,7 @@ class InputTelaioInterattivo : public QObject {
   void disegnaPagina(int px, int py, double s);
 
   workbench::FrmLista& lista_;
-  model::AppContext& context_;
+  context::AppContext& context_;
   SuperficieLista* superficie_;
   TelaioImmesso telaio_;
   QString destinazione_;

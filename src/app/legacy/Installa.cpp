@@ -16,8 +16,8 @@
 
 namespace legacy {
 
-void installa(model::AppContext& context) {
-  ui::Windows<model::AppContext>& windows = context.windows();
+void installa(context::AppContext& context) {
+  ui::Windows<context::AppContext>& windows = context.windows();
   windows.onLoad<structure::Centro>([&context](structure::Centro& centro) { new CentroLegacy(centro, context); });
   windows.onLoad<workbench::FrmLista>(
       [&context](workbench::FrmLista& lista) { new InputTelaioInterattivo(lista, context); });
@@ -26,7 +26,7 @@ void installa(model::AppContext& context) {
   windows.onLoad<enginewindow::formAbout>(
       [&context](enginewindow::formAbout& about) { new FormAboutLegacy(about, context); });
   windows.onLoad<enginewindow::FormQuenzar>([](enginewindow::FormQuenzar& form) { new FormQuenzarLegacy(form); });
-  windows.onLoad<model::FrmSez>([&context](model::FrmSez& sezioni) { new FrmSezLegacy(sezioni, context); });
+  windows.onLoad<editors::FrmSez>([&context](editors::FrmSez& sezioni) { new FrmSezLegacy(sezioni, context); });
 }
 
 }  // namespace legacy

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace model {
+namespace context {
 class AppContext;
 }
 
@@ -9,6 +9,6 @@ namespace legacy {
 // Registers the load hooks of the legacy commands: each window, every time it
 // is built afresh, gets its hidden controls and its companion. Called once,
 // after the context exists and before any window is loaded.
-void installa(model::AppContext& context);
+void installa(context::AppContext& context);
 
 }  // namespace legacy

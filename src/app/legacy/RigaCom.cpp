@@ -28,7 +28,7 @@ QString argomentoRiga(const QString& argomento) {
   return QStringLiteral("\"") + dentro + QStringLiteral("\"");
 }
 
-RigaCom::RigaCom(model::AppContext& context) : context_(context) {
+RigaCom::RigaCom(context::AppContext& context) : context_(context) {
   setWindowTitle(QStringLiteral("g"));
   text1_ = new QLineEdit(this);
   text1_->setObjectName("Text1");

@@ -9,7 +9,7 @@
 #include "app/legacy/EsecutoreMotore.h"
 #include "app/ui/Windows.h"
 
-namespace model {
+namespace context {
 class AppContext;
 }
 
@@ -22,7 +22,7 @@ class RigaCom : public QWidget, public ui::RegisteredWindow {
   Q_OBJECT
 
  public:
-  explicit RigaCom(model::AppContext& context);
+  explicit RigaCom(context::AppContext& context);
 
   // Command1: the command line must start the engine program (its path or
   // the bare name "quenzar"); the old report is removed, the run waited for,
@@ -43,7 +43,7 @@ class RigaCom : public QWidget, public ui::RegisteredWindow {
  private:
   QString programma() const;
 
-  model::AppContext& context_;
+  context::AppContext& context_;
   QLineEdit* text1_;
   QLineEdit* text2_;
   QListWidget* list1_;

@@ -21,7 +21,7 @@ const QString kFatto = QStringLiteral("Fatto");
 
 }  // namespace
 
-frmDelPil::frmDelPil(model::AppContext& context)
+frmDelPil::frmDelPil(context::AppContext& context)
     : context_(context),
       data1_(context.database(), job::allBeams()),
       data2_(context.database(), job::allColumns()),
@@ -29,7 +29,7 @@ frmDelPil::frmDelPil(model::AppContext& context)
       bindings2_(data2_, context.dialogs()),
       griglia1_(bindings1_),
       griglia2_(bindings2_) {
-  using namespace model::controls;
+  using namespace context::controls;
   setWindowTitle(QStringLiteral("ELIMINAZIONE PILASTRI"));
   auto* central = new QWidget(this);
   setCentralWidget(central);
@@ -66,7 +66,7 @@ std::optional<std::int64_t> frmDelPil::numeroPilastro() {
 }
 
 void frmDelPil::cancellaPilastro() {
-  const std::optional<model::OpenJob>& job = context_.openJob();
+  const std::optional<context::OpenJob>& job = context_.openJob();
   if (!job) return;
   const std::optional<std::int64_t> n = numeroPilastro();
   if (!n) return;
@@ -82,7 +82,7 @@ void frmDelPil::cancellaPilastro() {
 }
 
 void frmDelPil::rinumeraPilastri() {
-  const std::optional<model::OpenJob>& job = context_.openJob();
+  const std::optional<context::OpenJob>& job = context_.openJob();
   if (!job) return;
   std::int64_t ultimo = 0;
   try {

@@ -15,7 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QTableView;
 
-namespace model {
+namespace context {
 class AppContext;
 }
 
@@ -30,7 +30,7 @@ class frmDelPil : public QMainWindow, public ui::RegisteredWindow {
   Q_OBJECT
 
  public:
-  explicit frmDelPil(model::AppContext& context);
+  explicit frmDelPil(context::AppContext& context);
   ~frmDelPil() override;
 
   // Command1: the column typed in Text1, with the spans and beams ending on
@@ -46,7 +46,7 @@ class frmDelPil : public QMainWindow, public ui::RegisteredWindow {
   // The whole number in Text1; otherwise the message and nullopt.
   std::optional<std::int64_t> numeroPilastro();
 
-  model::AppContext& context_;
+  context::AppContext& context_;
   db::RecordSet data1_;
   db::RecordSet data2_;
   ui::Bindings bindings1_;

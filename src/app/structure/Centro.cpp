@@ -67,7 +67,7 @@ QFont smallText() {
 }
 
 QLabel* panel(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height) {
-  QLabel* p = model::controls::label(parent, caption, left, top, width, height);
+  QLabel* p = context::controls::label(parent, caption, left, top, width, height);
   p->setObjectName(name);
   p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   p->setAlignment(Qt::AlignCenter);
@@ -100,7 +100,7 @@ QLineEdit* holder(QWidget* parent, const char* name, const QString& text) {
 
 }  // namespace
 
-Centro::Centro(model::AppContext& context) : context_(context) {
+Centro::Centro(context::AppContext& context) : context_(context) {
   auto* central = new QWidget(this);
   central->setObjectName("Centro");
   central->setMouseTracking(true);
@@ -128,7 +128,7 @@ Centro::Centro(model::AppContext& context) : context_(context) {
 
   // Over the drawing area.
   QPushButton* ssCommand5 =
-      model::controls::pictureButton(central, "SSCommand5", QStyle::SP_ArrowBack, 5880, 2760, 375, 375);
+      context::controls::pictureButton(central, "SSCommand5", QStyle::SP_ArrowBack, 5880, 2760, 375, 375);
   ssCommand5->raise();
   connect(ssCommand5, &QPushButton::clicked, this, [this] { pulisceUltimaAzione(); });
   setHint(ssCommand5, QStringLiteral("Pulisce l'ultima azione non confermata"));
@@ -141,8 +141,8 @@ Centro::Centro(model::AppContext& context) : context_(context) {
 Centro::~Centro() = default;
 
 void Centro::buildToolbar(QWidget* central) {
-  using model::controls::button;
-  using model::controls::pictureButton;
+  using context::controls::button;
+  using context::controls::pictureButton;
   QPushButton* griglia = pictureButton(central, "SSCommand32", QStyle::SP_FileDialogDetailedView, 120, 0, 375, 375);
   QPushButton* pulisci = pictureButton(central, "SSCommand1", QStyle::SP_DialogResetButton, 480, 0, 375, 375);
   QPushButton* piani = button(central, "SSCommand18", QStringLiteral("Piani (F2)"), 960, 0, 855, 375);
@@ -166,7 +166,7 @@ void Centro::buildToolbar(QWidget* central) {
   setHint(pulisci, QStringLiteral("Pulisce disegno a tutto schermo"));
   setHint(griglia, QStringLiteral("Attiva grid di riferimento."));
 
-  label6_ = model::controls::label(central, QStringLiteral("Alt Interpiano m"), 6480, 240, 1545, 285);
+  label6_ = context::controls::label(central, QStringLiteral("Alt Interpiano m"), 6480, 240, 1545, 285);
   label6_->setObjectName("Label6");
   label6_->setFrameStyle(QFrame::Box | QFrame::Plain);
   label6_->setFont(smallText());
@@ -206,9 +206,9 @@ void Centro::buildToolbar(QWidget* central) {
 }
 
 void Centro::buildRows(QWidget* central) {
-  label7_ = model::controls::label(central, QStringLiteral("Totali piani"), 120, 720, 945, 240);
+  label7_ = context::controls::label(central, QStringLiteral("Totali piani"), 120, 720, 945, 240);
   label7_->setObjectName("Label7");
-  label10_ = model::controls::label(central, QStringLiteral("1"), 1080, 720, 375, 240);
+  label10_ = context::controls::label(central, QStringLiteral("1"), 1080, 720, 375, 240);
   label10_->setObjectName("Label10");
   // The storey count grows over Label10 when it is longer than its place.
   label7_->setFont(smallText());
@@ -232,7 +232,7 @@ void Centro::buildRows(QWidget* central) {
   } readout[] = {{"Label3", "X", 6480, 225}, {"Label1", "", 6720, 585}, {"Label5", "Y", 7320, 225},
                  {"Label2", "", 7560, 585}};
   for (const auto& r : readout) {
-    QLabel* l = model::controls::label(central, QString::fromLatin1(r.caption), r.left, 720, r.width, 240);
+    QLabel* l = context::controls::label(central, QString::fromLatin1(r.caption), r.left, 720, r.width, 240);
     l->setObjectName(r.name);
     if (r.caption[0] == '\0') l->setFrameStyle(QFrame::Box | QFrame::Plain);
     l->hide();
@@ -388,7 +388,7 @@ void Centro::step(const std::function<void()>& work) const {
   }
 }
 
-// ---- model::StructureView ----
+// ---- context::StructureView ----
 
 void Centro::setFloors(int n) {
   const QSignalBlocker blocker(listaPiani_);
@@ -491,7 +491,7 @@ void Centro::selezionaPiano() {
   step([this] { pulisciDisegno(); });
   step([this] { disegnaVistaSelezionata(); });
   step([&] {
-    db::RecordSet& piani = context_.windows().get<model::FrmPiano>().cursorePiani();
+    db::RecordSet& piani = context_.windows().get<editors::FrmPiano>().cursorePiani();
     piani.setRecordSource(job::storeysOf(job()));
     piani.refresh();
     piani.findFirst("NumPiano", storey);
@@ -507,8 +507,8 @@ void Centro::selezionaPiano() {
     label7_->setText(QStringLiteral("Totale piani n. ") + text(count));
     label7_->adjustSize();
   });
-  step([&] { context_.windows().get<model::FrmPil>().bindStorey(job(), storey); });
-  step([&] { context_.windows().get<model::frmTrave>().bindStorey(job(), storey); });
+  step([&] { context_.windows().get<editors::FrmPil>().bindStorey(job(), storey); });
+  step([&] { context_.windows().get<editors::frmTrave>().bindStorey(job(), storey); });
   const QString name = context_.openJob() ? QString::fromStdString(context_.openJob()->name) : QString();
   setWindowTitle(QStringLiteral("CANTIERE: ") + name.toUpper() + QStringLiteral("              PIANO: ") +
                  QString::number(storey));
@@ -657,13 +657,13 @@ void Centro::infoPilastroPianta(int k) {
   setInfoVisible(true);
   placeMarker(label.rect.left(), label.rect.top(), label.rect.width(), label.rect.height());
   setMarkerVisible(true);
-  ui::Windows<model::AppContext>& windows = context_.windows();
+  ui::Windows<context::AppContext>& windows = context_.windows();
   if (context_.modoClick() == QStringLiteral("SelPil") && row.NumPilastro) {
-    step([&] { windows.get<model::SelPil>().addColumn(int(*row.NumPilastro)); });
+    step([&] { windows.get<editors::SelPil>().addColumn(int(*row.NumPilastro)); });
   }
-  if (windows.isLoaded<model::CoordPil>() && windows.get<model::CoordPil>().isVisible()) {
+  if (windows.isLoaded<editors::CoordPil>() && windows.get<editors::CoordPil>().isVisible()) {
     step([&] {
-      windows.get<model::CoordPil>().pickColumn(k, label.tag, label.caption.toLongLong(), barX, barY);
+      windows.get<editors::CoordPil>().pickColumn(k, label.tag, label.caption.toLongLong(), barX, barY);
     });
   }
 }
@@ -672,7 +672,7 @@ void Centro::infoTravePianta(int k) {
   if (overlay().label(kEtichetteTravi, k) == nullptr || !selectedFloor()) return;
   overlay().resize(kEtichetteTravi, k, templateSide_, templateSide_);
   const std::int64_t id = overlay().label(kEtichetteTravi, k)->tag;
-  step([&] { context_.windows().get<model::frmTrave>().cursoreTravi().findFirst("ID", id); });
+  step([&] { context_.windows().get<editors::frmTrave>().cursoreTravi().findFirst("ID", id); });
   std::optional<job::Trave> b;
   step([&] { b = job::readBeam(context_.database(), id); });
   const job::Trave row = b.value_or(job::Trave{});
@@ -766,22 +766,22 @@ void Centro::pulisceUltimaAzione() { drawing().drop(); }
 // ---- commands ----
 
 void Centro::apriPiani() {
-  step([this] { context_.windows().get<model::FrmPiano>().showForStorey(job(), listaPiani_->currentRow() + 1); });
+  step([this] { context_.windows().get<editors::FrmPiano>().showForStorey(job(), listaPiani_->currentRow() + 1); });
 }
 
 void Centro::apriPilastriPiano() {
-  apriEditorePiano([this]() -> model::StoreyEditor& { return context_.windows().get<model::FrmPil>(); });
+  apriEditorePiano([this]() -> editors::MemberEditor& { return context_.windows().get<editors::FrmPil>(); });
 }
 
 void Centro::apriTraviPiano() {
-  apriEditorePiano([this]() -> model::StoreyEditor& { return context_.windows().get<model::frmTrave>(); });
+  apriEditorePiano([this]() -> editors::MemberEditor& { return context_.windows().get<editors::frmTrave>(); });
 }
 
-void Centro::apriEditorePiano(const std::function<model::StoreyEditor&()>& editor) {
+void Centro::apriEditorePiano(const std::function<editors::MemberEditor&()>& editor) {
   const ui::BusyCursor busy;
   const std::optional<int> f = selectedFloor();
   if (!f) return;
-  model::StoreyEditor& window = editor();
+  editors::MemberEditor& window = editor();
   step([&] { window.bindStorey(job(), *f); });
   window.show();
 }
@@ -789,7 +789,7 @@ void Centro::apriEditorePiano(const std::function<model::StoreyEditor&()>& edito
 void Centro::apriTelai() {
   const ui::BusyCursor busy;
   step([this] { pulisciDisegno(); });
-  model::FramesView& telai = context_.view<model::FramesView>();
+  context::FramesView& telai = context_.view<context::FramesView>();
   step([&] {
     telai.cursoreTelai().setRecordSource(job::framesOf(job()));
     telai.cursoreTelai().refresh();
@@ -799,13 +799,13 @@ void Centro::apriTelai() {
   telai.showWindow();
 }
 
-void Centro::apriSezioniTipo() { context_.windows().get<model::SezTipo>().open(); }
+void Centro::apriSezioniTipo() { context_.windows().get<editors::SezTipo>().open(); }
 
 void Centro::apriVerificaRisultati() {
   const ui::BusyCursor busy;
   // The choice of the view draws the plan.
   if (selectedView() > 0) selectView(0);
-  model::EngineView& quenzar = context_.view<model::EngineView>();
+  context::EngineView& quenzar = context_.view<context::EngineView>();
   quenzar.preVerifica();
   quenzar.showWindow();
 }
@@ -815,14 +815,14 @@ void Centro::apriGestioneCantieri() {
   drawing().empty();
   overlay().clear(kEtichettePilastri);
   overlay().clear(kEtichetteTravi);
-  context_.view<model::JobListView>().showInFront();
+  context_.view<context::JobListView>().showInFront();
 }
 
 void Centro::avviaCancellaPilastri() {
   setPilastri(true);
   context_.setModoClick(QStringLiteral("SelPil"));
   context_.dialogs().info(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
-  model::SelPil& selPil = context_.windows().get<model::SelPil>();
+  editors::SelPil& selPil = context_.windows().get<editors::SelPil>();
   selPil.show();
   selPil.raise();
 }
@@ -830,14 +830,14 @@ void Centro::avviaCancellaPilastri() {
 void Centro::avviaModificaCoordPilastri() {
   setPilastri(true);
   if (listaPiani_->currentRow() != 0) selectFloor(0);
-  step([this] { context_.windows().get<model::CoordPil>().start(); });
+  step([this] { context_.windows().get<editors::CoordPil>().start(); });
   context_.dialogs().info(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
 }
 
 void Centro::aggiornaNomiTravi() {
   const ui::BusyCursor busy;
   // Closed first: what was typed in it is stored, and no cursor keeps the old names.
-  context_.windows().unload<model::frmTrave>();
+  context_.windows().unload<editors::frmTrave>();
   if (!context_.openJob()) return;
   try {
     job::renameBeams(context_.database(), job());

@@ -28,10 +28,12 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-namespace model {
+namespace context {
 class AppContext;
-class StoreyEditor;
-}  // namespace model
+}
+namespace editors {
+class MemberEditor;
+}  // namespace editors
 namespace ui {
 class DrawingSurface;
 class PacedProgress;
@@ -55,14 +57,14 @@ inline constexpr int kLine4 = 2;
 // The storey and view lists answer a user's click (also on the selected item)
 // and every selectFloor / selectView call by running selezionaPiano() /
 // disegnaVistaSelezionata() to its end before returning.
-class Centro : public QMainWindow, public ui::RegisteredWindow, public model::StructureView {
+class Centro : public QMainWindow, public ui::RegisteredWindow, public context::StructureView {
   Q_OBJECT
 
  public:
-  explicit Centro(model::AppContext& context);
+  explicit Centro(context::AppContext& context);
   ~Centro() override;
 
-  // ---- model::StructureView ----
+  // ---- context::StructureView ----
   void setFloors(int n) override;
   void setScaleText(const QString& text) override;
   void subScala() override;
@@ -255,12 +257,12 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public model::St
   // them, or storey `piano`); false after a reported failure, which writes nothing.
   bool scriviValoriPiano(std::optional<std::int64_t> piano);
   // The column or beam editor on the selected storey, shown (nothing without a storey).
-  void apriEditorePiano(const std::function<model::StoreyEditor&()>& editor);
+  void apriEditorePiano(const std::function<editors::MemberEditor&()>& editor);
   std::int64_t job() const;
   // Runs one step of a sequence whose failing steps are skipped, each failure told in a box.
   void step(const std::function<void()>& work) const;
 
-  model::AppContext& context_;
+  context::AppContext& context_;
   QListWidget* listaPiani_ = nullptr;
   QListWidget* listaViste_ = nullptr;
   QComboBox* scalaDisegno_ = nullptr;

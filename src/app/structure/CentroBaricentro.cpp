@@ -39,7 +39,7 @@ QString boxText(const db::Value& v) { return QString::fromStdString(db::boxText(
 
 QPushButton* comando(QWidget* panel, const char* name, const QString& caption, bool bold, int left, int top, int width,
                      int height) {
-  QPushButton* b = model::controls::button(panel, name, caption, left, top, width, height);
+  QPushButton* b = context::controls::button(panel, name, caption, left, top, width, height);
   QFont f = b->font();
   f.setBold(bold);
   b->setFont(f);
@@ -47,7 +47,7 @@ QPushButton* comando(QWidget* panel, const char* name, const QString& caption, b
 }
 
 QLabel* etichetta(QWidget* panel, const char* name, const QString& caption, int left, int top, int width, int height) {
-  QLabel* l = model::controls::label(panel, caption, left, top, width, height);
+  QLabel* l = context::controls::label(panel, caption, left, top, width, height);
   l->setObjectName(name);
   return l;
 }
@@ -137,7 +137,7 @@ void Centro::buildPannelloBaricentro(QWidget* central) {
   QLabel* label14 = etichetta(picture2_, "Label14", QStringLiteral("Peso Sismico del Piano (Wi)"), 2520, 840, 2130, 285);
   const int largo = std::max(label14->width(), label14->sizeHint().width());
   label14->setGeometry(label14->geometry().right() + 1 - largo, label14->y(), largo, label14->height());
-  text8_ = model::controls::textBox(picture2_, "Text8", 4680, 840, 735, 285);
+  text8_ = context::controls::textBox(picture2_, "Text8", 4680, 840, 735, 285);
   text8_->setText(QStringLiteral("2000"));
   etichetta(picture2_, "Label15", QStringLiteral("(kN)"), 5520, 840, 495, 285);
   etichetta(picture2_, "Label16", QStringLiteral("Pilastri"), 7200, 0, 615, 240);
@@ -161,7 +161,7 @@ void Centro::buildPannelloBaricentro(QWidget* central) {
 
   // Hidden below the visible part; their design texts are no numbers.
   auto nascosto = [this](const char* name) {
-    QLineEdit* box = model::controls::textBox(picture2_, name, 120, 1320, 735, 285);
+    QLineEdit* box = context::controls::textBox(picture2_, name, 120, 1320, 735, 285);
     box->setText(QString::fromLatin1(name));
     box->hide();
     return box;
@@ -179,7 +179,7 @@ void Centro::avviaCalcoloBaricentro() {
   if (!f) return;
   QString peso = QStringLiteral("2500");
   step([&] {
-    model::FrmPiano& piano = context_.windows().get<model::FrmPiano>();
+    editors::FrmPiano& piano = context_.windows().get<editors::FrmPiano>();
     db::RecordSet& piani = piano.cursorePiani();
     piani.setRecordSource(job::storeyRow(job(), *f));
     piani.refresh();
@@ -218,7 +218,7 @@ void Centro::aggiungiVerticePilastro(int k) {
   if (found == nullptr) return;
   const std::int64_t id = found->tag;
   const QString numero = found->caption;
-  step([&] { context_.windows().get<model::FrmPil>().cursorePilastri().findFirst("ID", id); });
+  step([&] { context_.windows().get<editors::FrmPil>().cursorePilastri().findFirst("ID", id); });
   if (context_.modoClick() != kModoPilastro) return;
   step([&] {
     const std::optional<job::Pilastro> c = job::readColumn(context_.database(), id);
@@ -288,7 +288,9 @@ bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
   const auto scrivi = [&] { job::setStoreyCentre(context_.database(), job(), piano, {v.area, v.xm, v.ym, v.wiPiano}); };
   // What is typed in the floor window goes in the same save, first, so that
   // the values written here stay.
-  if (context_.windows().isLoaded<model::FrmPiano>()) return context_.windows().get<model::FrmPiano>().salvaPiano(scrivi);
+  if (context_.windows().isLoaded<editors::FrmPiano>()) {
+    return context_.windows().get<editors::FrmPiano>().salvaPiano(scrivi);
+  }
   try {
     scrivi();
   } catch (const db::Error& e) {
@@ -306,7 +308,7 @@ void Centro::salvaBaricentroPiano() {
   }
   const std::optional<int> f = selectedFloor();
   if (f && !scriviValoriPiano(std::int64_t(*f))) return;
-  context_.windows().unload<model::FrmPiano>();
+  context_.windows().unload<editors::FrmPiano>();
   svuotaListe();
 }
 
@@ -319,7 +321,7 @@ void Centro::salvaBaricentroTuttiPiani() {
   const ui::BusyCursor busy;
   if (!scriviValoriPiano(std::nullopt)) return;
   svuotaListe();
-  context_.windows().unload<model::FrmPiano>();
+  context_.windows().unload<editors::FrmPiano>();
 }
 
 }  // namespace structure

@@ -100,7 +100,7 @@ void disegnaPianta2D(db::Database& db, std::int64_t job, int piano, const Strati
       if (!absent) {
         if (strati.travi) {
           ui::Overlay::Label marker;
-          marker.rect = QRectF(model::beamMarkerPoint(a->x, a->y, b->x, b->y), QSizeF(labelSide, labelSide));
+          marker.rect = QRectF(editors::beamMarkerPoint(a->x, a->y, b->x, b->y), QSizeF(labelSide, labelSide));
           marker.tag = row.ID;
           marker.fill = kColoreEtichettaTrave;
           overlay.add(kEtichetteTravi, k, marker);

@@ -173,7 +173,7 @@ class WindowBusy {
 
 }  // namespace
 
-NewStrutt::NewStrutt(model::AppContext& context)
+NewStrutt::NewStrutt(context::AppContext& context)
     : context_(context),
       data1_(context.database(), job::allSections()),
       data2_(context.database(), job::allSections()),
@@ -695,7 +695,7 @@ void NewStrutt::salvaStruttura() {
     ui::reportStatus(context_.dialogs(), salvato.status.asFailure(), {});
     return;
   }
-  context_.view<model::JobListView>().showNewJob(salvato.value);
+  context_.view<context::JobListView>().showNewJob(salvato.value);
   context_.windows().unload<NewStrutt>();
 }
 

@@ -17,7 +17,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
-namespace model {
+namespace context {
 class AppContext;
 }
 namespace ui {
@@ -36,7 +36,7 @@ class NewStrutt : public QWidget, public ui::RegisteredWindow {
   Q_OBJECT
 
  public:
-  explicit NewStrutt(model::AppContext& context);
+  explicit NewStrutt(context::AppContext& context);
   ~NewStrutt() override;
 
   // Page 0.
@@ -83,7 +83,7 @@ class NewStrutt : public QWidget, public ui::RegisteredWindow {
   StrutturaGenerata strutturaMostrata() const;
   void mostraStruttura(const StrutturaGenerata& s);
 
-  model::AppContext& context_;
+  context::AppContext& context_;
   db::RecordSet data1_;  // column picker
   db::RecordSet data2_;  // beam picker
   ui::Bindings bindings1_;

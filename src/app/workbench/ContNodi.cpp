@@ -23,18 +23,19 @@ void riempi(QListWidget& lista, const std::vector<std::string>& voci) {
 
 }  // namespace
 
-ContNodi::ContNodi(model::AppContext&) {
-  using model::controls::label;
+ContNodi::ContNodi(context::AppContext&) {
+  using context::controls::label;
   setWindowTitle(QStringLiteral("Form1"));
   auto* central = new QWidget(this);
   setCentralWidget(central);
   label(central, QStringLiteral("Piani N°"), 120, 120, 1095, 255);
-  text1_ = model::controls::textBox(central, "Text1", 120, 360, 1095, 285);
+  text1_ = context::controls::textBox(central, "Text1", 120, 360, 1095, 285);
   text1_->setText(QStringLiteral("3"));
   label(central, QStringLiteral("Vertici  N°"), 1320, 120, 1095, 255);
-  text2_ = model::controls::textBox(central, "Text2", 1320, 360, 1095, 285);
+  text2_ = context::controls::textBox(central, "Text2", 1320, 360, 1095, 285);
   text2_->setText(QStringLiteral("5"));
-  QPushButton* command1 = model::controls::button(central, "Command1", QStringLiteral("Command1"), 2520, 360, 1215, 375);
+  QPushButton* command1 =
+      context::controls::button(central, "Command1", QStringLiteral("Command1"), 2520, 360, 1215, 375);
   for (int n = 1; n <= 7; ++n) {
     auto* lista = new QListWidget(central);
     lista->setObjectName(QStringLiteral("List%1").arg(n));

@@ -10,7 +10,7 @@
 class QLineEdit;
 class QListWidget;
 
-namespace model {
+namespace context {
 class AppContext;
 }
 
@@ -19,11 +19,11 @@ namespace workbench {
 // The numbering window: never shown. Its two boxes give the storeys and the
 // column lines of a regular frame; calcolaNodiAste() lists its nodes and
 // members (numeraNodiAste) in List1..List7 and names the counts in the caption.
-class ContNodi : public QMainWindow, public ui::RegisteredWindow, public model::NumberingView {
+class ContNodi : public QMainWindow, public ui::RegisteredWindow, public context::NumberingView {
   Q_OBJECT
 
  public:
-  explicit ContNodi(model::AppContext& context);
+  explicit ContNodi(context::AppContext& context);
 
   QLineEdit& text1() { return *text1_; }  // "Piani N°"
   QLineEdit& text2() { return *text2_; }  // "Vertici  N°"

@@ -83,8 +83,8 @@ std::vector<std::vector<std::string>> righeDati(const ui::FlexGrid& g) {
 
 }  // namespace
 
-DiagrTel::DiagrTel(model::AppContext& context) : context_(context) {
-  using model::controls::button;
+DiagrTel::DiagrTel(context::AppContext& context) : context_(context) {
+  using context::controls::button;
   setWindowTitle(QStringLiteral("DIAGRAMMA TELAIO"));
   auto* central = new QWidget(this);
   QFont progetto = central->font();  // as small as the design's face
@@ -93,14 +93,14 @@ DiagrTel::DiagrTel(model::AppContext& context) : context_(context) {
   setCentralWidget(central);
 
   for (const Casella& c : kCaselle) {
-    QLineEdit* box = model::controls::textBox(central, c.nome, c.left, c.top, c.width, c.height);
+    QLineEdit* box = context::controls::textBox(central, c.nome, c.left, c.top, c.width, c.height);
     box->setText(QString::fromUtf8(c.testo));
     box->setCursorPosition(0);  // a narrow box shows the start of its number
     didascaliaAccanto(central, QString::fromUtf8(c.didascalia), *box, c.margine);
   }
   int top = 120;
   for (const char* nuda : {"N. nodi", "N. aste", "Vincoli esterni n."}) {
-    model::controls::label(central, QString::fromUtf8(nuda), 9840, top, 1800, 255);
+    context::controls::label(central, QString::fromUtf8(nuda), 9840, top, 1800, 255);
     top += 300;
   }
 

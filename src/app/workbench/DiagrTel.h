@@ -15,7 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace model {
+namespace context {
 class AppContext;
 }
 
@@ -31,11 +31,11 @@ namespace workbench {
 // grids (nodes, supports, members) and a few boxes, written to the workbench
 // files and analysed by the workbench's own solver. Filled and shown only by
 // the frames window's hidden commands.
-class DiagrTel : public QMainWindow, public ui::RegisteredWindow, public model::DiagramView {
+class DiagrTel : public QMainWindow, public ui::RegisteredWindow, public context::DiagramView {
   Q_OBJECT
 
  public:
-  explicit DiagrTel(model::AppContext& context);
+  explicit DiagrTel(context::AppContext& context);
   ~DiagrTel() override;
 
   // The analysis into the listing window's list (not shown); a refusal is
@@ -97,7 +97,7 @@ class DiagrTel : public QMainWindow, public ui::RegisteredWindow, public model::
   // A size in pixels as world lengths in Picture1's current mapping.
   QSizeF nelMondo(QSize pixel) const;
 
-  model::AppContext& context_;
+  context::AppContext& context_;
   std::array<ui::FlexGrid*, 3> grid_{};
   std::array<ui::EditorCellaGriglia*, 3> editor_{};
   ui::DrawingSurface* picture1_ = nullptr;

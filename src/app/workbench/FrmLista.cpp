@@ -46,13 +46,13 @@ QStringList ListaRisultati::righe() const {
   return righe;
 }
 
-FrmLista::FrmLista(model::AppContext& context) : context_(context) {
+FrmLista::FrmLista(context::AppContext& context) : context_(context) {
   setWindowTitle(QStringLiteral("Lista risultati"));
   auto* central = new QWidget(this);
   setCentralWidget(central);
   auto* layout = new QVBoxLayout(central);
 
-  QPushButton* stampa = model::controls::pictureButton(central, "SSCommand1", QStyle::SP_FileIcon, 0, 0, 480, 480);
+  QPushButton* stampa = context::controls::pictureButton(central, "SSCommand1", QStyle::SP_FileIcon, 0, 0, 480, 480);
   stampa->setIcon(iconaStampante());
   stampa->setIconSize(QSize(16, 16));
   layout->addWidget(stampa, 0, Qt::AlignLeft);
@@ -60,7 +60,7 @@ FrmLista::FrmLista(model::AppContext& context) : context_(context) {
   layout->addWidget(list3_, 1);
 
   // The prompt-driven frame input's controls, never shown.
-  command1_ = model::controls::button(central, "Command1", QStringLiteral("Input"), 0, 0, 975, 375);
+  command1_ = context::controls::button(central, "Command1", QStringLiteral("Input"), 0, 0, 975, 375);
   list1_ = new QListWidget(central);
   list1_->setObjectName("List1");
   list2_ = new QListWidget(central);

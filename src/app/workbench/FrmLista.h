@@ -11,7 +11,7 @@
 
 class QPushButton;
 
-namespace model {
+namespace context {
 class AppContext;
 }
 namespace ui {
@@ -44,7 +44,7 @@ class FrmLista : public QMainWindow, public ui::RegisteredWindow {
   Q_OBJECT
 
  public:
-  explicit FrmLista(model::AppContext& context);
+  explicit FrmLista(context::AppContext& context);
 
   ListaRisultati& listaRisultati() { return *list3_; }
   QListWidget& list1() { return *list1_; }
@@ -58,7 +58,7 @@ class FrmLista : public QMainWindow, public ui::RegisteredWindow {
   void intestazioneVerifica();
 
  private:
-  model::AppContext& context_;
+  context::AppContext& context_;
   ListaRisultati* list3_;
   QListWidget* list1_;
   QListWidget* list2_;

@@ -43,12 +43,12 @@ class Collegamento : public testsupport::StructureWindowTest<> {
 };
 
 TEST_F(Collegamento, EveryViewIsTheWindowThatShowsIt) {
-  expectWired<model::JobListView, application::GestCantiere>();
-  expectWired<model::StructureView, structure::Centro>();
-  expectWired<model::FramesView, frames::frmTelaio>();
-  expectWired<model::EngineView, enginewindow::FormQuenzar>();
-  expectWired<model::DiagramView, workbench::DiagrTel>();
-  expectWired<model::NumberingView, workbench::ContNodi>();
+  expectWired<context::JobListView, application::GestCantiere>();
+  expectWired<context::StructureView, structure::Centro>();
+  expectWired<context::FramesView, frames::frmTelaio>();
+  expectWired<context::EngineView, enginewindow::FormQuenzar>();
+  expectWired<context::DiagramView, workbench::DiagrTel>();
+  expectWired<context::NumberingView, workbench::ContNodi>();
 }
 
 }  // namespace

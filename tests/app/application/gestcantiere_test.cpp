@@ -336,7 +336,7 @@ TEST_F(GestCantiereTest, DeletingTheOpenJobClosesItsWindowsAndAnotherJobLeavesTh
   click(lista(), "SSCommand4");  // Beta: the open job and its windows stay
   EXPECT_EQ(alfa, context.openJob()->id);
   EXPECT_TRUE(context.windows().isLoaded<Centro>());
-  EXPECT_TRUE(context.windows().isLoaded<model::FrmPiano>());
+  EXPECT_TRUE(context.windows().isLoaded<editors::FrmPiano>());
   EXPECT_EQ(0, rows("Cantiere", beta));
 
   ASSERT_EQ(alfa, lista().currentJobId());
@@ -344,7 +344,7 @@ TEST_F(GestCantiereTest, DeletingTheOpenJobClosesItsWindowsAndAnotherJobLeavesTh
   click(lista(), "SSCommand4");
   EXPECT_FALSE(context.openJob());
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
-  EXPECT_FALSE(context.windows().isLoaded<model::FrmPiano>());
+  EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
   EXPECT_EQ(std::vector<int>(6, 0), rowsEverywhere(alfa));
 }
 
@@ -352,7 +352,7 @@ TEST_F(GestCantiereTest, OpenShowsTheJobMaximisedInTheStructureWindowAndPinsIt) 
   job("Asilo", 1);
   const std::int64_t scuola = job("Scuola media", 3);
   db().exec("UPDATE Cantiere SET Scala = ? WHERE NumCantiere = ?", {150.5, scuola});
-  const model::FrmPiano* before = &piani();  // loaded: opening a job unloads it
+  const editors::FrmPiano* before = &piani();  // loaded: opening a job unloads it
   search()->setText("scu");
   click(lista(), "SSCommand1");
 

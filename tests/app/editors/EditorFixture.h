@@ -27,7 +27,7 @@ class EditorTest : public ModelTest {
     view.selectFloor(0);
     view.selectView(0);
     view.calls.clear();
-    context.setOpenJob(model::OpenJob{scuola, "Scuola", "200"});
+    context.setOpenJob(context::OpenJob{scuola, "Scuola", "200"});
   }
 
   // Every row of every table and the schema: what "nothing changed" compares.

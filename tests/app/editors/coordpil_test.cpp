@@ -10,7 +10,7 @@
 
 namespace {
 
-using model::CoordPil;
+using editors::CoordPil;
 
 const QString kBarx = QStringLiteral("Coordinata Barx non valida");
 const QString kBary = QStringLiteral("Coordinata Bary non valida");
@@ -125,7 +125,7 @@ TEST_F(CoordPilTest, ArrowsMoveTheBoxAndTheLabelByTheStepAndOnlyEnterSaves) {
 }
 
 TEST_F(CoordPilTest, SaveMovesTheColumnOnEveryStoreyClosesTheColumnEditorAndStaysOpen) {
-  context.windows().get<model::FrmPil>().bindStorey(scuola, 1);
+  context.windows().get<editors::FrmPil>().bindStorey(scuola, 1);
   pickColumn2();
   box("Text1")->setText("6,5");
   box("Text2")->setText("-0,75");
@@ -135,7 +135,7 @@ TEST_F(CoordPilTest, SaveMovesTheColumnOnEveryStoreyClosesTheColumnEditorAndStay
   EXPECT_EQ(std::vector<db::Value>(3, db::Value(-0.75)), line("BarY", 2));
   EXPECT_EQ(otherColumns, line("BarX", 1));
   EXPECT_EQ((std::vector<db::Value>{1.0, 5.0, 1.0, 5.0, 1.0, 5.0, 1.0, 5.0}), field("Pilastro", "BarX", altro));
-  EXPECT_FALSE(context.windows().isLoaded<model::FrmPil>());
+  EXPECT_FALSE(context.windows().isLoaded<editors::FrmPil>());
   EXPECT_EQ(1, view.redraws);
   EXPECT_TRUE(coord().isVisible());
   EXPECT_TRUE(coord().pick());

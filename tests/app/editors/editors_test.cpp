@@ -10,10 +10,10 @@
 
 namespace {
 
-using model::CoordPil;
-using model::FrmPil;
-using model::frmTrave;
-using model::SelPil;
+using editors::CoordPil;
+using editors::FrmPil;
+using editors::frmTrave;
+using editors::SelPil;
 
 class EditorsTest : public modeltest::EditorTest {
  protected:

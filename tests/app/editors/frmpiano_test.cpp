@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QTableView>
 
+#include "app/db/Schema.h"
 #include "support/db/Snapshot.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/ScrittureRifiutate.h"
@@ -15,7 +16,7 @@
 namespace {
 
 using job::Coefficient;
-using model::FrmPiano;
+using editors::FrmPiano;
 
 class FrmPianoTest : public modeltest::ModelTest {
  protected:
@@ -67,7 +68,10 @@ TEST_F(FrmPianoTest, LoadsHiddenOnceOnTopAtTheCornerWithItsDesignCursors) {
   EXPECT_EQ("21000", box("Text19")->text());
 
   auto* view = control<QTableView>(window, "DBGrid1");
-  for (int column = 0; column < 13; ++column) EXPECT_EQ(column != 1, view->isColumnHidden(column)) << column;
+  const std::vector<db::FieldDef>& fields = db::table("Piano").fields;
+  for (int column = 0; column < int(fields.size()); ++column) {
+    EXPECT_EQ(fields[column].name != "NumPiano", view->isColumnHidden(column)) << fields[column].name;
+  }
   EXPECT_EQ(50, view->columnWidth(1));
   EXPECT_EQ("Piano N°", grid()->headerData(1, Qt::Horizontal).toString());
   EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), coefficientBoxes());
@@ -244,7 +248,7 @@ TEST_F(FrmPianoTest, CoefficientsLiveForTheProcess) {
   EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), texts(context.coefficients()));
   EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), coefficientBoxes());
 
-  model::AppContext fresh(db(), dialogs, tdb.paths());  // a new program run
+  context::AppContext fresh(db(), dialogs, tdb.paths());  // a new program run
   EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), texts(fresh.coefficients()));
 }
 

@@ -9,11 +9,12 @@
 #include <QTableView>
 
 #include "EditorFixture.h"
+#include "app/db/Schema.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
 
-using model::FrmPil;
+using editors::FrmPil;
 
 const QString kPianoIntero = QStringLiteral(
     "L'operazione modificherà la sezione a tutti i pilastri del piano in esame.  Sez n° 2  Base: 0,3  "
@@ -60,7 +61,7 @@ TEST_F(FrmPilTest, OpensHiddenNarrowOnTopWithTheColumnsOfTheBoundStorey) {
                {9, "Stato Asta Presente", 55, "SI"},
                {10, "HPiano", 40, "3,00"}};
   int visible = 0;
-  for (int c = 0; c < 16; ++c) visible += grid()->isColumnHidden(c) ? 0 : 1;
+  for (int c = 0; c < int(db::table("Pilastro").fields.size()); ++c) visible += grid()->isColumnHidden(c) ? 0 : 1;
   EXPECT_EQ(6, visible);
   for (const auto& s : shown) {
     SCOPED_TRACE(s.caption);
@@ -276,7 +277,7 @@ TEST_F(FrmPilTest, CheckWarnsOnceForEachSectionWhoseTransposedTypeIsMissing) {
 
 TEST_F(FrmPilTest, RowChangeMarksTheColumnOnThePlanOnlyWhileTheGridHasTheFocus) {
   // The application's structure window: its label template is 0,4 m wide at scale 200.
-  context.wireView<model::StructureView, structure::Centro>();
+  context.wireView<context::StructureView, structure::Centro>();
   structure::Centro& centro = context.windows().get<structure::Centro>();
   centro.setFloors(3);
   centro.setScaleText("200");

@@ -10,11 +10,12 @@
 #include <functional>
 
 #include "EditorFixture.h"
+#include "app/db/Schema.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
 
-using model::frmTrave;
+using editors::frmTrave;
 using modeltest::refused;
 
 const QString kCarico = QStringLiteral("Introdurre Carico Verticale.");
@@ -64,7 +65,7 @@ TEST_F(FrmTraveTest, OpensHiddenNarrowOnTopWithTheBeamsOfTheBoundStorey) {
                {10, "CarVert", 45, "0", true},
                {15, "Dir", 35, "X-X", false}};
   int visible = 0;
-  for (int c = 0; c < 23; ++c) visible += grid()->isColumnHidden(c) ? 0 : 1;
+  for (int c = 0; c < int(db::table("Trave").fields.size()); ++c) visible += grid()->isColumnHidden(c) ? 0 : 1;
   EXPECT_EQ(7, visible);
   for (const auto& s : shown) {
     SCOPED_TRACE(s.caption);
@@ -92,7 +93,7 @@ TEST_F(FrmTraveTest, OpensHiddenNarrowOnTopWithTheBeamsOfTheBoundStorey) {
 TEST_F(FrmTraveTest, MarkerStandsBetweenTheEndColumnsOfTheSelectedStorey) {
   // 4 x 2 columns: 5 6 7 8 above 1 2 3 4; the beam 6-7 runs along X at y 5.
   const std::int64_t lungo = testsupport::JobBuilder(db()).name("Lungo").storeys(2).grid(4, 2).build();
-  context.setOpenJob(model::OpenJob{lungo, "Lungo", "200"});
+  context.setOpenJob(context::OpenJob{lungo, "Lungo", "200"});
   auto place = [&](std::int64_t storey, std::int64_t number, double x) {
     db().exec("UPDATE Pilastro SET BarX = ? WHERE NumCantiere = ? AND Piano = ? AND NumPilastro = ?",
               {x, lungo, storey, number});

@@ -14,7 +14,7 @@ TEST(PlanMarkers, BeamMarkerStandsAtTheMidpointWhicheverWayTheBeamRuns) {
       {1, 5, 1, 1, {1, 3}},   // along Y, downwards
       {-2, -1, 2, 3, {0, 1}},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.corner, model::beamMarkerPoint(c.x1, c.y1, c.x2, c.y2));
+  for (const auto& c : cases) EXPECT_EQ(c.corner, editors::beamMarkerPoint(c.x1, c.y1, c.x2, c.y2));
 }
 
 }  // namespace

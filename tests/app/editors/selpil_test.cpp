@@ -9,7 +9,7 @@
 
 namespace {
 
-using model::SelPil;
+using editors::SelPil;
 
 const QString kSelezionare = QStringLiteral("Selezionare il pilastro da eliminare ");
 QString eliminare(int n) { return QStringLiteral("Eliminare il Pilastro N° %1 dalla Pianta ?").arg(n); }
@@ -125,7 +125,7 @@ TEST_F(SelPilTest, DeletingTheHighestNumberStillRewritesTheBeamNames) {
 
 TEST_F(SelPilTest, OneStoreyAndTheHundredthColumnNamesAreNeverCut) {
   const std::int64_t fila = testsupport::JobBuilder(db()).name("Fila").storeys(1).grid(101, 1).build();
-  context.setOpenJob(model::OpenJob{fila, "Fila", "200"});
+  context.setOpenJob(context::OpenJob{fila, "Fila", "200"});
   elimina(1);
   const Rows left = beams(fila);
   ASSERT_EQ(99u, left.size());

@@ -11,8 +11,8 @@
 
 namespace {
 
-using model::FrmSez;
-using model::SezTipo;
+using editors::FrmSez;
+using editors::SezTipo;
 using modeltest::refused;
 
 class SezioniTest : public modeltest::EditorTest {
@@ -163,7 +163,7 @@ TEST_F(SezioniTest, ClosingStoresThePendingCellAndCommand1RunsTheCheck) {
 }
 
 TEST_F(SezioniTest, SpareCursorsStartOnTheirDesignTables) {
-  model::FrmStato& stato = context.windows().get<model::FrmStato>();
+  editors::FrmStato& stato = context.windows().get<editors::FrmStato>();
   EXPECT_FALSE(stato.isVisible());
   EXPECT_EQ("Pilastro", stato.data1().recordSource().table);
   EXPECT_EQ("Trave", stato.data2().recordSource().table);

@@ -12,10 +12,10 @@ class StructureViewTest : public modeltest::ModelTest {};
 
 TEST_F(StructureViewTest, TheApplicationsStructureWindowIsLoadedHiddenOnFirstUse) {
   EXPECT_FALSE(context.structureViewLoaded());
-  model::StructureView& view = context.structureView();
+  context::StructureView& view = context.structureView();
   ASSERT_TRUE(context.windows().isLoaded<Centro>());
   Centro& centro = context.windows().get<Centro>();
-  EXPECT_EQ(&view, static_cast<model::StructureView*>(&centro));
+  EXPECT_EQ(&view, static_cast<context::StructureView*>(&centro));
   EXPECT_FALSE(centro.isVisible());
   EXPECT_TRUE(context.structureViewLoaded());
 
@@ -24,7 +24,7 @@ TEST_F(StructureViewTest, TheApplicationsStructureWindowIsLoadedHiddenOnFirstUse
   EXPECT_FALSE(context.structureViewLoaded());
 
   // Nothing wired: a programming error, not a window out of nowhere.
-  model::AppContext bare(db(), dialogs, tdb.paths());
+  context::AppContext bare(db(), dialogs, tdb.paths());
   EXPECT_THROW(bare.structureView(), std::logic_error);
   EXPECT_FALSE(bare.structureViewLoaded());
   bare.unloadStructureView();

@@ -92,7 +92,7 @@ class QuenzarTest : public testing::Test {
     const std::int64_t job = testsupport::JobBuilder(db()).name("Prova").storeys(2).grid(3, 2).build();
     db().exec("UPDATE Cantiere SET ModuloElast = 30000 WHERE NumCantiere = ?1", {job});
     db().exec("UPDATE Piano SET Area = 32, Xm = 5, Ym = 3, WiPiano = 1000 WHERE NumCantiere = ?1", {job});
-    context.setOpenJob(model::OpenJob{job, "Prova", "200"});
+    context.setOpenJob(context::OpenJob{job, "Prova", "200"});
     return job;
   }
   // The pre-check of a complete job: the input written and handed over.
@@ -158,7 +158,7 @@ class QuenzarTest : public testing::Test {
   testsupport::TempDatabase tdb;
   testsupport::ScriptedDialogs dialogs;
   testsupport::CartellaProva programma;
-  model::AppContext context{tdb.db(), dialogs, tdb.paths()};
+  context::AppContext context{tdb.db(), dialogs, tdb.paths()};
   testsupport::VisoreRegistrato* visore = nullptr;
   std::vector<Corsa> corse;
 };

@@ -116,7 +116,7 @@ TEST_F(Finestre, AboutAndLicenceOpenModalFromTheEngineMenu) {
 // "&Esci" ends the program as the job list does: what was typed is stored, nothing is asked.
 TEST_F(Finestre, EsciStoresPendingEditsAndEndsTheProgram) {
   const std::int64_t job = lavoroCompleto();
-  model::FrmPiano& piani = context.windows().get<model::FrmPiano>();
+  editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
   piani.showForStorey(job, 1);
   auto* alt = piani.findChild<QLineEdit*>("Text3");
   alt->selectAll();

@@ -24,7 +24,7 @@ std::vector<std::string> righeDi(const std::string& testo) {
 
 class Percorso : public QuenzarTest {
  protected:
-  model::FrmPiano& piani() { return context.windows().get<model::FrmPiano>(); }
+  editors::FrmPiano& piani() { return context.windows().get<editors::FrmPiano>(); }
   // Types into the floor window's box, replacing its text; `fuoco`: the box must have the focus already.
   void scrivi(const char* casella, const char* testo, bool fuoco = false) {
     auto* box = piani().findChild<QLineEdit*>(QString::fromLatin1(casella));

@@ -119,7 +119,7 @@ TEST_F(PreVerifica, NothingMissingWritesTheInputAndShowsTheOptions) {
 // What was typed in the floor window is stored and counts.
 TEST_F(PreVerifica, PendingEditsOfTheFloorWindowCount) {
   job_ = lavoroCompleto();
-  model::FrmPiano& piani = context.windows().get<model::FrmPiano>();
+  editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
   piani.showForStorey(job_, 2);
   auto* alt = piani.findChild<QLineEdit*>("Text3");
   alt->selectAll();
@@ -162,7 +162,7 @@ TEST_F(PreVerifica, JumpsToWhatFixesEachRow) {
   for (int r = 1; r <= int(std::size(attesi)); ++r) {
     const auto& atteso = attesi[r - 1];
     SCOPED_TRACE(righe().at(r - 1).toStdString());
-    context.windows().unload<model::FrmPiano>();
+    context.windows().unload<editors::FrmPiano>();
     quenzar().show();
     centro.calls.clear();
     quenzar().grid1().setCurrentCell(r, 0);
@@ -171,11 +171,11 @@ TEST_F(PreVerifica, JumpsToWhatFixesEachRow) {
     if (atteso.casella == nullptr) {
       EXPECT_EQ(QStringList({"selectFloor 1", "CalcolaAreaBaric"}), centro.calls);
       EXPECT_FALSE(quenzar().isVisible());
-      EXPECT_FALSE(context.windows().isLoaded<model::FrmPiano>());
+      EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
       continue;
     }
     EXPECT_EQ(1, centro.calls.size());
-    model::FrmPiano& piani = context.windows().get<model::FrmPiano>();
+    editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
     EXPECT_TRUE(piani.isVisible());
     EXPECT_TRUE(quenzar().isVisible());
     QWidget* casella = piani.findChild<QWidget*>(atteso.casella);
@@ -204,12 +204,12 @@ TEST_F(PreVerifica, JumpsToWhatFixesEachRow) {
   EXPECT_EQ(QStringList({"selectFloor -1"}), centro.calls);
 
   // The heading row only clears the floor selection.
-  context.windows().unload<model::FrmPiano>();
+  context.windows().unload<editors::FrmPiano>();
   g.setRows(1);
   centro.calls.clear();
   quenzar().vaiAlProblema();
   EXPECT_EQ(QStringList({"selectFloor -1"}), centro.calls);
-  EXPECT_FALSE(context.windows().isLoaded<model::FrmPiano>());
+  EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
   EXPECT_TRUE(dialogs.prompts().empty());
 }
 

@@ -62,7 +62,7 @@ class TelaiTest : public testing::Test {
   std::int64_t cantiere(const std::string& nome, double modulo = 30000) {
     db().exec("INSERT INTO Cantiere (Nome, ModuloElast) VALUES (?1, ?2)", {nome, modulo});
     const auto id = std::get<std::int64_t>(db().queryValue("SELECT max(NumCantiere) FROM Cantiere"));
-    context.setOpenJob(model::OpenJob{id, nome, "200"});
+    context.setOpenJob(context::OpenJob{id, nome, "200"});
     return id;
   }
   void piano(std::int64_t job, int numero, double alt, double peso, double xm = 4.25, double ym = 2.5) {
@@ -167,7 +167,7 @@ class TelaiTest : public testing::Test {
 
   testsupport::TempDatabase tdb;
   testsupport::ScriptedDialogs dialogs;
-  model::AppContext context{tdb.db(), dialogs, tdb.paths()};
+  context::AppContext context{tdb.db(), dialogs, tdb.paths()};
   AvanzamentoRegistrato avanzamento;
 };
 

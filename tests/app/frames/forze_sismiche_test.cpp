@@ -81,11 +81,11 @@ class SalvaForze : public framestest::TelaiTest {};
 
 TEST_F(SalvaForze, TheFloorWindowsSeismicityReachesTheWriterAfterItCloses) {
   prova();
-  QComboBox* s = context.windows().get<model::FrmPiano>().findChild<QComboBox*>("Combo1");
+  QComboBox* s = context.windows().get<editors::FrmPiano>().findChild<QComboBox*>("Combo1");
   ASSERT_NE(nullptr, s);
   s->lineEdit()->selectAll();
   QTest::keyClicks(s->lineEdit(), "9");
-  context.windows().unload<model::FrmPiano>();
+  context.windows().unload<editors::FrmPiano>();
   ASSERT_TRUE(scrivi().ok);
   // C = 0.07 in place of 0.04.
   const auto F = db().query("SELECT FxSchemaCaricoCond1, FySchemaCaricoCond2 FROM Piano ORDER BY NumPiano");

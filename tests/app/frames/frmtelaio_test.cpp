@@ -425,7 +425,7 @@ TEST_F(CarichiTravi, PickingABeamPointsItOutOnThePlan) {
   cella(5, 0);
   QTest::mouseClick(griglia().viewport(), Qt::LeftButton, {}, griglia().visualRect(griglia().model()->index(5, 0)).center());
   EXPECT_EQ(3, centro().selectedFloor());
-  model::frmTrave& travi = context.windows().get<model::frmTrave>();
+  editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
   EXPECT_EQ(db::Value(ids[4]), travi.cursoreTravi().value("ID"));
   const ui::Overlay& plan = centro().overlay();
   EXPECT_TRUE(plan.frameVisible());

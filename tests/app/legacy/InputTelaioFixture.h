@@ -116,7 +116,7 @@ class InputTelaioTest : public testing::Test {
 
   testsupport::TempDatabase tdb;
   DialogsConAzioni dialogs;
-  model::AppContext context{tdb.db(), dialogs, tdb.paths()};
+  context::AppContext context{tdb.db(), dialogs, tdb.paths()};
   testsupport::StampaRegistrata* stampante = nullptr;
 };
 

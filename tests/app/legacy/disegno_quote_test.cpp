@@ -54,11 +54,11 @@ TEST_F(QuoteTest, TheElevationsStackTheStoreysInAscendingOrderInOneTransaction) 
   db().exec("UPDATE Trave SET BarX1 = -1, AltPil2 = -1");
   apri(j);
   seleziona(2);
-  model::FrmPiano& piano = context.windows().get<model::FrmPiano>();
+  editors::FrmPiano& piano = context.windows().get<editors::FrmPiano>();
   piano.cursorePiani().setRecordSource({"Piano", {{{"NumCantiere", db::Op::Eq, j}}}, {{"NumPiano", true}}});
   piano.cursorePiani().refresh();
-  db::RecordSet& pilastri = context.windows().get<model::FrmPil>().cursorePilastri();
-  db::RecordSet& cursoreTravi = context.windows().get<model::frmTrave>().cursoreTravi();
+  db::RecordSet& pilastri = context.windows().get<editors::FrmPil>().cursorePilastri();
+  db::RecordSet& cursoreTravi = context.windows().get<editors::frmTrave>().cursoreTravi();
   pilastri.moveLast();
   cursoreTravi.moveLast();
   const std::int64_t pilastro = pilastri.key(), trave = cursoreTravi.key(), pianoCorrente = piano.cursorePiani().key();

@@ -102,9 +102,9 @@ TEST_F(TraviTest, ThePopupOfFrameDiagramsAndTheRecordButtons) {
   EXPECT_EQ(-1, o.textListSelection());
 
   control<QPushButton>("Command1")->click();
-  EXPECT_FALSE(context.windows().isLoaded<model::FrmStato>());
+  EXPECT_FALSE(context.windows().isLoaded<editors::FrmStato>());
   control<QPushButton>("Command2")->click();
-  model::FrmStato& stato = context.windows().get<model::FrmStato>();
+  editors::FrmStato& stato = context.windows().get<editors::FrmStato>();
   EXPECT_TRUE(stato.isVisible());
   EXPECT_FALSE(stato.isModal());
   EXPECT_EQ("frmstato", stato.windowTitle());
@@ -189,7 +189,7 @@ TEST_F(TraviTest, OneYYBeamBoxWithItsColouredMarker) {
   travi(j, {{1, 1, 1, 5, 0.3, 0.5, "Y-Y", 1, 3}});
   db().exec("UPDATE Trave SET AltPil1 = 3, AltPil2 = 3.5");
   seleziona(1);  // the editors on the new rows
-  ASSERT_TRUE(context.windows().get<model::frmTrave>().cursoreTravi().hasCurrent());
+  ASSERT_TRUE(context.windows().get<editors::frmTrave>().cursoreTravi().hasCurrent());
 
   double x1 = 2, y1 = 3, x2 = 2, y2 = 7, b = 0.4, d1 = 0.5, d2 = 0.6;
   int k = 7, flag = 0;
@@ -309,7 +309,7 @@ TEST_F(TratteggioTest, ReversedExtentsAndUnreadablePicksDrawNothingAndEmptyTheBu
 
 TEST_F(TratteggioTest, NoPickOnAnotherSectionOrAfterTheLayout) {
   etichette({{1, 4, 1, 2, 0.3, 0.5, "Y-Y", 1, 3}, {5, 4, 5, 2, 0.3, 0.5, "Y-Y", 2, 4}});
-  model::frmTrave& finestra = context.windows().get<model::frmTrave>();
+  editors::frmTrave& finestra = context.windows().get<editors::frmTrave>();
   db::RecordSet& travi = finestra.cursoreTravi();
   ASSERT_TRUE(finestra.data2().findFirst("Sez", std::int64_t(2)));
   legacy().clickTrave(2);

@@ -96,7 +96,7 @@ TEST_F(ListaComandiTest, MarksStoreThePresenceEveryReaderComparesAndPaintTheLabe
       EXPECT_EQ(db::Value(std::string(c.presente)), r.at(0)[0]);
       EXPECT_EQ(db::Value(c.assRif), r.at(0)[1]);
       // The beam editor's cursor shows the stored mark.
-      model::frmTrave& travi = context.windows().get<model::frmTrave>();
+      editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
       ASSERT_TRUE(travi.cursoreTravi().gotoKey(row));
       EXPECT_EQ(c.presente, travi.cursoreTravi().text("Presente"));
     }
@@ -151,9 +151,9 @@ TEST_F(ListaComandiTest, OnlyEnterActsAndEveryEnterClosesTheList) {
     EXPECT_EQ(c.index, text2());
   }
   EXPECT_EQ(prima, stato());
-  EXPECT_FALSE(context.windows().get<model::FrmPil>().isVisible());
-  EXPECT_FALSE(context.windows().get<model::frmTrave>().isVisible());
-  EXPECT_FALSE(context.windows().isLoaded<model::FrmSez>());
+  EXPECT_FALSE(context.windows().get<editors::FrmPil>().isVisible());
+  EXPECT_FALSE(context.windows().get<editors::frmTrave>().isVisible());
+  EXPECT_FALSE(context.windows().isLoaded<editors::FrmSez>());
 }
 
 TEST_F(ListaComandiTest, EditorEntriesOpenTheEditorOnTheElementOfTheFloorShown) {
@@ -164,7 +164,7 @@ TEST_F(ListaComandiTest, EditorEntriesOpenTheEditorOnTheElementOfTheFloorShown) 
 
   // Text2 is the column number, whatever label it names.
   premi("1", "12", 3);
-  model::FrmPil& pilastri = context.windows().get<model::FrmPil>();
+  editors::FrmPil& pilastri = context.windows().get<editors::FrmPil>();
   EXPECT_TRUE(pilastri.isVisible());
   EXPECT_EQ("12", pilastri.cursorePilastri().text("NumPilastro"));
   EXPECT_EQ("2", pilastri.cursorePilastri().text("Piano"));
@@ -172,13 +172,13 @@ TEST_F(ListaComandiTest, EditorEntriesOpenTheEditorOnTheElementOfTheFloorShown) 
 
   const int i = indice(kEtichetteTravi, idTrave(id, 2, "3-7"));
   premi("2", QString::number(i), 4);
-  model::frmTrave& travi = context.windows().get<model::frmTrave>();
+  editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
   EXPECT_TRUE(travi.isVisible());
   EXPECT_EQ("3-7", travi.cursoreTravi().text("Trave"));
   EXPECT_EQ("2", travi.cursoreTravi().text("Piano"));
 
   premi("2", "1", 0);
-  EXPECT_TRUE(context.windows().get<model::FrmSez>().isVisible());
+  EXPECT_TRUE(context.windows().get<editors::FrmSez>().isVisible());
 }
 
 TEST_F(ListaComandiTest, TheIndexIsANumberNeverText) {

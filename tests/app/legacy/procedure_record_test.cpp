@@ -157,17 +157,17 @@ TEST_F(RecordTest, TheMessageAndPointerProceduresAndClosing) {
 
 TEST_F(RecordTest, TheSectionWindowClosesAndSaves) {
   for (const char* chiudi : {"MnuChiudi", "SSCommand1"}) {
-    model::FrmSez& sezioni = context.windows().get<model::FrmSez>();
+    editors::FrmSez& sezioni = context.windows().get<editors::FrmSez>();
     sezioni.show();
     if (std::string(chiudi) == "MnuChiudi") {
       control<QAction>(sezioni, chiudi)->trigger();
     } else {
       testsupport::click(sezioni, chiudi);
     }
-    EXPECT_FALSE(context.windows().isLoaded<model::FrmSez>()) << chiudi;
+    EXPECT_FALSE(context.windows().isLoaded<editors::FrmSez>()) << chiudi;
   }
 
-  model::FrmSez& sezioni = context.windows().get<model::FrmSez>();
+  editors::FrmSez& sezioni = context.windows().get<editors::FrmSez>();
   EXPECT_EQ(QKeySequence(Qt::Key_F1), control<QAction>(sezioni, "MnuChiudi")->shortcut());
   EXPECT_EQ("&Salva", control<QAbstractButton>(sezioni, "SSCommand2")->text());
   EXPECT_EQ("&Chiudi", control<QAbstractButton>(sezioni, "SSCommand1")->text());

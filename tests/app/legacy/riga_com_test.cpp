@@ -111,7 +111,7 @@ TEST(RigaComCartella, ABlankInTheDataFolderIsQuoted) {
   testsupport::CartellaProva cartella;
   testsupport::ScriptedDialogs dialogs;
   testsupport::TempDatabase tdb;
-  model::AppContext context{tdb.db(), dialogs, db::AppPaths(cartella / "dati utente")};
+  context::AppContext context{tdb.db(), dialogs, db::AppPaths(cartella / "dati utente")};
   context.setProgramFolder((cartella / "programma").string());
   fs::create_directory(cartella / "programma");
   const fs::path script = cartella / "programma" / "quenzar";

@@ -27,7 +27,7 @@ TEST_F(WiringTest, EveryFreshWindowGetsItsOwnCompanion) {
 TEST(Wiring, AWindowWithoutTheHooksHasNoCompanion) {
   testsupport::TempDatabase tdb;
   testsupport::ScriptedDialogs dialogs;
-  model::AppContext bare{tdb.db(), dialogs, tdb.paths()};
+  context::AppContext bare{tdb.db(), dialogs, tdb.paths()};
   EXPECT_THROW(legacy::CentroLegacy::of(bare.windows().get<structure::Centro>()), std::logic_error);
 }
 

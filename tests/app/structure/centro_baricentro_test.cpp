@@ -110,7 +110,7 @@ TEST_F(BaricentroTest, OpeningShowsThePanelOnThePlanOfTheSelectedStorey) {
     EXPECT_EQ(4u, c.etichettePilastri().size());
     EXPECT_EQ("Calc_Area_Pilastro", context.modoClick());
     EXPECT_TRUE(items("List2").isEmpty());
-    db::RecordSet& cursore = context.windows().get<model::FrmPiano>().cursorePiani();
+    db::RecordSet& cursore = context.windows().get<editors::FrmPiano>().cursorePiani();
     EXPECT_EQ(1, cursore.rowCount());
     EXPECT_EQ(db::Value(std::int64_t(k.storey)), cursore.value("NumPiano"));
   }
@@ -216,7 +216,7 @@ TEST_F(BaricentroTest, WorkedOutlinesInFreeMode) {
     dialogs.verifyAllUsed();
     EXPECT_EQ((V{k.storedArea, k.storedXm, k.storedYm, 2100.0}), piano(j, 2));
     EXPECT_EQ((V{7.0, 7.0, 7.0, 2100.0}), piano(j, 1));
-    EXPECT_FALSE(context.windows().isLoaded<model::FrmPiano>());
+    EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
   }
 }
 
@@ -257,7 +257,7 @@ TEST_F(BaricentroTest, ColumnVerticesByPressingTheirLabels) {
     EXPECT_EQ(numbers, items("List11"));
     // The column editor stands on the last column pressed.
     EXPECT_EQ(db::Value(std::int64_t(k.labels.back())),
-              context.windows().get<model::FrmPil>().cursorePilastri().value("NumPilastro"));
+              context.windows().get<editors::FrmPil>().cursorePilastri().value("NumPilastro"));
     click("Command14");
     EXPECT_EQ(k.area, label("Label12"));
     EXPECT_EQ(k.centroid, label("Label13"));
@@ -405,7 +405,7 @@ TEST_F(BaricentroTest, ASaveClosesTheFloorWindowAndKeepsItsCoefficients) {
   const std::int64_t j = job("Coefficienti", 2);
   apri(j);
   item("MnuPiani")->trigger();
-  model::FrmPiano& floors = context.windows().get<model::FrmPiano>();
+  editors::FrmPiano& floors = context.windows().get<editors::FrmPiano>();
   ASSERT_TRUE(floors.isVisible());
   QComboBox* s = floors.findChild<QComboBox*>("Combo1");
   s->lineEdit()->selectAll();
@@ -416,9 +416,9 @@ TEST_F(BaricentroTest, ASaveClosesTheFloorWindowAndKeepsItsCoefficients) {
   for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
   click("Command14");
   click("Command3");
-  EXPECT_FALSE(context.windows().isLoaded<model::FrmPiano>());
+  EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
   EXPECT_EQ("9", context.coefficients()[job::Coefficient::S]);
-  EXPECT_EQ("9", context.windows().get<model::FrmPiano>().findChild<QComboBox*>("Combo1")->currentText());
+  EXPECT_EQ("9", context.windows().get<editors::FrmPiano>().findChild<QComboBox*>("Combo1")->currentText());
 }
 
 // What is typed in the floor window and the panel's values are one save: when
@@ -429,7 +429,7 @@ TEST_F(BaricentroTest, TheFloorWindowsTypingAndThePanelsValuesAreOneSave) {
   liberi();
   for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
   click("Command14");
-  QLineEdit* altezza = context.windows().get<model::FrmPiano>().findChild<QLineEdit*>("Text3");
+  QLineEdit* altezza = context.windows().get<editors::FrmPiano>().findChild<QLineEdit*>("Text3");
   altezza->selectAll();
   QTest::keyClicks(altezza, "3,5");
   const auto before = piani();
@@ -438,12 +438,12 @@ TEST_F(BaricentroTest, TheFloorWindowsTypingAndThePanelsValuesAreOneSave) {
   click("Command3");
   dialogs.verifyAllUsed();
   EXPECT_EQ(before, piani());
-  ASSERT_TRUE(context.windows().isLoaded<model::FrmPiano>());
+  ASSERT_TRUE(context.windows().isLoaded<editors::FrmPiano>());
   EXPECT_EQ("3,5", altezza->text());
 
   db().exec("DROP TRIGGER rifiuta");
   click("Command3");
-  EXPECT_FALSE(context.windows().isLoaded<model::FrmPiano>());
+  EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
   EXPECT_EQ(db::Value(3.5), db().queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 2", {j}));
   EXPECT_EQ((V{0.5, 0.67, 0.33, 0.0}), piano(j, 2));
 }

@@ -60,7 +60,7 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
   const Case cases[] = {
       {"MnuPiani", "SSCommand18",
        [&] {
-         model::FrmPiano& piani = window<model::FrmPiano>();
+         editors::FrmPiano& piani = window<editors::FrmPiano>();
          EXPECT_TRUE(piani.isVisible());
          EXPECT_EQ("Gestione piani", piani.windowTitle());
          EXPECT_EQ(3, piani.cursorePiani().rowCount());
@@ -69,14 +69,14 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
        }},
       {"MnuPilastri", "SSCommand4",
        [&] {
-         model::FrmPil& pilastri = window<model::FrmPil>();
+         editors::FrmPil& pilastri = window<editors::FrmPil>();
          EXPECT_TRUE(pilastri.isVisible());
          EXPECT_EQ("PILASTRI DEL PIANO 2", pilastri.windowTitle());
          EXPECT_EQ((V{kTwo, kTwo, kTwo, kTwo}), column(pilastri.cursorePilastri(), "Piano"));
        }},
       {"MnuTravi", "SSCommand7",
        [&] {
-         model::frmTrave& travi = window<model::frmTrave>();
+         editors::frmTrave& travi = window<editors::frmTrave>();
          EXPECT_TRUE(travi.isVisible());
          EXPECT_EQ("TRAVI DEL PIANO 2", travi.windowTitle());
          EXPECT_EQ((V{kTwo, kTwo, kTwo, kTwo}), column(travi.cursoreTravi(), "Piano"));
@@ -96,7 +96,7 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
        }},
       {"mnuSezioniTipo", nullptr,
        [&] {
-         model::SezTipo& sezioni = window<model::SezTipo>();
+         editors::SezTipo& sezioni = window<editors::SezTipo>();
          EXPECT_TRUE(sezioni.isVisible());
          EXPECT_EQ(12, sezioni.data1().rowCount());
          EXPECT_EQ(kOne, sezioni.data1().valueAt(0, "Sez"));
@@ -124,10 +124,10 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
         control<QPushButton>(c.button)->click();
       }
       c.check();
-      context.windows().unload<model::FrmPiano>();
-      context.windows().unload<model::FrmPil>();
-      context.windows().unload<model::frmTrave>();
-      context.windows().unload<model::SezTipo>();
+      context.windows().unload<editors::FrmPiano>();
+      context.windows().unload<editors::FrmPil>();
+      context.windows().unload<editors::frmTrave>();
+      context.windows().unload<editors::SezTipo>();
       context.windows().unload<frames::frmTelaio>();
       context.windows().unload<enginewindow::FormQuenzar>();
     }
@@ -138,8 +138,8 @@ TEST_F(ComandiTest, WithoutAStoreyTheStoreyCommandsDoNothing) {
   centro().selectFloor(-1);
   item("MnuPilastri")->trigger();
   item("MnuTravi")->trigger();
-  EXPECT_FALSE(window<model::FrmPil>().isVisible());
-  EXPECT_FALSE(window<model::frmTrave>().isVisible());
+  EXPECT_FALSE(window<editors::FrmPil>().isVisible());
+  EXPECT_FALSE(window<editors::frmTrave>().isVisible());
 }
 
 TEST_F(ComandiTest, TheModeCommandsTickTheColumnsAndInstruct) {
@@ -147,7 +147,7 @@ TEST_F(ComandiTest, TheModeCommandsTickTheColumnsAndInstruct) {
   c.setPilastri(false);
   ASSERT_TRUE(c.etichettePilastri().empty());
   bool shownAtMessage = true;
-  dialogs.onPrompt = [&] { shownAtMessage = window<model::SelPil>().isVisible(); };
+  dialogs.onPrompt = [&] { shownAtMessage = window<editors::SelPil>().isVisible(); };
   dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
   item("mnuCacellaPilastri")->trigger();
   EXPECT_TRUE(c.pilastri());
@@ -155,11 +155,11 @@ TEST_F(ComandiTest, TheModeCommandsTickTheColumnsAndInstruct) {
   EXPECT_EQ("SelPil", context.modoClick());
   EXPECT_EQ(ui::Icon::None, dialogs.prompts().back().icon);
   EXPECT_FALSE(shownAtMessage);  // the message first, then the deletion window
-  EXPECT_TRUE(window<model::SelPil>().isVisible());
+  EXPECT_TRUE(window<editors::SelPil>().isVisible());
 
   c.selectFloor(2);
   c.setPilastri(false);
-  model::CoordPil& coord = window<model::CoordPil>();
+  editors::CoordPil& coord = window<editors::CoordPil>();
   coord.pickColumn(3, 99, 3, "5", "1");
   dialogs.onPrompt = [&] { shownAtMessage = coord.isVisible(); };
   dialogs.expectInfo(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
@@ -182,7 +182,7 @@ TEST_F(ComandiTest, RenamingNamesEveryBeamOfTheJobAfterItsEnds) {
             {scuola});
   const auto spans = db().query("SELECT * FROM Campata_Telaio ORDER BY ID");
   item("MnuTravi")->trigger();
-  ASSERT_TRUE(window<model::frmTrave>().isVisible());
+  ASSERT_TRUE(window<editors::frmTrave>().isVisible());
 
   // An injected failure renames nothing.
   refuse("BEFORE UPDATE ON Trave WHEN NEW.Piano = 3");
@@ -191,7 +191,7 @@ TEST_F(ComandiTest, RenamingNamesEveryBeamOfTheJobAfterItsEnds) {
   V before(12, "x");
   before.push_back("y");
   EXPECT_EQ(before, names(scuola));
-  EXPECT_FALSE(context.windows().isLoaded<model::frmTrave>());
+  EXPECT_FALSE(context.windows().isLoaded<editors::frmTrave>());
 
   db().exec("DROP TRIGGER rifiuta");
   item("mnuAggiornaTravi_pil")->trigger();
@@ -207,9 +207,9 @@ TEST_F(ComandiTest, RenamingNamesEveryBeamOfTheJobAfterItsEnds) {
 
   // A job without beams: nothing written, the beam window closed all the same.
   db().exec("DELETE FROM Trave WHERE NumCantiere = ?", {scuola});
-  window<model::frmTrave>().show();
+  window<editors::frmTrave>().show();
   item("mnuAggiornaTravi_pil")->trigger();
-  EXPECT_FALSE(context.windows().isLoaded<model::frmTrave>());
+  EXPECT_FALSE(context.windows().isLoaded<editors::frmTrave>());
 }
 
 TEST_F(ComandiTest, VerificaRisultatiDrawsThePlanOnceAndOnlyFromA3DView) {
@@ -301,9 +301,9 @@ TEST_F(ComandiTest, FunctionKeysTriggerTheirItems) {
     EXPECT_EQ(1, triggered.count());
   }
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
-  EXPECT_TRUE(window<model::FrmPiano>().isVisible());
-  EXPECT_TRUE(window<model::FrmPil>().isVisible());
-  EXPECT_TRUE(window<model::frmTrave>().isVisible());
+  EXPECT_TRUE(window<editors::FrmPiano>().isVisible());
+  EXPECT_TRUE(window<editors::FrmPil>().isVisible());
+  EXPECT_TRUE(window<editors::frmTrave>().isVisible());
   EXPECT_EQ("Area Piano omesso", window<enginewindow::FormQuenzar>().grid1().text(1, 0));
 }
 
@@ -313,7 +313,7 @@ TEST_F(ComandiTest, ClosingLeavesTheOtherWindowsAndTheMode) {
   context.setModoClick(QStringLiteral("SelPil"));
   centro().close();  // the close box
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
-  EXPECT_TRUE(window<model::FrmPil>().isVisible());
+  EXPECT_TRUE(window<editors::FrmPil>().isVisible());
   EXPECT_TRUE(window<frames::frmTelaio>().isVisible());
   EXPECT_EQ("SelPil", context.modoClick());
 

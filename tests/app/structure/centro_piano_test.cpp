@@ -46,13 +46,13 @@ TEST_F(CentroTest, OpeningAJobShowsStoreyOneAndSelectingAStoreyBindsIt) {
   EXPECT_EQ("Alt interpiano m 3,5", label("Label6"));
   EXPECT_EQ("Totale piani n. 3", label("Label7"));
   EXPECT_EQ("1", label("Label10"));
-  db::RecordSet& piani = context.windows().get<model::FrmPiano>().cursorePiani();
+  db::RecordSet& piani = context.windows().get<editors::FrmPiano>().cursorePiani();
   EXPECT_EQ(3, piani.rowCount());
   EXPECT_EQ(db::Value(std::int64_t(2)), piani.value("NumPiano"));
-  EXPECT_FALSE(context.windows().get<model::FrmPiano>().isVisible());
+  EXPECT_FALSE(context.windows().get<editors::FrmPiano>().isVisible());
   // The editors, bound to storey 2 and not shown.
-  model::FrmPil& pilastri = context.windows().get<model::FrmPil>();
-  model::frmTrave& travi = context.windows().get<model::frmTrave>();
+  editors::FrmPil& pilastri = context.windows().get<editors::FrmPil>();
+  editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
   EXPECT_EQ("PILASTRI DEL PIANO 2", pilastri.windowTitle());
   EXPECT_EQ("TRAVI DEL PIANO 2", travi.windowTitle());
   EXPECT_FALSE(pilastri.isVisible());
@@ -82,7 +82,7 @@ TEST_F(CentroTest, OpeningAJobShowsStoreyOneAndSelectingAStoreyBindsIt) {
 
   // A job without a name.
   db().exec("UPDATE Cantiere SET Nome = NULL WHERE NumCantiere = ?", {scuola});
-  context.setOpenJob(model::OpenJob{scuola, "", "200"});
+  context.setOpenJob(context::OpenJob{scuola, "", "200"});
   c.selectFloor(0);
   EXPECT_EQ("CANTIERE: " + k14 + "PIANO: 1", c.windowTitle());
 }

@@ -75,25 +75,25 @@ TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
   context.setModoClick(QStringLiteral("SelPil"));
   clickAt(inside(column(1)));
   clickAt(inside(column(1)));
-  EXPECT_FALSE(context.windows().get<model::SelPil>().isVisible());
+  EXPECT_FALSE(context.windows().get<editors::SelPil>().isVisible());
   auto listed = [&] {
-    const QListWidget* list = context.windows().get<model::SelPil>().listaPilastriDaEliminare();
+    const QListWidget* list = context.windows().get<editors::SelPil>().listaPilastriDaEliminare();
     QStringList items;
     for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
     return items;
   };
   EXPECT_EQ(QStringList({"1", "1"}), listed());
   // Closed from its menu, the mode stays: the next click loads it again, hidden.
-  context.windows().unload<model::SelPil>();
+  context.windows().unload<editors::SelPil>();
   clickAt(inside(column(3)));
   EXPECT_EQ(QStringList({"3"}), listed());
-  EXPECT_FALSE(context.windows().get<model::SelPil>().isVisible());
+  EXPECT_FALSE(context.windows().get<editors::SelPil>().isVisible());
   context.setModoClick(QString());
   clickAt(inside(column(4)));
   EXPECT_EQ(QStringList({"3"}), listed());
 
   // The coordinates window takes the column only while it is visible.
-  model::CoordPil& coord = context.windows().get<model::CoordPil>();
+  editors::CoordPil& coord = context.windows().get<editors::CoordPil>();
   clickAt(inside(column(2)));
   EXPECT_FALSE(coord.pick());
   coord.start();
@@ -120,7 +120,7 @@ TEST_F(PopupTest, ABeamClickListsItsRowFramesItsMarkerAndFindsItInTheBeamWindow)
   EXPECT_EQ(QRectF(5, 3, 0.4, 0.4), marker(3).rect);
   EXPECT_EQ(QRectF(5, 3, 0.4, 0.4), c.markerRect());
   EXPECT_TRUE(c.markerVisible());
-  db::RecordSet& travi = context.windows().get<model::frmTrave>().cursoreTravi();
+  db::RecordSet& travi = context.windows().get<editors::frmTrave>().cursoreTravi();
   EXPECT_EQ(p.beam.at("4-2"), travi.key());
 
   // The first line comes from the end columns, not from the stored name.
@@ -184,7 +184,7 @@ TEST_F(PopupTest, HintsFollowThePointerOverTheWindow) {
 TEST(CentroPictures, PlanOverTheGridAndTheWindow) {
   testsupport::TempDatabase tdb;
   testsupport::ScriptedDialogs dialogs;
-  model::AppContext context{tdb.db(), dialogs, tdb.paths()};
+  context::AppContext context{tdb.db(), dialogs, tdb.paths()};
   application::collegaFinestre(context);
   const std::int64_t j = testsupport::JobBuilder(tdb.db()).storeys(2).grid(4, 4).build();
   application::GestCantiere& lista = context.windows().get<application::GestCantiere>();

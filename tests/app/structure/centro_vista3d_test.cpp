@@ -25,8 +25,8 @@ TEST_F(CentroTest, TheThreeDViewsLeaveTheEditorsOnTheSelectedStorey) {
   apri(j);
   Centro& c = centro();
   c.selectFloor(1);
-  db::RecordSet& pilastri = context.windows().get<model::FrmPil>().cursorePilastri();
-  db::RecordSet& travi = context.windows().get<model::frmTrave>().cursoreTravi();
+  db::RecordSet& pilastri = context.windows().get<editors::FrmPil>().cursorePilastri();
+  db::RecordSet& travi = context.windows().get<editors::frmTrave>().cursoreTravi();
   const db::Value two(std::int64_t(2));
 
   struct Case {

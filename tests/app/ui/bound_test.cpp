@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app/db/RecordSet.h"
+#include "app/db/Schema.h"
 #include "app/ui/FieldBinding.h"
 #include "app/ui/RecordSetModel.h"
 #include "support/db/AltroProgramma.h"
@@ -182,7 +183,7 @@ TEST_F(BoundTest, GridShowsFieldsByPositionWithColumnSettings) {
   model.setColumnCaption(1, "Piano N°");
   model.setColumnWidth(1, 50);
 
-  EXPECT_EQ(13, model.columnCount());
+  EXPECT_EQ(int(db::table("Piano").fields.size()), model.columnCount());
   EXPECT_EQ(3, model.rowCount());
   EXPECT_EQ("2", model.index(1, 1).data().toString());
   EXPECT_EQ("3", model.index(1, 2).data().toString());

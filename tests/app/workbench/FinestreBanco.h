@@ -66,7 +66,7 @@ class FinestreBanco : public testing::Test {
   testsupport::TempDatabase tdb;
   testsupport::ScriptedDialogs dialogs;
   testsupport::StampaRegistrata* stampa = nullptr;
-  model::AppContext context{tdb.db(), dialogs, tdb.paths()};
+  context::AppContext context{tdb.db(), dialogs, tdb.paths()};
 };
 
 }  // namespace workbenchtest

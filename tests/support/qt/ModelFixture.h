@@ -30,7 +30,7 @@ inline QString refused(const QString& caption) {
 // application wires it.
 class ModelTest : public testsupport::StructureWindowTest<> {
  protected:
-  model::FrmPiano& piani() { return context.windows().get<model::FrmPiano>(); }
+  editors::FrmPiano& piani() { return context.windows().get<editors::FrmPiano>(); }
 
   std::int64_t job(const std::string& name, int storeys = 2) {
     return jobOf(name, storeys, 2, 2);

@@ -17,20 +17,20 @@ namespace modeltest {
 // job list's operations and of the redraw) and keeps the state the editors set.
 // Wire it with wire(context); it is never unloaded by the code under test
 // unless `unloads` counts it.
-class RecordingStructureView : public model::StructureView {
+class RecordingStructureView : public context::StructureView {
  public:
-  explicit RecordingStructureView(model::AppContext& context) : context_(context) {}
+  explicit RecordingStructureView(context::AppContext& context) : context_(context) {}
 
   void wire() {
-    context_.setViewHooks<model::StructureView>({[this]() -> model::StructureView& {
-                                                   loaded = true;
-                                                   return *this;
-                                                 },
-                                                 [this] { return loaded; },
-                                                 [this] {
-                                                   loaded = false;
-                                                   ++unloads;
-                                                 }});
+    context_.setViewHooks<context::StructureView>({[this]() -> context::StructureView& {
+                                                     loaded = true;
+                                                     return *this;
+                                                   },
+                                                   [this] { return loaded; },
+                                                   [this] {
+                                                     loaded = false;
+                                                     ++unloads;
+                                                   }});
   }
 
   void setFloors(int n) override {
@@ -95,7 +95,7 @@ class RecordingStructureView : public model::StructureView {
   int pointerLabelHides = 0;
 
  private:
-  model::AppContext& context_;
+  context::AppContext& context_;
 };
 
 }  // namespace modeltest

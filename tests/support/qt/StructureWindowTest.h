@@ -41,7 +41,7 @@ class StructureWindowTest : public testing::Test {
 
   TempDatabase tdb;
   Dialogs dialogs;
-  model::AppContext context{tdb.db(), dialogs, tdb.paths()};
+  context::AppContext context{tdb.db(), dialogs, tdb.paths()};
 };
 
 }  // namespace testsupport

@@ -1,4 +1,4 @@
-#include "app/editors/StoreyEditor.h"
+#include "app/editors/MemberEditor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,7 +17,9 @@
 #include "app/job/Sources.h"
 #include "app/ui/WindowUtils.h"
 
-namespace model {
+namespace editors {
+
+namespace controls = context::controls;
 
 namespace {
 
@@ -35,7 +37,7 @@ void frameAround(QWidget* parent, const QRect& twips) {
 
 }  // namespace
 
-StoreyEditor::StoreyEditor(AppContext& context, const Design& design)
+MemberEditor::MemberEditor(context::AppContext& context, const Design& design)
     : context_(context),
       data1_(context.database(), design.allRows()),
       data2_(context.database(), job::allSections()),
@@ -103,16 +105,16 @@ StoreyEditor::StoreyEditor(AppContext& context, const Design& design)
   ui::setFixedBorder(*this, QSize(ui::twipsToPx(design.narrowWidth), ui::twipsToPx(design.height)));
 }
 
-StoreyEditor::~StoreyEditor() = default;
+MemberEditor::~MemberEditor() = default;
 
-void StoreyEditor::addChiudi() {
+void MemberEditor::addChiudi() {
   QAction* chiudi = file_->addAction(QStringLiteral("Chiudi"));
   chiudi->setObjectName("MnuChiudi");
   chiudi->setShortcut(QKeySequence(Qt::Key_F1));
   connect(chiudi, &QAction::triggered, this, [this] { unloadSelf(); });
 }
 
-void StoreyEditor::load() {
+void MemberEditor::load() {
   data1_.refresh();
   data2_.refresh();
   repos();
@@ -120,14 +122,14 @@ void StoreyEditor::load() {
   ui::MettiInPrimoPiano(*this);
 }
 
-void StoreyEditor::commitPending() { commitTyped(); }
+void MemberEditor::commitPending() { commitTyped(); }
 
-void StoreyEditor::commitTyped() {
+void MemberEditor::commitTyped() {
   controls::commitOpenCellEditor(dbGrid1_);
   bindings1_.commitPending();
 }
 
-bool StoreyEditor::eventFilter(QObject* watched, QEvent* event) {
+bool MemberEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == dbGrid1_) {
     if (event->type() == QEvent::FocusIn) focusFlag_ = true;
     // The grid's own cell editor keeps the focus within the grid.
@@ -136,7 +138,7 @@ bool StoreyEditor::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void StoreyEditor::bindStorey(std::int64_t job, std::int64_t storey) {
+void MemberEditor::bindStorey(std::int64_t job, std::int64_t storey) {
   data1_.setRecordSource(design_.storeyRows(job, storey));
   data1_.refresh();
   repos();
@@ -144,7 +146,7 @@ void StoreyEditor::bindStorey(std::int64_t job, std::int64_t storey) {
   bound_ = {job, storey};
 }
 
-void StoreyEditor::reposColumns(std::initializer_list<ShownColumn> shown) {
+void MemberEditor::reposColumns(std::initializer_list<ShownColumn> shown) {
   for (int c = 0; c < griglia1_.columnCount(); ++c) {
     griglia1_.setColumnHidden(c, true);
     griglia1_.setColumnLocked(c, true);
@@ -165,29 +167,29 @@ void StoreyEditor::reposColumns(std::initializer_list<ShownColumn> shown) {
   }
 }
 
-QString StoreyEditor::infoLine(const char* literal, const char* field) const {
+QString MemberEditor::infoLine(const char* literal, const char* field) const {
   return QString::fromUtf8(literal) + QString::fromStdString(data1_.text(field));
 }
 
-void StoreyEditor::hideMarker() {
+void MemberEditor::hideMarker() {
   if (context_.structureViewLoaded()) context_.structureView().setMarkerVisible(false);
 }
 
-void StoreyEditor::redraw() { context_.structureView().disegnaStrutturaSelezionata(); }
+void MemberEditor::redraw() { context_.structureView().disegnaStrutturaSelezionata(); }
 
-void StoreyEditor::mostraPannelloSezioni(bool shown) {
+void MemberEditor::mostraPannelloSezioni(bool shown) {
   setFixedSize(ui::twipsToPx(shown ? design_.wideWidth : design_.narrowWidth), height());
   ui::centreOnScreen(*this);
 }
 
-void StoreyEditor::cambiaSezione() {
+void MemberEditor::cambiaSezione() {
   commitTyped();
   if (!data1_.hasCurrent() || !data2_.hasCurrent()) return;
   writeCurrentElement(
       {{"Sezione", data2_.value("Sez")}, {"Base", data2_.value("Base")}, {"Alt", data2_.value("Altezza")}});
 }
 
-void StoreyEditor::writeCurrentElement(const std::vector<std::pair<const char*, db::Value>>& values) {
+void MemberEditor::writeCurrentElement(const std::vector<std::pair<const char*, db::Value>>& values) {
   db::Status status;
   {
     ui::BusyCursor busy;
@@ -205,7 +207,7 @@ void StoreyEditor::writeCurrentElement(const std::vector<std::pair<const char*, 
   if (!status.isOk()) reportWriteFailure(context_.dialogs(), status);
 }
 
-bool StoreyEditor::writeEveryElement(const std::vector<std::pair<const char*, db::Value>>& values) {
+bool MemberEditor::writeEveryElement(const std::vector<std::pair<const char*, db::Value>>& values) {
   db::Status status;
   {
     ui::BusyCursor busy;
@@ -220,7 +222,7 @@ bool StoreyEditor::writeEveryElement(const std::vector<std::pair<const char*, db
   return false;
 }
 
-void StoreyEditor::cambiaSezionePiano() {
+void MemberEditor::cambiaSezionePiano() {
   commitTyped();
   if (!data2_.hasCurrent()) return;
   auto text = [this](const char* field) { return QString::fromStdString(data2_.text(field)); };
@@ -232,7 +234,7 @@ void StoreyEditor::cambiaSezionePiano() {
       {{"Sezione", data2_.value("Sez")}, {"Base", data2_.value("Base")}, {"Alt", data2_.value("Altezza")}});
 }
 
-void StoreyEditor::impostaPresenzaTutteAste(bool presente) {
+void MemberEditor::impostaPresenzaTutteAste(bool presente) {
   commitTyped();
   const QString question = presente ? QStringLiteral("Impostare presenza di tutte le aste ?")
                                     : QStringLiteral("Impostare assenza di tutte le aste ?");
@@ -240,10 +242,10 @@ void StoreyEditor::impostaPresenzaTutteAste(bool presente) {
   if (writeEveryElement({{"Presente", std::string(presente ? "SI" : "NO")}})) redraw();
 }
 
-void StoreyEditor::impostaPresenza(bool presente) {
+void MemberEditor::impostaPresenza(bool presente) {
   commitTyped();
   if (!data1_.hasCurrent()) return;
   writeCurrentElement({{"Presente", std::string(presente ? "SI" : "NO")}});
 }
 
-}  // namespace model
+}  // namespace editors

@@ -19,15 +19,17 @@ class QCheckBox;
 class QMenu;
 class QTableView;
 
-namespace model {
-
+namespace context {
 class AppContext;
+}
+
+namespace editors {
 
 // What the column and beam editors share: a small fixed window on top of the
 // structure window with the elements of one storey (Data1, the program's
 // column or beam cursor) in a grid, the section types (Data2) in a panel that
 // "Sezioni" shows or hides, and the section and presence commands.
-class StoreyEditor : public QMainWindow, public ui::RegisteredWindow {
+class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
   Q_OBJECT
 
  public:
@@ -56,7 +58,7 @@ class StoreyEditor : public QMainWindow, public ui::RegisteredWindow {
     QString absentAllMenu;
   };
 
-  ~StoreyEditor() override;
+  ~MemberEditor() override;
 
   // Data1 on the job's elements of that storey, refreshed, laid out by
   // repos(), captioned with the storey; the window is not shown. The editor
@@ -87,7 +89,7 @@ class StoreyEditor : public QMainWindow, public ui::RegisteredWindow {
   void mostraPannelloSezioni(bool shown);
 
  protected:
-  StoreyEditor(AppContext& context, const Design& design);
+  MemberEditor(context::AppContext& context, const Design& design);
 
   void load() override;
   void commitPending() override;
@@ -122,7 +124,7 @@ class StoreyEditor : public QMainWindow, public ui::RegisteredWindow {
   // refreshes and repos(); a failure is reported. True when written.
   bool writeEveryElement(const std::vector<std::pair<const char*, db::Value>>& values);
 
-  AppContext& context_;
+  context::AppContext& context_;
   db::RecordSet data1_;
   db::RecordSet data2_;
   ui::Bindings bindings1_;
@@ -140,4 +142,4 @@ class StoreyEditor : public QMainWindow, public ui::RegisteredWindow {
   bool focusFlag_ = false;
 };
 
-}  // namespace model
+}  // namespace editors
