@@ -54,6 +54,25 @@ bool tieneIlBlocco(pid_t pid, const std::filesystem::path& file) {
   return false;
 }
 
+// Whether the program on the data folder `home` has finished creating its
+// database: the schema's version (1) in the file's header and no journal left,
+// so the creation has committed. Nothing in the folder changes afterwards
+// until the program ends.
+bool databaseCreato(const std::filesystem::path& home) {
+  std::error_code ec;
+  if (std::filesystem::exists(home / "Dati.db-journal", ec)) return false;
+  const std::string testa = testsupport::leggiFile(home / "Dati.db").substr(0, 100);
+  // The header's user version: four bytes, most significant first, at offset 60.
+  return testa.size() == 100 && testa.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0 &&
+         testa.compare(60, 4, std::string("\0\0\0\1", 4)) == 0;
+}
+
+// Whether process `pid` has gone through its start-up on `home`: it holds
+// the folder's lock and its database is created.
+bool avviato(pid_t pid, const std::filesystem::path& home) {
+  return tieneIlBlocco(pid, home / "brelvox.lock") && databaseCreato(home);
+}
+
 // Every entry of `cartella` with its size and time of last change.
 std::map<std::filesystem::path, std::pair<std::uintmax_t, std::filesystem::file_time_type>> statoCartella(
     const std::filesystem::path& cartella) {
@@ -97,19 +116,19 @@ TEST(Brelvox, WithoutADisplayEndsWithOneLineInsteadOfAborting) {
 
 TEST(Brelvox, APlatformWithoutDisplayStartsTheApplication) {
   testsupport::CartellaProva dati;
-  OpzioniProcesso opzioni{{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
-                          {"BRELVOX_HOME=" + (dati / "home").string()},
-                          std::chrono::seconds(3)};
-  const testsupport::EsitoProcesso esito = eseguiProcesso({BRELVOX_BIN, "-platform", "offscreen"}, opzioni);
-  EXPECT_TRUE(esito.scaduto);  // still showing the job list when stopped
-  EXPECT_EQ(std::string::npos, esito.err.find("nessun display"));
+  const std::filesystem::path home = dati / "home";
+  ProcessoInCorso programma(kOffscreen, suCartella(home));
+  ASSERT_TRUE(entroBreve([&] { return avviato(programma.pid(), home) || !programma.inCorso(); })) << programma.err();
+  EXPECT_TRUE(programma.inCorso());  // showing the job list
+  EXPECT_EQ(std::string::npos, programma.err().find("nessun display"));
 }
 
 TEST(Brelvox, ASecondProgramOnTheSameDataFolderIsRefusedAndTheFirstGoesOn) {
   testsupport::CartellaProva dati;
   const std::filesystem::path home = dati / "home";
   ProcessoInCorso primo(kOffscreen, suCartella(home));
-  ASSERT_TRUE(entroBreve([&] { return tieneIlBlocco(primo.pid(), home / "brelvox.lock"); })) << primo.err();
+  // The snapshot once the first program's start-up has written all it writes.
+  ASSERT_TRUE(entroBreve([&] { return avviato(primo.pid(), home); })) << primo.err();
   const auto cartellaPrima = statoCartella(home);
 
   ProcessoInCorso secondo(kOffscreen, suCartella(home));

@@ -1,9 +1,9 @@
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
-#include <QTest>
 #include <functional>
 
 #include "TelaiFixture.h"
@@ -193,7 +193,7 @@ TEST_F(RiempimentoBanco, TheWorkedExampleFillsTheThreeGridsAndShowsTheWorkbench)
   EXPECT_EQ(aste, righe(d.grigliaAste()));
   EXPECT_EQ(9u, cerchi().size());
 
-  QTest::qWait(50);
+  QApplication::processEvents();  // what is pending painted before the picture is taken
   EXPECT_TRUE(d.grab().save(testsupport::testArtifactPath("diagrtel.png")));
   EXPECT_FALSE(QImage(testsupport::testArtifactPath("diagrtel.png")).isNull());
 }

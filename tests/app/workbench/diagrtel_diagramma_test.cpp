@@ -2,6 +2,7 @@
 // the recorded picture and its PNG; the member marker of MostraCaricoAsta.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QListWidget>
 #include <variant>
@@ -188,7 +189,7 @@ TEST_F(DiagrammaTest, MostraCaricoAstaPlacesTheMarkerTheStripAndTheLabel) {
   click(d, "Command1");
   EXPECT_EQ(marker, overlay.marker());
   EXPECT_TRUE(overlay.markerVisible());
-  QTest::qWait(20);
+  QApplication::processEvents();  // what is pending painted before the picture is taken
   EXPECT_TRUE(d.picture1().grab().save(testsupport::testArtifactPath("diagrtel_marker.png")));
 }
 

@@ -184,7 +184,7 @@ TEST_F(DiagrTelTest, CalcoliShowsTheListing) {
   EXPECT_TRUE(dialogs.prompts().empty());
   EXPECT_FALSE(QApplication::overrideCursor());
 
-  QTest::qWait(50);
+  QApplication::processEvents();  // what is pending painted before the picture is taken
   EXPECT_FALSE(d.grab().isNull());
   EXPECT_TRUE(l.grab().save(testsupport::testArtifactPath("frmlista.png")));
   EXPECT_FALSE(QImage(testsupport::testArtifactPath("frmlista.png")).isNull());
