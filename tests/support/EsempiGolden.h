@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "support/CartellaProva.h"
+#include "support/Golden.h"
 #include "support/Processo.h"
 
 namespace enginetest {
@@ -54,9 +55,9 @@ struct EsempioGolden {
   const char* golden;
 };
 
-// Runs the example with /OUT= into a test folder and compares its report
-// line by line with the golden one; settings come from the defaults and the
-// switches only (no quenzar.ini beside the program).
+// Runs the example with /OUT= into a test folder and compares its report with
+// the golden one; settings come from the defaults and the switches only (no
+// quenzar.ini beside the program).
 inline void confrontaConGolden(const std::filesystem::path& esempi, const EsempioGolden& e,
                                const std::filesystem::path& cartellaGolden = kCartellaGolden) {
   ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(QUENZAR_BIN).parent_path() / "quenzar.ini"));
@@ -70,14 +71,13 @@ inline void confrontaConGolden(const std::filesystem::path& esempi, const Esempi
   ASSERT_EQ(u.codice, 0) << e.input << ": " << u.err;
   EXPECT_EQ(u.err, "") << e.input;
 
-  std::vector<std::string> ottenute = righeTesto(leggiFile(report));
-  const std::vector<std::string> attese = righeTesto(leggiFile(cartellaGolden / e.golden));
-  ASSERT_FALSE(ottenute.empty()) << e.input;
-  ASSERT_TRUE(std::regex_search(ottenute[0], dataOra)) << ottenute[0];
-  ottenute[0] = std::regex_replace(ottenute[0], dataOra, "data: ##/##/####     ora: ##:##");
-  for (std::size_t i = 0; i < std::min(ottenute.size(), attese.size()); ++i)
-    EXPECT_EQ(ottenute[i], attese[i]) << e.golden << " line " << i + 1;
-  EXPECT_EQ(ottenute.size(), attese.size()) << e.golden;
+  // The report with the date and time of its first line masked.
+  std::string ottenuto = leggiFile(report);
+  const std::string primaRiga = ottenuto.substr(0, ottenuto.find('\n'));
+  ASSERT_TRUE(std::regex_search(primaRiga, dataOra)) << primaRiga;
+  ottenuto = std::regex_replace(ottenuto, dataOra, "data: ##/##/####     ora: ##:##",
+                                std::regex_constants::format_first_only);
+  EXPECT_TRUE(testsupport::ugualeAlGolden(cartellaGolden / e.golden, ottenuto)) << e.input;
 }
 
 }  // namespace enginetest

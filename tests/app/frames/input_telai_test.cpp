@@ -10,6 +10,7 @@
 #include "app/frames/frmProg.h"
 #include "support/CartellaProva.h"
 #include "support/EsempiGolden.h"
+#include "support/Golden.h"
 #include "support/db/AltroProgramma.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(InputTelai, GoldenJobGivesTheReviewedFileAndStoresItsForces) {
   ASSERT_TRUE(esito.ok);
   EXPECT_EQ(esito.fileInput, tdb.paths().engineInput());
   EXPECT_EQ(esito.fileOutput, tdb.paths().engineReport());
-  EXPECT_EQ(leggiFile(kGolden), leggiFile(esito.fileInput));
+  EXPECT_TRUE(testsupport::ugualeAlGolden(kGolden, leggiFile(esito.fileInput)));
   EXPECT_EQ(79u, righe(leggiFile(esito.fileInput)).size());
   EXPECT_TRUE(testsupport::temporaneiDi(esito.fileInput).empty());
 

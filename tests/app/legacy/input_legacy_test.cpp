@@ -8,6 +8,7 @@
 #include "app/db/NumberText.h"
 #include "support/CartellaProva.h"
 #include "support/EsempiGolden.h"
+#include "support/Golden.h"
 
 namespace legacytest {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(InputLegacy, TheReviewedJobGivesTheReviewedFile) {
   provaLegacy();
   clicca("Command7");
   clicca("Command8");
-  EXPECT_EQ(leggiFile(kGoldenEdificio), leggiFile(edificio()));
+  EXPECT_TRUE(testsupport::ugualeAlGolden(kGoldenEdificio, leggiFile(edificio())));
   EXPECT_TRUE(testsupport::temporaneiDi(edificio()).empty());
   EXPECT_EQ(QStringList({"0,76", "1,41"}), voci(centro().list2()));
   EXPECT_EQ(QStringList({"60,54", "67,46"}), voci(centro().list3()));

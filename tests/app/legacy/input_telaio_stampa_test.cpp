@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "InputTelaioFixture.h"
+#include "support/Golden.h"
 
 namespace legacytest {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(Stampa, TheReportOfTheFrameGoesToTheFileTheScreenOrThePrinter) {
       {39, "          1          300"},
   };
   for (const auto& [n, riga] : attese) EXPECT_EQ(riga, righe[n - 1]) << n;
-  EXPECT_EQ(enginetest::leggiFile(kGolden), leggi(report));
+  EXPECT_TRUE(testsupport::ugualeAlGolden(kGolden, leggi(report)));
   ASSERT_EQ(2u, stampante->documenti.size());
   EXPECT_EQ("CARM", stampante->documenti[0].titolo);
   EXPECT_EQ(righe, stampante->documenti[0].righe);
