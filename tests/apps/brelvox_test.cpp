@@ -132,10 +132,11 @@ TEST(Brelvox, ASecondProgramOnTheSameDataFolderIsRefusedAndTheFirstGoesOn) {
   const auto cartellaPrima = statoCartella(home);
 
   ProcessoInCorso secondo(kOffscreen, suCartella(home));
-  ASSERT_TRUE(entroBreve([&] { return secondo.err().find(kGiaInUso) != std::string::npos || !secondo.inCorso(); }));
-  // Its own line, whatever Qt says about the environment around it.
-  EXPECT_NE(std::string::npos, ("\n" + secondo.err()).find("\n" + kGiaInUso + home.string() + "\n"))
-      << secondo.err();
+  // Its own line, whatever Qt says about the environment around it; the line
+  // may come in pieces, so it is awaited whole.
+  const std::string riga = "\n" + kGiaInUso + home.string() + "\n";
+  ASSERT_TRUE(entroBreve([&] { return ("\n" + secondo.err()).find(riga) != std::string::npos || !secondo.inCorso(); }));
+  EXPECT_NE(std::string::npos, ("\n" + secondo.err()).find(riga)) << secondo.err();
   // Its box waits for an OK that nobody gives offscreen: the message box and
   // the exit status behind it are checked where the start-up step is tested.
   EXPECT_TRUE(secondo.inCorso());
