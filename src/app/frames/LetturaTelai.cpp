@@ -22,7 +22,10 @@ std::string valoreMaiuscolo(const job::Text& v) { return v ? maiuscoloRifilato(*
 std::string nomeIntestazione(std::string_view nome) {
   std::string s;
   for (char c : nome) {
-    if (c == ',') {
+    const auto byte = static_cast<unsigned char>(c);
+    // A line break, another control byte or the end-of-data byte would cut
+    // the line; the bytes of a multi-byte character are all above 0x7F.
+    if (c == ',' || byte < 0x20 || byte == 0x7F) {
       s += ' ';
     } else if (c != '"' && c != '\'') {
       s += c;

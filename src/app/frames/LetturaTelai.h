@@ -26,10 +26,12 @@ namespace frames {
 std::string maiuscoloRifilato(std::string_view testo);
 std::string valoreMaiuscolo(const job::Text& v);
 
-// Line 1 of the file: every "," a blank, every '"' and "'" dropped, a blank
-// after the third letter of the first "DASKEL", "PLOVET" or "ZOLMIR" (any
-// case) while one is left, blanks around trimmed: the engine then reads the
-// whole name as the title and takes no program from it.
+// Line 1 of the file: every "," and every control byte (0x00-0x1F and 0x7F:
+// line breaks, tabs, the end-of-data byte 26) a blank, every '"' and "'"
+// dropped, a blank after the third letter of the first "DASKEL", "PLOVET" or
+// "ZOLMIR" (any case) while one is left, blanks around trimmed: the engine
+// then reads the whole name as the title, on one line, and takes no program
+// from it. Both writers take the name from here.
 std::string nomeIntestazione(std::string_view nome);
 // The job's head line and elastic modulus (0 when empty).
 std::string intestazioneCantiere(const job::Snapshot& dati);

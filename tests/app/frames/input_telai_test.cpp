@@ -174,20 +174,29 @@ TEST_F(InputTelai, JobNameIsSanitisedForTheEngine) {
       {"Plovetti", "Plo vetti"},      {"  Prova  ", "Prova"},         {"zolmir-daskel", "zol mir-das kel"},
       {"PLOVETPLOVET", "PLO VETPLO VET"}, {"Plo,vet", "Plo vet"},     {"Città", "Città"},
       {",", ""},
+      // Control bytes are blanks; the bytes of an accented letter stay.
+      {"Casa\nRossi", "Casa Rossi"},    {"Casa\r\nRossi", "Casa  Rossi"}, {"a\tb\x7f" "c", "a b c"},
+      {"\x1a" "Fine\x1a", "Fine"},     {"\x01" "è\x1f" "à", "è à"},      {"Plo\nvet", "Plo vet"},
+      {"\r\n", ""},
   };
   for (const auto& c : casi) EXPECT_EQ(c.riga, frames::nomeIntestazione(c.nome)) << c.nome;
 
-  // The stored name is kept; the engine reads the whole name as the title.
+  // The stored name is kept; the engine reads the whole name as the title,
+  // whatever line breaks an edited database put into it.
   const std::int64_t job = prova();
-  db().exec("UPDATE Cantiere SET Nome = ?1 WHERE NumCantiere = ?2", {std::string("Zolmir, \"Villa\" dell'Aquila"), job});
-  EXPECT_EQ("Zol mir  Villa dellAquila", scritto().at(0));
-  EXPECT_EQ(db::Value(std::string("Zolmir, \"Villa\" dell'Aquila")),
-            db().queryValue("SELECT Nome FROM Cantiere WHERE NumCantiere = ?1", {job}));
+  const std::size_t righe = scritto().size();
+  const std::string nome = "Zolmir, \"Villa\"\ndell'Aquila\r\nNord\tè\x1a" "Sud\r";
+  db().exec("UPDATE Cantiere SET Nome = ?1 WHERE NumCantiere = ?2", {nome, job});
+  const Righe r = scritto();
+  EXPECT_EQ(righe, r.size());
+  EXPECT_EQ("Zol mir  Villa dellAquila  Nord è Sud", r.at(0));
+  EXPECT_EQ(db::Value(nome), db().queryValue("SELECT Nome FROM Cantiere WHERE NumCantiere = ?1", {job}));
   testsupport::CartellaProva cartella;
   const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
       cartella.percorso(), {"/PROG=SPA", "/OUT=" + (cartella / "n.out").string(), tdb.paths().engineInput().string()});
   EXPECT_EQ(0, u.codice) << u.err;
-  EXPECT_EQ("Zol mir  Villa dellAquila", enginetest::righeTesto(leggiFile(cartella / "n.out")).at(4));
+  EXPECT_EQ("", u.err);
+  EXPECT_EQ("Zol mir  Villa dellAquila  Nord è Sud", enginetest::righeTesto(leggiFile(cartella / "n.out")).at(4));
 }
 
 TEST_F(InputTelai, GeometryOfAFrame) {

@@ -81,7 +81,9 @@ TEST_F(InputLegacy, HeadLinesFollowTheJobNotItsStaleCounts) {
   db().exec("UPDATE Telaio SET NumCampate = '7'");
   db().exec("DELETE FROM Sezioni WHERE Sez NOT IN (1, 2, 5)");
   db().exec("UPDATE Trave SET Sezione = 5");
-  for (const auto& [nome, titolo] : {std::pair{"Casa, Rossi", "Casa  Rossi"}, {"dell'Aquila", "dellAquila"}}) {
+  // A line break or the end-of-data byte in the name cuts no line.
+  for (const auto& [nome, titolo] : {std::pair{"Casa, Rossi", "Casa  Rossi"}, {"dell'Aquila", "dellAquila"},
+                                     {"Città\nAlta\r\n\tè\x1a" "Sud\x7f", "Città Alta   è Sud"}}) {
     db().exec("UPDATE Cantiere SET Nome = ?1 WHERE NumCantiere = ?2", {std::string(nome), job});
     clicca("Command7");
     const Righe r = scritte();
