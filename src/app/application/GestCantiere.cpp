@@ -342,6 +342,9 @@ void GestCantiere::apriCantiere() {
   }
   const int floors = int(*top);
 
+  // A structure window left loaded keeps nothing of the job open before; the
+  // storey selected below clears the drawing and its marks.
+  if (context_.structureViewLoaded()) context_.structureView().azzeraStrumentoArea();
   context_.setOpenJob(OpenJob{*job, currentJobName(), currentJobScaleText()});
   context_.windows().unload<FrmPiano>();
 

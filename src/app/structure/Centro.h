@@ -73,6 +73,7 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   void selectView(int index) override;
   void setCaption(const QString& caption) override;
   void showInFront() override;
+  void azzeraStrumentoArea() override;
   void disegnaStrutturaSelezionata() override;
   std::optional<int> selectedFloor() const override;
   int selectedView() const override;
@@ -252,6 +253,8 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   void aggiungiVerticeLibero(QPointF world);
   // Empties List2, List3 and List11.
   void svuotaListe();
+  // The lists, the result labels and boxes ("0") of "Reset"; no valid result.
+  void svuotaRisultati();
   // One transaction writing what is typed in the floor window (when loaded),
   // then the four values of the panel into the job's Piano rows (all of
   // them, or storey `piano`); false after a reported failure, which writes nothing.

@@ -267,12 +267,22 @@ void Centro::calcolaAreaBaricentro() {
 }
 
 void Centro::azzeraPoligonoImpalcato() {
+  svuotaRisultati();
+  context_.dialogs().info(kCliccaPilastri);
+}
+
+void Centro::azzeraStrumentoArea() {
+  svuotaRisultati();
+  chiudiPannelloBaricentro();
+  setInfoVisible(false);
+}
+
+void Centro::svuotaRisultati() {
   label12_->clear();
   label13_->clear();
   svuotaListe();
   for (QLineEdit* box : {text4_, text5_, text7_}) box->setText(QStringLiteral("0"));
   risultatoValido_ = false;
-  context_.dialogs().info(kCliccaPilastri);
 }
 
 void Centro::chiudiPannelloBaricentro() { picture2_->hide(); }

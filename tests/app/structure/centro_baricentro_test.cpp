@@ -401,6 +401,59 @@ TEST_F(BaricentroTest, SavingForEveryStoreyAndTheWeight) {
   for (int s = 1; s <= 3; ++s) EXPECT_EQ((V{0.0, 0.0, 0.0, 2000.0}), piano(j, s));
 }
 
+// A structure window left loaded keeps nothing of the area tool of the job
+// open before, so no save writes one job's area and centre into another.
+TEST_F(BaricentroTest, OpeningAnotherJobEmptiesTheTool) {
+  const std::int64_t uno = job("Uno", 2);
+  const std::int64_t due = job("Due", 3);
+  db().exec("UPDATE Piano SET Area = 9, Xm = 9, Ym = 9, WiPiano = 9");
+  apriStrumento(uno);
+  Centro& c = centro();
+  liberi();
+  for (QPointF p : {QPointF(1, 1), QPointF(5, 1), QPointF(5, 4), QPointF(1, 4)}) punto(p);
+  click("Command14");
+  ASSERT_EQ("Area = 12,0 m2", label("Label12"));
+  punto({2, 2});
+  dialogs.expectInfo(kPilastri);
+  control<QRadioButton>("Option1")->click();
+  pilastro(1);
+  ASSERT_EQ(QStringList({"1"}), items("List11"));
+  ASSERT_TRUE(c.infoVisible());
+  const auto before = piani();
+
+  apri(due);
+  ASSERT_EQ(&c, &centro());
+  EXPECT_TRUE(control("Picture2")->isHidden());
+  EXPECT_EQ("", label("Label12"));
+  EXPECT_EQ("", label("Label13"));
+  for (const char* name : {"Text4", "Text5", "Text7"}) EXPECT_EQ("0", box(name)) << name;
+  for (const char* name : {"List2", "List3", "List11"}) EXPECT_TRUE(items(name).isEmpty()) << name;
+  EXPECT_FALSE(c.infoVisible());
+  EXPECT_EQ("", context.modoClick());
+  // Neither the red crosses nor the dotted outline of the other job's plan.
+  int segni = 0;
+  for (const auto* layer : {&c.drawing().kept(), &c.drawing().current()}) {
+    for (const ui::Drawing::Primitive& p : *layer) {
+      const auto* l = std::get_if<ui::Drawing::Line>(&p);
+      segni += l != nullptr && (l->pen.colour == ui::Colour(QColor(255, 0, 0)) || l->pen.style == ui::LineStyle::Dot);
+    }
+  }
+  EXPECT_EQ(0, segni);
+  dialogs.verifyAllUsed();
+
+  // A save now asks as after "Reset"; reopened, the tool takes job 2's weight.
+  dialogs.expectYesNo(kNonValidiTutti, false);
+  click("Command12");
+  EXPECT_EQ(before, piani());
+  dialogs.expectInfo(kApertura);
+  c.avviaCalcoloBaricentro();
+  EXPECT_EQ("9", box("Text8"));
+  dialogs.expectYesNo(kNonValidiTutti, true);
+  click("Command12");
+  for (int s = 1; s <= 3; ++s) EXPECT_EQ((V{0.0, 0.0, 0.0, 9.0}), piano(due, s)) << s;
+  for (int s = 1; s <= 2; ++s) EXPECT_EQ((V{9.0, 9.0, 9.0, 9.0}), piano(uno, s)) << s;
+}
+
 TEST_F(BaricentroTest, ASaveClosesTheFloorWindowAndKeepsItsCoefficients) {
   const std::int64_t j = job("Coefficienti", 2);
   apri(j);
