@@ -12,17 +12,25 @@ namespace base {
 
 namespace {
 
-mode_t modoPredefinito(const std::filesystem::path& destinazione) {
+namespace fs = std::filesystem;
+
+// What follows a replaced file's name in its temporaries' names, before the
+// six letters or digits.
+constexpr std::string_view kSegno = ".tmp-";
+
+mode_t modoPredefinito(const fs::path& file) {
   struct stat info {};
-  if (::stat(destinazione.c_str(), &info) == 0) return info.st_mode & 07777;
+  if (::stat(file.c_str(), &info) == 0) return info.st_mode & 07777;
   const mode_t maschera = ::umask(0);
   ::umask(maschera);
   return 0666 & ~maschera;
 }
 
-// The data of `file` (or of a folder) on the disk; 0 or the error number.
-int sincronizza(const std::filesystem::path& file, int flag) {
-  const int fd = ::open(file.c_str(), flag | O_CLOEXEC);
+fs::path cartellaDi(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : "."; }
+
+// The data of the folder on the disk; 0 or the error number.
+int sincronizzaCartella(const fs::path& cartella) {
+  const int fd = ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   const int esito = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
@@ -35,20 +43,31 @@ std::string motivoDiSistema(int numeroErrore) {
   return numeroErrore != 0 ? std::generic_category().message(numeroErrore) : "errore di scrittura";
 }
 
-FileSostitutivo::FileSostitutivo(std::filesystem::path destinazione, std::optional<mode_t> modo)
+fs::path fileSostituito(const fs::path& destinazione, std::error_code& ec) {
+  ec.clear();
+  std::error_code nessuno;
+  if (!fs::is_symlink(destinazione, nessuno)) return destinazione;
+  return fs::canonical(destinazione, ec);
+}
+
+FileSostitutivo::FileSostitutivo(fs::path destinazione, std::optional<mode_t> modo)
     : destinazione_(std::move(destinazione)) {
-  std::string modello = destinazione_.string() + ".XXXXXX";
-  const int fd = ::mkstemp(modello.data());
-  if (fd < 0) {
-    fallito(modello, errno);
+  std::error_code ec;
+  sostituito_ = fileSostituito(destinazione_, ec);
+  if (ec) {
+    fallito(destinazione_, ec.value());
     return;
   }
-  temporaneo_ = modello;
-  const bool permessi = ::fchmod(fd, modo.value_or(modoPredefinito(destinazione_))) == 0;
-  const int erroreFchmod = errno;
-  ::close(fd);
-  if (!permessi) {
-    fallito(temporaneo_, erroreFchmod);
+  rimuoviTemporaneiAbbandonati(sostituito_);
+  const std::string modello = sostituito_.string() + std::string(kSegno) + "XXXXXX";
+  blocco_.emplace(Temporaneo::Tipo::File, modello);
+  if (!blocco_->valido()) {
+    fallito(modello, blocco_->errore());
+    return;
+  }
+  temporaneo_ = blocco_->percorso();
+  if (::fchmod(blocco_->fd(), modo.value_or(modoPredefinito(sostituito_))) != 0) {
+    fallito(temporaneo_, errno);
     return;
   }
   errno = 0;
@@ -80,8 +99,8 @@ std::optional<ErroreFile> FileSostitutivo::completa() {
     fallito(temporaneo_, errno);
     return errore_;
   }
-  if (const int e = sincronizza(temporaneo_, O_RDONLY)) {
-    fallito(temporaneo_, e);
+  if (::fsync(blocco_->fd()) != 0) {
+    fallito(temporaneo_, errno);
     return errore_;
   }
   completato_ = true;
@@ -91,32 +110,49 @@ std::optional<ErroreFile> FileSostitutivo::completa() {
 std::optional<ErroreFile> FileSostitutivo::conferma() {
   if (confermato_ || errore_) return errore_;
   if (completa()) return errore_;
-  if (std::rename(temporaneo_.c_str(), destinazione_.c_str()) != 0) {
+  if (std::rename(temporaneo_.c_str(), sostituito_.c_str()) != 0) {
     fallito(destinazione_, errno);
     return errore_;
   }
   confermato_ = true;
+  blocco_->lascia();
   // The new name on the disk too; a folder that cannot be synchronised still holds the file.
-  const std::filesystem::path cartella = destinazione_.parent_path().empty() ? "." : destinazione_.parent_path();
-  sincronizza(cartella, O_RDONLY | O_DIRECTORY);
+  sincronizzaCartella(cartellaDi(sostituito_));
   return std::nullopt;
 }
 
-void FileSostitutivo::fallito(const std::filesystem::path& file, int numeroErrore) {
+void FileSostitutivo::fallito(const fs::path& file, int numeroErrore) {
   if (!errore_) errore_ = ErroreFile{file, motivoDiSistema(numeroErrore)};
   scarta();
 }
 
 void FileSostitutivo::scarta() noexcept {
   if (out_.is_open()) out_.close();
-  if (!temporaneo_.empty()) ::unlink(temporaneo_.c_str());
+  blocco_.reset();
 }
 
-std::optional<ErroreFile> sostituisciFile(const std::filesystem::path& destinazione, std::string_view testo,
+std::optional<ErroreFile> sostituisciFile(const fs::path& destinazione, std::string_view testo,
                                           std::optional<mode_t> modo) {
   FileSostitutivo file(destinazione, modo);
   file.scrivi(testo);
   return file.conferma();
+}
+
+void rimuoviTemporaneiAbbandonati(const fs::path& destinazione) {
+  std::error_code ec;
+  const fs::path file = fileSostituito(destinazione, ec);
+  if (ec || !file.has_filename()) return;
+  const std::string nome = file.filename().string();
+  rimuoviTemporaneiAbbandonati(cartellaDi(file), [&nome](std::string_view n) { return n == nome; });
+}
+
+void rimuoviTemporaneiAbbandonati(const fs::path& cartella, const std::function<bool(std::string_view)>& fileNostro) {
+  constexpr std::size_t kCoda = kSegno.size() + 6;
+  rimuoviAbbandonati(cartella, Temporaneo::Tipo::File, [&fileNostro](std::string_view nome) {
+    if (nome.size() <= kCoda) return false;
+    const std::string_view file = nome.substr(0, nome.size() - kCoda);
+    return nomeUnico(nome.substr(file.size()), kSegno) && fileNostro(file);
+  });
 }
 
 }  // namespace base

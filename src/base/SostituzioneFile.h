@@ -4,9 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+
+#include "base/Temporanei.h"
 
 namespace base {
 
@@ -21,11 +25,18 @@ struct ErroreFile {
 // generic one when there is none.
 std::string motivoDiSistema(int numeroErrore);
 
+// The file that a replace of `destinazione` replaces: the final target when
+// it is a symbolic link (the link stays a link), else `destinazione` itself;
+// `ec` says why a dangling link or a loop has none.
+std::filesystem::path fileSostituito(const std::filesystem::path& destinazione, std::error_code& ec);
+
 // A file rewritten whole or not at all. What is written goes to a temporary
-// file with a name of its own beside the destination (two programs writing the
-// same destination never share it); conferma() flushes it to disk and renames
-// it over the destination. Until then the destination keeps its previous
-// content, and a temporary never confirmed is removed.
+// file beside the file replaced, "<file>.tmp-" and six letters or digits (two
+// programs writing the same destination never share it), locked while it
+// lives (base::Temporaneo); conferma() flushes it to disk and renames it over
+// the file replaced. Until then that file keeps its previous content, and a
+// temporary never confirmed is removed; the ones a killed program left are
+// removed first (rimuoviTemporaneiAbbandonati).
 class FileSostitutivo {
  public:
   // `modo`: the permissions of the new file; by default those of the file it
@@ -61,7 +72,9 @@ class FileSostitutivo {
   void scarta() noexcept;
 
   std::filesystem::path destinazione_;
+  std::filesystem::path sostituito_;  // fileSostituito(destinazione_)
   std::filesystem::path temporaneo_;
+  std::optional<Temporaneo> blocco_;  // holds the temporary's lock
   std::ofstream out_;
   std::optional<ErroreFile> errore_;
   bool completato_ = false;
@@ -71,5 +84,13 @@ class FileSostitutivo {
 // `testo` written whole over `destinazione` through a FileSostitutivo.
 std::optional<ErroreFile> sostituisciFile(const std::filesystem::path& destinazione, std::string_view testo,
                                           std::optional<mode_t> modo = std::nullopt);
+
+// Removes the temporaries that killed programs left beside the file a replace
+// of `destinazione` replaces (base::rimuoviAbbandonati: regular files of this
+// user that no one locks, named as a FileSostitutivo names them).
+void rimuoviTemporaneiAbbandonati(const std::filesystem::path& destinazione);
+// The same in `cartella` for every file whose name `fileNostro` accepts.
+void rimuoviTemporaneiAbbandonati(const std::filesystem::path& cartella,
+                                  const std::function<bool(std::string_view)>& fileNostro);
 
 }  // namespace base

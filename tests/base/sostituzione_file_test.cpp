@@ -44,6 +44,8 @@ TEST(SostituzioneFile, ReplacesTheWholeFileAndLeavesNoTemporary) {
   EXPECT_EQ(0600u, permessi(nuovo));
 }
 
+// Each writer's temporary is its own and locked: the second writer, which
+// first clears what killed writers left, does not take the first's.
 TEST(SostituzioneFile, TwoWritersOfOneFileHaveTemporariesOfTheirOwn) {
   CartellaProva cartella;
   const fs::path file = cartella / "edif.inp";
@@ -52,6 +54,7 @@ TEST(SostituzioneFile, TwoWritersOfOneFileHaveTemporariesOfTheirOwn) {
   ASSERT_TRUE(primo.valido() && secondo.valido());
   EXPECT_NE(primo.temporaneo(), secondo.temporaneo());
   EXPECT_EQ(file.parent_path(), primo.temporaneo().parent_path());
+  EXPECT_TRUE(base::nomeUnico(primo.temporaneo().filename().string(), "edif.inp.tmp-")) << primo.temporaneo();
   primo.scrivi("primo\n");
   secondo.scrivi("secondo\n");
   EXPECT_FALSE(primo.conferma());
@@ -87,6 +90,39 @@ TEST(SostituzioneFile, ACompletedFileWaitsBesideTheOldOneUntilConfirmed) {
   EXPECT_FALSE(nuovo.conferma());
   EXPECT_EQ("nuovo\n", leggiFile(file));
   EXPECT_EQ(1u, fileNellaCartella(cartella.percorso()));
+}
+
+// Through a symbolic link the link's final target is replaced, its
+// temporary made (and a killed writer's removed) beside it; the link stays a
+// link. A dangling link is refused: nothing is created.
+TEST(SostituzioneFile, ALinkStaysALinkAndItsTargetIsReplaced) {
+  CartellaProva cartella;
+  fs::create_directory(cartella / "dati");
+  const fs::path bersaglio = cartella / "dati" / "edif.out";
+  scriviTesto(bersaglio, "precedente\n");
+  scriviTesto(cartella / "dati" / "edif.out.tmp-Morto1", "lasciato da un programma ucciso");
+  fs::create_symlink("dati/edif.out", cartella / "primo.out");
+  fs::create_symlink("primo.out", cartella / "secondo.out");
+  {
+    base::FileSostitutivo nuovo(cartella / "secondo.out");
+    ASSERT_TRUE(nuovo.valido());
+    EXPECT_EQ(cartella / "dati", nuovo.temporaneo().parent_path());
+    EXPECT_FALSE(fs::exists(cartella / "dati" / "edif.out.tmp-Morto1"));
+    nuovo.scrivi("nuovo\n");
+    EXPECT_FALSE(nuovo.conferma());
+  }
+  EXPECT_EQ("nuovo\n", leggiFile(bersaglio));
+  EXPECT_EQ("primo.out", fs::read_symlink(cartella / "secondo.out"));
+  EXPECT_EQ("dati/edif.out", fs::read_symlink(cartella / "primo.out"));
+  EXPECT_EQ(1u, fileNellaCartella(cartella / "dati"));
+
+  fs::create_symlink("manca.txt", cartella / "sospeso.out");
+  const auto errore = base::sostituisciFile(cartella / "sospeso.out", "x");
+  ASSERT_TRUE(errore);
+  EXPECT_EQ(cartella / "sospeso.out", errore->file);
+  EXPECT_EQ("No such file or directory", errore->motivo);
+  EXPECT_FALSE(fs::exists(cartella / "manca.txt"));
+  EXPECT_TRUE(fs::is_symlink(cartella / "sospeso.out"));
 }
 
 TEST(SostituzioneFile, AFailureNamesTheFileAndTheReason) {
