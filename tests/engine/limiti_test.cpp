@@ -142,7 +142,9 @@ TEST(Limiti, ReportOltreIlLimiteDeiFileErroreDiScrittura) {
   EXPECT_NE(u.err.find(std::string(engine::kTitoloErroreFile) + ": " + engine::kTestoErroreFile), std::string::npos)
       << u.err;
   EXPECT_TRUE(fs::is_empty(cartella / "tmp"));
-  EXPECT_LE(fs::file_size(cartella / "quattro_telai.out"), 8192u);
+  // No report, not even a part of one or its temporary.
+  EXPECT_FALSE(fs::exists(cartella / "quattro_telai.out"));
+  EXPECT_TRUE(testsupport::temporaneiDi(cartella / "quattro_telai.out").empty());
 }
 
 }  // namespace

@@ -107,6 +107,10 @@ TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
   const std::string manca = (cartella_ / "manca.inp").string();
   const std::string cartella = (cartella_ / "cartella").string();
   const std::string vuoto = scrivi("vuoto.inp", "");
+  const std::string sospeso = (cartella_ / "sospeso.out").string();  // a link to nothing
+  fs::create_symlink("altrove.txt", sospeso);
+  const std::string versoCoda = (cartella_ / "versocoda.out").string();
+  fs::create_symlink("coda.out", versoCoda);
   const struct {
     std::vector<std::string> argomenti;
     std::string riga;
@@ -115,6 +119,8 @@ TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
       {{cartella}, "quenzar: " + cartella + ": Is a directory\n"},
       {{vuoto}, "quenzar: " + vuoto + ": is empty\n"},
       {{"/OUT=" + coda, inp}, "quenzar: " + coda + ": is not a regular file\n"},
+      {{"/OUT=" + sospeso, inp}, "quenzar: " + sospeso + ": No such file or directory\n"},
+      {{"/OUT=" + versoCoda, inp}, "quenzar: " + versoCoda + ": is not a regular file\n"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.riga);
@@ -127,6 +133,31 @@ TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
                   c.riga);
     EXPECT_EQ(u.out, "");
   }
+  // Nothing was made: no report, nothing where the dangling link points.
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"cartella", "coda.out", "edif.inp", "sospeso.out",
+                                                            "versocoda.out", "vuoto.inp"}));
+}
+
+// A report path that is a link to a file: the report takes the place of the
+// link's final target, beside which it was written; the link stays.
+TEST_F(Quenzar, ReportAttraversoUnCollegamento) {
+  const std::string portale = leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp");
+  const std::string inp = scrivi("portale.inp", portale);
+  ASSERT_EQ(quenzar({inp}).codice, 0);
+  const std::string diretto = leggiFile(cartella_ / "portale.out");
+  fs::create_directory(cartella_ / "archivio");
+  scrivi("archivio/bersaglio.out", "precedente");
+  fs::create_symlink("archivio/bersaglio.out", cartella_ / "collegamento.out");
+  const std::string collegamento = (cartella_ / "collegamento.out").string();
+
+  const Uscita u = quenzar({"/OUT=" + collegamento, inp});
+  EXPECT_EQ(u.codice, 0) << u.err;
+  EXPECT_EQ(u.out, collegamento + "\n");
+  EXPECT_EQ(fs::read_symlink(collegamento), "archivio/bersaglio.out");
+  const std::string report = leggiFile(cartella_ / "archivio" / "bersaglio.out");
+  // The same report (line 1 holds the date and time).
+  EXPECT_EQ(report.substr(report.find('\n')), diretto.substr(diretto.find('\n')));
+  EXPECT_EQ(contenuto(cartella_ / "archivio"), std::vector<std::string>{"bersaglio.out"});
 }
 
 const std::string kErroreFile =
@@ -139,10 +170,15 @@ TEST_F(Quenzar, ReportInteroSottoUnLimiteDiDimensione) {
   if (!fs::exists(kPrlimit)) GTEST_SKIP() << "prlimit non disponibile";
   const std::string inp = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
   const std::string out = (cartella_ / "portale.out").string();
+  // Without a previous report, none is left.
+  const Uscita prima = quenzar({inp}, 2000);
+  EXPECT_EQ(prima.codice, 3);
+  EXPECT_EQ(prima.err, kErroreFile + "quenzar: " + out + ": File too large\n");
+  EXPECT_EQ(contenuto(cartella_), std::vector<std::string>{"portale.inp"});
+
   ASSERT_EQ(quenzar({inp}).codice, 0);
   const std::string precedente = leggiFile(out);
   ASSERT_GT(precedente.size(), 4000u);
-
   const Uscita u = quenzar({inp}, 2000);
   EXPECT_EQ(u.codice, 3);
   EXPECT_EQ(u.err, kErroreFile + "quenzar: " + out + ": File too large\n");
@@ -188,8 +224,7 @@ TEST_F(Quenzar, FileSenzaParolaChiaveESenzaProg) {
             "Tipologia del file di input non riconosciuta: usare /PROG=GEN, /PROG=RET o "
             "/PROG=SPA\n");
   EXPECT_EQ(u.out, "");
-  EXPECT_TRUE(fs::is_regular_file(cartella_ / "telaio.out"));
-  EXPECT_EQ(leggiFile(cartella_ / "telaio.out"), "");
+  EXPECT_FALSE(fs::exists(cartella_ / "telaio.out"));  // no run, no report
 }
 
 TEST_F(Quenzar, ProgrammaSpazialeRegistrato) {

@@ -6,11 +6,13 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
 #include "base/ListaMessaggi.h"
 #include "base/Percorsi.h"
+#include "base/SostituzioneFile.h"
 #include "engine/shell/ErroreScrittura.h"
 #include "engine/shell/EsecuzioneInterrotta.h"
 #include "engine/shell/LetturaDati.h"
@@ -47,8 +49,20 @@ std::string testoErrno(const char* altrimenti) {
   return errno != 0 ? std::generic_category().message(errno) : altrimenti;
 }
 
+// Whether new files can be made in `cartella` (the report's temporary, then
+// its new name); errno says why not.
+bool cartellaScrivibile(const fs::path& cartella) {
+  struct stat info {};
+  if (::stat(cartella.c_str(), &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return ::access(cartella.c_str(), W_OK | X_OK) == 0;
+}
+
 // Why `percorso` is no regular file: the system's text of its status.
-std::string nonFileRegolare(const std::string& percorso) {
+std::string nonFileRegolare(const fs::path& percorso) {
   std::error_code ec;
   const fs::file_status stato = fs::status(percorso, ec);
   if (ec) return ec.message();
@@ -188,19 +202,20 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
     std::string riga;
     if (!dati.leggiRigaIntera(riga)) return rifiuta(FileInp, "is empty");  // or only an end mark
   }
-  // Opened for writing, a FIFO would wait for a reader and a device is no report.
+  // Nothing is created or emptied here: a report already there stays whole
+  // until a whole new one takes its place, and a run that ends without one
+  // leaves no file. Through a link, the report is the link's final target.
   std::error_code ec;
-  if (fs::exists(fs::status(FileOut, ec)) && !base::EsisteFile(FileOut)) {
-    return rifiuta(FileOut, nonFileRegolare(FileOut));
-  }
-  // Created when missing, never emptied: a report already there stays whole
-  // until a whole new one takes its place.
+  const fs::path report = base::fileSostituito(FileOut, ec);
+  if (ec) return rifiuta(FileOut, ec.message());
+  // Opened for writing, a FIFO would wait for a reader and a device is no report.
+  const bool esiste = fs::exists(fs::symlink_status(report, ec));
+  if (esiste && !base::EsisteFile(report)) return rifiuta(FileOut, nonFileRegolare(report));
   errno = 0;
-  if (!std::ofstream(FileOut, std::ios::binary | std::ios::app).is_open()) {
-    return rifiuta(FileOut, testoErrno("cannot be created"));
+  if (!cartellaScrivibile(report.has_parent_path() ? report.parent_path() : ".")) {
+    return rifiuta(FileOut, testoErrno("cannot be written"));
   }
-  if (!base::EsisteFile(FileOut)) return rifiuta(FileOut, nonFileRegolare(FileOut));
-  if (access(FileOut.c_str(), W_OK) != 0) return rifiuta(FileOut, testoErrno("cannot be written"));
+  if (esiste && access(report.c_str(), W_OK) != 0) return rifiuta(FileOut, testoErrno("cannot be written"));
   return true;
 }
 

@@ -84,13 +84,14 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
 // File check: true when the run may go on. The input must be an existing,
 // non-empty regular file; an empty FileOut becomes NomeFileOutput(FileInp);
 // the report must not be the input (same name letter case aside, or the same
-// file by std::filesystem::equivalent), tested before it is touched; then the
-// report is created when missing (never emptied) and must exist as a file the
-// user may write.
-// The report must be a regular file or not exist yet (a FIFO would wait for
-// a reader). On refusal `motivo` says which file and why: the system's text
-// ("No such file or directory", "Is a directory", "Permission denied") or
-// "is empty", "is not a regular file", "is the input file".
+// file by std::filesystem::equivalent). The report (through a symbolic link,
+// the link's final target, which the run then replaces) must be a regular file
+// the user may write, or not exist yet (a FIFO would wait for a reader), in a
+// folder where the user may make files. Nothing is created or emptied: a run
+// that puts no report in place leaves no new file.
+// On refusal `motivo` says which file and why: the system's text ("No such
+// file or directory" also for a dangling link, "Is a directory", "Permission
+// denied") or "is empty", "is not a regular file", "is the input file".
 bool VerificaFile(const std::string& FileInp, std::string& FileOut);
 bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo);
 

@@ -66,6 +66,7 @@ TEST_F(Calcolo, CancelledChoiceRunsNothingAndSaysNothing) {
   EXPECT_EQ(2, scelta.aperture);
   EXPECT_TRUE(corse.empty());
   EXPECT_TRUE(dialogs.prompts().empty());
+  EXPECT_FALSE(fs::exists(tdb.paths().engineReport()));  // no run, no report
 }
 
 // The units record of the file decides the option after the run.

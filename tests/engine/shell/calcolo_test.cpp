@@ -18,6 +18,7 @@
 #include "engine/shell/StampeComuni.h"
 #include "support/CartellaProva.h"
 #include "support/PortaRegistrata.h"
+#include "support/SenzaPrivilegi.h"
 
 namespace {
 
@@ -66,6 +67,15 @@ TEST_F(Calcolo, VerificaFileRifiutaENeDiceIlMotivo) {
   fs::create_directory(cartella_ / "cartella.out");
   const std::string coda = (cartella_ / "coda.out").string();  // a FIFO nobody reads
   ASSERT_EQ(mkfifo(coda.c_str(), 0600), 0);
+  // Links that lead to no file a report can replace.
+  const std::string sospeso = (cartella_ / "sospeso.out").string();
+  fs::create_symlink("altrove.txt", sospeso);
+  const std::string anello = (cartella_ / "anello.out").string();
+  fs::create_symlink("anello.out", anello);
+  const std::string versoCoda = (cartella_ / "versocoda.out").string();
+  fs::create_symlink("coda.out", versoCoda);
+  const std::string versoCartella = (cartella_ / "versocartella.out").string();
+  fs::create_symlink("cartella.out", versoCartella);
   const std::string relativo = fs::relative(inp, fs::current_path()).string();
   const std::string manca = (cartella_ / "manca.inp").string();
   const std::string cartella = (cartella_ / "cartella.out").string();
@@ -89,6 +99,11 @@ TEST_F(Calcolo, VerificaFileRifiutaENeDiceIlMotivo) {
        (cartella_ / "manca" / "edif.out").string() + ": No such file or directory"},
       {inp, cartella, cartella + ": Is a directory"},
       {inp, coda, coda + ": is not a regular file"},
+      {inp, inp + "/edif.out", inp + "/edif.out: Not a directory"},
+      {inp, sospeso, sospeso + ": No such file or directory"},
+      {inp, anello, anello + ": Too many levels of symbolic links"},
+      {inp, versoCoda, versoCoda + ": is not a regular file"},
+      {inp, versoCartella, versoCartella + ": Is a directory"},
   };
   for (const auto& c : casi) {
     std::string uscita = c.uscita;
@@ -97,25 +112,43 @@ TEST_F(Calcolo, VerificaFileRifiutaENeDiceIlMotivo) {
     EXPECT_EQ(motivo, c.motivo);
   }
   EXPECT_EQ(leggiFile(inp), dati) << "the input must never be emptied";
+  EXPECT_FALSE(fs::exists(cartella_ / "altrove.txt"));
+  EXPECT_FALSE(fs::exists(cartella_ / "manca"));
 }
 
-TEST_F(Calcolo, VerificaFileReportDiSolaLettura) {
-  if (geteuid() == 0) GTEST_SKIP() << "mode bits do not stop root's writes";
+// A read-only report, or a folder where the report's temporary cannot be made.
+TEST_F(Calcolo, VerificaFileReportOCartellaDiSolaLettura) {
   const std::string inp = scrivi("edif.inp", "DASKEL,T\r\n");
-  std::string out = scrivi("edif.out", "vecchio");
-  fs::permissions(out, fs::perms::owner_read);
-  EXPECT_FALSE(engine::VerificaFile(inp, out));
+  const std::string out = scrivi("edif.out", "vecchio");
+  const auto esito = testsupport::eseguiSenzaPrivilegi([&] {
+    std::string uscita = out;
+    std::string motivo;
+    fs::permissions(out, fs::perms::owner_read);
+    EXPECT_FALSE(engine::VerificaFile(inp, uscita, motivo));
+    EXPECT_EQ(out + ": Permission denied", motivo);
+    fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(cartella_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(engine::VerificaFile(inp, uscita, motivo));
+    EXPECT_EQ(out + ": Permission denied", motivo);
+  });
+  if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
+  EXPECT_EQ(esito, testsupport::EsitoSenzaPrivilegi::Riuscito);
 }
 
-// The report is made when missing; one already there stays whole until a
-// whole new one takes its place.
-TEST_F(Calcolo, VerificaFileCreaIlReportSenzaSvuotarlo) {
+// Nothing is made or emptied: a missing report stays missing, one already
+// there stays whole until a whole new one takes its place; through a link to
+// a file, the check is the target's.
+TEST_F(Calcolo, VerificaFileNonCreaNeSvuotaIlReport) {
   const std::string inp = scrivi("telaio.dat", "x\r\n");
   std::string out;
   EXPECT_TRUE(engine::VerificaFile(inp, out));
   EXPECT_EQ(out, (cartella_ / "telaio.out").string());
-  EXPECT_TRUE(fs::is_regular_file(out));
+  EXPECT_FALSE(fs::exists(out));
   out = scrivi("vecchio.out", "contenuto");
+  EXPECT_TRUE(engine::VerificaFile(inp, out));
+  EXPECT_EQ(leggiFile(out), "contenuto");
+  out = (cartella_ / "collegamento.out").string();
+  fs::create_symlink("vecchio.out", out);
   EXPECT_TRUE(engine::VerificaFile(inp, out));
   EXPECT_EQ(leggiFile(out), "contenuto");
 }
@@ -167,6 +200,9 @@ TEST_F(Calcolo, SceltaAnnullataNessunCalcoloReportIntatto) {
   EXPECT_FALSE(chiamato);
   EXPECT_TRUE(porta.chiamate.empty());
   EXPECT_EQ(report(), "vecchio report");
+  imp.FileOut = (cartella_ / "nuovo.out").string();
+  EXPECT_EQ(esegui("Telaio\r\n1\r\n", programmi), EsitoCalcolo::NessunProgramma);
+  EXPECT_FALSE(fs::exists(imp.FileOut));
 }
 
 TEST_F(Calcolo, ProgrammaSceltoRicordatoPerIlCalcoloSeguente) {
@@ -189,8 +225,7 @@ TEST_F(Calcolo, ProgrammaNonDisponibile) {
   ASSERT_EQ(porta.chiamate.size(), 1u);
   EXPECT_EQ(porta.chiamate[0].titolo, "Tipologia del file di input");
   EXPECT_EQ(porta.chiamate[0].testo, "Programma non disponibile: ZOLMIR");
-  EXPECT_TRUE(fs::is_regular_file(imp.FileOut));
-  EXPECT_EQ(report(), "");
+  EXPECT_FALSE(fs::exists(imp.FileOut));  // no run, no report
 }
 
 TEST_F(Calcolo, FileMancante) {
