@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/Percorsi.h"
+#include "base/Temporanei.h"
 #include "base/Versione.h"
 #include "engine/planeframe/CalcoloDaskel.h"
 #include "engine/planeframe/CalcoloPlovet.h"
@@ -135,6 +136,9 @@ int main(int argc, char** argv) {
   // A report that reaches the file-size limit is a failed write (exit 3, the
   // temporary folder removed), not a death by signal.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Interrupted, a run leaves neither the report's temporary nor its
+  // temporary folder; the previous report stays whole.
+  base::rimuoviTemporaneiAlSegnale();
   try {
     return esegui(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {

@@ -3,11 +3,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/CartellaProva.h"
@@ -15,6 +13,7 @@
 
 namespace {
 
+using testsupport::entroBreve;
 using testsupport::eseguiProcesso;
 using testsupport::OpzioniProcesso;
 using testsupport::ProcessoInCorso;
@@ -26,16 +25,6 @@ OpzioniProcesso suCartella(const std::filesystem::path& home) {
   return {{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {"BRELVOX_HOME=" + home.string()}};
 }
 const std::vector<std::string> kOffscreen = {BRELVOX_BIN, "-platform", "offscreen"};
-
-// Whether `condizione` comes true within a generous time (start-up on a busy machine).
-bool entroBreve(const std::function<bool()>& condizione) {
-  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!condizione()) {
-    if (std::chrono::steady_clock::now() >= fine) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 // Whether process `pid` holds the flock on `file`, as the system's lock table
 // shows it (asking by taking the lock would race the program for it).

@@ -1,4 +1,6 @@
 // The command-line program, run as a child process on files in a temporary folder.
+#include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "support/CartellaProva.h"
+#include "support/DatiGenerati.h"
 #include "support/Processo.h"
 
 namespace {
@@ -192,16 +195,7 @@ TEST_F(Quenzar, ReportInteroSottoUnLimiteDiDimensione) {
 TEST_F(Quenzar, FileTemporaneoSottoUnLimiteDiDimensione) {
   if (!fs::exists(kPrlimit)) GTEST_SKIP() << "prlimit non disponibile";
   // Four frames of 3 spans and 12 storeys, one static case.
-  std::string dati = "ZOLMIR,Quattro telai\n4,12,2\nR,0,0,X\nR,0,5,X\nR,0,0,Y\nR,5,0,Y\nSISTINT\n3E4\nR,0.6,0.6\nR,0.3,0.6\n";
-  for (int t = 0; t < 4; ++t) {
-    dati += "4,12,0\n1,2,3,4\n3.2,3.2,3.2,3.2,3.2,3.2,3.2,3.2,3.2,3.2,3.2,3.2\n5,5,5\n";
-    for (int p = 0; p < 12; ++p) dati += "2,2,2\n";
-    for (int p = 0; p < 12; ++p) dati += "1,1,1,1\n";
-    dati += "1,2,3,4,5,6,7,8,9,10,11,12\n";
-  }
-  dati += "1,0\n";
-  for (int k = 12; k >= 1; --k) dati += "2.5,2.5," + std::to_string(10 * k) + ",0,0\n";
-  const std::string inp = scrivi("telai.inp", dati);
+  const std::string inp = scrivi("telai.inp", testsupport::telaiZolmir(4, 12));
   const std::string out = (cartella_ / "telai.out").string();
   fs::create_directory(cartella_ / "tem");
   const std::string tem = "/TEM=" + (cartella_ / "tem").string();
@@ -238,6 +232,105 @@ TEST_F(Quenzar, ProgrammaSpazialeRegistrato) {
   EXPECT_EQ(leggiFile(out), "intestazione: \"Edificio\"\n");
   // The run's temporary folder is gone with the run.
   EXPECT_EQ(std::distance(fs::directory_iterator(cartella_), fs::directory_iterator()), 2);  // input and report
+}
+
+// The names in `cartella` that are not in `prima`.
+std::vector<std::string> nuovi(const std::vector<std::string>& cartella, const std::vector<std::string>& prima) {
+  std::vector<std::string> n;
+  for (const std::string& nome : cartella) {
+    if (std::find(prima.begin(), prima.end(), nome) == prima.end()) n.push_back(nome);
+  }
+  return n;
+}
+
+// Whether a run writing `report` is well on: a temporary of the report not in
+// `giaLi` holds more than the first buffer, and, with `tem`, a run's folder
+// not in `giaLi` holds files. Each is registered for removal before it is
+// seen so.
+bool calcoloAvviato(const fs::path& report, const fs::path& tem = {}, const std::vector<std::string>& giaLi = {}) {
+  std::error_code ec;
+  bool scritto = false;
+  for (const std::string& nome : nuovi(testsupport::temporaneiDi(report), giaLi)) {
+    const std::uintmax_t dimensione = fs::file_size(report.parent_path() / nome, ec);
+    scritto = scritto || (!ec && dimensione > 0);
+  }
+  if (tem.empty() || !scritto) return scritto;
+  for (const auto& voce : fs::directory_iterator(tem, ec)) {
+    const std::string nome = voce.path().filename().string();
+    if (nuovi({nome}, giaLi).size() == 1 && !fs::is_empty(voce.path(), ec)) return true;
+  }
+  return false;
+}
+
+// SIGINT, SIGTERM or SIGHUP in the middle of a long run: the report's
+// temporary and the run's folder go, the previous report stays whole, and the
+// program ends as the signal ends a program.
+TEST_F(Quenzar, UnSegnaleFermaIlCalcoloSenzaLasciareFile) {
+  const std::string plovet = scrivi("maglia.inp", testsupport::magliaPlovet(800, 30, false));
+  const std::string zolmir = scrivi("telai.inp", testsupport::telaiZolmir(8, 600));
+  fs::create_directory(cartella_ / "tem");
+  const std::string tem = "/TEM=" + (cartella_ / "tem").string();
+  for (const std::string& inp : {plovet, zolmir}) {
+    for (const int segnale : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(inp + " " + strsignal(segnale));
+      const fs::path out = fs::path(inp).replace_extension(".out");
+      scrivi(out.filename(), "rapporto precedente");
+      testsupport::ProcessoInCorso run({QUENZAR_BIN, tem, inp});
+      const fs::path cartellaRun = inp == zolmir ? cartella_ / "tem" : fs::path();
+      ASSERT_TRUE(testsupport::entroBreve([&] { return calcoloAvviato(out, cartellaRun) || !run.inCorso(); }));
+      ASSERT_TRUE(run.inCorso()) << run.err();
+      ASSERT_EQ(0, ::kill(run.pid(), segnale));
+      const Uscita u = run.attendi(std::chrono::seconds(60));
+      EXPECT_FALSE(u.scaduto);
+      EXPECT_EQ(segnale, u.segnale);
+      EXPECT_EQ("rapporto precedente", leggiFile(out));
+      EXPECT_EQ(testsupport::temporaneiDi(out), std::vector<std::string>{});
+      EXPECT_TRUE(fs::is_empty(cartella_ / "tem"));
+    }
+  }
+}
+
+// A run killed outright leaves its report's temporary and its folder behind;
+// the next run removes them, but not what a run still going holds.
+TEST_F(Quenzar, QuelloCheLasciaUnCalcoloUccisoLoRimuoveIlSeguente) {
+  const std::string grande = scrivi("telai.inp", testsupport::telaiZolmir(8, 600));
+  const std::string piccolo = scrivi("piccolo.inp", testsupport::telaiZolmir(4, 12));
+  const fs::path tem = cartella_ / "tem";
+  fs::create_directory(tem);
+  const fs::path out = cartella_ / "edificio.out";
+  const std::vector<std::string> grandeSuOut = {QUENZAR_BIN, "/TEM=" + tem.string(), "/OUT=" + out.string(), grande};
+  {
+    testsupport::ProcessoInCorso ucciso(grandeSuOut);
+    ASSERT_TRUE(testsupport::entroBreve([&] { return calcoloAvviato(out, tem) || !ucciso.inCorso(); }));
+    ASSERT_TRUE(ucciso.inCorso()) << ucciso.err();
+    EXPECT_EQ(SIGKILL, ucciso.termina(SIGKILL).segnale);
+  }
+  std::vector<std::string> resti = contenuto(tem);
+  ASSERT_EQ(1u, resti.size());
+  const std::vector<std::string> restiDelReport = testsupport::temporaneiDi(out);
+  ASSERT_EQ(1u, restiDelReport.size());
+  resti.push_back(restiDelReport.front());
+
+  // Another run of the same report in the same folder, still going.
+  testsupport::ProcessoInCorso vivo(grandeSuOut);
+  ASSERT_TRUE(testsupport::entroBreve([&] { return calcoloAvviato(out, tem, resti) || !vivo.inCorso(); }));
+  ASSERT_TRUE(vivo.inCorso()) << vivo.err();
+  const std::vector<std::string> suoi = nuovi(contenuto(tem), resti);
+  const std::vector<std::string> suoiDelReport = nuovi(testsupport::temporaneiDi(out), resti);
+
+  const Uscita u = quenzar({"/TEM=" + tem.string(), "/OUT=" + out.string(), piccolo});
+  EXPECT_EQ(u.codice, 0) << u.err;
+  EXPECT_EQ(contenuto(tem), suoi);
+  EXPECT_EQ(testsupport::temporaneiDi(out), suoiDelReport);
+  const std::string report = leggiFile(out);
+  EXPECT_NE(report.find("ZOLMIR"), std::string::npos);
+
+  ASSERT_TRUE(vivo.inCorso());
+  ASSERT_EQ(0, ::kill(vivo.pid(), SIGTERM));
+  EXPECT_EQ(SIGTERM, vivo.attendi(std::chrono::seconds(60)).segnale);
+  EXPECT_TRUE(fs::is_empty(tem));
+  EXPECT_EQ(testsupport::temporaneiDi(out), std::vector<std::string>{});
+  EXPECT_EQ(leggiFile(out), report);
 }
 
 }  // namespace

@@ -37,6 +37,15 @@ std::vector<char*> puntatori(std::vector<std::string>& testi) {
 
 }  // namespace
 
+bool entroBreve(const std::function<bool()>& condizione) {
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!condizione()) {
+    if (std::chrono::steady_clock::now() >= fine) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 EsitoProcesso eseguiProcesso(const std::vector<std::string>& argomenti, const OpzioniProcesso& opzioni) {
   return ProcessoInCorso(argomenti, opzioni).attendi(opzioni.limite);
 }
@@ -96,6 +105,7 @@ EsitoProcesso ProcessoInCorso::esito(bool scaduto) const {
   EsitoProcesso e;
   e.scaduto = scaduto;
   if (!scaduto && stato_ && WIFEXITED(*stato_)) e.codice = WEXITSTATUS(*stato_);
+  if (!scaduto && stato_ && WIFSIGNALED(*stato_)) e.segnale = WTERMSIG(*stato_);
   e.out = leggiFile(cartella_ / "stdout.txt");
   e.err = err();
   return e;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ namespace testsupport {
 // and error captured.
 struct EsitoProcesso {
   int codice = -1;       // exit status; -1 when ended by a signal or by the time limit
+  int segnale = 0;       // the signal that ended it, 0 when it exited
   bool scaduto = false;  // still running at the time limit, then killed
   std::string out;
   std::string err;
@@ -28,6 +30,10 @@ struct OpzioniProcesso {
   std::chrono::milliseconds limite{std::chrono::seconds(120)};
   std::filesystem::path cartella{};  // the child's working folder ("": this process's)
 };
+
+// Whether `condizione` comes true within a generous time (a program's start
+// or a run's progress on a busy machine), asked every few milliseconds.
+bool entroBreve(const std::function<bool()>& condizione);
 
 // Runs argomenti[0] with the other arguments and waits for its end (up to opzioni.limite).
 EsitoProcesso eseguiProcesso(const std::vector<std::string>& argomenti, const OpzioniProcesso& opzioni = {});

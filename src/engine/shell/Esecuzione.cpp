@@ -1,9 +1,6 @@
 #include "engine/shell/Esecuzione.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 
 #include "engine/shell/ErroreScrittura.h"
@@ -47,10 +44,7 @@ Esecuzione::Esecuzione(ImpostazioniCalcolo& imp, std::istream& datiIngresso,
 
 Esecuzione::~Esecuzione() {
   file.chiudiTutti();
-  if (!cartellaTemporanea_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(cartellaTemporanea_, ec);
-  }
+  cartellaTemporanea_.reset();
 }
 
 std::optional<base::ErroreFile> Esecuzione::confermaReport() {
@@ -61,18 +55,27 @@ std::optional<base::ErroreFile> Esecuzione::confermaReport() {
 }
 
 void Esecuzione::creaCartellaTemporanea(const std::filesystem::path& base) {
-  if (!cartellaTemporanea_.empty()) return;
-  std::string modello = (base / "quenzar-XXXXXX").string();
-  // mkdtemp makes the folder with mode 0700 and a name no other run can take.
-  if (mkdtemp(modello.data()) == nullptr) scritturaFallita(base, errno);
-  cartellaTemporanea_ = modello;
+  if (cartellaTemporanea_) return;
+  constexpr std::string_view kPrefisso = "quenzar-";
+  base::rimuoviAbbandonati(base, base::Temporaneo::Tipo::Cartella,
+                           [kPrefisso](std::string_view nome) { return base::nomeUnico(nome, kPrefisso); });
+  cartellaTemporanea_.emplace(base::Temporaneo::Tipo::Cartella, (base / kPrefisso).string() + "XXXXXX");
+  if (!cartellaTemporanea_->valido()) {
+    const int errore = cartellaTemporanea_->errore();
+    cartellaTemporanea_.reset();
+    scritturaFallita(base, errore);
+  }
+}
+
+std::filesystem::path Esecuzione::cartellaTemporanea() const {
+  return cartellaTemporanea_ ? cartellaTemporanea_->percorso() : std::filesystem::path();
 }
 
 std::filesystem::path Esecuzione::fileTemporaneo(std::string_view nome) const {
-  if (cartellaTemporanea_.empty()) {
+  if (!cartellaTemporanea_) {
     throw std::logic_error("cartella temporanea non creata per questa esecuzione");
   }
-  return cartellaTemporanea_ / nome;
+  return cartellaTemporanea_->percorso() / nome;
 }
 
 }  // namespace engine

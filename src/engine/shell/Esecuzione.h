@@ -11,6 +11,7 @@
 #include "base/FileMotore.h"
 #include "base/ListaMessaggi.h"
 #include "base/SostituzioneFile.h"
+#include "base/Temporanei.h"
 #include "engine/elements/Tabella.h"
 #include "engine/numeric/EngineMatrix.h"
 #include "engine/shell/Impostazioni.h"
@@ -90,17 +91,20 @@ class Esecuzione {
   // was. A run over the caller's streams has nothing to put in place.
   std::optional<base::ErroreFile> confermaReport();
 
-  // Makes the run's private temporary folder (mode 0700) inside `base`;
-  // throws ErroreScrittura when it cannot be made. The run boundary calls it
-  // for a space-frame run; the folder goes with the run object.
+  // Makes the run's private temporary folder, "quenzar-" and six letters or
+  // digits (mode 0700, locked while the run lives), inside `base`, after
+  // removing the ones that killed runs left there; throws ErroreScrittura
+  // when it cannot be made. The run boundary calls it for a space-frame run;
+  // the folder goes with the run object.
   void creaCartellaTemporanea(const std::filesystem::path& base);
-  const std::filesystem::path& cartellaTemporanea() const { return cartellaTemporanea_; }
+  // Its path; empty before it is made.
+  std::filesystem::path cartellaTemporanea() const;
   // The path of the temporary file `nome` ("MATRSPA.TMP", "OutMod3", ...)
   // inside the private folder.
   std::filesystem::path fileTemporaneo(std::string_view nome) const;
 
  private:
-  std::filesystem::path cartellaTemporanea_;
+  std::optional<base::Temporaneo> cartellaTemporanea_;
 };
 
 }  // namespace engine
