@@ -1,8 +1,12 @@
 // The application started as a user starts it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -149,6 +153,55 @@ TEST(Brelvox, AKilledProgramDoesNotBlockTheNextStart) {
   EXPECT_TRUE(entroBreve([&] { return tieneIlBlocco(dopo.pid(), home / "brelvox.lock"); })) << dopo.err();
   EXPECT_TRUE(dopo.inCorso());
   EXPECT_EQ(std::string::npos, dopo.err().find(kGiaInUso));
+}
+
+// A write past the file-size limit (here the new database's second page) is
+// a failure the program reports, not a death by SIGXFSZ: it goes on to its box.
+TEST(Brelvox, AWritePastTheFileSizeLimitIsAFailureNotADeath) {
+  const char* prlimit = "/usr/bin/prlimit";
+  if (!std::filesystem::exists(prlimit)) GTEST_SKIP() << "prlimit non disponibile";
+  testsupport::CartellaProva dati;
+  const std::filesystem::path home = dati / "home";
+  std::vector<std::string> argomenti = {prlimit, "--fsize=4096"};
+  argomenti.insert(argomenti.end(), kOffscreen.begin(), kOffscreen.end());
+  ProcessoInCorso limitato(argomenti, suCartella(home));
+  const auto riferito = [&] { return ("\n" + limitato.err()).find("\nbrelvox: ") != std::string::npos; };
+  ASSERT_TRUE(entroBreve([&] { return riferito() || !limitato.inCorso(); }));
+  EXPECT_TRUE(riferito()) << limitato.err();
+  EXPECT_TRUE(limitato.inCorso());
+  EXPECT_EQ(SIGKILL, limitato.termina(SIGKILL).segnale);
+  EXPECT_LE(std::filesystem::file_size(home / "Dati.db"), 4096u);
+}
+
+// At the next start, under the folder's lock and before the database is
+// opened, the temporaries a killed program left beside the files it rewrites
+// whole go; a temporary another program still holds, look-alikes and the
+// temporaries of other files stay.
+TEST(Brelvox, TheNextStartRemovesWhatAKilledProgramLeftAndNothingElse) {
+  namespace fs = std::filesystem;
+  testsupport::CartellaProva dati;
+  const fs::path home = dati / "home";
+  fs::create_directories(home / "telaio");
+  const std::vector<fs::path> vanno = {home / "edif.inp.tmp-oPbFEu",         home / "edif.out.tmp-YMsDKj",
+                                       home / "edificio.inp.tmp-Ab12Cd",     home / "Dati.db.verificato.tmp-Zz9Yy8",
+                                       home / "telaio" / "Carico12.tmp-Qw3Er4", home / "telaio" / "Data.tmp-As5Df6"};
+  const std::vector<fs::path> restano = {home / "edif.out.backup",         home / "edif.out.YMsDKj",
+                                         home / "note.txt.tmp-Ab12Cd",     home / "edif.out.tmp-Vivo00",
+                                         home / "Dati.db.tmp-Ab12Cd",      home / "telaio" / "NOME.tmp-Ab12Cd",
+                                         home / "telaio" / "Carico.tmp-Ab12Cd"};
+  for (const fs::path& file : vanno) std::ofstream(file) << "a metà";
+  for (const fs::path& file : restano) std::ofstream(file) << "da tenere";
+  // Another program, still writing: it holds the lock of its temporary.
+  const int vivo = ::open((home / "edif.out.tmp-Vivo00").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(0, ::flock(vivo, LOCK_EX | LOCK_NB));
+
+  ProcessoInCorso programma(kOffscreen, suCartella(home));
+  // The removal comes before the database is made.
+  EXPECT_TRUE(entroBreve([&] { return avviato(programma.pid(), home) || !programma.inCorso(); })) << programma.err();
+  EXPECT_TRUE(programma.inCorso()) << programma.err();
+  for (const fs::path& file : vanno) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const fs::path& file : restano) EXPECT_EQ("da tenere", testsupport::leggiFile(file)) << file;
+  ::close(vivo);
 }
 
 }  // namespace

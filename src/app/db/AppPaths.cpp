@@ -12,6 +12,8 @@ namespace db {
 
 namespace {
 
+constexpr const char* kTelaio = "telaio";
+
 // Only the owner reads the jobs; an existing folder keeps its permissions.
 void ensureFolder(const std::filesystem::path& folder) {
   if (std::filesystem::is_directory(folder)) return;
@@ -51,12 +53,18 @@ std::filesystem::path AppPaths::dataFolder() const {
 std::filesystem::path AppPaths::database() const { return dataFolder() / "Dati.db"; }
 std::filesystem::path AppPaths::engineInput() const { return dataFolder() / "edif.inp"; }
 std::filesystem::path AppPaths::engineReport() const { return dataFolder() / "edif.out"; }
+std::filesystem::path AppPaths::legacyInput() const { return dataFolder() / "edificio.inp"; }
 std::filesystem::path AppPaths::lockFile() const { return dataFolder() / "brelvox.lock"; }
 
 std::filesystem::path AppPaths::telaio() const {
-  std::filesystem::path folder = dataFolder() / "telaio";
+  std::filesystem::path folder = dataFolder() / kTelaio;
   ensureFolder(folder);
   return folder;
+}
+
+bool AppPaths::hasTelaio() const {
+  std::error_code ec;
+  return std::filesystem::is_directory(folder_ / kTelaio, ec);
 }
 
 }  // namespace db

@@ -17,7 +17,9 @@ class AppPaths {
   std::filesystem::path database() const;      // Dati.db
   std::filesystem::path engineInput() const;   // edif.inp
   std::filesystem::path engineReport() const;  // edif.out
+  std::filesystem::path legacyInput() const;   // edificio.inp, the legacy commands' engine input
   std::filesystem::path telaio() const;        // telaio/
+  bool hasTelaio() const;                      // whether telaio/ is there (nothing is made)
   std::filesystem::path lockFile() const;      // brelvox.lock, held by the program using the folder
 
  private:

@@ -41,9 +41,6 @@ void riempi(QListWidget* lista, const std::vector<std::string>& righe) {
   for (const std::string& r : righe) lista->addItem(testoQ(r));
 }
 
-// edificio.inp of the data folder, which is made when missing.
-fs::path fileDati(const db::AppPaths& paths) { return paths.dataFolder() / "edificio.inp"; }
-
 }  // namespace
 
 void CentroLegacy::aggiungiComandiCalcolo() {
@@ -121,7 +118,7 @@ namespace {
 bool sostituisci(context::AppContext& context, const std::function<std::string(const fs::path&)>& contenuto) {
   std::optional<std::string> errore;
   try {
-    const fs::path file = fileDati(context.paths());
+    const fs::path file = context.paths().legacyInput();
     if (const auto e = base::sostituisciFile(file, contenuto(file))) {
       errore = "Impossibile scrivere il file dati " + e->file.string() + ": " + e->motivo;
     }

@@ -65,7 +65,7 @@ RigaCom::RigaCom(context::AppContext& context) : context_(context) {
   }
   QString riga = argomentoRiga(programma()) + QStringLiteral("  /PROG=SPA /E");
   try {
-    riga += QLatin1Char(' ') + argomentoRiga(QStringLiteral("/INP=") + testoQ(context_.paths().dataFolder() / "edificio.inp")) +
+    riga += QLatin1Char(' ') + argomentoRiga(QStringLiteral("/INP=") + testoQ(context_.paths().legacyInput())) +
             QLatin1Char(' ') + argomentoRiga(QStringLiteral("/OUT=") + testoQ(fileReport()));
   } catch (const fs::filesystem_error&) {
     // No data folder: a run says why.

@@ -1,5 +1,6 @@
 #include "app/workbench/FileBanco.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,13 +13,24 @@
 namespace workbench {
 
 namespace file {
+namespace {
+constexpr std::string_view kCarico = "Carico";
+}  // namespace
 std::filesystem::path data(const std::filesystem::path& cartella) { return cartella / "Data"; }
 std::filesystem::path carico(const std::filesystem::path& cartella, std::int64_t k) {
-  return cartella / ("Carico" + std::to_string(k));
+  return cartella / (std::string(kCarico) + std::to_string(k));
 }
 std::filesystem::path momento(const std::filesystem::path& cartella) { return cartella / "Momento"; }
 std::filesystem::path inf(const std::filesystem::path& cartella) { return cartella / "inf.txt"; }
 std::filesystem::path nome(const std::filesystem::path& cartella) { return cartella / "NOME"; }
+
+bool scrittoDalBanco(std::string_view nome) {
+  for (const std::filesystem::path& file : {data({}), momento({}), inf({})}) {
+    if (nome == file.native()) return true;
+  }
+  if (!nome.starts_with(kCarico) || nome.size() == kCarico.size()) return false;
+  return std::all_of(nome.begin() + kCarico.size(), nome.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 }  // namespace file
 
 std::int64_t numeroCondizioni(double numCondCarico) {
