@@ -2,8 +2,6 @@
 // reason and the file that the messages name.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +25,7 @@ using db::Reason;
 using testsupport::JobBuilder;
 using testsupport::TempDatabase;
 using testsupport::CartellaProva;
+using testsupport::LockOfAnotherProgram;
 
 // The status of the failure `work` throws; ok when it throws none.
 db::Status failureOf(const std::function<void()>& work) {
@@ -46,23 +45,6 @@ void expectFailure(const db::Status& status, Reason reason, const fs::path& file
 
 std::int64_t storeyCount(db::Database& d) { return *db::asInteger(d.queryValue("SELECT count(*) FROM Piano")); }
 
-// Another program's connection holding the file's exclusive lock until it goes.
-class LockOfAnotherProgram {
- public:
-  explicit LockOfAnotherProgram(const fs::path& file) {
-    sqlite3_open_v2(file.c_str(), &connection_, SQLITE_OPEN_READWRITE, nullptr);
-    EXPECT_EQ(SQLITE_OK, sqlite3_exec(connection_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr));
-  }
-  ~LockOfAnotherProgram() { release(); }
-  void release() {
-    if (connection_ != nullptr) sqlite3_close_v2(connection_);  // rolls back
-    connection_ = nullptr;
-  }
-
- private:
-  sqlite3* connection_ = nullptr;
-};
-
 TEST(Reasons, ALockHeldByAnotherProgramIsWaitedForThenSaidToBeInUse) {
   TempDatabase t;
   const fs::path file = t.paths().database();
@@ -72,6 +54,8 @@ TEST(Reasons, ALockHeldByAnotherProgramIsWaitedForThenSaidToBeInUse) {
     t.db().exec("UPDATE Piano SET Alt = 4 WHERE NumCantiere = ?", {job});
     transaction.commit();
   };
+  db::RecordSet storeys(t.db(), db::RecordSource::whole("Piano"));
+  ASSERT_TRUE(storeys.refresh().isOk());
   {
     LockOfAnotherProgram lock(file);
     const db::Status written = failureOf(write);
@@ -80,8 +64,14 @@ TEST(Reasons, ALockHeldByAnotherProgramIsWaitedForThenSaidToBeInUse) {
     const db::Status read = failureOf([&] { storeyCount(t.db()); });  // a read is told as a read
     expectFailure(read, Reason::Busy, file);
     EXPECT_TRUE(read.read);
+    const db::Status refreshed = storeys.refresh();  // a record set's too, and it shows no row as read
+    expectFailure(refreshed, Reason::Busy, file);
+    EXPECT_TRUE(refreshed.read);
+    EXPECT_EQ(storeys.rowCount(), 0);
     expectFailure(failureOf([&] { db::Database::open(file); }), Reason::Busy, file);
   }
+  ASSERT_TRUE(storeys.refresh().isOk());  // let go: read again
+  EXPECT_EQ(storeys.rowCount(), 1);
   {
     // Let go of within the wait: the write goes through.
     LockOfAnotherProgram lock(file);
@@ -185,7 +175,7 @@ TEST(Reasons, AFileOrFolderThatCanOnlyBeReadOpensReadOnlyAndRefusesEveryWrite) {
                   }),
                   reason, file);
     db::RecordSet rows(*d, {"Piano", {{{"NumCantiere", db::Op::Eq, job}}}, {}});
-    rows.refresh();
+    EXPECT_TRUE(rows.refresh().isOk());
     rows.setPending("Alt", "4");
     const std::vector<db::Status> problems = rows.commitPending();
     ASSERT_EQ(problems.size(), 1u);

@@ -31,4 +31,14 @@ void tipiLiberi(const std::filesystem::path& file) {
   altroProgramma(file, "PRAGMA schema_version = " + std::to_string(current + 1));
 }
 
+LockOfAnotherProgram::LockOfAnotherProgram(const std::filesystem::path& file) {
+  EXPECT_EQ(SQLITE_OK, sqlite3_open_v2(file.c_str(), &connection_, SQLITE_OPEN_READWRITE, nullptr)) << file;
+  EXPECT_EQ(SQLITE_OK, sqlite3_exec(connection_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr));
+}
+
+void LockOfAnotherProgram::release() {
+  if (connection_ != nullptr) sqlite3_close_v2(connection_);
+  connection_ = nullptr;
+}
+
 }  // namespace testsupport

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+struct sqlite3;
+
 namespace testsupport {
 
 // Statements run on a database file by another program, through a connection
@@ -14,5 +16,20 @@ void altroProgramma(const std::filesystem::path& file, const std::string& sql);
 // (STRICT dropped): a text can then stand where a number is stored. The
 // program's own connection sees the change at its next statement.
 void tipiLiberi(const std::filesystem::path& file);
+
+// Another program's connection holding the file's exclusive lock (BEGIN
+// EXCLUSIVE) until it lets go or goes: the program's own statements wait the
+// connection's busy time, then fail as the database in use.
+class LockOfAnotherProgram {
+ public:
+  explicit LockOfAnotherProgram(const std::filesystem::path& file);
+  ~LockOfAnotherProgram() { release(); }
+  LockOfAnotherProgram(const LockOfAnotherProgram&) = delete;
+  LockOfAnotherProgram& operator=(const LockOfAnotherProgram&) = delete;
+  void release();  // rolls back
+
+ private:
+  sqlite3* connection_ = nullptr;
+};
 
 }  // namespace testsupport

@@ -17,6 +17,16 @@ inline QString scritturaFallita(const db::Database& db) {
          QStringLiteral(": operazione annullata.");
 }
 
+// What every window says when a read fails for a reason the user can act on:
+// letturaFallita(db, "il database è in uso da un altro programma").
+inline QString letturaFallita(const db::Database& db, const char* motivo) {
+  return QStringLiteral("Errore nella lettura del database ") + QString::fromStdString(db.path().string()) +
+         QStringLiteral(": ") + QString::fromUtf8(motivo) + QStringLiteral(". Operazione annullata.");
+}
+inline QString letturaInUso(const db::Database& db) {
+  return letturaFallita(db, "il database è in uso da un altro programma");
+}
+
 // A trigger that makes a write fail: refuse(db, "BEFORE UPDATE ON Trave").
 inline void refuse(db::Database& db, const std::string& when) {
   const std::string sql = "CREATE TRIGGER rifiuta " + when + " BEGIN SELECT RAISE(ABORT, 'rifiutato'); END";
