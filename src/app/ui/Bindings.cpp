@@ -1,5 +1,6 @@
 #include "app/ui/Bindings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iostream>
 #include <map>
@@ -73,6 +74,8 @@ bool Bindings::commitTogether(db::Database& db, std::initializer_list<Bindings*>
                               const std::function<void()>& also) {
   std::vector<std::map<int, std::string>> typed;
   for (Bindings* b : bindings) typed.push_back(b->records().pending());
+  // Nothing to store: the database is not touched (another program may hold it).
+  if (!also && std::all_of(typed.begin(), typed.end(), [](const auto& t) { return t.empty(); })) return true;
   std::vector<std::pair<Bindings*, db::Status>> problems;
   bool written = true;
   try {

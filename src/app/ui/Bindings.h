@@ -56,7 +56,8 @@ class Bindings {
   // (another write of the same action, which throws db::Error): everything
   // in one transaction. Refusals are reported and left out as commitPending
   // leaves them; a failure to write stores nothing at all, keeps what was
-  // typed pending and is reported once. True when everything is stored.
+  // typed pending and is reported once. True when everything is stored;
+  // with nothing typed and no `also`, the database is not touched.
   static bool commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
                              const std::function<void()>& also = {});
 

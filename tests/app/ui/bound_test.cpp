@@ -109,6 +109,14 @@ TEST_F(BoundTest, ATypedValueForAJobDeletedMeanwhileIsReportedNotDropped) {
   EXPECT_EQ("3", text3.text());
 }
 
+// A save with nothing typed touches no database: another program holding it
+// then makes no failure to report.
+TEST_F(BoundTest, ASaveWithNothingTypedTouchesNoDatabase) {
+  testsupport::LockOfAnotherProgram lock(tdb.paths().database());
+  EXPECT_TRUE(ui::Bindings::commitTogether(tdb.db(), {&bindings}));
+  EXPECT_TRUE(dialogs.prompts().empty());
+}
+
 TEST(ReportStatus, AFailureNamesTheFileAndTheReasonAsFarAsTheyAreKnown) {
   const std::string file = "/dati/Dati.db";
   const QString head = "Errore nella scrittura del database /dati/Dati.db: ";
