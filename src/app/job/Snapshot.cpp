@@ -9,6 +9,13 @@ Snapshot Snapshot::read(db::Database& db, std::int64_t job) {
   Snapshot s;
   s.job = job;
   s.cantiere = readJob(db, job);
+  if (!s.cantiere) {
+    // Deleted meanwhile, by another program: no command takes its rows for a job.
+    db::Status gone = db::Status::failure(db::Reason::JobGone, "job " + std::to_string(job) + " no longer exists",
+                                          db.path().string());
+    gone.read = true;
+    throw db::Error(std::move(gone));
+  }
   s.piani = readStoreys(db, job);
   s.pilastri = readColumns(db, job);
   s.travi = readBeams(db, job);

@@ -20,7 +20,8 @@ namespace job {
 class Snapshot {
  public:
   // The whole job: its row, storeys, columns, beams, frames and spans, and
-  // the section catalogue. Throws db::Error.
+  // the section catalogue. Throws db::Error, a read with Reason::JobGone when
+  // the job no longer exists.
   static Snapshot read(db::Database& db, std::int64_t job);
   // What the frame (numTelaio, direction) is drawn and handed on from: the
   // job's storeys, the frame's spans, and the columns and beams of the job

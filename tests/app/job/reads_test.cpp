@@ -78,6 +78,22 @@ TEST(JobSnapshot, LookUpsFindTheFirstRowOfAKeyAndSpansMatchTrimmedUpperCase) {
   EXPECT_EQ(1u, g.travi.size());
 }
 
+// A job another program deleted, its rows left behind (foreign keys off, as
+// the sqlite3 shell has them), is read as gone, never as a job of those rows.
+TEST(JobSnapshot, AJobDeletedByAnotherProgramIsReadAsGone) {
+  TempDatabase t;
+  const std::int64_t job = testsupport::JobBuilder(t.db()).storeys(2).grid(2, 1).build();
+  testsupport::altroProgramma(t.paths().database(), "DELETE FROM Cantiere WHERE NumCantiere = " + std::to_string(job));
+  try {
+    job::Snapshot::read(t.db(), job);
+    ADD_FAILURE() << "read as a job";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(int(db::Reason::JobGone), int(e.status().reason));
+    EXPECT_TRUE(e.status().read);
+    EXPECT_EQ(t.paths().database().string(), e.status().file);
+  }
+}
+
 // A file written by another program may hold a text where a number is
 // stored: one that reads as a number is that number, any other a missing
 // value; the row is still read, and no key lookup finds it by that number.
