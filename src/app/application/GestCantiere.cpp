@@ -169,7 +169,7 @@ void GestCantiere::buildControls(QWidget* central) {
   ssPanel1_->setObjectName("SSPanel1");
   ssPanel1_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
-  connect(nuovo, &QPushButton::clicked, this, [this] { showWindow<wizard::NewStrutt>(context_); });
+  connect(nuovo, &QPushButton::clicked, this, [this] { context_.windows().get<wizard::NewStrutt>().open(); });
   connect(salva, &QPushButton::clicked, this, [this] { salvaCantiere(); });
   connect(elimina, &QPushButton::clicked, this, [this] { eliminaCantiere(); });
   connect(ricarica, &QPushButton::clicked, this, [this] { aggiornaArchivio(); });
@@ -223,7 +223,7 @@ void GestCantiere::setHint(QWidget* control, const QString& hint) {
 }
 
 void GestCantiere::load() {
-  archive_.refresh();
+  leggiArchivio();
   ui::centreOnScreen(*this);
 }
 
@@ -259,10 +259,22 @@ void GestCantiere::impostaColonneGrigliaCantieri() {
 void GestCantiere::ricercaCantiere(const QString& text) {
   // The typed text is a bound value, never part of the SQL.
   archive_.setRecordSource(job::jobsNamed(text.toStdString()));
-  archive_.refresh();  // a failed query leaves an empty list, as a search error always did
+  leggiArchivio();
 }
 
-void GestCantiere::aggiornaArchivio() { archive_.refresh(); }
+void GestCantiere::aggiornaArchivio() { leggiArchivio(); }
+
+bool GestCantiere::leggiArchivio() {
+  archivioLetto_ = bindings_.refresh();
+  return archivioLetto_;
+}
+
+void GestCantiere::nessunCantiere() {
+  // An empty list that could not be read is no empty archive: it is read
+  // again, and what it holds is shown for the user to choose from.
+  if (!archivioLetto_ && (!leggiArchivio() || archive_.rowCount() > 0)) return;
+  context_.dialogs().info(kNessunCantiere);
+}
 
 void GestCantiere::commitNameEdit() {
   controls::commitOpenCellEditor(dbGrid1_);
@@ -273,7 +285,7 @@ void GestCantiere::commitPending() { commitNameEdit(); }
 
 void GestCantiere::salvaCantiere() {
   if (archive_.rowCount() == 0) {
-    context_.dialogs().info(kNessunCantiere);
+    nessunCantiere();
     return;
   }
   commitNameEdit();
@@ -293,7 +305,7 @@ bool GestCantiere::cancellaCantiere(std::int64_t job) {
 void GestCantiere::eliminaCantiere() {
   const std::optional<std::int64_t> job = currentJobId();
   if (!job) {
-    context_.dialogs().info(kNessunCantiere);
+    nessunCantiere();
     return;
   }
   if (!context_.dialogs().askYesNo(QStringLiteral("Sicuro di eliminare il cantiere ?"))) return;
@@ -310,7 +322,7 @@ void GestCantiere::eliminaCantiere() {
   if (!cancellaCantiere(*job)) return;
 
   archive_.cancelUpdate();  // a name typed into the deleted row has no row left
-  archive_.refresh();
+  leggiArchivio();
   if (openJob) {
     context_.unloadStructureView();
     context_.windows().unload<FrmPiano>();
@@ -326,7 +338,7 @@ void GestCantiere::apriCantiere() {
   commitNameEdit();
   const std::optional<std::int64_t> job = currentJobId();
   if (!job) {
-    context_.dialogs().info(kNessunCantiere);
+    nessunCantiere();
     return;
   }
   job::Whole top;

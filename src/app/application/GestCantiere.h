@@ -78,6 +78,12 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public con
   void buildControls(QWidget* central);
   void buildMenu();
   void impostaColonneGrigliaCantieri();
+  // The archive read again with its source; a failure is told. True when read.
+  bool leggiArchivio();
+  // A command finds no job to act on: says there is none ("Operazione non
+  // possibile ..."), or, when the list is empty because its last read failed,
+  // reads it again.
+  void nessunCantiere();
   // Stores the name being typed in the grid, also from an open cell editor.
   void commitNameEdit();
   bool cancellaCantiere(std::int64_t job);
@@ -88,6 +94,7 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public con
   db::RecordSet archive_;
   ui::Bindings bindings_;
   ui::RecordSetModel model_;
+  bool archivioLetto_ = false;  // the archive's last read succeeded
   QTableView* dbGrid1_ = nullptr;
   QLineEdit* text3_ = nullptr;
   QLabel* ssPanel1_ = nullptr;

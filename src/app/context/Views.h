@@ -61,8 +61,9 @@ class EngineView {
  public:
   virtual ~EngineView() = default;
 
-  // The pre-check of the open job's data (the input written when it passes).
-  virtual void preVerifica() = 0;
+  // The pre-check of the open job's data (the input written when it passes);
+  // false when the job could not be read, which it has told.
+  virtual bool preVerifica() = 0;
   // Shown where it was, not brought to the front.
   virtual void showWindow() = 0;
 };

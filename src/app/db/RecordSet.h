@@ -83,8 +83,10 @@ class RecordSet {
   const TableDef& tableDef() const { return *def_; }
 
   // Commits pending edits, runs the source again and stands on the first row
-  // (or at the end when there is none). On failure the set is empty.
-  Status refresh();
+  // (or at the end when there is none). On failure the set is empty and the
+  // status says why (a read); the caller tells the user, and a later refresh
+  // tries again.
+  [[nodiscard]] Status refresh();
 
   bool bof() const;
   bool eof() const;

@@ -91,4 +91,9 @@ class Error : public std::runtime_error {
   Status status_;
 };
 
+// For a caller whose command reports what it throws: a failure thrown as Error.
+inline void throwIfFailed(const Status& status) {
+  if (!status.isOk()) throw Error(status);
+}
+
 }  // namespace db

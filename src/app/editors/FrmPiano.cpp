@@ -161,8 +161,7 @@ void FrmPiano::buildControls(QWidget* central) {
 }
 
 void FrmPiano::load() {
-  cursoreCantiere_.refresh();
-  cursorePiani_.refresh();
+  leggi();
   repos();
   ui::centreOnScreen(*this);
   ui::MettiInPrimoPiano(*this);
@@ -187,22 +186,24 @@ bool FrmPiano::salvaPiano(const std::function<void()>& also) {
   return ui::Bindings::commitTogether(context_.database(), {&bindingsPiani_, &bindingsCantiere_}, also);
 }
 
+bool FrmPiano::leggi() { return ui::refresh(context_.dialogs(), {&cursoreCantiere_, &cursorePiani_}); }
+
 void FrmPiano::aggiornaPiani() {
-  cursoreCantiere_.refresh();
-  cursorePiani_.refresh();
+  leggi();
   repos();
 }
 
-void FrmPiano::showForStorey(std::int64_t job, std::int64_t storey) {
+bool FrmPiano::showForStorey(std::int64_t job, std::int64_t storey) {
   cursoreCantiere_.setRecordSource(job::jobRow(job));
   cursorePiani_.setRecordSource(job::storeysOf(job));
-  cursoreCantiere_.refresh();
-  cursorePiani_.refresh();
+  const bool letti = leggi();
   repos();
+  if (!letti) return false;
   show();
   raise();
   activateWindow();
   cursorePiani_.findFirst("NumPiano", storey);
+  return true;
 }
 
 QWidget* FrmPiano::box(Box which) const {

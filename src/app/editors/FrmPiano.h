@@ -50,8 +50,9 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   // Both cursors again from their sources, then repos().
   void aggiornaPiani();
   // The floor button of the structure window: the job's modulus and storeys
-  // (ordered by number), shown, standing on `storey`.
-  void showForStorey(std::int64_t job, std::int64_t storey);
+  // (ordered by number), shown, standing on `storey`. A failed read is told
+  // and shows nothing (the window is not brought up): false.
+  bool showForStorey(std::int64_t job, std::int64_t storey);
   // Shows the window with the focus in the box (the engine window's jump to a missing value).
   void focusBox(Box box);
 
@@ -61,6 +62,8 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
 
  private:
   void buildControls(QWidget* central);
+  // Both cursors read again (ui::refresh). True when both are read.
+  bool leggi();
   QLineEdit* boundBox(QWidget* parent, ui::Bindings& bindings, const char* name, const char* field,
                       const QString& caption, int left, int top);
   QWidget* box(Box which) const;

@@ -131,7 +131,7 @@ void FrmPil::esportaSezioniPiani() {
   db::Database& database = context_.database();
   try {
     db::RecordSet data3(database, data1_.recordSource());
-    if (db::Status read = data3.refresh(); !read.isOk()) throw db::Error(read);
+    db::throwIfFailed(data3.refresh());
     std::vector<job::ColumnSection> sections;
     for (int row = 0; row < data3.rowCount(); ++row) {
       sections.push_back({data3.valueAt(row, "NumPilastro"), data3.valueAt(row, "Sezione"), data3.valueAt(row, "Base"),

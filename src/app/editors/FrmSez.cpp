@@ -75,7 +75,7 @@ FrmSez::FrmSez(context::AppContext& context)
 FrmSez::~FrmSez() { data1_.removeListener(moveListener_); }
 
 void FrmSez::load() {
-  data1_.refresh();
+  bindings_.refresh();
   mostraSezione();
 }
 

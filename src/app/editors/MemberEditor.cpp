@@ -115,8 +115,7 @@ void MemberEditor::addChiudi() {
 }
 
 void MemberEditor::load() {
-  data1_.refresh();
-  data2_.refresh();
+  ui::refresh(context_.dialogs(), {&data1_, &data2_});
   repos();
   ui::centreOnScreen(*this);
   ui::MettiInPrimoPiano(*this);
@@ -138,12 +137,13 @@ bool MemberEditor::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void MemberEditor::bindStorey(std::int64_t job, std::int64_t storey) {
+bool MemberEditor::bindStorey(std::int64_t job, std::int64_t storey) {
   data1_.setRecordSource(design_.storeyRows(job, storey));
-  data1_.refresh();
+  const bool letti = bindings1_.refresh();
   repos();
   setWindowTitle(design_.storeyCaption + QString::number(storey));
   bound_ = {job, storey};
+  return letti;
 }
 
 void MemberEditor::reposColumns(std::initializer_list<ShownColumn> shown) {
@@ -211,11 +211,14 @@ bool MemberEditor::writeEveryElement(const std::vector<std::pair<const char*, db
   db::Status status;
   {
     ui::BusyCursor busy;
-    data1_.refresh();
+    status = data1_.refresh();
     repos();
-    status = writeEveryRow(context_.database(), data1_, values);
-    data1_.refresh();
-    repos();
+    if (status.isOk()) {
+      status = writeEveryRow(context_.database(), data1_, values);
+      const db::Status reread = data1_.refresh();
+      if (status.isOk()) status = reread;
+      repos();
+    }
   }
   if (status.isOk()) return true;
   reportWriteFailure(context_.dialogs(), status);

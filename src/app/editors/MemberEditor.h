@@ -62,8 +62,8 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
 
   // Data1 on the job's elements of that storey, refreshed, laid out by
   // repos(), captioned with the storey; the window is not shown. The editor
-  // keeps (job, storey).
-  void bindStorey(std::int64_t job, std::int64_t storey);
+  // keeps (job, storey). A failed read is told and leaves Data1 empty: false.
+  bool bindStorey(std::int64_t job, std::int64_t storey);
   // The grid layout; every caller that changes or refreshes Data1's source runs it.
   virtual void repos() = 0;
 
@@ -121,7 +121,8 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
   // a failure is reported and nothing redrawn.
   void writeCurrentElement(const std::vector<std::pair<const char*, db::Value>>& values);
   // Every element of Data1 gets the values in one transaction, between two
-  // refreshes and repos(); a failure is reported. True when written.
+  // refreshes and repos(); a failure (a failed first read writes nothing) is
+  // reported. True when written and read again.
   bool writeEveryElement(const std::vector<std::pair<const char*, db::Value>>& values);
 
   context::AppContext& context_;

@@ -52,7 +52,7 @@ SezTipo::SezTipo(context::AppContext& context)
 SezTipo::~SezTipo() { data1_.removeListener(resetListener_); }
 
 void SezTipo::load() {
-  data1_.refresh();
+  // The rows come with open(), which every showing runs.
   ui::centreOnScreen(*this);
 }
 
@@ -63,7 +63,7 @@ void SezTipo::commitPending() {
 
 void SezTipo::open() {
   data1_.setRecordSource(job::sectionsBySez());
-  data1_.refresh();
+  if (!bindings_.refresh()) return;
   show();
   raise();
   activateWindow();

@@ -27,7 +27,8 @@ class SezTipo : public QMainWindow, public ui::RegisteredWindow {
 
   db::RecordSet& data1() { return data1_; }
 
-  // The structure window's menu "Sezioni Tipo": every section type by number, shown modeless.
+  // The structure window's menu "Sezioni Tipo": every section type by number,
+  // shown modeless; a failed read is told and shows nothing.
   void open();
   // FormattaGrigliaSezioniTipo: captions and widths of the three columns.
   void formattaGrigliaSezioniTipo();

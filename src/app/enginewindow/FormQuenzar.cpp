@@ -277,7 +277,25 @@ void FormQuenzar::compilaFrom(const engine::ImpostazioniCalcolo& i, const engine
 
 // ---- pre-check ----
 
-void FormQuenzar::preVerifica() {
+bool FormQuenzar::preVerifica() {
+  const std::int64_t job = context_.openJobId();
+  // What is typed in the floor window counts: it is stored first.
+  if (context_.windows().isLoaded<editors::FrmPiano>()) {
+    passo([this] { context_.windows().get<editors::FrmPiano>().salvaPiano(); });
+  }
+
+  // One reading of the job for the check and for the writer; no rows of a job
+  // that could not be read are shown as missing data.
+  job::Snapshot dati;
+  if (job != 0) {
+    try {
+      dati = job::Snapshot::read(context_.database(), job);
+    } catch (const db::Error& e) {
+      ui::reportFailure(context_.dialogs(), e);
+      return false;
+    }
+  }
+
   ui::FlexGrid& g = *grid1_;
   g.setRows(1);
   g.setCols(3);
@@ -288,17 +306,6 @@ void FormQuenzar::preVerifica() {
   const auto riga = [&g](const QString& messaggio, const QString& piano, const QString& codice) {
     g.addItem(messaggio + QLatin1Char('\t') + piano + QLatin1Char('\t') + codice);
   };
-
-  const std::int64_t job = context_.openJobId();
-  // What is typed in the floor window counts: it is stored first.
-  if (context_.windows().isLoaded<editors::FrmPiano>()) {
-    passo([this] { context_.windows().get<editors::FrmPiano>().salvaPiano(); });
-  }
-
-  // One reading of the job for the check and for the writer; an unreadable
-  // job is checked as an empty one.
-  job::Snapshot dati;
-  passo([&] { dati = job::Snapshot::read(context_.database(), job); });
 
   const char* lettere[] = {"S", "R", "E", "B", "I"};
   for (std::size_t k : frames::coefficientiMancanti(context_.coefficients())) {
@@ -321,6 +328,7 @@ void FormQuenzar::preVerifica() {
   }
 
   if (g.rows() == 1) generaInputCalcolo(dati);
+  return true;
 }
 
 void FormQuenzar::evidenziaRiga(int row, bool corrente) {
@@ -349,8 +357,7 @@ void FormQuenzar::vaiAlProblema() {
     if (codice != QLatin1String(c.codice)) continue;
     const std::int64_t job = context_.openJobId();
     editors::FrmPiano& piani = context_.windows().get<editors::FrmPiano>();
-    passo([&] { piani.showForStorey(job, piano); });
-    piani.focusBox(c.box);
+    if (piani.showForStorey(job, piano)) piani.focusBox(c.box);
     return;
   }
   if (codice == QLatin1String("Area_Piano") || codice == QLatin1String("Xm") || codice == QLatin1String("Ym")) {
@@ -377,13 +384,11 @@ void FormQuenzar::generaInputCalcolo() {
 void FormQuenzar::generaInputCalcolo(const job::Snapshot& dati) {
   const ui::BusyCursor busy;
   context::FramesView& telai = context_.view<context::FramesView>();
-  passo([&] {
-    telai.cursoreTelai().setRecordSource(job::framesOf(dati.job));
-    telai.cursoreTelai().refresh();
-  });
-  const std::optional<context::EngineInputFiles> scritti = telai.writeEngineInput(dati);
+  telai.cursoreTelai().setRecordSource(job::framesOf(dati.job));
+  const bool letti = ui::refresh(context_.dialogs(), {&telai.cursoreTelai()});
+  const std::optional<context::EngineInputFiles> scritti = letti ? telai.writeEngineInput(dati) : std::nullopt;
   if (!scritti) {
-    // The writer has said why; the file of an earlier write is not run as if current.
+    // The read or the writer has said why; the file of an earlier write is not run as if current.
     cmbEseguiCalcolo_->setEnabled(false);
     return;
   }

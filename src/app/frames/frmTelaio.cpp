@@ -354,8 +354,7 @@ void frmTelaio::evidenziaTraveInPianta() {
   if (centro.selectedFloor() != piano) centro.selectFloor(piano - 1);
   editors::frmTrave& travi = context_.windows().get<editors::frmTrave>();
   if (!travi.cursoreTravi().findFirst("ID", id)) {
-    travi.bindStorey(job(), piano);
-    if (!travi.cursoreTravi().findFirst("ID", id)) {
+    if (!travi.bindStorey(job(), piano) || !travi.cursoreTravi().findFirst("ID", id)) {
       centro.setMarkerVisible(false);
       centro.setLoadMarkerVisible(false);
       return;

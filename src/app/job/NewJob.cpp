@@ -17,7 +17,7 @@ class Rows {
 
   std::int64_t insert(std::vector<db::Value> values) {
     db::Result<std::int64_t> r = writer_.insert(std::move(values));
-    if (!r.isOk()) throw db::Error(r.status);
+    db::throwIfFailed(r.status);
     return r.value;
   }
 

@@ -203,7 +203,7 @@ void CentroLegacy::segnaTrave(int entry, int i) {
   text2_->setText(testo(i));
   coloraEtichetta(structure::kEtichetteTravi, i, segno.fill);
   editors::frmTrave& travi = context_.windows().get<editors::frmTrave>();
-  travi.cursoreTravi().refresh();
+  ui::refresh(context_.dialogs(), {&travi.cursoreTravi()});
   travi.repos();
 }
 
@@ -212,7 +212,7 @@ void CentroLegacy::apriPilastro(double i) {
   const std::optional<int> piano = centro_.selectedFloor();
   if (!job || !piano) return;
   editors::FrmPil& pilastri = context_.windows().get<editors::FrmPil>();
-  pilastri.bindStorey(job->id, *piano);
+  if (!pilastri.bindStorey(job->id, *piano)) return;
   const db::Value numero = i == std::floor(i) ? db::Value(std::int64_t(i)) : db::Value(i);
   pilastri.cursorePilastri().findFirst("NumPilastro", numero);
   mostra(pilastri);
@@ -228,7 +228,7 @@ void CentroLegacy::apriTrave(int i) {
   const QString nome = QString::fromStdString(db::boxText(job::valueOf(trave->NumPil1))) + QStringLiteral("-") +
                        QString::fromStdString(db::boxText(job::valueOf(trave->NumPil2)));
   editors::frmTrave& travi = context_.windows().get<editors::frmTrave>();
-  travi.bindStorey(job->id, *piano);
+  if (!travi.bindStorey(job->id, *piano)) return;
   travi.cursoreTravi().findFirst("Trave", db::Value(nome.toStdString()));
   mostra(travi);
 }

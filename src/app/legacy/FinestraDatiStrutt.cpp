@@ -41,7 +41,7 @@ FinestraDatiStrutt::FinestraDatiStrutt(context::AppContext& context)
 
 FinestraDatiStrutt::~FinestraDatiStrutt() { datiStruttPosizione(); }
 
-void FinestraDatiStrutt::load() { data2_.refresh(); }
+void FinestraDatiStrutt::load() { datiStruttAggiorna(); }
 
 void FinestraDatiStrutt::mostraRecord() {
   for (const auto& [box, campo] : campi_) box->setText(QString::fromStdString(data2_.text(campo)));

@@ -78,7 +78,7 @@ void frmDelPil::cancellaPilastro() {
   }
   context_.dialogs().info(kFatto);
   data1_.setRecordSource(job::beamsEndingOn(job->id, *n));
-  data1_.refresh();
+  bindings1_.refresh();
 }
 
 void frmDelPil::rinumeraPilastri() {
@@ -93,7 +93,7 @@ void frmDelPil::rinumeraPilastri() {
   }
   context_.dialogs().info(kFatto);
   data2_.setRecordSource(job::columnsOfStorey(job->id, ultimo));
-  data2_.refresh();
+  bindings2_.refresh();
 }
 
 }  // namespace legacy

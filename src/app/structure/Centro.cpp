@@ -380,11 +380,13 @@ void Centro::choose(QListWidget* list, int index, void (Centro::*handler)()) {
 
 std::int64_t Centro::job() const { return context_.openJobId(); }
 
-void Centro::step(const std::function<void()>& work) const {
+bool Centro::step(const std::function<void()>& work) const {
   try {
     work();
+    return true;
   } catch (const std::exception& e) {
     ui::reportFailure(context_.dialogs(), e);
+    return false;
   }
 }
 
@@ -490,13 +492,13 @@ void Centro::selezionaPiano() {
   db::Database& db = context_.database();
   step([this] { pulisciDisegno(); });
   step([this] { disegnaVistaSelezionata(); });
-  step([&] {
+  // A failed read ends the selection, told once: the editors stay on the storey they show.
+  const bool letto = step([&] {
     db::RecordSet& piani = context_.windows().get<editors::FrmPiano>().cursorePiani();
     piani.setRecordSource(job::storeysOf(job()));
-    piani.refresh();
+    db::throwIfFailed(piani.refresh());
     piani.findFirst("NumPiano", storey);
-  });
-  step([&] {
+  }) && step([&] {
     const std::optional<job::Piano> row = job::readStorey(db, job(), storey);
     const std::int64_t count = job::storeyCount(db, job());
     if (!row) {
@@ -507,8 +509,16 @@ void Centro::selezionaPiano() {
     label7_->setText(QStringLiteral("Totale piani n. ") + text(count));
     label7_->adjustSize();
   });
-  step([&] { context_.windows().get<editors::FrmPil>().bindStorey(job(), storey); });
-  step([&] { context_.windows().get<editors::frmTrave>().bindStorey(job(), storey); });
+  if (letto) {
+    step([&] {
+      if (context_.windows().get<editors::FrmPil>().bindStorey(job(), storey)) {
+        context_.windows().get<editors::frmTrave>().bindStorey(job(), storey);
+      }
+    });
+  } else {
+    label6_->clear();
+    label7_->clear();
+  }
   const QString name = context_.openJob() ? QString::fromStdString(context_.openJob()->name) : QString();
   setWindowTitle(QStringLiteral("CANTIERE: ") + name.toUpper() + QStringLiteral("              PIANO: ") +
                  QString::number(storey));
@@ -782,18 +792,20 @@ void Centro::apriEditorePiano(const std::function<editors::MemberEditor&()>& edi
   const std::optional<int> f = selectedFloor();
   if (!f) return;
   editors::MemberEditor& window = editor();
-  step([&] { window.bindStorey(job(), *f); });
-  window.show();
+  bool letti = false;
+  step([&] { letti = window.bindStorey(job(), *f); });
+  if (letti) window.show();
 }
 
 void Centro::apriTelai() {
   const ui::BusyCursor busy;
   step([this] { pulisciDisegno(); });
   context::FramesView& telai = context_.view<context::FramesView>();
-  step([&] {
+  const bool letti = step([&] {
     telai.cursoreTelai().setRecordSource(job::framesOf(job()));
-    telai.cursoreTelai().refresh();
+    db::throwIfFailed(telai.cursoreTelai().refresh());
   });
+  if (!letti) return;  // told: the frames window is not shown
   step([&] { telai.repos(); });
   step([&] { telai.disegnaTelaio(); });
   telai.showWindow();
@@ -806,8 +818,7 @@ void Centro::apriVerificaRisultati() {
   // The choice of the view draws the plan.
   if (selectedView() > 0) selectView(0);
   context::EngineView& quenzar = context_.view<context::EngineView>();
-  quenzar.preVerifica();
-  quenzar.showWindow();
+  if (quenzar.preVerifica()) quenzar.showWindow();
 }
 
 void Centro::apriGestioneCantieri() {

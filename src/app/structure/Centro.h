@@ -262,8 +262,9 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   // The column or beam editor on the selected storey, shown (nothing without a storey).
   void apriEditorePiano(const std::function<editors::MemberEditor&()>& editor);
   std::int64_t job() const;
-  // Runs one step of a sequence whose failing steps are skipped, each failure told in a box.
-  void step(const std::function<void()>& work) const;
+  // Runs one step of a sequence whose failing steps are skipped, each failure
+  // told in a box; true when the step ran whole.
+  bool step(const std::function<void()>& work) const;
 
   context::AppContext& context_;
   QListWidget* listaPiani_ = nullptr;

@@ -178,14 +178,15 @@ void Centro::avviaCalcoloBaricentro() {
   const std::optional<int> f = selectedFloor();
   if (!f) return;
   QString peso = QStringLiteral("2500");
-  step([&] {
+  const bool letto = step([&] {
     editors::FrmPiano& piano = context_.windows().get<editors::FrmPiano>();
     db::RecordSet& piani = piano.cursorePiani();
     piani.setRecordSource(job::storeyRow(job(), *f));
-    piani.refresh();
+    db::throwIfFailed(piani.refresh());
     piano.repos();
     if (piani.hasCurrent() && !db::isNull(piani.value("WiPiano"))) peso = boxText(piani.value("WiPiano"));
   });
+  if (!letto) return;  // told: the tool does not start without the storey's weight
   pulisciDisegno();
   selectView(0);
   text8_->setText(peso);

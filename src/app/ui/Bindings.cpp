@@ -46,6 +46,15 @@ void reportFailure(Dialogs& dialogs, const std::exception& failure) {
   dialogs.info(QStringLiteral("Operazione interrotta da un errore imprevisto: ") + QString::fromUtf8(failure.what()));
 }
 
+bool refresh(Dialogs& dialogs, std::initializer_list<db::RecordSet*> records) {
+  db::Status failed;
+  for (db::RecordSet* r : records) {
+    db::Status status = r->refresh();
+    if (failed.isOk()) failed = std::move(status);
+  }
+  return failed.isOk() || reportStatus(dialogs, failed.asFailure(), {});
+}
+
 Bindings::Bindings(db::RecordSet& records, Dialogs& dialogs)
     : records_(records),
       dialogs_(dialogs),

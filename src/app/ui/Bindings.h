@@ -26,6 +26,13 @@ bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& cap
 // interrotta da un errore imprevisto: <what>".
 void reportFailure(Dialogs& dialogs, const std::exception& failure);
 
+// The record sets read again (RecordSet::refresh), each of them: a failed
+// read leaves its set empty, so that none shows rows of an earlier source
+// beside the others, and the first failure is told as reportStatus tells it
+// ("Errore nella lettura del database <file>: <reason>. Operazione
+// annullata."). True when every set is read.
+bool refresh(Dialogs& dialogs, std::initializer_list<db::RecordSet*> records);
+
 // What the controls bound to one record set share: what the user typed stays
 // pending in the record set until the cursor leaves the row, a refresh, a
 // save or an unload; what the database refuses then is reported here, naming
@@ -51,6 +58,8 @@ class Bindings {
   // The save idiom: stores the pending edits and reports each refusal or
   // failure; true when everything typed is stored.
   bool commitPending();
+  // The read idiom: the record set read again, a failure told (ui::refresh).
+  bool refresh() { return ui::refresh(dialogs_, {&records_}); }
   bool report(const db::Status& status);
   // The save of one user action over several bound record sets, and `also`
   // (another write of the same action, which throws db::Error): everything

@@ -451,7 +451,8 @@ void NewStrutt::confermaEdit() {
 // ---- load and pages ----
 
 void NewStrutt::load() {
-  // InizializzaCreazioneGuidata; the lists and boxes got their entries when built.
+  // InizializzaCreazioneGuidata; the lists and boxes got their entries when
+  // built, the section pickers are read by open().
   ui::FlexGrid& piani = grid(0);
   piani.setCols(8);
   piani.setRows(1);
@@ -461,8 +462,6 @@ void NewStrutt::load() {
   }
   grid(1).setCols(4);
   grid(1).setRows(1);
-  data1_.refresh();
-  data2_.refresh();
   for (QWidget* w : {static_cast<QWidget*>(&piani), static_cast<QWidget*>(label10_), picture1_, picture2_,
                      static_cast<QWidget*>(ssCommand12_), picture3_, picture4_}) {
     w->hide();
@@ -470,6 +469,14 @@ void NewStrutt::load() {
   for (int page = 1; page < 3; ++page) ssTab1_->setTabVisible(page, false);
   ssTab1_->setCurrentIndex(0);
   setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void NewStrutt::open() {
+  if (!sezioniLette_) sezioniLette_ = ui::refresh(context_.dialogs(), {&data1_, &data2_});
+  if (!sezioniLette_) return;
+  show();
+  raise();
+  activateWindow();
 }
 
 void NewStrutt::mostraPagina(int page) {

@@ -39,6 +39,11 @@ class NewStrutt : public QWidget, public ui::RegisteredWindow {
   explicit NewStrutt(context::AppContext& context);
   ~NewStrutt() override;
 
+  // Shown in front, its section pickers read first when they are not yet (the
+  // first time, or after a failed read): a failed read is told and the wizard
+  // stays hidden, so that the next opening reads them again.
+  void open();
+
   // Page 0.
   void creaPiani();
   void applicaSezionePilastri();
@@ -114,6 +119,7 @@ class NewStrutt : public QWidget, public ui::RegisteredWindow {
   QWidget* picture3_ = nullptr;
   QWidget* picture4_ = nullptr;
   QPushButton* ssCommand12_ = nullptr;
+  bool sezioniLette_ = false;  // both pickers hold the section table
 };
 
 }  // namespace wizard

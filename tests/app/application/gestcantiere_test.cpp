@@ -20,6 +20,7 @@
 #include "app/structure/Centro.h"
 #include "app/ui/DrawingSurface.h"
 #include "app/wizard/NewStrutt.h"
+#include "support/db/AltroProgramma.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/TestArtifacts.h"
 
@@ -276,6 +277,48 @@ TEST_F(GestCantiereTest, SaveOpenAndDeleteWithoutACurrentJobGiveTheSaveMessage) 
   }
 }
 
+// Another program holds the database: a list that cannot be read says so and
+// shows no job as the archive; "Progetto" on it reads it again instead of
+// saying there is no job; once let go, the list shows its jobs to choose from
+// and the job opens, without a restart.
+TEST_F(GestCantiereTest, AListThatCannotBeReadIsSaidSoAndReadAgainOnceLetGo) {
+  const std::int64_t asilo = job("asilo");
+  const std::int64_t scuola = job("Scuola");
+  lista().show();
+  const struct {
+    const char* how;
+    std::function<void()> read;
+    QStringList listed;
+    std::int64_t opened;
+  } cases[] = {
+      {"Ricarica", [this] { click(lista(), "SSCommand2"); }, {"asilo", "Scuola"}, asilo},
+      {"ricerca", [this] { search()->setText("S"); }, {"Scuola"}, scuola},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    {
+      testsupport::LockOfAnotherProgram lock(tdb.paths().database());
+      dialogs.expectInfo(testsupport::letturaInUso(db()));
+      c.read();
+      dialogs.verifyAllUsed();
+      EXPECT_EQ(QStringList(), listed());
+      dialogs.expectInfo(testsupport::letturaInUso(db()));
+      click(lista(), "SSCommand1");
+      dialogs.verifyAllUsed();
+      EXPECT_FALSE(context.openJob());
+    }
+    click(lista(), "SSCommand1");  // read again: the jobs to choose from, nothing opened yet
+    EXPECT_EQ(c.listed, listed());
+    EXPECT_FALSE(context.openJob());
+    click(lista(), "SSCommand1");
+    ASSERT_TRUE(context.openJob());
+    EXPECT_EQ(c.opened, context.openJob()->id);
+    EXPECT_TRUE(centro().isVisible());
+    context.unloadStructureView();
+    context.setOpenJob(std::nullopt);
+  }
+}
+
 TEST_F(GestCantiereTest, DeleteAsksThenRemovesTheJobFromEveryTableInOneTransaction) {
   const struct {
     const char* name;
@@ -454,7 +497,7 @@ TEST_F(GestCantiereTest, ExitAnsweredYesStoresPendingEditsThenQuits) {
   EXPECT_TRUE(programEnds([this] { click(lista(), "SSCommand10"); }));
   EXPECT_EQ("Alfa 2", storedName(alfa));
   db::RecordSet storey(db(), {"Piano", {{{"NumCantiere", db::Op::Eq, alfa}}}, {{"NumPiano", false}}});
-  storey.refresh();
+  EXPECT_TRUE(storey.refresh().isOk());
   EXPECT_EQ(db::Value(3.5), storey.value("Alt"));
   EXPECT_EQ(db::Value(0.0), stored("Cantiere", "NumCantiere", alfa, "ModuloElast"));
 }

@@ -55,7 +55,7 @@ TEST_F(RecordSetTest, EmptySetAnswersFalseAndNothing) {
 
 TEST_F(RecordSetTest, MovesWalkTheRowsAndPreviousFromTheEndIsTheLastRow) {
   RecordSet rs(d(), storeysOf(job));
-  rs.refresh();
+  EXPECT_TRUE(rs.refresh().isOk());
   EXPECT_EQ(rs.rowCount(), 3);
   EXPECT_EQ(rs.text("NumPiano"), "1");
   EXPECT_TRUE(rs.moveNext());
@@ -78,7 +78,7 @@ TEST_F(RecordSetTest, MovesWalkTheRowsAndPreviousFromTheEndIsTheLastRow) {
 
 TEST_F(RecordSetTest, PositionAndFindKeepTheRowWhenThereIsNoSuchRow) {
   RecordSet rs(d(), storeysOf(job));
-  rs.refresh();
+  EXPECT_TRUE(rs.refresh().isOk());
   ASSERT_TRUE(rs.setAbsolutePosition(1));
   EXPECT_FALSE(rs.setAbsolutePosition(3));
   EXPECT_FALSE(rs.setAbsolutePosition(-1));
@@ -94,7 +94,7 @@ TEST_F(RecordSetTest, PositionAndFindKeepTheRowWhenThereIsNoSuchRow) {
 
 TEST_F(RecordSetTest, FieldNamesInAnyCase) {
   RecordSet rs(d(), {"piano", {{{"numcantiere", Op::Eq, job}}}, {{"NUMPIANO", true}}});
-  rs.refresh();
+  EXPECT_TRUE(rs.refresh().isOk());
   EXPECT_EQ(rs.value("NumPIANO"), Value{std::int64_t{3}});
   EXPECT_EQ(rs.value(1), rs.value("numpiano"));
   ASSERT_TRUE(rs.setText("alt", "4,25").isOk());
@@ -107,7 +107,7 @@ TEST_F(RecordSetTest, FieldNamesInAnyCase) {
 
 TEST_F(RecordSetTest, AddedRowWaitsAtTheEndWithItsKey) {
   RecordSet rs(d(), {"Piano", {{{"NumCantiere", Op::Eq, job}}}, {{"NumPiano", true}}});
-  rs.refresh();
+  EXPECT_TRUE(rs.refresh().isOk());
   rs.moveNext();  // on storey 2
   rs.addNew();
   rs.setValue("NumCantiere", job);
@@ -126,7 +126,7 @@ TEST_F(RecordSetTest, AddedRowWaitsAtTheEndWithItsKey) {
 
 TEST_F(RecordSetTest, DeletedRowLeavesNothingCurrentUntilTheNextMove) {
   RecordSet rs(d(), storeysOf(job));
-  rs.refresh();
+  EXPECT_TRUE(rs.refresh().isOk());
   rs.moveNext();
   ASSERT_TRUE(rs.deleteCurrent().isOk());
   EXPECT_FALSE(rs.hasCurrent());
@@ -143,7 +143,7 @@ TEST_F(RecordSetTest, DeletedRowLeavesNothingCurrentUntilTheNextMove) {
 
 TEST_F(RecordSetTest, EditedRowKeepsItsPlaceEvenWhenItNoLongerMatches) {
   RecordSet rs(d(), {"Piano", {{{"NumCantiere", Op::Eq, job}}, {{"NumPiano", Op::Gt, std::int64_t{1}}}}, {}});
-  rs.refresh();
+  EXPECT_TRUE(rs.refresh().isOk());
   ASSERT_EQ(rs.rowCount(), 2);
   rs.edit();
   rs.setValue("NumPiano", std::int64_t{-2});
@@ -153,15 +153,15 @@ TEST_F(RecordSetTest, EditedRowKeepsItsPlaceEvenWhenItNoLongerMatches) {
   rs.moveNext();
   rs.movePrevious();
   EXPECT_EQ(rs.text("NumPiano"), "-2");
-  rs.refresh();
+  EXPECT_TRUE(rs.refresh().isOk());
   EXPECT_EQ(rs.rowCount(), 1);
 }
 
 TEST_F(RecordSetTest, EveryMoveShowsWhatOtherCursorsWrote) {
   RecordSet mine(d(), storeysOf(job));
   RecordSet other(d(), storeysOf(job));
-  mine.refresh();
-  other.refresh();
+  EXPECT_TRUE(mine.refresh().isOk());
+  EXPECT_TRUE(other.refresh().isOk());
   other.edit();
   other.setText("Alt", "5,5");
   other.update();
@@ -180,7 +180,7 @@ TEST_F(RecordSetTest, EveryMoveShowsWhatOtherCursorsWrote) {
   EXPECT_EQ(mine.rowCount(), 2);
   EXPECT_TRUE(mine.moveLast());
   EXPECT_EQ(mine.text("NumPiano"), "3");  // the added row waits for a refresh
-  mine.refresh();
+  EXPECT_TRUE(mine.refresh().isOk());
   EXPECT_EQ(mine.rowCount(), 3);
 }
 
@@ -188,7 +188,7 @@ TEST_F(RecordSetTest, PendingEditIsWrittenWhenTheCursorLeavesTheRow) {
   RecordSet rs(d(), storeysOf(job));
   std::vector<db::Status> reported;
   rs.onCommitFailed([&](const db::Status& s) { reported.push_back(s); });
-  rs.refresh();
+  EXPECT_TRUE(rs.refresh().isOk());
   rs.setPending("Alt", "4,5");
   EXPECT_TRUE(rs.hasPending());
   EXPECT_EQ(rs.text("Alt"), "4,5");
@@ -220,7 +220,7 @@ TEST_F(RecordSetTest, RefusedTypedValueStaysOutWhileTheRowsOtherTypedValuesAreSt
     RecordSet rs(d(), storeysOf(job));
     std::vector<db::Status> problems;
     rs.onCommitFailed([&](const db::Status& s) { problems.push_back(s); });
-    rs.refresh();
+    EXPECT_TRUE(rs.refresh().isOk());
     rs.moveNext();  // storey 2
     for (const auto& [field, typed] : c.refused) rs.setPending(field, typed);
     rs.setPending("WiPiano", "7");
@@ -250,7 +250,7 @@ TEST_F(RecordSetTest, RefusedTypedValueStaysOutWhileTheRowsOtherTypedValuesAreSt
 
 TEST_F(RecordSetTest, ValuesAreConvertedOrRefusedWithTheirField) {
   RecordSet rs(d(), storeysOf(job));
-  rs.refresh();
+  EXPECT_TRUE(rs.refresh().isOk());
   struct Case {
     const char* field;
     const char* text;
@@ -279,7 +279,7 @@ TEST_F(RecordSetTest, ValuesAreConvertedOrRefusedWithTheirField) {
   }
 
   RecordSet jobs(d(), RecordSource::whole("Cantiere"));
-  jobs.refresh();
+  EXPECT_TRUE(jobs.refresh().isOk());
   jobs.edit();
   EXPECT_TRUE(jobs.setText("Nome", std::string(40, 'x')).isOk());
   db::Status tooLong = jobs.setText("Nome", std::string(41, 'x'));
@@ -292,7 +292,7 @@ TEST_F(RecordSetTest, ValuesAreConvertedOrRefusedWithTheirField) {
 TEST_F(RecordSetTest, WriteFailureIsReportedAndNothingChanges) {
   d().exec("CREATE TRIGGER fail BEFORE UPDATE ON Piano BEGIN SELECT RAISE(ABORT, 'locked'); END");
   RecordSet rs(d(), storeysOf(job));
-  rs.refresh();
+  EXPECT_TRUE(rs.refresh().isOk());
   rs.edit();
   rs.setText("Alt", "9");
   db::Result<std::int64_t> result = rs.update();
@@ -306,7 +306,7 @@ TEST_F(RecordSetTest, AdoptAppendsARowWrittenElsewhere) {
   RecordSet jobs(d(), {"Cantiere", {}, {{"Nome", false}}});
   int resets = 0;
   jobs.onReset([&] { ++resets; });
-  jobs.refresh();
+  EXPECT_TRUE(jobs.refresh().isOk());
   d().exec("INSERT INTO Cantiere (Nome) VALUES ('Aaa')");
   std::int64_t added = std::get<std::int64_t>(stored("SELECT max(NumCantiere) FROM Cantiere"));
   jobs.adopt(added);
@@ -314,7 +314,7 @@ TEST_F(RecordSetTest, AdoptAppendsARowWrittenElsewhere) {
   EXPECT_EQ(jobs.absolutePosition(), 1);
   EXPECT_EQ(jobs.text("Nome"), "Aaa");
   EXPECT_EQ(resets, 2);
-  jobs.refresh();
+  EXPECT_TRUE(jobs.refresh().isOk());
   EXPECT_EQ(jobs.text("Nome"), "Aaa");  // name order again
 }
 
@@ -323,7 +323,7 @@ TEST_F(RecordSetTest, ListenersHearMovesAndResets) {
   std::vector<std::string> heard;
   int id = rs.onCurrentChanged([&] { heard.push_back("current " + rs.text("NumPiano")); });
   rs.onReset([&] { heard.push_back("reset"); });
-  rs.refresh();
+  EXPECT_TRUE(rs.refresh().isOk());
   rs.moveNext();
   rs.setAbsolutePosition(1);  // already there: nothing to tell
   rs.removeListener(id);
@@ -335,8 +335,8 @@ TEST_F(RecordSetTest, RowidIsTheLastSortKey) {
   for (const char* name : {"b", "A", "a", "B"}) d().exec("INSERT INTO Cantiere (Nome) VALUES (?)", {name});
   RecordSet byName(d(), {"Cantiere", {{{"NumCantiere", Op::Gt, job}}}, {{"Nome", false}}});
   RecordSet unordered(d(), {"Cantiere", {{{"NumCantiere", Op::Gt, job}}}, {}});
-  byName.refresh();
-  unordered.refresh();
+  EXPECT_TRUE(byName.refresh().isOk());
+  EXPECT_TRUE(unordered.refresh().isOk());
   std::string names, tableOrder;
   for (int i = 0; i < 4; ++i) {
     names += byName.textAt(i, "Nome");
@@ -350,7 +350,7 @@ TEST_F(RecordSetTest, ApproxEqFindsTheTransposedSection) {
   RecordSet rs(d(), {"Sezioni",
                      {{{"Base", Op::ApproxEq, 0.5 + 1e-9}}, {{"Altezza", Op::ApproxEq, 0.3 - 1e-9}}},
                      {}});
-  rs.refresh();
+  EXPECT_TRUE(rs.refresh().isOk());
   ASSERT_EQ(rs.rowCount(), 1);
   EXPECT_EQ(rs.text("Sez"), "3");
 }
@@ -377,20 +377,20 @@ TEST_F(RecordSetTest, SearchTextsCannotReachTheSql) {
     EXPECT_TRUE(search.refresh().isOk());
     EXPECT_EQ(search.rowCount(), 0);
     RecordSet exact(d(), {"Cantiere", {{{"Nome", Op::Eq, std::string(text)}}}, {}});
-    exact.refresh();
+    EXPECT_TRUE(exact.refresh().isOk());
     EXPECT_EQ(exact.rowCount(), 0);
   }
   EXPECT_EQ(d().query("SELECT type, name, sql FROM sqlite_master ORDER BY name"), schema);
   EXPECT_EQ(d().query("SELECT * FROM Cantiere ORDER BY rowid"), jobs);
 
   RecordSet search(d(), {"Cantiere", {{{"Nome", Op::NamePattern, std::string("sc")}}}, {}});
-  search.refresh();
+  EXPECT_TRUE(search.refresh().isOk());
   EXPECT_EQ(search.rowCount(), 1);
   d().exec("INSERT INTO Cantiere (Nome) VALUES (NULL)");  // a name emptied in the grid
-  search.refresh();
+  EXPECT_TRUE(search.refresh().isOk());
   EXPECT_EQ(search.rowCount(), 1);
   search.setRecordSource({"Cantiere", {{{"Nome", Op::NamePattern, std::string()}}}, {}});
-  search.refresh();
+  EXPECT_TRUE(search.refresh().isOk());
   EXPECT_EQ(search.rowCount(), 3);  // an empty search lists every job, also one without a name
 }
 

@@ -88,7 +88,7 @@ TEST(Transaction, RecordSetWritesShareTheTransaction) {
   auto& d = t.db();
   std::int64_t job = JobBuilder(d).storeys(2).grid(1, 1).build();
   db::RecordSet storeys(d, {"Piano", {{{"NumCantiere", db::Op::Eq, job}}}, {{"NumPiano", false}}});
-  storeys.refresh();
+  EXPECT_TRUE(storeys.refresh().isOk());
   {
     db::Transaction work = d.begin();
     storeys.edit();

@@ -39,7 +39,7 @@ class EditorTest : public ModelTest {
   // One field of the rows of a table, in rowid order, for a job (the open one by default).
   std::vector<db::Value> field(const char* table, const char* name, std::int64_t job = 0) {
     db::RecordSet rs(db(), {table, {{{"NumCantiere", db::Op::Eq, job != 0 ? job : scuola}}}, {}});
-    rs.refresh();
+    EXPECT_TRUE(rs.refresh().isOk());
     std::vector<db::Value> values;
     for (int row = 0; row < rs.rowCount(); ++row) values.push_back(rs.valueAt(row, name));
     return values;
@@ -51,7 +51,7 @@ class EditorTest : public ModelTest {
                              {{"Piano", db::Op::Eq, storey}},
                              {{"NumPilastro", db::Op::Eq, number}}},
                             {}});
-    rs.refresh();
+    EXPECT_TRUE(rs.refresh().isOk());
     return rs.value(name);
   }
 

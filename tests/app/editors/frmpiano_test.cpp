@@ -6,8 +6,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
+#include <functional>
 
 #include "app/db/Schema.h"
+#include "support/db/AltroProgramma.h"
 #include "support/db/Snapshot.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/ScrittureRifiutate.h"
@@ -41,7 +43,7 @@ class FrmPianoTest : public modeltest::ModelTest {
   }
   db::Value storey(std::int64_t job, std::int64_t number, const char* field) {
     db::RecordSet rs(db(), {"Piano", {{{"NumCantiere", db::Op::Eq, job}}, {{"NumPiano", db::Op::Eq, number}}}, {}});
-    rs.refresh();
+    EXPECT_TRUE(rs.refresh().isOk());
     return rs.value(field);
   }
   void setModulus(std::int64_t job, double value) {
@@ -149,6 +151,42 @@ TEST_F(FrmPianoTest, ASaveFailingHalfWayStoresNothingAndKeepsWhatWasTyped) {
   click(piani(), "SSCommand11");
   EXPECT_EQ(db::Value(3.5), storey(alfa, 2, "Alt"));
   EXPECT_EQ(db::Value(25000.0), stored("Cantiere", "NumCantiere", alfa, "ModuloElast"));
+}
+
+// Another program holds the database: the floor button and the reload say
+// the storeys could not be read and show no storey (a hidden window stays
+// hidden, a shown one shows empty boxes); once let go, each works again.
+TEST_F(FrmPianoTest, ADatabaseHeldByAnotherProgramIsSaidSoAndShowsNoStoreyUntilLetGo) {
+  const std::int64_t alfa = job("Alfa", 2);
+  setModulus(alfa, 21000);
+  db().exec("UPDATE Piano SET Alt = 3.25 WHERE NumCantiere = ? AND NumPiano = 2", {alfa});
+  piani();
+  const struct {
+    const char* how;
+    std::function<void()> read;
+    const char* height;  // of the storey it then stands on
+  } cases[] = {
+      {"floor button", [&] { piani().showForStorey(alfa, 2); }, "3,25"},
+      {"reload", [&] { click(piani(), "SSCommand9"); }, "3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const bool shown = piani().isVisible();
+    {
+      testsupport::LockOfAnotherProgram lock(tdb.paths().database());
+      dialogs.expectInfo(testsupport::letturaInUso(db()));
+      c.read();
+      dialogs.verifyAllUsed();
+      EXPECT_EQ(shown, piani().isVisible());
+      EXPECT_EQ(0, grid()->rowCount());
+      for (const char* name : {"Text3", "Text4", "Text19"}) EXPECT_EQ("", box(name)->text()) << name;
+    }
+    c.read();
+    EXPECT_TRUE(piani().isVisible());
+    EXPECT_EQ(2, grid()->rowCount());
+    EXPECT_EQ(c.height, box("Text3")->text());
+    EXPECT_EQ("21000", box("Text19")->text());
+  }
 }
 
 TEST_F(FrmPianoTest, StoreyNumberBeingTypedIsStoredWhenTheWindowCloses) {

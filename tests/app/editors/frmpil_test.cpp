@@ -142,7 +142,7 @@ TEST_F(FrmPilTest, SingleSectionChangeWritesTheCurrentColumnOnlyAndRedraws) {
   click(pil(), "SSCommand1");
   pil().bindStorey(scuola, 1);
   pil().data2().setRecordSource({"Sezioni", {{{"Sez", db::Op::Eq, std::int64_t(99)}}}, {}});
-  pil().data2().refresh();
+  EXPECT_TRUE(pil().data2().refresh().isOk());
   menuItem(pil(), "mnuCambiaSezPil")->trigger();
   menuItem(pil(), "mnuCambiaSezPilTuttoPiano")->trigger();  // asks nothing either
   EXPECT_EQ(before, snapshot());

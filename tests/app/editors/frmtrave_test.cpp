@@ -263,7 +263,7 @@ TEST_F(FrmTraveTest, SingleBeamAndPresenceCommandsRedrawTheStoreyWideSectionAndL
   db::RecordSet rs(db(), {"Trave",
                           {{{"NumCantiere", db::Op::Eq, scuola}}, {{"Piano", db::Op::Eq, std::int64_t(1)}}},
                           {{"NumPil1", false}, {"NumPil2", false}}});
-  rs.refresh();
+  EXPECT_TRUE(rs.refresh().isOk());
   for (int row = 0; row < rs.rowCount(); ++row) {
     EXPECT_EQ(db::Value(std::int64_t(4)), rs.valueAt(row, "Sezione"));
     EXPECT_EQ(db::Value(0.6), rs.valueAt(row, "Alt"));

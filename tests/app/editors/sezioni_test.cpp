@@ -42,7 +42,7 @@ TEST_F(SezioniTest, SectionCursorDrawsTheSketchOfEveryRowItStandsOnInSezOrder) {
 
   // The engine-input writer's walk.
   cursore.setRecordSource({"Sezioni", {{{"Sez", db::Op::Gt, std::int64_t(19)}}}, {{"Sez", false}}});
-  cursore.refresh();
+  EXPECT_TRUE(cursore.refresh().isOk());
   const struct {
     const char* sez;
     QSize shape;
@@ -94,7 +94,7 @@ TEST_F(SezioniTest, SectionListOpensCentredInNumberOrderWithItsLayout) {
   // Re-applied on the next current cell and on a refresh.
   view->setColumnWidth(1, 90);
   view->setCurrentIndex(m->index(2, 1));
-  window.data1().refresh();
+  EXPECT_TRUE(window.data1().refresh().isOk());
   for (int c = 0; c < 3; ++c) {
     EXPECT_EQ(captions[c], m->headerData(c, Qt::Horizontal).toString());
     EXPECT_EQ(widths[c], view->columnWidth(c));
@@ -171,7 +171,7 @@ TEST_F(SezioniTest, SpareCursorsStartOnTheirDesignTables) {
   EXPECT_EQ("Pilastro", stato.data4().recordSource().table);
   stato.data1().setRecordSource(
       {"Pilastro", {{{"NumCantiere", db::Op::Eq, scuola}}, {{"Piano", db::Op::Eq, std::int64_t(2)}}}, {}});
-  stato.data1().refresh();
+  EXPECT_TRUE(stato.data1().refresh().isOk());
   EXPECT_EQ(4, stato.data1().rowCount());
 }
 

@@ -2,11 +2,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <optional>
 #include <sqlite3.h>
 
 #include "QuenzarFixture.h"
 #include "app/editors/FrmPiano.h"
+#include "support/db/AltroProgramma.h"
 #include "support/qt/RecordingStructureView.h"
+#include "support/qt/ScrittureRifiutate.h"
 
 namespace quenzartest {
 namespace {
@@ -114,6 +117,44 @@ TEST_F(PreVerifica, NothingMissingWritesTheInputAndShowsTheOptions) {
   EXPECT_TRUE(pulsante("CmbEseguiCalcolo")->isEnabled());
   EXPECT_EQ(QString::fromStdString(tdb.paths().engineInput().string()), quenzar().fileInputCalcolo());
   EXPECT_TRUE(dialogs.prompts().empty());
+}
+
+// A job that cannot be read is said so in the database's read box, never
+// checked as an empty job ("Modulo Elastico omesso"): Grid1 keeps what it
+// showed and the window is not shown for it. Held by another program, it is
+// checked once let go.
+TEST_F(PreVerifica, AJobThatCannotBeReadIsSaidSoAndNotListedAsMissing) {
+  job_ = lavoroCompleto();
+  aggiorna("WiPiano = 0", 1);
+  ASSERT_TRUE(quenzar().preVerifica());
+  const QStringList prima = {"Wi Piano omesso|1|Wi_Piano"};
+  ASSERT_EQ(prima, righe());
+  const fs::path file = tdb.paths().database();
+  const struct {
+    const char* nome;
+    const char* motivo;
+    bool tenuto;  // else deleted
+  } casi[] = {{"tenuto da un altro programma", "il database è in uso da un altro programma", true},
+              {"cancellato da un altro programma", "il cantiere non esiste più nel database", false}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::optional<testsupport::LockOfAnotherProgram> lock;
+    if (c.tenuto) {
+      lock.emplace(file);
+    } else {
+      testsupport::altroProgramma(file, "DELETE FROM Cantiere WHERE NumCantiere = " + std::to_string(job_));
+    }
+    dialogs.expectInfo(testsupport::letturaFallita(db(), c.motivo));
+    EXPECT_FALSE(quenzar().preVerifica());
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(prima, righe());
+    EXPECT_FALSE(quenzar().isVisible());
+    if (lock) {
+      lock.reset();
+      EXPECT_TRUE(quenzar().preVerifica());
+      EXPECT_EQ(prima, righe());
+    }
+  }
 }
 
 // What was typed in the floor window is stored and counts.

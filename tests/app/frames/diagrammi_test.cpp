@@ -77,7 +77,7 @@ class RiempimentoBanco : public framestest::TelaiTest {
     frmTelaio& w = telai();
     w.cursoreTelai().setRecordSource(
         {"Telaio", {{{"NumCantiere", db::Op::Eq, context.openJob()->id}}}, {{"Direzione", false}, {"NumTelaio", false}}});
-    w.cursoreTelai().refresh();
+    EXPECT_TRUE(w.cursoreTelai().refresh().isOk());
     w.repos();
     w.show();
     QTableView* view = w.dbGrid1();

@@ -56,7 +56,7 @@ TEST_F(QuoteTest, TheElevationsStackTheStoreysInAscendingOrderInOneTransaction) 
   seleziona(2);
   editors::FrmPiano& piano = context.windows().get<editors::FrmPiano>();
   piano.cursorePiani().setRecordSource({"Piano", {{{"NumCantiere", db::Op::Eq, j}}}, {{"NumPiano", true}}});
-  piano.cursorePiani().refresh();
+  EXPECT_TRUE(piano.cursorePiani().refresh().isOk());
   db::RecordSet& pilastri = context.windows().get<editors::FrmPil>().cursorePilastri();
   db::RecordSet& cursoreTravi = context.windows().get<editors::frmTrave>().cursoreTravi();
   pilastri.moveLast();

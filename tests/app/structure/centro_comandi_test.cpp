@@ -15,6 +15,7 @@
 #include "app/enginewindow/FormQuenzar.h"
 #include "app/frames/frmTelaio.h"
 #include "app/ui/FlexGrid.h"
+#include "support/db/AltroProgramma.h"
 
 namespace {
 
@@ -30,6 +31,20 @@ class ComandiTest : public structuretest::CentroTest {
   template <class W>
   W& window() {
     return context.windows().get<W>();
+  }
+  // Loaded and shown (a window not loaded is not loaded to ask).
+  template <class W>
+  bool shown() {
+    return context.windows().isLoaded<W>() && window<W>().isVisible();
+  }
+  // The windows the component commands open, gone again.
+  void unloadCommandWindows() {
+    context.windows().unload<editors::FrmPiano>();
+    context.windows().unload<editors::FrmPil>();
+    context.windows().unload<editors::frmTrave>();
+    context.windows().unload<editors::SezTipo>();
+    context.windows().unload<frames::frmTelaio>();
+    context.windows().unload<enginewindow::FormQuenzar>();
   }
   // The rows of a cursor, one field, in order.
   static std::vector<db::Value> column(db::RecordSet& rs, const char* field) {
@@ -124,13 +139,40 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
         control<QPushButton>(c.button)->click();
       }
       c.check();
-      context.windows().unload<editors::FrmPiano>();
-      context.windows().unload<editors::FrmPil>();
-      context.windows().unload<editors::frmTrave>();
-      context.windows().unload<editors::SezTipo>();
-      context.windows().unload<frames::frmTelaio>();
-      context.windows().unload<enginewindow::FormQuenzar>();
+      unloadCommandWindows();
     }
+  }
+}
+
+// Another program holds the database: each command that reads says so once
+// and opens no window on rows it could not read; once let go, the same
+// command opens its window.
+TEST_F(ComandiTest, ACommandThatCannotReadSaysSoOnceAndWorksOnceLetGo) {
+  const struct {
+    const char* item;
+    std::function<bool()> shown;
+  } cases[] = {
+      {"MnuPiani", [this] { return shown<editors::FrmPiano>(); }},
+      {"MnuPilastri", [this] { return shown<editors::FrmPil>(); }},
+      {"MnuTravi", [this] { return shown<editors::frmTrave>(); }},
+      {"MnuTelai", [this] { return shown<frames::frmTelaio>(); }},
+      {"mnuSezioniTipo", [this] { return shown<editors::SezTipo>(); }},
+      {"MnuRisult", [this] { return shown<enginewindow::FormQuenzar>(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    centro().selectView(0);
+    centro().selectFloor(1);  // the editors on the storey, as the user leaves them
+    {
+      testsupport::LockOfAnotherProgram lock(tdb.paths().database());
+      dialogs.expectInfo(testsupport::letturaInUso(db()));
+      item(c.item)->trigger();
+      dialogs.verifyAllUsed();
+      EXPECT_FALSE(c.shown());
+    }
+    item(c.item)->trigger();
+    EXPECT_TRUE(c.shown());
+    unloadCommandWindows();
   }
 }
 

@@ -25,12 +25,12 @@ class BoundTest : public testing::Test {
     job = testsupport::JobBuilder(tdb.db()).name("Scuola").storeys(3).grid(2, 2).build();
     testsupport::JobBuilder(tdb.db()).name("Asilo").storeys(1).grid(2, 2).build();
     piani.setRecordSource({"Piano", {{{"NumCantiere", db::Op::Eq, job}}}, {{"NumPiano", false}}});
-    piani.refresh();
+    EXPECT_TRUE(piani.refresh().isOk());
   }
 
   db::Value stored(int storey, const char* field) {
     db::RecordSet check(tdb.db(), {"Piano", {{{"NumCantiere", db::Op::Eq, job}}, {{"NumPiano", db::Op::Eq, std::int64_t(storey)}}}, {}});
-    check.refresh();
+    EXPECT_TRUE(check.refresh().isOk());
     return check.value(field);
   }
 
@@ -171,7 +171,7 @@ TEST(ReportStatus, AFailureNamesTheFileAndTheReasonAsFarAsTheyAreKnown) {
 
 TEST_F(BoundTest, BoxTakesTheFieldsLength) {
   db::RecordSet archive(tdb.db(), db::RecordSource::whole("Cantiere"));
-  archive.refresh();
+  EXPECT_TRUE(archive.refresh().isOk());
   ui::Bindings archiveBindings(archive, dialogs);
   QLineEdit nome, scala;
   ui::FieldBinding nomeBinding(&nome, archiveBindings, "Nome", "Nome");
@@ -199,7 +199,7 @@ TEST_F(BoundTest, GridShowsFieldsByPositionWithColumnSettings) {
   EXPECT_EQ("Alt", model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString());
 
   piani.setRecordSource({"Piano", {{{"NumCantiere", db::Op::Eq, job}}}, {{"NumPiano", true}}});
-  piani.refresh();  // a reset keeps the layout
+  EXPECT_TRUE(piani.refresh().isOk());  // a reset keeps the layout
   EXPECT_EQ("3", model.index(0, 1).data().toString());
   for (int c = 0; c < model.columnCount(); ++c) EXPECT_EQ(c != 1, grid.isColumnHidden(c)) << c;
   EXPECT_EQ(50, grid.columnWidth(1));
@@ -213,7 +213,7 @@ TEST_F(BoundTest, GridShowsFieldsByPositionWithColumnSettings) {
 TEST_F(BoundTest, GridMasksNumbersAndCanWrapItsHeadersOnTwoLines) {
   tdb.db().exec("UPDATE Piano SET Alt = ? WHERE NumCantiere = ? AND NumPiano = 1", {3.456, job});
   tdb.db().exec("UPDATE Piano SET Alt = NULL WHERE NumCantiere = ? AND NumPiano = 2", {job});
-  piani.refresh();
+  EXPECT_TRUE(piani.refresh().isOk());
   ui::RecordSetModel model(bindings);
   model.setTwoLineHeaders(true);
   QTableView grid;
@@ -278,7 +278,7 @@ TEST_F(BoundTest, EditedCellIsStoredWhenTheRowIsLeft) {
 
 TEST_F(BoundTest, CellEditorTakesTheFieldsLengthAndIsStoredByTheRowChange) {
   db::RecordSet archive(tdb.db(), {"Cantiere", {}, {{"Nome", false}}});
-  archive.refresh();
+  EXPECT_TRUE(archive.refresh().isOk());
   ui::Bindings archiveBindings(archive, dialogs);
   ui::RecordSetModel model(archiveBindings);
   QTableView grid;

@@ -9,6 +9,7 @@
 #include "app/ui/EditorCellaGriglia.h"
 #include "app/ui/FlexGrid.h"
 #include "app/wizard/NewStrutt.h"
+#include "support/db/AltroProgramma.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/TestArtifacts.h"
 
@@ -199,6 +200,29 @@ TEST_F(NewStruttTest, FloorsTakeTheColumnPickersAndTheBeamPickersSections) {
   // A second Crea Piani discards what was applied and typed.
   press("SSCommand1");
   EXPECT_EQ(QStringList({"2", "3,5", "11", "0,5", "0,5", "4", "0,3", "0,6"}), row(0, 2));
+}
+
+// Another program holds the database: the wizard says its section tables
+// could not be read and does not open on empty ones; once let go, the next
+// opening reads them, and "Crea Struttura" and the save work.
+TEST_F(NewStruttTest, SectionTablesThatCannotBeReadAreSaidSoAndReadAtTheNextOpening) {
+  lista().show();
+  {
+    testsupport::LockOfAnotherProgram lock(tdb.paths().database());
+    dialogs.expectInfo(testsupport::letturaInUso(db()));
+    click(lista(), "SSCommand5");
+    dialogs.verifyAllUsed();
+    EXPECT_FALSE(wizard().isVisible());
+  }
+  open();
+  for (const char* picker : {"DBGrid1", "DBGrid2"}) {
+    EXPECT_EQ(12, control<QTableView>(wizard(), picker)->model()->rowCount()) << picker;
+  }
+  generate(2, 2, 2);
+  EXPECT_EQ(2, page());
+  EXPECT_EQ(QStringList({"1", "0,3", "0,3"}), row(4, 1).mid(4, 3));  // the first section, from the picker
+  save(QStringLiteral("Prova"));
+  EXPECT_EQ((std::vector<std::int64_t>{1, 2, 8, 8, 4, 8}), counts());
 }
 
 TEST_F(NewStruttTest, PagesChangeOnlyThroughTheButtonsAndResetAsTheyShould) {

@@ -51,7 +51,7 @@ class ModelTest : public testsupport::StructureWindowTest<> {
   // The rows a job has in a table.
   int rows(const char* table, std::int64_t job) {
     db::RecordSet rs(db(), {table, {{{"NumCantiere", db::Op::Eq, job}}}, {}});
-    rs.refresh();
+    EXPECT_TRUE(rs.refresh().isOk());
     return rs.rowCount();
   }
   std::vector<int> rowsEverywhere(std::int64_t job) {
@@ -64,7 +64,7 @@ class ModelTest : public testsupport::StructureWindowTest<> {
   // One stored value of one row chosen by its key field.
   db::Value stored(const char* table, const char* keyField, const db::Value& key, const char* field) {
     db::RecordSet rs(db(), {table, {{{keyField, db::Op::Eq, key}}}, {}});
-    rs.refresh();
+    EXPECT_TRUE(rs.refresh().isOk());
     return rs.value(field);
   }
 };
