@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -139,6 +140,45 @@ TEST(Brelvox, ASecondProgramOnTheSameDataFolderIsRefusedAndTheFirstGoesOn) {
   EXPECT_TRUE(primo.inCorso());
   EXPECT_TRUE(tieneIlBlocco(primo.pid(), home / "brelvox.lock"));
   EXPECT_EQ(std::string::npos, primo.err().find(kGiaInUso));
+}
+
+// A lock file that is a FIFO or a link stops the start with its line (the
+// FIFO used to hold the program in its open for ever, the link to make the
+// file it names): no database, nothing made or changed outside the folder.
+TEST(Brelvox, ALockFileThatIsAFifoOrALinkStopsTheStartAndNothingIsMade) {
+  testsupport::CartellaProva dati;
+  std::ofstream(dati / "esistente") << "dati altrui";
+  using Percorso = const std::filesystem::path&;
+  const struct {
+    const char* nome;
+    std::function<void(Percorso)> prepara;
+    const char* motivo;
+  } casi[] = {
+      {"fifo", [](Percorso f) { ASSERT_EQ(0, ::mkfifo(f.c_str(), 0600)); }, "il file non è un file regolare"},
+      {"link-mancante", [&](Percorso f) { std::filesystem::create_symlink(dati / "mancante", f); },
+       "il file è un collegamento simbolico (Too many levels of symbolic links)"},
+      {"link-esistente", [&](Percorso f) { std::filesystem::create_symlink(dati / "esistente", f); },
+       "il file è un collegamento simbolico (Too many levels of symbolic links)"},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    const std::filesystem::path home = dati / caso.nome;
+    std::filesystem::create_directory(home);
+    caso.prepara(home / "brelvox.lock");
+    // The line may come in pieces: it is awaited whole.
+    const std::string riga = "\nbrelvox: impossibile bloccare la cartella dei dati con il file " +
+                             (home / "brelvox.lock").string() + ": " + caso.motivo + "\n";
+    ProcessoInCorso programma(kOffscreen, suCartella(home));
+    ASSERT_TRUE(entroBreve(
+        [&] { return ("\n" + programma.err()).find(riga) != std::string::npos || !programma.inCorso(); }));
+    EXPECT_NE(std::string::npos, ("\n" + programma.err()).find(riga)) << programma.err();
+    // Its box waits for an OK nobody gives offscreen; the exit status behind it
+    // is checked where the start-up step is tested.
+    programma.termina();
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(home), {}));  // the lock file alone
+  }
+  EXPECT_FALSE(std::filesystem::exists(dati / "mancante"));
+  EXPECT_EQ("dati altrui", testsupport::leggiFile(dati / "esistente"));
 }
 
 TEST(Brelvox, AKilledProgramDoesNotBlockTheNextStart) {

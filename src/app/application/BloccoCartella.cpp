@@ -1,19 +1,28 @@
 #include "app/application/BloccoCartella.h"
 
 #include <QString>
+#include <string>
+#include <utility>
+#include <variant>
 
 namespace application {
 
 std::optional<db::FolderLock> bloccaCartellaDati(const db::AppPaths& paths, ui::Dialogs& dialogs,
                                                  std::ostream& errori) {
-  std::optional<db::FolderLock> lock = db::FolderLock::acquire(paths);
-  if (!lock) {
+  db::FolderLockAttempt attempt = db::FolderLock::acquire(paths);
+  if (auto* lock = std::get_if<db::FolderLock>(&attempt)) return std::move(*lock);
+  const db::LockRefusal& refusal = std::get<db::LockRefusal>(attempt);
+  if (refusal.heldElsewhere) {
     const std::string folder = paths.dataFolder().string();
     errori << "brelvox: cartella dei dati già in uso da un altro Brelvox: " << folder << '\n';
     dialogs.info(QStringLiteral("Brelvox è già aperto sulla cartella dei dati ") + QString::fromStdString(folder) +
                  QStringLiteral("."));
+    return std::nullopt;
   }
-  return lock;
+  const std::string what = "bloccare la cartella dei dati con il file " + refusal.file.string() + ": " + refusal.reason;
+  errori << "brelvox: impossibile " << what << (refusal.detail.empty() ? "" : " (" + refusal.detail + ")") << '\n';
+  dialogs.info(QStringLiteral("Impossibile ") + QString::fromStdString(what));
+  return std::nullopt;
 }
 
 }  // namespace application

@@ -5,34 +5,53 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <variant>
 
 #include "app/db/FolderLock.h"
 #include "support/CartellaProva.h"
 #include "support/Processo.h"
+#include "support/SenzaPrivilegi.h"
 #include "support/db/TempDatabase.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using db::FolderLock;
+using db::LockRefusal;
 using testsupport::CartellaProva;
+
+// The lock when acquire() gave one.
+std::optional<FolderLock> presa(const db::AppPaths& paths) {
+  db::FolderLockAttempt attempt = FolderLock::acquire(paths);
+  if (auto* lock = std::get_if<FolderLock>(&attempt)) return std::move(*lock);
+  return std::nullopt;
+}
+
+bool inUsoAltrove(const db::AppPaths& paths) {
+  const db::FolderLockAttempt attempt = FolderLock::acquire(paths);
+  const auto* refusal = std::get_if<LockRefusal>(&attempt);
+  return refusal != nullptr && refusal->heldElsewhere;
+}
 
 // flock locks belong to each opening of the file, so two openings in this one
 // process stand for two programs.
 TEST(FolderLock, OneHolderAtATimeUntilItLetsGo) {
   CartellaProva base;
   const db::AppPaths paths(base.percorso() / "dati");
-  std::optional<FolderLock> primo = FolderLock::acquire(paths);
+  std::optional<FolderLock> primo = presa(paths);
   ASSERT_TRUE(primo);
-  EXPECT_TRUE(std::filesystem::exists(base.percorso() / "dati" / "brelvox.lock"));
-  EXPECT_FALSE(FolderLock::acquire(paths));
-  std::optional<FolderLock> altra = FolderLock::acquire(db::AppPaths(base.percorso() / "altra"));
+  EXPECT_TRUE(fs::is_regular_file(base.percorso() / "dati" / "brelvox.lock"));
+  EXPECT_TRUE(inUsoAltrove(paths));
+  std::optional<FolderLock> altra = presa(db::AppPaths(base.percorso() / "altra"));
   ASSERT_TRUE(altra);  // another folder is free
 
   FolderLock spostato = std::move(*primo);
   primo.reset();
-  EXPECT_FALSE(FolderLock::acquire(paths));  // the moved lock still holds
-  spostato = std::move(*altra);              // and lets go when it takes another
-  EXPECT_TRUE(FolderLock::acquire(paths));
+  EXPECT_TRUE(inUsoAltrove(paths));  // the moved lock still holds
+  spostato = std::move(*altra);      // and lets go when it takes another
+  EXPECT_TRUE(presa(paths));
 }
 
 // The engine and other programs started while the folder is held must not
@@ -40,33 +59,111 @@ TEST(FolderLock, OneHolderAtATimeUntilItLetsGo) {
 TEST(FolderLock, AChildProgramDoesNotInheritTheLock) {
   CartellaProva base;
   const db::AppPaths paths(base.percorso());
-  std::optional<FolderLock> lock = FolderLock::acquire(paths);
+  std::optional<FolderLock> lock = presa(paths);
   ASSERT_TRUE(lock);
   testsupport::ProcessoInCorso figlio({"/bin/sleep", "60"});
   ASSERT_TRUE(figlio.inCorso());
   lock.reset();
-  EXPECT_TRUE(FolderLock::acquire(paths));
+  EXPECT_TRUE(presa(paths));
   EXPECT_TRUE(figlio.inCorso());
 }
 
+// A lock file that is not a plain file of the folder refuses the folder at
+// once (a FIFO used to block the open for ever), names itself and why, and
+// is left as it was: a link is never followed, so nothing is made or changed
+// where it points.
+TEST(FolderLock, ALockFileThatIsNotAPlainFileRefusesTheFolderAndIsLeftAsItWas) {
+  CartellaProva base;
+  const fs::path fuori = base / "fuori";
+  fs::create_directory(fuori);
+  std::ofstream(fuori / "esistente") << "dati altrui";
+  struct Caso {
+    const char* nome;
+    std::function<void(const fs::path&)> prepara;
+    const char* motivo;
+    bool dettaglio;  // the system's text follows
+  } casi[] = {
+      {"FIFO", [](const fs::path& f) { ASSERT_EQ(0, ::mkfifo(f.c_str(), 0600)); }, "il file non è un file regolare",
+       false},
+      {"cartella", [](const fs::path& f) { fs::create_directory(f); }, "il file non è un file regolare", true},
+      {"collegamento a un file mancante", [&](const fs::path& f) { fs::create_symlink(fuori / "mancante", f); },
+       "il file è un collegamento simbolico", true},
+      {"collegamento a un file esistente", [&](const fs::path& f) { fs::create_symlink(fuori / "esistente", f); },
+       "il file è un collegamento simbolico", true},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    const fs::path cartella = base / caso.nome;
+    fs::create_directory(cartella);
+    const fs::path file = cartella / "brelvox.lock";
+    caso.prepara(file);
+    const fs::file_status prima = fs::symlink_status(file);
+
+    const db::FolderLockAttempt attempt = FolderLock::acquire(db::AppPaths(cartella));
+    const auto* refusal = std::get_if<LockRefusal>(&attempt);
+    ASSERT_NE(nullptr, refusal);
+    EXPECT_FALSE(refusal->heldElsewhere);
+    EXPECT_EQ(file, refusal->file);
+    EXPECT_EQ(caso.motivo, refusal->reason);
+    EXPECT_EQ(caso.dettaglio, !refusal->detail.empty()) << refusal->detail;
+    EXPECT_EQ(prima.type(), fs::symlink_status(file).type());
+    EXPECT_EQ(std::vector<fs::path>{file}, std::vector<fs::path>(fs::directory_iterator(cartella), {}));
+  }
+  EXPECT_FALSE(fs::exists(fuori / "mancante"));
+  EXPECT_EQ("dati altrui", testsupport::leggiFile(fuori / "esistente"));
+}
+
 // A folder where no lock file can be made never stops the program here: the
-// database opening reports the folder, and a folder that cannot be written
-// cannot be overwritten by two programs either.
+// database opening reports the folder.
 TEST(FolderLock, AFolderThatCannotBeMadeGivesWay) {
   CartellaProva base;
   std::ofstream(base.percorso() / "file") << "x";
-  EXPECT_TRUE(FolderLock::acquire(db::AppPaths(base.percorso() / "file" / "dati")));
+  EXPECT_TRUE(presa(db::AppPaths(base.percorso() / "file" / "dati")));
 }
 
-TEST(FolderLock, AReadOnlyFolderGivesWayAndIsLeftAsItWas) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+// As a user the files refuse. A folder nobody can write in cannot be
+// overwritten by two programs: it goes on without a lock (the database then
+// opens read-only). A lock file that is there but cannot be opened refuses
+// the folder, writable or not; one that can only be read locks as any other.
+TEST(FolderLock, WithoutPermissionsOnlyAFolderThatCannotBeWrittenGoesOnWithoutALock) {
   CartellaProva base;
-  const std::filesystem::path soloLettura = base.percorso() / "sola-lettura";
-  std::filesystem::create_directory(soloLettura);
-  std::filesystem::permissions(soloLettura, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  EXPECT_TRUE(FolderLock::acquire(db::AppPaths(soloLettura)));
-  EXPECT_TRUE(std::filesystem::is_empty(soloLettura));
-  std::filesystem::permissions(soloLettura, std::filesystem::perms::owner_all);
+  const fs::perms leggibile = fs::perms::owner_read | fs::perms::owner_exec;
+  const struct Caso {
+    const char* nome;
+    std::optional<fs::perms> modoFile;  // nullopt: no lock file
+    fs::perms modoCartella;
+    bool preso;
+  } casi[] = {
+      {"cartella di sola lettura", std::nullopt, leggibile, true},
+      {"file di sola lettura", fs::perms::owner_read, fs::perms::owner_all, true},
+      {"file inaccessibile", fs::perms::none, fs::perms::owner_all, false},
+      {"file inaccessibile in una cartella di sola lettura", fs::perms::none, leggibile, false},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    const fs::path cartella = base / caso.nome;
+    fs::create_directory(cartella);
+    const fs::path file = cartella / "brelvox.lock";
+    if (caso.modoFile) {
+      std::ofstream(file).close();
+      fs::permissions(file, *caso.modoFile);
+    }
+    fs::permissions(cartella, caso.modoCartella);
+    const auto esito = testsupport::eseguiSenzaPrivilegi([&] {
+      const db::FolderLockAttempt attempt = FolderLock::acquire(db::AppPaths(cartella));
+      EXPECT_EQ(caso.preso, std::holds_alternative<FolderLock>(attempt));
+      if (const auto* refusal = std::get_if<LockRefusal>(&attempt)) {
+        EXPECT_FALSE(refusal->heldElsewhere);
+        EXPECT_EQ(file, refusal->file);
+        EXPECT_EQ("accesso al file negato", refusal->reason);
+        EXPECT_EQ("Permission denied", refusal->detail);
+      }
+    });
+    fs::permissions(cartella, fs::perms::owner_all);
+    if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
+    EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
+    EXPECT_EQ(caso.modoFile.has_value(), fs::exists(file));  // nothing made in a folder that cannot be written
+  }
 }
 
 }  // namespace
