@@ -4,7 +4,8 @@
 // has no verified stamp naming its bytes. BM_AperturaDatabase is the everyday
 // open of a file this program closed (target: under 100 ms);
 // BM_AperturaDatabaseSenzaTimbro the first one, with the full check.
-// Closing (which digests the file and writes the stamp) is not timed.
+// BM_ChiusuraDatabase is the close at the end of a session (target: under
+// 1 s), which checks the file as it then is before stamping it.
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,18 @@ BENCHMARK(BM_AperturaDatabase)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_AperturaDatabaseSenzaTimbro(benchmark::State& state) { apriTimbrato(state, true); }
 BENCHMARK(BM_AperturaDatabaseSenzaTimbro)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ChiusuraDatabase(benchmark::State& state) {
+  testsupport::CartellaProva cartella;
+  const std::filesystem::path file = databaseOfJobs(cartella, state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto db = db::Database::open(file);
+    state.ResumeTiming();
+    db.reset();
+  }
+}
+BENCHMARK(BM_ChiusuraDatabase)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
