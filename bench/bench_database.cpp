@@ -5,7 +5,7 @@
 // open of a file this program closed (target: under 100 ms);
 // BM_AperturaDatabaseSenzaTimbro the first one, with the full check.
 // BM_ChiusuraDatabase is the close at the end of a session (target: under
-// 1 s), which checks the file as it then is before stamping it.
+// 1 s), which runs the same check on the file as it then is before stamping it.
 
 #include <benchmark/benchmark.h>
 

@@ -124,18 +124,48 @@ Database::Database(sqlite3* connection, std::filesystem::path path)
     : connection_(connection), path_(std::move(path)) {}
 
 Database::~Database() {
-  for (auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
-  // Digested before closing, through the connection's own handle of the file:
-  // an idle connection leaves the file as it is on closing.
-  std::optional<FileDigest> content;
-  if (checked_ && stampable(path_) && sqlite3_get_autocommit(connection_) &&
-      sqlite3_next_stmt(connection_, nullptr) == nullptr)
-    content = contentDigest();
+  finalizePrepared();
+  // Only an idle connection leaves the file as it is on closing.
+  const bool stamps = checked_ && stampable(path_) && sqlite3_get_autocommit(connection_) &&
+                      sqlite3_next_stmt(connection_, nullptr) == nullptr;
+  const std::optional<FileDigest> content = stamps ? verifiedContent() : std::nullopt;
+  finalizePrepared();
   sqlite3_close_v2(connection_);
-  // A journal left beside the file (another connection's, or a failed
-  // rollback) means its bytes may still change back.
-  if (content && !besideDatabase(path_, "-journal") && !besideDatabase(path_, "-wal"))
+  if (!stamps) return;
+  if (!content) {
+    // Not vouched for as it now is: the next open checks it whole.
+    std::error_code ec;
+    std::filesystem::remove(verifiedStampPath(path_), ec);
+  } else if (!besideDatabase(path_, "-journal") && !besideDatabase(path_, "-wal")) {
+    // A journal left beside the file (another connection's, or a failed
+    // rollback) means its bytes may still change back.
     writeVerifiedStamp(path_, *content);
+  }
+}
+
+void Database::finalizePrepared() noexcept {
+  for (auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
+  prepared_.clear();
+}
+
+// The file may have changed under the program (another program, a disk
+// fault), so it is checked again as the open checks it. The check and the
+// digest run under one read lock: the bytes digested are the bytes checked.
+std::optional<FileDigest> Database::verifiedContent() noexcept {
+  try {
+    // Another program's lock means no stamp, not a wait.
+    sqlite3_busy_timeout(connection_, 0);
+    // Pages read earlier may be kept in the cache while the file's change
+    // counter is the same, as it stays when something else writes the file.
+    sqlite3_db_release_memory(connection_);
+    runStatement(*this, "BEGIN");
+    std::optional<FileDigest> content;
+    if (schemaFault(*this, false).isOk()) content = contentDigest();
+    runStatement(*this, "COMMIT");
+    return content;
+  } catch (...) {
+    return std::nullopt;  // the close rolls back
+  }
 }
 
 bool Database::matchesVerifiedStamp() {

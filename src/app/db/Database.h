@@ -53,9 +53,12 @@ class Database {
   static std::unique_ptr<Database> open(const std::filesystem::path& path);
 
   // Closes the connection. One whose open check passed (or that created the
-  // schema) then stamps the file as verified, unless a journal is left beside
-  // it or the file can only be read; a stamp that cannot be written only
-  // means a full check next time.
+  // schema) checks the file again as the open does (quick_check and schema):
+  // when it passes the file is stamped as verified, unless a journal is left
+  // beside it or the file can only be read; when it does not, any stamp is
+  // removed, so that a file damaged while open is checked, and refused, at
+  // the next open. A stamp that cannot be written only means a full check
+  // next time.
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -88,6 +91,9 @@ class Database {
 
   bool matchesVerifiedStamp();
   std::optional<FileDigest> contentDigest() noexcept;
+  // The digest of the file when it passes the open's check as it now is.
+  std::optional<FileDigest> verifiedContent() noexcept;
+  void finalizePrepared() noexcept;
 
   // A statement in use is taken out of the map, so a nested use of the same
   // text prepares its own.

@@ -344,6 +344,37 @@ TEST(VerifiedStamp, OnlyAStampOfTheFilesExactBytesSkipsTheIntegrityCheck) {
   EXPECT_EQ(count(*db::Database::open(file), "SELECT count(*) FROM Cantiere"), 1);
 }
 
+// 4 KB of garbage written into the file while the program has it open (by
+// another program, or a disk fault): pages read before stay in the
+// connection's cache, so only a check of the file as it is on closing sees
+// the damage. No stamp vouches for it, and the next open refuses the file.
+TEST(VerifiedStamp, AFileDamagedWhileOpenIsNotStampedAndIsRefusedAtTheNextOpen) {
+  CartellaProva folder;
+  const std::filesystem::path file = folder.percorso() / "Dati.db";
+  const std::filesystem::path stamp = db::verifiedStampPath(file);
+  JobBuilder(*db::Database::open(file)).name("Scuola").storeys(3).grid(3, 3).build();
+  ASSERT_TRUE(std::filesystem::remove(stamp));
+  {
+    auto d = db::Database::open(file);  // its integrity check brings every page into the cache
+    const std::int64_t pageSize = count(*d, "PRAGMA page_size");
+    const std::int64_t page = count(*d, "SELECT rootpage FROM sqlite_master WHERE name = 'Pilastro'");
+    std::string garbage(4096, '\0');
+    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 7919 + 13) % 251);
+    damage(file, (page - 1) * pageSize, garbage);
+    EXPECT_EQ(count(*d, "SELECT count(BarX) FROM Pilastro"), 27);  // the damage unseen
+  }
+  EXPECT_FALSE(std::filesystem::exists(stamp));
+  const std::string damaged = fileBytes(file);
+  try {
+    db::Database::open(file);
+    ADD_FAILURE() << "opened";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(int(e.status().reason), int(db::Reason::Damaged)) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("database danneggiato: ", 0), 0u) << e.what();
+  }
+  EXPECT_EQ(fileBytes(file), damaged);
+}
+
 TEST(AppPaths, DataFolderIsCreatedPrivateOnFirstUse) {
   CartellaProva base;
   db::AppPaths paths(base.percorso() / "nested" / "brelvox");
