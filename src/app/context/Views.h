@@ -64,7 +64,8 @@ class EngineView {
   // The pre-check of the open job's data (the input written when it passes);
   // false when the job could not be read, which it has told.
   virtual bool preVerifica() = 0;
-  // Shown where it was, not brought to the front.
+  // Shown in front with the focus, also when it was hidden, behind another
+  // window or minimised.
   virtual void showWindow() = 0;
 };
 

@@ -331,6 +331,8 @@ bool FormQuenzar::preVerifica() {
   return true;
 }
 
+void FormQuenzar::showWindow() { ui::showInFront(*this); }
+
 void FormQuenzar::evidenziaRiga(int row, bool corrente) {
   if (row < 1) return;
   const QColor colore = corrente ? QColor(255, 255, 0) : QColor(Qt::white);
@@ -486,9 +488,7 @@ void FormQuenzar::apriModale() {
   // Modality changes only while hidden.
   if (finestra.isVisible()) finestra.hide();
   finestra.setWindowModality(Qt::ApplicationModal);
-  finestra.show();
-  finestra.raise();
-  finestra.activateWindow();
+  ui::showInFront(finestra);
 }
 
 void FormQuenzar::apriLicenza() { apriModale<FormLicenza>(); }

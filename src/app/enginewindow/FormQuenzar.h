@@ -57,7 +57,7 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // cannot be read, or no longer exists, is told in the database's read box
   // and leaves Grid1 as it was: false.
   bool preVerifica() override;
-  void showWindow() override { show(); }
+  void showWindow() override;
   // CompilaFrom: the six options into their controls and the two names into
   // FileInputCalcolo and FileOutputCalcolo, TipoProgramma kept.
   void compilaFrom(bool OutRid, bool CalcRig, bool SovrCQC, bool DefEst, bool DefTag, bool SistInt,

@@ -25,6 +25,10 @@ void centreOnScreen(QWidget& window);
 // position (10, 10), size kept.
 void MettiInPrimoPiano(QWidget& window);
 
+// Shown, restored when minimised (a maximised window stays maximised), raised
+// above the other windows and made the active one, with the focus.
+void showInFront(QWidget& window);
+
 // The fixed-pitch face of listings on screen and on paper (in place of Courier New).
 QFont fixedPitchFont(double pointSize);
 

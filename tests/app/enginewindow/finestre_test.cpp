@@ -113,6 +113,34 @@ TEST_F(Finestre, AboutAndLicenceOpenModalFromTheEngineMenu) {
   EXPECT_TRUE(dialogs.prompts().empty());
 }
 
+// F6 in the structure window brings the engine window to the front with the
+// focus, however the user left it.
+TEST_F(Finestre, F6BringsTheEngineWindowToTheFrontWithTheFocus) {
+  const std::int64_t job = testsupport::JobBuilder(db()).name("Prova").storeys(1).grid(2, 2).build();
+  context.setOpenJob(context::OpenJob{job, "Prova", "200"});
+  structure::Centro& centro = context.windows().get<structure::Centro>();
+  const struct {
+    const char* come;
+    std::function<void()> lascia;
+  } casi[] = {
+      {"nascosta", [this] { quenzar().hide(); }},
+      {"dietro la finestra della struttura", [this] { quenzar().show(); }},
+      {"ridotta a icona", [this] { quenzar().showMinimized(); }},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.come);
+    caso.lascia();
+    centro.showInFront();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&centro));
+    QTest::keyClick(&centro, Qt::Key_F6);
+    EXPECT_TRUE(quenzar().isVisible());
+    EXPECT_FALSE(quenzar().isMinimized());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&quenzar()));
+    EXPECT_EQ(&quenzar(), QApplication::activeWindow());
+  }
+  EXPECT_TRUE(dialogs.prompts().empty());
+}
+
 // "&Esci" ends the program as the job list does: what was typed is stored, nothing is asked.
 TEST_F(Finestre, EsciStoresPendingEditsAndEndsTheProgram) {
   const std::int64_t job = lavoroCompleto();
