@@ -13,6 +13,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <system_error>
 
@@ -96,6 +97,13 @@ class FormQuenzar::Porta : public engine::PortaCalcolo {
   void messaggio(const std::string& titolo, const std::string& testo, base::Icona icona) override {
     finestra_.context_.dialogs().info(QString::fromStdString(testo), QString::fromStdString(titolo),
                                       icona == base::Icona::Esclamazione ? ui::Icon::Warning : ui::Icon::None);
+  }
+
+  // One box naming the file and why, as the database's boxes do; the same line on stderr.
+  void erroreFile(const std::string& motivo) override {
+    const std::string testo = engine::kTestoErroreFile + (motivo.empty() ? "" : ": " + motivo);
+    std::cerr << "Brelvox: " << testo << '\n';
+    messaggio(engine::kTitoloErroreFile, testo, base::Icona::Esclamazione);
   }
 
   std::string ScegliProgramma() override {

@@ -1,6 +1,7 @@
 #include "app/frames/ScritturaInputTelai.h"
 
 #include <QString>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,17 @@ const std::string kRifiuto = "Impossibile scrivere il file dati: ";
 
 std::string erroreFile(const fs::path& file, const std::string& motivo) {
   return "Impossibile scrivere il file dati " + file.string() + ": " + motivo;
+}
+
+// A failed write of the input names the input, whichever of its files (the
+// one aside, the folder's entry) the system refused; stderr also names the
+// one aside.
+std::string erroreInput(const base::FileSostitutivo& file, const base::ErroreFile& errore) {
+  const std::string testo = erroreFile(file.destinazione(), errore.motivo);
+  std::cerr << "Brelvox: " << testo;
+  if (errore.file != file.destinazione()) std::cerr << " (" << errore.file.string() << ")";
+  std::cerr << '\n';
+  return testo;
 }
 
 }  // namespace
@@ -71,7 +83,7 @@ EsitoScrittura scriviInputTelai(context::AppContext& context, const job::Snapsho
   // Whole on the disk before the forces are stored; in place only after.
   base::FileSostitutivo file(fileInput);
   file.scrivi(testoRighe(input.righe));
-  if (const std::optional<base::ErroreFile> e = file.completa()) return errore(erroreFile(e->file, e->motivo));
+  if (const std::optional<base::ErroreFile> e = file.completa()) return errore(erroreInput(file, *e));
   avanzamento.passo();
 
   try {
@@ -81,7 +93,7 @@ EsitoScrittura scriviInputTelai(context::AppContext& context, const job::Snapsho
     ui::reportFailure(dialogs, e);
     return {};
   }
-  if (const std::optional<base::ErroreFile> e = file.conferma()) return errore(erroreFile(e->file, e->motivo));
+  if (const std::optional<base::ErroreFile> e = file.conferma()) return errore(erroreInput(file, *e));
   avanzamento.passo();
   chiusura.chiudi();
 

@@ -22,7 +22,9 @@ struct EsitoScrittura {
 // flushed first): the file is never newer than the stored job it comes from,
 // and a failure after the store leaves the earlier file with the new forces.
 // A refusal or failure shows its message (title "Errore nella scrittura del
-// file dati") and returns not ok; one before the store changes nothing. The
+// file dati") and returns not ok; one before the store changes nothing. A
+// file that cannot be written is named as edif.inp, never by its temporary
+// (which only stderr's line adds). The
 // progress is closed on every path; a Y-frame column without a turned section
 // is reported once after a good write.
 EsitoScrittura scriviInputTelai(context::AppContext& context, const job::Snapshot& dati, Avanzamento& avanzamento);

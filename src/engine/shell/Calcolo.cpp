@@ -25,10 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void erroreFile(PortaCalcolo& porta) {
-  porta.messaggio(kTitoloErroreFile, kTestoErroreFile, base::Icona::Esclamazione);
-}
-
 // Line 1 of the input, as the field reader sees it ("" for no data).
 std::string primaRiga(const std::string& percorso) {
   std::ifstream in(percorso, std::ios::binary);
@@ -117,8 +113,7 @@ EsitoCalcolo esitoDelProgramma(Esecuzione& run, const Programma& programma, Port
 // A file that could not be written: no result, and no report in place of the
 // previous one.
 EsitoCalcolo fileNonScritto(PortaCalcolo& porta, const ErroreScrittura& e) {
-  erroreFile(porta);
-  porta.fileRifiutato(e.what());
+  porta.erroreFile(e.what());
   return EsitoCalcolo::ErroreFile;
 }
 
@@ -136,6 +131,11 @@ EsitoCalcolo eseguiProgramma(Esecuzione& run, const Programma& programma, PortaC
 
 }  // namespace
 
+void PortaCalcolo::erroreFile(const std::string& motivo) {
+  messaggio(kTitoloErroreFile, kTestoErroreFile, base::Icona::Esclamazione);
+  if (!motivo.empty()) fileRifiutato(motivo);
+}
+
 TabellaProgrammi& Programmi() {
   static TabellaProgrammi tabella;
   return tabella;
@@ -149,8 +149,7 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
                            const TabellaProgrammi& programmi) {
   std::string motivo;
   if (!VerificaFile(impostazioni.FileInp, impostazioni.FileOut, motivo)) {
-    erroreFile(porta);
-    porta.fileRifiutato(motivo);
+    porta.erroreFile(motivo);
     return EsitoCalcolo::ErroreFile;
   }
   RiconosciProgramma(impostazioni.FileInp, impostazioni.TipoProgramma, porta);
@@ -175,7 +174,7 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
     return fileNonScritto(porta, e);
   } catch (const std::exception&) {
     run.reset();
-    erroreFile(porta);
+    porta.erroreFile("");
     return EsitoCalcolo::ErroreFile;
   }
   return eseguiProgramma(*run, *programma, porta);

@@ -31,9 +31,14 @@ class PortaCalcolo : public base::Messaggi, public Notifiche {
   virtual std::string ScegliProgramma() = 0;
   // Date and time for the report header.
   virtual DataOra adesso() { return DataOraLocale(); }
-  // Why the file check refused the run, or which file could not be written,
-  // "<path>: <reason>", after its box; the command-line program writes it on
-  // stderr, the windows show only the box.
+  // A file the run cannot use: the file check refused it, or a file of the
+  // run could not be written; `motivo` says which and why, "<path>: <reason>"
+  // ("" when not known). By default the box kTitoloErroreFile with
+  // kTestoErroreFile, then fileRifiutato(motivo) when it is known; the engine
+  // window shows one box that names the file.
+  virtual void erroreFile(const std::string& motivo);
+  // The "<path>: <reason>" of erroreFile(), after its box; the command-line
+  // program writes it on stderr.
   virtual void fileRifiutato(const std::string& /*motivo*/) {}
 };
 
@@ -60,8 +65,8 @@ enum class EsitoCalcolo {
   NessunProgramma,  // no program chosen, or not held by this build
 };
 
-// One run of the engine: the file check (VerificaFile; on failure the box
-// kTitoloErroreFile), the program recognition (RiconosciProgramma), then the
+// One run of the engine: the file check (VerificaFile; on failure
+// porta.erroreFile), the program recognition (RiconosciProgramma), then the
 // driver of impostazioni.TipoProgramma with a fresh run object (for "SPA"
 // with its private temporary folder under CartellaTemp, or under the system
 // temporary folder when CartellaTemp is empty). This is the one place that
@@ -71,8 +76,9 @@ enum class EsitoCalcolo {
 //  - numeric::NumericError, and any other exception: box (no icon, title
 //    "Brelvox", the message), then the log and one line with the message;
 //  - ErroreScrittura (a file of the run, the report included, could not be
-//    written): the box kTitoloErroreFile and fileRifiutato("<file>: <reason>");
-//    ErroreFile, and the report is not put in place;
+//    written): porta.erroreFile("<file>: <reason>"), the report named by its
+//    own path, never by its temporary; ErroreFile, and the report is not put
+//    in place;
 // otherwise the report, whole, takes the place of FileOut (a report already
 // there stays until then). On every path every engine file is closed and the
 // temporary folder removed. impostazioni.FileOut and TipoProgramma are

@@ -1,8 +1,13 @@
 // "Esegui calcolo": the options and names a run receives, the buttons around
-// it, the program choice, the units warning, a refused write.
+// it, the program choice, the units warning, a refused write, files that
+// cannot be written.
 #include <QRadioButton>
+#include <iostream>
+#include <sstream>
 
 #include "QuenzarFixture.h"
+#include "support/LimiteDimensioneFile.h"
+#include "support/SenzaPrivilegi.h"
 
 namespace quenzartest {
 namespace {
@@ -13,6 +18,18 @@ const QString kAvvisoUnita = QStringLiteral(
 const QString kTitoloUnita = QStringLiteral("Sistema di misura");
 
 class Calcolo : public QuenzarTest {};
+
+// What the program writes on its standard error while the object lives.
+class ErroreStandard {
+ public:
+  ErroreStandard() : vecchio_(std::cerr.rdbuf(testo_.rdbuf())) {}
+  ~ErroreStandard() { std::cerr.rdbuf(vecchio_); }
+  std::string str() const { return testo_.str(); }
+
+ private:
+  std::ostringstream testo_;
+  std::streambuf* vecchio_;
+};
 
 TEST_F(Calcolo, RunTakesTheControlsAndTheNames) {
   lavoroCompleto();
@@ -133,6 +150,65 @@ TEST_F(Calcolo, RefusedWriteDisablesTheRunUntilTheNextGoodOne) {
       {job});
   pulsante("SSCommand3")->click();
   EXPECT_TRUE(pulsante("CmbEseguiCalcolo")->isEnabled());
+}
+
+// A report that cannot be written (the file-size limit reached as on a full
+// disk, a folder the user cannot write in) is named with the reason in the
+// box and on stderr, never by its temporary; the previous report stays.
+TEST_F(Calcolo, AReportThatCannotBeWrittenIsNamedWithItsReason) {
+  testsupport::CartellaProva dati;
+  const fs::path input = dati / "edif.inp";
+  const fs::path report = dati / "edif.out";
+  std::ofstream(input) << "ZOLMIR prova\n";
+  std::ofstream(report) << "rapporto precedente\n";
+  quenzar().setFileInputCalcolo(QString::fromStdString(input.string()));
+  quenzar().setFileOutputCalcolo(QString::fromStdString(report.string()));
+  registraCalcolo([](engine::Esecuzione& run) {
+    for (int i = 0; i < 1000; ++i) run.report.riga(std::string(100, 'x'));
+  });
+  const auto calcoloFallito = [&](const std::string& motivo) {
+    const std::string testo = std::string(engine::kTestoErroreFile) + ": " + report.string() + ": " + motivo;
+    dialogs.expectInfo(QString::fromStdString(testo), engine::kTitoloErroreFile);
+    ErroreStandard errore;
+    quenzar().avviaCalcolo();
+    EXPECT_EQ("Brelvox: " + testo + "\n", errore.str());
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
+    EXPECT_EQ("rapporto precedente\n", leggiFile(report));
+    EXPECT_EQ(std::vector<std::string>(), testsupport::temporaneiDi(report));
+  };
+  {
+    SCOPED_TRACE("limite della dimensione dei file");
+    const testsupport::LimiteDimensioneFile limite(16384);
+    calcoloFallito("File too large");
+  }
+  fs::permissions(dati.percorso(), fs::perms::owner_read | fs::perms::owner_exec);
+  const auto esito = testsupport::eseguiSenzaPrivilegi([&] {
+    SCOPED_TRACE("cartella di sola lettura");
+    calcoloFallito("Permission denied");
+  });
+  fs::permissions(dati.percorso(), fs::perms::owner_all);
+  if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
+  EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
+}
+
+// The engine input that cannot be written is named as edif.inp in the box;
+// its temporary, only on stderr, is not left behind.
+TEST_F(Calcolo, AnInputThatCannotBeWrittenIsNamedNotItsTemporary) {
+  lavoroCompleto();
+  const fs::path input = tdb.paths().engineInput();
+  const std::string testo = "Impossibile scrivere il file dati " + input.string() + ": File too large";
+  dialogs.expectInfo(QString::fromStdString(testo), "Errore nella scrittura del file dati");
+  ErroreStandard errore;
+  {
+    const testsupport::LimiteDimensioneFile limite(256);
+    pulsante("SSCommand3")->click();
+  }
+  dialogs.verifyAllUsed();
+  EXPECT_TRUE(errore.str().starts_with("Brelvox: " + testo + " (" + input.string() + ".")) << errore.str();
+  EXPECT_FALSE(fs::exists(input));
+  EXPECT_EQ(std::vector<std::string>(), testsupport::temporaneiDi(input));
+  EXPECT_FALSE(pulsante("CmbEseguiCalcolo")->isEnabled());
 }
 
 }  // namespace
