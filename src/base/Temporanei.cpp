@@ -213,7 +213,9 @@ void rimuoviAbbandonati(const std::filesystem::path& cartella, Temporaneo::Tipo 
   if (elenco == nullptr && copia >= 0) ::close(copia);
   if (elenco != nullptr) {
     for (const dirent* voce; (voce = ::readdir(elenco)) != nullptr;) {
-      if (nostro(voce->d_name)) nomi.emplace_back(voce->d_name);
+      // The folder itself and its parent are never a temporary, whatever the names accepted.
+      const std::string_view nome = voce->d_name;
+      if (nome != "." && nome != ".." && nostro(nome)) nomi.emplace_back(nome);
     }
     ::closedir(elenco);
   }

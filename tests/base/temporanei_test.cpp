@@ -57,13 +57,20 @@ TEST(Temporanei, ATemporaryIsLockedWhileItLivesAndGoesWithItsContent) {
   for (const Temporaneo::Tipo tipo : {Temporaneo::Tipo::File, Temporaneo::Tipo::Cartella}) {
     const bool cartella = tipo == Temporaneo::Tipo::Cartella;
     SCOPED_TRACE(cartella ? "cartella" : "file");
+    // The folder scanned sits inside the test's own, beside what no cleaner
+    // of it may reach: its parent's files and folders.
     CartellaProva prova;
+    const fs::path dentro = prova / "dentro";
+    fs::create_directory(dentro);
+    scriviTesto(prova / "vicino.txt", "resta");
+    fs::create_directory(prova / "quenzar-Ab3xY9");
+    scriviTesto(prova / "quenzar-Ab3xY9" / "MATRSPA.TMP", "resta");
     fs::path percorso;
     {
-      Temporaneo t(tipo, (prova / "quenzar-XXXXXX").string());
+      Temporaneo t(tipo, (dentro / "quenzar-XXXXXX").string());
       ASSERT_TRUE(t.valido());
       percorso = t.percorso();
-      EXPECT_EQ(prova.percorso(), percorso.parent_path());
+      EXPECT_EQ(dentro, percorso.parent_path());
       EXPECT_TRUE(base::nomeUnico(percorso.filename().string(), "quenzar-")) << percorso;
       EXPECT_EQ(cartella ? 0700u : 0600u, permessi(percorso));
       EXPECT_TRUE(::fcntl(t.fd(), F_GETFD) & FD_CLOEXEC);  // a child program never holds it
@@ -72,11 +79,15 @@ TEST(Temporanei, ATemporaryIsLockedWhileItLivesAndGoesWithItsContent) {
         scriviTesto(percorso / "MATRSPA.TMP", "1,2\n");
         fs::create_symlink(prova / "fuori.txt", percorso / "collegamento");
       }
-      // Locked, it is no cleaner's.
-      base::rimuoviAbbandonati(prova.percorso(), tipo, [](std::string_view) { return true; });
+      // Locked, it is no cleaner's, even one that takes every name; and the
+      // folder's own entries "." and ".." are never taken for temporaries.
+      base::rimuoviAbbandonati(dentro, tipo, [](std::string_view) { return true; });
       EXPECT_TRUE(fs::exists(percorso));
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(percorso)));
+    EXPECT_EQ("resta", leggiFile(prova / "vicino.txt"));
+    EXPECT_EQ("resta", leggiFile(prova / "quenzar-Ab3xY9" / "MATRSPA.TMP"));
+    EXPECT_TRUE(fs::exists(dentro));
   }
 }
 
