@@ -53,9 +53,7 @@ constexpr int kNome = 1;  // the only grid column shown
 template <class W>
 void showWindow(AppContext& context) {
   W& window = context.windows().get<W>();
-  window.show();
-  window.raise();
-  window.activateWindow();
+  ui::showInFront(window);
 }
 
 // The decorative pictures are plain coloured bands here.
@@ -392,9 +390,7 @@ std::vector<bool> GestCantiere::avviaRegistrazioneControllo(AppContext& context)
 }
 
 void GestCantiere::showInFront() {
-  show();
-  raise();
-  activateWindow();
+  ui::showInFront(*this);
 }
 
 void GestCantiere::showNewJob(std::int64_t id) {

@@ -89,9 +89,7 @@ void CoordPil::start() {
   text1_->setText(QStringLiteral("0,00"));
   text2_->setText(QStringLiteral("0,00"));
   pick_.reset();
-  show();
-  raise();
-  activateWindow();
+  ui::showInFront(*this);
 }
 
 void CoordPil::pickColumn(int labelIndex, std::int64_t id, std::int64_t numPilastro, const QString& barXText,

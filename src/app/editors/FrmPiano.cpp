@@ -199,9 +199,7 @@ bool FrmPiano::showForStorey(std::int64_t job, std::int64_t storey) {
   const bool letti = leggi();
   repos();
   if (!letti) return false;
-  show();
-  raise();
-  activateWindow();
+  ui::showInFront(*this);
   cursorePiani_.findFirst("NumPiano", storey);
   return true;
 }
@@ -226,9 +224,7 @@ QWidget* FrmPiano::box(Box which) const {
 }
 
 void FrmPiano::focusBox(Box which) {
-  show();
-  raise();
-  activateWindow();
+  ui::showInFront(*this);
   if (QWidget* target = box(which)) target->setFocus();
 }
 

@@ -64,9 +64,7 @@ void SezTipo::commitPending() {
 void SezTipo::open() {
   data1_.setRecordSource(job::sectionsBySez());
   if (!bindings_.refresh()) return;
-  show();
-  raise();
-  activateWindow();
+  ui::showInFront(*this);
 }
 
 void SezTipo::formattaGrigliaSezioniTipo() {

@@ -20,6 +20,7 @@
 #include "app/job/Sources.h"
 #include "app/ui/EditorCellaGriglia.h"
 #include "app/ui/FlexGrid.h"
+#include "app/ui/WindowUtils.h"
 #include "app/wizard/DatiStrutt.h"
 
 namespace wizard {
@@ -474,9 +475,7 @@ void NewStrutt::load() {
 void NewStrutt::open() {
   if (!sezioniLette_) sezioniLette_ = ui::refresh(context_.dialogs(), {&data1_, &data2_});
   if (!sezioniLette_) return;
-  show();
-  raise();
-  activateWindow();
+  ui::showInFront(*this);
 }
 
 void NewStrutt::mostraPagina(int page) {
