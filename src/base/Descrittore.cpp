@@ -1,0 +1,93 @@
+#include "base/Descrittore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace base {
+
+Descrittore& Descrittore::operator=(Descrittore&& altro) noexcept {
+  if (this != &altro) {
+    chiudi();
+    fd_ = altro.rilascia();
+  }
+  return *this;
+}
+
+int Descrittore::rilascia() noexcept {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+void Descrittore::chiudi() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
+  FileAperto file;
+  // O_NONBLOCK: a FIFO without a writer opens at once instead of waiting for one.
+  Descrittore fd(::open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valido()) {
+    file.errore = errno;
+    return file;
+  }
+  struct stat info {};
+  if (::fstat(fd.fd(), &info) != 0) {
+    file.errore = errno;
+    return file;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    file.errore = EISDIR;
+    return file;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    file.nonRegolare = true;
+    return file;
+  }
+  const int flag = ::fcntl(fd.fd(), F_GETFL);
+  if (flag >= 0) ::fcntl(fd.fd(), F_SETFL, flag & ~O_NONBLOCK);
+  file.fd = std::move(fd);
+  return file;
+}
+
+std::string motivoApertura(const FileAperto& file, std::string_view nonRegolare) {
+  if (file.nonRegolare) return std::string(nonRegolare);
+  return std::generic_category().message(file.errore != 0 ? file.errore : EIO);
+}
+
+bool leggiTutto(int fd, std::string& testo) {
+  testo.clear();
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) testo.reserve(static_cast<std::size_t>(info.st_size));
+  char blocco[65536];
+  for (;;) {
+    const ssize_t letti = ::read(fd, blocco, sizeof blocco);
+    if (letti == 0) return true;
+    if (letti < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    testo.append(blocco, static_cast<std::size_t>(letti));
+  }
+}
+
+bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo,
+                       std::string_view nonRegolare) {
+  FileAperto file = apriFileRegolare(percorso);
+  if (!file.valido()) {
+    motivo = motivoApertura(file, nonRegolare);
+    return false;
+  }
+  if (!leggiTutto(file.fd.fd(), testo)) {
+    motivo = std::generic_category().message(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace base

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// A file descriptor of ours, closed with the object.
+class Descrittore {
+ public:
+  Descrittore() = default;
+  explicit Descrittore(int fd) noexcept : fd_(fd) {}
+  Descrittore(Descrittore&& altro) noexcept : fd_(altro.rilascia()) {}
+  Descrittore& operator=(Descrittore&& altro) noexcept;
+  Descrittore(const Descrittore&) = delete;
+  Descrittore& operator=(const Descrittore&) = delete;
+  ~Descrittore() { chiudi(); }
+
+  int fd() const { return fd_; }
+  bool valido() const { return fd_ >= 0; }
+  // Gives the descriptor up to the caller, who closes it.
+  int rilascia() noexcept;
+  void chiudi() noexcept;
+
+ private:
+  int fd_ = -1;
+};
+
+// A file opened for reading. The open never waits (a FIFO, a device), and the
+// descriptor it gave is checked to name a regular file: what is then read is
+// that file, whatever its name comes to name meanwhile.
+struct FileAperto {
+  Descrittore fd;
+  int errore = 0;            // the system's error number of a failed open (EISDIR for a folder)
+  bool nonRegolare = false;  // opened, but neither a regular file nor a folder
+  bool valido() const { return fd.valido(); }
+};
+
+// Opens `percorso` (links followed) for reading, close-on-exec.
+FileAperto apriFileRegolare(const std::filesystem::path& percorso);
+
+// Why `file` could not be opened: the system's text of its error number, or
+// `nonRegolare` ("non è un file regolare", "is not a regular file").
+std::string motivoApertura(const FileAperto& file, std::string_view nonRegolare);
+
+// Reads what is left of the file open as `fd` into `testo`; false with errno
+// set when a read fails.
+bool leggiTutto(int fd, std::string& testo);
+
+// The text of the regular file `percorso`, read through one descriptor: false
+// with `motivo` (motivoApertura, or the reason of the failed read) when it
+// cannot be read.
+bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo,
+                       std::string_view nonRegolare = "non è un file regolare");
+
+}  // namespace base

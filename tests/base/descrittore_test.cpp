@@ -1,0 +1,77 @@
+// Files read through one descriptor, opened without waiting and checked to be regular files.
+#include "base/Descrittore.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "support/CartellaProva.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::CartellaProva;
+
+TEST(Descrittore, ARegularFileIsReadWhole) {
+  CartellaProva cartella;
+  std::string grande(200000, 'x');
+  grande += "\nfine";
+  std::ofstream(cartella / "dati.txt", std::ios::binary) << grande;
+  fs::create_symlink("dati.txt", cartella / "collegamento.txt");
+  for (const char* nome : {"dati.txt", "collegamento.txt"}) {
+    std::string testo, motivo;
+    EXPECT_TRUE(base::leggiFileRegolare(cartella / nome, testo, motivo)) << motivo;
+    EXPECT_EQ(testo, grande);
+  }
+  std::ofstream(cartella / "vuoto.txt", std::ios::binary).flush();
+  std::string testo = "prima", motivo;
+  EXPECT_TRUE(base::leggiFileRegolare(cartella / "vuoto.txt", testo, motivo));
+  EXPECT_EQ(testo, "");
+}
+
+// A FIFO with no writer, a folder, a device and a missing file: refused at
+// once with their reasons, never waited on.
+TEST(Descrittore, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  CartellaProva cartella;
+  ASSERT_EQ(0, ::mkfifo((cartella / "coda").c_str(), 0600));
+  fs::create_directory(cartella / "cartella");
+  fs::create_symlink("manca", cartella / "sospeso");
+  const struct {
+    fs::path percorso;
+    std::string motivo;
+  } casi[] = {
+      {cartella / "coda", "non è un file regolare"},
+      {"/dev/null", "non è un file regolare"},
+      {cartella / "cartella", "Is a directory"},
+      {cartella / "manca", "No such file or directory"},
+      {cartella / "sospeso", "No such file or directory"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.percorso);
+    std::string testo, motivo;
+    EXPECT_FALSE(base::leggiFileRegolare(c.percorso, testo, motivo));
+    EXPECT_EQ(motivo, c.motivo);
+    const base::FileAperto file = base::apriFileRegolare(c.percorso);
+    EXPECT_FALSE(file.valido());
+    EXPECT_EQ(base::motivoApertura(file, "is not a regular file"),
+              c.motivo == "non è un file regolare" ? "is not a regular file" : c.motivo);
+  }
+}
+
+// What is read is the file opened, whatever its name names afterwards.
+TEST(Descrittore, TheOpenFileIsReadWhateverItsNameBecomes) {
+  CartellaProva cartella;
+  std::ofstream(cartella / "dati.txt", std::ios::binary) << "primo";
+  base::FileAperto file = base::apriFileRegolare(cartella / "dati.txt");
+  ASSERT_TRUE(file.valido());
+  fs::remove(cartella / "dati.txt");
+  ASSERT_EQ(0, ::mkfifo((cartella / "dati.txt").c_str(), 0600));
+  std::string testo;
+  ASSERT_TRUE(base::leggiTutto(file.fd.fd(), testo));
+  EXPECT_EQ(testo, "primo");
+}
+
+}  // namespace
