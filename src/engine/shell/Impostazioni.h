@@ -26,6 +26,9 @@ struct ImpostazioniCalcolo {
   std::string CartellaTemp;
   std::string TipoProgramma;  // "GEN", "RET", "SPA" or empty when not yet known
   bool EseguiSubito = false;  // "/E": run at once
+
+  // Every field, so that a field added later is compared too.
+  bool operator==(const ImpostazioniCalcolo&) const = default;
 };
 
 // The fields of ImpostazioniCalcolo, to name those a reader set.

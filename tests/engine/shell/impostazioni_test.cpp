@@ -13,13 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 using engine::ImpostazioniCalcolo;
 
-bool operator==(const ImpostazioniCalcolo& a, const ImpostazioniCalcolo& b) {
-  return a.OutRid == b.OutRid && a.CalcRig == b.CalcRig && a.SovrCQC == b.SovrCQC &&
-         a.DefEst == b.DefEst && a.DefTag == b.DefTag && a.SistInt == b.SistInt &&
-         a.FileInp == b.FileInp && a.FileOut == b.FileOut && a.CartellaTemp == b.CartellaTemp &&
-         a.TipoProgramma == b.TipoProgramma && a.EseguiSubito == b.EseguiSubito;
-}
-
 ImpostazioniCalcolo predefinite() {
   ImpostazioniCalcolo imp;
   imp.OutRid = imp.CalcRig = imp.SovrCQC = imp.DefEst = imp.DefTag = imp.SistInt = true;
