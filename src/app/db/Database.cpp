@@ -274,10 +274,12 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
                               path.string()));
 }
 
-Transaction Database::begin() { return Transaction(*this); }
+Transaction Database::begin() { return Transaction(*this, false); }
+
+Transaction Database::beginRead() { return Transaction(*this, true); }
 
 Transaction Database::begin(std::int64_t job) {
-  Transaction transaction(*this);
+  Transaction transaction(*this, false);
   if (isNull(queryValue("SELECT 1 FROM Cantiere WHERE NumCantiere = ?", {job}))) {
     throw Error(Status::failure(Reason::JobGone, "job " + std::to_string(job) + " no longer exists", path_.string()));
   }
@@ -311,19 +313,32 @@ Value Database::queryValue(LiteralSql sql, const std::vector<Value>& params) {
   return statement.step() ? statement.column(0) : Value{};
 }
 
-Transaction::Transaction(Database& db) : db_(&db), nested_(db.transactionDepth_ > 0) {
-  runStatement(*db_, nested_ ? "SAVEPOINT brelvox_nested" : "BEGIN IMMEDIATE");
+Transaction::Transaction(Database& db, bool read)
+    : db_(&db), nested_(db.transactionDepth_ > 0), read_(read) {
+  // A deferred BEGIN takes no lock before the first read, and asks for no write lock at all.
+  run(nested_ ? "SAVEPOINT brelvox_nested" : read_ ? "BEGIN" : "BEGIN IMMEDIATE");
   ++db_->transactionDepth_;
 }
 
 Transaction::Transaction(Transaction&& other) noexcept
-    : db_(other.db_), nested_(other.nested_), active_(std::exchange(other.active_, false)) {}
+    : db_(other.db_), nested_(other.nested_), read_(other.read_), active_(std::exchange(other.active_, false)) {}
 
 Transaction::~Transaction() { rollback(); }
 
+void Transaction::run(const char* sql) {
+  try {
+    runStatement(*db_, sql);
+  } catch (const Error& e) {
+    if (!read_) throw;
+    Status status = e.status();
+    status.read = true;
+    throw Error(std::move(status));
+  }
+}
+
 void Transaction::commit() {
   if (!active_) throw Error(Status::failure("transaction already ended"));
-  runStatement(*db_, nested_ ? "RELEASE brelvox_nested" : "COMMIT");
+  run(nested_ ? "RELEASE brelvox_nested" : "COMMIT");
   active_ = false;
   --db_->transactionDepth_;
 }

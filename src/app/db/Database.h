@@ -70,6 +70,13 @@ class Database {
   // there inside the transaction: a job deleted meanwhile (by another
   // program) throws Error with Reason::JobGone, nothing written.
   [[nodiscard]] Transaction begin(std::int64_t job);
+  // For several reads that must see one state of the file: a deferred BEGIN
+  // at the outer level, whose first read takes the file's read lock and keeps
+  // it to the end, so that another program's write waits for the end (a file
+  // in WAL mode is read as it stood at that first read); it runs on a file
+  // that can only be read. A SAVEPOINT when nested: the enclosing
+  // transaction's state. Its own statements fail as reads.
+  [[nodiscard]] Transaction beginRead();
 
   // A fixed statement with bound parameters; returns the rows it changed.
   std::int64_t exec(LiteralSql sql, const std::vector<Value>& params = {});
@@ -123,10 +130,13 @@ class Transaction {
 
  private:
   friend class Database;
-  explicit Transaction(Database& db);
+  Transaction(Database& db, bool read);
+  // BEGIN, COMMIT and the like; a read transaction's failure is told as a read.
+  void run(const char* sql);
 
   Database* db_;
   bool nested_;
+  bool read_;
   bool active_ = true;
 };
 

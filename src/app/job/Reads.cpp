@@ -11,6 +11,13 @@ std::optional<Cantiere> readJob(db::Database& db, std::int64_t job) {
                      rows::cantiere);
 }
 
+db::Error jobGone(const db::Database& db, std::int64_t job) {
+  db::Status gone =
+      db::Status::failure(db::Reason::JobGone, "job " + std::to_string(job) + " no longer exists", db.path().string());
+  gone.read = true;
+  return db::Error(std::move(gone));
+}
+
 std::vector<Piano> readStoreys(db::Database& db, std::int64_t job) {
   return rows::all(db.query("SELECT " JOB_PIANO_FIELDS " FROM Piano WHERE NumCantiere = ?1 ORDER BY NumPiano", {job}),
                    rows::piano);

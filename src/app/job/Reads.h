@@ -12,6 +12,8 @@
 namespace job {
 
 std::optional<Cantiere> readJob(db::Database& db, std::int64_t job);
+// What a read of a job that no longer exists fails with: Reason::JobGone, told as a read.
+db::Error jobGone(const db::Database& db, std::int64_t job);
 
 // The storeys by NumPiano.
 std::vector<Piano> readStoreys(db::Database& db, std::int64_t job);

@@ -6,16 +6,14 @@
 namespace job {
 
 Snapshot Snapshot::read(db::Database& db, std::int64_t job) {
+  // One read transaction: another program's change of the job, its delete
+  // included, comes wholly before the read or after it, never between two queries.
+  db::Transaction lettura = db.beginRead();
   Snapshot s;
   s.job = job;
   s.cantiere = readJob(db, job);
-  if (!s.cantiere) {
-    // Deleted meanwhile, by another program: no command takes its rows for a job.
-    db::Status gone = db::Status::failure(db::Reason::JobGone, "job " + std::to_string(job) + " no longer exists",
-                                          db.path().string());
-    gone.read = true;
-    throw db::Error(std::move(gone));
-  }
+  // Deleted before the read, by another program: no command takes its rows for a job.
+  if (!s.cantiere) throw jobGone(db, job);
   s.piani = readStoreys(db, job);
   s.pilastri = readColumns(db, job);
   s.travi = readBeams(db, job);
@@ -28,11 +26,13 @@ Snapshot Snapshot::read(db::Database& db, std::int64_t job) {
                                  {job}),
                         rows::campata);
   s.sezioni = readSections(db);
+  lettura.commit();
   s.index();
   return s;
 }
 
 Snapshot Snapshot::readFrame(db::Database& db, std::int64_t job, const Whole& numTelaio, std::string_view direction) {
+  db::Transaction lettura = db.beginRead();  // one state of the frame, as read() reads one of the job
   Snapshot s;
   s.job = job;
   s.piani = readStoreys(db, job);
@@ -58,6 +58,7 @@ Snapshot Snapshot::readFrame(db::Database& db, std::int64_t job, const Whole& nu
                                {job, telaio, asse}),
                       rows::trave);
 #undef JOB_FRAME_LINES
+  lettura.commit();
   s.index();
   return s;
 }

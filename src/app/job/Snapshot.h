@@ -15,8 +15,10 @@
 namespace job {
 
 // A job read once, for a command that needs the whole of it (the engine
-// input's writers and checks) or the whole of one frame. The lookups find the
-// row a query "ORDER BY rowid LIMIT 1" of that key would find.
+// input's writers and checks) or the whole of one frame, in one read
+// transaction (Database::beginRead): one state of the file, whatever another
+// program writes meanwhile. The lookups find the row a query "ORDER BY rowid
+// LIMIT 1" of that key would find.
 class Snapshot {
  public:
   // The whole job: its row, storeys, columns, beams, frames and spans, and

@@ -168,6 +168,11 @@ TEST(Reasons, AFileOrFolderThatCanOnlyBeReadOpensReadOnlyAndRefusesEveryWrite) {
     std::unique_ptr<db::Database> d = db::Database::open(file);
     EXPECT_EQ(d->readOnly(), reason);
     EXPECT_EQ(d->queryValue("SELECT Nome FROM Cantiere"), db::Value(std::string("Scuola")));
+    {
+      db::Transaction read = d->beginRead();  // several reads of one state need no write lock
+      EXPECT_EQ(d->queryValue("SELECT count(*) FROM Piano"), db::Value(std::int64_t{2}));
+      read.commit();
+    }
     expectFailure(failureOf([&] {
                     db::Transaction transaction = d->begin(job);
                     d->exec("UPDATE Piano SET Alt = 4 WHERE NumCantiere = ?", {job});

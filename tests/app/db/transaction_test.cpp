@@ -41,6 +41,11 @@ TEST(Transaction, NestedRollbackUndoesOnlyTheInnerWork) {
     }  // not committed: rolled back
     EXPECT_EQ(storeyCount(d), 2);
     {
+      db::Transaction read = d.beginRead();  // nested too: it sees the work not yet committed, ends only itself
+      EXPECT_EQ(storeyCount(d), 2);
+      read.commit();
+    }
+    {
       db::Transaction inner = d.begin();
       d.exec("INSERT INTO Piano (NumCantiere, NumPiano) VALUES (?, 4)", {job});
       inner.commit();

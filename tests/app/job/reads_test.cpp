@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "app/job/Reads.h"
 #include "app/job/Snapshot.h"
@@ -11,6 +14,25 @@
 namespace {
 
 using testsupport::TempDatabase;
+
+// Runs `azione` as each statement of the program's connection starts, before it reads anything.
+class AdOgniIstruzione {
+ public:
+  AdOgniIstruzione(db::Database& d, std::function<void()> azione) : connessione_(d.handle()), azione_(std::move(azione)) {
+    sqlite3_trace_v2(connessione_, SQLITE_TRACE_STMT, &AdOgniIstruzione::traccia, this);
+  }
+  ~AdOgniIstruzione() { sqlite3_trace_v2(connessione_, 0, nullptr, nullptr); }
+  AdOgniIstruzione(const AdOgniIstruzione&) = delete;
+  AdOgniIstruzione& operator=(const AdOgniIstruzione&) = delete;
+
+ private:
+  static int traccia(unsigned, void* self, void*, void*) {
+    static_cast<AdOgniIstruzione*>(self)->azione_();
+    return 0;
+  }
+  sqlite3* connessione_;
+  std::function<void()> azione_;
+};
 
 TEST(JobReads, SectionLookUpsByNumberAndBySidesWithinAMillionth) {
   TempDatabase t;
@@ -92,6 +114,87 @@ TEST(JobSnapshot, AJobDeletedByAnotherProgramIsReadAsGone) {
     EXPECT_TRUE(e.status().read);
     EXPECT_EQ(t.paths().database().string(), e.status().file);
   }
+}
+
+// Another program's change of a job tried at each statement of a whole-job
+// read, without waiting for a lock: the read has all of it or none of it
+// (then the change goes through once the read is over), and a delete reads
+// as the job gone or leaves the whole job read; never a job of two states.
+TEST(JobSnapshot, AnotherProgramsChangeIsReadWholeOrNotAtAll) {
+  const auto cambio = [](std::int64_t job) {
+    const std::string j = " WHERE NumCantiere = " + std::to_string(job) + ";";
+    return "BEGIN IMMEDIATE; UPDATE Cantiere SET Nome = 'dopo'" + j + "UPDATE Piano SET Alt = 9" + j +
+           "UPDATE Pilastro SET BarX = 9" + j + "UPDATE Trave SET CaricoVert = 9" + j +
+           "UPDATE Telaio SET Tipo = 'dopo'" + j + "UPDATE Campata_Telaio SET Direzione = 'Z'" + j +
+           "UPDATE Sezioni SET Base = 9 WHERE Sez = 1; COMMIT;";
+  };
+  const auto cancellazione = [](std::int64_t job) {
+    const std::string j = " WHERE NumCantiere = " + std::to_string(job) + ";";
+    return "BEGIN IMMEDIATE; DELETE FROM Piano" + j + "DELETE FROM Pilastro" + j + "DELETE FROM Trave" + j +
+           "DELETE FROM Campata_Telaio" + j + "DELETE FROM Telaio" + j + "DELETE FROM Cantiere" + j + "COMMIT;";
+  };
+  // Per table, whether the read has the change; the sizes, whether it has the rows.
+  const auto cambiati = [](const job::Snapshot& s) {
+    return std::vector<bool>{s.cantiere->Nome == "dopo",          s.piani.at(0).Alt == 9.0,
+                             s.pilastri.at(0).BarX == 9.0,        s.travi.at(0).CaricoVert == 9.0,
+                             s.telai.at(0).Tipo == "dopo",        s.campate.at(0).Direzione == "Z",
+                             s.sezioni.at(0).Base == 9.0};
+  };
+  const auto righe = [](const job::Snapshot& s) {
+    return std::vector<std::size_t>{s.piani.size(), s.pilastri.size(), s.travi.size(), s.telai.size(),
+                                    s.campate.size()};
+  };
+
+  std::size_t istruzioni = 0;
+  {
+    TempDatabase t;
+    const std::int64_t job = testsupport::JobBuilder(t.db()).storeys(2).grid(2, 2).build();
+    AdOgniIstruzione conta(t.db(), [&] { ++istruzioni; });
+    job::Snapshot::read(t.db(), job);
+  }
+  bool escluso = false;
+  for (const bool cancella : {false, true}) {
+    for (std::size_t momento = 0; momento < istruzioni; ++momento) {
+      SCOPED_TRACE((cancella ? "cancellazione all'istruzione " : "cambio all'istruzione ") + std::to_string(momento));
+      TempDatabase t;
+      const std::int64_t job = testsupport::JobBuilder(t.db()).storeys(2).grid(2, 2).build();
+      const std::vector<std::size_t> tutte = righe(job::Snapshot::read(t.db(), job));
+      const std::string sql = cancella ? cancellazione(job) : cambio(job);
+      const std::filesystem::path file = t.paths().database();
+      int esito = -1;
+      std::size_t n = 0;
+      std::optional<job::Snapshot> letto;
+      db::Status fallita;
+      {
+        AdOgniIstruzione prova(t.db(), [&] {
+          if (n++ == momento) esito = testsupport::tentativoAltroProgramma(file, sql);
+        });
+        try {
+          letto = job::Snapshot::read(t.db(), job);
+        } catch (const db::Error& e) {
+          fallita = e.status();
+        }
+      }
+      ASSERT_TRUE(esito == SQLITE_OK || esito == SQLITE_BUSY) << esito;
+      const bool primaDellaLettura = esito == SQLITE_OK;
+      escluso = escluso || !primaDellaLettura;
+      if (cancella && primaDellaLettura) {
+        EXPECT_FALSE(letto);
+        EXPECT_EQ(int(db::Reason::JobGone), int(fallita.reason));
+        EXPECT_TRUE(fallita.read);
+      } else {
+        ASSERT_TRUE(letto) << fallita.message;
+        EXPECT_EQ(tutte, righe(*letto));
+        const std::vector<bool> atteso(7, primaDellaLettura && !cancella);
+        EXPECT_EQ(atteso, cambiati(*letto));
+      }
+      // Held off, the change goes through once the read is over.
+      if (!primaDellaLettura) {
+        EXPECT_EQ(SQLITE_OK, testsupport::tentativoAltroProgramma(file, sql));
+      }
+    }
+  }
+  EXPECT_TRUE(escluso);
 }
 
 // A file written by another program may hold a text where a number is

@@ -6,13 +6,25 @@
 namespace testsupport {
 
 void altroProgramma(const std::filesystem::path& file, const std::string& sql) {
+  std::string errore;
+  EXPECT_EQ(SQLITE_OK, tentativoAltroProgramma(file, sql, &errore)) << file << ": " << sql << ": " << errore;
+}
+
+int tentativoAltroProgramma(const std::filesystem::path& file, const std::string& sql, std::string* errore) {
   sqlite3* connection = nullptr;
-  ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr)) << file;
-  char* error = nullptr;
-  EXPECT_EQ(SQLITE_OK, sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &error))
-      << sql << ": " << (error != nullptr ? error : "");
-  sqlite3_free(error);
+  int rc = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) {
+    char* error = nullptr;
+    rc = sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(connection))
+      sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (errore != nullptr) *errore = error != nullptr ? error : sqlite3_errstr(rc);
+    sqlite3_free(error);
+  } else if (errore != nullptr) {
+    *errore = sqlite3_errstr(rc);
+  }
   sqlite3_close_v2(connection);
+  return rc;
 }
 
 void tipiLiberi(const std::filesystem::path& file) {

@@ -11,6 +11,11 @@ namespace testsupport {
 // of its own as the sqlite3 shell makes it (foreign keys off unless the
 // statements turn them on). Fails the test when SQLite refuses them.
 void altroProgramma(const std::filesystem::path& file, const std::string& sql);
+// The same statements tried without waiting for a lock: SQLite's result code
+// (SQLITE_BUSY while this program holds one that stands in the way); what
+// they did is rolled back when they fail. `errore` gains SQLite's text.
+int tentativoAltroProgramma(const std::filesystem::path& file, const std::string& sql,
+                            std::string* errore = nullptr);
 
 // The file's tables rewritten by another program to take values of any type
 // (STRICT dropped): a text can then stand where a number is stored. The
