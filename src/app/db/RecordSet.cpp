@@ -529,9 +529,7 @@ Status RecordSet::deleteCurrent() {
 // ---- pending edits ----
 
 void RecordSet::setPending(FieldRef field, std::string text) {
-  int p = field.resolve(*def_);
-  if (!hasCurrent()) return;
-  pending_[p] = std::move(text);
+  pending_[field.resolve(*def_)] = std::move(text);
 }
 
 void RecordSet::restorePending(std::map<int, std::string> typed) {
@@ -546,7 +544,13 @@ std::vector<Status> RecordSet::commitPendingNow() {
   std::map<int, std::string> pending;
   pending.swap(pending_);
   std::vector<Status> problems;
-  if (pending.empty() || !hasCurrent()) return problems;
+  if (pending.empty()) return problems;
+  if (!hasCurrent() && mode_ != Mode::AddNew) {
+    // Typed with no row to take it (none read, or the row deleted): said, never dropped in silence.
+    problems.push_back(Status::failure(Reason::NoCurrentRow, "no current row", db_.path().string()));
+    currentDirty_ = true;  // the boxes show again that there is nothing
+    return problems;
+  }
   if (mode_ == Mode::None) edit();
   // A refused text leaves its field out of the write; the others go in.
   for (const auto& [p, text] : pending) {

@@ -68,8 +68,10 @@ class FieldRef {
 // are written when the cursor leaves the row (any move, addNew, adopt,
 // refresh) or by commitPending(). A typed value that the layer or the database
 // refuses is not stored while the row's other typed values are; the refused
-// field then shows its stored value again. An implicit commit reports each
-// refusal through onCommitFailed.
+// field then shows its stored value again. What was typed while no row was
+// current is no edit of any row: its commit is a failure (Reason::NoCurrentRow)
+// and the boxes show again that there is nothing. An implicit commit reports
+// each refusal and failure through onCommitFailed.
 class RecordSet {
  public:
   RecordSet(Database& db, RecordSource source);  // no rows until refresh()
@@ -136,7 +138,9 @@ class RecordSet {
   // Appends a row written elsewhere (when it is not in the set) and stands on it.
   void adopt(std::int64_t key);
 
-  void setPending(FieldRef field, std::string text);  // ignored without a current row
+  // What the user typed into the field's box; without a current row it is
+  // kept only for its commit to say that there is none.
+  void setPending(FieldRef field, std::string text);
   bool hasPending() const { return !pending_.empty(); }
   // The pending edits as typed, by field position.
   const std::map<int, std::string>& pending() const { return pending_; }

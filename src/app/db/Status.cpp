@@ -13,6 +13,7 @@ std::string reasonText(const Status& status) {
     case Reason::UnknownSchema: return status.message;
     case Reason::JobGone: return "il cantiere non esiste più nel database";
     case Reason::RowGone: return "i dati modificati non esistono più nel database";
+    case Reason::NoCurrentRow: return "nessun record corrente";
     case Reason::DiskFull: return "il disco è pieno";
     case Reason::AccessDenied: return "accesso al file negato";
     case Reason::CannotOpen: return "il file non si può aprire";

@@ -18,6 +18,7 @@ enum class Reason {
   UnknownSchema,   // version 1 with a table or column missing or of another type
   JobGone,         // the job the write is for was deleted meanwhile
   RowGone,         // the row being written was deleted meanwhile
+  NoCurrentRow,    // something was typed where no row stands to take it
   DiskFull,
   AccessDenied,
   CannotOpen,

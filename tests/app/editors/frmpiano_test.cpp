@@ -153,6 +153,28 @@ TEST_F(FrmPianoTest, ASaveFailingHalfWayStoresNothingAndKeepsWhatWasTyped) {
   EXPECT_EQ(db::Value(25000.0), stored("Cantiere", "NumCantiere", alfa, "ModuloElast"));
 }
 
+// The job was deleted by another program while the window showed it: after
+// the reload no row stands in the window, and the modulus typed then is not
+// dropped without a word: the save says there is no current record and
+// writes nothing.
+TEST_F(FrmPianoTest, ASaveWithNoCurrentRecordSaysSoAndWritesNothing) {
+  const std::int64_t alfa = job("Alfa", 2);
+  piani().showForStorey(alfa, 1);
+  testsupport::altroProgramma(tdb.paths().database(),
+                              "PRAGMA foreign_keys = ON; DELETE FROM Cantiere WHERE NumCantiere = " +
+                                  std::to_string(alfa));
+  click(piani(), "SSCommand9");
+  ASSERT_EQ(0, grid()->rowCount());
+  type(box("Text19"), "25000");
+  const testsupport::Snapshot prima = testsupport::snapshot(db());
+  dialogs.expectInfo("Errore nella scrittura del database " + QString::fromStdString(tdb.paths().database().string()) +
+                     ": nessun record corrente. Operazione annullata.");
+  click(piani(), "SSCommand11");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(prima, testsupport::snapshot(db()));
+  EXPECT_EQ("", box("Text19")->text());
+}
+
 // Another program holds the database: the floor button and the reload say
 // the storeys could not be read and show no storey (a hidden window stays
 // hidden, a shown one shows empty boxes); once let go, each works again.

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "app/db/RecordSet.h"
 #include "app/db/Schema.h"
@@ -11,6 +12,7 @@
 #include "app/ui/RecordSetModel.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/JobBuilder.h"
+#include "support/db/Snapshot.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/ScriptedDialogs.h"
 
@@ -106,6 +108,50 @@ TEST_F(BoundTest, ATypedValueForAJobDeletedMeanwhileIsReportedNotDropped) {
   piani.moveNext();
   piani.movePrevious();
   EXPECT_EQ(db::Value(3.0), stored(1, "Alt"));
+  EXPECT_EQ("3", text3.text());
+}
+
+// What is typed where no row stands (none read, or the current one deleted)
+// has no row to go to: every way of saving it says so, naming the file and
+// the reason, writes nothing and shows the box empty again.
+TEST_F(BoundTest, ATypedValueWithNoCurrentRowIsSaidSoNotDropped) {
+  QLineEdit text3;
+  ui::FieldBinding alt(&text3, bindings, "Alt", "H Piano (m)");
+  const QString nessunRecord = "Errore nella scrittura del database " +
+                               QString::fromStdString(tdb.paths().database().string()) +
+                               ": nessun record corrente. Operazione annullata.";
+  const struct {
+    const char* how;
+    std::function<void()> save;
+  } saves[] = {
+      {"save", [&] { EXPECT_FALSE(bindings.commitPending()); }},
+      {"save together", [&] { EXPECT_FALSE(ui::Bindings::commitTogether(tdb.db(), {&bindings})); }},
+      {"reload", [&] { EXPECT_TRUE(piani.refresh().isOk()); }},
+  };
+  const testsupport::Snapshot before = testsupport::snapshot(tdb.db());
+  for (const auto& s : saves) {
+    SCOPED_TRACE(s.how);
+    piani.setRecordSource({"Piano", {{{"NumCantiere", db::Op::Eq, std::int64_t(-1)}}}, {}});
+    ASSERT_TRUE(piani.refresh().isOk());
+    type(text3, "4,5");
+    dialogs.expectInfo(nessunRecord);
+    s.save();
+    dialogs.verifyAllUsed();
+    EXPECT_EQ("", text3.text());
+    EXPECT_FALSE(piani.hasPending());
+  }
+  EXPECT_EQ(before, testsupport::snapshot(tdb.db()));
+
+  // Typed after the current row was deleted: said when the cursor moves on,
+  // never stored into the row it lands on.
+  piani.setRecordSource({"Piano", {{{"NumCantiere", db::Op::Eq, job}}}, {{"NumPiano", false}}});
+  ASSERT_TRUE(piani.refresh().isOk());
+  ASSERT_TRUE(piani.deleteCurrent().isOk());
+  type(text3, "4,5");
+  dialogs.expectInfo(nessunRecord);
+  EXPECT_TRUE(piani.moveNext());
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(3.0), stored(2, "Alt"));
   EXPECT_EQ("3", text3.text());
 }
 
