@@ -24,6 +24,7 @@
 #include "app/enginewindow/FormSceltaProgramma.h"
 #include "app/enginewindow/formAbout.h"
 #include "app/frames/ControlloDati.h"
+#include "app/job/Reads.h"
 #include "app/job/Snapshot.h"
 #include "app/job/Sources.h"
 #include "app/ui/Bindings.h"
@@ -293,15 +294,15 @@ bool FormQuenzar::preVerifica() {
   }
 
   // One reading of the job for the check and for the writer; no rows of a job
-  // that could not be read are shown as missing data.
+  // that could not be read are shown as missing data. No open job is one the
+  // job list deleted: it is gone as a read of it would find.
   job::Snapshot dati;
-  if (job != 0) {
-    try {
-      dati = job::Snapshot::read(context_.database(), job);
-    } catch (const db::Error& e) {
-      ui::reportFailure(context_.dialogs(), e);
-      return false;
-    }
+  try {
+    if (job == 0) throw job::jobGone(context_.database(), job);
+    dati = job::Snapshot::read(context_.database(), job);
+  } catch (const db::Error& e) {
+    ui::reportFailure(context_.dialogs(), e);
+    return false;
   }
 
   ui::FlexGrid& g = *grid1_;

@@ -52,10 +52,10 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // ---- public operations ----
   // The jump for the current row of Grid1.
   void calcolaASolWi();
-  // Rebuilds Grid1 with the open job's missing data (job 0, which has none,
-  // without one); with nothing missing, generaInputCalcolo(). A job that
-  // cannot be read, or no longer exists, is told in the database's read box
-  // and leaves Grid1 as it was: false.
+  // Rebuilds Grid1 with the open job's missing data; with nothing missing,
+  // generaInputCalcolo(). A job that cannot be read, or no longer exists
+  // (also none open: the job list deleted it), is told in the database's read
+  // box and leaves Grid1 as it was: false.
   bool preVerifica() override;
   void showWindow() override;
   // CompilaFrom: the six options into their controls and the two names into

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "QuenzarFixture.h"
+#include "app/application/GestCantiere.h"
 #include "app/editors/FrmPiano.h"
 #include "support/db/AltroProgramma.h"
 #include "support/qt/RecordingStructureView.h"
@@ -70,8 +71,6 @@ TEST_F(PreVerifica, RowsOfWhatIsMissing) {
          t.db().exec("DELETE FROM Piano WHERE NumCantiere = ?1", {t.job_});
          t.db().exec("UPDATE Cantiere SET ModuloElast = 0 WHERE NumCantiere = ?1", {t.job_});
        },
-       {"Modulo Elastico omesso|-|ModElast"}},
-      {"nessun cantiere aperto", [](PreVerifica& t) { t.context.setOpenJob(std::nullopt); },
        {"Modulo Elastico omesso|-|ModElast"}},
   };
   for (const auto& c : casi) {
@@ -155,6 +154,26 @@ TEST_F(PreVerifica, AJobThatCannotBeReadIsSaidSoAndNotListedAsMissing) {
       EXPECT_EQ(prima, righe());
     }
   }
+}
+
+// The job list deletes the last job while this window is open on it: the
+// window stays, and its pre-check says the job no longer exists instead of
+// checking an empty job ("Modulo Elastico omesso").
+TEST_F(PreVerifica, AfterTheLastJobIsDeletedThePreCheckSaysTheJobNoLongerExists) {
+  job_ = lavoroCompleto();
+  ASSERT_TRUE(quenzar().preVerifica());
+  application::GestCantiere& lista = context.windows().get<application::GestCantiere>();
+  ASSERT_EQ(job_, lista.currentJobId());
+  dialogs.expectYesNo("Sicuro di eliminare il cantiere ?", true);
+  lista.eliminaCantiere();
+  ASSERT_FALSE(lista.currentJobId());
+  ASSERT_FALSE(context.openJob());
+  ASSERT_TRUE(context.windows().isLoaded<enginewindow::FormQuenzar>());
+
+  dialogs.expectInfo(testsupport::letturaFallita(db(), "il cantiere non esiste più nel database"));
+  EXPECT_FALSE(quenzar().preVerifica());
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(QStringList(), righe());
 }
 
 // What was typed in the floor window is stored and counts.
