@@ -76,9 +76,9 @@ bool leggiTutto(int fd, std::string& testo) {
   }
 }
 
-bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo,
-                       std::string_view nonRegolare) {
-  FileAperto file = apriFileRegolare(percorso);
+namespace {
+
+bool leggiAperto(const FileAperto& file, std::string& testo, std::string& motivo, std::string_view nonRegolare) {
   if (!file.valido()) {
     motivo = motivoApertura(file, nonRegolare);
     return false;
@@ -87,6 +87,24 @@ bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo
     motivo = std::generic_category().message(errno);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo,
+                       std::string_view nonRegolare) {
+  return leggiAperto(apriFileRegolare(percorso), testo, motivo, nonRegolare);
+}
+
+bool leggiFileSeEsiste(const std::filesystem::path& percorso, std::optional<std::string>& testo,
+                       std::string& motivo, std::string_view nonRegolare) {
+  testo.reset();
+  const FileAperto file = apriFileRegolare(percorso);
+  if (!file.valido() && file.errore == ENOENT) return true;
+  std::string letto;
+  if (!leggiAperto(file, letto, motivo, nonRegolare)) return false;
+  testo = std::move(letto);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,5 +54,10 @@ bool leggiTutto(int fd, std::string& testo);
 // cannot be read.
 bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo,
                        std::string_view nonRegolare = "non è un file regolare");
+
+// As leggiFileRegolare, where a file that is not there (ENOENT, a dangling link
+// included) is no failure: true with `testo` nullopt.
+bool leggiFileSeEsiste(const std::filesystem::path& percorso, std::optional<std::string>& testo,
+                       std::string& motivo, std::string_view nonRegolare = "non è un file regolare");
 
 }  // namespace base

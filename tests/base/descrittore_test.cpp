@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "support/CartellaProva.h"
@@ -58,6 +59,36 @@ TEST(Descrittore, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
     EXPECT_FALSE(file.valido());
     EXPECT_EQ(base::motivoApertura(file, "is not a regular file"),
               c.motivo == "non è un file regolare" ? "is not a regular file" : c.motivo);
+  }
+}
+
+// Only a name that stands for nothing reads as no file; anything else there
+// that is no regular file is still refused, at once.
+TEST(Descrittore, AFileThatIsNotThereIsNoFailureOfTheReadIfThere) {
+  CartellaProva cartella;
+  std::ofstream(cartella / "dati.txt", std::ios::binary) << "dati";
+  ASSERT_EQ(0, ::mkfifo((cartella / "coda").c_str(), 0600));
+  fs::create_directory(cartella / "cartella");
+  fs::create_symlink("manca", cartella / "sospeso");
+  const struct {
+    const char* nome;
+    bool letto;
+    std::optional<std::string> testo;
+    std::string motivo;
+  } casi[] = {
+      {"dati.txt", true, "dati", ""},
+      {"manca", true, std::nullopt, ""},
+      {"sospeso", true, std::nullopt, ""},
+      {"coda", false, std::nullopt, "non è un file regolare"},
+      {"cartella", false, std::nullopt, "Is a directory"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::optional<std::string> testo = "prima";
+    std::string motivo;
+    EXPECT_EQ(c.letto, base::leggiFileSeEsiste(cartella / c.nome, testo, motivo));
+    EXPECT_EQ(c.testo, testo);
+    EXPECT_EQ(c.motivo, motivo);
   }
 }
 
