@@ -1,11 +1,11 @@
 #include "engine/shell/Impostazioni.h"
 
 #include <array>
-#include <fstream>
 #include <set>
+#include <sstream>
 #include <string_view>
 
-#include "base/Percorsi.h"
+#include "base/Descrittore.h"
 #include "engine/shell/Testo.h"
 
 namespace engine {
@@ -66,16 +66,16 @@ void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni) {
 
 void LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& PercorsoApplicazione,
                   CampiImpostati* impostati) {
-  const std::string percorso = PercorsoApplicazione + "/quenzar.ini";
-  if (!base::EsisteFile(percorso)) return;
-  std::ifstream file(percorso, std::ios::binary);
-  if (!file.is_open()) return;
-  // Read everything first: a file that cannot be read to its end counts as missing.
+  // Read whole first: a file that cannot be read to its end, or that is no
+  // regular file (a FIFO, a folder), counts as missing.
+  std::string testo;
+  std::string motivo;
+  if (!base::leggiFileRegolare(PercorsoApplicazione + "/quenzar.ini", testo, motivo)) return;
+  std::istringstream file(std::move(testo));
   saltaBom(file);
   std::vector<std::string> righe;
   std::string riga;
   while (leggiRigaTesto(file, riga)) righe.push_back(riga);
-  if (file.bad()) return;
   CampiImpostati campi;
   for (const std::string& r : righe) applicaRigaIni(impostazioni, r, campi);
   if (impostati != nullptr) impostati->insert(campi.begin(), campi.end());

@@ -48,7 +48,8 @@ void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni);
 // first occurrence stands before the line's first "="; an option becomes true
 // when "TRUE" occurs anywhere in the line (any case), false otherwise; a path
 // is the text after the first "=", trimmed, case kept. A later line wins. A
-// missing or unreadable file changes nothing. `impostati`, when given, gains
+// missing or unreadable file, or one that is not a regular file (its open
+// never waits on a FIFO), changes nothing. `impostati`, when given, gains
 // every field a line set (whatever its value).
 void LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& PercorsoApplicazione,
                   CampiImpostati* impostati = nullptr);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,11 +77,16 @@ TEST_F(FileIni, RigheDelFile) {
   }
 }
 
+// A FIFO nobody writes is passed over at once, as a folder is.
 TEST_F(FileIni, FileMancanteOIllegibile) {
   ImpostazioniCalcolo imp = predefinite();
   engine::LeggiFileIni(imp, (cartella_ / "manca").string());
   EXPECT_TRUE(imp == predefinite());
-  fs::create_directory(cartella_ / "quenzar.ini");  // a folder, not a file
+  fs::create_directory(cartella_ / "cartella");
+  fs::create_directory(cartella_ / "cartella" / "quenzar.ini");
+  engine::LeggiFileIni(imp, (cartella_ / "cartella").string());
+  EXPECT_TRUE(imp == predefinite());
+  ASSERT_EQ(0, ::mkfifo((cartella_ / "quenzar.ini").c_str(), 0600));
   engine::LeggiFileIni(imp, cartella_.string());
   EXPECT_TRUE(imp == predefinite());
 }
