@@ -1,12 +1,12 @@
 #include "app/workbench/FileBanco.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <sstream>
 #include <system_error>
 
+#include "base/Descrittore.h"
 #include "base/SostituzioneFile.h"
 #include "engine/shell/Testo.h"
 
@@ -94,25 +94,32 @@ std::optional<double> numeroPunto(const std::string& campo) {
   return x;
 }
 
+[[noreturn]] void rifiutaLettura(const std::filesystem::path& file, const std::string& motivo) {
+  throw RifiutoBanco("impossibile leggere il file " + file.string() + ": " + motivo);
+}
+
 }  // namespace
 
-LettoreCampi::LettoreCampi(std::filesystem::path file) : file_(std::move(file)), in_(file_, std::ios::binary) {
-  if (!in_) rifiuta();
+std::optional<std::string> testoSeEsiste(const std::filesystem::path& file) {
+  std::optional<std::string> testo;
+  std::string motivo;
+  if (!base::leggiFileSeEsiste(file, testo, motivo)) rifiutaLettura(file, motivo);
+  return testo;
+}
+
+LettoreCampi::LettoreCampi(std::filesystem::path file) : file_(std::move(file)) {
+  std::string motivo;
+  if (!base::leggiFileRegolare(file_, testo_, motivo)) rifiutaLettura(file_, motivo);
 }
 
 void LettoreCampi::rifiuta() const { throw RifiutoBanco("impossibile leggere il file " + file_.string()); }
 
 double LettoreCampi::numero() {
-  std::string campo;
-  int c;
-  while ((c = in_.get()) != EOF && separatore(char(c))) {
-  }
-  while (c != EOF && !separatore(char(c))) {
-    campo += char(c);
-    c = in_.get();
-  }
-  if (in_.bad()) rifiuta();
-  std::optional<double> x = numeroPunto(campo);
+  const std::size_t n = testo_.size();
+  while (letti_ < n && separatore(testo_[letti_])) ++letti_;
+  const std::size_t inizio = letti_;
+  while (letti_ < n && !separatore(testo_[letti_])) ++letti_;
+  std::optional<double> x = numeroPunto(testo_.substr(inizio, letti_ - inizio));
   if (!x) rifiuta();
   return *x;
 }
@@ -214,8 +221,9 @@ std::vector<std::string> campiTesto(const std::vector<std::string>& righe, std::
 }  // namespace
 
 std::optional<NomeTelaio> leggiNome(const std::filesystem::path& cartella) {
-  std::ifstream in(file::nome(cartella), std::ios::binary);
-  if (!in) return std::nullopt;
+  std::optional<std::string> testo = testoSeEsiste(file::nome(cartella));
+  if (!testo) return std::nullopt;
+  std::istringstream in(std::move(*testo));
   engine::saltaBom(in);
   std::vector<std::string> righe;
   std::string riga;

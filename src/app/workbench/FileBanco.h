@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,13 +35,22 @@ std::string rigaZone(const std::vector<std::string>& campi);
 // "impossibile scrivere il file <file>"; the old file then stays as it was.
 void scriviFile(const std::filesystem::path& file, const std::vector<std::string>& righe);
 
+// The whole text of `file`, read through a descriptor whose open never waits
+// (a FIFO, a device); nullopt when there is no such file. A file that is there
+// but cannot be read (not a regular file, a folder, a failed read) throws
+// RifiutoBanco "impossibile leggere il file <file>: <reason>".
+std::optional<std::string> testoSeEsiste(const std::filesystem::path& file);
+
 // The numbers of a workbench file as one stream of fields split on commas,
 // blanks, tabs and line ends; each field a number in point form (".5",
 // "-40", "1E-05"). A missing field, or one that is not such a number, throws
-// RifiutoBanco "impossibile leggere il file <file>", as does a file that cannot be opened.
+// RifiutoBanco "impossibile leggere il file <file>"; a file that cannot be
+// read throws it with the reason (testoSeEsiste), a missing one included.
 class LettoreCampi {
  public:
   explicit LettoreCampi(std::filesystem::path file);
+  // The fields of `testo`, read from `file`.
+  LettoreCampi(std::filesystem::path file, std::string testo) : file_(std::move(file)), testo_(std::move(testo)) {}
 
   double numero();
   // A count of records: a whole number from 0 up.
@@ -53,7 +61,8 @@ class LettoreCampi {
   [[noreturn]] void rifiuta() const;
 
   std::filesystem::path file_;
-  std::ifstream in_;
+  std::string testo_;
+  std::size_t letti_ = 0;  // the characters of testo_ already taken
 };
 
 // `Data`: the counts, the node coordinates, the members, the supports.
@@ -78,7 +87,8 @@ struct NomeTelaio {
   std::string secondo;
   std::string valore;
 };
-// nullopt when there is no such file or it holds fewer than three fields.
+// nullopt when there is no such file or it holds fewer than three fields; a
+// file that cannot be read throws RifiutoBanco as testoSeEsiste says.
 // Each line is UTF-8, else Windows-1252.
 std::optional<NomeTelaio> leggiNome(const std::filesystem::path& cartella);
 

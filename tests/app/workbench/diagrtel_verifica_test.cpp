@@ -1,10 +1,13 @@
 // "Verifica" in the workbench window: the analysis listing once, then both
 // check sections, the answers through the dialogs, and the listing window.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QStringList>
+#include <filesystem>
 
 #include "FinestreBanco.h"
+#include "app/workbench/FileBanco.h"
 
 namespace {
 
@@ -109,6 +112,19 @@ TEST_F(VerificaTest, StoppedAnswersLeaveTheAnalysisListingShown) {
     EXPECT_EQ(analisi, lista().listaRisultati().righe());
     lista().hide();
   }
+}
+
+// NOME is the one file the checks read that the analysis did not write: a
+// FIFO there is refused at once, named in the window's box.
+TEST_F(VerificaTest, ANameFileThatIsAFifoIsNamedInTheBoxWithoutWaiting) {
+  riempiPortale();
+  const std::filesystem::path nome = workbench::file::nome(tdb.paths().telaio());
+  ASSERT_EQ(0, ::mkfifo(nome.c_str(), 0600));
+  dialogs.expectInfo(QString::fromStdString("Dati strutturali sbagliati\timpossibile leggere il file " + nome.string() +
+                                            ": non è un file regolare"));
+  click(diagr(), "Command11");
+  dialogs.verifyAllUsed();
+  EXPECT_TRUE(std::filesystem::is_fifo(nome));
 }
 
 TEST_F(VerificaTest, ARefusedAnalysisStopsBeforeTheAnswers) {

@@ -1,8 +1,10 @@
 // The workbench files: the line layout, what the grids become, the refusals
 // that leave every file as it was, the reader and NOME.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -231,6 +233,44 @@ TEST(LettoreCampi, AFieldThatIsNotAPointNumberIsAReadFailure) {
     }
   }
   EXPECT_THROW(LettoreCampi(cartella / "manca"), RifiutoBanco);
+}
+
+// A FIFO nobody writes or a folder in place of a file is refused at once,
+// named with the reason, by the reader of numbers and by NOME's; a missing
+// NOME is no refusal.
+TEST(LettoreCampi, WhatIsNoRegularFileIsRefusedWithItsReasonWithoutWaiting) {
+  testsupport::CartellaProva cartella;
+  const std::filesystem::path dati = file::data(cartella.percorso());
+  const std::filesystem::path nome = file::nome(cartella.percorso());
+  const auto rifiuto = [](const std::filesystem::path& file, const std::string& motivo, const auto& leggi) {
+    try {
+      leggi();
+      ADD_FAILURE() << "no refusal";
+    } catch (const RifiutoBanco& r) {
+      EXPECT_EQ("impossibile leggere il file " + file.string() + ": " + motivo, r.what());
+    }
+  };
+  const struct {
+    const char* tipo;
+    std::function<void(const std::filesystem::path&)> prepara;
+    std::string motivo;
+  } casi[] = {
+      {"FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(0, ::mkfifo(f.c_str(), 0600)); },
+       "non è un file regolare"},
+      {"cartella", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "Is a directory"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.tipo);
+    for (const std::filesystem::path& f : {dati, nome}) {
+      std::filesystem::remove(f);
+      c.prepara(f);
+    }
+    rifiuto(dati, c.motivo, [&] { leggiData(cartella.percorso()); });
+    rifiuto(nome, c.motivo, [&] { leggiNome(cartella.percorso()); });
+  }
+  for (const std::filesystem::path& f : {dati, nome}) std::filesystem::remove(f);
+  rifiuto(dati, "No such file or directory", [&] { leggiData(cartella.percorso()); });
+  EXPECT_FALSE(leggiNome(cartella.percorso()).has_value());
 }
 
 TEST(LettoreCampi, CountsOfDataAreWholeAndNotNegative) {
