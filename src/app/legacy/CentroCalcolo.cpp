@@ -4,10 +4,7 @@
 #include <QString>
 #include <filesystem>
 #include <functional>
-#include <cerrno>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "app/context/AppContext.h"
 #include "app/db/NumberText.h"
@@ -22,6 +19,7 @@
 #include "app/legacy/InputLegacy.h"
 #include "app/structure/Centro.h"
 #include "app/ui/Bindings.h"
+#include "base/Descrittore.h"
 #include "base/SostituzioneFile.h"
 
 namespace legacy {
@@ -114,16 +112,26 @@ std::optional<std::vector<double>> CentroLegacy::forzeBas(const job::Snapshot& d
 
 namespace {
 
-// Writes the new content of edificio.inp, or says why it cannot.
+// The file the new content is made from could not be read, and why.
+struct FileIllegibile {
+  fs::path file;
+  std::string motivo;
+};
+
+// Writes the new content of edificio.inp, or says why it cannot; `contenuto`
+// may throw FileIllegibile.
 bool sostituisci(context::AppContext& context, const std::function<std::string(const fs::path&)>& contenuto) {
   std::optional<std::string> errore;
+  const auto nonScritto = [&](const fs::path& file, const std::string& motivo) {
+    errore = "Impossibile scrivere il file dati " + file.string() + ": " + motivo;
+  };
   try {
     const fs::path file = context.paths().legacyInput();
-    if (const auto e = base::sostituisciFile(file, contenuto(file))) {
-      errore = "Impossibile scrivere il file dati " + e->file.string() + ": " + e->motivo;
-    }
+    if (const auto e = base::sostituisciFile(file, contenuto(file))) nonScritto(e->file, e->motivo);
   } catch (const fs::filesystem_error& e) {
-    errore = "Impossibile scrivere il file dati " + e.path1().string() + ": " + e.code().message();
+    nonScritto(e.path1(), e.code().message());
+  } catch (const FileIllegibile& e) {
+    nonScritto(e.file, e.motivo);
   }
   if (errore) context.dialogs().info(testoQ(*errore), kTitoloFile, ui::Icon::Warning);
   return !errore;
@@ -170,15 +178,10 @@ bool CentroLegacy::scriviCarichiInput(const job::Snapshot& dati) {
   });
   if (!righe) return false;
   return sostituisci(context_, [&](const fs::path& file) {
-    std::string attuale;
-    if (fs::exists(file)) {
-      std::ifstream in(file, std::ios::binary);
-      if (!in) throw fs::filesystem_error("lettura", file, std::error_code(errno, std::generic_category()));
-      std::ostringstream tutto;
-      tutto << in.rdbuf();
-      attuale = tutto.str();
-    }
-    return attuale + frames::testoRighe(*righe);
+    std::optional<std::string> attuale;
+    std::string motivo;
+    if (!base::leggiFileSeEsiste(file, attuale, motivo)) throw FileIllegibile{file, motivo};
+    return attuale.value_or("") + frames::testoRighe(*righe);
   });
 }
 
@@ -217,8 +220,14 @@ void CentroLegacy::eseguiCalcoloEsterno() {
     avvisaMancatoAvvio(dialogs, motore, esito.motivo);
     return;
   }
-  const std::optional<QStringList> report = leggiReport(cartella / "edificio.out");
-  const QString errore = esito.errore.trimmed();
+  const fs::path fileReport = cartella / "edificio.out";
+  std::string motivo;
+  const std::optional<QStringList> report = leggiReport(fileReport, motivo);
+  QString errore = esito.errore.trimmed();
+  if (errore.isEmpty() && !motivo.empty()) {
+    errore = QStringLiteral("impossibile leggere il file ") + testoQ(fileReport.string()) + QStringLiteral(": ") +
+             testoQ(motivo) + QStringLiteral(".");
+  }
   if (report && esito.normale && esito.codice == 0) {
     dialogs.info(QStringLiteral("Calcolo eseguito"));
   } else if (report && esito.normale && (esito.codice == 1 || esito.codice == 2)) {

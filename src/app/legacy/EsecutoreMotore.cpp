@@ -1,11 +1,12 @@
 #include "app/legacy/EsecutoreMotore.h"
 
 #include <QProcess>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/ui/Dialogs.h"
 #include "app/ui/WindowUtils.h"
+#include "base/Descrittore.h"
 #include "engine/shell/Testo.h"
 
 namespace legacy {
@@ -41,9 +42,11 @@ void avvisaMancatoAvvio(ui::Dialogs& dialogs, const QString& programma, const QS
                ui::defaultTitle(), ui::Icon::Warning);
 }
 
-std::optional<QStringList> leggiReport(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
+std::optional<QStringList> leggiReport(const std::filesystem::path& file, std::string& motivo) {
+  motivo.clear();
+  std::optional<std::string> testo;
+  if (!base::leggiFileSeEsiste(file, testo, motivo) || !testo) return std::nullopt;
+  std::istringstream in(std::move(*testo));
   QStringList righe;
   std::string riga;
   while (engine::leggiRigaTesto(in, riga)) righe << QString::fromStdString(riga);

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace ui {
 class Dialogs;
@@ -37,8 +38,9 @@ class EsecutoreMotore {
 void avvisaMancatoAvvio(ui::Dialogs& dialogs, const QString& programma, const QString& motivo);
 
 // The report's lines (UTF-8, else Windows-1252 line by line; any of CR LF,
-// CR, LF ends a line; a blank line an empty item); nullopt when the file does
-// not exist or cannot be read.
-std::optional<QStringList> leggiReport(const std::filesystem::path& file);
+// CR, LF ends a line; a blank line an empty item), read through an open that
+// never waits; nullopt when the file does not exist (`motivo` empty) or
+// cannot be read (`motivo` says why: "non è un file regolare", the system's reason).
+std::optional<QStringList> leggiReport(const std::filesystem::path& file, std::string& motivo);
 
 }  // namespace legacy

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -13,26 +12,25 @@
 #include "app/db/NumberText.h"
 #include "app/legacy/Compagno.h"
 #include "app/ui/FieldBinding.h"
+#include "app/ui/Dialogs.h"
 #include "app/ui/WindowUtils.h"
+#include "base/Descrittore.h"
+#include "base/SostituzioneFile.h"
 
 namespace legacy {
 
 namespace {
 
-// The flag file's first value by the leading-number rule; nullopt when it cannot be opened.
-std::optional<double> leggiFlag(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string riga;
-  std::getline(in, riga);
+// The flag file's first value by the leading-number rule.
+double valoreFlag(const std::string& testo) {
+  const std::string riga = testo.substr(0, testo.find('\n'));
   return db::valPointOnly(riga.substr(0, riga.find(',')));
 }
 
 // The flag file anew with one number, written as a printed number is (a blank
 // for the sign). A failure is silent.
 void scriviFlag(const std::filesystem::path& file, int valore) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << ' ' << valore << '\n';
+  base::sostituisciFile(file, " " + std::to_string(valore) + "\n");
 }
 
 }  // namespace
@@ -59,9 +57,17 @@ GestCantiereLegacy& GestCantiereLegacy::of(application::GestCantiere& lista) {
 void GestCantiereLegacy::verificaDriverStampante() {
   const std::filesystem::path cartella = context_.programFolder();
   const std::filesystem::path flag = cartella / "driver.txt";
-  std::optional<double> letto = leggiFlag(flag);
-  if (!letto) scriviFlag(flag, 0);  // missing: it reads as 0
-  if (letto.value_or(0) == 1) return;
+  std::optional<std::string> testo;
+  std::string motivo;
+  if (!base::leggiFileSeEsiste(flag, testo, motivo)) {
+    // There, but no file to read or rewrite (a FIFO, a folder): left as it is.
+    context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(flag.string()) +
+                                QStringLiteral(": ") + QString::fromStdString(motivo) + QStringLiteral("."),
+                            ui::defaultTitle(), ui::Icon::Warning);
+    return;
+  }
+  if (!testo) scriviFlag(flag, 0);  // missing: it reads as 0
+  if (testo && valoreFlag(*testo) == 1) return;
 
   const ui::BusyCursor busy;
   // A start that fails counts as the missing file: 0 is written.

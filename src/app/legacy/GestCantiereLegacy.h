@@ -33,7 +33,8 @@ class GestCantiereLegacy : public QObject {
 
   // Starts the registration of the printing control once: driver.txt in the
   // program folder holds " 1" afterwards, whether the tool could start or not.
-  // Nothing is ever reported.
+  // Nothing is reported, but a driver.txt that is there and cannot be read
+  // (a FIFO, a folder): its box names it and why, and nothing is started or written.
   void verificaDriverStampante();
   // Digits, "-", "," and backspace pass, "." becomes ",", any other key becomes 0.
   static void controlloTasto(int& keyAscii);

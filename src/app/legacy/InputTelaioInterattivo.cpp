@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPushButton>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "app/context/AppContext.h"
@@ -46,6 +47,13 @@ bool ripete(const QString& risposta) { return risposta == "S" || risposta == "s"
 
 // The pages of n entries, 9 to a page, the last one possibly empty.
 std::size_t pagine(std::size_t n) { return n / kPerPagina + 1; }
+
+// A refusal's text as a box begins it: "Impossibile leggere il file ...".
+QString testoRifiuto(const workbench::RifiutoBanco& r) {
+  QString testo = q(r.what());
+  if (!testo.isEmpty()) testo[0] = testo[0].toUpper();
+  return testo;
+}
 
 bool nomeValido(const QString& nome) {
   if (nome.isEmpty() || nome.contains(QLatin1Char('/'))) return false;
@@ -152,7 +160,7 @@ void InputTelaioInterattivo::esegui() {
   destinazione_.clear();
   Scena scena(lista_, *superficie_);
   try {
-    leggiConteggi(telaio_, fileDati(cartella(), telaio_.nome));
+    leggendo([&] { leggiConteggi(telaio_, fileDati(cartella(), telaio_.nome)); });
     passoDatiGenerali(true);
     stampa(kTelaioUguale);
     if (!no(chiedi(kTelaioUguale))) copiaTelaioUguale();
@@ -217,7 +225,17 @@ QString InputTelaioInterattivo::chiediConferma() {
   return chiedi(kConferma);
 }
 
-void InputTelaioInterattivo::leggiFileDati() { leggiDati(telaio_, fileDati(cartella(), telaio_.nome)); }
+void InputTelaioInterattivo::leggiFileDati() {
+  leggendo([&] { leggiDati(telaio_, fileDati(cartella(), telaio_.nome)); });
+}
+
+void InputTelaioInterattivo::leggendo(const std::function<void()>& lettura) {
+  try {
+    lettura();
+  } catch (const workbench::RifiutoBanco& r) {
+    context_.dialogs().info(testoRifiuto(r) + QStringLiteral("."));
+  }
+}
 
 void InputTelaioInterattivo::scriviFileDati() {
   scrivi(fileDati(cartella(), telaio_.nome), righeDati(telaio_, true));
@@ -242,9 +260,14 @@ void InputTelaioInterattivo::copiaTelaioUguale() {
   }
   const std::filesystem::path dir = cartella();
   const std::filesystem::path sorgente = fileDati(dir, altro.toStdString());
-  if (!leggiDati(t, sorgente)) {
-    context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + q(sorgente.string()) +
-                            QStringLiteral(": nessun file copiato."));
+  try {
+    if (!leggiDati(t, sorgente)) {
+      context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + q(sorgente.string()) +
+                              QStringLiteral(": nessun file copiato."));
+      return;
+    }
+  } catch (const workbench::RifiutoBanco& r) {
+    context_.dialogs().info(testoRifiuto(r) + QStringLiteral(". Nessun file copiato."));
     return;
   }
   const std::filesystem::path dati = fileDati(dir, t.nome);
@@ -252,7 +275,13 @@ void InputTelaioInterattivo::copiaTelaioUguale() {
   scrivi(dati, righeDati(t, false));
   for (std::size_t k = 1; k <= voci(t.NC); ++k) {
     const std::filesystem::path carichi = fileCarichi(dir, altro.toStdString(), double(k));
-    std::optional<LettoreTelaio> in = LettoreTelaio::apri(carichi);
+    std::optional<LettoreTelaio> in;
+    try {
+      in = LettoreTelaio::apri(carichi);
+    } catch (const workbench::RifiutoBanco& r) {
+      context_.dialogs().info(testoRifiuto(r) + QStringLiteral(". File non copiato."));
+      continue;
+    }
     if (!in) {
       context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + q(carichi.string()) +
                               QStringLiteral(": file non copiato."));
@@ -339,9 +368,11 @@ void InputTelaioInterattivo::passoCaratteristicheAste() {
 
 void InputTelaioInterattivo::leggiCarichiSchermo(double k) {
   TelaioImmesso& t = telaio_;
-  if (std::optional<LettoreTelaio> in = LettoreTelaio::apri(fileCarichi(cartella(), t.nome, k))) {
-    leggiCarichi(t, *in);
-  }
+  leggendo([&] {
+    if (std::optional<LettoreTelaio> in = LettoreTelaio::apri(fileCarichi(cartella(), t.nome, k))) {
+      leggiCarichi(t, *in);
+    }
+  });
   for (std::size_t i = 1; i <= t.nodi(); ++i) t.M[i] = num(t.M[i]) / 100;  // kg cm -> kgm
   for (std::size_t j = 1; j <= t.aste(); ++j) t.q[j] = num(t.q[j]) * 100;  // kg/cm -> kg/m
 }

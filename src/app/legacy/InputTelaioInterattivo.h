@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <functional>
 
 #include "app/legacy/TelaioImmesso.h"
 
@@ -69,6 +70,10 @@ class InputTelaioInterattivo : public QObject {
   // Writes a file of the frame; a failure is told to the user.
   void scrivi(const std::filesystem::path& file, const std::vector<std::string>& righe);
   void avvisoScrittura(const std::filesystem::path& file, const std::string& motivo);
+  // Runs a read of the frame's files; a file there that cannot be read (a
+  // FIFO, a folder) is told, naming it and why, and the step goes on with
+  // what is in memory.
+  void leggendo(const std::function<void()>& lettura);
   // Reads load file k into memory and converts it to the screen's units.
   void leggiCarichiSchermo(double k);
   // Draws page (px, py) of the sketch at scale s.

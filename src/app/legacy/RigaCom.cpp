@@ -116,12 +116,16 @@ void RigaCom::eseguiRigaComando() {
     avvisaMancatoAvvio(context_.dialogs(), motore, esito.motivo);
     return;
   }
-  const std::optional<QStringList> righe = leggiReport(report);
+  std::string motivo;
+  const std::optional<QStringList> righe = leggiReport(report, motivo);
   list1_->clear();
   if (!righe) {
     list2_->hide();
-    context_.dialogs().info(QStringLiteral("Il file dei risultati ") + testoQ(report) +
-                                QStringLiteral(" non è stato scritto."),
+    context_.dialogs().info(motivo.empty() ? QStringLiteral("Il file dei risultati ") + testoQ(report) +
+                                                 QStringLiteral(" non è stato scritto.")
+                                           : QStringLiteral("Impossibile leggere il file dei risultati ") +
+                                                 testoQ(report) + QStringLiteral(": ") +
+                                                 QString::fromStdString(motivo) + QStringLiteral("."),
                             ui::defaultTitle(), ui::Icon::Warning);
     return;
   }

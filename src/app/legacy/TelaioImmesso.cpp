@@ -49,13 +49,9 @@ std::filesystem::path fileCarichi(const std::filesystem::path& cartella, const s
 }
 
 std::optional<LettoreTelaio> LettoreTelaio::apri(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  try {
-    return LettoreTelaio(std::make_unique<workbench::LettoreCampi>(file));
-  } catch (const workbench::RifiutoBanco&) {
-    return std::nullopt;
-  }
+  std::optional<std::string> testo = workbench::testoSeEsiste(file);
+  if (!testo) return std::nullopt;
+  return LettoreTelaio(std::make_unique<workbench::LettoreCampi>(file, std::move(*testo)));
 }
 
 void LettoreTelaio::leggi(Valore& v) {

@@ -62,7 +62,8 @@ std::filesystem::path fileCarichi(const std::filesystem::path& cartella, const s
 // leaves its target as it was.
 class LettoreTelaio {
  public:
-  // nullopt when the file is missing or cannot be read.
+  // nullopt when the file is missing; one that cannot be read (not a regular
+  // file, a failed read) throws workbench::RifiutoBanco naming it and why.
   static std::optional<LettoreTelaio> apri(const std::filesystem::path& file);
 
   void leggi(Valore& v);
@@ -75,9 +76,11 @@ class LettoreTelaio {
 };
 
 // Start-up: NN, NA, NC, the node and member records passed over, NV.
-// False (nothing changed) without a readable file.
+// False (nothing changed) without the file; one that cannot be read throws
+// as LettoreTelaio::apri does, before anything changes.
 bool leggiConteggi(TelaioImmesso& t, const std::filesystem::path& file);
-// The whole data file; the tables follow the counts as they are read.
+// The whole data file; the tables follow the counts as they are read. As
+// leggiConteggi without the file or when it cannot be read.
 bool leggiDati(TelaioImmesso& t, const std::filesystem::path& file);
 // A load file as stored: FO, FV, M of every node, then q of every member.
 void leggiCarichi(TelaioImmesso& t, LettoreTelaio& in);

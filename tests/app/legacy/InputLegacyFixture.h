@@ -45,6 +45,7 @@ class InputLegacyTest : public framestest::TelaiTest {
   void motoreFinto(int codice, const std::optional<std::string>& report, const std::string& errore = "") {
     const fs::path cartella = programma.percorso();
     fs::remove(cartella / "report.txt");
+    fs::remove(cartella / "coda.txt");
     if (report) std::ofstream(cartella / "report.txt", std::ios::binary) << *report;
     std::ofstream(cartella / "errore.txt", std::ios::binary) << errore;
     const fs::path script = cartella / "quenzar";
@@ -53,11 +54,17 @@ class InputLegacyTest : public framestest::TelaiTest {
            "qui=$(dirname \"$0\")\n"
            "printf '%s\\n' \"$@\" > \"$qui/argomenti.txt\"\n"
            "for a in \"$@\"; do case \"$a\" in /OUT=*) out=\"${a#/OUT=}\";; esac; done\n"
+           "if [ -f \"$qui/coda.txt\" ]; then mkfifo \"$out\"; fi\n"
            "if [ -f \"$qui/report.txt\" ]; then cat \"$qui/report.txt\" > \"$out\"; fi\n"
            "cat \"$qui/errore.txt\" >&2\n"
            "exit "
         << codice << "\n";
     fs::permissions(script, fs::perms::owner_all);
+  }
+  // The fake engine ending with 0 that leaves a FIFO nobody writes where its report goes.
+  void motoreCheLasciaUnaCoda() {
+    motoreFinto(0, std::nullopt);
+    std::ofstream(programma / "coda.txt").flush();
   }
   // The arguments the fake engine got; none when it did not run.
   std::optional<Righe> argomentiMotore() {

@@ -81,6 +81,17 @@ TEST_F(CalcoloEsterno, EachEndOfTheEngineHasItsAnswer) {
   }
 }
 
+TEST_F(CalcoloEsterno, AReportThatIsAFifoIsNamedWithoutWaiting) {
+  motoreCheLasciaUnaCoda();
+  const fs::path report = tdb.paths().dataFolder() / "edificio.out";
+  dialogs.expectInfo("Calcolo non eseguito: impossibile leggere il file " + QString::fromStdString(report.string()) +
+                     ": non è un file regolare.");
+  clicca("Command10");
+  dialogs.verifyAllUsed();
+  EXPECT_TRUE(fs::is_fifo(report));
+  EXPECT_FALSE(listaCaricata());
+}
+
 TEST_F(CalcoloEsterno, ASecondRunReplacesTheList) {
   for (const char* report : {"primo\nsecondo\n", "terzo\n"}) {
     motoreFinto(0, report);

@@ -1,4 +1,5 @@
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -190,6 +191,19 @@ TEST_F(InputLegacy, AFileThatCannotBeWrittenIsSaidAndTheOldOneKept) {
   }
   // The forces of the load command stay stored.
   EXPECT_EQ((std::vector<db::Value>{60.54, 0.0, 0.0, 60.54}), forzeSalvate()[0]);
+}
+
+// The loads are added to the input as it is: a FIFO in its place is not read
+// (it would wait for a writer for ever) but named, and left as it is.
+TEST_F(InputLegacy, AFifoInPlaceOfTheInputIsNamedAndLeft) {
+  provaLegacy();
+  ASSERT_EQ(0, ::mkfifo(edificio().c_str(), 0600));
+  dialogs.expectInfo(QStringLiteral("Impossibile scrivere il file dati ") + QString::fromStdString(edificio().string()) +
+                         QStringLiteral(": non è un file regolare"),
+                     kTitoloFile);
+  clicca("Command8");
+  dialogs.verifyAllUsed();
+  EXPECT_TRUE(fs::is_fifo(edificio()));
 }
 
 struct CasoForze {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "InputTelaioFixture.h"
@@ -116,6 +118,8 @@ TEST_F(Copia, AMissingSourceOrABadNameCopiesNothing) {
   scrivi("DATACARM", dati);
   scrivi("CACARM1", carichi);
   scrivi("DATAALTRO", kDatiAltro);  // CAALTRO1 is missing
+  ASSERT_EQ(0, ::mkfifo((cartella() / "DATACODA").c_str(), 0600));  // nobody writes it
+  const std::string coda = (cartella() / "DATACODA").string();
   const std::string sorgente = (cartella() / "DATANESSUNO").string();
   const std::string carico = (cartella() / "CAALTRO1").string();
   const struct {
@@ -127,6 +131,7 @@ TEST_F(Copia, AMissingSourceOrABadNameCopiesNothing) {
       {"S", "../x", "Nome di telaio non valido: ../x"},
       {"S", "A\tB", "Nome di telaio non valido: A\tB"},
       {"S", "NESSUNO", "Impossibile leggere il file " + sorgente + ": nessun file copiato."},
+      {"S", "CODA", "Impossibile leggere il file " + coda + ": non è un file regolare. Nessun file copiato."},
   };
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.nome);
@@ -148,23 +153,39 @@ TEST_F(Copia, AMissingSourceOrABadNameCopiesNothing) {
   EXPECT_EQ(carichi, leggi("CACARM1"));
 }
 
+// A folder in place of the data file: each read and each write says so.
 TEST_F(Copia, AFileThatCannotBeWrittenIsToldAndTheStepGoesOn) {
   std::filesystem::create_directory(cartella() / "DATACARM");
   const std::filesystem::path dati = cartella() / "DATACARM";
   const std::optional<std::string> motivo = legacy::scriviRighe(dati, {"x"});
   ASSERT_TRUE(motivo.has_value());
+  const QString lettura = QString::fromStdString("Impossibile leggere il file " + dati.string() + ": Is a directory.");
+  dialogs.expectInfo(lettura);
   avvio();
   opzione("1");
+  dialogs.expectInfo(lettura);
   valori({"1", "", "", ""});
   conferma();
   dialogs.expectInfo(QString::fromStdString("Impossibile scrivere il file " + dati.string() + ": " + *motivo));
   opzione("2");  // the value typed is still in memory: one node
+  dialogs.expectInfo(lettura);
   valori({"", ""});
   conferma();
   dialogs.expectInfo(QString::fromStdString("Impossibile scrivere il file " + dati.string() + ": " + *motivo));
   esegui();
   EXPECT_TRUE(std::filesystem::is_directory(dati));
   EXPECT_FALSE(motivo->empty());
+}
+
+// A FIFO nobody writes in place of the data file is told at once and passed
+// over; nothing is written over it.
+TEST_F(Copia, AFifoInPlaceOfTheDataFileIsToldAtOnce) {
+  const std::filesystem::path dati = cartella() / "DATACARM";
+  ASSERT_EQ(0, ::mkfifo(dati.c_str(), 0600));
+  dialogs.expectInfo(QString::fromStdString("Impossibile leggere il file " + dati.string() + ": non è un file regolare."));
+  avvio();
+  esegui();
+  EXPECT_TRUE(std::filesystem::is_fifo(dati));
 }
 
 }  // namespace

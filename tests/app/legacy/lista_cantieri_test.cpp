@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
@@ -72,6 +74,31 @@ TEST_F(ListaCantieriTest, AFolderThatCannotHoldTheFlagIsSilent) {
   context.setProgramFolder(programma.percorso() / "manca");
   legacy().verificaDriverStampante();  // nothing reported: the dialogs expect nothing
   EXPECT_EQ(2u, avvii->avvii.size());
+}
+
+// A driver.txt that is there but is no file is named in its box at once
+// (a FIFO nobody writes used to hold the start); nothing is started and it
+// stays as it is.
+TEST_F(ListaCantieriTest, AFlagThatIsNoFileIsNamedAndLeft) {
+  const struct {
+    fs::file_type tipo;
+    void (*prepara)(const fs::path&);
+    const char* motivo;
+  } casi[] = {
+      {fs::file_type::fifo, [](const fs::path& f) { ASSERT_EQ(0, ::mkfifo(f.c_str(), 0600)); },
+       "non è un file regolare"},
+      {fs::file_type::directory, [](const fs::path& f) { fs::create_directory(f); }, "Is a directory"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.motivo);
+    fs::remove(flag());
+    c.prepara(flag());
+    dialogs.expectInfo(QString::fromStdString("Impossibile leggere il file " + flag().string() + ": " + c.motivo + "."));
+    legacy().verificaDriverStampante();
+    dialogs.verifyAllUsed();
+    EXPECT_TRUE(avvii->avvii.empty());
+    EXPECT_EQ(c.tipo, fs::symlink_status(flag()).type());
+  }
 }
 
 TEST_F(ListaCantieriTest, TheKeyFilterOfNumberBoxes) {

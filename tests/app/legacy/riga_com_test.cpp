@@ -77,6 +77,16 @@ TEST_F(RigaComTest, AMissingReportIsSaidAndTheListEmptied) {
   EXPECT_TRUE(finestra().list2()->isHidden());
 }
 
+TEST_F(RigaComTest, AReportThatIsAFifoIsNamedWithoutWaiting) {
+  motoreCheLasciaUnaCoda();
+  dialogs.expectInfo("Impossibile leggere il file dei risultati " + QString::fromStdString(report().string()) +
+                     ": non è un file regolare.");
+  esegui(finestra().text1()->text());
+  dialogs.verifyAllUsed();
+  EXPECT_TRUE(fs::is_fifo(report()));
+  EXPECT_EQ(0, finestra().list1()->count());
+}
+
 TEST_F(RigaComTest, OnlyTheEngineProgramIsStarted) {
   motoreFinto(0, "uno\n");
   fs::create_directory(programma / "altro");
