@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +39,7 @@
 #include "app/ui/Bindings.h"
 #include "app/ui/DrawingSurface.h"
 #include "app/ui/WindowUtils.h"
+#include "base/SostituzioneFile.h"
 
 namespace legacy {
 
@@ -112,13 +113,11 @@ QString testoScala(double s) {
   return cifre > 4 ? intera : t.left(4);
 }
 
-bool scriviFile(context::AppContext& context, const std::filesystem::path& path, const QByteArray& content) {
-  const QString nome = QString::fromStdString(path.string());
-  QFile file(nome);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size() ||
-      !file.flush()) {
-    context.dialogs().info(QStringLiteral("Impossibile scrivere il file ") + nome + QStringLiteral(": ") +
-                               file.errorString(),
+// Rewritten whole through a temporary: no open waits on what stands there.
+bool scriviFile(context::AppContext& context, const std::filesystem::path& path, const std::string& content) {
+  if (const std::optional<base::ErroreFile> errore = base::sostituisciFile(path, content)) {
+    context.dialogs().info(QStringLiteral("Impossibile scrivere il file ") + QString::fromStdString(path.string()) +
+                               QStringLiteral(": ") + QString::fromStdString(errore->motivo),
                            ui::defaultTitle(), ui::Icon::Warning);
     return false;
   }
@@ -247,8 +246,7 @@ void CentroLegacy::bariCentro() {
   for (const structure::Vertice& v : vertici) riga += "," + db::pointForm(v.x) + "," + db::pointForm(v.y);
   riga += "\n";
   const std::filesystem::path cartella = context_.paths().dataFolder();
-  if (!scriviFile(context_, cartella / "BARIC.TXT", QByteArray::fromStdString(riga)) ||
-      !scriviFile(context_, cartella / "BARIC2.TXT", {})) {
+  if (!scriviFile(context_, cartella / "BARIC.TXT", riga) || !scriviFile(context_, cartella / "BARIC2.TXT", {})) {
     return;
   }
 

@@ -1,12 +1,16 @@
 #include "app/legacy/TelaioImmesso.h"
 
+#include <fcntl.h>
+
 #include <QFile>
 #include <QString>
+#include <cerrno>
 #include <cmath>
 
 #include "app/db/NumberText.h"
 #include "app/workbench/FileBanco.h"
 #include "app/workbench/ModelloBanco.h"
+#include "base/Descrittore.h"
 #include "base/SostituzioneFile.h"
 #include "engine/shell/LetturaDati.h"
 
@@ -168,8 +172,15 @@ std::optional<std::string> scriviRighe(const std::filesystem::path& file, const 
     if (const std::optional<base::ErroreFile> errore = out.conferma()) return errore->motivo;
     return std::nullopt;
   }
-  QFile out(QString::fromStdString(file.string()));
-  if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && scriviTutte(out, righe) && out.flush()) {
+  // The open never waits: a FIFO nobody reads is refused at once (ENXIO)
+  // instead of holding the program; the writes then wait as usual.
+  base::Descrittore fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  if (!fd.valido()) return base::motivoDiSistema(errno);
+  const int flag = ::fcntl(fd.fd(), F_GETFL);
+  if (flag >= 0) ::fcntl(fd.fd(), F_SETFL, flag & ~O_NONBLOCK);
+  QFile out;
+  if (out.open(fd.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && scriviTutte(out, righe) &&
+      out.flush()) {
     return std::nullopt;
   }
   return out.errorString().toStdString();
