@@ -17,7 +17,6 @@
 #include "app/application/BloccoCartella.h"
 #include "app/application/Collegamento.h"
 #include "app/application/GestCantiere.h"
-#include "app/application/TemporaneiAbbandonati.h"
 #include "app/context/AppContext.h"
 #include "app/db/AppPaths.h"
 #include "app/db/Database.h"
@@ -78,7 +77,6 @@ int main(int argc, char** argv) {
   const db::AppPaths paths = db::AppPaths::fromEnvironment();
   const std::optional<db::FolderLock> lock = application::bloccaCartellaDati(paths, dialogs, std::cerr);
   if (!lock) return 1;
-  application::rimuoviTemporaneiAbbandonati(paths);
   const std::unique_ptr<db::Database> database = application::apriDatabase(paths, dialogs, std::cerr);
   if (!database) return 1;
 

@@ -4,6 +4,8 @@
 // the executable, then the switches; the run starts at once. Messages go to
 // stderr as "<title>: <text>"; the report's path goes to stdout whenever a
 // report was written.
+#include <unistd.h>
+
 #include <csignal>
 #include <exception>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "base/Percorsi.h"
+#include "base/SostituzioneFile.h"
 #include "base/Temporanei.h"
 #include "base/Versione.h"
 #include "engine/planeframe/CalcoloDaskel.h"
@@ -95,6 +98,13 @@ int codiceUscita(engine::EsitoCalcolo esito) {
   return 3;
 }
 
+// Whether the report went to standard output itself (/OUT=/dev/stdout): its
+// path is then not written after it.
+bool reportSuStdout(const std::string& report) {
+  base::Destinazione destinazione;
+  return !base::risolviDestinazione(report, destinazione) && destinazione.descrittore == STDOUT_FILENO;
+}
+
 int esegui(const std::vector<std::string>& argomenti) {
   for (const std::string& a : argomenti) {
     if (a == "--help" || a == "-h") {
@@ -126,23 +136,28 @@ int esegui(const std::vector<std::string>& argomenti) {
   registraProgrammi(engine::Programmi());
   PortaConsole porta;
   const int codice = codiceUscita(engine::EseguiCalcolo(impostazioni, porta));
-  if (codice <= 2) std::cout << impostazioni.FileOut << '\n';
+  if (codice <= 2 && !reportSuStdout(impostazioni.FileOut)) std::cout << impostazioni.FileOut << '\n';
   return codice;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A report that reaches the file-size limit is a failed write (exit 3, the
-  // temporary folder removed), not a death by signal.
+  // A report that reaches the file-size limit, and a message or report sent
+  // to a closed pipe, are failed writes (exit 3, no temporary left), not a
+  // death by signal.
   std::signal(SIGXFSZ, SIG_IGN);
-  // Interrupted, a run leaves neither the report's temporary nor its
-  // temporary folder; the previous report stays whole.
+  std::signal(SIGPIPE, SIG_IGN);
+  // Interrupted, a run leaves no temporary file; the previous report stays whole.
   base::rimuoviTemporaneiAlSegnale();
+  int codice = 3;
   try {
-    return esegui(std::vector<std::string>(argv + 1, argv + argc));
+    codice = esegui(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {
     std::cerr << "quenzar: " << e.what() << '\n';
-    return 3;
   }
+  // What the status tells was not all said: a message or the report's path is lost.
+  std::cout.flush();
+  if (!std::cout || !std::cerr) return 3;
+  return codice;
 }

@@ -1,22 +1,37 @@
 #include "base/FileMotore.h"
 
+#include <sstream>
+
+#include "base/FlussoDescrittore.h"
+
 namespace base {
 
-void FileMotore::apriLettura(int numero, const std::filesystem::path& percorso) {
+void FileMotore::apri(int numero, Voce v) {
   chiudi(numero);
-  auto s = std::make_unique<std::fstream>(percorso, std::ios::in | std::ios::binary);
-  if (!s->is_open())
-    throw ErroreFileMotore("impossibile aprire in lettura il file " + percorso.string());
-  file_[numero] = Voce{percorso, std::move(s), true, nullptr};
+  file_[numero] = std::move(v);
 }
 
-void FileMotore::apriScrittura(int numero, const std::filesystem::path& percorso) {
-  chiudi(numero);
-  auto s = std::make_unique<std::fstream>(percorso,
-                                          std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!s->is_open())
-    throw ErroreFileMotore("impossibile aprire in scrittura il file " + percorso.string());
-  file_[numero] = Voce{percorso, std::move(s), false, nullptr};
+void FileMotore::apriLettura(int numero, const std::filesystem::path& percorso) {
+  FileAperto file = apriFileRegolare(percorso);
+  if (!file.valido()) throw ErroreFileMotore("impossibile aprire in lettura il file " + percorso.string());
+  apriLettura(numero, std::move(file.fd), percorso);
+}
+
+void FileMotore::apriLettura(int numero, Descrittore fd, const std::filesystem::path& percorso) {
+  auto s = std::make_unique<FlussoDescrittore>(std::move(fd), std::ios::in);
+  if (!s->aperto()) throw ErroreFileMotore("impossibile aprire in lettura il file " + percorso.string());
+  apri(numero, Voce{percorso, std::move(s), true, nullptr});
+}
+
+void FileMotore::apriScrittura(int numero, Descrittore fd, const std::filesystem::path& percorso) {
+  auto s = std::make_unique<FlussoDescrittore>(std::move(fd), std::ios::out);
+  if (!s->aperto()) throw ErroreFileMotore("impossibile aprire in scrittura il file " + percorso.string());
+  apri(numero, Voce{percorso, std::move(s), false, nullptr});
+}
+
+void FileMotore::apriTesto(int numero, std::string testo, const std::filesystem::path& percorso) {
+  apri(numero, Voce{percorso, std::make_unique<std::stringstream>(std::move(testo), std::ios::in | std::ios::binary),
+                    true, nullptr});
 }
 
 bool FileMotore::aperto(int numero) const { return file_.contains(numero); }
@@ -57,15 +72,10 @@ std::ostream& FileMotore::out(int numero) {
 const std::filesystem::path& FileMotore::percorso(int numero) const { return voce(numero).percorso; }
 
 void FileMotore::chiudi(int numero) {
-  auto it = file_.find(numero);
-  if (it == file_.end()) return;
-  it->second.stream->close();
-  file_.erase(it);
+  // The stream closes its descriptor as it goes.
+  file_.erase(numero);
 }
 
-void FileMotore::chiudiTutti() {
-  for (auto& [numero, v] : file_) v.stream->close();
-  file_.clear();
-}
+void FileMotore::chiudiTutti() { file_.clear(); }
 
 }  // namespace base

@@ -1,11 +1,13 @@
 #include "base/SostituzioneFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <system_error>
 
 namespace base {
@@ -14,28 +16,61 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What follows a replaced file's name in its temporaries' names, before the
-// six letters or digits.
+// What follows a replaced file's name in its temporary's name, before the six
+// letters or digits.
 constexpr std::string_view kSegno = ".tmp-";
+// Links followed one after the other before the path counts as a loop (the system's own bound).
+constexpr int kMassimoCollegamenti = 40;
+constexpr int kTentativi = 100;
+// The reason given when the name of the new content no longer names it:
+// another program put something else there, which is never put in place.
+constexpr const char* kTemporaneoSostituito = "its temporary file was replaced by another";
 
-mode_t modoPredefinito(const fs::path& file) {
-  struct stat info {};
-  if (::stat(file.c_str(), &info) == 0) return info.st_mode & 07777;
-  const mode_t maschera = ::umask(0);
-  ::umask(maschera);
-  return 0666 & ~maschera;
+// The number `testo` when it is all digits and fits an int; -1 otherwise.
+int numeroDescrittore(std::string_view testo) {
+  int n = -1;
+  const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), n);
+  return errore == std::errc() && fine == testo.data() + testo.size() && !testo.empty() ? n : -1;
 }
 
-fs::path cartellaDi(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : "."; }
-
-// The data of the folder on the disk; 0 or the error number.
-int sincronizzaCartella(const fs::path& cartella) {
-  const int fd = ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int esito = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return esito;
+// The descriptor of this process that `percorso` names by itself, -1 for any
+// other path. Compared as text: what the kernel would open through these
+// names is the descriptor's file, which is no file of ours to replace.
+int descrittoreNominato(const fs::path& percorso) {
+  std::error_code ec;
+  const fs::path assoluto = percorso.is_absolute() ? percorso : fs::current_path(ec) / percorso;
+  const std::string p = assoluto.lexically_normal().string();
+  if (p == "/dev/stdin") return 0;
+  if (p == "/dev/stdout") return 1;
+  if (p == "/dev/stderr") return 2;
+  for (const std::string& prefisso :
+       {std::string("/dev/fd/"), std::string("/proc/self/fd/"), std::string("/proc/thread-self/fd/"),
+        "/proc/" + std::to_string(::getpid()) + "/fd/"}) {
+    if (p.starts_with(prefisso)) return numeroDescrittore(std::string_view(p).substr(prefisso.size()));
+  }
+  return -1;
 }
+
+// Whether a link (its lstat `info`) may be followed: the user's own, or one
+// of the owner of the sticky, world-writable folder that holds it. There,
+// anyone may make links, and a link of another user could send the write to
+// any file this user can write.
+bool collegamentoAmmesso(const fs::path& collegamento, const struct stat& info) {
+  if (info.st_uid == ::geteuid()) return true;
+  const fs::path padre = collegamento.has_parent_path() ? collegamento.parent_path() : fs::path(".");
+  struct stat cartella {};
+  return ::stat(padre.c_str(), &cartella) == 0 && (cartella.st_mode & S_ISVTX) != 0 &&
+         (cartella.st_mode & S_IWOTH) != 0 && cartella.st_uid == info.st_uid;
+}
+
+// Whether the kernel can give a name to a file that has none through
+// /proc/self/fd (linkat with AT_SYMLINK_FOLLOW).
+bool nomiPerDescrittore() {
+  static const bool si = ::access("/proc/self/fd", X_OK) == 0;
+  return si;
+}
+
+bool senzaFileAnonimi(int errore) { return errore == EOPNOTSUPP || errore == EISDIR || errore == EINVAL; }
 
 }  // namespace
 
@@ -43,64 +78,128 @@ std::string motivoDiSistema(int numeroErrore) {
   return numeroErrore != 0 ? std::generic_category().message(numeroErrore) : "errore di scrittura";
 }
 
-fs::path fileSostituito(const fs::path& destinazione, std::error_code& ec) {
-  ec.clear();
-  std::error_code nessuno;
-  if (!fs::is_symlink(destinazione, nessuno)) return destinazione;
-  return fs::canonical(destinazione, ec);
+std::optional<ErroreFile> risolviDestinazione(const fs::path& percorso, Destinazione& destinazione) {
+  destinazione = {};
+  fs::path p = percorso;
+  for (int salti = 0;; ++salti) {
+    if (const int fd = descrittoreNominato(p); fd >= 0) {
+      destinazione = {p, fd};
+      return std::nullopt;
+    }
+    struct stat info {};
+    if (::lstat(p.c_str(), &info) != 0) {
+      if (errno == ENOENT && salti == 0) break;  // a new file
+      return ErroreFile{percorso, motivoDiSistema(errno)};
+    }
+    if (!S_ISLNK(info.st_mode)) break;
+    if (salti == kMassimoCollegamenti) return ErroreFile{percorso, motivoDiSistema(ELOOP)};
+    if (!collegamentoAmmesso(p, info)) return ErroreFile{p, motivoDiSistema(EACCES)};
+    std::error_code ec;
+    const fs::path bersaglio = fs::read_symlink(p, ec);
+    if (ec) return ErroreFile{percorso, ec.message()};
+    p = bersaglio.is_absolute() ? bersaglio : p.parent_path() / bersaglio;
+  }
+  destinazione.file = p;
+  return std::nullopt;
 }
 
-FileSostitutivo::FileSostitutivo(fs::path destinazione, std::optional<mode_t> modo)
-    : destinazione_(std::move(destinazione)) {
-  std::error_code ec;
-  sostituito_ = fileSostituito(destinazione_, ec);
-  if (ec) {
-    fallito(destinazione_, ec.value());
+FileSostitutivo::FileSostitutivo(fs::path destinazione, std::optional<mode_t> modo, bool soloNuovo)
+    : destinazione_(std::move(destinazione)), soloNuovo_(soloNuovo) {
+  Destinazione d;
+  if (soloNuovo_) {
+    d.file = destinazione_;  // never through a link: an entry of that name fails below
+  } else if (const std::optional<ErroreFile> e = risolviDestinazione(destinazione_, d)) {
+    fallito(*e);
     return;
   }
-  rimuoviTemporaneiAbbandonati(sostituito_);
-  const std::string modello = sostituito_.string() + std::string(kSegno) + "XXXXXX";
-  blocco_.emplace(Temporaneo::Tipo::File, modello);
-  if (!blocco_->valido()) {
-    fallito(modello, blocco_->errore());
-    return;
-  }
-  temporaneo_ = blocco_->percorso();
-  if (::fchmod(blocco_->fd(), modo.value_or(modoPredefinito(sostituito_))) != 0) {
-    fallito(temporaneo_, errno);
-    return;
-  }
-  errno = 0;
-  out_.open(temporaneo_, std::ios::binary | std::ios::trunc);
-  if (!out_) fallito(temporaneo_, errno);
+  if (d.descrittore >= 0)
+    apriDescrittore(d.descrittore);
+  else
+    apriFile(d.file, modo);
 }
 
 FileSostitutivo::~FileSostitutivo() {
   if (!confermato_) scarta();
 }
 
+void FileSostitutivo::apriDescrittore(int descrittore) {
+  const int flag = ::fcntl(descrittore, F_GETFL);
+  if (flag < 0 || (flag & O_ACCMODE) == O_RDONLY) return fallito(EBADF);
+  fd_ = Descrittore(::fcntl(descrittore, F_DUPFD_CLOEXEC, 0));
+  if (!fd_.valido()) return fallito(errno);
+  modo_ = Modo::Descrittore;
+  out_ = std::make_unique<FlussoDescrittore>(Descrittore(::fcntl(fd_.fd(), F_DUPFD_CLOEXEC, 0)), std::ios::out);
+  if (!out_->aperto()) fallito(errno);
+}
+
+void FileSostitutivo::apriFile(const fs::path& file, std::optional<mode_t> modo) {
+  nome_ = file.filename().string();
+  if (nome_.empty() || nome_ == "." || nome_ == "..") return fallito(EISDIR);
+  cartella_ = Descrittore(::open(file.has_parent_path() ? file.parent_path().c_str() : ".",
+                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!cartella_.valido()) return fallito(errno);
+  struct stat esistente {};
+  const bool esiste = ::fstatat(cartella_.fd(), nome_.c_str(), &esistente, AT_SYMLINK_NOFOLLOW) == 0;
+  if (esiste && soloNuovo_) return fallito(EEXIST);
+  if (esiste && S_ISDIR(esistente.st_mode)) return fallito(EISDIR);
+  if (esiste && !S_ISREG(esistente.st_mode)) return fallito(ErroreFile{destinazione_, kNonFileRegolare});
+  if (!modo && esiste) modo = esistente.st_mode & 07777;
+  // Until its permissions are set, the new file is its owner's alone.
+  const mode_t iniziale = modo ? 0600 : 0666;
+  if (!fileAnonimiSimulatiAssenti() && nomiPerDescrittore()) {
+    fd_ = Descrittore(::openat(cartella_.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, iniziale));
+    if (fd_.valido())
+      modo_ = Modo::Anonimo;
+    else if (!senzaFileAnonimi(errno))
+      return fallito(errno);
+  }
+  if (!fd_.valido() && !creaNominato(iniziale == 0600)) return;
+  if (modo && ::fchmod(fd_.fd(), *modo) != 0) return fallito(errno);
+  out_ = std::make_unique<FlussoDescrittore>(Descrittore(::fcntl(fd_.fd(), F_DUPFD_CLOEXEC, 0)), std::ios::out);
+  if (!out_->aperto()) fallito(errno);
+}
+
+std::string FileSostitutivo::nomeTemporaneo() const {
+  const long massimo = ::fpathconf(cartella_.fd(), _PC_NAME_MAX);
+  return nomeCasuale(nome_ + std::string(kSegno), massimo > 0 ? static_cast<std::size_t>(massimo) : NAME_MAX);
+}
+
+bool FileSostitutivo::creaNominato(bool restrittivo) {
+  const SegnaliTrattenuti trattenuti;
+  for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
+    const std::string nome = nomeTemporaneo();
+    fd_ = Descrittore(::openat(cartella_.fd(), nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                               restrittivo ? 0600 : 0666));
+    if (!fd_.valido() && errno == EEXIST) continue;
+    if (!fd_.valido()) {
+      fallito(errno);
+      return false;
+    }
+    temporaneo_ = nome;
+    registrazione_.emplace(cartella_.fd(), nome, fd_.fd());
+    modo_ = Modo::Nominato;
+    return true;
+  }
+  fallito(EEXIST);
+  return false;
+}
+
 void FileSostitutivo::scrivi(std::string_view testo) {
   if (errore_) return;
   errno = 0;
-  out_.write(testo.data(), static_cast<std::streamsize>(testo.size()));
-  if (!out_) fallito(temporaneo_, errno);
+  out_->write(testo.data(), static_cast<std::streamsize>(testo.size()));
+  if (!*out_) fallito(errno);
 }
 
 std::optional<ErroreFile> FileSostitutivo::completa() {
   if (completato_ || errore_) return errore_;
   errno = 0;
-  out_.flush();
-  if (!out_) {
-    fallito(temporaneo_, errno);
+  if (!out_->chiudi()) {
+    fallito(errno);
     return errore_;
   }
-  out_.close();
-  if (!out_) {
-    fallito(temporaneo_, errno);
-    return errore_;
-  }
-  if (::fsync(blocco_->fd()) != 0) {
-    fallito(temporaneo_, errno);
+  if (modo_ != Modo::Descrittore && ::fsync(fd_.fd()) != 0) {
+    fallito(errno);
     return errore_;
   }
   completato_ = true;
@@ -110,25 +209,84 @@ std::optional<ErroreFile> FileSostitutivo::completa() {
 std::optional<ErroreFile> FileSostitutivo::conferma() {
   if (confermato_ || errore_) return errore_;
   if (completa()) return errore_;
-  if (std::rename(temporaneo_.c_str(), sostituito_.c_str()) != 0) {
-    fallito(destinazione_, errno);
-    return errore_;
-  }
+  if (modo_ == Modo::Anonimo && !daiNome()) return errore_;
+  if (modo_ == Modo::Nominato && !rinomina()) return errore_;
   confermato_ = true;
-  blocco_->lascia();
   // The new name on the disk too; a folder that cannot be synchronised still holds the file.
-  sincronizzaCartella(cartellaDi(sostituito_));
+  if (cartella_.valido()) ::fsync(cartella_.fd());
+  fd_.chiudi();
   return std::nullopt;
 }
 
-void FileSostitutivo::fallito(const fs::path& file, int numeroErrore) {
-  if (!errore_) errore_ = ErroreFile{file, motivoDiSistema(numeroErrore)};
+// The file without a name takes the name of the file replaced: at once when
+// there is none, else under a unique name renamed over it. Termination
+// signals wait meanwhile, so no interrupted program leaves that name.
+bool FileSostitutivo::daiNome() {
+  const std::string proprio = "/proc/self/fd/" + std::to_string(fd_.fd());
+  const int cartella = cartella_.fd();
+  const SegnaliTrattenuti trattenuti;
+  if (::linkat(AT_FDCWD, proprio.c_str(), cartella, nome_.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno != EEXIST || soloNuovo_) {
+    fallito(errno);
+    return false;
+  }
+  for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
+    const std::string nome = nomeTemporaneo();
+    if (::linkat(AT_FDCWD, proprio.c_str(), cartella, nome.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      fallito(errno);
+      return false;
+    }
+    if (!stessoFile(cartella, nome.c_str(), fd_.fd())) {
+      fallito(ErroreFile{destinazione_, kTemporaneoSostituito});
+      return false;
+    }
+    if (::renameat(cartella, nome.c_str(), cartella, nome_.c_str()) == 0) return true;
+    const int errore = errno;
+    if (stessoFile(cartella, nome.c_str(), fd_.fd())) ::unlinkat(cartella, nome.c_str(), 0);
+    fallito(errore);
+    return false;
+  }
+  fallito(EEXIST);
+  return false;
+}
+
+bool FileSostitutivo::rinomina() {
+  const int cartella = cartella_.fd();
+  const SegnaliTrattenuti trattenuti;
+  if (!stessoFile(cartella, temporaneo_.c_str(), fd_.fd())) {
+    fallito(ErroreFile{destinazione_, kTemporaneoSostituito});
+    return false;
+  }
+  int esito = 0;
+  if (!soloNuovo_) {
+    esito = ::renameat(cartella, temporaneo_.c_str(), cartella, nome_.c_str());
+  } else {
+    esito = ::renameat2(cartella, temporaneo_.c_str(), cartella, nome_.c_str(), RENAME_NOREPLACE);
+    if (esito != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      // A file system without that rename: a second name, then the first goes.
+      esito = ::linkat(cartella, temporaneo_.c_str(), cartella, nome_.c_str(), 0);
+      if (esito == 0) ::unlinkat(cartella, temporaneo_.c_str(), 0);
+    }
+  }
+  if (esito != 0) {
+    fallito(errno);
+    return false;
+  }
+  registrazione_->dimentica();
+  return true;
+}
+
+void FileSostitutivo::fallito(const ErroreFile& errore) {
+  if (!errore_) errore_ = errore;
   scarta();
 }
 
 void FileSostitutivo::scarta() noexcept {
-  if (out_.is_open()) out_.close();
-  blocco_.reset();
+  out_.reset();
+  if (registrazione_) registrazione_->rimuovi();
+  registrazione_.reset();
+  fd_.chiudi();
 }
 
 std::optional<ErroreFile> sostituisciFile(const fs::path& destinazione, std::string_view testo,
@@ -138,21 +296,11 @@ std::optional<ErroreFile> sostituisciFile(const fs::path& destinazione, std::str
   return file.conferma();
 }
 
-void rimuoviTemporaneiAbbandonati(const fs::path& destinazione) {
-  std::error_code ec;
-  const fs::path file = fileSostituito(destinazione, ec);
-  if (ec || !file.has_filename()) return;
-  const std::string nome = file.filename().string();
-  rimuoviTemporaneiAbbandonati(cartellaDi(file), [&nome](std::string_view n) { return n == nome; });
-}
-
-void rimuoviTemporaneiAbbandonati(const fs::path& cartella, const std::function<bool(std::string_view)>& fileNostro) {
-  constexpr std::size_t kCoda = kSegno.size() + 6;
-  rimuoviAbbandonati(cartella, Temporaneo::Tipo::File, [&fileNostro](std::string_view nome) {
-    if (nome.size() <= kCoda) return false;
-    const std::string_view file = nome.substr(0, nome.size() - kCoda);
-    return nomeUnico(nome.substr(file.size()), kSegno) && fileNostro(file);
-  });
+std::optional<ErroreFile> creaFileNuovo(const fs::path& destinazione, std::string_view testo,
+                                        std::optional<mode_t> modo) {
+  FileSostitutivo file(destinazione, modo, true);
+  file.scrivi(testo);
+  return file.conferma();
 }
 
 }  // namespace base

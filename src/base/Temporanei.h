@@ -1,66 +1,78 @@
 #pragma once
 
-#include <filesystem>
-#include <functional>
+#include <signal.h>
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "base/Descrittore.h"
+
 namespace base {
 
-// A temporary file or folder of this process. Its name comes from a pattern
-// ending in "XXXXXX", made unique by the system; the object holds an flock on
-// it for as long as it lives, which tells it apart from one a killed process
-// left (rimuoviAbbandonati), and the termination handler
-// (rimuoviTemporaneiAlSegnale) knows its path.
-class Temporaneo {
+// SIGINT, SIGTERM and SIGHUP held back in this thread while the object lives
+// and delivered when it goes: a temporary made and registered within one such
+// span is never found by a termination signal made but not yet known.
+class SegnaliTrattenuti {
  public:
-  enum class Tipo { File, Cartella };
-
-  // Makes it (a file of mode 0600, a folder of mode 0700); when that fails
-  // valido() is false and errore() holds the system's error number.
-  Temporaneo(Tipo tipo, std::string modello);
-  // Removes it (a folder with the files in it) unless lascia() was called.
-  ~Temporaneo();
-  Temporaneo(const Temporaneo&) = delete;
-  Temporaneo& operator=(const Temporaneo&) = delete;
-
-  bool valido() const { return fd_ >= 0; }
-  int errore() const { return errore_; }
-  // The descriptor that holds the lock (close-on-exec).
-  int fd() const { return fd_; }
-  const std::filesystem::path& percorso() const { return percorso_; }
-
-  // The name is no longer a temporary (a file renamed into place): the lock
-  // is given up and nothing is removed.
-  void lascia() noexcept;
-  // Removes it now.
-  void rimuovi() noexcept;
+  SegnaliTrattenuti();
+  ~SegnaliTrattenuti();
+  SegnaliTrattenuti(const SegnaliTrattenuti&) = delete;
+  SegnaliTrattenuti& operator=(const SegnaliTrattenuti&) = delete;
 
  private:
-  void chiudi() noexcept;
-
-  Tipo tipo_;
-  std::filesystem::path percorso_;
-  int fd_ = -1;
-  int errore_ = 0;
-  int voce_ = -1;  // its entry among the paths the termination handler removes
+  sigset_t prima_;
 };
 
-// Whether `nome` is `prefisso` followed by the six letters or digits that
-// make a Temporaneo's name unique.
-bool nomeUnico(std::string_view nome, std::string_view prefisso);
+// A file of ours that has a name for a while: `nome` in the folder open as
+// `cartella`, the file open as `fd`, made by this process. While it is
+// registered, a termination signal in this process (rimuoviTemporaneiAlSegnale)
+// removes that name if it still names that very file; in any other process
+// (a forked child) nothing is removed. Register it within the
+// SegnaliTrattenuti span that made it.
+class NomeTemporaneo {
+ public:
+  NomeTemporaneo() = default;
+  NomeTemporaneo(int cartella, std::string_view nome, int fd);
+  // Forgets it; the name stays.
+  ~NomeTemporaneo() { dimentica(); }
+  NomeTemporaneo(const NomeTemporaneo&) = delete;
+  NomeTemporaneo& operator=(const NomeTemporaneo&) = delete;
 
-// Removes from `cartella` what killed processes left of their Temporaneo
-// objects: the entries whose names `nostro` accepts that are of the kind
-// `tipo` (links are never followed), owned by this user and locked by no one.
-// A folder goes with what is directly inside it (links removed, not
-// followed); one holding a folder stays. Nothing else is touched; failures
-// are left silently.
-void rimuoviAbbandonati(const std::filesystem::path& cartella, Temporaneo::Tipo tipo,
-                        const std::function<bool(std::string_view)>& nostro);
+  // Removes the name, when it still names the file made, and forgets it.
+  void rimuovi() noexcept;
+  // The name is no longer a temporary (renamed into place, or removed).
+  void dimentica() noexcept;
 
-// SIGINT, SIGTERM and SIGHUP (each unless ignored when this is called)
-// remove every Temporaneo of the process, then end it as the signal would.
+ private:
+  int voce_ = -1;  // its entry among the names the termination handler removes
+};
+
+// Whether `nome` in the folder open as `cartella` names the file open as `fd`
+// (a link is never followed).
+bool stessoFile(int cartella, const char* nome, int fd);
+
+// `prefisso` followed by six letters or digits chosen at random, the prefix
+// cut short at its end so that the whole is no longer than `lunghezzaMassima`.
+std::string nomeCasuale(std::string_view prefisso, std::size_t lunghezzaMassima);
+
+// A new file with no name in the folder open as `cartella`, open for reading
+// and writing (mode 0600, close-on-exec): it goes with its last descriptor,
+// however the process ends, and nothing else can reach it. Where the file
+// system has no such files, it is made under a unique name and unlinked at
+// once, termination signals held back in between. Invalid, with errno set,
+// when it cannot be made.
+Descrittore creaFileAnonimo(int cartella);
+
+// SIGINT, SIGTERM and SIGHUP (each unless ignored when this is called) remove
+// every registered NomeTemporaneo of this process, then take the action that
+// was theirs before this call and are raised again.
 void rimuoviTemporaneiAlSegnale();
+
+// Tests: from now on behave as on a file system that has no files without a
+// name (O_TMPFILE refused), or no longer.
+void simulaSenzaFileAnonimi(bool si);
+bool fileAnonimiSimulatiAssenti();
 
 }  // namespace base

@@ -217,31 +217,29 @@ TEST(Brelvox, AWritePastTheFileSizeLimitIsAFailureNotADeath) {
 // opened, the temporaries a killed program left beside the files it rewrites
 // whole go; a temporary another program still holds, look-alikes and the
 // temporaries of other files stay.
-TEST(Brelvox, TheNextStartRemovesWhatAKilledProgramLeftAndNothingElse) {
+// A start removes nothing in the data folder, whatever the names: a file
+// named like a temporary of one of the program's files is the user's (the
+// program's own have no name while they are written). Nor beside a report
+// that edif.out links to elsewhere.
+TEST(Brelvox, AStartRemovesNothingOfTheUsers) {
   namespace fs = std::filesystem;
   testsupport::CartellaProva dati;
   const fs::path home = dati / "home";
+  const fs::path altrove = dati / "altrove";
   fs::create_directories(home / "telaio");
-  const std::vector<fs::path> vanno = {home / "edif.inp.tmp-oPbFEu",         home / "edif.out.tmp-YMsDKj",
-                                       home / "edificio.inp.tmp-Ab12Cd",     home / "Dati.db.verificato.tmp-Zz9Yy8",
-                                       home / "telaio" / "Carico12.tmp-Qw3Er4", home / "telaio" / "Data.tmp-As5Df6"};
-  const std::vector<fs::path> restano = {home / "edif.out.backup",         home / "edif.out.YMsDKj",
-                                         home / "note.txt.tmp-Ab12Cd",     home / "edif.out.tmp-Vivo00",
-                                         home / "Dati.db.tmp-Ab12Cd",      home / "telaio" / "NOME.tmp-Ab12Cd",
-                                         home / "telaio" / "Carico.tmp-Ab12Cd"};
-  for (const fs::path& file : vanno) std::ofstream(file) << "a metà";
+  fs::create_directories(altrove);
+  std::ofstream(altrove / "rep.out") << "rapporto";
+  fs::create_symlink(altrove / "rep.out", home / "edif.out");
+  const std::vector<fs::path> restano = {home / "edificio.inp.tmp-oldver", home / "edif.inp.tmp-oPbFEu",
+                                         home / "edif.out.tmp-YMsDKj",     home / "Dati.db.verificato.tmp-Zz9Yy8",
+                                         home / "telaio" / "Data.tmp-As5Df6", altrove / "rep.out.tmp-saved1"};
   for (const fs::path& file : restano) std::ofstream(file) << "da tenere";
-  // Another program, still writing: it holds the lock of its temporary.
-  const int vivo = ::open((home / "edif.out.tmp-Vivo00").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(0, ::flock(vivo, LOCK_EX | LOCK_NB));
 
   ProcessoInCorso programma(kOffscreen, suCartella(home));
-  // The removal comes before the database is made.
   EXPECT_TRUE(entroBreve([&] { return avviato(programma.pid(), home) || !programma.inCorso(); })) << programma.err();
   EXPECT_TRUE(programma.inCorso()) << programma.err();
-  for (const fs::path& file : vanno) EXPECT_FALSE(fs::exists(file)) << file;
   for (const fs::path& file : restano) EXPECT_EQ("da tenere", testsupport::leggiFile(file)) << file;
-  ::close(vivo);
+  EXPECT_EQ("rapporto", testsupport::leggiFile(home / "edif.out"));
 }
 
 }  // namespace

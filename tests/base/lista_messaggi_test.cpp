@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,16 +19,24 @@ void scrivi(const fs::path& p, const std::string& testo) {
   std::ofstream(p, std::ios::binary) << testo;
 }
 
+// A new file `p` open for writing, for the table.
+base::Descrittore nuovo(const fs::path& p) {
+  return base::Descrittore(::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+}
+
 class ScriviRigheEChiudiTest : public ::testing::Test {
  protected:
   // Input, report, the three temporary files and a per-mode file, all open.
   void apriTutti(FileMotore& file) {
     scrivi(cartella / "dati.inp", "DASKEL\n");
     file.apriLettura(1, cartella / "dati.inp");
-    file.apriScrittura(2, cartella / "report.txt");
+    file.apriScrittura(2, nuovo(cartella / "report.txt"), cartella / "report.txt");
     file.out(2) << "Intestazione\n";
-    for (int n = 3; n <= 5; ++n) file.apriScrittura(n, cartella / ("tmp" + std::to_string(n)));
-    file.apriScrittura(7, cartella / "modo1.tmp");
+    for (int n = 3; n <= 5; ++n) {
+      const fs::path tmp = cartella / ("tmp" + std::to_string(n));
+      file.apriScrittura(n, nuovo(tmp), tmp);
+    }
+    file.apriScrittura(7, nuovo(cartella / "modo1.tmp"), cartella / "modo1.tmp");
   }
 
   testsupport::CartellaProva cartella;

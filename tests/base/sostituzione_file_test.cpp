@@ -1,5 +1,9 @@
+// Files replaced whole: through a file without a name where the file system
+// has them, else through a temporary of their own; never anything the writer
+// did not make.
 #include "base/SostituzioneFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,6 +11,8 @@
 
 #include <csignal>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "support/CartellaProva.h"
 
@@ -18,8 +24,11 @@ using testsupport::leggiFile;
 
 void scriviTesto(const fs::path& file, const std::string& testo) { std::ofstream(file, std::ios::binary) << testo; }
 
-std::size_t fileNellaCartella(const fs::path& cartella) {
-  return std::size_t(std::distance(fs::directory_iterator(cartella), fs::directory_iterator()));
+std::vector<std::string> contenuto(const fs::path& cartella) {
+  std::vector<std::string> nomi;
+  for (const auto& voce : fs::directory_iterator(cartella)) nomi.push_back(voce.path().filename().string());
+  std::sort(nomi.begin(), nomi.end());
+  return nomi;
 }
 
 mode_t permessi(const fs::path& file) {
@@ -28,123 +37,193 @@ mode_t permessi(const fs::path& file) {
   return info.st_mode & 07777;
 }
 
-TEST(SostituzioneFile, ReplacesTheWholeFileAndLeavesNoTemporary) {
+// Each case runs on a file system with files without a name, and as on one
+// without (a temporary of its own beside the file).
+class SostituzioneFile : public ::testing::TestWithParam<bool> {
+ protected:
+  SostituzioneFile() { base::simulaSenzaFileAnonimi(GetParam()); }
+  ~SostituzioneFile() override { base::simulaSenzaFileAnonimi(false); }
+
   CartellaProva cartella;
+};
+
+INSTANTIATE_TEST_SUITE_P(Modi, SostituzioneFile, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ConTemporaneo" : "SenzaNome"; });
+
+TEST_P(SostituzioneFile, ReplacesTheWholeFileAndLeavesNothingElse) {
   const fs::path file = cartella / "edif.inp";
   scriviTesto(file, "vecchio contenuto, più lungo del nuovo\n");
   ::chmod(file.c_str(), 0640);
+  // The user's own files beside it, whatever their names.
+  scriviTesto(cartella / "edif.inp.tmp-backup", "copia dell'utente");
+  scriviTesto(cartella / "edif.inp.tmp-Ab3xY9", "altra copia");
 
   EXPECT_FALSE(base::sostituisciFile(file, "nuovo\n"));
   EXPECT_EQ("nuovo\n", leggiFile(file));
   EXPECT_EQ(0640u, permessi(file));  // the replaced file's permissions are kept
-  EXPECT_EQ(1u, fileNellaCartella(cartella.percorso()));
+  EXPECT_EQ(contenuto(cartella.percorso()),
+            (std::vector<std::string>{"edif.inp", "edif.inp.tmp-Ab3xY9", "edif.inp.tmp-backup"}));
+  EXPECT_EQ("copia dell'utente", leggiFile(cartella / "edif.inp.tmp-backup"));
 
   const fs::path nuovo = cartella / "nuovo.out";
   EXPECT_FALSE(base::sostituisciFile(nuovo, "x", 0600));
   EXPECT_EQ(0600u, permessi(nuovo));
+  const mode_t maschera = ::umask(022);
+  EXPECT_FALSE(base::sostituisciFile(cartella / "predefinito.out", "x"));
+  ::umask(maschera);
+  EXPECT_EQ(0644u, permessi(cartella / "predefinito.out"));
 }
 
-// Each writer's temporary is its own and locked: the second writer, which
-// first clears what killed writers left, does not take the first's.
-TEST(SostituzioneFile, TwoWritersOfOneFileHaveTemporariesOfTheirOwn) {
-  CartellaProva cartella;
-  const fs::path file = cartella / "edif.inp";
-  base::FileSostitutivo primo(file);
-  base::FileSostitutivo secondo(file);
-  ASSERT_TRUE(primo.valido() && secondo.valido());
-  EXPECT_NE(primo.temporaneo(), secondo.temporaneo());
-  EXPECT_EQ(file.parent_path(), primo.temporaneo().parent_path());
-  EXPECT_TRUE(base::nomeUnico(primo.temporaneo().filename().string(), "edif.inp.tmp-")) << primo.temporaneo();
-  primo.scrivi("primo\n");
-  secondo.scrivi("secondo\n");
-  EXPECT_FALSE(primo.conferma());
-  EXPECT_FALSE(secondo.conferma());
-  EXPECT_EQ("secondo\n", leggiFile(file));
-  EXPECT_EQ(1u, fileNellaCartella(cartella.percorso()));
-}
-
-TEST(SostituzioneFile, AnUnconfirmedFileLeavesTheOldOneAsItWas) {
-  CartellaProva cartella;
+// Until confirmed, the file replaced keeps its content, and a writer that
+// gives up (or two writers of one file) leave only what was there.
+TEST_P(SostituzioneFile, TheOldFileStaysUntilConfirmedAndWritersDoNotMeet) {
   const fs::path file = cartella / "edif.out";
   scriviTesto(file, "rapporto precedente\n");
   {
-    base::FileSostitutivo nuovo(file);
-    nuovo.scrivi("a metà");
+    base::FileSostitutivo abbandonato(file);
+    abbandonato.scrivi("a metà");
+    EXPECT_FALSE(abbandonato.completa());
   }
   EXPECT_EQ("rapporto precedente\n", leggiFile(file));
-  EXPECT_EQ(1u, fileNellaCartella(cartella.percorso()));
+  EXPECT_EQ(contenuto(cartella.percorso()), std::vector<std::string>{"edif.out"});
+
+  base::FileSostitutivo primo(file);
+  base::FileSostitutivo secondo(file);
+  ASSERT_TRUE(primo.valido() && secondo.valido());
+  primo.scrivi("primo\n");
+  secondo.scrivi("secondo\n");
+  EXPECT_FALSE(primo.completa());
+  EXPECT_EQ("rapporto precedente\n", leggiFile(file));
+  EXPECT_FALSE(primo.conferma());
+  EXPECT_EQ("primo\n", leggiFile(file));
+  EXPECT_FALSE(secondo.conferma());
+  EXPECT_FALSE(secondo.conferma());  // the first outcome again
+  EXPECT_EQ("secondo\n", leggiFile(file));
+  EXPECT_EQ(contenuto(cartella.percorso()), std::vector<std::string>{"edif.out"});
 }
 
-// Completed, the new content is whole on the disk beside the old file, which
-// stays in place until the confirmation.
-TEST(SostituzioneFile, ACompletedFileWaitsBesideTheOldOneUntilConfirmed) {
-  CartellaProva cartella;
-  const fs::path file = cartella / "edif.inp";
-  scriviTesto(file, "precedente\n");
-  base::FileSostitutivo nuovo(file);
-  nuovo.scrivi("nuovo\n");
-  EXPECT_FALSE(nuovo.completa());
-  EXPECT_EQ("precedente\n", leggiFile(file));
-  EXPECT_EQ("nuovo\n", leggiFile(nuovo.temporaneo()));
-  EXPECT_FALSE(nuovo.completa());
-  EXPECT_FALSE(nuovo.conferma());
-  EXPECT_EQ("nuovo\n", leggiFile(file));
-  EXPECT_EQ(1u, fileNellaCartella(cartella.percorso()));
-}
-
-// Through a symbolic link the link's final target is replaced, its
-// temporary made (and a killed writer's removed) beside it; the link stays a
-// link. A dangling link is refused: nothing is created.
-TEST(SostituzioneFile, ALinkStaysALinkAndItsTargetIsReplaced) {
-  CartellaProva cartella;
+// Through the user's own links the link's final target is replaced; the
+// links stay links, and nothing beside the target is touched.
+TEST_P(SostituzioneFile, ALinkStaysALinkAndItsTargetIsReplaced) {
   fs::create_directory(cartella / "dati");
   const fs::path bersaglio = cartella / "dati" / "edif.out";
   scriviTesto(bersaglio, "precedente\n");
-  scriviTesto(cartella / "dati" / "edif.out.tmp-Morto1", "lasciato da un programma ucciso");
+  scriviTesto(cartella / "dati" / "edif.out.tmp-Morto1", "dell'utente");
   fs::create_symlink("dati/edif.out", cartella / "primo.out");
   fs::create_symlink("primo.out", cartella / "secondo.out");
-  {
-    base::FileSostitutivo nuovo(cartella / "secondo.out");
-    ASSERT_TRUE(nuovo.valido());
-    EXPECT_EQ(cartella / "dati", nuovo.temporaneo().parent_path());
-    EXPECT_FALSE(fs::exists(cartella / "dati" / "edif.out.tmp-Morto1"));
-    nuovo.scrivi("nuovo\n");
-    EXPECT_FALSE(nuovo.conferma());
-  }
+  EXPECT_FALSE(base::sostituisciFile(cartella / "secondo.out", "nuovo\n"));
   EXPECT_EQ("nuovo\n", leggiFile(bersaglio));
   EXPECT_EQ("primo.out", fs::read_symlink(cartella / "secondo.out"));
   EXPECT_EQ("dati/edif.out", fs::read_symlink(cartella / "primo.out"));
-  EXPECT_EQ(1u, fileNellaCartella(cartella / "dati"));
+  EXPECT_EQ(contenuto(cartella / "dati"), (std::vector<std::string>{"edif.out", "edif.out.tmp-Morto1"}));
 
+  // A dangling link and a loop: refused, nothing created.
   fs::create_symlink("manca.txt", cartella / "sospeso.out");
-  const auto errore = base::sostituisciFile(cartella / "sospeso.out", "x");
-  ASSERT_TRUE(errore);
-  EXPECT_EQ(cartella / "sospeso.out", errore->file);
-  EXPECT_EQ("No such file or directory", errore->motivo);
+  fs::create_symlink("anello.out", cartella / "anello.out");
+  const struct {
+    const char* nome;
+    const char* motivo;
+  } rifiutati[] = {{"sospeso.out", "No such file or directory"}, {"anello.out", "Too many levels of symbolic links"}};
+  for (const auto& r : rifiutati) {
+    const auto errore = base::sostituisciFile(cartella / r.nome, "x");
+    ASSERT_TRUE(errore) << r.nome;
+    EXPECT_EQ(cartella / r.nome, errore->file);
+    EXPECT_EQ(r.motivo, errore->motivo);
+    EXPECT_TRUE(fs::is_symlink(cartella / r.nome));
+  }
   EXPECT_FALSE(fs::exists(cartella / "manca.txt"));
-  EXPECT_TRUE(fs::is_symlink(cartella / "sospeso.out"));
 }
 
-TEST(SostituzioneFile, AFailureNamesTheFileAndTheReason) {
-  CartellaProva cartella;
-  // A folder that does not exist: the temporary cannot be made.
+// Another user's link is followed only in a sticky, world-writable folder of
+// that user's (the system's own rule there); elsewhere it is refused, naming
+// the link, and its target stays as it was.
+TEST_P(SostituzioneFile, AnotherUsersLinkIsFollowedOnlyWhereItsOwnerOwnsTheStickyFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to be made";
+  constexpr uid_t kAltro = 65534;
+  scriviTesto(cartella / "mio.txt", "del programma");
+  for (const char* sotto : {"condivisa", "sua"}) {
+    fs::create_directory(cartella / sotto);
+    ASSERT_EQ(0, ::chmod((cartella / sotto).c_str(), 01777));
+  }
+  ASSERT_EQ(0, ::chown((cartella / "sua").c_str(), kAltro, kAltro));
+  for (const char* sotto : {"condivisa", "sua"}) {
+    const fs::path link = cartella / sotto / "r.out";
+    fs::create_symlink(cartella / "mio.txt", link);
+    ASSERT_EQ(0, ::lchown(link.c_str(), kAltro, kAltro));
+  }
+  const auto errore = base::sostituisciFile(cartella / "condivisa" / "r.out", "rapporto");
+  ASSERT_TRUE(errore);
+  EXPECT_EQ(cartella / "condivisa" / "r.out", errore->file);
+  EXPECT_EQ("Permission denied", errore->motivo);
+  EXPECT_EQ("del programma", leggiFile(cartella / "mio.txt"));
+  EXPECT_TRUE(fs::is_symlink(cartella / "condivisa" / "r.out"));
+
+  EXPECT_FALSE(base::sostituisciFile(cartella / "sua" / "r.out", "rapporto"));
+  EXPECT_EQ("rapporto", leggiFile(cartella / "mio.txt"));
+}
+
+// A path that names an open descriptor is written through it as it stands:
+// appended to a file open for appending (the same file), sent down a pipe.
+TEST_P(SostituzioneFile, APathThatNamesADescriptorIsWrittenThroughIt) {
+  const fs::path log = cartella / "log.txt";
+  scriviTesto(log, "righe precedenti\n");
+  const base::Descrittore aggiunta(::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  struct stat prima {};
+  ::stat(log.c_str(), &prima);
+  fs::create_symlink("/proc/self/fd/" + std::to_string(aggiunta.fd()), cartella / "verso.out");
+  for (const fs::path& percorso : {fs::path("/dev/fd/" + std::to_string(aggiunta.fd())), cartella / "verso.out"}) {
+    EXPECT_FALSE(base::sostituisciFile(percorso, "rapporto\n")) << percorso;
+  }
+  struct stat dopo {};
+  ::stat(log.c_str(), &dopo);
+  EXPECT_EQ(prima.st_ino, dopo.st_ino);
+  EXPECT_EQ("righe precedenti\nrapporto\nrapporto\n", leggiFile(log));
+
+  int tubo[2];
+  ASSERT_EQ(0, ::pipe2(tubo, O_CLOEXEC));
+  const base::Descrittore lettura(tubo[0]);
+  base::Descrittore scrittura(tubo[1]);
+  EXPECT_FALSE(base::sostituisciFile("/proc/self/fd/" + std::to_string(scrittura.fd()), "nel tubo"));
+  scrittura.chiudi();
+  std::string ricevuto;
+  ASSERT_TRUE(base::leggiTutto(lettura.fd(), ricevuto));
+  EXPECT_EQ("nel tubo", ricevuto);
+
+  // A descriptor open only for reading, or not open: refused.
+  const base::Descrittore solaLettura(::open(log.c_str(), O_RDONLY | O_CLOEXEC));
+  for (const std::string& percorso : {"/dev/fd/" + std::to_string(solaLettura.fd()), std::string("/dev/fd/999")}) {
+    const auto errore = base::sostituisciFile(percorso, "x");
+    ASSERT_TRUE(errore) << percorso;
+    EXPECT_EQ("Bad file descriptor", errore->motivo);
+  }
+  EXPECT_EQ("righe precedenti\nrapporto\nrapporto\n", leggiFile(log));
+}
+
+TEST_P(SostituzioneFile, AFailureNamesTheFileAndTheReason) {
   const auto senzaCartella = base::sostituisciFile(cartella / "manca" / "edif.inp", "x");
   ASSERT_TRUE(senzaCartella);
-  EXPECT_EQ(cartella / "manca", senzaCartella->file.parent_path());
+  EXPECT_EQ(cartella / "manca" / "edif.inp", senzaCartella->file);
   EXPECT_EQ("No such file or directory", senzaCartella->motivo);
 
-  // A folder in the destination's place: the rename fails, the temporary goes.
+  // A folder or a FIFO in the destination's place: refused at once, left as it was.
   fs::create_directory(cartella / "edif.inp");
   scriviTesto(cartella / "edif.inp" / "dentro", "x");
-  const auto cartellaAlPosto = base::sostituisciFile(cartella / "edif.inp", "x");
-  ASSERT_TRUE(cartellaAlPosto);
-  EXPECT_EQ(cartella / "edif.inp", cartellaAlPosto->file);
-  EXPECT_FALSE(cartellaAlPosto->motivo.empty());
-  EXPECT_EQ(1u, fileNellaCartella(cartella.percorso()));
+  ASSERT_EQ(0, ::mkfifo((cartella / "coda.out").c_str(), 0600));
+  const struct {
+    const char* nome;
+    const char* motivo;
+  } casi[] = {{"edif.inp", "Is a directory"}, {"coda.out", "is not a regular file"}};
+  for (const auto& c : casi) {
+    const auto errore = base::sostituisciFile(cartella / c.nome, "x");
+    ASSERT_TRUE(errore) << c.nome;
+    EXPECT_EQ(cartella / c.nome, errore->file);
+    EXPECT_EQ(c.motivo, errore->motivo);
+  }
+  EXPECT_EQ(contenuto(cartella.percorso()), (std::vector<std::string>{"coda.out", "edif.inp"}));
+  EXPECT_EQ("x", leggiFile(cartella / "edif.inp" / "dentro"));
 }
 
-TEST(SostituzioneFile, AWriteBeyondTheFileSizeLimitKeepsTheOldFile) {
-  CartellaProva cartella;
+TEST_P(SostituzioneFile, AWriteBeyondTheFileSizeLimitKeepsTheOldFile) {
   const fs::path file = cartella / "edif.out";
   scriviTesto(file, "rapporto precedente\n");
   std::signal(SIGXFSZ, SIG_IGN);
@@ -158,9 +237,68 @@ TEST(SostituzioneFile, AWriteBeyondTheFileSizeLimitKeepsTheOldFile) {
   std::signal(SIGXFSZ, SIG_DFL);
 
   ASSERT_TRUE(errore);
+  EXPECT_EQ(file, errore->file);
   EXPECT_EQ("File too large", errore->motivo);
   EXPECT_EQ("rapporto precedente\n", leggiFile(file));
-  EXPECT_EQ(1u, fileNellaCartella(cartella.percorso()));
+  EXPECT_EQ(contenuto(cartella.percorso()), std::vector<std::string>{"edif.out"});
+}
+
+// A name as long as the system allows: replaced, and made new, like any other.
+TEST_P(SostituzioneFile, ANameAsLongAsTheSystemAllowsWorks) {
+  for (const std::size_t lunghezza : {245u, 250u, 255u}) {
+    const fs::path file = cartella / (std::string(lunghezza - 4, 'r') + ".out");
+    EXPECT_FALSE(base::sostituisciFile(file, "primo")) << lunghezza;
+    EXPECT_FALSE(base::sostituisciFile(file, "secondo")) << lunghezza;
+    EXPECT_EQ("secondo", leggiFile(file));
+    fs::remove(file);
+  }
+  EXPECT_TRUE(fs::is_empty(cartella.percorso()));
+}
+
+// A new file only: an existing name, a dangling link included, is left as it
+// is and its target never made.
+TEST_P(SostituzioneFile, ANewFileIsNeverWrittenOverAnything) {
+  EXPECT_FALSE(base::creaFileNuovo(cartella / "lista.pdf", "pdf"));
+  EXPECT_EQ("pdf", leggiFile(cartella / "lista.pdf"));
+  fs::create_symlink("altrove.pdf", cartella / "lista-2.pdf");
+  for (const char* nome : {"lista.pdf", "lista-2.pdf"}) {
+    const auto errore = base::creaFileNuovo(cartella / nome, "altro");
+    ASSERT_TRUE(errore) << nome;
+    EXPECT_EQ("File exists", errore->motivo);
+  }
+  EXPECT_EQ("pdf", leggiFile(cartella / "lista.pdf"));
+  EXPECT_FALSE(fs::exists(cartella / "altrove.pdf"));
+  EXPECT_EQ(contenuto(cartella.percorso()), (std::vector<std::string>{"lista-2.pdf", "lista.pdf"}));
+}
+
+// The temporary's name taken over by the folder's owner (a link to another
+// file, while the writer writes): the writer writes its own descriptor, puts
+// nothing of the other's in place, and the link's target is untouched.
+TEST(SostituzioneFileConTemporaneo, ATemporarySwappedForALinkRedirectsNothing) {
+  base::simulaSenzaFileAnonimi(true);
+  CartellaProva cartella;
+  scriviTesto(cartella / "vittima.txt", "da non toccare");
+  scriviTesto(cartella / "r.out", "precedente");
+  {
+    base::FileSostitutivo file(cartella / "r.out");
+    ASSERT_TRUE(file.valido());
+    std::string temporaneo;
+    for (const std::string& nome : contenuto(cartella.percorso())) {
+      if (nome.starts_with("r.out.tmp-")) temporaneo = nome;
+    }
+    ASSERT_FALSE(temporaneo.empty());
+    fs::rename(cartella / temporaneo, cartella / "spostato");
+    fs::create_symlink(cartella / "vittima.txt", cartella / temporaneo);
+    file.scrivi(std::string(200000, 'r'));
+    const auto errore = file.conferma();
+    ASSERT_TRUE(errore);
+    EXPECT_EQ("its temporary file was replaced by another", errore->motivo);
+    EXPECT_TRUE(fs::is_symlink(cartella / temporaneo));  // not ours: left where it is
+  }
+  base::simulaSenzaFileAnonimi(false);
+  EXPECT_EQ("da non toccare", leggiFile(cartella / "vittima.txt"));
+  EXPECT_EQ("precedente", leggiFile(cartella / "r.out"));
+  EXPECT_EQ(200000u, fs::file_size(cartella / "spostato"));
 }
 
 }  // namespace

@@ -1,168 +1,166 @@
-// Temporaries made locked, and the cleaner that tells what a killed process
-// left from everything else in the folder.
+// Files without a name, and the names a termination signal removes: only the
+// files this process made, only in this process.
 #include "base/Temporanei.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "base/SostituzioneFile.h"
 #include "support/CartellaProva.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using base::Temporaneo;
 using testsupport::CartellaProva;
 using testsupport::leggiFile;
 
 void scriviTesto(const fs::path& file, const std::string& testo) { std::ofstream(file, std::ios::binary) << testo; }
 
-// Whether another open file description can take the lock of `percorso` now.
-bool libero(const fs::path& percorso) {
-  const int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool preso = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
-  return preso;
+std::vector<std::string> contenuto(const fs::path& cartella) {
+  std::vector<std::string> nomi;
+  for (const auto& voce : fs::directory_iterator(cartella)) nomi.push_back(voce.path().filename().string());
+  std::sort(nomi.begin(), nomi.end());
+  return nomi;
 }
 
-// A lock held on `percorso` for as long as it lives, as a running program holds one.
-class BloccoTenuto {
- public:
-  explicit BloccoTenuto(const fs::path& percorso) : fd_(::open(percorso.c_str(), O_RDONLY | O_CLOEXEC)) {
-    EXPECT_EQ(0, ::flock(fd_, LOCK_EX | LOCK_NB)) << percorso;
+// How a child process running `corpo` ended: its exit status, or 128 + the
+// signal that ended it.
+int inUnFiglio(const std::function<void()>& corpo) {
+  const pid_t figlio = ::fork();
+  if (figlio == 0) {
+    corpo();
+    ::_exit(0);
   }
-  ~BloccoTenuto() { ::close(fd_); }
-  BloccoTenuto(const BloccoTenuto&) = delete;
-  BloccoTenuto& operator=(const BloccoTenuto&) = delete;
+  int stato = 0;
+  ::waitpid(figlio, &stato, 0);
+  return WIFSIGNALED(stato) ? 128 + WTERMSIG(stato) : WEXITSTATUS(stato);
+}
 
- private:
-  int fd_;
+class SenzaFileAnonimi {
+ public:
+  explicit SenzaFileAnonimi(bool si) { base::simulaSenzaFileAnonimi(si); }
+  ~SenzaFileAnonimi() { base::simulaSenzaFileAnonimi(false); }
 };
 
-mode_t permessi(const fs::path& p) {
-  struct stat info {};
-  ::lstat(p.c_str(), &info);
-  return info.st_mode & 07777;
-}
-
-TEST(Temporanei, ATemporaryIsLockedWhileItLivesAndGoesWithItsContent) {
-  for (const Temporaneo::Tipo tipo : {Temporaneo::Tipo::File, Temporaneo::Tipo::Cartella}) {
-    const bool cartella = tipo == Temporaneo::Tipo::Cartella;
-    SCOPED_TRACE(cartella ? "cartella" : "file");
-    // The folder scanned sits inside the test's own, beside what no cleaner
-    // of it may reach: its parent's files and folders.
+// Written and read back through its descriptor, it never shows in the folder,
+// whether the file system has files without a name or not.
+TEST(Temporanei, AFileWithoutANameNeverShowsInTheFolder) {
+  for (const bool senzaAnonimi : {false, true}) {
+    SCOPED_TRACE(senzaAnonimi ? "nominato e subito tolto" : "senza nome");
+    const SenzaFileAnonimi simulazione(senzaAnonimi);
     CartellaProva prova;
-    const fs::path dentro = prova / "dentro";
-    fs::create_directory(dentro);
     scriviTesto(prova / "vicino.txt", "resta");
-    fs::create_directory(prova / "quenzar-Ab3xY9");
-    scriviTesto(prova / "quenzar-Ab3xY9" / "MATRSPA.TMP", "resta");
-    fs::path percorso;
-    {
-      Temporaneo t(tipo, (dentro / "quenzar-XXXXXX").string());
-      ASSERT_TRUE(t.valido());
-      percorso = t.percorso();
-      EXPECT_EQ(dentro, percorso.parent_path());
-      EXPECT_TRUE(base::nomeUnico(percorso.filename().string(), "quenzar-")) << percorso;
-      EXPECT_EQ(cartella ? 0700u : 0600u, permessi(percorso));
-      EXPECT_TRUE(::fcntl(t.fd(), F_GETFD) & FD_CLOEXEC);  // a child program never holds it
-      EXPECT_FALSE(libero(percorso));
-      if (cartella) {
-        scriviTesto(percorso / "MATRSPA.TMP", "1,2\n");
-        fs::create_symlink(prova / "fuori.txt", percorso / "collegamento");
-      }
-      // Locked, it is no cleaner's, even one that takes every name; and the
-      // folder's own entries "." and ".." are never taken for temporaries.
-      base::rimuoviAbbandonati(dentro, tipo, [](std::string_view) { return true; });
-      EXPECT_TRUE(fs::exists(percorso));
-    }
-    EXPECT_FALSE(fs::exists(fs::symlink_status(percorso)));
-    EXPECT_EQ("resta", leggiFile(prova / "vicino.txt"));
-    EXPECT_EQ("resta", leggiFile(prova / "quenzar-Ab3xY9" / "MATRSPA.TMP"));
-    EXPECT_TRUE(fs::exists(dentro));
+    const base::Descrittore cartella(::open(prova.percorso().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    base::Descrittore fd = base::creaFileAnonimo(cartella.fd());
+    ASSERT_TRUE(fd.valido()) << std::strerror(errno);
+    EXPECT_TRUE(::fcntl(fd.fd(), F_GETFD) & FD_CLOEXEC);
+    struct stat info {};
+    ASSERT_EQ(0, ::fstat(fd.fd(), &info));
+    EXPECT_EQ(0600u, info.st_mode & 07777);
+    EXPECT_EQ(0u, info.st_nlink);
+    ASSERT_EQ(5, ::write(fd.fd(), "12345", 5));
+    char letto[5] = {};
+    ASSERT_EQ(5, ::pread(fd.fd(), letto, 5, 0));
+    EXPECT_EQ("12345", std::string(letto, 5));
+    EXPECT_EQ(contenuto(prova.percorso()), std::vector<std::string>{"vicino.txt"});
   }
+  // A folder that cannot hold it: the reason.
+  const base::Descrittore nessuna(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  errno = 0;
+  EXPECT_FALSE(base::creaFileAnonimo(nessuna.fd()).valido());
+  EXPECT_NE(errno, 0);
 }
 
-TEST(Temporanei, ANameThatFitsThePatternIsTheOneMadeFromIt) {
-  const struct {
-    const char* nome;
-    bool unico;
-  } casi[] = {
-      {"quenzar-Ab3xY9", true}, {"quenzar-000000", true},  {"quenzar-Ab3xY", false}, {"quenzar-Ab3xY90", false},
-      {"quenzar-Ab3.Y9", false}, {"quenzar-Ab3 Y9", false}, {"Quenzar-Ab3xY9", false}, {"quenzarAb3xY9x", false},
-      {"quenzar-àb3xY", false},
-  };
-  for (const auto& c : casi) EXPECT_EQ(c.unico, base::nomeUnico(c.nome, "quenzar-")) << c.nome;
+TEST(Temporanei, ARandomNameKeepsItsPrefixAndItsLength) {
+  const std::string nome = base::nomeCasuale("edif.out.tmp-", 255);
+  ASSERT_EQ(nome.size(), 19u);
+  EXPECT_TRUE(nome.starts_with("edif.out.tmp-"));
+  for (const char c : nome.substr(13)) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << nome;
+  EXPECT_NE(nome, base::nomeCasuale("edif.out.tmp-", 255));
+  const std::string lungo = base::nomeCasuale(std::string(250, 'r') + ".tmp-", 255);
+  EXPECT_EQ(lungo.size(), 255u);
+  EXPECT_TRUE(lungo.starts_with(std::string(249, 'r')));
 }
 
-// Beside edif.out only its own temporaries that no one locks go: never a
-// look-alike, a link, a folder, a pipe, another file's or another user's.
-TEST(Temporanei, OnlyTheAbandonedTemporariesOfTheFileGo) {
+// A termination signal removes the registered name of this process's file,
+// then ends the process with the action the signal had before: the handler
+// there before runs.
+TEST(Temporanei, ASignalRemovesTheNameAndThenActsAsBefore) {
   CartellaProva prova;
-  const fs::path file = prova / "edif.out";
-  scriviTesto(file, "rapporto");
-  scriviTesto(prova / "bersaglio.txt", "altro");
-  const std::vector<std::string> vanno = {"edif.out.tmp-Ab3xY9", "edif.out.tmp-000000"};
-  std::vector<std::string> restano = {"edif.out", "bersaglio.txt", "edif.out.backup", "edif.out.Ab3xY9",
-                                      "edif.out.tmp-Ab3xY", "edif.out.tmp-Ab3xY90", "edif.out.tmp-Ab3.Y9",
-                                      "altro.out.tmp-Ab3xY9", "edif.out.tmp-Vivo00"};
-  for (const std::string& nome : vanno) scriviTesto(prova / nome, "a metà");
-  for (const std::string& nome : restano) {
-    if (!fs::exists(prova / nome)) scriviTesto(prova / nome, "a metà");
-  }
-  const BloccoTenuto vivo(prova / "edif.out.tmp-Vivo00");
-  fs::create_symlink(prova / "bersaglio.txt", prova / "edif.out.tmp-Colleg");
-  fs::create_directory(prova / "edif.out.tmp-Cartel");
-  scriviTesto(prova / "edif.out.tmp-Cartel" / "dentro", "x");
-  ASSERT_EQ(0, ::mkfifo((prova / "edif.out.tmp-Coda00").c_str(), 0600));
-  restano.insert(restano.end(), {"edif.out.tmp-Colleg", "edif.out.tmp-Cartel", "edif.out.tmp-Coda00"});
-  if (::geteuid() == 0) {
-    scriviTesto(prova / "edif.out.tmp-Altrui", "di un altro utente");
-    ASSERT_EQ(0, ::chown((prova / "edif.out.tmp-Altrui").c_str(), 65534, 65534));
-    restano.push_back("edif.out.tmp-Altrui");
-  }
+  const int esito = inUnFiglio([&] {
+    std::signal(SIGTERM, [](int) { ::_exit(42); });
+    base::rimuoviTemporaneiAlSegnale();
+    const base::Descrittore cartella(::open(prova.percorso().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const base::Descrittore fd(::openat(cartella.fd(), "r.out.tmp-Ab3xY9", O_WRONLY | O_CREAT | O_EXCL, 0600));
+    const base::NomeTemporaneo nome(cartella.fd(), "r.out.tmp-Ab3xY9", fd.fd());
+    ::raise(SIGTERM);
+    ::_exit(1);
+  });
+  EXPECT_EQ(42, esito);
+  EXPECT_EQ(contenuto(prova.percorso()), std::vector<std::string>{});
 
-  base::rimuoviTemporaneiAbbandonati(file);
-  for (const std::string& nome : vanno) EXPECT_FALSE(fs::exists(prova / nome)) << nome;
-  for (const std::string& nome : restano) EXPECT_TRUE(fs::exists(fs::symlink_status(prova / nome))) << nome;
-  EXPECT_EQ("altro", leggiFile(prova / "bersaglio.txt"));
-  EXPECT_EQ("x", leggiFile(prova / "edif.out.tmp-Cartel" / "dentro"));
+  // With the default action: the process ends by the signal.
+  EXPECT_EQ(128 + SIGHUP, inUnFiglio([&] {
+              std::signal(SIGHUP, SIG_DFL);
+              base::rimuoviTemporaneiAlSegnale();
+              ::raise(SIGHUP);
+            }));
 }
 
-// A run's folder left by a killed run goes with the files in it (a link
-// inside goes, its target stays); a link named like one is not followed.
-TEST(Temporanei, AnAbandonedFolderGoesWithoutFollowingLinks) {
+// Only the very file made goes: a name that now names another file stays,
+// and a forked child's signal removes nothing of its parent's.
+TEST(Temporanei, ASignalRemovesNothingThatIsNotThisProcesssOwn) {
   CartellaProva prova;
-  const fs::path fuori = prova / "fuori";
-  fs::create_directory(fuori);
-  scriviTesto(fuori / "dati.txt", "da non toccare");
-  fs::create_directory(prova / "quenzar-Morta1");
-  scriviTesto(prova / "quenzar-Morta1" / "MATRSPA.TMP", "1\n");
-  scriviTesto(prova / "quenzar-Morta1" / "GEOMSPA.TMP", "2\n");
-  fs::create_symlink(fuori / "dati.txt", prova / "quenzar-Morta1" / "collegamento");
-  fs::create_directory_symlink(fuori, prova / "quenzar-Colleg");
-  scriviTesto(prova / "quenzar-File00", "un file");
-  fs::create_directory(prova / "quenzar-Xy");
-  const Temporaneo viva(Temporaneo::Tipo::Cartella, (prova / "quenzar-XXXXXX").string());
-  ASSERT_TRUE(viva.valido());
-  scriviTesto(viva.percorso() / "MATRSPA.TMP", "3\n");
+  EXPECT_EQ(128 + SIGTERM, inUnFiglio([&] {
+              base::rimuoviTemporaneiAlSegnale();
+              const base::Descrittore cartella(::open(prova.percorso().c_str(), O_RDONLY | O_DIRECTORY));
+              const base::Descrittore fd(::openat(cartella.fd(), "scambiato", O_WRONLY | O_CREAT | O_EXCL, 0600));
+              const base::NomeTemporaneo nome(cartella.fd(), "scambiato", fd.fd());
+              // Another file takes the name meanwhile.
+              fs::rename(prova / "scambiato", prova / "spostato");
+              scriviTesto(prova / "scambiato", "di un altro");
+              ::raise(SIGTERM);
+            }));
+  EXPECT_EQ("di un altro", leggiFile(prova / "scambiato"));
+  EXPECT_TRUE(fs::exists(prova / "spostato"));
 
-  base::rimuoviAbbandonati(prova.percorso(), Temporaneo::Tipo::Cartella,
-                           [](std::string_view nome) { return base::nomeUnico(nome, "quenzar-"); });
-  EXPECT_FALSE(fs::exists(prova / "quenzar-Morta1"));
-  EXPECT_TRUE(fs::is_symlink(prova / "quenzar-Colleg"));
-  EXPECT_EQ("da non toccare", leggiFile(fuori / "dati.txt"));
-  EXPECT_TRUE(fs::is_regular_file(prova / "quenzar-File00"));
-  EXPECT_TRUE(fs::is_directory(prova / "quenzar-Xy"));
-  EXPECT_EQ("3\n", leggiFile(viva.percorso() / "MATRSPA.TMP"));
+  EXPECT_EQ(0, inUnFiglio([&] {
+              base::rimuoviTemporaneiAlSegnale();
+              const base::Descrittore cartella(::open(prova.percorso().c_str(), O_RDONLY | O_DIRECTORY));
+              const base::Descrittore fd(::openat(cartella.fd(), "del.padre", O_WRONLY | O_CREAT | O_EXCL, 0600));
+              const base::NomeTemporaneo nome(cartella.fd(), "del.padre", fd.fd());
+              const int figlio = inUnFiglio([] { ::raise(SIGTERM); });
+              const bool resta = fs::exists(prova / "del.padre");
+              ::_exit(figlio == 128 + SIGTERM && resta ? 0 : 1);
+            }));
+}
+
+// Held back, a termination signal waits for the end of the span, then acts.
+TEST(Temporanei, SignalsHeldBackActAtTheEndOfTheSpan) {
+  EXPECT_EQ(128 + SIGTERM, inUnFiglio([] {
+              std::signal(SIGTERM, SIG_DFL);
+              {
+                const base::SegnaliTrattenuti trattenuti;
+                ::raise(SIGTERM);
+                sigset_t attesi;
+                ::sigpending(&attesi);
+                if (!::sigismember(&attesi, SIGTERM)) ::_exit(3);
+              }
+              ::_exit(4);
+            }));
 }
 
 }  // namespace

@@ -1,17 +1,24 @@
 // The command-line program, run as a child process on files in a temporary folder.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <string.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/Descrittore.h"
 #include "support/CartellaProva.h"
 #include "support/DatiGenerati.h"
 #include "support/Processo.h"
@@ -191,7 +198,8 @@ TEST_F(Quenzar, ReportInteroSottoUnLimiteDiDimensione) {
 }
 
 // A space-frame temporary file that the limit cuts short ends the run the
-// same way, naming that file; the run's folder goes, the report stays.
+// same way, naming that file (by the name it stands for in the temporary
+// folder: it has none there); the report stays.
 TEST_F(Quenzar, FileTemporaneoSottoUnLimiteDiDimensione) {
   if (!fs::exists(kPrlimit)) GTEST_SKIP() << "prlimit non disponibile";
   // Four frames of 3 spans and 12 storeys, one static case.
@@ -204,8 +212,7 @@ TEST_F(Quenzar, FileTemporaneoSottoUnLimiteDiDimensione) {
 
   const Uscita u = quenzar({tem, inp}, 16000);
   EXPECT_EQ(u.codice, 3);
-  EXPECT_TRUE(u.err.starts_with(kErroreFile + "quenzar: " + (cartella_ / "tem" / "quenzar-").string())) << u.err;
-  EXPECT_TRUE(u.err.ends_with("/MATRSPA.TMP: File too large\n")) << u.err;
+  EXPECT_EQ(u.err, kErroreFile + "quenzar: " + (cartella_ / "tem" / "MATRSPA.TMP").string() + ": File too large\n");
   EXPECT_EQ(leggiFile(out), precedente);
   EXPECT_TRUE(fs::is_empty(cartella_ / "tem"));
 }
@@ -230,107 +237,287 @@ TEST_F(Quenzar, ProgrammaSpazialeRegistrato) {
   EXPECT_EQ(u.codice, 1);
   EXPECT_EQ(u.err, "Errore durante la lettura del file dati: Lettura dati impossibile: il File dati è incompleto\n");
   EXPECT_EQ(leggiFile(out), "intestazione: \"Edificio\"\n");
-  // The run's temporary folder is gone with the run.
+  // The run's temporary files are gone with the run.
   EXPECT_EQ(std::distance(fs::directory_iterator(cartella_), fs::directory_iterator()), 2);  // input and report
 }
 
-// The names in `cartella` that are not in `prima`.
-std::vector<std::string> nuovi(const std::vector<std::string>& cartella, const std::vector<std::string>& prima) {
-  std::vector<std::string> n;
-  for (const std::string& nome : cartella) {
-    if (std::find(prima.begin(), prima.end(), nome) == prima.end()) n.push_back(nome);
-  }
-  return n;
+// Stops the run (SIGSTOP) once `pronto` holds: the moment the test wants,
+// whatever the machine's speed. False when the run ended first.
+bool fermaQuando(testsupport::ProcessoInCorso& run, const std::function<bool()>& pronto) {
+  if (!testsupport::entroBreve([&] { return pronto() || !run.inCorso(); }) || !run.inCorso()) return false;
+  ::kill(run.pid(), SIGSTOP);
+  return testsupport::entroBreve([&] { return testsupport::statoProcesso(run.pid()) == 'T'; });
 }
 
-// Whether a run writing `report` is well on: a temporary of the report not in
-// `giaLi` holds more than the first buffer, and, with `tem`, a run's folder
-// not in `giaLi` holds files. Each is registered for removal before it is
-// seen so.
-bool calcoloAvviato(const fs::path& report, const fs::path& tem = {}, const std::vector<std::string>& giaLi = {}) {
-  std::error_code ec;
-  bool scritto = false;
-  for (const std::string& nome : nuovi(testsupport::temporaneiDi(report), giaLi)) {
-    const std::uintmax_t dimensione = fs::file_size(report.parent_path() / nome, ec);
-    scritto = scritto || (!ec && dimensione > 0);
-  }
-  if (tem.empty() || !scritto) return scritto;
-  for (const auto& voce : fs::directory_iterator(tem, ec)) {
-    const std::string nome = voce.path().filename().string();
-    if (nuovi({nome}, giaLi).size() == 1 && !fs::is_empty(voce.path(), ec)) return true;
-  }
-  return false;
+// Whether the run holds files without a name in `cartella`: the report on its
+// way, a space frame's temporary files.
+bool scriveIn(const testsupport::ProcessoInCorso& run, const fs::path& cartella) {
+  return !testsupport::fileSenzaNome(run.pid(), cartella).empty();
 }
 
-// SIGINT, SIGTERM or SIGHUP in the middle of a long run: the report's
-// temporary and the run's folder go, the previous report stays whole, and the
-// program ends as the signal ends a program.
+// The report but for its first line (date and time).
+std::string senzaData(const std::string& report) { return report.substr(std::min(report.size(), report.find('\n'))); }
+
+// SIGINT, SIGTERM or SIGHUP in the middle of a long run (stopped there, then
+// signalled): nothing of the run is left, the previous report stays whole,
+// and the program ends as the signal ends a program.
 TEST_F(Quenzar, UnSegnaleFermaIlCalcoloSenzaLasciareFile) {
   const std::string plovet = scrivi("maglia.inp", testsupport::magliaPlovet(800, 30, false));
   const std::string zolmir = scrivi("telai.inp", testsupport::telaiZolmir(8, 600));
-  fs::create_directory(cartella_ / "tem");
-  const std::string tem = "/TEM=" + (cartella_ / "tem").string();
+  const fs::path tem = cartella_ / "tem";
+  fs::create_directory(tem);
   for (const std::string& inp : {plovet, zolmir}) {
     for (const int segnale : {SIGINT, SIGTERM, SIGHUP}) {
       SCOPED_TRACE(inp + " " + strsignal(segnale));
       const fs::path out = fs::path(inp).replace_extension(".out");
       scrivi(out.filename(), "rapporto precedente");
-      testsupport::ProcessoInCorso run({QUENZAR_BIN, tem, inp});
-      const fs::path cartellaRun = inp == zolmir ? cartella_ / "tem" : fs::path();
-      ASSERT_TRUE(testsupport::entroBreve([&] { return calcoloAvviato(out, cartellaRun) || !run.inCorso(); }));
-      ASSERT_TRUE(run.inCorso()) << run.err();
+      const std::vector<std::string> prima = contenuto(cartella_);
+      testsupport::ProcessoInCorso run({QUENZAR_BIN, "/TEM=" + tem.string(), inp});
+      ASSERT_TRUE(fermaQuando(run, [&] { return scriveIn(run, cartella_) && (inp == plovet || scriveIn(run, tem)); }))
+          << run.err();
       ASSERT_EQ(0, ::kill(run.pid(), segnale));
+      ASSERT_EQ(0, ::kill(run.pid(), SIGCONT));
       const Uscita u = run.attendi(std::chrono::seconds(60));
       EXPECT_FALSE(u.scaduto);
       EXPECT_EQ(segnale, u.segnale);
       EXPECT_EQ("rapporto precedente", leggiFile(out));
-      EXPECT_EQ(testsupport::temporaneiDi(out), std::vector<std::string>{});
-      EXPECT_TRUE(fs::is_empty(cartella_ / "tem"));
+      EXPECT_EQ(contenuto(cartella_), prima);
+      EXPECT_TRUE(fs::is_empty(tem));
     }
   }
 }
 
-// A run killed outright leaves its report's temporary and its folder behind;
-// the next run removes them, but not what a run still going holds.
-TEST_F(Quenzar, QuelloCheLasciaUnCalcoloUccisoLoRimuoveIlSeguente) {
-  const std::string grande = scrivi("telai.inp", testsupport::telaiZolmir(8, 600));
-  const std::string piccolo = scrivi("piccolo.inp", testsupport::telaiZolmir(4, 12));
+// SIGTERM at any moment of a short run, from its first instant to its end:
+// either the run is whole or nothing of it is left, and never a file beside
+// the report or in the temporary folder.
+TEST_F(Quenzar, UnSegnaleInQualunqueMomentoNonLasciaNulla) {
+  const std::string inp = scrivi("telai.inp", testsupport::telaiZolmir(4, 12));
+  const fs::path out = cartella_ / "telai.out";
   const fs::path tem = cartella_ / "tem";
   fs::create_directory(tem);
-  const fs::path out = cartella_ / "edificio.out";
-  const std::vector<std::string> grandeSuOut = {QUENZAR_BIN, "/TEM=" + tem.string(), "/OUT=" + out.string(), grande};
+  const std::vector<std::string> argomenti = {QUENZAR_BIN, "/TEM=" + tem.string(), inp};
+  ASSERT_EQ(testsupport::eseguiProcesso(argomenti).codice, 0);
+  const std::string intero = senzaData(leggiFile(out));
+  for (int i = 0; i < 240; ++i) {
+    SCOPED_TRACE(i);
+    scrivi("telai.out", "rapporto precedente");
+    testsupport::ProcessoInCorso run(argomenti);
+    // The signal at once, once the report is on its way, once the temporary files are.
+    // Asked as often as can be: a short run is over in a few milliseconds.
+    const fs::path dove = i % 3 == 1 ? cartella_ : tem;
+    while (i % 3 != 0 && run.inCorso() && !scriveIn(run, dove)) std::this_thread::yield();
+    ::kill(run.pid(), SIGTERM);
+    const Uscita u = run.attendi(std::chrono::seconds(60));
+    ASSERT_FALSE(u.scaduto);
+    ASSERT_TRUE(u.segnale == SIGTERM || u.codice == 0) << u.codice << " " << u.err;
+    const std::string report = leggiFile(out);
+    if (report != "rapporto precedente") {
+      ASSERT_EQ(senzaData(report), intero);
+    }
+    ASSERT_EQ(contenuto(cartella_), (std::vector<std::string>{"telai.inp", "telai.out", "tem"}));
+    ASSERT_TRUE(fs::is_empty(tem));
+  }
+}
+
+// A run killed outright leaves nothing behind either: its files had no name.
+TEST_F(Quenzar, UnCalcoloUccisoNonLasciaNulla) {
+  const std::string inp = scrivi("telai.inp", testsupport::telaiZolmir(8, 600));
+  const fs::path tem = cartella_ / "tem";
+  fs::create_directory(tem);
+  scrivi("telai.out", "rapporto precedente");
   {
-    testsupport::ProcessoInCorso ucciso(grandeSuOut);
-    ASSERT_TRUE(testsupport::entroBreve([&] { return calcoloAvviato(out, tem) || !ucciso.inCorso(); }));
-    ASSERT_TRUE(ucciso.inCorso()) << ucciso.err();
+    testsupport::ProcessoInCorso ucciso({QUENZAR_BIN, "/TEM=" + tem.string(), inp});
+    ASSERT_TRUE(fermaQuando(ucciso, [&] { return scriveIn(ucciso, cartella_) && scriveIn(ucciso, tem); }))
+        << ucciso.err();
     EXPECT_EQ(SIGKILL, ucciso.termina(SIGKILL).segnale);
   }
-  std::vector<std::string> resti = contenuto(tem);
-  ASSERT_EQ(1u, resti.size());
-  const std::vector<std::string> restiDelReport = testsupport::temporaneiDi(out);
-  ASSERT_EQ(1u, restiDelReport.size());
-  resti.push_back(restiDelReport.front());
-
-  // Another run of the same report in the same folder, still going.
-  testsupport::ProcessoInCorso vivo(grandeSuOut);
-  ASSERT_TRUE(testsupport::entroBreve([&] { return calcoloAvviato(out, tem, resti) || !vivo.inCorso(); }));
-  ASSERT_TRUE(vivo.inCorso()) << vivo.err();
-  const std::vector<std::string> suoi = nuovi(contenuto(tem), resti);
-  const std::vector<std::string> suoiDelReport = nuovi(testsupport::temporaneiDi(out), resti);
-
-  const Uscita u = quenzar({"/TEM=" + tem.string(), "/OUT=" + out.string(), piccolo});
-  EXPECT_EQ(u.codice, 0) << u.err;
-  EXPECT_EQ(contenuto(tem), suoi);
-  EXPECT_EQ(testsupport::temporaneiDi(out), suoiDelReport);
-  const std::string report = leggiFile(out);
-  EXPECT_NE(report.find("ZOLMIR"), std::string::npos);
-
-  ASSERT_TRUE(vivo.inCorso());
-  ASSERT_EQ(0, ::kill(vivo.pid(), SIGTERM));
-  EXPECT_EQ(SIGTERM, vivo.attendi(std::chrono::seconds(60)).segnale);
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"telai.inp", "telai.out", "tem"}));
+  EXPECT_EQ("rapporto precedente", leggiFile(cartella_ / "telai.out"));
   EXPECT_TRUE(fs::is_empty(tem));
-  EXPECT_EQ(testsupport::temporaneiDi(out), std::vector<std::string>{});
-  EXPECT_EQ(leggiFile(out), report);
+}
+
+// Runs, one of them killed, touch nothing of the user's, whatever its name:
+// folders and files named like the program's temporaries in the temporary
+// folder (the system's or /TEM='s), a copy beside the report.
+TEST_F(Quenzar, IFileDellUtenteRestano) {
+  const std::string inp = scrivi("q.inp", testsupport::telaiZolmir(4, 12));
+  const std::string grande = scrivi("grande.inp", testsupport::telaiZolmir(8, 600));
+  const fs::path tmp = cartella_ / "tmp";
+  const fs::path tem = cartella_ / "tem";
+  std::vector<fs::path> restano = {cartella_ / "q.out.tmp-backup", cartella_ / "grande.out.tmp-latest"};
+  for (const fs::path& cartella : {tmp, tem}) {
+    for (const char* sotto : {"quenzar-master", "quenzar-backup", "quenzar-output"}) {
+      fs::create_directories(cartella / sotto);
+      restano.push_back(cartella / sotto / "NOTES.txt");
+    }
+    fs::create_directories(cartella / "quenzar-backup" / "sotto");
+    restano.push_back(cartella / "quenzar-backup" / "sotto" / "data.txt");
+    restano.push_back(cartella / "quenzar-source");
+  }
+  for (const fs::path& file : restano) std::ofstream(file) << "dell'utente";
+  const testsupport::OpzioniProcesso conTmpdir{{}, {"TMPDIR=" + tmp.string()}};
+  {
+    testsupport::ProcessoInCorso ucciso({QUENZAR_BIN, "/TEM=" + tem.string(), grande}, conTmpdir);
+    ASSERT_TRUE(fermaQuando(ucciso, [&] { return scriveIn(ucciso, tem); })) << ucciso.err();
+    ucciso.termina(SIGKILL);
+  }
+  EXPECT_EQ(testsupport::eseguiProcesso({QUENZAR_BIN, inp}, conTmpdir).codice, 0);
+  EXPECT_EQ(testsupport::eseguiProcesso({QUENZAR_BIN, "/TEM=" + tem.string(), inp}, conTmpdir).codice, 0);
+  for (const fs::path& file : restano) EXPECT_EQ("dell'utente", leggiFile(file)) << file;
+}
+
+// A report that names a descriptor is written through it as it stands: after
+// what a log open for appending holds, down a pipe; the path line is not
+// added to the report it follows.
+TEST_F(Quenzar, UnReportSuUnDescrittoreVaDoveQuelloPunta) {
+  const std::string inp = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  ASSERT_EQ(quenzar({inp}).codice, 0);
+  const std::string report = senzaData(leggiFile(cartella_ / "portale.out"));
+  fs::remove(cartella_ / "portale.out");
+
+  const fs::path log = cartella_ / "log.txt";
+  scrivi("log.txt", "righe precedenti\n");
+  struct stat prima {};
+  ::stat(log.c_str(), &prima);
+  {
+    const base::Descrittore aggiunta(::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    testsupport::OpzioniProcesso opzioni;
+    opzioni.uscita = aggiunta.fd();
+    for (const char* out : {"/OUT=/dev/stdout", "/OUT=/proc/self/fd/1"}) {
+      EXPECT_EQ(testsupport::eseguiProcesso({QUENZAR_BIN, out, inp}, opzioni).codice, 0) << out;
+    }
+  }
+  struct stat dopo {};
+  ::stat(log.c_str(), &dopo);
+  EXPECT_EQ(prima.st_ino, dopo.st_ino);
+  const std::string scritto = leggiFile(log);
+  ASSERT_TRUE(scritto.starts_with("righe precedenti\n"));
+  // Two reports of the same length one after the other.
+  const std::string reports = scritto.substr(17);
+  EXPECT_EQ(senzaData(reports.substr(0, reports.size() / 2)), report);
+  EXPECT_EQ(senzaData(reports.substr(reports.size() / 2)), report);
+
+  int tubo[2];
+  ASSERT_EQ(0, ::pipe2(tubo, O_CLOEXEC));
+  base::Descrittore lettura(tubo[0]), scrittura(tubo[1]);
+  testsupport::OpzioniProcesso opzioni;
+  opzioni.uscita = scrittura.fd();
+  testsupport::ProcessoInCorso run({QUENZAR_BIN, "/OUT=/dev/stdout", inp}, opzioni);
+  scrittura.chiudi();
+  std::string ricevuto;
+  ASSERT_TRUE(base::leggiTutto(lettura.fd(), ricevuto));
+  EXPECT_EQ(run.attendi(std::chrono::seconds(60)).codice, 0);
+  EXPECT_EQ(senzaData(ricevuto), report);
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"log.txt", "portale.inp"}));
+}
+
+// A closed standard output or error is a failed write like any other: the
+// program says so by its status (3), never dies of it, and leaves nothing.
+TEST_F(Quenzar, UnaUscitaChiusaNonUccideIlProgramma) {
+  const std::string buono = scrivi("buono.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const std::string cattivo = scrivi("cattivo.inp", "ZOLMIR,Edificio\r\n1\r\n");
+  const fs::path tem = cartella_ / "tem";
+  fs::create_directory(tem);
+  int tubo[2];
+  ASSERT_EQ(0, ::pipe2(tubo, O_CLOEXEC));
+  base::Descrittore chiuso(tubo[1]);
+  ::close(tubo[0]);  // nobody reads
+  for (const bool suErrori : {false, true}) {
+    for (const std::string& inp : {buono, cattivo}) {
+      SCOPED_TRACE(inp + (suErrori ? " stderr" : " stdout"));
+      testsupport::OpzioniProcesso opzioni;
+      (suErrori ? opzioni.errori : opzioni.uscita) = chiuso.fd();
+      const Uscita u = testsupport::eseguiProcesso({QUENZAR_BIN, "/TEM=" + tem.string(), inp}, opzioni);
+      EXPECT_EQ(u.segnale, 0);
+      // Whatever could not be said makes it 3; a refusal said in full is 1, a good run 0.
+      EXPECT_TRUE(u.codice == 3 || (u.codice == 0 && suErrori && inp == buono) || (u.codice == 1 && !suErrori))
+          << u.codice;
+    }
+  }
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"buono.inp", "buono.out", "cattivo.inp", "cattivo.out", "tem"}));
+  EXPECT_TRUE(fs::is_empty(tem));
+}
+
+// Another user's link in a sticky folder open to all (as the system's
+// temporary folder is) is not followed: exit 3 naming the link, its target
+// untouched, nothing written.
+TEST_F(Quenzar, IlCollegamentoDiUnAltroUtenteERifiutato) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to be made";
+  const std::string inp = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  scrivi("di-root.txt", "da non toccare");
+  const fs::path condivisa = cartella_ / "condivisa";
+  fs::create_directory(condivisa);
+  ASSERT_EQ(0, ::chmod(condivisa.c_str(), 01777));
+  fs::create_symlink(cartella_ / "di-root.txt", condivisa / "r.out");
+  ASSERT_EQ(0, ::lchown((condivisa / "r.out").c_str(), 65534, 65534));
+  const Uscita u = quenzar({"/OUT=" + (condivisa / "r.out").string(), inp});
+  EXPECT_EQ(u.codice, 3);
+  EXPECT_EQ(u.err, kErroreFile + "quenzar: " + (condivisa / "r.out").string() + ": Permission denied\n");
+  EXPECT_EQ("da non toccare", leggiFile(cartella_ / "di-root.txt"));
+  EXPECT_EQ(contenuto(condivisa), std::vector<std::string>{"r.out"});
+}
+
+// Root runs in a folder of another user, who, watching it, swaps whatever
+// name the run gives its report for a link of theirs to a file of root's:
+// the run writes only its own file, and root's file stays as it was.
+TEST_F(Quenzar, UnNomeScambiatoNonDeviaLaScrittura) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's folder and links need root to be made";
+  constexpr uid_t kAltro = 65534;
+  const std::string inp = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  fs::create_directory(cartella_ / "rapporti");
+  scrivi("vittima.txt", "da non toccare");
+  const fs::path out = cartella_ / "rapporti" / "r.out";
+  scrivi("rapporti/r.out", "precedente");
+  ASSERT_EQ(0, ::chown((cartella_ / "rapporti").c_str(), kAltro, kAltro));
+  const int osservatore = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(osservatore, 0);
+  ASSERT_GE(::inotify_add_watch(osservatore, (cartella_ / "rapporti").c_str(), IN_CREATE | IN_MOVED_TO), 0);
+  std::atomic<bool> fine{false};
+  std::atomic<int> scambi{0};
+  std::thread scambia([&] {
+    alignas(inotify_event) char eventi[4096];
+    std::set<std::string> presi;
+    while (!fine) {
+      const ssize_t n = ::read(osservatore, eventi, sizeof eventi);
+      for (ssize_t p = 0; p < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(eventi + p);
+        p += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        const std::string nome = e->len > 0 ? e->name : "";
+        // Each new name once: not its own links, nor the names it moved.
+        if (!nome.starts_with("r.out.") || nome.ends_with(".preso") || !presi.insert(nome).second) continue;
+        const fs::path nuovo = cartella_ / "rapporti" / nome;
+        if (::rename(nuovo.c_str(), (nuovo.string() + ".preso").c_str()) == 0 &&
+            ::symlink((cartella_ / "vittima.txt").c_str(), nuovo.c_str()) == 0 &&
+            ::lchown(nuovo.c_str(), kAltro, kAltro) == 0)
+          ++scambi;
+      }
+      if (n <= 0) std::this_thread::yield();
+    }
+  });
+  for (int i = 0; i < 40; ++i) {
+    // A report in place each time, so that each run gives its report a passing name.
+    if (fs::is_symlink(out)) fs::remove(out);
+    if (!fs::exists(out)) scrivi("rapporti/r.out", "precedente");
+    const Uscita u = quenzar({"/OUT=" + out.string(), inp});
+    EXPECT_TRUE(u.codice == 0 || u.codice == 3) << u.err;
+  }
+  fine = true;
+  scambia.join();
+  ::close(osservatore);
+  EXPECT_EQ("da non toccare", leggiFile(cartella_ / "vittima.txt")) << scambi << " names swapped";
+}
+
+// A report name as long as the system allows.
+TEST_F(Quenzar, UnNomeDiReportLungoQuantoIlSistemaConsente) {
+  const std::string inp = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  for (const std::size_t lunghezza : {250u, 255u}) {
+    const fs::path out = cartella_ / (std::string(lunghezza - 4, 'r') + ".out");
+    const Uscita u = quenzar({"/OUT=" + out.string(), inp});
+    EXPECT_EQ(u.codice, 0) << u.err;
+    EXPECT_NE(leggiFile(out).find("DASKEL"), std::string::npos);
+    fs::remove(out);
+  }
+  EXPECT_EQ(contenuto(cartella_), std::vector<std::string>{"portale.inp"});
 }
 
 }  // namespace

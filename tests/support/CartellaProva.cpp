@@ -1,5 +1,7 @@
 #include "support/CartellaProva.h"
 
+#include <unistd.h>
+
 #include <stdlib.h>
 
 #include <fstream>
@@ -24,6 +26,15 @@ CartellaProva::~CartellaProva() {
 std::string leggiFile(const std::filesystem::path& percorso) {
   std::ifstream in(percorso, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string leggiFile(int fd) {
+  std::string testo;
+  char blocco[65536];
+  for (ssize_t letti; (letti = ::pread(fd, blocco, sizeof blocco, static_cast<off_t>(testo.size()))) > 0;) {
+    testo.append(blocco, static_cast<std::size_t>(letti));
+  }
+  return testo;
 }
 
 std::vector<std::string> temporaneiDi(const std::filesystem::path& file) {

@@ -25,6 +25,8 @@ class CartellaProva {
 
 // The whole content of a file, byte for byte ("" when it cannot be read).
 std::string leggiFile(const std::filesystem::path& percorso);
+// The same of the file open as `fd`, read from its start without moving its offset.
+std::string leggiFile(int fd);
 
 // The names beside `file` that begin with its own name and a dot: what a
 // rewrite of it through a temporary of its own left behind.

@@ -37,6 +37,26 @@ std::vector<char*> puntatori(std::vector<std::string>& testi) {
 
 }  // namespace
 
+std::vector<std::string> fileSenzaNome(pid_t pid, const std::filesystem::path& cartella) {
+  constexpr std::string_view kTolto = " (deleted)";
+  const std::string dentro = cartella.string() + "/";
+  std::vector<std::string> file;
+  std::error_code ec;
+  for (const auto& voce : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    std::error_code letto;
+    const std::string bersaglio = std::filesystem::read_symlink(voce.path(), letto).string();
+    if (!letto && bersaglio.starts_with(dentro) && bersaglio.ends_with(kTolto)) file.push_back(bersaglio);
+  }
+  return file;
+}
+
+char statoProcesso(pid_t pid) {
+  // "pid (comm) S ...": the name may hold blanks and parentheses, the state follows the last ')'.
+  const std::string stat = leggiFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t fine = stat.rfind(')');
+  return fine != std::string::npos && fine + 2 < stat.size() ? stat[fine + 2] : 0;
+}
+
 bool entroBreve(const std::function<bool()>& condizione) {
   const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!condizione()) {
@@ -62,8 +82,14 @@ ProcessoInCorso::ProcessoInCorso(const std::vector<std::string>& argomenti, cons
   posix_spawn_file_actions_init(&azioni);
   if (!opzioni.cartella.empty()) posix_spawn_file_actions_addchdir_np(&azioni, opzioni.cartella.c_str());
   posix_spawn_file_actions_addopen(&azioni, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&azioni, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&azioni, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (opzioni.uscita >= 0)
+    posix_spawn_file_actions_adddup2(&azioni, opzioni.uscita, 1);
+  else
+    posix_spawn_file_actions_addopen(&azioni, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (opzioni.errori >= 0)
+    posix_spawn_file_actions_adddup2(&azioni, opzioni.errori, 2);
+  else
+    posix_spawn_file_actions_addopen(&azioni, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (posix_spawn(&pid_, argv[0], &azioni, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&azioni);
 }

@@ -29,11 +29,21 @@ struct OpzioniProcesso {
   std::vector<std::string> con;    // "NAME=value" set in it
   std::chrono::milliseconds limite{std::chrono::seconds(120)};
   std::filesystem::path cartella{};  // the child's working folder ("": this process's)
+  int uscita = -1;  // a descriptor given to the child as its standard output instead of the captured file
+  int errori = -1;  // the same for its standard error
 };
 
 // Whether `condizione` comes true within a generous time (a program's start
 // or a run's progress on a busy machine), asked every few milliseconds.
 bool entroBreve(const std::function<bool()>& condizione);
+
+// The files without a name (never given one, or deleted) that the process
+// `pid` holds open in the folder `cartella`: what the kernel shows of them in
+// /proc/<pid>/fd.
+std::vector<std::string> fileSenzaNome(pid_t pid, const std::filesystem::path& cartella);
+
+// The state letter of process `pid` in /proc ('R', 'S', 'T' stopped, ...; 0 when it is gone).
+char statoProcesso(pid_t pid);
 
 // Runs argomenti[0] with the other arguments and waits for its end (up to opzioni.limite).
 EsitoProcesso eseguiProcesso(const std::vector<std::string>& argomenti, const OpzioniProcesso& opzioni = {});

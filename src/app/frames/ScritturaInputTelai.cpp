@@ -25,9 +25,8 @@ std::string erroreFile(const fs::path& file, const std::string& motivo) {
   return "Impossibile scrivere il file dati " + file.string() + ": " + motivo;
 }
 
-// A failed write of the input names the input, whichever of its files (the
-// one aside, the folder's entry) the system refused; stderr also names the
-// one aside.
+// A failed write of the input names the input; stderr also names the file the
+// system refused on the way to it, when that is another (a link).
 std::string erroreInput(const base::FileSostitutivo& file, const base::ErroreFile& errore) {
   const std::string testo = erroreFile(file.destinazione(), errore.motivo);
   std::cerr << "Brelvox: " << testo;

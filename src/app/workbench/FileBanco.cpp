@@ -24,13 +24,6 @@ std::filesystem::path momento(const std::filesystem::path& cartella) { return ca
 std::filesystem::path inf(const std::filesystem::path& cartella) { return cartella / "inf.txt"; }
 std::filesystem::path nome(const std::filesystem::path& cartella) { return cartella / "NOME"; }
 
-bool scrittoDalBanco(std::string_view nome) {
-  for (const std::filesystem::path& file : {data({}), momento({}), inf({})}) {
-    if (nome == file.native()) return true;
-  }
-  if (!nome.starts_with(kCarico) || nome.size() == kCarico.size()) return false;
-  return std::all_of(nome.begin() + kCarico.size(), nome.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 }  // namespace file
 
 std::int64_t numeroCondizioni(double numCondCarico) {

@@ -19,9 +19,6 @@ std::filesystem::path carico(const std::filesystem::path& cartella, std::int64_t
 std::filesystem::path momento(const std::filesystem::path& cartella);
 std::filesystem::path inf(const std::filesystem::path& cartella);  // inf.txt
 std::filesystem::path nome(const std::filesystem::path& cartella);  // NOME
-// Whether `nome` is one of the files the workbench writes in its folder (Data,
-// Carico<k>, Momento, inf.txt).
-bool scrittoDalBanco(std::string_view nome);
 }  // namespace file
 
 // One line of fields in print zones: each field is its text and one blank;

@@ -3,13 +3,16 @@
 #include <cerrno>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/Descrittore.h"
+#include "base/FlussoDescrittore.h"
 #include "base/ListaMessaggi.h"
 #include "base/Percorsi.h"
 #include "base/SostituzioneFile.h"
@@ -25,19 +28,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Line 1 of the input, as the field reader sees it ("" for no data).
-std::string primaRiga(const std::string& percorso) {
-  std::ifstream in(percorso, std::ios::binary);
-  LettoreDati dati(in);
-  std::string riga;
-  dati.leggiRigaIntera(riga);
-  return riga;
+// Line 1 of the input open as `ingresso`, as the field reader sees it (false
+// for no data), read through a descriptor of its own; the input is then back
+// at its start.
+bool primaRiga(int ingresso, std::string& riga) {
+  riga.clear();
+  bool letta = false;
+  {
+    base::FlussoDescrittore in(base::Descrittore(::fcntl(ingresso, F_DUPFD_CLOEXEC, 0)), std::ios::in);
+    LettoreDati dati(in);
+    letta = in.aperto() && dati.leggiRigaIntera(riga);
+  }
+  ::lseek(ingresso, 0, SEEK_SET);
+  return letta;
 }
 
-bool stessoFile(const std::string& a, const std::string& b) {
-  if (ugualiSenzaMaiuscole(a, b)) return true;
-  std::error_code ec;
-  return fs::equivalent(a, b, ec) && !ec;
+// Whether the report `FileOut` is the input open as `ingresso`: the same name
+// but for letter case, or the same file.
+bool stessoFile(int ingresso, const std::string& FileInp, const std::string& FileOut) {
+  if (ugualiSenzaMaiuscole(FileInp, FileOut)) return true;
+  struct stat input {}, report {};
+  return ::fstat(ingresso, &input) == 0 && ::stat(FileOut.c_str(), &report) == 0 &&
+         input.st_dev == report.st_dev && input.st_ino == report.st_ino;
 }
 
 // The system's text of the last error, or `altrimenti` when it gave none.
@@ -57,13 +69,11 @@ bool cartellaScrivibile(const fs::path& cartella) {
   return ::access(cartella.c_str(), W_OK | X_OK) == 0;
 }
 
-// Why `percorso` is no regular file: the system's text of its status.
-std::string nonFileRegolare(const fs::path& percorso) {
-  std::error_code ec;
-  const fs::file_status stato = fs::status(percorso, ec);
-  if (ec) return ec.message();
-  if (fs::is_directory(stato)) return std::generic_category().message(EISDIR);
-  return "is not a regular file";
+// Why the entry `info` cannot be a report: "" when it is a regular file.
+std::string nonFileRegolare(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return "";
+  if (S_ISDIR(info.st_mode)) return std::generic_category().message(EISDIR);
+  return base::kNonFileRegolare;
 }
 
 const Programma* programmaPer(const TabellaProgrammi& programmi, const std::string& tipo) {
@@ -147,12 +157,15 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
 
 EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta,
                            const TabellaProgrammi& programmi) {
+  // The input is opened once: what the check saw is what the run reads,
+  // whatever its name comes to name while the program is chosen.
   std::string motivo;
-  if (!VerificaFile(impostazioni.FileInp, impostazioni.FileOut, motivo)) {
+  base::Descrittore ingresso;
+  if (!VerificaFile(impostazioni.FileInp, impostazioni.FileOut, motivo, ingresso)) {
     porta.erroreFile(motivo);
     return EsitoCalcolo::ErroreFile;
   }
-  RiconosciProgramma(impostazioni.FileInp, impostazioni.TipoProgramma, porta);
+  RiconosciProgramma(ingresso.fd(), impostazioni.TipoProgramma, porta);
   const Programma* programma = programmaPer(programmi, impostazioni.TipoProgramma);
   if (programma == nullptr) return EsitoCalcolo::NessunProgramma;
   if (!*programma) {
@@ -164,9 +177,9 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
 
   std::unique_ptr<Esecuzione> run;
   try {
-    run = std::make_unique<Esecuzione>(impostazioni, porta, [&porta] { return porta.adesso(); });
+    run = std::make_unique<Esecuzione>(impostazioni, std::move(ingresso), porta, [&porta] { return porta.adesso(); });
     if (impostazioni.TipoProgramma == "SPA") {
-      run->creaCartellaTemporanea(impostazioni.CartellaTemp.empty() ? base::CartellaWindows()
+      run->apriCartellaTemporanea(impostazioni.CartellaTemp.empty() ? base::CartellaWindows()
                                                                     : impostazioni.CartellaTemp);
     }
   } catch (const ErroreScrittura& e) {
@@ -186,41 +199,58 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut) {
 }
 
 bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo) {
-  const auto rifiuta = [&motivo](const std::string& percorso, const std::string& perche) {
+  base::Descrittore ingresso;
+  return VerificaFile(FileInp, FileOut, motivo, ingresso);
+}
+
+bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo,
+                  base::Descrittore& ingresso) {
+  const auto rifiuta = [&motivo, &ingresso](const std::string& percorso, const std::string& perche) {
     motivo = percorso + ": " + perche;
+    ingresso.chiudi();
     return false;
   };
-  if (!base::EsisteFile(FileInp)) return rifiuta(FileInp, nonFileRegolare(FileInp));
+  base::FileAperto input = base::apriFileRegolare(FileInp);
+  if (!input.valido()) return rifiuta(FileInp, base::motivoApertura(input, base::kNonFileRegolare));
+  ingresso = std::move(input.fd);
   if (FileOut.empty()) FileOut = NomeFileOutput(FileInp);
-  if (stessoFile(FileInp, FileOut)) return rifiuta(FileOut, "is the input file");
-  {
-    errno = 0;
-    std::ifstream in(FileInp, std::ios::binary);
-    if (!in.is_open()) return rifiuta(FileInp, testoErrno("cannot be read"));
-    LettoreDati dati(in);
-    std::string riga;
-    if (!dati.leggiRigaIntera(riga)) return rifiuta(FileInp, "is empty");  // or only an end mark
-  }
+  if (stessoFile(ingresso.fd(), FileInp, FileOut)) return rifiuta(FileOut, "is the input file");
+  std::string riga;
+  if (!primaRiga(ingresso.fd(), riga)) return rifiuta(FileInp, "is empty");  // or only an end mark
   // Nothing is created or emptied here: a report already there stays whole
   // until a whole new one takes its place, and a run that ends without one
   // leaves no file. Through a link, the report is the link's final target.
-  std::error_code ec;
-  const fs::path report = base::fileSostituito(FileOut, ec);
-  if (ec) return rifiuta(FileOut, ec.message());
+  base::Destinazione report;
+  if (const std::optional<base::ErroreFile> e = base::risolviDestinazione(FileOut, report)) {
+    return rifiuta(e->file.string(), e->motivo);
+  }
+  if (report.descrittore >= 0) {
+    // Written through as it stands: it must be open for writing.
+    const int flag = ::fcntl(report.descrittore, F_GETFL);
+    if (flag < 0 || (flag & O_ACCMODE) == O_RDONLY) return rifiuta(FileOut, base::motivoDiSistema(EBADF));
+    return true;
+  }
   // Opened for writing, a FIFO would wait for a reader and a device is no report.
-  const bool esiste = fs::exists(fs::symlink_status(report, ec));
-  if (esiste && !base::EsisteFile(report)) return rifiuta(FileOut, nonFileRegolare(report));
+  struct stat info {};
+  const bool esiste = ::lstat(report.file.c_str(), &info) == 0;
+  if (esiste && !nonFileRegolare(info).empty()) return rifiuta(FileOut, nonFileRegolare(info));
   errno = 0;
-  if (!cartellaScrivibile(report.has_parent_path() ? report.parent_path() : ".")) {
+  if (!cartellaScrivibile(report.file.has_parent_path() ? report.file.parent_path() : ".")) {
     return rifiuta(FileOut, testoErrno("cannot be written"));
   }
-  if (esiste && access(report.c_str(), W_OK) != 0) return rifiuta(FileOut, testoErrno("cannot be written"));
+  if (esiste && access(report.file.c_str(), W_OK) != 0) return rifiuta(FileOut, testoErrno("cannot be written"));
   return true;
 }
 
-void RiconosciProgramma(const std::string& FileInp, std::string& TipoProgramma,
-                        PortaCalcolo& porta) {
-  const std::string riga = maiuscole(primaRiga(FileInp));
+void RiconosciProgramma(const std::string& FileInp, std::string& TipoProgramma, PortaCalcolo& porta) {
+  const base::FileAperto input = base::apriFileRegolare(FileInp);
+  RiconosciProgramma(input.fd.fd(), TipoProgramma, porta);
+}
+
+void RiconosciProgramma(int ingresso, std::string& TipoProgramma, PortaCalcolo& porta) {
+  std::string riga;
+  if (ingresso >= 0) primaRiga(ingresso, riga);
+  riga = maiuscole(riga);
   for (const ParolaChiave& p : kParoleChiave) {
     if (riga.find(p.parola) != std::string::npos) {
       TipoProgramma = p.tipo;

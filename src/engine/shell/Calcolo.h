@@ -66,10 +66,10 @@ enum class EsitoCalcolo {
 };
 
 // One run of the engine: the file check (VerificaFile; on failure
-// porta.erroreFile), the program recognition (RiconosciProgramma), then the
-// driver of impostazioni.TipoProgramma with a fresh run object (for "SPA"
-// with its private temporary folder under CartellaTemp, or under the system
-// temporary folder when CartellaTemp is empty). This is the one place that
+// porta.erroreFile), the program recognition (RiconosciProgramma) on the input
+// the check opened, then the driver of impostazioni.TipoProgramma with a fresh
+// run object reading that same input (for "SPA" with its temporary files in
+// CartellaTemp, or in the system temporary folder when CartellaTemp is empty). This is the one place that
 // ends a run after a failure:
 //  - EsecuzioneInterrotta: box (exclamation icon, its title and text), then
 //    the message log appended to the report;
@@ -77,33 +77,42 @@ enum class EsitoCalcolo {
 //    "Brelvox", the message), then the log and one line with the message;
 //  - ErroreScrittura (a file of the run, the report included, could not be
 //    written): porta.erroreFile("<file>: <reason>"), the report named by its
-//    own path, never by its temporary; ErroreFile, and the report is not put
+//    own path; ErroreFile, and the report is not put
 //    in place;
 // otherwise the report, whole, takes the place of FileOut (a report already
-// there stays until then). On every path every engine file is closed and the
-// temporary folder removed. impostazioni.FileOut and TipoProgramma are
+// there stays until then). On every path every engine file is closed and
+// every temporary file gone. impostazioni.FileOut and TipoProgramma are
 // written back.
 EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta);
 EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta,
                            const TabellaProgrammi& programmi);
 
 // File check: true when the run may go on. The input must be an existing,
-// non-empty regular file; an empty FileOut becomes NomeFileOutput(FileInp);
-// the report must not be the input (same name letter case aside, or the same
-// file by std::filesystem::equivalent). The report (through a symbolic link,
-// the link's final target, which the run then replaces) must be a regular file
-// the user may write, or not exist yet (a FIFO would wait for a reader), in a
-// folder where the user may make files. Nothing is created or emptied: a run
-// that puts no report in place leaves no new file.
+// non-empty regular file, opened without waiting (a FIFO) and checked on the
+// descriptor it gave, which `ingresso` then holds; an empty FileOut becomes
+// NomeFileOutput(FileInp); the report must not be the input (same name letter
+// case aside, or the same file). The report must be a regular file the user
+// may write, or not exist yet (a FIFO would wait for a reader), in a folder
+// where the user may make files; through a symbolic link (base::
+// risolviDestinazione: only the user's own, or one of the owner of the
+// sticky, world-writable folder holding it) the check is the link's final
+// target's, which the run then replaces; a path that names an open
+// descriptor ("/dev/stdout") must name one open for writing. Nothing is
+// created or emptied: a run that puts no report in place leaves no new file.
 // On refusal `motivo` says which file and why: the system's text ("No such
 // file or directory" also for a dangling link, "Is a directory", "Permission
-// denied") or "is empty", "is not a regular file", "is the input file".
+// denied", "Bad file descriptor") or "is empty", "is not a regular file", "is
+// the input file".
 bool VerificaFile(const std::string& FileInp, std::string& FileOut);
 bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo);
+bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo,
+                  base::Descrittore& ingresso);
 
 // Program recognition from line 1 of the input in capitals: "DASKEL" gives
 // "GEN", else "PLOVET" "RET", else "ZOLMIR" "SPA"; without a keyword a
-// non-empty TipoProgramma stays, and an empty one is asked of the port.
+// non-empty TipoProgramma stays, and an empty one is asked of the port. The
+// input is the file open as `ingresso` (left at its start), or FileInp.
+void RiconosciProgramma(int ingresso, std::string& TipoProgramma, PortaCalcolo& porta);
 void RiconosciProgramma(const std::string& FileInp, std::string& TipoProgramma,
                         PortaCalcolo& porta);
 

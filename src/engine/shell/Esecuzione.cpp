@@ -1,37 +1,36 @@
 #include "engine/shell/Esecuzione.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <stdexcept>
 #include <utility>
 
+#include "base/Temporanei.h"
 #include "engine/shell/ErroreScrittura.h"
 
 namespace engine {
 
 namespace {
 
-std::istream& apriIngresso(base::FileMotore& file, const std::string& percorso) {
-  file.apriLettura(1, percorso);
+std::istream& apriIngresso(base::FileMotore& file, base::Descrittore ingresso, const std::string& percorso) {
+  file.apriLettura(1, std::move(ingresso), percorso);
   return file.in(1);
-}
-
-// A failure of the report names the report, whichever of its files (the one
-// aside, the folder's entry) the system refused.
-base::ErroreFile erroreDelReport(const base::FileSostitutivo& report, const base::ErroreFile& errore) {
-  return base::ErroreFile{report.destinazione(), errore.motivo};
 }
 
 std::unique_ptr<base::FileSostitutivo> apriReport(const std::string& percorso) {
   auto report = std::make_unique<base::FileSostitutivo>(percorso);
-  if (!report->valido()) throw ErroreScrittura(erroreDelReport(*report, *report->errore()));
+  if (!report->valido()) throw ErroreScrittura(*report->errore());
   return report;
 }
 
 }  // namespace
 
-Esecuzione::Esecuzione(ImpostazioniCalcolo& imp, Notifiche& notifiche_, Orologio orologio)
+Esecuzione::Esecuzione(ImpostazioniCalcolo& imp, base::Descrittore ingresso, Notifiche& notifiche_,
+                       Orologio orologio)
     : impostazioni(imp),
       fileReport_(apriReport(imp.FileOut)),
-      dati(apriIngresso(file, imp.FileInp)),
+      dati(apriIngresso(file, std::move(ingresso), imp.FileInp)),
       report(fileReport_->out(), std::move(orologio), imp.FileOut),
       notifiche(notifiche_) {}
 
@@ -42,40 +41,33 @@ Esecuzione::Esecuzione(ImpostazioniCalcolo& imp, std::istream& datiIngresso,
       report(reportUscita, std::move(orologio)),
       notifiche(notifiche_) {}
 
-Esecuzione::~Esecuzione() {
-  file.chiudiTutti();
-  cartellaTemporanea_.reset();
-}
+Esecuzione::~Esecuzione() { file.chiudiTutti(); }
 
 std::optional<base::ErroreFile> Esecuzione::confermaReport() {
   if (!fileReport_) return std::nullopt;
-  const std::optional<base::ErroreFile> errore = fileReport_->conferma();
-  if (!errore) return std::nullopt;
-  return erroreDelReport(*fileReport_, *errore);
+  return fileReport_->conferma();
 }
 
-void Esecuzione::creaCartellaTemporanea(const std::filesystem::path& base) {
-  if (cartellaTemporanea_) return;
-  constexpr std::string_view kPrefisso = "quenzar-";
-  base::rimuoviAbbandonati(base, base::Temporaneo::Tipo::Cartella,
-                           [kPrefisso](std::string_view nome) { return base::nomeUnico(nome, kPrefisso); });
-  cartellaTemporanea_.emplace(base::Temporaneo::Tipo::Cartella, (base / kPrefisso).string() + "XXXXXX");
-  if (!cartellaTemporanea_->valido()) {
-    const int errore = cartellaTemporanea_->errore();
-    cartellaTemporanea_.reset();
-    scritturaFallita(base, errore);
-  }
-}
-
-std::filesystem::path Esecuzione::cartellaTemporanea() const {
-  return cartellaTemporanea_ ? cartellaTemporanea_->percorso() : std::filesystem::path();
+void Esecuzione::apriCartellaTemporanea(const std::filesystem::path& cartella) {
+  if (cartellaAperta_.valido()) return;
+  base::Descrittore fd(::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valido()) scritturaFallita(cartella, errno);
+  cartellaAperta_ = std::move(fd);
+  cartellaTemporanea_ = cartella;
 }
 
 std::filesystem::path Esecuzione::fileTemporaneo(std::string_view nome) const {
-  if (!cartellaTemporanea_) {
-    throw std::logic_error("cartella temporanea non creata per questa esecuzione");
+  if (!cartellaAperta_.valido()) {
+    throw std::logic_error("cartella temporanea non aperta per questa esecuzione");
   }
-  return cartellaTemporanea_->percorso() / nome;
+  return cartellaTemporanea_ / nome;
+}
+
+base::Descrittore Esecuzione::creaFileTemporaneo(std::string_view nome) const {
+  const std::filesystem::path percorso = fileTemporaneo(nome);
+  base::Descrittore fd = base::creaFileAnonimo(cartellaAperta_.fd());
+  if (!fd.valido()) scritturaFallita(percorso, errno);
+  return fd;
 }
 
 }  // namespace engine

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/Descrittore.h"
 #include "base/FileMotore.h"
 #include "base/ListaMessaggi.h"
 #include "base/SostituzioneFile.h"
-#include "base/Temporanei.h"
 #include "engine/elements/Tabella.h"
 #include "engine/numeric/EngineMatrix.h"
 #include "engine/shell/Impostazioni.h"
@@ -48,13 +48,13 @@ class Notifiche {
 // run.
 class Esecuzione {
  public:
-  // Opens impostazioni.FileInp as file 1 (read through `dati`) and a new
-  // report beside impostazioni.FileOut (written through `report`), which
-  // takes the place of FileOut only when confermaReport() is called: until
-  // then a report already there stays as it was. Throws
-  // base::ErroreFileMotore when the input cannot be opened, ErroreScrittura
-  // when the report cannot be made.
-  Esecuzione(ImpostazioniCalcolo& impostazioni, Notifiche& notifiche,
+  // Reads the input from `ingresso` (impostazioni.FileInp, already open and
+  // checked) as file 1, through `dati`, and writes a new report for
+  // impostazioni.FileOut (through `report`), which takes the place of FileOut
+  // only when confermaReport() is called: until then a report already there
+  // stays as it was. Throws base::ErroreFileMotore when the input cannot be
+  // read, ErroreScrittura when the report cannot be made.
+  Esecuzione(ImpostazioniCalcolo& impostazioni, base::Descrittore ingresso, Notifiche& notifiche,
              Orologio orologio = DataOraLocale);
   // A run over the caller's streams instead of the input file and the report
   // (tests, tools); the file table starts empty.
@@ -62,7 +62,7 @@ class Esecuzione {
              std::ostream& reportUscita, Notifiche& notifiche, Orologio orologio = DataOraLocale);
   Esecuzione(const Esecuzione&) = delete;
   Esecuzione& operator=(const Esecuzione&) = delete;
-  // Closes every file of the table and removes the private temporary folder.
+  // Closes every file of the table.
   ~Esecuzione();
 
   // The run's settings: options, file names, units (the units record may set
@@ -91,20 +91,25 @@ class Esecuzione {
   // was. A run over the caller's streams has nothing to put in place.
   std::optional<base::ErroreFile> confermaReport();
 
-  // Makes the run's private temporary folder, "quenzar-" and six letters or
-  // digits (mode 0700, locked while the run lives), inside `base`, after
-  // removing the ones that killed runs left there; throws ErroreScrittura
-  // when it cannot be made. The run boundary calls it for a space-frame run;
-  // the folder goes with the run object.
-  void creaCartellaTemporanea(const std::filesystem::path& base);
-  // Its path; empty before it is made.
-  std::filesystem::path cartellaTemporanea() const;
-  // The path of the temporary file `nome` ("MATRSPA.TMP", "OutMod3", ...)
-  // inside the private folder.
+  // The folder of the run's temporary files (CartellaTemp, or the system's
+  // temporary folder), held open for the length of the run; throws
+  // ErroreScrittura when it cannot be opened. The run boundary opens it for a
+  // space-frame run.
+  void apriCartellaTemporanea(const std::filesystem::path& cartella);
+  // Its path; empty before it is open.
+  const std::filesystem::path& cartellaTemporanea() const { return cartellaTemporanea_; }
+  // The path that names the temporary file `nome` ("MATRSPA.TMP", "OutMod3",
+  // ...) in messages: the file itself has no name.
   std::filesystem::path fileTemporaneo(std::string_view nome) const;
+  // A new temporary file for `nome`, open for reading and writing, with no
+  // name in the folder of the temporary files: it goes with its descriptor,
+  // however the run ends, and a run killed outright leaves nothing. Throws
+  // ErroreScrittura when it cannot be made.
+  base::Descrittore creaFileTemporaneo(std::string_view nome) const;
 
  private:
-  std::optional<base::Temporaneo> cartellaTemporanea_;
+  std::filesystem::path cartellaTemporanea_;
+  base::Descrittore cartellaAperta_;
 };
 
 }  // namespace engine

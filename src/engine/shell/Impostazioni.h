@@ -21,7 +21,7 @@ struct ImpostazioniCalcolo {
   bool SistInt = true;   // international units (kN, m, N/mm2); false: technical (t, m, kg/cm2)
   std::string FileInp;   // input data file
   std::string FileOut;   // report file; empty: derived from FileInp by the run
-  // Folder under which a space-frame run makes its private temporary folder;
+  // Folder of the temporary files of a space-frame run (files without a name);
   // empty: the system temporary folder.
   std::string CartellaTemp;
   std::string TipoProgramma;  // "GEN", "RET", "SPA" or empty when not yet known

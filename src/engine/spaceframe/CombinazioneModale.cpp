@@ -48,7 +48,8 @@ void FileModi::dimensiona(int NumModi) {
   file_.clear();
   valori_.assign(static_cast<std::size_t>(NumModi), {});
   letti_.assign(static_cast<std::size_t>(NumModi), 0);
-  for (int k = 1; k <= NumModi; ++k) file_.emplace_back(run_, 10 + k, "OutMod" + std::to_string(k));
+  deposito_.svuota();
+  for (int k = 1; k <= NumModi; ++k) file_.emplace_back(run_, 10 + k, "OutMod" + std::to_string(k), deposito_);
 }
 
 void FileModi::rileggi() {
@@ -58,6 +59,8 @@ void FileModi::rileggi() {
     file_[k].chiudi();
     letti_[k] = 0;
   }
+  // The frame's values are in memory: the next frame's files start afresh.
+  deposito_.svuota();
 }
 
 void FileModi::prossimi(EngineMatrix& x) {
@@ -69,6 +72,7 @@ void FileModi::prossimi(EngineMatrix& x) {
 
 void FileModi::elimina() {
   for (FileTemporaneo& f : file_) f.elimina();
+  deposito_.elimina();
 }
 
 namespace {

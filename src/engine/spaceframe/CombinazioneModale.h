@@ -39,14 +39,17 @@ bool VerificaTrascurabili(bool SistInt, int NumAste, const numeric::EngineMatrix
                           const numeric::EngineMatrix& V2, const numeric::EngineMatrix& M2);
 
 // The per-mode files of a modal case: "OutMod" + k, file 10 + k of the run's
-// file table, in the run's private folder, through the checked temporary-file
-// layer (its stop text on any failure). File k holds one frame's results of
-// mode k: created for every frame, written once, then read back together with
-// the others for that frame's envelope. There is no limit on their number:
-// their values are read into memory, so they are never all open together.
+// file table, through the checked temporary-file layer (its stop text on any
+// failure). File k holds one frame's results of mode k: created for every
+// frame, written once, then read back together with the others for that
+// frame's envelope. There is no limit on their number: they are kept one
+// after the other in one file, and their values are read into memory, so
+// they are never all open together.
 class FileModi {
  public:
-  explicit FileModi(engine::Esecuzione& run) : run_(run) {}
+  explicit FileModi(engine::Esecuzione& run) : run_(run), deposito_(run) {}
+  FileModi(const FileModi&) = delete;
+  FileModi& operator=(const FileModi&) = delete;
 
   // The handles of modes 1..NumModi; no file is made yet.
   void dimensiona(int NumModi);
@@ -65,6 +68,7 @@ class FileModi {
 
  private:
   engine::Esecuzione& run_;
+  DepositoTemporaneo deposito_;  // before the files kept in it
   std::vector<FileTemporaneo> file_;
   std::vector<std::vector<double>> valori_;
   std::vector<std::size_t> letti_;

@@ -1,5 +1,8 @@
 #include "engine/spaceframe/FileTemporanei.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -126,8 +129,22 @@ const std::string& RecordTemporaneo::testo(int i) const {
   return *t;
 }
 
+int DepositoTemporaneo::fd(std::string_view file) {
+  if (!fd_.valido()) fd_ = run_.creaFileTemporaneo(file);
+  return fd_.fd();
+}
+
+void DepositoTemporaneo::svuota() {
+  ++generazione_;
+  // A file that cannot be emptied only grows: the next parts go after the old ones.
+  if (fd_.valido() && ::ftruncate(fd_.fd(), 0) == 0) ::lseek(fd_.fd(), 0, SEEK_SET);
+}
+
 FileTemporaneo::FileTemporaneo(engine::Esecuzione& run, int numero, std::string nome)
     : run_(run), numero_(numero), nome_(std::move(nome)) {}
+
+FileTemporaneo::FileTemporaneo(engine::Esecuzione& run, int numero, std::string nome, DepositoTemporaneo& deposito)
+    : run_(run), numero_(numero), nome_(std::move(nome)), deposito_(&deposito) {}
 
 std::filesystem::path FileTemporaneo::percorso() const { return run_.fileTemporaneo(nome_); }
 
@@ -149,29 +166,65 @@ base::LettoreTesto& FileTemporaneo::ingresso() {
   }
 }
 
+base::Descrittore FileTemporaneo::copia(int fd) const {
+  base::Descrittore copia(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+  if (!copia.valido()) scritturaFallita(errno);
+  return copia;
+}
+
 void FileTemporaneo::apriScrittura() {
-  errno = 0;
-  try {
-    run_.file.apriScrittura(numero_, percorso());
-  } catch (const base::ErroreFileMotore&) {
-    scritturaFallita(errno);
-  }
+  if (deposito_ != nullptr) return apriParteScrittura();
+  if (!fd_.valido()) fd_ = run_.creaFileTemporaneo(nome_);
+  if (::ftruncate(fd_.fd(), 0) != 0 || ::lseek(fd_.fd(), 0, SEEK_SET) != 0) scritturaFallita(errno);
+  run_.file.apriScrittura(numero_, copia(fd_.fd()), percorso());
+}
+
+void FileTemporaneo::apriParteScrittura() {
+  const int fd = deposito_->fd(nome_);
+  run_.file.chiudi(numero_);
+  inizio_ = ::lseek(fd, 0, SEEK_END);
+  if (inizio_ < 0) scritturaFallita(errno);
+  fine_ = -1;
+  run_.file.apriScrittura(numero_, copia(fd), percorso());
 }
 
 void FileTemporaneo::apriLettura() {
+  if (deposito_ != nullptr) return apriParteLettura();
+  if (!fd_.valido()) errore();  // never written
+  run_.file.chiudi(numero_);
+  if (::lseek(fd_.fd(), 0, SEEK_SET) != 0) errore();
+  base::Descrittore lettura(::fcntl(fd_.fd(), F_DUPFD_CLOEXEC, 0));
+  if (!lettura.valido()) errore();
   try {
-    run_.file.apriLettura(numero_, percorso());
+    run_.file.apriLettura(numero_, std::move(lettura), percorso());
   } catch (const base::ErroreFileMotore&) {
     errore();
   }
 }
 
+void FileTemporaneo::apriParteLettura() {
+  if (fine_ < inizio_ || generazione_ != deposito_->generazione()) errore();  // not written whole since
+  run_.file.chiudi(numero_);
+  std::string testo(static_cast<std::size_t>(fine_ - inizio_), '\0');
+  std::size_t letti = 0;
+  while (letti < testo.size()) {
+    const ssize_t n = ::pread(deposito_->fd(nome_), testo.data() + letti, testo.size() - letti,
+                              inizio_ + static_cast<off_t>(letti));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) errore();
+    letti += static_cast<std::size_t>(n);
+  }
+  run_.file.apriTesto(numero_, std::move(testo), percorso());
+}
+
 void FileTemporaneo::chiudi() {
   if (!run_.file.aperto(numero_)) return;
+  bool scritto = false;
   bool riuscito = true;
   int numeroErrore = 0;
   try {
     std::ostream& out = run_.file.out(numero_);
+    scritto = true;
     errno = 0;
     out.flush();
     riuscito = static_cast<bool>(out);
@@ -181,12 +234,17 @@ void FileTemporaneo::chiudi() {
   }
   run_.file.chiudi(numero_);
   if (!riuscito) scritturaFallita(numeroErrore);
+  if (scritto && deposito_ != nullptr) {
+    fine_ = ::lseek(deposito_->fd(nome_), 0, SEEK_END);
+    if (fine_ < 0) scritturaFallita(errno);
+    generazione_ = deposito_->generazione();
+  }
 }
 
 void FileTemporaneo::elimina() {
   run_.file.chiudi(numero_);
-  std::error_code ec;
-  std::filesystem::remove(percorso(), ec);
+  fd_.chiudi();
+  fine_ = -1;
 }
 
 void FileTemporaneo::scriviRecord(std::initializer_list<ValoreTemporaneo> valori) {

@@ -1,19 +1,25 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
+#include "base/Descrittore.h"
 #include "base/LettoreTesto.h"
 #include "engine/numeric/EngineMatrix.h"
 #include "engine/shell/Esecuzione.h"
 
 namespace spaceframe {
 
-// The space frame's temporary files: text files in the run's private folder,
-// one record per line, values separated by commas, texts in double quotes (a
+// The space frame's temporary files: text files without a name in the folder
+// of the run's temporary files (engine::Esecuzione::creaFileTemporaneo), held
+// open by the run, so that however the run ends they leave nothing. One
+// record per line, values separated by commas, texts in double quotes (a
 // quote inside doubled), numbers in the shortest text that reads back to the
 // same double (as WriteMat writes them), an empty field reading as 0. Blocks
 // of engine matrices are one value per line: a vector's elements 1..n, a
@@ -22,11 +28,11 @@ namespace spaceframe {
 // Every create, open, write and read is checked. A file that cannot be made,
 // a write that does not reach the disk (full, or beyond the file-size limit)
 // ends the run as any failed write of the run does (engine::ErroreScrittura:
-// the file's path and the system's reason). A file that cannot be opened for
-// reading, a record or block that is short or not readable, a file used
-// while not open stops the run as bad input does (kTitoloErroreCalcolo) with
-// "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo "
-// + the file's name.
+// the file's path in the temporary folder and the system's reason). A file
+// that cannot be opened for reading, a record or block that is short or not
+// readable, a file used while not open stops the run as bad input does
+// (kTitoloErroreCalcolo) with "Esecuzione interrotta: errore di lettura o
+// scrittura del file temporaneo " + the file's name.
 
 inline constexpr const char* kMatrSpa = "MATRSPA.TMP";
 inline constexpr const char* kGeomSpa = "GEOMSPA.TMP";
@@ -58,16 +64,49 @@ class RecordTemporaneo {
   std::vector<ValoreTemporaneo> valori_;
 };
 
+// Several temporary files kept one after the other in one file without a
+// name, each written whole at once and then read back (the per-mode files of
+// a frame, as many as the modes): one descriptor however many they are.
+class DepositoTemporaneo {
+ public:
+  explicit DepositoTemporaneo(engine::Esecuzione& run) : run_(run) {}
+  DepositoTemporaneo(const DepositoTemporaneo&) = delete;
+  DepositoTemporaneo& operator=(const DepositoTemporaneo&) = delete;
+
+  // Its descriptor, the file made on first use (a failure names `file`, the
+  // file kept in it that needed it).
+  int fd(std::string_view file);
+  // Empties it: the files held so far can no longer be read (a read of one
+  // not written since is a failed read).
+  void svuota();
+  // Counts the emptyings: a file kept in it is readable while this is what
+  // it was when the file was written.
+  unsigned generazione() const { return generazione_; }
+  // Closes (and so deletes) it.
+  void elimina() { fd_.chiudi(); }
+
+ private:
+  engine::Esecuzione& run_;
+  base::Descrittore fd_;
+  unsigned generazione_ = 0;
+};
+
 // One temporary file of the run: its number in the run's file table and its
-// name in the run's private folder. The handle holds no stream of its own:
-// the run's file table does, and closes it on every way the run ends.
+// name, and the file itself, held by descriptor: a file of its own, or a part
+// of a DepositoTemporaneo. While open, it is read or written through the
+// run's file table, which closes the stream on every way the run ends.
 class FileTemporaneo {
  public:
   FileTemporaneo(engine::Esecuzione& run, int numero, std::string nome);
+  // A file kept in `deposito`, after the ones written before it.
+  FileTemporaneo(engine::Esecuzione& run, int numero, std::string nome, DepositoTemporaneo& deposito);
 
   int numero() const { return numero_; }
   const std::string& nome() const { return nome_; }
   std::filesystem::path percorso() const;
+  // The descriptor of a file of its own: -1 before it is made (and for a
+  // part of a DepositoTemporaneo).
+  int descrittore() const { return fd_.fd(); }
 
   // Creates (or empties) the file and opens it for writing.
   void apriScrittura();
@@ -75,7 +114,7 @@ class FileTemporaneo {
   void apriLettura();
   // Closes the file; a file being written is flushed and checked first.
   void chiudi();
-  // Closes and deletes the file (a file that is not there is no fault).
+  // Closes and deletes the file (a file never made is no fault).
   void elimina();
 
   // Writing: one record on one line; a vector or matrix block; a table of
@@ -102,11 +141,20 @@ class FileTemporaneo {
   base::LettoreTesto& ingresso();
   // The next line as exactly numeroCampi values, in valori_.
   const std::vector<ValoreTemporaneo>& leggiValori(int numeroCampi);
+  // A descriptor of its own on `fd` for the run's file table.
+  base::Descrittore copia(int fd) const;
+  void apriParteScrittura();
+  void apriParteLettura();
 
   engine::Esecuzione& run_;
   int numero_;
   std::string nome_;
-  std::vector<ValoreTemporaneo> valori_;  // of the last line read
+  base::Descrittore fd_;                   // a file of its own, made on the first apriScrittura
+  DepositoTemporaneo* deposito_ = nullptr;  // or a part of this one:
+  off_t inizio_ = 0;                        // its bytes [inizio_, fine_)
+  off_t fine_ = -1;                         // -1 until written whole
+  unsigned generazione_ = 0;                // of the deposit, when written
+  std::vector<ValoreTemporaneo> valori_;    // of the last line read
 };
 
 }  // namespace spaceframe

@@ -194,7 +194,7 @@ TEST_F(Calcolo, AReportThatCannotBeWrittenIsNamedWithItsReason) {
 
 // The engine input that cannot be written is named as edif.inp in the box;
 // its temporary, only on stderr, is not left behind.
-TEST_F(Calcolo, AnInputThatCannotBeWrittenIsNamedNotItsTemporary) {
+TEST_F(Calcolo, AnInputThatCannotBeWrittenIsNamedWithTheReason) {
   lavoroCompleto();
   const fs::path input = tdb.paths().engineInput();
   const std::string testo = "Impossibile scrivere il file dati " + input.string() + ": File too large";
@@ -205,7 +205,7 @@ TEST_F(Calcolo, AnInputThatCannotBeWrittenIsNamedNotItsTemporary) {
     pulsante("SSCommand3")->click();
   }
   dialogs.verifyAllUsed();
-  EXPECT_TRUE(errore.str().starts_with("Brelvox: " + testo + " (" + input.string() + ".")) << errore.str();
+  EXPECT_EQ(errore.str(), "Brelvox: " + testo + "\n");
   EXPECT_FALSE(fs::exists(input));
   EXPECT_EQ(std::vector<std::string>(), testsupport::temporaneiDi(input));
   EXPECT_FALSE(pulsante("CmbEseguiCalcolo")->isEnabled());

@@ -475,7 +475,6 @@ TEST_F(InputTelai, TheFileIsPutInPlaceOnlyAfterItsForcesAreStored) {
   prova();
   ASSERT_TRUE(scrivi().ok);
   const std::string prima = leggiFile(tdb.paths().engineInput());
-  const auto nuove = db().query("SELECT * FROM Piano ORDER BY rowid");
   db().exec("UPDATE Piano SET FxSchemaCaricoCond1 = 1");
   const auto piani = db().query("SELECT * FROM Piano ORDER BY rowid");
   db().exec("DELETE FROM Sezioni WHERE Sez = 12");  // a file that would differ
@@ -494,7 +493,7 @@ TEST_F(InputTelai, TheFileIsPutInPlaceOnlyAfterItsForcesAreStored) {
   db().exec("DROP TRIGGER rifiuta");
   db().exec("INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (12, 0.60, 0.60)");
 
-  // edif.inp is a folder: putting the file in place fails after the store.
+  // edif.inp is a folder: refused before anything is stored.
   fs::remove(tdb.paths().engineInput());
   fs::create_directory(tdb.paths().engineInput());
   dialogs.expectInfo(QString::fromStdString("Impossibile scrivere il file dati " + tdb.paths().engineInput().string() +
@@ -503,7 +502,7 @@ TEST_F(InputTelai, TheFileIsPutInPlaceOnlyAfterItsForcesAreStored) {
   EXPECT_FALSE(scrivi().ok);
   dialogs.verifyAllUsed();
   EXPECT_TRUE(fs::is_directory(tdb.paths().engineInput()));
-  EXPECT_EQ(nuove, db().query("SELECT * FROM Piano ORDER BY rowid"));
+  EXPECT_EQ(piani, db().query("SELECT * FROM Piano ORDER BY rowid"));
   EXPECT_TRUE(testsupport::temporaneiDi(tdb.paths().engineInput()).empty());
   EXPECT_FALSE(avanzamento.aperto);
 }

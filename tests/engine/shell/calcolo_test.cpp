@@ -27,6 +27,13 @@ using engine::EsitoCalcolo;
 using enginetest::PortaRegistrata;
 using testsupport::leggiFile;
 
+std::vector<std::string> contenuto(const fs::path& cartella) {
+  std::vector<std::string> nomi;
+  for (const auto& voce : fs::directory_iterator(cartella)) nomi.push_back(voce.path().filename().string());
+  std::sort(nomi.begin(), nomi.end());
+  return nomi;
+}
+
 int fileAperti() {
   int n = 0;
   for ([[maybe_unused]] const auto& voce : fs::directory_iterator("/proc/self/fd")) ++n;
@@ -330,20 +337,21 @@ TEST_F(Calcolo, NumformatTroppoGrandeFermaSoloIlCalcolo) {
   EXPECT_EQ(report(), "  4        6.00        0.00       C00  \n" + std::string(engine::kErroreNumformat) + "\n");
 }
 
-TEST_F(Calcolo, CartellaTemporaneaDelTelaioSpaziale) {
+// The space frame's temporary files have no name in CartellaTemp: nothing
+// shows there while the run writes them, and nothing stays, however it ends.
+TEST_F(Calcolo, FileTemporaneiDelTelaioSpazialeSenzaNome) {
   for (const bool interrotto : {false, true}) {
-    fs::path cartella;
+    fs::remove(cartella_ / "edif.out");
     engine::TabellaProgrammi programmi;
     programmi.SPA = [&](engine::Esecuzione& run) {
-      cartella = run.cartellaTemporanea();
-      EXPECT_EQ(cartella.parent_path(), cartella_);
-      struct stat info {};
-      EXPECT_EQ(stat(cartella.c_str(), &info), 0);
-      EXPECT_EQ(info.st_mode & 0777, 0700u);
-      run.file.apriScrittura(3, run.fileTemporaneo("MATRSPA.TMP"));
-      run.file.apriScrittura(4, run.fileTemporaneo("GEOMSPA.TMP"));
-      run.file.apriScrittura(11, run.fileTemporaneo("OutMod1"));
+      EXPECT_EQ(run.cartellaTemporanea(), cartella_);
+      for (const auto& [numero, nome] : {std::pair{3, "MATRSPA.TMP"}, std::pair{11, "OutMod1"}}) {
+        run.file.apriScrittura(numero, run.creaFileTemporaneo(nome), run.fileTemporaneo(nome));
+        EXPECT_EQ(run.file.percorso(numero), cartella_ / nome);
+      }
       run.file.out(11) << "1\n";
+      run.file.out(11).flush();
+      EXPECT_EQ(contenuto(cartella_), std::vector<std::string>{"edif.inp"});
       if (interrotto) engine::interrompiEsecuzione("Esecuzione interrotta: prova");
     };
     imp.CartellaTemp = cartella_.string();
@@ -351,8 +359,7 @@ TEST_F(Calcolo, CartellaTemporaneaDelTelaioSpaziale) {
     EXPECT_EQ(esegui("ZOLMIR,Spaziale\r\n", programmi),
               interrotto ? EsitoCalcolo::Interrotto : EsitoCalcolo::Completato);
     EXPECT_EQ(fileAperti(), aperti);
-    EXPECT_FALSE(cartella.empty());
-    EXPECT_FALSE(fs::exists(cartella)) << "the private folder goes with the run";
+    EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"edif.inp", "edif.out"}));
   }
 }
 
@@ -385,10 +392,7 @@ TEST_F(Calcolo, ScritturaFallitaLasciaIlReportPrecedente) {
   EXPECT_EQ(porta.chiamate[0].titolo, "Errore nell'aperture dei files");
   EXPECT_EQ(porta.rifiuti, std::vector<std::string>{(cartella_ / "MATRSPA.TMP").string() + ": No space left on device"});
   EXPECT_EQ(report(), "report precedente\n");
-  std::vector<std::string> nomi;
-  for (const auto& voce : fs::directory_iterator(cartella_)) nomi.push_back(voce.path().filename().string());
-  std::sort(nomi.begin(), nomi.end());
-  EXPECT_EQ(nomi, (std::vector<std::string>{"edif.inp", "edif.out"}));
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"edif.inp", "edif.out"}));
 }
 
 }  // namespace

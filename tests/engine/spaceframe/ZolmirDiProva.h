@@ -20,13 +20,13 @@
 
 namespace zolmirtest {
 
-// A run reading `dati`, with its private temporary folder made in a test
-// folder, its general data read (LeggiDatiGenerali) and the parts the frame
+// A run reading `dati`, with its temporary files in a test folder, its
+// general data read (LeggiDatiGenerali) and the parts the frame
 // steps work on: the grid, the frame in memory and the temporary files. Steps
 // are called one by one by the test.
 struct ZolmirDiProva {
   explicit ZolmirDiProva(std::string dati) : prova(std::move(dati)) {
-    prova.run.creaCartellaTemporanea(cartella.percorso());
+    prova.run.apriCartellaTemporanea(cartella.percorso());
     datiGenerali.LeggiDatiGenerali(prova.run);
     Graticcio = spaceframe::TabellaGraticcio(datiGenerali.NumNodiGraticcio());
   }

@@ -94,7 +94,7 @@ TEST(VerificaTrascurabili, SogliaNeiDueSistemi) {
 
 class FileModali : public ::testing::Test {
  protected:
-  FileModali() { prova.run.creaCartellaTemporanea(cartella.percorso()); }
+  FileModali() { prova.run.apriCartellaTemporanea(cartella.percorso()); }
 
   testsupport::CartellaProva cartella;
   enginetest::EsecuzioneDiProva prova{""};
@@ -140,11 +140,13 @@ TEST_F(FileModali, RecordScrittiERiletti) {
   }
   EXPECT_EQ(file.file(2).percorso(), prova.run.cartellaTemporanea() / "OutMod2");
   EXPECT_EQ(file.file(2).numero(), 12);
-  std::ifstream primo(file.file(1).percorso());
-  std::string riga;
-  std::getline(primo, riga);
+  // Kept one after the other in one file without a name: nothing in the folder.
+  EXPECT_TRUE(std::filesystem::is_empty(prova.run.cartellaTemporanea()));
+  file.file(1).apriLettura();
+  std::string_view riga;
+  ASSERT_TRUE(prova.run.file.lettore(11).riga(riga));
   EXPECT_EQ(riga, "0.01,0.01");
-  primo.close();
+  file.file(1).chiudi();
 
   file.rileggi();
   EngineMatrix assoluti = EngineMatrix::vector(2), relativi = EngineMatrix::vector(2);
@@ -174,12 +176,20 @@ TEST_F(FileModali, RecordScrittiERiletti) {
   EXPECT_TRUE(std::filesystem::is_empty(prova.run.cartellaTemporanea()));
 }
 
+// The text of per-mode file k written whole.
+void scriviGrezzo(spaceframe::FileModi& file, engine::Esecuzione& run, int k, const char* testo) {
+  spaceframe::FileTemporaneo& f = file.file(k);
+  f.apriScrittura();
+  run.file.out(f.numero()) << testo;
+  f.chiudi();
+}
+
 TEST_F(FileModali, LineeNonContanoEValoriMancanti) {
   // The values are taken one at a time whatever the lines; an empty field is
   // 0; a file that runs out first stops the run with its own name.
   file.dimensiona(2);
-  std::ofstream(file.file(1).percorso(), std::ios::binary) << "3,,4\n5\n";
-  std::ofstream(file.file(2).percorso(), std::ios::binary) << "4\n1,2\n";
+  scriviGrezzo(file, prova.run, 1, "3,,4\n5\n");
+  scriviGrezzo(file, prova.run, 2, "4\n1,2\n");
   file.rileggi();
   EngineMatrix x = EngineMatrix::vector(2);
   file.prossimi(x);
@@ -190,8 +200,14 @@ TEST_F(FileModali, LineeNonContanoEValoriMancanti) {
   EXPECT_EQ(x, vettore({4, 2}));
   EXPECT_EQ(enginetest::interruzione([&] { file.prossimi(x); }),
             "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo OutMod2");
-  // A text among the values, or a missing file, is a failed read.
-  std::ofstream(file.file(2).percorso(), std::ios::binary) << "1,\"T\"\n";
+  // A file not written again since the last reading is no file of this
+  // frame: a failed read, never another file's values.
+  scriviGrezzo(file, prova.run, 2, "7\n");
+  EXPECT_EQ(enginetest::interruzione([&] { file.rileggi(); }),
+            "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo OutMod1");
+  // A text among the values, or a deleted file, is a failed read.
+  scriviGrezzo(file, prova.run, 1, "1\n");
+  scriviGrezzo(file, prova.run, 2, "1,\"T\"\n");
   EXPECT_EQ(enginetest::interruzione([&] { file.rileggi(); }),
             "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo OutMod2");
   file.elimina();

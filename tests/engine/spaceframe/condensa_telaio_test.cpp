@@ -1,5 +1,7 @@
 // Each frame condensed onto its traverse and foot DOFs, and kept in the
 // temporary files between the frame phase and the load cases.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -267,12 +269,7 @@ TEST(FileTelaio, OgniBloccoTornaUguale) {
   }
 }
 
-std::string contenuto(const spaceframe::FileTemporaneo& f) {
-  std::ifstream in(f.percorso(), std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string contenuto(const spaceframe::FileTemporaneo& f) { return testsupport::leggiFile(f.descrittore()); }
 
 TEST(FileTelaio, RigheDelFileDellaGeometria) {
   // Springs and a Winkler member: a spring block, one Winkler line per member.
@@ -312,8 +309,8 @@ TEST(FileTelaio, RigheDelFileDellaGeometria) {
 TEST(FileTelaio, GeometriaTroncata) {
   TelaioCondensato t(generico(true));
   salva(t);
-  const fs::path geometria = t.fileTelai.FileGeometria.percorso();
-  fs::resize_file(geometria, fs::file_size(geometria) / 2);
+  const int geometria = t.fileTelai.FileGeometria.descrittore();
+  ASSERT_EQ(0, ::ftruncate(geometria, static_cast<off_t>(contenuto(t.fileTelai.FileGeometria).size() / 2)));
   EXPECT_EQ(enginetest::interruzione([&] { rileggi(t, t.telaio); }),
             "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo GEOMSPA.TMP");
 }

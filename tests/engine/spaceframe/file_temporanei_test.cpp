@@ -1,4 +1,7 @@
 // The checked temporary files of the space frame.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/spaceframe/FileTemporanei.h"
 
 #include <cmath>
@@ -14,6 +17,7 @@
 #include "engine/shell/ErroreScrittura.h"
 #include "support/CartellaProva.h"
 #include "support/EsecuzioneDiProva.h"
+#include "support/Processo.h"
 #include "support/MatriciProva.h"
 
 namespace {
@@ -26,16 +30,13 @@ using spaceframe::FileTemporaneo;
 
 class FileTemporanei : public ::testing::Test {
  protected:
-  FileTemporanei() { prova.run.creaCartellaTemporanea(cartella.percorso()); }
+  FileTemporanei() { prova.run.apriCartellaTemporanea(cartella.percorso()); }
 
-  std::string contenuto(const FileTemporaneo& f) {
-    std::ifstream in(f.percorso(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void scriviFile(const FileTemporaneo& f, const std::string& testo) {
-    std::ofstream(f.percorso(), std::ios::binary) << testo;
+  std::string contenuto(const FileTemporaneo& f) { return testsupport::leggiFile(f.descrittore()); }
+  void scriviFile(FileTemporaneo& f, const std::string& testo) {
+    f.apriScrittura();
+    prova.run.file.out(f.numero()) << testo;
+    f.chiudi();
   }
 
   testsupport::CartellaProva cartella;
@@ -183,7 +184,7 @@ TEST_F(FileTemporanei, ScritturaSuDiscoPienoNominaFileEMotivo) {
   };
   for (const auto& scrivi : scritture) {
     FileTemporaneo f(prova.run, 3, "MATRSPA.TMP");
-    prova.run.file.apriScrittura(3, "/dev/full");
+    prova.run.file.apriScrittura(3, base::Descrittore(::open("/dev/full", O_WRONLY | O_CLOEXEC)), "/dev/full");
     EXPECT_EQ(testoScritturaFallita([&] {
                 scrivi(f);
                 f.chiudi();
@@ -192,15 +193,18 @@ TEST_F(FileTemporanei, ScritturaSuDiscoPienoNominaFileEMotivo) {
   }
 }
 
-TEST_F(FileTemporanei, EliminaChiudeETogliIlFile) {
+// The file has no name in the folder: the run holds it open, and it goes
+// when deleted.
+TEST_F(FileTemporanei, SenzaNomeTenutoDallEsecuzioneEPoiEliminato) {
   FileTemporaneo f(prova.run, 5, "CARSPA.TMP");
   f.apriScrittura();
   f.scriviRecord({1.0});
-  EXPECT_TRUE(fs::exists(f.percorso()));
-  EXPECT_EQ(f.percorso().parent_path(), prova.run.cartellaTemporanea());
+  EXPECT_EQ(f.percorso(), cartella.percorso() / "CARSPA.TMP");
+  EXPECT_TRUE(fs::is_empty(cartella.percorso()));
+  EXPECT_FALSE(testsupport::fileSenzaNome(::getpid(), cartella.percorso()).empty());
   f.elimina();
   EXPECT_FALSE(prova.run.file.aperto(5));
-  EXPECT_FALSE(fs::exists(f.percorso()));
+  EXPECT_EQ(testsupport::fileSenzaNome(::getpid(), cartella.percorso()), std::vector<std::string>{});
 }
 
 }  // namespace

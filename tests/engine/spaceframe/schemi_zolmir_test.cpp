@@ -1,5 +1,7 @@
 // The case loop of the space-frame program, its headings and data tables,
 // and the temporary files across a whole run.
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ZolmirDiProva.h"
+#include "support/Processo.h"
 
 namespace {
 
@@ -182,17 +185,23 @@ TEST(SchemiZolmir, SezioniDeiTelai) {
                                           "    2              2", "    1              1"}));
 }
 
-// Checks, while the run goes, that its temporary files are where they belong.
+// Checks, while the run goes, that its temporary files are held by the run
+// without a name in the temporary folder; may take that folder away once the
+// first frame is condensed.
 class OsservaFile : public spaceframe::OsservatoreZolmir {
  public:
   void TelaioCondensato(const spaceframe::CalcoloZolmir& z, int) override {
     cartella = z.esecuzione().cartellaTemporanea();
-    fileTelai = fileTelai && fs::is_regular_file(cartella / "MATRSPA.TMP") &&
-                fs::is_regular_file(cartella / "GEOMSPA.TMP") && !fs::exists(cartella / "CARSPA.TMP");
-    if (togliCartella) fs::remove_all(cartella);
+    if (togliCartella) {
+      fs::remove(cartella);
+      return;
+    }
+    fileTelai = fileTelai && fs::is_empty(cartella) && testsupport::fileSenzaNome(::getpid(), cartella).size() >= 2;
   }
   void RisultatiTelaio(const spaceframe::CalcoloZolmir& z, int, int) override {
-    fileCarichi = fileCarichi && fs::is_regular_file(z.esecuzione().cartellaTemporanea() / "CARSPA.TMP");
+    std::error_code assente;  // the folder taken away
+    const bool vuota = fs::is_empty(z.esecuzione().cartellaTemporanea(), assente);
+    fileCarichi = fileCarichi && (vuota || assente);
   }
 
   fs::path cartella;
@@ -201,32 +210,35 @@ class OsservaFile : public spaceframe::OsservatoreZolmir {
   bool togliCartella = false;
 };
 
-TEST(SchemiZolmir, FileTemporaneiNellaCartellaDellEsecuzione) {
+TEST(SchemiZolmir, FileTemporaneiSenzaNomeNellaCartella) {
   CalcoloSpazialeDiProva c;
   OsservaFile osserva;
   ASSERT_EQ(c.esegui(trePortali(std::string("0,1\n") + kCarichi), &osserva), EsitoCalcolo::Completato);
   EXPECT_TRUE(osserva.fileTelai);
   EXPECT_TRUE(osserva.fileCarichi);
-  EXPECT_EQ(osserva.cartella.parent_path(), c.temporanei());
-  EXPECT_TRUE(fs::is_empty(c.temporanei()));
-  // The run's folder goes with the run: none is left, nothing is shared.
-  CalcoloSpazialeDiProva d;
-  OsservaFile altra;
-  ASSERT_EQ(d.esegui(trePortali(kModale), &altra), EsitoCalcolo::Completato);
-  EXPECT_NE(altra.cartella, osserva.cartella);
-  EXPECT_TRUE(d.temporaneiVuota());
+  EXPECT_EQ(osserva.cartella, c.temporanei());
+  EXPECT_TRUE(c.temporaneiVuota());
+  EXPECT_EQ(testsupport::fileSenzaNome(::getpid(), c.temporanei()), std::vector<std::string>{});
 }
 
+// The folder gone while the run holds its files: the files it holds go on
+// (a static case without loads on the frames needs no other); one it has
+// still to make (the frames' loads) cannot be, and the run ends as a failed
+// write naming it.
 TEST(SchemiZolmir, CartellaTemporaneaScomparsa) {
   CalcoloSpazialeDiProva c;
   OsservaFile osserva;
   osserva.togliCartella = true;
-  ASSERT_EQ(c.esegui(trePortali("1,0\n0,0,10,0,0\n"), &osserva), EsitoCalcolo::Interrotto);
-  ASSERT_EQ(c.porta.chiamate.size(), 1u);
-  EXPECT_EQ(c.porta.chiamate[0].titolo, "Errore durante l'esecuzione del calcolo");
-  EXPECT_EQ(c.porta.chiamate[0].testo,
-            "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo MATRSPA.TMP");
-  EXPECT_TRUE(c.temporaneiVuota());
+  EXPECT_EQ(c.esegui(trePortali("1,0\n0,0,10,0,0\n"), &osserva), EsitoCalcolo::Completato);
+  EXPECT_TRUE(c.porta.chiamate.empty());
+
+  CalcoloSpazialeDiProva d;
+  ASSERT_EQ(d.esegui(trePortali(std::string("0,1\n") + kCarichi), &osserva), EsitoCalcolo::ErroreFile);
+  ASSERT_EQ(d.porta.chiamate.size(), 1u);
+  EXPECT_EQ(d.porta.chiamate[0].titolo, "Errore nell'aperture dei files");
+  ASSERT_EQ(d.porta.rifiuti.size(), 1u);
+  EXPECT_EQ(d.porta.rifiuti[0], (d.temporanei() / "CARSPA.TMP").string() + ": No such file or directory");
+  EXPECT_EQ(testsupport::fileSenzaNome(::getpid(), d.temporanei()), std::vector<std::string>{});
 }
 
 TEST(SchemiZolmir, ImpalcatoLabileSenzaTelaiLungoY) {

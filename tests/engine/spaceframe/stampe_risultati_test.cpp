@@ -1,6 +1,8 @@
 // The result sections of the space-frame report: frame stiffness table,
 // notes, CQC table, reduced output and stiffness settings, negligible
 // results, technical units, and how a modal case ends.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "support/EsecuzioneDiProva.h"
 #include "support/EsempiGolden.h"
 #include "support/MatriciProva.h"
+#include "support/Processo.h"
 
 namespace {
 
@@ -331,37 +334,37 @@ TEST(RisultatiZolmir, MassaNullaFermaIlCalcolo) {
   }
 }
 
-// Watches the per-mode files while the modes run; may take the run's folder
-// away after the first mode of the first frame.
+// Watches the per-mode files while the modes run: held by the run, never
+// named in the folder; may take the folder away before the second frame.
 class OsservaFileModali : public spaceframe::OsservatoreZolmir {
  public:
   void RisultatiTelaio(const spaceframe::CalcoloZolmir& z, int telaio, int selettore) override {
     if (selettore <= 0) return;
     const fs::path cartella = z.esecuzione().cartellaTemporanea();
-    presenti = presenti && fs::is_regular_file(cartella / ("OutMod" + std::to_string(selettore)));
-    if (togliCartella && telaio == 1 && selettore == 1) fs::remove_all(cartella);
+    if (!fs::exists(cartella)) return;
+    presenti = presenti && fs::is_empty(cartella) && !testsupport::fileSenzaNome(::getpid(), cartella).empty();
+    if (togliCartella && telaio == 1 && selettore == 1) fs::remove(cartella);
   }
   bool presenti = true;
   bool togliCartella = false;
 };
 
-TEST(RisultatiZolmir, FileModaliNellaCartellaEPoiTolti) {
+// The per-mode files live as long as the case; the folder gone meanwhile
+// takes nothing from the run, which holds them.
+TEST(RisultatiZolmir, FileModaliSenzaNomeTenutiDallEsecuzione) {
   CalcoloSpazialeDiProva c;
   OsservaFileModali osserva;
   ASSERT_EQ(c.esegui(telaiAngolati(), &osserva), EsitoCalcolo::Completato);
   EXPECT_TRUE(osserva.presenti);
   EXPECT_TRUE(c.temporaneiVuota());
-  // A per-mode file that cannot be made ends the run as a failed write, with
-  // its path and the reason; nothing is left behind.
   CalcoloSpazialeDiProva d;
-  OsservaFileModali guasto;
-  guasto.togliCartella = true;
-  ASSERT_EQ(d.esegui(telaiAngolati(), &guasto), EsitoCalcolo::ErroreFile);
-  ASSERT_EQ(d.porta.chiamate.size(), 1u);
-  EXPECT_EQ(d.porta.chiamate[0].titolo, "Errore nell'aperture dei files");
-  ASSERT_EQ(d.porta.rifiuti.size(), 1u);
-  EXPECT_TRUE(d.porta.rifiuti[0].ends_with("/OutMod2: No such file or directory")) << d.porta.rifiuti[0];
-  EXPECT_TRUE(d.temporaneiVuota());
+  OsservaFileModali senzaCartella;
+  senzaCartella.togliCartella = true;
+  ASSERT_EQ(d.esegui(telaiAngolati(), &senzaCartella), EsitoCalcolo::Completato);
+  const Righe a = c.righe(), b = d.righe();
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_TRUE(std::equal(a.begin() + 2, a.end(), b.begin() + 2));  // but for the input's name
+  EXPECT_EQ(testsupport::fileSenzaNome(::getpid(), d.temporanei()), std::vector<std::string>{});
 }
 
 }  // namespace
