@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@ namespace enginetest {
 
 // A run's platform port for tests: records every message box and every
 // "<file>: <reason>" of a refused or unwritten file, answers the program
-// choice with `scelta` (counting the questions) and gives a fixed clock
+// choice with `scelta` (counting the questions, doing `allaDomanda` while it
+// is open) and gives a fixed clock
 // (5 March 2024, 14:07).
 class PortaRegistrata : public engine::PortaCalcolo {
  public:
@@ -26,6 +28,7 @@ class PortaRegistrata : public engine::PortaCalcolo {
   void fileRifiutato(const std::string& motivo) override { rifiuti.push_back(motivo); }
   std::string ScegliProgramma() override {
     ++domande;
+    if (allaDomanda) allaDomanda();
     return scelta;
   }
   engine::DataOra adesso() override { return engine::DataOra{5, 3, 2024, 14, 7}; }
@@ -34,6 +37,7 @@ class PortaRegistrata : public engine::PortaCalcolo {
   std::vector<std::string> rifiuti;
   std::string scelta;
   int domande = 0;
+  std::function<void()> allaDomanda;  // what happens while the question is open
 };
 
 }  // namespace enginetest

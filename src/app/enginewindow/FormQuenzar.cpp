@@ -1,5 +1,7 @@
 #include "app/enginewindow/FormQuenzar.h"
 
+#include <fcntl.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,7 +14,6 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <system_error>
@@ -30,6 +31,7 @@
 #include "app/ui/Bindings.h"
 #include "app/ui/FlexGrid.h"
 #include "app/ui/WindowUtils.h"
+#include "base/Descrittore.h"
 #include "base/Percorsi.h"
 #include "engine/planeframe/CalcoloDaskel.h"
 #include "engine/planeframe/CalcoloPlovet.h"
@@ -475,9 +477,10 @@ void FormQuenzar::mostraFile(const QString& nome, const QString& quale) {
                                kTitoloApertura, ui::Icon::Warning)) {
         return;
       }
-      // Created empty only where nothing stands: a folder or a pipe is left alone.
-      std::error_code ec;
-      if (!std::filesystem::exists(std::filesystem::symlink_status(percorso, ec))) std::ofstream(percorso).close();
+      // Created empty only where nothing stands (O_EXCL, a link not followed):
+      // a folder, a pipe or anything else there is left alone, never waited on.
+      const base::Descrittore nuovo(
+          ::open(percorso.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
     }
     argomenti << nome;
   }

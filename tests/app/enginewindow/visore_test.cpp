@@ -1,4 +1,6 @@
 // Viewing the input, report and settings files in the viewer program.
+#include <sys/stat.h>
+
 #include "QuenzarFixture.h"
 
 namespace quenzartest {
@@ -70,6 +72,24 @@ TEST_F(Visore, ThreeCommandsInEverySituation) {
       }
     }
   }
+}
+
+// A FIFO where the input is named is no file to view: the program offers to
+// make one and, told to, leaves what stands there as it is, never waiting on it.
+TEST_F(Visore, SomethingThatIsNoFileIsLeftAloneAndNeverWaitedOn) {
+  testsupport::CartellaProva dati;
+  const fs::path coda = dati / "edif.inp";
+  ASSERT_EQ(0, ::mkfifo(coda.c_str(), 0600));
+  quenzar().setFileInputCalcolo(QString::fromStdString(coda.string()));
+  visore->disponibile = true;
+  visore->avvioRiesce = true;
+  dialogs.expectOkCancel(QStringLiteral("Attenzione non è stato trovato il file di input: creare un nuovo documento?"),
+                         true, kApertura);
+  quenzar().pannelloOpzioni()->show();
+  pulsante("CmbMostraInput")->click();
+  dialogs.verifyAllUsed();
+  EXPECT_TRUE(fs::is_fifo(coda));
+  EXPECT_EQ(visore->avvii, std::vector<QStringList>{{QString::fromStdString(coda.string())}});
 }
 
 TEST_F(Visore, DocumentationSaysWhereItIs) {

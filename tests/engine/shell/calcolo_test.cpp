@@ -197,6 +197,29 @@ TEST_F(Calcolo, RiconosciProgramma) {
   }
 }
 
+// While the program is being chosen the input is swapped for a FIFO or for
+// another file: the run reads the file the check opened, and never waits.
+TEST_F(Calcolo, LInputScambiatoDuranteLaSceltaNonConta) {
+  for (const bool coda : {false, true}) {
+    SCOPED_TRACE(coda ? "FIFO" : "altro file");
+    fs::remove(cartella_ / "edif.inp");
+    std::string letto;
+    engine::TabellaProgrammi programmi;
+    programmi.RET = [&](engine::Esecuzione& run) { letto = run.dati.LeggiCampo(); };
+    porta.scelta = "RET";
+    porta.allaDomanda = [&] {
+      fs::rename(cartella_ / "edif.inp", cartella_ / "spostato.inp");
+      if (coda)
+        ASSERT_EQ(0, ::mkfifo((cartella_ / "edif.inp").c_str(), 0600));
+      else
+        scrivi("edif.inp", "Altro telaio\r\n2\r\n");
+    };
+    EXPECT_EQ(esegui("Telaio\r\n1\r\n", programmi), EsitoCalcolo::Completato);
+    EXPECT_EQ(letto, "Telaio");
+    fs::remove(cartella_ / "edif.inp");
+  }
+}
+
 TEST_F(Calcolo, SceltaAnnullataNessunCalcoloReportIntatto) {
   bool chiamato = false;
   engine::TabellaProgrammi programmi;
