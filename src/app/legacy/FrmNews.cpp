@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "app/context/AppContext.h"
+#include "app/ui/PrintService.h"
 #include "app/ui/WindowUtils.h"
 
 namespace legacy {
@@ -41,11 +42,7 @@ void FrmNews::stampaElenco() {
   if (list1_->count() == 0) return;
   QStringList righe;
   for (int i = 0; i < list1_->count(); ++i) righe << list1_->item(i)->text();
-  const ui::EsitoStampa esito = context_.printService().stampaRighe(righe, QStringLiteral("edificio.out"));
-  if (esito.tipo == ui::EsitoStampa::Tipo::Pdf) {
-    context_.dialogs().info(QStringLiteral("Nessuna stampante disponibile: la lista è stata salvata in ") +
-                            esito.percorso + QStringLiteral("."));
-  }
+  ui::avvisaEsitoStampa(context_.dialogs(), context_.printService().stampaRighe(righe, QStringLiteral("edificio.out")));
 }
 
 }  // namespace legacy

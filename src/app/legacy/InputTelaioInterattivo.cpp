@@ -11,6 +11,7 @@
 #include "app/frames/frmTelaio.h"
 #include "app/legacy/Compagno.h"
 #include "app/legacy/SuperficieLista.h"
+#include "app/ui/PrintService.h"
 #include "app/ui/WindowUtils.h"
 #include "app/workbench/FrmLista.h"
 #include "engine/shell/LetturaDati.h"
@@ -477,7 +478,7 @@ void InputTelaioInterattivo::passoStampa() {
   if (destinazione_.compare(QStringLiteral("SCRN:"), Qt::CaseInsensitive) == 0) {
     context_.dialogs().showText(QStringLiteral("Stampa su video"), righe.join(QLatin1Char('\n')));
   } else if (destinazione_.compare(QStringLiteral("LPT1:"), Qt::CaseInsensitive) == 0) {
-    workbench::avvisaEsitoStampa(context_.dialogs(), context_.printService().stampaRighe(righe, q(telaio_.nome)));
+    ui::avvisaEsitoStampa(context_.dialogs(), context_.printService().stampaRighe(righe, q(telaio_.nome)));
   } else {
     const std::filesystem::path file = cartella() / destinazione_.toStdString();
     std::vector<std::string> testo;

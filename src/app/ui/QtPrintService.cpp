@@ -61,17 +61,19 @@ EsitoStampa QtPrintService::stampaRighe(const QStringList& righe, const QString&
   if (!stampante.isNull()) {
     QPrinter printer(stampante, QPrinter::HighResolution);
     printer.setDocName(titolo);
-    return disegnaRighe(printer, righe) ? EsitoStampa::stampata() : EsitoStampa::fallita();
+    if (disegnaRighe(printer, righe)) return EsitoStampa::stampata();
+    return EsitoStampa::fallita(QStringLiteral("la stampante ") + stampante.printerName() +
+                                QStringLiteral(" non ha accettato il documento"));
   }
   const QString pdf = nuovoPdf();
-  if (pdf.isEmpty()) return EsitoStampa::fallita();
+  if (pdf.isEmpty()) return EsitoStampa::fallita(QStringLiteral("impossibile usare la cartella dei dati"));
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(pdf);
   printer.setDocName(titolo);
   if (!disegnaRighe(printer, righe)) {
     QFile::remove(pdf);
-    return EsitoStampa::fallita();
+    return EsitoStampa::fallita(QStringLiteral("impossibile scrivere il file ") + pdf);
   }
   return EsitoStampa::pdf(pdf);
 }

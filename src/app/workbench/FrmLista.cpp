@@ -8,6 +8,7 @@
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
+#include "app/ui/PrintService.h"
 #include "app/ui/WindowUtils.h"
 
 namespace workbench {
@@ -72,22 +73,8 @@ FrmLista::FrmLista(context::AppContext& context) : context_(context) {
   connect(list1_, &QListWidget::itemClicked, this, [this] { context_.dialogs().info(QStringLiteral("aa")); });
 }
 
-void avvisaEsitoStampa(ui::Dialogs& dialogs, const ui::EsitoStampa& esito) {
-  switch (esito.tipo) {
-    case ui::EsitoStampa::Tipo::Stampata: break;
-    case ui::EsitoStampa::Tipo::Pdf:
-      dialogs.info(QStringLiteral("Nessuna stampante disponibile: la lista è stata salvata in ") + esito.percorso +
-                   QStringLiteral("."));
-      break;
-    case ui::EsitoStampa::Tipo::Fallita:
-      dialogs.info(QStringLiteral("Stampa non riuscita: la lista non è stata stampata."), ui::defaultTitle(),
-                   ui::Icon::Warning);
-      break;
-  }
-}
-
 void FrmLista::stampaLista() {
-  avvisaEsitoStampa(context_.dialogs(), context_.printService().stampaRighe(list3_->righe(), windowTitle()));
+  ui::avvisaEsitoStampa(context_.dialogs(), context_.printService().stampaRighe(list3_->righe(), windowTitle()));
 }
 
 void FrmLista::intestazioneVerifica() {

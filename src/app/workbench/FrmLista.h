@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <string>
 
-#include "app/ui/PrintService.h"
 #include "app/ui/Windows.h"
 #include "app/workbench/ListatoTelaio.h"
 
@@ -13,9 +12,6 @@ class QPushButton;
 
 namespace context {
 class AppContext;
-}
-namespace ui {
-class Dialogs;
 }
 
 namespace workbench {
@@ -32,10 +28,6 @@ class ListaRisultati : public QListWidget, public Listato {
   void aggiungi(const QString& riga) { addItem(riga); }
   QStringList righe() const;
 };
-
-// What the user is told of a printed listing: nothing when it was printed,
-// the PDF's path when there was no printer, a warning when it failed.
-void avvisaEsitoStampa(ui::Dialogs& dialogs, const ui::EsitoStampa& esito);
 
 // The listing window of the workbench: shown maximised by whoever fills it;
 // its printer button prints the listing. Its hidden controls serve the older

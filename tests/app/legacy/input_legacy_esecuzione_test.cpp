@@ -119,14 +119,17 @@ TEST_F(CalcoloEsterno, ARefusedInputRunsNothing) {
   EXPECT_FALSE(listaCaricata());
 }
 
-TEST_F(CalcoloEsterno, PrintingAnEmptyListPrintsNothingAndAPdfIsTold) {
+TEST_F(CalcoloEsterno, PrintingAnEmptyListPrintsNothingAndAFailureOrAPdfIsTold) {
   legacy::FrmNews& finestra = news();
   finestra.stampaElenco();
   EXPECT_TRUE(stampante->documenti.empty());
 
   finestra.list1()->addItems({"a", "b"});
-  stampante->esito = ui::EsitoStampa::fallita();
-  finestra.stampaElenco();  // a failure says nothing
+  stampante->esito = ui::EsitoStampa::fallita("la stampante Ufficio non ha accettato il documento");
+  dialogs.expectInfo(
+      "Stampa non riuscita: la lista non è stata stampata (la stampante Ufficio non ha accettato il documento).");
+  finestra.stampaElenco();
+  EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
   stampante->esito = ui::EsitoStampa::pdf("/tmp/edificio.pdf");
   dialogs.expectInfo("Nessuna stampante disponibile: la lista è stata salvata in /tmp/edificio.pdf.");
   finestra.stampaElenco();

@@ -77,6 +77,16 @@ TEST_F(Stampa, TheReportOfTheFrameGoesToTheFileTheScreenOrThePrinter) {
   EXPECT_FALSE(esiste("LPT1:"));
 }
 
+TEST_F(Stampa, AFailedPrintIsToldWithItsReason) {
+  stampante->esito = ui::EsitoStampa::fallita("la stampante Ufficio non ha accettato il documento");
+  avvio();
+  stampa("s");
+  dialogs.expectInfo(
+      "Stampa non riuscita: la lista non è stata stampata (la stampante Ufficio non ha accettato il documento).");
+  esegui();
+  EXPECT_EQ(1u, stampante->documenti.size());
+}
+
 TEST_F(Stampa, WithoutLoadConditionsTheReportEndsAfterTheMembers) {
   scrivi("DATACARM", std::string(" 3 2 0 ") + std::string(kDatiTreNodi).substr(32));
   avvio();

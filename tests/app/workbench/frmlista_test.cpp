@@ -73,8 +73,9 @@ TEST_F(FrmListaTest, PrintingSendsEveryLineInOrder) {
 
 TEST_F(FrmListaTest, AFailedPrintIsToldAndKeepsTheListing) {
   tre();
-  stampa->esito = ui::EsitoStampa::fallita();
-  dialogs.expectInfo("Stampa non riuscita: la lista non è stata stampata.");
+  stampa->esito = ui::EsitoStampa::fallita("la stampante Ufficio non ha accettato il documento");
+  dialogs.expectInfo(
+      "Stampa non riuscita: la lista non è stata stampata (la stampante Ufficio non ha accettato il documento).");
   click(lista(), "SSCommand1");
   dialogs.verifyAllUsed();
   EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
