@@ -1,30 +1,39 @@
 #include "app/ui/QtPrintService.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
-#include <filesystem>
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/ui/WindowUtils.h"
+#include "base/SostituzioneFile.h"
 
 namespace ui {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+QString testo(const std::string& s) { return QString::fromStdString(s); }
+
 // The lines top to bottom from the top of the printable area, a new page
 // when the next line would not fit; false when the device refuses.
-bool disegnaRighe(QPrinter& printer, const QStringList& righe) {
+bool disegnaRighe(QPagedPaintDevice& device, const QStringList& righe) {
   QPainter painter;
-  if (!painter.begin(&printer)) return false;
+  if (!painter.begin(&device)) return false;
   const QFont font = fixedPitchFont(9.75);
   painter.setFont(font);
-  const QFontMetricsF metrica(font, &printer);
+  const QFontMetricsF metrica(font, &device);
   const double altezza = painter.viewport().height();
   double y = 0;
   for (const QString& riga : righe) {
     if (y > 0 && y + metrica.height() > altezza) {
-      if (!printer.newPage()) {
+      if (!device.newPage()) {
         painter.end();
         return false;
       }
@@ -36,46 +45,57 @@ bool disegnaRighe(QPrinter& printer, const QStringList& righe) {
   return painter.end();
 }
 
+// The n-th name of a listing without a printer: lista.pdf, lista-2.pdf, ...
+fs::path nomePdf(const fs::path& cartella, int n) {
+  return cartella / (n == 1 ? std::string("lista.pdf") : "lista-" + std::to_string(n) + ".pdf");
+}
+
 }  // namespace
 
 QtPrintService::QtPrintService(const db::AppPaths& paths, PrinterLookup lookup)
     : paths_(paths), lookup_(std::move(lookup)) {}
 
-QString QtPrintService::nuovoPdf() const {
-  std::filesystem::path cartella;
-  try {
-    cartella = paths_.dataFolder();
-  } catch (const std::filesystem::filesystem_error&) {
-    return {};
-  }
-  for (int n = 1;; ++n) {
-    const std::filesystem::path pdf = cartella / (n == 1 ? std::string("lista.pdf") : "lista-" + std::to_string(n) + ".pdf");
-    std::error_code ec;
-    if (!std::filesystem::exists(pdf, ec) && !ec) return QString::fromStdString(pdf.string());
-    if (ec) return {};
-  }
-}
-
 EsitoStampa QtPrintService::stampaRighe(const QStringList& righe, const QString& titolo) {
   const QPrinterInfo stampante = lookup_();
-  if (!stampante.isNull()) {
-    QPrinter printer(stampante, QPrinter::HighResolution);
-    printer.setDocName(titolo);
-    if (disegnaRighe(printer, righe)) return EsitoStampa::stampata();
-    return EsitoStampa::fallita(QStringLiteral("la stampante ") + stampante.printerName() +
-                                QStringLiteral(" non ha accettato il documento"));
-  }
-  const QString pdf = nuovoPdf();
-  if (pdf.isEmpty()) return EsitoStampa::fallita(QStringLiteral("impossibile usare la cartella dei dati"));
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(pdf);
+  if (stampante.isNull()) return salvaPdf(righe, titolo);
+  QPrinter printer(stampante, QPrinter::HighResolution);
   printer.setDocName(titolo);
-  if (!disegnaRighe(printer, righe)) {
-    QFile::remove(pdf);
-    return EsitoStampa::fallita(QStringLiteral("impossibile scrivere il file ") + pdf);
+  if (disegnaRighe(printer, righe)) return EsitoStampa::stampata();
+  return EsitoStampa::fallita(QStringLiteral("la stampante ") + stampante.printerName() +
+                              QStringLiteral(" non ha accettato il documento"));
+}
+
+EsitoStampa QtPrintService::salvaPdf(const QStringList& righe, const QString& titolo) const {
+  // Drawn in memory first: the file is made only when whole, and only as a new one.
+  QByteArray documento;
+  {
+    QBuffer buffer(&documento);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(1200);
+    pdf.setTitle(titolo);
+    if (!disegnaRighe(pdf, righe)) return EsitoStampa::fallita(QStringLiteral("documento PDF non composto"));
   }
-  return EsitoStampa::pdf(pdf);
+  fs::path cartella;
+  try {
+    cartella = paths_.dataFolder();
+  } catch (const fs::filesystem_error& e) {
+    return EsitoStampa::fallita(QStringLiteral("impossibile usare la cartella dei dati ") + testo(e.path1().string()) +
+                                QStringLiteral(": ") + testo(e.code().message()));
+  }
+  const std::string_view contenuto(documento.constData(), std::size_t(documento.size()));
+  const std::string esistente = base::motivoDiSistema(EEXIST);
+  // A name already there in any form, a link to nothing included, is passed over, never written through.
+  for (int n = 1;; ++n) {
+    const fs::path file = nomePdf(cartella, n);
+    const std::optional<base::ErroreFile> errore = base::creaFileNuovo(file, contenuto);
+    if (!errore) return EsitoStampa::pdf(testo(file.string()));
+    // The file is named, not a temporary of the writer's.
+    if (errore->motivo != esistente) {
+      return EsitoStampa::fallita(QStringLiteral("impossibile scrivere il file ") + testo(file.string()) +
+                                  QStringLiteral(": ") + testo(errore->motivo));
+    }
+  }
 }
 
 }  // namespace ui

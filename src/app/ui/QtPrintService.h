@@ -10,8 +10,9 @@ namespace ui {
 
 // Printing with Qt: the default printer with its own page layout, the
 // fixed-pitch font at 9.75 pt, a new page when a page is full. Without a
-// printer the document goes to a PDF in the data folder: lista.pdf, else
-// lista-2.pdf, lista-3.pdf, ... (an existing file is never overwritten).
+// printer the document goes to a new PDF in the data folder: lista.pdf, else
+// lista-2.pdf, lista-3.pdf, ... (a name already there, a link included, is
+// passed over: nothing is overwritten or written through a link).
 class QtPrintService : public PrintService {
  public:
   // The printer to use; a null QPrinterInfo when there is none.
@@ -23,8 +24,9 @@ class QtPrintService : public PrintService {
   EsitoStampa stampaRighe(const QStringList& righe, const QString& titolo) override;
 
  private:
-  // The first of lista.pdf, lista-2.pdf, ... not yet in the data folder; empty when the folder is unusable.
-  QString nuovoPdf() const;
+  // The document drawn in memory, then written as the first of lista.pdf,
+  // lista-2.pdf, ... that is not there yet.
+  EsitoStampa salvaPdf(const QStringList& righe, const QString& titolo) const;
 
   db::AppPaths paths_;
   PrinterLookup lookup_;

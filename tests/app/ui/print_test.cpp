@@ -8,6 +8,7 @@
 
 #include "app/ui/QtPrintService.h"
 #include "support/CartellaProva.h"
+#include "support/LimiteDimensioneFile.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/QtPrinters.h"
 
@@ -56,11 +57,49 @@ TEST(QtPrintService, AFullPageGoesOnToTheNext) {
   EXPECT_GE(pagine(400), 4);
 }
 
-TEST(QtPrintService, ADataFolderThatCannotHoldThePdfFails) {
+// A name already there in any form is passed over: a link to nothing is
+// neither written through nor removed, and the file it names never made.
+TEST(QtPrintService, ALinkToNothingIsPassedOverNeverWrittenThrough) {
+  testsupport::CartellaProva cartella;
+  const std::filesystem::path link = cartella.percorso() / "lista.pdf";
+  const std::filesystem::path altrove = cartella.percorso() / "altrove.pdf";
+  std::filesystem::create_symlink(altrove, link);
+  ui::QtPrintService stampa(db::AppPaths(cartella.percorso()), nessuna);
+
+  const EsitoStampa esito = stampa.stampaRighe({"x"}, "Lista");
+  ASSERT_EQ(EsitoStampa::Tipo::Pdf, esito.tipo);
+  EXPECT_EQ(QString::fromStdString((cartella.percorso() / "lista-2.pdf").string()), esito.percorso);
+  EXPECT_TRUE(leggi(esito.percorso).startsWith("%PDF-"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(altrove, std::filesystem::read_symlink(link));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(altrove)));
+}
+
+// A write that fails leaves no file: the PDF is made only when whole.
+TEST(QtPrintService, AFailedWriteNamesTheFileAndLeavesNone) {
+  testsupport::CartellaProva cartella;
+  ui::QtPrintService stampa(db::AppPaths(cartella.percorso()), nessuna);
+  EsitoStampa esito;
+  {
+    const testsupport::LimiteDimensioneFile limite(64);
+    esito = stampa.stampaRighe({"x"}, "Lista");
+  }
+  EXPECT_EQ(EsitoStampa::Tipo::Fallita, esito.tipo);
+  EXPECT_EQ(QString::fromStdString("impossibile scrivere il file " + (cartella.percorso() / "lista.pdf").string() +
+                                   ": File too large"),
+            esito.motivo);
+  EXPECT_TRUE(std::filesystem::is_empty(cartella.percorso()));
+}
+
+TEST(QtPrintService, ADataFolderThatCannotHoldThePdfFailsNamingWhy) {
   testsupport::CartellaProva cartella;
   std::ofstream(cartella.percorso() / "file") << "x";
   ui::QtPrintService stampa(db::AppPaths(cartella.percorso() / "file"), nessuna);
-  EXPECT_EQ(EsitoStampa::Tipo::Fallita, stampa.stampaRighe({"x"}, "Lista").tipo);
+  const EsitoStampa esito = stampa.stampaRighe({"x"}, "Lista");
+  EXPECT_EQ(EsitoStampa::Tipo::Fallita, esito.tipo);
+  EXPECT_TRUE(esito.motivo.startsWith(
+      QString::fromStdString("impossibile usare la cartella dei dati " + (cartella.percorso() / "file").string())))
+      << esito.motivo.toStdString();
 }
 
 }  // namespace
