@@ -89,14 +89,14 @@ std::optional<ErroreFile> risolviDestinazione(const fs::path& percorso, Destinaz
     struct stat info {};
     if (::lstat(p.c_str(), &info) != 0) {
       if (errno == ENOENT && salti == 0) break;  // a new file
-      return ErroreFile{percorso, motivoDiSistema(errno)};
+      return ErroreFile{percorso, motivoDiSistema(errno), errno};
     }
     if (!S_ISLNK(info.st_mode)) break;
-    if (salti == kMassimoCollegamenti) return ErroreFile{percorso, motivoDiSistema(ELOOP)};
-    if (!collegamentoAmmesso(p, info)) return ErroreFile{p, motivoDiSistema(EACCES)};
+    if (salti == kMassimoCollegamenti) return ErroreFile{percorso, motivoDiSistema(ELOOP), ELOOP};
+    if (!collegamentoAmmesso(p, info)) return ErroreFile{p, motivoDiSistema(EACCES), EACCES};
     std::error_code ec;
     const fs::path bersaglio = fs::read_symlink(p, ec);
-    if (ec) return ErroreFile{percorso, ec.message()};
+    if (ec) return ErroreFile{percorso, ec.message(), ec.value()};
     p = bersaglio.is_absolute() ? bersaglio : p.parent_path() / bersaglio;
   }
   destinazione.file = p;

@@ -16,10 +16,12 @@
 namespace base {
 
 // Why a file could not be written: the file that failed (the destination, or
-// the link refused on the way to it) and the system's reason.
+// the link refused on the way to it), the system's reason and its error
+// number (0 for a reason of the program's own: "is not a regular file").
 struct ErroreFile {
   std::filesystem::path file;
   std::string motivo;
+  int numero = 0;
 };
 
 // The reason given for an entry that is no regular file.
@@ -97,7 +99,9 @@ class FileSostitutivo {
   bool daiNome();
   bool rinomina();
   void fallito(const ErroreFile& errore);
-  void fallito(int numeroErrore) { fallito(ErroreFile{destinazione_, motivoDiSistema(numeroErrore)}); }
+  void fallito(int numeroErrore) {
+    fallito(ErroreFile{destinazione_, motivoDiSistema(numeroErrore), numeroErrore});
+  }
   void scarta() noexcept;
 
   std::filesystem::path destinazione_;

@@ -265,6 +265,7 @@ TEST_P(SostituzioneFile, ANewFileIsNeverWrittenOverAnything) {
     const auto errore = base::creaFileNuovo(cartella / nome, "altro");
     ASSERT_TRUE(errore) << nome;
     EXPECT_EQ("File exists", errore->motivo);
+    EXPECT_EQ(EEXIST, errore->numero);
   }
   EXPECT_EQ("pdf", leggiFile(cartella / "lista.pdf"));
   EXPECT_FALSE(fs::exists(cartella / "altrove.pdf"));

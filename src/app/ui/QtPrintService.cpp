@@ -84,14 +84,13 @@ EsitoStampa QtPrintService::salvaPdf(const QStringList& righe, const QString& ti
                                 QStringLiteral(": ") + testo(e.code().message()));
   }
   const std::string_view contenuto(documento.constData(), std::size_t(documento.size()));
-  const std::string esistente = base::motivoDiSistema(EEXIST);
   // A name already there in any form, a link to nothing included, is passed over, never written through.
   for (int n = 1;; ++n) {
     const fs::path file = nomePdf(cartella, n);
     const std::optional<base::ErroreFile> errore = base::creaFileNuovo(file, contenuto);
     if (!errore) return EsitoStampa::pdf(testo(file.string()));
     // The file is named, not a temporary of the writer's.
-    if (errore->motivo != esistente) {
+    if (errore->numero != EEXIST) {
       return EsitoStampa::fallita(QStringLiteral("impossibile scrivere il file ") + testo(file.string()) +
                                   QStringLiteral(": ") + testo(errore->motivo));
     }
