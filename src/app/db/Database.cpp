@@ -133,9 +133,11 @@ Database::~Database() {
   sqlite3_close_v2(connection_);
   if (!stamps) return;
   if (!content) {
-    // Not vouched for as it now is: the next open checks it whole.
+    // Not vouched for as it now is: the next open checks it whole. Anything
+    // but a regular file in the stamp's place is no stamp, and not ours to remove.
     std::error_code ec;
-    std::filesystem::remove(verifiedStampPath(path_), ec);
+    const std::filesystem::path stamp = verifiedStampPath(path_);
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(stamp, ec))) std::filesystem::remove(stamp, ec);
   } else if (!besideDatabase(path_, "-journal") && !besideDatabase(path_, "-wal")) {
     // A journal left beside the file (another connection's, or a failed
     // rollback) means its bytes may still change back.

@@ -1,12 +1,15 @@
 #include "app/db/VerifiedStamp.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
+#include "base/Descrittore.h"
 #include "base/SostituzioneFile.h"
 
 namespace db {
@@ -95,10 +98,17 @@ std::filesystem::path verifiedStampPath(const std::filesystem::path& database) {
 }
 
 std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& database) {
-  std::ifstream in(verifiedStampPath(database), std::ios::binary);
+  // Never waits on a FIFO: a stamp that is not a regular file is no stamp.
+  const base::FileAperto file = base::apriFileRegolare(verifiedStampPath(database));
+  if (!file.valido()) return std::nullopt;
+  // A stamp this program wrote is shorter than the buffer, and a regular file gives it whole to one read.
   char buffer[64];
-  in.read(buffer, sizeof buffer);
-  const std::string text(buffer, static_cast<std::size_t>(in.gcount()));
+  ssize_t size;
+  do {
+    size = ::read(file.fd.fd(), buffer, sizeof buffer);
+  } while (size < 0 && errno == EINTR);
+  if (size < 0) return std::nullopt;
+  const std::string text(buffer, std::size_t(size));
   FileDigest content;
   const char* end = text.data() + text.size();
   auto [afterSize, sizeError] = std::from_chars(text.data(), end, content.size);

@@ -41,7 +41,8 @@ struct FileDigest {
 // whose integrity check had passed. A file that still has those bytes need not
 // be walked page by page again on the next open.
 std::filesystem::path verifiedStampPath(const std::filesystem::path& database);
-// The stamp's content; nothing when it is missing, unreadable or malformed.
+// The stamp's content; nothing when it is missing, not a regular file (it is
+// opened without waiting: a FIFO never holds the open), unreadable or malformed.
 std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& database);
 // Replaces the stamp at once (temporary file, mode 0600, then rename); false
 // when it could not be written, which leaves any earlier stamp in place.

@@ -14,6 +14,7 @@
 #include "app/db/Schema.h"
 #include "app/db/VerifiedStamp.h"
 #include "support/CartellaProva.h"
+#include "support/FifoTenuta.h"
 #include "support/db/FileBytes.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
@@ -280,6 +281,19 @@ TEST(VerifiedStamp, WrittenOnClosingACheckedFileWithoutAJournal) {
   db::Database::open(file)->exec("UPDATE Cantiere SET Nome = 'Ospedale'");
   EXPECT_EQ(db::readVerifiedStamp(file), digestOf(fileBytes(file)));
 
+  // A FIFO in place of the stamp is never read and counts as no stamp; the
+  // close leaves it as it is (the writer replaces only a regular file).
+  std::filesystem::remove(stamp);
+  {
+    const testsupport::FifoTenuta fifo(stamp);
+    db::Database::open(file)->exec("UPDATE Cantiere SET Nome = 'Clinica'");
+    EXPECT_FALSE(fifo.letta());
+    EXPECT_TRUE(std::filesystem::is_fifo(stamp));
+  }
+  std::filesystem::remove(stamp);
+  db::Database::open(file).reset();
+  EXPECT_EQ(db::readVerifiedStamp(file), digestOf(fileBytes(file)));
+
   // A journal left beside the file: its bytes may still be rolled back.
   const std::string before = fileBytes(stamp);
   {
@@ -314,6 +328,7 @@ TEST(VerifiedStamp, OnlyAStampOfTheFilesExactBytesSkipsTheIntegrityCheck) {
   struct Case {
     const char* what;
     std::optional<std::string> stampText;  // nullopt: no stamp
+    bool fifo = false;                     // a FIFO in its place
   };
   const std::vector<Case> cases = {
       {"stamp of the bytes before the damage", beforeTheDamage},
@@ -321,11 +336,14 @@ TEST(VerifiedStamp, OnlyAStampOfTheFilesExactBytesSkipsTheIntegrityCheck) {
       {"garbled stamp", "verificato\n"},
       {"stamp of another size", std::to_string(ofTheDamage.size + 1) + sameDigest},
       {"empty stamp", ""},
+      {"FIFO", std::nullopt, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(stamp);
     if (c.stampText) std::ofstream(stamp, std::ios::binary) << *c.stampText;
+    std::optional<testsupport::FifoTenuta> fifo;
+    if (c.fifo) fifo.emplace(stamp);
     try {
       db::Database::open(file);
       ADD_FAILURE() << "opened";
@@ -334,12 +352,17 @@ TEST(VerifiedStamp, OnlyAStampOfTheFilesExactBytesSkipsTheIntegrityCheck) {
     }
     EXPECT_EQ(fileBytes(file), damaged);
     // A refused file is never stamped.
-    EXPECT_EQ(std::filesystem::exists(stamp), c.stampText.has_value());
+    EXPECT_EQ(std::filesystem::exists(stamp), c.stampText.has_value() || c.fifo);
     if (c.stampText) {
       EXPECT_EQ(fileBytes(stamp), *c.stampText);
     }
+    if (fifo) {
+      EXPECT_FALSE(fifo->letta());
+      EXPECT_TRUE(std::filesystem::is_fifo(stamp));
+    }
   }
   // The same bytes as a stamp names are taken as checked: only the schema is looked at.
+  std::filesystem::remove(stamp);
   ASSERT_TRUE(db::writeVerifiedStamp(file, ofTheDamage));
   EXPECT_EQ(count(*db::Database::open(file), "SELECT count(*) FROM Cantiere"), 1);
 }
@@ -348,31 +371,40 @@ TEST(VerifiedStamp, OnlyAStampOfTheFilesExactBytesSkipsTheIntegrityCheck) {
 // another program, or a disk fault): pages read before stay in the
 // connection's cache, so only a check of the file as it is on closing sees
 // the damage. No stamp vouches for it, and the next open refuses the file.
+// A FIFO in the stamp's place is no stamp, and is left as it is.
 TEST(VerifiedStamp, AFileDamagedWhileOpenIsNotStampedAndIsRefusedAtTheNextOpen) {
-  CartellaProva folder;
-  const std::filesystem::path file = folder.percorso() / "Dati.db";
-  const std::filesystem::path stamp = db::verifiedStampPath(file);
-  JobBuilder(*db::Database::open(file)).name("Scuola").storeys(3).grid(3, 3).build();
-  ASSERT_TRUE(std::filesystem::remove(stamp));
-  {
-    auto d = db::Database::open(file);  // its integrity check brings every page into the cache
-    const std::int64_t pageSize = count(*d, "PRAGMA page_size");
-    const std::int64_t page = count(*d, "SELECT rootpage FROM sqlite_master WHERE name = 'Pilastro'");
-    std::string garbage(4096, '\0');
-    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 7919 + 13) % 251);
-    damage(file, (page - 1) * pageSize, garbage);
-    EXPECT_EQ(count(*d, "SELECT count(BarX) FROM Pilastro"), 27);  // the damage unseen
+  for (const bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "FIFO in the stamp's place" : "no stamp");
+    CartellaProva folder;
+    const std::filesystem::path file = folder.percorso() / "Dati.db";
+    const std::filesystem::path stamp = db::verifiedStampPath(file);
+    JobBuilder(*db::Database::open(file)).name("Scuola").storeys(3).grid(3, 3).build();
+    ASSERT_TRUE(std::filesystem::remove(stamp));
+    {
+      std::optional<testsupport::FifoTenuta> inPlace;
+      if (fifo) inPlace.emplace(stamp);
+      auto d = db::Database::open(file);  // its integrity check brings every page into the cache
+      const std::int64_t pageSize = count(*d, "PRAGMA page_size");
+      const std::int64_t page = count(*d, "SELECT rootpage FROM sqlite_master WHERE name = 'Pilastro'");
+      std::string garbage(4096, '\0');
+      for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 7919 + 13) % 251);
+      damage(file, (page - 1) * pageSize, garbage);
+      EXPECT_EQ(count(*d, "SELECT count(BarX) FROM Pilastro"), 27);  // the damage unseen
+      d.reset();
+      EXPECT_EQ(fifo, std::filesystem::is_fifo(stamp));
+      EXPECT_EQ(fifo, std::filesystem::exists(stamp));
+    }
+    std::filesystem::remove(stamp);
+    const std::string damaged = fileBytes(file);
+    try {
+      db::Database::open(file);
+      ADD_FAILURE() << "opened";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(int(e.status().reason), int(db::Reason::Damaged)) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("database danneggiato: ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(fileBytes(file), damaged);
   }
-  EXPECT_FALSE(std::filesystem::exists(stamp));
-  const std::string damaged = fileBytes(file);
-  try {
-    db::Database::open(file);
-    ADD_FAILURE() << "opened";
-  } catch (const db::Error& e) {
-    EXPECT_EQ(int(e.status().reason), int(db::Reason::Damaged)) << e.what();
-    EXPECT_EQ(std::string(e.what()).rfind("database danneggiato: ", 0), 0u) << e.what();
-  }
-  EXPECT_EQ(fileBytes(file), damaged);
 }
 
 TEST(AppPaths, DataFolderIsCreatedPrivateOnFirstUse) {
