@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +67,24 @@ bool databaseCreato(const std::filesystem::path& home) {
 // the folder's lock and its database is created.
 bool avviato(pid_t pid, const std::filesystem::path& home) {
   return tieneIlBlocco(pid, home / "brelvox.lock") && databaseCreato(home);
+}
+
+// Whether the main thread of process `pid` waits for events (its window
+// shown, in the event loop) rather than in an open or a read, as the system
+// shows the call it waits in; nullopt when the system does not show it here.
+std::optional<bool> attendeEventi(pid_t pid) {
+  const std::string testo = testsupport::leggiFile("/proc/" + std::to_string(pid) + "/syscall");
+  if (testo.empty()) return std::nullopt;
+  std::istringstream chiamata(testo);
+  long numero = -1;
+  if (!(chiamata >> numero)) return false;  // "running"
+  for (long attesa : {long(SYS_ppoll), long(SYS_pselect6), long(SYS_epoll_pwait)}) {
+    if (numero == attesa) return true;
+  }
+#ifdef SYS_poll
+  if (numero == SYS_poll || numero == SYS_select || numero == SYS_epoll_wait) return true;
+#endif
+  return false;
 }
 
 // Every entry of `cartella` with its size and time of last change.
@@ -179,6 +199,45 @@ TEST(Brelvox, ALockFileThatIsAFifoOrALinkStopsTheStartAndNothingIsMade) {
   }
   EXPECT_FALSE(std::filesystem::exists(dati / "mancante"));
   EXPECT_EQ("dati altrui", testsupport::leggiFile(dati / "esistente"));
+}
+
+// A FIFO beside Dati.db used to hold the start in its open for ever, before
+// any window: in place of the verified stamp it counts as no stamp and the
+// start reaches its window (its event loop); in place of the journal or the
+// WAL it stops the start with the line naming it. Either way the FIFO stays.
+TEST(Brelvox, AFifoBesideTheDatabaseNeverHoldsTheStart) {
+  testsupport::CartellaProva dati;
+  const std::filesystem::path home = dati / "home";
+  {
+    ProcessoInCorso primo(kOffscreen, suCartella(home));  // makes the database
+    ASSERT_TRUE(entroBreve([&] { return avviato(primo.pid(), home); })) << primo.err();
+    primo.termina();
+  }
+  const struct {
+    const char* nome;
+    bool rifiuta;
+  } casi[] = {{"Dati.db.verificato", false}, {"Dati.db-journal", true}, {"Dati.db-wal", true}};
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    const std::filesystem::path fifo = home / caso.nome;
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    ProcessoInCorso programma(kOffscreen, suCartella(home));
+    if (caso.rifiuta) {
+      // The line may come in pieces: it is awaited whole. Its box waits for an OK nobody gives offscreen.
+      const std::string riga = "\nbrelvox: unable to open database file (" + fifo.string() + ": not a regular file)\n";
+      ASSERT_TRUE(entroBreve(
+          [&] { return ("\n" + programma.err()).find(riga) != std::string::npos || !programma.inCorso(); }));
+      EXPECT_NE(std::string::npos, ("\n" + programma.err()).find(riga)) << programma.err();
+    } else {
+      if (!attendeEventi(programma.pid())) GTEST_SKIP() << "the call a process waits in is not shown here";
+      EXPECT_TRUE(entroBreve([&] { return attendeEventi(programma.pid()) == true || !programma.inCorso(); }))
+          << programma.err();
+    }
+    EXPECT_TRUE(programma.inCorso());
+    programma.termina();
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    std::filesystem::remove(fifo);
+  }
 }
 
 TEST(Brelvox, AKilledProgramDoesNotBlockTheNextStart) {

@@ -21,7 +21,11 @@ std::unique_ptr<db::Database> apriDatabase(const db::AppPaths& paths, ui::Dialog
   } catch (const std::exception& e) {
     errori << "brelvox: " << e.what() << '\n';
     std::string reason;
-    if (const auto* refusal = dynamic_cast<const db::Error*>(&e)) reason = db::reasonText(refusal->status());
+    if (const auto* refusal = dynamic_cast<const db::Error*>(&e)) {
+      reason = db::reasonText(refusal->status());
+      // The file at fault: a journal beside the database, say, rather than the database.
+      if (!refusal->status().file.empty()) file = refusal->status().file;
+    }
     // Without a data folder there is no database path: name what could not be made.
     if (const auto* folderError = dynamic_cast<const std::filesystem::filesystem_error*>(&e)) {
       file = folderError->path1();

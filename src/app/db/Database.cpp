@@ -13,20 +13,17 @@
 #include "app/db/NamePattern.h"
 #include "app/db/Schema.h"
 #include "app/db/Statement.h"
+#include "app/db/Vfs.h"
 
 namespace db {
 
 namespace {
 
 void runScript(sqlite3* connection, const std::filesystem::path& file, const char* sql) {
-  char* error = nullptr;
-  int rc = sqlite3_exec(connection, sql, nullptr, nullptr, &error);
-  if (rc != SQLITE_OK) {
-    Status status = statusFromSqlite(connection, sqlite3_extended_errcode(connection), file);
-    if (error != nullptr) status.message = error;
-    sqlite3_free(error);
-    throw Error(std::move(status));
-  }
+  forgetFileFault();
+  // SQLite's text of the failure is the connection's error message.
+  if (sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw Error(statusFromSqlite(connection, sqlite3_extended_errcode(connection), file));
 }
 
 void runStatement(Database& db, const char* sql) {
@@ -101,8 +98,9 @@ Status schemaFault(Database& db, bool knownSound) {
       }
     }
   } catch (const Error& e) {
-    // A lock held too long is no damage.
-    if (e.status().reason == Reason::Busy) return e.status();
+    // A lock held too long, or a file that cannot be opened or read, is no damage.
+    const int primary = e.status().code & 0xFF;
+    if (e.status().reason == Reason::Busy || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) return e.status();
     return Status::failure(Reason::Damaged, std::string("database danneggiato: ") + e.what(), file);
   }
   return Status::ok();
@@ -224,11 +222,13 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
   const bool readOnlyFolder =
       stampable(path) && std::filesystem::exists(path, ec) && readOnlyReason(path) == Reason::ReadOnlyFolder;
   const int mode = readOnlyFolder ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const char* vfs = vfsName();
+  if (vfs == nullptr) throw Error(Status::failure(Reason::CannotOpen, "SQLite has no unix VFS", path.string()));
   sqlite3* connection = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &connection, mode | SQLITE_OPEN_EXRESCODE, nullptr);
+  forgetFileFault();
+  int rc = sqlite3_open_v2(path.c_str(), &connection, mode | SQLITE_OPEN_EXRESCODE, vfs);
   if (rc != SQLITE_OK) {
     std::string message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(rc);
-    sqlite3_close_v2(connection);
     Reason reason = reasonOf(rc, path);
     // A file that cannot be made because its folder can only be read.
     if (reason == Reason::CannotOpen && !std::filesystem::exists(path, ec) &&
@@ -236,6 +236,8 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
       reason = Reason::ReadOnlyFolder;
     Status status = Status::failure(reason, std::move(message), path.string());
     status.code = rc;
+    addFileFault(status, connection);
+    sqlite3_close_v2(connection);
     throw Error(std::move(status));
   }
   std::unique_ptr<Database> db(new Database(connection, path));

@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "app/db/Database.h"
+#include "app/db/Vfs.h"
 
 namespace db {
 
@@ -53,7 +55,20 @@ Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesyst
       status = Status::failure(reasonOf(resultCode, file), std::move(message), file.string());
   }
   status.code = resultCode;
+  addFileFault(status, connection);
   return status;
+}
+
+void addFileFault(Status& status, sqlite3* connection) {
+  const int primary = status.code & 0xFF;
+  if (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR) return;
+  FileFault met = fileFault().value_or(FileFault{status.file, connection ? sqlite3_system_errno(connection) : 0});
+  if (met.error == 0 && !met.notRegular) return;
+  status.file = met.file;
+  status.systemError = met.error;
+  status.reason = met.notRegular ? Reason::NotARegularFile : reasonOfSystemError(met.error, status.reason);
+  status.message += " (" + met.file + ": " +
+                    (met.notRegular ? "not a regular file" : std::generic_category().message(met.error)) + ")";
 }
 
 namespace {
@@ -76,6 +91,7 @@ Status Statement::failureOfThis(int resultCode) const {
 Statement::Statement(Database& db, std::string sql)
     : db_(db), connection_(db.handle()), sql_(std::move(sql)), stmt_(db.takePrepared(sql_)) {
   if (stmt_ != nullptr) return;
+  forgetFileFault();
   const char* tail = nullptr;
   int rc = sqlite3_prepare_v3(connection_, sql_.data(), int(sql_.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
                               &tail);
@@ -120,6 +136,7 @@ void Statement::bindAll(const std::vector<Value>& values) {
 }
 
 bool Statement::step() {
+  forgetFileFault();
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;

@@ -43,8 +43,16 @@ class Statement {
 
 // Refused value (conversion, CHECK, UNIQUE, NOT NULL, STRICT type) or write
 // failure (anything else, with its reason and the database file) for an
-// SQLite result code, with SQLite's text and the code.
+// SQLite result code, with SQLite's text and the code; a file that could not
+// be opened, read or written as addFileFault() tells it.
 Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesystem::path& file);
+
+// For a failure to open, read or write a file (SQLITE_CANTOPEN, SQLITE_IOERR):
+// the file the VFS could not use (a journal beside the database rather than
+// the database) and the system's error (sqlite3_system_errno) as the status's
+// file, reason and system error, with both added to its text ("unable to
+// open database file (/x/Dati.db-journal: Permission denied)").
+void addFileFault(Status& status, sqlite3* connection);
 
 // The reason for an SQLite result code (extended or primary) on `file`.
 Reason reasonOf(int resultCode, const std::filesystem::path& file);

@@ -1,16 +1,18 @@
 #include "app/db/Status.h"
 
+#include <cerrno>
+
 namespace db {
 
-std::string reasonText(const Status& status) {
-  switch (status.reason) {
+std::string reasonText(Reason reason) {
+  switch (reason) {
     case Reason::Unknown: return {};
     case Reason::ReadOnlyFile: return "il file è di sola lettura";
     case Reason::ReadOnlyFolder: return "la cartella che lo contiene è di sola lettura";
     case Reason::Busy: return "il database è in uso da un altro programma";
     case Reason::Damaged: return "il file è danneggiato";
     case Reason::NotADatabase: return "il file non è un database di Brelvox";
-    case Reason::UnknownSchema: return status.message;
+    case Reason::UnknownSchema: return "schema non riconosciuto";
     case Reason::JobGone: return "il cantiere non esiste più nel database";
     case Reason::RowGone: return "i dati modificati non esistono più nel database";
     case Reason::NoCurrentRow: return "nessun record corrente";
@@ -18,8 +20,27 @@ std::string reasonText(const Status& status) {
     case Reason::AccessDenied: return "accesso al file negato";
     case Reason::CannotOpen: return "il file non si può aprire";
     case Reason::DiskError: return "errore di lettura o scrittura sul disco";
+    case Reason::NotARegularFile: return "il file non è un file regolare";
+    case Reason::SymbolicLink: return "il file è un collegamento simbolico";
   }
   return {};
+}
+
+std::string reasonText(const Status& status) {
+  return status.reason == Reason::UnknownSchema ? status.message : reasonText(status.reason);
+}
+
+Reason reasonOfSystemError(int error, Reason otherwise) {
+  switch (error) {
+    case EACCES:
+    case EPERM: return Reason::AccessDenied;
+    case ELOOP: return Reason::SymbolicLink;  // opened without following a link
+    case EISDIR: return Reason::NotARegularFile;
+    case ENOSPC:
+    case EDQUOT: return Reason::DiskFull;
+    case EIO: return Reason::DiskError;
+    default: return otherwise;
+  }
 }
 
 }  // namespace db

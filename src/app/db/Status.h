@@ -23,6 +23,8 @@ enum class Reason {
   AccessDenied,
   CannotOpen,
   DiskError,
+  NotARegularFile,  // a FIFO, a folder, a device where a file is expected
+  SymbolicLink,     // a link where a file of its own is expected
 };
 
 // Outcome of a write. The layer shows nothing: callers report a refused value
@@ -39,16 +41,17 @@ struct Status {
   std::string message;  // SQLite's text, or why the value was refused
   int code = 0;         // SQLite's (extended) result code; 0 when SQLite was not asked
   Reason reason = Reason::Unknown;
-  std::string file;     // the database file ("" when not known)
+  std::string file;     // the file at fault: the database, or a file beside it ("" when not known)
   bool read = false;    // it failed while reading (a SELECT), not while writing
+  int systemError = 0;  // the system's error number behind a failure to open, read or write; 0 when none
 
   static Status ok() { return {}; }
   static Status refused(std::string field, std::string message) {
-    return {Kind::RefusedValue, std::move(field), std::move(message), 0, Reason::Unknown, {}, false};
+    return {Kind::RefusedValue, std::move(field), std::move(message), 0, Reason::Unknown, {}, false, 0};
   }
   static Status failure(std::string message) { return failure(Reason::Unknown, std::move(message), {}); }
   static Status failure(Reason reason, std::string message, std::string file) {
-    return {Kind::WriteFailure, {}, std::move(message), 0, reason, std::move(file), false};
+    return {Kind::WriteFailure, {}, std::move(message), 0, reason, std::move(file), false, 0};
   }
 
   bool isOk() const { return kind == Kind::Ok; }
@@ -70,6 +73,11 @@ struct Status {
 // lettura"); a schema fault is the schema check's own text; "" for an
 // unknown reason.
 std::string reasonText(const Status& status);
+std::string reasonText(Reason reason);
+
+// Why the system refused a file, from its error number (EACCES, ELOOP,
+// EISDIR, ENOSPC, EIO); `otherwise` for an error with no reason of its own.
+Reason reasonOfSystemError(int error, Reason otherwise);
 
 template <class T>
 struct Result {

@@ -11,6 +11,7 @@
 #include "app/db/RecordSet.h"
 #include "app/ui/Bindings.h"
 #include "support/CartellaProva.h"
+#include "support/FifoTenuta.h"
 #include "support/SenzaPrivilegi.h"
 #include "support/db/FileBytes.h"
 #include "support/db/JobBuilder.h"
@@ -113,6 +114,26 @@ TEST(AperturaDatabase, UnDatabaseDiSolaLetturaSiApreConUnMessaggioEOgniSalvatagg
   std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
   EXPECT_EQ(esito, testsupport::EsitoSenzaPrivilegi::Riuscito);
+}
+
+// A file beside Dati.db that cannot serve (here a FIFO in place of its
+// journal, which used to hold the start in its open for ever) stops the
+// start: the box names that file and why, stderr adds the system's detail.
+TEST(AperturaDatabase, UnFileAccantoAlDatabaseCheNonServeFermaLAvvioNominandolo) {
+  testsupport::CartellaProva folder;
+  const db::AppPaths paths(folder.percorso());
+  const std::filesystem::path file = paths.database();
+  testsupport::JobBuilder(*db::Database::open(file)).name("Scuola").storeys(1).grid(1, 1).build();
+  std::filesystem::path journal = file;
+  journal += "-journal";
+  const testsupport::FifoTenuta fifo(journal);
+
+  testsupport::ScriptedDialogs dialogs;
+  dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
+                     QString::fromStdString(journal.string()) + QStringLiteral(": il file non è un file regolare"));
+  std::ostringstream errori;
+  EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
+  EXPECT_EQ(errori.str(), "brelvox: unable to open database file (" + journal.string() + ": not a regular file)\n");
 }
 
 TEST(AperturaDatabase, UnaCartellaNuovaRiceveIlDatabaseSenzaMessaggi) {

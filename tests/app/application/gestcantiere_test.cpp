@@ -20,6 +20,7 @@
 #include "app/structure/Centro.h"
 #include "app/ui/DrawingSurface.h"
 #include "app/wizard/NewStrutt.h"
+#include "support/FifoTenuta.h"
 #include "support/db/AltroProgramma.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/TestArtifacts.h"
@@ -317,6 +318,27 @@ TEST_F(GestCantiereTest, AListThatCannotBeReadIsSaidSoAndReadAgainOnceLetGo) {
     context.unloadStructureView();
     context.setOpenJob(std::nullopt);
   }
+}
+
+// A FIFO in place of the database's journal, come while the program runs,
+// used to hold "Progetto" in the journal's open for ever: the read names it
+// and opens nothing; once it is gone, the job opens.
+TEST_F(GestCantiereTest, AFifoInPlaceOfTheJournalIsNamedByTheReadAndOpensNothing) {
+  const std::int64_t scuola = job("Scuola");
+  lista().show();  // the list read before the FIFO comes
+  std::filesystem::path journal = db().path();
+  journal += "-journal";
+  {
+    const testsupport::FifoTenuta fifo(journal);
+    dialogs.expectInfo(testsupport::letturaFallita(journal, "il file non è un file regolare"));
+    click(lista(), "SSCommand1");
+    dialogs.verifyAllUsed();
+    EXPECT_FALSE(context.openJob());
+  }
+  std::filesystem::remove(journal);
+  click(lista(), "SSCommand1");
+  ASSERT_TRUE(context.openJob());
+  EXPECT_EQ(scuola, context.openJob()->id);
 }
 
 TEST_F(GestCantiereTest, DeleteAsksThenRemovesTheJobFromEveryTableInOneTransaction) {

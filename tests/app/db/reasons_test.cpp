@@ -1,17 +1,24 @@
 // Why a write fails or a file cannot be used, as the status tells it: the
-// reason and the file that the messages name.
+// reason and the file that the messages name (the database, or a file SQLite
+// keeps beside it: nothing standing in their place holds the program in an
+// open, and a failure to use one names it with the system's reason).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "app/db/Database.h"
 #include "app/db/RecordSet.h"
 #include "app/db/RowWriter.h"
 #include "support/CartellaProva.h"
+#include "support/FifoTenuta.h"
 #include "support/SenzaPrivilegi.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/FileBytes.h"
@@ -25,6 +32,7 @@ using db::Reason;
 using testsupport::JobBuilder;
 using testsupport::TempDatabase;
 using testsupport::CartellaProva;
+using testsupport::FifoTenuta;
 using testsupport::LockOfAnotherProgram;
 
 // The status of the failure `work` throws; ok when it throws none.
@@ -215,6 +223,127 @@ TEST(Reasons, AFileOrFolderThatCanOnlyBeReadOpensReadOnlyAndRefusesEveryWrite) {
     EXPECT_EQ(outcome, testsupport::EsitoSenzaPrivilegi::Riuscito);
     EXPECT_EQ(testsupport::fileBytes(file), bytes);
     EXPECT_FALSE(fs::exists(stamp));  // no stamp vouches for a file that was only read
+  }
+}
+
+// A failure naming `file` (a file beside the database, say), for `reason`,
+// with the system's error and its text.
+void expectNamed(const db::Status& status, const fs::path& file, Reason reason, int systemError,
+                 const std::string& detail) {
+  expectFailure(status, reason, file);
+  EXPECT_EQ(systemError, status.systemError) << status.message;
+  const std::string ending = " (" + file.string() + ": " + detail + ")";
+  EXPECT_TRUE(status.message.ends_with(ending)) << status.message;
+}
+
+std::int64_t jobCount(db::Database& d) { return *db::asInteger(d.queryValue("SELECT count(*) FROM Cantiere")); }
+
+using Path = const fs::path&;
+
+struct Case {
+  const char* what;
+  const char* suffix;  // of the file at fault beside Dati.db ("" for Dati.db itself)
+  // Puts it in place (`outside` holds a link's targets) once the database has a job.
+  std::function<void(Path database, Path file, Path outside)> prepare;
+  bool fifo;  // then a FIFO is made there
+  Reason reason;
+  int systemError;
+  const char* detail;
+  bool asUser = false;  // file modes must bind
+};
+
+// Each case on a database with a job: the open refuses it, naming the file
+// and why, and leaves every file as it was (a link's target unmade or
+// untouched, a FIFO unread); once the file is gone, the database opens with
+// its job.
+TEST(Reasons, WhatCannotServeBesideTheDatabaseRefusesTheOpenByName) {
+  const auto nothing = [](Path, Path, Path) {};
+  const Case cases[] = {
+      {"journal FIFO", "-journal", nothing, true, Reason::NotARegularFile, 0, "not a regular file"},
+      {"journal folder", "-journal", [](Path, Path f, Path) { fs::create_directory(f); }, false,
+       Reason::NotARegularFile, EISDIR, "Is a directory"},
+      {"journal linked to a file", "-journal",
+       [](Path, Path f, Path outside) { fs::create_symlink(outside / "existing", f); }, false, Reason::SymbolicLink,
+       ELOOP, "Too many levels of symbolic links"},
+      {"journal linked to nothing", "-journal",
+       [](Path, Path f, Path outside) { fs::create_symlink(outside / "missing", f); }, false, Reason::SymbolicLink,
+       ELOOP, "Too many levels of symbolic links"},
+      {"journal without permissions", "-journal",
+       [](Path, Path f, Path) {
+         std::ofstream(f) << "journal";
+         fs::permissions(f, fs::perms::none);
+       },
+       false, Reason::AccessDenied, EACCES, "Permission denied", true},
+      {"WAL FIFO", "-wal", nothing, true, Reason::NotARegularFile, 0, "not a regular file"},
+      {"shared memory FIFO of a database in WAL mode", "-shm",
+       [](Path database, Path, Path) { testsupport::altroProgramma(database, "PRAGMA journal_mode = WAL"); }, true,
+       Reason::NotARegularFile, 0, "not a regular file"},
+      {"database without permissions", "", [](Path, Path f, Path) { fs::permissions(f, fs::perms::none); }, false,
+       Reason::AccessDenied, EACCES, "Permission denied", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CartellaProva folder;
+    const fs::path database = folder / "Dati.db";
+    const fs::path outside = folder / "outside";
+    fs::create_directory(outside);
+    std::ofstream(outside / "existing") << "someone else's";
+    testsupport::JobBuilder(*db::Database::open(database)).name("Scuola").storeys(1).grid(1, 1).build();
+    fs::path file = database;
+    file += c.suffix;
+    c.prepare(database, file, outside);
+    std::optional<FifoTenuta> fifo;
+    if (c.fifo) fifo.emplace(file);
+    const fs::file_type type = fs::symlink_status(file).type();
+    const std::uintmax_t size = fs::file_size(database);
+
+    const auto tried = [&] {
+      expectNamed(failureOf([&] { db::Database::open(database); }), file, c.reason, c.systemError, c.detail);
+    };
+    if (c.asUser) {
+      const auto esito = testsupport::eseguiSenzaPrivilegi(tried);
+      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+      if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) continue;  // as root the modes do not bind
+      EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
+    } else {
+      tried();
+    }
+    EXPECT_EQ(type, fs::symlink_status(file).type());
+    EXPECT_EQ(size, fs::file_size(database));
+    EXPECT_FALSE(fifo && fifo->letta());
+    EXPECT_FALSE(fs::exists(outside / "missing"));
+    EXPECT_EQ("someone else's", testsupport::leggiFile(outside / "existing"));
+
+    fifo.reset();
+    if (file != database) fs::remove(file);
+    EXPECT_EQ(1, jobCount(*db::Database::open(database)));
+  }
+}
+
+// A FIFO that comes beside the database while it is open is met by the next
+// read or write, which fails naming it (as a read for the read), and the
+// program goes on once it is gone.
+TEST(Reasons, AFifoMadeBesideAnOpenDatabaseIsNamedByTheNextReadAndWrite) {
+  for (const char* suffix : {"-journal", "-wal"}) {
+    SCOPED_TRACE(suffix);
+    testsupport::TempDatabase t;
+    db::Database& d = t.db();
+    testsupport::JobBuilder(d).name("Scuola").storeys(1).grid(1, 1).build();
+    fs::path file = t.paths().database();
+    file += suffix;
+    {
+      const FifoTenuta fifo(file);
+      const db::Status read = failureOf([&] { jobCount(d); });
+      expectNamed(read, file, Reason::NotARegularFile, 0, "not a regular file");
+      EXPECT_TRUE(read.read);
+      const db::Status written = failureOf([&] { d.exec("UPDATE Cantiere SET Nome = 'Asilo'"); });
+      expectNamed(written, file, Reason::NotARegularFile, 0, "not a regular file");
+      EXPECT_FALSE(written.read);
+      EXPECT_FALSE(fifo.letta());
+    }
+    fs::remove(file);
+    EXPECT_EQ(1, jobCount(d));
+    EXPECT_EQ(1, d.exec("UPDATE Cantiere SET Nome = 'Asilo'"));
   }
 }
 

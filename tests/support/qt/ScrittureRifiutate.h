@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <sqlite3.h>
+#include <filesystem>
 #include <string>
 
 #include "app/db/Database.h"
@@ -17,12 +18,14 @@ inline QString scritturaFallita(const db::Database& db) {
          QStringLiteral(": operazione annullata.");
 }
 
-// What every window says when a read fails for a reason the user can act on:
-// letturaFallita(db, "il database è in uso da un altro programma").
-inline QString letturaFallita(const db::Database& db, const char* motivo) {
-  return QStringLiteral("Errore nella lettura del database ") + QString::fromStdString(db.path().string()) +
+// What every window says when a read fails for a reason the user can act on,
+// naming the file at fault (the database, or a file beside it):
+// letturaFallita(db.path(), "il database è in uso da un altro programma").
+inline QString letturaFallita(const std::filesystem::path& file, const char* motivo) {
+  return QStringLiteral("Errore nella lettura del database ") + QString::fromStdString(file.string()) +
          QStringLiteral(": ") + QString::fromUtf8(motivo) + QStringLiteral(". Operazione annullata.");
 }
+inline QString letturaFallita(const db::Database& db, const char* motivo) { return letturaFallita(db.path(), motivo); }
 inline QString letturaInUso(const db::Database& db) {
   return letturaFallita(db, "il database è in uso da un altro programma");
 }
