@@ -7,29 +7,27 @@
 
 #include <cerrno>
 #include <system_error>
-#include <utility>
+
+#include "app/db/Status.h"
 
 namespace db {
 
 namespace {
 
-constexpr const char* kNotRegular = "il file non è un file regolare";
-
-// Why a lock file could not be opened, from the system's error.
-const char* openFailure(int error) {
-  switch (error) {
-    case ELOOP: return "il file è un collegamento simbolico";  // O_NOFOLLOW
-    case EISDIR: return kNotRegular;
-    case EACCES:
-    case EPERM: return "accesso al file negato";
-    default: return "il file non si può aprire";
-  }
-}
+// Why a lock file could not be opened, from the system's error (ELOOP: O_NOFOLLOW met a link).
+std::string openFailure(int error) { return reasonText(reasonOfSystemError(error, Reason::CannotOpen)); }
 
 // A lock file refused creation because the folder cannot be written: there is none to refuse.
 bool folderCannotBeWritten(const std::filesystem::path& file, int error) {
   struct stat info {};
   return (error == EACCES || error == EROFS) && ::lstat(file.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+// Opens the lock file without following a link or waiting (a FIFO would
+// block the open), close-on-exec: a child such as the engine run must not
+// inherit the lock and keep the folder held after the program has ended.
+int openLockFile(const std::filesystem::path& file, int access) {
+  return ::open(file.c_str(), access | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
 }
 
 }  // namespace
@@ -39,44 +37,38 @@ FolderLockAttempt FolderLock::acquire(const AppPaths& paths) {
   try {
     file = paths.lockFile();
   } catch (const std::filesystem::filesystem_error&) {
-    return FolderLock(-1);
+    return FolderLock(base::Descrittore());
   }
-  const auto refuse = [&file](const char* reason, int error) -> FolderLockAttempt {
-    return LockRefusal{false, file, reason, error != 0 ? std::generic_category().message(error) : std::string()};
+  const auto refuse = [&file](std::string reason, int error) -> FolderLockAttempt {
+    return LockRefusal{false, file, std::move(reason),
+                       error != 0 ? std::generic_category().message(error) : std::string()};
   };
-  // Read-only is enough for flock and also opens a lock file left without
-  // write permission. Close-on-exec: a child such as the engine run must not
-  // inherit the lock and keep the folder held after the program has ended.
-  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  if (descriptor < 0) {
-    const int error = errno;
-    if (folderCannotBeWritten(file, error)) return FolderLock(-1);
-    return refuse(openFailure(error), error);
+  // Read and write: on NFS flock is carried out with byte-range locks, which
+  // need a descriptor open for writing.
+  base::Descrittore descriptor(openLockFile(file, O_RDWR));
+  if (!descriptor.valido()) {
+    int error = errno;
+    // On a file system that can only be read, nobody can overwrite anything.
+    if (error == EROFS || folderCannotBeWritten(file, error)) return FolderLock(base::Descrittore());
+    // A lock file left without write permission locks through a read-only
+    // descriptor where flock allows it (a local disk); elsewhere the lock
+    // below fails and refuses the folder.
+    if (error == EACCES) {
+      descriptor = base::Descrittore(openLockFile(file, O_RDONLY));
+      error = errno;
+    }
+    if (!descriptor.valido()) return refuse(openFailure(error), error);
   }
-  FolderLock lock(descriptor);
   struct stat info {};
-  if (::fstat(descriptor, &info) != 0) {
+  if (::fstat(descriptor.fd(), &info) != 0) {
     const int error = errno;
     return refuse(openFailure(error), error);
   }
-  if (!S_ISREG(info.st_mode)) return refuse(kNotRegular, 0);
-  if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return lock;
-  if (errno == EWOULDBLOCK) return LockRefusal{true, file, {}, {}};
-  return refuse("il file non si può bloccare", errno);
-}
-
-FolderLock::FolderLock(FolderLock&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
-
-FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
-  if (this != &other) {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = std::exchange(other.descriptor_, -1);
-  }
-  return *this;
-}
-
-FolderLock::~FolderLock() {
-  if (descriptor_ >= 0) ::close(descriptor_);
+  if (!S_ISREG(info.st_mode)) return refuse(reasonText(Reason::NotARegularFile), 0);
+  if (::flock(descriptor.fd(), LOCK_EX | LOCK_NB) == 0) return FolderLock(std::move(descriptor));
+  const int error = errno;
+  if (error == EWOULDBLOCK) return LockRefusal{true, file, {}, {}};
+  return refuse("il file non si può bloccare", error);
 }
 
 }  // namespace db

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "app/db/AppPaths.h"
+#include "base/Descrittore.h"
 
 namespace db {
 
@@ -27,26 +29,27 @@ using FolderLockAttempt = std::variant<FolderLock, LockRefusal>;
 // the next start.
 class FolderLock {
  public:
-  // The lock, or the refusal. The lock file is opened without following a
-  // link (nothing is ever made outside the folder) and without waiting (a
-  // FIFO would block the open), and must be a regular file. A lock file that
-  // is a link, not a regular file, or cannot be opened or locked refuses the
-  // folder: without the lock two programs could overwrite each other. Only a
-  // folder where no lock file can be made gives a lock that holds nothing: a
-  // folder that cannot be written (nobody can overwrite anything in it) or
-  // cannot be made (the database opening then tells what is wrong).
+  // The lock, or the refusal. The lock file is opened for reading and
+  // writing (flock on NFS needs a descriptor open for writing), created when
+  // missing, without following a link (nothing is ever made outside the
+  // folder) and without waiting (a FIFO would block the open), and must be a
+  // regular file. A lock file that is a link, not a regular file, or cannot
+  // be opened or locked refuses the folder: without the lock two programs
+  // could overwrite each other. A lock file without write permission is
+  // locked through a read-only descriptor, which flock takes on a local disk
+  // and refuses on NFS. Only a folder where no lock file can be made gives a
+  // lock that holds nothing: a folder that cannot be written (nobody can
+  // overwrite anything in it) or cannot be made (the database opening then
+  // tells what is wrong), and a file system that can only be read.
   static FolderLockAttempt acquire(const AppPaths& paths);
 
-  FolderLock(FolderLock&& other) noexcept;
-  FolderLock& operator=(FolderLock&& other) noexcept;
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  ~FolderLock();
+  // Whether the folder is held (false: a folder nobody can write in).
+  bool holds() const { return descriptor_.valido(); }
 
  private:
-  explicit FolderLock(int descriptor) : descriptor_(descriptor) {}
+  explicit FolderLock(base::Descrittore descriptor) : descriptor_(std::move(descriptor)) {}
 
-  int descriptor_ = -1;
+  base::Descrittore descriptor_;
 };
 
 }  // namespace db

@@ -1,9 +1,12 @@
 // The data folder held by one program at a time.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -42,6 +45,7 @@ TEST(FolderLock, OneHolderAtATimeUntilItLetsGo) {
   const db::AppPaths paths(base.percorso() / "dati");
   std::optional<FolderLock> primo = presa(paths);
   ASSERT_TRUE(primo);
+  EXPECT_TRUE(primo->holds());
   EXPECT_TRUE(fs::is_regular_file(base.percorso() / "dati" / "brelvox.lock"));
   EXPECT_TRUE(inUsoAltrove(paths));
   std::optional<FolderLock> altra = presa(db::AppPaths(base.percorso() / "altra"));
@@ -118,26 +122,58 @@ TEST(FolderLock, ALockFileThatIsNotAPlainFileRefusesTheFolderAndIsLeftAsItWas) {
 TEST(FolderLock, AFolderThatCannotBeMadeGivesWay) {
   CartellaProva base;
   std::ofstream(base.percorso() / "file") << "x";
-  EXPECT_TRUE(presa(db::AppPaths(base.percorso() / "file" / "dati")));
+  const std::optional<FolderLock> lock = presa(db::AppPaths(base.percorso() / "file" / "dati"));
+  ASSERT_TRUE(lock);
+  EXPECT_FALSE(lock->holds());
+}
+
+// The descriptor of the lock's own open of `file`, found among this process's.
+int descrittoreDi(const fs::path& file) {
+  for (const fs::directory_entry& voce : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(voce.path(), ec) == file) return std::stoi(voce.path().filename().string());
+  }
+  return -1;
+}
+
+// On NFS flock is carried out with a byte-range write lock, which only a
+// descriptor open for writing can take: the lock's descriptor takes one.
+TEST(FolderLock, TheLockFileIsOpenForWritingAsFlockOnNfsNeeds) {
+  CartellaProva base;
+  std::optional<FolderLock> lock = presa(db::AppPaths(base.percorso()));
+  ASSERT_TRUE(lock);
+  const int fd = descrittoreDi(base / "brelvox.lock");
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(O_RDWR, ::fcntl(fd, F_GETFL) & O_ACCMODE);
+  EXPECT_EQ(FD_CLOEXEC, ::fcntl(fd, F_GETFD) & FD_CLOEXEC);
+  struct flock scrittura {};
+  scrittura.l_type = F_WRLCK;
+  scrittura.l_whence = SEEK_SET;
+  EXPECT_EQ(0, ::fcntl(fd, F_SETLK, &scrittura)) << std::strerror(errno);
+  scrittura.l_type = F_UNLCK;
+  ::fcntl(fd, F_SETLK, &scrittura);
 }
 
 // As a user the files refuse. A folder nobody can write in cannot be
 // overwritten by two programs: it goes on without a lock (the database then
-// opens read-only). A lock file that is there but cannot be opened refuses
-// the folder, writable or not; one that can only be read locks as any other.
+// opens read-only), and a second program goes on too. A lock file that is
+// there but cannot be opened refuses the folder, writable or not; one that
+// can only be read locks as any other, keeping a second program out.
 TEST(FolderLock, WithoutPermissionsOnlyAFolderThatCannotBeWrittenGoesOnWithoutALock) {
   CartellaProva base;
   const fs::perms leggibile = fs::perms::owner_read | fs::perms::owner_exec;
+  enum class Esito { Tiene, NonTiene, Rifiutato };
   const struct Caso {
     const char* nome;
     std::optional<fs::perms> modoFile;  // nullopt: no lock file
     fs::perms modoCartella;
-    bool preso;
+    Esito esito;
   } casi[] = {
-      {"cartella di sola lettura", std::nullopt, leggibile, true},
-      {"file di sola lettura", fs::perms::owner_read, fs::perms::owner_all, true},
-      {"file inaccessibile", fs::perms::none, fs::perms::owner_all, false},
-      {"file inaccessibile in una cartella di sola lettura", fs::perms::none, leggibile, false},
+      {"cartella di sola lettura", std::nullopt, leggibile, Esito::NonTiene},
+      {"file di sola lettura", fs::perms::owner_read, fs::perms::owner_all, Esito::Tiene},
+      {"file di sola lettura in una cartella di sola lettura", fs::perms::owner_read, leggibile, Esito::Tiene},
+      {"file inaccessibile", fs::perms::none, fs::perms::owner_all, Esito::Rifiutato},
+      {"file inaccessibile in una cartella di sola lettura", fs::perms::none, leggibile, Esito::Rifiutato},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
@@ -150,14 +186,22 @@ TEST(FolderLock, WithoutPermissionsOnlyAFolderThatCannotBeWrittenGoesOnWithoutAL
     }
     fs::permissions(cartella, caso.modoCartella);
     const auto esito = testsupport::eseguiSenzaPrivilegi([&] {
-      const db::FolderLockAttempt attempt = FolderLock::acquire(db::AppPaths(cartella));
-      EXPECT_EQ(caso.preso, std::holds_alternative<FolderLock>(attempt));
-      if (const auto* refusal = std::get_if<LockRefusal>(&attempt)) {
-        EXPECT_FALSE(refusal->heldElsewhere);
-        EXPECT_EQ(file, refusal->file);
-        EXPECT_EQ("accesso al file negato", refusal->reason);
-        EXPECT_EQ("Permission denied", refusal->detail);
+      const db::AppPaths paths(cartella);
+      const std::optional<FolderLock> primo = presa(paths);
+      ASSERT_EQ(caso.esito != Esito::Rifiutato, primo.has_value());
+      if (primo) {
+        EXPECT_EQ(caso.esito == Esito::Tiene, primo->holds());
+        // What a second program meets: kept out by a lock that holds, let in beside one that does not.
+        EXPECT_EQ(caso.esito == Esito::Tiene, inUsoAltrove(paths));
+        return;
       }
+      const db::FolderLockAttempt attempt = FolderLock::acquire(paths);
+      const auto* refusal = std::get_if<LockRefusal>(&attempt);
+      ASSERT_NE(nullptr, refusal);
+      EXPECT_FALSE(refusal->heldElsewhere);
+      EXPECT_EQ(file, refusal->file);
+      EXPECT_EQ("accesso al file negato", refusal->reason);
+      EXPECT_EQ("Permission denied", refusal->detail);
     });
     fs::permissions(cartella, fs::perms::owner_all);
     if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
