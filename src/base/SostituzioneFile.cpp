@@ -142,8 +142,9 @@ void FileSostitutivo::apriFile(const fs::path& file, std::optional<mode_t> modo)
   const bool esiste = ::fstatat(cartella_.fd(), nome_.c_str(), &esistente, AT_SYMLINK_NOFOLLOW) == 0;
   if (esiste && soloNuovo_) return fallito(EEXIST);
   if (esiste && S_ISDIR(esistente.st_mode)) return fallito(EISDIR);
-  if (esiste && !S_ISREG(esistente.st_mode)) return fallito(ErroreFile{destinazione_, kNonFileRegolare});
-  if (!modo && esiste) modo = esistente.st_mode & 07777;
+  // Anything else there (a FIFO in the file's place) is never opened: the
+  // new file takes its name by a rename, with its own permissions.
+  if (!modo && esiste && S_ISREG(esistente.st_mode)) modo = esistente.st_mode & 07777;
   // Until its permissions are set, the new file is its owner's alone.
   const mode_t iniziale = modo ? 0600 : 0666;
   if (!fileAnonimiSimulatiAssenti() && nomiPerDescrittore()) {

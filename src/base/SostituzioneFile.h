@@ -60,7 +60,9 @@ std::optional<ErroreFile> risolviDestinazione(const std::filesystem::path& perco
 class FileSostitutivo {
  public:
   // `modo`: the permissions of the new file; by default those of the file it
-  // replaces, or 0666 less the umask for a new one. `soloNuovo`: the file must
+  // replaces, or 0666 less the umask for a new one. A folder in the file's
+  // place refuses it ("Is a directory"); anything else there that is no
+  // regular file (a FIFO) is never opened, and the new file takes its name. `soloNuovo`: the file must
   // not exist yet (an entry of that name, a link included, is never followed
   // and fails with "File exists").
   explicit FileSostitutivo(std::filesystem::path destinazione, std::optional<mode_t> modo = std::nullopt,

@@ -205,22 +205,22 @@ TEST_P(SostituzioneFile, AFailureNamesTheFileAndTheReason) {
   EXPECT_EQ(cartella / "manca" / "edif.inp", senzaCartella->file);
   EXPECT_EQ("No such file or directory", senzaCartella->motivo);
 
-  // A folder or a FIFO in the destination's place: refused at once, left as it was.
+  // A folder in the destination's place: refused at once, left as it was.
   fs::create_directory(cartella / "edif.inp");
   scriviTesto(cartella / "edif.inp" / "dentro", "x");
-  ASSERT_EQ(0, ::mkfifo((cartella / "coda.out").c_str(), 0600));
-  const struct {
-    const char* nome;
-    const char* motivo;
-  } casi[] = {{"edif.inp", "Is a directory"}, {"coda.out", "is not a regular file"}};
-  for (const auto& c : casi) {
-    const auto errore = base::sostituisciFile(cartella / c.nome, "x");
-    ASSERT_TRUE(errore) << c.nome;
-    EXPECT_EQ(cartella / c.nome, errore->file);
-    EXPECT_EQ(c.motivo, errore->motivo);
-  }
-  EXPECT_EQ(contenuto(cartella.percorso()), (std::vector<std::string>{"coda.out", "edif.inp"}));
+  const auto errore = base::sostituisciFile(cartella / "edif.inp", "x");
+  ASSERT_TRUE(errore);
+  EXPECT_EQ(cartella / "edif.inp", errore->file);
+  EXPECT_EQ("Is a directory", errore->motivo);
+  EXPECT_EQ(contenuto(cartella.percorso()), std::vector<std::string>{"edif.inp"});
   EXPECT_EQ("x", leggiFile(cartella / "edif.inp" / "dentro"));
+
+  // A FIFO in its place (nobody reading): never opened, never waited on; the
+  // new file takes its name.
+  ASSERT_EQ(0, ::mkfifo((cartella / "coda.out").c_str(), 0600));
+  EXPECT_FALSE(base::sostituisciFile(cartella / "coda.out", "rapporto"));
+  EXPECT_TRUE(fs::is_regular_file(cartella / "coda.out"));
+  EXPECT_EQ("rapporto", leggiFile(cartella / "coda.out"));
 }
 
 TEST_P(SostituzioneFile, AWriteBeyondTheFileSizeLimitKeepsTheOldFile) {

@@ -282,16 +282,14 @@ TEST(VerifiedStamp, WrittenOnClosingACheckedFileWithoutAJournal) {
   EXPECT_EQ(db::readVerifiedStamp(file), digestOf(fileBytes(file)));
 
   // A FIFO in place of the stamp is never read and counts as no stamp; the
-  // close leaves it as it is (the writer replaces only a regular file).
+  // close writes the stamp anew in its place.
   std::filesystem::remove(stamp);
   {
     const testsupport::FifoTenuta fifo(stamp);
     db::Database::open(file)->exec("UPDATE Cantiere SET Nome = 'Clinica'");
     EXPECT_FALSE(fifo.letta());
-    EXPECT_TRUE(std::filesystem::is_fifo(stamp));
   }
-  std::filesystem::remove(stamp);
-  db::Database::open(file).reset();
+  EXPECT_TRUE(std::filesystem::is_regular_file(stamp));
   EXPECT_EQ(db::readVerifiedStamp(file), digestOf(fileBytes(file)));
 
   // A journal left beside the file: its bytes may still be rolled back.
