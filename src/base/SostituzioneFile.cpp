@@ -70,8 +70,6 @@ bool nomiPerDescrittore() {
   return si;
 }
 
-bool senzaFileAnonimi(int errore) { return errore == EOPNOTSUPP || errore == EISDIR || errore == EINVAL; }
-
 }  // namespace
 
 std::string motivoDiSistema(int numeroErrore) {
@@ -147,11 +145,12 @@ void FileSostitutivo::apriFile(const fs::path& file, std::optional<mode_t> modo)
   if (!modo && esiste && S_ISREG(esistente.st_mode)) modo = esistente.st_mode & 07777;
   // Until its permissions are set, the new file is its owner's alone.
   const mode_t iniziale = modo ? 0600 : 0666;
-  if (!fileAnonimiSimulatiAssenti() && nomiPerDescrittore()) {
-    fd_ = Descrittore(::openat(cartella_.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, iniziale));
+  if (nomiPerDescrittore()) {
+    bool senzaSupporto = false;
+    fd_ = apriFileSenzaNome(cartella_.fd(), O_WRONLY, iniziale, senzaSupporto);
     if (fd_.valido())
       modo_ = Modo::Anonimo;
-    else if (!senzaFileAnonimi(errno))
+    else if (!senzaSupporto)
       return fallito(errno);
   }
   if (!fd_.valido() && !creaNominato(iniziale == 0600)) return;

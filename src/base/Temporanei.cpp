@@ -161,16 +161,24 @@ int erroreNellaCartella(int cartella, int errore) {
 
 }  // namespace
 
-Descrittore creaFileAnonimo(int cartella) {
-  if (!simulaSenzaAnonimi.load()) {
-    Descrittore fd(::openat(cartella, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-    if (fd.valido()) return fd;
-    const int errore = errno;
-    if (!senzaFileAnonimi(errore)) {
-      errno = erroreNellaCartella(cartella, errore);
-      return fd;
-    }
+Descrittore apriFileSenzaNome(int cartella, int accesso, mode_t modo, bool& senzaSupporto) {
+  senzaSupporto = simulaSenzaAnonimi.load();
+  if (senzaSupporto) {
+    errno = EOPNOTSUPP;
+    return {};
   }
+  Descrittore fd(::openat(cartella, ".", O_TMPFILE | accesso | O_CLOEXEC, modo));
+  if (fd.valido()) return fd;
+  const int errore = errno;
+  senzaSupporto = senzaFileAnonimi(errore);
+  errno = senzaSupporto ? errore : erroreNellaCartella(cartella, errore);
+  return fd;
+}
+
+Descrittore creaFileAnonimo(int cartella) {
+  bool senzaSupporto = false;
+  Descrittore anonimo = apriFileSenzaNome(cartella, O_RDWR, 0600, senzaSupporto);
+  if (anonimo.valido() || !senzaSupporto) return anonimo;
   const SegnaliTrattenuti trattenuti;
   for (int tentativo = 0; tentativo < 100; ++tentativo) {
     const std::string nome = nomeCasuale(".anonimo-", NAME_MAX);
@@ -185,8 +193,6 @@ Descrittore creaFileAnonimo(int cartella) {
 }
 
 void simulaSenzaFileAnonimi(bool si) { simulaSenzaAnonimi.store(si); }
-
-bool fileAnonimiSimulatiAssenti() { return simulaSenzaAnonimi.load(); }
 
 void rimuoviTemporaneiAlSegnale() {
   for (const int segnale : kSegnali) {

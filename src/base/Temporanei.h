@@ -57,6 +57,13 @@ bool stessoFile(int cartella, const char* nome, int fd);
 // cut short at its end so that the whole is no longer than `lunghezzaMassima`.
 std::string nomeCasuale(std::string_view prefisso, std::size_t lunghezzaMassima);
 
+// A new file with no name in the folder open as `cartella` (O_TMPFILE),
+// opened for `accesso` (O_WRONLY, O_RDWR) with `modo` less the umask,
+// close-on-exec. Invalid with errno when it cannot be made; `senzaSupporto`
+// then says that the file system has no such files at all (a file with a
+// name must stand in), rather than refusing this one.
+Descrittore apriFileSenzaNome(int cartella, int accesso, mode_t modo, bool& senzaSupporto);
+
 // A new file with no name in the folder open as `cartella`, open for reading
 // and writing (mode 0600, close-on-exec): it goes with its last descriptor,
 // however the process ends, and nothing else can reach it. Where the file
@@ -73,6 +80,5 @@ void rimuoviTemporaneiAlSegnale();
 // Tests: from now on behave as on a file system that has no files without a
 // name (O_TMPFILE refused), or no longer.
 void simulaSenzaFileAnonimi(bool si);
-bool fileAnonimiSimulatiAssenti();
 
 }  // namespace base

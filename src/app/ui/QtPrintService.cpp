@@ -89,7 +89,6 @@ EsitoStampa QtPrintService::salvaPdf(const QStringList& righe, const QString& ti
     const fs::path file = nomePdf(cartella, n);
     const std::optional<base::ErroreFile> errore = base::creaFileNuovo(file, contenuto);
     if (!errore) return EsitoStampa::pdf(testo(file.string()));
-    // The file is named, not a temporary of the writer's.
     if (errore->numero != EEXIST) {
       return EsitoStampa::fallita(QStringLiteral("impossibile scrivere il file ") + testo(file.string()) +
                                   QStringLiteral(": ") + testo(errore->motivo));

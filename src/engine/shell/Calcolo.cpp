@@ -233,7 +233,7 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
   // Opened for writing, a FIFO would wait for a reader and a device is no report.
   struct stat info {};
   const bool esiste = ::lstat(report.file.c_str(), &info) == 0;
-  if (esiste && !nonFileRegolare(info).empty()) return rifiuta(FileOut, nonFileRegolare(info));
+  if (const std::string perche = esiste ? nonFileRegolare(info) : ""; !perche.empty()) return rifiuta(FileOut, perche);
   errno = 0;
   if (!cartellaScrivibile(report.file.has_parent_path() ? report.file.parent_path() : ".")) {
     return rifiuta(FileOut, testoErrno("cannot be written"));
