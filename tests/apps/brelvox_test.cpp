@@ -272,10 +272,6 @@ TEST(Brelvox, AWritePastTheFileSizeLimitIsAFailureNotADeath) {
   EXPECT_LE(std::filesystem::file_size(home / "Dati.db"), 4096u);
 }
 
-// At the next start, under the folder's lock and before the database is
-// opened, the temporaries a killed program left beside the files it rewrites
-// whole go; a temporary another program still holds, look-alikes and the
-// temporaries of other files stay.
 // A start removes nothing in the data folder, whatever the names: a file
 // named like a temporary of one of the program's files is the user's (the
 // program's own have no name while they are written). Nor beside a report
@@ -295,7 +291,11 @@ TEST(Brelvox, AStartRemovesNothingOfTheUsers) {
   for (const fs::path& file : restano) std::ofstream(file) << "da tenere";
 
   ProcessoInCorso programma(kOffscreen, suCartella(home));
-  EXPECT_TRUE(entroBreve([&] { return avviato(programma.pid(), home) || !programma.inCorso(); })) << programma.err();
+  // The whole start gone through: its window shown, the program waiting for events.
+  EXPECT_TRUE(entroBreve([&] {
+    return !programma.inCorso() ||
+           (avviato(programma.pid(), home) && attendeEventi(programma.pid()).value_or(true));
+  })) << programma.err();
   EXPECT_TRUE(programma.inCorso()) << programma.err();
   for (const fs::path& file : restano) EXPECT_EQ("da tenere", testsupport::leggiFile(file)) << file;
   EXPECT_EQ("rapporto", testsupport::leggiFile(home / "edif.out"));
