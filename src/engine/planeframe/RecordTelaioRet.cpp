@@ -208,7 +208,7 @@ void VerificaContinuitaRitti(const TelaioRet& t, const EngineMatrix& AreaSezione
   };
   for (int s = 1; s <= p; ++s) {
     for (int j = 1; j <= n; ++j) {
-      if (t.SezioniPilastri(j, s) == 0 && caricato(j, s))
+      if (!presente(t.SezioniPilastri(j, s)) && caricato(j, s))
         interrompiEsecuzione("Esecuzione interrotta: ritto " + formaConSegno(t.NumerazioneRitti(j)) + "piano " +
                              formaConSegno(s) + "tipo di sezione non ammissibile");
     }

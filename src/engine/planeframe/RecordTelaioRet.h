@@ -49,10 +49,11 @@ void LeggiLuci(Esecuzione& run, TelaioRet& telaio);
 // first, then its range test (0..NumTipiSezione).
 void LeggiSezioniRet(Esecuzione& run, int NumTipiSezione, TelaioRet& telaio);
 
-// With axially rigid columns (DefEst off): a column segment whose section is
-// 0 must carry nothing, i.e. no present column above it on its line and no
-// present beam beside it at its level or above (present: section not 0 after
-// SezioneNulla). The first fault, storeys from the bottom and column lines
+// With axially rigid columns (DefEst off) every member end is held
+// vertically, which stands for a column down to the foot: so an absent column
+// segment (section 0, or a null type: SezioneNulla) must carry nothing, i.e.
+// no present column above it on its line and no present beam beside it at its
+// level or above. The first fault, storeys from the bottom and column lines
 // from the left, stops the run.
 void VerificaContinuitaRitti(const TelaioRet& telaio, const numeric::EngineMatrix& AreaSezione,
                              const numeric::EngineMatrix& InerziaSezione);

@@ -220,7 +220,11 @@ TEST(VerificaContinuitaRitti, PilastroMancanteSottoUnaAsta) {
        "Esecuzione interrotta: ritto  11piano  2tipo di sezione non ammissibile"},
       {"trave a sinistra al piano sopra", {{1, 0}, {1, 1}}, {{2, 2, 0}, {2, 2, 0}},
        "Esecuzione interrotta: ritto  13piano  1tipo di sezione non ammissibile"},
-      {"sezione nulla mai in difetto", {{1, 1}, {1, 1}}, {{2, 3, 2}, {2, 2, 2}}, ""},
+      {"sezione nulla sotto un pilastro", {{1, 1}, {1, 1}}, {{2, 3, 2}, {2, 2, 2}},
+       "Esecuzione interrotta: ritto  12piano  1tipo di sezione non ammissibile"},
+      {"sezione nulla accanto a una trave", {{1, 1}, {1, 0}}, {{2, 2, 2}, {3, 2, 2}},
+       "Esecuzione interrotta: ritto  11piano  2tipo di sezione non ammissibile"},
+      {"cima nulla libera", {{1, 0}, {1, 0}}, {{2, 2, 2}, {2, 2, 3}}, ""},
       {"sopra solo aste nulle", {{1, 3}, {1, 3}}, {{2, 2, 0}, {2, 2, 3}}, ""},
   };
   const elements::ModelloTelaio m = enginetest::tipiSezioneRet();
