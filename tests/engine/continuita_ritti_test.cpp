@@ -7,9 +7,9 @@
 // forces add up to the loads applied at that level and above.
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -19,10 +19,17 @@
 
 #include "support/CartellaProva.h"
 #include "support/Processo.h"
+#include "support/SforziPilastri.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using testsupport::cercaRiga;
+using testsupport::kTabellaPilastri;
+using testsupport::righeReport;
+using testsupport::sforziPilastri;
+using testsupport::verificaEquilibrio;
 
 const std::string kPrefissoContinuita = "Esecuzione interrotta: ritto ";
 const std::string kContinuita = "tipo di sezione non ammissibile";
@@ -42,60 +49,6 @@ Esito calcola(const std::string& dati, const std::string& interruttore) {
   const testsupport::EsitoProcesso u =
       testsupport::eseguiProcesso({QUENZAR_BIN, interruttore, "/OUT=" + report.string(), input.string()});
   return {u.codice, u.err, testsupport::leggiFile(report)};
-}
-
-std::vector<std::string> righe(const std::string& testo) {
-  std::vector<std::string> r;
-  std::istringstream in(testo);
-  for (std::string riga; std::getline(in, riga);) r.push_back(riga);
-  return r;
-}
-
-std::size_t cerca(const std::vector<std::string>& r, const std::string& riga, std::size_t da = 0) {
-  for (std::size_t i = da; i < r.size(); ++i)
-    if (r[i] == riga) return i;
-  return r.size();
-}
-
-// The axial forces of one column table, summed by storey, with the number of
-// columns that print one (the rounding of the sum grows with it).
-struct SforziPiano {
-  double somma = 0;
-  int pilastri = 0;
-};
-using Sforzi = std::map<int, SforziPiano>;
-
-const std::string kTabellaPilastri = "CARATTERISTICHE DI SOLLECITAZIONE NEI PILASTRI";
-
-// The table whose title is line `titolo`: title, a blank line and two heading
-// lines, then per column line a blank line and one row per storey: the
-// column's number ("   ###     "), the storey ("##") and four fields of 14
-// characters, the axial force the last; an absent column has dashes there.
-Sforzi sforziPilastri(const std::vector<std::string>& r, std::size_t titolo) {
-  Sforzi sforzi;
-  for (std::size_t i = titolo + 4; i < r.size(); ++i) {
-    const std::string& riga = r[i];
-    if (riga.empty()) continue;
-    if (riga.size() != 13 + 4 * 14) break;
-    const std::string campo = riga.substr(13 + 3 * 14, 14);
-    if (campo.find("-----") != std::string::npos) continue;
-    SforziPiano& piano = sforzi[std::stoi(riga.substr(11, 2))];
-    piano.somma += std::stod(campo);
-    ++piano.pilastri;
-  }
-  return sforzi;
-}
-
-// Storey s's columns carry every vertical load applied at level s and above
-// (a downward load is negative, as is the axial force of a compressed column),
-// within the report's rounding of each force to a hundredth.
-void verificaEquilibrio(Sforzi sforzi, const std::vector<double>& carichiLivelli, const std::string& dove) {
-  double sopra = 0;
-  for (int s = static_cast<int>(carichiLivelli.size()); s >= 1; --s) {
-    sopra += carichiLivelli[static_cast<std::size_t>(s) - 1];
-    const SforziPiano& piano = sforzi[s];
-    EXPECT_NEAR(piano.somma, sopra, 0.005 * piano.pilastri + 0.002) << dove << ", piano " << s;
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -215,11 +168,10 @@ struct Maglia {
   }
 };
 
-// What the engine cannot solve with extensible columns either is taken out:
-// members that reach no column foot through other members (they would float),
-// and a run of beams numbered other than 0 whose nodes no member touches (a
-// floor link without a node).
-void togliIrrisolvibile(Maglia& m) {
+// Members that reach no column foot through other members are taken out:
+// with extensible columns they would float, and the engine could not solve the
+// frame.
+void togliNonSostenute(Maglia& m) {
   std::vector<std::vector<bool>> sostenuto(static_cast<std::size_t>(m.p) + 1, std::vector<bool>(m.n + 1, false));
   for (int j = 1; j <= m.n; ++j) sostenuto[0][j] = true;
   const auto unisci = [&](bool presente, int j1, int s1, int j2, int s2) {
@@ -236,19 +188,28 @@ void togliIrrisolvibile(Maglia& m) {
   }
   for (int s = 1; s <= m.p; ++s) {
     for (int j = 1; j <= m.n; ++j)
-      if (!sostenuto[s][j]) m.pilastro(j, s) = m.conPilastro(j, s) ? Asta::Nulla : m.pilastro(j, s);
+      if (!sostenuto[s][j] && m.conPilastro(j, s)) m.pilastro(j, s) = Asta::Nulla;
     for (int j = 1; j <= m.n - 1; ++j)
-      if (!sostenuto[s][j]) m.trave(j, s) = m.conTrave(j, s) ? Asta::Nulla : m.trave(j, s);
+      if (!sostenuto[s][j] && m.conTrave(j, s)) m.trave(j, s) = Asta::Nulla;
   }
+}
+
+// A run of null beams whose nodes no member touches would be a floor link
+// without a node, which the engine cannot solve: its beams get section 0.
+void togliTraversiVuoti(Maglia& m) {
   for (int s = 1; s <= m.p; ++s) {
-    for (int fine = m.n - 1; fine >= 1;) {
-      int inizio = fine;
-      while (inizio >= 1 && m.trave(inizio, s) != Asta::Zero) --inizio;
+    for (int inizio = 1; inizio <= m.n - 1;) {
+      if (m.trave(inizio, s) == Asta::Zero) {
+        ++inizio;
+        continue;
+      }
+      int fine = inizio;
+      while (fine + 1 <= m.n - 1 && m.trave(fine + 1, s) != Asta::Zero) ++fine;
       bool toccato = false;
-      for (int j = inizio + 1; j <= fine + 1 && inizio < fine; ++j) toccato |= m.toccato(j, s);
+      for (int j = inizio; j <= fine + 1; ++j) toccato |= m.toccato(j, s);
       if (!toccato)
-        for (int j = inizio + 1; j <= fine; ++j) m.trave(j, s) = Asta::Zero;
-      fine = inizio - 1;
+        for (int j = inizio; j <= fine; ++j) m.trave(j, s) = Asta::Zero;
+      inizio = fine + 1;
     }
   }
 }
@@ -284,7 +245,8 @@ Maglia generaMaglia(std::mt19937& g, int p, bool assenze, bool forzeNodali) {
     }
   }
   m.pilastro(1, 1) = Asta::Presente;  // never a mesh without members
-  togliIrrisolvibile(m);
+  togliNonSostenute(m);
+  togliTraversiVuoti(m);
   return m;
 }
 
@@ -329,12 +291,9 @@ void verificaFermata(const Esito& e, const std::vector<Maglia>& maglie) {
   const std::size_t i = e.err.find(kPrefissoContinuita);
   ASSERT_NE(i, std::string::npos) << e.err;
   ASSERT_NE(e.err.find(kContinuita), std::string::npos) << e.err;
-  std::istringstream campi(e.err.substr(i + kPrefissoContinuita.size()));
-  int j = 0, s = 0;
-  std::string piano;
-  campi >> j;
-  std::getline(campi, piano, 'o');  // "piano"
-  campi >> s;
+  int j = 0;
+  int s = 0;
+  ASSERT_EQ(std::sscanf(e.err.c_str() + i, "Esecuzione interrotta: ritto %dpiano %d", &j, &s), 2) << e.err;
   bool mancante = false;
   for (const Maglia& m : maglie) mancante |= j >= 1 && j <= m.n && s >= 1 && s <= m.p && !m.conPilastro(j, s);
   EXPECT_TRUE(mancante) << e.err;
@@ -357,8 +316,8 @@ TEST_P(TelaiGenerati, OgniCalcoloSiFermaOPortaICarichiVerticali) {
         verificaFermata(e, {maglia});
       } else {
         ASSERT_EQ(e.codice, 0) << e.err;
-        const std::vector<std::string> r = righe(e.report);
-        const std::size_t tabella = cerca(r, kTabellaPilastri);
+        const std::vector<std::string> r = righeReport(e.report);
+        const std::size_t tabella = cercaRiga(r, kTabellaPilastri);
         ASSERT_LT(tabella, r.size());
         verificaEquilibrio(sforziPilastri(r, tabella), maglia.carichiLivelli(), "maglia");
       }
@@ -370,17 +329,17 @@ TEST_P(TelaiGenerati, OgniCalcoloSiFermaOPortaICarichiVerticali) {
       continue;
     }
     ASSERT_EQ(e.codice, 0) << e.err;
-    const std::vector<std::string> r = righe(e.report);
-    std::size_t i = cerca(r, "RISULTATI");
+    const std::vector<std::string> r = righeReport(e.report);
+    std::size_t i = cercaRiga(r, "RISULTATI");
     for (std::size_t t = 0; t < edificio.telai.size(); ++t) {
       const std::string telaio = "TELAIO N. " + std::to_string(t + 1) + " ";
-      i = cerca(r, telaio, i);
+      i = cercaRiga(r, telaio, i);
       ASSERT_LT(i, r.size()) << telaio;
-      const std::size_t fine = std::min(cerca(r, "TELAIO N. " + std::to_string(t + 2) + " ", i),
-                                        cerca(r, "Il calcolo e' stato eseguito :", i));
-      const std::size_t tabella = cerca(r, kTabellaPilastri, i);
+      const std::size_t fine = std::min(cercaRiga(r, "TELAIO N. " + std::to_string(t + 2) + " ", i),
+                                        cercaRiga(r, "Il calcolo e' stato eseguito :", i));
+      const std::size_t tabella = cercaRiga(r, kTabellaPilastri, i);
       // Forces all below half a hundredth are replaced by one line.
-      verificaEquilibrio(tabella < fine ? sforziPilastri(r, tabella) : Sforzi{},
+      verificaEquilibrio(tabella < fine ? sforziPilastri(r, tabella) : testsupport::SforziPerPiano{},
                          edificio.telai[t].carichiLivelli(), telaio);
     }
   }
@@ -391,9 +350,9 @@ INSTANTIATE_TEST_SUITE_P(Semi, TelaiGenerati, ::testing::Range(1u, 41u));
 // ---------------------------------------------------------------------------
 // Fixed cases.
 
-// Three column lines, two storeys, 20 kN/m on both beams of storey 2 (180 kN
-// in all); `pilastri` the column sections of storey 2 then storey 1, `travi2`
-// the beams of storey 2.
+// Three column lines 4.5 m apart and two storeys, the beams of storey 1
+// present and unloaded: `travi2` the beam sections of storey 2 and `carichi2`
+// their loads, `pilastri` the column sections of storey 2 then storey 1.
 std::string treRitti(const std::string& travi2, const std::string& pilastri, const std::string& carichi2) {
   return "PLOVET,Tre ritti\n3,2,3,0\n1,2,3\n3,3\n4.5,4.5\nSISTINT\n30000\n" + std::string(kTipiSezione) + travi2 +
          "\n1,1\n" + pilastri + "\n1,0,0,0\n" + carichi2 + "\n0,0\n";
@@ -433,8 +392,8 @@ TEST(PilastroMancante, SottoUnPilastroOUnaTraveFermaIlCalcoloConAsteInestensibil
       continue;
     }
     ASSERT_EQ(e.codice, 0) << e.err;
-    const std::vector<std::string> r = righe(e.report);
-    const std::size_t tabella = cerca(r, kTabellaPilastri);
+    const std::vector<std::string> r = righeReport(e.report);
+    const std::size_t tabella = cercaRiga(r, kTabellaPilastri);
     ASSERT_LT(tabella, r.size());
     verificaEquilibrio(sforziPilastri(r, tabella), c.carichiLivelli, c.descrizione);
   }
@@ -460,8 +419,8 @@ TEST(PilastroMancante, NelTelaioDiUnEdificioFermaIlCalcoloConAsteInestensibili) 
 
   const Esito estensibile = calcola(dati, "/DE");
   ASSERT_EQ(estensibile.codice, 0) << estensibile.err;
-  const std::vector<std::string> r = righe(estensibile.report);
-  const std::size_t tabella = cerca(r, kTabellaPilastri, cerca(r, "TELAIO N. 1 ", cerca(r, "RISULTATI")));
+  const std::vector<std::string> r = righeReport(estensibile.report);
+  const std::size_t tabella = cercaRiga(r, kTabellaPilastri, cercaRiga(r, "TELAIO N. 1 ", cercaRiga(r, "RISULTATI")));
   ASSERT_LT(tabella, r.size());
   verificaEquilibrio(sforziPilastri(r, tabella), {-100, -100}, "telaio 1");
 }

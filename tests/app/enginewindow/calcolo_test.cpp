@@ -8,6 +8,7 @@
 #include "QuenzarFixture.h"
 #include "support/LimiteDimensioneFile.h"
 #include "support/SenzaPrivilegi.h"
+#include "support/SforziPilastri.h"
 
 namespace quenzartest {
 namespace {
@@ -125,6 +126,36 @@ TEST_F(Calcolo, TechnicalUnitsOnTheFramesWindowsFileAreQuestioned) {
   pulsante("CmbEseguiCalcolo")->click();
   EXPECT_EQ(2u, corse.size());
   EXPECT_EQ(2u, dialogs.prompts().size());
+}
+
+// Column 2 of storey 1, under column 2 of storey 2, set absent: the frames
+// window gives it the section of zero size. With inextensible columns (the
+// window's default) the engine stops the run on it; with "Deformabilità
+// estensionale" ticked the axial forces of the first frame along X (columns
+// 1, 2, 3) carry the 50 kN/m of its two beams of storey 2, 4 m each.
+TEST_F(Calcolo, AnAbsentColumnUnderAPresentOneStopsTheRunWithInextensibleColumns) {
+  const std::int64_t job = lavoroCompleto();
+  db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2", {job});
+  db().exec("UPDATE Trave SET CaricoVert = 50 WHERE NumCantiere = ?1 AND Piano = 2 AND Trave IN ('1-2', '2-3')", {job});
+  consegna();
+  SceltaProgramma scelta;
+  scelta.risposte = {"CmbOK"};
+  dialogs.expectInfo("Esecuzione interrotta: ritto  2piano  1tipo di sezione non ammissibile",
+                     "Errore durante l'esecuzione del calcolo");
+  pulsante("CmbEseguiCalcolo")->click();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
+  EXPECT_TRUE(pulsantiAttivi());
+
+  pulsante("ChbDefEst")->click();
+  pulsante("CmbEseguiCalcolo")->click();
+  EXPECT_EQ(1u, dialogs.prompts().size());
+  const std::vector<std::string> r = testsupport::righeReport(leggiFile(tdb.paths().engineReport()));
+  const std::size_t carichiTelai = testsupport::cercaRiga(r, "SCHEMA DI CARICO N. 3 ");
+  const std::size_t telaio = testsupport::cercaRiga(r, "TELAIO N. 1 ", testsupport::cercaRiga(r, "RISULTATI", carichiTelai));
+  const std::size_t tabella = testsupport::cercaRiga(r, testsupport::kTabellaPilastri, telaio);
+  ASSERT_LT(tabella, r.size());
+  testsupport::verificaEquilibrio(testsupport::sforziPilastri(r, tabella), {0, -400}, "telaio 1");
 }
 
 // A refused write is not followed by a run of the file written before.
