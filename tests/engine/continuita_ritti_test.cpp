@@ -2,17 +2,19 @@
 // program. With /NDE every member end is held vertically, as if a column ran
 // down from it to the foot; a missing column (section 0 or a section type of
 // zero size) that would hold up a column or beam above it must stop the run,
-// or the load above it goes into a support that is not there. Every run that
-// goes on carries the vertical loads down: storey by storey, its column axial
-// forces add up to the loads applied at that level and above.
+// on the first such column and on no other, or the load above it goes into a
+// support that is not there. Every run that goes on carries the vertical
+// loads down: storey by storey, its column axial forces add up to the loads
+// applied at that level and above.
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,9 +32,6 @@ using testsupport::kTabellaPilastri;
 using testsupport::righeReport;
 using testsupport::sforziPilastri;
 using testsupport::verificaEquilibrio;
-
-const std::string kPrefissoContinuita = "Esecuzione interrotta: ritto ";
-const std::string kContinuita = "tipo di sezione non ammissibile";
 
 struct Esito {
   int codice = -1;
@@ -56,8 +55,18 @@ Esito calcola(const std::string& dati, const std::string& interruttore) {
 
 enum class Asta { Presente, Nulla, Zero };
 
-// Section types of every generated file: 1 beams, 2 columns, 3 the null type.
+// Section types of every generated file: 1 beams and foundation segments, 2
+// columns, 3 the null type.
 const char* const kTipiSezione = "R,0.3,0.5\nR,0.3,0.3\nR,0.00,0.00\n";
+
+std::string fermata(const std::string& messaggio) {
+  return "Errore durante l'esecuzione del calcolo: Esecuzione interrotta: " + messaggio + "\n";
+}
+std::string fermataContinuita(int j, int s) {
+  return fermata("ritto  " + std::to_string(j) + "piano  " + std::to_string(s) + "tipo di sezione non ammissibile");
+}
+const std::string kFermataFondazione =
+    fermata(" il programma non consente l'ipotesi di aste inestensibili quando esiste una trave di fondazione");
 
 int sezione(Asta a, int presente) { return a == Asta::Presente ? presente : a == Asta::Nulla ? 3 : 0; }
 
@@ -74,11 +83,19 @@ std::string riga(const std::vector<std::string>& campi) {
 }
 
 // A rectangular mesh of n column lines and p storeys (column line j, storey
-// s, span j between lines j and j + 1, all from 1).
+// s, span j between lines j and j + 1, all from 1), with rigid ends and a
+// foundation beam (segments k = 0..n, the first and last the cantilevers) as
+// its frame code says.
 struct Maglia {
   int n = 0;
   int p = 0;
+  int codice = 0;                           // 0, 10 (rigid ends), 1 (foundation beam), 21 (both, ends on it too)
+  int tratti = 0;                           // 0, 1 or 2: the rigid-ends mode of the code
+  bool fondazione = false;
   std::vector<double> luci;                 // [span - 1]
+  std::vector<double> sbalzi;               // the cantilevers, left and right
+  std::vector<Asta> tronchi;                // [segment]
+  std::vector<double> pyTronchi;            // [segment]: load, kN/m
   std::vector<double> altezze;              // [storey - 1]
   std::vector<std::vector<Asta>> travi;     // [storey - 1][span - 1]
   std::vector<std::vector<Asta>> pilastri;  // [storey - 1][column line - 1]
@@ -90,9 +107,36 @@ struct Maglia {
   Asta& pilastro(int j, int s) { return pilastri[s - 1][j - 1]; }
   bool conTrave(int j, int s) const { return j >= 1 && j <= n - 1 && travi[s - 1][j - 1] == Asta::Presente; }
   bool conPilastro(int j, int s) const { return s >= 1 && s <= p && pilastri[s - 1][j - 1] == Asta::Presente; }
+  bool conTronco(int k) const { return fondazione && k >= 0 && k <= n && tronchi[k] == Asta::Presente; }
   // A node no member touches is held whole and takes no load.
   bool toccato(int j, int s) const {
     return conTrave(j - 1, s) || conTrave(j, s) || conPilastro(j, s) || conPilastro(j, s + 1);
+  }
+  // Foundation node k (0..n + 1, column line k's foot for 1..n) likewise.
+  bool toccatoFondazione(int k) const {
+    return conTronco(k - 1) || conTronco(k) || (k >= 1 && k <= n && conPilastro(k, 1));
+  }
+  // What keeps column line j's foot up: the ground, or a present segment.
+  bool piedeSostenuto(int j) const { return !fondazione || conTronco(j - 1) || conTronco(j); }
+
+  // The first column, storeys from the bottom and lines from the left, that
+  // is missing under a present column or beside a present beam at its storey
+  // or above: with inextensible columns the run stops on it.
+  std::optional<std::pair<int, int>> interruzione() const {
+    for (int s = 1; s <= p; ++s) {
+      for (int j = 1; j <= n; ++j) {
+        bool caricato = false;
+        for (int k = s; k <= p; ++k) caricato |= conPilastro(j, k + 1) || conTrave(j - 1, k) || conTrave(j, k);
+        if (!conPilastro(j, s) && caricato) return std::pair{j, s};
+      }
+    }
+    return std::nullopt;
+  }
+  // The refusal of this mesh's block with inextensible columns; "" none.
+  std::string fermataRigida() const {
+    if (fondazione) return kFermataFondazione;
+    const auto guasto = interruzione();
+    return guasto ? fermataContinuita(guasto->first, guasto->second) : "";
   }
 
   std::vector<double> carichiLivelli() const {
@@ -117,11 +161,14 @@ struct Maglia {
     return piani;
   }
 
-  // Heights (top storey first) and spans.
+  // Heights (top storey first) and spans, between the cantilevers with a
+  // foundation beam.
   std::string altezzeELuci() const {
     std::vector<std::string> h, l;
     for (int s = p; s >= 1; --s) h.push_back(numero(altezze[s - 1]));
+    if (fondazione) l.push_back(numero(sbalzi[0]));
     for (double x : luci) l.push_back(numero(x));
+    if (fondazione) l.push_back(numero(sbalzi[1]));
     return riga(h) + riga(l);
   }
 
@@ -131,24 +178,38 @@ struct Maglia {
     return riga(r);
   }
 
-  // Beam sections, then column sections, top storey first.
+  // Beam sections, then column sections, top storey first, then the
+  // foundation segments; a member of a section number other than 0 has its
+  // two rigid ends after it where the mode asks for them.
   std::string sezioni() const {
+    const auto asta = [](std::vector<std::string>& r, Asta a, int presente, bool conTratti) {
+      r.push_back(numero(sezione(a, presente)));
+      if (conTratti && a != Asta::Zero) r.insert(r.end(), {"0.2", "0.1"});
+    };
     std::string t;
     for (int s = p; s >= 1; --s) {
       std::vector<std::string> r;
-      for (Asta a : travi[s - 1]) r.push_back(numero(sezione(a, 1)));
+      for (Asta a : travi[s - 1]) asta(r, a, 1, tratti != 0);
       t += riga(r);
     }
     for (int s = p; s >= 1; --s) {
       std::vector<std::string> r;
-      for (Asta a : pilastri[s - 1]) r.push_back(numero(sezione(a, 2)));
+      for (Asta a : pilastri[s - 1]) asta(r, a, 2, tratti != 0);
       t += riga(r);
     }
-    return t;
+    if (!fondazione) return t;
+    std::vector<std::string> r;
+    for (Asta a : tronchi) {
+      asta(r, a, 1, false);
+      r.insert(r.end(), {"1.2", "3"});
+      if (tratti == 2 && a != Asta::Zero) r.insert(r.end(), {"0.2", "0.1"});
+    }
+    return t + riga(r);
   }
 
-  // One load record: the py of the present beams, then (with forzeNodali)
-  // the force at every node a member touches, top storey first.
+  // One load record: the py of the present beams and segments, then (with
+  // forzeNodali) the force at every node a member touches, top storey first;
+  // the foundation's own loads reach no column.
   std::string carichi() const {
     std::string t = forzeNodali ? "1,0,1,0\n" : "1,0,0,0\n";
     for (int s = p; s >= 1; --s) {
@@ -157,6 +218,10 @@ struct Maglia {
         if (conTrave(j, s)) r.push_back(numero(py[s - 1][j - 1]));
       if (!r.empty()) t += riga(r);
     }
+    std::vector<std::string> r;
+    for (int k = 0; k <= n; ++k)
+      if (conTronco(k)) r.push_back(numero(pyTronchi[k]));
+    if (!r.empty()) t += riga(r);
     if (!forzeNodali) return t;
     for (int s = p; s >= 1; --s) {
       std::vector<std::string> r;
@@ -164,6 +229,10 @@ struct Maglia {
         if (toccato(j, s)) r.push_back(numero(fy[s - 1][j - 1]));
       if (!r.empty()) t += riga(r);
     }
+    r.clear();
+    for (int k = 0; k <= n + 1 && fondazione; ++k)
+      if (toccatoFondazione(k)) r.push_back("-7");
+    if (!r.empty()) t += riga(r);
     return t;
   }
 };
@@ -173,7 +242,7 @@ struct Maglia {
 // frame.
 void togliNonSostenute(Maglia& m) {
   std::vector<std::vector<bool>> sostenuto(static_cast<std::size_t>(m.p) + 1, std::vector<bool>(m.n + 1, false));
-  for (int j = 1; j <= m.n; ++j) sostenuto[0][j] = true;
+  for (int j = 1; j <= m.n; ++j) sostenuto[0][j] = m.piedeSostenuto(j);
   const auto unisci = [&](bool presente, int j1, int s1, int j2, int s2) {
     if (!presente || sostenuto[s1][j1] == sostenuto[s2][j2]) return false;
     sostenuto[s1][j1] = sostenuto[s2][j2] = true;
@@ -214,21 +283,34 @@ void togliTraversiVuoti(Maglia& m) {
   }
 }
 
-// A mesh of 2 to 4 column lines and p storeys; with `assenze` about one
-// member in three is missing, as a null section or as section 0.
-Maglia generaMaglia(std::mt19937& g, int p, bool assenze, bool forzeNodali) {
+enum class Assenze {
+  Nessuna,
+  Ovunque,         // about one member in three missing, as a null section or as section 0
+  NonSottoCarico,  // the same, then every column under a present column or beam put back
+};
+
+// A mesh of 2 to 4 column lines and p storeys, of one of `codici`.
+Maglia generaMaglia(std::mt19937& g, int p, Assenze assenze, bool forzeNodali, const std::vector<int>& codici) {
   const auto tra = [&g](int a, int b) { return std::uniform_int_distribution<int>(a, b)(g); };
   const double luci[] = {3, 4, 4.5, 5, 6};
   const double altezze[] = {3, 3.2, 3.5};
   const auto asta = [&] {
-    if (!assenze || tra(1, 3) > 1) return Asta::Presente;
+    if (assenze == Assenze::Nessuna || tra(1, 3) > 1) return Asta::Presente;
     return tra(0, 1) == 0 ? Asta::Nulla : Asta::Zero;
   };
   Maglia m;
   m.n = tra(2, 4);
   m.p = p;
+  m.codice = codici[static_cast<std::size_t>(tra(0, static_cast<int>(codici.size()) - 1))];
+  m.tratti = m.codice == 10 ? 1 : m.codice == 21 ? 2 : 0;
+  m.fondazione = m.codice == 1 || m.codice == 21;
   m.forzeNodali = forzeNodali;
   for (int j = 1; j <= m.n - 1; ++j) m.luci.push_back(luci[tra(0, 4)]);
+  m.sbalzi = {1, 1.5};
+  for (int k = 0; k <= m.n; ++k) {
+    m.tronchi.push_back(asta());
+    m.pyTronchi.push_back(-tra(5, 20));
+  }
   for (int s = 1; s <= p; ++s) {
     m.altezze.push_back(altezze[tra(0, 2)]);
     m.travi.emplace_back();
@@ -245,77 +327,106 @@ Maglia generaMaglia(std::mt19937& g, int p, bool assenze, bool forzeNodali) {
     }
   }
   m.pilastro(1, 1) = Asta::Presente;  // never a mesh without members
+  m.tronchi[1] = Asta::Presente;      // nor one whose columns stand on nothing
   togliNonSostenute(m);
   togliTraversiVuoti(m);
+  if (assenze == Assenze::NonSottoCarico)
+    while (const auto guasto = m.interruzione()) m.pilastro(guasto->first, guasto->second) = Asta::Presente;
   return m;
 }
 
 std::string filePlovet(const Maglia& m) {
-  return "PLOVET,Maglia generata\n" + riga({numero(m.n), numero(m.p), "3", "0"}) + m.numerazione() +
+  return "PLOVET,Maglia generata\n" + riga({numero(m.n), numero(m.p), "3", numero(m.codice)}) + m.numerazione() +
          m.altezzeELuci() + "SISTINT\n30000\n" + kTipiSezione + m.sezioni() + m.carichi();
 }
 
-// A space frame of five rectangular frames of p storeys on three full ones
-// (two along Y and one along X, so that every storey is held) and two with
-// members missing; one case of the frames' beam loads.
+// A space frame of p storeys: first a generic frame of two columns, whose
+// block the rectangular ones are read after, then five rectangular frames,
+// three full ones (two along Y and one along X, so that every storey is held)
+// and two with members missing; one case of the frames' loads.
 struct Edificio {
+  int p = 0;
   std::vector<Maglia> telai;
   std::vector<std::string> posizioni;
 
+  std::string telaioGenerico() const {
+    std::string t = riga({numero(2 * p + 2), numero(3 * p), numero(p), "0"}) + "0,0,111\n4,0,111\n";
+    for (int s = 1; s <= p; ++s) t += riga({"0", numero(3 * s), "000"}) + riga({"4", numero(3 * s), "000"});
+    for (int s = 1; s <= p; ++s) t += riga({numero(2 * s + 1), numero(2 * s + 2), "0"});
+    for (int s = 1; s <= p; ++s) {
+      t += riga({"T", numero(s == 1 ? 1 : 2 * s - 1), numero(2 * s + 1), "2"});
+      t += riga({"T", numero(s == 1 ? 2 : 2 * s), numero(2 * s + 2), "2"});
+      t += riga({"T", numero(2 * s + 1), numero(2 * s + 2), "1"});
+    }
+    std::vector<std::string> piani;
+    for (int s = 1; s <= p; ++s) piani.push_back(numero(s));
+    return t + riga(piani);
+  }
+
   std::string file() const {
-    const int p = telai[0].p;
-    std::string t = "ZOLMIR,Telai generati\n" + riga({numero(static_cast<double>(telai.size())), numero(p), "3"});
+    std::string t = "ZOLMIR,Telai generati\n" + riga({numero(static_cast<double>(telai.size() + 1)), numero(p), "3"});
+    t += "G,1,3,X\n";
     for (const std::string& posizione : posizioni) t += posizione + "\n";
-    t += std::string("SISTINT\n30000\n") + kTipiSezione;
+    t += std::string("SISTINT\n30000\n") + kTipiSezione + telaioGenerico();
     for (const Maglia& m : telai) {
-      t += riga({numero(m.n), numero(p), "0"}) + m.numerazione() + m.altezzeELuci() + m.sezioni();
+      t += riga({numero(m.n), numero(p), numero(m.codice)}) + m.numerazione() + m.altezzeELuci() + m.sezioni();
       std::vector<std::string> piani;
       for (int s : m.pianiTraversi()) piani.push_back(numero(s));
       if (!piani.empty()) t += riga(piani);
     }
-    t += "0,1\n";
+    t += "0,1\n" + riga({"0", numero(p)});
+    for (int s = 1; s <= p; ++s) t += riga({numero(3 * s), "0", "-10"});
     for (const Maglia& m : telai) t += m.carichi();
     return t;
   }
+
+  // With inextensible columns the first rectangular frame that breaks the
+  // continuity stops the run.
+  std::string fermataRigida() const {
+    for (const Maglia& m : telai)
+      if (const std::string f = m.fermataRigida(); !f.empty()) return f;
+    return "";
+  }
 };
 
-Edificio generaEdificio(std::mt19937& g, int p) {
+Edificio generaEdificio(std::mt19937& g, int p, Assenze assenze) {
   Edificio e;
+  e.p = p;
   e.posizioni = {"R,0,0,X", "R,0,6,X", "R,0,0,Y", "R,5,0,Y", "R,2.5,0,Y"};
-  for (bool assenze : {true, false, false, false, true}) e.telai.push_back(generaMaglia(g, p, assenze, false));
+  for (Assenze a : {assenze, Assenze::Nessuna, Assenze::Nessuna, Assenze::Nessuna, assenze})
+    e.telai.push_back(generaMaglia(g, p, a, false, {0, 10}));
   return e;
 }
 
-// A stop of the continuity check names a column that is missing in `maglie`.
-void verificaFermata(const Esito& e, const std::vector<Maglia>& maglie) {
-  const std::size_t i = e.err.find(kPrefissoContinuita);
-  ASSERT_NE(i, std::string::npos) << e.err;
-  ASSERT_NE(e.err.find(kContinuita), std::string::npos) << e.err;
-  int j = 0;
-  int s = 0;
-  ASSERT_EQ(std::sscanf(e.err.c_str() + i, "Esecuzione interrotta: ritto %dpiano %d", &j, &s), 2) << e.err;
-  bool mancante = false;
-  for (const Maglia& m : maglie) mancante |= j >= 1 && j <= m.n && s >= 1 && s <= m.p && !m.conPilastro(j, s);
-  EXPECT_TRUE(mancante) << e.err;
+// A run stops exactly where `attesa` says (exit 1 and that message) or, with
+// `attesa` empty, completes.
+void verificaEsito(const Esito& e, const std::string& attesa) {
+  if (attesa.empty()) {
+    ASSERT_EQ(e.codice, 0) << e.err;
+  } else {
+    EXPECT_EQ(e.codice, 1);
+    EXPECT_EQ(e.err, attesa);
+  }
 }
 
 class TelaiGenerati : public ::testing::TestWithParam<unsigned> {};
 
-TEST_P(TelaiGenerati, OgniCalcoloSiFermaOPortaICarichiVerticali) {
+TEST_P(TelaiGenerati, OgniCalcoloSiFermaDoveDeveOPortaICarichiVerticali) {
   std::mt19937 g(GetParam());
-  const Maglia maglia = generaMaglia(g, std::uniform_int_distribution<int>(1, 3)(g), true, true);
-  const Edificio edificio = generaEdificio(g, std::uniform_int_distribution<int>(1, 3)(g));
+  const auto tra = [&g](int a, int b) { return std::uniform_int_distribution<int>(a, b)(g); };
+  const auto assenze = [&] { return tra(0, 1) == 0 ? Assenze::Ovunque : Assenze::NonSottoCarico; };
+  const Maglia maglia = generaMaglia(g, tra(1, 3), assenze(), true, {0, 10, 1, 21});
+  const Edificio edificio = generaEdificio(g, tra(1, 3), assenze());
   const std::string plovet = filePlovet(maglia);
   const std::string zolmir = edificio.file();
   for (const char* interruttore : {"/DE", "/NDE"}) {
     const bool DefEst = std::string(interruttore) == "/DE";
     {
       SCOPED_TRACE(std::string("PLOVET ") + interruttore + "\n" + plovet);
+      const std::string attesa = DefEst ? "" : maglia.fermataRigida();
       const Esito e = calcola(plovet, interruttore);
-      if (!DefEst && e.codice == 1) {
-        verificaFermata(e, {maglia});
-      } else {
-        ASSERT_EQ(e.codice, 0) << e.err;
+      verificaEsito(e, attesa);
+      if (attesa.empty()) {
         const std::vector<std::string> r = righeReport(e.report);
         const std::size_t tabella = cercaRiga(r, kTabellaPilastri);
         ASSERT_LT(tabella, r.size());
@@ -323,19 +434,18 @@ TEST_P(TelaiGenerati, OgniCalcoloSiFermaOPortaICarichiVerticali) {
       }
     }
     SCOPED_TRACE(std::string("ZOLMIR ") + interruttore + "\n" + zolmir);
+    const std::string attesa = DefEst ? "" : edificio.fermataRigida();
     const Esito e = calcola(zolmir, interruttore);
-    if (!DefEst && e.codice == 1) {
-      verificaFermata(e, {edificio.telai[0], edificio.telai[4]});
-      continue;
-    }
-    ASSERT_EQ(e.codice, 0) << e.err;
+    verificaEsito(e, attesa);
+    if (!attesa.empty()) continue;
     const std::vector<std::string> r = righeReport(e.report);
     std::size_t i = cercaRiga(r, "RISULTATI");
     for (std::size_t t = 0; t < edificio.telai.size(); ++t) {
-      const std::string telaio = "TELAIO N. " + std::to_string(t + 1) + " ";
+      // The generic frame is frame 1.
+      const std::string telaio = "TELAIO N. " + std::to_string(t + 2) + " ";
       i = cercaRiga(r, telaio, i);
       ASSERT_LT(i, r.size()) << telaio;
-      const std::size_t fine = std::min(cercaRiga(r, "TELAIO N. " + std::to_string(t + 2) + " ", i),
+      const std::size_t fine = std::min(cercaRiga(r, "TELAIO N. " + std::to_string(t + 3) + " ", i),
                                         cercaRiga(r, "Il calcolo e' stato eseguito :", i));
       const std::size_t tabella = cercaRiga(r, kTabellaPilastri, i);
       // Forces all below half a hundredth are replaced by one line.
@@ -350,12 +460,12 @@ INSTANTIATE_TEST_SUITE_P(Semi, TelaiGenerati, ::testing::Range(1u, 41u));
 // ---------------------------------------------------------------------------
 // Fixed cases.
 
-// Three column lines 4.5 m apart and two storeys, the beams of storey 1
-// present and unloaded: `travi2` the beam sections of storey 2 and `carichi2`
-// their loads, `pilastri` the column sections of storey 2 then storey 1.
-std::string treRitti(const std::string& travi2, const std::string& pilastri, const std::string& carichi2) {
-  return "PLOVET,Tre ritti\n3,2,3,0\n1,2,3\n3,3\n4.5,4.5\nSISTINT\n30000\n" + std::string(kTipiSezione) + travi2 +
-         "\n1,1\n" + pilastri + "\n1,0,0,0\n" + carichi2 + "\n0,0\n";
+// Three column lines 4.5 m apart and two storeys: `travi` the beam sections
+// and `carichi` the loads of the present beams, `pilastri` the column
+// sections, each storey 2 then storey 1.
+std::string treRitti(const std::string& travi, const std::string& pilastri, const std::string& carichi) {
+  return "PLOVET,Tre ritti\n3,2,3,0\n1,2,3\n3,3\n4.5,4.5\nSISTINT\n30000\n" + std::string(kTipiSezione) + travi +
+         "\n" + pilastri + "\n1,0,0,0\n" + carichi + "\n";
 }
 
 struct CasoFisso {
@@ -367,16 +477,23 @@ struct CasoFisso {
 };
 
 TEST(PilastroMancante, SottoUnPilastroOUnaTraveFermaIlCalcoloConAsteInestensibili) {
-  const std::string nulloInMezzo = treRitti("1,1", "2,2,2\n2,3,2", "-20,-20");
-  const std::string cimaNulla = treRitti("1,3", "2,2,3\n2,2,2", "-20");
+  const std::string nulloInMezzo = treRitti("1,1\n1,1", "2,2,2\n2,3,2", "-20,-20\n0,0");
+  const std::string cimaNulla = treRitti("1,3\n1,1", "2,2,3\n2,2,2", "-20\n0,0");
   const CasoFisso casi[] = {
       {"sezione nulla in mezzo", nulloInMezzo, "/NDE",
        "Errore durante l'esecuzione del calcolo: Esecuzione interrotta: ritto  2piano  1tipo di sezione non "
        "ammissibile\n",
        {}},
       {"sezione nulla in mezzo", nulloInMezzo, "/DE", "", {0, -180}},
-      {"sezione 0 in mezzo", treRitti("1,1", "2,2,2\n2,0,2", "-20,-20"), "/NDE",
+      {"sezione 0 in mezzo", treRitti("1,1\n1,1", "2,2,2\n2,0,2", "-20,-20\n0,0"), "/NDE",
        "Errore durante l'esecuzione del calcolo: Esecuzione interrotta: ritto  2piano  1tipo di sezione non "
+       "ammissibile\n",
+       {}},
+      // Column 3 of storey 2 on the missing one of storey 1, with no beam
+      // beside either: the null beams keep both floor links whole, so the
+      // column is held sideways and only the column above stops the run.
+      {"pilastro sopra una sezione nulla", treRitti("1,3\n1,3", "2,2,2\n2,2,3", "-20\n-20"), "/NDE",
+       "Errore durante l'esecuzione del calcolo: Esecuzione interrotta: ritto  3piano  1tipo di sezione non "
        "ammissibile\n",
        {}},
       // The top of line 3, with no beam beside it at its storey or above.
