@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/DescrittoriStandard.h"
 #include "base/Percorsi.h"
 #include "base/SostituzioneFile.h"
 #include "base/Temporanei.h"
@@ -143,6 +144,8 @@ int esegui(const std::vector<std::string>& argomenti) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is opened: a closed 0, 1 or 2 never becomes a file of ours.
+  base::preparaDescrittoriStandard();
   // A report that reaches the file-size limit, and a message or report sent
   // to a closed pipe, are failed writes (exit 3, no temporary left), not a
   // death by signal.

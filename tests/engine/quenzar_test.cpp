@@ -438,6 +438,71 @@ TEST_F(Quenzar, UnaUscitaChiusaNonUccideIlProgramma) {
   EXPECT_TRUE(fs::is_empty(tem));
 }
 
+// Started with descriptors 0, 1 and 2 closed (by cron, a daemon), the
+// program first opens them on /dev/null: no file of its takes their numbers,
+// so a refusal's message never goes into the report, which ends with the
+// records read; the exit status is the run's.
+TEST_F(Quenzar, SenzaDescrittoriStandardIlMessaggioNonFinisceNelReport) {
+  const std::string buono = scrivi("buono.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const std::string cattivo = scrivi("cattivo.inp", "ZOLMIR,Edificio\r\n1\r\n");
+  const fs::path tem = cartella_ / "tem";
+  fs::create_directory(tem);
+  testsupport::OpzioniProcesso chiusi;
+  chiusi.chiusi = true;
+  EXPECT_EQ(1, testsupport::eseguiProcesso({QUENZAR_BIN, "/TEM=" + tem.string(), cattivo}, chiusi).codice);
+  EXPECT_EQ("intestazione: \"Edificio\"\n", leggiFile(cartella_ / "cattivo.out"));
+  EXPECT_EQ(0, testsupport::eseguiProcesso({QUENZAR_BIN, buono}, chiusi).codice);
+  EXPECT_EQ(senzaData(leggiFile(cartella_ / "buono.out")).find("Errore"), std::string::npos);
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"buono.inp", "buono.out", "cattivo.inp", "cattivo.out", "tem"}));
+  EXPECT_TRUE(fs::is_empty(tem));
+}
+
+// A standard output or error that is a non-blocking pipe (its reader's
+// runtime set O_NONBLOCK), full when the program writes: the program waits
+// for the reader and everything arrives whole, the report (/OUT=/dev/stdout)
+// as a refusal's message, with the run's exit status.
+TEST_F(Quenzar, UnTuboNonBloccantePienoRiceveTuttoQuandoSiSvuota) {
+  const std::string buono = scrivi("buono.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const std::string cattivo = scrivi("cattivo.inp", "ZOLMIR,Edificio\r\n1\r\n");
+  ASSERT_EQ(quenzar({buono}).codice, 0);
+  const std::string report = senzaData(leggiFile(cartella_ / "buono.out"));
+  const fs::path tem = cartella_ / "tem";
+  fs::create_directory(tem);
+  const std::string riempito(4096, 'x');
+  const struct {
+    bool suErrori;
+    std::vector<std::string> argomenti;
+    int codice;
+  } casi[] = {{false, {QUENZAR_BIN, "/OUT=/dev/stdout", buono}, 0},
+              {true, {QUENZAR_BIN, "/TEM=" + tem.string(), cattivo}, 1}};
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.suErrori ? "stderr" : "stdout");
+    int tubo[2];
+    ASSERT_EQ(0, ::pipe2(tubo, O_CLOEXEC));
+    base::Descrittore lettura(tubo[0]), scrittura(tubo[1]);
+    ASSERT_EQ(4096, ::fcntl(scrittura.fd(), F_SETPIPE_SZ, 4096));
+    ASSERT_EQ(0, ::fcntl(scrittura.fd(), F_SETFL, O_NONBLOCK));
+    ASSERT_EQ(4096, ::write(scrittura.fd(), riempito.data(), riempito.size()));
+    testsupport::OpzioniProcesso opzioni;
+    (caso.suErrori ? opzioni.errori : opzioni.uscita) = scrittura.fd();
+    testsupport::ProcessoInCorso run(caso.argomenti, opzioni);
+    scrittura.chiudi();
+    // Read only once the program waits for room (or has ended, having failed).
+    EXPECT_TRUE(testsupport::entroBreve([&] { return testsupport::statoProcesso(run.pid()) == 'S' || !run.inCorso(); }));
+    std::string ricevuto;
+    ASSERT_TRUE(base::leggiTutto(lettura.fd(), ricevuto));
+    const Uscita u = run.attendi(std::chrono::seconds(60));
+    EXPECT_EQ(caso.codice, u.codice) << u.err;
+    ASSERT_TRUE(ricevuto.starts_with(riempito));
+    if (caso.suErrori) {
+      EXPECT_EQ(ricevuto.substr(4096),
+                "Errore durante la lettura del file dati: Lettura dati impossibile: il File dati è incompleto\n");
+    } else {
+      EXPECT_EQ(senzaData(ricevuto.substr(4096)), report);
+    }
+  }
+}
+
 // Another user's link in a sticky folder open to all (as the system's
 // temporary folder is) is not followed: exit 3 naming the link, its target
 // untouched, nothing written.

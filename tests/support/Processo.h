@@ -31,6 +31,7 @@ struct OpzioniProcesso {
   std::filesystem::path cartella{};  // the child's working folder ("": this process's)
   int uscita = -1;  // a descriptor given to the child as its standard output instead of the captured file
   int errori = -1;  // the same for its standard error
+  bool chiusi = false;  // started with its descriptors 0, 1 and 2 closed
 };
 
 // Whether `condizione` comes true within a generous time (a program's start
