@@ -17,7 +17,7 @@
 #include "base/DescrittoriStandard.h"
 #include "base/Percorsi.h"
 #include "base/SostituzioneFile.h"
-#include "base/Temporanei.h"
+#include "base/Terminazione.h"
 #include "base/Versione.h"
 #include "engine/planeframe/CalcoloDaskel.h"
 #include "engine/planeframe/CalcoloPlovet.h"
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
   // Interrupted, a run leaves no temporary file; the previous report stays whole.
-  base::rimuoviTemporaneiAlSegnale();
+  base::installaTerminazione();
   int codice = 3;
   try {
     codice = esegui(std::vector<std::string>(argv + 1, argv + argc));

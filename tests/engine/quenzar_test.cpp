@@ -11,6 +11,7 @@
 #include <thread>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <fstream>
 #include <string>
@@ -334,6 +335,58 @@ TEST_F(Quenzar, UnCalcoloUccisoNonLasciaNulla) {
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"telai.inp", "telai.out", "tem"}));
   EXPECT_EQ("rapporto precedente", leggiFile(cartella_ / "telai.out"));
   EXPECT_TRUE(fs::is_empty(tem));
+}
+
+// On a file system without files without a name the report is written under
+// a temporary name beside it. Each signal that ends a program, sent while
+// that name exists (the run stopped there), removes it: the previous report
+// stays whole and the program ends as the signal ends it. A signal ignored
+// when the program started stays ignored: the run goes on to its end.
+TEST_F(Quenzar, OgniSegnaleDiTermineTogliIlTemporaneoConNome) {
+  const std::string inp = scrivi("maglia.inp", testsupport::magliaPlovet(800, 30, false));
+  const fs::path out = cartella_ / "maglia.out";
+  testsupport::OpzioniProcesso opzioni;
+  opzioni.con = testsupport::senzaFileAnonimi();
+  const auto temporaneo = [&] {
+    const std::vector<std::string> nomi = contenuto(cartella_);
+    return std::any_of(nomi.begin(), nomi.end(), [](const std::string& n) { return n.starts_with("maglia.out.tmp-"); });
+  };
+  // Through a shell that sets what the program starts with: no core file, the signals it ignores.
+  const auto avvia = [&](const std::string& prima) {
+    return std::make_unique<testsupport::ProcessoInCorso>(
+        std::vector<std::string>{"/bin/sh", "-c", "ulimit -c 0; " + prima + " exec \"$0\" \"$@\"", QUENZAR_BIN, inp},
+        opzioni);
+  };
+  for (const int segnale : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                            SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP}) {
+    SCOPED_TRACE(sigabbrev_np(segnale));
+    scrivi("maglia.out", "rapporto precedente");
+    const std::vector<std::string> prima = contenuto(cartella_);
+    const auto run = avvia("");
+    ASSERT_TRUE(fermaQuando(*run, temporaneo)) << run->err();
+    ASSERT_EQ(0, ::kill(run->pid(), segnale));
+    ASSERT_EQ(0, ::kill(run->pid(), SIGCONT));
+    const Uscita u = run->attendi(std::chrono::seconds(60));
+    EXPECT_FALSE(u.scaduto);
+#ifdef __SANITIZE_ADDRESS__
+    // There the sanitizer's own handler of a fault was the previous action: it reports and exits.
+    if (segnale == SIGSEGV || segnale == SIGBUS || segnale == SIGFPE) {
+      EXPECT_NE(0, u.codice);
+    } else
+#endif
+      EXPECT_EQ(segnale, u.segnale) << u.codice << " " << u.err;
+    EXPECT_EQ("rapporto precedente", leggiFile(out));
+    EXPECT_EQ(contenuto(cartella_), prima);
+  }
+  scrivi("maglia.out", "rapporto precedente");
+  const auto ignorato = avvia("trap '' USR1;");
+  ASSERT_TRUE(fermaQuando(*ignorato, temporaneo)) << ignorato->err();
+  ASSERT_EQ(0, ::kill(ignorato->pid(), SIGUSR1));
+  ASSERT_EQ(0, ::kill(ignorato->pid(), SIGCONT));
+  const Uscita u = ignorato->attendi(std::chrono::seconds(120));
+  EXPECT_EQ(0, u.codice) << u.err;
+  EXPECT_NE(leggiFile(out).find("PLOVET"), std::string::npos);
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"maglia.inp", "maglia.out"}));
 }
 
 // Runs, one of them killed, touch nothing of the user's, whatever its name:

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <thread>
 
 extern char** environ;
@@ -36,6 +37,13 @@ std::vector<char*> puntatori(std::vector<std::string>& testi) {
 }
 
 }  // namespace
+
+std::vector<std::string> senzaFileAnonimi() {
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  // Where the program has the sanitizers' runtime, it then comes second.
+  return {std::string("LD_PRELOAD=") + BRELVOX_SENZA_FILE_ANONIMI,
+          "ASAN_OPTIONS=" + (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") + "verify_asan_link_order=0"};
+}
 
 std::vector<std::string> fileSenzaNome(pid_t pid, const std::filesystem::path& cartella) {
   constexpr std::string_view kTolto = " (deleted)";

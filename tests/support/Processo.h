@@ -34,6 +34,11 @@ struct OpzioniProcesso {
   bool chiusi = false;  // started with its descriptors 0, 1 and 2 closed
 };
 
+// The variables under which a program's files without a name are refused,
+// as on a file system that has none (NFS): it then writes through
+// temporaries with a name.
+std::vector<std::string> senzaFileAnonimi();
+
 // Whether `condizione` comes true within a generous time (a program's start
 // or a run's progress on a busy machine), asked every few milliseconds.
 bool entroBreve(const std::function<bool()>& condizione);
