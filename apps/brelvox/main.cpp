@@ -22,6 +22,8 @@
 #include "app/db/Database.h"
 #include "app/legacy/Installa.h"
 #include "app/ui/QtDialogs.h"
+#include "base/DescrittoriStandard.h"
+#include "base/Terminazione.h"
 
 namespace {
 
@@ -60,6 +62,11 @@ bool displayAvailable(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is opened: a closed 0, 1 or 2 never becomes a file of ours.
+  base::preparaDescrittoriStandard();
+  // Ended by a signal (a logout, a kill), the program leaves no file of its
+  // own with a name, writes no stamp, and leaves the database as SQLite does.
+  base::installaTerminazione();
   // A write past the file-size limit is then a failed write, reported with its
   // reason and leaving the previous file whole, instead of a killed program.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -10,6 +10,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "base/FileSenzaNome.h"
+
 namespace base {
 
 namespace {
@@ -165,18 +167,19 @@ std::string FileSostitutivo::nomeTemporaneo() const {
 }
 
 bool FileSostitutivo::creaNominato(bool restrittivo) {
-  const SegnaliTrattenuti trattenuti;
   for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
     const std::string nome = nomeTemporaneo();
-    fd_ = Descrittore(::openat(cartella_.fd(), nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                               restrittivo ? 0600 : 0666));
-    if (!fd_.valido() && errno == EEXIST) continue;
-    if (!fd_.valido()) {
+    const bool fatto = registrazione_.crea(cartella_.fd(), nome, [&] {
+      fd_ = Descrittore(::openat(cartella_.fd(), nome.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, restrittivo ? 0600 : 0666));
+      return fd_.fd();
+    });
+    if (!fatto && errno == EEXIST) continue;
+    if (!fatto) {
       fallito(errno);
       return false;
     }
     temporaneo_ = nome;
-    registrazione_.emplace(cartella_.fd(), nome, fd_.fd());
     modo_ = Modo::Nominato;
     return true;
   }
@@ -219,33 +222,28 @@ std::optional<ErroreFile> FileSostitutivo::conferma() {
 }
 
 // The file without a name takes the name of the file replaced: at once when
-// there is none, else under a unique name renamed over it. Termination
-// signals wait meanwhile, so no interrupted program leaves that name.
+// there is none, else under a unique name, registered for the termination
+// handler before it exists, renamed over it.
 bool FileSostitutivo::daiNome() {
   const std::string proprio = "/proc/self/fd/" + std::to_string(fd_.fd());
   const int cartella = cartella_.fd();
-  const SegnaliTrattenuti trattenuti;
-  if (::linkat(AT_FDCWD, proprio.c_str(), cartella, nome_.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  const auto collega = [&](const std::string& nome) {
+    return ::linkat(AT_FDCWD, proprio.c_str(), cartella, nome.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  };
+  if (collega(nome_)) return true;
   if (errno != EEXIST || soloNuovo_) {
     fallito(errno);
     return false;
   }
   for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
     const std::string nome = nomeTemporaneo();
-    if (::linkat(AT_FDCWD, proprio.c_str(), cartella, nome.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    if (!registrazione_.crea(cartella, nome, [&] { return collega(nome) ? fd_.fd() : -1; })) {
       if (errno == EEXIST) continue;
       fallito(errno);
       return false;
     }
-    if (!stessoFile(cartella, nome.c_str(), fd_.fd())) {
-      fallito(ErroreFile{destinazione_, kTemporaneoSostituito});
-      return false;
-    }
-    if (::renameat(cartella, nome.c_str(), cartella, nome_.c_str()) == 0) return true;
-    const int errore = errno;
-    if (stessoFile(cartella, nome.c_str(), fd_.fd())) ::unlinkat(cartella, nome.c_str(), 0);
-    fallito(errore);
-    return false;
+    temporaneo_ = nome;
+    return rinomina();
   }
   fallito(EEXIST);
   return false;
@@ -253,11 +251,9 @@ bool FileSostitutivo::daiNome() {
 
 bool FileSostitutivo::rinomina() {
   const int cartella = cartella_.fd();
-  const SegnaliTrattenuti trattenuti;
-  if (!stessoFile(cartella, temporaneo_.c_str(), fd_.fd())) {
-    fallito(ErroreFile{destinazione_, kTemporaneoSostituito});
-    return false;
-  }
+  if (!nomeDelFile(cartella, temporaneo_.c_str(), fd_.fd()))
+    return nomePerso({destinazione_, kTemporaneoSostituito});
+  if (void (*prova)() = provaPrimaDellaRinomina.load()) prova();
   int esito = 0;
   if (!soloNuovo_) {
     esito = ::renameat(cartella, temporaneo_.c_str(), cartella, nome_.c_str());
@@ -270,11 +266,21 @@ bool FileSostitutivo::rinomina() {
     }
   }
   if (esito != 0) {
-    fallito(errno);
-    return false;
+    const int errore = errno;
+    return nomePerso({destinazione_, motivoDiSistema(errore), errore});
   }
-  registrazione_->dimentica();
+  registrazione_.dimentica();
   return true;
+}
+
+// The temporary name did not take the file's: it is removed where still
+// ours, and the failure named; by the signal whose handler removed it, when
+// that is why.
+bool FileSostitutivo::nomePerso(ErroreFile errore) {
+  registrazione_.rimuovi();
+  if (registrazione_.segnale() != 0) errore = {destinazione_, motivoRimossoDalSegnale(registrazione_.segnale())};
+  fallito(errore);
+  return false;
 }
 
 void FileSostitutivo::fallito(const ErroreFile& errore) {
@@ -284,8 +290,7 @@ void FileSostitutivo::fallito(const ErroreFile& errore) {
 
 void FileSostitutivo::scarta() noexcept {
   out_.reset();
-  if (registrazione_) registrazione_->rimuovi();
-  registrazione_.reset();
+  registrazione_.rimuovi();
   fd_.chiudi();
 }
 

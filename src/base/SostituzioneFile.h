@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,7 +12,7 @@
 
 #include "base/Descrittore.h"
 #include "base/FlussoDescrittore.h"
-#include "base/Temporanei.h"
+#include "base/Terminazione.h"
 
 namespace base {
 
@@ -55,7 +56,7 @@ std::optional<ErroreFile> risolviDestinazione(const std::filesystem::path& perco
 // system has no files without a name, a temporary beside it,
 // "<file>.tmp-" and six letters or digits, made and written through one
 // descriptor (removed when not confirmed, and on a termination signal once
-// rimuoviTemporaneiAlSegnale() is in force). A destination that names an open
+// installaTerminazione() is in force). A destination that names an open
 // descriptor is written through it as it stands (nothing to replace).
 class FileSostitutivo {
  public:
@@ -100,6 +101,7 @@ class FileSostitutivo {
   std::string nomeTemporaneo() const;
   bool daiNome();
   bool rinomina();
+  bool nomePerso(ErroreFile errore);
   void fallito(const ErroreFile& errore);
   void fallito(int numeroErrore) {
     fallito(ErroreFile{destinazione_, motivoDiSistema(numeroErrore), numeroErrore});
@@ -112,14 +114,18 @@ class FileSostitutivo {
   Descrittore cartella_;  // the folder of the file replaced
   std::string nome_;      // the file replaced's name in it
   Descrittore fd_;        // the new content
-  std::string temporaneo_;                      // Modo::Nominato: its name in the folder
-  std::optional<NomeTemporaneo> registrazione_;  // Modo::Nominato
+  std::string temporaneo_;        // the name of the new content before it takes the file's
+  NomeRegistrato registrazione_;  // temporaneo_'s registration
   std::unique_ptr<FlussoDescrittore> out_;
   std::ostream nullo_{nullptr};  // out() of a file that could not be made
   std::optional<ErroreFile> errore_;
   bool completato_ = false;
   bool confermato_ = false;
 };
+
+// Tests: when set, called with the new content under its temporary name,
+// just before that is renamed over the file replaced.
+inline std::atomic<void (*)()> provaPrimaDellaRinomina{nullptr};
 
 // `testo` written whole over `destinazione` through a FileSostitutivo.
 std::optional<ErroreFile> sostituisciFile(const std::filesystem::path& destinazione, std::string_view testo,

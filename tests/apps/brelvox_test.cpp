@@ -4,7 +4,10 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "app/db/Database.h"
+#include "base/FileSenzaNome.h"
+#include "base/SostituzioneFile.h"
+#include "base/Terminazione.h"
 #include "support/CartellaProva.h"
 #include "support/Processo.h"
 
@@ -299,6 +306,77 @@ TEST(Brelvox, AStartRemovesNothingOfTheUsers) {
   EXPECT_TRUE(programma.inCorso()) << programma.err();
   for (const fs::path& file : restano) EXPECT_EQ("da tenere", testsupport::leggiFile(file)) << file;
   EXPECT_EQ("rapporto", testsupport::leggiFile(home / "edif.out"));
+}
+
+// The signals whose mask in /proc/<pid>/status (`campo`, "SigCgt" caught,
+// "SigIgn" ignored) holds `segnali`.
+bool nellaMaschera(pid_t pid, const std::string& campo, std::initializer_list<int> segnali) {
+  std::istringstream stato(testsupport::leggiFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string riga; std::getline(stato, riga);) {
+    if (!riga.starts_with(campo + ":")) continue;
+    const unsigned long long maschera = std::stoull(riga.substr(campo.size() + 1), nullptr, 16);
+    for (const int segnale : segnali) {
+      if ((maschera & (1ULL << (segnale - 1))) == 0) return false;
+    }
+    return true;
+  }
+  return false;
+}
+
+// Ended by a signal (a logout, a kill), the program leaves nothing of its own
+// in the data folder and writes no stamp, a signal it was started ignoring
+// stays ignored, and the next start is clean. On a file system without files
+// without a name the stamp the close writes has a temporary name for a
+// moment: the close stopped there (as the program's close runs it, its
+// handler in place) and then SIGTERM'd leaves no name either.
+TEST(Brelvox, ASignalLeavesNothingOfTheProgramsAndTheNextStartIsClean) {
+  testsupport::CartellaProva dati;
+  const std::filesystem::path home = dati / "home";
+  std::vector<std::string> conHupIgnorato = {"/bin/sh", "-c", "trap '' HUP; exec \"$0\" \"$@\""};
+  conHupIgnorato.insert(conHupIgnorato.end(), kOffscreen.begin(), kOffscreen.end());
+  {
+    ProcessoInCorso programma(conHupIgnorato, suCartella(home));
+    ASSERT_TRUE(entroBreve([&] { return avviato(programma.pid(), home) || !programma.inCorso(); })) << programma.err();
+    EXPECT_TRUE(nellaMaschera(programma.pid(), "SigCgt",
+                              {SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGABRT,
+                               SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP}));
+    EXPECT_TRUE(nellaMaschera(programma.pid(), "SigIgn", {SIGHUP, SIGXFSZ}));
+    const auto prima = statoCartella(home);
+    EXPECT_EQ(SIGTERM, programma.termina(SIGTERM).segnale);
+    EXPECT_EQ(prima, statoCartella(home));
+  }
+  const pid_t chiusura = ::fork();
+  if (chiusura == 0) {
+    base::installaTerminazione();
+    base::simulaSenzaFileAnonimi(true);
+    base::provaPrimaDellaRinomina = [] { ::raise(SIGSTOP); };
+    db::Database::open(home / "Dati.db").reset();  // the close stamps the file
+    ::_exit(0);
+  }
+  const auto temporaneo = [&] {
+    for (const auto& voce : std::filesystem::directory_iterator(home)) {
+      if (voce.path().filename().string().starts_with("Dati.db.verificato.tmp-")) return true;
+    }
+    return false;
+  };
+  const bool fermata = entroBreve([&] { return testsupport::statoProcesso(chiusura) == 'T' && temporaneo(); });
+  ::kill(chiusura, fermata ? SIGTERM : SIGKILL);
+  ::kill(chiusura, SIGCONT);
+  int stato = 0;
+  ::waitpid(chiusura, &stato, 0);
+  ASSERT_TRUE(fermata);
+  EXPECT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGTERM);
+  std::vector<std::string> nomi;
+  for (const auto& voce : std::filesystem::directory_iterator(home)) nomi.push_back(voce.path().filename().string());
+  std::sort(nomi.begin(), nomi.end());
+  EXPECT_EQ(nomi, (std::vector<std::string>{"Dati.db", "brelvox.lock"}));
+
+  ProcessoInCorso dopo(kOffscreen, suCartella(home));
+  EXPECT_TRUE(entroBreve([&] {
+    return !dopo.inCorso() || (avviato(dopo.pid(), home) && attendeEventi(dopo.pid()).value_or(true));
+  })) << dopo.err();
+  EXPECT_TRUE(dopo.inCorso());
+  EXPECT_EQ(std::string::npos, ("\n" + dopo.err()).find("\nbrelvox: ")) << dopo.err();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/FileSenzaNome.h"
 #include "support/CartellaProva.h"
 
 namespace {

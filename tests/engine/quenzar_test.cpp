@@ -11,6 +11,7 @@
 #include <thread>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <fstream>
 #include <string>
@@ -336,6 +337,58 @@ TEST_F(Quenzar, UnCalcoloUccisoNonLasciaNulla) {
   EXPECT_TRUE(fs::is_empty(tem));
 }
 
+// On a file system without files without a name the report is written under
+// a temporary name beside it. Each signal that ends a program, sent while
+// that name exists (the run stopped there), removes it: the previous report
+// stays whole and the program ends as the signal ends it. A signal ignored
+// when the program started stays ignored: the run goes on to its end.
+TEST_F(Quenzar, OgniSegnaleDiTermineTogliIlTemporaneoConNome) {
+  const std::string inp = scrivi("maglia.inp", testsupport::magliaPlovet(800, 30, false));
+  const fs::path out = cartella_ / "maglia.out";
+  testsupport::OpzioniProcesso opzioni;
+  opzioni.con = testsupport::senzaFileAnonimi();
+  const auto temporaneo = [&] {
+    const std::vector<std::string> nomi = contenuto(cartella_);
+    return std::any_of(nomi.begin(), nomi.end(), [](const std::string& n) { return n.starts_with("maglia.out.tmp-"); });
+  };
+  // Through a shell that sets what the program starts with: no core file, the signals it ignores.
+  const auto avvia = [&](const std::string& prima) {
+    return std::make_unique<testsupport::ProcessoInCorso>(
+        std::vector<std::string>{"/bin/sh", "-c", "ulimit -c 0; " + prima + " exec \"$0\" \"$@\"", QUENZAR_BIN, inp},
+        opzioni);
+  };
+  for (const int segnale : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                            SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP}) {
+    SCOPED_TRACE(sigabbrev_np(segnale));
+    scrivi("maglia.out", "rapporto precedente");
+    const std::vector<std::string> prima = contenuto(cartella_);
+    const auto run = avvia("");
+    ASSERT_TRUE(fermaQuando(*run, temporaneo)) << run->err();
+    ASSERT_EQ(0, ::kill(run->pid(), segnale));
+    ASSERT_EQ(0, ::kill(run->pid(), SIGCONT));
+    const Uscita u = run->attendi(std::chrono::seconds(60));
+    EXPECT_FALSE(u.scaduto);
+#ifdef __SANITIZE_ADDRESS__
+    // There the sanitizer's own handler of a fault was the previous action: it reports and exits.
+    if (segnale == SIGSEGV || segnale == SIGBUS || segnale == SIGFPE) {
+      EXPECT_NE(0, u.codice);
+    } else
+#endif
+      EXPECT_EQ(segnale, u.segnale) << u.codice << " " << u.err;
+    EXPECT_EQ("rapporto precedente", leggiFile(out));
+    EXPECT_EQ(contenuto(cartella_), prima);
+  }
+  scrivi("maglia.out", "rapporto precedente");
+  const auto ignorato = avvia("trap '' USR1;");
+  ASSERT_TRUE(fermaQuando(*ignorato, temporaneo)) << ignorato->err();
+  ASSERT_EQ(0, ::kill(ignorato->pid(), SIGUSR1));
+  ASSERT_EQ(0, ::kill(ignorato->pid(), SIGCONT));
+  const Uscita u = ignorato->attendi(std::chrono::seconds(120));
+  EXPECT_EQ(0, u.codice) << u.err;
+  EXPECT_NE(leggiFile(out).find("PLOVET"), std::string::npos);
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"maglia.inp", "maglia.out"}));
+}
+
 // Runs, one of them killed, touch nothing of the user's, whatever its name:
 // folders and files named like the program's temporaries in the temporary
 // folder (the system's or /TEM='s), a copy beside the report.
@@ -436,6 +489,71 @@ TEST_F(Quenzar, UnaUscitaChiusaNonUccideIlProgramma) {
   }
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"buono.inp", "buono.out", "cattivo.inp", "cattivo.out", "tem"}));
   EXPECT_TRUE(fs::is_empty(tem));
+}
+
+// Started with descriptors 0, 1 and 2 closed (by cron, a daemon), the
+// program first opens them on /dev/null: no file of its takes their numbers,
+// so a refusal's message never goes into the report, which ends with the
+// records read; the exit status is the run's.
+TEST_F(Quenzar, SenzaDescrittoriStandardIlMessaggioNonFinisceNelReport) {
+  const std::string buono = scrivi("buono.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const std::string cattivo = scrivi("cattivo.inp", "ZOLMIR,Edificio\r\n1\r\n");
+  const fs::path tem = cartella_ / "tem";
+  fs::create_directory(tem);
+  testsupport::OpzioniProcesso chiusi;
+  chiusi.chiusi = true;
+  EXPECT_EQ(1, testsupport::eseguiProcesso({QUENZAR_BIN, "/TEM=" + tem.string(), cattivo}, chiusi).codice);
+  EXPECT_EQ("intestazione: \"Edificio\"\n", leggiFile(cartella_ / "cattivo.out"));
+  EXPECT_EQ(0, testsupport::eseguiProcesso({QUENZAR_BIN, buono}, chiusi).codice);
+  EXPECT_EQ(senzaData(leggiFile(cartella_ / "buono.out")).find("Errore"), std::string::npos);
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"buono.inp", "buono.out", "cattivo.inp", "cattivo.out", "tem"}));
+  EXPECT_TRUE(fs::is_empty(tem));
+}
+
+// A standard output or error that is a non-blocking pipe (its reader's
+// runtime set O_NONBLOCK), full when the program writes: the program waits
+// for the reader and everything arrives whole, the report (/OUT=/dev/stdout)
+// as a refusal's message, with the run's exit status.
+TEST_F(Quenzar, UnTuboNonBloccantePienoRiceveTuttoQuandoSiSvuota) {
+  const std::string buono = scrivi("buono.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const std::string cattivo = scrivi("cattivo.inp", "ZOLMIR,Edificio\r\n1\r\n");
+  ASSERT_EQ(quenzar({buono}).codice, 0);
+  const std::string report = senzaData(leggiFile(cartella_ / "buono.out"));
+  const fs::path tem = cartella_ / "tem";
+  fs::create_directory(tem);
+  const std::string riempito(4096, 'x');
+  const struct {
+    bool suErrori;
+    std::vector<std::string> argomenti;
+    int codice;
+  } casi[] = {{false, {QUENZAR_BIN, "/OUT=/dev/stdout", buono}, 0},
+              {true, {QUENZAR_BIN, "/TEM=" + tem.string(), cattivo}, 1}};
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.suErrori ? "stderr" : "stdout");
+    int tubo[2];
+    ASSERT_EQ(0, ::pipe2(tubo, O_CLOEXEC));
+    base::Descrittore lettura(tubo[0]), scrittura(tubo[1]);
+    ASSERT_EQ(4096, ::fcntl(scrittura.fd(), F_SETPIPE_SZ, 4096));
+    ASSERT_EQ(0, ::fcntl(scrittura.fd(), F_SETFL, O_NONBLOCK));
+    ASSERT_EQ(4096, ::write(scrittura.fd(), riempito.data(), riempito.size()));
+    testsupport::OpzioniProcesso opzioni;
+    (caso.suErrori ? opzioni.errori : opzioni.uscita) = scrittura.fd();
+    testsupport::ProcessoInCorso run(caso.argomenti, opzioni);
+    scrittura.chiudi();
+    // Read only once the program waits for room (or has ended, having failed).
+    EXPECT_TRUE(testsupport::entroBreve([&] { return testsupport::statoProcesso(run.pid()) == 'S' || !run.inCorso(); }));
+    std::string ricevuto;
+    ASSERT_TRUE(base::leggiTutto(lettura.fd(), ricevuto));
+    const Uscita u = run.attendi(std::chrono::seconds(60));
+    EXPECT_EQ(caso.codice, u.codice) << u.err;
+    ASSERT_TRUE(ricevuto.starts_with(riempito));
+    if (caso.suErrori) {
+      EXPECT_EQ(ricevuto.substr(4096),
+                "Errore durante la lettura del file dati: Lettura dati impossibile: il File dati è incompleto\n");
+    } else {
+      EXPECT_EQ(senzaData(ricevuto.substr(4096)), report);
+    }
+  }
 }
 
 // Another user's link in a sticky folder open to all (as the system's

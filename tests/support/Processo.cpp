@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <thread>
 
 extern char** environ;
@@ -36,6 +37,13 @@ std::vector<char*> puntatori(std::vector<std::string>& testi) {
 }
 
 }  // namespace
+
+std::vector<std::string> senzaFileAnonimi() {
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  // Where the program has the sanitizers' runtime, it then comes second.
+  return {std::string("LD_PRELOAD=") + BRELVOX_SENZA_FILE_ANONIMI,
+          "ASAN_OPTIONS=" + (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") + "verify_asan_link_order=0"};
+}
 
 std::vector<std::string> fileSenzaNome(pid_t pid, const std::filesystem::path& cartella) {
   constexpr std::string_view kTolto = " (deleted)";
@@ -81,15 +89,19 @@ ProcessoInCorso::ProcessoInCorso(const std::vector<std::string>& argomenti, cons
   posix_spawn_file_actions_t azioni;
   posix_spawn_file_actions_init(&azioni);
   if (!opzioni.cartella.empty()) posix_spawn_file_actions_addchdir_np(&azioni, opzioni.cartella.c_str());
-  posix_spawn_file_actions_addopen(&azioni, 0, "/dev/null", O_RDONLY, 0);
-  if (opzioni.uscita >= 0)
-    posix_spawn_file_actions_adddup2(&azioni, opzioni.uscita, 1);
-  else
-    posix_spawn_file_actions_addopen(&azioni, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (opzioni.errori >= 0)
-    posix_spawn_file_actions_adddup2(&azioni, opzioni.errori, 2);
-  else
-    posix_spawn_file_actions_addopen(&azioni, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (opzioni.chiusi) {
+    for (const int fd : {0, 1, 2}) posix_spawn_file_actions_addclose(&azioni, fd);
+  } else {
+    posix_spawn_file_actions_addopen(&azioni, 0, "/dev/null", O_RDONLY, 0);
+    if (opzioni.uscita >= 0)
+      posix_spawn_file_actions_adddup2(&azioni, opzioni.uscita, 1);
+    else
+      posix_spawn_file_actions_addopen(&azioni, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (opzioni.errori >= 0)
+      posix_spawn_file_actions_adddup2(&azioni, opzioni.errori, 2);
+    else
+      posix_spawn_file_actions_addopen(&azioni, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   if (posix_spawn(&pid_, argv[0], &azioni, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&azioni);
 }

@@ -31,7 +31,13 @@ struct OpzioniProcesso {
   std::filesystem::path cartella{};  // the child's working folder ("": this process's)
   int uscita = -1;  // a descriptor given to the child as its standard output instead of the captured file
   int errori = -1;  // the same for its standard error
+  bool chiusi = false;  // started with its descriptors 0, 1 and 2 closed
 };
+
+// The variables under which a program's files without a name are refused,
+// as on a file system that has none (NFS): it then writes through
+// temporaries with a name.
+std::vector<std::string> senzaFileAnonimi();
 
 // Whether `condizione` comes true within a generous time (a program's start
 // or a run's progress on a busy machine), asked every few milliseconds.

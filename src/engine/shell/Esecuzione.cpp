@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "base/Temporanei.h"
+#include "base/FileSenzaNome.h"
 #include "engine/shell/ErroreScrittura.h"
 
 namespace engine {

@@ -1,0 +1,104 @@
+#include "base/FileSenzaNome.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+
+#include "base/Terminazione.h"
+
+namespace base {
+
+namespace {
+
+// Whether an O_TMPFILE open failed because the file system has no files
+// without a name (rather than for a reason any file would meet).
+bool senzaFileAnonimi(int errore) { return errore == EOPNOTSUPP || errore == EISDIR || errore == EINVAL; }
+
+std::atomic<bool> simulaSenzaAnonimi{false};
+
+// A folder removed meanwhile refuses a file without a name with EPERM on
+// some file systems: what the user is told is that it is gone.
+int erroreNellaCartella(int cartella, int errore) {
+  struct stat info {};
+  return ::fstat(cartella, &info) == 0 && info.st_nlink == 0 ? ENOENT : errore;
+}
+
+}  // namespace
+
+bool nomeDelFile(int cartella, const char* nome, int fd) {
+  struct stat visto {}, aperto {};
+  return ::fstatat(cartella, nome, &visto, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &aperto) == 0 &&
+         visto.st_dev == aperto.st_dev && visto.st_ino == aperto.st_ino;
+}
+
+std::string nomeCasuale(std::string_view prefisso, std::size_t lunghezzaMassima) {
+  static constexpr char kCaratteri[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char casuali[6];
+  if (::getrandom(casuali, sizeof casuali, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof casuali)) {
+    static std::atomic<unsigned> contatore{0};
+    unsigned long long x = static_cast<unsigned long long>(
+                               std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                           (static_cast<unsigned long long>(::getpid()) << 32) ^ contatore.fetch_add(7919);
+    for (unsigned char& c : casuali) {
+      c = static_cast<unsigned char>(x);
+      x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+      x ^= x >> 29;
+    }
+  }
+  const std::size_t tieni = lunghezzaMassima > sizeof casuali ? lunghezzaMassima - sizeof casuali : 0;
+  std::string nome(prefisso.substr(0, std::min(prefisso.size(), tieni)));
+  for (const unsigned char c : casuali) nome.push_back(kCaratteri[c % (sizeof kCaratteri - 1)]);
+  return nome;
+}
+
+Descrittore apriFileSenzaNome(int cartella, int accesso, mode_t modo, bool& senzaSupporto) {
+  senzaSupporto = simulaSenzaAnonimi.load();
+  if (senzaSupporto) {
+    errno = EOPNOTSUPP;
+    return {};
+  }
+  Descrittore fd(::openat(cartella, ".", O_TMPFILE | accesso | O_CLOEXEC, modo));
+  if (fd.valido()) return fd;
+  const int errore = errno;
+  senzaSupporto = senzaFileAnonimi(errore);
+  errno = senzaSupporto ? errore : erroreNellaCartella(cartella, errore);
+  return fd;
+}
+
+Descrittore creaFileAnonimo(int cartella) {
+  bool senzaSupporto = false;
+  Descrittore anonimo = apriFileSenzaNome(cartella, O_RDWR, 0600, senzaSupporto);
+  if (anonimo.valido() || !senzaSupporto) return anonimo;
+  for (int tentativo = 0; tentativo < 100; ++tentativo) {
+    const std::string nome = nomeCasuale(".anonimo-", NAME_MAX);
+    Descrittore fd;
+    NomeRegistrato registrato;
+    const bool fatto = registrato.crea(cartella, nome, [&] {
+      fd = Descrittore(::openat(cartella, nome.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+      return fd.fd();
+    });
+    if (!fatto && errno == EEXIST) continue;
+    if (!fatto) {
+      const int errore = errno;
+      fd.chiudi();
+      errno = errore;
+      return {};
+    }
+    // Made just now (O_EXCL); unlinked only while the name is still that file.
+    registrato.rimuovi();
+    return fd;
+  }
+  errno = EEXIST;
+  return {};
+}
+
+void simulaSenzaFileAnonimi(bool si) { simulaSenzaAnonimi.store(si); }
+
+}  // namespace base

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "base/Descrittore.h"
+
+namespace base {
+
+// Whether `nome` in the folder open as `cartella` names the file open as `fd`
+// (a link is never followed).
+bool nomeDelFile(int cartella, const char* nome, int fd);
+
+// `prefisso` followed by six letters or digits chosen at random, the prefix
+// cut short at its end so that the whole is no longer than `lunghezzaMassima`.
+std::string nomeCasuale(std::string_view prefisso, std::size_t lunghezzaMassima);
+
+// A new file with no name in the folder open as `cartella` (O_TMPFILE),
+// opened for `accesso` (O_WRONLY, O_RDWR) with `modo` less the umask,
+// close-on-exec. Invalid with errno when it cannot be made; `senzaSupporto`
+// then says that the file system has no such files at all (a file with a
+// name must stand in), rather than refusing this one.
+Descrittore apriFileSenzaNome(int cartella, int accesso, mode_t modo, bool& senzaSupporto);
+
+// A new file with no name in the folder open as `cartella`, open for reading
+// and writing (mode 0600, close-on-exec): it goes with its last descriptor,
+// however the process ends, and nothing else can reach it. Where the file
+// system has no such files, it is made under a unique name, registered for
+// the termination handler, and unlinked at once. Invalid, with errno set,
+// when it cannot be made.
+Descrittore creaFileAnonimo(int cartella);
+
+// Tests: from now on behave as on a file system that has no files without a
+// name (O_TMPFILE refused), or no longer.
+void simulaSenzaFileAnonimi(bool si);
+
+}  // namespace base
