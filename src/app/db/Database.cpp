@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <span>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,14 @@
 namespace db {
 
 namespace {
+
+// The program's statements take milliseconds (the integrity check of a large
+// file a second or so); one that runs this long is someone else's doing.
+constexpr std::chrono::seconds kStatementTimeLimit{10};
+// How often, in virtual machine steps, a running statement looks at its time.
+constexpr int kStepsBetweenLooks = 10000;
+// The brief wait for another program's lock, before the box.
+constexpr std::chrono::milliseconds kLockWait{2000};
 
 void runScript(sqlite3* connection, const std::filesystem::path& file, const char* sql) {
   forgetFileFault();
@@ -50,6 +60,26 @@ void namePatternFunction(sqlite3_context* context, int, sqlite3_value** argv) {
   std::size_t patternBytes = std::size_t(sqlite3_value_bytes(argv[1]));
   sqlite3_result_int(context, matchesNamePattern({text ? text : "", textBytes},
                                                  {pattern ? pattern : "", patternBytes}));
+}
+
+// A file may come from anyone: no schema object of someone else's runs
+// here (triggers and views are not run, and SQL functions in the schema are
+// only the harmless ones), and the file's own structure is written only
+// through SQL.
+bool openDefensively(sqlite3* connection) {
+  const struct {
+    int option;
+    int value;
+  } settings[] = {{SQLITE_DBCONFIG_DEFENSIVE, 1},
+                  {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+                  {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+                  {SQLITE_DBCONFIG_ENABLE_VIEW, 0}};
+  for (const auto& setting : settings) {
+    int now = -1;
+    if (sqlite3_db_config(connection, setting.option, setting.value, &now) != SQLITE_OK || now != setting.value)
+      return false;
+  }
+  return true;
 }
 
 const char* declaredType(FieldType type) {
@@ -97,10 +127,21 @@ Status schemaFault(Database& db, bool knownSound) {
                          declaredType(field.type));
       }
     }
+    // Schema 1 has neither: one in the file is someone else's, made to run on the program's writes or reads.
+    const std::vector<std::vector<Value>> foreign = db.query(
+        "SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view') ORDER BY type, name LIMIT 1");
+    if (!foreign.empty()) {
+      const auto* type = std::get_if<std::string>(&foreign.front()[0]);
+      const auto* name = std::get_if<std::string>(&foreign.front()[1]);
+      return unknown((type != nullptr && *type == "view" ? "la vista " : "il trigger ") + (name ? *name : std::string()) +
+                     " non fa parte dello schema");
+    }
   } catch (const Error& e) {
-    // A lock held too long, or a file that cannot be opened or read, is no damage.
+    // A lock held too long, a statement interrupted, or a file that cannot be opened or read, is no damage.
     const int primary = e.status().code & 0xFF;
-    if (e.status().reason == Reason::Busy || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) return e.status();
+    if (e.status().reason == Reason::Busy || e.status().reason == Reason::Interrupted || primary == SQLITE_CANTOPEN ||
+        primary == SQLITE_IOERR)
+      return e.status();
     return Status::failure(Reason::Damaged, std::string("database danneggiato: ") + e.what(), file);
   }
   return Status::ok();
@@ -119,7 +160,35 @@ bool besideDatabase(const std::filesystem::path& database, const char* suffix) {
 }  // namespace
 
 Database::Database(sqlite3* connection, std::filesystem::path path)
-    : connection_(connection), path_(std::move(path)) {}
+    : connection_(connection), path_(std::move(path)), statementTimeLimit_(kStatementTimeLimit) {}
+
+int Database::interruptsSlowStatement(void* self) noexcept {
+  const auto* db = static_cast<const Database*>(self);
+  return db->stepStarted_ && Clock::now() - *db->stepStarted_ > db->statementTimeLimit_;
+}
+
+int Database::waitsForLock(void* self, int count) noexcept {
+  auto* db = static_cast<Database*>(self);
+  const Clock::time_point now = Clock::now();
+  try {
+    // count 0: a statement meets the lock. It waits afresh, unless an earlier
+    // statement of its action has waited already.
+    const std::uint64_t action = db->lockWait_.action ? db->lockWait_.action() : 0;
+    if (count == 0 && (!db->lockWait_.action || !db->lockWaitEnds_ || action != db->lockWaitAction_)) {
+      db->lockWaitAction_ = action;
+      db->lockWaitEnds_ = now + kLockWait;
+      if (db->lockWait_.waiting) db->lockWait_.waiting();
+    }
+  } catch (...) {
+    return 0;
+  }
+  if (!db->lockWaitEnds_ || now >= *db->lockWaitEnds_) return 0;
+  // SQLite's own steps: short while a lock is let go of quickly, then longer.
+  static constexpr int kPauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  const std::chrono::milliseconds pause{kPauses[std::min<std::size_t>(std::size_t(count), std::size(kPauses) - 1)]};
+  std::this_thread::sleep_for(std::min<Clock::duration>(pause, *db->lockWaitEnds_ - now));
+  return 1;
+}
 
 Database::~Database() {
   finalizePrepared();
@@ -243,7 +312,11 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
   std::unique_ptr<Database> db(new Database(connection, path));
   if (sqlite3_db_readonly(connection, "main") == 1) db->readOnly_ = readOnlyReason(path);
   sqlite3_extended_result_codes(connection, 1);
-  runScript(connection, path, "PRAGMA foreign_keys=ON; PRAGMA busy_timeout=2000;");
+  if (!openDefensively(connection))
+    throw Error(Status::failure(Reason::CannotOpen, "SQLite cannot open the file defensively", path.string()));
+  sqlite3_progress_handler(connection, kStepsBetweenLooks, &Database::interruptsSlowStatement, db.get());
+  sqlite3_busy_handler(connection, &Database::waitsForLock, db.get());
+  runScript(connection, path, "PRAGMA foreign_keys=ON;");
   rc = sqlite3_create_function_v2(connection, "name_pattern", 2,
                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                   namePatternFunction, nullptr, nullptr, nullptr);

@@ -32,6 +32,7 @@ Reason reasonOf(int resultCode, const std::filesystem::path& file) {
     case SQLITE_AUTH: return Reason::AccessDenied;
     case SQLITE_CANTOPEN: return Reason::CannotOpen;
     case SQLITE_IOERR: return Reason::DiskError;
+    case SQLITE_INTERRUPT: return Reason::Interrupted;
     // Only the job tables refer to another row, and only to their Cantiere row.
     case SQLITE_CONSTRAINT:
       return resultCode == SQLITE_CONSTRAINT_FOREIGNKEY ? Reason::JobGone : Reason::Unknown;
@@ -137,7 +138,9 @@ void Statement::bindAll(const std::vector<Value>& values) {
 
 bool Statement::step() {
   forgetFileFault();
-  int rc = sqlite3_step(stmt_);
+  db_.stepStarted_ = Database::Clock::now();  // for the bound of its time
+  const int rc = sqlite3_step(stmt_);
+  db_.stepStarted_.reset();
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   Status status = failureOfThis(sqlite3_extended_errcode(connection_));

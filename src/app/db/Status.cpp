@@ -22,6 +22,7 @@ std::string reasonText(Reason reason) {
     case Reason::DiskError: return "errore di lettura o scrittura sul disco";
     case Reason::NotARegularFile: return "il file non è un file regolare";
     case Reason::SymbolicLink: return "il file è un collegamento simbolico";
+    case Reason::Interrupted: return "l'operazione è durata troppo ed è stata interrotta";
   }
   return {};
 }

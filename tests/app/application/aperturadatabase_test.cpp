@@ -36,6 +36,14 @@ TEST(AperturaDatabase, UnDatabaseDanneggiatoFermaLAvvioConIlMessaggioEIlFileInta
        "brelvox: schema non riconosciuto: manca la colonna Cantiere.Nome\n",
        "schema non riconosciuto: manca la colonna Cantiere.Nome"},
       {"damaged schema page", nullptr, 100, "brelvox: database danneggiato: ", "il file è danneggiato"},
+      {"someone else's trigger",
+       "CREATE TRIGGER Gira AFTER UPDATE ON Piano BEGIN "
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n; END",
+       0, "brelvox: schema non riconosciuto: il trigger Gira non fa parte dello schema\n",
+       "schema non riconosciuto: il trigger Gira non fa parte dello schema"},
+      {"someone else's view", "CREATE VIEW Elenco AS SELECT Nome FROM Cantiere", 0,
+       "brelvox: schema non riconosciuto: la vista Elenco non fa parte dello schema\n",
+       "schema non riconosciuto: la vista Elenco non fa parte dello schema"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

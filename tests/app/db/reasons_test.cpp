@@ -93,6 +93,28 @@ TEST(Reasons, ALockHeldByAnotherProgramIsWaitedForThenSaidToBeInUse) {
   EXPECT_EQ(db::asDouble(t.db().queryValue("SELECT Alt FROM Piano")), 4.0);
 }
 
+// A statement that runs longer than any of the program's can (here one
+// crafted to run for ever) is interrupted and fails as the read or write it
+// is; the connection goes on.
+TEST(Reasons, AStatementThatRunsTooLongIsInterrupted) {
+  TempDatabase t;
+  db::Database& d = t.db();
+  JobBuilder(d).name("Scuola").storeys(1).grid(1, 1).build();
+  d.limitStatementTime(std::chrono::milliseconds(200));
+  const db::Status read = failureOf([&] {
+    d.query("SELECT (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n)");
+  });
+  expectFailure(read, Reason::Interrupted, t.paths().database());
+  EXPECT_TRUE(read.read);
+  const db::Status written = failureOf([&] {
+    d.exec("UPDATE Cantiere SET Nome = (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+           "SELECT max(i) FROM n)");
+  });
+  expectFailure(written, Reason::Interrupted, t.paths().database());
+  EXPECT_FALSE(written.read);
+  EXPECT_EQ(d.queryValue("SELECT Nome FROM Cantiere"), db::Value(std::string("Scuola")));
+}
+
 TEST(Reasons, AJobDeletedMeanwhileByAnotherProgramTakesNoWrite) {
   TempDatabase t;
   db::Database& d = t.db();
