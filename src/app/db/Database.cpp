@@ -1,8 +1,11 @@
 #include "app/db/Database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <iterator>
 #include <span>
@@ -16,6 +19,7 @@
 #include "app/db/Schema.h"
 #include "app/db/Statement.h"
 #include "app/db/Vfs.h"
+#include "base/Descrittore.h"
 
 namespace db {
 
@@ -150,11 +154,24 @@ Status schemaFault(Database& db, bool knownSound) {
 // A file of its own: not an in-memory or temporary database.
 bool stampable(const std::filesystem::path& path) { return !path.empty() && path != ":memory:"; }
 
-bool besideDatabase(const std::filesystem::path& database, const char* suffix) {
-  std::filesystem::path file = database;
-  file += suffix;
+bool besideDatabase(const std::string& file) {
   std::error_code ec;
   return std::filesystem::exists(file, ec) || ec;  // unknown counts as there
+}
+
+// Whether a rollback journal beside the database may still take its bytes
+// back: one with a header (another program's write that has begun changing
+// the file, or a rollback that failed). SQLite writes the header only then,
+// zeroes it in a journal it is done with, or keeps an empty one, and never
+// plays back a journal without one.
+bool liveJournal(const std::string& journal) {
+  struct stat info {};
+  if (::lstat(journal.c_str(), &info) != 0) return errno != ENOENT;  // unknown counts as live
+  if (!S_ISREG(info.st_mode)) return true;
+  if (info.st_size == 0) return false;
+  const base::FileAperto file = base::apriFileRegolare(journal);
+  char first = 0;
+  return !file.valido() || ::pread(file.fd.fd(), &first, 1, 0) != 1 || first != 0;
 }
 
 }  // namespace
@@ -197,6 +214,10 @@ Database::~Database() {
                       sqlite3_next_stmt(connection_, nullptr) == nullptr;
   const std::optional<FileDigest> content = stamps ? verifiedContent() : std::nullopt;
   finalizePrepared();
+  // SQLite's names of the side files: beside the file a link named, if one did.
+  const char* main = sqlite3_db_filename(connection_, "main");
+  const std::string journal = main != nullptr ? sqlite3_filename_journal(main) : "";
+  const std::string wal = main != nullptr ? sqlite3_filename_wal(main) : "";
   sqlite3_close_v2(connection_);
   if (!stamps) return;
   if (!content) {
@@ -205,9 +226,10 @@ Database::~Database() {
     std::error_code ec;
     const std::filesystem::path stamp = verifiedStampPath(path_);
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(stamp, ec))) std::filesystem::remove(stamp, ec);
-  } else if (!besideDatabase(path_, "-journal") && !besideDatabase(path_, "-wal")) {
-    // A journal left beside the file (another connection's, or a failed
-    // rollback) means its bytes may still change back.
+  } else if (!liveJournal(journal) && !besideDatabase(wal)) {
+    // A journal with a header beside the file (another connection's, or a
+    // failed rollback) means its bytes may still change back; so may a WAL
+    // file's pages, which are no part of the file.
     writeVerifiedStamp(path_, *content);
   }
 }
@@ -284,13 +306,31 @@ void Database::keepPrepared(std::string sql, sqlite3_stmt* statement) {
 }
 
 std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
+  // A new database is made only where nothing stands at the name: SQLite
+  // would make one at the target of a link that leads nowhere (a disk not
+  // mounted), and the jobs typed then would go there.
+  bool nothingThere = !stampable(path);
+  if (!nothingThere) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+      nothingThere = errno == ENOENT;
+    } else if (S_ISLNK(entry.st_mode) && ::stat(path.c_str(), &entry) != 0) {
+      const int error = errno;
+      std::error_code ec;
+      throw Error(Status::failure(Reason::BrokenLink,
+                                  "è un collegamento a " + std::filesystem::read_symlink(path, ec).string() +
+                                      ", che non porta a nessun file (" + std::generic_category().message(error) + ")",
+                                  path.string()));
+    }
+  }
   // A file in a folder that can only be read gets no journal: it is opened
   // read-only at once rather than failing at its first write. SQLite itself
   // falls back to read-only for a file that can only be read.
   std::error_code ec;
   const bool readOnlyFolder =
       stampable(path) && std::filesystem::exists(path, ec) && readOnlyReason(path) == Reason::ReadOnlyFolder;
-  const int mode = readOnlyFolder ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const int mode = readOnlyFolder ? SQLITE_OPEN_READONLY
+                                  : SQLITE_OPEN_READWRITE | (nothingThere ? SQLITE_OPEN_CREATE : 0);
   const char* vfs = vfsName();
   if (vfs == nullptr) throw Error(Status::failure(Reason::CannotOpen, "SQLite has no unix VFS", path.string()));
   sqlite3* connection = nullptr;

@@ -36,8 +36,11 @@ class Transaction;
 // every cursor sees the others' writes and one transaction covers them all.
 class Database {
  public:
-  // Opens the file, creating it when missing. A file without tables receives
-  // schema 1 and the section catalogue in one transaction; a file with
+  // Opens the file, creating it only where nothing stands at its name: a
+  // link that leads to no file (a disk not mounted, a folder missing) is
+  // refused (Reason::BrokenLink, naming its target), nothing made. A file
+  // without tables receives schema 1 and the section catalogue in one
+  // transaction; a file with
   // user_version 1 is used when PRAGMA quick_check passes and every table and
   // column of schema 1 is there with its declared type; anything else
   // (damaged, a table or column missing or of another type, another version,

@@ -57,6 +57,16 @@ Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesyst
   }
   status.code = resultCode;
   addFileFault(status, connection);
+  // A journal left by a write that did not end must be rolled back before
+  // any read; in a folder that can only be read it cannot be, and it is the
+  // file that then stands in the way.
+  if (resultCode == SQLITE_READONLY_ROLLBACK && status.reason == Reason::ReadOnlyFolder) {
+    const char* journal = sqlite3_filename_journal(sqlite3_db_filename(connection, "main"));
+    if (journal != nullptr && *journal != '\0') {
+      status.file = journal;
+      status.message += " (" + status.file + ": a write to roll back)";
+    }
+  }
   return status;
 }
 
@@ -64,12 +74,17 @@ void addFileFault(Status& status, sqlite3* connection) {
   const int primary = status.code & 0xFF;
   if (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR) return;
   FileFault met = fileFault().value_or(FileFault{status.file, connection ? sqlite3_system_errno(connection) : 0});
-  if (met.error == 0 && !met.notRegular) return;
+  if (met.error == 0 && !met.notRegular && !met.otherNames) return;
   status.file = met.file;
   status.systemError = met.error;
-  status.reason = met.notRegular ? Reason::NotARegularFile : reasonOfSystemError(met.error, status.reason);
+  status.reason = met.notRegular   ? Reason::NotARegularFile
+                  : met.otherNames ? Reason::HardLink
+                                   : reasonOfSystemError(met.error, status.reason);
   status.message += " (" + met.file + ": " +
-                    (met.notRegular ? "not a regular file" : std::generic_category().message(met.error)) + ")";
+                    (met.notRegular   ? std::string("not a regular file")
+                     : met.otherNames ? std::string("has other names (hard links)")
+                                      : std::generic_category().message(met.error)) +
+                    ")";
 }
 
 namespace {

@@ -300,6 +300,18 @@ TEST(Reasons, WhatCannotServeBesideTheDatabaseRefusesTheOpenByName) {
       {"shared memory FIFO of a database in WAL mode", "-shm",
        [](Path database, Path, Path) { testsupport::altroProgramma(database, "PRAGMA journal_mode = WAL"); }, true,
        Reason::NotARegularFile, 0, "not a regular file"},
+      {"journal hard-linked to a file", "-journal",
+       [](Path, Path f, Path outside) { fs::create_hard_link(outside / "existing", f); }, false, Reason::HardLink, 0,
+       "has other names (hard links)"},
+      {"WAL hard-linked to a file", "-wal",
+       [](Path, Path f, Path outside) { fs::create_hard_link(outside / "existing", f); }, false, Reason::HardLink, 0,
+       "has other names (hard links)"},
+      {"shared memory hard-linked to a file, of a database in WAL mode", "-shm",
+       [](Path database, Path f, Path outside) {
+         testsupport::altroProgramma(database, "PRAGMA journal_mode = WAL");
+         fs::create_hard_link(outside / "existing", f);
+       },
+       false, Reason::HardLink, 0, "has other names (hard links)"},
       {"database without permissions", "", [](Path, Path f, Path) { fs::permissions(f, fs::perms::none); }, false,
        Reason::AccessDenied, EACCES, "Permission denied", true},
   };
@@ -340,6 +352,28 @@ TEST(Reasons, WhatCannotServeBesideTheDatabaseRefusesTheOpenByName) {
     if (file != database) fs::remove(file);
     EXPECT_EQ(1, jobCount(*db::Database::open(database)));
   }
+}
+
+// A hard link made at the journal's name while the database is open (to a
+// file whose first byte is 0, which SQLite would take for a journal of its
+// own to write over) refuses the next write by name; the file keeps its
+// bytes, and once the link is gone the write goes through.
+TEST(Reasons, AHardLinkAtTheJournalsNameIsNeverWrittenThrough) {
+  testsupport::TempDatabase t;
+  db::Database& d = t.db();
+  testsupport::JobBuilder(d).name("Scuola").storeys(1).grid(1, 1).build();
+  const fs::path other = t.folder() / "altrui.bin";
+  const std::string bytes("\0someone else's bytes", 22);
+  std::ofstream(other, std::ios::binary) << bytes;
+  fs::path journal = t.paths().database();
+  journal += "-journal";
+  fs::create_hard_link(other, journal);
+  expectNamed(failureOf([&] { d.exec("UPDATE Cantiere SET Nome = 'Asilo'"); }), journal, Reason::HardLink, 0,
+              "has other names (hard links)");
+  EXPECT_EQ(bytes, testsupport::leggiFile(other));
+  fs::remove(journal);
+  EXPECT_EQ(1, d.exec("UPDATE Cantiere SET Nome = 'Asilo'"));
+  EXPECT_EQ(bytes, testsupport::leggiFile(other));
 }
 
 // A FIFO that comes beside the database while it is open is met by the next

@@ -317,7 +317,7 @@ TEST(VerifiedStamp, DigestDependsOnEveryByteAndNotOnHowTheStreamIsCut) {
   }
 }
 
-TEST(VerifiedStamp, WrittenOnClosingACheckedFileWithoutAJournal) {
+TEST(VerifiedStamp, WrittenOnClosingACheckedFileWithoutALiveJournal) {
   CartellaProva folder;
   const std::filesystem::path file = folder.percorso() / "Dati.db";
   const std::filesystem::path stamp = folder.percorso() / "Dati.db.verificato";
@@ -346,14 +346,19 @@ TEST(VerifiedStamp, WrittenOnClosingACheckedFileWithoutAJournal) {
   EXPECT_TRUE(std::filesystem::is_regular_file(stamp));
   EXPECT_EQ(db::readVerifiedStamp(file), digestOf(fileBytes(file)));
 
-  // A journal left beside the file: its bytes may still be rolled back.
-  const std::string before = fileBytes(stamp);
-  {
-    auto d = db::Database::open(file);
-    d->exec("UPDATE Cantiere SET Nome = 'Asilo'");
-    std::ofstream(folder.percorso() / "Dati.db-journal");
+  // A journal that is not hot (empty, or its header zeroed: a save killed as
+  // it ended, or another program's write not yet under way in the file) is
+  // never played back: the close stamps the file all the same.
+  for (const std::string& journal : {std::string(), std::string(512, '\0')}) {
+    SCOPED_TRACE(journal.size());
+    {
+      auto d = db::Database::open(file);
+      d->exec("UPDATE Cantiere SET Nome = ?", {"Nido" + std::to_string(journal.size())});
+      std::ofstream(folder.percorso() / "Dati.db-journal", std::ios::binary) << journal;
+    }
+    EXPECT_EQ(db::readVerifiedStamp(file), digestOf(fileBytes(file)));
+    std::filesystem::remove(folder.percorso() / "Dati.db-journal");
   }
-  EXPECT_EQ(fileBytes(stamp), before);
 
   // No file of its own, no stamp.
   db::Database::open(":memory:").reset();
