@@ -1,4 +1,4 @@
-// Opening Dati.db with 1,000 jobs of 15 storeys each (a 4 x 4 column grid:
+// Opening Dati.db with 1,000 jobs (10 for a brief pass) of 15 storeys each (a 4 x 4 column grid:
 // 240 columns, 360 beams and spans a job). Every open checks the schema; the
 // integrity check (quick_check, a walk of every page) runs only when the file
 // has no verified stamp naming its bytes. BM_AperturaDatabase is the everyday
@@ -47,10 +47,10 @@ void apriTimbrato(benchmark::State& state, bool senzaTimbro) {
 }
 
 void BM_AperturaDatabase(benchmark::State& state) { apriTimbrato(state, false); }
-BENCHMARK(BM_AperturaDatabase)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AperturaDatabase)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_AperturaDatabaseSenzaTimbro(benchmark::State& state) { apriTimbrato(state, true); }
-BENCHMARK(BM_AperturaDatabaseSenzaTimbro)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AperturaDatabaseSenzaTimbro)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_ChiusuraDatabase(benchmark::State& state) {
   testsupport::CartellaProva cartella;
@@ -62,7 +62,7 @@ void BM_ChiusuraDatabase(benchmark::State& state) {
     db.reset();
   }
 }
-BENCHMARK(BM_ChiusuraDatabase)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChiusuraDatabase)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -50,7 +50,7 @@ void BM_CreaESalvaStruttura(benchmark::State& state) {
     context::AppContext context(tdb.db(), dialogs, tdb.paths());
     application::collegaFinestre(context);
     wizard::NewStrutt& w = context.windows().get<wizard::NewStrutt>();
-    w.show();
+    w.open();  // as the job list opens it: the section lists read, the window shown
     state.ResumeTiming();
 
     choose(w, "List1", 15);

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -119,7 +120,10 @@ int esegui(const std::vector<std::string>& argomenti) {
   }
   engine::ImpostazioniCalcolo impostazioni;
   engine::ImpostazioniPredefinite(impostazioni);
-  engine::LeggiFileIni(impostazioni, base::PercorsoApp());
+  if (const std::optional<engine::RifiutoIni> rifiuto = engine::LeggiFileIni(impostazioni, base::PercorsoApp())) {
+    std::cerr << "quenzar: " << rifiuto->file << ": " << rifiuto->motivo << '\n';
+    return 3;
+  }
   const std::vector<std::string> fileDati = engine::LeggiRigaComando(impostazioni, argomenti);
   bool sconosciute = false;
   for (const std::string& a : fileDati) {

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <string>
 #include <system_error>
 
 namespace base {
@@ -63,7 +65,13 @@ std::string motivoApertura(const FileAperto& file, std::string_view nonRegolare)
 bool leggiTutto(int fd, std::string& testo) {
   testo.clear();
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) testo.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+    if (static_cast<std::uintmax_t>(info.st_size) > kLimiteLetturaIntera) {
+      errno = EFBIG;
+      return false;
+    }
+    testo.reserve(static_cast<std::size_t>(info.st_size));
+  }
   char blocco[65536];
   for (;;) {
     const ssize_t letti = ::read(fd, blocco, sizeof blocco);
@@ -72,8 +80,19 @@ bool leggiTutto(int fd, std::string& testo) {
       if (errno == EINTR) continue;
       return false;
     }
+    // A file that grows while it is read, or whose size says nothing (a pipe).
+    if (testo.size() + static_cast<std::size_t>(letti) > kLimiteLetturaIntera) {
+      errno = EFBIG;
+      return false;
+    }
     testo.append(blocco, static_cast<std::size_t>(letti));
   }
+}
+
+std::string motivoLettura(int errore) {
+  std::string motivo = std::generic_category().message(errore);
+  if (errore == EFBIG) motivo += " (over " + std::to_string(kLimiteLetturaIntera >> 20) + " MiB)";
+  return motivo;
 }
 
 namespace {
@@ -84,7 +103,7 @@ bool leggiAperto(const FileAperto& file, std::string& testo, std::string& motivo
     return false;
   }
   if (!leggiTutto(file.fd.fd(), testo)) {
-    motivo = std::generic_category().message(errno);
+    motivo = motivoLettura(errno);
     return false;
   }
   return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,12 +46,22 @@ FileAperto apriFileRegolare(const std::filesystem::path& percorso);
 // `nonRegolare` ("non è un file regolare", "is not a regular file").
 std::string motivoApertura(const FileAperto& file, std::string_view nonRegolare);
 
+// The most a file read whole may hold: far above any settings, stamp or
+// workbench file, and small enough to hold in memory. A larger one (a sparse
+// file of a terabyte, a file that keeps growing) is refused, not read.
+inline constexpr std::size_t kLimiteLetturaIntera = std::size_t{16} << 20;
+
 // Reads what is left of the file open as `fd` into `testo`; false with errno
-// set when a read fails.
+// set when a read fails, EFBIG when the file holds more than
+// kLimiteLetturaIntera bytes (by its size, or by what it gives).
 bool leggiTutto(int fd, std::string& testo);
 
+// The reason of a read that leggiTutto refused with `errore`: the system's
+// text, with the bound for EFBIG ("File too large (over 16 MiB)").
+std::string motivoLettura(int errore);
+
 // The text of the regular file `percorso`, read through one descriptor: false
-// with `motivo` (motivoApertura, or the reason of the failed read) when it
+// with `motivo` (motivoApertura, or motivoLettura of the failed read) when it
 // cannot be read.
 bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo,
                        std::string_view nonRegolare = "non è un file regolare");

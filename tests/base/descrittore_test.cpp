@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "support/CartellaProva.h"
 
@@ -90,6 +94,46 @@ TEST(Descrittore, AFileThatIsNotThereIsNoFailureOfTheReadIfThere) {
     EXPECT_EQ(c.testo, testo);
     EXPECT_EQ(c.motivo, motivo);
   }
+}
+
+// A file read whole holds at most kLimiteLetturaIntera bytes, as its size
+// says (a sparse file of a terabyte is refused before any read) or as a read
+// meets them (a pipe, whose size says nothing, giving one byte more).
+TEST(Descrittore, AFileBeyondTheBoundIsRefusedByItsSizeOrWhileRead) {
+  CartellaProva cartella;
+  constexpr std::uintmax_t kLimite = base::kLimiteLetturaIntera;
+  const std::string troppo = "File too large (over 16 MiB)";
+  for (const auto& [dimensione, letto] : {std::pair{kLimite, true}, {kLimite + 1, false}, {std::uintmax_t{1} << 40, false}}) {
+    SCOPED_TRACE(dimensione);
+    const fs::path file = cartella / "rado.ini";
+    std::ofstream(file, std::ios::binary).flush();
+    fs::resize_file(file, dimensione);
+    std::string testo, motivo;
+    EXPECT_EQ(letto, base::leggiFileRegolare(file, testo, motivo));
+    EXPECT_EQ(letto ? "" : troppo, motivo);
+    EXPECT_EQ(letto ? kLimite : 0u, testo.size());
+    std::optional<std::string> seEsiste;
+    EXPECT_EQ(letto, base::leggiFileSeEsiste(file, seEsiste, motivo));
+  }
+
+  int tubo[2];
+  ASSERT_EQ(0, ::pipe(tubo));
+  base::Descrittore lettura(tubo[0]), scrittura(tubo[1]);
+  // One byte past the bound: the reader stops only on reading the last one.
+  std::thread scrittore([&] {
+    const std::string blocco(1 << 16, 'x');
+    for (std::uintmax_t scritti = 0; scritti < kLimite; scritti += blocco.size()) {
+      ASSERT_EQ(ssize_t(blocco.size()), ::write(scrittura.fd(), blocco.data(), blocco.size()));
+    }
+    ASSERT_EQ(1, ::write(scrittura.fd(), "x", 1));
+    scrittura.chiudi();
+  });
+  std::string testo;
+  errno = 0;
+  EXPECT_FALSE(base::leggiTutto(lettura.fd(), testo));
+  EXPECT_EQ(EFBIG, errno);
+  EXPECT_EQ(troppo, base::motivoLettura(EFBIG));
+  scrittore.join();
 }
 
 // What is read is the file opened, whatever its name names afterwards.

@@ -149,6 +149,24 @@ TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
                                                             "versocoda.out", "vuoto.inp"}));
 }
 
+// The settings file beside the program: one that cannot be read counts as
+// missing, but one too large to read (here a sparse file of a terabyte) is
+// refused at once, named with the reason, and nothing is run or written.
+TEST_F(Quenzar, UnFileDiImpostazioniTroppoGrandeERifiutato) {
+  const fs::path programma = cartella_ / "quenzar";
+  fs::copy_file(QUENZAR_BIN, programma);
+  const fs::path ini = cartella_ / "quenzar.ini";
+  std::ofstream(ini, std::ios::binary) << "OUTRID=TRUE\n";
+  fs::resize_file(ini, std::uintmax_t{1} << 40);
+  const std::string inp = scrivi("edif.inp", "DASKEL,T\r\n");
+  const Uscita u = testsupport::eseguiProcesso({programma.string(), inp});
+  EXPECT_FALSE(u.scaduto);
+  EXPECT_EQ(u.codice, 3);
+  EXPECT_EQ(u.err, "quenzar: " + ini.string() + ": File too large (over 16 MiB)\n");
+  EXPECT_EQ(u.out, "");
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"edif.inp", "quenzar", "quenzar.ini"}));
+}
+
 // A report path that is a link to a file: the report takes the place of the
 // link's final target, beside which it was written; the link stays.
 TEST_F(Quenzar, ReportAttraversoUnCollegamento) {

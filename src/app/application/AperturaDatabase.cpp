@@ -4,6 +4,8 @@
 #include <exception>
 #include <filesystem>
 
+#include "app/ui/AttesaBlocco.h"
+
 namespace application {
 
 namespace {
@@ -35,6 +37,7 @@ std::unique_ptr<db::Database> apriDatabase(const db::AppPaths& paths, ui::Dialog
                  (reason.empty() ? QString() : QStringLiteral(": ") + q(reason)));
     return nullptr;
   }
+  ui::legaAttesaBloccoAgliEventi(*database);
   if (const std::optional<db::Reason> readOnly = database->readOnly()) {
     db::Status why = db::Status::failure(*readOnly, {}, file.string());
     dialogs.info(QStringLiteral("Il database ") + q(file.string()) + QStringLiteral(" è aperto in sola lettura: ") +

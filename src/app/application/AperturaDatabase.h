@@ -19,7 +19,8 @@ namespace application {
 // the program then ends with exit status 1. A database that can only be read
 // is opened after one box saying so ("Il database <path> è aperto in sola
 // lettura: <reason>. Le modifiche non potranno essere salvate."); every later
-// save then reports that reason.
+// save then reports that reason. The database's waits for another program's
+// lock are then tied to the event loop (ui::legaAttesaBloccoAgliEventi).
 std::unique_ptr<db::Database> apriDatabase(const db::AppPaths& paths, ui::Dialogs& dialogs, std::ostream& errori);
 
 }  // namespace application

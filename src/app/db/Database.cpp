@@ -1,12 +1,17 @@
 #include "app/db/Database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <iterator>
 #include <span>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,10 +19,19 @@
 #include "app/db/Schema.h"
 #include "app/db/Statement.h"
 #include "app/db/Vfs.h"
+#include "base/Descrittore.h"
 
 namespace db {
 
 namespace {
+
+// The program's statements take milliseconds (the integrity check of a large
+// file a second or so); one that runs this long is someone else's doing.
+constexpr std::chrono::seconds kStatementTimeLimit{10};
+// How often, in virtual machine steps, a running statement looks at its time.
+constexpr int kStepsBetweenLooks = 10000;
+// The brief wait for another program's lock, before the box.
+constexpr std::chrono::milliseconds kLockWait{2000};
 
 void runScript(sqlite3* connection, const std::filesystem::path& file, const char* sql) {
   forgetFileFault();
@@ -50,6 +64,26 @@ void namePatternFunction(sqlite3_context* context, int, sqlite3_value** argv) {
   std::size_t patternBytes = std::size_t(sqlite3_value_bytes(argv[1]));
   sqlite3_result_int(context, matchesNamePattern({text ? text : "", textBytes},
                                                  {pattern ? pattern : "", patternBytes}));
+}
+
+// A file may come from anyone: no schema object of someone else's runs
+// here (triggers and views are not run, and SQL functions in the schema are
+// only the harmless ones), and the file's own structure is written only
+// through SQL.
+bool openDefensively(sqlite3* connection) {
+  const struct {
+    int option;
+    int value;
+  } settings[] = {{SQLITE_DBCONFIG_DEFENSIVE, 1},
+                  {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+                  {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+                  {SQLITE_DBCONFIG_ENABLE_VIEW, 0}};
+  for (const auto& setting : settings) {
+    int now = -1;
+    if (sqlite3_db_config(connection, setting.option, setting.value, &now) != SQLITE_OK || now != setting.value)
+      return false;
+  }
+  return true;
 }
 
 const char* declaredType(FieldType type) {
@@ -97,10 +131,21 @@ Status schemaFault(Database& db, bool knownSound) {
                          declaredType(field.type));
       }
     }
+    // Schema 1 has neither: one in the file is someone else's, made to run on the program's writes or reads.
+    const std::vector<std::vector<Value>> foreign = db.query(
+        "SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view') ORDER BY type, name LIMIT 1");
+    if (!foreign.empty()) {
+      const auto* type = std::get_if<std::string>(&foreign.front()[0]);
+      const auto* name = std::get_if<std::string>(&foreign.front()[1]);
+      return unknown((type != nullptr && *type == "view" ? "la vista " : "il trigger ") + (name ? *name : std::string()) +
+                     " non fa parte dello schema");
+    }
   } catch (const Error& e) {
-    // A lock held too long, or a file that cannot be opened or read, is no damage.
+    // A lock held too long, a statement interrupted, or a file that cannot be opened or read, is no damage.
     const int primary = e.status().code & 0xFF;
-    if (e.status().reason == Reason::Busy || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) return e.status();
+    if (e.status().reason == Reason::Busy || e.status().reason == Reason::Interrupted || primary == SQLITE_CANTOPEN ||
+        primary == SQLITE_IOERR)
+      return e.status();
     return Status::failure(Reason::Damaged, std::string("database danneggiato: ") + e.what(), file);
   }
   return Status::ok();
@@ -109,17 +154,58 @@ Status schemaFault(Database& db, bool knownSound) {
 // A file of its own: not an in-memory or temporary database.
 bool stampable(const std::filesystem::path& path) { return !path.empty() && path != ":memory:"; }
 
-bool besideDatabase(const std::filesystem::path& database, const char* suffix) {
-  std::filesystem::path file = database;
-  file += suffix;
+bool besideDatabase(const std::string& file) {
   std::error_code ec;
   return std::filesystem::exists(file, ec) || ec;  // unknown counts as there
+}
+
+// Whether a rollback journal beside the database may still take its bytes
+// back: one with a header (another program's write that has begun changing
+// the file, or a rollback that failed). SQLite writes the header only then,
+// zeroes it in a journal it is done with, or keeps an empty one, and never
+// plays back a journal without one.
+bool liveJournal(const std::string& journal) {
+  struct stat info {};
+  if (::lstat(journal.c_str(), &info) != 0) return errno != ENOENT;  // unknown counts as live
+  if (!S_ISREG(info.st_mode)) return true;
+  if (info.st_size == 0) return false;
+  const base::FileAperto file = base::apriFileRegolare(journal);
+  char first = 0;
+  return !file.valido() || ::pread(file.fd.fd(), &first, 1, 0) != 1 || first != 0;
 }
 
 }  // namespace
 
 Database::Database(sqlite3* connection, std::filesystem::path path)
-    : connection_(connection), path_(std::move(path)) {}
+    : connection_(connection), path_(std::move(path)), statementTimeLimit_(kStatementTimeLimit) {}
+
+int Database::interruptsSlowStatement(void* self) noexcept {
+  const auto* db = static_cast<const Database*>(self);
+  return db->stepStarted_ && Clock::now() - *db->stepStarted_ > db->statementTimeLimit_;
+}
+
+int Database::waitsForLock(void* self, int count) noexcept {
+  auto* db = static_cast<Database*>(self);
+  const Clock::time_point now = Clock::now();
+  try {
+    // count 0: a statement meets the lock. It waits afresh, unless an earlier
+    // statement of its action has waited already.
+    const std::uint64_t action = db->lockWait_.action ? db->lockWait_.action() : 0;
+    if (count == 0 && (!db->lockWait_.action || !db->lockWaitEnds_ || action != db->lockWaitAction_)) {
+      db->lockWaitAction_ = action;
+      db->lockWaitEnds_ = now + kLockWait;
+      if (db->lockWait_.waiting) db->lockWait_.waiting();
+    }
+  } catch (...) {
+    return 0;
+  }
+  if (!db->lockWaitEnds_ || now >= *db->lockWaitEnds_) return 0;
+  // SQLite's own steps: short while a lock is let go of quickly, then longer.
+  static constexpr int kPauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  const std::chrono::milliseconds pause{kPauses[std::min<std::size_t>(std::size_t(count), std::size(kPauses) - 1)]};
+  std::this_thread::sleep_for(std::min<Clock::duration>(pause, *db->lockWaitEnds_ - now));
+  return 1;
+}
 
 Database::~Database() {
   finalizePrepared();
@@ -128,6 +214,10 @@ Database::~Database() {
                       sqlite3_next_stmt(connection_, nullptr) == nullptr;
   const std::optional<FileDigest> content = stamps ? verifiedContent() : std::nullopt;
   finalizePrepared();
+  // SQLite's names of the side files: beside the file a link named, if one did.
+  const char* main = sqlite3_db_filename(connection_, "main");
+  const std::string journal = main != nullptr ? sqlite3_filename_journal(main) : "";
+  const std::string wal = main != nullptr ? sqlite3_filename_wal(main) : "";
   sqlite3_close_v2(connection_);
   if (!stamps) return;
   if (!content) {
@@ -136,9 +226,10 @@ Database::~Database() {
     std::error_code ec;
     const std::filesystem::path stamp = verifiedStampPath(path_);
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(stamp, ec))) std::filesystem::remove(stamp, ec);
-  } else if (!besideDatabase(path_, "-journal") && !besideDatabase(path_, "-wal")) {
-    // A journal left beside the file (another connection's, or a failed
-    // rollback) means its bytes may still change back.
+  } else if (!liveJournal(journal) && !besideDatabase(wal)) {
+    // A journal with a header beside the file (another connection's, or a
+    // failed rollback) means its bytes may still change back; so may a WAL
+    // file's pages, which are no part of the file.
     writeVerifiedStamp(path_, *content);
   }
 }
@@ -215,13 +306,31 @@ void Database::keepPrepared(std::string sql, sqlite3_stmt* statement) {
 }
 
 std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
+  // A new database is made only where nothing stands at the name: SQLite
+  // would make one at the target of a link that leads nowhere (a disk not
+  // mounted), and the jobs typed then would go there.
+  bool nothingThere = !stampable(path);
+  if (!nothingThere) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+      nothingThere = errno == ENOENT;
+    } else if (S_ISLNK(entry.st_mode) && ::stat(path.c_str(), &entry) != 0) {
+      const int error = errno;
+      std::error_code ec;
+      throw Error(Status::failure(Reason::BrokenLink,
+                                  "è un collegamento a " + std::filesystem::read_symlink(path, ec).string() +
+                                      ", che non porta a nessun file (" + std::generic_category().message(error) + ")",
+                                  path.string()));
+    }
+  }
   // A file in a folder that can only be read gets no journal: it is opened
   // read-only at once rather than failing at its first write. SQLite itself
   // falls back to read-only for a file that can only be read.
   std::error_code ec;
   const bool readOnlyFolder =
       stampable(path) && std::filesystem::exists(path, ec) && readOnlyReason(path) == Reason::ReadOnlyFolder;
-  const int mode = readOnlyFolder ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const int mode = readOnlyFolder ? SQLITE_OPEN_READONLY
+                                  : SQLITE_OPEN_READWRITE | (nothingThere ? SQLITE_OPEN_CREATE : 0);
   const char* vfs = vfsName();
   if (vfs == nullptr) throw Error(Status::failure(Reason::CannotOpen, "SQLite has no unix VFS", path.string()));
   sqlite3* connection = nullptr;
@@ -243,7 +352,11 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
   std::unique_ptr<Database> db(new Database(connection, path));
   if (sqlite3_db_readonly(connection, "main") == 1) db->readOnly_ = readOnlyReason(path);
   sqlite3_extended_result_codes(connection, 1);
-  runScript(connection, path, "PRAGMA foreign_keys=ON; PRAGMA busy_timeout=2000;");
+  if (!openDefensively(connection))
+    throw Error(Status::failure(Reason::CannotOpen, "SQLite cannot open the file defensively", path.string()));
+  sqlite3_progress_handler(connection, kStepsBetweenLooks, &Database::interruptsSlowStatement, db.get());
+  sqlite3_busy_handler(connection, &Database::waitsForLock, db.get());
+  runScript(connection, path, "PRAGMA foreign_keys=ON;");
   rc = sqlite3_create_function_v2(connection, "name_pattern", 2,
                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                   namePatternFunction, nullptr, nullptr, nullptr);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,16 +36,26 @@ class Transaction;
 // every cursor sees the others' writes and one transaction covers them all.
 class Database {
  public:
-  // Opens the file, creating it when missing. A file without tables receives
-  // schema 1 and the section catalogue in one transaction; a file with
+  // Opens the file, creating it only where nothing stands at its name: a
+  // link that leads to no file (a disk not mounted, a folder missing) is
+  // refused (Reason::BrokenLink, naming its target), nothing made. A file
+  // without tables receives schema 1 and the section catalogue in one
+  // transaction; a file with
   // user_version 1 is used when PRAGMA quick_check passes and every table and
   // column of schema 1 is there with its declared type; anything else
   // (damaged, a table or column missing or of another type, another version,
   // tables without a version, not a database) is refused with the file
   // untouched. Throws Error on refusal or failure; its status gives the
   // reason and the file, its text the detail ("schema non riconosciuto:
-  // manca la colonna Cantiere.Nome"). A lock held by another program is
-  // waited for 2 s, at the open as at every later statement.
+  // manca la colonna Cantiere.Nome"). A trigger or a view in the file is
+  // someone else's (schema 1 has none) and refuses it by name; indexes of
+  // anyone's may stay. The connection runs no trigger and no view, nor any
+  // SQL function of the schema that is not harmless (SQLite's defensive
+  // settings), and a statement that runs longer than any of the program's
+  // can (limitStatementTime) is interrupted: it fails with
+  // Reason::Interrupted, as its read or write. A lock held by another
+  // program is waited for 2 s, at the open as at every later statement (the
+  // statements of one action share that wait: setLockWait).
   // A file, or a folder, that can only be read is opened read-only (see
   // readOnly()); it cannot receive the schema.
   // quick_check reads every page of the file, most of the time of an open,
@@ -85,6 +97,22 @@ class Database {
   // First column of the first row; NULL when there is no row.
   Value queryValue(LiteralSql sql, const std::vector<Value>& params = {});
 
+  // How the waits for another program's lock are shared and shown. The
+  // statements of one action (as `action` numbers it: the application counts
+  // the passes of its event loop) wait 2 s in all, so that an action of many
+  // statements ends in its box as soon as one of one statement; `waiting` is
+  // told each time an action starts waiting (the busy pointer). Without
+  // them, each statement waits 2 s of its own.
+  struct LockWait {
+    std::function<std::uint64_t()> action;
+    std::function<void()> waiting;
+  };
+  void setLockWait(LockWait hooks) { lockWait_ = std::move(hooks); }
+
+  // The longest a statement may run before it is interrupted: 10 s by
+  // default, a hundred times the longest of the program's own (tests shorten it).
+  void limitStatementTime(std::chrono::milliseconds limit) { statementTimeLimit_ = limit; }
+
   const std::filesystem::path& path() const { return path_; }
   // Why the file can only be read (Reason::ReadOnlyFile or ReadOnlyFolder);
   // nothing when it can be written. Every write then fails with that reason.
@@ -101,6 +129,9 @@ class Database {
   // The digest of the file when it passes the open's check as it now is.
   std::optional<FileDigest> verifiedContent() noexcept;
   void finalizePrepared() noexcept;
+  // SQLite's progress and busy handlers of the connection.
+  static int interruptsSlowStatement(void* self) noexcept;
+  static int waitsForLock(void* self, int count) noexcept;
 
   // A statement in use is taken out of the map, so a nested use of the same
   // text prepares its own.
@@ -113,6 +144,12 @@ class Database {
   bool checked_ = false;  // the open check passed: the file may be stamped on close
   std::optional<Reason> readOnly_;
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;
+  using Clock = std::chrono::steady_clock;
+  std::chrono::milliseconds statementTimeLimit_;
+  std::optional<Clock::time_point> stepStarted_;  // while a statement of this layer runs (Statement::step)
+  LockWait lockWait_;
+  std::optional<Clock::time_point> lockWaitEnds_;  // of the wait under way, or spent, of lockWaitAction_
+  std::uint64_t lockWaitAction_ = 0;
 };
 
 class Transaction {

@@ -32,6 +32,7 @@ Reason reasonOf(int resultCode, const std::filesystem::path& file) {
     case SQLITE_AUTH: return Reason::AccessDenied;
     case SQLITE_CANTOPEN: return Reason::CannotOpen;
     case SQLITE_IOERR: return Reason::DiskError;
+    case SQLITE_INTERRUPT: return Reason::Interrupted;
     // Only the job tables refer to another row, and only to their Cantiere row.
     case SQLITE_CONSTRAINT:
       return resultCode == SQLITE_CONSTRAINT_FOREIGNKEY ? Reason::JobGone : Reason::Unknown;
@@ -56,6 +57,16 @@ Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesyst
   }
   status.code = resultCode;
   addFileFault(status, connection);
+  // A journal left by a write that did not end must be rolled back before
+  // any read; in a folder that can only be read it cannot be, and it is the
+  // file that then stands in the way.
+  if (resultCode == SQLITE_READONLY_ROLLBACK && status.reason == Reason::ReadOnlyFolder) {
+    const char* journal = sqlite3_filename_journal(sqlite3_db_filename(connection, "main"));
+    if (journal != nullptr && *journal != '\0') {
+      status.file = journal;
+      status.message += " (" + status.file + ": a write to roll back)";
+    }
+  }
   return status;
 }
 
@@ -63,12 +74,17 @@ void addFileFault(Status& status, sqlite3* connection) {
   const int primary = status.code & 0xFF;
   if (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR) return;
   FileFault met = fileFault().value_or(FileFault{status.file, connection ? sqlite3_system_errno(connection) : 0});
-  if (met.error == 0 && !met.notRegular) return;
+  if (met.error == 0 && !met.notRegular && !met.otherNames) return;
   status.file = met.file;
   status.systemError = met.error;
-  status.reason = met.notRegular ? Reason::NotARegularFile : reasonOfSystemError(met.error, status.reason);
+  status.reason = met.notRegular   ? Reason::NotARegularFile
+                  : met.otherNames ? Reason::HardLink
+                                   : reasonOfSystemError(met.error, status.reason);
   status.message += " (" + met.file + ": " +
-                    (met.notRegular ? "not a regular file" : std::generic_category().message(met.error)) + ")";
+                    (met.notRegular   ? std::string("not a regular file")
+                     : met.otherNames ? std::string("has other names (hard links)")
+                                      : std::generic_category().message(met.error)) +
+                    ")";
 }
 
 namespace {
@@ -137,7 +153,9 @@ void Statement::bindAll(const std::vector<Value>& values) {
 
 bool Statement::step() {
   forgetFileFault();
-  int rc = sqlite3_step(stmt_);
+  db_.stepStarted_ = Database::Clock::now();  // for the bound of its time
+  const int rc = sqlite3_step(stmt_);
+  db_.stepStarted_.reset();
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   Status status = failureOfThis(sqlite3_extended_errcode(connection_));

@@ -22,12 +22,16 @@ std::string reasonText(Reason reason) {
     case Reason::DiskError: return "errore di lettura o scrittura sul disco";
     case Reason::NotARegularFile: return "il file non è un file regolare";
     case Reason::SymbolicLink: return "il file è un collegamento simbolico";
+    case Reason::Interrupted: return "l'operazione è durata troppo ed è stata interrotta";
+    case Reason::HardLink: return "il file ha altri nomi (collegamenti fisici)";
+    case Reason::BrokenLink: return "il collegamento non porta a nessun file";
   }
   return {};
 }
 
 std::string reasonText(const Status& status) {
-  return status.reason == Reason::UnknownSchema ? status.message : reasonText(status.reason);
+  const bool ownText = status.reason == Reason::UnknownSchema || status.reason == Reason::BrokenLink;
+  return ownText && !status.message.empty() ? status.message : reasonText(status.reason);
 }
 
 Reason reasonOfSystemError(int error, Reason otherwise) {

@@ -25,6 +25,9 @@ enum class Reason {
   DiskError,
   NotARegularFile,  // a FIFO, a folder, a device where a file is expected
   SymbolicLink,     // a link where a file of its own is expected
+  Interrupted,      // a statement ran longer than any of the program's can
+  HardLink,         // a file beside the database that has other names too
+  BrokenLink,       // the database's name is a link that leads to no file
 };
 
 // Outcome of a write. The layer shows nothing: callers report a refused value
@@ -70,8 +73,8 @@ struct Status {
 };
 
 // The reason in a few Italian words a user can act on ("il file è di sola
-// lettura"); a schema fault is the schema check's own text; "" for an
-// unknown reason.
+// lettura"); a schema fault, or a link leading nowhere, is the status's own
+// text (naming the table or the link's target); "" for an unknown reason.
 std::string reasonText(const Status& status);
 std::string reasonText(Reason reason);
 

@@ -52,7 +52,7 @@ bool isWatched(const char* path) {
   return std::strncmp(path, watched->name, length) == 0 && std::strcmp(path + length, watched->suffix) == 0;
 }
 
-void meet(const char* path, int error, bool notRegular) noexcept {
+void meet(const char* path, int error, bool notRegular, bool otherNames = false) noexcept {
   try {
     fault.file = path;
   } catch (...) {
@@ -60,6 +60,7 @@ void meet(const char* path, int error, bool notRegular) noexcept {
   }
   fault.error = error;
   fault.notRegular = notRegular;
+  fault.otherNames = otherNames;
   faultMet = true;
 }
 
@@ -72,6 +73,7 @@ int openWithoutWaiting(const char* path, int flags, int mode) {
   const int fd = systemOpen(path, flags | O_NONBLOCK | O_NOCTTY | (watched->followsLinks ? 0 : O_NOFOLLOW), mode);
   int error = fd < 0 ? errno : 0;
   bool notRegular = false;
+  bool otherNames = false;
   struct stat info {};
   if (fd >= 0) {
     if (::fstat(fd, &info) != 0) {
@@ -80,6 +82,10 @@ int openWithoutWaiting(const char* path, int flags, int mode) {
       error = EISDIR;
     } else if (!S_ISREG(info.st_mode)) {
       notRegular = true;
+    } else if (!watched->followsLinks && info.st_nlink != 1) {
+      // A file beside the database is SQLite's alone: another name of it
+      // (a hard link) would have someone else's file written over.
+      otherNames = true;
     } else {
       const int status = ::fcntl(fd, F_GETFL);
       if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
@@ -87,9 +93,9 @@ int openWithoutWaiting(const char* path, int flags, int mode) {
     }
     ::close(fd);  // nothing of SQLite's is locked on a file that is not regular
   }
-  meet(path, error, notRegular);
+  meet(path, error, notRegular, otherNames);
   // The unix VFS tries read-only after any error but these two; that open is refused the same way.
-  errno = notRegular ? EINVAL : error;
+  errno = notRegular || otherNames ? EINVAL : error;
   return -1;
 }
 

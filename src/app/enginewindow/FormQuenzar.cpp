@@ -221,7 +221,12 @@ void FormQuenzar::load() {
   ui::centreOnScreen(*this);
   engine::ImpostazioniPredefinite(impostazioni_);
   engine::CampiImpostati campi;
-  engine::LeggiFileIni(impostazioni_, context_.programFolder().string(), &campi);
+  // A settings file too large to read is said, and the defaults stand.
+  if (const auto rifiuto = engine::LeggiFileIni(impostazioni_, context_.programFolder().string(), &campi)) {
+    context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(rifiuto->file) +
+                                QStringLiteral(": ") + QString::fromStdString(rifiuto->motivo) + QStringLiteral("."),
+                            ui::defaultTitle(), ui::Icon::Warning);
+  }
   engine::LeggiRigaComando(impostazioni_, context_.argomenti(), &campi);
   // The folder in which each space-frame run makes its private one; nothing is made here.
   if (impostazioni_.CartellaTemp.empty()) impostazioni_.CartellaTemp = base::CartellaWindows();

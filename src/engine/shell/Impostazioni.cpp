@@ -1,6 +1,7 @@
 #include "engine/shell/Impostazioni.h"
 
 #include <array>
+#include <cerrno>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -64,13 +65,19 @@ void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni) {
   impostazioni.SistInt = predefinite.SistInt;
 }
 
-void LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& PercorsoApplicazione,
-                  CampiImpostati* impostati) {
+std::optional<RifiutoIni> LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& PercorsoApplicazione,
+                                       CampiImpostati* impostati) {
   // Read whole first: a file that cannot be read to its end, or that is no
-  // regular file (a FIFO, a folder), counts as missing.
+  // regular file (a FIFO, a folder), counts as missing; one too large to hold
+  // is no settings file.
+  const std::string percorso = PercorsoApplicazione + "/quenzar.ini";
+  const base::FileAperto ini = base::apriFileRegolare(percorso);
+  if (!ini.valido()) return std::nullopt;
   std::string testo;
-  std::string motivo;
-  if (!base::leggiFileRegolare(PercorsoApplicazione + "/quenzar.ini", testo, motivo)) return;
+  if (!base::leggiTutto(ini.fd.fd(), testo)) {
+    if (errno == EFBIG) return RifiutoIni{percorso, base::motivoLettura(EFBIG)};
+    return std::nullopt;
+  }
   std::istringstream file(std::move(testo));
   saltaBom(file);
   std::vector<std::string> righe;
@@ -79,6 +86,7 @@ void LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& Percorso
   CampiImpostati campi;
   for (const std::string& r : righe) applicaRigaIni(impostazioni, r, campi);
   if (impostati != nullptr) impostati->insert(campi.begin(), campi.end());
+  return std::nullopt;
 }
 
 std::vector<std::string> LeggiRigaComando(ImpostazioniCalcolo& impostazioni,

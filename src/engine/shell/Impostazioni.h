@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ enum class Campo {
 };
 using CampiImpostati = std::set<Campo>;
 
+// A settings file refused: its path and why.
+struct RifiutoIni {
+  std::string file;
+  std::string motivo;
+};
+
 // Sets the six options to their built-in defaults: OutRid false, CalcRig true,
 // SovrCQC false, DefEst true, DefTag false, SistInt true.
 void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni);
@@ -50,9 +57,11 @@ void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni);
 // is the text after the first "=", trimmed, case kept. A later line wins. A
 // missing or unreadable file, or one that is not a regular file (its open
 // never waits on a FIFO), changes nothing. `impostati`, when given, gains
-// every field a line set (whatever its value).
-void LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& PercorsoApplicazione,
-                  CampiImpostati* impostati = nullptr);
+// every field a line set (whatever its value). A file larger than files read
+// whole may be (base::kLimiteLetturaIntera) changes nothing either and is
+// refused: the result names it with the reason; nothing otherwise.
+std::optional<RifiutoIni> LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& PercorsoApplicazione,
+                                       CampiImpostati* impostati = nullptr);
 
 // Applies the command-line switches, given as the argv tokens after the
 // program name. Names match case-insensitively as whole tokens: /OR /NOR /RIG

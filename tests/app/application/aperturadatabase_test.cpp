@@ -36,6 +36,14 @@ TEST(AperturaDatabase, UnDatabaseDanneggiatoFermaLAvvioConIlMessaggioEIlFileInta
        "brelvox: schema non riconosciuto: manca la colonna Cantiere.Nome\n",
        "schema non riconosciuto: manca la colonna Cantiere.Nome"},
       {"damaged schema page", nullptr, 100, "brelvox: database danneggiato: ", "il file è danneggiato"},
+      {"someone else's trigger",
+       "CREATE TRIGGER Gira AFTER UPDATE ON Piano BEGIN "
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n; END",
+       0, "brelvox: schema non riconosciuto: il trigger Gira non fa parte dello schema\n",
+       "schema non riconosciuto: il trigger Gira non fa parte dello schema"},
+      {"someone else's view", "CREATE VIEW Elenco AS SELECT Nome FROM Cantiere", 0,
+       "brelvox: schema non riconosciuto: la vista Elenco non fa parte dello schema\n",
+       "schema non riconosciuto: la vista Elenco non fa parte dello schema"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -116,6 +124,49 @@ TEST(AperturaDatabase, UnDatabaseDiSolaLetturaSiApreConUnMessaggioEOgniSalvatagg
   EXPECT_EQ(esito, testsupport::EsitoSenzaPrivilegi::Riuscito);
 }
 
+// A journal left by a write that did not end (here copied, with the file,
+// while another program's write is under way in it) must be rolled back
+// before any read; in a folder that can only be read it cannot be, and the
+// start names it, not Dati.db. Nothing is changed.
+TEST(AperturaDatabase, UnGiornaleDaAnnullareInUnaCartellaDiSolaLetturaENominato) {
+  testsupport::CartellaProva folder;
+  const db::AppPaths paths(folder.percorso() / "home");
+  const std::filesystem::path file = paths.database();
+  std::filesystem::path journal = file;
+  journal += "-journal";
+  const std::filesystem::path source = folder.percorso() / "Dati.db";
+  testsupport::JobBuilder(*db::Database::open(source)).name("Scuola").storeys(4).grid(6, 6).build();
+  {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(source.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    // A cache of one page: the changed pages go into the file before the commit.
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA cache_size = 1; BEGIN; UPDATE Pilastro SET BarX = BarX + 1", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    std::filesystem::copy_file(source, file);
+    std::filesystem::copy_file(folder.percorso() / "Dati.db-journal", journal);
+    sqlite3_close_v2(other);
+  }
+  ASSERT_NE(fileBytes(journal).substr(0, 1), std::string(1, '\0'));  // a header: hot
+  const std::string bytes = fileBytes(file);
+  std::filesystem::permissions(paths.dataFolder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const auto esito = testsupport::eseguiSenzaPrivilegi([&] {
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
+                       QString::fromStdString(journal.string()) +
+                       QStringLiteral(": la cartella che lo contiene è di sola lettura"));
+    std::ostringstream errori;
+    EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
+    EXPECT_EQ(errori.str(), "brelvox: attempt to write a readonly database (" + journal.string() +
+                                ": a write to roll back)\n");
+  });
+  std::filesystem::permissions(paths.dataFolder(), std::filesystem::perms::owner_all);
+  if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
+  EXPECT_EQ(esito, testsupport::EsitoSenzaPrivilegi::Riuscito);
+  EXPECT_EQ(fileBytes(file), bytes);
+  EXPECT_TRUE(std::filesystem::exists(journal));
+}
+
 // A file beside Dati.db that cannot serve (here a FIFO in place of its
 // journal, which used to hold the start in its open for ever) stops the
 // start: the box names that file and why, stderr adds the system's detail.
@@ -134,6 +185,47 @@ TEST(AperturaDatabase, UnFileAccantoAlDatabaseCheNonServeFermaLAvvioNominandolo)
   std::ostringstream errori;
   EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
   EXPECT_EQ(errori.str(), "brelvox: unable to open database file (" + journal.string() + ": not a regular file)\n");
+}
+
+// Dati.db as a link that leads nowhere (a disk not mounted, a folder
+// missing): the start stops naming it, its target and why, and nothing is
+// made there; a link to a database is used as the database.
+TEST(AperturaDatabase, UnDatiDbCollegatoANessunFileFermaLAvvioENullaECreato) {
+  testsupport::CartellaProva folder;
+  const db::AppPaths paths(folder.percorso() / "home");
+  const std::filesystem::path file = paths.database();
+  const std::filesystem::path disco = folder.percorso() / "disco";
+  std::filesystem::create_directory(disco);
+  const struct {
+    std::filesystem::path target;
+    const char* reason;
+  } cases[] = {
+      {disco / "Dati.db", "No such file or directory"},
+      {disco / "non montato" / "Dati.db", "No such file or directory"},
+      {file, "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::filesystem::create_symlink(c.target, file);
+    const std::string why =
+        "è un collegamento a " + c.target.string() + ", che non porta a nessun file (" + c.reason + ")";
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
+                       QString::fromStdString(file.string()) + QStringLiteral(": ") + QString::fromStdString(why));
+    std::ostringstream errori;
+    EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
+    EXPECT_EQ(errori.str(), "brelvox: " + why + "\n");
+    EXPECT_TRUE(std::filesystem::is_empty(disco));
+    EXPECT_EQ(std::filesystem::read_symlink(file), c.target);
+    std::filesystem::remove(file);
+  }
+  // A link to a database: opened through it, beside its target.
+  db::Database::open(disco / "Dati.db").reset();
+  std::filesystem::create_symlink(disco / "Dati.db", file);
+  testsupport::ScriptedDialogs dialogs;
+  std::ostringstream errori;
+  EXPECT_NE(application::apriDatabase(paths, dialogs, errori), nullptr);
+  EXPECT_EQ(errori.str(), "");
 }
 
 TEST(AperturaDatabase, UnaCartellaNuovaRiceveIlDatabaseSenzaMessaggi) {

@@ -93,6 +93,28 @@ TEST(Reasons, ALockHeldByAnotherProgramIsWaitedForThenSaidToBeInUse) {
   EXPECT_EQ(db::asDouble(t.db().queryValue("SELECT Alt FROM Piano")), 4.0);
 }
 
+// A statement that runs longer than any of the program's can (here one
+// crafted to run for ever) is interrupted and fails as the read or write it
+// is; the connection goes on.
+TEST(Reasons, AStatementThatRunsTooLongIsInterrupted) {
+  TempDatabase t;
+  db::Database& d = t.db();
+  JobBuilder(d).name("Scuola").storeys(1).grid(1, 1).build();
+  d.limitStatementTime(std::chrono::milliseconds(200));
+  const db::Status read = failureOf([&] {
+    d.query("SELECT (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n)");
+  });
+  expectFailure(read, Reason::Interrupted, t.paths().database());
+  EXPECT_TRUE(read.read);
+  const db::Status written = failureOf([&] {
+    d.exec("UPDATE Cantiere SET Nome = (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+           "SELECT max(i) FROM n)");
+  });
+  expectFailure(written, Reason::Interrupted, t.paths().database());
+  EXPECT_FALSE(written.read);
+  EXPECT_EQ(d.queryValue("SELECT Nome FROM Cantiere"), db::Value(std::string("Scuola")));
+}
+
 TEST(Reasons, AJobDeletedMeanwhileByAnotherProgramTakesNoWrite) {
   TempDatabase t;
   db::Database& d = t.db();
@@ -278,6 +300,18 @@ TEST(Reasons, WhatCannotServeBesideTheDatabaseRefusesTheOpenByName) {
       {"shared memory FIFO of a database in WAL mode", "-shm",
        [](Path database, Path, Path) { testsupport::altroProgramma(database, "PRAGMA journal_mode = WAL"); }, true,
        Reason::NotARegularFile, 0, "not a regular file"},
+      {"journal hard-linked to a file", "-journal",
+       [](Path, Path f, Path outside) { fs::create_hard_link(outside / "existing", f); }, false, Reason::HardLink, 0,
+       "has other names (hard links)"},
+      {"WAL hard-linked to a file", "-wal",
+       [](Path, Path f, Path outside) { fs::create_hard_link(outside / "existing", f); }, false, Reason::HardLink, 0,
+       "has other names (hard links)"},
+      {"shared memory hard-linked to a file, of a database in WAL mode", "-shm",
+       [](Path database, Path f, Path outside) {
+         testsupport::altroProgramma(database, "PRAGMA journal_mode = WAL");
+         fs::create_hard_link(outside / "existing", f);
+       },
+       false, Reason::HardLink, 0, "has other names (hard links)"},
       {"database without permissions", "", [](Path, Path f, Path) { fs::permissions(f, fs::perms::none); }, false,
        Reason::AccessDenied, EACCES, "Permission denied", true},
   };
@@ -318,6 +352,28 @@ TEST(Reasons, WhatCannotServeBesideTheDatabaseRefusesTheOpenByName) {
     if (file != database) fs::remove(file);
     EXPECT_EQ(1, jobCount(*db::Database::open(database)));
   }
+}
+
+// A hard link made at the journal's name while the database is open (to a
+// file whose first byte is 0, which SQLite would take for a journal of its
+// own to write over) refuses the next write by name; the file keeps its
+// bytes, and once the link is gone the write goes through.
+TEST(Reasons, AHardLinkAtTheJournalsNameIsNeverWrittenThrough) {
+  testsupport::TempDatabase t;
+  db::Database& d = t.db();
+  testsupport::JobBuilder(d).name("Scuola").storeys(1).grid(1, 1).build();
+  const fs::path other = t.folder() / "altrui.bin";
+  const std::string bytes("\0someone else's bytes", 22);
+  std::ofstream(other, std::ios::binary) << bytes;
+  fs::path journal = t.paths().database();
+  journal += "-journal";
+  fs::create_hard_link(other, journal);
+  expectNamed(failureOf([&] { d.exec("UPDATE Cantiere SET Nome = 'Asilo'"); }), journal, Reason::HardLink, 0,
+              "has other names (hard links)");
+  EXPECT_EQ(bytes, testsupport::leggiFile(other));
+  fs::remove(journal);
+  EXPECT_EQ(1, d.exec("UPDATE Cantiere SET Nome = 'Asilo'"));
+  EXPECT_EQ(bytes, testsupport::leggiFile(other));
 }
 
 // A FIFO that comes beside the database while it is open is met by the next

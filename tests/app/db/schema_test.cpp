@@ -15,6 +15,7 @@
 #include "app/db/VerifiedStamp.h"
 #include "support/CartellaProva.h"
 #include "support/FifoTenuta.h"
+#include "support/db/AltroProgramma.h"
 #include "support/db/FileBytes.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
@@ -230,6 +231,59 @@ TEST(Schema, DamagedDatabasesAreRefusedUntouchedWithTheReason) {
   }
 }
 
+// Schema 1 has no trigger and no view: one in the file is someone else's
+// (here one that would spin for ever on every save) and refuses the open by
+// name, the file untouched; an index the user added may stay.
+TEST(Schema, ATriggerOrViewInTheFileRefusesItByNameAndAnIndexMayStay) {
+  const struct {
+    const char* sql;
+    const char* reason;  // "" when the file opens
+  } cases[] = {
+      {"CREATE TRIGGER Gira AFTER UPDATE ON Piano BEGIN "
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n; END",
+       "schema non riconosciuto: il trigger Gira non fa parte dello schema"},
+      {"CREATE VIEW Elenco AS SELECT Nome FROM Cantiere", "schema non riconosciuto: la vista Elenco non fa parte dello schema"},
+      {"CREATE INDEX Mio_Indice ON Pilastro(BarX, BarY)", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    CartellaProva folder;
+    const std::filesystem::path file = folder.percorso() / "Dati.db";
+    JobBuilder(*db::Database::open(file)).name("Scuola").storeys(2).grid(2, 2).build();
+    testsupport::altroProgramma(file, c.sql);
+    const std::string before = fileBytes(file);
+    if (*c.reason == '\0') {
+      EXPECT_EQ(count(*db::Database::open(file), "SELECT count(*) FROM Piano"), 2);
+      continue;
+    }
+    try {
+      db::Database::open(file);
+      ADD_FAILURE() << "opened";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.reason);
+      EXPECT_EQ(int(e.status().reason), int(db::Reason::UnknownSchema));
+      EXPECT_EQ(e.status().file, file.string());
+    }
+    EXPECT_EQ(fileBytes(file), before);
+  }
+}
+
+// A trigger another program adds while the file is open never runs on the
+// program's writes, and its connection reads no view.
+TEST(Schema, TriggersAndViewsAddedWhileOpenNeverRun) {
+  CartellaProva folder;
+  const std::filesystem::path file = folder.percorso() / "Dati.db";
+  auto d = db::Database::open(file);
+  const std::int64_t job = JobBuilder(*d).name("Scuola").storeys(2).grid(2, 2).build();
+  testsupport::altroProgramma(file,
+                              "CREATE TRIGGER Segna AFTER UPDATE ON Piano BEGIN "
+                              "INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (99, 1, 1); END;"
+                              "CREATE VIEW Elenco AS SELECT Nome FROM Cantiere");
+  EXPECT_EQ(d->exec("UPDATE Piano SET Alt = 4 WHERE NumCantiere = ?", {job}), 2);
+  EXPECT_EQ(count(*d, "SELECT count(*) FROM Sezioni WHERE Sez = 99"), 0);
+  EXPECT_THROW(d->query("SELECT * FROM Elenco"), db::Error);
+}
+
 TEST(Schema, AnEmptyFileReceivesSchemaAndSections) {
   CartellaProva folder;
   std::filesystem::path file = folder.percorso() / "Dati.db";
@@ -263,7 +317,7 @@ TEST(VerifiedStamp, DigestDependsOnEveryByteAndNotOnHowTheStreamIsCut) {
   }
 }
 
-TEST(VerifiedStamp, WrittenOnClosingACheckedFileWithoutAJournal) {
+TEST(VerifiedStamp, WrittenOnClosingACheckedFileWithoutALiveJournal) {
   CartellaProva folder;
   const std::filesystem::path file = folder.percorso() / "Dati.db";
   const std::filesystem::path stamp = folder.percorso() / "Dati.db.verificato";
@@ -292,14 +346,19 @@ TEST(VerifiedStamp, WrittenOnClosingACheckedFileWithoutAJournal) {
   EXPECT_TRUE(std::filesystem::is_regular_file(stamp));
   EXPECT_EQ(db::readVerifiedStamp(file), digestOf(fileBytes(file)));
 
-  // A journal left beside the file: its bytes may still be rolled back.
-  const std::string before = fileBytes(stamp);
-  {
-    auto d = db::Database::open(file);
-    d->exec("UPDATE Cantiere SET Nome = 'Asilo'");
-    std::ofstream(folder.percorso() / "Dati.db-journal");
+  // A journal that is not hot (empty, or its header zeroed: a save killed as
+  // it ended, or another program's write not yet under way in the file) is
+  // never played back: the close stamps the file all the same.
+  for (const std::string& journal : {std::string(), std::string(512, '\0')}) {
+    SCOPED_TRACE(journal.size());
+    {
+      auto d = db::Database::open(file);
+      d->exec("UPDATE Cantiere SET Nome = ?", {"Nido" + std::to_string(journal.size())});
+      std::ofstream(folder.percorso() / "Dati.db-journal", std::ios::binary) << journal;
+    }
+    EXPECT_EQ(db::readVerifiedStamp(file), digestOf(fileBytes(file)));
+    std::filesystem::remove(folder.percorso() / "Dati.db-journal");
   }
-  EXPECT_EQ(fileBytes(stamp), before);
 
   // No file of its own, no stamp.
   db::Database::open(":memory:").reset();

@@ -59,6 +59,18 @@ TEST_F(Avvio, SettingsFileAndCommandLineReachTheControlsTheySet) {
   EXPECT_FALSE(fs::exists(programma / "temp"));
 }
 
+// A settings file too large to read (a sparse file of a terabyte) is said in
+// a box at once; the controls keep the defaults.
+TEST_F(Avvio, ASettingsFileTooLargeIsSaidAndTheDefaultsStand) {
+  const fs::path ini = programma / "quenzar.ini";
+  std::ofstream(ini) << "OUTRID=TRUE\n";
+  fs::resize_file(ini, std::uintmax_t{1} << 40);
+  dialogs.expectInfo(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(ini.string()) +
+                     QStringLiteral(": File too large (over 16 MiB)."));
+  EXPECT_EQ(kProgetto, scelte());
+  dialogs.verifyAllUsed();
+}
+
 // The type given by the command line lasts until an input is handed over.
 TEST_F(Avvio, ProgramTypeOfTheCommandLineLastsUntilTheFirstHandOver) {
   context.setArgomenti({"/PROG=SPA"});

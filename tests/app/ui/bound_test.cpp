@@ -189,6 +189,8 @@ TEST(ReportStatus, AFailureNamesTheFileAndTheReasonAsFarAsTheyAreKnown) {
        head + "i dati modificati non esistono più nel database. Operazione annullata."},
       {db::Status::failure(Reason::DiskFull, "database or disk is full", file),
        head + "il disco è pieno. Operazione annullata."},
+      {db::Status::failure(Reason::Interrupted, "interrupted", file),
+       head + "l'operazione è durata troppo ed è stata interrotta. Operazione annullata."},
       {db::Status::failure(Reason::Unknown, "disk on fire", file), head + "operazione annullata."},
       {[&] {
          db::Status read = db::Status::failure(Reason::Damaged, "database disk image is malformed", file);

@@ -9,7 +9,8 @@
 
 namespace testsupport {
 
-// A temporary data folder holding a fresh Dati.db (schema 1 and the sections).
+// A temporary data folder holding a fresh Dati.db (schema 1 and the sections),
+// whose connection runs the triggers a test makes to have a write fail.
 class TempDatabase {
  public:
   TempDatabase();
