@@ -291,6 +291,43 @@ TEST_F(InputTelai, StoreyOneNeedNotBeALevel) {
   EXPECT_EQ(Righe({"2,2,0", "1,2", "3,6", "4", "13,4", "1,1,1,1", "2,3", "-8"}), blocco(job, 1, "X"));
 }
 
+// A level's column stands for the column of every storey it reaches down
+// over: missing on one of them, it is missing at the level; the rest of the
+// block stays as it was.
+TEST_F(InputTelai, AColumnMissingOnAStoreyItsLevelReachesOverIsMissingAtTheLevel) {
+  const struct {
+    const char* nome;
+    int senzaTrave;     // the storey whose beam is absent: not a level
+    db::LiteralSql sql;  // what a column loses
+    const char* pilastri;
+  } casi[] = {
+      {"absent below the top level", 2,
+       "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 2 AND NumPilastro = 2", "1,13,1,1"},
+      {"no section below the top level", 2,
+       "UPDATE Pilastro SET Sezione = NULL WHERE NumCantiere = ?1 AND Piano = 2 AND NumPilastro = 1", "13,1,1,1"},
+      {"absent on the top level's own storey", 2,
+       "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 3 AND NumPilastro = 2", "1,13,1,1"},
+      {"absent on the lowest level's own storey", 2,
+       "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2", "1,1,1,13"},
+      {"storey 1 not a level", 1,
+       "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 1", "1,1,13,1"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::int64_t job = semplice(3, 2);
+    telaio(job, 1, "X");
+    for (int s = 1; s <= 3; ++s) {
+      campata(job, 1, "X", s, 1, 2);
+      trave(job, s, 1, 2, 8.0, std::int64_t(4), std::string(s == c.senzaTrave ? "NO" : "SI"));
+    }
+    Righe atteso = blocco(job, 1, "X");
+    ASSERT_EQ("1,1,1,1", atteso.at(5));
+    atteso[5] = c.pilastri;
+    db().exec(c.sql, {job});
+    EXPECT_EQ(atteso, blocco(job, 1, "X"));
+  }
+}
+
 TEST_F(InputTelai, CatalogueNumbersAreTablePositions) {
   // Sez 1, 2 and 5: the engine's sections 1, 2 and 3, the null section 4.
   const std::int64_t job = semplice(1, 2, {1, 5, 2});
