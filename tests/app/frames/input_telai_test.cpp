@@ -11,6 +11,7 @@
 #include "support/CartellaProva.h"
 #include "support/EsempiGolden.h"
 #include "support/Golden.h"
+#include "support/SforziPilastri.h"
 #include "support/db/AltroProgramma.h"
 
 namespace {
@@ -139,6 +140,50 @@ TEST_F(InputTelai, GoldenFileRunsThroughTheEngine) {
   EXPECT_EQ(0, std::count_if(r.begin(), r.end(), [](const std::string& l) { return l.starts_with("intestazione"); }));
   ASSERT_GE(r.size(), 3u);
   EXPECT_EQ(Righe({"  esso appartiene", "", ""}), Righe(r.end() - 3, r.end()));
+}
+
+// Three storeys; frame 1 along X on columns 1, 2 and 3, 4 m apart, and the
+// three frames around it that close the plan; 8 kN/m on every beam. Storey 2
+// of frame 1 has no beam, and column 2, in no other frame, is absent there.
+// With inextensible columns the engine stops on it; with extensible ones the
+// beams above carry its load to columns 1 and 3, and the frame's columns
+// carry everything down.
+TEST_F(InputTelai, AColumnMissingBelowALevelStopsTheEngineWithInextensibleColumns) {
+  const std::int64_t job = cantiere("Pilastro mancante");
+  const double xy[5][2] = {{0, 0}, {4, 0}, {8, 0}, {0, 5}, {8, 5}};
+  for (int s = 1; s <= 3; ++s) {
+    piano(job, s, 3, 100, 4, 2.5);
+    for (int c = 1; c <= 5; ++c) pilastro(job, s, c, xy[c - 1][0], xy[c - 1][1]);
+  }
+  telaioCompleto(job, 1, "X", {1, 2, 3}, {1, 2, 3}, 8.0);
+  telaioCompleto(job, 2, "X", {4, 5}, {1, 2, 3}, 8.0);
+  telaioCompleto(job, 1, "Y", {1, 4}, {1, 2, 3}, 8.0);
+  telaioCompleto(job, 2, "Y", {3, 5}, {1, 2, 3}, 8.0);
+  db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 2 AND NumPil1 IN (1, 2) AND NumPil2 IN (2, 3)");
+  db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE Piano = 2 AND NumPilastro = 2");
+  ASSERT_TRUE(scrivi().ok);
+
+  testsupport::CartellaProva cartella;
+  const fs::path report = cartella / "edif.out";
+  auto calcola = [&](const std::string& interruttore) {
+    return enginetest::eseguiQuenzar(cartella.percorso(), {"/PROG=SPA", interruttore, "/OUT=" + report.string(),
+                                                           tdb.paths().engineInput().string()});
+  };
+  const enginetest::UscitaQuenzar rigido = calcola("/NDE");
+  EXPECT_EQ(1, rigido.codice);
+  EXPECT_EQ("Errore durante l'esecuzione del calcolo: Esecuzione interrotta: ritto  2piano  2tipo di sezione non "
+            "ammissibile\n",
+            rigido.err);
+
+  const enginetest::UscitaQuenzar estensibile = calcola("/DE");
+  ASSERT_EQ(0, estensibile.codice) << estensibile.err;
+  using testsupport::cercaRiga;
+  const Righe r = testsupport::righeReport(leggiFile(report));
+  const std::size_t risultati = cercaRiga(r, "RISULTATI", cercaRiga(r, "SCHEMA DI CARICO N. 3 "));
+  const std::size_t tabella = cercaRiga(r, testsupport::kTabellaPilastri, cercaRiga(r, "TELAIO N. 1 ", risultati));
+  ASSERT_LT(tabella, r.size());
+  // The frame's levels: storeys 1 and 3, two 4 m beams each.
+  testsupport::verificaEquilibrio(testsupport::sforziPilastri(r, tabella), {-64, -64}, "telaio 1 in direzione X");
 }
 
 TEST_F(InputTelai, FileHeadFollowsTheJob) {
