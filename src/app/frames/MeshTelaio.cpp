@@ -85,6 +85,16 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const job::Whole& numTela
     const job::Pilastro* p = cantiere.column(piano, numero);
     return p != nullptr && presente(p->Presente);
   };
+  // A level reaches down over the storeys below it that are not levels: its
+  // column stands for the columns of all of them, so one missing there (no
+  // present row with a section) leaves it nothing to stand on.
+  auto pilastroSostenuto = [&](std::int64_t numero, std::int64_t dalPiano, std::int64_t alPiano) {
+    for (std::int64_t piano = dalPiano; piano < alPiano; ++piano) {
+      const job::Pilastro* p = cantiere.column(piano, numero);
+      if (p == nullptr || !presente(p->Presente) || !p->Sezione) return false;
+    }
+    return true;
+  };
 
   // The spans by storey, in (Pil1, Pil2) order; the column lines.
   CampateTelaio campate = campateTelaio(cantiere, numTelaio, direzione);
@@ -153,7 +163,8 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const job::Whole& numTela
   for (std::size_t i = 0; i < ordine.size(); ++i) {
     LivelloTelaio livello;
     livello.piano = ordine[i];
-    const double sotto = i + 1 < ordine.size() ? dati.quote[std::size_t(ordine[i + 1] - 1)] : 0;
+    const std::int64_t livelloSotto = i + 1 < ordine.size() ? ordine[i + 1] : 0;
+    const double sotto = livelloSotto > 0 ? dati.quote[std::size_t(livelloSotto - 1)] : 0;
     livello.altezza = dati.quote[std::size_t(livello.piano - 1)] - sotto;
     for (const Campata& c : primo) {
       const job::Trave* t = cantiere.beam(livello.piano, c.first, c.second);
@@ -171,6 +182,7 @@ MeshTelaio MeshTelaio::leggi(const DatiCantiere& dati, const job::Whole& numTela
       if (p != nullptr && presente(p->Presente)) {
         numero = numeroSezione(p->Sezione, "del pilastro " + std::to_string(numeroPilastro), livello.piano);
       }
+      if (numero && !pilastroSostenuto(numeroPilastro, livelloSotto + 1, livello.piano)) numero.reset();
       if (numero && direzione == "Y") {
         const CatalogoSezioni::Sezione& propria = catalogo.sezioni()[std::size_t(*numero - 1)];
         const auto girata = job::sectionBySides(cantiere.sezioni, propria.altezza, propria.base);

@@ -67,7 +67,8 @@ struct LivelloTelaio {
 // section's engine number (for a column of a frame along Y the turned
 // section, the first catalogue row in table order with its sides swapped,
 // when the catalogue has one); absent members, missing rows and empty
-// sections get the null section.
+// sections get the null section, and so does a level's column missing on a
+// storey that the level reaches down over.
 struct MeshTelaio {
   job::Whole numTelaio;
   std::string direzione;  // "X" or "Y"

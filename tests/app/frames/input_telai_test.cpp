@@ -11,6 +11,7 @@
 #include "support/CartellaProva.h"
 #include "support/EsempiGolden.h"
 #include "support/Golden.h"
+#include "support/SforziPilastri.h"
 #include "support/db/AltroProgramma.h"
 
 namespace {
@@ -139,6 +140,50 @@ TEST_F(InputTelai, GoldenFileRunsThroughTheEngine) {
   EXPECT_EQ(0, std::count_if(r.begin(), r.end(), [](const std::string& l) { return l.starts_with("intestazione"); }));
   ASSERT_GE(r.size(), 3u);
   EXPECT_EQ(Righe({"  esso appartiene", "", ""}), Righe(r.end() - 3, r.end()));
+}
+
+// Three storeys; frame 1 along X on columns 1, 2 and 3, 4 m apart, and the
+// three frames around it that close the plan; 8 kN/m on every beam. Storey 2
+// of frame 1 has no beam, and column 2, in no other frame, is absent there.
+// With inextensible columns the engine stops on it; with extensible ones the
+// beams above carry its load to columns 1 and 3, and the frame's columns
+// carry everything down.
+TEST_F(InputTelai, AColumnMissingBelowALevelStopsTheEngineWithInextensibleColumns) {
+  const std::int64_t job = cantiere("Pilastro mancante");
+  const double xy[5][2] = {{0, 0}, {4, 0}, {8, 0}, {0, 5}, {8, 5}};
+  for (int s = 1; s <= 3; ++s) {
+    piano(job, s, 3, 100, 4, 2.5);
+    for (int c = 1; c <= 5; ++c) pilastro(job, s, c, xy[c - 1][0], xy[c - 1][1]);
+  }
+  telaioCompleto(job, 1, "X", {1, 2, 3}, {1, 2, 3}, 8.0);
+  telaioCompleto(job, 2, "X", {4, 5}, {1, 2, 3}, 8.0);
+  telaioCompleto(job, 1, "Y", {1, 4}, {1, 2, 3}, 8.0);
+  telaioCompleto(job, 2, "Y", {3, 5}, {1, 2, 3}, 8.0);
+  db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 2 AND NumPil1 IN (1, 2) AND NumPil2 IN (2, 3)");
+  db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE Piano = 2 AND NumPilastro = 2");
+  ASSERT_TRUE(scrivi().ok);
+
+  testsupport::CartellaProva cartella;
+  const fs::path report = cartella / "edif.out";
+  auto calcola = [&](const std::string& interruttore) {
+    return enginetest::eseguiQuenzar(cartella.percorso(), {"/PROG=SPA", interruttore, "/OUT=" + report.string(),
+                                                           tdb.paths().engineInput().string()});
+  };
+  const enginetest::UscitaQuenzar rigido = calcola("/NDE");
+  EXPECT_EQ(1, rigido.codice);
+  EXPECT_EQ("Errore durante l'esecuzione del calcolo: Esecuzione interrotta: ritto  2piano  2tipo di sezione non "
+            "ammissibile\n",
+            rigido.err);
+
+  const enginetest::UscitaQuenzar estensibile = calcola("/DE");
+  ASSERT_EQ(0, estensibile.codice) << estensibile.err;
+  using testsupport::cercaRiga;
+  const Righe r = testsupport::righeReport(leggiFile(report));
+  const std::size_t risultati = cercaRiga(r, "RISULTATI", cercaRiga(r, "SCHEMA DI CARICO N. 3 "));
+  const std::size_t tabella = cercaRiga(r, testsupport::kTabellaPilastri, cercaRiga(r, "TELAIO N. 1 ", risultati));
+  ASSERT_LT(tabella, r.size());
+  // The frame's levels: storeys 1 and 3, two 4 m beams each.
+  testsupport::verificaEquilibrio(testsupport::sforziPilastri(r, tabella), {-64, -64}, "telaio 1 in direzione X");
 }
 
 TEST_F(InputTelai, FileHeadFollowsTheJob) {
@@ -289,6 +334,43 @@ TEST_F(InputTelai, StoreyOneNeedNotBeALevel) {
   // A present beam without a section is no member and takes no load.
   db().exec("UPDATE Trave SET Sezione = NULL WHERE Piano = 3");
   EXPECT_EQ(Righe({"2,2,0", "1,2", "3,6", "4", "13,4", "1,1,1,1", "2,3", "-8"}), blocco(job, 1, "X"));
+}
+
+// A level's column stands for the column of every storey it reaches down
+// over: missing on one of them, it is missing at the level; the rest of the
+// block stays as it was.
+TEST_F(InputTelai, AColumnMissingOnAStoreyItsLevelReachesOverIsMissingAtTheLevel) {
+  const struct {
+    const char* nome;
+    int senzaTrave;     // the storey whose beam is absent: not a level
+    db::LiteralSql sql;  // what a column loses
+    const char* pilastri;
+  } casi[] = {
+      {"absent below the top level", 2,
+       "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 2 AND NumPilastro = 2", "1,13,1,1"},
+      {"no section below the top level", 2,
+       "UPDATE Pilastro SET Sezione = NULL WHERE NumCantiere = ?1 AND Piano = 2 AND NumPilastro = 1", "13,1,1,1"},
+      {"absent on the top level's own storey", 2,
+       "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 3 AND NumPilastro = 2", "1,13,1,1"},
+      {"absent on the lowest level's own storey", 2,
+       "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2", "1,1,1,13"},
+      {"storey 1 not a level", 1,
+       "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 1", "1,1,13,1"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::int64_t job = semplice(3, 2);
+    telaio(job, 1, "X");
+    for (int s = 1; s <= 3; ++s) {
+      campata(job, 1, "X", s, 1, 2);
+      trave(job, s, 1, 2, 8.0, std::int64_t(4), std::string(s == c.senzaTrave ? "NO" : "SI"));
+    }
+    Righe atteso = blocco(job, 1, "X");
+    ASSERT_EQ("1,1,1,1", atteso.at(5));
+    atteso[5] = c.pilastri;
+    db().exec(c.sql, {job});
+    EXPECT_EQ(atteso, blocco(job, 1, "X"));
+  }
 }
 
 TEST_F(InputTelai, CatalogueNumbersAreTablePositions) {
