@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
+
+#include "base/ErroreFile.h"
 
 namespace base {
 
@@ -55,9 +56,9 @@ FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
   return file;
 }
 
-std::string motivoApertura(const FileAperto& file, std::string_view nonRegolare) {
-  if (file.nonRegolare) return std::string(nonRegolare);
-  return std::generic_category().message(file.errore != 0 ? file.errore : EIO);
+std::string motivoApertura(const FileAperto& file) {
+  if (file.nonRegolare) return kNonFileRegolare;
+  return motivoDiSistema(file.errore != 0 ? file.errore : EIO);
 }
 
 bool leggiTutto(int fd, std::string& testo) {
@@ -78,13 +79,13 @@ bool leggiTutto(int fd, std::string& testo) {
 
 namespace {
 
-bool leggiAperto(const FileAperto& file, std::string& testo, std::string& motivo, std::string_view nonRegolare) {
+bool leggiAperto(const FileAperto& file, std::string& testo, std::string& motivo) {
   if (!file.valido()) {
-    motivo = motivoApertura(file, nonRegolare);
+    motivo = motivoApertura(file);
     return false;
   }
   if (!leggiTutto(file.fd.fd(), testo)) {
-    motivo = std::generic_category().message(errno);
+    motivo = motivoDiSistema(errno);
     return false;
   }
   return true;
@@ -92,18 +93,17 @@ bool leggiAperto(const FileAperto& file, std::string& testo, std::string& motivo
 
 }  // namespace
 
-bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo,
-                       std::string_view nonRegolare) {
-  return leggiAperto(apriFileRegolare(percorso), testo, motivo, nonRegolare);
+bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo) {
+  return leggiAperto(apriFileRegolare(percorso), testo, motivo);
 }
 
 bool leggiFileSeEsiste(const std::filesystem::path& percorso, std::optional<std::string>& testo,
-                       std::string& motivo, std::string_view nonRegolare) {
+                       std::string& motivo) {
   testo.reset();
   const FileAperto file = apriFileRegolare(percorso);
   if (!file.valido() && file.errore == ENOENT) return true;
   std::string letto;
-  if (!leggiAperto(file, letto, motivo, nonRegolare)) return false;
+  if (!leggiAperto(file, letto, motivo)) return false;
   testo = std::move(letto);
   return true;
 }

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace base {
 
@@ -42,8 +41,8 @@ struct FileAperto {
 FileAperto apriFileRegolare(const std::filesystem::path& percorso);
 
 // Why `file` could not be opened: the system's text of its error number, or
-// `nonRegolare` ("non è un file regolare", "is not a regular file").
-std::string motivoApertura(const FileAperto& file, std::string_view nonRegolare);
+// kNonFileRegolare.
+std::string motivoApertura(const FileAperto& file);
 
 // Reads what is left of the file open as `fd` into `testo`; false with errno
 // set when a read fails.
@@ -52,12 +51,11 @@ bool leggiTutto(int fd, std::string& testo);
 // The text of the regular file `percorso`, read through one descriptor: false
 // with `motivo` (motivoApertura, or the reason of the failed read) when it
 // cannot be read.
-bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo,
-                       std::string_view nonRegolare = "non è un file regolare");
+bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo);
 
 // As leggiFileRegolare, where a file that is not there (ENOENT, a dangling link
 // included) is no failure: true with `testo` nullopt.
 bool leggiFileSeEsiste(const std::filesystem::path& percorso, std::optional<std::string>& testo,
-                       std::string& motivo, std::string_view nonRegolare = "non è un file regolare");
+                       std::string& motivo);
 
 }  // namespace base

@@ -72,10 +72,6 @@ bool nomiPerDescrittore() {
 
 }  // namespace
 
-std::string motivoDiSistema(int numeroErrore) {
-  return numeroErrore != 0 ? std::generic_category().message(numeroErrore) : "errore di scrittura";
-}
-
 std::optional<ErroreFile> risolviDestinazione(const fs::path& percorso, Destinazione& destinazione) {
   destinazione = {};
   fs::path p = percorso;
@@ -94,7 +90,7 @@ std::optional<ErroreFile> risolviDestinazione(const fs::path& percorso, Destinaz
     if (!collegamentoAmmesso(p, info)) return ErroreFile{p, motivoDiSistema(EACCES), EACCES};
     std::error_code ec;
     const fs::path bersaglio = fs::read_symlink(p, ec);
-    if (ec) return ErroreFile{percorso, ec.message(), ec.value()};
+    if (ec) return erroreDiSistema(percorso, ec.value());
     p = bersaglio.is_absolute() ? bersaglio : p.parent_path() / bersaglio;
   }
   destinazione.file = p;

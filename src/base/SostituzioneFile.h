@@ -10,26 +10,11 @@
 #include <string_view>
 
 #include "base/Descrittore.h"
+#include "base/ErroreFile.h"
 #include "base/FlussoDescrittore.h"
 #include "base/Temporanei.h"
 
 namespace base {
-
-// Why a file could not be written: the file that failed (the destination, or
-// the link refused on the way to it), the system's reason and its error
-// number (0 for a reason of the program's own: "is not a regular file").
-struct ErroreFile {
-  std::filesystem::path file;
-  std::string motivo;
-  int numero = 0;
-};
-
-// The reason given for an entry that is no regular file.
-inline constexpr const char* kNonFileRegolare = "is not a regular file";
-
-// The system's text for an error number (errno as a failed call left it), a
-// generic one when there is none.
-std::string motivoDiSistema(int numeroErrore);
 
 // Where a write to a path named by the user goes.
 struct Destinazione {

@@ -128,9 +128,9 @@ TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
       {{manca}, "quenzar: " + manca + ": No such file or directory\n"},
       {{cartella}, "quenzar: " + cartella + ": Is a directory\n"},
       {{vuoto}, "quenzar: " + vuoto + ": is empty\n"},
-      {{"/OUT=" + coda, inp}, "quenzar: " + coda + ": is not a regular file\n"},
+      {{"/OUT=" + coda, inp}, "quenzar: " + coda + ": non è un file regolare\n"},
       {{"/OUT=" + sospeso, inp}, "quenzar: " + sospeso + ": No such file or directory\n"},
-      {{"/OUT=" + versoCoda, inp}, "quenzar: " + versoCoda + ": is not a regular file\n"},
+      {{"/OUT=" + versoCoda, inp}, "quenzar: " + versoCoda + ": non è un file regolare\n"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.riga);

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
 #include "app/db/Status.h"
+#include "base/ErroreFile.h"
 
 namespace db {
 
@@ -40,8 +40,7 @@ FolderLockAttempt FolderLock::acquire(const AppPaths& paths) {
     return FolderLock(base::Descrittore());
   }
   const auto refuse = [&file](std::string reason, int error) -> FolderLockAttempt {
-    return LockRefusal{false, file, std::move(reason),
-                       error != 0 ? std::generic_category().message(error) : std::string()};
+    return LockRefusal{false, file, std::move(reason), error != 0 ? base::motivoDiSistema(error) : std::string()};
   };
   // Read and write: on NFS flock is carried out with byte-range locks, which
   // need a descriptor open for writing.

@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "app/db/Database.h"
 #include "app/db/Vfs.h"
+#include "base/ErroreFile.h"
 
 namespace db {
 
@@ -68,7 +68,7 @@ void addFileFault(Status& status, sqlite3* connection) {
   status.systemError = met.error;
   status.reason = met.notRegular ? Reason::NotARegularFile : reasonOfSystemError(met.error, status.reason);
   status.message += " (" + met.file + ": " +
-                    (met.notRegular ? "not a regular file" : std::generic_category().message(met.error)) + ")";
+                    (met.notRegular ? base::kNonFileRegolare : base::motivoDiSistema(met.error)) + ")";
 }
 
 namespace {

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,11 +51,6 @@ bool stessoFile(int ingresso, const std::string& FileInp, const std::string& Fil
          input.st_dev == report.st_dev && input.st_ino == report.st_ino;
 }
 
-// The system's text of the last error, or `altrimenti` when it gave none.
-std::string testoErrno(const char* altrimenti) {
-  return errno != 0 ? std::generic_category().message(errno) : altrimenti;
-}
-
 // Whether new files can be made in `cartella` (the report's temporary, then
 // its new name); errno says why not.
 bool cartellaScrivibile(const fs::path& cartella) {
@@ -72,7 +66,7 @@ bool cartellaScrivibile(const fs::path& cartella) {
 // Why the entry `info` cannot be a report: "" when it is a regular file.
 std::string nonFileRegolare(const struct stat& info) {
   if (S_ISREG(info.st_mode)) return "";
-  if (S_ISDIR(info.st_mode)) return std::generic_category().message(EISDIR);
+  if (S_ISDIR(info.st_mode)) return base::motivoDiSistema(EISDIR);
   return base::kNonFileRegolare;
 }
 
@@ -211,7 +205,7 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
     return false;
   };
   base::FileAperto input = base::apriFileRegolare(FileInp);
-  if (!input.valido()) return rifiuta(FileInp, base::motivoApertura(input, base::kNonFileRegolare));
+  if (!input.valido()) return rifiuta(FileInp, base::motivoApertura(input));
   ingresso = std::move(input.fd);
   if (FileOut.empty()) FileOut = NomeFileOutput(FileInp);
   if (stessoFile(ingresso.fd(), FileInp, FileOut)) return rifiuta(FileOut, "is the input file");
@@ -236,9 +230,9 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
   if (const std::string perche = esiste ? nonFileRegolare(info) : ""; !perche.empty()) return rifiuta(FileOut, perche);
   errno = 0;
   if (!cartellaScrivibile(report.file.has_parent_path() ? report.file.parent_path() : ".")) {
-    return rifiuta(FileOut, testoErrno("cannot be written"));
+    return rifiuta(FileOut, base::motivoDiSistema(errno));
   }
-  if (esiste && access(report.file.c_str(), W_OK) != 0) return rifiuta(FileOut, testoErrno("cannot be written"));
+  if (esiste && access(report.file.c_str(), W_OK) != 0) return rifiuta(FileOut, base::motivoDiSistema(errno));
   return true;
 }
 
