@@ -29,16 +29,12 @@ void Descrittore::chiudi() noexcept {
   fd_ = -1;
 }
 
-FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
+FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t modo) {
   FileAperto file;
   // O_NONBLOCK: a FIFO without a writer opens at once instead of waiting for one.
-  Descrittore fd(::open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!fd.valido()) {
-    file.errore = errno;
-    return file;
-  }
+  Descrittore fd(::openat(cartella, nome, accesso | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, modo));
   struct stat info {};
-  if (::fstat(fd.fd(), &info) != 0) {
+  if (!fd.valido() || ::fstat(fd.fd(), &info) != 0) {
     file.errore = errno;
     return file;
   }
@@ -54,6 +50,10 @@ FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
   if (flag >= 0) ::fcntl(fd.fd(), F_SETFL, flag & ~O_NONBLOCK);
   file.fd = std::move(fd);
   return file;
+}
+
+FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
+  return apriSenzaAttesa(AT_FDCWD, percorso.c_str(), O_RDONLY);
 }
 
 std::string motivoApertura(const FileAperto& file) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,15 +29,21 @@ class Descrittore {
   int fd_ = -1;
 };
 
-// A file opened for reading. The open never waits (a FIFO, a device), and the
-// descriptor it gave is checked to name a regular file: what is then read is
-// that file, whatever its name comes to name meanwhile.
+// A file opened without waiting (a FIFO, a device) and checked on the
+// descriptor the open gave: what is then read or written is that file,
+// whatever its name comes to name meanwhile.
 struct FileAperto {
   Descrittore fd;
   int errore = 0;            // the system's error number of a failed open (EISDIR for a folder)
   bool nonRegolare = false;  // opened, but neither a regular file nor a folder
   bool valido() const { return fd.valido(); }
 };
+
+// Opens `nome` in the folder open as `cartella` (AT_FDCWD: a path) with
+// `accesso` (O_RDONLY, O_RDWR | O_CREAT | O_NOFOLLOW, ...) and `modo`,
+// close-on-exec, never waiting, and keeps the descriptor only when it names a
+// regular file, which is then left to block as any file does.
+FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t modo = 0);
 
 // Opens `percorso` (links followed) for reading, close-on-exec.
 FileAperto apriFileRegolare(const std::filesystem::path& percorso);

@@ -11,6 +11,8 @@
 #include <deque>
 #include <mutex>
 
+#include "base/Descrittore.h"
+
 namespace db {
 
 namespace {
@@ -68,28 +70,13 @@ OpenCall systemOpen = nullptr;
 
 int openWithoutWaiting(const char* path, int flags, int mode) {
   if (!isWatched(path)) return systemOpen(path, flags, mode);
-  // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer.
-  const int fd = systemOpen(path, flags | O_NONBLOCK | O_NOCTTY | (watched->followsLinks ? 0 : O_NOFOLLOW), mode);
-  int error = fd < 0 ? errno : 0;
-  bool notRegular = false;
-  struct stat info {};
-  if (fd >= 0) {
-    if (::fstat(fd, &info) != 0) {
-      error = errno;
-    } else if (S_ISDIR(info.st_mode)) {
-      error = EISDIR;
-    } else if (!S_ISREG(info.st_mode)) {
-      notRegular = true;
-    } else {
-      const int status = ::fcntl(fd, F_GETFL);
-      if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-      return fd;
-    }
-    ::close(fd);  // nothing of SQLite's is locked on a file that is not regular
-  }
-  meet(path, error, notRegular);
+  base::FileAperto file =
+      base::apriSenzaAttesa(AT_FDCWD, path, flags | (watched->followsLinks ? 0 : O_NOFOLLOW), mode_t(mode));
+  if (file.valido()) return file.fd.rilascia();
+  // Closed at once: nothing of SQLite's is locked on a file that is not regular.
+  meet(path, file.errore, file.nonRegolare);
   // The unix VFS tries read-only after any error but these two; that open is refused the same way.
-  errno = notRegular ? EINVAL : error;
+  errno = file.nonRegolare ? EINVAL : file.errore;
   return -1;
 }
 
