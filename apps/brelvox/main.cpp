@@ -22,6 +22,7 @@
 #include "app/db/Database.h"
 #include "app/legacy/Installa.h"
 #include "app/ui/QtDialogs.h"
+#include "base/DescrittoriEreditati.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ bool displayAvailable(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is opened (the display, the database, the lock): a file
+  // path may name only a descriptor the program was started with.
+  base::registraDescrittoriEreditati();
   // A write past the file-size limit is then a failed write, reported with its
   // reason and leaving the previous file whole, instead of a killed program.
   std::signal(SIGXFSZ, SIG_IGN);

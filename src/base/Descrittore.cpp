@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "base/Cammino.h"
 #include "base/ErroreFile.h"
 
 namespace base {
@@ -53,7 +54,20 @@ FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t m
 }
 
 FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
-  return apriSenzaAttesa(AT_FDCWD, percorso.c_str(), O_RDONLY);
+  Cammino cammino;
+  if (const std::optional<ErroreFile> errore = cammina(percorso, cammino)) {
+    FileAperto file;
+    file.errore = errore->numero;
+    return file;
+  }
+  if (!cammino.esiste()) {
+    FileAperto file;
+    file.errore = ENOENT;
+    return file;
+  }
+  // A descriptor of the process is opened through its link, anything else never through one.
+  return apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(),
+                         O_RDONLY | (cammino.ereditato >= 0 ? 0 : O_NOFOLLOW));
 }
 
 std::string motivoApertura(const FileAperto& file) {

@@ -45,7 +45,8 @@ struct FileAperto {
 // regular file, which is then left to block as any file does.
 FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t modo = 0);
 
-// Opens `percorso` (links followed) for reading, close-on-exec.
+// Opens `percorso` for reading, walked by base::cammina (links followed under
+// its rule).
 FileAperto apriFileRegolare(const std::filesystem::path& percorso);
 
 // Why `file` could not be opened: the system's text of its error number, or
