@@ -242,4 +242,25 @@ std::optional<ErroreFile> creaFileNuovo(const fs::path& destinazione, std::strin
   return file.conferma();
 }
 
+std::optional<ErroreFile> rimuoviFile(const fs::path& percorso) {
+  Cammino cammino;
+  if (const std::optional<ErroreFile> e = cammina(percorso, cammino, UltimoCollegamento::NonSeguire)) return e;
+  if (!cammino.esiste()) return std::nullopt;
+  if (S_ISDIR(cammino.info.st_mode)) return erroreDiSistema(percorso, EISDIR);
+  if (::unlinkat(cammino.cartella.fd(), cammino.nome.c_str(), 0) != 0 && errno != ENOENT)
+    return erroreDiSistema(percorso, errno);
+  return std::nullopt;
+}
+
+std::optional<ErroreFile> creaCartella(const fs::path& percorso, mode_t modo) {
+  Cammino cammino;
+  if (const std::optional<ErroreFile> e = cammina(percorso, cammino)) return e;
+  if (cammino.esiste()) {
+    if (S_ISDIR(cammino.info.st_mode)) return std::nullopt;
+    return erroreDiSistema(percorso, EEXIST);
+  }
+  if (::mkdirat(cammino.cartella.fd(), cammino.nome.c_str(), modo) != 0) return erroreDiSistema(percorso, errno);
+  return std::nullopt;
+}
+
 }  // namespace base

@@ -106,4 +106,12 @@ std::optional<ErroreFile> sostituisciFile(const std::filesystem::path& destinazi
 std::optional<ErroreFile> creaFileNuovo(const std::filesystem::path& destinazione, std::string_view testo,
                                         std::optional<mode_t> modo = std::nullopt);
 
+// Removes the file `percorso` (a link there, not its target), reached by
+// base::cammina; nothing there is no failure, a folder is refused.
+std::optional<ErroreFile> rimuoviFile(const std::filesystem::path& percorso);
+
+// Makes the folder `percorso` with `modo` (less the umask) at the end of
+// base::cammina; a folder already there is no failure.
+std::optional<ErroreFile> creaCartella(const std::filesystem::path& percorso, mode_t modo);
+
 }  // namespace base
