@@ -22,6 +22,7 @@
 #include "app/db/Database.h"
 #include "app/legacy/Installa.h"
 #include "app/ui/QtDialogs.h"
+#include "base/DescrittoriEreditati.h"
 #include "base/DescrittoriStandard.h"
 #include "base/Terminazione.h"
 
@@ -62,7 +63,10 @@ bool displayAvailable(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before anything is opened: a closed 0, 1 or 2 never becomes a file of ours.
+  // Before anything is opened (the display, the database, the lock): a file
+  // path may name only a descriptor the program was started with.
+  base::registraDescrittoriEreditati();
+  // Then a closed 0, 1 or 2 never becomes a file of ours.
   base::preparaDescrittoriStandard();
   // Ended by a signal (a logout, a kill), the program leaves no file of its
   // own with a name, writes no stamp, and leaves the database as SQLite does.

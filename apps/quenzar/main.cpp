@@ -15,9 +15,9 @@
 #include <system_error>
 #include <vector>
 
+#include "base/DescrittoriEreditati.h"
 #include "base/DescrittoriStandard.h"
 #include "base/Percorsi.h"
-#include "base/SostituzioneFile.h"
 #include "base/Terminazione.h"
 #include "base/Versione.h"
 #include "engine/planeframe/CalcoloDaskel.h"
@@ -61,11 +61,16 @@ class PortaConsole : public engine::PortaCalcolo {
     std::cerr << titolo << ": " << testo << '\n';
   }
   void fileRifiutato(const std::string& motivo) override { std::cerr << "quenzar: " << motivo << '\n'; }
+  void reportSuDescrittore(int fd) override { reportSuStdout = fd == STDOUT_FILENO; }
   std::string ScegliProgramma() override {
     std::cerr << "Tipologia del file di input non riconosciuta: usare /PROG=GEN, /PROG=RET o "
                  "/PROG=SPA\n";
     return "";
   }
+
+  // The report went to standard output itself (/OUT=/dev/stdout): its path is
+  // then not written after it.
+  bool reportSuStdout = false;
 };
 
 // Each program's driver fills its slot of the table here.
@@ -98,13 +103,6 @@ int codiceUscita(engine::EsitoCalcolo esito) {
       break;
   }
   return 3;
-}
-
-// Whether the report went to standard output itself (/OUT=/dev/stdout): its
-// path is then not written after it.
-bool reportSuStdout(const std::string& report) {
-  base::Destinazione destinazione;
-  return !base::risolviDestinazione(report, destinazione) && destinazione.descrittore == STDOUT_FILENO;
 }
 
 int esegui(const std::vector<std::string>& argomenti) {
@@ -141,14 +139,17 @@ int esegui(const std::vector<std::string>& argomenti) {
   registraProgrammi(engine::Programmi());
   PortaConsole porta;
   const int codice = codiceUscita(engine::EseguiCalcolo(impostazioni, porta));
-  if (codice <= 2 && !reportSuStdout(impostazioni.FileOut)) std::cout << impostazioni.FileOut << '\n';
+  if (codice <= 2 && !porta.reportSuStdout) std::cout << impostazioni.FileOut << '\n';
   return codice;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before anything is opened: a closed 0, 1 or 2 never becomes a file of ours.
+  // Before anything is opened: a report path may name only a descriptor the
+  // program was started with.
+  base::registraDescrittoriEreditati();
+  // Then a closed 0, 1 or 2 never becomes a file of ours.
   base::preparaDescrittoriStandard();
   // A report that reaches the file-size limit, and a message or report sent
   // to a closed pipe, are failed writes (exit 3, no temporary left), not a

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
-#include <system_error>
+
+#include "base/Cammino.h"
+#include "base/ErroreFile.h"
 
 namespace base {
 
@@ -30,16 +32,12 @@ void Descrittore::chiudi() noexcept {
   fd_ = -1;
 }
 
-FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
+FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t modo) {
   FileAperto file;
   // O_NONBLOCK: a FIFO without a writer opens at once instead of waiting for one.
-  Descrittore fd(::open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!fd.valido()) {
-    file.errore = errno;
-    return file;
-  }
+  Descrittore fd(::openat(cartella, nome, accesso | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, modo));
   struct stat info {};
-  if (::fstat(fd.fd(), &info) != 0) {
+  if (!fd.valido() || ::fstat(fd.fd(), &info) != 0) {
     file.errore = errno;
     return file;
   }
@@ -57,9 +55,26 @@ FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
   return file;
 }
 
-std::string motivoApertura(const FileAperto& file, std::string_view nonRegolare) {
-  if (file.nonRegolare) return std::string(nonRegolare);
-  return std::generic_category().message(file.errore != 0 ? file.errore : EIO);
+FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
+  Cammino cammino;
+  if (const std::optional<ErroreFile> errore = cammina(percorso, cammino)) {
+    FileAperto file;
+    file.errore = errore->numero;
+    return file;
+  }
+  if (!cammino.esiste()) {
+    FileAperto file;
+    file.errore = ENOENT;
+    return file;
+  }
+  // A descriptor of the process is opened through its link, anything else never through one.
+  return apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(),
+                         O_RDONLY | (cammino.ereditato >= 0 ? 0 : O_NOFOLLOW));
+}
+
+std::string motivoApertura(const FileAperto& file) {
+  if (file.nonRegolare) return kNonFileRegolare;
+  return motivoDiSistema(file.errore != 0 ? file.errore : EIO);
 }
 
 bool leggiTutto(int fd, std::string& testo) {
@@ -90,16 +105,16 @@ bool leggiTutto(int fd, std::string& testo) {
 }
 
 std::string motivoLettura(int errore) {
-  std::string motivo = std::generic_category().message(errore);
+  std::string motivo = motivoDiSistema(errore);
   if (errore == EFBIG) motivo += " (over " + std::to_string(kLimiteLetturaIntera >> 20) + " MiB)";
   return motivo;
 }
 
 namespace {
 
-bool leggiAperto(const FileAperto& file, std::string& testo, std::string& motivo, std::string_view nonRegolare) {
+bool leggiAperto(const FileAperto& file, std::string& testo, std::string& motivo) {
   if (!file.valido()) {
-    motivo = motivoApertura(file, nonRegolare);
+    motivo = motivoApertura(file);
     return false;
   }
   if (!leggiTutto(file.fd.fd(), testo)) {
@@ -111,18 +126,17 @@ bool leggiAperto(const FileAperto& file, std::string& testo, std::string& motivo
 
 }  // namespace
 
-bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo,
-                       std::string_view nonRegolare) {
-  return leggiAperto(apriFileRegolare(percorso), testo, motivo, nonRegolare);
+bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo) {
+  return leggiAperto(apriFileRegolare(percorso), testo, motivo);
 }
 
 bool leggiFileSeEsiste(const std::filesystem::path& percorso, std::optional<std::string>& testo,
-                       std::string& motivo, std::string_view nonRegolare) {
+                       std::string& motivo) {
   testo.reset();
   const FileAperto file = apriFileRegolare(percorso);
   if (!file.valido() && file.errore == ENOENT) return true;
   std::string letto;
-  if (!leggiAperto(file, letto, motivo, nonRegolare)) return false;
+  if (!leggiAperto(file, letto, motivo)) return false;
   testo = std::move(letto);
   return true;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace base {
 
@@ -29,9 +30,9 @@ class Descrittore {
   int fd_ = -1;
 };
 
-// A file opened for reading. The open never waits (a FIFO, a device), and the
-// descriptor it gave is checked to name a regular file: what is then read is
-// that file, whatever its name comes to name meanwhile.
+// A file opened without waiting (a FIFO, a device) and checked on the
+// descriptor the open gave: what is then read or written is that file,
+// whatever its name comes to name meanwhile.
 struct FileAperto {
   Descrittore fd;
   int errore = 0;            // the system's error number of a failed open (EISDIR for a folder)
@@ -39,12 +40,19 @@ struct FileAperto {
   bool valido() const { return fd.valido(); }
 };
 
-// Opens `percorso` (links followed) for reading, close-on-exec.
+// Opens `nome` in the folder open as `cartella` (AT_FDCWD: a path) with
+// `accesso` (O_RDONLY, O_RDWR | O_CREAT | O_NOFOLLOW, ...) and `modo`,
+// close-on-exec, never waiting, and keeps the descriptor only when it names a
+// regular file, which is then left to block as any file does.
+FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t modo = 0);
+
+// Opens `percorso` for reading, walked by base::cammina (links followed under
+// its rule).
 FileAperto apriFileRegolare(const std::filesystem::path& percorso);
 
 // Why `file` could not be opened: the system's text of its error number, or
-// `nonRegolare` ("non è un file regolare", "is not a regular file").
-std::string motivoApertura(const FileAperto& file, std::string_view nonRegolare);
+// kNonFileRegolare.
+std::string motivoApertura(const FileAperto& file);
 
 // The most a file read whole may hold: far above any settings, stamp or
 // workbench file, and small enough to hold in memory. A larger one (a sparse
@@ -63,12 +71,11 @@ std::string motivoLettura(int errore);
 // The text of the regular file `percorso`, read through one descriptor: false
 // with `motivo` (motivoApertura, or motivoLettura of the failed read) when it
 // cannot be read.
-bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo,
-                       std::string_view nonRegolare = "non è un file regolare");
+bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo);
 
 // As leggiFileRegolare, where a file that is not there (ENOENT, a dangling link
 // included) is no failure: true with `testo` nullopt.
 bool leggiFileSeEsiste(const std::filesystem::path& percorso, std::optional<std::string>& testo,
-                       std::string& motivo, std::string_view nonRegolare = "non è un file regolare");
+                       std::string& motivo);
 
 }  // namespace base

@@ -1,14 +1,17 @@
 #include "base/Percorsi.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
+
+#include "base/Cammino.h"
 
 namespace base {
 
 bool EsisteFile(const std::string& percorso) {
-  if (percorso.empty()) return false;
-  std::error_code ec;
-  return std::filesystem::is_regular_file(std::filesystem::path(percorso), ec);
+  Cammino cammino;
+  return !cammina(percorso, cammino) && cammino.esiste() && S_ISREG(cammino.info.st_mode);
 }
 
 std::string CartellaWindows() {

@@ -4,8 +4,9 @@
 
 namespace base {
 
-// True exactly when the path names a regular file (symlinks followed); no
-// wildcard expansion; "" and folders give false.
+// True exactly when the path names a regular file (walked by base::cammina,
+// links followed under its rule); no wildcard expansion; "" and folders give
+// false.
 bool EsisteFile(const std::string& percorso);
 
 // The system temporary folder (TMPDIR counts), without a closing separator.

@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <system_error>
 
 #include "base/FileSenzaNome.h"
 
@@ -21,49 +19,10 @@ namespace fs = std::filesystem;
 // What follows a replaced file's name in its temporary's name, before the six
 // letters or digits.
 constexpr std::string_view kSegno = ".tmp-";
-// Links followed one after the other before the path counts as a loop (the system's own bound).
-constexpr int kMassimoCollegamenti = 40;
 constexpr int kTentativi = 100;
 // The reason given when the name of the new content no longer names it:
 // another program put something else there, which is never put in place.
 constexpr const char* kTemporaneoSostituito = "its temporary file was replaced by another";
-
-// The number `testo` when it is all digits and fits an int; -1 otherwise.
-int numeroDescrittore(std::string_view testo) {
-  int n = -1;
-  const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), n);
-  return errore == std::errc() && fine == testo.data() + testo.size() && !testo.empty() ? n : -1;
-}
-
-// The descriptor of this process that `percorso` names by itself, -1 for any
-// other path. Compared as text: what the kernel would open through these
-// names is the descriptor's file, which is no file of ours to replace.
-int descrittoreNominato(const fs::path& percorso) {
-  std::error_code ec;
-  const fs::path assoluto = percorso.is_absolute() ? percorso : fs::current_path(ec) / percorso;
-  const std::string p = assoluto.lexically_normal().string();
-  if (p == "/dev/stdin") return 0;
-  if (p == "/dev/stdout") return 1;
-  if (p == "/dev/stderr") return 2;
-  for (const std::string& prefisso :
-       {std::string("/dev/fd/"), std::string("/proc/self/fd/"), std::string("/proc/thread-self/fd/"),
-        "/proc/" + std::to_string(::getpid()) + "/fd/"}) {
-    if (p.starts_with(prefisso)) return numeroDescrittore(std::string_view(p).substr(prefisso.size()));
-  }
-  return -1;
-}
-
-// Whether a link (its lstat `info`) may be followed: the user's own, or one
-// of the owner of the sticky, world-writable folder that holds it. There,
-// anyone may make links, and a link of another user could send the write to
-// any file this user can write.
-bool collegamentoAmmesso(const fs::path& collegamento, const struct stat& info) {
-  if (info.st_uid == ::geteuid()) return true;
-  const fs::path padre = collegamento.has_parent_path() ? collegamento.parent_path() : fs::path(".");
-  struct stat cartella {};
-  return ::stat(padre.c_str(), &cartella) == 0 && (cartella.st_mode & S_ISVTX) != 0 &&
-         (cartella.st_mode & S_IWOTH) != 0 && cartella.st_uid == info.st_uid;
-}
 
 // Whether the kernel can give a name to a file that has none through
 // /proc/self/fd (linkat with AT_SYMLINK_FOLLOW).
@@ -74,48 +33,27 @@ bool nomiPerDescrittore() {
 
 }  // namespace
 
-std::string motivoDiSistema(int numeroErrore) {
-  return numeroErrore != 0 ? std::generic_category().message(numeroErrore) : "errore di scrittura";
-}
-
-std::optional<ErroreFile> risolviDestinazione(const fs::path& percorso, Destinazione& destinazione) {
-  destinazione = {};
-  fs::path p = percorso;
-  for (int salti = 0;; ++salti) {
-    if (const int fd = descrittoreNominato(p); fd >= 0) {
-      destinazione = {p, fd};
-      return std::nullopt;
-    }
-    struct stat info {};
-    if (::lstat(p.c_str(), &info) != 0) {
-      if (errno == ENOENT && salti == 0) break;  // a new file
-      return ErroreFile{percorso, motivoDiSistema(errno), errno};
-    }
-    if (!S_ISLNK(info.st_mode)) break;
-    if (salti == kMassimoCollegamenti) return ErroreFile{percorso, motivoDiSistema(ELOOP), ELOOP};
-    if (!collegamentoAmmesso(p, info)) return ErroreFile{p, motivoDiSistema(EACCES), EACCES};
-    std::error_code ec;
-    const fs::path bersaglio = fs::read_symlink(p, ec);
-    if (ec) return ErroreFile{percorso, ec.message(), ec.value()};
-    p = bersaglio.is_absolute() ? bersaglio : p.parent_path() / bersaglio;
-  }
-  destinazione.file = p;
-  return std::nullopt;
-}
-
 FileSostitutivo::FileSostitutivo(fs::path destinazione, std::optional<mode_t> modo, bool soloNuovo)
     : destinazione_(std::move(destinazione)), soloNuovo_(soloNuovo) {
-  Destinazione d;
-  if (soloNuovo_) {
-    d.file = destinazione_;  // never through a link: an entry of that name fails below
-  } else if (const std::optional<ErroreFile> e = risolviDestinazione(destinazione_, d)) {
+  Cammino cammino;
+  // A new file only: a link of that name is an entry like any other, never followed.
+  const UltimoCollegamento ultimo = soloNuovo_ ? UltimoCollegamento::NonSeguire : UltimoCollegamento::Segui;
+  if (const std::optional<ErroreFile> e = cammina(destinazione_, cammino, ultimo))
     fallito(*e);
-    return;
-  }
-  if (d.descrittore >= 0)
-    apriDescrittore(d.descrittore);
   else
-    apriFile(d.file, modo);
+    apri(cammino, modo);
+}
+
+FileSostitutivo::FileSostitutivo(fs::path destinazione, Cammino cammino, std::optional<mode_t> modo)
+    : destinazione_(std::move(destinazione)), soloNuovo_(false) {
+  apri(cammino, modo);
+}
+
+void FileSostitutivo::apri(const Cammino& cammino, std::optional<mode_t> modo) {
+  if (cammino.ereditato >= 0)
+    apriDescrittore(cammino.ereditato);
+  else
+    apriFile(cammino, modo);
 }
 
 FileSostitutivo::~FileSostitutivo() {
@@ -132,19 +70,20 @@ void FileSostitutivo::apriDescrittore(int descrittore) {
   if (!out_->aperto()) fallito(errno);
 }
 
-void FileSostitutivo::apriFile(const fs::path& file, std::optional<mode_t> modo) {
-  nome_ = file.filename().string();
-  if (nome_.empty() || nome_ == "." || nome_ == "..") return fallito(EISDIR);
-  cartella_ = Descrittore(::open(file.has_parent_path() ? file.parent_path().c_str() : ".",
-                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void FileSostitutivo::apriFile(const Cammino& cammino, std::optional<mode_t> modo) {
+  if (cammino.esiste()) {
+    if (soloNuovo_) return fallito(EEXIST);
+    if (S_ISDIR(cammino.info.st_mode)) return fallito(EISDIR);
+    // A FIFO, a device or a socket there is never opened, nor replaced.
+    if (!S_ISREG(cammino.info.st_mode)) return fallito(ErroreFile{destinazione_, kNonFileRegolare});
+    if (!modo) modo = cammino.info.st_mode;
+  }
+  // Only the permissions: a set-id bit never passes to a file this program wrote.
+  if (modo) *modo &= 0777;
+  nome_ = cammino.nome;
+  // The folder the walk reached, open for its new entry and its synchronisation.
+  cartella_ = Descrittore(::openat(cammino.cartella.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!cartella_.valido()) return fallito(errno);
-  struct stat esistente {};
-  const bool esiste = ::fstatat(cartella_.fd(), nome_.c_str(), &esistente, AT_SYMLINK_NOFOLLOW) == 0;
-  if (esiste && soloNuovo_) return fallito(EEXIST);
-  if (esiste && S_ISDIR(esistente.st_mode)) return fallito(EISDIR);
-  // Anything else there (a FIFO in the file's place) is never opened: the
-  // new file takes its name by a rename, with its own permissions.
-  if (!modo && esiste && S_ISREG(esistente.st_mode)) modo = esistente.st_mode & 07777;
   // Until its permissions are set, the new file is its owner's alone.
   const mode_t iniziale = modo ? 0600 : 0666;
   if (nomiPerDescrittore()) {
@@ -306,6 +245,27 @@ std::optional<ErroreFile> creaFileNuovo(const fs::path& destinazione, std::strin
   FileSostitutivo file(destinazione, modo, true);
   file.scrivi(testo);
   return file.conferma();
+}
+
+std::optional<ErroreFile> rimuoviFile(const fs::path& percorso) {
+  Cammino cammino;
+  if (const std::optional<ErroreFile> e = cammina(percorso, cammino, UltimoCollegamento::NonSeguire)) return e;
+  if (!cammino.esiste()) return std::nullopt;
+  if (S_ISDIR(cammino.info.st_mode)) return erroreDiSistema(percorso, EISDIR);
+  if (::unlinkat(cammino.cartella.fd(), cammino.nome.c_str(), 0) != 0 && errno != ENOENT)
+    return erroreDiSistema(percorso, errno);
+  return std::nullopt;
+}
+
+std::optional<ErroreFile> creaCartella(const fs::path& percorso, mode_t modo) {
+  Cammino cammino;
+  if (const std::optional<ErroreFile> e = cammina(percorso, cammino)) return e;
+  if (cammino.esiste()) {
+    if (S_ISDIR(cammino.info.st_mode)) return std::nullopt;
+    return erroreDiSistema(percorso, EEXIST);
+  }
+  if (::mkdirat(cammino.cartella.fd(), cammino.nome.c_str(), modo) != 0) return erroreDiSistema(percorso, errno);
+  return std::nullopt;
 }
 
 }  // namespace base

@@ -10,64 +10,38 @@
 #include <string>
 #include <string_view>
 
+#include "base/Cammino.h"
 #include "base/Descrittore.h"
+#include "base/ErroreFile.h"
 #include "base/FlussoDescrittore.h"
 #include "base/Terminazione.h"
 
 namespace base {
 
-// Why a file could not be written: the file that failed (the destination, or
-// the link refused on the way to it), the system's reason and its error
-// number (0 for a reason of the program's own: "is not a regular file").
-struct ErroreFile {
-  std::filesystem::path file;
-  std::string motivo;
-  int numero = 0;
-};
-
-// The reason given for an entry that is no regular file.
-inline constexpr const char* kNonFileRegolare = "is not a regular file";
-
-// The system's text for an error number (errno as a failed call left it), a
-// generic one when there is none.
-std::string motivoDiSistema(int numeroErrore);
-
-// Where a write to a path named by the user goes.
-struct Destinazione {
-  // The file replaced: the path itself, or the final target of the link it is.
-  std::filesystem::path file;
-  // >= 0 when the path names an open descriptor of this process
-  // ("/dev/stdout", "/dev/stderr", "/dev/fd/N", "/proc/self/fd/N", or a link
-  // to one of them): the write goes through that descriptor as it stands.
-  int descrittore = -1;
-};
-
-// The destination of `percorso`. A link is followed only when it belongs to
-// the user running the program, or to the owner of the sticky, world-writable
-// folder that holds it (another user's link there could point anywhere): else
-// the failure names the link, "Permission denied". A dangling link or a loop
-// fails with `percorso` and the system's reason.
-std::optional<ErroreFile> risolviDestinazione(const std::filesystem::path& percorso, Destinazione& destinazione);
-
-// A file written whole or not at all. What is written goes into a new file
-// with no name in the folder of the file replaced, which is given its name
-// only by conferma(): until then the file replaced keeps its previous content,
-// and an unconfirmed or killed writer leaves nothing behind. Where the file
-// system has no files without a name, a temporary beside it,
+// A file written whole or not at all, at the end of the walk of its path
+// (base::cammina: links followed under its rule). What is written goes into
+// a new file with no name in the folder the walk reached, which is given its
+// name only by conferma(): until then the file replaced keeps its previous
+// content, and an unconfirmed or killed writer leaves nothing behind. Where
+// the file system has no files without a name, a temporary beside it,
 // "<file>.tmp-" and six letters or digits, made and written through one
 // descriptor (removed when not confirmed, and on a termination signal once
-// installaTerminazione() is in force). A destination that names an open
-// descriptor is written through it as it stands (nothing to replace).
+// installaTerminazione() is in force). Only a regular file is replaced: a
+// folder there refuses it ("Is a directory"), anything else (a FIFO, a
+// device, a socket) kNonFileRegolare, and nothing is opened or replaced. A
+// path that names a descriptor the program was started with (/dev/stdout) is
+// written through it as it stands (nothing to replace).
 class FileSostitutivo {
  public:
   // `modo`: the permissions of the new file; by default those of the file it
-  // replaces, or 0666 less the umask for a new one. A folder in the file's
-  // place refuses it ("Is a directory"); anything else there that is no
-  // regular file (a FIFO) is never opened, and the new file takes its name. `soloNuovo`: the file must
-  // not exist yet (an entry of that name, a link included, is never followed
-  // and fails with "File exists").
+  // replaces, or 0666 less the umask for a new one; never a set-user-id,
+  // set-group-id or sticky bit. `soloNuovo`: the file must not exist yet (an
+  // entry of that name, a link included, is never followed and fails with
+  // "File exists").
   explicit FileSostitutivo(std::filesystem::path destinazione, std::optional<mode_t> modo = std::nullopt,
                            bool soloNuovo = false);
+  // The same at the end of a walk already made of `destinazione`.
+  FileSostitutivo(std::filesystem::path destinazione, Cammino cammino, std::optional<mode_t> modo = std::nullopt);
   ~FileSostitutivo();
   FileSostitutivo(const FileSostitutivo&) = delete;
   FileSostitutivo& operator=(const FileSostitutivo&) = delete;
@@ -95,8 +69,9 @@ class FileSostitutivo {
  private:
   enum class Modo { Nessuno, Descrittore, Anonimo, Nominato };
 
+  void apri(const Cammino& cammino, std::optional<mode_t> modo);
   void apriDescrittore(int descrittore);
-  void apriFile(const std::filesystem::path& file, std::optional<mode_t> modo);
+  void apriFile(const Cammino& cammino, std::optional<mode_t> modo);
   bool creaNominato(bool restrittivo);
   std::string nomeTemporaneo() const;
   bool daiNome();
@@ -111,7 +86,7 @@ class FileSostitutivo {
   std::filesystem::path destinazione_;
   bool soloNuovo_;
   Modo modo_ = Modo::Nessuno;
-  Descrittore cartella_;  // the folder of the file replaced
+  Descrittore cartella_;  // the folder of the file replaced, the walk's
   std::string nome_;      // the file replaced's name in it
   Descrittore fd_;        // the new content
   std::string temporaneo_;        // the name of the new content before it takes the file's
@@ -136,5 +111,13 @@ std::optional<ErroreFile> sostituisciFile(const std::filesystem::path& destinazi
 // exists" and is left as it is.
 std::optional<ErroreFile> creaFileNuovo(const std::filesystem::path& destinazione, std::string_view testo,
                                         std::optional<mode_t> modo = std::nullopt);
+
+// Removes the file `percorso` (a link there, not its target), reached by
+// base::cammina; nothing there is no failure, a folder is refused.
+std::optional<ErroreFile> rimuoviFile(const std::filesystem::path& percorso);
+
+// Makes the folder `percorso` with `modo` (less the umask) at the end of
+// base::cammina; a folder already there is no failure.
+std::optional<ErroreFile> creaCartella(const std::filesystem::path& percorso, mode_t modo);
 
 }  // namespace base

@@ -231,7 +231,8 @@ TEST(Brelvox, AFifoBesideTheDatabaseNeverHoldsTheStart) {
     ProcessoInCorso programma(kOffscreen, suCartella(home));
     if (caso.rifiuta) {
       // The line may come in pieces: it is awaited whole. Its box waits for an OK nobody gives offscreen.
-      const std::string riga = "\nbrelvox: unable to open database file (" + fifo.string() + ": not a regular file)\n";
+      const std::string riga =
+          "\nbrelvox: unable to open database file (" + fifo.string() + ": non è un file regolare)\n";
       ASSERT_TRUE(entroBreve(
           [&] { return ("\n" + programma.err()).find(riga) != std::string::npos || !programma.inCorso(); }));
       EXPECT_NE(std::string::npos, ("\n" + programma.err()).find(riga)) << programma.err();

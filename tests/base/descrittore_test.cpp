@@ -61,8 +61,7 @@ TEST(Descrittore, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
     EXPECT_EQ(motivo, c.motivo);
     const base::FileAperto file = base::apriFileRegolare(c.percorso);
     EXPECT_FALSE(file.valido());
-    EXPECT_EQ(base::motivoApertura(file, "is not a regular file"),
-              c.motivo == "non è un file regolare" ? "is not a regular file" : c.motivo);
+    EXPECT_EQ(base::motivoApertura(file), c.motivo);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "base/FileSenzaNome.h"
+#include "base/DescrittoriEreditati.h"
 #include "support/CartellaProva.h"
 
 namespace {
@@ -73,6 +75,15 @@ TEST_P(SostituzioneFile, ReplacesTheWholeFileAndLeavesNothingElse) {
   EXPECT_FALSE(base::sostituisciFile(cartella / "predefinito.out", "x"));
   ::umask(maschera);
   EXPECT_EQ(0644u, permessi(cartella / "predefinito.out"));
+
+  // The permissions, never a set-id or sticky bit, pass to the new file.
+  for (const auto& [prima, dopo] : {std::pair<mode_t, mode_t>{06777, 0777}, {01640, 0640}}) {
+    ASSERT_EQ(0, ::chmod(file.c_str(), prima));
+    EXPECT_FALSE(base::sostituisciFile(file, "nuovo\n"));
+    EXPECT_EQ(dopo, permessi(file));
+  }
+  EXPECT_FALSE(base::sostituisciFile(file, "nuovo\n", 06755));
+  EXPECT_EQ(0755u, permessi(file));
 }
 
 // Until confirmed, the file replaced keeps its content, and a writer that
@@ -169,6 +180,12 @@ TEST_P(SostituzioneFile, APathThatNamesADescriptorIsWrittenThroughIt) {
   const fs::path log = cartella / "log.txt";
   scriviTesto(log, "righe precedenti\n");
   const base::Descrittore aggiunta(::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  int tubo[2];
+  ASSERT_EQ(0, ::pipe2(tubo, O_CLOEXEC));
+  const base::Descrittore lettura(tubo[0]);
+  base::Descrittore scrittura(tubo[1]);
+  const base::Descrittore solaLettura(::open(log.c_str(), O_RDONLY | O_CLOEXEC));
+  base::registraDescrittoriEreditati();  // as if the program had been started with them
   struct stat prima {};
   ::stat(log.c_str(), &prima);
   fs::create_symlink("/proc/self/fd/" + std::to_string(aggiunta.fd()), cartella / "verso.out");
@@ -180,19 +197,16 @@ TEST_P(SostituzioneFile, APathThatNamesADescriptorIsWrittenThroughIt) {
   EXPECT_EQ(prima.st_ino, dopo.st_ino);
   EXPECT_EQ("righe precedenti\nrapporto\nrapporto\n", leggiFile(log));
 
-  int tubo[2];
-  ASSERT_EQ(0, ::pipe2(tubo, O_CLOEXEC));
-  const base::Descrittore lettura(tubo[0]);
-  base::Descrittore scrittura(tubo[1]);
   EXPECT_FALSE(base::sostituisciFile("/proc/self/fd/" + std::to_string(scrittura.fd()), "nel tubo"));
   scrittura.chiudi();
   std::string ricevuto;
   ASSERT_TRUE(base::leggiTutto(lettura.fd(), ricevuto));
   EXPECT_EQ("nel tubo", ricevuto);
 
-  // A descriptor open only for reading, or not open: refused.
-  const base::Descrittore solaLettura(::open(log.c_str(), O_RDONLY | O_CLOEXEC));
-  for (const std::string& percorso : {"/dev/fd/" + std::to_string(solaLettura.fd()), std::string("/dev/fd/999")}) {
+  // A descriptor open only for reading, not open, or opened by the program itself: refused.
+  const base::Descrittore proprio(::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  for (const std::string& percorso : {"/dev/fd/" + std::to_string(solaLettura.fd()), std::string("/dev/fd/999"),
+                                      "/dev/fd/" + std::to_string(proprio.fd())}) {
     const auto errore = base::sostituisciFile(percorso, "x");
     ASSERT_TRUE(errore) << percorso;
     EXPECT_EQ("Bad file descriptor", errore->motivo);
@@ -216,12 +230,25 @@ TEST_P(SostituzioneFile, AFailureNamesTheFileAndTheReason) {
   EXPECT_EQ(contenuto(cartella.percorso()), std::vector<std::string>{"edif.inp"});
   EXPECT_EQ("x", leggiFile(cartella / "edif.inp" / "dentro"));
 
-  // A FIFO in its place (nobody reading): never opened, never waited on; the
-  // new file takes its name.
-  ASSERT_EQ(0, ::mkfifo((cartella / "coda.out").c_str(), 0600));
-  EXPECT_FALSE(base::sostituisciFile(cartella / "coda.out", "rapporto"));
-  EXPECT_TRUE(fs::is_regular_file(cartella / "coda.out"));
-  EXPECT_EQ("rapporto", leggiFile(cartella / "coda.out"));
+  // A FIFO or a device in its place, there or at the end of the user's own
+  // link: never opened, never waited on, never replaced.
+  ASSERT_EQ(0, ::mkfifo((cartella / "coda").c_str(), 0600));
+  std::vector<fs::path> nodi = {cartella / "coda"};
+  if (::geteuid() == 0) {
+    ASSERT_EQ(0, ::mknod((cartella / "nullo").c_str(), S_IFCHR | 0666, makedev(1, 3)));
+    nodi.push_back(cartella / "nullo");
+  }
+  for (const fs::path& nodo : nodi) {
+    fs::create_symlink(nodo.filename(), nodo.string() + ".out");
+    for (const fs::path& percorso : {nodo, fs::path(nodo.string() + ".out")}) {
+      const auto rifiutato = base::sostituisciFile(percorso, "rapporto");
+      ASSERT_TRUE(rifiutato) << percorso;
+      EXPECT_EQ(percorso, rifiutato->file);
+      EXPECT_EQ("non è un file regolare", rifiutato->motivo);
+    }
+    EXPECT_EQ(nodo.filename() == "coda" ? fs::file_type::fifo : fs::file_type::character,
+              fs::symlink_status(nodo).type());
+  }
 }
 
 TEST_P(SostituzioneFile, AWriteBeyondTheFileSizeLimitKeepsTheOldFile) {

@@ -1,9 +1,14 @@
 // The command-line program, run as a child process on files in a temporary folder.
 #include <fcntl.h>
+#include <grp.h>
+#include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +17,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <map>
 #include <set>
 #include <fstream>
 #include <string>
@@ -122,17 +128,28 @@ TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
   fs::create_symlink("altrove.txt", sospeso);
   const std::string versoCoda = (cartella_ / "versocoda.out").string();
   fs::create_symlink("coda.out", versoCoda);
-  const struct {
+  struct Caso {
     std::vector<std::string> argomenti;
     std::string riga;
-  } casi[] = {
+  };
+  std::vector<Caso> casi = {
       {{manca}, "quenzar: " + manca + ": No such file or directory\n"},
       {{cartella}, "quenzar: " + cartella + ": Is a directory\n"},
       {{vuoto}, "quenzar: " + vuoto + ": is empty\n"},
-      {{"/OUT=" + coda, inp}, "quenzar: " + coda + ": is not a regular file\n"},
+      {{"/OUT=" + coda, inp}, "quenzar: " + coda + ": non è un file regolare\n"},
       {{"/OUT=" + sospeso, inp}, "quenzar: " + sospeso + ": No such file or directory\n"},
-      {{"/OUT=" + versoCoda, inp}, "quenzar: " + versoCoda + ": is not a regular file\n"},
+      {{"/OUT=" + versoCoda, inp}, "quenzar: " + versoCoda + ": non è un file regolare\n"},
+      {{"/OUT=/dev/stdin", inp}, "quenzar: /dev/stdin: Bad file descriptor\n"},  // open only for reading
   };
+  std::vector<std::string> nomi = {"cartella", "coda.out", "edif.inp", "sospeso.out", "versocoda.out", "vuoto.inp"};
+  if (::geteuid() == 0) {  // a device of the test's own, never the system's
+    ASSERT_EQ(0, ::mknod((cartella_ / "nullo").c_str(), S_IFCHR | 0666, makedev(1, 3)));
+    const std::string versoNullo = (cartella_ / "versonullo.out").string();
+    fs::create_symlink("nullo", versoNullo);
+    casi.push_back({{"/OUT=" + versoNullo, inp}, "quenzar: " + versoNullo + ": non è un file regolare\n"});
+    nomi.insert(nomi.begin() + 3, "nullo");
+    nomi.insert(nomi.end() - 1, "versonullo.out");
+  }
   for (const auto& c : casi) {
     SCOPED_TRACE(c.riga);
     const Uscita u = quenzar(c.argomenti);
@@ -144,9 +161,10 @@ TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
                   c.riga);
     EXPECT_EQ(u.out, "");
   }
-  // Nothing was made: no report, nothing where the dangling link points.
-  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"cartella", "coda.out", "edif.inp", "sospeso.out",
-                                                            "versocoda.out", "vuoto.inp"}));
+  // Nothing was made: no report, nothing where the dangling link points; the nodes are as they were.
+  EXPECT_EQ(contenuto(cartella_), nomi);
+  EXPECT_TRUE(fs::is_fifo(coda));
+  EXPECT_EQ(::geteuid() == 0, fs::is_character_file(cartella_ / "nullo"));
 }
 
 // The settings file beside the program: one that cannot be read counts as
@@ -450,12 +468,18 @@ TEST_F(Quenzar, UnReportSuUnDescrittoreVaDoveQuelloPunta) {
   scrivi("log.txt", "righe precedenti\n");
   struct stat prima {};
   ::stat(log.c_str(), &prima);
+  // Every spelling of standard output, the program's own pid and thread id
+  // among them (the shell's, which the program takes over by exec).
+  const std::vector<std::string> uscite = {"/dev/stdout",           "/proc/self/fd/1",         "/proc/thread-self/fd/1",
+                                           "/proc/$$/fd/1",         "/proc/self/task/$$/fd/1", "/proc/$$/task/$$/fd/1"};
   {
     const base::Descrittore aggiunta(::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     testsupport::OpzioniProcesso opzioni;
     opzioni.uscita = aggiunta.fd();
-    for (const char* out : {"/OUT=/dev/stdout", "/OUT=/proc/self/fd/1"}) {
-      EXPECT_EQ(testsupport::eseguiProcesso({QUENZAR_BIN, out, inp}, opzioni).codice, 0) << out;
+    for (const std::string& out : uscite) {
+      const Uscita u = testsupport::eseguiProcesso(
+          {"/bin/sh", "-c", "exec \"$0\" \"/OUT=" + out + "\" \"$1\"", QUENZAR_BIN, inp}, opzioni);
+      EXPECT_EQ(u.codice, 0) << out << ": " << u.err;
     }
   }
   struct stat dopo {};
@@ -463,10 +487,12 @@ TEST_F(Quenzar, UnReportSuUnDescrittoreVaDoveQuelloPunta) {
   EXPECT_EQ(prima.st_ino, dopo.st_ino);
   const std::string scritto = leggiFile(log);
   ASSERT_TRUE(scritto.starts_with("righe precedenti\n"));
-  // Two reports of the same length one after the other.
+  // The reports, of the same length, one after the other, and no path line among them.
   const std::string reports = scritto.substr(17);
-  EXPECT_EQ(senzaData(reports.substr(0, reports.size() / 2)), report);
-  EXPECT_EQ(senzaData(reports.substr(reports.size() / 2)), report);
+  const std::size_t lunghezza = reports.size() / uscite.size();
+  for (std::size_t i = 0; i < uscite.size(); ++i) {
+    EXPECT_EQ(senzaData(reports.substr(i * lunghezza, lunghezza)), report) << uscite[i];
+  }
 
   int tubo[2];
   ASSERT_EQ(0, ::pipe2(tubo, O_CLOEXEC));
@@ -574,23 +600,193 @@ TEST_F(Quenzar, UnTuboNonBloccantePienoRiceveTuttoQuandoSiSvuota) {
   }
 }
 
+// The users of the runs below: another user than root, and the owner of the
+// links and folders that lure them.
+constexpr uid_t kUtente = 61000;
+constexpr uid_t kAltro = 65534;
+
+class QuenzarUtenti : public Quenzar {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "other users, their files and links need root to be made";
+    ASSERT_EQ(0, ::chmod(cartella_.c_str(), 0755));
+    inp_ = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+    ASSERT_EQ(0, ::chmod(inp_.c_str(), 0644));
+  }
+
+  // quenzar run by `utente`: root, or another user through setpriv.
+  Uscita quenzarCome(uid_t utente, const std::vector<std::string>& argomenti) {
+    std::vector<std::string> tutti;
+    if (utente != 0) {
+      const std::string id = std::to_string(utente);
+      tutti = {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
+    }
+    tutti.push_back(QUENZAR_BIN);
+    tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
+    return testsupport::eseguiProcesso(tutti);
+  }
+
+  // A folder `nome` of `utente`, private to them.
+  fs::path cartellaDi(uid_t utente, const std::string& nome, mode_t modo = 0700) {
+    const fs::path cartella = cartella_ / nome;
+    fs::create_directory(cartella);
+    EXPECT_EQ(0, ::chown(cartella.c_str(), utente, utente));
+    EXPECT_EQ(0, ::chmod(cartella.c_str(), modo));
+    return cartella;
+  }
+
+  // `testo` as the file `file` of `utente`.
+  void fileDi(uid_t utente, const fs::path& file, const std::string& testo, mode_t modo = 0644) {
+    std::ofstream(file, std::ios::binary) << testo;
+    EXPECT_EQ(0, ::chown(file.c_str(), utente, utente));
+    EXPECT_EQ(0, ::chmod(file.c_str(), modo));
+  }
+
+  // The link `collegamento` -> `bersaglio`, of `utente`.
+  void collegamentoDi(uid_t utente, const fs::path& bersaglio, const fs::path& collegamento) {
+    fs::create_symlink(bersaglio, collegamento);
+    EXPECT_EQ(0, ::lchown(collegamento.c_str(), utente, utente));
+  }
+
+  std::string inp_;
+};
+
+// What a folder holds, each entry with its inode, type, permissions, device
+// number and content: any write through it, or any replacement, shows.
+std::map<std::string, std::string> impronta(const fs::path& cartella) {
+  std::map<std::string, std::string> voci;
+  for (const auto& voce : fs::directory_iterator(cartella)) {
+    struct stat info {};
+    ::lstat(voce.path().c_str(), &info);
+    voci[voce.path().filename().string()] = std::to_string(info.st_ino) + " " + std::to_string(info.st_mode) + " " +
+                                            std::to_string(info.st_rdev) + " " +
+                                            (S_ISREG(info.st_mode) ? leggiFile(voce.path()) : "");
+  }
+  return voci;
+}
+
 // Another user's link in a sticky folder open to all (as the system's
-// temporary folder is) is not followed: exit 3 naming the link, its target
-// untouched, nothing written.
-TEST_F(Quenzar, IlCollegamentoDiUnAltroUtenteERifiutato) {
-  if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to be made";
-  const std::string inp = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
-  scrivi("di-root.txt", "da non toccare");
+// temporary folder is), the report's own or one of its folders (".." after it
+// included), is not followed, whoever runs the program: exit 3 naming the
+// link, nothing of the victim's touched.
+TEST_F(QuenzarUtenti, IlCollegamentoDiUnAltroUtenteERifiutato) {
   const fs::path condivisa = cartella_ / "condivisa";
   fs::create_directory(condivisa);
   ASSERT_EQ(0, ::chmod(condivisa.c_str(), 01777));
-  fs::create_symlink(cartella_ / "di-root.txt", condivisa / "r.out");
-  ASSERT_EQ(0, ::lchown((condivisa / "r.out").c_str(), 65534, 65534));
-  const Uscita u = quenzar({"/OUT=" + (condivisa / "r.out").string(), inp});
-  EXPECT_EQ(u.codice, 3);
-  EXPECT_EQ(u.err, kErroreFile + "quenzar: " + (condivisa / "r.out").string() + ": Permission denied\n");
-  EXPECT_EQ("da non toccare", leggiFile(cartella_ / "di-root.txt"));
-  EXPECT_EQ(contenuto(condivisa), std::vector<std::string>{"r.out"});
+  for (const uid_t utente : {uid_t{0}, kUtente}) {
+    SCOPED_TRACE(utente);
+    const std::string u = std::to_string(utente);
+    const fs::path privata = cartellaDi(utente, "privata-" + u);
+    fileDi(utente, privata / "r.out", "della vittima");
+    const auto prima = impronta(privata);
+    const fs::path file = condivisa / ("r-" + u + ".out");
+    const fs::path proj = condivisa / ("proj-" + u);
+    collegamentoDi(kAltro, privata / "r.out", file);
+    collegamentoDi(kAltro, privata, proj);
+    const struct {
+      fs::path out;
+      fs::path collegamento;
+    } casi[] = {{file, file}, {proj / "r.out", proj}, {proj / ".." / privata.filename() / "r.out", proj}};
+    for (const auto& c : casi) {
+      const Uscita r = quenzarCome(utente, {"/OUT=" + c.out.string(), inp_});
+      EXPECT_EQ(r.codice, 3) << c.out;
+      EXPECT_EQ(r.err, kErroreFile + "quenzar: " + c.collegamento.string() + ": Permission denied\n");
+    }
+    EXPECT_EQ(prima, impronta(privata));
+  }
+}
+
+// A process of user `utente` exchanging the names `a` and `b` (renameat2,
+// RENAME_EXCHANGE) as fast as it can, until stopped.
+class ScambioContinuo {
+ public:
+  ScambioContinuo(const fs::path& a, const fs::path& b, uid_t utente) : a_(a.string()), b_(b.string()) {
+    pid_ = ::fork();
+    if (pid_ != 0) return;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(utente, utente, utente) != 0 ||
+        ::setresuid(utente, utente, utente) != 0)
+      ::_exit(1);
+    for (;;) ::renameat2(AT_FDCWD, a_.c_str(), AT_FDCWD, b_.c_str(), RENAME_EXCHANGE);
+  }
+  ~ScambioContinuo() { ferma(); }
+  ScambioContinuo(const ScambioContinuo&) = delete;
+  ScambioContinuo& operator=(const ScambioContinuo&) = delete;
+
+  // Whether it is still exchanging.
+  bool inCorso() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+  void ferma() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  std::string a_, b_;
+  pid_t pid_ = -1;
+};
+
+// The report's folder, owned by another user who keeps exchanging it with his
+// link to a folder of the user running the program, during hundreds of runs:
+// each run writes in the real folder or fails by name, and nothing of the
+// victim's folder, a device node of the test's own there included, is ever
+// touched.
+TEST_F(QuenzarUtenti, UnaCartellaScambiataConUnCollegamentoNonDeviaLaScrittura) {
+  const fs::path sua = cartellaDi(kAltro, "sua", 0755);
+  const fs::path proj = sua / "proj";
+  const fs::path esca = sua / "esca";
+  fs::create_directory(proj);
+  ASSERT_EQ(0, ::chown(proj.c_str(), kAltro, kAltro));
+  ASSERT_EQ(0, ::chmod(proj.c_str(), 0777));
+  fileDi(kAltro, proj / "in.inp", leggiFile(inp_));
+  for (const uid_t utente : {uid_t{0}, kUtente}) {
+    SCOPED_TRACE(utente);
+    const fs::path vittima = cartellaDi(utente, "vittima-" + std::to_string(utente));
+    fileDi(utente, vittima / "in.out", "della vittima");
+    ASSERT_EQ(0, ::mknod((vittima / "nullo").c_str(), S_IFCHR | 0666, makedev(1, 3)));
+    ASSERT_EQ(0, ::lchown((vittima / "nullo").c_str(), utente, utente));
+    const auto prima = impronta(vittima);
+    fileDi(kAltro, proj / "nullo", "suo", 0666);
+    collegamentoDi(kAltro, vittima, esca);
+    int riusciti = 0;
+    {
+      const ScambioContinuo scambio(proj, esca, kAltro);
+      for (int i = 0; i < 150; ++i) {
+        const std::string in = (proj / "in.inp").string();
+        const std::string out = "/OUT=" + (proj / "nullo").string();
+        const Uscita r = quenzarCome(utente, i % 2 == 0 ? std::vector<std::string>{in}  // report in.out
+                                                        : std::vector<std::string>{out, in});
+        ASSERT_TRUE(r.codice == 0 || r.codice == 3) << r.codice << " " << r.err;
+        riusciti += r.codice == 0 ? 1 : 0;
+      }
+      EXPECT_TRUE(scambio.inCorso());
+    }
+    EXPECT_EQ(prima, impronta(vittima)) << riusciti << " of 150 runs wrote their report";
+    EXPECT_GT(riusciti, 0);  // the real folder was reached, and written
+    // The names as they were, for the next user.
+    if (fs::is_symlink(proj)) {
+      ASSERT_EQ(0, ::renameat2(AT_FDCWD, proj.c_str(), AT_FDCWD, esca.c_str(), RENAME_EXCHANGE));
+    }
+    fs::remove(esca);
+  }
+}
+
+// A report that replaces another user's file with set-id bits keeps its
+// permissions, never those bits.
+TEST_F(QuenzarUtenti, UnReportSostituitoNonPortaBitSetId) {
+  const fs::path rapporti = cartellaDi(0, "rapporti", 0777);
+  for (const uid_t utente : {uid_t{0}, kUtente}) {
+    SCOPED_TRACE(utente);
+    const fs::path out = rapporti / ("r-" + std::to_string(utente) + ".out");
+    fileDi(kAltro, out, "precedente", 06777);
+    const Uscita r = quenzarCome(utente, {"/OUT=" + out.string(), inp_});
+    EXPECT_EQ(r.codice, 0) << r.err;
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(out.c_str(), &info));
+    EXPECT_EQ(0777u, info.st_mode & 07777);
+    EXPECT_EQ(utente, info.st_uid);
+    EXPECT_NE(leggiFile(out).find("DASKEL"), std::string::npos);
+  }
 }
 
 // Root runs in a folder of another user, who, watching it, swaps whatever
@@ -598,7 +794,6 @@ TEST_F(Quenzar, IlCollegamentoDiUnAltroUtenteERifiutato) {
 // the run writes only its own file, and root's file stays as it was.
 TEST_F(Quenzar, UnNomeScambiatoNonDeviaLaScrittura) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's folder and links need root to be made";
-  constexpr uid_t kAltro = 65534;
   const std::string inp = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
   fs::create_directory(cartella_ / "rapporti");
   scrivi("vittima.txt", "da non toccare");

@@ -6,9 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
 #include "app/db/Status.h"
+#include "base/Descrittore.h"
+#include "base/ErroreFile.h"
 
 namespace db {
 
@@ -24,10 +25,11 @@ bool folderCannotBeWritten(const std::filesystem::path& file, int error) {
 }
 
 // Opens the lock file without following a link or waiting (a FIFO would
-// block the open), close-on-exec: a child such as the engine run must not
-// inherit the lock and keep the folder held after the program has ended.
-int openLockFile(const std::filesystem::path& file, int access) {
-  return ::open(file.c_str(), access | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+// block the open), close-on-exec (a child such as the engine run must not
+// inherit the lock and keep the folder held after the program has ended), and
+// keeps it only when it is a regular file.
+base::FileAperto openLockFile(const std::filesystem::path& file, int access) {
+  return base::apriSenzaAttesa(AT_FDCWD, file.c_str(), access | O_CREAT | O_NOFOLLOW, 0600);
 }
 
 }  // namespace
@@ -40,31 +42,22 @@ FolderLockAttempt FolderLock::acquire(const AppPaths& paths) {
     return FolderLock(base::Descrittore());
   }
   const auto refuse = [&file](std::string reason, int error) -> FolderLockAttempt {
-    return LockRefusal{false, file, std::move(reason),
-                       error != 0 ? std::generic_category().message(error) : std::string()};
+    return LockRefusal{false, file, std::move(reason), error != 0 ? base::motivoDiSistema(error) : std::string()};
   };
   // Read and write: on NFS flock is carried out with byte-range locks, which
   // need a descriptor open for writing.
-  base::Descrittore descriptor(openLockFile(file, O_RDWR));
-  if (!descriptor.valido()) {
-    int error = errno;
+  base::FileAperto lock = openLockFile(file, O_RDWR);
+  if (!lock.valido() && !lock.nonRegolare) {
     // On a file system that can only be read, nobody can overwrite anything.
-    if (error == EROFS || folderCannotBeWritten(file, error)) return FolderLock(base::Descrittore());
+    if (lock.errore == EROFS || folderCannotBeWritten(file, lock.errore)) return FolderLock(base::Descrittore());
     // A lock file left without write permission locks through a read-only
     // descriptor where flock allows it (a local disk); elsewhere the lock
     // below fails and refuses the folder.
-    if (error == EACCES) {
-      descriptor = base::Descrittore(openLockFile(file, O_RDONLY));
-      error = errno;
-    }
-    if (!descriptor.valido()) return refuse(openFailure(error), error);
+    if (lock.errore == EACCES) lock = openLockFile(file, O_RDONLY);
   }
-  struct stat info {};
-  if (::fstat(descriptor.fd(), &info) != 0) {
-    const int error = errno;
-    return refuse(openFailure(error), error);
-  }
-  if (!S_ISREG(info.st_mode)) return refuse(reasonText(Reason::NotARegularFile), 0);
+  if (lock.nonRegolare) return refuse(reasonText(Reason::NotARegularFile), 0);
+  if (!lock.valido()) return refuse(openFailure(lock.errore), lock.errore);
+  base::Descrittore descriptor = std::move(lock.fd);
   if (::flock(descriptor.fd(), LOCK_EX | LOCK_NB) == 0) return FolderLock(std::move(descriptor));
   const int error = errno;
   if (error == EWOULDBLOCK) return LockRefusal{true, file, {}, {}};

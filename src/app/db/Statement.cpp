@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "app/db/Database.h"
 #include "app/db/Vfs.h"
+#include "base/ErroreFile.h"
 
 namespace db {
 
@@ -81,9 +81,9 @@ void addFileFault(Status& status, sqlite3* connection) {
                   : met.otherNames ? Reason::HardLink
                                    : reasonOfSystemError(met.error, status.reason);
   status.message += " (" + met.file + ": " +
-                    (met.notRegular   ? std::string("not a regular file")
+                    (met.notRegular   ? std::string(base::kNonFileRegolare)
                      : met.otherNames ? std::string("has other names (hard links)")
-                                      : std::generic_category().message(met.error)) +
+                                      : base::motivoDiSistema(met.error)) +
                     ")";
 }
 

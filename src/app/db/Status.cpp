@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "base/ErroreFile.h"
+
 namespace db {
 
 std::string reasonText(Reason reason) {
@@ -20,7 +22,7 @@ std::string reasonText(Reason reason) {
     case Reason::AccessDenied: return "accesso al file negato";
     case Reason::CannotOpen: return "il file non si può aprire";
     case Reason::DiskError: return "errore di lettura o scrittura sul disco";
-    case Reason::NotARegularFile: return "il file non è un file regolare";
+    case Reason::NotARegularFile: return std::string("il file ") + base::kNonFileRegolare;
     case Reason::SymbolicLink: return "il file è un collegamento simbolico";
     case Reason::Interrupted: return "l'operazione è durata troppo ed è stata interrotta";
     case Reason::HardLink: return "il file ha altri nomi (collegamenti fisici)";

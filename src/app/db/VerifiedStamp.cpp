@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 #include "base/Descrittore.h"
@@ -122,7 +123,14 @@ std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& databas
 
 bool writeVerifiedStamp(const std::filesystem::path& database, FileDigest content) noexcept {
   try {
-    return !base::sostituisciFile(verifiedStampPath(database), stampText(content), 0600);
+    const std::optional<base::ErroreFile> error =
+        base::sostituisciFile(verifiedStampPath(database), stampText(content), 0600);
+    // No stamp: the next open checks the file whole.
+    if (error) {
+      std::cerr << "brelvox: impossibile scrivere il file " << error->file.string() << ": " << error->motivo
+                << '\n';
+    }
+    return !error;
   } catch (...) {
   }
   return false;

@@ -44,8 +44,9 @@ std::filesystem::path verifiedStampPath(const std::filesystem::path& database);
 // The stamp's content; nothing when it is missing, not a regular file (it is
 // opened without waiting: a FIFO never holds the open), unreadable or malformed.
 std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& database);
-// Replaces the stamp at once (temporary file, mode 0600, then rename); false
-// when it could not be written, which leaves any earlier stamp in place.
+// Replaces the stamp at once (base::sostituisciFile, mode 0600); false when it
+// could not be written (said on stderr), which leaves any earlier stamp in
+// place: only a regular file, or nothing, is replaced.
 bool writeVerifiedStamp(const std::filesystem::path& database, FileDigest content) noexcept;
 
 }  // namespace db

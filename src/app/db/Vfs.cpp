@@ -11,6 +11,8 @@
 #include <deque>
 #include <mutex>
 
+#include "base/Descrittore.h"
+
 namespace db {
 
 namespace {
@@ -69,33 +71,18 @@ OpenCall systemOpen = nullptr;
 
 int openWithoutWaiting(const char* path, int flags, int mode) {
   if (!isWatched(path)) return systemOpen(path, flags, mode);
-  // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer.
-  const int fd = systemOpen(path, flags | O_NONBLOCK | O_NOCTTY | (watched->followsLinks ? 0 : O_NOFOLLOW), mode);
-  int error = fd < 0 ? errno : 0;
-  bool notRegular = false;
-  bool otherNames = false;
+  base::FileAperto file =
+      base::apriSenzaAttesa(AT_FDCWD, path, flags | (watched->followsLinks ? 0 : O_NOFOLLOW), mode_t(mode));
+  // A file beside the database is SQLite's alone: another name of it (a hard
+  // link) would have someone else's file written over.
   struct stat info {};
-  if (fd >= 0) {
-    if (::fstat(fd, &info) != 0) {
-      error = errno;
-    } else if (S_ISDIR(info.st_mode)) {
-      error = EISDIR;
-    } else if (!S_ISREG(info.st_mode)) {
-      notRegular = true;
-    } else if (!watched->followsLinks && info.st_nlink != 1) {
-      // A file beside the database is SQLite's alone: another name of it
-      // (a hard link) would have someone else's file written over.
-      otherNames = true;
-    } else {
-      const int status = ::fcntl(fd, F_GETFL);
-      if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-      return fd;
-    }
-    ::close(fd);  // nothing of SQLite's is locked on a file that is not regular
-  }
-  meet(path, error, notRegular, otherNames);
+  const bool otherNames = file.valido() && !watched->followsLinks &&
+                          ::fstat(file.fd.fd(), &info) == 0 && info.st_nlink != 1;
+  if (file.valido() && !otherNames) return file.fd.rilascia();
+  // Closed at once: nothing of SQLite's is locked on a file that is not regular.
+  meet(path, file.errore, file.nonRegolare, otherNames);
   // The unix VFS tries read-only after any error but these two; that open is refused the same way.
-  errno = notRegular || otherNames ? EINVAL : error;
+  errno = file.nonRegolare || otherNames ? EINVAL : file.errore;
   return -1;
 }
 

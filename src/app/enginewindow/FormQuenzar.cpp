@@ -1,7 +1,5 @@
 #include "app/enginewindow/FormQuenzar.h"
 
-#include <fcntl.h>
-
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -31,8 +29,8 @@
 #include "app/ui/Bindings.h"
 #include "app/ui/FlexGrid.h"
 #include "app/ui/WindowUtils.h"
-#include "base/Descrittore.h"
 #include "base/Percorsi.h"
+#include "base/SostituzioneFile.h"
 #include "engine/planeframe/CalcoloDaskel.h"
 #include "engine/planeframe/CalcoloPlovet.h"
 #include "engine/spaceframe/CalcoloZolmir.h"
@@ -482,10 +480,9 @@ void FormQuenzar::mostraFile(const QString& nome, const QString& quale) {
                                kTitoloApertura, ui::Icon::Warning)) {
         return;
       }
-      // Created empty only where nothing stands (O_EXCL, a link not followed):
-      // a folder, a pipe or anything else there is left alone, never waited on.
-      const base::Descrittore nuovo(
-          ::open(percorso.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+      // Created empty only where nothing stands (a link not followed): a
+      // folder, a pipe or anything else there is left alone, never opened.
+      base::creaFileNuovo(percorso, "");
     }
     argomenti << nome;
   }

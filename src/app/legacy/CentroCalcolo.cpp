@@ -206,7 +206,10 @@ void CentroLegacy::eseguiCalcoloEsterno() {
   EsitoMotore esito;
   try {
     cartella = context_.paths().dataFolder();
-    fs::remove(cartella / "edificio.out");
+    // The run's report is its own: none of an earlier run is left to be read for it.
+    if (const std::optional<base::ErroreFile> e = base::rimuoviFile(cartella / "edificio.out")) {
+      esito.motivo = testoQ(e->motivo);
+    }
   } catch (const fs::filesystem_error& e) {
     esito.motivo = testoQ(e.code().message());
   }

@@ -483,7 +483,7 @@ void InputTelaioInterattivo::passoStampa() {
     const std::filesystem::path file = cartella() / destinazione_.toStdString();
     std::vector<std::string> testo;
     for (const QString& riga : righe) testo.push_back(riga.toStdString());
-    if (std::optional<std::string> motivo = scriviRighe(file, testo, Scrittura::Diretta)) {
+    if (std::optional<std::string> motivo = scriviRighe(file, testo)) {
       avvisoScrittura(file, *motivo);
     }
   }

@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 #include <QProcess>
-#include <system_error>
 
 #include "app/context/AppContext.h"
 #include "app/ui/WindowUtils.h"
+#include "base/SostituzioneFile.h"
 
 namespace legacy {
 
@@ -103,11 +103,9 @@ void RigaCom::eseguiRigaComando() {
   EsitoMotore esito;
   try {
     report = fileReport();
-    std::error_code errore;
-    if (fs::create_directory(report.parent_path(), errore)) {
-      fs::permissions(report.parent_path(), fs::perms::owner_all, errore);
-    }
-    fs::remove(report, errore);
+    // The run's report is its own: none of an earlier run is left to be read for it.
+    base::creaCartella(report.parent_path(), 0700);
+    base::rimuoviFile(report);
   } catch (const fs::filesystem_error& e) {
     esito.motivo = QString::fromStdString(e.code().message());
   }

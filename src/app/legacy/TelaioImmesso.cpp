@@ -1,10 +1,6 @@
 #include "app/legacy/TelaioImmesso.h"
 
-#include <fcntl.h>
-
-#include <QFile>
 #include <QString>
-#include <cerrno>
 #include <cmath>
 
 #include "app/db/NumberText.h"
@@ -150,40 +146,14 @@ std::vector<std::string> righeCarichi(const TelaioImmesso& t) {
   return righe;
 }
 
-namespace {
-
-bool scriviTutte(QIODevice& out, const std::vector<std::string>& righe) {
+std::optional<std::string> scriviRighe(const std::filesystem::path& file, const std::vector<std::string>& righe) {
+  base::FileSostitutivo out(file);
   for (const std::string& r : righe) {
-    if (out.write(r.data(), qint64(r.size())) != qint64(r.size()) || out.write("\n", 1) != 1) return false;
+    out.scrivi(r);
+    out.scrivi("\n");
   }
-  return true;
-}
-
-}  // namespace
-
-std::optional<std::string> scriviRighe(const std::filesystem::path& file, const std::vector<std::string>& righe,
-                                       Scrittura modo) {
-  if (modo == Scrittura::Intera) {
-    base::FileSostitutivo out(file);
-    for (const std::string& r : righe) {
-      out.scrivi(r);
-      out.scrivi("\n");
-    }
-    if (const std::optional<base::ErroreFile> errore = out.conferma()) return errore->motivo;
-    return std::nullopt;
-  }
-  // The open never waits: a FIFO nobody reads is refused at once (ENXIO)
-  // instead of holding the program; the writes then wait as usual.
-  base::Descrittore fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-  if (!fd.valido()) return base::motivoDiSistema(errno);
-  const int flag = ::fcntl(fd.fd(), F_GETFL);
-  if (flag >= 0) ::fcntl(fd.fd(), F_SETFL, flag & ~O_NONBLOCK);
-  QFile out;
-  if (out.open(fd.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && scriviTutte(out, righe) &&
-      out.flush()) {
-    return std::nullopt;
-  }
-  return out.errorString().toStdString();
+  if (const std::optional<base::ErroreFile> errore = out.conferma()) return errore->motivo;
+  return std::nullopt;
 }
 
 }  // namespace legacy

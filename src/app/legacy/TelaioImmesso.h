@@ -91,13 +91,9 @@ std::vector<std::string> righeDati(const TelaioImmesso& t, bool zone);
 // The lines of a load file in zone form: FO, FV, M of each node, q of each member.
 std::vector<std::string> righeCarichi(const TelaioImmesso& t);
 
-// Creates or replaces `file` with the lines, each ended by LF; the system's
-// reason when it cannot. Whole: the file is written aside and then put in
-// place, so a failure leaves the old file as it was; otherwise written where
-// it is (a path the user typed, which may name a device), through an open
-// that never waits (a FIFO nobody reads is refused).
-enum class Scrittura { Intera, Diretta };
-std::optional<std::string> scriviRighe(const std::filesystem::path& file, const std::vector<std::string>& righe,
-                                       Scrittura modo = Scrittura::Intera);
+// Creates or replaces `file` with the lines, each ended by LF; the reason when
+// it cannot. Written whole (base::FileSostitutivo): a failure leaves the old
+// file as it was, and only a regular file is replaced.
+std::optional<std::string> scriviRighe(const std::filesystem::path& file, const std::vector<std::string>& righe);
 
 }  // namespace legacy

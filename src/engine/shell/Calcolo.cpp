@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/Cammino.h"
 #include "base/Descrittore.h"
 #include "base/FlussoDescrittore.h"
 #include "base/ListaMessaggi.h"
@@ -44,36 +44,33 @@ bool primaRiga(int ingresso, std::string& riga) {
 }
 
 // Whether the report `FileOut` is the input open as `ingresso`: the same name
-// but for letter case, or the same file.
-bool stessoFile(int ingresso, const std::string& FileInp, const std::string& FileOut) {
+// but for letter case, or the same file (`report`, what its walk reached).
+bool reportSullIngresso(int ingresso, const std::string& FileInp, const std::string& FileOut,
+                        const base::Cammino& report) {
   if (ugualiSenzaMaiuscole(FileInp, FileOut)) return true;
-  struct stat input {}, report {};
-  return ::fstat(ingresso, &input) == 0 && ::stat(FileOut.c_str(), &report) == 0 &&
-         input.st_dev == report.st_dev && input.st_ino == report.st_ino;
+  struct stat input {};
+  return report.esiste() && ::fstat(ingresso, &input) == 0 && input.st_dev == report.info.st_dev &&
+         input.st_ino == report.info.st_ino;
 }
 
-// The system's text of the last error, or `altrimenti` when it gave none.
-std::string testoErrno(const char* altrimenti) {
-  return errno != 0 ? std::generic_category().message(errno) : altrimenti;
-}
-
-// Whether new files can be made in `cartella` (the report's temporary, then
-// its new name); errno says why not.
-bool cartellaScrivibile(const fs::path& cartella) {
-  struct stat info {};
-  if (::stat(cartella.c_str(), &info) != 0) return false;
-  if (!S_ISDIR(info.st_mode)) {
-    errno = ENOTDIR;
-    return false;
+// Why what the walk of the report's path reached cannot take a report: "" when
+// it can.
+std::string motivoReport(const base::Cammino& report) {
+  if (report.ereditato >= 0) {
+    // Written through as it stands: it must be open for writing.
+    const int flag = ::fcntl(report.ereditato, F_GETFL);
+    return flag < 0 || (flag & O_ACCMODE) == O_RDONLY ? base::motivoDiSistema(EBADF) : "";
   }
-  return ::access(cartella.c_str(), W_OK | X_OK) == 0;
-}
-
-// Why the entry `info` cannot be a report: "" when it is a regular file.
-std::string nonFileRegolare(const struct stat& info) {
-  if (S_ISREG(info.st_mode)) return "";
-  if (S_ISDIR(info.st_mode)) return std::generic_category().message(EISDIR);
-  return base::kNonFileRegolare;
+  // Opened for writing, a FIFO would wait for a reader, and a device is no report.
+  if (report.esiste() && S_ISDIR(report.info.st_mode)) return base::motivoDiSistema(EISDIR);
+  if (report.esiste() && !S_ISREG(report.info.st_mode)) return base::kNonFileRegolare;
+  // New files in the folder (the report's, then its name), and the report itself writable.
+  if (::faccessat(report.cartella.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0 ||
+      (report.esiste() &&
+       ::faccessat(report.cartella.fd(), report.nome.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)) {
+    return base::motivoDiSistema(errno);
+  }
+  return "";
 }
 
 const Programma* programmaPer(const TabellaProgrammi& programmi, const std::string& tipo) {
@@ -157,15 +154,17 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
 
 EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta,
                            const TabellaProgrammi& programmi) {
-  // The input is opened once: what the check saw is what the run reads,
-  // whatever its name comes to name while the program is chosen.
+  // The input is opened once and the report's path walked once: what the
+  // check saw is what the run reads and where it writes, whatever their names
+  // come to name while the program is chosen.
   std::string motivo;
-  base::Descrittore ingresso;
-  if (!VerificaFile(impostazioni.FileInp, impostazioni.FileOut, motivo, ingresso)) {
+  FileVerificati file;
+  if (!VerificaFile(impostazioni.FileInp, impostazioni.FileOut, motivo, file)) {
     porta.erroreFile(motivo);
     return EsitoCalcolo::ErroreFile;
   }
-  RiconosciProgramma(ingresso.fd(), impostazioni.TipoProgramma, porta);
+  if (file.report.ereditato >= 0) porta.reportSuDescrittore(file.report.ereditato);
+  RiconosciProgramma(file.ingresso.fd(), impostazioni.TipoProgramma, porta);
   const Programma* programma = programmaPer(programmi, impostazioni.TipoProgramma);
   if (programma == nullptr) return EsitoCalcolo::NessunProgramma;
   if (!*programma) {
@@ -177,7 +176,8 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
 
   std::unique_ptr<Esecuzione> run;
   try {
-    run = std::make_unique<Esecuzione>(impostazioni, std::move(ingresso), porta, [&porta] { return porta.adesso(); });
+    run = std::make_unique<Esecuzione>(impostazioni, std::move(file.ingresso), std::move(file.report), porta,
+                                       [&porta] { return porta.adesso(); });
     if (impostazioni.TipoProgramma == "SPA") {
       run->apriCartellaTemporanea(impostazioni.CartellaTemp.empty() ? base::CartellaWindows()
                                                                     : impostazioni.CartellaTemp);
@@ -199,46 +199,33 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut) {
 }
 
 bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo) {
-  base::Descrittore ingresso;
-  return VerificaFile(FileInp, FileOut, motivo, ingresso);
+  FileVerificati file;
+  return VerificaFile(FileInp, FileOut, motivo, file);
 }
 
-bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo,
-                  base::Descrittore& ingresso) {
-  const auto rifiuta = [&motivo, &ingresso](const std::string& percorso, const std::string& perche) {
+bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo, FileVerificati& file) {
+  const auto rifiuta = [&motivo, &file](const std::string& percorso, const std::string& perche) {
     motivo = percorso + ": " + perche;
-    ingresso.chiudi();
+    file = {};
     return false;
   };
   base::FileAperto input = base::apriFileRegolare(FileInp);
-  if (!input.valido()) return rifiuta(FileInp, base::motivoApertura(input, base::kNonFileRegolare));
-  ingresso = std::move(input.fd);
+  if (!input.valido()) return rifiuta(FileInp, base::motivoApertura(input));
+  file.ingresso = std::move(input.fd);
   if (FileOut.empty()) FileOut = NomeFileOutput(FileInp);
-  if (stessoFile(ingresso.fd(), FileInp, FileOut)) return rifiuta(FileOut, "is the input file");
-  std::string riga;
-  if (!primaRiga(ingresso.fd(), riga)) return rifiuta(FileInp, "is empty");  // or only an end mark
-  // Nothing is created or emptied here: a report already there stays whole
-  // until a whole new one takes its place, and a run that ends without one
-  // leaves no file. Through a link, the report is the link's final target.
-  base::Destinazione report;
-  if (const std::optional<base::ErroreFile> e = base::risolviDestinazione(FileOut, report)) {
+  // Walked once: the run writes the report where this check looked, whatever
+  // the names of the path come to name meanwhile. Nothing is created or
+  // emptied here: a report already there stays whole until a whole new one
+  // takes its place, and a run that ends without one leaves no file.
+  if (const std::optional<base::ErroreFile> e = base::cammina(FileOut, file.report)) {
     return rifiuta(e->file.string(), e->motivo);
   }
-  if (report.descrittore >= 0) {
-    // Written through as it stands: it must be open for writing.
-    const int flag = ::fcntl(report.descrittore, F_GETFL);
-    if (flag < 0 || (flag & O_ACCMODE) == O_RDONLY) return rifiuta(FileOut, base::motivoDiSistema(EBADF));
-    return true;
+  if (reportSullIngresso(file.ingresso.fd(), FileInp, FileOut, file.report)) {
+    return rifiuta(FileOut, "is the input file");
   }
-  // Opened for writing, a FIFO would wait for a reader and a device is no report.
-  struct stat info {};
-  const bool esiste = ::lstat(report.file.c_str(), &info) == 0;
-  if (const std::string perche = esiste ? nonFileRegolare(info) : ""; !perche.empty()) return rifiuta(FileOut, perche);
-  errno = 0;
-  if (!cartellaScrivibile(report.file.has_parent_path() ? report.file.parent_path() : ".")) {
-    return rifiuta(FileOut, testoErrno("cannot be written"));
-  }
-  if (esiste && access(report.file.c_str(), W_OK) != 0) return rifiuta(FileOut, testoErrno("cannot be written"));
+  std::string riga;
+  if (!primaRiga(file.ingresso.fd(), riga)) return rifiuta(FileInp, "is empty");  // or only an end mark
+  if (const std::string perche = motivoReport(file.report); !perche.empty()) return rifiuta(FileOut, perche);
   return true;
 }
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "base/Cammino.h"
+#include "base/Descrittore.h"
 #include "base/Messaggi.h"
 #include "engine/shell/Esecuzione.h"
 #include "engine/shell/Impostazioni.h"
@@ -40,6 +42,9 @@ class PortaCalcolo : public base::Messaggi, public Notifiche {
   // The "<path>: <reason>" of erroreFile(), after its box; the command-line
   // program writes it on stderr.
   virtual void fileRifiutato(const std::string& /*motivo*/) {}
+  // The report goes through `fd`, a descriptor the program was started with
+  // (/dev/stdout), as it stands; told once the file check has passed.
+  virtual void reportSuDescrittore(int /*fd*/) {}
 };
 
 // A program's driver: reads, analyses and writes the report of one run.
@@ -79,34 +84,39 @@ enum class EsitoCalcolo {
 //    written): porta.erroreFile("<file>: <reason>"), the report named by its
 //    own path; ErroreFile, and the report is not put
 //    in place;
-// otherwise the report, whole, takes the place of FileOut (a report already
-// there stays until then). On every path every engine file is closed and
-// every temporary file gone. impostazioni.FileOut and TipoProgramma are
-// written back.
+// otherwise the report, whole, takes the place of FileOut where the check's
+// walk reached (a report already there stays until then). On every path every
+// engine file is closed and every temporary file gone. impostazioni.FileOut
+// and TipoProgramma are written back.
 EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta);
 EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta,
                            const TabellaProgrammi& programmi);
 
+// What the file check opened and walked, for the run to use: the input open,
+// and where the walk of the report's path ended.
+struct FileVerificati {
+  base::Descrittore ingresso;
+  base::Cammino report;
+};
+
 // File check: true when the run may go on. The input must be an existing,
 // non-empty regular file, opened without waiting (a FIFO) and checked on the
-// descriptor it gave, which `ingresso` then holds; an empty FileOut becomes
-// NomeFileOutput(FileInp); the report must not be the input (same name letter
-// case aside, or the same file). The report must be a regular file the user
-// may write, or not exist yet (a FIFO would wait for a reader), in a folder
-// where the user may make files; through a symbolic link (base::
-// risolviDestinazione: only the user's own, or one of the owner of the
-// sticky, world-writable folder holding it) the check is the link's final
-// target's, which the run then replaces; a path that names an open
-// descriptor ("/dev/stdout") must name one open for writing. Nothing is
-// created or emptied: a run that puts no report in place leaves no new file.
-// On refusal `motivo` says which file and why: the system's text ("No such
+// descriptor it gave, which `file.ingresso` then holds; an empty FileOut
+// becomes NomeFileOutput(FileInp); the report's path is walked once
+// (base::cammina, links followed under its rule) into `file.report`, and
+// must not reach the input (same name letter case aside, or the same file).
+// It must reach a regular file the user may write, or nothing yet (a FIFO
+// would wait for a reader, a device is no report), in a folder where the user
+// may make files; a descriptor the program was started with ("/dev/stdout")
+// must be open for writing. Nothing is created or emptied: a run that puts no
+// report in place leaves no new file. On refusal `motivo` says which file (a
+// link refused on the way names itself) and why: the system's text ("No such
 // file or directory" also for a dangling link, "Is a directory", "Permission
-// denied", "Bad file descriptor") or "is empty", "is not a regular file", "is
+// denied", "Bad file descriptor") or "is empty", base::kNonFileRegolare, "is
 // the input file".
 bool VerificaFile(const std::string& FileInp, std::string& FileOut);
 bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo);
-bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo,
-                  base::Descrittore& ingresso);
+bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo, FileVerificati& file);
 
 // Program recognition from line 1 of the input in capitals: "DASKEL" gives
 // "GEN", else "PLOVET" "RET", else "ZOLMIR" "SPA"; without a keyword a

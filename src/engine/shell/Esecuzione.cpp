@@ -18,18 +18,18 @@ std::istream& apriIngresso(base::FileMotore& file, base::Descrittore ingresso, c
   return file.in(1);
 }
 
-std::unique_ptr<base::FileSostitutivo> apriReport(const std::string& percorso) {
-  auto report = std::make_unique<base::FileSostitutivo>(percorso);
+std::unique_ptr<base::FileSostitutivo> apriReport(const std::string& percorso, base::Cammino destinazione) {
+  auto report = std::make_unique<base::FileSostitutivo>(percorso, std::move(destinazione));
   if (!report->valido()) throw ErroreScrittura(*report->errore());
   return report;
 }
 
 }  // namespace
 
-Esecuzione::Esecuzione(ImpostazioniCalcolo& imp, base::Descrittore ingresso, Notifiche& notifiche_,
-                       Orologio orologio)
+Esecuzione::Esecuzione(ImpostazioniCalcolo& imp, base::Descrittore ingresso, base::Cammino destinazione,
+                       Notifiche& notifiche_, Orologio orologio)
     : impostazioni(imp),
-      fileReport_(apriReport(imp.FileOut)),
+      fileReport_(apriReport(imp.FileOut, std::move(destinazione))),
       dati(apriIngresso(file, std::move(ingresso), imp.FileInp)),
       report(fileReport_->out(), std::move(orologio), imp.FileOut),
       notifiche(notifiche_) {}

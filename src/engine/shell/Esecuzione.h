@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Cammino.h"
 #include "base/Descrittore.h"
 #include "base/FileMotore.h"
 #include "base/ListaMessaggi.h"
@@ -50,12 +51,13 @@ class Esecuzione {
  public:
   // Reads the input from `ingresso` (impostazioni.FileInp, already open and
   // checked) as file 1, through `dati`, and writes a new report for
-  // impostazioni.FileOut (through `report`), which takes the place of FileOut
-  // only when confermaReport() is called: until then a report already there
+  // impostazioni.FileOut (through `report`) where the walk of its path,
+  // `destinazione`, ended; it takes the place of FileOut only when
+  // confermaReport() is called: until then a report already there
   // stays as it was. Throws base::ErroreFileMotore when the input cannot be
   // read, ErroreScrittura when the report cannot be made.
-  Esecuzione(ImpostazioniCalcolo& impostazioni, base::Descrittore ingresso, Notifiche& notifiche,
-             Orologio orologio = DataOraLocale);
+  Esecuzione(ImpostazioniCalcolo& impostazioni, base::Descrittore ingresso, base::Cammino destinazione,
+             Notifiche& notifiche, Orologio orologio = DataOraLocale);
   // A run over the caller's streams instead of the input file and the report
   // (tests, tools); the file table starts empty.
   Esecuzione(ImpostazioniCalcolo& impostazioni, std::istream& datiIngresso,

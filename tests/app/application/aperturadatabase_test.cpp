@@ -184,7 +184,8 @@ TEST(AperturaDatabase, UnFileAccantoAlDatabaseCheNonServeFermaLAvvioNominandolo)
                      QString::fromStdString(journal.string()) + QStringLiteral(": il file non è un file regolare"));
   std::ostringstream errori;
   EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
-  EXPECT_EQ(errori.str(), "brelvox: unable to open database file (" + journal.string() + ": not a regular file)\n");
+  EXPECT_EQ(errori.str(),
+            "brelvox: unable to open database file (" + journal.string() + ": non è un file regolare)\n");
 }
 
 // Dati.db as a link that leads nowhere (a disk not mounted, a folder

@@ -281,7 +281,7 @@ struct Case {
 TEST(Reasons, WhatCannotServeBesideTheDatabaseRefusesTheOpenByName) {
   const auto nothing = [](Path, Path, Path) {};
   const Case cases[] = {
-      {"journal FIFO", "-journal", nothing, true, Reason::NotARegularFile, 0, "not a regular file"},
+      {"journal FIFO", "-journal", nothing, true, Reason::NotARegularFile, 0, "non è un file regolare"},
       {"journal folder", "-journal", [](Path, Path f, Path) { fs::create_directory(f); }, false,
        Reason::NotARegularFile, EISDIR, "Is a directory"},
       {"journal linked to a file", "-journal",
@@ -296,10 +296,10 @@ TEST(Reasons, WhatCannotServeBesideTheDatabaseRefusesTheOpenByName) {
          fs::permissions(f, fs::perms::none);
        },
        false, Reason::AccessDenied, EACCES, "Permission denied", true},
-      {"WAL FIFO", "-wal", nothing, true, Reason::NotARegularFile, 0, "not a regular file"},
+      {"WAL FIFO", "-wal", nothing, true, Reason::NotARegularFile, 0, "non è un file regolare"},
       {"shared memory FIFO of a database in WAL mode", "-shm",
        [](Path database, Path, Path) { testsupport::altroProgramma(database, "PRAGMA journal_mode = WAL"); }, true,
-       Reason::NotARegularFile, 0, "not a regular file"},
+       Reason::NotARegularFile, 0, "non è un file regolare"},
       {"journal hard-linked to a file", "-journal",
        [](Path, Path f, Path outside) { fs::create_hard_link(outside / "existing", f); }, false, Reason::HardLink, 0,
        "has other names (hard links)"},
@@ -390,10 +390,10 @@ TEST(Reasons, AFifoMadeBesideAnOpenDatabaseIsNamedByTheNextReadAndWrite) {
     {
       const FifoTenuta fifo(file);
       const db::Status read = failureOf([&] { jobCount(d); });
-      expectNamed(read, file, Reason::NotARegularFile, 0, "not a regular file");
+      expectNamed(read, file, Reason::NotARegularFile, 0, "non è un file regolare");
       EXPECT_TRUE(read.read);
       const db::Status written = failureOf([&] { d.exec("UPDATE Cantiere SET Nome = 'Asilo'"); });
-      expectNamed(written, file, Reason::NotARegularFile, 0, "not a regular file");
+      expectNamed(written, file, Reason::NotARegularFile, 0, "non è un file regolare");
       EXPECT_FALSE(written.read);
       EXPECT_FALSE(fifo.letta());
     }

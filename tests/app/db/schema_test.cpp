@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -335,17 +337,6 @@ TEST(VerifiedStamp, WrittenOnClosingACheckedFileWithoutALiveJournal) {
   db::Database::open(file)->exec("UPDATE Cantiere SET Nome = 'Ospedale'");
   EXPECT_EQ(db::readVerifiedStamp(file), digestOf(fileBytes(file)));
 
-  // A FIFO in place of the stamp is never read and counts as no stamp; the
-  // close writes the stamp anew in its place.
-  std::filesystem::remove(stamp);
-  {
-    const testsupport::FifoTenuta fifo(stamp);
-    db::Database::open(file)->exec("UPDATE Cantiere SET Nome = 'Clinica'");
-    EXPECT_FALSE(fifo.letta());
-  }
-  EXPECT_TRUE(std::filesystem::is_regular_file(stamp));
-  EXPECT_EQ(db::readVerifiedStamp(file), digestOf(fileBytes(file)));
-
   // A journal that is not hot (empty, or its header zeroed: a save killed as
   // it ended, or another program's write not yet under way in the file) is
   // never played back: the close stamps the file all the same.
@@ -363,6 +354,45 @@ TEST(VerifiedStamp, WrittenOnClosingACheckedFileWithoutALiveJournal) {
   // No file of its own, no stamp.
   db::Database::open(":memory:").reset();
   EXPECT_FALSE(std::filesystem::exists(":memory:.verificato"));
+}
+
+// Anything but a regular file in the stamp's place, there or at the end of the
+// user's own link (a FIFO, a device of the test's own), is never read nor
+// replaced: the close writes no stamp and says so, and the next open checks
+// the file whole.
+TEST(VerifiedStamp, AStampThatIsNoRegularFileIsNeitherReadNorReplaced) {
+  CartellaProva folder;
+  const std::filesystem::path file = folder.percorso() / "Dati.db";
+  const std::filesystem::path stamp = db::verifiedStampPath(file);
+  JobBuilder(*db::Database::open(file)).name("Scuola").build();
+  ASSERT_TRUE(std::filesystem::remove(stamp));
+  const std::filesystem::path fifo = folder.percorso() / "coda";
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  std::vector<std::pair<const char*, std::filesystem::path>> nodes = {{"FIFO", stamp}, {"link to a FIFO", fifo}};
+  if (::geteuid() == 0) {
+    const std::filesystem::path device = folder.percorso() / "nullo";
+    ASSERT_EQ(0, ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)));
+    nodes.push_back({"link to a device", device});
+  }
+  for (const auto& [what, node] : nodes) {
+    SCOPED_TRACE(what);
+    std::optional<testsupport::FifoTenuta> held;
+    if (node == stamp) {
+      held.emplace(stamp);
+    } else {
+      std::filesystem::create_symlink(node, stamp);
+    }
+    const std::filesystem::file_status before = std::filesystem::symlink_status(node);
+    testing::internal::CaptureStderr();
+    db::Database::open(file)->exec("UPDATE Cantiere SET Nome = 'Clinica'");
+    EXPECT_EQ("brelvox: impossibile scrivere il file " + stamp.string() + ": non è un file regolare\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_FALSE(held && held->letta());
+    EXPECT_EQ(before.type(), std::filesystem::symlink_status(node).type());
+    EXPECT_EQ(node != stamp, std::filesystem::is_symlink(stamp));
+    EXPECT_FALSE(db::readVerifiedStamp(file));
+    std::filesystem::remove(stamp);
+  }
 }
 
 TEST(VerifiedStamp, OnlyAStampOfTheFilesExactBytesSkipsTheIntegrityCheck) {

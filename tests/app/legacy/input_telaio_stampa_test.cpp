@@ -99,12 +99,12 @@ TEST_F(Stampa, WithoutLoadConditionsTheReportEndsAfterTheMembers) {
   prova.open(QIODevice::WriteOnly);
   dialogs.expectInfo("Impossibile scrivere il file " + QString::fromStdString(mancante.string()) + ": " +
                      prova.errorString());
-  // A FIFO nobody reads is refused at once instead of holding the program.
+  // A FIFO is no file to replace: refused at once, never opened.
   ASSERT_EQ(0, ::mkfifo((cartella() / "coda").c_str(), 0600));
   stampa("f");
   dialogs.expectInput("DRIVE:NOME FILE", "coda");
   dialogs.expectInfo("Impossibile scrivere il file " + QString::fromStdString((cartella() / "coda").string()) +
-                     ": No such device or address");
+                     ": non è un file regolare");
   esegui();
 
   QStringList righe = QString::fromStdString(leggi("senza carichi.txt")).split('\n');

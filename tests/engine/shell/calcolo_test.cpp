@@ -94,7 +94,7 @@ TEST_F(Calcolo, VerificaFileRifiutaENeDiceIlMotivo) {
       {manca, "", manca + ": No such file or directory"},
       {"", "", ": No such file or directory"},
       {cartella, "", cartella + ": Is a directory"},
-      {coda, "", coda + ": is not a regular file"},
+      {coda, "", coda + ": non è un file regolare"},
       {scrivi("vuoto.inp", ""), "", (cartella_ / "vuoto.inp").string() + ": is empty"},
       {scrivi("bom.inp", "\xEF\xBB\xBF"), "", (cartella_ / "bom.inp").string() + ": is empty"},
       {scrivi("finedati.inp", "\x1A\x1A\x1A\r\nDASKEL\r\n"), "", (cartella_ / "finedati.inp").string() + ": is empty"},
@@ -105,11 +105,11 @@ TEST_F(Calcolo, VerificaFileRifiutaENeDiceIlMotivo) {
       {inp, (cartella_ / "manca" / "edif.out").string(),
        (cartella_ / "manca" / "edif.out").string() + ": No such file or directory"},
       {inp, cartella, cartella + ": Is a directory"},
-      {inp, coda, coda + ": is not a regular file"},
+      {inp, coda, coda + ": non è un file regolare"},
       {inp, inp + "/edif.out", inp + "/edif.out: Not a directory"},
       {inp, sospeso, sospeso + ": No such file or directory"},
       {inp, anello, anello + ": Too many levels of symbolic links"},
-      {inp, versoCoda, versoCoda + ": is not a regular file"},
+      {inp, versoCoda, versoCoda + ": non è un file regolare"},
       {inp, versoCartella, versoCartella + ": Is a directory"},
   };
   for (const auto& c : casi) {

@@ -1,0 +1,191 @@
+#include "base/Cammino.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <deque>
+#include <string_view>
+#include <utility>
+
+#include "base/DescrittoriEreditati.h"
+
+namespace base {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Links followed one after the other before the path counts as a loop (the system's own bound).
+constexpr int kMassimoCollegamenti = 40;
+
+Descrittore apriPercorso(int cartella, const char* nome, int altri = 0) {
+  return Descrittore(::openat(cartella, nome, O_PATH | O_CLOEXEC | altri));
+}
+
+bool stessoOggetto(int a, int b) {
+  struct stat x {}, y {};
+  return a >= 0 && b >= 0 && ::fstat(a, &x) == 0 && ::fstat(b, &y) == 0 && x.st_dev == y.st_dev &&
+         x.st_ino == y.st_ino;
+}
+
+// Puts the components of `testo` before those still to walk, in their order:
+// no empty ones and no "."; a path that ends in '/' or "." names the folder
+// itself, a last ".".
+void davanti(std::string_view testo, std::deque<std::string>& resto) {
+  std::deque<std::string> parti;
+  for (std::size_t inizio = 0; inizio <= testo.size();) {
+    const std::size_t fine = std::min(testo.find('/', inizio), testo.size());
+    const std::string_view parte = testo.substr(inizio, fine - inizio);
+    if (!parte.empty() && parte != ".") parti.emplace_back(parte);
+    inizio = fine + 1;
+  }
+  if (testo.ends_with('/') || testo == "." || testo.ends_with("/.")) parti.emplace_back(".");
+  resto.insert(resto.begin(), parti.begin(), parti.end());
+}
+
+// Whether a link (`collegamento`, its lstat) in the folder open as `cartella`
+// may be followed.
+bool collegamentoAmmesso(int cartella, const struct stat& collegamento) {
+  if (collegamento.st_uid == ::geteuid() || collegamento.st_uid == 0) return true;
+  struct stat info {};
+  return ::fstat(cartella, &info) == 0 && (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0 &&
+         info.st_uid == collegamento.st_uid;
+}
+
+// Whether the folder open as `cartella` is this process's descriptor folder,
+// /proc/<pid>/fd, or one of its threads', /proc/<pid>/task/<tid>/fd: told by
+// what the folders are, whatever names led there.
+bool cartellaDescrittori(int cartella) {
+  struct statfs sistema {};
+  if (::fstatfs(cartella, &sistema) != 0 || sistema.f_type != PROC_SUPER_MAGIC) return false;
+  const Descrittore processo = apriPercorso(AT_FDCWD, "/proc/self", O_DIRECTORY);
+  const Descrittore sopra = apriPercorso(cartella, "..", O_DIRECTORY);
+  if (stessoOggetto(sopra.fd(), processo.fd()))
+    return stessoOggetto(apriPercorso(processo.fd(), "fd", O_DIRECTORY).fd(), cartella);
+  const Descrittore compiti = apriPercorso(sopra.fd(), "..", O_DIRECTORY);
+  return stessoOggetto(apriPercorso(compiti.fd(), "..", O_DIRECTORY).fd(), processo.fd()) &&
+         stessoOggetto(apriPercorso(processo.fd(), "task", O_DIRECTORY).fd(), compiti.fd()) &&
+         stessoOggetto(apriPercorso(sopra.fd(), "fd", O_DIRECTORY).fd(), cartella);
+}
+
+// The number `testo` when it is all digits; -1 otherwise.
+int numeroDescrittore(std::string_view testo) {
+  int n = -1;
+  const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), n);
+  return errore == std::errc() && fine == testo.data() + testo.size() ? n : -1;
+}
+
+// The text of the link open as `collegamento`; false with errno set.
+bool leggiCollegamento(int collegamento, std::string& testo) {
+  std::string letto(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlinkat(collegamento, "", letto.data(), letto.size());
+    if (n < 0) return false;
+    if (static_cast<std::size_t>(n) < letto.size()) {
+      letto.resize(static_cast<std::size_t>(n));
+      testo = std::move(letto);
+      return true;
+    }
+    letto.resize(letto.size() * 2);
+  }
+}
+
+// The walk's end: `nome` in `cartella`, with what stands there.
+void arriva(Cammino& cammino, Descrittore cartella, const std::string& nome, Descrittore voce = {},
+            const struct stat& info = {}, int ereditato = -1) {
+  cammino.cartella = std::move(cartella);
+  cammino.nome = nome;
+  cammino.voce = std::move(voce);
+  cammino.info = info;
+  cammino.ereditato = ereditato;
+}
+
+}  // namespace
+
+std::optional<ErroreFile> cammina(const fs::path& percorso, Cammino& cammino, UltimoCollegamento ultimo) {
+  cammino = Cammino{};
+  const std::string& testo = percorso.native();
+  if (testo.empty()) return erroreDiSistema(percorso, ENOENT);
+  const bool assoluto = testo.front() == '/';
+  Descrittore cartella = apriPercorso(AT_FDCWD, assoluto ? "/" : ".", O_DIRECTORY);
+  if (!cartella.valido()) return erroreDiSistema(percorso, errno);
+  fs::path visto = assoluto ? "/" : "";  // the folder reached, as text: it names a link refused
+  std::deque<std::string> resto;
+  davanti(testo, resto);
+  int collegamenti = 0;
+  bool finaleDaCollegamento = false;  // the last component is a link's: missing, it is a dangling link
+  while (!resto.empty()) {
+    const std::string nome = std::move(resto.front());
+    resto.pop_front();
+    const bool finale = resto.empty();
+    if (nome == ".") {  // only ever last
+      Descrittore stessa = apriPercorso(cartella.fd(), ".", O_DIRECTORY);
+      struct stat info {};
+      if (!stessa.valido() || ::fstat(stessa.fd(), &info) != 0) return erroreDiSistema(percorso, errno);
+      arriva(cammino, std::move(cartella), nome, std::move(stessa), info);
+      return std::nullopt;
+    }
+    if (nome == "..") {
+      Descrittore sopra = apriPercorso(cartella.fd(), "..", O_DIRECTORY);
+      if (!sopra.valido()) return erroreDiSistema(percorso, errno);
+      cartella = std::move(sopra);
+      visto /= nome;
+      if (finale) resto.emplace_back(".");
+      continue;
+    }
+    Descrittore voce = apriPercorso(cartella.fd(), nome.c_str(), O_NOFOLLOW);
+    struct stat info {};
+    if (!voce.valido() || ::fstat(voce.fd(), &info) != 0) {
+      const int errore = errno;
+      if (errore == ENOENT && cartellaDescrittori(cartella.fd())) return erroreDiSistema(percorso, EBADF);
+      if (errore != ENOENT || !finale || finaleDaCollegamento) return erroreDiSistema(percorso, errore);
+      arriva(cammino, std::move(cartella), nome);  // a new file
+      return std::nullopt;
+    }
+    const bool segui = S_ISLNK(info.st_mode) && !(finale && ultimo == UltimoCollegamento::NonSeguire);
+    if (segui && cartellaDescrittori(cartella.fd())) {
+      const int fd = numeroDescrittore(nome);
+      if (!descrittoreEreditato(fd)) return erroreDiSistema(percorso, EBADF);
+      if (!finale) {  // on in the folder it holds
+        Descrittore tenuta = apriPercorso(cartella.fd(), nome.c_str(), O_DIRECTORY);
+        if (!tenuta.valido()) return erroreDiSistema(percorso, errno);
+        cartella = std::move(tenuta);
+        visto /= nome;
+        continue;
+      }
+      if (::fstat(fd, &info) != 0) return erroreDiSistema(percorso, errno);
+      arriva(cammino, std::move(cartella), nome, std::move(voce), info, fd);
+      return std::nullopt;
+    }
+    if (segui) {
+      if (++collegamenti > kMassimoCollegamenti) return erroreDiSistema(percorso, ELOOP);
+      if (!collegamentoAmmesso(cartella.fd(), info)) return erroreDiSistema(visto / nome, EACCES);
+      std::string bersaglio;
+      if (!leggiCollegamento(voce.fd(), bersaglio)) return erroreDiSistema(percorso, errno);
+      if (bersaglio.empty()) return erroreDiSistema(percorso, ENOENT);
+      if (bersaglio.front() == '/') {
+        cartella = apriPercorso(AT_FDCWD, "/", O_DIRECTORY);
+        if (!cartella.valido()) return erroreDiSistema(percorso, errno);
+        visto = "/";
+      }
+      davanti(bersaglio, resto);
+      finaleDaCollegamento = finaleDaCollegamento || finale;
+      continue;
+    }
+    visto /= nome;
+    if (finale) {
+      arriva(cammino, std::move(cartella), nome, std::move(voce), info);
+      return std::nullopt;
+    }
+    if (!S_ISDIR(info.st_mode)) return erroreDiSistema(percorso, ENOTDIR);
+    cartella = std::move(voce);
+  }
+  return erroreDiSistema(percorso, ENOENT);  // not reached: the last component ends the walk
+}
+
+}  // namespace base

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "base/Descrittore.h"
+#include "base/ErroreFile.h"
+
+namespace base {
+
+// Whether the walk follows a link that is the last component of the path.
+enum class UltimoCollegamento { Segui, NonSeguire };
+
+// Where the walk of a path ended: the folder that holds its last component,
+// that component's name in it, and what stands there. Whatever the names of
+// the path come to name afterwards, `cartella` is the folder the walk
+// reached: a check and a write made on it and `nome` meet the same place.
+struct Cammino {
+  Descrittore cartella;  // O_PATH
+  std::string nome;      // "." when the path names the folder itself
+  Descrittore voce;      // what stands there, O_PATH|O_NOFOLLOW; not valid when nothing does
+  struct stat info {};   // of `voce`; of the file it holds for an inherited descriptor
+  int ereditato = -1;    // >= 0: the path names this descriptor the process was started with
+  bool esiste() const { return voce.valido(); }
+};
+
+// Walks `percorso` one component at a time from a folder descriptor ("/" for
+// an absolute path, the working folder else), never by its text again: ".."
+// is the folder reached's parent. A link met anywhere (a folder's, the last
+// one's) is followed only when it belongs to the user running the program, to
+// root, or to the owner of the sticky, world-writable folder that holds it
+// (there anyone may make links, which could send the walk anywhere the user
+// may write): otherwise the failure names the link, "Permission denied".
+// More than 40 links fail with ELOOP. A descriptor link of this process's own
+// descriptor folder (/proc/<pid>/fd, /proc/<pid>/task/<tid>/fd, however the
+// path reaches it: /dev/stdout, /dev/fd/N, /proc/self/fd/N, a link to one)
+// names that descriptor, which must be one the process was started with
+// (DescrittoriEreditati): else "Bad file descriptor". A last component that
+// stands for nothing is no failure (a new file), unless a link named it (a
+// dangling link: "No such file or directory").
+std::optional<ErroreFile> cammina(const std::filesystem::path& percorso, Cammino& cammino,
+                                  UltimoCollegamento ultimo = UltimoCollegamento::Segui);
+
+}  // namespace base

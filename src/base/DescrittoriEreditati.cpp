@@ -1,0 +1,56 @@
+#include "base/DescrittoriEreditati.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cstring>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+namespace base {
+
+namespace {
+
+struct Ereditato {
+  int fd;
+  dev_t dispositivo;
+  ino_t inode;
+};
+
+std::mutex mutex;
+std::vector<Ereditato> ereditati;
+
+}  // namespace
+
+void registraDescrittoriEreditati() {
+  std::vector<Ereditato> aperti;
+  if (DIR* cartella = ::opendir("/proc/self/fd")) {
+    const int propria = ::dirfd(cartella);
+    while (const dirent* voce = ::readdir(cartella)) {
+      const std::string_view nome = voce->d_name;
+      int fd = -1;
+      const auto [fine, errore] = std::from_chars(nome.data(), nome.data() + nome.size(), fd);
+      struct stat info {};
+      if (errore != std::errc() || fine != nome.data() + nome.size() || fd == propria || ::fstat(fd, &info) != 0)
+        continue;
+      aperti.push_back({fd, info.st_dev, info.st_ino});
+    }
+    ::closedir(cartella);
+  }
+  const std::lock_guard blocco(mutex);
+  ereditati = std::move(aperti);
+}
+
+bool descrittoreEreditato(int fd) {
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0) return false;
+  const std::lock_guard blocco(mutex);
+  for (const Ereditato& e : ereditati) {
+    if (e.fd == fd) return e.dispositivo == info.st_dev && e.inode == info.st_ino;
+  }
+  return false;
+}
+
+}  // namespace base

@@ -1,0 +1,155 @@
+// The walk of a path, one component at a time from a folder descriptor.
+#include "base/Cammino.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "base/DescrittoriEreditati.h"
+#include "support/CartellaProva.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::CartellaProva;
+
+void scriviTesto(const fs::path& file, const std::string& testo) { std::ofstream(file, std::ios::binary) << testo; }
+
+bool stessoFile(const base::Cammino& cammino, const fs::path& file) {
+  struct stat info {};
+  return cammino.esiste() && ::stat(file.c_str(), &info) == 0 && info.st_dev == cammino.info.st_dev &&
+         info.st_ino == cammino.info.st_ino;
+}
+
+// ".." is the parent of the folder the walk reached, not of the text before
+// it; the end of the walk names what stands there, or nothing.
+TEST(Cammino, EndsWhereTheFoldersReachedLead) {
+  CartellaProva cartella;
+  fs::create_directories(cartella / "dati" / "sotto");
+  scriviTesto(cartella / "dati" / "x", "dati");
+  scriviTesto(cartella / "x", "accanto al collegamento");
+  fs::create_symlink("dati/sotto", cartella / "scorciatoia");
+  fs::create_symlink("manca", cartella / "sospeso");
+  fs::create_symlink("anello", cartella / "anello");
+
+  base::Cammino cammino;
+  ASSERT_FALSE(base::cammina(cartella / "scorciatoia" / ".." / "x", cammino));
+  EXPECT_EQ("x", cammino.nome);
+  EXPECT_TRUE(stessoFile(cammino, cartella / "dati" / "x"));
+
+  ASSERT_FALSE(base::cammina(cartella / "dati" / "nuovo.out", cammino));
+  EXPECT_EQ("nuovo.out", cammino.nome);
+  EXPECT_FALSE(cammino.esiste());
+
+  for (const fs::path& stessa : {cartella / "dati/", cartella / "dati" / ".", cartella / "dati" / "sotto" / ".."}) {
+    ASSERT_FALSE(base::cammina(stessa, cammino)) << stessa;
+    EXPECT_EQ(".", cammino.nome);
+    EXPECT_TRUE(stessoFile(cammino, cartella / "dati")) << stessa;
+  }
+
+  const struct {
+    fs::path percorso;
+    const char* motivo;
+  } rifiutati[] = {
+      {cartella / "sospeso", "No such file or directory"},
+      {cartella / "anello", "Too many levels of symbolic links"},
+      {cartella / "manca" / "x", "No such file or directory"},
+      {cartella / "x" / "y", "Not a directory"},
+      {"", "No such file or directory"},
+  };
+  for (const auto& r : rifiutati) {
+    const auto errore = base::cammina(r.percorso, cammino);
+    ASSERT_TRUE(errore) << r.percorso;
+    EXPECT_EQ(r.percorso, errore->file);
+    EXPECT_EQ(r.motivo, errore->motivo);
+  }
+}
+
+// Another user's link, a folder's as much as the last one's, is followed only
+// in a sticky, world-writable folder of that user's; root's links and the
+// user's own are followed anywhere. A refusal names the link.
+TEST(Cammino, AnotherUsersLinkIsFollowedOnlyInItsOwnersStickyFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to be made";
+  constexpr uid_t kAltro = 65534;
+  CartellaProva cartella;
+  fs::create_directories(cartella / "privata" / "x");
+  scriviTesto(cartella / "privata" / "r.out", "della vittima");
+  const struct {
+    const char* nome;
+    mode_t modo;
+    uid_t proprietarioCartella;
+    uid_t proprietarioCollegamento;
+    bool seguito;
+  } casi[] = {
+      {"condivisa", 01777, 0, kAltro, false},
+      {"sua", 01777, kAltro, kAltro, true},
+      {"comune", 01777, 0, 0, true},
+      {"aperta", 0777, 0, kAltro, false},
+      {"propria", 0755, kAltro, kAltro, false},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const fs::path pubblica = cartella / c.nome;
+    fs::create_directory(pubblica);
+    ASSERT_EQ(0, ::chmod(pubblica.c_str(), c.modo));
+    ASSERT_EQ(0, ::chown(pubblica.c_str(), c.proprietarioCartella, c.proprietarioCartella));
+    fs::create_symlink(cartella / "privata", pubblica / "proj");
+    ASSERT_EQ(0, ::lchown((pubblica / "proj").c_str(), c.proprietarioCollegamento, c.proprietarioCollegamento));
+    for (const fs::path& percorso : {pubblica / "proj" / "r.out", pubblica / "proj" / "x" / ".." / "r.out",
+                                     pubblica / "proj" / ".." / "privata" / "r.out"}) {
+      base::Cammino cammino;
+      const auto errore = base::cammina(percorso, cammino);
+      if (c.seguito) {
+        EXPECT_FALSE(errore) << percorso;
+        EXPECT_TRUE(stessoFile(cammino, cartella / "privata" / "r.out")) << percorso;
+      } else {
+        ASSERT_TRUE(errore) << percorso;
+        EXPECT_EQ(pubblica / "proj", errore->file);
+        EXPECT_EQ("Permission denied", errore->motivo);
+      }
+    }
+  }
+}
+
+// A path that reaches a descriptor of this process names it, by whatever
+// spelling, when the process was started with it; one it opened afterwards,
+// or a number since given to another file, is no such path.
+TEST(Cammino, ADescriptorPathNamesOnlyADescriptorTheProcessStartedWith) {
+  CartellaProva cartella;
+  scriviTesto(cartella / "log.txt", "");
+  const base::Descrittore log(::open((cartella / "log.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  base::Descrittore riusato(::open((cartella / "log.txt").c_str(), O_RDONLY | O_CLOEXEC));
+  base::registraDescrittoriEreditati();
+  const std::string n = std::to_string(log.fd());
+  const std::string pid = std::to_string(::getpid());
+  const std::string tid = std::to_string(::gettid());
+  fs::create_symlink("/proc/self/fd/" + n, cartella / "verso.out");
+  for (const std::string& percorso :
+       {"/dev/fd/" + n, "/proc/self/fd/" + n, "/proc/thread-self/fd/" + n, "/proc/" + pid + "/fd/" + n,
+        "/proc/" + pid + "/task/" + tid + "/fd/" + n, "/proc/self/task/" + tid + "/fd/" + n,
+        "/proc/self/../self/fd/" + n, (cartella / "verso.out").string()}) {
+    base::Cammino cammino;
+    EXPECT_FALSE(base::cammina(percorso, cammino)) << percorso;
+    EXPECT_EQ(log.fd(), cammino.ereditato) << percorso;
+  }
+
+  // Opened after the record; a recorded number given to another file.
+  const base::Descrittore dopo(::open((cartella / "log.txt").c_str(), O_WRONLY | O_CLOEXEC));
+  const int numero = riusato.fd();
+  riusato.chiudi();
+  const base::Descrittore altro(::open(cartella.percorso().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_EQ(numero, altro.fd());
+  for (const int fd : {dopo.fd(), altro.fd(), 9999}) {
+    const std::string percorso = "/proc/self/fd/" + std::to_string(fd);
+    base::Cammino cammino;
+    const auto errore = base::cammina(percorso, cammino);
+    ASSERT_TRUE(errore) << percorso;
+    EXPECT_EQ("Bad file descriptor", errore->motivo);
+  }
+}
+
+}  // namespace
