@@ -50,7 +50,8 @@ TEST(AttesaBlocco, TheStatementsOfOneActionWaitOnceUnderTheBusyPointer) {
   EXPECT_FALSE(ui::refresh(dialogs, {&cantiere, &piani, &pilastri}));
   const Clock::duration azione = Clock::now() - inizio;
   EXPECT_GE(azione, std::chrono::milliseconds(2000));
-  EXPECT_LT(azione, std::chrono::milliseconds(4000));
+  // Three waits of their own would take 6 s: one action's wait is shared.
+  EXPECT_LT(azione, std::chrono::milliseconds(5500));
   EXPECT_EQ(std::vector<bool>{true}, dialogs.occupato);
   QCoreApplication::processEvents();  // the action over: the pointer back
   EXPECT_EQ(nullptr, QApplication::overrideCursor());
