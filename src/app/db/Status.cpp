@@ -22,12 +22,15 @@ std::string reasonText(Reason reason) {
     case Reason::DiskError: return "errore di lettura o scrittura sul disco";
     case Reason::NotARegularFile: return "il file non è un file regolare";
     case Reason::SymbolicLink: return "il file è un collegamento simbolico";
+    case Reason::InadmissibleValue: return "dato non ammissibile nel database";
   }
   return {};
 }
 
 std::string reasonText(const Status& status) {
-  return status.reason == Reason::UnknownSchema ? status.message : reasonText(status.reason);
+  // These name what is at fault in their message.
+  const bool named = status.reason == Reason::UnknownSchema || status.reason == Reason::InadmissibleValue;
+  return named ? status.message : reasonText(status.reason);
 }
 
 Reason reasonOfSystemError(int error, Reason otherwise) {

@@ -25,6 +25,7 @@ enum class Reason {
   DiskError,
   NotARegularFile,  // a FIFO, a folder, a device where a file is expected
   SymbolicLink,     // a link where a file of its own is expected
+  InadmissibleValue,  // a stored value outside the range the program can serve (the message names it)
 };
 
 // Outcome of a write. The layer shows nothing: callers report a refused value

@@ -8,7 +8,10 @@
 #include "app/job/Records.h"
 
 // The reads of a job's tables, one per need; every one throws db::Error when
-// the database fails. Rows of one key come in ID order unless said otherwise.
+// the database fails, and when a value it meets is outside the range the
+// program can serve (Ranges.h: Reason::InadmissibleValue, told as a read
+// naming the table, field, job and value). Rows of one key come in ID order
+// unless said otherwise.
 namespace job {
 
 std::optional<Cantiere> readJob(db::Database& db, std::int64_t job);

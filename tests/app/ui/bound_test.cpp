@@ -196,6 +196,15 @@ TEST(ReportStatus, AFailureNamesTheFileAndTheReasonAsFarAsTheyAreKnown) {
          return read;
        }(),
        "Errore nella lettura del database /dati/Dati.db: il file è danneggiato. Operazione annullata."},
+      {[&] {
+         db::Status read = db::Status::failure(
+             Reason::InadmissibleValue,
+             "dato non ammissibile nel database: tabella Piano, campo NumPiano, cantiere 3, valore 2000000000", file);
+         read.read = true;
+         return read;
+       }(),
+       "Errore nella lettura del database /dati/Dati.db: dato non ammissibile nel database: tabella Piano, campo "
+       "NumPiano, cantiere 3, valore 2000000000. Operazione annullata."},
       {db::Status::failure("no current row"), "Errore nella scrittura del database: operazione annullata."},
       {db::Status::refused("Alt", "not a number: x"), "Valore non valido per il campo H Piano (m): dato non salvato."},
   };
