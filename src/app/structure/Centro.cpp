@@ -23,6 +23,7 @@
 #include "app/db/NumberText.h"
 #include "app/db/RecordSet.h"
 #include "app/editors/CoordPil.h"
+#include "app/editors/EditorWrites.h"
 #include "app/editors/FrmPiano.h"
 #include "app/editors/FrmPil.h"
 #include "app/editors/SelPil.h"
@@ -490,6 +491,13 @@ void Centro::selezionaPiano() {
   }
   const std::int64_t storey = *f;
   db::Database& db = context_.database();
+  // A job that is gone is told once, not by each read of the selection.
+  if (editors::jobGoneTold(db, context_.dialogs(), job())) {
+    step([this] { pulisciDisegno(); });
+    label6_->clear();
+    label7_->clear();
+    return;
+  }
   step([this] { pulisciDisegno(); });
   step([this] { disegnaVistaSelezionata(); });
   // A failed read ends the selection, told once: the editors stay on the storey they show.
@@ -800,6 +808,7 @@ void Centro::apriEditorePiano(const std::function<editors::MemberEditor&()>& edi
 void Centro::apriTelai() {
   const ui::BusyCursor busy;
   step([this] { pulisciDisegno(); });
+  if (editors::jobGoneTold(context_.database(), context_.dialogs(), job())) return;
   context::FramesView& telai = context_.view<context::FramesView>();
   const bool letti = step([&] {
     telai.cursoreTelai().setRecordSource(job::framesOf(job()));

@@ -284,3 +284,32 @@ TEST(JobReads, AValueOutsideItsRangeIsRefusedByNameAndTheEndsOfTheRangesAreRead)
     }
   }
 }
+
+// The reads of a job's rows on a job another program deleted (its rows left
+// behind): the job is gone, as the whole-job read finds it.
+TEST(JobReads, TheRowsOfAJobThatIsGoneAreNotReadAsItsOwn) {
+  TempDatabase t;
+  const std::int64_t job = testsupport::JobBuilder(t.db()).storeys(2).grid(2, 1).build();
+  testsupport::altroProgramma(t.paths().database(), "DELETE FROM Cantiere WHERE NumCantiere = " + std::to_string(job));
+  const std::function<void()> reads[] = {
+      [&] { job::readStoreys(t.db(), job); },
+      [&] { job::readStorey(t.db(), job, 1); },
+      [&] { job::topStorey(t.db(), job); },
+      [&] { job::storeyCount(t.db(), job); },
+      [&] { job::readColumns(t.db(), job); },
+      [&] { job::readColumns(t.db(), job, 1); },
+      [&] { job::readColumnAt(t.db(), job, 1, 1); },
+      [&] { job::readBeams(t.db(), job); },
+      [&] { job::readBeams(t.db(), job, 1); },
+      [&] { job::Snapshot::readFrame(t.db(), job, std::int64_t(1), "X"); },
+  };
+  for (const auto& read : reads) {
+    try {
+      read();
+      ADD_FAILURE() << "read as the job's";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(int(db::Reason::JobGone), int(e.status().reason));
+    }
+  }
+  EXPECT_EQ(12u, job::readSections(t.db()).size());
+}
