@@ -29,6 +29,7 @@
 #include "app/editors/SelPil.h"
 #include "app/editors/SezTipo.h"
 #include "app/editors/frmTrave.h"
+#include "app/job/Ranges.h"
 #include "app/job/Reads.h"
 #include "app/job/Sources.h"
 #include "app/job/Writes.h"
@@ -638,7 +639,10 @@ void Centro::subScala() {
 }
 
 void Centro::impostaScalaDisegno() {
-  const double v = db::parseLocale(scaleText().toStdString()).value_or(kDefaultScale);
+  // A scale no drawing can take is stored as a text that is no number is.
+  std::optional<double> typed = db::parseLocale(scaleText().toStdString());
+  if (typed && !job::kScale.holds(*typed)) typed.reset();
+  const double v = typed.value_or(kDefaultScale);
   if (context_.openJob()) {
     try {
       job::setScale(context_.database(), job(), v);
