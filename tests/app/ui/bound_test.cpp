@@ -265,6 +265,20 @@ TEST_F(BoundTest, GridShowsFieldsByPositionWithColumnSettings) {
   EXPECT_TRUE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
 }
 
+// A text of a million characters stored by another program: a cell shows its
+// first thousand (a painting lays out no more), its editor has it whole.
+TEST_F(BoundTest, AVeryLongTextShowsItsBeginningAndIsEditedWhole) {
+  const std::string lungo = std::string(999, 'a') + "b" + std::string(1 << 20, 'c');
+  tdb.db().exec("UPDATE Trave SET Presente = ?1 WHERE NumCantiere = ?2", {lungo, job});
+  db::RecordSet travi(tdb.db(), {"Trave", {{{"NumCantiere", db::Op::Eq, job}}}, {}});
+  ASSERT_TRUE(travi.refresh().isOk());
+  ui::Bindings traviBindings(travi, dialogs);
+  ui::RecordSetModel model(traviBindings);
+  const QModelIndex cella = model.index(0, db::table("Trave").position("Presente"));
+  EXPECT_EQ(QString::fromStdString(lungo.substr(0, 1000)), cella.data(Qt::DisplayRole).toString());
+  EXPECT_EQ(QString::fromStdString(lungo), cella.data(Qt::EditRole).toString());
+}
+
 TEST_F(BoundTest, GridMasksNumbersAndCanWrapItsHeadersOnTwoLines) {
   tdb.db().exec("UPDATE Piano SET Alt = ? WHERE NumCantiere = ? AND NumPiano = 1", {3.456, job});
   tdb.db().exec("UPDATE Piano SET Alt = NULL WHERE NumCantiere = ? AND NumPiano = 2", {job});
