@@ -234,19 +234,6 @@ std::optional<std::int64_t> GestCantiere::currentJobId() const {
 
 std::string GestCantiere::currentJobName() const { return db::boxText(archive_.value("Nome")); }
 
-std::string GestCantiere::currentJobScaleText() const {
-  // As stored: the structure window writes the scale without this cursor.
-  if (archive_.hasCurrent()) {
-    try {
-      const std::optional<job::Cantiere> stored = job::readJob(context_.database(), archive_.key());
-      return stored ? db::boxText(job::valueOf(stored->Scala)) : std::string();
-    } catch (const db::Error&) {
-      // Not readable now: the value the cursor last read.
-    }
-  }
-  return db::boxText(archive_.value("Scala"));
-}
-
 // ---- operations ----
 
 void GestCantiere::impostaColonneGrigliaCantieri() {
@@ -339,9 +326,17 @@ void GestCantiere::apriCantiere() {
     nessunCantiere();
     return;
   }
+  // The job as stored, in one read: one that is gone, or holds a scale or a
+  // storey number no window can draw, is told and nothing opens.
+  std::optional<job::Cantiere> stored;
   job::Whole top;
   try {
-    top = job::topStorey(context_.database(), *job);
+    db::Database& database = context_.database();
+    db::Transaction lettura = database.beginRead();
+    stored = job::readJob(database, *job);
+    if (!stored) throw job::jobGone(database, *job);
+    top = job::topStorey(database, *job);
+    lettura.commit();
   } catch (const db::Error& e) {
     ui::reportFailure(context_.dialogs(), e);
     return;
@@ -355,7 +350,7 @@ void GestCantiere::apriCantiere() {
   // A structure window left loaded keeps nothing of the job open before; the
   // storey selected below clears the drawing and its marks.
   if (context_.structureViewLoaded()) context_.structureView().azzeraStrumentoArea();
-  context_.setOpenJob(OpenJob{*job, currentJobName(), currentJobScaleText()});
+  context_.setOpenJob(OpenJob{*job, currentJobName(), db::boxText(job::valueOf(stored->Scala))});
   context_.windows().unload<FrmPiano>();
 
   StructureView& centro = context_.structureView();

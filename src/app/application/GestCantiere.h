@@ -37,7 +37,6 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public con
   // The current job: the archive's current row (none, "" without one).
   std::optional<std::int64_t> currentJobId() const;
   std::string currentJobName() const;
-  std::string currentJobScaleText() const;
   // ArchivioCantieri.
   db::RecordSet& archive() { return archive_; }
   // The archive's bindings: boxes bound to its fields report through them.

@@ -27,13 +27,16 @@ std::string reasonText(Reason reason) {
     case Reason::Interrupted: return "l'operazione è durata troppo ed è stata interrotta";
     case Reason::HardLink: return "il file ha altri nomi (collegamenti fisici)";
     case Reason::BrokenLink: return "il collegamento non porta a nessun file";
+    case Reason::InadmissibleValue: return "dato non ammissibile nel database";
   }
   return {};
 }
 
 std::string reasonText(const Status& status) {
-  const bool ownText = status.reason == Reason::UnknownSchema || status.reason == Reason::BrokenLink;
-  return ownText && !status.message.empty() ? status.message : reasonText(status.reason);
+  // These name what is at fault in their message.
+  const bool named = status.reason == Reason::UnknownSchema || status.reason == Reason::BrokenLink ||
+                     status.reason == Reason::InadmissibleValue;
+  return named && !status.message.empty() ? status.message : reasonText(status.reason);
 }
 
 Reason reasonOfSystemError(int error, Reason otherwise) {

@@ -25,9 +25,10 @@ enum class Reason {
   DiskError,
   NotARegularFile,  // a FIFO, a folder, a device where a file is expected
   SymbolicLink,     // a link where a file of its own is expected
-  Interrupted,      // a statement ran longer than any of the program's can
-  HardLink,         // a file beside the database that has other names too
-  BrokenLink,       // the database's name is a link that leads to no file
+  Interrupted,        // a statement ran longer than any of the program's can
+  HardLink,           // a file beside the database that has other names too
+  BrokenLink,         // the database's name is a link that leads to no file
+  InadmissibleValue,  // a stored value outside the range the program can serve (the message names it)
 };
 
 // Outcome of a write. The layer shows nothing: callers report a refused value

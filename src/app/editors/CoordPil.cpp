@@ -13,6 +13,7 @@
 #include "app/db/NumberText.h"
 #include "app/editors/EditorWrites.h"
 #include "app/editors/FrmPil.h"
+#include "app/job/Ranges.h"
 #include "app/job/Writes.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/WindowUtils.h"
@@ -162,13 +163,14 @@ void CoordPil::salvaCoordinatePilastro() {
     reportNoOpenJob(context_.dialogs());
     return;
   }
+  // A coordinate the job's reads would refuse is no valid one either.
   const std::optional<double> x = db::parseLocale(text1_->text().toStdString());
-  if (!x) {
+  if (!x || !job::kMetres.holds(*x)) {
     context_.dialogs().info(QStringLiteral("Coordinata Barx non valida"));
     return;
   }
   const std::optional<double> y = db::parseLocale(text2_->text().toStdString());
-  if (!y) {
+  if (!y || !job::kMetres.holds(*y)) {
     context_.dialogs().info(QStringLiteral("Coordinata Bary non valida"));
     return;
   }

@@ -1,11 +1,23 @@
 #include "app/editors/EditorWrites.h"
 
+#include "app/job/Reads.h"
 #include "app/ui/Bindings.h"
 
 namespace editors {
 
 void reportNoOpenJob(ui::Dialogs& dialogs) {
   dialogs.info(QStringLiteral("Operazione non possibile: nessun cantiere aperto."));
+}
+
+bool jobGoneTold(db::Database& database, ui::Dialogs& dialogs, std::int64_t job) {
+  try {
+    job::requireJob(database, job);
+    return false;
+  } catch (const db::Error& e) {
+    if (e.status().reason != db::Reason::JobGone) return false;
+    ui::reportFailure(dialogs, e);
+    return true;
+  }
 }
 
 void reportWriteFailure(ui::Dialogs& dialogs, const db::Status& status) {

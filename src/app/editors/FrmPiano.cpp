@@ -11,6 +11,7 @@
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
 #include "app/db/Schema.h"
+#include "app/editors/EditorWrites.h"
 #include "app/job/Sources.h"
 #include "app/ui/WindowUtils.h"
 
@@ -194,6 +195,7 @@ void FrmPiano::aggiornaPiani() {
 }
 
 bool FrmPiano::showForStorey(std::int64_t job, std::int64_t storey) {
+  if (jobGoneTold(context_.database(), context_.dialogs(), job)) return false;
   cursoreCantiere_.setRecordSource(job::jobRow(job));
   cursorePiani_.setRecordSource(job::storeysOf(job));
   const bool letti = leggi();

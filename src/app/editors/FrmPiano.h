@@ -50,8 +50,8 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   // Both cursors again from their sources, then repos().
   void aggiornaPiani();
   // The floor button of the structure window: the job's modulus and storeys
-  // (ordered by number), shown, standing on `storey`. A failed read is told
-  // and shows nothing (the window is not brought up): false.
+  // (ordered by number), shown, standing on `storey`. A failed read, or a job
+  // that is gone, is told and shows nothing (the window is not brought up): false.
   bool showForStorey(std::int64_t job, std::int64_t storey);
   // Shows the window with the focus in the box (the engine window's jump to a missing value).
   void focusBox(Box box);

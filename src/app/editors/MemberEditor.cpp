@@ -138,6 +138,7 @@ bool MemberEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MemberEditor::bindStorey(std::int64_t job, std::int64_t storey) {
+  if (jobGoneTold(context_.database(), context_.dialogs(), job)) return false;
   data1_.setRecordSource(design_.storeyRows(job, storey));
   const bool letti = bindings1_.refresh();
   repos();

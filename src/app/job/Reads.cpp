@@ -1,13 +1,30 @@
 #include "app/job/Reads.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/job/Rows.h"
 
 namespace job {
 
+namespace {
+
+// A read of the job's rows in one read transaction with the job itself: a
+// job another program deleted (its rows left behind or not) is told as gone,
+// never read as a job without rows or with rows of no job.
+template <class F>
+auto ofJob(db::Database& db, std::int64_t job, F&& read) {
+  db::Transaction lettura = db.beginRead();
+  requireJob(db, job);
+  auto result = std::forward<F>(read)();
+  lettura.commit();
+  return result;
+}
+
+}  // namespace
+
 std::optional<Cantiere> readJob(db::Database& db, std::int64_t job) {
-  return rows::first(db.query("SELECT " JOB_CANTIERE_FIELDS " FROM Cantiere WHERE NumCantiere = ?1", {job}),
+  return rows::first(db, db.query("SELECT " JOB_CANTIERE_FIELDS " FROM Cantiere WHERE NumCantiere = ?1", {job}),
                      rows::cantiere);
 }
 
@@ -18,75 +35,103 @@ db::Error jobGone(const db::Database& db, std::int64_t job) {
   return db::Error(std::move(gone));
 }
 
+void requireJob(db::Database& db, std::int64_t job) {
+  if (db.query("SELECT 1 FROM Cantiere WHERE NumCantiere = ?1", {job}).empty()) throw jobGone(db, job);
+}
+
 std::vector<Piano> readStoreys(db::Database& db, std::int64_t job) {
-  return rows::all(db.query("SELECT " JOB_PIANO_FIELDS " FROM Piano WHERE NumCantiere = ?1 ORDER BY NumPiano", {job}),
-                   rows::piano);
+  return ofJob(db, job, [&] {
+    return rows::all(
+        db, db.query("SELECT " JOB_PIANO_FIELDS " FROM Piano WHERE NumCantiere = ?1 ORDER BY NumPiano", {job}),
+        rows::piano);
+  });
 }
 
 std::optional<Piano> readStorey(db::Database& db, std::int64_t job, std::int64_t numPiano) {
-  return rows::first(db.query("SELECT " JOB_PIANO_FIELDS
-                              " FROM Piano WHERE NumCantiere = ?1 AND NumPiano = ?2 ORDER BY rowid LIMIT 1",
-                              {job, numPiano}),
-                     rows::piano);
+  return ofJob(db, job, [&] {
+    return rows::first(db, db.query("SELECT " JOB_PIANO_FIELDS
+                                    " FROM Piano WHERE NumCantiere = ?1 AND NumPiano = ?2 ORDER BY rowid LIMIT 1",
+                                    {job, numPiano}),
+                       rows::piano);
+  });
 }
 
 std::int64_t storeyCount(db::Database& db, std::int64_t job) {
-  return wholeOf(db.queryValue("SELECT COUNT(*) FROM Piano WHERE NumCantiere = ?1", {job})).value_or(0);
+  return ofJob(db, job, [&] {
+    return wholeOf(db.queryValue("SELECT COUNT(*) FROM Piano WHERE NumCantiere = ?1", {job})).value_or(0);
+  });
 }
 
 Whole topStorey(db::Database& db, std::int64_t job) {
-  return wholeOf(db.queryValue("SELECT MAX(NumPiano) FROM Piano WHERE NumCantiere = ?1", {job}));
+  return ofJob(db, job, [&] {
+    const auto top = db.query("SELECT MAX(NumPiano), NumCantiere FROM Piano WHERE NumCantiere = ?1", {job});
+    return rows::first(db, top, rows::storeyNumber).value_or(Whole());
+  });
 }
 
 std::vector<Pilastro> readColumns(db::Database& db, std::int64_t job) {
-  return rows::all(db.query("SELECT " JOB_PILASTRO_FIELDS
-                            " FROM Pilastro WHERE NumCantiere = ?1 ORDER BY Piano, NumPilastro, ID",
-                            {job}),
-                   rows::pilastro);
+  return ofJob(db, job, [&] {
+    return rows::all(db, db.query("SELECT " JOB_PILASTRO_FIELDS
+                                  " FROM Pilastro WHERE NumCantiere = ?1 ORDER BY Piano, NumPilastro, ID",
+                                  {job}),
+                     rows::pilastro);
+  });
 }
 
 std::vector<Pilastro> readColumns(db::Database& db, std::int64_t job, std::int64_t piano) {
-  return rows::all(db.query("SELECT " JOB_PILASTRO_FIELDS
-                            " FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 ORDER BY NumPilastro, ID",
-                            {job, piano}),
-                   rows::pilastro);
+  return ofJob(db, job, [&] {
+    return rows::all(db, db.query("SELECT " JOB_PILASTRO_FIELDS
+                                  " FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 ORDER BY NumPilastro, ID",
+                                  {job, piano}),
+                     rows::pilastro);
+  });
 }
 
 std::optional<Pilastro> readColumn(db::Database& db, std::int64_t id) {
-  return rows::first(db.query("SELECT " JOB_PILASTRO_FIELDS " FROM Pilastro WHERE ID = ?1", {id}), rows::pilastro);
+  return rows::first(db, db.query("SELECT " JOB_PILASTRO_FIELDS " FROM Pilastro WHERE ID = ?1", {id}), rows::pilastro);
 }
 
 std::optional<Pilastro> readColumnAt(db::Database& db, std::int64_t job, std::int64_t piano, std::int64_t numero) {
-  return rows::first(db.query("SELECT " JOB_PILASTRO_FIELDS
-                              " FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 AND NumPilastro = ?3 "
-                              "ORDER BY ID LIMIT 1",
-                              {job, piano, numero}),
-                     rows::pilastro);
+  return ofJob(db, job, [&] {
+    return rows::first(db, db.query("SELECT " JOB_PILASTRO_FIELDS
+                                    " FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 AND NumPilastro = ?3 "
+                                    "ORDER BY ID LIMIT 1",
+                                    {job, piano, numero}),
+                       rows::pilastro);
+  });
 }
 
 std::vector<Trave> readBeams(db::Database& db, std::int64_t job) {
-  return rows::all(
-      db.query("SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE NumCantiere = ?1 ORDER BY Piano, ID", {job}),
-      rows::trave);
+  return ofJob(db, job, [&] {
+    return rows::all(
+        db, db.query("SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE NumCantiere = ?1 ORDER BY Piano, ID", {job}),
+        rows::trave);
+  });
 }
 
 std::vector<Trave> readBeams(db::Database& db, std::int64_t job, std::int64_t piano) {
-  return rows::all(db.query("SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE NumCantiere = ?1 AND Piano = ?2 ORDER BY ID",
-                            {job, piano}),
-                   rows::trave);
+  return ofJob(db, job, [&] {
+    return rows::all(db, db.query("SELECT " JOB_TRAVE_FIELDS
+                                  " FROM Trave WHERE NumCantiere = ?1 AND Piano = ?2 ORDER BY ID",
+                                  {job, piano}),
+                     rows::trave);
+  });
 }
 
 std::optional<Trave> readBeam(db::Database& db, std::int64_t id) {
-  return rows::first(db.query("SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE ID = ?1", {id}), rows::trave);
+  return rows::first(db, db.query("SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE ID = ?1", {id}), rows::trave);
 }
 
 std::optional<Trave> readBeam(db::Database& db, std::int64_t job, std::int64_t id) {
-  return rows::first(db.query("SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE ID = ?1 AND NumCantiere = ?2", {id, job}),
-                     rows::trave);
+  return ofJob(db, job, [&] {
+    return rows::first(
+        db, db.query("SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE ID = ?1 AND NumCantiere = ?2", {id, job}),
+        rows::trave);
+  });
 }
 
 std::vector<Sezione> readSections(db::Database& db) {
-  return rows::all(db.query("SELECT " JOB_SEZIONE_FIELDS " FROM Sezioni ORDER BY rowid"), rows::sezione);
+  return rows::all(db, db.query("SELECT " JOB_SEZIONE_FIELDS " FROM Sezioni ORDER BY rowid"), rows::sezione);
 }
 
 std::optional<Sezione> sectionByNumber(const std::vector<Sezione>& sections, std::int64_t sez) {

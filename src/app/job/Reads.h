@@ -8,12 +8,18 @@
 #include "app/job/Records.h"
 
 // The reads of a job's tables, one per need; every one throws db::Error when
-// the database fails. Rows of one key come in ID order unless said otherwise.
+// the database fails, and when a value it meets is outside the range the
+// program can serve (Ranges.h: Reason::InadmissibleValue, told as a read
+// naming the table, field, job and value). A read of a job's rows finds the
+// job first, in the same read: a job that is gone fails it with
+// Reason::JobGone. Rows of one key come in ID order unless said otherwise.
 namespace job {
 
 std::optional<Cantiere> readJob(db::Database& db, std::int64_t job);
 // What a read of a job that no longer exists fails with: Reason::JobGone, told as a read.
 db::Error jobGone(const db::Database& db, std::int64_t job);
+// Throws jobGone when the job's row is not there (deleted by the job list or another program).
+void requireJob(db::Database& db, std::int64_t job);
 
 // The storeys by NumPiano.
 std::vector<Piano> readStoreys(db::Database& db, std::int64_t job);

@@ -1,19 +1,54 @@
 #include "app/job/Records.h"
 
+#include "app/db/NumberText.h"
+#include "app/job/Ranges.h"
 #include "app/job/Rows.h"
 
 namespace job {
 
 namespace {
 
-Number number(const db::Value& v) { return db::asDouble(v); }
-
-Whole whole(const db::Value& v) { return wholeOf(v); }
-
 Text text(const db::Value& v) {
   if (const auto* s = std::get_if<std::string>(&v)) return *s;
   return std::nullopt;
 }
+
+// The copies of other fields that the 3D views write anew at every drawing
+// (H1, H2, BarX1 ... AltPil2): nothing is sized by them, and what is stored
+// there is never refused, so that the next drawing repairs it.
+constexpr std::optional<Range> kCopy = std::nullopt;
+
+// The fields of one selected row of `table`, read as the records hold them,
+// each number checked against its range (none: any number).
+class Fields {
+ public:
+  // `jobAt`: the position of the row's NumCantiere, when the table has one.
+  Fields(const rows::Row& row, const char* table, std::optional<std::size_t> jobAt)
+      : row_(row), table_(table), jobAt_(jobAt) {}
+
+  Number number(std::size_t i, const char* field, std::optional<Range> range = std::nullopt) const {
+    const Number v = db::asDouble(row_[i]);
+    if (v && range && !range->holds(*v)) refuse(i, field);
+    return v;
+  }
+  Whole whole(std::size_t i, const char* field, std::optional<Range> range = std::nullopt) const {
+    const Whole v = wholeOf(row_[i]);
+    if (v && range && !range->holds(double(*v))) refuse(i, field);
+    return v;
+  }
+  Text text(std::size_t i) const { return job::text(row_[i]); }
+
+ private:
+  [[noreturn]] void refuse(std::size_t i, const char* field) const {
+    std::string what = std::string("tabella ") + table_ + ", campo " + field;
+    if (jobAt_) what += ", cantiere " + db::boxText(row_[*jobAt_]);
+    throw rows::OutOfRange{what + ", valore " + db::boxText(row_[i])};
+  }
+
+  const rows::Row& row_;
+  const char* table_;
+  std::optional<std::size_t> jobAt_;
+};
 
 }  // namespace
 
@@ -36,65 +71,109 @@ Text upperTrimmed(const Text& t) {
 
 namespace rows {
 
+void refuse(const db::Database& db, const OutOfRange& value) {
+  db::Status refused = db::Status::failure(db::Reason::InadmissibleValue,
+                                           db::reasonText(db::Reason::InadmissibleValue) + ": " + value.what,
+                                           db.path().string());
+  refused.read = true;
+  throw db::Error(std::move(refused));
+}
+
 std::optional<Cantiere> cantiere(const Row& r) {
-  const Whole key = whole(r[0]);
+  const Fields f(r, "Cantiere", 0);
+  const Whole key = f.whole(0, "NumCantiere");
   if (!key) return std::nullopt;
-  return Cantiere{*key, text(r[1]), number(r[2]), number(r[3])};
+  return Cantiere{*key, f.text(1), f.number(2, "Scala", kScale), f.number(3, "ModuloElast")};
 }
 
 std::optional<Piano> piano(const Row& r) {
-  return Piano{whole(r[0]),  number(r[1]), number(r[2]), number(r[3]),  number(r[4]),  number(r[5]),
-               number(r[6]), number(r[7]), number(r[8]), number(r[9]), number(r[10]), number(r[11])};
+  const Fields f(r, "Piano", 12);
+  return Piano{f.whole(0, "NumPiano", kStoreyNumber),
+               f.number(1, "Alt", kMetres),
+               f.number(2, "WiPiano"),
+               f.number(3, "Area"),
+               f.number(4, "Xm", kMetres),
+               f.number(5, "Ym", kMetres),
+               f.number(6, "FxSchemaCaricoCond1"),
+               f.number(7, "FySchemaCaricoCond1"),
+               f.number(8, "MzSchemaCaricoCond1"),
+               f.number(9, "FxSchemaCaricoCond2"),
+               f.number(10, "FySchemaCaricoCond2"),
+               f.number(11, "MzSchemaCaricoCond2")};
 }
 
 std::optional<Pilastro> pilastro(const Row& r) {
-  const Whole id = whole(r[0]), storey = whole(r[1]);
+  const Fields f(r, "Pilastro", 12);
+  const Whole id = f.whole(0, "ID"), storey = f.whole(1, "Piano", kStoreyNumber);
   if (!id || !storey) return std::nullopt;
-  return Pilastro{*id,          *storey,      whole(r[2]), number(r[3]),  number(r[4]),  whole(r[5]),
-                  number(r[6]), number(r[7]), text(r[8]), number(r[9]), number(r[10]), number(r[11])};
+  return Pilastro{*id,
+                  *storey,
+                  f.whole(2, "NumPilastro", kMemberNumber),
+                  f.number(3, "BarX", kMetres),
+                  f.number(4, "BarY", kMetres),
+                  f.whole(5, "Sezione"),
+                  f.number(6, "Base", kSide),
+                  f.number(7, "Alt", kSide),
+                  f.text(8),
+                  f.number(9, "InterPiano", kMetres),
+                  f.number(10, "H1", kCopy),
+                  f.number(11, "H2", kCopy)};
 }
 
 std::optional<Trave> trave(const Row& r) {
-  const Whole id = whole(r[0]), storey = whole(r[1]);
+  const Fields f(r, "Trave", 18);
+  const Whole id = f.whole(0, "ID"), storey = f.whole(1, "Piano", kStoreyNumber);
   if (!id || !storey) return std::nullopt;
   Trave t;
   t.ID = *id;
   t.Piano = *storey;
-  t.Trave = text(r[2]);
-  t.Sezione = whole(r[3]);
-  t.Base = number(r[4]);
-  t.Alt = number(r[5]);
-  t.Presente = text(r[6]);
-  t.NumPil1 = whole(r[7]);
-  t.NumPil2 = whole(r[8]);
-  t.CaricoVert = number(r[9]);
-  t.AssRif = number(r[10]);
-  t.Dir = text(r[11]);
-  t.BarX1 = number(r[12]);
-  t.BarY1 = number(r[13]);
-  t.BarX2 = number(r[14]);
-  t.BarY2 = number(r[15]);
-  t.AltPil1 = number(r[16]);
-  t.AltPil2 = number(r[17]);
+  t.Trave = f.text(2);
+  t.Sezione = f.whole(3, "Sezione");
+  t.Base = f.number(4, "Base", kSide);
+  t.Alt = f.number(5, "Alt", kSide);
+  t.Presente = f.text(6);
+  t.NumPil1 = f.whole(7, "NumPil1", kMemberNumber);
+  t.NumPil2 = f.whole(8, "NumPil2", kMemberNumber);
+  t.CaricoVert = f.number(9, "CaricoVert");
+  t.AssRif = f.number(10, "AssRif");
+  t.Dir = f.text(11);
+  t.BarX1 = f.number(12, "BarX1", kCopy);
+  t.BarY1 = f.number(13, "BarY1", kCopy);
+  t.BarX2 = f.number(14, "BarX2", kCopy);
+  t.BarY2 = f.number(15, "BarY2", kCopy);
+  t.AltPil1 = f.number(16, "AltPil1", kCopy);
+  t.AltPil2 = f.number(17, "AltPil2", kCopy);
   return t;
 }
 
 std::optional<Telaio> telaio(const Row& r) {
-  const Whole id = whole(r[0]);
+  const Fields f(r, "Telaio", 5);
+  const Whole id = f.whole(0, "ID");
   if (!id) return std::nullopt;
-  return Telaio{*id, whole(r[1]), text(r[2]), text(r[3]), text(r[4])};
+  return Telaio{*id, f.whole(1, "NumTelaio", kMemberNumber), f.text(2), f.text(3), f.text(4)};
 }
 
 std::optional<CampataTelaio> campata(const Row& r) {
-  const Whole id = whole(r[0]);
+  const Fields f(r, "Campata_Telaio", 6);
+  const Whole id = f.whole(0, "ID");
   if (!id) return std::nullopt;
-  return CampataTelaio{*id, whole(r[1]), whole(r[2]), text(r[3]), whole(r[4]), whole(r[5])};
+  return CampataTelaio{*id,
+                       f.whole(1, "NumTelaio", kMemberNumber),
+                       f.whole(2, "NumPiano", kStoreyNumber),
+                       f.text(3),
+                       f.whole(4, "Pil1", kMemberNumber),
+                       f.whole(5, "Pil2", kMemberNumber)};
 }
 
 std::optional<Sezione> sezione(const Row& r) {
-  const Whole key = whole(r[0]);
+  const Fields f(r, "Sezioni", std::nullopt);
+  const Whole key = f.whole(0, "Sez");
   if (!key) return std::nullopt;
-  return Sezione{*key, number(r[1]), number(r[2])};
+  return Sezione{*key, f.number(1, "Base", kSide), f.number(2, "Altezza", kSide)};
+}
+
+std::optional<Whole> storeyNumber(const Row& r) {
+  return Fields(r, "Piano", 1).whole(0, "NumPiano", kStoreyNumber);
 }
 
 }  // namespace rows

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/db/Database.h"
@@ -9,20 +10,22 @@
 #include "app/job/Records.h"
 
 // Inside the job library: the field list each record is selected with, and
-// the record of a selected row (none when its key is not a whole number);
-// the deletion of a job's rows that a new job and a job's deletion share.
-// The lists are macros so that each query stays one literal text.
+// the record of a selected row (none when its key is not a whole number, a
+// refusal when a value is outside its range); the deletion of a job's rows
+// that a new job and a job's deletion share. The lists are macros so that
+// each query stays one literal text; those of a job's tables end with
+// NumCantiere, which names the job in a refusal.
 #define JOB_CANTIERE_FIELDS "NumCantiere, Nome, Scala, ModuloElast"
 #define JOB_PIANO_FIELDS                                                                                  \
   "NumPiano, Alt, WiPiano, Area, Xm, Ym, FxSchemaCaricoCond1, FySchemaCaricoCond1, MzSchemaCaricoCond1, " \
-  "FxSchemaCaricoCond2, FySchemaCaricoCond2, MzSchemaCaricoCond2"
+  "FxSchemaCaricoCond2, FySchemaCaricoCond2, MzSchemaCaricoCond2, NumCantiere"
 #define JOB_PILASTRO_FIELDS \
-  "ID, Piano, NumPilastro, BarX, BarY, Sezione, Base, Alt, Presente, InterPiano, H1, H2"
+  "ID, Piano, NumPilastro, BarX, BarY, Sezione, Base, Alt, Presente, InterPiano, H1, H2, NumCantiere"
 #define JOB_TRAVE_FIELDS                                                                                      \
   "ID, Piano, Trave, Sezione, Base, Alt, Presente, NumPil1, NumPil2, CaricoVert, AssRif, Dir, BarX1, BarY1, " \
-  "BarX2, BarY2, AltPil1, AltPil2"
-#define JOB_TELAIO_FIELDS "ID, NumTelaio, Tipo, Direzione, NumCampate"
-#define JOB_CAMPATA_FIELDS "ID, NumTelaio, NumPiano, Direzione, Pil1, Pil2"
+  "BarX2, BarY2, AltPil1, AltPil2, NumCantiere"
+#define JOB_TELAIO_FIELDS "ID, NumTelaio, Tipo, Direzione, NumCampate, NumCantiere"
+#define JOB_CAMPATA_FIELDS "ID, NumTelaio, NumPiano, Direzione, Pil1, Pil2, NumCantiere"
 #define JOB_SEZIONE_FIELDS "Sez, Base, Altezza"
 
 namespace job {
@@ -37,6 +40,14 @@ namespace job::rows {
 
 using Row = std::vector<db::Value>;
 
+// A stored value outside the range the program can serve (Ranges.h), as a
+// record function meets it: "tabella <t>, campo <f>, cantiere <n>, valore <v>".
+struct OutOfRange {
+  std::string what;
+};
+// The refusal of the value as a failed read of the database (Reason::InadmissibleValue).
+[[noreturn]] void refuse(const db::Database& db, const OutOfRange& value);
+
 std::optional<Cantiere> cantiere(const Row& r);
 std::optional<Piano> piano(const Row& r);
 std::optional<Pilastro> pilastro(const Row& r);
@@ -44,23 +55,33 @@ std::optional<Trave> trave(const Row& r);
 std::optional<Telaio> telaio(const Row& r);
 std::optional<CampataTelaio> campata(const Row& r);
 std::optional<Sezione> sezione(const Row& r);
+// A storey number and its job, as a Piano record's number is read.
+std::optional<Whole> storeyNumber(const Row& r);
 
-// Every row that gives a record.
+// Every row that gives a record; a value out of its range refuses them all.
 template <class T>
-std::vector<T> all(const std::vector<Row>& rows, std::optional<T> (*record)(const Row&)) {
+std::vector<T> all(const db::Database& db, const std::vector<Row>& rows, std::optional<T> (*record)(const Row&)) {
   std::vector<T> out;
   out.reserve(rows.size());
-  for (const Row& r : rows) {
-    if (std::optional<T> t = record(r)) out.push_back(std::move(*t));
+  try {
+    for (const Row& r : rows) {
+      if (std::optional<T> t = record(r)) out.push_back(std::move(*t));
+    }
+  } catch (const OutOfRange& value) {
+    refuse(db, value);
   }
   return out;
 }
 
 // The record of the first row, if any row gives one.
 template <class T>
-std::optional<T> first(const std::vector<Row>& rows, std::optional<T> (*record)(const Row&)) {
-  for (const Row& r : rows) {
-    if (std::optional<T> t = record(r)) return t;
+std::optional<T> first(const db::Database& db, const std::vector<Row>& rows, std::optional<T> (*record)(const Row&)) {
+  try {
+    for (const Row& r : rows) {
+      if (std::optional<T> t = record(r)) return t;
+    }
+  } catch (const OutOfRange& value) {
+    refuse(db, value);
   }
   return std::nullopt;
 }

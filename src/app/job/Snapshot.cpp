@@ -17,11 +17,11 @@ Snapshot Snapshot::read(db::Database& db, std::int64_t job) {
   s.piani = readStoreys(db, job);
   s.pilastri = readColumns(db, job);
   s.travi = readBeams(db, job);
-  s.telai = rows::all(db.query("SELECT " JOB_TELAIO_FIELDS " FROM Telaio WHERE NumCantiere = ?1 "
+  s.telai = rows::all(db, db.query("SELECT " JOB_TELAIO_FIELDS " FROM Telaio WHERE NumCantiere = ?1 "
                                "ORDER BY upper(trim(Direzione)), NumTelaio, ID",
                                {job}),
                       rows::telaio);
-  s.campate = rows::all(db.query("SELECT " JOB_CAMPATA_FIELDS " FROM Campata_Telaio WHERE NumCantiere = ?1 "
+  s.campate = rows::all(db, db.query("SELECT " JOB_CAMPATA_FIELDS " FROM Campata_Telaio WHERE NumCantiere = ?1 "
                                  "ORDER BY NumPiano, Pil1, Pil2, ID",
                                  {job}),
                         rows::campata);
@@ -38,7 +38,7 @@ Snapshot Snapshot::readFrame(db::Database& db, std::int64_t job, const Whole& nu
   s.piani = readStoreys(db, job);
   const db::Value telaio = valueOf(numTelaio);
   const std::string asse(direction);
-  s.campate = rows::all(db.query("SELECT " JOB_CAMPATA_FIELDS " FROM Campata_Telaio WHERE NumCantiere = ?1 "
+  s.campate = rows::all(db, db.query("SELECT " JOB_CAMPATA_FIELDS " FROM Campata_Telaio WHERE NumCantiere = ?1 "
                                  "AND NumTelaio IS ?2 AND upper(trim(Direzione)) = ?3 "
                                  "ORDER BY NumPiano, Pil1, Pil2, ID",
                                  {job, telaio, asse}),
@@ -48,11 +48,11 @@ Snapshot Snapshot::readFrame(db::Database& db, std::int64_t job, const Whole& nu
   "(SELECT Pil1 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio IS ?2 AND upper(trim(Direzione)) = ?3 " \
   "UNION SELECT Pil2 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio IS ?2 "                         \
   "AND upper(trim(Direzione)) = ?3)"
-  s.pilastri = rows::all(db.query("SELECT " JOB_PILASTRO_FIELDS " FROM Pilastro WHERE NumCantiere = ?1 "
+  s.pilastri = rows::all(db, db.query("SELECT " JOB_PILASTRO_FIELDS " FROM Pilastro WHERE NumCantiere = ?1 "
                                   "AND NumPilastro IN " JOB_FRAME_LINES " ORDER BY Piano, NumPilastro, ID",
                                   {job, telaio, asse}),
                          rows::pilastro);
-  s.travi = rows::all(db.query("SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE NumCantiere = ?1 "
+  s.travi = rows::all(db, db.query("SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE NumCantiere = ?1 "
                                "AND NumPil1 IN " JOB_FRAME_LINES " AND NumPil2 IN " JOB_FRAME_LINES
                                " ORDER BY Piano, ID",
                                {job, telaio, asse}),

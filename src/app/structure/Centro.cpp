@@ -23,11 +23,13 @@
 #include "app/db/NumberText.h"
 #include "app/db/RecordSet.h"
 #include "app/editors/CoordPil.h"
+#include "app/editors/EditorWrites.h"
 #include "app/editors/FrmPiano.h"
 #include "app/editors/FrmPil.h"
 #include "app/editors/SelPil.h"
 #include "app/editors/SezTipo.h"
 #include "app/editors/frmTrave.h"
+#include "app/job/Ranges.h"
 #include "app/job/Reads.h"
 #include "app/job/Sources.h"
 #include "app/job/Writes.h"
@@ -490,6 +492,13 @@ void Centro::selezionaPiano() {
   }
   const std::int64_t storey = *f;
   db::Database& db = context_.database();
+  // A job that is gone is told once, not by each read of the selection.
+  if (editors::jobGoneTold(db, context_.dialogs(), job())) {
+    step([this] { pulisciDisegno(); });
+    label6_->clear();
+    label7_->clear();
+    return;
+  }
   step([this] { pulisciDisegno(); });
   step([this] { disegnaVistaSelezionata(); });
   // A failed read ends the selection, told once: the editors stay on the storey they show.
@@ -630,7 +639,10 @@ void Centro::subScala() {
 }
 
 void Centro::impostaScalaDisegno() {
-  const double v = db::parseLocale(scaleText().toStdString()).value_or(kDefaultScale);
+  // A scale no drawing can take is stored as a text that is no number is.
+  std::optional<double> typed = db::parseLocale(scaleText().toStdString());
+  if (typed && !job::kScale.holds(*typed)) typed.reset();
+  const double v = typed.value_or(kDefaultScale);
   if (context_.openJob()) {
     try {
       job::setScale(context_.database(), job(), v);
@@ -800,6 +812,7 @@ void Centro::apriEditorePiano(const std::function<editors::MemberEditor&()>& edi
 void Centro::apriTelai() {
   const ui::BusyCursor busy;
   step([this] { pulisciDisegno(); });
+  if (editors::jobGoneTold(context_.database(), context_.dialogs(), job())) return;
   context::FramesView& telai = context_.view<context::FramesView>();
   const bool letti = step([&] {
     telai.cursoreTelai().setRecordSource(job::framesOf(job()));

@@ -1,8 +1,10 @@
 #include "app/structure/FinestraDisegno.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "app/db/NumberText.h"
+#include "app/job/Ranges.h"
 #include "app/ui/Drawing.h"
 
 namespace structure {
@@ -35,6 +37,10 @@ void disegnaGriglia(ui::Drawing& drawing, double width) {
   const ui::Pen pen{QColor(128, 128, 0)};
   constexpr double kTextSize = 7;
   drawing.drop();
+  // No wider than the world of the largest scale a job stores (a line a metre,
+  // one loop step each): the grid of a wider one, calibrated, stops there.
+  static const double kWidest = worldWindowOfScale(job::kMostScale).width;
+  width = std::min(width, kWidest);
   // The vertical lines end at W / 1.651, just above the top edge W / 1.652.
   const double top = width / 1.651;
   for (int x = 0; x <= width; ++x) {

@@ -31,9 +31,10 @@ struct WorldWindow {
 };
 WorldWindow worldWindowOfScale(double scale);
 
-// The reference grid of 1 m squares in the world `width` wide, drawn in
-// RGB(128, 128, 0) over the kept picture (what was not kept is dropped), with
-// the coordinate numbers in 7 pt, then kept.
+// The reference grid of 1 m squares in the world `width` wide (at most that of
+// the largest scale a job stores, job::kMostScale), drawn in RGB(128, 128, 0)
+// over the kept picture (what was not kept is dropped), with the coordinate
+// numbers in 7 pt, then kept.
 void disegnaGriglia(ui::Drawing& drawing, double width);
 
 }  // namespace structure

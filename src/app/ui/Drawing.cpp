@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -45,9 +46,21 @@ QPointF Drawing::toWorld(QPointF pixel, const QRect& target) const {
   return {world_.left + x * world_.width, world_.top + y * world_.height};
 }
 
+namespace {
+
+// A pixel coordinate as an int whatever the point: one far beyond any surface
+// stops at 2^30 pixels, one that is no number at 0.
+int pixelCoordinate(double v) {
+  constexpr double kFar = 1 << 30;
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::lround(std::clamp(v, -kFar, kFar)));
+}
+
+}  // namespace
+
 QPoint Drawing::pixel(QPointF point, const QRect& target) const {
   const QPointF p = toPixel(point, target);
-  return {static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y()))};
+  return {pixelCoordinate(p.x()), pixelCoordinate(p.y())};
 }
 
 void Drawing::line(QPointF p1, QPointF p2, const Pen& pen) {

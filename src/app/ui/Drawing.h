@@ -104,7 +104,8 @@ class Drawing {
   QPointF toPixel(QPointF point, const QRect& target) const;
   // The inverse: the world point under a pixel position of `target`.
   QPointF toWorld(QPointF pixel, const QRect& target) const;
-  // The same, rounded to the pixel that painting covers.
+  // The same, rounded to the pixel that painting covers (a point 2^30 pixels
+  // away or farther at 2^30, one that is no number at 0).
   QPoint pixel(QPointF point, const QRect& target) const;
 
   void line(QPointF p1, QPointF p2, const Pen& pen);

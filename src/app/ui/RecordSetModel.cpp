@@ -127,7 +127,11 @@ QVariant RecordSetModel::data(const QModelIndex& index, int role) const {
       }
     }
   }
-  return QString::fromStdString(text);
+  // A cell shows no more than a screen line's worth: laying out a text of a
+  // million characters at every painting would hold the window.
+  constexpr qsizetype kMostShown = 1000;
+  const QString shown = QString::fromStdString(text);
+  return role == Qt::DisplayRole && shown.size() > kMostShown ? shown.left(kMostShown) : shown;
 }
 
 QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, int role) const {

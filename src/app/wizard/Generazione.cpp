@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/db/NumberText.h"
+#include "app/job/Ranges.h"
 
 namespace wizard {
 
@@ -25,9 +26,10 @@ std::string senzaBlanchiEsterni(const std::string& s) {
 
 std::string valoreNonValido(const std::string& dove) { return "Valore non valido: " + dove + "."; }
 
-bool numeroPositivo(const std::string& s) {
+// A number above 0 and within `range`: what the job's reads take back (job/Ranges.h).
+bool numeroPositivo(const std::string& s, const job::Range& range) {
   const std::optional<double> x = db::parseLocale(s);
-  return x && *x > 0;
+  return x && *x > 0 && range.holds(*x);
 }
 
 bool interoDaUno(const std::string& s) {
@@ -35,9 +37,20 @@ bool interoDaUno(const std::string& s) {
   return n && *n >= 1;
 }
 
-// Columns 1..7 of a floor row: heights and sides are numbers above 0, section numbers whole from 1.
+// Columns 1..7 of a floor row: heights and sides are numbers above 0 (within
+// the ranges of storey heights and of section sides), section numbers whole from 1.
 bool cellaPianoValida(int colonna, const std::string& s) {
-  return colonna == 2 || colonna == 5 ? interoDaUno(s) : numeroPositivo(s);
+  if (colonna == 2 || colonna == 5) return interoDaUno(s);
+  return numeroPositivo(s, colonna == 1 ? job::kMetres : job::kSide);
+}
+
+// A column number the job's reads take back.
+bool numeroPilastro(const std::optional<std::int64_t>& n) { return n && job::kMemberNumber.holds(double(*n)); }
+
+// A column line's coordinate the job's reads take back.
+bool coordinata(const std::string& s) {
+  const std::optional<double> x = db::parseLocale(s);
+  return x && job::kMetres.holds(*x);
 }
 
 void aggiungiCampate(Righe& righe, std::int64_t telaio, int piano, std::int64_t p1, std::int64_t p2) {
@@ -166,20 +179,20 @@ std::optional<std::string> verificaCelle(const CelleDigitate& celle) {
   std::set<std::int64_t> visti;
   for (std::size_t k = 0; k < celle.numeri.size(); ++k) {
     const std::optional<std::int64_t> n = db::parseWhole(celle.numeri[k]);
-    if (!n || *n < 1) {
+    if (!numeroPilastro(n)) {
       return valoreNonValido("numerazione pilastri, riga " + testo(std::int64_t(k) / celle.nX + 1) + ", colonna " +
                              testo(std::int64_t(k) % celle.nX + 1));
     }
     if (!visti.insert(*n).second) return "Numero di pilastro ripetuto: " + testo(*n) + ".";
   }
   for (std::size_t c = 0; c < celle.x.size(); ++c) {
-    if (!db::parseLocale(celle.x[c])) return valoreNonValido("fili lungo X, colonna " + testo(std::int64_t(c) + 1));
+    if (!coordinata(celle.x[c])) return valoreNonValido("fili lungo X, colonna " + testo(std::int64_t(c) + 1));
   }
   if (const std::optional<std::size_t> c = filoCoincidente(celle.x)) {
     return valoreNonValido("fili lungo X, colonna " + testo(std::int64_t(*c) + 1));
   }
   for (std::size_t r = 0; r < celle.y.size(); ++r) {
-    if (!db::parseLocale(celle.y[r])) return valoreNonValido("fili lungo Y, riga " + testo(std::int64_t(r) + 1));
+    if (!coordinata(celle.y[r])) return valoreNonValido("fili lungo Y, riga " + testo(std::int64_t(r) + 1));
   }
   if (const std::optional<std::size_t> r = filoCoincidente(celle.y)) {
     return valoreNonValido("fili lungo Y, riga " + testo(std::int64_t(*r) + 1));

@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kMargineX = 100;  // the nodes are drawn at X + 100
 constexpr double kPasso = 20;      // cm between stations
+constexpr double kMostStations = 1000;  // a member: beyond 200 m they stand farther apart
 
 std::string cella(const std::vector<std::string>& riga, int colonna) {
   return std::size_t(colonna) < riga.size() ? riga[std::size_t(colonna)] : std::string();
@@ -31,8 +32,10 @@ MassimiCoordinate calcolaMaxCoordinate(const std::vector<std::vector<std::string
 
 std::vector<double> stazioniAsta(double l) {
   std::vector<double> stazioni;
-  for (double x = 0;; x += kPasso) {
-    if (x > l - kPasso / 2) {
+  if (!std::isfinite(l)) return stazioni;
+  const double passo = std::max(kPasso, l / kMostStations);
+  for (double x = 0;; x += passo) {
+    if (x > l - passo / 2) {
       stazioni.push_back(l);
       return stazioni;
     }

@@ -32,7 +32,8 @@ struct MassimiCoordinate {
 MassimiCoordinate calcolaMaxCoordinate(const std::vector<std::vector<std::string>>& nodi);
 
 // The stations of a member of length l: 0, 20, 40, … cm, a station beyond
-// l − 10 moved onto l as the last one, else l added.
+// l − 10 moved onto l as the last one, else l added; at most about a thousand,
+// farther apart on a member longer than 200 m (none on one of no finite length).
 std::vector<double> stazioniAsta(double l);
 
 // The diagram of one member from (xa, ya) to (xb, yb): a point at its first

@@ -85,7 +85,7 @@ TEST_F(GestCantiereTest, LoadsCentredWithOnlyTheNamesInNameOrder) {
   EXPECT_EQ(QStringList({"asilo", "Palestra", "Scuola"}), listed());
   EXPECT_EQ(asilo, window.currentJobId());
   EXPECT_EQ("asilo", window.currentJobName());
-  EXPECT_EQ("200", window.currentJobScaleText());
+  EXPECT_EQ("200", db::boxText(window.archive().value("Scala")));
 
   QTableView* view = grid();
   for (int column : {0, 2, 3}) EXPECT_TRUE(view->isColumnHidden(column)) << column;

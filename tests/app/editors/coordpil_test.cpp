@@ -149,7 +149,7 @@ TEST_F(CoordPilTest, InvalidBoxesOrNoPickWriteNothing) {
     QString message;
   } cases[] = {{"abc", "1", kBarx},        {"", "1", kBarx}, {"1.5", "1", kBarx},
                {"1", "x", kBary},          {"1", "", kBary}, {"1; DROP TABLE Pilastro", "1", kBarx},
-               {"1", "' OR 1=1 --", kBary}};
+               {"1", "' OR 1=1 --", kBary}, {"10000,5", "1", kBarx}, {"1", "-20000", kBary}};
   pickColumn2();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x + std::string(" ") + c.y);

@@ -44,6 +44,7 @@ TEST_F(StructureViewTest, ClickModeStartsEmptyOutlivesTheWindowAndTheRedrawEndsI
 }
 
 TEST_F(StructureViewTest, TheStructureWindowKeepsWhatTheEditorsSet) {
+  context.setOpenJob(context::OpenJob{job("Viste", 3), "Viste", "200"});
   Centro& centro = context.windows().get<Centro>();
   EXPECT_FALSE(centro.selectedFloor());
   centro.setFloors(3);

@@ -17,6 +17,7 @@
 #include "app/editors/frmTrave.h"
 #include "app/frames/frmProg.h"
 #include "app/frames/frmTelaio.h"
+#include "app/job/Ranges.h"
 #include "app/structure/Centro.h"
 #include "app/ui/DrawingSurface.h"
 #include "app/ui/EditorCellaGriglia.h"
@@ -281,11 +282,11 @@ TEST_F(FinestraTelai, AWideFrameIsDrawnWhole) {
   piano(job, 1, 3, 100);
   for (int c = 1; c <= 7; ++c) pilastro(job, 1, c, 5.0 * (c - 1), 0);
   telaioCompleto(job, 1, "X", {1, 2, 3, 4, 5, 6, 7}, {1});
-  // A span on a storey numbered far above the others: drawn on the top line.
-  campata(job, 1, "X", 1000000000000000, 1, 2);
-  trave(job, 1000000000000000, 1, 2, 1.0);
-  pilastro(job, 1000000000000000, 1, 0, 0);
-  pilastro(job, 1000000000000000, 2, 5, 0);
+  // A span on the highest storey number a job may have, far above the others: drawn on the top line.
+  campata(job, 1, "X", job::kMostStoreys, 1, 2);
+  trave(job, job::kMostStoreys, 1, 2, 1.0);
+  pilastro(job, job::kMostStoreys, 1, 0, 0);
+  pilastro(job, job::kMostStoreys, 2, 5, 0);
   apriCantiere(job);
   const ui::World w = telai().picture1().drawing().world();
   EXPECT_FLOAT_EQ(31.0f / 2.55f, w.top);
@@ -294,7 +295,7 @@ TEST_F(FinestraTelai, AWideFrameIsDrawnWhole) {
     EXPECT_LE(std::max(y1, y2), w.top);
   }
   EXPECT_EQ(8, griglia().rows());
-  EXPECT_EQ("1000000000000000", griglia().text(7, 0));
+  EXPECT_EQ(QString::number(job::kMostStoreys), griglia().text(7, 0));
 }
 
 TEST_F(FinestraTelai, TheGoldenFramesElevationRendered) {

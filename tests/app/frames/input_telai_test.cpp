@@ -464,10 +464,10 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
        }, "il telaio 1 in direzione X non è una maglia rettangolare completa al piano 1."},
       {"storey far above", [](db::Database& d, job::Coefficients&) {
          d.exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
-                "SELECT NumCantiere, 1, 4611686018427387904, 'Y', 1, 4 FROM Cantiere");
+                "SELECT NumCantiere, 1, 999, 'Y', 1, 4 FROM Cantiere");
          d.exec("INSERT INTO Pilastro (NumCantiere, Piano, NumPilastro, Presente) "
-                "SELECT NumCantiere, 4611686018427387904, 4, 'SI' FROM Cantiere");
-       }, "il telaio 1 in direzione Y non è una maglia rettangolare completa al piano 4611686018427387904."},
+                "SELECT NumCantiere, 999, 4, 'SI' FROM Cantiere");
+       }, "il telaio 1 in direzione Y non è una maglia rettangolare completa al piano 999."},
       {"no levels", [](db::Database& d, job::Coefficients&) {
          d.exec("UPDATE Trave SET Presente = 'NO' WHERE NumPil1 = 1 AND NumPil2 = 4");
          d.exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumPilastro IN (1, 4)");

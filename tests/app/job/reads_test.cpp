@@ -225,3 +225,91 @@ TEST(JobReads, ATextInANumberFieldIsItsNumberOrAMissingValue) {
 }
 
 }  // namespace
+
+// A stored value outside the range the program can serve refuses the read
+// that meets it, naming the table, the field, the job and the value; the ends
+// of each range, NULL, and the copies the 3D views rewrite are read.
+TEST(JobReads, AValueOutsideItsRangeIsRefusedByNameAndTheEndsOfTheRangesAreRead) {
+  TempDatabase t;
+  db::Database& d = t.db();
+  const std::int64_t job = testsupport::JobBuilder(d).storeys(2).grid(2, 1).build();
+  const std::string j = std::to_string(job);
+  const std::string primo = " WHERE ID = (SELECT MIN(ID) FROM Pilastro WHERE NumCantiere = " + j + ")";
+  const std::string trave = " WHERE ID = (SELECT MIN(ID) FROM Trave WHERE NumCantiere = " + j + ")";
+  const auto of = [&](const char* tabella, const char* campo, const std::string& valore) {
+    return std::string("tabella ") + tabella + ", campo " + campo + ", cantiere " + j + ", valore " + valore;
+  };
+  const std::function<void()> storeys = [&] { job::readStoreys(d, job); };
+  const std::function<void()> top = [&] { job::topStorey(d, job); };
+  const std::function<void()> columns = [&] { job::readColumns(d, job, 1); };
+  const std::function<void()> allColumns = [&] { job::readColumns(d, job); };
+  const std::function<void()> beams = [&] { job::readBeams(d, job); };
+  const std::function<void()> cantiere = [&] { job::readJob(d, job); };
+  const std::function<void()> sections = [&] { job::readSections(d); };
+  const struct {
+    std::string sql;
+    std::function<void()> read;
+    std::string refused;  // "" read
+  } cases[] = {
+      {"UPDATE Piano SET NumPiano = 999 WHERE NumPiano = 2", storeys, ""},
+      {"UPDATE Piano SET NumPiano = 1000 WHERE NumPiano = 999", storeys, of("Piano", "NumPiano", "1000")},
+      {"", top, of("Piano", "NumPiano", "1000")},
+      {"UPDATE Piano SET NumPiano = 2, Alt = -10000 WHERE NumPiano = 1000", storeys, ""},
+      {"UPDATE Piano SET Alt = 10000.5 WHERE NumPiano = 2", storeys, of("Piano", "Alt", "10000,5")},
+      {"UPDATE Piano SET Alt = NULL, WiPiano = -1e308, Area = 9e999 WHERE NumPiano = 2", storeys, ""},
+      {"UPDATE Pilastro SET NumPilastro = 2147483647" + primo, columns, ""},
+      {"UPDATE Pilastro SET NumPilastro = 0" + primo, columns, of("Pilastro", "NumPilastro", "0")},
+      {"UPDATE Pilastro SET NumPilastro = 1, Piano = 0" + primo, columns, ""},  // not one of storey 1
+      {"", allColumns, of("Pilastro", "Piano", "0")},
+      {"UPDATE Pilastro SET Piano = 1, Base = -100, BarY = 1e5" + primo, columns, of("Pilastro", "BarY", "100000")},
+      {"UPDATE Pilastro SET BarY = NULL" + primo, columns, ""},
+      {"UPDATE Trave SET BarX1 = 1e308, AltPil2 = -1e308, Base = 100.5" + trave, beams, of("Trave", "Base", "100,5")},
+      {"UPDATE Trave SET Base = 0.3, NumPil2 = 2147483648" + trave, beams, of("Trave", "NumPil2", "2147483648")},
+      {"UPDATE Trave SET NumPil2 = 2" + trave, beams, ""},
+      {"UPDATE Cantiere SET Scala = 10000.5", cantiere, of("Cantiere", "Scala", "10000,5")},
+      {"UPDATE Cantiere SET Scala = -1e308", cantiere, ""},
+      {"UPDATE Sezioni SET Altezza = 1e308 WHERE Sez = 12", sections, "tabella Sezioni, campo Altezza, valore 1E+308"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    if (!c.sql.empty()) testsupport::altroProgramma(t.paths().database(), c.sql);
+    try {
+      c.read();
+      EXPECT_EQ("", c.refused);
+    } catch (const db::Error& e) {
+      EXPECT_EQ(int(db::Reason::InadmissibleValue), int(e.status().reason));
+      EXPECT_TRUE(e.status().read);
+      EXPECT_EQ(t.paths().database().string(), e.status().file);
+      EXPECT_EQ("dato non ammissibile nel database: " + c.refused, e.status().message);
+    }
+  }
+}
+
+// The reads of a job's rows on a job another program deleted (its rows left
+// behind): the job is gone, as the whole-job read finds it.
+TEST(JobReads, TheRowsOfAJobThatIsGoneAreNotReadAsItsOwn) {
+  TempDatabase t;
+  const std::int64_t job = testsupport::JobBuilder(t.db()).storeys(2).grid(2, 1).build();
+  testsupport::altroProgramma(t.paths().database(), "DELETE FROM Cantiere WHERE NumCantiere = " + std::to_string(job));
+  const std::function<void()> reads[] = {
+      [&] { job::readStoreys(t.db(), job); },
+      [&] { job::readStorey(t.db(), job, 1); },
+      [&] { job::topStorey(t.db(), job); },
+      [&] { job::storeyCount(t.db(), job); },
+      [&] { job::readColumns(t.db(), job); },
+      [&] { job::readColumns(t.db(), job, 1); },
+      [&] { job::readColumnAt(t.db(), job, 1, 1); },
+      [&] { job::readBeams(t.db(), job); },
+      [&] { job::readBeams(t.db(), job, 1); },
+      [&] { job::Snapshot::readFrame(t.db(), job, std::int64_t(1), "X"); },
+  };
+  for (const auto& read : reads) {
+    try {
+      read();
+      ADD_FAILURE() << "read as the job's";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(int(db::Reason::JobGone), int(e.status().reason));
+    }
+  }
+  EXPECT_EQ(12u, job::readSections(t.db()).size());
+}

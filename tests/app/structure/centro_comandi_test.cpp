@@ -176,6 +176,39 @@ TEST_F(ComandiTest, ACommandThatCannotReadSaysSoOnceAndWorksOnceLetGo) {
   }
 }
 
+// Another program deletes the open job (foreign keys off, as the sqlite3 shell
+// has them: its rows stay behind). Every command that reads it says it is gone,
+// once, in the read box, and shows no window of it: F2 no empty floor window.
+TEST_F(ComandiTest, ACommandOnAJobAnotherProgramDeletedSaysItIsGoneAndShowsNothing) {
+  centro().selectView(0);
+  centro().selectFloor(1);
+  unloadCommandWindows();
+  testsupport::altroProgramma(tdb.paths().database(),
+                              "DELETE FROM Cantiere WHERE NumCantiere = " + std::to_string(scuola));
+  const QString gone = testsupport::letturaFallita(db(), "il cantiere non esiste più nel database");
+  const struct {
+    const char* command;
+    std::function<void()> run;
+    std::function<bool()> shown;
+  } cases[] = {
+      {"MnuPiani", [this] { item("MnuPiani")->trigger(); }, [this] { return shown<editors::FrmPiano>(); }},
+      {"MnuPilastri", [this] { item("MnuPilastri")->trigger(); }, [this] { return shown<editors::FrmPil>(); }},
+      {"MnuTravi", [this] { item("MnuTravi")->trigger(); }, [this] { return shown<editors::frmTrave>(); }},
+      {"MnuTelai", [this] { item("MnuTelai")->trigger(); }, [this] { return shown<frames::frmTelaio>(); }},
+      {"MnuRisult", [this] { item("MnuRisult")->trigger(); }, [this] { return shown<enginewindow::FormQuenzar>(); }},
+      {"storey", [this] { centro().selectFloor(0); }, [this] { return !centro().etichettePilastri().empty(); }},
+      {"building view", [this] { centro().selectView(2); }, [this] { return !centro().drawing().current().empty(); }},
+      {"job list", [this] { lista().apriCantiere(); }, [] { return false; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    dialogs.expectInfo(gone);
+    c.run();
+    dialogs.verifyAllUsed();
+    EXPECT_FALSE(c.shown());
+  }
+}
+
 TEST_F(ComandiTest, WithoutAStoreyTheStoreyCommandsDoNothing) {
   centro().selectFloor(-1);
   item("MnuPilastri")->trigger();

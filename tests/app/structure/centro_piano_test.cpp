@@ -396,6 +396,34 @@ TEST_F(CentroTest, AStoredScaleThatIsNoPositiveNumberOpensAt200) {
   }
 }
 
+// A stored scale wider than any drawing the window makes (a grid line a metre)
+// is refused by name and opens nothing; the largest it takes opens. A typed one
+// is stored as a text that is no number is: 200 (the box keeps its text).
+TEST_F(CentroTest, AScaleNoDrawingCanTakeIsRefusedWhenStoredAndStoredAs200WhenTyped) {
+  const std::int64_t j = job("Scala");
+  db().exec("UPDATE Cantiere SET Scala = 10000.5 WHERE NumCantiere = ?", {j});
+  lista().aggiornaArchivio();
+  ASSERT_TRUE(lista().archive().gotoKey(j));
+  dialogs.expectInfo(testsupport::letturaFallita(
+      db(), ("dato non ammissibile nel database: tabella Cantiere, campo Scala, cantiere " + std::to_string(j) +
+             ", valore 10000,5")
+                .c_str()));
+  lista().apriCantiere();
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(context.openJob());
+  EXPECT_FALSE(context.structureViewLoaded());
+
+  db().exec("UPDATE Cantiere SET Scala = 10000 WHERE NumCantiere = ?", {j});
+  apri(j);
+  EXPECT_EQ("10000", centro().scaleText());
+  EXPECT_EQ("1650,2 * 998,9 m", label("SSPanel8"));
+
+  centro().setScaleText("20000");
+  centro().impostaScalaDisegno();
+  EXPECT_EQ(db::Value(200.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
+  EXPECT_EQ("20000", centro().scaleText());
+}
+
 TEST_F(CentroTest, AFailedStoreOfTheScaleSaysSoAndKeepsTheStoredValue) {
   const std::int64_t j = job("Scala");
   apri(j);

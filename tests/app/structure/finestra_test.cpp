@@ -62,6 +62,18 @@ TEST(FinestraDisegno, ScaleGivesWorldWindowReadoutLabelSideAndGrid) {
   }
 }
 
+// A width no scale gives (a loop per metre) draws the grid of the largest scale's world.
+TEST(FinestraDisegno, TheGridIsNeverWiderThanTheLargestScalesWorld) {
+  const double widest = structure::worldWindowOfScale(10000).width;
+  for (const double width : {1e9, 3e9, 1e308}) {
+    Drawing drawing;
+    structure::disegnaGriglia(drawing, width);
+    const auto& last = std::get<Drawing::Line>(drawing.kept().end()[-2]);  // then its number
+    EXPECT_EQ(QPointF(widest, std::floor(widest / 1.651)), last.p2) << width;
+    EXPECT_EQ(2 * (std::size_t(widest) + 1 + std::size_t(widest / 1.651) + 1), drawing.kept().size()) << width;
+  }
+}
+
 TEST(FinestraDisegno, GridNumbersHaveABlankEachSide) {
   Drawing drawing;
   structure::disegnaGriglia(drawing, 1.650165);

@@ -142,10 +142,14 @@ TEST(Pianta2D, ColumnAndBeamOddities) {
                          "line (1,1)(5,1) #ff0000/2", "line (5,5)(5,1) text/0"}),
             primitives(drawing));
 
-  // Another storey, or another job: nothing.
+  // Another storey: nothing. A job that is not there: told as gone.
   structure::disegnaPianta2D(db, p.job, 1, {}, 0.1, drawing, overlay);
   EXPECT_TRUE(drawing.current().empty());
   EXPECT_TRUE(overlay.indices(kEtichettePilastri).empty());
-  structure::disegnaPianta2D(db, p.job + 1, 2, {}, 0.1, drawing, overlay);
-  EXPECT_TRUE(drawing.current().empty());
+  try {
+    structure::disegnaPianta2D(db, p.job + 1, 2, {}, 0.1, drawing, overlay);
+    ADD_FAILURE() << "drawn";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(int(db::Reason::JobGone), int(e.status().reason));
+  }
 }

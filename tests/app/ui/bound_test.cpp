@@ -198,6 +198,15 @@ TEST(ReportStatus, AFailureNamesTheFileAndTheReasonAsFarAsTheyAreKnown) {
          return read;
        }(),
        "Errore nella lettura del database /dati/Dati.db: il file è danneggiato. Operazione annullata."},
+      {[&] {
+         db::Status read = db::Status::failure(
+             Reason::InadmissibleValue,
+             "dato non ammissibile nel database: tabella Piano, campo NumPiano, cantiere 3, valore 2000000000", file);
+         read.read = true;
+         return read;
+       }(),
+       "Errore nella lettura del database /dati/Dati.db: dato non ammissibile nel database: tabella Piano, campo "
+       "NumPiano, cantiere 3, valore 2000000000. Operazione annullata."},
       {db::Status::failure("no current row"), "Errore nella scrittura del database: operazione annullata."},
       {db::Status::refused("Alt", "not a number: x"), "Valore non valido per il campo H Piano (m): dato non salvato."},
   };
@@ -256,6 +265,20 @@ TEST_F(BoundTest, GridShowsFieldsByPositionWithColumnSettings) {
   EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
   EXPECT_FALSE(model.setData(model.index(0, 1), "9", Qt::EditRole));
   EXPECT_TRUE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+}
+
+// A text of a million characters stored by another program: a cell shows its
+// first thousand (a painting lays out no more), its editor has it whole.
+TEST_F(BoundTest, AVeryLongTextShowsItsBeginningAndIsEditedWhole) {
+  const std::string lungo = std::string(999, 'a') + "b" + std::string(1 << 20, 'c');
+  tdb.db().exec("UPDATE Trave SET Presente = ?1 WHERE NumCantiere = ?2", {lungo, job});
+  db::RecordSet travi(tdb.db(), {"Trave", {{{"NumCantiere", db::Op::Eq, job}}}, {}});
+  ASSERT_TRUE(travi.refresh().isOk());
+  ui::Bindings traviBindings(travi, dialogs);
+  ui::RecordSetModel model(traviBindings);
+  const QModelIndex cella = model.index(0, db::table("Trave").position("Presente"));
+  EXPECT_EQ(QString::fromStdString(lungo.substr(0, 1000)), cella.data(Qt::DisplayRole).toString());
+  EXPECT_EQ(QString::fromStdString(lungo), cella.data(Qt::EditRole).toString());
 }
 
 TEST_F(BoundTest, GridMasksNumbersAndCanWrapItsHeadersOnTwoLines) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <cmath>
 #include <string>
 
 #include "app/ui/DrawingSurface.h"
@@ -55,6 +56,29 @@ TEST(Drawing, WorldPointsMapOntoPixels) {
     EXPECT_NEAR(c.exact.y(), exact.y(), 1e-4);
     EXPECT_EQ(c.pixel, drawing.pixel(c.world, c.target));
   }
+}
+
+// A point no surface reaches (a stored coordinate, a scale near 0) is a pixel
+// 2^30 away, and one of no number is 0: painting them ends at once.
+TEST(Drawing, FarPointsStopAtAFarPixelAndAreStillPainted) {
+  Drawing drawing;
+  drawing.setWorld(0, 20, 33, -20);
+  constexpr int kFar = 1 << 30;
+  EXPECT_EQ(QPoint(kFar, kFar), drawing.pixel({1e308, -1e308}, kArea));  // y runs down the surface
+  EXPECT_EQ(QPoint(-kFar, -kFar), drawing.pixel({-1e12, 1e12}, kArea));
+  EXPECT_EQ(QPoint(0, 0), drawing.pixel({std::nan(""), std::nan("")}, kArea));
+  drawing.line({1, 1}, {1e308, 1e308}, Pen{Qt::red, ui::LineStyle::Dot});
+  drawing.rect({-1e308, 1e308}, {1e308, -1e308}, Pen{Qt::red, ui::LineStyle::DashDotDot});
+  drawing.circle({5, 5}, 1e300, Pen{});
+  QImage image(kArea.size(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  drawing.render(painter, kArea);
+  painter.end();
+  int rossi = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) rossi += image.pixelColor(x, y) == QColor(Qt::red);
+  }
+  EXPECT_GT(rossi, 0);
 }
 
 // 'L' draws line n (n counting the lines drawn), 'K' keeps, 'D' drops, 'E' empties;

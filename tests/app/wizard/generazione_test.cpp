@@ -147,6 +147,16 @@ TEST(Generazione, FirstRefusedCellInReadingOrder) {
       {[](CelleDigitate& c) { c.x = {"-0,001", "0"}; }, "Valore non valido: fili lungo X, colonna 2."},
       {[](CelleDigitate& c) { c.y[0] = "1,004"; }, "Valore non valido: fili lungo Y, riga 2."},
       {[](CelleDigitate& c) { c.x[1] = "1,01"; }, "(accepted)"},
+      // Beyond what a job's reads take back (a storey height or a line 10 km away, a
+      // section side of 100 m, a column number past 2^31 - 1): refused as typed.
+      {[](CelleDigitate& c) { c.piani[0][1] = "10000,01"; }, "Valore non valido: piano 1, H Piano (m)."},
+      {[](CelleDigitate& c) { c.piani[0][1] = "10000"; }, "(accepted)"},
+      {[](CelleDigitate& c) { c.piani[1][7] = "100,5"; }, "Valore non valido: piano 2, Alt  Trave (m)."},
+      {[](CelleDigitate& c) { c.numeri[0] = "2147483648"; },
+       "Valore non valido: numerazione pilastri, riga 1, colonna 1."},
+      {[](CelleDigitate& c) { c.numeri[0] = "2147483647"; }, "(accepted)"},
+      {[](CelleDigitate& c) { c.x[1] = "-10000,5"; }, "Valore non valido: fili lungo X, colonna 2."},
+      {[](CelleDigitate& c) { c.y[0] = "1e9"; }, "Valore non valido: fili lungo Y, riga 1."},
       // Two faults: the first in reading order is told.
       {[](CelleDigitate& c) { c.y[0] = "?"; c.piani[1][4] = "x"; }, "Valore non valido: piano 2, AltY Pil (m)."},
       {[](CelleDigitate& c) { c.numeri[2] = "4"; c.numeri[3] = "z"; }, "Numero di pilastro ripetuto: 4."},

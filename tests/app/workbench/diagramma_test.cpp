@@ -31,6 +31,14 @@ TEST(StazioniAsta, EveryTwentyCentimetresAndTheEnd) {
   EXPECT_EQ(l310, stazioniAsta(310));
   EXPECT_EQ((std::vector<double>{5}), stazioniAsta(5));
   EXPECT_EQ((std::vector<double>{0, 10}), stazioniAsta(10));
+  // A member as long as a stored coordinate may make it: a bounded number of stations, the end last.
+  for (const double l : {20000.0, 2e6, 1e12, 1e300}) {
+    const std::vector<double> s = stazioniAsta(l);
+    EXPECT_LE(s.size(), 1001u) << l;
+    EXPECT_EQ(l, s.back()) << l;
+  }
+  EXPECT_EQ(1001u, stazioniAsta(20000).size());  // every 20 cm up to 200 m
+  EXPECT_TRUE(stazioniAsta(HUGE_VAL).empty());
 }
 
 // The hatch lines of a diagram: the lines that start on the member's axis and stand across it.

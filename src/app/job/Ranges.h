@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cfloat>
+#include <cstdint>
+
+// The ranges of the stored values the program can serve, in one place. The
+// typed reads (Records.h) refuse a value outside its range by name, so that
+// no window turns a number written by another program into a count, a loop
+// or a drawing it cannot make; the windows' own inputs keep within them. Any
+// other number is read as it is (one that is not finite is a missing value).
+namespace job {
+
+struct Range {
+  double least;
+  double most;
+
+  // Never for NaN.
+  bool holds(double v) const { return v >= least && v <= most; }
+};
+
+// Storey numbers (Piano.NumPiano, the members' Piano, the spans' NumPiano):
+// the structure window lists every storey from 1 to the highest.
+inline constexpr std::int64_t kMostStoreys = 999;
+inline constexpr Range kStoreyNumber{1, double(kMostStoreys)};
+
+// Column and frame numbers (NumPilastro, a beam's or a span's end columns,
+// NumTelaio): whole numbers from 1, as the windows hold them (int).
+inline constexpr Range kMemberNumber{1, 2147483647};
+
+// The drawing scale 1:s: the plan is s / 6.06 m wide and its grid has a line
+// every metre. A scale not above 0 is drawn at 200.
+inline constexpr double kMostScale = 10000;
+inline constexpr Range kScale{-DBL_MAX, kMostScale};
+
+// Plan coordinates and heights (m): they size the frame elevation, the
+// workbench's frame and the drawings' extents.
+inline constexpr Range kMetres{-10000, 10000};
+
+// The sides of a section (m): the workbench's member checks try reinforcement
+// by the square centimetre up to the whole section.
+inline constexpr Range kSide{-100, 100};
+
+}  // namespace job
