@@ -50,8 +50,8 @@ struct Blocco {
 };
 Blocco primoBlocco;
 
-// Handlers running in the process that installed them: while there is one, no
-// name is made.
+// Handlers of the process that installed them walking the names, or ending
+// it by the signal's default action: while there is one, no name is made.
 std::atomic<int> terminazioni{0};
 std::atomic<pid_t> installatore{0};
 
@@ -75,6 +75,12 @@ class SegnaliTrattenuti {
  private:
   sigset_t prima_;
 };
+
+// Whether the action is a handler of the program's: the pointer tells,
+// SIG_DFL and SIG_IGN being no function whatever the flags.
+bool gestita(const struct sigaction& azione) {
+  return azione.sa_handler != SIG_DFL && azione.sa_handler != SIG_IGN;
+}
 
 // A moment's wait for another thread, safe in a signal handler.
 void attendi() { ::poll(nullptr, 0, 1); }
@@ -115,11 +121,7 @@ void alSegnale(int segnale, siginfo_t* info, void* contesto) {
     }
   }
   const struct sigaction& prima = precedenti[segnale];
-  if ((prima.sa_flags & SA_SIGINFO) != 0) {
-    prima.sa_sigaction(segnale, info, contesto);
-  } else if (prima.sa_handler != SIG_DFL && prima.sa_handler != SIG_IGN) {
-    prima.sa_handler(segnale);
-  } else {
+  if (!gestita(prima)) {
     // Held while this runs: delivered, with the default action, on return.
     // Names stay unmade until the process ends.
     struct sigaction predefinita {};
@@ -129,7 +131,13 @@ void alSegnale(int segnale, siginfo_t* info, void* contesto) {
     errno = errore;
     return;
   }
+  // The program's handler may return, end the process or jump out of this one,
+  // never to come back: names may be made again from here.
   if (nostro) terminazioni.fetch_sub(1);
+  if ((prima.sa_flags & SA_SIGINFO) != 0)
+    prima.sa_sigaction(segnale, info, contesto);
+  else
+    prima.sa_handler(segnale);
   errno = errore;
 }
 
@@ -175,7 +183,7 @@ void installaTerminazione() {
     struct sigaction attuale {};
     if (::sigaction(segnale, nullptr, &attuale) != 0) continue;
     if ((attuale.sa_flags & SA_SIGINFO) != 0 && attuale.sa_sigaction == alSegnale) continue;  // already ours
-    if ((attuale.sa_flags & SA_SIGINFO) == 0 && attuale.sa_handler == SIG_IGN) continue;
+    if (attuale.sa_handler == SIG_IGN) continue;
     precedenti[segnale] = attuale;
     struct sigaction azione {};
     azione.sa_sigaction = alSegnale;

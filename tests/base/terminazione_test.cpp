@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pthread.h>
+#include <setjmp.h>
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -113,6 +114,57 @@ TEST(Terminazione, EverySignalRemovesTheNamesThenActsAsBefore) {
               ::raise(SIGTERM);
             }));
   EXPECT_EQ(contenuto(prova.percorso()), std::vector<std::string>{});
+}
+
+// What was there before is told by the action itself, whatever its flags: a
+// signal ignored with SA_SIGINFO set stays ignored, a default one so set ends
+// the program as the signal does (neither is a handler to call).
+TEST(Terminazione, APreviousActionIsTheSameWhateverItsFlags) {
+  const struct {
+    void (*azione)(int);
+    int esito;
+  } casi[] = {{SIG_IGN, 0}, {SIG_DFL, 128 + SIGUSR1}};
+  CartellaProva prova;
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.esito);
+    EXPECT_EQ(caso.esito, inUnFiglio([&] {
+                struct sigaction prima {};
+                prima.sa_handler = caso.azione;
+                prima.sa_flags = SA_SIGINFO;
+                ::sigaction(SIGUSR1, &prima, nullptr);
+                base::installaTerminazione();
+                const base::Descrittore cartella = apriCartella(prova.percorso());
+                base::NomeRegistrato nome;
+                const base::Descrittore fd = creaRegistrato(nome, cartella.fd(), "r.out.tmp-Ab3xY9");
+                ::raise(SIGUSR1);
+                nome.rimuovi();
+              }));
+    EXPECT_EQ(contenuto(prova.percorso()), std::vector<std::string>{});
+  }
+}
+
+// A handler of the program's that jumps out of the signal, never returning:
+// the names went, and the writes that follow, in any thread, are made whole
+// (nothing waits for a handler that will not end).
+TEST(Terminazione, AProgramsHandlerThatJumpsOutLeavesTheWritesFree) {
+  static sigjmp_buf ripresa;
+  CartellaProva prova;
+  scriviTesto(prova / "r.out", "precedente");
+  EXPECT_EQ(0, inUnFiglio([&] {
+              std::signal(SIGUSR1, [](int) { ::siglongjmp(ripresa, 1); });
+              base::installaTerminazione();
+              base::simulaSenzaFileAnonimi(true);
+              base::FileSostitutivo interrotto(prova / "r.out");
+              interrotto.scrivi("interrotto");
+              if (sigsetjmp(ripresa, 1) == 0) ::raise(SIGUSR1);
+              richiedi(contenuto(prova.percorso()) == std::vector<std::string>{"r.out"}, 1, "a temporary stayed");
+              // In a thread of its own: were it to wait for good, the watchdog's signal still ends this one.
+              std::optional<base::ErroreFile> errore;
+              std::thread([&] { errore = base::sostituisciFile(prova / "r.out", "nuovo"); }).join();
+              richiedi(!errore, 2, errore ? errore->motivo : "");
+            }));
+  EXPECT_EQ("nuovo", leggiFile(prova / "r.out"));
+  EXPECT_EQ(contenuto(prova.percorso()), std::vector<std::string>{"r.out"});
 }
 
 // Only the very file made goes: a name that now names another file stays,
