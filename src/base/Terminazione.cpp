@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -175,10 +176,27 @@ void entraInCreazione(VoceNome& v) {
   }
 }
 
+// A stack of its own for the handler in this thread, where it has none: a
+// thread that overflows its stack takes SIGSEGV with no room left on that
+// one, and would die with its names left. Never freed: the thread may take a
+// signal until the process ends.
+void preparaPilaDelGestore() {
+  stack_t attuale{};
+  if (::sigaltstack(nullptr, &attuale) != 0 || (attuale.ss_flags & SS_DISABLE) == 0) return;
+  const long minima = ::sysconf(_SC_SIGSTKSZ);
+  const std::size_t dimensione = std::max(minima > 0 ? static_cast<std::size_t>(minima) : 0, std::size_t{1} << 16);
+  static char* pila = nullptr;  // reachable, not leaked
+  pila = new (std::nothrow) char[dimensione];
+  if (pila == nullptr) return;
+  const stack_t nuova{pila, 0, dimensione};
+  ::sigaltstack(&nuova, nullptr);
+}
+
 }  // namespace
 
 void installaTerminazione() {
   installatore.store(::getpid());
+  preparaPilaDelGestore();
   for (const int segnale : kSegnali) {
     struct sigaction attuale {};
     if (::sigaction(segnale, nullptr, &attuale) != 0) continue;

@@ -18,7 +18,9 @@ struct VoceNome;
 // the process, no name being made meanwhile; a handler of the program's is
 // called, names being made again (it may also jump out, never to return), and
 // when that returns the program goes on, this handler still in place. In any
-// other process (a forked child) the previous action alone.
+// other process (a forked child) the previous action alone. The calling
+// thread gets a stack of its own for the handler when it has none, so that a
+// stack overflowed there still removes the names.
 void installaTerminazione();
 
 // A name of ours in a folder, registered for the termination handler from

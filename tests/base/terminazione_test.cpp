@@ -167,6 +167,37 @@ TEST(Terminazione, AProgramsHandlerThatJumpsOutLeavesTheWritesFree) {
   EXPECT_EQ(contenuto(prova.percorso()), std::vector<std::string>{"r.out"});
 }
 
+// Deeper and deeper, until the stack runs out.
+volatile int livelliMassimi = 1 << 30;
+int scendi(int livello) {
+  volatile char spazio[1024];
+  spazio[livello % sizeof spazio] = static_cast<char>(livello);
+  return livello < livelliMassimi ? scendi(livello + 1) + spazio[0] : 0;
+}
+
+// The thread that installed the handler overflows its stack: the handler
+// still runs (on a stack of its own) and removes the names, then SIGSEGV
+// ends the program.
+TEST(Terminazione, AnOverflowedStackStillRemovesTheNames) {
+  CartellaProva prova;
+  const int esito = inUnFiglio([&] {
+    const rlimit pila{1 << 20, 1 << 20};
+    ::setrlimit(RLIMIT_STACK, &pila);
+    base::installaTerminazione();
+    const base::Descrittore cartella = apriCartella(prova.percorso());
+    base::NomeRegistrato nome;
+    const base::Descrittore fd = creaRegistrato(nome, cartella.fd(), "r.out.tmp-Ab3xY9");
+    ::_exit(scendi(0));
+  });
+#ifdef __SANITIZE_ADDRESS__
+  // There the sanitizer's own handler of a fault was the previous action: it reports and exits.
+  EXPECT_NE(0, esito);
+#else
+  EXPECT_EQ(128 + SIGSEGV, esito);
+#endif
+  EXPECT_EQ(contenuto(prova.percorso()), std::vector<std::string>{});
+}
+
 // Only the very file made goes: a name that now names another file stays,
 // a name given up stays, and a forked child's signal removes nothing of its
 // parent's.
