@@ -51,8 +51,8 @@ struct Blocco {
 };
 Blocco primoBlocco;
 
-// Handlers of the process that installed them walking the names, or ending
-// it by the signal's default action: while there is one, no name is made.
+// Handlers of the process that installed them walking the names, or acting
+// as the signal's default action: while there is one, no name is made.
 std::atomic<int> terminazioni{0};
 std::atomic<pid_t> installatore{0};
 
@@ -112,6 +112,21 @@ void rimuoviAlSegnale(VoceNome& v, int segnale, pid_t io) {
   }
 }
 
+// The signal's default action, here and now: sent again, and let through in
+// this thread, where the handler holds it. It returns only when that action
+// leaves the process alone (the first process of a pid namespace, which the
+// system never ends so), the default action then staying in place.
+void azionePredefinita(int segnale) {
+  struct sigaction predefinita {};
+  predefinita.sa_handler = SIG_DFL;
+  ::sigaction(segnale, &predefinita, nullptr);
+  ::raise(segnale);
+  sigset_t solo;
+  ::sigemptyset(&solo);
+  ::sigaddset(&solo, segnale);
+  ::pthread_sigmask(SIG_UNBLOCK, &solo, nullptr);
+}
+
 void alSegnale(int segnale, siginfo_t* info, void* contesto) {
   const int errore = errno;
   const bool nostro = ::getpid() == installatore.load();
@@ -123,22 +138,18 @@ void alSegnale(int segnale, siginfo_t* info, void* contesto) {
   }
   const struct sigaction& prima = precedenti[segnale];
   if (!gestita(prima)) {
-    // Held while this runs: delivered, with the default action, on return.
-    // Names stay unmade until the process ends.
-    struct sigaction predefinita {};
-    predefinita.sa_handler = SIG_DFL;
-    ::sigaction(segnale, &predefinita, nullptr);
-    ::raise(segnale);
-    errno = errore;
-    return;
+    // No name is made until this has ended the process, or found it goes on.
+    azionePredefinita(segnale);
+    if (nostro) terminazioni.fetch_sub(1);
+  } else {
+    // The program's handler may return, end the process or jump out of this
+    // one, never to come back: names may be made again from here.
+    if (nostro) terminazioni.fetch_sub(1);
+    if ((prima.sa_flags & SA_SIGINFO) != 0)
+      prima.sa_sigaction(segnale, info, contesto);
+    else
+      prima.sa_handler(segnale);
   }
-  // The program's handler may return, end the process or jump out of this one,
-  // never to come back: names may be made again from here.
-  if (nostro) terminazioni.fetch_sub(1);
-  if ((prima.sa_flags & SA_SIGINFO) != 0)
-    prima.sa_sigaction(segnale, info, contesto);
-  else
-    prima.sa_handler(segnale);
   errno = errore;
 }
 

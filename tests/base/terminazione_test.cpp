@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <setjmp.h>
 #include <string.h>
 #include <sys/resource.h>
@@ -163,6 +164,44 @@ TEST(Terminazione, AProgramsHandlerThatJumpsOutLeavesTheWritesFree) {
               std::thread([&] { errore = base::sostituisciFile(prova / "r.out", "nuovo"); }).join();
               richiedi(!errore, 2, errore ? errore->motivo : "");
             }));
+  EXPECT_EQ("nuovo", leggiFile(prova / "r.out"));
+  EXPECT_EQ(contenuto(prova.percorso()), std::vector<std::string>{"r.out"});
+}
+
+// The first process of a pid namespace (a container's program) is not ended
+// by a signal's default action: the program goes on, the write whose
+// temporary went fails naming the signal, and the writes that follow are
+// made whole rather than waiting for good.
+TEST(Terminazione, AProcessTheDefaultActionLeavesAloneGoesOn) {
+  constexpr int kSenzaSpazio = 77;
+  CartellaProva prova;
+  scriviTesto(prova / "r.out", "precedente");
+  const int esito = inUnFiglio([&] {
+    if (::unshare(CLONE_NEWPID) != 0) ::_exit(kSenzaSpazio);
+    const pid_t primo = ::fork();
+    if (primo == 0) {
+      base::installaTerminazione();
+      base::simulaSenzaFileAnonimi(true);
+      base::FileSostitutivo interrotto(prova / "r.out");
+      interrotto.scrivi("interrotto");
+      ::raise(SIGTERM);
+      const auto errore = interrotto.conferma();
+      richiedi(errore.has_value(), 1, "the write was confirmed");
+      richiedi(errore->motivo == "its temporary file was removed on receiving SIGTERM", 2, errore->motivo);
+      const auto dopo = base::sostituisciFile(prova / "r.out", "nuovo");
+      richiedi(!dopo, 3, dopo ? dopo->motivo : "");
+      ::_exit(0);
+    }
+    // Were it to wait for good, only SIGKILL would end it.
+    int stato = 0;
+    if (!testsupport::entroBreve([&] { return ::waitpid(primo, &stato, WNOHANG) == primo; })) {
+      ::kill(primo, SIGKILL);
+      richiedi(false, 4, "the first process of the namespace never ended");
+    }
+    ::_exit(WIFEXITED(stato) ? WEXITSTATUS(stato) : 5);
+  });
+  if (esito == kSenzaSpazio) GTEST_SKIP() << "no pid namespace of its own";
+  EXPECT_EQ(0, esito);
   EXPECT_EQ("nuovo", leggiFile(prova / "r.out"));
   EXPECT_EQ(contenuto(prova.percorso()), std::vector<std::string>{"r.out"});
 }
