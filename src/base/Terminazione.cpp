@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -50,8 +51,8 @@ struct Blocco {
 };
 Blocco primoBlocco;
 
-// Handlers running in the process that installed them: while there is one, no
-// name is made.
+// Handlers of the process that installed them walking the names, or acting
+// as the signal's default action: while there is one, no name is made.
 std::atomic<int> terminazioni{0};
 std::atomic<pid_t> installatore{0};
 
@@ -75,6 +76,12 @@ class SegnaliTrattenuti {
  private:
   sigset_t prima_;
 };
+
+// Whether the action is a handler of the program's: the pointer tells,
+// SIG_DFL and SIG_IGN being no function whatever the flags.
+bool gestita(const struct sigaction& azione) {
+  return azione.sa_handler != SIG_DFL && azione.sa_handler != SIG_IGN;
+}
 
 // A moment's wait for another thread, safe in a signal handler.
 void attendi() { ::poll(nullptr, 0, 1); }
@@ -105,6 +112,21 @@ void rimuoviAlSegnale(VoceNome& v, int segnale, pid_t io) {
   }
 }
 
+// The signal's default action, here and now: sent again, and let through in
+// this thread, where the handler holds it. It returns only when that action
+// leaves the process alone (the first process of a pid namespace, which the
+// system never ends so), the default action then staying in place.
+void azionePredefinita(int segnale) {
+  struct sigaction predefinita {};
+  predefinita.sa_handler = SIG_DFL;
+  ::sigaction(segnale, &predefinita, nullptr);
+  ::raise(segnale);
+  sigset_t solo;
+  ::sigemptyset(&solo);
+  ::sigaddset(&solo, segnale);
+  ::pthread_sigmask(SIG_UNBLOCK, &solo, nullptr);
+}
+
 void alSegnale(int segnale, siginfo_t* info, void* contesto) {
   const int errore = errno;
   const bool nostro = ::getpid() == installatore.load();
@@ -115,21 +137,19 @@ void alSegnale(int segnale, siginfo_t* info, void* contesto) {
     }
   }
   const struct sigaction& prima = precedenti[segnale];
-  if ((prima.sa_flags & SA_SIGINFO) != 0) {
-    prima.sa_sigaction(segnale, info, contesto);
-  } else if (prima.sa_handler != SIG_DFL && prima.sa_handler != SIG_IGN) {
-    prima.sa_handler(segnale);
+  if (!gestita(prima)) {
+    // No name is made until this has ended the process, or found it goes on.
+    azionePredefinita(segnale);
+    if (nostro) terminazioni.fetch_sub(1);
   } else {
-    // Held while this runs: delivered, with the default action, on return.
-    // Names stay unmade until the process ends.
-    struct sigaction predefinita {};
-    predefinita.sa_handler = SIG_DFL;
-    ::sigaction(segnale, &predefinita, nullptr);
-    ::raise(segnale);
-    errno = errore;
-    return;
+    // The program's handler may return, end the process or jump out of this
+    // one, never to come back: names may be made again from here.
+    if (nostro) terminazioni.fetch_sub(1);
+    if ((prima.sa_flags & SA_SIGINFO) != 0)
+      prima.sa_sigaction(segnale, info, contesto);
+    else
+      prima.sa_handler(segnale);
   }
-  if (nostro) terminazioni.fetch_sub(1);
   errno = errore;
 }
 
@@ -167,15 +187,32 @@ void entraInCreazione(VoceNome& v) {
   }
 }
 
+// A stack of its own for the handler in this thread, where it has none: a
+// thread that overflows its stack takes SIGSEGV with no room left on that
+// one, and would die with its names left. Never freed: the thread may take a
+// signal until the process ends.
+void preparaPilaDelGestore() {
+  stack_t attuale{};
+  if (::sigaltstack(nullptr, &attuale) != 0 || (attuale.ss_flags & SS_DISABLE) == 0) return;
+  const long minima = ::sysconf(_SC_SIGSTKSZ);
+  const std::size_t dimensione = std::max(minima > 0 ? static_cast<std::size_t>(minima) : 0, std::size_t{1} << 16);
+  static char* pila = nullptr;  // reachable, not leaked
+  pila = new (std::nothrow) char[dimensione];
+  if (pila == nullptr) return;
+  const stack_t nuova{pila, 0, dimensione};
+  ::sigaltstack(&nuova, nullptr);
+}
+
 }  // namespace
 
 void installaTerminazione() {
   installatore.store(::getpid());
+  preparaPilaDelGestore();
   for (const int segnale : kSegnali) {
     struct sigaction attuale {};
     if (::sigaction(segnale, nullptr, &attuale) != 0) continue;
     if ((attuale.sa_flags & SA_SIGINFO) != 0 && attuale.sa_sigaction == alSegnale) continue;  // already ours
-    if ((attuale.sa_flags & SA_SIGINFO) == 0 && attuale.sa_handler == SIG_IGN) continue;
+    if (attuale.sa_handler == SIG_IGN) continue;
     precedenti[segnale] = attuale;
     struct sigaction azione {};
     azione.sa_sigaction = alSegnale;

@@ -15,9 +15,14 @@ struct VoceNome;
 // is first called, which stays ignored. In the process that installed it,
 // whichever thread takes the signal removes every name a NomeRegistrato of
 // this process holds; then the signal's previous action: the default one ends
-// the process, a handler of the program's is called, and when that returns
+// the process, no name being made meanwhile (where it leaves the process
+// alone, as the first process of a pid namespace, the program goes on with
+// that action in place); a handler of the program's is called, names being
+// made again (it may also jump out, never to return), and when that returns
 // the program goes on, this handler still in place. In any other process (a
-// forked child) the previous action alone.
+// forked child) the previous action alone. The calling thread gets a stack of
+// its own for the handler when it has none, so that a stack overflowed there
+// still removes the names.
 void installaTerminazione();
 
 // A name of ours in a folder, registered for the termination handler from

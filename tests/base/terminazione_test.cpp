@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
+#include <setjmp.h>
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -112,6 +114,126 @@ TEST(Terminazione, EverySignalRemovesTheNamesThenActsAsBefore) {
               const base::Descrittore fd = creaRegistrato(nome, cartella.fd(), "r.out.tmp-Ab3xY9");
               ::raise(SIGTERM);
             }));
+  EXPECT_EQ(contenuto(prova.percorso()), std::vector<std::string>{});
+}
+
+// What was there before is told by the action itself, whatever its flags: a
+// signal ignored with SA_SIGINFO set stays ignored, a default one so set ends
+// the program as the signal does (neither is a handler to call).
+TEST(Terminazione, APreviousActionIsTheSameWhateverItsFlags) {
+  const struct {
+    void (*azione)(int);
+    int esito;
+  } casi[] = {{SIG_IGN, 0}, {SIG_DFL, 128 + SIGUSR1}};
+  CartellaProva prova;
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.esito);
+    EXPECT_EQ(caso.esito, inUnFiglio([&] {
+                struct sigaction prima {};
+                prima.sa_handler = caso.azione;
+                prima.sa_flags = SA_SIGINFO;
+                ::sigaction(SIGUSR1, &prima, nullptr);
+                base::installaTerminazione();
+                const base::Descrittore cartella = apriCartella(prova.percorso());
+                base::NomeRegistrato nome;
+                const base::Descrittore fd = creaRegistrato(nome, cartella.fd(), "r.out.tmp-Ab3xY9");
+                ::raise(SIGUSR1);
+                nome.rimuovi();
+              }));
+    EXPECT_EQ(contenuto(prova.percorso()), std::vector<std::string>{});
+  }
+}
+
+// A handler of the program's that jumps out of the signal, never returning:
+// the names went, and the writes that follow, in any thread, are made whole
+// (nothing waits for a handler that will not end).
+TEST(Terminazione, AProgramsHandlerThatJumpsOutLeavesTheWritesFree) {
+  static sigjmp_buf ripresa;
+  CartellaProva prova;
+  scriviTesto(prova / "r.out", "precedente");
+  EXPECT_EQ(0, inUnFiglio([&] {
+              std::signal(SIGUSR1, [](int) { ::siglongjmp(ripresa, 1); });
+              base::installaTerminazione();
+              base::simulaSenzaFileAnonimi(true);
+              base::FileSostitutivo interrotto(prova / "r.out");
+              interrotto.scrivi("interrotto");
+              if (sigsetjmp(ripresa, 1) == 0) ::raise(SIGUSR1);
+              richiedi(contenuto(prova.percorso()) == std::vector<std::string>{"r.out"}, 1, "a temporary stayed");
+              // In a thread of its own: were it to wait for good, the watchdog's signal still ends this one.
+              std::optional<base::ErroreFile> errore;
+              std::thread([&] { errore = base::sostituisciFile(prova / "r.out", "nuovo"); }).join();
+              richiedi(!errore, 2, errore ? errore->motivo : "");
+            }));
+  EXPECT_EQ("nuovo", leggiFile(prova / "r.out"));
+  EXPECT_EQ(contenuto(prova.percorso()), std::vector<std::string>{"r.out"});
+}
+
+// The first process of a pid namespace (a container's program) is not ended
+// by a signal's default action: the program goes on, the write whose
+// temporary went fails naming the signal, and the writes that follow are
+// made whole rather than waiting for good.
+TEST(Terminazione, AProcessTheDefaultActionLeavesAloneGoesOn) {
+  constexpr int kSenzaSpazio = 77;
+  CartellaProva prova;
+  scriviTesto(prova / "r.out", "precedente");
+  const int esito = inUnFiglio([&] {
+    if (::unshare(CLONE_NEWPID) != 0) ::_exit(kSenzaSpazio);
+    const pid_t primo = ::fork();
+    if (primo == 0) {
+      base::installaTerminazione();
+      base::simulaSenzaFileAnonimi(true);
+      base::FileSostitutivo interrotto(prova / "r.out");
+      interrotto.scrivi("interrotto");
+      ::raise(SIGTERM);
+      const auto errore = interrotto.conferma();
+      richiedi(errore.has_value(), 1, "the write was confirmed");
+      richiedi(errore->motivo == "its temporary file was removed on receiving SIGTERM", 2, errore->motivo);
+      const auto dopo = base::sostituisciFile(prova / "r.out", "nuovo");
+      richiedi(!dopo, 3, dopo ? dopo->motivo : "");
+      ::_exit(0);
+    }
+    // Were it to wait for good, only SIGKILL would end it.
+    int stato = 0;
+    if (!testsupport::entroBreve([&] { return ::waitpid(primo, &stato, WNOHANG) == primo; })) {
+      ::kill(primo, SIGKILL);
+      richiedi(false, 4, "the first process of the namespace never ended");
+    }
+    ::_exit(WIFEXITED(stato) ? WEXITSTATUS(stato) : 5);
+  });
+  if (esito == kSenzaSpazio) GTEST_SKIP() << "no pid namespace of its own";
+  EXPECT_EQ(0, esito);
+  EXPECT_EQ("nuovo", leggiFile(prova / "r.out"));
+  EXPECT_EQ(contenuto(prova.percorso()), std::vector<std::string>{"r.out"});
+}
+
+// Deeper and deeper, until the stack runs out.
+volatile int livelliMassimi = 1 << 30;
+int scendi(int livello) {
+  volatile char spazio[1024];
+  spazio[livello % sizeof spazio] = static_cast<char>(livello);
+  return livello < livelliMassimi ? scendi(livello + 1) + spazio[0] : 0;
+}
+
+// The thread that installed the handler overflows its stack: the handler
+// still runs (on a stack of its own) and removes the names, then SIGSEGV
+// ends the program.
+TEST(Terminazione, AnOverflowedStackStillRemovesTheNames) {
+  CartellaProva prova;
+  const int esito = inUnFiglio([&] {
+    const rlimit pila{1 << 20, 1 << 20};
+    ::setrlimit(RLIMIT_STACK, &pila);
+    base::installaTerminazione();
+    const base::Descrittore cartella = apriCartella(prova.percorso());
+    base::NomeRegistrato nome;
+    const base::Descrittore fd = creaRegistrato(nome, cartella.fd(), "r.out.tmp-Ab3xY9");
+    ::_exit(scendi(0));
+  });
+#ifdef __SANITIZE_ADDRESS__
+  // There the sanitizer's own handler of a fault was the previous action: it reports and exits.
+  EXPECT_NE(0, esito);
+#else
+  EXPECT_EQ(128 + SIGSEGV, esito);
+#endif
   EXPECT_EQ(contenuto(prova.percorso()), std::vector<std::string>{});
 }
 
