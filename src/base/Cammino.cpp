@@ -35,7 +35,8 @@ bool stessoOggetto(int a, int b) {
 
 // Puts the components of `testo` before those still to walk, in their order:
 // no empty ones and no "."; a path that ends in '/' or "." names the folder
-// itself, a last ".".
+// itself, a last "." (only where nothing follows: a link's "dati/" or "/"
+// before more components is a folder on the way like any other).
 void davanti(std::string_view testo, std::deque<std::string>& resto) {
   std::deque<std::string> parti;
   for (std::size_t inizio = 0; inizio <= testo.size();) {
@@ -44,7 +45,7 @@ void davanti(std::string_view testo, std::deque<std::string>& resto) {
     if (!parte.empty() && parte != ".") parti.emplace_back(parte);
     inizio = fine + 1;
   }
-  if (testo.ends_with('/') || testo == "." || testo.ends_with("/.")) parti.emplace_back(".");
+  if (resto.empty() && (testo.ends_with('/') || testo == "." || testo.ends_with("/."))) parti.emplace_back(".");
   resto.insert(resto.begin(), parti.begin(), parti.end());
 }
 

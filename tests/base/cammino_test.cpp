@@ -36,16 +36,26 @@ TEST(Cammino, EndsWhereTheFoldersReachedLead) {
   fs::create_symlink("manca", cartella / "sospeso");
   fs::create_symlink("anello", cartella / "anello");
 
+  // Links to a folder as one writes them by hand: with a last '/', or "." or "/" itself.
+  fs::create_symlink("dati/", cartella / "barra");
+  fs::create_symlink("./", cartella / "qui");
+  fs::create_symlink("/", cartella / "radice");
+
   base::Cammino cammino;
-  ASSERT_FALSE(base::cammina(cartella / "scorciatoia" / ".." / "x", cammino));
-  EXPECT_EQ("x", cammino.nome);
-  EXPECT_TRUE(stessoFile(cammino, cartella / "dati" / "x"));
+  for (const fs::path& x : {cartella / "scorciatoia" / ".." / "x", cartella / "barra" / "x",
+                            cartella / "qui" / "dati" / "x",
+                            cartella / "radice" / cartella.percorso().relative_path() / "dati" / "x"}) {
+    ASSERT_FALSE(base::cammina(x, cammino)) << x;
+    EXPECT_EQ("x", cammino.nome) << x;
+    EXPECT_TRUE(stessoFile(cammino, cartella / "dati" / "x")) << x;
+  }
 
   ASSERT_FALSE(base::cammina(cartella / "dati" / "nuovo.out", cammino));
   EXPECT_EQ("nuovo.out", cammino.nome);
   EXPECT_FALSE(cammino.esiste());
 
-  for (const fs::path& stessa : {cartella / "dati/", cartella / "dati" / ".", cartella / "dati" / "sotto" / ".."}) {
+  for (const fs::path& stessa : {cartella / "dati/", cartella / "dati" / ".", cartella / "dati" / "sotto" / "..",
+                              cartella / "barra"}) {
     ASSERT_FALSE(base::cammina(stessa, cammino)) << stessa;
     EXPECT_EQ(".", cammino.nome);
     EXPECT_TRUE(stessoFile(cammino, cartella / "dati")) << stessa;
