@@ -56,20 +56,32 @@ FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t m
 }
 
 FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
+  FileAperto file;
   Cammino cammino;
   if (const std::optional<ErroreFile> errore = cammina(percorso, cammino)) {
-    FileAperto file;
     file.errore = errore->numero;
     return file;
   }
+  // What the walk reached decides: a FIFO or a device is never opened (the
+  // open alone lets a FIFO's waiting writer go, or acts on a device).
   if (!cammino.esiste()) {
-    FileAperto file;
     file.errore = ENOENT;
-    return file;
+  } else if (S_ISDIR(cammino.info.st_mode)) {
+    file.errore = EISDIR;
+  } else if (!S_ISREG(cammino.info.st_mode)) {
+    file.nonRegolare = true;
+  } else if (cammino.ereditato >= 0) {
+    // A descriptor of the process is opened through its link.
+    return apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY);
+  } else {
+    // The very file the walk reached, whatever its name names by now; by
+    // that name, never through a link, where /proc is not there.
+    const std::string raggiunto = "/proc/self/fd/" + std::to_string(cammino.voce.fd());
+    file = apriSenzaAttesa(AT_FDCWD, raggiunto.c_str(), O_RDONLY);
+    if (!file.valido() && file.errore == ENOENT)
+      file = apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY | O_NOFOLLOW);
   }
-  // A descriptor of the process is opened through its link, anything else never through one.
-  return apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(),
-                         O_RDONLY | (cammino.ereditato >= 0 ? 0 : O_NOFOLLOW));
+  return file;
 }
 
 std::string motivoApertura(const FileAperto& file) {

@@ -47,7 +47,8 @@ struct FileAperto {
 FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t modo = 0);
 
 // Opens `percorso` for reading, walked by base::cammina (links followed under
-// its rule).
+// its rule): the very file the walk reached, and only when it is a regular
+// file; anything else there (a FIFO, a device, a folder) is refused unopened.
 FileAperto apriFileRegolare(const std::filesystem::path& percorso);
 
 // Why `file` could not be opened: the system's text of its error number, or

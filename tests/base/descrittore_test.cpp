@@ -2,6 +2,7 @@
 #include "base/Descrittore.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,10 +39,13 @@ TEST(Descrittore, ARegularFileIsReadWhole) {
 }
 
 // A FIFO with no writer, a folder, a device and a missing file: refused at
-// once with their reasons, never waited on.
+// once with their reasons, never waited on; the FIFO never even opened (that
+// alone lets a writer waiting on it go, to die on its first write).
 TEST(Descrittore, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   CartellaProva cartella;
   ASSERT_EQ(0, ::mkfifo((cartella / "coda").c_str(), 0600));
+  const base::Descrittore osservatore(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+  ASSERT_GE(::inotify_add_watch(osservatore.fd(), (cartella / "coda").c_str(), IN_OPEN), 0);
   fs::create_directory(cartella / "cartella");
   fs::create_symlink("manca", cartella / "sospeso");
   const struct {
@@ -63,6 +67,10 @@ TEST(Descrittore, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
     EXPECT_FALSE(file.valido());
     EXPECT_EQ(base::motivoApertura(file), c.motivo);
   }
+  // Each open is queued as it happens: by now all would be there.
+  alignas(inotify_event) char eventi[4096];
+  EXPECT_EQ(-1, ::read(osservatore.fd(), eventi, sizeof eventi)) << "the FIFO was opened";
+  EXPECT_EQ(EAGAIN, errno);
 }
 
 // Only a name that stands for nothing reads as no file; anything else there
