@@ -57,9 +57,11 @@ FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t m
 
 FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
   FileAperto file;
+  file.file = percorso;
   Cammino cammino;
   if (const std::optional<ErroreFile> errore = cammina(percorso, cammino)) {
     file.errore = errore->numero;
+    file.file = errore->file;
     return file;
   }
   // What the walk reached decides: a FIFO or a device is never opened (the
@@ -72,7 +74,8 @@ FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
     file.nonRegolare = true;
   } else if (cammino.ereditato >= 0) {
     // A descriptor of the process is opened through its link.
-    return apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY);
+    file = apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY);
+    file.file = percorso;
   } else {
     // The very file the walk reached, whatever its name names by now; by
     // that name, never through a link, where /proc is not there.
@@ -80,6 +83,7 @@ FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
     file = apriSenzaAttesa(AT_FDCWD, raggiunto.c_str(), O_RDONLY);
     if (!file.valido() && file.errore == ENOENT)
       file = apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY | O_NOFOLLOW);
+    file.file = percorso;
   }
   return file;
 }
@@ -87,6 +91,10 @@ FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
 std::string motivoApertura(const FileAperto& file) {
   if (file.nonRegolare) return kNonFileRegolare;
   return motivoDiSistema(file.errore != 0 ? file.errore : EIO);
+}
+
+ErroreFile erroreApertura(const FileAperto& file) {
+  return ErroreFile{file.file, motivoApertura(file), file.nonRegolare ? 0 : file.errore};
 }
 
 bool leggiTutto(int fd, std::string& testo) {
@@ -124,13 +132,15 @@ std::string motivoLettura(int errore) {
 
 namespace {
 
-bool leggiAperto(const FileAperto& file, std::string& testo, std::string& motivo) {
+bool leggiAperto(const std::filesystem::path& percorso, const FileAperto& file, std::string& testo,
+                 ErroreFile& errore) {
   if (!file.valido()) {
-    motivo = motivoApertura(file);
+    errore = erroreApertura(file);
     return false;
   }
   if (!leggiTutto(file.fd.fd(), testo)) {
-    motivo = motivoLettura(errno);
+    const int numero = errno;
+    errore = ErroreFile{percorso, motivoLettura(numero), numero};
     return false;
   }
   return true;
@@ -138,17 +148,17 @@ bool leggiAperto(const FileAperto& file, std::string& testo, std::string& motivo
 
 }  // namespace
 
-bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo) {
-  return leggiAperto(apriFileRegolare(percorso), testo, motivo);
+bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, ErroreFile& errore) {
+  return leggiAperto(percorso, apriFileRegolare(percorso), testo, errore);
 }
 
 bool leggiFileSeEsiste(const std::filesystem::path& percorso, std::optional<std::string>& testo,
-                       std::string& motivo) {
+                       ErroreFile& errore) {
   testo.reset();
   const FileAperto file = apriFileRegolare(percorso);
   if (!file.valido() && file.errore == ENOENT) return true;
   std::string letto;
-  if (!leggiAperto(file, letto, motivo)) return false;
+  if (!leggiAperto(percorso, file, letto, errore)) return false;
   testo = std::move(letto);
   return true;
 }
