@@ -203,7 +203,7 @@ void CentroLegacy::eseguiCalcoloEsterno() {
     cartella = context_.paths().dataFolder();
     // The run's report is its own: none of an earlier run is left to be read for it.
     if (const std::optional<base::ErroreFile> e = base::rimuoviFile(cartella / "edificio.out")) {
-      esito.motivo = testoQ(e->motivo);
+      esito.motivo = testoQ(e->file.string() + ": " + e->motivo);
     }
   } catch (const fs::filesystem_error& e) {
     esito.motivo = testoQ(e.code().message());
