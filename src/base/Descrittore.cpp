@@ -55,36 +55,41 @@ FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t m
   return file;
 }
 
+namespace {
+
+// The regular file the walk `cammino` reached, opened for reading: a
+// descriptor of the process through its link; anything else through the
+// walk's own descriptor, whatever its name names by now (by that name, never
+// through a link, where /proc is not there).
+FileAperto apriRaggiunto(const Cammino& cammino) {
+  if (cammino.ereditato >= 0) return apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY);
+  const std::string raggiunto = "/proc/self/fd/" + std::to_string(cammino.voce.fd());
+  FileAperto file = apriSenzaAttesa(AT_FDCWD, raggiunto.c_str(), O_RDONLY);
+  if (file.valido() || file.errore != ENOENT) return file;
+  return apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY | O_NOFOLLOW);
+}
+
+}  // namespace
+
 FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
   FileAperto file;
-  file.file = percorso;
   Cammino cammino;
   if (const std::optional<ErroreFile> errore = cammina(percorso, cammino)) {
     file.errore = errore->numero;
-    file.file = errore->file;
+    file.file = errore->file;  // the path, or the link refused on the way
     return file;
   }
   // What the walk reached decides: a FIFO or a device is never opened (the
   // open alone lets a FIFO's waiting writer go, or acts on a device).
-  if (!cammino.esiste()) {
+  if (!cammino.esiste())
     file.errore = ENOENT;
-  } else if (S_ISDIR(cammino.info.st_mode)) {
+  else if (S_ISDIR(cammino.info.st_mode))
     file.errore = EISDIR;
-  } else if (!S_ISREG(cammino.info.st_mode)) {
+  else if (!S_ISREG(cammino.info.st_mode))
     file.nonRegolare = true;
-  } else if (cammino.ereditato >= 0) {
-    // A descriptor of the process is opened through its link.
-    file = apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY);
-    file.file = percorso;
-  } else {
-    // The very file the walk reached, whatever its name names by now; by
-    // that name, never through a link, where /proc is not there.
-    const std::string raggiunto = "/proc/self/fd/" + std::to_string(cammino.voce.fd());
-    file = apriSenzaAttesa(AT_FDCWD, raggiunto.c_str(), O_RDONLY);
-    if (!file.valido() && file.errore == ENOENT)
-      file = apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY | O_NOFOLLOW);
-    file.file = percorso;
-  }
+  else
+    file = apriRaggiunto(cammino);
+  file.file = percorso;
   return file;
 }
 
@@ -132,15 +137,14 @@ std::string motivoLettura(int errore) {
 
 namespace {
 
-bool leggiAperto(const std::filesystem::path& percorso, const FileAperto& file, std::string& testo,
-                 ErroreFile& errore) {
+bool leggiAperto(const FileAperto& file, std::string& testo, ErroreFile& errore) {
   if (!file.valido()) {
     errore = erroreApertura(file);
     return false;
   }
   if (!leggiTutto(file.fd.fd(), testo)) {
     const int numero = errno;
-    errore = ErroreFile{percorso, motivoLettura(numero), numero};
+    errore = ErroreFile{file.file, motivoLettura(numero), numero};
     return false;
   }
   return true;
@@ -149,7 +153,7 @@ bool leggiAperto(const std::filesystem::path& percorso, const FileAperto& file, 
 }  // namespace
 
 bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, ErroreFile& errore) {
-  return leggiAperto(percorso, apriFileRegolare(percorso), testo, errore);
+  return leggiAperto(apriFileRegolare(percorso), testo, errore);
 }
 
 bool leggiFileSeEsiste(const std::filesystem::path& percorso, std::optional<std::string>& testo,
@@ -158,7 +162,7 @@ bool leggiFileSeEsiste(const std::filesystem::path& percorso, std::optional<std:
   const FileAperto file = apriFileRegolare(percorso);
   if (!file.valido() && file.errore == ENOENT) return true;
   std::string letto;
-  if (!leggiAperto(percorso, file, letto, errore)) return false;
+  if (!leggiAperto(file, letto, errore)) return false;
   testo = std::move(letto);
   return true;
 }
