@@ -35,7 +35,8 @@ bool stessoOggetto(int a, int b) {
 
 // Puts the components of `testo` before those still to walk, in their order:
 // no empty ones and no "."; a path that ends in '/' or "." names the folder
-// itself, a last ".".
+// itself, a last "." (only where nothing follows: a link's "dati/" or "/"
+// before more components is a folder on the way like any other).
 void davanti(std::string_view testo, std::deque<std::string>& resto) {
   std::deque<std::string> parti;
   for (std::size_t inizio = 0; inizio <= testo.size();) {
@@ -44,7 +45,7 @@ void davanti(std::string_view testo, std::deque<std::string>& resto) {
     if (!parte.empty() && parte != ".") parti.emplace_back(parte);
     inizio = fine + 1;
   }
-  if (testo.ends_with('/') || testo == "." || testo.ends_with("/.")) parti.emplace_back(".");
+  if (resto.empty() && (testo.ends_with('/') || testo == "." || testo.ends_with("/."))) parti.emplace_back(".");
   resto.insert(resto.begin(), parti.begin(), parti.end());
 }
 
@@ -55,29 +56,6 @@ bool collegamentoAmmesso(int cartella, const struct stat& collegamento) {
   struct stat info {};
   return ::fstat(cartella, &info) == 0 && (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0 &&
          info.st_uid == collegamento.st_uid;
-}
-
-// Whether the folder open as `cartella` is this process's descriptor folder,
-// /proc/<pid>/fd, or one of its threads', /proc/<pid>/task/<tid>/fd: told by
-// what the folders are, whatever names led there.
-bool cartellaDescrittori(int cartella) {
-  struct statfs sistema {};
-  if (::fstatfs(cartella, &sistema) != 0 || sistema.f_type != PROC_SUPER_MAGIC) return false;
-  const Descrittore processo = apriPercorso(AT_FDCWD, "/proc/self", O_DIRECTORY);
-  const Descrittore sopra = apriPercorso(cartella, "..", O_DIRECTORY);
-  if (stessoOggetto(sopra.fd(), processo.fd()))
-    return stessoOggetto(apriPercorso(processo.fd(), "fd", O_DIRECTORY).fd(), cartella);
-  const Descrittore compiti = apriPercorso(sopra.fd(), "..", O_DIRECTORY);
-  return stessoOggetto(apriPercorso(compiti.fd(), "..", O_DIRECTORY).fd(), processo.fd()) &&
-         stessoOggetto(apriPercorso(processo.fd(), "task", O_DIRECTORY).fd(), compiti.fd()) &&
-         stessoOggetto(apriPercorso(sopra.fd(), "fd", O_DIRECTORY).fd(), cartella);
-}
-
-// The number `testo` when it is all digits; -1 otherwise.
-int numeroDescrittore(std::string_view testo) {
-  int n = -1;
-  const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), n);
-  return errore == std::errc() && fine == testo.data() + testo.size() ? n : -1;
 }
 
 // The text of the link open as `collegamento`; false with errno set.
@@ -93,6 +71,41 @@ bool leggiCollegamento(int collegamento, std::string& testo) {
     }
     letto.resize(letto.size() * 2);
   }
+}
+
+// Whether the folder open as `cartella` is /proc/<n> of a thread of this
+// process, the first or any other (they all share its descriptors): the
+// kernel finds this process's number, as that /proc counts it (its "self"),
+// only among the tasks of the same process.
+bool cartellaDiUnNostroThread(int cartella) {
+  const Descrittore proc = apriPercorso(cartella, "..", O_DIRECTORY);
+  const Descrittore self = apriPercorso(proc.fd(), "self", O_NOFOLLOW);
+  std::string numero;
+  if (!self.valido() || !leggiCollegamento(self.fd(), numero) || numero.find('/') != std::string::npos) return false;
+  return apriPercorso(cartella, ("task/" + numero).c_str(), O_DIRECTORY).valido();
+}
+
+// Whether the folder open as `cartella` is this process's descriptor folder,
+// /proc/<n>/fd or /proc/<n>/task/<m>/fd of any of its threads: told by what
+// the folders are, whatever names led there.
+bool cartellaDescrittori(int cartella) {
+  struct statfs sistema {};
+  if (::fstatfs(cartella, &sistema) != 0 || sistema.f_type != PROC_SUPER_MAGIC) return false;
+  const Descrittore sopra = apriPercorso(cartella, "..", O_DIRECTORY);
+  if (!stessoOggetto(apriPercorso(sopra.fd(), "fd", O_DIRECTORY).fd(), cartella)) return false;
+  if (cartellaDiUnNostroThread(sopra.fd())) return true;
+  // A task folder's <m> is one of <n>'s threads: the kernel finds no other there.
+  const Descrittore compiti = apriPercorso(sopra.fd(), "..", O_DIRECTORY);
+  const Descrittore processo = apriPercorso(compiti.fd(), "..", O_DIRECTORY);
+  return stessoOggetto(apriPercorso(processo.fd(), "task", O_DIRECTORY).fd(), compiti.fd()) &&
+         cartellaDiUnNostroThread(processo.fd());
+}
+
+// The number `testo` when it is all digits; -1 otherwise.
+int numeroDescrittore(std::string_view testo) {
+  int n = -1;
+  const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), n);
+  return errore == std::errc() && fine == testo.data() + testo.size() ? n : -1;
 }
 
 // The walk's end: `nome` in `cartella`, with what stands there.

@@ -35,8 +35,9 @@ struct Cammino {
 // (there anyone may make links, which could send the walk anywhere the user
 // may write): otherwise the failure names the link, "Permission denied".
 // More than 40 links fail with ELOOP. A descriptor link of this process's own
-// descriptor folder (/proc/<pid>/fd, /proc/<pid>/task/<tid>/fd, however the
-// path reaches it: /dev/stdout, /dev/fd/N, /proc/self/fd/N, a link to one)
+// descriptor folder (/proc/<pid>/fd, /proc/<pid>/task/<tid>/fd, /proc/<tid>/fd
+// of any of its threads, however the path reaches it: /dev/stdout, /dev/fd/N,
+// /proc/self/fd/N, a link to one)
 // names that descriptor, which must be one the process was started with
 // (DescrittoriEreditati): else "Bad file descriptor". A last component that
 // stands for nothing is no failure (a new file), unless a link named it (a

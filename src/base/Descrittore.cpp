@@ -55,26 +55,51 @@ FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t m
   return file;
 }
 
+namespace {
+
+// The regular file the walk `cammino` reached, opened for reading: a
+// descriptor of the process through its link; anything else through the
+// walk's own descriptor, whatever its name names by now (by that name, never
+// through a link, where /proc is not there).
+FileAperto apriRaggiunto(const Cammino& cammino) {
+  if (cammino.ereditato >= 0) return apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY);
+  const std::string raggiunto = "/proc/self/fd/" + std::to_string(cammino.voce.fd());
+  FileAperto file = apriSenzaAttesa(AT_FDCWD, raggiunto.c_str(), O_RDONLY);
+  if (file.valido() || file.errore != ENOENT) return file;
+  return apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY | O_NOFOLLOW);
+}
+
+}  // namespace
+
 FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
+  FileAperto file;
   Cammino cammino;
   if (const std::optional<ErroreFile> errore = cammina(percorso, cammino)) {
-    FileAperto file;
     file.errore = errore->numero;
+    file.file = errore->file;  // the path, or the link refused on the way
     return file;
   }
-  if (!cammino.esiste()) {
-    FileAperto file;
+  // What the walk reached decides: a FIFO or a device is never opened (the
+  // open alone lets a FIFO's waiting writer go, or acts on a device).
+  if (!cammino.esiste())
     file.errore = ENOENT;
-    return file;
-  }
-  // A descriptor of the process is opened through its link, anything else never through one.
-  return apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(),
-                         O_RDONLY | (cammino.ereditato >= 0 ? 0 : O_NOFOLLOW));
+  else if (S_ISDIR(cammino.info.st_mode))
+    file.errore = EISDIR;
+  else if (!S_ISREG(cammino.info.st_mode))
+    file.nonRegolare = true;
+  else
+    file = apriRaggiunto(cammino);
+  file.file = percorso;
+  return file;
 }
 
 std::string motivoApertura(const FileAperto& file) {
   if (file.nonRegolare) return kNonFileRegolare;
   return motivoDiSistema(file.errore != 0 ? file.errore : EIO);
+}
+
+ErroreFile erroreApertura(const FileAperto& file) {
+  return ErroreFile{file.file, motivoApertura(file), file.nonRegolare ? 0 : file.errore};
 }
 
 bool leggiTutto(int fd, std::string& testo) {
@@ -112,13 +137,14 @@ std::string motivoLettura(int errore) {
 
 namespace {
 
-bool leggiAperto(const FileAperto& file, std::string& testo, std::string& motivo) {
+bool leggiAperto(const FileAperto& file, std::string& testo, ErroreFile& errore) {
   if (!file.valido()) {
-    motivo = motivoApertura(file);
+    errore = erroreApertura(file);
     return false;
   }
   if (!leggiTutto(file.fd.fd(), testo)) {
-    motivo = motivoLettura(errno);
+    const int numero = errno;
+    errore = ErroreFile{file.file, motivoLettura(numero), numero};
     return false;
   }
   return true;
@@ -126,17 +152,17 @@ bool leggiAperto(const FileAperto& file, std::string& testo, std::string& motivo
 
 }  // namespace
 
-bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo) {
-  return leggiAperto(apriFileRegolare(percorso), testo, motivo);
+bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, ErroreFile& errore) {
+  return leggiAperto(apriFileRegolare(percorso), testo, errore);
 }
 
 bool leggiFileSeEsiste(const std::filesystem::path& percorso, std::optional<std::string>& testo,
-                       std::string& motivo) {
+                       ErroreFile& errore) {
   testo.reset();
   const FileAperto file = apriFileRegolare(percorso);
   if (!file.valido() && file.errore == ENOENT) return true;
   std::string letto;
-  if (!leggiAperto(file, letto, motivo)) return false;
+  if (!leggiAperto(file, letto, errore)) return false;
   testo = std::move(letto);
   return true;
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "base/ErroreFile.h"
+
 namespace base {
 
 // A file descriptor of ours, closed with the object.
@@ -36,7 +38,8 @@ class Descrittore {
 struct FileAperto {
   Descrittore fd;
   int errore = 0;            // the system's error number of a failed open (EISDIR for a folder)
-  bool nonRegolare = false;  // opened, but neither a regular file nor a folder
+  bool nonRegolare = false;  // neither a regular file nor a folder
+  std::filesystem::path file;  // of a path: the path, or the link the walk refused on the way to it
   bool valido() const { return fd.valido(); }
 };
 
@@ -47,12 +50,17 @@ struct FileAperto {
 FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t modo = 0);
 
 // Opens `percorso` for reading, walked by base::cammina (links followed under
-// its rule).
+// its rule): the very file the walk reached, and only when it is a regular
+// file; anything else there (a FIFO, a device, a folder) is refused unopened.
 FileAperto apriFileRegolare(const std::filesystem::path& percorso);
 
 // Why `file` could not be opened: the system's text of its error number, or
 // kNonFileRegolare.
 std::string motivoApertura(const FileAperto& file);
+
+// The failure of `file`, a path's open that failed: what it names (the path,
+// or the link refused on the way) and motivoApertura.
+ErroreFile erroreApertura(const FileAperto& file);
 
 // The most a file read whole may hold: far above any settings, stamp or
 // workbench file, and small enough to hold in memory. A larger one (a sparse
@@ -69,13 +77,13 @@ bool leggiTutto(int fd, std::string& testo);
 std::string motivoLettura(int errore);
 
 // The text of the regular file `percorso`, read through one descriptor: false
-// with `motivo` (motivoApertura, or motivoLettura of the failed read) when it
-// cannot be read.
-bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, std::string& motivo);
+// with `errore` (erroreApertura, or the path with motivoLettura of the failed
+// read) when it cannot be read.
+bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, ErroreFile& errore);
 
 // As leggiFileRegolare, where a file that is not there (ENOENT, a dangling link
 // included) is no failure: true with `testo` nullopt.
 bool leggiFileSeEsiste(const std::filesystem::path& percorso, std::optional<std::string>& testo,
-                       std::string& motivo);
+                       ErroreFile& errore);
 
 }  // namespace base

@@ -4,10 +4,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "base/DescrittoriEreditati.h"
 #include "support/CartellaProva.h"
@@ -36,16 +39,26 @@ TEST(Cammino, EndsWhereTheFoldersReachedLead) {
   fs::create_symlink("manca", cartella / "sospeso");
   fs::create_symlink("anello", cartella / "anello");
 
+  // Links to a folder as one writes them by hand: with a last '/', or "." or "/" itself.
+  fs::create_symlink("dati/", cartella / "barra");
+  fs::create_symlink("./", cartella / "qui");
+  fs::create_symlink("/", cartella / "radice");
+
   base::Cammino cammino;
-  ASSERT_FALSE(base::cammina(cartella / "scorciatoia" / ".." / "x", cammino));
-  EXPECT_EQ("x", cammino.nome);
-  EXPECT_TRUE(stessoFile(cammino, cartella / "dati" / "x"));
+  for (const fs::path& x : {cartella / "scorciatoia" / ".." / "x", cartella / "barra" / "x",
+                            cartella / "qui" / "dati" / "x",
+                            cartella / "radice" / cartella.percorso().relative_path() / "dati" / "x"}) {
+    ASSERT_FALSE(base::cammina(x, cammino)) << x;
+    EXPECT_EQ("x", cammino.nome) << x;
+    EXPECT_TRUE(stessoFile(cammino, cartella / "dati" / "x")) << x;
+  }
 
   ASSERT_FALSE(base::cammina(cartella / "dati" / "nuovo.out", cammino));
   EXPECT_EQ("nuovo.out", cammino.nome);
   EXPECT_FALSE(cammino.esiste());
 
-  for (const fs::path& stessa : {cartella / "dati/", cartella / "dati" / ".", cartella / "dati" / "sotto" / ".."}) {
+  for (const fs::path& stessa : {cartella / "dati/", cartella / "dati" / ".", cartella / "dati" / "sotto" / "..",
+                              cartella / "barra"}) {
     ASSERT_FALSE(base::cammina(stessa, cammino)) << stessa;
     EXPECT_EQ(".", cammino.nome);
     EXPECT_TRUE(stessoFile(cammino, cartella / "dati")) << stessa;
@@ -127,15 +140,45 @@ TEST(Cammino, ADescriptorPathNamesOnlyADescriptorTheProcessStartedWith) {
   const std::string n = std::to_string(log.fd());
   const std::string pid = std::to_string(::getpid());
   const std::string tid = std::to_string(::gettid());
+  // Another thread of this process, which shares its descriptors, under its own /proc/<tid>.
+  std::promise<pid_t> numeroThread;
+  std::promise<void> fine;
+  std::thread thread([&] {
+    numeroThread.set_value(::gettid());
+    fine.get_future().wait();
+  });
+  const std::string secondo = std::to_string(numeroThread.get_future().get());
   fs::create_symlink("/proc/self/fd/" + n, cartella / "verso.out");
   for (const std::string& percorso :
        {"/dev/fd/" + n, "/proc/self/fd/" + n, "/proc/thread-self/fd/" + n, "/proc/" + pid + "/fd/" + n,
         "/proc/" + pid + "/task/" + tid + "/fd/" + n, "/proc/self/task/" + tid + "/fd/" + n,
-        "/proc/self/../self/fd/" + n, (cartella / "verso.out").string()}) {
+        "/proc/self/../self/fd/" + n, (cartella / "verso.out").string(), "/proc/" + secondo + "/fd/" + n,
+        "/proc/" + secondo + "/task/" + tid + "/fd/" + n, "/proc/self/task/" + secondo + "/fd/" + n}) {
     base::Cammino cammino;
     EXPECT_FALSE(base::cammina(percorso, cammino)) << percorso;
     EXPECT_EQ(log.fd(), cammino.ereditato) << percorso;
   }
+  fine.set_value();
+  thread.join();
+
+  // Another process's descriptors are not this one's, though it holds the same file at the same number.
+  int tubo[2];
+  ASSERT_EQ(0, ::pipe2(tubo, O_CLOEXEC));
+  const pid_t figlio = ::fork();
+  if (figlio == 0) {
+    ::close(tubo[1]);
+    char c;
+    ::read(tubo[0], &c, 1);
+    ::_exit(0);
+  }
+  ::close(tubo[0]);
+  {
+    base::Cammino cammino;
+    EXPECT_FALSE(base::cammina("/proc/" + std::to_string(figlio) + "/fd/" + n, cammino));
+    EXPECT_EQ(-1, cammino.ereditato);
+  }
+  ::close(tubo[1]);
+  ASSERT_EQ(figlio, ::waitpid(figlio, nullptr, 0));
 
   // Opened after the record; a recorded number given to another file.
   const base::Descrittore dopo(::open((cartella / "log.txt").c_str(), O_WRONLY | O_CLOEXEC));

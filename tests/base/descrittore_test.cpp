@@ -2,6 +2,7 @@
 #include "base/Descrittore.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,21 +28,26 @@ TEST(Descrittore, ARegularFileIsReadWhole) {
   std::ofstream(cartella / "dati.txt", std::ios::binary) << grande;
   fs::create_symlink("dati.txt", cartella / "collegamento.txt");
   for (const char* nome : {"dati.txt", "collegamento.txt"}) {
-    std::string testo, motivo;
-    EXPECT_TRUE(base::leggiFileRegolare(cartella / nome, testo, motivo)) << motivo;
+    std::string testo;
+    base::ErroreFile errore;
+    EXPECT_TRUE(base::leggiFileRegolare(cartella / nome, testo, errore)) << errore.motivo;
     EXPECT_EQ(testo, grande);
   }
   std::ofstream(cartella / "vuoto.txt", std::ios::binary).flush();
-  std::string testo = "prima", motivo;
-  EXPECT_TRUE(base::leggiFileRegolare(cartella / "vuoto.txt", testo, motivo));
+  std::string testo = "prima";
+  base::ErroreFile errore;
+  EXPECT_TRUE(base::leggiFileRegolare(cartella / "vuoto.txt", testo, errore));
   EXPECT_EQ(testo, "");
 }
 
 // A FIFO with no writer, a folder, a device and a missing file: refused at
-// once with their reasons, never waited on.
+// once with their reasons, never waited on; the FIFO never even opened (that
+// alone lets a writer waiting on it go, to die on its first write).
 TEST(Descrittore, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   CartellaProva cartella;
   ASSERT_EQ(0, ::mkfifo((cartella / "coda").c_str(), 0600));
+  const base::Descrittore osservatore(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+  ASSERT_GE(::inotify_add_watch(osservatore.fd(), (cartella / "coda").c_str(), IN_OPEN), 0);
   fs::create_directory(cartella / "cartella");
   fs::create_symlink("manca", cartella / "sospeso");
   const struct {
@@ -56,13 +62,19 @@ TEST(Descrittore, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.percorso);
-    std::string testo, motivo;
-    EXPECT_FALSE(base::leggiFileRegolare(c.percorso, testo, motivo));
-    EXPECT_EQ(motivo, c.motivo);
+    std::string testo;
+    base::ErroreFile errore;
+    EXPECT_FALSE(base::leggiFileRegolare(c.percorso, testo, errore));
+    EXPECT_EQ(errore.file, c.percorso);
+    EXPECT_EQ(errore.motivo, c.motivo);
     const base::FileAperto file = base::apriFileRegolare(c.percorso);
     EXPECT_FALSE(file.valido());
     EXPECT_EQ(base::motivoApertura(file), c.motivo);
   }
+  // Each open is queued as it happens: by now all would be there.
+  alignas(inotify_event) char eventi[4096];
+  EXPECT_EQ(-1, ::read(osservatore.fd(), eventi, sizeof eventi)) << "the FIFO was opened";
+  EXPECT_EQ(EAGAIN, errno);
 }
 
 // Only a name that stands for nothing reads as no file; anything else there
@@ -88,10 +100,10 @@ TEST(Descrittore, AFileThatIsNotThereIsNoFailureOfTheReadIfThere) {
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
     std::optional<std::string> testo = "prima";
-    std::string motivo;
-    EXPECT_EQ(c.letto, base::leggiFileSeEsiste(cartella / c.nome, testo, motivo));
+    base::ErroreFile errore;
+    EXPECT_EQ(c.letto, base::leggiFileSeEsiste(cartella / c.nome, testo, errore));
     EXPECT_EQ(c.testo, testo);
-    EXPECT_EQ(c.motivo, motivo);
+    EXPECT_EQ(c.motivo, errore.motivo);
   }
 }
 
@@ -107,12 +119,13 @@ TEST(Descrittore, AFileBeyondTheBoundIsRefusedByItsSizeOrWhileRead) {
     const fs::path file = cartella / "rado.ini";
     std::ofstream(file, std::ios::binary).flush();
     fs::resize_file(file, dimensione);
-    std::string testo, motivo;
-    EXPECT_EQ(letto, base::leggiFileRegolare(file, testo, motivo));
-    EXPECT_EQ(letto ? "" : troppo, motivo);
+    std::string testo;
+    base::ErroreFile errore;
+    EXPECT_EQ(letto, base::leggiFileRegolare(file, testo, errore));
+    EXPECT_EQ(letto ? "" : troppo, errore.motivo);
     EXPECT_EQ(letto ? kLimite : 0u, testo.size());
     std::optional<std::string> seEsiste;
-    EXPECT_EQ(letto, base::leggiFileSeEsiste(file, seEsiste, motivo));
+    EXPECT_EQ(letto, base::leggiFileSeEsiste(file, seEsiste, errore));
   }
 
   int tubo[2];

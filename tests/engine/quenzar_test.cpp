@@ -667,8 +667,8 @@ std::map<std::string, std::string> impronta(const fs::path& cartella) {
 
 // Another user's link in a sticky folder open to all (as the system's
 // temporary folder is), the report's own or one of its folders (".." after it
-// included), is not followed, whoever runs the program: exit 3 naming the
-// link, nothing of the victim's touched.
+// included), or a folder of the input's path, is not followed, whoever runs
+// the program: exit 3 naming the link, nothing of the victim's touched.
 TEST_F(QuenzarUtenti, IlCollegamentoDiUnAltroUtenteERifiutato) {
   const fs::path condivisa = cartella_ / "condivisa";
   fs::create_directory(condivisa);
@@ -678,18 +678,24 @@ TEST_F(QuenzarUtenti, IlCollegamentoDiUnAltroUtenteERifiutato) {
     const std::string u = std::to_string(utente);
     const fs::path privata = cartellaDi(utente, "privata-" + u);
     fileDi(utente, privata / "r.out", "della vittima");
+    fileDi(utente, privata / "in.inp", leggiFile(inp_));
     const auto prima = impronta(privata);
     const fs::path file = condivisa / ("r-" + u + ".out");
     const fs::path proj = condivisa / ("proj-" + u);
     collegamentoDi(kAltro, privata / "r.out", file);
     collegamentoDi(kAltro, privata, proj);
     const struct {
-      fs::path out;
+      std::vector<std::string> argomenti;
       fs::path collegamento;
-    } casi[] = {{file, file}, {proj / "r.out", proj}, {proj / ".." / privata.filename() / "r.out", proj}};
+    } casi[] = {
+        {{"/OUT=" + file.string(), inp_}, file},
+        {{"/OUT=" + (proj / "r.out").string(), inp_}, proj},
+        {{"/OUT=" + (proj / ".." / privata.filename() / "r.out").string(), inp_}, proj},
+        {{(proj / "in.inp").string()}, proj},
+    };
     for (const auto& c : casi) {
-      const Uscita r = quenzarCome(utente, {"/OUT=" + c.out.string(), inp_});
-      EXPECT_EQ(r.codice, 3) << c.out;
+      const Uscita r = quenzarCome(utente, c.argomenti);
+      EXPECT_EQ(r.codice, 3) << c.argomenti.front();
       EXPECT_EQ(r.err, kErroreFile + "quenzar: " + c.collegamento.string() + ": Permission denied\n");
     }
     EXPECT_EQ(prima, impronta(privata));

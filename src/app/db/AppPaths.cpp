@@ -6,7 +6,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
+
+#include "base/Cammino.h"
+#include "base/ErroreFile.h"
+#include "base/SostituzioneFile.h"
 
 namespace db {
 
@@ -14,18 +19,31 @@ namespace {
 
 constexpr const char* kTelaio = "telaio";
 
+[[noreturn]] void refuse(const base::ErroreFile& error) {
+  throw std::filesystem::filesystem_error(error.motivo, error.file,
+                                          std::error_code(error.numero, std::generic_category()));
+}
+
 // Only the owner reads the jobs; an existing folder keeps its permissions.
+// Made, with any missing parent, one folder at a time at the end of the walk
+// of its path (base::creaCartella): a link on the way obeys the walk's rule,
+// so that neither the folder nor the database SQLite then opens in it is made
+// through another user's link.
 void ensureFolder(const std::filesystem::path& folder) {
-  if (std::filesystem::is_directory(folder)) return;
-  if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path());
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    throw std::filesystem::filesystem_error("cannot create the data folder", folder,
-                                            std::error_code(errno, std::generic_category()));
+  base::Cammino walked;
+  const std::optional<base::ErroreFile> error = base::cammina(folder, walked);
+  if (!error && walked.esiste()) {
+    if (S_ISDIR(walked.info.st_mode)) return;
+    refuse(base::erroreDiSistema(folder, ENOTDIR));
   }
-  if (!std::filesystem::is_directory(folder)) {
-    throw std::filesystem::filesystem_error("not a folder", folder,
-                                            std::make_error_code(std::errc::not_a_directory));
+  if (error && error->numero != ENOENT) refuse(*error);
+  const std::filesystem::path own = folder.has_filename() ? folder : folder.parent_path();
+  std::filesystem::path made;
+  for (const std::filesystem::path& part : own.parent_path()) {
+    made /= part;
+    if (const std::optional<base::ErroreFile> notMade = base::creaCartella(made, 0777)) refuse(*notMade);
   }
+  if (const std::optional<base::ErroreFile> notMade = base::creaCartella(own, 0700)) refuse(*notMade);
 }
 
 std::filesystem::path homeFolder() {

@@ -112,14 +112,9 @@ std::optional<std::vector<double>> CentroLegacy::forzeBas(const job::Snapshot& d
 
 namespace {
 
-// The file the new content is made from could not be read, and why.
-struct FileIllegibile {
-  fs::path file;
-  std::string motivo;
-};
-
 // Writes the new content of edificio.inp, or says why it cannot; `contenuto`
-// may throw FileIllegibile.
+// may throw the base::ErroreFile of the file it is made from, which could not
+// be read.
 bool sostituisci(context::AppContext& context, const std::function<std::string(const fs::path&)>& contenuto) {
   std::optional<std::string> errore;
   const auto nonScritto = [&](const fs::path& file, const std::string& motivo) {
@@ -130,7 +125,7 @@ bool sostituisci(context::AppContext& context, const std::function<std::string(c
     if (const auto e = base::sostituisciFile(file, contenuto(file))) nonScritto(e->file, e->motivo);
   } catch (const fs::filesystem_error& e) {
     nonScritto(e.path1(), e.code().message());
-  } catch (const FileIllegibile& e) {
+  } catch (const base::ErroreFile& e) {
     nonScritto(e.file, e.motivo);
   }
   if (errore) context.dialogs().info(testoQ(*errore), kTitoloFile, ui::Icon::Warning);
@@ -179,8 +174,8 @@ bool CentroLegacy::scriviCarichiInput(const job::Snapshot& dati) {
   if (!righe) return false;
   return sostituisci(context_, [&](const fs::path& file) {
     std::optional<std::string> attuale;
-    std::string motivo;
-    if (!base::leggiFileSeEsiste(file, attuale, motivo)) throw FileIllegibile{file, motivo};
+    base::ErroreFile errore;
+    if (!base::leggiFileSeEsiste(file, attuale, errore)) throw errore;
     return attuale.value_or("") + frames::testoRighe(*righe);
   });
 }
@@ -208,7 +203,7 @@ void CentroLegacy::eseguiCalcoloEsterno() {
     cartella = context_.paths().dataFolder();
     // The run's report is its own: none of an earlier run is left to be read for it.
     if (const std::optional<base::ErroreFile> e = base::rimuoviFile(cartella / "edificio.out")) {
-      esito.motivo = testoQ(e->motivo);
+      esito.motivo = testoQ(e->file.string() + ": " + e->motivo);
     }
   } catch (const fs::filesystem_error& e) {
     esito.motivo = testoQ(e.code().message());

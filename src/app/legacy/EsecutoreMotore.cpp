@@ -45,7 +45,9 @@ void avvisaMancatoAvvio(ui::Dialogs& dialogs, const QString& programma, const QS
 std::optional<QStringList> leggiReport(const std::filesystem::path& file, std::string& motivo) {
   motivo.clear();
   std::optional<std::string> testo;
-  if (!base::leggiFileSeEsiste(file, testo, motivo) || !testo) return std::nullopt;
+  base::ErroreFile errore;
+  if (!base::leggiFileSeEsiste(file, testo, errore)) motivo = errore.motivo;
+  if (!testo) return std::nullopt;
   std::istringstream in(std::move(*testo));
   QStringList righe;
   std::string riga;

@@ -58,11 +58,12 @@ void GestCantiereLegacy::verificaDriverStampante() {
   const std::filesystem::path cartella = context_.programFolder();
   const std::filesystem::path flag = cartella / "driver.txt";
   std::optional<std::string> testo;
-  std::string motivo;
-  if (!base::leggiFileSeEsiste(flag, testo, motivo)) {
+  base::ErroreFile errore;
+  if (!base::leggiFileSeEsiste(flag, testo, errore)) {
     // There, but no file to read or rewrite (a FIFO, a folder): left as it is.
-    context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(flag.string()) +
-                                QStringLiteral(": ") + QString::fromStdString(motivo) + QStringLiteral("."),
+    context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") +
+                                QString::fromStdString(errore.file.string()) + QStringLiteral(": ") +
+                                QString::fromStdString(errore.motivo) + QStringLiteral("."),
                             ui::defaultTitle(), ui::Icon::Warning);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <optional>
 
 #include "app/context/AppContext.h"
 #include "app/ui/WindowUtils.h"
@@ -103,9 +104,12 @@ void RigaCom::eseguiRigaComando() {
   EsitoMotore esito;
   try {
     report = fileReport();
-    // The run's report is its own: none of an earlier run is left to be read for it.
-    base::creaCartella(report.parent_path(), 0700);
-    base::rimuoviFile(report);
+    // The run's report is its own: none of an earlier run is left to be read
+    // for it, and a run whose old report stays (a folder that cannot be
+    // written) is not started.
+    std::optional<base::ErroreFile> errore = base::creaCartella(report.parent_path(), 0700);
+    if (!errore) errore = base::rimuoviFile(report);
+    if (errore) esito.motivo = testoQ(errore->file) + QStringLiteral(": ") + QString::fromStdString(errore->motivo);
   } catch (const fs::filesystem_error& e) {
     esito.motivo = QString::fromStdString(e.code().message());
   }

@@ -87,22 +87,22 @@ std::optional<double> numeroPunto(const std::string& campo) {
   return x;
 }
 
-[[noreturn]] void rifiutaLettura(const std::filesystem::path& file, const std::string& motivo) {
-  throw RifiutoBanco("impossibile leggere il file " + file.string() + ": " + motivo);
+[[noreturn]] void rifiutaLettura(const base::ErroreFile& errore) {
+  throw RifiutoBanco("impossibile leggere il file " + errore.file.string() + ": " + errore.motivo);
 }
 
 }  // namespace
 
 std::optional<std::string> testoSeEsiste(const std::filesystem::path& file) {
   std::optional<std::string> testo;
-  std::string motivo;
-  if (!base::leggiFileSeEsiste(file, testo, motivo)) rifiutaLettura(file, motivo);
+  base::ErroreFile errore;
+  if (!base::leggiFileSeEsiste(file, testo, errore)) rifiutaLettura(errore);
   return testo;
 }
 
 LettoreCampi::LettoreCampi(std::filesystem::path file) : file_(std::move(file)) {
-  std::string motivo;
-  if (!base::leggiFileRegolare(file_, testo_, motivo)) rifiutaLettura(file_, motivo);
+  base::ErroreFile errore;
+  if (!base::leggiFileRegolare(file_, testo_, errore)) rifiutaLettura(errore);
 }
 
 void LettoreCampi::rifiuta() const { throw RifiutoBanco("impossibile leggere il file " + file_.string()); }

@@ -210,7 +210,7 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
     return false;
   };
   base::FileAperto input = base::apriFileRegolare(FileInp);
-  if (!input.valido()) return rifiuta(FileInp, base::motivoApertura(input));
+  if (!input.valido()) return rifiuta(input.file.string(), base::motivoApertura(input));
   file.ingresso = std::move(input.fd);
   if (FileOut.empty()) FileOut = NomeFileOutput(FileInp);
   // Walked once: the run writes the report where this check looked, whatever

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -227,6 +229,36 @@ TEST(AperturaDatabase, UnDatiDbCollegatoANessunFileFermaLAvvioENullaECreato) {
   std::ostringstream errori;
   EXPECT_NE(application::apriDatabase(paths, dialogs, errori), nullptr);
   EXPECT_EQ(errori.str(), "");
+}
+
+// A data folder beyond another user's link in a sticky folder open to all
+// (BRELVOX_HOME under the system's temporary folder) is refused as every file
+// of the program is: the box names the link, and nothing is made where it
+// leads, neither the folder nor a database.
+TEST(AperturaDatabase, UnaCartellaDeiDatiOltreIlCollegamentoDiUnAltroUtenteNonECreata) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's link needs root to be made";
+  constexpr uid_t kAltro = 65534;
+  testsupport::CartellaProva folder;
+  const std::filesystem::path condivisa = folder.percorso() / "condivisa";
+  const std::filesystem::path altrove = folder.percorso() / "altrove";
+  std::filesystem::create_directory(condivisa);
+  std::filesystem::create_directory(altrove);
+  ASSERT_EQ(0, ::chmod(condivisa.c_str(), 01777));
+  const std::filesystem::path proj = condivisa / "proj";
+  std::filesystem::create_symlink(altrove, proj);
+  ASSERT_EQ(0, ::lchown(proj.c_str(), kAltro, kAltro));
+  for (const std::filesystem::path& dati : {proj, proj / "brelvox"}) {
+    SCOPED_TRACE(dati);
+    const db::AppPaths paths(dati);
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
+                       QString::fromStdString(proj.string()) +
+                       QStringLiteral(": la cartella dei dati non si può creare (Permission denied)"));
+    std::ostringstream errori;
+    EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
+    dialogs.verifyAllUsed();
+    EXPECT_TRUE(std::filesystem::is_empty(altrove));
+  }
 }
 
 TEST(AperturaDatabase, UnaCartellaNuovaRiceveIlDatabaseSenzaMessaggi) {

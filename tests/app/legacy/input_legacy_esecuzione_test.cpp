@@ -92,6 +92,20 @@ TEST_F(CalcoloEsterno, AReportThatIsAFifoIsNamedWithoutWaiting) {
   EXPECT_FALSE(listaCaricata());
 }
 
+// An earlier report that cannot be removed (a folder there) stops the run
+// before it starts, the box naming it and why.
+TEST_F(CalcoloEsterno, AReportThatCannotBeRemovedIsNamed) {
+  const fs::path report = tdb.paths().dataFolder() / "edificio.out";
+  fs::create_directory(report);
+  motoreFinto(0, "RISULTATI\n");
+  dialogs.expectInfo("Impossibile avviare il programma di calcolo " + motore() + ": " +
+                     QString::fromStdString(report.string()) + ": Is a directory");
+  clicca("Command10");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(std::nullopt, argomentiMotore());
+  EXPECT_FALSE(listaCaricata());
+}
+
 TEST_F(CalcoloEsterno, ASecondRunReplacesTheList) {
   for (const char* report : {"primo\nsecondo\n", "terzo\n"}) {
     motoreFinto(0, report);

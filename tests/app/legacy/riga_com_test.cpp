@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include "InputLegacyFixture.h"
 #include "app/legacy/RigaCom.h"
 
@@ -84,6 +89,53 @@ TEST_F(RigaComTest, AReportThatIsAFifoIsNamedWithoutWaiting) {
   esegui(finestra().text1()->text());
   dialogs.verifyAllUsed();
   EXPECT_TRUE(fs::is_fifo(report()));
+  EXPECT_EQ(0, finestra().list1()->count());
+}
+
+// `file` kept from being removed, even by root, for the life of the object
+// (the immutable flag), where the file system and the user allow it.
+class FileImmutabile {
+ public:
+  explicit FileImmutabile(const fs::path& file) : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
+    attivo_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flag_) == 0 && imposta(flag_ | FS_IMMUTABLE_FL);
+  }
+  ~FileImmutabile() {
+    if (attivo_) imposta(flag_);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileImmutabile(const FileImmutabile&) = delete;
+  FileImmutabile& operator=(const FileImmutabile&) = delete;
+  bool attivo() const { return attivo_; }
+
+ private:
+  bool imposta(int flag) { return ::ioctl(fd_, FS_IOC_SETFLAGS, &flag) == 0; }
+  int fd_;
+  int flag_ = 0;
+  bool attivo_ = false;
+};
+
+// A report of an earlier run that cannot be removed (a folder there; a file
+// that cannot be unlinked, as in a folder that cannot be written) is never
+// read as the run's own: the run is not started, and the box says which
+// file and why.
+TEST_F(RigaComTest, AReportThatCannotBeRemovedStopsTheRun) {
+  fs::create_directories(report());
+  motoreFinto(3, std::nullopt);
+  dialogs.expectInfo("Impossibile avviare il programma di calcolo " + motore() + ": " +
+                     QString::fromStdString(report().string()) + ": Is a directory");
+  esegui(finestra().text1()->text());
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(std::nullopt, argomentiMotore());
+
+  fs::remove(report());
+  std::ofstream(report()) << "risultati di prima\n";
+  const FileImmutabile bloccato(report());
+  if (!bloccato.attivo()) GTEST_SKIP() << "no immutable files here";
+  dialogs.expectInfo("Impossibile avviare il programma di calcolo " + motore() + ": " +
+                     QString::fromStdString(report().string()) + ": Operation not permitted");
+  esegui(finestra().text1()->text());
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(std::nullopt, argomentiMotore());
   EXPECT_EQ(0, finestra().list1()->count());
 }
 
