@@ -71,9 +71,11 @@ int main(int argc, char** argv) {
   // Ended by a signal (a logout, a kill), the program leaves no file of its
   // own with a name, writes no stamp, and leaves the database as SQLite does.
   base::installaTerminazione();
-  // A write past the file-size limit is then a failed write, reported with its
-  // reason and leaving the previous file whole, instead of a killed program.
+  // A write past the file-size limit, or to a pipe nobody reads (a message on
+  // a closed stderr), is then a failed write, reported with its reason and
+  // leaving the previous file whole, instead of a killed program.
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   if (!displayAvailable(argc, argv)) {
     std::cerr << "brelvox: nessun display disponibile (DISPLAY o WAYLAND_DISPLAY non impostati)\n";
     return 1;

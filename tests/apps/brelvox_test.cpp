@@ -280,6 +280,25 @@ TEST(Brelvox, AWritePastTheFileSizeLimitIsAFailureNotADeath) {
   EXPECT_LE(std::filesystem::file_size(home / "Dati.db"), 4096u);
 }
 
+// A message to a standard error nobody reads any more (the terminal's
+// reader gone: here Qt's word on a missing XDG_RUNTIME_DIR) is a failed write,
+// never the program's death: the start goes on to its window.
+TEST(Brelvox, AClosedStandardErrorIsNoDeath) {
+  testsupport::CartellaProva dati;
+  const std::filesystem::path home = dati / "home";
+  int tubo[2];
+  ASSERT_EQ(0, ::pipe2(tubo, O_CLOEXEC));
+  ::close(tubo[0]);
+  OpzioniProcesso opzioni = suCartella(home);
+  opzioni.senza.push_back("XDG_RUNTIME_DIR");
+  opzioni.errori = tubo[1];
+  ProcessoInCorso programma(kOffscreen, opzioni);
+  ::close(tubo[1]);
+  ASSERT_TRUE(entroBreve([&] { return avviato(programma.pid(), home) || !programma.inCorso(); }));
+  EXPECT_TRUE(programma.inCorso());
+  EXPECT_EQ(SIGKILL, programma.termina(SIGKILL).segnale);
+}
+
 // A start removes nothing in the data folder, whatever the names: a file
 // named like a temporary of one of the program's files is the user's (the
 // program's own have no name while they are written). Nor beside a report
