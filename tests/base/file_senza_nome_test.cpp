@@ -21,14 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::CartellaProva;
 
-void scriviTesto(const fs::path& file, const std::string& testo) { std::ofstream(file, std::ios::binary) << testo; }
 
-std::vector<std::string> contenuto(const fs::path& cartella) {
-  std::vector<std::string> nomi;
-  for (const auto& voce : fs::directory_iterator(cartella)) nomi.push_back(voce.path().filename().string());
-  std::sort(nomi.begin(), nomi.end());
-  return nomi;
-}
+using testsupport::contenuto;
+using testsupport::scriviTesto;
 
 class SenzaFileAnonimi {
  public:

@@ -35,14 +35,9 @@ namespace fs = std::filesystem;
 using testsupport::CartellaProva;
 using testsupport::leggiFile;
 
-void scriviTesto(const fs::path& file, const std::string& testo) { std::ofstream(file, std::ios::binary) << testo; }
 
-std::vector<std::string> contenuto(const fs::path& cartella) {
-  std::vector<std::string> nomi;
-  for (const auto& voce : fs::directory_iterator(cartella)) nomi.push_back(voce.path().filename().string());
-  std::sort(nomi.begin(), nomi.end());
-  return nomi;
-}
+using testsupport::contenuto;
+using testsupport::scriviTesto;
 
 // How a child process running `corpo` ended: its exit status, or 128 + the
 // signal that ended it. A child that hangs ends by SIGALRM; none leaves a core.

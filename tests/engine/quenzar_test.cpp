@@ -37,6 +37,7 @@ namespace fs = std::filesystem;
 using Uscita = testsupport::EsitoProcesso;
 
 using testsupport::leggiFile;
+using testsupport::contenuto;
 
 class Quenzar : public ::testing::Test {
  protected:
@@ -54,12 +55,6 @@ class Quenzar : public ::testing::Test {
     return testsupport::eseguiProcesso(tutti);
   }
 
-  std::vector<std::string> contenuto(const fs::path& cartella) const {
-    std::vector<std::string> nomi;
-    for (const auto& voce : fs::directory_iterator(cartella)) nomi.push_back(voce.path().filename().string());
-    std::sort(nomi.begin(), nomi.end());
-    return nomi;
-  }
 
   static constexpr const char* kPrlimit = "/usr/bin/prlimit";
 

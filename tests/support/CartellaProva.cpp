@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -46,6 +47,17 @@ std::vector<std::string> temporaneiDi(const std::filesystem::path& file) {
     if (nome.rfind(prefisso, 0) == 0) resti.push_back(nome);
   }
   return resti;
+}
+
+std::vector<std::string> contenuto(const std::filesystem::path& cartella) {
+  std::vector<std::string> nomi;
+  for (const auto& voce : std::filesystem::directory_iterator(cartella)) nomi.push_back(voce.path().filename().string());
+  std::sort(nomi.begin(), nomi.end());
+  return nomi;
+}
+
+void scriviTesto(const std::filesystem::path& file, const std::string& testo) {
+  std::ofstream(file, std::ios::binary) << testo;
 }
 
 }  // namespace testsupport

@@ -32,4 +32,10 @@ std::string leggiFile(int fd);
 // rewrite of it through a temporary of its own left behind.
 std::vector<std::string> temporaneiDi(const std::filesystem::path& file);
 
+// The names of the entries of `cartella`, sorted.
+std::vector<std::string> contenuto(const std::filesystem::path& cartella);
+
+// `testo` as the whole content of `file`, byte for byte.
+void scriviTesto(const std::filesystem::path& file, const std::string& testo);
+
 }  // namespace testsupport

@@ -27,12 +27,7 @@ using engine::EsitoCalcolo;
 using enginetest::PortaRegistrata;
 using testsupport::leggiFile;
 
-std::vector<std::string> contenuto(const fs::path& cartella) {
-  std::vector<std::string> nomi;
-  for (const auto& voce : fs::directory_iterator(cartella)) nomi.push_back(voce.path().filename().string());
-  std::sort(nomi.begin(), nomi.end());
-  return nomi;
-}
+using testsupport::contenuto;
 
 int fileAperti() {
   int n = 0;
