@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -95,25 +96,54 @@ const char* declaredType(FieldType type) {
   return "";
 }
 
-// Why a database of version 1 cannot be used (ok when it can): a damaged
-// file (quick_check, unless the file is known sound, or SQLite failing to
-// read its schema), or a table or column of schema 1 missing or declared with
-// another type. A damaged or foreign file must not pass for an empty job list.
+// What the program's statements compute from the file's schema: its own
+// check of the file, and a row written to, or deleted from, each table of
+// schema 1 (with the foreign keys' actions on the tables that refer to it).
+// The table names are the program's own.
+std::vector<std::string> statementsOnTheSchema() {
+  std::vector<std::string> statements{"PRAGMA quick_check(1)"};
+  for (const TableDef& table : tables()) {
+    statements.push_back("INSERT INTO " + table.name + " DEFAULT VALUES");
+    statements.push_back("DELETE FROM " + table.name);
+  }
+  return statements;
+}
+
+// A function those statements would compute that schema 1 never does (in an
+// index on an expression, a CHECK constraint, a default or a generated
+// column of someone else's), as SQLite's listing of their programs names it.
+// Schema 1's CHECK constraints compute length() alone. A built-in function
+// given a long text can run for hours in one step of a statement, where no
+// limit on a statement's time can stop it: it must not run at all.
+std::optional<std::string> foreignFunction(Database& db) {
+  for (const std::string& sql : statementsOnTheSchema()) {
+    Statement listing(db, "EXPLAIN " + sql);
+    while (listing.step()) {
+      const Value opcode = listing.column(1);
+      const auto* name = std::get_if<std::string>(&opcode);
+      if (name == nullptr || !(name->starts_with("Function") || name->starts_with("PureFunc"))) continue;
+      const Value called = listing.column(5);  // "length(1)": the name and the number of arguments
+      const auto* call = std::get_if<std::string>(&called);
+      const std::string function = call != nullptr ? call->substr(0, call->find('(')) : std::string("?");
+      if (!equalsIgnoringCase(function, "length")) return function;
+    }
+  }
+  return std::nullopt;
+}
+
+// Why a database of version 1 cannot be used (ok when it can): a table or
+// column of schema 1 missing or declared with another type, a schema object
+// of someone else's that would run (a trigger, a view, a function), or a
+// damaged file (quick_check, unless the file is known sound, or SQLite
+// failing to read its schema). The check comes last, since it runs the
+// file's CHECK constraints. A damaged or foreign file must not pass for an
+// empty job list.
 Status schemaFault(Database& db, bool knownSound) {
   const std::string file = db.path().string();
   auto unknown = [&](std::string why) {
     return Status::failure(Reason::UnknownSchema, "schema non riconosciuto: " + std::move(why), file);
   };
   try {
-    if (!knownSound) {
-      const std::vector<std::vector<Value>> check = db.query("PRAGMA quick_check(1)");
-      const auto* first = check.empty() ? nullptr : std::get_if<std::string>(&check.front().front());
-      if (first == nullptr || *first != "ok") {
-        std::string problem = first ? *first : std::string("?");
-        std::replace(problem.begin(), problem.end(), '\n', ' ');
-        return Status::failure(Reason::Damaged, "database danneggiato: " + problem, file);
-      }
-    }
     for (const TableDef& table : tables()) {
       const std::vector<std::vector<Value>> columns =
           db.query("SELECT name, type FROM pragma_table_info(?)", {table.name});
@@ -139,6 +169,17 @@ Status schemaFault(Database& db, bool knownSound) {
       const auto* name = std::get_if<std::string>(&foreign.front()[1]);
       return unknown((type != nullptr && *type == "view" ? "la vista " : "il trigger ") + (name ? *name : std::string()) +
                      " non fa parte dello schema");
+    }
+    if (const std::optional<std::string> function = foreignFunction(db))
+      return unknown("la funzione " + *function + " non fa parte dello schema");
+    if (!knownSound) {
+      const std::vector<std::vector<Value>> check = db.query("PRAGMA quick_check(1)");
+      const auto* first = check.empty() ? nullptr : std::get_if<std::string>(&check.front().front());
+      if (first == nullptr || *first != "ok") {
+        std::string problem = first ? *first : std::string("?");
+        std::replace(problem.begin(), problem.end(), '\n', ' ');
+        return Status::failure(Reason::Damaged, "database danneggiato: " + problem, file);
+      }
     }
   } catch (const Error& e) {
     // A lock held too long, a statement interrupted, or a file that cannot be opened or read, is no damage.

@@ -48,8 +48,11 @@ class Database {
   // untouched. Throws Error on refusal or failure; its status gives the
   // reason and the file, its text the detail ("schema non riconosciuto:
   // manca la colonna Cantiere.Nome"). A trigger or a view in the file is
-  // someone else's (schema 1 has none) and refuses it by name; indexes of
-  // anyone's may stay. The connection runs no trigger and no view, nor any
+  // someone else's (schema 1 has none) and refuses it by name, as does a
+  // function schema 1 never computes that the program's statements would
+  // (an index on an expression, a CHECK constraint, a default or a generated
+  // column of someone else's); indexes of anyone's on columns may stay. The
+  // check of the file comes after these. The connection runs no trigger and no view, nor any
   // SQL function of the schema that is not harmless (SQLite's defensive
   // settings), and a statement that runs longer than any of the program's
   // can (limitStatementTime) is interrupted: it fails with

@@ -44,6 +44,9 @@ TEST(AperturaDatabase, UnDatabaseDanneggiatoFermaLAvvioConIlMessaggioEIlFileInta
       {"someone else's view", "CREATE VIEW Elenco AS SELECT Nome FROM Cantiere", 0,
        "brelvox: schema non riconosciuto: la vista Elenco non fa parte dello schema\n",
        "schema non riconosciuto: la vista Elenco non fa parte dello schema"},
+      {"someone else's index on an expression", "CREATE INDEX Calcolo ON Piano(trim(NumPiano || ''))", 0,
+       "brelvox: schema non riconosciuto: la funzione trim non fa parte dello schema\n",
+       "schema non riconosciuto: la funzione trim non fa parte dello schema"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
