@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,8 +30,10 @@ namespace {
 // The program's statements take milliseconds (the integrity check of a large
 // file a second or so); one that runs this long is someone else's doing.
 constexpr std::chrono::seconds kStatementTimeLimit{10};
-// How often, in virtual machine steps, a running statement looks at its time.
+// How often, in virtual machine steps, a running statement looks at the clock.
 constexpr int kStepsBetweenLooks = 10000;
+// How often, once the limit may have passed, it looks at the processor time it has had.
+constexpr std::chrono::milliseconds kBetweenLooks{50};
 // The brief wait for another program's lock, before the box.
 constexpr std::chrono::milliseconds kLockWait{2000};
 
@@ -45,6 +48,12 @@ void runStatement(Database& db, const char* sql) {
   Statement statement(db, sql);
   while (statement.step()) {
   }
+}
+
+std::chrono::nanoseconds threadProcessorTime() noexcept {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 std::int64_t integerOf(const Value& v) {
@@ -220,9 +229,18 @@ bool liveJournal(const std::string& journal) {
 Database::Database(sqlite3* connection, std::filesystem::path path)
     : connection_(connection), path_(std::move(path)), statementTimeLimit_(kStatementTimeLimit) {}
 
+// A statement has had no more of the processor than the time since it began,
+// so its processor time, a system call, is read only once the wall clock
+// has passed the limit, then every kBetweenLooks.
+void Database::stepBegins() noexcept { step_ = Step{threadProcessorTime(), Clock::now() + statementTimeLimit_}; }
+
 int Database::interruptsSlowStatement(void* self) noexcept {
-  const auto* db = static_cast<const Database*>(self);
-  return db->stepStarted_ && Clock::now() - *db->stepStarted_ > db->statementTimeLimit_;
+  auto* db = static_cast<Database*>(self);
+  if (!db->step_) return 0;
+  const Clock::time_point now = Clock::now();
+  if (now < db->step_->nextLook) return 0;
+  db->step_->nextLook = now + kBetweenLooks;
+  return threadProcessorTime() - db->step_->processorAtStart > db->statementTimeLimit_;
 }
 
 int Database::waitsForLock(void* self, int count) noexcept {

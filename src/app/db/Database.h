@@ -113,7 +113,9 @@ class Database {
   void setLockWait(LockWait hooks) { lockWait_ = std::move(hooks); }
 
   // The longest a statement may run before it is interrupted: 10 s by
-  // default, a hundred times the longest of the program's own (tests shorten it).
+  // default, a hundred times the longest of the program's own (tests shorten
+  // it), of the processor's time, since a statement that a busy machine or a
+  // slow disk keeps waiting is not running.
   void limitStatementTime(std::chrono::milliseconds limit) { statementTimeLimit_ = limit; }
 
   const std::filesystem::path& path() const { return path_; }
@@ -134,6 +136,9 @@ class Database {
   void finalizePrepared() noexcept;
   // SQLite's progress and busy handlers of the connection.
   static int interruptsSlowStatement(void* self) noexcept;
+  // Around each step of a statement of this layer (Statement::step).
+  void stepBegins() noexcept;
+  void stepEnds() noexcept { step_.reset(); }
   static int waitsForLock(void* self, int count) noexcept;
 
   // A statement in use is taken out of the map, so a nested use of the same
@@ -149,7 +154,13 @@ class Database {
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;
   using Clock = std::chrono::steady_clock;
   std::chrono::milliseconds statementTimeLimit_;
-  std::optional<Clock::time_point> stepStarted_;  // while a statement of this layer runs (Statement::step)
+  // While a statement of this layer runs: the processor time of its thread
+  // when it began, and when the wall clock lets that time have passed the limit.
+  struct Step {
+    std::chrono::nanoseconds processorAtStart;
+    Clock::time_point nextLook;
+  };
+  std::optional<Step> step_;
   LockWait lockWait_;
   std::optional<Clock::time_point> lockWaitEnds_;  // of the wait under way, or spent, of lockWaitAction_
   std::uint64_t lockWaitAction_ = 0;
