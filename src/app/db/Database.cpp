@@ -21,6 +21,7 @@
 #include "app/db/Schema.h"
 #include "app/db/Statement.h"
 #include "app/db/Vfs.h"
+#include "base/Cammino.h"
 #include "base/Descrittore.h"
 
 namespace db {
@@ -380,6 +381,16 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
                                   "è un collegamento a " + std::filesystem::read_symlink(path, ec).string() +
                                       ", che non porta a nessun file (" + std::generic_category().message(error) + ")",
                                   path.string()));
+    }
+    // The name is walked as every file of the program is: a link of someone
+    // else's on the way, the name's own included, is refused and never
+    // followed (SQLite, which follows it, would make the schema at its target).
+    base::Cammino cammino;
+    if (const std::optional<base::ErroreFile> errore = base::cammina(path, cammino)) {
+      Status status = Status::failure(reasonOfSystemError(errore->numero, Reason::CannotOpen),
+                                      errore->file.string() + ": " + errore->motivo, errore->file.string());
+      status.systemError = errore->numero;
+      throw Error(std::move(status));
     }
   }
   // A file in a folder that can only be read gets no journal: it is opened

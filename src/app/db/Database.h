@@ -38,7 +38,10 @@ class Database {
  public:
   // Opens the file, creating it only where nothing stands at its name: a
   // link that leads to no file (a disk not mounted, a folder missing) is
-  // refused (Reason::BrokenLink, naming its target), nothing made. A file
+  // refused (Reason::BrokenLink, naming its target), nothing made; the name
+  // is walked as base::cammina walks a path, so that a link of someone
+  // else's at it or on the way to it is refused (naming it, Permission
+  // denied) rather than followed. A file
   // without tables receives schema 1 and the section catalogue in one
   // transaction; a file with
   // user_version 1 is used when PRAGMA quick_check passes and every table and
