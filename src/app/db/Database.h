@@ -55,9 +55,9 @@ class Database {
   // function schema 1 never computes that the program's statements would
   // (an index on an expression, a CHECK constraint, a default or a generated
   // column of someone else's); indexes of anyone's on columns may stay. The
-  // check of the file comes after these. The connection runs no trigger and no view, nor any
-  // SQL function of the schema that is not harmless (SQLite's defensive
-  // settings), and a statement that runs longer than any of the program's
+  // check of the file comes after these. The connection runs no trigger and
+  // no view, nor any SQL function of the schema that is not harmless
+  // (SQLite's defensive settings), and a statement that runs longer than any of the program's
   // can (limitStatementTime) is interrupted: it fails with
   // Reason::Interrupted, as its read or write. A lock held by another
   // program is waited for 2 s, at the open as at every later statement (the
