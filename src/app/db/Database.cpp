@@ -2,12 +2,14 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -19,6 +21,7 @@
 #include "app/db/Schema.h"
 #include "app/db/Statement.h"
 #include "app/db/Vfs.h"
+#include "base/Cammino.h"
 #include "base/Descrittore.h"
 
 namespace db {
@@ -28,8 +31,10 @@ namespace {
 // The program's statements take milliseconds (the integrity check of a large
 // file a second or so); one that runs this long is someone else's doing.
 constexpr std::chrono::seconds kStatementTimeLimit{10};
-// How often, in virtual machine steps, a running statement looks at its time.
+// How often, in virtual machine steps, a running statement looks at the clock.
 constexpr int kStepsBetweenLooks = 10000;
+// How often, once the limit may have passed, it looks at the processor time it has had.
+constexpr std::chrono::milliseconds kBetweenLooks{50};
 // The brief wait for another program's lock, before the box.
 constexpr std::chrono::milliseconds kLockWait{2000};
 
@@ -44,6 +49,12 @@ void runStatement(Database& db, const char* sql) {
   Statement statement(db, sql);
   while (statement.step()) {
   }
+}
+
+std::chrono::nanoseconds threadProcessorTime() noexcept {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 std::int64_t integerOf(const Value& v) {
@@ -95,25 +106,54 @@ const char* declaredType(FieldType type) {
   return "";
 }
 
-// Why a database of version 1 cannot be used (ok when it can): a damaged
-// file (quick_check, unless the file is known sound, or SQLite failing to
-// read its schema), or a table or column of schema 1 missing or declared with
-// another type. A damaged or foreign file must not pass for an empty job list.
+// What the program's statements compute from the file's schema: its own
+// check of the file, and a row written to, or deleted from, each table of
+// schema 1 (with the foreign keys' actions on the tables that refer to it).
+// The table names are the program's own.
+std::vector<std::string> statementsOnTheSchema() {
+  std::vector<std::string> statements{"PRAGMA quick_check(1)"};
+  for (const TableDef& table : tables()) {
+    statements.push_back("INSERT INTO " + table.name + " DEFAULT VALUES");
+    statements.push_back("DELETE FROM " + table.name);
+  }
+  return statements;
+}
+
+// A function those statements would compute that schema 1 never does (in an
+// index on an expression, a CHECK constraint, a default or a generated
+// column of someone else's), as SQLite's listing of their programs names it.
+// Schema 1's CHECK constraints compute length() alone. A built-in function
+// given a long text can run for hours in one step of a statement, where no
+// limit on a statement's time can stop it: it must not run at all.
+std::optional<std::string> foreignFunction(Database& db) {
+  for (const std::string& sql : statementsOnTheSchema()) {
+    Statement listing(db, "EXPLAIN " + sql);
+    while (listing.step()) {
+      const Value opcode = listing.column(1);
+      const auto* name = std::get_if<std::string>(&opcode);
+      if (name == nullptr || !(name->starts_with("Function") || name->starts_with("PureFunc"))) continue;
+      const Value called = listing.column(5);  // "length(1)": the name and the number of arguments
+      const auto* call = std::get_if<std::string>(&called);
+      const std::string function = call != nullptr ? call->substr(0, call->find('(')) : std::string("?");
+      if (!equalsIgnoringCase(function, "length")) return function;
+    }
+  }
+  return std::nullopt;
+}
+
+// Why a database of version 1 cannot be used (ok when it can): a table or
+// column of schema 1 missing or declared with another type, a schema object
+// of someone else's that would run (a trigger, a view, a function), or a
+// damaged file (quick_check, unless the file is known sound, or SQLite
+// failing to read its schema). The check comes last, since it runs the
+// file's CHECK constraints. A damaged or foreign file must not pass for an
+// empty job list.
 Status schemaFault(Database& db, bool knownSound) {
   const std::string file = db.path().string();
   auto unknown = [&](std::string why) {
     return Status::failure(Reason::UnknownSchema, "schema non riconosciuto: " + std::move(why), file);
   };
   try {
-    if (!knownSound) {
-      const std::vector<std::vector<Value>> check = db.query("PRAGMA quick_check(1)");
-      const auto* first = check.empty() ? nullptr : std::get_if<std::string>(&check.front().front());
-      if (first == nullptr || *first != "ok") {
-        std::string problem = first ? *first : std::string("?");
-        std::replace(problem.begin(), problem.end(), '\n', ' ');
-        return Status::failure(Reason::Damaged, "database danneggiato: " + problem, file);
-      }
-    }
     for (const TableDef& table : tables()) {
       const std::vector<std::vector<Value>> columns =
           db.query("SELECT name, type FROM pragma_table_info(?)", {table.name});
@@ -139,6 +179,17 @@ Status schemaFault(Database& db, bool knownSound) {
       const auto* name = std::get_if<std::string>(&foreign.front()[1]);
       return unknown((type != nullptr && *type == "view" ? "la vista " : "il trigger ") + (name ? *name : std::string()) +
                      " non fa parte dello schema");
+    }
+    if (const std::optional<std::string> function = foreignFunction(db))
+      return unknown("la funzione " + *function + " non fa parte dello schema");
+    if (!knownSound) {
+      const std::vector<std::vector<Value>> check = db.query("PRAGMA quick_check(1)");
+      const auto* first = check.empty() ? nullptr : std::get_if<std::string>(&check.front().front());
+      if (first == nullptr || *first != "ok") {
+        std::string problem = first ? *first : std::string("?");
+        std::replace(problem.begin(), problem.end(), '\n', ' ');
+        return Status::failure(Reason::Damaged, "database danneggiato: " + problem, file);
+      }
     }
   } catch (const Error& e) {
     // A lock held too long, a statement interrupted, or a file that cannot be opened or read, is no damage.
@@ -179,9 +230,18 @@ bool liveJournal(const std::string& journal) {
 Database::Database(sqlite3* connection, std::filesystem::path path)
     : connection_(connection), path_(std::move(path)), statementTimeLimit_(kStatementTimeLimit) {}
 
+// A statement has had no more of the processor than the time since it began,
+// so its processor time, a system call, is read only once the wall clock
+// has passed the limit, then every kBetweenLooks.
+void Database::stepBegins() noexcept { step_ = Step{threadProcessorTime(), Clock::now() + statementTimeLimit_}; }
+
 int Database::interruptsSlowStatement(void* self) noexcept {
-  const auto* db = static_cast<const Database*>(self);
-  return db->stepStarted_ && Clock::now() - *db->stepStarted_ > db->statementTimeLimit_;
+  auto* db = static_cast<Database*>(self);
+  if (!db->step_) return 0;
+  const Clock::time_point now = Clock::now();
+  if (now < db->step_->nextLook) return 0;
+  db->step_->nextLook = now + kBetweenLooks;
+  return threadProcessorTime() - db->step_->processorAtStart > db->statementTimeLimit_;
 }
 
 int Database::waitsForLock(void* self, int count) noexcept {
@@ -321,6 +381,16 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
                                   "è un collegamento a " + std::filesystem::read_symlink(path, ec).string() +
                                       ", che non porta a nessun file (" + std::generic_category().message(error) + ")",
                                   path.string()));
+    }
+    // The name is walked as every file of the program is: a link of someone
+    // else's on the way, the name's own included, is refused and never
+    // followed (SQLite, which follows it, would make the schema at its target).
+    base::Cammino cammino;
+    if (const std::optional<base::ErroreFile> errore = base::cammina(path, cammino)) {
+      Status status = Status::failure(reasonOfSystemError(errore->numero, Reason::CannotOpen),
+                                      errore->file.string() + ": " + errore->motivo, errore->file.string());
+      status.systemError = errore->numero;
+      throw Error(std::move(status));
     }
   }
   // A file in a folder that can only be read gets no journal: it is opened

@@ -38,7 +38,10 @@ class Database {
  public:
   // Opens the file, creating it only where nothing stands at its name: a
   // link that leads to no file (a disk not mounted, a folder missing) is
-  // refused (Reason::BrokenLink, naming its target), nothing made. A file
+  // refused (Reason::BrokenLink, naming its target), nothing made; the name
+  // is walked as base::cammina walks a path, so that a link of someone
+  // else's at it or on the way to it is refused (naming it, Permission
+  // denied) rather than followed. A file
   // without tables receives schema 1 and the section catalogue in one
   // transaction; a file with
   // user_version 1 is used when PRAGMA quick_check passes and every table and
@@ -48,10 +51,13 @@ class Database {
   // untouched. Throws Error on refusal or failure; its status gives the
   // reason and the file, its text the detail ("schema non riconosciuto:
   // manca la colonna Cantiere.Nome"). A trigger or a view in the file is
-  // someone else's (schema 1 has none) and refuses it by name; indexes of
-  // anyone's may stay. The connection runs no trigger and no view, nor any
-  // SQL function of the schema that is not harmless (SQLite's defensive
-  // settings), and a statement that runs longer than any of the program's
+  // someone else's (schema 1 has none) and refuses it by name, as does a
+  // function schema 1 never computes that the program's statements would
+  // (an index on an expression, a CHECK constraint, a default or a generated
+  // column of someone else's); indexes of anyone's on columns may stay. The
+  // check of the file comes after these. The connection runs no trigger and
+  // no view, nor any SQL function of the schema that is not harmless
+  // (SQLite's defensive settings), and a statement that runs longer than any of the program's
   // can (limitStatementTime) is interrupted: it fails with
   // Reason::Interrupted, as its read or write. A lock held by another
   // program is waited for 2 s, at the open as at every later statement (the
@@ -110,7 +116,9 @@ class Database {
   void setLockWait(LockWait hooks) { lockWait_ = std::move(hooks); }
 
   // The longest a statement may run before it is interrupted: 10 s by
-  // default, a hundred times the longest of the program's own (tests shorten it).
+  // default, a hundred times the longest of the program's own (tests shorten
+  // it), of the processor's time, since a statement that a busy machine or a
+  // slow disk keeps waiting is not running.
   void limitStatementTime(std::chrono::milliseconds limit) { statementTimeLimit_ = limit; }
 
   const std::filesystem::path& path() const { return path_; }
@@ -131,6 +139,9 @@ class Database {
   void finalizePrepared() noexcept;
   // SQLite's progress and busy handlers of the connection.
   static int interruptsSlowStatement(void* self) noexcept;
+  // Around each step of a statement of this layer (Statement::step).
+  void stepBegins() noexcept;
+  void stepEnds() noexcept { step_.reset(); }
   static int waitsForLock(void* self, int count) noexcept;
 
   // A statement in use is taken out of the map, so a nested use of the same
@@ -146,7 +157,13 @@ class Database {
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;
   using Clock = std::chrono::steady_clock;
   std::chrono::milliseconds statementTimeLimit_;
-  std::optional<Clock::time_point> stepStarted_;  // while a statement of this layer runs (Statement::step)
+  // While a statement of this layer runs: the processor time of its thread
+  // when it began, and when the wall clock lets that time have passed the limit.
+  struct Step {
+    std::chrono::nanoseconds processorAtStart;
+    Clock::time_point nextLook;
+  };
+  std::optional<Step> step_;
   LockWait lockWait_;
   std::optional<Clock::time_point> lockWaitEnds_;  // of the wait under way, or spent, of lockWaitAction_
   std::uint64_t lockWaitAction_ = 0;

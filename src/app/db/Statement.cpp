@@ -153,9 +153,9 @@ void Statement::bindAll(const std::vector<Value>& values) {
 
 bool Statement::step() {
   forgetFileFault();
-  db_.stepStarted_ = Database::Clock::now();  // for the bound of its time
+  db_.stepBegins();  // for the bound of its time
   const int rc = sqlite3_step(stmt_);
-  db_.stepStarted_.reset();
+  db_.stepEnds();
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   Status status = failureOfThis(sqlite3_extended_errcode(connection_));

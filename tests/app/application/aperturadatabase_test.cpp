@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -46,6 +47,9 @@ TEST(AperturaDatabase, UnDatabaseDanneggiatoFermaLAvvioConIlMessaggioEIlFileInta
       {"someone else's view", "CREATE VIEW Elenco AS SELECT Nome FROM Cantiere", 0,
        "brelvox: schema non riconosciuto: la vista Elenco non fa parte dello schema\n",
        "schema non riconosciuto: la vista Elenco non fa parte dello schema"},
+      {"someone else's index on an expression", "CREATE INDEX Calcolo ON Piano(trim(NumPiano || ''))", 0,
+       "brelvox: schema non riconosciuto: la funzione trim non fa parte dello schema\n",
+       "schema non riconosciuto: la funzione trim non fa parte dello schema"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -259,6 +263,29 @@ TEST(AperturaDatabase, UnaCartellaDeiDatiOltreIlCollegamentoDiUnAltroUtenteNonEC
     dialogs.verifyAllUsed();
     EXPECT_TRUE(std::filesystem::is_empty(altrove));
   }
+}
+
+// Dati.db as a link of another user's (in a data folder others may write)
+// is not followed, as no link of someone else's is: the start names it, and
+// its target, an empty file of the user's, is left as it was instead of
+// receiving the schema.
+TEST(AperturaDatabase, UnDatiDbCollegamentoDiUnAltroUtenteNonESeguito) {
+  testsupport::CartellaProva folder;
+  const db::AppPaths paths(folder.percorso() / "home");
+  const std::filesystem::path file = paths.database();
+  const std::filesystem::path vuoto = folder.percorso() / "vuoto";
+  std::ofstream(vuoto).close();
+  std::filesystem::create_symlink(vuoto, file);
+  const uid_t altro = ::geteuid() == 65534 ? 65533 : 65534;
+  if (::lchown(file.c_str(), altro, altro) != 0) GTEST_SKIP() << "no link of another user can be made here";
+
+  testsupport::ScriptedDialogs dialogs;
+  dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
+                     QString::fromStdString(file.string()) + QStringLiteral(": accesso al file negato"));
+  std::ostringstream errori;
+  EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
+  EXPECT_EQ(errori.str(), "brelvox: " + file.string() + ": Permission denied\n");
+  EXPECT_EQ(fileBytes(vuoto), "");
 }
 
 TEST(AperturaDatabase, UnaCartellaNuovaRiceveIlDatabaseSenzaMessaggi) {

@@ -4,6 +4,7 @@
 // open, and a failure to use one names it with the system's reason).
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -113,6 +114,26 @@ TEST(Reasons, AStatementThatRunsTooLongIsInterrupted) {
   expectFailure(written, Reason::Interrupted, t.paths().database());
   EXPECT_FALSE(written.read);
   EXPECT_EQ(d.queryValue("SELECT Nome FROM Cantiere"), db::Value(std::string("Scuola")));
+}
+
+// A busy machine, or a slow disk, keeps a statement of the program waiting
+// while it does nothing (here its first row is held half a second, as by a
+// processor given to other programs): only the processor time it has had
+// counts, so that the check of a large file on a loaded machine is not taken
+// for a statement of someone else's.
+TEST(Reasons, AStatementKeptWaitingIsNotInterrupted) {
+  TempDatabase t;
+  db::Database& d = t.db();
+  d.limitStatementTime(std::chrono::milliseconds(200));
+  const auto trattieni = [](sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_int(argv[0]) == 1) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    sqlite3_result_int(context, 0);
+  };
+  ASSERT_EQ(SQLITE_OK, sqlite3_create_function_v2(d.handle(), "trattieni", 1, SQLITE_UTF8, nullptr, trattieni,
+                                                  nullptr, nullptr, nullptr));
+  EXPECT_EQ(d.queryValue("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                         "SELECT count(*) + sum(trattieni(i)) FROM n"),
+            db::Value(std::int64_t{100000}));
 }
 
 TEST(Reasons, AJobDeletedMeanwhileByAnotherProgramTakesNoWrite) {

@@ -233,19 +233,42 @@ TEST(Schema, DamagedDatabasesAreRefusedUntouchedWithTheReason) {
   }
 }
 
-// Schema 1 has no trigger and no view: one in the file is someone else's
-// (here one that would spin for ever on every save) and refuses the open by
-// name, the file untouched; an index the user added may stay.
-TEST(Schema, ATriggerOrViewInTheFileRefusesItByNameAndAnIndexMayStay) {
+// Schema 1 has no trigger and no view, and computes no function but
+// length() in its CHECK constraints: one in the file is someone else's (here
+// a trigger that would spin for ever on every save, and functions the
+// program's saves, deletions or check of the file would compute, any of which
+// can take hours on a long text in one step no time limit can stop) and
+// refuses the open by name, the file untouched; an index the user added on
+// columns, or a table of the user's that computes nothing, may stay.
+TEST(Schema, ASchemaObjectOfSomeoneElsesThatWouldRunRefusesTheFileByNameAndAnIndexMayStay) {
+  auto funzione = [](const char* nome) {
+    return std::string("schema non riconosciuto: la funzione ") + nome + " non fa parte dello schema";
+  };
   const struct {
     const char* sql;
-    const char* reason;  // "" when the file opens
+    std::string reason;  // "" when the file opens
   } cases[] = {
       {"CREATE TRIGGER Gira AFTER UPDATE ON Piano BEGIN "
        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n; END",
        "schema non riconosciuto: il trigger Gira non fa parte dello schema"},
       {"CREATE VIEW Elenco AS SELECT Nome FROM Cantiere", "schema non riconosciuto: la vista Elenco non fa parte dello schema"},
       {"CREATE INDEX Mio_Indice ON Pilastro(BarX, BarY)", ""},
+      {"CREATE TABLE Note (Testo TEXT DEFAULT 'nessuna')", ""},
+      // Computed on every save of a storey.
+      {"CREATE INDEX Mio_Calcolo ON Piano(trim(NumPiano || ''))", funzione("trim")},
+      {"PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, 'Altezza REAL)', "
+       "'Altezza REAL CHECK (instr(Altezza, 1) >= 0))') WHERE name = 'Sezioni'",
+       funzione("instr")},
+      {"PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, 'Scala REAL DEFAULT 200', "
+       "'Scala REAL DEFAULT (abs(200))') WHERE name = 'Cantiere'",
+       funzione("abs")},
+      {"ALTER TABLE Pilastro ADD COLUMN Codice TEXT AS (hex(BarX)) NOT NULL", funzione("hex")},
+      // Computed by the check of the file at every start that finds no stamp.
+      {"CREATE TABLE Altrui (Testo TEXT CHECK (upper(Testo) <> ''))", funzione("upper")},
+      // Computed when a job is deleted, through the foreign key's action.
+      {"CREATE TABLE Note (Cantiere INTEGER REFERENCES Cantiere(NumCantiere) ON DELETE CASCADE, Testo TEXT);"
+       "CREATE INDEX Note_Testo ON Note(lower(Testo))",
+       funzione("lower")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -254,7 +277,7 @@ TEST(Schema, ATriggerOrViewInTheFileRefusesItByNameAndAnIndexMayStay) {
     JobBuilder(*db::Database::open(file)).name("Scuola").storeys(2).grid(2, 2).build();
     testsupport::altroProgramma(file, c.sql);
     const std::string before = fileBytes(file);
-    if (*c.reason == '\0') {
+    if (c.reason.empty()) {
       EXPECT_EQ(count(*db::Database::open(file), "SELECT count(*) FROM Piano"), 2);
       continue;
     }
