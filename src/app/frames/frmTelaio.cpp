@@ -395,7 +395,7 @@ void frmTelaio::salvaCarichiTravi() {
       }
     }
     try {
-      scartate += job::setBeamLoads(context_.database(), carichi);
+      scartate += job::setBeamLoads(context_.database(), job(), carichi);
     } catch (const db::Error& e) {
       ui::reportFailure(context_.dialogs(), e);
       return;

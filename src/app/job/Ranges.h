@@ -36,8 +36,9 @@ inline constexpr Range kScale{-DBL_MAX, kMostScale};
 // workbench's frame and the drawings' extents.
 inline constexpr Range kMetres{-10000, 10000};
 
-// The sides of a section (m): the workbench's member checks try reinforcement
-// by the square centimetre up to the whole section.
+// The sides of a section (m): the workbench's member checks scan a section's
+// depth 2 cm at a time at every trial of its reinforcement, and widen a beam
+// 2 cm at a time up to ten times its width.
 inline constexpr Range kSide{-100, 100};
 
 }  // namespace job

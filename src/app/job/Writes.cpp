@@ -74,11 +74,13 @@ std::int64_t setBeamPresence(db::Database& db, std::int64_t job, std::int64_t id
                  {presente, assRif, id, job});
 }
 
-int setBeamLoads(db::Database& db, const std::vector<BeamLoad>& loads) {
+int setBeamLoads(db::Database& db, std::int64_t job, const std::vector<BeamLoad>& loads) {
   int missing = 0;
-  db::Transaction transaction = db.begin();
+  db::Transaction transaction = db.begin(job);
   for (const BeamLoad& l : loads) {
-    if (db.exec("UPDATE Trave SET CaricoVert = ?1 WHERE ID = ?2", {l.CaricoVert, l.ID}) == 0) ++missing;
+    if (db.exec("UPDATE Trave SET CaricoVert = ?1 WHERE ID = ?2 AND NumCantiere = ?3", {l.CaricoVert, l.ID, job}) == 0) {
+      ++missing;
+    }
   }
   transaction.commit();
   return missing;

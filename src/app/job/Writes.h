@@ -42,12 +42,13 @@ std::int64_t setColumnPresence(db::Database& db, std::int64_t job, std::int64_t 
 std::int64_t setBeamPresence(db::Database& db, std::int64_t job, std::int64_t id, const std::string& presente,
                              std::int64_t assRif);
 
-// CaricoVert of each beam by ID; returns how many IDs name no beam.
+// CaricoVert of each of the job's beams by ID; returns how many IDs name none
+// of its beams. A job that is gone takes no load (Reason::JobGone).
 struct BeamLoad {
   std::int64_t ID = 0;
   double CaricoVert = 0;
 };
-int setBeamLoads(db::Database& db, const std::vector<BeamLoad>& loads);
+int setBeamLoads(db::Database& db, std::int64_t job, const std::vector<BeamLoad>& loads);
 
 // Every beam of the job named after its ends ("2-3").
 void renameBeams(db::Database& db, std::int64_t job);

@@ -16,6 +16,7 @@
 #include "app/context/Controls.h"
 #include "app/db/Database.h"
 #include "app/db/NumberText.h"
+#include "app/editors/EditorWrites.h"
 #include "app/editors/FrmPiano.h"
 #include "app/editors/FrmPil.h"
 #include "app/job/Reads.h"
@@ -177,6 +178,8 @@ void Centro::buildPannelloBaricentro(QWidget* central) {
 void Centro::avviaCalcoloBaricentro() {
   const std::optional<int> f = selectedFloor();
   if (!f) return;
+  // A job that is gone is told once, and no tool starts on its storey.
+  if (editors::jobGoneTold(context_.database(), context_.dialogs(), job())) return;
   QString peso = QStringLiteral("2500");
   const bool letto = step([&] {
     editors::FrmPiano& piano = context_.windows().get<editors::FrmPiano>();

@@ -21,6 +21,12 @@ std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
 const std::string kNonValido = "Valore non valido. ";
 
+// The most trials of one design of Af, 1 cm² apart: 1 m² of steel above the
+// first area, more than any section carries, so that the largest section a
+// job stores (job/Ranges.h) under forces no area carries is not tried for
+// hours, area after area, up to its whole 10^8 cm².
+constexpr int kProveAlPiu = 10000;
+
 }  // namespace
 
 // ---- answers ----
@@ -259,8 +265,8 @@ RigaPressoflessione progettoArmatura(std::int64_t k, double m, double n, double 
     const double minima = 0.3 * b * h / 400;
     double af = std::fabs(0.8 * n / risposte.sollCls / 400 / 0.7);
     if (af < minima) af = minima;
-    // Raised by 1 cm² a trial, up to the whole section.
-    for (; af <= b * h; af += 1) {
+    // Raised by 1 cm² a trial, up to the whole section and kProveAlPiu trials.
+    for (int prove = 0; af <= b * h && prove < kProveAlPiu; af += 1, ++prove) {
       if (const std::optional<Prova> p = prova(m, n, af, b, h, risposte)) return {rigaProva(k, m, n, af, *p), af};
     }
   }

@@ -420,6 +420,24 @@ TEST_F(CarichiTravi, AFailedSaveKeepsEverythingAndTheButton) {
   EXPECT_TRUE(telai().ssCommand1()->isVisibleTo(&telai()));
 }
 
+// Another program deleted the open job (foreign keys off, as the sqlite3 shell
+// has them: its beams stay behind): the save says the job is gone and writes
+// into no beam of it.
+TEST_F(CarichiTravi, AJobThatIsGoneTakesNoLoadAndIsToldGone) {
+  const auto prima = db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID");
+  db().exec("PRAGMA foreign_keys = OFF");
+  db().exec("DELETE FROM Cantiere WHERE NumCantiere = ?1", {context.openJobId()});
+  db().exec("PRAGMA foreign_keys = ON");
+  for (int r = 1; r <= 6; ++r) griglia().setText(r, 2, "9");
+  telai().ssCommand1()->show();
+  dialogs.expectInfo(QStringLiteral("Errore nella scrittura del database ") + QString::fromStdString(db().path().string()) +
+                     QStringLiteral(": il cantiere non esiste più nel database. Operazione annullata."));
+  telai().salvaCarichiTravi();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(prima, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));
+  EXPECT_TRUE(telai().ssCommand1()->isVisibleTo(&telai()));
+}
+
 TEST_F(CarichiTravi, PickingABeamPointsItOutOnThePlan) {
   centro().selectFloor(0);
   // A beam of storey 3 while the plan shows storey 1: the plan switches first.

@@ -216,6 +216,7 @@ TEST(JobReads, ATextInANumberFieldIsItsNumberOrAMissingValue) {
   EXPECT_FALSE(s.piani[1].NumPiano);
   EXPECT_FALSE(s.piani[1].Alt);
   EXPECT_EQ(nullptr, s.storey(2));
+  EXPECT_EQ(job::Whole(1), job::topStorey(d, job));
   ASSERT_NE(nullptr, s.column(1, 2));
   EXPECT_EQ(std::optional<double>(5.5), s.column(1, 2)->BarX);
   EXPECT_EQ(nullptr, s.column(2, 2));

@@ -97,7 +97,7 @@ TEST(JobWrites, AFailureOnTheLastRowLeavesNothingWritten) {
       {"deletion and renumbering", "BEFORE UPDATE OF NumPilastro ON Pilastro",
        [&] { job::deleteColumnAndRenumber(d, job, 1); }},
       {"beam loads", "BEFORE UPDATE ON Trave WHEN NEW.ID = 3",
-       [&] { job::setBeamLoads(d, {{1, 5}, {2, 5}, {3, 5}}); }},
+       [&] { job::setBeamLoads(d, job, {{1, 5}, {2, 5}, {3, 5}}); }},
       {"sections up", "BEFORE UPDATE ON Pilastro WHEN NEW.NumPilastro = 6",
        [&] {
          job::copyColumnSectionsUp(d, job, 1, {{std::int64_t(1), std::int64_t(2), 0.3, 0.5},

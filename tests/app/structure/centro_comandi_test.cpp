@@ -196,6 +196,8 @@ TEST_F(ComandiTest, ACommandOnAJobAnotherProgramDeletedSaysItIsGoneAndShowsNothi
       {"MnuTravi", [this] { item("MnuTravi")->trigger(); }, [this] { return shown<editors::frmTrave>(); }},
       {"MnuTelai", [this] { item("MnuTelai")->trigger(); }, [this] { return shown<frames::frmTelaio>(); }},
       {"MnuRisult", [this] { item("MnuRisult")->trigger(); }, [this] { return shown<enginewindow::FormQuenzar>(); }},
+      {"MnuCalcBaricImpalc", [this] { item("MnuCalcBaricImpalc")->trigger(); },
+       [this] { return !centro().pannelloBaricentro()->isHidden(); }},
       {"storey", [this] { centro().selectFloor(0); }, [this] { return !centro().etichettePilastri().empty(); }},
       {"building view", [this] { centro().selectView(2); }, [this] { return !centro().drawing().current().empty(); }},
       {"job list", [this] { lista().apriCantiere(); }, [] { return false; }},

@@ -2,13 +2,18 @@
 // page control, and the checks after a real analysis.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "TelaioProva.h"
+#include "app/job/Ranges.h"
 #include "app/workbench/CalcoloBanco.h"
 #include "app/workbench/VerificheTelaio.h"
 #include "support/CartellaProva.h"
@@ -116,6 +121,22 @@ TEST(ProgettoArmatura, SectionsThatCannotBeDesignedEndWithoutHanging) {
   const RigaPressoflessione troppo = progettoArmatura(3, 0, -1000000, 10, 10, risposte());
   EXPECT_EQ("3    -1000000  non calcolabile", troppo.testo);
   EXPECT_FALSE(troppo.af.has_value());
+}
+
+// The largest section a job stores under a moment no area carries: each trial
+// scans the depth, and 10^8 of them took hours. In a child bound in time, so
+// that a hang fails the test.
+TEST(ProgettoArmatura, TheLargestSectionUnderForcesNoAreaCarriesEndsNonCalcolabile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const double lato = 100 * job::kSide.most;  // cm
+  EXPECT_EXIT(
+      {
+        ::alarm(120);
+        const RigaPressoflessione r = progettoArmatura(1, 1e14, -1e6, lato, lato, risposte());
+        std::fputs(r.testo.c_str(), stderr);
+        std::_Exit(r.af ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "1  100000000000000  -1000000  non calcolabile");
 }
 
 TEST(SezioneFessurata, CrackedSectionAndNoSteel) {
