@@ -24,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::CartellaProva;
 using testsupport::leggiFile;
-
-
 using testsupport::contenuto;
 using testsupport::scriviTesto;
 

@@ -34,8 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::CartellaProva;
 using testsupport::leggiFile;
-
-
 using testsupport::contenuto;
 using testsupport::scriviTesto;
 
