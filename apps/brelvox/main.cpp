@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLocale>
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -22,9 +21,7 @@
 #include "app/db/Database.h"
 #include "app/legacy/Installa.h"
 #include "app/ui/QtDialogs.h"
-#include "base/DescrittoriEreditati.h"
-#include "base/DescrittoriStandard.h"
-#include "base/Terminazione.h"
+#include "base/AvvioProcesso.h"
 
 namespace {
 
@@ -63,19 +60,9 @@ bool displayAvailable(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before anything is opened (the display, the database, the lock): a file
-  // path may name only a descriptor the program was started with.
-  base::registraDescrittoriEreditati();
-  // Then a closed 0, 1 or 2 never becomes a file of ours.
-  base::preparaDescrittoriStandard();
   // Ended by a signal (a logout, a kill), the program leaves no file of its
   // own with a name, writes no stamp, and leaves the database as SQLite does.
-  base::installaTerminazione();
-  // A write past the file-size limit, or to a pipe nobody reads (a message on
-  // a closed stderr), is then a failed write, reported with its reason and
-  // leaving the previous file whole, instead of a killed program.
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
+  base::preparaProcesso();
   if (!displayAvailable(argc, argv)) {
     std::cerr << "brelvox: nessun display disponibile (DISPLAY o WAYLAND_DISPLAY non impostati)\n";
     return 1;

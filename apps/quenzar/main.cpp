@@ -6,7 +6,6 @@
 // report was written.
 #include <unistd.h>
 
-#include <csignal>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -15,10 +14,8 @@
 #include <system_error>
 #include <vector>
 
-#include "base/DescrittoriEreditati.h"
-#include "base/DescrittoriStandard.h"
+#include "base/AvvioProcesso.h"
 #include "base/Percorsi.h"
-#include "base/Terminazione.h"
 #include "base/Versione.h"
 #include "engine/planeframe/CalcoloDaskel.h"
 #include "engine/planeframe/CalcoloPlovet.h"
@@ -146,18 +143,8 @@ int esegui(const std::vector<std::string>& argomenti) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before anything is opened: a report path may name only a descriptor the
-  // program was started with.
-  base::registraDescrittoriEreditati();
-  // Then a closed 0, 1 or 2 never becomes a file of ours.
-  base::preparaDescrittoriStandard();
-  // A report that reaches the file-size limit, and a message or report sent
-  // to a closed pipe, are failed writes (exit 3, no temporary left), not a
-  // death by signal.
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
   // Interrupted, a run leaves no temporary file; the previous report stays whole.
-  base::installaTerminazione();
+  base::preparaProcesso();
   int codice = 3;
   try {
     codice = esegui(std::vector<std::string>(argv + 1, argv + argc));
