@@ -115,8 +115,8 @@ int esegui(const std::vector<std::string>& argomenti) {
   }
   engine::ImpostazioniCalcolo impostazioni;
   engine::ImpostazioniPredefinite(impostazioni);
-  if (const std::optional<engine::RifiutoIni> rifiuto = engine::LeggiFileIni(impostazioni, base::PercorsoApp())) {
-    std::cerr << "quenzar: " << rifiuto->file << ": " << rifiuto->motivo << '\n';
+  if (const std::optional<base::ErroreFile> rifiuto = engine::LeggiFileIni(impostazioni, base::PercorsoApp())) {
+    std::cerr << "quenzar: " << rifiuto->file.string() << ": " << rifiuto->motivo << '\n';
     return 3;
   }
   const std::vector<std::string> fileDati = engine::LeggiRigaComando(impostazioni, argomenti);

@@ -221,7 +221,7 @@ void FormQuenzar::load() {
   engine::CampiImpostati campi;
   // A settings file too large to read is said, and the defaults stand.
   if (const auto rifiuto = engine::LeggiFileIni(impostazioni_, context_.programFolder().string(), &campi)) {
-    context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(rifiuto->file) +
+    context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(rifiuto->file.string()) +
                                 QStringLiteral(": ") + QString::fromStdString(rifiuto->motivo) + QStringLiteral("."),
                             ui::defaultTitle(), ui::Icon::Warning);
   }

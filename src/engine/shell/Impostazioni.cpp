@@ -65,17 +65,16 @@ void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni) {
   impostazioni.SistInt = predefinite.SistInt;
 }
 
-std::optional<RifiutoIni> LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& PercorsoApplicazione,
-                                       CampiImpostati* impostati) {
+std::optional<base::ErroreFile> LeggiFileIni(ImpostazioniCalcolo& impostazioni,
+                                             const std::string& PercorsoApplicazione,
+                                             CampiImpostati* impostati) {
   // Read whole first: a file that cannot be read to its end, or that is no
   // regular file (a FIFO, a folder), counts as missing; one too large to hold
   // is no settings file.
-  const std::string percorso = PercorsoApplicazione + "/quenzar.ini";
-  const base::FileAperto ini = base::apriFileRegolare(percorso);
-  if (!ini.valido()) return std::nullopt;
   std::string testo;
-  if (!base::leggiTutto(ini.fd.fd(), testo)) {
-    if (errno == EFBIG) return RifiutoIni{percorso, base::motivoLettura(EFBIG)};
+  base::ErroreFile errore;
+  if (!base::leggiFileRegolare(PercorsoApplicazione + "/quenzar.ini", testo, errore)) {
+    if (errore.numero == EFBIG) return errore;
     return std::nullopt;
   }
   std::istringstream file(std::move(testo));

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ErroreFile.h"
+
 namespace engine {
 
 // The engine settings of a run. The six options start at their built-in
@@ -39,12 +41,6 @@ enum class Campo {
 };
 using CampiImpostati = std::set<Campo>;
 
-// A settings file refused: its path and why.
-struct RifiutoIni {
-  std::string file;
-  std::string motivo;
-};
-
 // Sets the six options to their built-in defaults: OutRid false, CalcRig true,
 // SovrCQC false, DefEst true, DefTag false, SistInt true.
 void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni);
@@ -60,8 +56,9 @@ void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni);
 // every field a line set (whatever its value). A file larger than files read
 // whole may be (base::kLimiteLetturaIntera) changes nothing either and is
 // refused: the result names it with the reason; nothing otherwise.
-std::optional<RifiutoIni> LeggiFileIni(ImpostazioniCalcolo& impostazioni, const std::string& PercorsoApplicazione,
-                                       CampiImpostati* impostati = nullptr);
+std::optional<base::ErroreFile> LeggiFileIni(ImpostazioniCalcolo& impostazioni,
+                                             const std::string& PercorsoApplicazione,
+                                             CampiImpostati* impostati = nullptr);
 
 // Applies the command-line switches, given as the argv tokens after the
 // program name. Names match case-insensitively as whole tokens: /OR /NOR /RIG
