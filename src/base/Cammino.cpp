@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <deque>
 #include <string_view>
 #include <utility>
@@ -29,8 +28,7 @@ Descrittore apriPercorso(int cartella, const char* nome, int altri = 0) {
 
 bool stessoOggetto(int a, int b) {
   struct stat x {}, y {};
-  return a >= 0 && b >= 0 && ::fstat(a, &x) == 0 && ::fstat(b, &y) == 0 && x.st_dev == y.st_dev &&
-         x.st_ino == y.st_ino;
+  return a >= 0 && b >= 0 && ::fstat(a, &x) == 0 && ::fstat(b, &y) == 0 && stessoFile(x, y);
 }
 
 // Puts the components of `testo` before those still to walk, in their order:
@@ -99,13 +97,6 @@ bool cartellaDescrittori(int cartella) {
   const Descrittore processo = apriPercorso(compiti.fd(), "..", O_DIRECTORY);
   return stessoOggetto(apriPercorso(processo.fd(), "task", O_DIRECTORY).fd(), compiti.fd()) &&
          cartellaDiUnNostroThread(processo.fd());
-}
-
-// The number `testo` when it is all digits; -1 otherwise.
-int numeroDescrittore(std::string_view testo) {
-  int n = -1;
-  const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), n);
-  return errore == std::errc() && fine == testo.data() + testo.size() ? n : -1;
 }
 
 // The walk's end: `nome` in `cartella`, with what stands there.

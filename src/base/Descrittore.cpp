@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +33,26 @@ void Descrittore::chiudi() noexcept {
   fd_ = -1;
 }
 
+int numeroDescrittore(std::string_view testo) {
+  int n = -1;
+  const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), n);
+  return errore == std::errc() && fine == testo.data() + testo.size() ? n : -1;
+}
+
+namespace {
+
+// Whether a file of the mode `modo` is a regular file; if not, `file` says
+// why, as erroreNonRegolare does.
+bool regolare(mode_t modo, FileAperto& file) {
+  const std::optional<ErroreFile> rifiuto = erroreNonRegolare({}, modo);
+  if (!rifiuto) return true;
+  file.errore = rifiuto->numero;
+  file.nonRegolare = rifiuto->numero == 0;
+  return false;
+}
+
+}  // namespace
+
 FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t modo) {
   FileAperto file;
   // O_NONBLOCK: a FIFO without a writer opens at once instead of waiting for one.
@@ -41,14 +62,7 @@ FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t m
     file.errore = errno;
     return file;
   }
-  if (S_ISDIR(info.st_mode)) {
-    file.errore = EISDIR;
-    return file;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    file.nonRegolare = true;
-    return file;
-  }
+  if (!regolare(info.st_mode, file)) return file;
   const int flag = ::fcntl(fd.fd(), F_GETFL);
   if (flag >= 0) ::fcntl(fd.fd(), F_SETFL, flag & ~O_NONBLOCK);
   file.fd = std::move(fd);
@@ -83,11 +97,7 @@ FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
   // open alone lets a FIFO's waiting writer go, or acts on a device).
   if (!cammino.esiste())
     file.errore = ENOENT;
-  else if (S_ISDIR(cammino.info.st_mode))
-    file.errore = EISDIR;
-  else if (!S_ISREG(cammino.info.st_mode))
-    file.nonRegolare = true;
-  else
+  else if (regolare(cammino.info.st_mode, file))
     file = apriRaggiunto(cammino);
   file.file = percorso;
   return file;

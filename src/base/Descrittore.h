@@ -1,11 +1,13 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/ErroreFile.h"
 
@@ -31,6 +33,15 @@ class Descrittore {
  private:
   int fd_ = -1;
 };
+
+// Whether `a` and `b` describe one file: the same device and inode.
+inline bool stessoFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The descriptor `testo` names when it is all digits (a name in a process's
+// fd folder); -1 otherwise.
+int numeroDescrittore(std::string_view testo);
 
 // A file opened without waiting (a FIFO, a device) and checked on the
 // descriptor the open gave: what is then read or written is that file,

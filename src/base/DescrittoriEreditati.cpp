@@ -3,11 +3,12 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <charconv>
 #include <cstring>
 #include <mutex>
 #include <string_view>
 #include <vector>
+
+#include "base/Descrittore.h"
 
 namespace base {
 
@@ -30,11 +31,9 @@ void registraDescrittoriEreditati() {
     const int propria = ::dirfd(cartella);
     while (const dirent* voce = ::readdir(cartella)) {
       const std::string_view nome = voce->d_name;
-      int fd = -1;
-      const auto [fine, errore] = std::from_chars(nome.data(), nome.data() + nome.size(), fd);
+      const int fd = numeroDescrittore(nome);
       struct stat info {};
-      if (errore != std::errc() || fine != nome.data() + nome.size() || fd == propria || ::fstat(fd, &info) != 0)
-        continue;
+      if (fd < 0 || fd == propria || ::fstat(fd, &info) != 0) continue;
       aperti.push_back({fd, info.st_dev, info.st_ino});
     }
     ::closedir(cartella);

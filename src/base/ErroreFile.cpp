@@ -1,5 +1,8 @@
 #include "base/ErroreFile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <system_error>
 
 namespace base {
@@ -10,6 +13,12 @@ std::string motivoDiSistema(int numeroErrore) {
 
 ErroreFile erroreDiSistema(const std::filesystem::path& file, int numeroErrore) {
   return ErroreFile{file, motivoDiSistema(numeroErrore), numeroErrore};
+}
+
+std::optional<ErroreFile> erroreNonRegolare(const std::filesystem::path& file, mode_t modo) {
+  if (S_ISREG(modo)) return std::nullopt;
+  if (S_ISDIR(modo)) return erroreDiSistema(file, EISDIR);
+  return ErroreFile{file, kNonFileRegolare, 0};
 }
 
 }  // namespace base

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace base {
@@ -24,5 +27,10 @@ std::string motivoDiSistema(int numeroErrore);
 
 // The ErroreFile of `file` for the error number `numeroErrore`.
 ErroreFile erroreDiSistema(const std::filesystem::path& file, int numeroErrore);
+
+// Why `file`, of the mode `modo`, is no regular file to read or replace: EISDIR
+// for a folder, kNonFileRegolare for anything else (a FIFO, a device, a
+// socket); nullopt for a regular file.
+std::optional<ErroreFile> erroreNonRegolare(const std::filesystem::path& file, mode_t modo);
 
 }  // namespace base

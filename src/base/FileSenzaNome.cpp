@@ -35,7 +35,7 @@ int erroreNellaCartella(int cartella, int errore) {
 bool nomeDelFile(int cartella, const char* nome, int fd) {
   struct stat visto {}, aperto {};
   return ::fstatat(cartella, nome, &visto, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &aperto) == 0 &&
-         visto.st_dev == aperto.st_dev && visto.st_ino == aperto.st_ino;
+         stessoFile(visto, aperto);
 }
 
 std::string nomeCasuale(std::string_view prefisso, std::size_t lunghezzaMassima) {

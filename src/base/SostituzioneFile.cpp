@@ -73,9 +73,8 @@ void FileSostitutivo::apriDescrittore(int descrittore) {
 void FileSostitutivo::apriFile(const Cammino& cammino, std::optional<mode_t> modo) {
   if (cammino.esiste()) {
     if (soloNuovo_) return fallito(EEXIST);
-    if (S_ISDIR(cammino.info.st_mode)) return fallito(EISDIR);
-    // A FIFO, a device or a socket there is never opened, nor replaced.
-    if (!S_ISREG(cammino.info.st_mode)) return fallito(ErroreFile{destinazione_, kNonFileRegolare});
+    // A folder, a FIFO, a device or a socket there is never opened, nor replaced.
+    if (const std::optional<ErroreFile> e = erroreNonRegolare(destinazione_, cammino.info.st_mode)) return fallito(*e);
     if (!modo) modo = cammino.info.st_mode;
   }
   // Only the permissions: a set-id bit never passes to a file this program wrote.

@@ -49,8 +49,7 @@ bool reportSullIngresso(int ingresso, const std::string& FileInp, const std::str
                         const base::Cammino& report) {
   if (ugualiSenzaMaiuscole(FileInp, FileOut)) return true;
   struct stat input {};
-  return report.esiste() && ::fstat(ingresso, &input) == 0 && input.st_dev == report.info.st_dev &&
-         input.st_ino == report.info.st_ino;
+  return report.esiste() && ::fstat(ingresso, &input) == 0 && base::stessoFile(input, report.info);
 }
 
 // Why what the walk of the report's path reached cannot take a report: "" when
@@ -62,8 +61,9 @@ std::string motivoReport(const base::Cammino& report) {
     return flag < 0 || (flag & O_ACCMODE) == O_RDONLY ? base::motivoDiSistema(EBADF) : "";
   }
   // Opened for writing, a FIFO would wait for a reader, and a device is no report.
-  if (report.esiste() && S_ISDIR(report.info.st_mode)) return base::motivoDiSistema(EISDIR);
-  if (report.esiste() && !S_ISREG(report.info.st_mode)) return base::kNonFileRegolare;
+  if (report.esiste()) {
+    if (const std::optional<base::ErroreFile> e = base::erroreNonRegolare({}, report.info.st_mode)) return e->motivo;
+  }
   // New files in the folder (the report's, then its name), and the report itself writable.
   if (::faccessat(report.cartella.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0 ||
       (report.esiste() &&
