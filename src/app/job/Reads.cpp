@@ -64,17 +64,15 @@ std::int64_t storeyCount(db::Database& db, std::int64_t job) {
 
 Whole topStorey(db::Database& db, std::int64_t job) {
   return ofJob(db, job, [&] {
-    // The highest of the numbers as the storeys' records read them, never a
-    // text or a real that is no whole number (where the table takes any type,
-    // SQL's MAX puts them above every number), then checked as theirs are.
+    // The highest of the numbers as the storeys' records read them (each
+    // checked as theirs are), never a text or a real that is no whole number
+    // (where the table takes any type, SQL's MAX puts them above every number).
     const auto storeys = db.query("SELECT NumPiano, NumCantiere FROM Piano WHERE NumCantiere = ?1", {job});
-    const rows::Row* top = nullptr;
-    for (const rows::Row& r : storeys) {
-      const Whole n = wholeOf(r[0]);
-      if (n && (top == nullptr || *n > *wholeOf((*top)[0]))) top = &r;
+    Whole top;
+    for (const Whole& n : rows::all(db, storeys, rows::storeyNumber)) {
+      if (n && (!top || *n > *top)) top = n;
     }
-    if (top == nullptr) return Whole();
-    return rows::first(db, {*top}, rows::storeyNumber).value_or(Whole());
+    return top;
   });
 }
 
