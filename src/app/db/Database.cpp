@@ -1,5 +1,6 @@
 #include "app/db/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -216,13 +217,12 @@ bool besideDatabase(const std::string& file) {
 // zeroes it in a journal it is done with, or keeps an empty one, and never
 // plays back a journal without one.
 bool liveJournal(const std::string& journal) {
-  struct stat info {};
-  if (::lstat(journal.c_str(), &info) != 0) return errno != ENOENT;  // unknown counts as live
-  if (!S_ISREG(info.st_mode)) return true;
-  if (info.st_size == 0) return false;
-  const base::FileAperto file = base::apriFileRegolare(journal);
+  // Anything but a regular file at the name, a link included (not followed), counts as live.
+  const base::FileAperto file = base::apriSenzaAttesa(AT_FDCWD, journal.c_str(), O_RDONLY | O_NOFOLLOW);
+  if (!file.valido()) return file.nonRegolare || file.errore != ENOENT;  // unknown counts as live
   char first = 0;
-  return !file.valido() || ::pread(file.fd.fd(), &first, 1, 0) != 1 || first != 0;
+  const ssize_t got = ::pread(file.fd.fd(), &first, 1, 0);
+  return got != 0 && (got != 1 || first != 0);  // empty: no header
 }
 
 }  // namespace
