@@ -66,6 +66,7 @@ FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t m
   const int flag = ::fcntl(fd.fd(), F_GETFL);
   if (flag >= 0) ::fcntl(fd.fd(), F_SETFL, flag & ~O_NONBLOCK);
   file.fd = std::move(fd);
+  file.collegamenti = info.st_nlink;
   return file;
 }
 

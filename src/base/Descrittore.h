@@ -50,6 +50,7 @@ struct FileAperto {
   Descrittore fd;
   int errore = 0;            // the system's error number of a failed open (EISDIR for a folder)
   bool nonRegolare = false;  // neither a regular file nor a folder
+  nlink_t collegamenti = 0;  // of the file kept open: its names (hard links), as the open's fstat saw them
   std::filesystem::path file;  // of a path: the path, or the link the walk refused on the way to it
   bool valido() const { return fd.valido(); }
 };

@@ -1,5 +1,6 @@
 #include "app/db/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -23,6 +24,7 @@
 #include "app/db/Vfs.h"
 #include "base/Cammino.h"
 #include "base/Descrittore.h"
+#include "base/ErroreFile.h"
 
 namespace db {
 
@@ -216,13 +218,12 @@ bool besideDatabase(const std::string& file) {
 // zeroes it in a journal it is done with, or keeps an empty one, and never
 // plays back a journal without one.
 bool liveJournal(const std::string& journal) {
-  struct stat info {};
-  if (::lstat(journal.c_str(), &info) != 0) return errno != ENOENT;  // unknown counts as live
-  if (!S_ISREG(info.st_mode)) return true;
-  if (info.st_size == 0) return false;
-  const base::FileAperto file = base::apriFileRegolare(journal);
+  // Anything but a regular file at the name, a link included (not followed), counts as live.
+  const base::FileAperto file = base::apriSenzaAttesa(AT_FDCWD, journal.c_str(), O_RDONLY | O_NOFOLLOW);
+  if (!file.valido()) return file.nonRegolare || file.errore != ENOENT;  // unknown counts as live
   char first = 0;
-  return !file.valido() || ::pread(file.fd.fd(), &first, 1, 0) != 1 || first != 0;
+  const ssize_t got = ::pread(file.fd.fd(), &first, 1, 0);
+  return got != 0 && (got != 1 || first != 0);  // empty: no header
 }
 
 }  // namespace
@@ -371,34 +372,32 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
   // mounted), and the jobs typed then would go there.
   bool nothingThere = !stampable(path);
   if (!nothingThere) {
-    struct stat entry {};
-    if (::lstat(path.c_str(), &entry) != 0) {
-      nothingThere = errno == ENOENT;
-    } else if (S_ISLNK(entry.st_mode) && ::stat(path.c_str(), &entry) != 0) {
-      const int error = errno;
-      std::error_code ec;
-      throw Error(Status::failure(Reason::BrokenLink,
-                                  "è un collegamento a " + std::filesystem::read_symlink(path, ec).string() +
-                                      ", che non porta a nessun file (" + std::generic_category().message(error) + ")",
-                                  path.string()));
-    }
     // The name is walked as every file of the program is: a link of someone
     // else's on the way, the name's own included, is refused and never
     // followed (SQLite, which follows it, would make the schema at its target).
     base::Cammino cammino;
     if (const std::optional<base::ErroreFile> errore = base::cammina(path, cammino)) {
+      // A link at the name that leads nowhere is named with its target.
+      struct stat entry {};
+      if (::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) && ::stat(path.c_str(), &entry) != 0) {
+        const int error = errno;
+        std::error_code ec;
+        throw Error(Status::failure(Reason::BrokenLink,
+                                    "è un collegamento a " + std::filesystem::read_symlink(path, ec).string() +
+                                        ", che non porta a nessun file (" + base::motivoDiSistema(error) + ")",
+                                    path.string()));
+      }
       Status status = Status::failure(reasonOfSystemError(errore->numero, Reason::CannotOpen),
                                       errore->file.string() + ": " + errore->motivo, errore->file.string());
       status.systemError = errore->numero;
       throw Error(std::move(status));
     }
+    nothingThere = !cammino.esiste();
   }
   // A file in a folder that can only be read gets no journal: it is opened
   // read-only at once rather than failing at its first write. SQLite itself
   // falls back to read-only for a file that can only be read.
-  std::error_code ec;
-  const bool readOnlyFolder =
-      stampable(path) && std::filesystem::exists(path, ec) && readOnlyReason(path) == Reason::ReadOnlyFolder;
+  const bool readOnlyFolder = !nothingThere && readOnlyReason(path) == Reason::ReadOnlyFolder;
   const int mode = readOnlyFolder ? SQLITE_OPEN_READONLY
                                   : SQLITE_OPEN_READWRITE | (nothingThere ? SQLITE_OPEN_CREATE : 0);
   const char* vfs = vfsName();
@@ -410,6 +409,7 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
     std::string message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(rc);
     Reason reason = reasonOf(rc, path);
     // A file that cannot be made because its folder can only be read.
+    std::error_code ec;
     if (reason == Reason::CannotOpen && !std::filesystem::exists(path, ec) &&
         readOnlyReason(path) == Reason::ReadOnlyFolder)
       reason = Reason::ReadOnlyFolder;

@@ -75,9 +75,7 @@ int openWithoutWaiting(const char* path, int flags, int mode) {
       base::apriSenzaAttesa(AT_FDCWD, path, flags | (watched->followsLinks ? 0 : O_NOFOLLOW), mode_t(mode));
   // A file beside the database is SQLite's alone: another name of it (a hard
   // link) would have someone else's file written over.
-  struct stat info {};
-  const bool otherNames = file.valido() && !watched->followsLinks &&
-                          ::fstat(file.fd.fd(), &info) == 0 && info.st_nlink != 1;
+  const bool otherNames = file.valido() && !watched->followsLinks && file.collegamenti != 1;
   if (file.valido() && !otherNames) return file.fd.rilascia();
   // Closed at once: nothing of SQLite's is locked on a file that is not regular.
   meet(path, file.errore, file.nonRegolare, otherNames);
