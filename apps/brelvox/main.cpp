@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -41,7 +42,7 @@ constexpr const char* kAiuto =
     "Opzioni di Qt: -platform nome, -display schermo, -geometry geometria, -style nome,\n"
     "-stylesheet file, -reverse, -session nome e le altre di QApplication (man brelvox).\n"
     "Codici di uscita: 0 chiuso dall'utente, 1 nessun display o cartella dei dati non\n"
-    "utilizzabile, 2 opzione sconosciuta.\n";
+    "utilizzabile, 2 opzione sconosciuta o senza valore.\n";
 
 // The options Qt reads itself (QGuiApplication, QApplication and the X
 // platform), each with or without a following value; Qt takes "--name" for
