@@ -7,6 +7,8 @@ install_packages
 build_project  # everything, warnings as errors
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+# The installed tree: desktop entry, metainfo, manual pages, both programs from a temporary prefix.
+"$ROOT/scripts/check-install.sh"
 
 # Opt-in smoke run of the engine's fuzz targets, about 20 s each (CI leaves it out).
 if [ "${BRELVOX_FUZZ_SMOKE:-0}" = 1 ]; then

@@ -1,13 +1,16 @@
 // brelvox: the application. Holds the data folder, opens (or creates) the
 // database in it, wires the windows and the legacy commands, and shows the job
 // list.
+//   brelvox [-h | --help | --version] [Qt options]
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -22,8 +25,75 @@
 #include "app/legacy/Installa.h"
 #include "app/ui/QtDialogs.h"
 #include "base/AvvioProcesso.h"
+#include "base/Versione.h"
 
 namespace {
+
+constexpr const char* kUso = "uso: brelvox [-h | --help | --version] [opzioni di Qt]\n";
+
+constexpr const char* kAiuto =
+    "\n"
+    "Apre l'elenco dei cantieri sulla cartella dei dati (BRELVOX_HOME, di norma\n"
+    "~/brelvox).\n"
+    "\n"
+    "  -h, --help    mostra questo aiuto ed esce\n"
+    "  --version     mostra la versione ed esce\n"
+    "\n"
+    "Opzioni di Qt: -platform nome, -display schermo, -geometry geometria, -style nome,\n"
+    "-stylesheet file, -reverse, -session nome e le altre di QApplication (man brelvox).\n"
+    "Codici di uscita: 0 chiuso dall'utente, 1 nessun display o cartella dei dati non\n"
+    "utilizzabile, 2 opzione sconosciuta o senza valore.\n";
+
+// The options Qt reads itself (QGuiApplication, QApplication and the X
+// platform), each with or without a following value; Qt takes "--name" for
+// "-name" too.
+constexpr std::string_view kOpzioniQtConValore[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+    "qwindowtitle", "title", "qwindowicon", "icon", "session", "display", "name", "visual", "style",
+    "stylesheet"};
+constexpr std::string_view kOpzioniQt[] = {"reverse", "widgetcount", "testability", "sync", "nograb",
+                                           "dograb", "cmap"};
+constexpr std::string_view kOpzioniQtUguale[] = {"style=", "stylesheet=", "qmljsdebugger="};
+
+// How many arguments Qt's option `argomento` takes from the command line, the
+// option's own included; 0 when it is none of Qt's.
+int argomentiOpzioneQt(std::string_view argomento) {
+  if (!argomento.starts_with('-')) return 0;
+  argomento.remove_prefix(argomento.starts_with("--") ? 2 : 1);
+  if (std::ranges::find(kOpzioniQtConValore, argomento) != std::end(kOpzioniQtConValore)) return 2;
+  if (std::ranges::find(kOpzioniQt, argomento) != std::end(kOpzioniQt)) return 1;
+  const auto prefisso = [&](std::string_view p) { return argomento.starts_with(p); };
+  return std::ranges::any_of(kOpzioniQtUguale, prefisso) ? 1 : 0;
+}
+
+// The program's own options, read before anything else so that they need no
+// display: the exit status when they end the program, nullopt when it goes on
+// (Qt's options are left for Qt).
+std::optional<int> opzioniDelProgramma(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argomento = argv[i];
+    if (argomento == "-h" || argomento == "--help") {
+      std::cout << kUso << kAiuto;
+      return 0;
+    }
+    if (argomento == "--version") {
+      std::cout << "brelvox " << base::kVersione << '\n';
+      return 0;
+    }
+    const int presi = argomentiOpzioneQt(argomento);
+    if (presi == 0) {
+      const char* cosa = argomento.starts_with('-') ? "opzione sconosciuta" : "argomento inatteso";
+      std::cerr << "brelvox: " << cosa << ": " << argomento << '\n' << kUso;
+      return 2;
+    }
+    if (i + presi > argc) {
+      std::cerr << "brelvox: manca il valore dell'opzione " << argomento << '\n' << kUso;
+      return 2;
+    }
+    i += presi - 1;
+  }
+  return std::nullopt;
+}
 
 bool isSet(const char* variable) {
   const char* value = std::getenv(variable);
@@ -46,7 +116,8 @@ bool displayAvailable(int argc, char** argv) {
   if (isSet("WAYLAND_DISPLAY") || (isSet("DISPLAY") && xServerAnswers())) return true;
   std::string_view platforms = isSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
   for (int i = 1; i + 1 < argc; ++i) {
-    if (std::string_view(argv[i]) == "-platform") platforms = argv[i + 1];
+    const std::string_view option = argv[i];
+    if (option == "-platform" || option == "--platform") platforms = argv[i + 1];
   }
   // A list such as "wayland;xcb": any platform other than the two display servers will do.
   while (!platforms.empty()) {
@@ -57,18 +128,34 @@ bool displayAvailable(int argc, char** argv) {
   return false;
 }
 
+// The program's icon at each size drawn for it, for every window that sets none of its own.
+QIcon iconaProgramma() {
+  QIcon icona;
+  for (int lato : {16, 24, 32, 48, 64, 128, 256}) {
+    icona.addFile(QStringLiteral(":/brelvox/icone/%1.png").arg(lato), QSize(lato, lato));
+  }
+  return icona;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Ended by a signal (a logout, a kill), the program leaves no file of its
   // own with a name, writes no stamp, and leaves the database as SQLite does.
   base::preparaProcesso();
+  if (const std::optional<int> uscita = opzioniDelProgramma(argc, argv)) {
+    std::cout.flush();
+    return std::cout ? *uscita : 1;
+  }
   if (!displayAvailable(argc, argv)) {
     std::cerr << "brelvox: nessun display disponibile (DISPLAY o WAYLAND_DISPLAY non impostati)\n";
     return 1;
   }
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Brelvox"));
+  // The name under which the desktop finds the program's entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(BRELVOX_APP_ID));
+  QApplication::setWindowIcon(iconaProgramma());
   QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
   // The program ends only through AppContext::quit, which stores pending edits first.
   QApplication::setQuitOnLastWindowClosed(false);

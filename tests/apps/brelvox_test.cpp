@@ -22,6 +22,7 @@
 #include "base/FileSenzaNome.h"
 #include "base/SostituzioneFile.h"
 #include "base/Terminazione.h"
+#include "base/Versione.h"
 #include "support/CartellaProva.h"
 #include "support/Processo.h"
 
@@ -131,6 +132,40 @@ TEST(Brelvox, WithoutADisplayEndsWithOneLineInsteadOfAborting) {
         eseguiProcesso({BRELVOX_BIN}, {{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, con});
     EXPECT_EQ(1, esito.codice);
     EXPECT_EQ("brelvox: nessun display disponibile (DISPLAY o WAYLAND_DISPLAY non impostati)\n", esito.err);
+    EXPECT_FALSE(std::filesystem::exists(dati / "home"));  // nothing was opened
+  }
+}
+
+// The program's own options are answered before anything needs a display or
+// the data folder; Qt's options, with their values, are passed over.
+TEST(Brelvox, OptionsAreAnsweredWithoutADisplayAndAnUnknownOneIsNamed) {
+  testsupport::CartellaProva dati;
+  const std::string uso = "uso: brelvox [-h | --help | --version] [opzioni di Qt]\n";
+  const std::string versione = std::string("brelvox ") + base::kVersione + "\n";
+  const struct {
+    std::vector<std::string> argomenti;
+    int codice;
+    std::string out;  // its first line, or all of it
+    std::string err;
+  } casi[] = {
+      {{"--version"}, 0, versione, ""},
+      {{"-platform", "offscreen", "--style", "fusion", "-reverse", "--version"}, 0, versione, ""},
+      {{"--help"}, 0, uso, ""},
+      {{"-h"}, 0, uso, ""},
+      {{"--xyz"}, 2, "", "brelvox: opzione sconosciuta: --xyz\n" + uso},
+      {{"-style=fusion", "-v"}, 2, "", "brelvox: opzione sconosciuta: -v\n" + uso},
+      {{"lavori.db"}, 2, "", "brelvox: argomento inatteso: lavori.db\n" + uso},
+      {{"-reverse", "-platform"}, 2, "", "brelvox: manca il valore dell'opzione -platform\n" + uso},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.argomenti.back());
+    std::vector<std::string> comando = {BRELVOX_BIN};
+    comando.insert(comando.end(), caso.argomenti.begin(), caso.argomenti.end());
+    const testsupport::EsitoProcesso esito = eseguiProcesso(
+        comando, {{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {"BRELVOX_HOME=" + (dati / "home").string()}});
+    EXPECT_EQ(caso.codice, esito.codice);
+    EXPECT_EQ(caso.out, esito.out.substr(0, esito.out.find('\n') + 1));
+    EXPECT_EQ(caso.err, esito.err);
     EXPECT_FALSE(std::filesystem::exists(dati / "home"));  // nothing was opened
   }
 }
