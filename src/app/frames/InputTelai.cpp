@@ -1,5 +1,8 @@
 #include "app/frames/InputTelai.h"
 
+#include <optional>
+#include <utility>
+
 #include "app/db/NumberText.h"
 #include "app/frames/ForzeSismiche.h"
 #include "app/frames/MeshTelaio.h"
@@ -58,10 +61,15 @@ InputTelai componiInputTelai(const job::Snapshot& dati, const job::Coefficients&
   std::vector<MeshTelaio> meshes;
   for (const job::Telaio& t : telai) {
     const std::string direzione = direzioneDaScrivere(t);
-    meshes.push_back(MeshTelaio::leggi(cantiere, t.NumTelaio, direzione));
-    input.senzaRuotata.insert(meshes.back().senzaRuotata.begin(), meshes.back().senzaRuotata.end());
+    if (std::optional<MeshTelaio> mesh = MeshTelaio::leggi(cantiere, t.NumTelaio, direzione)) {
+      input.senzaRuotata.insert(mesh->senzaRuotata.begin(), mesh->senzaRuotata.end());
+      meshes.push_back(std::move(*mesh));
+    }
     avanzamento.passo();
   }
+  // Frames left without spans are not written; their columns stand in the
+  // frames of the other direction.
+  if (meshes.empty()) throw RifiutoDati("il cantiere non contiene telai.");
 
   std::vector<std::string>& r = input.righe;
   r.push_back(intestazioneCantiere(dati));
@@ -94,6 +102,7 @@ InputTelai componiInputTelai(const job::Snapshot& dati, const job::Coefficients&
     r.insert(r.end(), carichi.begin(), carichi.end());
     avanzamento.passo();
   }
+  for (std::size_t lasciati = telai.size() - meshes.size(); lasciati > 0; --lasciati) avanzamento.passo();
   r.push_back(std::string(kLunghezzaFineDati, kFineDati));
   return input;
 }

@@ -47,8 +47,9 @@ struct DatiCantiere {
   const CatalogoSezioni& catalogo;
 };
 
-// One level of a frame: a storey at which the frame has a row of beams (or
-// the highest storey above them that still holds one of its columns).
+// One level of a frame: a storey at which the frame has a row of beams, a
+// storey where its columns meet a floor at a setback, or the highest storey
+// above its beams that still holds one of its columns.
 struct LivelloTelaio {
   std::int64_t piano = 0;
   double altezza = 0;  // its elevation less the next lower level's (the lowest: its own)
@@ -74,15 +75,19 @@ struct MeshTelaio {
   std::string direzione;  // "X" or "Y"
   double x = 0;           // the plan position of its first column on storey 1
   double y = 0;
-  std::vector<std::int64_t> ritti;        // column lines, ascending
+  std::vector<std::int64_t> ritti;        // column lines, in order along the frame
   std::vector<double> luci;               // storey-1 spans, rounded to 2 decimals
   std::vector<LivelloTelaio> livelli;     // top level first
   std::set<std::int64_t> senzaRuotata;    // Sez of the Y-frame columns kept unturned
 
-  // Frame (numTelaio, direzione) of the job; direzione is "X" or "Y".
-  // Refused when the frame is not a full rectangular mesh, a storey-1 end
-  // column has no position, or a present member's section is not in the catalogue.
-  static MeshTelaio leggi(const DatiCantiere& dati, const job::Whole& numTelaio, const std::string& direzione);
+  // Frame (numTelaio, direzione) of the job; direzione is "X" or "Y". Its
+  // column lines follow its spans from one end to the other, whatever their
+  // numbers; nullopt when it has no span left (a deletion took its columns).
+  // Refused when the frame is not a full rectangular mesh (a run of spans
+  // broken by a missing column is named with the columns on either side),
+  // a column has no storey-1 position, or a present member's section is not
+  // in the catalogue.
+  static std::optional<MeshTelaio> leggi(const DatiCantiere& dati, const job::Whole& numTelaio, const std::string& direzione);
 
   // The seven lines of the frame's block: counts, column lines, level
   // heights, span lengths, beam sections, column sections, level storeys.
