@@ -158,7 +158,8 @@ std::vector<Instabilita> instabilita(const job::Snapshot& dati) {
       }
     }
     if (!lungoX.empty() && !lungoY.empty() && lungoX.size() < 2 && lungoY.size() < 2) {
-      trovate.push_back({piano, "Piano libero di ruotare: lo sostengono solo " + nomi + ", che si incrociano in un punto"});
+      trovate.push_back(
+          {piano, "Piano libero di ruotare: lo sostengono solo " + nomi + ", che si incrociano in un punto"});
     }
     for (const Instabilita& i : sospesi) {
       if (i.piano == piano) trovate.push_back(i);

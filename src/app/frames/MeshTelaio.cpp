@@ -60,7 +60,8 @@ std::optional<std::vector<std::vector<std::int64_t>>> tratti(const std::vector<C
     for (std::int64_t prima = 0, qui = inizio;;) {
       visti.insert(qui);
       const std::vector<std::int64_t>& v = vicini[qui];
-      const auto avanti = std::find_if(v.begin(), v.end(), [&](std::int64_t c) { return c != prima && !visti.count(c); });
+      const auto avanti =
+          std::find_if(v.begin(), v.end(), [&](std::int64_t c) { return c != prima && !visti.count(c); });
       if (avanti == v.end()) break;
       prima = qui;
       qui = *avanti;
@@ -173,7 +174,8 @@ std::optional<MeshTelaio> MeshTelaio::leggi(const DatiCantiere& dati, const job:
       if (!(chiave(pezzo[i]) < chiave(pezzo[i + 1]))) throw nonMaglia(nome, 1);
     }
   }
-  std::sort(ordinati.begin(), ordinati.end(), [&](const auto& a, const auto& b) { return chiave(a[0]) < chiave(b[0]); });
+  std::sort(ordinati.begin(), ordinati.end(),
+            [&](const auto& a, const auto& b) { return chiave(a[0]) < chiave(b[0]); });
   if (ordinati.size() > 1) {
     throw RifiutoDati("il " + nome + " è interrotto al piano 1 tra i pilastri " + std::to_string(ordinati[0].back()) +
                       " e " + std::to_string(ordinati[1].front()) +
@@ -210,13 +212,15 @@ std::optional<MeshTelaio> MeshTelaio::leggi(const DatiCantiere& dati, const job:
   }
   if (livelli.empty()) throw nonMaglia(nome, 1);
   auto magliaIntera = [&](std::int64_t piano) {
-    return !campate.incompleti.count(piano) && campate.perPiano.count(piano) && lati(campate.perPiano[piano]) == latiPrimo;
+    return !campate.incompleti.count(piano) && campate.perPiano.count(piano) &&
+           lati(campate.perPiano[piano]) == latiPrimo;
   };
   // A setback: below the top level, a storey where a column of the frame
   // meets the floor and goes on above it, while each beam of the storey is
-  // missing only because the row of columns stops at one of its ends. Its floor holds that column: it is a level with null beams. A
-  // storey whose beams were removed between present columns stays no level:
-  // the level above reaches down over it (a double-height void).
+  // missing only because the row of columns stops at one of its ends. Its
+  // floor holds that column: it is a level with null beams. A storey whose
+  // beams were removed between present columns stays no level: the level
+  // above reaches down over it (a double-height void).
   const std::int64_t cima = *livelli.begin();
   for (std::int64_t piano = 1; piano < cima && piano <= std::int64_t(dati.quote.size()); ++piano) {
     if (livelli.count(piano) || !magliaIntera(piano)) continue;
@@ -301,7 +305,8 @@ std::optional<MeshTelaio> MeshTelaio::leggi(const DatiCantiere& dati, const job:
   // nodes. The level below is then the top.
   auto senzaMembri = [&](const LivelloTelaio& l) {
     const auto reale = [&](int n) { return catalogo.reale(n); };
-    return std::none_of(l.travi.begin(), l.travi.end(), reale) && std::none_of(l.pilastri.begin(), l.pilastri.end(), reale);
+    return std::none_of(l.travi.begin(), l.travi.end(), reale) &&
+           std::none_of(l.pilastri.begin(), l.pilastri.end(), reale);
   };
   while (mesh.livelli.size() > 1 && senzaMembri(mesh.livelli.front())) mesh.livelli.erase(mesh.livelli.begin());
   return mesh;

@@ -87,7 +87,8 @@ struct MeshTelaio {
   // broken by a missing column is named with the columns on either side),
   // a column has no storey-1 position, or a present member's section is not
   // in the catalogue.
-  static std::optional<MeshTelaio> leggi(const DatiCantiere& dati, const job::Whole& numTelaio, const std::string& direzione);
+  static std::optional<MeshTelaio> leggi(const DatiCantiere& dati, const job::Whole& numTelaio,
+                                         const std::string& direzione);
 
   // The seven lines of the frame's block: counts, column lines, level
   // heights, span lengths, beam sections, column sections, level storeys.

@@ -4,6 +4,8 @@
 // the writer, in words that name what to change, or analysed by the engine:
 // then the columns of each frame carry its beam loads storey by storey. No
 // run fails on a singular system.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +14,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/db/NumberText.h"
 #include "app/frames/ControlloDati.h"
@@ -67,8 +67,8 @@ struct Progetto {
   std::int64_t salva(db::Database& d) const {
     std::vector<wizard::RigaPiano> piani;
     for (std::size_t i = 0; i < altezze.size(); ++i) {
-      piani.push_back({std::to_string(i + 1), db::formatMask(altezze[i], "0.00"), "8", "0,40", "0,40", "2", "0,30",
-                       "0,50"});
+      piani.push_back(
+          {std::to_string(i + 1), db::formatMask(altezze[i], "0.00"), "8", "0,40", "0,40", "2", "0,30", "0,50"});
     }
     const wizard::GrigliaPilastri g = griglia();
     const auto salvato = wizard::DatiStrutt::salva(d, "Edificio", wizard::creaStruttura(piani, g), nX, nY);
@@ -93,9 +93,10 @@ void assente(db::Database& d, std::int64_t job, std::int64_t pilastro, std::int6
          {job, pilastro, dal, al});
 }
 void traviAssenti(db::Database& d, std::int64_t job, std::int64_t pilastro, std::int64_t dal, std::int64_t al) {
-  d.exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND (NumPil1 = ?2 OR NumPil2 = ?2) AND "
-         "Piano BETWEEN ?3 AND ?4",
-         {job, pilastro, dal, al});
+  d.exec(
+      "UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND (NumPil1 = ?2 OR NumPil2 = ?2) AND "
+      "Piano BETWEEN ?3 AND ?4",
+      {job, pilastro, dal, al});
 }
 
 // The vertical load on each level of a frame, from the bottom: its present
@@ -144,9 +145,7 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
     SCOPED_TRACE(testo);
     const fs::path file = cartella / "edif.inp";
     const fs::path report = cartella / "edif.out";
-    {
-      std::ofstream(file, std::ios::binary) << testo;
-    }
+    { std::ofstream(file, std::ios::binary) << testo; }
 
     // The frames as written, for their loads.
     const frames::CatalogoSezioni catalogo(dati.sezioni);
@@ -155,7 +154,8 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
     for (const job::Piano& p : dati.piani) cantiere.quote.push_back(quota += *p.Alt);
     std::vector<frames::MeshTelaio> meshes;
     for (const job::Telaio& t : dati.telai) {
-      if (auto m = frames::MeshTelaio::leggi(cantiere, t.NumTelaio, frames::direzioneDaScrivere(t))) meshes.push_back(*m);
+      if (auto m = frames::MeshTelaio::leggi(cantiere, t.NumTelaio, frames::direzioneDaScrivere(t)))
+        meshes.push_back(*m);
     }
 
     for (const char* interruttore : {"/DE", "/NDE"}) {
@@ -175,7 +175,8 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
       if (u.codice != 0) return esito + " exit " + std::to_string(u.codice);
       esito += " ok";
       const Righe r = testsupport::righeReport(enginetest::leggiFile(report));
-      const std::size_t risultati = testsupport::cercaRiga(r, "RISULTATI", testsupport::cercaRiga(r, "SCHEMA DI CARICO N. 3 "));
+      const std::size_t risultati =
+          testsupport::cercaRiga(r, "RISULTATI", testsupport::cercaRiga(r, "SCHEMA DI CARICO N. 3 "));
       EXPECT_LT(risultati, r.size());
       for (std::size_t k = 0; k < meshes.size(); ++k) {
         const std::string telaio = "TELAIO N. " + std::to_string(k + 1) + " ";
@@ -227,9 +228,10 @@ TEST_P(EdificiGenerati, OgniEdificioSiCalcolaInEquilibrioOSiRifiutaPerNome) {
   }
   if (talvolta()) {  // an opening: one beam taken away
     const std::int64_t piano = tra(1, int(N));
-    db().exec("UPDATE Trave SET Presente = 'NO' WHERE ID = (SELECT ID FROM Trave WHERE NumCantiere = ?1 AND Piano = ?2 "
-              "ORDER BY ID LIMIT 1 OFFSET ?3)",
-              {job, piano, std::int64_t(tra(0, 3))});
+    db().exec(
+        "UPDATE Trave SET Presente = 'NO' WHERE ID = (SELECT ID FROM Trave WHERE NumCantiere = ?1 AND Piano = ?2 "
+        "ORDER BY ID LIMIT 1 OFFSET ?3)",
+        {job, piano, std::int64_t(tra(0, 3))});
     descrizione += ", apertura al piano " + std::to_string(piano);
   }
   if (N >= 2 && talvolta()) {  // pilotis: a column missing on storey 1 only
@@ -241,8 +243,9 @@ TEST_P(EdificiGenerati, OgniEdificioSiCalcolaInEquilibrioOSiRifiutaPerNome) {
     const std::int64_t piano = tra(1, int(N) - 1);
     const int r = tra(1, p.nY);
     for (int c = 0; c + 1 < p.nX; ++c) {
-      db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = ?2 AND NumPil1 = ?3 AND NumPil2 = ?4",
-                {job, piano, p.pilastro(r, c), p.pilastro(r, c + 1)});
+      db().exec(
+          "UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = ?2 AND NumPil1 = ?3 AND NumPil2 = ?4",
+          {job, piano, p.pilastro(r, c), p.pilastro(r, c + 1)});
     }
     descrizione += ", doppia altezza al piano " + std::to_string(piano);
   }
@@ -334,8 +337,9 @@ TEST_F(EdificiGenerati, DeletedColumnsAreAnalysedOrRefusedByName) {
   const std::vector<frames::Instabilita> righe = frames::instabilita(job::Snapshot::read(db(), job));
   ASSERT_EQ(3u, righe.size());
   for (std::int64_t piano = 3; piano >= 1; --piano) {
-    EXPECT_EQ((frames::Instabilita{piano, "Piano libero di ruotare: lo sostengono solo telaio 2 in direzione X, telaio "
-                                          "1 in direzione Y, che si incrociano in un punto"}),
+    EXPECT_EQ((frames::Instabilita{piano,
+                                   "Piano libero di ruotare: lo sostengono solo telaio 2 in direzione X, telaio "
+                                   "1 in direzione Y, che si incrociano in un punto"}),
               righe[std::size_t(3 - piano)]);
   }
 }
@@ -350,8 +354,9 @@ TEST_F(EdificiGenerati, AFloorOnOneColumnIsRefusedByName) {
     traviAssenti(db(), job, c, 2, 2);
   }
   db().exec("UPDATE Trave SET Presente = 'SI' WHERE Piano = 2 AND NumPil1 = 1");  // the beams from column 1 stay
-  EXPECT_EQ((std::vector<frames::Instabilita>{{2, "Piano libero di ruotare: lo sostengono solo telaio 1 in direzione "
-                                                  "X, telaio 1 in direzione Y, che si incrociano in un punto"}}),
+  EXPECT_EQ((std::vector<frames::Instabilita>{{2,
+                                               "Piano libero di ruotare: lo sostengono solo telaio 1 in direzione "
+                                               "X, telaio 1 in direzione Y, che si incrociano in un punto"}}),
             frames::instabilita(job::Snapshot::read(db(), job)));
 }
 
