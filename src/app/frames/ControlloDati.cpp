@@ -58,12 +58,7 @@ std::optional<TelaiScritti> telaiScritti(const job::Snapshot& dati) {
       quote.push_back(quota += *p.Alt);
     }
     TelaiScritti t{CatalogoSezioni(dati.sezioni), {}};
-    const DatiCantiere cantiere{dati, quote, t.catalogo};
-    for (const job::Telaio& telaio : dati.telai) {
-      if (auto mesh = MeshTelaio::leggi(cantiere, telaio.NumTelaio, direzioneDaScrivere(telaio))) {
-        t.meshes.push_back(std::move(*mesh));
-      }
-    }
+    t.meshes = telaiDaScrivere(DatiCantiere{dati, quote, t.catalogo});
     return t;
   } catch (const RifiutoDati&) {
     return std::nullopt;

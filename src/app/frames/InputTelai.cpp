@@ -1,7 +1,5 @@
 #include "app/frames/InputTelai.h"
 
-#include <optional>
-#include <utility>
 
 #include "app/db/NumberText.h"
 #include "app/frames/ForzeSismiche.h"
@@ -58,17 +56,8 @@ InputTelai componiInputTelai(const job::Snapshot& dati, const job::Coefficients&
   DatiCantiere cantiere{dati, {}, catalogo};
   double quota = 0;
   for (const job::Piano& p : piani) cantiere.quote.push_back(quota += *p.Alt);
-  std::vector<MeshTelaio> meshes;
-  for (const job::Telaio& t : telai) {
-    const std::string direzione = direzioneDaScrivere(t);
-    if (std::optional<MeshTelaio> mesh = MeshTelaio::leggi(cantiere, t.NumTelaio, direzione)) {
-      input.senzaRuotata.insert(mesh->senzaRuotata.begin(), mesh->senzaRuotata.end());
-      meshes.push_back(std::move(*mesh));
-    }
-    avanzamento.passo();
-  }
-  // Frames left without spans are not written; their columns stand in the
-  // frames of the other direction.
+  const std::vector<MeshTelaio> meshes = telaiDaScrivere(cantiere, [&] { avanzamento.passo(); });
+  for (const MeshTelaio& m : meshes) input.senzaRuotata.insert(m.senzaRuotata.begin(), m.senzaRuotata.end());
   if (meshes.empty()) throw RifiutoDati("il cantiere non contiene telai.");
 
   std::vector<std::string>& r = input.righe;
@@ -100,9 +89,8 @@ InputTelai componiInputTelai(const job::Snapshot& dati, const job::Coefficients&
   for (const MeshTelaio& m : meshes) {
     const auto carichi = m.righeCarichi(catalogo);
     r.insert(r.end(), carichi.begin(), carichi.end());
-    avanzamento.passo();
   }
-  for (std::size_t lasciati = telai.size() - meshes.size(); lasciati > 0; --lasciati) avanzamento.passo();
+  for (std::size_t k = 0; k < telai.size(); ++k) avanzamento.passo();
   r.push_back(std::string(kLunghezzaFineDati, kFineDati));
   return input;
 }

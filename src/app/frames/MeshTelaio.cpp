@@ -73,6 +73,50 @@ std::optional<std::vector<std::vector<std::int64_t>>> tratti(const std::vector<C
   return pezzi;
 }
 
+// The engine's section numbers of a frame's members, as the frame names them.
+struct SezioniMembri {
+  const DatiCantiere& dati;
+  const std::string& nome;
+  const std::string& direzione;
+  std::set<std::int64_t>& senzaRuotata;
+
+  // The catalogue's number of a present member's section; nullopt without one.
+  std::optional<int> numero(const job::Whole& sezione, const std::string& membro, std::int64_t piano) const {
+    if (!sezione) return std::nullopt;
+    const std::optional<int> n = dati.catalogo.posizione(*sezione);
+    if (!n) throw fuoriCatalogo(*sezione, membro, piano, nome);
+    return n;
+  }
+
+  // Column c at the level of storey `piano` whose level below is `sotto`: its
+  // section (turned in a frame along Y), or the null section when it is
+  // absent, or missing on a storey the level reaches down over.
+  int pilastro(std::int64_t c, std::int64_t piano, std::int64_t sotto) const {
+    const job::Snapshot& cantiere = dati.dati;
+    const job::Pilastro* p = cantiere.column(piano, c);
+    std::optional<int> n;
+    if (p != nullptr && presente(p->Presente)) n = numero(p->Sezione, "del pilastro " + std::to_string(c), piano);
+    // The level's column stands for the columns of the storeys it reaches
+    // down over: one missing there (no present row with a section) leaves it
+    // nothing to stand on.
+    for (std::int64_t s = sotto + 1; n && s < piano; ++s) {
+      const job::Pilastro* q = cantiere.column(s, c);
+      if (q == nullptr || !presente(q->Presente) || !q->Sezione) n.reset();
+    }
+    if (n && direzione == "Y") {
+      const CatalogoSezioni::Sezione& propria = dati.catalogo.sezioni()[std::size_t(*n - 1)];
+      const auto girata = job::sectionBySides(cantiere.sezioni, propria.altezza, propria.base);
+      const std::optional<int> numeroGirata = girata ? dati.catalogo.posizione(girata->Sez) : std::nullopt;
+      if (numeroGirata) {
+        n = numeroGirata;
+      } else {
+        senzaRuotata.insert(propria.sez);
+      }
+    }
+    return n.value_or(dati.catalogo.nulla());
+  }
+};
+
 }  // namespace
 
 CatalogoSezioni::CatalogoSezioni(const std::vector<job::Sezione>& sezioni) {
@@ -114,16 +158,6 @@ std::optional<MeshTelaio> MeshTelaio::leggi(const DatiCantiere& dati, const job:
   auto pilastroPresente = [&](std::int64_t piano, std::int64_t numero) {
     const job::Pilastro* p = cantiere.column(piano, numero);
     return p != nullptr && presente(p->Presente);
-  };
-  // A level reaches down over the storeys below it that are not levels: its
-  // column stands for the columns of all of them, so one missing there (no
-  // present row with a section) leaves it nothing to stand on.
-  auto pilastroSostenuto = [&](std::int64_t numero, std::int64_t dalPiano, std::int64_t alPiano) {
-    for (std::int64_t piano = dalPiano; piano < alPiano; ++piano) {
-      const job::Pilastro* p = cantiere.column(piano, numero);
-      if (p == nullptr || !presente(p->Presente) || !p->Sezione) return false;
-    }
-    return true;
   };
 
   // A deletion of its columns may have taken every span: nothing to write.
@@ -255,12 +289,7 @@ std::optional<MeshTelaio> MeshTelaio::leggi(const DatiCantiere& dati, const job:
 
   // Members, levels from the top.
   const CatalogoSezioni& catalogo = dati.catalogo;
-  auto numeroSezione = [&](const job::Whole& sezione, const std::string& membro, std::int64_t piano) -> std::optional<int> {
-    if (!sezione) return std::nullopt;
-    const std::optional<int> numero = catalogo.posizione(*sezione);
-    if (!numero) throw fuoriCatalogo(*sezione, membro, piano, nome);
-    return numero;
-  };
+  const SezioniMembri sezioni{dati, nome, direzione, mesh.senzaRuotata};
   std::vector<std::int64_t> ordine(livelli.begin(), livelli.end());
   for (std::size_t i = 0; i < ordine.size(); ++i) {
     LivelloTelaio livello;
@@ -273,31 +302,13 @@ std::optional<MeshTelaio> MeshTelaio::leggi(const DatiCantiere& dati, const job:
       const job::Trave* t = cantiere.beam(livello.piano, c.first, c.second);
       std::optional<int> numero;
       if (t != nullptr && presente(t->Presente)) {
-        numero = numeroSezione(t->Sezione, "della trave " + std::to_string(c.first) + "-" + std::to_string(c.second),
-                               livello.piano);
+        numero = sezioni.numero(t->Sezione, "della trave " + std::to_string(c.first) + "-" + std::to_string(c.second),
+                                livello.piano);
       }
       livello.travi.push_back(numero.value_or(catalogo.nulla()));
       livello.carichi.push_back(t != nullptr ? t->CaricoVert : std::nullopt);
     }
-    for (std::int64_t numeroPilastro : mesh.ritti) {
-      const job::Pilastro* p = cantiere.column(livello.piano, numeroPilastro);
-      std::optional<int> numero;
-      if (p != nullptr && presente(p->Presente)) {
-        numero = numeroSezione(p->Sezione, "del pilastro " + std::to_string(numeroPilastro), livello.piano);
-      }
-      if (numero && !pilastroSostenuto(numeroPilastro, livelloSotto + 1, livello.piano)) numero.reset();
-      if (numero && direzione == "Y") {
-        const CatalogoSezioni::Sezione& propria = catalogo.sezioni()[std::size_t(*numero - 1)];
-        const auto girata = job::sectionBySides(cantiere.sezioni, propria.altezza, propria.base);
-        const std::optional<int> numeroGirata = girata ? catalogo.posizione(girata->Sez) : std::nullopt;
-        if (numeroGirata) {
-          numero = numeroGirata;
-        } else {
-          mesh.senzaRuotata.insert(propria.sez);
-        }
-      }
-      livello.pilastri.push_back(numero.value_or(catalogo.nulla()));
-    }
+    for (std::int64_t c : mesh.ritti) livello.pilastri.push_back(sezioni.pilastro(c, livello.piano, livelloSotto));
     mesh.livelli.push_back(std::move(livello));
   }
   // A top level whose every member is missing (a column present there but
@@ -310,6 +321,86 @@ std::optional<MeshTelaio> MeshTelaio::leggi(const DatiCantiere& dati, const job:
   };
   while (mesh.livelli.size() > 1 && senzaMembri(mesh.livelli.front())) mesh.livelli.erase(mesh.livelli.begin());
   return mesh;
+}
+
+std::optional<MeshTelaio> MeshTelaio::pilastroSolo(const DatiCantiere& dati, const job::Whole& numTelaio,
+                                                   const std::string& direzione, std::int64_t pilastro) {
+  MeshTelaio mesh;
+  mesh.numTelaio = numTelaio;
+  mesh.direzione = direzione;
+  const std::string nome = mesh.nome();
+  const auto posizione = posizioniRitti(dati.dati, {pilastro}, nome)[0];
+  mesh.x = posizione.first;
+  mesh.y = posizione.second;
+  mesh.ritti = {pilastro, 0};
+  mesh.luci = {1};
+  const SezioniMembri sezioni{dati, nome, direzione, mesh.senzaRuotata};
+  std::vector<std::int64_t> piani;  // from the top
+  for (auto piano = std::int64_t(dati.quote.size()); piano >= 1; --piano) {
+    const job::Pilastro* p = dati.dati.column(piano, pilastro);
+    if (p != nullptr && presente(p->Presente) && p->Sezione) piani.push_back(piano);
+  }
+  for (std::size_t i = 0; i < piani.size(); ++i) {
+    const std::int64_t sotto = i + 1 < piani.size() ? piani[i + 1] : 0;
+    LivelloTelaio livello;
+    livello.piano = piani[i];
+    livello.altezza = dati.quote[std::size_t(piani[i] - 1)] - (sotto > 0 ? dati.quote[std::size_t(sotto - 1)] : 0);
+    livello.travi = {dati.catalogo.nulla()};
+    livello.carichi = {std::nullopt};
+    livello.pilastri = {sezioni.pilastro(pilastro, piani[i], sotto), dati.catalogo.nulla()};
+    mesh.livelli.push_back(std::move(livello));
+  }
+  while (!mesh.livelli.empty() && !dati.catalogo.reale(mesh.livelli.front().pilastri[0])) {
+    mesh.livelli.erase(mesh.livelli.begin());
+  }
+  if (mesh.livelli.empty()) return std::nullopt;
+  return mesh;
+}
+
+std::vector<MeshTelaio> telaiDaScrivere(const DatiCantiere& dati, const std::function<void()>& passo) {
+  struct Posto {
+    std::optional<MeshTelaio> mesh;
+    job::Whole numTelaio;
+    std::string direzione;
+  };
+  std::vector<Posto> posti;
+  for (const job::Telaio& t : dati.dati.telai) {
+    const std::string direzione = direzioneDaScrivere(t);
+    posti.push_back({MeshTelaio::leggi(dati, t.NumTelaio, direzione), t.NumTelaio, direzione});
+    if (passo) passo();
+  }
+  // Per direction, the columns its frames hold and its frames left without spans.
+  std::map<std::string, std::set<std::int64_t>> inTelai;
+  std::map<std::string, std::vector<job::Whole>> vuoti;
+  for (const Posto& p : posti) {
+    if (p.mesh) {
+      inTelai[p.direzione].insert(p.mesh->ritti.begin(), p.mesh->ritti.end());
+    } else {
+      vuoti[p.direzione].push_back(p.numTelaio);
+    }
+  }
+  std::vector<MeshTelaio> scritti;
+  for (Posto& posto : posti) {
+    if (posto.mesh) {
+      scritti.push_back(std::move(*posto.mesh));
+      continue;
+    }
+    // At the first frame of its direction left without spans: the columns
+    // of storey 1 in no frame of the direction, paired in turn with those frames.
+    const std::vector<job::Whole>& numeri = vuoti[posto.direzione];
+    if (posto.numTelaio != numeri.front()) continue;
+    std::set<std::int64_t>& tenuti = inTelai[posto.direzione];
+    std::size_t k = 0;
+    for (const job::Pilastro& p : dati.dati.pilastri) {
+      if (p.Piano != 1 || !p.NumPilastro || !tenuti.insert(*p.NumPilastro).second) continue;
+      const job::Whole& numero = numeri[std::min(k, numeri.size() - 1)];
+      if (auto solo = MeshTelaio::pilastroSolo(dati, numero, posto.direzione, *p.NumPilastro)) {
+        scritti.push_back(std::move(*solo));
+        ++k;
+      }
+    }
+  }
+  return scritti;
 }
 
 std::vector<std::string> MeshTelaio::righeGeometria() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -90,6 +91,15 @@ struct MeshTelaio {
   static std::optional<MeshTelaio> leggi(const DatiCantiere& dati, const job::Whole& numTelaio,
                                          const std::string& direzione);
 
+  // A column that a deletion left in no frame of direzione, as a frame of its
+  // own named numTelaio: the column and a second line 1 m on, with no member,
+  // joined by a null beam at each storey where the column is present, so that
+  // each floor holds the column in that direction (the engine ties a column
+  // to a floor only through a beam of its frame). Nullopt when the column is
+  // present on no storey.
+  static std::optional<MeshTelaio> pilastroSolo(const DatiCantiere& dati, const job::Whole& numTelaio,
+                                                const std::string& direzione, std::int64_t pilastro);
+
   // The seven lines of the frame's block: counts, column lines, level
   // heights, span lengths, beam sections, column sections, level storeys.
   std::vector<std::string> righeGeometria() const;
@@ -101,6 +111,13 @@ struct MeshTelaio {
   // "telaio <t> in direzione <d>".
   std::string nome() const;
 };
+
+// The job's frames as the input writes them, in the order of its frame list
+// (direction, then number): each frame read; those a deletion left without
+// spans are not written, and in their place, in their direction, each
+// column then standing in no frame of that direction is written as a frame
+// of its own. `passo` runs after each frame of the list is read.
+std::vector<MeshTelaio> telaiDaScrivere(const DatiCantiere& dati, const std::function<void()>& passo = {});
 
 // A beam load in the engine input: downward positive in the database, so
 // written negated; an empty or zero load is "-0".

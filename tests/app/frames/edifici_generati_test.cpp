@@ -130,6 +130,17 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
         EXPECT_LE(r.piano, std::int64_t(dati.piani.size()));
         EXPECT_FALSE(r.messaggio.empty());
       }
+      // Refused only what the engine could not solve.
+      SenzaAvanzamento avanzamento;
+      try {
+        const frames::InputTelai input = frames::componiInputTelai(dati, job::Coefficients{}, avanzamento);
+        { std::ofstream(cartella / "edif.inp", std::ios::binary) << frames::testoRighe(input.righe); }
+        const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
+            cartella.percorso(),
+            {"/PROG=SPA", "/DE", "/OUT=" + (cartella / "edif.out").string(), (cartella / "edif.inp").string()});
+        EXPECT_EQ(2, u.codice) << rifiuti[0].messaggio;
+      } catch (const frames::RifiutoDati&) {
+      }
       return "pre-check";
     }
     SenzaAvanzamento avanzamento;
@@ -152,11 +163,7 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
     frames::DatiCantiere cantiere{dati, {}, catalogo};
     double quota = 0;
     for (const job::Piano& p : dati.piani) cantiere.quote.push_back(quota += *p.Alt);
-    std::vector<frames::MeshTelaio> meshes;
-    for (const job::Telaio& t : dati.telai) {
-      if (auto m = frames::MeshTelaio::leggi(cantiere, t.NumTelaio, frames::direzioneDaScrivere(t)))
-        meshes.push_back(*m);
-    }
+    const std::vector<frames::MeshTelaio> meshes = frames::telaiDaScrivere(cantiere);
 
     for (const char* interruttore : {"/DE", "/NDE"}) {
       SCOPED_TRACE(interruttore);
@@ -203,7 +210,7 @@ TEST_P(EdificiGenerati, OgniEdificioSiCalcolaInEquilibrioOSiRifiutaPerNome) {
   const auto talvolta = [&] { return tra(0, 2) == 0; };
   const double luci[] = {3, 4, 4.5, 5, 6.25};
   Progetto p;
-  p.nX = tra(2, 4);
+  p.nX = tra(2, 5);
   p.nY = tra(2, 3);
   p.x = {0};
   p.y = {0};
@@ -248,6 +255,17 @@ TEST_P(EdificiGenerati, OgniEdificioSiCalcolaInEquilibrioOSiRifiutaPerNome) {
           {job, piano, p.pilastro(r, c), p.pilastro(r, c + 1)});
     }
     descrizione += ", doppia altezza al piano " + std::to_string(piano);
+  }
+  if (N >= 2 && tra(0, 5) == 0) {  // a storey without beams along Y: no frame along Y holds its floor
+    const std::int64_t piano = tra(1, int(N) - 1);
+    for (int c = 0; c < p.nX; ++c) {
+      for (int r = 1; r < p.nY; ++r) {
+        db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = ?2 AND NumPil1 = ?3 AND "
+                  "NumPil2 = ?4",
+                  {job, piano, p.pilastro(r + 1, c), p.pilastro(r, c)});
+      }
+    }
+    descrizione += ", senza travi in Y al piano " + std::to_string(piano);
   }
   if (talvolta()) {  // a corner cut on every storey
     const std::int64_t c = p.pilastro(tra(0, 1) ? 1 : p.nY, tra(0, 1) ? 0 : p.nX - 1);
@@ -301,10 +319,10 @@ TEST_F(EdificiGenerati, ASetbackIsAnalysedAndBalanced) {
   EXPECT_EQ("1,2,3", y1[6]);
 }
 
-// Column deletions: a corner of a 3 x 2 grid leaves a frame without spans,
-// which is left out; a column in the middle of a row of five breaks the
-// row in two, which is refused by name; the corner of a 2 x 2 grid leaves
-// three columns in an L, whose floors nothing keeps from turning.
+// Column deletions: a corner leaves frames without spans, which are left
+// out, and columns in no frame of a direction, written as frames of their
+// own; a column in the middle of a row of five breaks the row in two, which
+// is refused by name.
 TEST_F(EdificiGenerati, DeletedColumnsAreAnalysedOrRefusedByName) {
   Progetto angolo;
   angolo.nX = 3;
@@ -334,14 +352,15 @@ TEST_F(EdificiGenerati, DeletedColumnsAreAnalysedOrRefusedByName) {
   esempio.altezze = {3, 3, 3};
   job = esempio.salva(db());
   job::deleteColumnAndRenumber(db(), job, 2);
-  const std::vector<frames::Instabilita> righe = frames::instabilita(job::Snapshot::read(db(), job));
-  ASSERT_EQ(3u, righe.size());
-  for (std::int64_t piano = 3; piano >= 1; --piano) {
-    EXPECT_EQ((frames::Instabilita{piano,
-                                   "Piano libero di ruotare: lo sostengono solo telaio 2 in direzione X, telaio "
-                                   "1 in direzione Y, che si incrociano in un punto"}),
-              righe[std::size_t(3 - piano)]);
-  }
+  EXPECT_EQ(" ok ok", verifica(job, "angolo di 2 x 2"));
+  // Columns 1 (0, 0), 2 (0, 4) and 3 (5, 4): column 1 is left in no frame
+  // along X, column 3 in none along Y; each is a frame of its own there.
+  SenzaAvanzamento b;
+  const Righe r = frames::componiInputTelai(job::Snapshot::read(db(), job), job::Coefficients{}, b).righe;
+  ASSERT_GT(r.size(), 27u);
+  EXPECT_EQ(Righe({"4,3,13", "R,0,0,X", "R,0,4,X", "R,0,0,Y", "R,5,4,Y"}), Righe(r.begin() + 1, r.begin() + 6));
+  EXPECT_EQ(Righe({"2,3,0", "1,0", "3,3,3", "1", "13,13,13", "8,13,8,13,8,13", "1,2,3"}),
+            Righe(r.begin() + 20, r.begin() + 27));
 }
 
 // Storey 2 stands on one column: the frames through it cross there.
