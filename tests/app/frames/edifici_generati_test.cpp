@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -182,19 +183,48 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
       if (u.codice != 0) return esito + " exit " + std::to_string(u.codice);
       esito += " ok";
       const Righe r = testsupport::righeReport(enginetest::leggiFile(report));
-      const std::size_t risultati =
-          testsupport::cercaRiga(r, "RISULTATI", testsupport::cercaRiga(r, "SCHEMA DI CARICO N. 3 "));
-      EXPECT_LT(risultati, r.size());
-      for (std::size_t k = 0; k < meshes.size(); ++k) {
+      // Frame k's column table under load scheme `schema`; empty when every
+      // force is below half a hundredth (one line stands for the table).
+      const auto tabella = [&](int schema, std::size_t k, std::size_t campo) {
+        const std::size_t risultati =
+            testsupport::cercaRiga(r, "RISULTATI", testsupport::cercaRiga(r, "SCHEMA DI CARICO N. " + std::to_string(schema) + " "));
         const std::string telaio = "TELAIO N. " + std::to_string(k + 1) + " ";
         const std::size_t inizio = testsupport::cercaRiga(r, telaio, risultati);
-        EXPECT_LT(inizio, r.size()) << telaio;
-        const std::size_t fine = std::min(testsupport::cercaRiga(r, "TELAIO N. " + std::to_string(k + 2) + " ", inizio),
-                                          testsupport::cercaRiga(r, "Il calcolo e' stato eseguito :", inizio));
-        const std::size_t tabella = testsupport::cercaRiga(r, testsupport::kTabellaPilastri, inizio);
-        testsupport::verificaEquilibrio(
-            tabella < fine ? testsupport::sforziPilastri(r, tabella) : testsupport::SforziPerPiano{},
-            carichiLivelli(meshes[k], catalogo), meshes[k].nome());
+        EXPECT_LT(inizio, r.size()) << telaio << " schema " << schema;
+        const std::size_t fine =
+            std::min({testsupport::cercaRiga(r, "TELAIO N. " + std::to_string(k + 2) + " ", inizio),
+                      testsupport::cercaRiga(r, "SCHEMA DI CARICO N. " + std::to_string(schema + 1) + " ", inizio),
+                      testsupport::cercaRiga(r, "Il calcolo e' stato eseguito :", inizio)});
+        const std::size_t titolo = testsupport::cercaRiga(r, testsupport::kTabellaPilastri, inizio);
+        return titolo < fine ? testsupport::sforziPilastri(r, titolo, campo) : testsupport::SforziPerPiano{};
+      };
+      // The beam loads (scheme 3) go down each frame's columns.
+      for (std::size_t k = 0; k < meshes.size(); ++k) {
+        testsupport::verificaEquilibrio(tabella(3, k, 3), carichiLivelli(meshes[k], catalogo), meshes[k].nome());
+      }
+      // The floor forces along X (scheme 1) and Y (scheme 2): at each storey
+      // the shears of the columns of the frames along that direction add up
+      // to the forces of the floors above it. A frame's level stands for the
+      // storeys it reaches down over.
+      for (const auto& [schema, asse] : {std::pair{1, "X"}, std::pair{2, "Y"}}) {
+        for (std::size_t piano = 1; piano <= dati.piani.size(); ++piano) {
+          double taglio = 0;
+          int pilastri = 0;
+          for (std::size_t k = 0; k < meshes.size(); ++k) {
+            if (meshes[k].direzione != asse) continue;
+            const auto& livelli = meshes[k].livelli;  // from the top
+            for (std::size_t i = livelli.size(); i-- > 0;) {
+              if (livelli[i].piano < std::int64_t(piano)) continue;
+              const testsupport::SforziPiano s = tabella(schema, k, 2)[int(livelli.size() - i)];
+              taglio += s.somma;
+              pilastri += s.pilastri;
+              break;
+            }
+          }
+          double forze = 0;
+          for (std::size_t sopra = piano; sopra <= input.forze.size(); ++sopra) forze += input.forze[sopra - 1];
+          EXPECT_NEAR(std::abs(taglio), forze, 0.005 * pilastri + 0.002) << asse << ", piano " << piano;
+        }
       }
     }
     return esito;
