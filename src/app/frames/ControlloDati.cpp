@@ -163,32 +163,37 @@ std::vector<Instabilita> instabilita(const job::Snapshot& dati) {
   return trovate;
 }
 
+std::optional<std::string> fermataInestensibile(const MeshTelaio& mesh, const CatalogoSezioni& catalogo) {
+  const Maglia m{mesh, catalogo};
+  const std::size_t n = m.ritti();
+  const std::size_t p = m.livelli();
+  // The engine's test: a missing column with a column above it, or a beam
+  // at its level or above on either side.
+  auto caricato = [&](std::size_t j, std::size_t s) {
+    for (std::size_t k = s + 1; k <= p; ++k) {
+      if (m.pilastro(j, k)) return true;
+    }
+    for (std::size_t k = s; k <= p; ++k) {
+      if ((j > 0 && m.trave(j - 1, k)) || (j + 1 < n && m.trave(j, k))) return true;
+    }
+    return false;
+  };
+  for (std::size_t s = 1; s <= p; ++s) {
+    for (std::size_t j = 0; j < n; ++j) {
+      if (m.pilastro(j, s) || !caricato(j, s)) continue;
+      return "Con pilastri inestensibili il calcolo si ferma: manca " + m.pilastroAlPiano(j, s) +
+             ", sotto un pilastro o una trave presenti. Un pilastro che poggia su una trave si calcola "
+             "selezionando \"Deformabilità estensionale\".";
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> fermataInestensibile(const job::Snapshot& dati) {
   const std::optional<TelaiScritti> telai = telaiScritti(dati);
   if (!telai) return std::nullopt;
   for (const MeshTelaio& mesh : telai->meshes) {
-    const Maglia m{mesh, telai->catalogo};
-    const std::size_t n = m.ritti();
-    const std::size_t p = m.livelli();
-    // The engine's test: a missing column with a column above it, or a beam
-    // at its level or above on either side.
-    auto caricato = [&](std::size_t j, std::size_t s) {
-      for (std::size_t k = s + 1; k <= p; ++k) {
-        if (m.pilastro(j, k)) return true;
-      }
-      for (std::size_t k = s; k <= p; ++k) {
-        if ((j > 0 && m.trave(j - 1, k)) || (j + 1 < n && m.trave(j, k))) return true;
-      }
-      return false;
-    };
-    for (std::size_t s = 1; s <= p; ++s) {
-      for (std::size_t j = 0; j < n; ++j) {
-        if (m.pilastro(j, s) || !caricato(j, s)) continue;
-        return "Con pilastri inestensibili il calcolo si ferma: manca " + m.pilastroAlPiano(j, s) +
-               ", sotto un pilastro o una trave presenti. Un pilastro che poggia su una trave si calcola "
-               "selezionando \"Deformabilità estensionale\".";
-      }
-    }
+    if (auto fermata = fermataInestensibile(mesh, telai->catalogo)) return fermata;
   }
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frames/MeshTelaio.h"
 #include "app/job/Coefficients.h"
 #include "app/job/Records.h"
 #include "app/job/Snapshot.h"
@@ -50,5 +51,7 @@ std::vector<Instabilita> instabilita(const job::Snapshot& dati);
 // job's storey, and what would let the run go on; nullopt when no frame of
 // the job stops there, or the frames cannot be written.
 std::optional<std::string> fermataInestensibile(const job::Snapshot& dati);
+// The same for one frame as written, with the catalogue of its section numbers.
+std::optional<std::string> fermataInestensibile(const MeshTelaio& mesh, const CatalogoSezioni& catalogo);
 
 }  // namespace frames

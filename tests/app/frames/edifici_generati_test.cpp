@@ -100,6 +100,21 @@ void traviAssenti(db::Database& d, std::int64_t job, std::int64_t pilastro, std:
       {job, pilastro, dal, al});
 }
 
+// One frame alone as a rectangular-mesh plane frame: its block and its beam
+// loads, the sections of the job's catalogue.
+std::string filePlovet(const frames::MeshTelaio& m, const frames::CatalogoSezioni& catalogo, double modulo) {
+  const Righe g = m.righeGeometria();
+  std::string t = "PLOVET," + m.nome() + "\n";
+  t += std::to_string(m.ritti.size()) + "," + std::to_string(m.livelli.size()) + "," +
+       std::to_string(catalogo.nulla()) + ",0\n";
+  for (std::size_t i = 1; i <= 3; ++i) t += g[i] + "\n";
+  t += "SISTINT\n" + db::pointForm(modulo) + "\n";
+  for (const auto& s : catalogo.sezioni()) t += "R," + db::pointForm(s.base) + "," + db::pointForm(s.altezza) + "\n";
+  t += "R,0,0\n" + g[4] + "\n" + g[5] + "\n";
+  for (const std::string& riga : m.righeCarichi(catalogo)) t += riga + "\n";
+  return t;
+}
+
 // The vertical load on each level of a frame, from the bottom: its present
 // beams' loads times their spans, downward negative.
 std::vector<double> carichiLivelli(const frames::MeshTelaio& m, const frames::CatalogoSezioni& catalogo) {
@@ -168,6 +183,26 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
 
     for (const char* interruttore : {"/DE", "/NDE"}) {
       SCOPED_TRACE(interruttore);
+      // Each frame alone as a plane frame: its columns carry its beam loads,
+      // or, with inextensible columns, the engine stops where the
+      // application says.
+      for (const frames::MeshTelaio& m : meshes) {
+        SCOPED_TRACE(m.nome());
+        { std::ofstream(cartella / "telaio.inp", std::ios::binary) << filePlovet(m, catalogo, 30000); }
+        const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
+            cartella.percorso(), {"/PROG=RET", interruttore, "/OUT=" + (cartella / "telaio.out").string(),
+                                  (cartella / "telaio.inp").string()});
+        if (std::string(interruttore) == "/NDE" && frames::fermataInestensibile(m, catalogo)) {
+          EXPECT_EQ(1, u.codice) << u.err;
+          continue;
+        }
+        EXPECT_EQ(0, u.codice) << u.err;
+        const Righe r = testsupport::righeReport(enginetest::leggiFile(cartella / "telaio.out"));
+        const std::size_t titolo = testsupport::cercaRiga(r, testsupport::kTabellaPilastri);
+        testsupport::verificaEquilibrio(
+            titolo < r.size() ? testsupport::sforziPilastri(r, titolo) : testsupport::SforziPerPiano{},
+            carichiLivelli(m, catalogo), m.nome());
+      }
       const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
           cartella.percorso(), {"/PROG=SPA", interruttore, "/OUT=" + report.string(), file.string()});
       const std::optional<std::string> fermata =
@@ -347,6 +382,26 @@ TEST_F(EdificiGenerati, ASetbackIsAnalysedAndBalanced) {
   EXPECT_EQ("2,3,0", y1[0]);
   EXPECT_EQ("13,13,2", y1[4]);
   EXPECT_EQ("1,2,3", y1[6]);
+}
+
+// Frame 1 along X (columns 1 and 2) has beams on storey 1 only; column 1
+// stands again on storey 3 over a gap on storey 2, column 2 stops at
+// storey 1. Storey 3 would be a level with no member: the frame's only
+// level is storey 1, and as a plane frame it runs.
+TEST_F(EdificiGenerati, NoLevelWithoutAMember) {
+  Progetto p;
+  p.altezze = {3, 3, 3};
+  const std::int64_t job = p.salva(db());
+  db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano > 1 AND NumPil1 = 1 AND NumPil2 = 2");
+  assente(db(), job, 1, 2, 2);
+  assente(db(), job, 2, 2, 3);
+  traviAssenti(db(), job, 2, 2, 3);
+  const job::Snapshot dati = job::Snapshot::read(db(), job);
+  const frames::CatalogoSezioni catalogo(dati.sezioni);
+  const frames::DatiCantiere cantiere{dati, {3, 6, 9}, catalogo};
+  EXPECT_EQ(Righe({"2,1,0", "1,2", "3", "5", "2", "8,8", "1"}),
+            frames::MeshTelaio::leggi(cantiere, std::int64_t(1), "X")->righeGeometria());
+  EXPECT_EQ(" ok stop", verifica(job, "pilastro sospeso"));
 }
 
 // Column deletions: a corner leaves frames without spans, which are left
