@@ -107,13 +107,12 @@ void spiegaFermata(context::AppContext& context, engine::EsitoCalcolo esito, boo
   if (rigido) {
     testo = frames::fermataInestensibile(dati).value_or("");
   } else {
-    testo = "Il calcolo non ha potuto risolvere il sistema della struttura";
-    const std::vector<frames::Instabilita> cause = frames::instabilita(dati);
-    for (const frames::Instabilita& c : cause)
-      testo += (&c == &cause.front() ? ": " : "; ") + ("piano " + std::to_string(c.piano) + ", " + c.messaggio);
-    if (cause.empty())
-      testo += ": nessun piano risulta privo di telai; verificare i pilastri e le travi assenti dei telai";
-    testo += ".";
+    std::string cause;
+    for (const frames::Instabilita& c : frames::instabilita(dati)) {
+      cause += (cause.empty() ? "" : "; ") + ("piano " + std::to_string(c.piano) + ", " + c.messaggio);
+    }
+    if (cause.empty()) cause = "nessun piano risulta privo di telai; verificare i pilastri e le travi assenti dei telai";
+    testo = "Il calcolo non ha potuto risolvere il sistema della struttura: " + cause + ".";
   }
   if (!testo.empty())
     context.dialogs().info(QString::fromStdString(testo), QStringLiteral("Calcolo interrotto"), ui::Icon::Warning);

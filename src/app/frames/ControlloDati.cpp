@@ -75,8 +75,9 @@ struct Maglia {
   const LivelloTelaio& livello(std::size_t s) const { return mesh.livelli[livelli() - s]; }  // s from 1
   bool pilastro(std::size_t j, std::size_t s) const { return catalogo.reale(livello(s).pilastri[j]); }
   bool trave(std::size_t j, std::size_t s) const { return catalogo.reale(livello(s).travi[j]); }
+  // "pilastro <c> del telaio <t> in direzione <d> al piano <p>", p the job's storey.
   std::string pilastroAlPiano(std::size_t j, std::size_t s) const {
-    return "il pilastro " + std::to_string(mesh.ritti[j]) + " del " + mesh.nome() + " al piano " +
+    return "pilastro " + std::to_string(mesh.ritti[j]) + " del " + mesh.nome() + " al piano " +
            std::to_string(livello(s).piano);
   }
 };
@@ -105,7 +106,7 @@ void membriSospesi(const Maglia& m, std::vector<Instabilita>& trovate) {
     const std::int64_t piano = m.livello(s).piano;
     for (std::size_t j = 0; j < n; ++j) {
       if (m.pilastro(j, s) && sospeso(j + s * n)) {
-        trovate.push_back({piano, "Il" + m.pilastroAlPiano(j, s).substr(2) + " poggia sul vuoto"});
+        trovate.push_back({piano, "Il " + m.pilastroAlPiano(j, s) + " poggia sul vuoto"});
       }
     }
     for (std::size_t j = 0; j + 1 < n; ++j) {
@@ -181,7 +182,7 @@ std::optional<std::string> fermataInestensibile(const MeshTelaio& mesh, const Ca
   for (std::size_t s = 1; s <= p; ++s) {
     for (std::size_t j = 0; j < n; ++j) {
       if (m.pilastro(j, s) || !caricato(j, s)) continue;
-      return "Con pilastri inestensibili il calcolo si ferma: manca " + m.pilastroAlPiano(j, s) +
+      return "Con pilastri inestensibili il calcolo si ferma: manca il " + m.pilastroAlPiano(j, s) +
              ", sotto un pilastro o una trave presenti. Un pilastro che poggia su una trave si calcola "
              "selezionando \"Deformabilità estensionale\".";
     }

@@ -1,6 +1,5 @@
 #include "app/frames/InputTelai.h"
 
-
 #include "app/db/NumberText.h"
 #include "app/frames/ForzeSismiche.h"
 #include "app/frames/MeshTelaio.h"

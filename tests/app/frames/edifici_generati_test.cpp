@@ -464,6 +464,20 @@ TEST_F(EdificiGenerati, AFloorOnOneColumnIsRefusedByName) {
             frames::instabilita(job::Snapshot::read(db(), job)));
 }
 
+// Columns 1 and 2 of storey 1 absent: the first frame along X hangs from
+// nothing in its own plane (the columns stand on the frames along Y there).
+TEST_F(EdificiGenerati, AFrameOnNothingIsRefusedByName) {
+  Progetto p;
+  p.altezze = {3, 3};
+  const std::int64_t job = p.salva(db());
+  assente(db(), job, 1, 1, 1);
+  assente(db(), job, 2, 1, 1);
+  EXPECT_EQ((std::vector<frames::Instabilita>{
+                {1, "La trave 1-2 del telaio 1 in direzione X non poggia su alcun pilastro"}}),
+            frames::instabilita(job::Snapshot::read(db(), job)));
+  EXPECT_EQ("pre-check", verifica(job, "telaio sospeso"));
+}
+
 // With inextensible columns the engine names a frame's level; the
 // application names the job's storey and the frame. Storey 2 of the first
 // frame along X has no beam between present columns (a double height), so
