@@ -40,7 +40,7 @@ std::set<Lato> lati(const std::vector<Campata>& campate) {
   return l;
 }
 
-// The pieces of a frame: the runs of column lines that its spans join, each
+// The runs of a frame: the column lines that its spans join, each run
 // followed from one end to the other. Nullopt when the spans do not make
 // runs (a column joined to three others, a ring, a span written twice).
 std::optional<std::vector<std::vector<std::int64_t>>> tratti(const std::vector<Campata>& campate) {
