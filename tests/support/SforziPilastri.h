@@ -41,18 +41,18 @@ using SforziPerPiano = std::map<int, SforziPiano>;
 // The column table whose title is line `titolo`: the title, a blank line and
 // two heading lines, then per column line a blank line and one row per
 // storey: the column's number ("   ###     "), the storey ("##") and four
-// fields of 14 characters, the axial force the last; an absent column has
-// dashes there.
-inline SforziPerPiano sforziPilastri(const std::vector<std::string>& r, std::size_t titolo) {
+// fields of 14 characters (the two moments, the shear and the axial force,
+// `campo` 0 to 3); an absent column has dashes there.
+inline SforziPerPiano sforziPilastri(const std::vector<std::string>& r, std::size_t titolo, std::size_t campo = 3) {
   SforziPerPiano sforzi;
   for (std::size_t i = titolo + 4; i < r.size(); ++i) {
     const std::string& riga = r[i];
     if (riga.empty()) continue;
     if (riga.size() != 13 + 4 * 14) break;
-    const std::string campo = riga.substr(13 + 3 * 14, 14);
-    if (campo.find("-----") != std::string::npos) continue;
+    const std::string valore = riga.substr(13 + campo * 14, 14);
+    if (valore.find("-----") != std::string::npos) continue;
     SforziPiano& piano = sforzi[std::stoi(riga.substr(11, 2))];
-    piano.somma += std::stod(campo);
+    piano.somma += std::stod(valore);
     ++piano.pilastri;
   }
   return sforzi;

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/context/AppContext.h"
 #include "app/db/NumberText.h"
@@ -86,6 +88,34 @@ QPushButton* pulsante(QWidget* parent, const char* name, const QString& caption,
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(place);
   return button;
+}
+
+// After a run of the frames' input that stopped, which floor or frame the
+// engine could not take, in the job's words, where the job tells: the
+// inextensible columns' stop by storey and frame, a singular system by
+// what keeps the building from standing.
+void spiegaFermata(context::AppContext& context, engine::EsitoCalcolo esito, bool DefEst) {
+  const bool rigido = esito == engine::EsitoCalcolo::Interrotto && !DefEst;
+  if (!rigido && esito != engine::EsitoCalcolo::ErroreNumerico) return;
+  job::Snapshot dati;
+  try {
+    dati = job::Snapshot::read(context.database(), context.openJobId());
+  } catch (const db::Error&) {
+    return;  // the engine's own box has said what it could
+  }
+  std::string testo;
+  if (rigido) {
+    testo = frames::fermataInestensibile(dati).value_or("");
+  } else {
+    std::string cause;
+    for (const frames::Instabilita& c : frames::instabilita(dati)) {
+      cause += (cause.empty() ? "" : "; ") + ("piano " + std::to_string(c.piano) + ", " + c.messaggio);
+    }
+    if (cause.empty()) cause = "nessun piano risulta privo di telai; verificare i pilastri e le travi assenti dei telai";
+    testo = "Il calcolo non ha potuto risolvere il sistema della struttura: " + cause + ".";
+  }
+  if (!testo.empty())
+    context.dialogs().info(QString::fromStdString(testo), QStringLiteral("Calcolo interrotto"), ui::Icon::Warning);
 }
 
 }  // namespace
@@ -340,6 +370,10 @@ bool FormQuenzar::preVerifica() {
     const auto& voce = voci[std::size_t(d.dato)];
     riga(QString::fromUtf8(voce.messaggio), QString::number(d.piano), QString::fromLatin1(voce.codice));
   }
+  // A building the frames cannot hold up is not run: the engine would only say "matrice singolare".
+  for (const frames::Instabilita& i : frames::instabilita(dati)) {
+    riga(QString::fromStdString(i.messaggio), QString::number(i.piano), QStringLiteral("Telai"));
+  }
 
   if (g.rows() == 1) generaInputCalcolo(dati);
   return true;
@@ -439,7 +473,8 @@ void FormQuenzar::avviaCalcolo() {
     return;
   }
   Porta porta(*this);
-  funzioneCalcolo_(impostazioni_, porta);
+  const engine::EsitoCalcolo esito = funzioneCalcolo_(impostazioni_, porta);
+  if (inputDaiTelai_) spiegaFermata(context_, esito, impostazioni_.DefEst);
   setFileOutputCalcolo(QString::fromStdString(impostazioni_.FileOut));
   (impostazioni_.SistInt ? opbSI_ : opbST_)->setChecked(true);
 }

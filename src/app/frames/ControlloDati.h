@@ -2,10 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "app/frames/MeshTelaio.h"
 #include "app/job/Coefficients.h"
 #include "app/job/Records.h"
+#include "app/job/Snapshot.h"
 
 // What the engine input still lacks, as the engine window's pre-check and
 // the earlier floor check list it (each in its own words).
@@ -26,5 +30,28 @@ struct DatoMancante {
 // above, every value that is empty or 0 (the height also when below 0 if
 // `altezzaPositiva`). A number with no storey lacks all five.
 std::vector<DatoMancante> datiPianiMancanti(const std::vector<job::Piano>& piani, bool altezzaPositiva);
+
+// What keeps the building the frames make from standing, each with the
+// job's storey it concerns, from the top storey down: a floor that no frame
+// along X (or along Y) holds, a floor held only by frames that all cross at
+// one point (nothing keeps it from turning), and members of a frame that
+// reach the ground through nothing (a column standing on nothing, a beam on
+// no column). Empty also when the frames cannot be written: the writer then
+// says why.
+struct Instabilita {
+  std::int64_t piano = 0;
+  std::string messaggio;
+  bool operator==(const Instabilita&) const = default;
+};
+std::vector<Instabilita> instabilita(const job::Snapshot& dati);
+
+// With inextensible columns the engine stops at the first missing column
+// that holds up a member above it, naming it by its place in the frame's
+// mesh. The same stop in the job's words: the column, the frame and the
+// job's storey, and what would let the run go on; nullopt when no frame of
+// the job stops there, or the frames cannot be written.
+std::optional<std::string> fermataInestensibile(const job::Snapshot& dati);
+// The same for one frame as written, with the catalogue of its section numbers.
+std::optional<std::string> fermataInestensibile(const MeshTelaio& mesh, const CatalogoSezioni& catalogo);
 
 }  // namespace frames

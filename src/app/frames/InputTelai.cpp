@@ -55,13 +55,9 @@ InputTelai componiInputTelai(const job::Snapshot& dati, const job::Coefficients&
   DatiCantiere cantiere{dati, {}, catalogo};
   double quota = 0;
   for (const job::Piano& p : piani) cantiere.quote.push_back(quota += *p.Alt);
-  std::vector<MeshTelaio> meshes;
-  for (const job::Telaio& t : telai) {
-    const std::string direzione = direzioneDaScrivere(t);
-    meshes.push_back(MeshTelaio::leggi(cantiere, t.NumTelaio, direzione));
-    input.senzaRuotata.insert(meshes.back().senzaRuotata.begin(), meshes.back().senzaRuotata.end());
-    avanzamento.passo();
-  }
+  const std::vector<MeshTelaio> meshes = telaiDaScrivere(cantiere, [&] { avanzamento.passo(); });
+  for (const MeshTelaio& m : meshes) input.senzaRuotata.insert(m.senzaRuotata.begin(), m.senzaRuotata.end());
+  if (meshes.empty()) throw RifiutoDati("il cantiere non contiene telai.");
 
   std::vector<std::string>& r = input.righe;
   r.push_back(intestazioneCantiere(dati));
@@ -92,8 +88,8 @@ InputTelai componiInputTelai(const job::Snapshot& dati, const job::Coefficients&
   for (const MeshTelaio& m : meshes) {
     const auto carichi = m.righeCarichi(catalogo);
     r.insert(r.end(), carichi.begin(), carichi.end());
-    avanzamento.passo();
   }
+  for (std::size_t k = 0; k < telai.size(); ++k) avanzamento.passo();
   r.push_back(std::string(kLunghezzaFineDati, kFineDati));
   return input;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -47,8 +48,9 @@ struct DatiCantiere {
   const CatalogoSezioni& catalogo;
 };
 
-// One level of a frame: a storey at which the frame has a row of beams (or
-// the highest storey above them that still holds one of its columns).
+// One level of a frame: a storey at which the frame has a row of beams, a
+// storey where its columns meet a floor at a setback, or the highest storey
+// above its beams that still holds one of its columns.
 struct LivelloTelaio {
   std::int64_t piano = 0;
   double altezza = 0;  // its elevation less the next lower level's (the lowest: its own)
@@ -74,15 +76,29 @@ struct MeshTelaio {
   std::string direzione;  // "X" or "Y"
   double x = 0;           // the plan position of its first column on storey 1
   double y = 0;
-  std::vector<std::int64_t> ritti;        // column lines, ascending
+  std::vector<std::int64_t> ritti;        // column lines, in order along the frame
   std::vector<double> luci;               // storey-1 spans, rounded to 2 decimals
   std::vector<LivelloTelaio> livelli;     // top level first
   std::set<std::int64_t> senzaRuotata;    // Sez of the Y-frame columns kept unturned
 
-  // Frame (numTelaio, direzione) of the job; direzione is "X" or "Y".
-  // Refused when the frame is not a full rectangular mesh, a storey-1 end
-  // column has no position, or a present member's section is not in the catalogue.
-  static MeshTelaio leggi(const DatiCantiere& dati, const job::Whole& numTelaio, const std::string& direzione);
+  // Frame (numTelaio, direzione) of the job; direzione is "X" or "Y". Its
+  // column lines follow its spans from one end to the other, whatever their
+  // numbers; nullopt when it has no span left (a deletion took its columns).
+  // Refused when the frame is not a full rectangular mesh (a run of spans
+  // broken by a missing column is named with the columns on either side),
+  // a column has no storey-1 position, or a present member's section is not
+  // in the catalogue.
+  static std::optional<MeshTelaio> leggi(const DatiCantiere& dati, const job::Whole& numTelaio,
+                                         const std::string& direzione);
+
+  // A column that a deletion left in no frame of direzione, as a frame of its
+  // own named numTelaio: the column and a second line 1 m on, with no member,
+  // joined by a null beam at each storey where the column is present, so that
+  // each floor holds the column in that direction (the engine ties a column
+  // to a floor only through a beam of its frame). Nullopt when the column is
+  // present on no storey.
+  static std::optional<MeshTelaio> pilastroSolo(const DatiCantiere& dati, const job::Whole& numTelaio,
+                                                const std::string& direzione, std::int64_t pilastro);
 
   // The seven lines of the frame's block: counts, column lines, level
   // heights, span lengths, beam sections, column sections, level storeys.
@@ -95,6 +111,13 @@ struct MeshTelaio {
   // "telaio <t> in direzione <d>".
   std::string nome() const;
 };
+
+// The job's frames as the input writes them, in the order of its frame list
+// (direction, then number): each frame read; those a deletion left without
+// spans are not written, and in their place, in their direction, each
+// column then standing in no frame of that direction is written as a frame
+// of its own. `passo` runs after each frame of the list is read.
+std::vector<MeshTelaio> telaiDaScrivere(const DatiCantiere& dati, const std::function<void()>& passo = {});
 
 // A beam load in the engine input: downward positive in the database, so
 // written negated; an empty or zero load is "-0".

@@ -142,6 +142,12 @@ TEST_F(Calcolo, AnAbsentColumnUnderAPresentOneStopsTheRunWithInextensibleColumns
   scelta.risposte = {"CmbOK"};
   dialogs.expectInfo("Esecuzione interrotta: ritto  2piano  1tipo di sezione non ammissibile",
                      "Errore durante l'esecuzione del calcolo");
+  // The window then names the storey and the frame, and what lets the run go on.
+  dialogs.expectInfo(
+      "Con pilastri inestensibili il calcolo si ferma: manca il pilastro 2 del telaio 1 in direzione X al piano 1, "
+      "sotto un pilastro o una trave presenti. Un pilastro che poggia su una trave si calcola selezionando "
+      "\"Deformabilità estensionale\".",
+      "Calcolo interrotto");
   pulsante("CmbEseguiCalcolo")->click();
   dialogs.verifyAllUsed();
   EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
@@ -149,7 +155,7 @@ TEST_F(Calcolo, AnAbsentColumnUnderAPresentOneStopsTheRunWithInextensibleColumns
 
   pulsante("ChbDefEst")->click();
   pulsante("CmbEseguiCalcolo")->click();
-  EXPECT_EQ(1u, dialogs.prompts().size());
+  EXPECT_EQ(2u, dialogs.prompts().size());
   const std::vector<std::string> r = testsupport::righeReport(leggiFile(tdb.paths().engineReport()));
   const std::size_t carichiTelai = testsupport::cercaRiga(r, "SCHEMA DI CARICO N. 3 ");
   const std::size_t telaio = testsupport::cercaRiga(r, "TELAIO N. 1 ", testsupport::cercaRiga(r, "RISULTATI", carichiTelai));

@@ -107,18 +107,30 @@ TEST_F(Percorso, FromTheJobListToTheReport) {
   pulsante("CmbMostraOutput")->click();
   EXPECT_EQ(std::vector<QStringList>({{QString::fromStdString(tdb.paths().engineReport().string())}}), visore->avvii);
 
-  // Without frames along Y the floors can turn freely: the engine's message, the window stays.
+  // Without frames along Y the floors can turn freely: the pre-check names
+  // the floors and writes nothing.
   db().exec("DELETE FROM Campata_Telaio WHERE NumCantiere = ?1 AND Direzione = 'Y'", {job});
   db().exec("DELETE FROM Telaio WHERE NumCantiere = ?1 AND Direzione = 'Y'", {job});
+  const auto prima = fs::last_write_time(tdb.paths().engineInput());
   pulsante("SSCommand3")->click();
-  EXPECT_EQ(QStringList(), righe());
+  EXPECT_EQ(QStringList({"Nessun telaio in direzione Y sostiene il piano|2|Telai",
+                         "Nessun telaio in direzione Y sostiene il piano|1|Telai"}),
+            righe());
+  EXPECT_EQ(prima, fs::last_write_time(tdb.paths().engineInput()));
+  // Written all the same, the run stops on the engine's message, then the
+  // window's box names the floors; the window stays.
+  quenzar().generaInputCalcolo();
   const std::string messaggio = "ERRORE 4 in Triang - matrice dei coefficienti A singolare";
   dialogs.expectInfo(QString::fromStdString(messaggio), "Brelvox");
+  dialogs.expectInfo(
+      "Il calcolo non ha potuto risolvere il sistema della struttura: piano 2, Nessun telaio in direzione Y sostiene "
+      "il piano; piano 1, Nessun telaio in direzione Y sostiene il piano.",
+      "Calcolo interrotto");
   scelta.risposte = {"CmbOK"};
   pulsante("CmbEseguiCalcolo")->click();
   EXPECT_EQ(2, scelta.aperture);
   dialogs.verifyAllUsed();
-  EXPECT_EQ(ui::Icon::None, dialogs.prompts().back().icon);
+  EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
   const std::vector<std::string> r = righeDi(leggiFile(tdb.paths().engineReport()));
   ASSERT_FALSE(r.empty());
   EXPECT_EQ(messaggio, r.back());
@@ -128,7 +140,7 @@ TEST_F(Percorso, FromTheJobListToTheReport) {
   EXPECT_TRUE(quenzar().isVisible());
 
   fs::remove(tdb.paths().engineInput());
-  pulsante("SSCommand3")->click();
+  quenzar().generaInputCalcolo();
   EXPECT_TRUE(fs::exists(tdb.paths().engineInput()));
   visore->avvii.clear();
   pulsante("CmbMostraInput")->click();

@@ -49,7 +49,9 @@ class InputTelai : public framestest::TelaiTest {
     frames::DatiCantiere dati{cantiere, {}, catalogo};
     double quota = 0;
     for (const job::Piano& p : cantiere.piani) dati.quote.push_back(quota += *p.Alt);
-    const frames::MeshTelaio mesh = frames::MeshTelaio::leggi(dati, std::int64_t(numero), direzione);
+    const std::optional<frames::MeshTelaio> letta = frames::MeshTelaio::leggi(dati, std::int64_t(numero), direzione);
+    if (!letta) return {};
+    const frames::MeshTelaio& mesh = *letta;
     if (senzaRuotata != nullptr) *senzaRuotata = mesh.senzaRuotata;
     Righe r = mesh.righeGeometria();
     const Righe carichi = mesh.righeCarichi(catalogo);
