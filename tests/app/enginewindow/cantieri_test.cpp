@@ -14,12 +14,11 @@
 
 #include "QuenzarFixture.h"
 #include "app/application/GestCantiere.h"
+#include "app/db/NumberText.h"
 #include "app/editors/CoordPil.h"
 #include "app/editors/FrmPiano.h"
 #include "app/editors/SelPil.h"
 #include "app/frames/frmTelaio.h"
-#include "app/db/NumberText.h"
-#include "app/ui/EditorCellaGriglia.h"
 
 namespace {
 
@@ -35,25 +34,30 @@ struct Cantieri {
   std::int64_t b = 0;
 };
 
+// What the wizard leaves out and the analysis needs: the modulus, each storey's area, centre and weight.
+void completa(db::Database& db, std::int64_t job) {
+  db.exec("UPDATE Cantiere SET ModuloElast = 30000 WHERE NumCantiere = ?1", {job});
+  db.exec("UPDATE Piano SET Area = 32, Xm = 5, Ym = 3, WiPiano = 1000 WHERE NumCantiere = ?1", {job});
+}
+
 Cantieri scriviCantieri(db::Database& db) {
   const Cantieri c{testsupport::JobBuilder(db).name("Alfa").storeys(3).grid(3, 3).build(),
                    testsupport::JobBuilder(db).name("Beta").storeys(2).grid(3, 2).build()};
-  for (const std::int64_t job : {c.a, c.b}) {
-    db.exec("UPDATE Cantiere SET ModuloElast = 30000 WHERE NumCantiere = ?1", {job});
-    db.exec("UPDATE Piano SET Area = 32, Xm = 5, Ym = 3, WiPiano = 1000 WHERE NumCantiere = ?1", {job});
-  }
+  completa(db, c.a);
+  completa(db, c.b);
   return c;
 }
 
 // Every row of a job in the tables that hold its data, in key order.
 std::vector<std::vector<db::Value>> righeDi(db::Database& db, std::int64_t job) {
+  const db::LiteralSql tabelle[] = {"SELECT * FROM Cantiere WHERE NumCantiere = ?1 ORDER BY rowid",
+                                    "SELECT * FROM Piano WHERE NumCantiere = ?1 ORDER BY rowid",
+                                    "SELECT * FROM Pilastro WHERE NumCantiere = ?1 ORDER BY rowid",
+                                    "SELECT * FROM Trave WHERE NumCantiere = ?1 ORDER BY rowid",
+                                    "SELECT * FROM Telaio WHERE NumCantiere = ?1 ORDER BY rowid",
+                                    "SELECT * FROM Campata_Telaio WHERE NumCantiere = ?1 ORDER BY rowid"};
   std::vector<std::vector<db::Value>> righe;
-  for (const db::LiteralSql sql : {db::LiteralSql("SELECT * FROM Cantiere WHERE NumCantiere = ?1 ORDER BY rowid"),
-                                   db::LiteralSql("SELECT * FROM Piano WHERE NumCantiere = ?1 ORDER BY rowid"),
-                                   db::LiteralSql("SELECT * FROM Pilastro WHERE NumCantiere = ?1 ORDER BY rowid"),
-                                   db::LiteralSql("SELECT * FROM Trave WHERE NumCantiere = ?1 ORDER BY rowid"),
-                                   db::LiteralSql("SELECT * FROM Telaio WHERE NumCantiere = ?1 ORDER BY rowid"),
-                                   db::LiteralSql("SELECT * FROM Campata_Telaio WHERE NumCantiere = ?1 ORDER BY rowid")}) {
+  for (const db::LiteralSql& sql : tabelle) {
     for (std::vector<db::Value>& riga : db.query(sql, {job})) righe.push_back(std::move(riga));
   }
   return righe;
@@ -267,14 +271,9 @@ TEST(Cantieri, TheNextJobsAnalysisIsTheOneOfAFreshStart) {
   }
 }
 
-
 class FinestraQuenzar : public quenzartest::QuenzarTest {
  protected:
   bool eseguibile() { return pulsante("CmbEseguiCalcolo")->isEnabled(); }
-  void completa(std::int64_t job) {
-    db().exec("UPDATE Cantiere SET ModuloElast = 30000 WHERE NumCantiere = ?1", {job});
-    db().exec("UPDATE Piano SET Area = 32, Xm = 5, Ym = 3, WiPiano = 1000 WHERE NumCantiere = ?1", {job});
-  }
 };
 
 // The input is the job's it was written for: the caption names that job, a
@@ -297,7 +296,7 @@ TEST_F(FinestraQuenzar, TheInputBelongsToTheJobItWasWrittenFor) {
   quenzar().preVerifica();
   EXPECT_EQ(QStringList({"Wi Piano omesso|1|Wi_Piano"}), righe());
   EXPECT_FALSE(eseguibile());
-  completa(prova);
+  completa(db(), prova);
   quenzar().preVerifica();
   EXPECT_TRUE(eseguibile());
 
@@ -316,7 +315,7 @@ TEST_F(FinestraQuenzar, TheInputBelongsToTheJobItWasWrittenFor) {
   quenzar().preVerifica();
   EXPECT_FALSE(righe().isEmpty());
   EXPECT_FALSE(eseguibile());
-  completa(altro);
+  completa(db(), altro);
   quenzar().preVerifica();
   EXPECT_EQ("Quenzar - CANTIERE: ALTRO", quenzar().windowTitle());
   ASSERT_TRUE(eseguibile());

@@ -232,7 +232,8 @@ TEST_F(CentroTest, TheCaptionReadsTheJobsNameAtEachSelection) {
   QAbstractItemModel* nomi = testsupport::control<QTableView>(lista(), "DBGrid1")->model();
   ASSERT_TRUE(nomi->setData(nomi->index(0, 1), QStringLiteral("Gamma"), Qt::EditRole));
   testsupport::click(lista(), "SSCommand3");
-  ASSERT_EQ(db::Value(std::string("Gamma")), db().queryValue("SELECT Nome FROM Cantiere WHERE NumCantiere = ?1", {alfa}));
+  ASSERT_EQ(db::Value(std::string("Gamma")),
+            db().queryValue("SELECT Nome FROM Cantiere WHERE NumCantiere = ?1", {alfa}));
   centro().selectFloor(1);
   EXPECT_EQ("CANTIERE: GAMMA" + k14 + "PIANO: 2", centro().windowTitle());
 }
