@@ -347,11 +347,10 @@ void GestCantiere::apriCantiere() {
   }
   const int floors = int(*top);
 
-  // A structure window left loaded keeps nothing of the job open before; the
-  // storey selected below clears the drawing and its marks.
-  if (context_.structureViewLoaded()) context_.structureView().azzeraStrumentoArea();
-  context_.setOpenJob(OpenJob{*job, currentJobName(), db::boxText(job::valueOf(stored->Scala))});
+  // What was typed in the floor window goes to the job it was typed for; then
+  // every window left loaded drops what it kept of that job.
   context_.windows().unload<FrmPiano>();
+  context_.setOpenJob(OpenJob{*job, currentJobName(), db::boxText(job::valueOf(stored->Scala))});
 
   StructureView& centro = context_.structureView();
   centro.setFloors(floors);

@@ -45,6 +45,12 @@ ui::FileViewer& AppContext::viewer() {
   return *viewer_;
 }
 
+void AppContext::setOpenJob(std::optional<OpenJob> job) {
+  openJob_ = std::move(job);
+  coefficients_ = job::Coefficients{};
+  windows_.openJobChanged();
+}
+
 void AppContext::beep() {
   if (beep_) {
     beep_();

@@ -90,8 +90,12 @@ class AppContext {
   const std::optional<OpenJob>& openJob() const { return openJob_; }
   // The open job's key; 0 (no job has it) when none is open.
   std::int64_t openJobId() const { return openJob_ ? openJob_->id : 0; }
-  void setOpenJob(std::optional<OpenJob> job) { openJob_ = std::move(job); }
+  // The one place where the open job changes (opened, or deleted: none): the
+  // coefficients, which belong to the open job, go back to 6, 1, 1, 1, 1, and
+  // every loaded window drops what it kept of the job open before.
+  void setOpenJob(std::optional<OpenJob> job);
 
+  // The seismic coefficients of the open job, as typed in the floor window.
   job::Coefficients& coefficients() { return coefficients_; }
   const job::Coefficients& coefficients() const { return coefficients_; }
 

@@ -30,11 +30,6 @@ class StructureView {
   virtual void setCaption(const QString& caption) = 0;
   // Shown maximised and brought to the front, also when it was shown already.
   virtual void showInFront() = 0;
-  // The floor area tool emptied as its "Reset" empties it (vertices, results),
-  // without its message, its panel closed and ListaInfoElemento hidden: a
-  // window left loaded keeps nothing of the job open before for a save to
-  // carry over; reopening the tool takes the new job's weight.
-  virtual void azzeraStrumentoArea() = 0;
 
   // ---- what the editors use ----
 

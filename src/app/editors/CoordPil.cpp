@@ -87,10 +87,19 @@ void CoordPil::load() {
 }
 
 void CoordPil::start() {
+  nessunPilastro();
+  ui::showInFront(*this);
+}
+
+void CoordPil::openJobChanged() {
+  nessunPilastro();
+  setWindowTitle(QStringLiteral("Modifica Coordinate Pilastri"));
+}
+
+void CoordPil::nessunPilastro() {
   text1_->setText(QStringLiteral("0,00"));
   text2_->setText(QStringLiteral("0,00"));
   pick_.reset();
-  ui::showInFront(*this);
 }
 
 void CoordPil::pickColumn(int labelIndex, std::int64_t id, std::int64_t numPilastro, const QString& barXText,

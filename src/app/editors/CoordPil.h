@@ -51,9 +51,15 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
 
  protected:
   void load() override;
+  // Another job opened: no column picked, both boxes "0,00", so that Enter
+  // writes nothing of the new job until one of its columns is picked.
+  void openJobChanged() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Both boxes "0,00", no column picked.
+  void nessunPilastro();
+
   context::AppContext& context_;
   QLineEdit* text1_;
   QLineEdit* text2_;

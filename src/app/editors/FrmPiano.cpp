@@ -121,8 +121,8 @@ void FrmPiano::buildControls(QWidget* central) {
   text19_ = controls::textBox(central, "Text19", 9480, 240, 2295, kBoxHeight);
   fields_.push_back(std::make_unique<ui::FieldBinding>(text19_, bindingsCantiere_, "ModuloElast", modulo));
 
-  // The coefficients: unbound boxes showing the process-wide texts; every
-  // keystroke goes to the store. Places in twips inside the frame.
+  // The coefficients: unbound boxes showing the open job's texts; every
+  // keystroke goes to the context. Places in twips inside the frame.
   QGroupBox* coeff = frame(central, QStringLiteral("Coeff. Struttura Edificio"), 9480);
   using job::Coefficient;
   struct CoefficientBox {
@@ -170,6 +170,14 @@ void FrmPiano::load() {
 
 void FrmPiano::commitPending() { salvaPiano(); }
 
+void FrmPiano::openJobChanged() {
+  const job::Coefficients& c = context_.coefficients();
+  combo1_->setEditText(QString::fromStdString(c[job::Coefficient::S]));
+  for (std::size_t k = 0; k < coefficientBoxes_.size(); ++k) {
+    coefficientBoxes_[k]->setText(QString::fromStdString(c.texts[k + 1]));
+  }
+}
+
 void FrmPiano::repos() {
   // Only the storey's number shows, whatever fields the table has.
   const db::TableDef& piano = cursorePiani_.tableDef();
@@ -192,6 +200,16 @@ bool FrmPiano::leggi() { return ui::refresh(context_.dialogs(), {&cursoreCantier
 void FrmPiano::aggiornaPiani() {
   leggi();
   repos();
+}
+
+void FrmPiano::rileggiPiani() {
+  const std::int64_t storey = cursorePiani_.key();
+  aggiornaPiani();
+  if (storey != 0) cursorePiani_.gotoKey(storey);
+}
+
+void rileggiPianiCaricati(context::AppContext& context) {
+  if (context.windows().isLoaded<FrmPiano>()) context.windows().get<FrmPiano>().rileggiPiani();
 }
 
 bool FrmPiano::showForStorey(std::int64_t job, std::int64_t storey) {

@@ -49,6 +49,9 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   bool salvaPiano(const std::function<void()>& also = {});
   // Both cursors again from their sources, then repos().
   void aggiornaPiani();
+  // aggiornaPiani() standing again on the storey it stood on: the values
+  // another window has just stored show (the forces of the engine input).
+  void rileggiPiani();
   // The floor button of the structure window: the job's modulus and storeys
   // (ordered by number), shown, standing on `storey`. A failed read, or a job
   // that is gone, is told and shows nothing (the window is not brought up): false.
@@ -59,6 +62,8 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
  protected:
   void load() override;
   void commitPending() override;
+  // Another job opened: the coefficient boxes show its coefficients.
+  void openJobChanged() override;
 
  private:
   void buildControls(QWidget* central);
@@ -82,5 +87,9 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   QLineEdit* text4_ = nullptr;
   QLineEdit* text19_ = nullptr;
 };
+
+// The floor window, when loaded (shown or hidden), shows the storeys' rows as
+// another window has just stored them.
+void rileggiPianiCaricati(context::AppContext& context);
 
 }  // namespace editors

@@ -42,6 +42,8 @@ void SelPil::load() {
   ui::MettiInPrimoPiano(*this);
 }
 
+void SelPil::openJobChanged() { list1_->clear(); }
+
 void SelPil::addColumn(int numPilastro) { list1_->addItem(QString::number(numPilastro)); }
 
 void SelPil::pulisciLista() {

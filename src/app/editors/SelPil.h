@@ -32,6 +32,8 @@ class SelPil : public QMainWindow, public ui::RegisteredWindow {
 
  protected:
   void load() override;
+  // Another job opened: the list of the other job's columns is emptied.
+  void openJobChanged() override;
 
  private:
   // Deletes column n with its beams and spans and renumbers, all in one

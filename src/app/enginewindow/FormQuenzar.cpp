@@ -270,6 +270,8 @@ void FormQuenzar::setFileInputCalcolo(const QString& nome) {
   txtFi_->setText(nome);
   impostazioni_.TipoProgramma.clear();
   inputDaiTelai_ = false;
+  calcolatoInput_ = false;
+  setWindowTitle(QStringLiteral("Quenzar"));  // an input of no job's
 }
 
 QString FormQuenzar::fileOutputCalcolo() const { return fileOutput_; }
@@ -375,8 +377,18 @@ bool FormQuenzar::preVerifica() {
     riga(QString::fromStdString(i.messaggio), QString::number(i.piano), QStringLiteral("Telai"));
   }
 
-  if (g.rows() == 1) generaInputCalcolo(dati);
+  if (g.rows() == 1) {
+    generaInputCalcolo(dati);
+  } else {
+    // The input of an earlier write no longer stands for the job as it is now.
+    cmbEseguiCalcolo_->setEnabled(false);
+  }
   return true;
+}
+
+void FormQuenzar::openJobChanged() {
+  grid1_->setRows(1);
+  if (inputDaiTelai_ && cantiereInput_ != context_.openJobId()) cmbEseguiCalcolo_->setEnabled(false);
 }
 
 void FormQuenzar::showWindow() { ui::showInFront(*this); }
@@ -445,6 +457,9 @@ void FormQuenzar::generaInputCalcolo(const job::Snapshot& dati) {
   setFileInputCalcolo(QString::fromStdString(scritti->input.string()));
   setFileOutputCalcolo(QString::fromStdString(scritti->report.string()));
   inputDaiTelai_ = true;
+  cantiereInput_ = dati.job;
+  nomeCantiereInput_ = dati.cantiere ? QString::fromStdString(dati.cantiere->Nome.value_or(std::string())) : QString();
+  setWindowTitle(QStringLiteral("Quenzar - CANTIERE: ") + nomeCantiereInput_.toUpper());
   show();
   pannello_->show();
   cmbEseguiCalcolo_->setEnabled(true);
@@ -462,6 +477,13 @@ void FormQuenzar::leggiOpzioniFinestra() {
 }
 
 void FormQuenzar::avviaCalcolo() {
+  if (inputDaiTelai_ && cantiereInput_ != context_.openJobId()) {
+    context_.dialogs().info(QStringLiteral("Il file di input è stato scritto per il cantiere ") + nomeCantiereInput_ +
+                                QStringLiteral(", che non è il cantiere aperto: eseguire la verifica (F6) del cantiere "
+                                               "aperto prima del calcolo."),
+                            QStringLiteral("Quenzar"), ui::Icon::Warning);
+    return;
+  }
   const PulsantiOccupati occupati(*this);
   leggiOpzioniFinestra();
   // The frames window writes international units with no units record.
@@ -474,6 +496,7 @@ void FormQuenzar::avviaCalcolo() {
   }
   Porta porta(*this);
   const engine::EsitoCalcolo esito = funzioneCalcolo_(impostazioni_, porta);
+  calcolatoInput_ = true;
   if (inputDaiTelai_) spiegaFermata(context_, esito, impostazioni_.DefEst);
   setFileOutputCalcolo(QString::fromStdString(impostazioni_.FileOut));
   (impostazioni_.SistInt ? opbSI_ : opbST_)->setChecked(true);
@@ -483,7 +506,15 @@ void FormQuenzar::avviaCalcolo() {
 
 void FormQuenzar::mostraInput() { mostraFile(fileInputCalcolo(), QStringLiteral("input")); }
 
-void FormQuenzar::mostraOutput() { mostraFile(fileOutputCalcolo(), QStringLiteral("output")); }
+void FormQuenzar::mostraOutput() {
+  if (inputDaiTelai_ && !calcolatoInput_) {
+    context_.dialogs().info(QStringLiteral("Il calcolo del file di input del cantiere ") + nomeCantiereInput_ +
+                                QStringLiteral(" non è ancora stato eseguito: non c'è ancora un file di output."),
+                            kTitoloVisualizzazione, ui::Icon::Warning);
+    return;
+  }
+  mostraFile(fileOutputCalcolo(), QStringLiteral("output"));
+}
 
 void FormQuenzar::modificaFileIni() {
   mostraFile(QString::fromStdString(context_.programFolder().string()) + QStringLiteral("/quenzar.ini"),

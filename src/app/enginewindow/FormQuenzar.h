@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -72,13 +73,16 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void vaiAlProblema();
   // The frames window writes the input of the open job; a good write is
   // handed over (names, the window and its options shown, "Esegui calcolo"
-  // enabled), a refused one disables "Esegui calcolo". The job as the
-  // pre-check read it, or read here.
+  // enabled, the caption naming the job), a refused one disables "Esegui
+  // calcolo". The job as the pre-check read it, or read here.
   void generaInputCalcolo();
   void generaInputCalcolo(const job::Snapshot& dati);
-  // "Esegui calcolo".
+  // "Esegui calcolo". An input the frames window wrote for another job than
+  // the open one is not run: a box says so.
   void avviaCalcolo();
   // "Mostra Input", "Mostra Output", "&Modifica file di inizializazione", "&Documentazione".
+  // "Mostra Output" of an input the frames window wrote and nothing has run
+  // yet says that there is no report of it (the file holds an earlier run's).
   void mostraInput();
   void mostraOutput();
   void modificaFileIni();
@@ -89,7 +93,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
 
   // ---- fields the user never sees ----
   QString fileInputCalcolo() const;
-  // Every set clears TipoProgramma, also with the same text.
+  // Every set clears TipoProgramma, also with the same text, and makes it an
+  // input of no job's (the caption "Quenzar") until the frames window's write.
   void setFileInputCalcolo(const QString& nome);
   QString fileOutputCalcolo() const;
   void setFileOutputCalcolo(const QString& nome);
@@ -101,6 +106,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   const engine::ImpostazioniCalcolo& impostazioni() const { return impostazioni_; }
   // True while FileInputCalcolo is the file the frames window wrote.
   bool inputDaiTelai() const { return inputDaiTelai_; }
+  // The job the frames window wrote that input for (0: none).
+  std::int64_t cantiereInput() const { return inputDaiTelai_ ? cantiereInput_ : 0; }
   void setFunzioneCalcolo(FunzioneCalcolo funzione) { funzioneCalcolo_ = std::move(funzione); }
 
   // ---- controls ----
@@ -109,6 +116,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
 
  protected:
   void load() override;
+  // Another job opened: the pre-check rows of the other go, and an input
+  // written for it can no longer be run. The options and the names stay.
+  void openJobChanged() override;
 
  private:
   class Porta;
@@ -128,6 +138,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   engine::ImpostazioniCalcolo impostazioni_;
   FunzioneCalcolo funzioneCalcolo_;
   bool inputDaiTelai_ = false;
+  std::int64_t cantiereInput_ = 0;  // the job of the input the frames window wrote
+  QString nomeCantiereInput_;       // its name as that write read it
+  bool calcolatoInput_ = false;     // a run has been made on FileInputCalcolo since it was set
   QString fileInput_;        // FileInputCalcolo, shown by TxtFi
   QString fileOutput_;       // FileOutputCalcolo, shown by TxtFo
   QString programmaScelto_;  // the program choice's answer, shown by TxtComodo

@@ -175,6 +175,20 @@ void frmTelaio::unloading() {
   if (context_.structureViewLoaded()) context_.structureView().setLoadMarkerVisible(false);
 }
 
+void frmTelaio::openJobChanged() {
+  // The open job deleted: no job's frames to show.
+  if (job() == 0) {
+    context_.windows().unload<frmTelaio>();
+    return;
+  }
+  commitPending();
+  ssCommand1_->hide();
+  cursoreTelai_.setRecordSource(job::framesOf(job()));
+  ui::refresh(context_.dialogs(), {&cursoreTelai_});
+  repos();
+  disegnaTelaioElevazione();
+}
+
 std::int64_t frmTelaio::job() const { return context_.openJobId(); }
 
 TelaioCorrente frmTelaio::telaioCorrente() const {
@@ -270,6 +284,7 @@ void frmTelaio::disegnaTelaioElevazione() {
     grid1_->setColWidthTwips(c, larghezze[c]);
   }
   grid1_->setRowHeight(0, ui::twipsToPx(600));
+  carichiLetti_.assign(1, QString());
 
   const TelaioCorrente t = telaioCorrente();
   ElevazioneTelaio e;
@@ -298,6 +313,7 @@ void frmTelaio::disegnaTelaioElevazione() {
                                testo(b.x2),
                                testo(b.y)};
     grid1_->addItem(celle.join(QLatin1Char('\t')));
+    carichiLetti_.push_back(celle[kCarico]);
   }
 
   // A label over each beam row, just above its beam line.
@@ -385,11 +401,15 @@ void frmTelaio::salvaCarichiTravi() {
   {
     const ui::BusyCursor busy;
     std::vector<job::BeamLoad> carichi;
+    std::vector<int> righe;
     for (int r = 1; r < grid1_->rows(); ++r) {
+      const QString testoCarico = grid1_->text(r, kCarico);
+      if (r < int(carichiLetti_.size()) && testoCarico == carichiLetti_[std::size_t(r)]) continue;
       const auto id = db::parseWhole(grid1_->text(r, kIdTrave).toStdString());
-      const double carico = db::parseLocale(grid1_->text(r, kCarico).toStdString()).value_or(0);
+      const double carico = db::parseLocale(testoCarico.toStdString()).value_or(0);
       if (id) {
         carichi.push_back({*id, carico});
+        righe.push_back(r);
       } else {
         ++scartate;
       }
@@ -400,6 +420,9 @@ void frmTelaio::salvaCarichiTravi() {
       ui::reportFailure(context_.dialogs(), e);
       return;
     }
+    // What is stored now is what a later save compares with.
+    carichiLetti_.resize(std::size_t(grid1_->rows()));
+    for (int r : righe) carichiLetti_[std::size_t(r)] = grid1_->text(r, kCarico);
   }
   if (scartate > 0) {
     context_.dialogs().info(QStringLiteral("Attenzione: ") + QString::number(scartate) +

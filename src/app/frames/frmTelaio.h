@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/context/Views.h"
 #include "app/db/RecordSet.h"
@@ -81,7 +82,9 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   void evidenziaTraveInPianta();
   // Label k pressed: its row's load opened for editing, its beam pointed out.
   void selezionaTraveDaEtichetta(int k);
-  // The loads of every beam row into Trave.CaricoVert, in one transaction.
+  // The loads the user changed in Grid(1) into Trave.CaricoVert, in one
+  // transaction; a row left as it was read writes nothing, so that a load
+  // another window set meanwhile stays.
   void salvaCarichiTravi();
   // The caption read-out of a point of the drawing: x + "   " + y.
   void mostraCoordinate(QPointF world);
@@ -113,6 +116,10 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   void load() override;
   void commitPending() override;
   void unloading() override;
+  // Another job opened: the list's typed values stored, then its frames, the
+  // elevation and the loads of the new job, the unsaved loads of the other
+  // dropped. With no job open (it was deleted) the window unloads.
+  void openJobChanged() override;
 
  private:
   class GrigliaTelai;
@@ -142,6 +149,8 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   QPushButton* ssCommand2_ = nullptr;
   QPushButton* command6_ = nullptr;
   bool scritturaInCorso_ = false;
+  // Grid(1)'s load texts as read, by row (row 0, the headings, included).
+  std::vector<QString> carichiLetti_;
 };
 
 }  // namespace frames

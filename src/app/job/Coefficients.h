@@ -8,7 +8,8 @@
 namespace job {
 
 // The five seismic coefficients of the floor editor (S, R, E, B, I), kept as
-// typed (any text) for the life of the process; nothing stores them.
+// typed (any text) for the open job: opening a job sets them to 6, 1, 1, 1, 1,
+// and they stay as typed until a job is opened again; nothing stores them.
 enum class Coefficient { S, R, E, B, I };
 
 struct Coefficients {

@@ -476,6 +476,13 @@ void Centro::hidePointerLabel() { overlay().setHoverVisible(false); }
 
 void Centro::CalcolaAreaBaric() { avviaCalcoloBaricentro(); }
 
+void Centro::openJobChanged() {
+  azzeraStrumentoArea();
+  pulisciDisegno();
+  label6_->clear();
+  label7_->clear();
+}
+
 // ---- storey and view ----
 
 void Centro::selezionaPiano() {
@@ -528,7 +535,13 @@ void Centro::selezionaPiano() {
     label6_->clear();
     label7_->clear();
   }
-  const QString name = context_.openJob() ? QString::fromStdString(context_.openJob()->name) : QString();
+  // The name as stored now: a rename in the job list shows at the next selection.
+  QString name;
+  step([&] {
+    if (const std::optional<job::Cantiere> cantiere = job::readJob(db, job())) {
+      name = QString::fromStdString(cantiere->Nome.value_or(std::string()));
+    }
+  });
   setWindowTitle(QStringLiteral("CANTIERE: ") + name.toUpper() + QStringLiteral("              PIANO: ") +
                  QString::number(storey));
 }

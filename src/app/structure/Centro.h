@@ -73,7 +73,6 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   void selectView(int index) override;
   void setCaption(const QString& caption) override;
   void showInFront() override;
-  void azzeraStrumentoArea() override;
   void disegnaStrutturaSelezionata() override;
   std::optional<int> selectedFloor() const override;
   int selectedView() const override;
@@ -157,6 +156,9 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   void calcolaAreaBaricentro();      // "Calcola"
   void azzeraPoligonoImpalcato();    // "Reset"
   void chiudiPannelloBaricentro();   // "Chiudi"
+  // The tool emptied as its "Reset" empties it (vertices, results), without
+  // its message, its panel closed and ListaInfoElemento hidden.
+  void azzeraStrumentoArea();
   void salvaBaricentroPiano();       // "Salva per Piano  selez."
   void salvaBaricentroTuttiPiani();  // "Salva per tutti i Piani"
 
@@ -230,6 +232,10 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Another job opened: the area tool, the popups and the storey's labels
+  // and drawing of the job before are dropped, so that no save carries them
+  // over; the opening's storey selection draws the new job.
+  void openJobChanged() override;
 
  private:
   void buildToolbar(QWidget* central);

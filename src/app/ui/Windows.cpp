@@ -67,14 +67,19 @@ void WindowSlots::unloadWidget(QWidget* widget) {
   widget->deleteLater();
 }
 
-void WindowSlots::commitAllPending() {
+void WindowSlots::forEachLoaded(void (RegisteredWindow::*hook)()) {
+  // A hook may unload windows (its own or another's) through a box's handlers.
   std::vector<QPointer<QWidget>> widgets;
   for (const Slot& slot : loaded_) widgets.emplace_back(slot.widget);
   for (const QPointer<QWidget>& widget : widgets) {
     auto it = findWidget(widget.data());
-    if (widget && it != loaded_.end()) it->hooks->commitPending();
+    if (widget && it != loaded_.end()) (it->hooks->*hook)();
   }
 }
+
+void WindowSlots::commitAllPending() { forEachLoaded(&RegisteredWindow::commitPending); }
+
+void WindowSlots::openJobChanged() { forEachLoaded(&RegisteredWindow::openJobChanged); }
 
 bool WindowSlots::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Close) {

@@ -31,6 +31,11 @@ class RegisteredWindow {
   // Run by unload after commitPending, the window still registered (its
   // unload step: what it leaves on other windows).
   virtual void unloading() {}
+  // Another job has been opened (or the open one deleted): the window drops
+  // what it kept of the job open before (picks, lists, grids, results), so
+  // that nothing it shows or writes afterwards belongs to another job. What
+  // the user typed is committed first where the window would commit it on unload.
+  virtual void openJobChanged() {}
   // The close box unloads the window; a window that answers its close itself
   // (the job list asks before ending the program) returns false.
   virtual bool closeBoxUnloads() const { return true; }
@@ -53,6 +58,8 @@ class WindowSlots : public QObject {
   void addLoadHook(std::type_index type, std::function<void(QWidget&)> hook);
   void unload(std::type_index type);
   void commitAllPending();
+  // Runs openJobChanged() of every loaded window, in load order.
+  void openJobChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +72,7 @@ class WindowSlots : public QObject {
   };
   std::vector<Slot>::iterator findWidget(const QObject* widget);
   void unloadWidget(QWidget* widget);
+  void forEachLoaded(void (RegisteredWindow::*hook)());
 
   std::vector<Slot> loaded_;
   std::vector<QPointer<QWidget>> unloaded_;
@@ -115,6 +123,9 @@ class Windows {
 
   // Before the program ends: every loaded window stores its pending edits.
   void commitAllPending() { slots_.commitAllPending(); }
+
+  // The open job has changed: every loaded window drops what it kept of the other.
+  void openJobChanged() { slots_.openJobChanged(); }
 
  private:
   Context& context_;

@@ -175,4 +175,22 @@ TEST_F(CoordPilTest, InvalidBoxesOrNoPickWriteNothing) {
   EXPECT_FALSE(context.windows().isLoaded<CoordPil>());
 }
 
+// A pick and the values typed for it belong to the job they were made in:
+// after another job is opened, Enter moves none of its columns.
+TEST_F(CoordPilTest, AnotherJobsOpeningForgetsThePickAndTheTypedValues) {
+  pickColumn2();
+  box("Text1")->setText("7");
+  context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
+  EXPECT_FALSE(coord().pick());
+  EXPECT_EQ("0,00", box("Text1")->text());
+  EXPECT_EQ("0,00", box("Text2")->text());
+  EXPECT_EQ("Modifica Coordinate Pilastri", coord().windowTitle());
+
+  const auto before = snapshot();
+  dialogs.expectInfo(kCliccare);
+  QTest::keyClick(box("Text1"), Qt::Key_Return);
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(before, snapshot());
+}
+
 }  // namespace

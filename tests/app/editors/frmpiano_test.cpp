@@ -285,7 +285,9 @@ TEST_F(FrmPianoTest, RefusedBoxIsReportedAndShowsTheStoredValueWhileTheRowsOther
   EXPECT_EQ(2u, db().query("SELECT NumPiano FROM Piano WHERE NumCantiere = ?", {alfa}).size());
 }
 
-TEST_F(FrmPianoTest, CoefficientsLiveForTheProcess) {
+// The coefficients belong to the open job: closing the window keeps what was
+// typed, opening a job (the same one too) starts again from 6, 1, 1, 1, 1.
+TEST_F(FrmPianoTest, CoefficientsBelongToTheOpenJob) {
   job("Alfa", 2);
   EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), texts(context.coefficients()));
   combo1()->lineEdit()->selectAll();
@@ -304,12 +306,17 @@ TEST_F(FrmPianoTest, CoefficientsLiveForTheProcess) {
   piani().show();
   piani().close();  // the close box unloads too
   EXPECT_FALSE(context.windows().isLoaded<FrmPiano>());
-  click(lista(), "SSCommand1");  // opening a job keeps them
   EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), texts(context.coefficients()));
-  EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), coefficientBoxes());
 
-  context::AppContext fresh(db(), dialogs, tdb.paths());  // a new program run
-  EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), texts(fresh.coefficients()));
+  click(lista(), "SSCommand1");  // opening a job sets them
+  EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), texts(context.coefficients()));
+  EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), coefficientBoxes());
+
+  // A window left loaded shows the opened job's at once.
+  type(box("Text17"), "2");
+  context.setOpenJob(context.openJob());
+  EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), coefficientBoxes());
+  EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), texts(context.coefficients()));
 }
 
 TEST_F(FrmPianoTest, FocusBoxShowsTheWindowWithTheFocusInTheBox) {

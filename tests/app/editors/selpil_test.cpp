@@ -149,7 +149,9 @@ TEST_F(SelPilTest, NoEmptyListOrNoOpenJobChangesNothing) {
   EXPECT_EQ("SelPil", context.modoClick());
   EXPECT_EQ(0, view.redraws);
 
-  context.setOpenJob(std::nullopt);
+  context.setOpenJob(std::nullopt);  // the job list deleted it: the list is emptied
+  EXPECT_TRUE(listed().isEmpty());
+  selPil().addColumn(2);
   dialogs.expectInfo(modeltest::kNessunCantiereAperto);
   click(selPil(), "SSCommand1");
   EXPECT_EQ(before, snapshot());
@@ -191,6 +193,19 @@ TEST_F(SelPilTest, AnInterruptedRenumberingLeavesEverythingAsItWas) {
   EXPECT_EQ(QStringList({"2"}), listed());
   EXPECT_EQ("SelPil", context.modoClick());
   EXPECT_EQ(0, view.redraws);
+}
+
+// The numbers clicked in one job are no columns of the next: its opening
+// empties the list, and "Elimina Pilastro" then deletes nothing.
+TEST_F(SelPilTest, AnotherJobsOpeningEmptiesTheList) {
+  selPil().addColumn(2);
+  list()->setCurrentRow(0);
+  context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
+  EXPECT_TRUE(listed().isEmpty());
+  const auto before = snapshot();
+  click(selPil(), "SSCommand1");
+  EXPECT_EQ(before, snapshot());
+  EXPECT_TRUE(dialogs.prompts().empty());
 }
 
 }  // namespace

@@ -108,12 +108,13 @@ TEST_F(PreVerifica, NothingMissingWritesTheInputAndShowsTheOptions) {
   pulsante("SSCommand3")->click();
   EXPECT_TRUE(fs::exists(tdb.paths().engineInput()));
 
-  // Problems found later leave the panel and the file written before.
+  // Problems found later leave the panel and the file written before, which
+  // no longer stands for the job: it is not run.
   aggiorna("WiPiano = 0", 1);
   pulsante("SSCommand3")->click();
   EXPECT_EQ(QStringList({"Wi Piano omesso|1|Wi_Piano"}), righe());
   EXPECT_TRUE(quenzar().pannelloOpzioni()->isVisible());
-  EXPECT_TRUE(pulsante("CmbEseguiCalcolo")->isEnabled());
+  EXPECT_FALSE(pulsante("CmbEseguiCalcolo")->isEnabled());
   EXPECT_EQ(QString::fromStdString(tdb.paths().engineInput().string()), quenzar().fileInputCalcolo());
   EXPECT_TRUE(dialogs.prompts().empty());
 }

@@ -160,6 +160,33 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
   EXPECT_FALSE(context.windows().isLoaded<frames::frmProg>());
 }
 
+// A frames window left open when another job is opened shows that job's
+// frames and loads; the loads typed for the other and not saved go, and a
+// save then writes nothing.
+TEST_F(FinestraTelai, AnotherJobsOpeningShowsItsFramesAndDropsTheTypedLoads) {
+  apri(2, 3, 2);
+  telai().grid1().setText(1, 2, "9");
+  telai().ssCommand1()->show();
+  const std::int64_t altro = testsupport::JobBuilder(db()).name("Altro").storeys(1).grid(2, 2).build();
+  application::GestCantiere& lista = context.windows().get<application::GestCantiere>();
+  lista.aggiornaArchivio();
+  ASSERT_TRUE(lista.archive().gotoKey(altro));
+  lista.apriCantiere();
+
+  db::RecordSet& frames = telai().cursoreTelai();
+  ASSERT_GT(frames.rowCount(), 0);
+  for (int r = 0; r < frames.rowCount(); ++r) EXPECT_EQ(db::Value(altro), frames.valueAt(r, "NumCantiere"));
+  EXPECT_FALSE(telai().ssCommand1()->isVisibleTo(&telai()));
+  ASSERT_EQ(2, griglia().rows());  // the first frame, of one storey and one beam
+  EXPECT_EQ(db::Value(altro),
+            db().queryValue("SELECT NumCantiere FROM Trave WHERE ID = ?1", {griglia().text(1, 3).toLongLong()}));
+
+  const auto prima = db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID");
+  telai().salvaCarichiTravi();
+  EXPECT_EQ(prima, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));
+  EXPECT_TRUE(dialogs.prompts().empty());
+}
+
 TEST_F(FinestraTelai, ARowChangeRedrawsUnlessTheWriterRuns) {
   apri(2, 3, 2);
   EXPECT_EQ(QStringList({"1-2", "2-3", "1-2", "2-3"}), colonna(1));
@@ -390,6 +417,31 @@ TEST_F(CarichiTravi, SaveWritesEveryRowAsANumber) {
   // Drawn again: the loads as saved.
   telai().disegnaTelaio();
   EXPECT_EQ(QStringList({"6", "0", "0", "-3", "12,5", "0"}), colonna(2));
+}
+
+// Loads the beam editor set while the grid showed the frame stay: the save
+// writes the rows typed in the grid, not the rows as they were read.
+TEST_F(CarichiTravi, ASaveWritesOnlyTheTypedRowsAndKeepsTheBeamEditorsLoads) {
+  centro().selectFloor(0);
+  dialogs.expectInput(QString(), QStringLiteral("25"), QStringLiteral("Introdurre Carico Verticale."));
+  context.windows().get<editors::frmTrave>().impostaCaricoVerticale();
+  dialogs.verifyAllUsed();
+  ASSERT_EQ(db::Value(25.0), carico(ids[0]));
+  const QString lettoRiga2 = griglia().text(2, 2);
+
+  griglia().setFocus();
+  cella(3, 2);
+  scrivi(&griglia(), "4");
+  QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+  const std::vector<db::Value> attesi = {25.0, 25.0, 4.0};
+  for (std::size_t i = 0; i < attesi.size(); ++i) EXPECT_EQ(attesi[i], carico(ids[i])) << i;
+  EXPECT_EQ(lettoRiga2, griglia().text(2, 2));  // the grid still shows what it read
+
+  // A second save of rows already saved writes nothing over a later change.
+  db().exec("UPDATE Trave SET CaricoVert = 8 WHERE ID = ?1", {ids[2]});
+  telai().salvaCarichiTravi();
+  EXPECT_EQ(db::Value(8.0), carico(ids[2]));
+  EXPECT_EQ(1u, dialogs.prompts().size());
 }
 
 TEST_F(CarichiTravi, RowsWithoutABeamAreSkippedAndReported) {

@@ -472,6 +472,9 @@ TEST_F(BaricentroTest, ASaveClosesTheFloorWindowAndKeepsItsCoefficients) {
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
   EXPECT_EQ("9", context.coefficients()[job::Coefficient::S]);
   EXPECT_EQ("9", context.windows().get<editors::FrmPiano>().findChild<QComboBox*>("Combo1")->currentText());
+
+  apri(job("Altro", 2));  // they are the job's: another's opening starts from 6
+  EXPECT_EQ("6", context.coefficients()[job::Coefficient::S]);
 }
 
 // What is typed in the floor window and the panel's values are one save: when

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "CentroFixture.h"
@@ -222,6 +223,19 @@ TEST_F(CentroTest, TheWindowKeepsToTheOpenJobWhateverTheJobListShows) {
   EXPECT_EQ("Totale piani n. 2", label("Label7"));
   EXPECT_EQ("CANTIERE: ALFA" + k14 + "PIANO: 2", centro().windowTitle());
   EXPECT_EQ(4u, centro().etichettePilastri().size());
+}
+
+// A rename in the job list shows at the next storey selection.
+TEST_F(CentroTest, TheCaptionReadsTheJobsNameAtEachSelection) {
+  const std::int64_t alfa = job("Alfa", 2);
+  apri(alfa);
+  QAbstractItemModel* nomi = testsupport::control<QTableView>(lista(), "DBGrid1")->model();
+  ASSERT_TRUE(nomi->setData(nomi->index(0, 1), QStringLiteral("Gamma"), Qt::EditRole));
+  testsupport::click(lista(), "SSCommand3");
+  ASSERT_EQ(db::Value(std::string("Gamma")),
+            db().queryValue("SELECT Nome FROM Cantiere WHERE NumCantiere = ?1", {alfa}));
+  centro().selectFloor(1);
+  EXPECT_EQ("CANTIERE: GAMMA" + k14 + "PIANO: 2", centro().windowTitle());
 }
 
 TEST_F(CentroTest, ViewsAndCheckBoxes) {

@@ -49,7 +49,6 @@ class RecordingStructureView : public context::StructureView {
   }
   void setCaption(const QString& caption) override { calls << QStringLiteral("setCaption ") + caption; }
   void showInFront() override { calls << QStringLiteral("showInFront"); }
-  void azzeraStrumentoArea() override { calls << QStringLiteral("azzeraStrumentoArea"); }
   void disegnaStrutturaSelezionata() override {
     calls << QStringLiteral("disegnaStrutturaSelezionata");
     ++redraws;

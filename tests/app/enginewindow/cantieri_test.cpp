@@ -1,0 +1,349 @@
+// What one job's work leaves in the windows is nothing of the next job's: its
+// analysis is the one a fresh start of the program makes of it.
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "QuenzarFixture.h"
+#include "app/application/GestCantiere.h"
+#include "app/db/NumberText.h"
+#include "app/editors/CoordPil.h"
+#include "app/editors/FrmPiano.h"
+#include "app/editors/SelPil.h"
+#include "app/frames/frmTelaio.h"
+
+namespace {
+
+using quenzartest::SceltaProgramma;
+
+const QString kCliccare = QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY");
+
+// The same two jobs in every database, written in the same order (the same
+// keys): the job worked on first, and the one opened after it, whose column
+// numbers the first's overlap.
+struct Cantieri {
+  std::int64_t a = 0;
+  std::int64_t b = 0;
+};
+
+// What the wizard leaves out and the analysis needs: the modulus, each storey's area, centre and weight.
+void completa(db::Database& db, std::int64_t job) {
+  db.exec("UPDATE Cantiere SET ModuloElast = 30000 WHERE NumCantiere = ?1", {job});
+  db.exec("UPDATE Piano SET Area = 32, Xm = 5, Ym = 3, WiPiano = 1000 WHERE NumCantiere = ?1", {job});
+}
+
+Cantieri scriviCantieri(db::Database& db) {
+  const Cantieri c{testsupport::JobBuilder(db).name("Alfa").storeys(3).grid(3, 3).build(),
+                   testsupport::JobBuilder(db).name("Beta").storeys(2).grid(3, 2).build()};
+  completa(db, c.a);
+  completa(db, c.b);
+  return c;
+}
+
+// Every row of a job in the tables that hold its data, in key order.
+std::vector<std::vector<db::Value>> righeDi(db::Database& db, std::int64_t job) {
+  const db::LiteralSql tabelle[] = {"SELECT * FROM Cantiere WHERE NumCantiere = ?1 ORDER BY rowid",
+                                    "SELECT * FROM Piano WHERE NumCantiere = ?1 ORDER BY rowid",
+                                    "SELECT * FROM Pilastro WHERE NumCantiere = ?1 ORDER BY rowid",
+                                    "SELECT * FROM Trave WHERE NumCantiere = ?1 ORDER BY rowid",
+                                    "SELECT * FROM Telaio WHERE NumCantiere = ?1 ORDER BY rowid",
+                                    "SELECT * FROM Campata_Telaio WHERE NumCantiere = ?1 ORDER BY rowid"};
+  std::vector<std::vector<db::Value>> righe;
+  for (const db::LiteralSql& sql : tabelle) {
+    for (std::vector<db::Value>& riga : db.query(sql, {job})) righe.push_back(std::move(riga));
+  }
+  return righe;
+}
+
+// The engine input and its report, the report's date and time masked.
+struct Analisi {
+  std::string input;
+  std::string report;
+};
+
+// One run of the program: a data folder with both jobs, a program folder, no
+// command line, scripted dialogs and the windows wired as the application wires them.
+class Sessione {
+ public:
+  Sessione() {
+    application::collegaFinestre(context);
+    context.setProgramFolder(programma.percorso().string());
+    context.setArgomenti({});
+    context.setViewer(std::make_unique<testsupport::VisoreRegistrato>());
+  }
+
+  db::Database& db() { return tdb.db(); }
+  structure::Centro& centro() { return context.windows().get<structure::Centro>(); }
+  enginewindow::FormQuenzar& quenzar() { return context.windows().get<enginewindow::FormQuenzar>(); }
+  frames::frmTelaio& telai() { return context.windows().get<frames::frmTelaio>(); }
+  void menu(const char* name) { centro().findChild<QAction*>(QString::fromLatin1(name))->trigger(); }
+
+  // From the job list, as the user opens a job.
+  void apri(std::int64_t job) {
+    application::GestCantiere& lista = context.windows().get<application::GestCantiere>();
+    lista.aggiornaArchivio();
+    ASSERT_TRUE(lista.archive().gotoKey(job));
+    lista.apriCantiere();
+    ASSERT_EQ(job, context.openJobId());
+  }
+  // F6 on the open job; when its input is written, "Esegui calcolo" with the
+  // program choice's OK.
+  void f6EdEsegui() {
+    menu("MnuRisult");
+    const bool scritto = quenzar().pannelloOpzioni()->isVisible() &&
+                         testsupport::control<QAbstractButton>(quenzar(), "CmbEseguiCalcolo")->isEnabled();
+    if (!scritto) return;
+    SceltaProgramma scelta;
+    scelta.risposte = {"CmbOK"};
+    testsupport::click(quenzar(), "CmbEseguiCalcolo");
+  }
+  // The engine input and the report of the last run, the report's date, time
+  // and data folder masked.
+  Analisi analisi() {
+    std::string report = testsupport::leggiFile(tdb.paths().engineReport());
+    static const std::regex data(R"(\d\d/\d\d/\d{4})");
+    static const std::regex ora(R"(\d\d:\d\d)");
+    report = std::regex_replace(std::regex_replace(report, data, "##/##/####"), ora, "##:##");
+    const std::string cartella = tdb.paths().engineInput().parent_path().string();
+    for (std::size_t at = report.find(cartella); at != std::string::npos; at = report.find(cartella, at)) {
+      report.replace(at, cartella.size(), "<cartella>");
+    }
+    return {testsupport::leggiFile(tdb.paths().engineInput()), report};
+  }
+  // Column label k of the plan clicked.
+  void clicPilastro(std::size_t k) {
+    const std::vector<int> etichette = centro().etichettePilastri();
+    ASSERT_LT(k, etichette.size());
+    centro().infoPilastroPianta(etichette[k]);
+  }
+
+  testsupport::TempDatabase tdb;
+  testsupport::ScriptedDialogs dialogs;
+  testsupport::CartellaProva programma;
+  context::AppContext context{tdb.db(), dialogs, tdb.paths()};
+  const Cantieri cantieri = scriviCantieri(tdb.db());
+};
+
+// "" when both texts are equal; otherwise the first line that differs, as expected and as obtained.
+std::string primaDifferenza(const std::string& atteso, const std::string& ottenuto) {
+  if (atteso == ottenuto) return "";
+  std::size_t inizio = 0;
+  while (inizio < atteso.size() && inizio < ottenuto.size() && atteso[inizio] == ottenuto[inizio]) ++inizio;
+  const std::size_t aCapo = inizio == 0 ? std::string::npos : atteso.rfind('\n', inizio - 1);
+  inizio = aCapo == std::string::npos ? 0 : aCapo + 1;
+  const auto riga = [inizio](const std::string& t) { return t.substr(inizio, t.find('\n', inizio) - inizio); };
+  return "expected \"" + riga(atteso) + "\", got \"" + riga(ottenuto) + "\"";
+}
+
+// What the user does in the first job, then what a window left open does once
+// the second is open.
+struct Passi {
+  const char* nome;
+  std::function<void(Sessione&)> inA;
+  std::function<void(Sessione&)> dopo;
+};
+
+void coefficienti(Sessione& s, const char* S) {
+  s.menu("MnuPiani");
+  QLineEdit* box = s.context.windows().get<editors::FrmPiano>().findChild<QComboBox*>("Combo1")->lineEdit();
+  box->selectAll();
+  if (*S == '\0') {
+    QTest::keyClick(box, Qt::Key_Delete);
+  } else {
+    QTest::keyClicks(box, S);
+  }
+  s.context.windows().get<editors::FrmPiano>().close();
+}
+
+const std::vector<Passi>& passi() {
+  static const std::vector<Passi> tabella = {
+      {"S typed, the floor window closed, F6 and the run",
+       [](Sessione& s) {
+         coefficienti(s, "9");
+         s.f6EdEsegui();
+       },
+       {}},
+      {"S emptied, the floor window closed, F6 lists it",
+       [](Sessione& s) {
+         coefficienti(s, "");
+         s.menu("MnuRisult");
+         ASSERT_GT(s.quenzar().grid1().rows(), 1);
+       },
+       {}},
+      {"a column picked and moved in the coordinates editor, Enter after",
+       [](Sessione& s) {
+         s.dialogs.expectInfo(kCliccare);
+         s.menu("mnuModifCoordPil");
+         s.clicPilastro(1);
+         QLineEdit* barX = s.context.windows().get<editors::CoordPil>().findChild<QLineEdit*>("Text1");
+         QTest::keyClick(barX, Qt::Key_Right);
+       },
+       [](Sessione& s) {
+         s.dialogs.expectInfo(kCliccare);
+         QTest::keyClick(s.context.windows().get<editors::CoordPil>().findChild<QLineEdit*>("Text1"), Qt::Key_Return);
+       }},
+      {"a column in the deletion list, \"Elimina Pilastro\" after",
+       [](Sessione& s) {
+         s.dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
+         s.menu("mnuCacellaPilastri");
+         s.clicPilastro(1);
+         s.context.windows().get<editors::SelPil>().listaPilastriDaEliminare()->setCurrentRow(0);
+       },
+       [](Sessione& s) { testsupport::click(s.context.windows().get<editors::SelPil>(), "SSCommand1"); }},
+      {"loads saved and typed in the frames window, a save after",
+       [](Sessione& s) {
+         s.menu("MnuTelai");
+         s.telai().grid1().setText(1, 2, "9");
+         s.telai().salvaCarichiTravi();
+         s.telai().grid1().setText(2, 2, "7");
+       },
+       [](Sessione& s) { s.telai().salvaCarichiTravi(); }},
+      {"a pre-check with missing data, the run after",
+       [](Sessione& s) {
+         s.db().exec("UPDATE Piano SET Area = NULL WHERE NumCantiere = ?1 AND NumPiano = 2", {s.cantieri.a});
+         s.menu("MnuRisult");
+         ASSERT_GT(s.quenzar().grid1().rows(), 1);
+       },
+       [](Sessione& s) {
+         EXPECT_EQ(1, s.quenzar().grid1().rows());
+         EXPECT_FALSE(testsupport::control<QAbstractButton>(s.quenzar(), "CmbEseguiCalcolo")->isEnabled());
+       }},
+      {"an analysis, its input run again after",
+       [](Sessione& s) { s.f6EdEsegui(); },
+       [](Sessione& s) {
+         s.dialogs.expectInfo(
+             QStringLiteral("Il file di input è stato scritto per il cantiere Alfa, che non è il cantiere aperto: "
+                            "eseguire la verifica (F6) del cantiere aperto prima del calcolo."),
+             QStringLiteral("Quenzar"));
+         s.quenzar().avviaCalcolo();
+       }},
+  };
+  return tabella;
+}
+
+TEST(Cantieri, TheNextJobsAnalysisIsTheOneOfAFreshStart) {
+  Analisi atteso;
+  {
+    Sessione nuova;
+    nuova.apri(nuova.cantieri.b);
+    nuova.f6EdEsegui();
+    atteso = nuova.analisi();
+    nuova.dialogs.verifyAllUsed();
+    ASSERT_TRUE(nuova.dialogs.prompts().empty());
+  }
+  ASSERT_FALSE(atteso.input.empty());
+  ASSERT_FALSE(atteso.report.empty());
+
+  // Each sequence alone, then all of them one after the other.
+  std::vector<Passi> casi = passi();
+  casi.push_back({"all of them",
+                  [](Sessione& s) {
+                    for (const Passi& p : passi()) p.inA(s);
+                  },
+                  [](Sessione& s) {
+                    for (const Passi& p : passi()) {
+                      if (p.dopo) p.dopo(s);
+                    }
+                  }});
+  for (const Passi& p : casi) {
+    SCOPED_TRACE(p.nome);
+    Sessione s;
+    const auto righeB = righeDi(s.db(), s.cantieri.b);
+    s.apri(s.cantieri.a);
+    p.inA(s);
+    s.apri(s.cantieri.b);
+    if (p.dopo) p.dopo(s);
+    s.dialogs.verifyAllUsed();
+    EXPECT_EQ(righeB, righeDi(s.db(), s.cantieri.b)) << "a row of the second job changed before its own edits";
+
+    s.f6EdEsegui();
+    const Analisi ottenuta = s.analisi();
+    EXPECT_EQ("", primaDifferenza(atteso.input, ottenuta.input)) << "the engine input";
+    EXPECT_EQ("", primaDifferenza(atteso.report, ottenuta.report)) << "the report";
+  }
+}
+
+class FinestraQuenzar : public quenzartest::QuenzarTest {
+ protected:
+  bool eseguibile() { return pulsante("CmbEseguiCalcolo")->isEnabled(); }
+};
+
+// The input is the job's it was written for: the caption names that job, a
+// pre-check that finds data missing leaves it unrun, another job's opening
+// makes it another's, and "Mostra Output" takes no earlier run's report for its own.
+TEST_F(FinestraQuenzar, TheInputBelongsToTheJobItWasWrittenFor) {
+  const std::int64_t prova = lavoroCompleto();
+  consegna();
+  EXPECT_EQ("Quenzar - CANTIERE: PROVA", quenzar().windowTitle());
+  EXPECT_TRUE(eseguibile());
+  testsupport::scriviTesto(tdb.paths().engineReport(), "il calcolo di un altro input\n");
+  dialogs.expectInfo(QStringLiteral("Il calcolo del file di input del cantiere Prova non è ancora stato eseguito: non "
+                                    "c'è ancora un file di output."),
+                     QStringLiteral("Errore nella visualizazione"));
+  pulsante("CmbMostraOutput")->click();
+  dialogs.verifyAllUsed();
+  EXPECT_TRUE(visore->avvii.empty());
+
+  db().exec("UPDATE Piano SET WiPiano = NULL WHERE NumCantiere = ?1 AND NumPiano = 1", {prova});
+  quenzar().preVerifica();
+  EXPECT_EQ(QStringList({"Wi Piano omesso|1|Wi_Piano"}), righe());
+  EXPECT_FALSE(eseguibile());
+  completa(db(), prova);
+  quenzar().preVerifica();
+  EXPECT_TRUE(eseguibile());
+
+  const std::int64_t altro = testsupport::JobBuilder(db()).name("Altro").storeys(1).grid(2, 2).build();
+  context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
+  EXPECT_EQ("Quenzar - CANTIERE: PROVA", quenzar().windowTitle());
+  EXPECT_FALSE(eseguibile());
+  registraCalcolo();
+  dialogs.expectInfo(QStringLiteral("Il file di input è stato scritto per il cantiere Prova, che non è il cantiere "
+                                    "aperto: eseguire la verifica (F6) del cantiere aperto prima del calcolo."),
+                     QStringLiteral("Quenzar"));
+  quenzar().avviaCalcolo();
+  dialogs.verifyAllUsed();
+  EXPECT_TRUE(corse.empty());
+
+  quenzar().preVerifica();
+  EXPECT_FALSE(righe().isEmpty());
+  EXPECT_FALSE(eseguibile());
+  completa(db(), altro);
+  quenzar().preVerifica();
+  EXPECT_EQ("Quenzar - CANTIERE: ALTRO", quenzar().windowTitle());
+  ASSERT_TRUE(eseguibile());
+  SceltaProgramma scelta;
+  scelta.risposte = {"CmbOK"};
+  pulsante("CmbEseguiCalcolo")->click();
+  EXPECT_EQ(1u, corse.size());
+  pulsante("CmbMostraOutput")->click();
+  ASSERT_EQ(1u, visore->avvii.size());
+  EXPECT_EQ(QString::fromStdString(tdb.paths().engineReport().string()), visore->avvii[0].value(0));
+}
+
+// After F6 the floor window, shown or loaded hidden, shows the forces it stored.
+TEST_F(FinestraQuenzar, AfterF6TheFloorWindowShowsTheStoredForces) {
+  for (const bool mostrata : {true, false}) {
+    SCOPED_TRACE(mostrata ? "shown" : "hidden");
+    const std::int64_t job = lavoroCompleto();
+    editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
+    ASSERT_TRUE(piani.showForStorey(job, 2));
+    if (!mostrata) piani.hide();
+    consegna();
+    const db::Value fx =
+        db().queryValue("SELECT FxSchemaCaricoCond1 FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 2", {job});
+    ASSERT_NE(db::Value(0.0), fx);
+    EXPECT_EQ(db::Value(std::int64_t(2)), piani.cursorePiani().value("NumPiano"));
+    EXPECT_EQ(QString::fromStdString(db::boxText(fx)), piani.findChild<QLineEdit*>("Text7")->text());
+    context.windows().unload<editors::FrmPiano>();
+  }
+}
+
+}  // namespace
