@@ -79,6 +79,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // "Esegui calcolo".
   void avviaCalcolo();
   // "Mostra Input", "Mostra Output", "&Modifica file di inizializazione", "&Documentazione".
+  // The settings command opens the settings file in use (engine::FileIniInUso),
+  // else offers to make the user's own empty (engine::FileIniUtente), its
+  // folders included.
   void mostraInput();
   void mostraOutput();
   void modificaFileIni();
@@ -119,8 +122,10 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void evidenziaRiga(int row, bool corrente);
   // LeggiOpzioniFinestra: the six options from the controls, both names from the fields.
   void leggiOpzioniFinestra();
-  // The three checks of a viewing command; `quale` is "input", "output" or "inizializazione".
-  void mostraFile(const QString& nome, const QString& quale);
+  // The three checks of a viewing command; `quale` is "input", "output" or
+  // "inizializazione". With `creaCartelle`, a missing file made empty gets
+  // its missing folders too (mode 0700).
+  void mostraFile(const QString& nome, const QString& quale, bool creaCartelle = false);
   template <class W>
   void apriModale();
 
