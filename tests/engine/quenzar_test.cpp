@@ -206,6 +206,26 @@ TEST_F(Quenzar, UnValoreNeVeroNeFalsoNelleImpostazioniERifiutato) {
   EXPECT_EQ(falso.out, (cartella_ / "edif.out").string() + "\n");
 }
 
+// Without /proc (a private mount namespace with an empty /proc) the
+// program's folder cannot be known: no settings file is looked for beside
+// it, and the working folder's quenzar.ini, which could be anyone's, is
+// never read in its place.
+TEST_F(Quenzar, SenzaProcLaCartellaDiLavoroNonDaImpostazioni) {
+  const std::string senzaProc = "mount -t tmpfs none /proc && exec \"$0\" \"$@\"";
+  const Uscita prova = testsupport::eseguiProcesso({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", senzaProc, "/bin/true"});
+  if (prova.codice != 0) GTEST_SKIP() << "nessuno spazio dei mount privato: " << prova.err;
+
+  scrivi("quenzar.ini", "FILEOUT=" + (cartella_ / "altrui.out").string() + "\nSISTINT=1\n");
+  scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  testsupport::OpzioniProcesso opzioni;
+  opzioni.cartella = cartella_;
+  const Uscita u = testsupport::eseguiProcesso(
+      {"/usr/bin/unshare", "-rm", "/bin/sh", "-c", senzaProc, QUENZAR_BIN, "portale.inp"}, opzioni);
+  EXPECT_EQ(u.codice, 0) << u.err;
+  EXPECT_EQ(u.out, "portale.out\n");
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"portale.inp", "portale.out", "quenzar.ini"}));
+}
+
 // A report path that is a link to a file: the report takes the place of the
 // link's final target, beside which it was written; the link stays.
 TEST_F(Quenzar, ReportAttraversoUnCollegamento) {
