@@ -67,12 +67,12 @@ std::optional<std::string> applicaRigaIni(ImpostazioniCalcolo& imp, const std::s
   return std::nullopt;
 }
 
-// An absolute folder of a variable, else `predefinita`; relative ones are
-// never taken, so the working folder is never searched.
+// The folder a variable names; `predefinita` when it is unset, empty or
+// relative (a relative one is no folder to search: the working folder is
+// never searched).
 std::filesystem::path cartellaAssoluta(const char* testo, const std::filesystem::path& predefinita) {
-  if (testo == nullptr || *testo == '\0') return predefinita;
-  const std::filesystem::path cartella(testo);
-  return cartella.is_absolute() ? cartella : std::filesystem::path();
+  const std::filesystem::path cartella(testo == nullptr ? "" : testo);
+  return cartella.is_absolute() ? cartella : predefinita;
 }
 
 // $XDG_CONFIG_HOME, else ~/.config; empty when neither is an absolute path.

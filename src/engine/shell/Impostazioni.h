@@ -50,9 +50,10 @@ void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni);
 // order: the program's folder (a build tree, a portable copy; none when it is
 // not known, never the working folder), then $XDG_CONFIG_HOME/brelvox (by
 // default ~/.config/brelvox), then <folder>/brelvox for each folder of
-// $XDG_CONFIG_DIRS in turn (by default /etc/xdg). A variable that is empty or
-// not set takes its default; a folder given as a relative path is passed over,
-// as is the user's own without a home to start from.
+// $XDG_CONFIG_DIRS in turn (by default /etc/xdg). XDG_CONFIG_HOME unset,
+// empty or relative takes its default; XDG_CONFIG_DIRS unset or empty takes
+// its default, and a relative folder in it is passed over; without an
+// absolute HOME to start from, the user's folder has no default.
 std::vector<std::filesystem::path> CartelleFileIni(const std::string& PercorsoApplicazione);
 
 // The settings file in use: the first quenzar.ini of CartelleFileIni that the

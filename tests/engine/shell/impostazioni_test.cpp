@@ -161,6 +161,9 @@ TEST(CercaFileIni, OrdineDiRicerca) {
     fs::create_directories(prova / ".config" / "brelvox");
     std::ofstream(prova / ".config" / "brelvox" / "quenzar.ini") << "\n";
     EXPECT_EQ(prova / ".config" / "brelvox" / "quenzar.ini", inUso(""));
+    configurazione.home().imposta("relativa");  // no folder: the default
+    EXPECT_EQ(prova / ".config" / "brelvox" / "quenzar.ini", inUso(""));
+    configurazione.home().imposta(std::nullopt);
   }
   {
     testsupport::VariabileAmbiente home("HOME", std::nullopt);
