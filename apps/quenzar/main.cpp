@@ -1,9 +1,10 @@
 // quenzar: the engine as a stand-alone program.
 //   quenzar [switches] [input-file]
-// Settings come from the built-in defaults, then quenzar.ini in the folder of
-// the executable, then the switches; the run starts at once. Messages go to
-// stderr as "<title>: <text>"; the report's path goes to stdout whenever a
-// report was written.
+// Settings come from the built-in defaults, then the first quenzar.ini found
+// (beside the executable, then in the user's and the system's configuration
+// folders: engine::CartelleFileIni), then the switches; the run starts at
+// once. Messages go to stderr as "<title>: <text>"; the report's path goes to
+// stdout whenever a report was written.
 #include <unistd.h>
 
 #include <exception>
@@ -47,9 +48,11 @@ constexpr const char* kAiuto =
     "  /E                    esegui subito (sempre implicito)\n"
     "  -h, --help, --version\n"
     "\n"
-    "Impostazioni: predefinite, poi quenzar.ini nella cartella del programma, poi gli\n"
-    "switches. Codici di uscita: 0 calcolo completato, 1 dati non accettati, 2 errore\n"
-    "numerico, 3 file, uso o programma non riconosciuto.\n";
+    "Impostazioni: predefinite, poi il primo quenzar.ini trovato (nella cartella del\n"
+    "programma, in $XDG_CONFIG_HOME/brelvox, in ogni <cartella>/brelvox di\n"
+    "$XDG_CONFIG_DIRS), poi gli switches; un'opzione vale TRUE o FALSE.\n"
+    "Codici di uscita: 0 calcolo completato, 1 dati non accettati, 2 errore numerico,\n"
+    "3 file, impostazione, uso o programma non riconosciuto.\n";
 
 // Messages on stderr; the program choice cannot be asked, so it is refused.
 class PortaConsole : public engine::PortaCalcolo {

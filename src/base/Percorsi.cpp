@@ -23,10 +23,12 @@ std::string CartellaWindows() {
   return s;
 }
 
-std::string PercorsoApp() {
+std::string PercorsoApp() { return CartellaDelCollegamento("/proc/self/exe"); }
+
+std::string CartellaDelCollegamento(const std::filesystem::path& collegamento) {
   std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return ".";
+  const std::filesystem::path exe = std::filesystem::read_symlink(collegamento, ec);
+  if (ec || !exe.is_absolute()) return "";
   std::string s = exe.parent_path().string();
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   return s.empty() ? std::string(1, '/') : s;

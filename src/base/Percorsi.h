@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace base {
@@ -12,7 +13,13 @@ bool EsisteFile(const std::string& percorso);
 // The system temporary folder (TMPDIR counts), without a closing separator.
 std::string CartellaWindows();
 
-// The folder of the running executable, without a closing separator except "/".
+// The folder of the running executable, without a closing separator except
+// "/"; empty when it cannot be known (no /proc): never a guess such as the
+// working folder.
 std::string PercorsoApp();
+
+// The folder of the file the link `collegamento` names (PercorsoApp reads
+// /proc/self/exe), as PercorsoApp gives it; empty when the link cannot be read.
+std::string CartellaDelCollegamento(const std::filesystem::path& collegamento);
 
 }  // namespace base

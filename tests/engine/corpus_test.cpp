@@ -118,6 +118,16 @@ const CasoCorpus kCasiCorpus[] = {
     {"daskel/spettro_q_nullo.inp", "", EsitoCalcolo::ErroreNumerico, engine::kErroreNumformat},
     {"zolmir/sezione_fuori_scala.inp", "", EsitoCalcolo::ErroreNumerico, engine::kErroreNumformat},
     {"plovet/sezione_generica_enorme.inp", "", EsitoCalcolo::ErroreNumerico, engine::kErroreNumformat},
+    // Impossible values once run with a result: spans that lay the columns
+    // over each other, a spring that pushes the node along.
+    {"plovet/luce_negativa.inp", "", EsitoCalcolo::Interrotto,
+     "Esecuzione interrotta: luce della campata  2 non ammissibile"},
+    {"plovet/luce_nulla.inp", "", EsitoCalcolo::Interrotto,
+     "Esecuzione interrotta: luce della campata  1 non ammissibile"},
+    {"plovet/sbalzo_negativo.inp", "", EsitoCalcolo::Interrotto,
+     "Esecuzione interrotta: sbalzo destro della trave di fondazione non ammissibile"},
+    {"daskel/molla_negativa.inp", "", EsitoCalcolo::Interrotto,
+     "Esecuzione interrotta: costante elastica  1 del nodo  4 non ammissibile"},
 };
 
 TEST(CorpusRegressione, OgniIngressoFinisceColSuoMessaggio) {

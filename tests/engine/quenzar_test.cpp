@@ -27,6 +27,7 @@
 
 #include "base/Descrittore.h"
 #include "support/CartellaProva.h"
+#include "support/ConfigurazioneProva.h"
 #include "support/DatiGenerati.h"
 #include "support/Processo.h"
 
@@ -58,6 +59,8 @@ class Quenzar : public ::testing::Test {
 
   static constexpr const char* kPrlimit = "/usr/bin/prlimit";
 
+  // No settings file of the user's or the system's reaches the program.
+  testsupport::ConfigurazioneProva configurazione_;
   testsupport::CartellaProva prova_;
   const fs::path cartella_ = prova_.percorso();
 };
@@ -178,6 +181,49 @@ TEST_F(Quenzar, UnFileDiImpostazioniTroppoGrandeERifiutato) {
   EXPECT_EQ(u.err, "quenzar: " + ini.string() + ": File too large (over 16 MiB)\n");
   EXPECT_EQ(u.out, "");
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"edif.inp", "quenzar", "quenzar.ini"}));
+}
+
+// An option of the settings file that says neither TRUE nor FALSE (here the
+// units, which would switch to technical ones) stops the program before the
+// run, naming the file, the key and the value; a file in the user's
+// configuration folder is read when none is beside the program.
+TEST_F(Quenzar, UnValoreNeVeroNeFalsoNelleImpostazioniERifiutato) {
+  const fs::path cartella = configurazione_.utente() / "brelvox";
+  fs::create_directory(cartella);
+  const fs::path ini = cartella / "quenzar.ini";
+  std::ofstream(ini, std::ios::binary) << "OUTRID=TRUE\nSISTINT=1\n";
+  const std::string inp = scrivi("edif.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const Uscita u = quenzar({inp});
+  EXPECT_EQ(u.codice, 3);
+  EXPECT_EQ(u.err, "quenzar: " + ini.string() + ": valore non ammesso per SISTINT: \"1\" (ammessi TRUE e FALSE)\n");
+  EXPECT_EQ(u.out, "");
+  EXPECT_EQ(contenuto(cartella_), std::vector<std::string>{"edif.inp"});
+
+  // FALSE is a value.
+  std::ofstream(ini, std::ios::binary) << "SISTINT=FALSE\n";
+  const Uscita falso = quenzar({inp});
+  EXPECT_EQ(falso.codice, 0) << falso.err;
+  EXPECT_EQ(falso.out, (cartella_ / "edif.out").string() + "\n");
+}
+
+// Without /proc (a private mount namespace with an empty /proc) the
+// program's folder cannot be known: no settings file is looked for beside
+// it, and the working folder's quenzar.ini, which could be anyone's, is
+// never read in its place.
+TEST_F(Quenzar, SenzaProcLaCartellaDiLavoroNonDaImpostazioni) {
+  const std::string senzaProc = "mount -t tmpfs none /proc && exec \"$0\" \"$@\"";
+  const Uscita prova = testsupport::eseguiProcesso({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", senzaProc, "/bin/true"});
+  if (prova.codice != 0) GTEST_SKIP() << "nessuno spazio dei mount privato: " << prova.err;
+
+  scrivi("quenzar.ini", "FILEOUT=" + (cartella_ / "altrui.out").string() + "\nSISTINT=1\n");
+  scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  testsupport::OpzioniProcesso opzioni;
+  opzioni.cartella = cartella_;
+  const Uscita u = testsupport::eseguiProcesso(
+      {"/usr/bin/unshare", "-rm", "/bin/sh", "-c", senzaProc, QUENZAR_BIN, "portale.inp"}, opzioni);
+  EXPECT_EQ(u.codice, 0) << u.err;
+  EXPECT_EQ(u.out, "portale.out\n");
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"portale.inp", "portale.out", "quenzar.ini"}));
 }
 
 // A report path that is a link to a file: the report takes the place of the

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "support/CartellaProva.h"
+#include "support/ConfigurazioneProva.h"
 #include "support/Golden.h"
 #include "support/Processo.h"
 
@@ -41,6 +42,8 @@ inline std::vector<std::string> righeTesto(const std::string& testo) {
 
 // Runs quenzar in `cartella` with `argomenti`, standard input /dev/null.
 inline UscitaQuenzar eseguiQuenzar(const std::filesystem::path& cartella, const std::vector<std::string>& argomenti) {
+  // No settings file of the user's or the system's.
+  const testsupport::ConfigurazioneProva configurazione;
   std::vector<std::string> tutti = {QUENZAR_BIN};
   tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
   testsupport::OpzioniProcesso opzioni;

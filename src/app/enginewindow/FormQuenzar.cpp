@@ -41,6 +41,18 @@ namespace enginewindow {
 
 namespace {
 
+// Makes each missing folder of the absolute path `cartella`, from the top,
+// private to the user as configuration folders are; stops at the first
+// that cannot be made.
+void creaCartelleMancanti(const std::filesystem::path& cartella) {
+  std::filesystem::path parziale;
+  for (const std::filesystem::path& parte : cartella) {
+    parziale /= parte;
+    if (parziale == parziale.root_path()) continue;
+    if (base::creaCartella(parziale, 0700)) return;
+  }
+}
+
 const QString kTitoloVisualizzazione = QStringLiteral("Errore nella visualizazione");
 const QString kTitoloApertura = QStringLiteral("Errore nell'apertura del file");
 
@@ -249,7 +261,8 @@ void FormQuenzar::load() {
   ui::centreOnScreen(*this);
   engine::ImpostazioniPredefinite(impostazioni_);
   engine::CampiImpostati campi;
-  // A settings file too large to read is said, and the defaults stand.
+  // A settings file too large to read, or with an option neither true nor
+  // false, is said, and the defaults stand.
   if (const auto rifiuto = engine::LeggiFileIni(impostazioni_, context_.programFolder().string(), &campi)) {
     context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(rifiuto->file.string()) +
                                 QStringLiteral(": ") + QString::fromStdString(rifiuto->motivo) + QStringLiteral("."),
@@ -517,11 +530,12 @@ void FormQuenzar::mostraOutput() {
 }
 
 void FormQuenzar::modificaFileIni() {
-  mostraFile(QString::fromStdString(context_.programFolder().string()) + QStringLiteral("/quenzar.ini"),
-             QStringLiteral("inizializazione"));
+  std::filesystem::path file = engine::FileIniInUso(context_.programFolder().string());
+  if (file.empty()) file = engine::FileIniUtente();
+  mostraFile(QString::fromStdString(file.string()), QStringLiteral("inizializazione"), true);
 }
 
-void FormQuenzar::mostraFile(const QString& nome, const QString& quale) {
+void FormQuenzar::mostraFile(const QString& nome, const QString& quale, bool creaCartelle) {
   ui::Dialogs& dialogs = context_.dialogs();
   ui::FileViewer& viewer = context_.viewer();
   const auto senzaVisore = [&] {
@@ -548,6 +562,7 @@ void FormQuenzar::mostraFile(const QString& nome, const QString& quale) {
       }
       // Created empty only where nothing stands (a link not followed): a
       // folder, a pipe or anything else there is left alone, never opened.
+      if (creaCartelle) creaCartelleMancanti(std::filesystem::path(percorso).parent_path());
       base::creaFileNuovo(percorso, "");
     }
     argomenti << nome;

@@ -83,6 +83,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // "Mostra Input", "Mostra Output", "&Modifica file di inizializazione", "&Documentazione".
   // "Mostra Output" of an input the frames window wrote and nothing has run
   // yet says that there is no report of it (the file holds an earlier run's).
+  // The settings command opens the settings file in use (engine::FileIniInUso),
+  // else offers to make the user's own empty (engine::FileIniUtente), its
+  // folders included.
   void mostraInput();
   void mostraOutput();
   void modificaFileIni();
@@ -129,8 +132,10 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void evidenziaRiga(int row, bool corrente);
   // LeggiOpzioniFinestra: the six options from the controls, both names from the fields.
   void leggiOpzioniFinestra();
-  // The three checks of a viewing command; `quale` is "input", "output" or "inizializazione".
-  void mostraFile(const QString& nome, const QString& quale);
+  // The three checks of a viewing command; `quale` is "input", "output" or
+  // "inizializazione". With `creaCartelle`, a missing file made empty gets
+  // its missing folders too (mode 0700).
+  void mostraFile(const QString& nome, const QString& quale, bool creaCartelle = false);
   template <class W>
   void apriModale();
 

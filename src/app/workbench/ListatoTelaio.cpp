@@ -12,8 +12,13 @@ namespace {
 
 constexpr const char* kMaschera = "#######";
 
+// A value's field: at least one blank before the number, so that it never
+// runs into the field before it nor pushes the next ones along; a number too
+// wide for that fills its places with '+', as the engine's report does.
 std::string campo(double x, const char* maschera, std::size_t larghezza) {
-  return allineaDestra(db::formatMask(x, maschera), larghezza);
+  const std::string testo = db::formatMask(x, maschera);
+  if (testo.size() >= larghezza) return " " + std::string(larghezza - 1, '+');
+  return allineaDestra(testo, larghezza);
 }
 
 std::string numeroRiga(std::int64_t n) { return allineaDestra(std::to_string(n), 3); }

@@ -32,7 +32,9 @@ std::vector<std::string> righeTitolo();
 // The block of condition k: displacements, end forces, reactions.
 std::vector<std::string> righeCondizione(std::int64_t k, const DatiTelaio& dati, const RisultatoCondizione& ris);
 
-// A table line: the row number in 3 columns, then the value fields.
+// A table line: the row number in 3 columns (a longer one widens it), then
+// the value fields, each right-aligned after at least one blank; a value too
+// wide for that is a blank and '+' in each other place of its field.
 std::string rigaSpostamenti(std::int64_t nodo, double rotazione, double verticale, double orizzontale);
 std::string rigaForze(std::int64_t asta, const ForzeAsta& f);
 std::string rigaReazioni(std::int64_t nodo, const ReazioneVincolo& r);

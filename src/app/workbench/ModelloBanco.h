@@ -24,7 +24,10 @@ struct AstaBanco {
   double altezza = 0;  // H, cm
 };
 
-// A restraint value: -1 rigid, 0 free, any other value a spring.
+// A restraint value: kVincoloRigido rigid, 0 free, a value above 0 a spring
+// (any other is refused by verificaTelaio).
+inline constexpr double kVincoloRigido = -1;
+
 struct VincoloBanco {
   double nodo = 0;
   double ku = 0;  // horizontal, kg/cm

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace workbench {
 
@@ -74,6 +75,22 @@ void verificaTelaio(const DatiTelaio& dati) {
     const auto n1 = std::size_t(a.nodo1 - 1), n2 = std::size_t(a.nodo2 - 1);
     if (n1 == n2 || (dati.x[n1] == dati.x[n2] && dati.y[n1] == dati.y[n2])) {
       throw RifiutoBanco("asta " + std::to_string(j) + " di lunghezza nulla");
+    }
+    // A side of no size makes a member of no stiffness, a negative one a
+    // stiffness that pushes back the wrong way.
+    if (!(a.base > 0)) throw RifiutoBanco("base dell'asta " + std::to_string(j) + " non ammissibile");
+    if (!(a.altezza > 0)) throw RifiutoBanco("altezza dell'asta " + std::to_string(j) + " non ammissibile");
+  }
+  for (std::int64_t v = 1; v <= dati.numVincoli(); ++v) {
+    const VincoloBanco& vincolo = dati.vincoli[std::size_t(v - 1)];
+    const std::pair<double, const char*> rigidezze[] = {
+        {vincolo.kt, "alla rotazione"}, {vincolo.kv, "alla traslazione verticale"},
+        {vincolo.ku, "alla traslazione orizzontale"}};
+    for (const auto& [k, verso] : rigidezze) {
+      if (!(k >= 0 || k == kVincoloRigido)) {
+        throw RifiutoBanco("rigidezza " + std::string(verso) + " del vincolo " + std::to_string(v) +
+                           " non ammissibile");
+      }
     }
   }
 }
@@ -158,9 +175,9 @@ void SolutoreTelaio::imponiVincoli() {
   BandaRigidezza& k = banda_;
   for (VincoloBanco& v : vincoli_) {
     const std::int64_t t = 3 * (std::int64_t(v.nodo) - 1);
-    if (v.kt == -1) v.kt = 10000 * k(t + 1, t + 1);
-    if (v.kv == -1) v.kv = 10000 * k(t + 2, t + 2);
-    if (v.ku == -1) v.ku = 10000 * k(t + 3, t + 3);
+    if (v.kt == kVincoloRigido) v.kt = 10000 * k(t + 1, t + 1);
+    if (v.kv == kVincoloRigido) v.kv = 10000 * k(t + 2, t + 2);
+    if (v.ku == kVincoloRigido) v.ku = 10000 * k(t + 3, t + 3);
     k(t + 1, t + 1) += v.kt;
     k(t + 2, t + 2) += v.kv;
     k(t + 3, t + 3) += v.ku;

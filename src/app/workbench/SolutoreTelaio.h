@@ -51,8 +51,10 @@ struct RisultatoCondizione {
 };
 
 // Refuses what the analysis cannot take, in this order: an end node that is
-// not a whole number in 1..NumNodi, a support node likewise, a member of no
-// length (both ends on one node or at one point). Throws RifiutoBanco.
+// not a whole number in 1..NumNodi, a support node likewise, then member by
+// member one of no length (both ends on one node or at one point) or with a
+// side (B, H) not above 0, then support by support a rigidity below 0 that is
+// not kVincoloRigido (rotation, vertical, horizontal). Throws RifiutoBanco.
 void verificaTelaio(const DatiTelaio& dati);
 
 // The stiffness method on a checked frame (verificaTelaio), three degrees of

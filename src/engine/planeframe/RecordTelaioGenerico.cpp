@@ -82,6 +82,11 @@ void LeggiNodi(Esecuzione& run, int NumNodi, ModelloTelaio& m) {
         m.ConMolle = 1;
         m.CostantiMolle(i, k) = run.dati.LeggiNumero();
         AggiungiRiga(run.log, "      costante elastica " + formaPiana(k) + " = " + formaGenerale(m.CostantiMolle(i, k)));
+        // A negative spring pulls the node along its own displacement, as a
+        // Winkler constant not above 0 would.
+        if (!(m.CostantiMolle(i, k) >= 0))
+          interrompiEsecuzione("Esecuzione interrotta: costante elastica " + formaConSegno(k) + " del nodo " +
+                               formaConSegno(i) + " non ammissibile");
       } else {
         interrompiEsecuzione("Esecuzione interrotta: Elemento " + formaConSegno(k) + " del codice vincolo nodo " +
                              formaConSegno(i) + " non ammissibile ");

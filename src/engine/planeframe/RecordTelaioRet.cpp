@@ -118,12 +118,21 @@ void LeggiLuci(Esecuzione& run, TelaioRet& t) {
   for (int k = fondazione ? 0 : 1; k <= (fondazione ? n : n - 1); ++k) {
     t.Luci(k) = run.dati.LeggiNumero();
     const std::string luce = formaGenerale(t.Luci(k));
+    // A span of no length, or a negative one, lays its columns over each
+    // other; a cantilever may be 0 (the foundation beam ends at the column),
+    // never negative.
     if (k == 0) {
       AggiungiRiga(run.log, "sbalzo sinistro trave fondazione   luce " + luce);
+      if (!(t.Luci(k) >= 0))
+        interrompiEsecuzione("Esecuzione interrotta: sbalzo sinistro della trave di fondazione non ammissibile");
     } else if (k == n) {
       AggiungiRiga(run.log, "sbalzo destro trave fondazione    luce " + luce);
+      if (!(t.Luci(k) >= 0))
+        interrompiEsecuzione("Esecuzione interrotta: sbalzo destro della trave di fondazione non ammissibile");
     } else {
       AggiungiRiga(run.log, "campata " + formaPiana(k) + "   luce " + luce);
+      if (!(t.Luci(k) > 0))
+        interrompiEsecuzione("Esecuzione interrotta: luce della campata " + formaConSegno(k) + " non ammissibile");
     }
   }
 }

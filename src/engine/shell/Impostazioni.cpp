@@ -2,11 +2,15 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string_view>
 
 #include "base/Descrittore.h"
+#include "base/Percorsi.h"
 #include "engine/shell/Testo.h"
 
 namespace engine {
@@ -20,11 +24,13 @@ std::string_view senzaBianchiEsterni(std::string_view s) {
   return s;
 }
 
-void applicaRigaIni(ImpostazioniCalcolo& imp, const std::string& riga, CampiImpostati& impostati) {
+// Applies one line; the reason of its refusal when an option's value is
+// neither true nor false.
+std::optional<std::string> applicaRigaIni(ImpostazioniCalcolo& imp, const std::string& riga,
+                                          CampiImpostati& impostati) {
   const std::size_t uguale = riga.find('=');
-  if (uguale == std::string::npos) return;
+  if (uguale == std::string::npos) return std::nullopt;
   const std::string maiuscola = maiuscole(riga);
-  const bool vero = maiuscola.find("TRUE") != std::string::npos;
   struct Opzione {
     const char* chiave;
     bool* valore;
@@ -36,14 +42,21 @@ void applicaRigaIni(ImpostazioniCalcolo& imp, const std::string& riga, CampiImpo
                                            {"DEFEST", &imp.DefEst, Campo::DefEst},
                                            {"DEFTAG", &imp.DefTag, Campo::DefTag},
                                            {"SISTINT", &imp.SistInt, Campo::SistInt}}};
-  for (const Opzione& o : opzioni) {
-    if (maiuscola.find(o.chiave) < uguale) {
-      *o.valore = vero;
-      impostati.insert(o.campo);
-      return;
-    }
-  }
   const std::string valore(senzaBianchiEsterni(std::string_view(riga).substr(uguale + 1)));
+  for (const Opzione& o : opzioni) {
+    if (maiuscola.find(o.chiave) >= uguale) continue;
+    // TRUE anywhere in the line has always meant true; a value that says
+    // neither would silently read as false, and SISTINT would switch units.
+    if (maiuscola.find("TRUE") != std::string::npos) {
+      *o.valore = true;
+    } else if (maiuscole(valore).find("FALSE") != std::string::npos) {
+      *o.valore = false;
+    } else {
+      return std::string("valore non ammesso per ") + o.chiave + ": \"" + valore + "\" (ammessi TRUE e FALSE)";
+    }
+    impostati.insert(o.campo);
+    return std::nullopt;
+  }
   if (maiuscola.find("FILEINP") < uguale) {
     imp.FileInp = valore;
     impostati.insert(Campo::FileInp);
@@ -51,9 +64,63 @@ void applicaRigaIni(ImpostazioniCalcolo& imp, const std::string& riga, CampiImpo
     imp.FileOut = valore;
     impostati.insert(Campo::FileOut);
   }
+  return std::nullopt;
 }
 
+// The folder a variable names; `predefinita` when it is unset, empty or
+// relative (a relative one is no folder to search: the working folder is
+// never searched).
+std::filesystem::path cartellaAssoluta(const char* testo, const std::filesystem::path& predefinita) {
+  const std::filesystem::path cartella(testo == nullptr ? "" : testo);
+  return cartella.is_absolute() ? cartella : predefinita;
+}
+
+// $XDG_CONFIG_HOME, else ~/.config; empty when neither is an absolute path.
+std::filesystem::path configurazioneUtente() {
+  const char* home = std::getenv("HOME");
+  std::filesystem::path predefinita;
+  if (home != nullptr && std::filesystem::path(home).is_absolute()) predefinita = std::filesystem::path(home) / ".config";
+  return cartellaAssoluta(std::getenv("XDG_CONFIG_HOME"), predefinita);
+}
+
+constexpr const char* kCartellaProgramma = "brelvox";
+constexpr const char* kNomeFileIni = "quenzar.ini";
+
 }  // namespace
+
+std::vector<std::filesystem::path> CartelleFileIni(const std::string& PercorsoApplicazione) {
+  std::vector<std::filesystem::path> cartelle;
+  const auto aggiungi = [&](const std::filesystem::path& cartella) {
+    if (!cartella.empty()) cartelle.push_back(cartella);
+  };
+  if (std::filesystem::path(PercorsoApplicazione).is_absolute()) aggiungi(PercorsoApplicazione);
+  const std::filesystem::path utente = configurazioneUtente();
+  if (!utente.empty()) aggiungi(utente / kCartellaProgramma);
+  const char* sistema = std::getenv("XDG_CONFIG_DIRS");
+  std::string_view elenco = sistema != nullptr && *sistema != '\0' ? sistema : "/etc/xdg";
+  while (true) {
+    const std::size_t fine = elenco.find(':');
+    const std::string voce(elenco.substr(0, fine));
+    const std::filesystem::path cartella = cartellaAssoluta(voce.c_str(), std::filesystem::path());
+    if (!cartella.empty()) aggiungi(cartella / kCartellaProgramma);
+    if (fine == std::string_view::npos) break;
+    elenco.remove_prefix(fine + 1);
+  }
+  return cartelle;
+}
+
+std::filesystem::path FileIniInUso(const std::string& PercorsoApplicazione) {
+  for (const std::filesystem::path& cartella : CartelleFileIni(PercorsoApplicazione)) {
+    const std::filesystem::path file = cartella / kNomeFileIni;
+    if (base::EsisteFile(file.string())) return file;
+  }
+  return {};
+}
+
+std::filesystem::path FileIniUtente() {
+  const std::filesystem::path utente = configurazioneUtente();
+  return utente.empty() ? utente : utente / kCartellaProgramma / kNomeFileIni;
+}
 
 void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni) {
   const ImpostazioniCalcolo predefinite;
@@ -68,22 +135,29 @@ void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni) {
 std::optional<base::ErroreFile> LeggiFileIni(ImpostazioniCalcolo& impostazioni,
                                              const std::string& PercorsoApplicazione,
                                              CampiImpostati* impostati) {
+  const std::filesystem::path percorso = FileIniInUso(PercorsoApplicazione);
+  if (percorso.empty()) return std::nullopt;
   // Read whole first: a file that cannot be read to its end, or that is no
   // regular file (a FIFO, a folder), counts as missing; one too large to hold
   // is no settings file.
   std::string testo;
   base::ErroreFile errore;
-  if (!base::leggiFileRegolare(PercorsoApplicazione + "/quenzar.ini", testo, errore)) {
+  if (!base::leggiFileRegolare(percorso, testo, errore)) {
     if (errore.numero == EFBIG) return errore;
     return std::nullopt;
   }
   std::istringstream file(std::move(testo));
   saltaBom(file);
-  std::vector<std::string> righe;
-  std::string riga;
-  while (leggiRigaTesto(file, riga)) righe.push_back(riga);
+  // Applied to a copy: a refused file changes nothing.
+  ImpostazioniCalcolo lette = impostazioni;
   CampiImpostati campi;
-  for (const std::string& r : righe) applicaRigaIni(impostazioni, r, campi);
+  std::string riga;
+  while (leggiRigaTesto(file, riga)) {
+    if (std::optional<std::string> motivo = applicaRigaIni(lette, riga, campi)) {
+      return base::ErroreFile{percorso, std::move(*motivo), 0};
+    }
+  }
+  impostazioni = std::move(lette);
   if (impostati != nullptr) impostati->insert(campi.begin(), campi.end());
   return std::nullopt;
 }

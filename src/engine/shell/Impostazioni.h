@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -45,17 +46,38 @@ using CampiImpostati = std::set<Campo>;
 // SovrCQC false, DefEst true, DefTag false, SistInt true.
 void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni);
 
-// Applies the settings file quenzar.ini of the folder PercorsoApplicazione.
-// Each line is decided by the first of the keys OUTRID, CALCRIG, SOVRCQC,
-// DEFEST, DEFTAG, SISTINT, FILEINP, FILEOUT (in this order, any case) whose
-// first occurrence stands before the line's first "="; an option becomes true
-// when "TRUE" occurs anywhere in the line (any case), false otherwise; a path
-// is the text after the first "=", trimmed, case kept. A later line wins. A
-// missing or unreadable file, or one that is not a regular file (its open
-// never waits on a FIFO), changes nothing. `impostati`, when given, gains
-// every field a line set (whatever its value). A file larger than files read
-// whole may be (base::kLimiteLetturaIntera) changes nothing either and is
-// refused: the result names it with the reason; nothing otherwise.
+// The folders where the settings file quenzar.ini is looked for, in this
+// order: the program's folder (a build tree, a portable copy; none when it is
+// not known, never the working folder), then $XDG_CONFIG_HOME/brelvox (by
+// default ~/.config/brelvox), then <folder>/brelvox for each folder of
+// $XDG_CONFIG_DIRS in turn (by default /etc/xdg). XDG_CONFIG_HOME unset,
+// empty or relative takes its default; XDG_CONFIG_DIRS unset or empty takes
+// its default, and a relative folder in it is passed over; without an
+// absolute HOME to start from, the user's folder has no default.
+std::vector<std::filesystem::path> CartelleFileIni(const std::string& PercorsoApplicazione);
+
+// The settings file in use: the first quenzar.ini of CartelleFileIni that the
+// walk (base::cammina, links followed under its rule) finds as a regular file;
+// empty when there is none.
+std::filesystem::path FileIniInUso(const std::string& PercorsoApplicazione);
+
+// Where the user's own settings file goes: quenzar.ini in the second folder of
+// CartelleFileIni; empty without a home to start from.
+std::filesystem::path FileIniUtente();
+
+// Applies the settings file in use (FileIniInUso). Each line is decided by
+// the first of the keys OUTRID, CALCRIG, SOVRCQC, DEFEST, DEFTAG, SISTINT,
+// FILEINP, FILEOUT (in this order, any case) whose first occurrence stands
+// before the line's first "="; an option becomes true when "TRUE" occurs
+// anywhere in the line (any case), false when "FALSE" occurs in its value
+// (the text after the first "="), and any other value (1, SI, YES, nothing)
+// refuses the whole file, named with the key and the value; a path is the
+// text after the first "=", trimmed, case kept. A later line wins. A file
+// that cannot be read counts as missing; a missing file changes nothing. One
+// larger than files read whole may be (base::kLimiteLetturaIntera), or with
+// a value refused, changes nothing either and is refused: the result names
+// it with the reason; nothing otherwise. `impostati`, when given, gains every
+// field a line set (whatever its value).
 std::optional<base::ErroreFile> LeggiFileIni(ImpostazioniCalcolo& impostazioni,
                                              const std::string& PercorsoApplicazione,
                                              CampiImpostati* impostati = nullptr);

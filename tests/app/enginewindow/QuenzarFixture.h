@@ -26,6 +26,7 @@
 #include "app/ui/FlexGrid.h"
 #include "engine/shell/Calcolo.h"
 #include "support/CartellaProva.h"
+#include "support/ConfigurazioneProva.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/Controlli.h"
@@ -155,6 +156,8 @@ class QuenzarTest : public testing::Test {
     });
   }
 
+  // No settings file of the user's or the system's reaches the window.
+  testsupport::ConfigurazioneProva configurazione;
   testsupport::TempDatabase tdb;
   testsupport::ScriptedDialogs dialogs;
   testsupport::CartellaProva programma;

@@ -71,6 +71,18 @@ TEST_F(Avvio, ASettingsFileTooLargeIsSaidAndTheDefaultsStand) {
   dialogs.verifyAllUsed();
 }
 
+// An option neither true nor false is said in a box at once, naming the file,
+// the key and the value; the controls keep the defaults, lines before it
+// included.
+TEST_F(Avvio, ASettingsValueNeitherTrueNorFalseIsSaidAndTheDefaultsStand) {
+  const fs::path ini = programma / "quenzar.ini";
+  std::ofstream(ini) << "OUTRID=TRUE\nSISTINT=1\n";
+  dialogs.expectInfo(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(ini.string()) +
+                     QStringLiteral(": valore non ammesso per SISTINT: \"1\" (ammessi TRUE e FALSE)."));
+  EXPECT_EQ(kProgetto, scelte());
+  dialogs.verifyAllUsed();
+}
+
 // The type given by the command line lasts until an input is handed over.
 TEST_F(Avvio, ProgramTypeOfTheCommandLineLastsUntilTheFirstHandOver) {
   context.setArgomenti({"/PROG=SPA"});

@@ -24,9 +24,14 @@ TEST_F(Visore, ThreeCommandsInEverySituation) {
       const bool ini = comando.pulsante == nullptr;
       if (ini && (s == SenzaNomeOK || s == SenzaNomeAnnulla)) continue;  // the settings file always has a name
       SCOPED_TRACE(std::string(comando.quale) + " " + std::to_string(s));
-      // A name with blanks and quotes reaches the viewer as one argument.
-      const fs::path file = ini ? programma / "quenzar.ini" : dati / "file \"di\" prova; 'x'.txt";
+      // A name with blanks and quotes reaches the viewer as one argument. A
+      // settings file missing beside the program is the user's own to make.
+      const bool mancante = s == MancaOK || s == MancaAnnulla;
+      const fs::path file = !ini ? dati / "file \"di\" prova; 'x'.txt"
+                            : mancante ? configurazione.utente() / "brelvox" / "quenzar.ini"
+                                    : programma / "quenzar.ini";
       fs::remove(file);
+      if (ini) fs::remove(programma / "quenzar.ini");
       if (s == Esiste || s == AvvioFallito || s == SenzaVisore) std::ofstream(file) << "dati\n";
       const QString nome = s == SenzaNomeOK || s == SenzaNomeAnnulla ? QString() : QString::fromStdString(file.string());
       if (comando.quale == std::string("input")) quenzar().setFileInputCalcolo(nome);
@@ -72,6 +77,17 @@ TEST_F(Visore, ThreeCommandsInEverySituation) {
       }
     }
   }
+}
+
+// The settings command opens the settings file in use, wherever the search
+// found it (here a system folder), without a question.
+TEST_F(Visore, TheSettingsCommandOpensTheFileInUse) {
+  const fs::path cartella = configurazione.sistema() / "brelvox";
+  fs::create_directory(cartella);
+  std::ofstream(cartella / "quenzar.ini") << "OUTRID=TRUE\n";
+  quenzar().modificaFileIni();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ((std::vector<QStringList>{{QString::fromStdString((cartella / "quenzar.ini").string())}}), visore->avvii);
 }
 
 // A FIFO where the input is named is no file to view: the program offers to

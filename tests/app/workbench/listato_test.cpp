@@ -60,6 +60,13 @@ TEST(ListatoTelaio, TableLinesAreRightAlignedFields) {
 
   EXPECT_EQ("  3" + b(9) + "-2500" + b(14) + b(10) + "1000", rigaReazioni(3, {-250000, 0.2, 1000}));
   EXPECT_EQ(45u, rigaReazioni(3, {-250000, 0.2, 1000}).size());
+  // A value too wide for its field keeps the field: one blank, then '+'; one
+  // that leaves a blank before it is listed as it is.
+  const std::string piu13 = " " + std::string(13, '+');
+  EXPECT_EQ("  7" + piu13 + b(14) + piu13 + " -999999999999" + b(14) + b(14),
+            rigaForze(7, ForzeAsta{1e302, 0, 0, 0, 1e13, -999999999999.4}));
+  EXPECT_EQ("  1 " + std::string(24, '+') + b(24) + "," + b(24) + ",", rigaSpostamenti(1, 1e30, 0, 0));
+  EXPECT_EQ("  3" + piu13 + piu13 + b(13) + "5", rigaReazioni(3, {-1e300, -1e15, 5}));
 }
 
 TEST(ListatoTelaio, OneBlockPerConditionAfterTheTitle) {

@@ -261,7 +261,10 @@ TEST(CalcolaDatiTelaio, RefusalsStopTheAnalysisAndKeepMomento) {
       {"same point", [](Telaio& t) { t.nodo("0", "300").asta("3", "5", "30", "30"); }, "asta 4 di lunghezza nulla", true, true},
       {"no support", [](Telaio& t) { t.griglie.vincoli.clear(); }, "rigidezza non positiva al nodo 4: struttura labile o vincoli insufficienti", true, true},
       {"free node", [](Telaio& t) { t.nodo("900", "0").vincolo("5", "0", "-1", "0"); }, "rigidezza non positiva al nodo 5: struttura labile o vincoli insufficienti", true, true},
-      {"no section", [](Telaio& t) { t.griglie.aste[0][1] = "0"; }, "rigidezza non positiva al nodo 1: struttura labile o vincoli insufficienti", true, true},
+      {"width 0", [](Telaio& t) { t.griglie.aste[0][1] = "0"; }, "base dell'asta 1 non ammissibile", true, true},
+      {"height <0", [](Telaio& t) { t.griglie.aste[2][2] = "-50"; }, "altezza dell'asta 3 non ammissibile", true, true},
+      {"spring <0", [](Telaio& t) { t.vincolo("3", "0", "0", "-5"); }, "rigidezza alla rotazione del vincolo 3 non ammissibile", true, true},
+      {"spring -0,5", [](Telaio& t) { t.griglie.vincoli[1][1] = "-0,5"; }, "rigidezza alla traslazione orizzontale del vincolo 2 non ammissibile", true, true},
   };
   for (const Caso& c : casi) {
     testsupport::CartellaProva cartella;

@@ -294,16 +294,15 @@ TEST(CalcoloPlovet, NumeroDiModiNonAmmissibile) {
 }
 
 TEST(CalcoloPlovet, ErroriNumerici) {
-  // A span of length 0; a link whose run holds only fully fixed nodes (a
-  // null-type beam on top of no column).
-  const std::string casi[] = {
-      "PLOVET,T\n2,1,1,0\n1,2\n3\n0\nSISTINT\n30000\nR,0.3,0.5\n1\n1,1\n" + kStatico,
-      "PLOVET,T\n2,2,2,0\n1,2\n3,3\n5\nSISTINT\n30000\nR,0.3,0.5\nR,0,0\n2\n1\n0,0\n1,1\n" + kStatico,
-  };
-  for (const std::string& dati : casi) {
-    EsecuzioneDiProva p(dati);
-    EXPECT_THROW(engine::CalcoloPlovet(p.run), numeric::NumericError) << dati;
-  }
+  // A link whose run holds only fully fixed nodes (a null-type beam on top of
+  // no column).
+  EsecuzioneDiProva p("PLOVET,T\n2,2,2,0\n1,2\n3,3\n5\nSISTINT\n30000\nR,0.3,0.5\nR,0,0\n2\n1\n0,0\n1,1\n" +
+                      kStatico);
+  EXPECT_THROW(engine::CalcoloPlovet(p.run), numeric::NumericError);
+  // A span of length 0, once a member of no length in the solution, is
+  // refused as it is read.
+  const Esito luceNulla = esegui("PLOVET,T\n2,1,1,0\n1,2\n3\n0\nSISTINT\n30000\nR,0.3,0.5\n1\n1,1\n" + kStatico);
+  EXPECT_EQ(luceNulla.fermata, "Esecuzione interrotta: luce della campata  1 non ammissibile");
 }
 
 // The modal part of a report: from the modal case heading to the end,

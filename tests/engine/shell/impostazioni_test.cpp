@@ -2,13 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/Percorsi.h"
 #include "engine/shell/Impostazioni.h"
 #include "support/CartellaProva.h"
+#include "support/ConfigurazioneProva.h"
 
 namespace {
 
@@ -37,10 +40,11 @@ class FileIni : public ::testing::Test {
   ImpostazioniCalcolo leggi(const std::string& testo) {
     std::ofstream(cartella_ / "quenzar.ini", std::ios::binary) << testo;
     ImpostazioniCalcolo imp = predefinite();
-    engine::LeggiFileIni(imp, cartella_.string());
+    EXPECT_FALSE(engine::LeggiFileIni(imp, cartella_.string())) << testo;
     return imp;
   }
 
+  testsupport::ConfigurazioneProva configurazione_;
   testsupport::CartellaProva prova_;
   const fs::path cartella_ = prova_.percorso();
 };
@@ -60,13 +64,14 @@ TEST_F(FileIni, RigheDelFile) {
       {"FILEINP=/OUTRID/x.inp\r", [](ImpostazioniCalcolo& i) { i.FileInp = "/OUTRID/x.inp"; }},
       {"fileout=/x/Rep.OUT", [](ImpostazioniCalcolo& i) { i.FileOut = "/x/Rep.OUT"; }},
       {";OUTRID=TRUE\n", [](ImpostazioniCalcolo& i) { i.OutRid = true; }},
-      {"SISTINT=yes\nDEFEST=1\nDefTag=True\nSOVRCQC=xtruex\n",
+      {"SISTINT=false ; tecnico\nDEFEST=False\nDefTag=True\nSOVRCQC=xtruex\n",
        [](ImpostazioniCalcolo& i) {
          i.SistInt = false;
          i.DefEst = false;
          i.DefTag = true;
          i.SovrCQC = true;
        }},
+      {"OUTRID=FALSE ma TRUE\n", [](ImpostazioniCalcolo& i) { i.OutRid = true; }},  // TRUE anywhere wins
       {"=OUTRID=TRUE\n", [](ImpostazioniCalcolo&) {}},  // the key after the first "="
       {"\xEF\xBB\xBF" "DEFTAG=TRUE\n", [](ImpostazioniCalcolo& i) { i.DefTag = true; }},
   };
@@ -75,6 +80,116 @@ TEST_F(FileIni, RigheDelFile) {
     c.atteso(atteso);
     EXPECT_TRUE(leggi(c.testo) == atteso) << c.testo;
   }
+}
+
+// An option that says neither TRUE nor FALSE refuses the whole file, named
+// with the key and the value as written: nothing of it is applied, lines
+// before it included.
+TEST_F(FileIni, UnValoreNeVeroNeFalsoRifiutaIlFile) {
+  const struct {
+    const char* testo;
+    const char* motivo;
+  } casi[] = {
+      {"SISTINT=1\n", "valore non ammesso per SISTINT: \"1\" (ammessi TRUE e FALSE)"},
+      {"OUTRID=TRUE\nsistint = SI\r\n", "valore non ammesso per SISTINT: \"SI\" (ammessi TRUE e FALSE)"},
+      {"DefEst=yes\nSISTINT=1\n", "valore non ammesso per DEFEST: \"yes\" (ammessi TRUE e FALSE)"},
+      {"CALCRIG=\n", "valore non ammesso per CALCRIG: \"\" (ammessi TRUE e FALSE)"},
+      {"DEFTAG=0\n", "valore non ammesso per DEFTAG: \"0\" (ammessi TRUE e FALSE)"},
+  };
+  for (const auto& c : casi) {
+    std::ofstream(cartella_ / "quenzar.ini", std::ios::binary) << c.testo;
+    ImpostazioniCalcolo imp = predefinite();
+    engine::CampiImpostati campi;
+    const std::optional<base::ErroreFile> rifiuto = engine::LeggiFileIni(imp, cartella_.string(), &campi);
+    ASSERT_TRUE(rifiuto) << c.testo;
+    EXPECT_EQ(cartella_ / "quenzar.ini", rifiuto->file);
+    EXPECT_EQ(c.motivo, rifiuto->motivo);
+    EXPECT_TRUE(imp == predefinite()) << c.testo;
+    EXPECT_TRUE(campi.empty()) << c.testo;
+  }
+}
+
+// The file read is the first found: beside the program, then the user's
+// configuration folder, then each system one in turn; a relative folder in
+// the variables is never searched, nor the working folder without the
+// program's folder known.
+TEST(CercaFileIni, OrdineDiRicerca) {
+  testsupport::ConfigurazioneProva configurazione;
+  testsupport::CartellaProva prova;
+  const fs::path programma = prova / "bin", utente = configurazione.utente() / "brelvox",
+                 primo = prova / "xdg1" / "brelvox", secondo = prova / "xdg2" / "brelvox";
+  for (const fs::path& p : {programma, utente, primo, secondo}) fs::create_directories(p);
+  configurazione.dirs().imposta("relativa:" + (prova / "xdg1").string() + "::" + (prova / "xdg2").string());
+  const auto inUso = [&](const std::string& cartellaProgramma) {
+    return engine::FileIniInUso(cartellaProgramma);
+  };
+  EXPECT_EQ(fs::path(), inUso(programma.string()));
+
+  // From the last to the first: each file found hides those after it.
+  std::ofstream(secondo / "quenzar.ini") << "OUTRID=TRUE\n";
+  EXPECT_EQ(secondo / "quenzar.ini", inUso(programma.string()));
+  fs::create_directory(primo / "quenzar.ini");  // not a regular file: passed over
+  EXPECT_EQ(secondo / "quenzar.ini", inUso(programma.string()));
+  fs::remove(primo / "quenzar.ini");
+  std::ofstream(primo / "quenzar.ini") << "CALCRIG=FALSE\n";
+  EXPECT_EQ(primo / "quenzar.ini", inUso(programma.string()));
+  std::ofstream(utente / "quenzar.ini") << "DEFTAG=TRUE\n";
+  EXPECT_EQ(utente / "quenzar.ini", inUso(programma.string()));
+  std::ofstream(programma / "quenzar.ini") << "SISTINT=FALSE\n";
+  EXPECT_EQ(programma / "quenzar.ini", inUso(programma.string()));
+
+  // Only the file found is read.
+  ImpostazioniCalcolo imp = predefinite();
+  ASSERT_FALSE(engine::LeggiFileIni(imp, programma.string()));
+  ImpostazioniCalcolo atteso = predefinite();
+  atteso.SistInt = false;
+  EXPECT_TRUE(imp == atteso);
+
+  // No program folder known, or a relative one: never the working folder.
+  const fs::path prima = fs::current_path();
+  fs::current_path(programma);
+  EXPECT_EQ(utente / "quenzar.ini", inUso(""));
+  EXPECT_EQ(utente / "quenzar.ini", inUso("."));
+  fs::current_path(prima);
+
+  // Without XDG_CONFIG_HOME, ~/.config; without a home, no user's folder.
+  configurazione.home().imposta(std::nullopt);
+  {
+    testsupport::VariabileAmbiente home("HOME", prova.percorso().string());
+    EXPECT_EQ(primo / "quenzar.ini", inUso(""));
+    EXPECT_EQ(prova / ".config" / "brelvox" / "quenzar.ini", engine::FileIniUtente());
+    fs::create_directories(prova / ".config" / "brelvox");
+    std::ofstream(prova / ".config" / "brelvox" / "quenzar.ini") << "\n";
+    EXPECT_EQ(prova / ".config" / "brelvox" / "quenzar.ini", inUso(""));
+    configurazione.home().imposta("relativa");  // no folder: the default
+    EXPECT_EQ(prova / ".config" / "brelvox" / "quenzar.ini", inUso(""));
+    configurazione.home().imposta(std::nullopt);
+  }
+  {
+    testsupport::VariabileAmbiente home("HOME", std::nullopt);
+    EXPECT_EQ(fs::path(), engine::FileIniUtente());
+    configurazione.home().imposta("relativa");
+    EXPECT_EQ(fs::path(), engine::FileIniUtente());
+  }
+}
+
+// Without XDG_CONFIG_DIRS, /etc/xdg.
+TEST(CercaFileIni, CartelleDiSistemaPredefinite) {
+  testsupport::ConfigurazioneProva configurazione;
+  configurazione.dirs().imposta(std::nullopt);
+  const std::vector<fs::path> cartelle = engine::CartelleFileIni("/opt/q");
+  EXPECT_EQ((std::vector<fs::path>{"/opt/q", configurazione.utente() / "brelvox", "/etc/xdg/brelvox"}), cartelle);
+}
+
+// The program's folder is that of the executable; one that cannot be known
+// (no /proc) is empty, never ".".
+TEST(CercaFileIni, CartellaDelProgrammaSconosciuta) {
+  testsupport::CartellaProva prova;
+  EXPECT_EQ("", base::CartellaDelCollegamento(prova / "manca"));
+  fs::create_symlink("relativo/quenzar", prova / "relativo");
+  EXPECT_EQ("", base::CartellaDelCollegamento(prova / "relativo"));
+  fs::create_symlink("/opt/brelvox/bin/quenzar", prova / "assoluto");
+  EXPECT_EQ("/opt/brelvox/bin", base::CartellaDelCollegamento(prova / "assoluto"));
 }
 
 // A FIFO nobody writes is passed over at once, as a folder is.
