@@ -28,7 +28,7 @@ int numeroErrore(const db::Status& status) {
 }  // namespace
 
 FinestraDatiStrutt::FinestraDatiStrutt(context::AppContext& context)
-    : context_(context), data2_(context.database(), job::allStoreys()) {
+    : context_(context), data2_(context.database(), job::rowsOfJob("Piano", context.openJobId())) {
   setObjectName("DatiStrutt");
   setWindowTitle(QStringLiteral("Dati Strutturali"));
   for (const CampoLegato& c : kCampiPiano) {

@@ -202,6 +202,45 @@ TEST_F(RecordSetTest, PendingEditIsWrittenWhenTheCursorLeavesTheRow) {
   EXPECT_TRUE(reported.empty());
 }
 
+TEST_F(RecordSetTest, TypedValueGoesOnlyIntoItsFieldAndNotOverAnotherWindowsChangeOfIt) {
+  const struct {
+    const char* typedField;
+    bool refused;  // the other window changed the very field typed
+  } cases[] = {{"WiPiano", false}, {"Alt", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typedField);
+    d().exec("UPDATE Piano SET Alt = 3, WiPiano = 0");
+    RecordSet mine(d(), storeysOf(job));
+    RecordSet other(d(), storeysOf(job));
+    std::vector<db::Status> reported;
+    mine.onCommitFailed([&](const db::Status& s) { reported.push_back(s); });
+    ASSERT_TRUE(mine.refresh().isOk());
+    ASSERT_TRUE(other.refresh().isOk());
+    mine.moveNext();  // storey 2, as read
+    other.moveNext();
+    other.edit();
+    other.setText("Alt", "4,5");
+    ASSERT_TRUE(other.update().isOk());
+
+    mine.setPending(c.typedField, "7");
+    mine.moveNext();
+    EXPECT_EQ(stored("SELECT Alt FROM Piano WHERE NumPiano = 2"), Value{4.5});
+    if (c.refused) {
+      ASSERT_EQ(reported.size(), 1U);
+      EXPECT_EQ(reported[0].reason, db::Reason::ChangedElsewhere);
+      EXPECT_EQ(db::reasonText(reported[0]), "i dati del piano 2 sono stati modificati da un'altra finestra");
+    } else {
+      EXPECT_TRUE(reported.empty());
+      EXPECT_EQ(stored("SELECT WiPiano FROM Piano WHERE NumPiano = 2"), Value{7.0});
+    }
+    // Read again, the row takes what is typed over it.
+    mine.movePrevious();
+    mine.setPending("Alt", "8");
+    EXPECT_TRUE(mine.commitPending().empty());
+    EXPECT_EQ(stored("SELECT Alt FROM Piano WHERE NumPiano = 2"), Value{8.0});
+  }
+}
+
 TEST_F(RecordSetTest, RefusedTypedValueStaysOutWhileTheRowsOtherTypedValuesAreStored) {
   struct Case {
     std::vector<std::pair<const char*, const char*>> refused;  // (field, typed)

@@ -53,8 +53,10 @@ class FrmPianoTest : public modeltest::ModelTest {
 
 TEST_F(FrmPianoTest, LoadsHiddenOnceOnTopAtTheCornerWithItsDesignCursors) {
   const std::int64_t alfa = job("Alfa", 2);
-  job("Beta", 3);
-  setModulus(alfa, 21000);
+  const std::int64_t beta = job("Beta", 3);
+  setModulus(alfa, 12000);
+  setModulus(beta, 21000);
+  context.setOpenJob(context::OpenJob{beta, "Beta", "200"});
   FrmPiano& window = piani();
   EXPECT_EQ(&window, &piani());
   EXPECT_FALSE(window.isVisible());
@@ -64,9 +66,9 @@ TEST_F(FrmPianoTest, LoadsHiddenOnceOnTopAtTheCornerWithItsDesignCursors) {
   EXPECT_EQ(QSize(791, 182), window.size());
   EXPECT_EQ(QSize(791, 182), window.maximumSize());
 
-  // Design sources: every storey of every job; the first job's modulus.
-  EXPECT_EQ(5, window.cursorePiani().rowCount());
-  EXPECT_EQ(alfa, window.cursoreCantiere().key());
+  // Before any window narrows them: the open job's storeys and modulus, nothing of another job.
+  EXPECT_EQ(3, window.cursorePiani().rowCount());
+  EXPECT_EQ(beta, window.cursoreCantiere().key());
   EXPECT_EQ("21000", box("Text19")->text());
 
   auto* view = control<QTableView>(window, "DBGrid1");

@@ -41,6 +41,7 @@ class RecordTest : public LegacyTest {
 TEST_F(RecordTest, TheRecordProceduresAddSaveDeleteAndRefreshOnTheStoreys) {
   const std::int64_t j = job("Dati", 2);
   const QString n = QString::number(j);
+  context.setOpenJob(context::OpenJob{j, "Dati", "200"});  // the window shows the open job's storeys
   legacy::FinestraDatiStrutt& w = datiStrutt();
   db::RecordSet& data2 = w.data2();
   EXPECT_EQ((QStringList{n, "1", "3"}), caselle());
@@ -91,6 +92,7 @@ TEST_F(RecordTest, TheRecordProceduresAddSaveDeleteAndRefreshOnTheStoreys) {
 TEST_F(RecordTest, ARefusedRecordIsToldAndWritesNothing) {
   const std::int64_t j = job("Dati", 2);
   const QString n = QString::number(j);
+  context.setOpenJob(context::OpenJob{j, "Dati", "200"});  // the window shows the open job's storeys
   legacy::FinestraDatiStrutt& w = datiStrutt();
   db::RecordSet& data2 = w.data2();
   const testsupport::Snapshot prima = testsupport::snapshot(db());
