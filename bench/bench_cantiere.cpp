@@ -10,12 +10,10 @@
 
 #include <QApplication>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/application/Collegamento.h"
@@ -24,28 +22,11 @@
 #include "app/editors/FrmPiano.h"
 #include "app/editors/FrmPil.h"
 #include "app/editors/frmTrave.h"
-#include "app/ui/Dialogs.h"
+#include "WindowBench.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 
 namespace {
-
-// No message is expected on opening a complete job.
-class NoDialogs : public ui::Dialogs {
- protected:
-  bool message(ui::PromptKind, const QString& text, const QString&, ui::Icon) override { fail(text); }
-  std::optional<QString> input(const QString& prompt, const QString&, const QString&, std::optional<QPoint>,
-                               int) override {
-    fail(prompt);
-  }
-  void view(const QString& title, const QString&) override { fail(title); }
-
- private:
-  [[noreturn]] static void fail(const QString& text) {
-    std::fprintf(stderr, "bench_cantiere: unexpected message %s\n", text.toStdString().c_str());
-    std::abort();
-  }
-};
 
 // A field of /proc/self/status in KiB ("VmHWM:", "VmRSS:"); 0 when unknown.
 double statusKiB(const std::string& field) {
@@ -116,7 +97,7 @@ struct Archivio {
   }
 
   testsupport::TempDatabase tdb;
-  NoDialogs dialogs;
+  bench::NoDialogs dialogs;
   context::AppContext context{tdb.db(), dialogs, tdb.paths()};
   std::int64_t job = 0;
 };
@@ -149,12 +130,5 @@ BENCHMARK(BM_AperturaCantiere)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  archivi.clear();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWindowBenchmarks(argc, argv, [] { archivi.clear(); });
 }
