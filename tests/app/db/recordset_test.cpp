@@ -92,6 +92,24 @@ TEST_F(RecordSetTest, PositionAndFindKeepTheRowWhenThereIsNoSuchRow) {
   EXPECT_EQ(rs.absolutePosition(), 2);
 }
 
+TEST_F(RecordSetTest, FindLooksOnlyAmongTheSetsOwnRowsInTheirOrder) {
+  const std::int64_t big = JobBuilder(d()).storeys(1).grid(10, 10).build();  // 100 columns, more than a batch
+  RecordSet rs(d(), {"Pilastro", {{{"NumCantiere", Op::Eq, big}}}, {{"NumPilastro", true}}});
+  ASSERT_TRUE(rs.refresh().isOk());
+  const struct {
+    std::int64_t number;
+    int position;  // -1: not found, the position kept
+  } cases[] = {{3, 97}, {100, 0}, {30, 70}, {101, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    const int before = rs.absolutePosition();
+    EXPECT_EQ(rs.findFirst("NumPilastro", c.number), c.position >= 0);
+    EXPECT_EQ(rs.absolutePosition(), c.position >= 0 ? c.position : before);
+  }
+  // The job of the fixture has a column 1 too: not in this set.
+  EXPECT_FALSE(rs.findFirst("ID", stored("SELECT ID FROM Pilastro WHERE NumCantiere = ?1", {job})));
+}
+
 TEST_F(RecordSetTest, FieldNamesInAnyCase) {
   RecordSet rs(d(), {"piano", {{{"numcantiere", Op::Eq, job}}}, {{"NUMPIANO", true}}});
   EXPECT_TRUE(rs.refresh().isOk());
