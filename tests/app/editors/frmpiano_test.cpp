@@ -155,6 +155,27 @@ TEST_F(FrmPianoTest, ASaveFailingHalfWayStoresNothingAndKeepsWhatWasTyped) {
   EXPECT_EQ(db::Value(25000.0), stored("Cantiere", "NumCantiere", alfa, "ModuloElast"));
 }
 
+// The forces stored by another window while this one shows the storey: a
+// weight typed here goes in beside them; a force typed over them is refused
+// by name and leaves them as stored.
+TEST_F(FrmPianoTest, ASaveKeepsWhatAnotherWindowStoredMeanwhile) {
+  const std::int64_t alfa = job("Alfa", 2);
+  piani().showForStorey(alfa, 2);
+  db().exec("UPDATE Piano SET FxSchemaCaricoCond1 = 46.67 WHERE NumCantiere = ?1 AND NumPiano = 2", {alfa});
+  type(box("Text4"), "12");
+  click(piani(), "SSCommand11");
+  EXPECT_EQ(db::Value(12.0), storey(alfa, 2, "WiPiano"));
+  EXPECT_EQ(db::Value(46.67), storey(alfa, 2, "FxSchemaCaricoCond1"));
+
+  db().exec("UPDATE Piano SET FxSchemaCaricoCond1 = 93.33 WHERE NumCantiere = ?1 AND NumPiano = 2", {alfa});
+  type(box("Text7"), "5");
+  const testsupport::Snapshot prima = testsupport::snapshot(db());
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "del piano 2"));
+  click(piani(), "SSCommand11");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(prima, testsupport::snapshot(db()));
+}
+
 // The job was deleted by another program while the window showed it: after
 // the reload no row stands in the window, and the modulus typed then is not
 // dropped without a word: the save says there is no current record and
