@@ -86,6 +86,13 @@ TEST_F(RecordTest, TheRecordProceduresAddSaveDeleteAndRefreshOnTheStoreys) {
   EXPECT_EQ(2, data2.rowCount());
   EXPECT_EQ(0, data2.absolutePosition());
   EXPECT_EQ((QStringList{n, "2", "3"}), caselle());
+
+  // Another job opened: the refresh shows its storeys, none of the job before.
+  const std::int64_t altro = job("Altro", 3);
+  context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
+  w.datiStruttAggiorna();
+  EXPECT_EQ(3, data2.rowCount());
+  EXPECT_EQ((QStringList{QString::number(altro), "1", "3"}), caselle());
   dialogs.verifyAllUsed();
 }
 
