@@ -11,40 +11,21 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <optional>
 
 #include "app/application/Collegamento.h"
 #include "app/application/GestCantiere.h"
 #include "app/context/AppContext.h"
 #include "app/enginewindow/FormQuenzar.h"
 #include "app/structure/Centro.h"
-#include "app/ui/Dialogs.h"
 #include "app/ui/Drawing.h"
+#include "WindowBench.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 
 namespace {
-
-// No message is expected on a complete job.
-class NoDialogs : public ui::Dialogs {
- protected:
-  bool message(ui::PromptKind, const QString& text, const QString&, ui::Icon) override { fail(text); }
-  std::optional<QString> input(const QString& prompt, const QString&, const QString&, std::optional<QPoint>,
-                               int) override {
-    fail(prompt);
-  }
-  void view(const QString& title, const QString&) override { fail(title); }
-
- private:
-  [[noreturn]] static void fail(const QString& text) {
-    std::fprintf(stderr, "bench_centro: unexpected message %s\n", text.toStdString().c_str());
-    std::abort();
-  }
-};
 
 // A job with everything the analysis needs, open in the structure window.
 struct Lavoro {
@@ -64,7 +45,7 @@ struct Lavoro {
   structure::Centro& centro() { return context.windows().get<structure::Centro>(); }
 
   testsupport::TempDatabase tdb;
-  NoDialogs dialogs;
+  bench::NoDialogs dialogs;
   context::AppContext context{tdb.db(), dialogs, tdb.paths()};
   std::int64_t job = 0;
 };
@@ -121,12 +102,5 @@ BENCHMARK(BM_VerificaRisultati)->Arg(20)->Arg(33)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  lavori.clear();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWindowBenchmarks(argc, argv, [] { lavori.clear(); });
 }

@@ -80,6 +80,33 @@ std::vector<Value> readValues(const Statement& statement, int first, int count) 
   return values;
 }
 
+// "i dati del pilastro 16 del piano 3 sono stati modificati da un'altra
+// finestra": the row by the numbers the user knows it by.
+std::string changedElsewhereText(const TableDef& def, const std::vector<Value>& values) {
+  struct Naming {
+    const char* table;
+    const char* row;     // followed by the first field
+    const char* field1;
+    const char* within;  // followed by the second field, when there is one
+    const char* field2;
+  };
+  static const Naming kNamings[] = {{"Cantiere", "del cantiere ", "Nome", nullptr, nullptr},
+                                    {"Piano", "del piano ", "NumPiano", nullptr, nullptr},
+                                    {"Pilastro", "del pilastro ", "NumPilastro", " del piano ", "Piano"},
+                                    {"Trave", "della trave ", "Trave", " del piano ", "Piano"},
+                                    {"Sezioni", "della sezione ", "Sez", nullptr, nullptr},
+                                    {"Telaio", "del telaio ", "NumTelaio", " ", "Direzione"},
+                                    {"Campata_Telaio", "della campata ", "Trave", " del telaio ", "NumTelaio"}};
+  auto at = [&](const char* field) { return boxText(values[std::size_t(def.position(field))]); };
+  std::string row;
+  for (const Naming& n : kNamings) {
+    if (!equalsIgnoringCase(def.name, n.table)) continue;
+    row = n.row + at(n.field1);
+    if (n.within != nullptr) row += n.within + at(n.field2);
+  }
+  return "i dati " + row + " sono stati modificati da un'altra finestra";
+}
+
 template <class F>
 void fire(const std::vector<std::pair<int, F>>& listeners, const auto&... args) {
   auto copy = listeners;  // a listener may add or remove listeners
@@ -135,6 +162,22 @@ bool RecordSet::reread(std::size_t i) {
     // The row cannot be read now: it stays with the values last read.
   }
   return true;
+}
+
+Status RecordSet::changedElsewhere() const {
+  const std::vector<Value> none(def_->fields.size());
+  const std::vector<Value>& row = hasCurrent() ? rows_[index_].values : none;
+  return Status::failure(Reason::ChangedElsewhere, changedElsewhereText(*def_, row), db_.path().string());
+}
+
+bool RecordSet::rowStillThere(std::size_t i) {
+  try {
+    Statement statement(db_, "SELECT 1 FROM " + def_->name + " WHERE rowid = ?");
+    statement.bind(1, rows_[i].key);
+    return statement.step();
+  } catch (const Error&) {
+    return false;
+  }
 }
 
 void RecordSet::dropRow(std::size_t i) {
@@ -279,22 +322,33 @@ bool RecordSet::setAbsolutePosition(int k) {
 
 bool RecordSet::findFirst(FieldRef field, const Value& v) {
   const std::string& name = def_->fields[std::size_t(field.resolve(*def_))].name;
-  std::set<std::int64_t> matches;
-  try {
-    // The database compares, so text fields match without regard to case.
-    Statement statement(db_, "SELECT rowid FROM " + def_->name + " WHERE " + name + " = ?");
-    statement.bind(1, v);
-    while (statement.step()) matches.insert(std::get<std::int64_t>(statement.column(0)));
-  } catch (const Error&) {
-    return false;
-  }
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (matches.count(rows_[i].key) == 0) continue;
-    if (hasCurrent() && index_ == i) return true;
-    leaveRow();
-    bool ok = landOn(i);
-    notify();
-    return ok;
+  // The database compares, so text fields match without regard to case; it is
+  // asked only about the set's own rows, a batch of keys at a time in the
+  // set's order (one statement text: a short batch repeats its last key).
+  constexpr std::size_t kBatch = 64;
+  std::string sql = "SELECT rowid FROM " + def_->name + " WHERE " + name + " = ? AND rowid IN (?";
+  for (std::size_t i = 1; i < kBatch; ++i) sql += ", ?";
+  sql += ")";
+  for (std::size_t from = 0; from < rows_.size(); from += kBatch) {
+    std::set<std::int64_t> matches;
+    try {
+      Statement statement(db_, sql);
+      statement.bind(1, v);
+      for (std::size_t i = 0; i < kBatch; ++i) {
+        statement.bind(int(i) + 2, rows_[std::min(from + i, rows_.size() - 1)].key);
+      }
+      while (statement.step()) matches.insert(std::get<std::int64_t>(statement.column(0)));
+    } catch (const Error&) {
+      return false;
+    }
+    for (std::size_t i = from; i < std::min(from + kBatch, rows_.size()); ++i) {
+      if (matches.count(rows_[i].key) == 0) continue;
+      if (hasCurrent() && index_ == i) return true;
+      leaveRow();
+      bool ok = landOn(i);
+      notify();
+      return ok;
+    }
   }
   return false;
 }
@@ -386,15 +440,18 @@ Status RecordSet::setText(FieldRef field, std::string_view text) {
   return setValue(field, std::string(text));
 }
 
-// The INSERT or UPDATE of the fields at `written` (an UPDATE ends with the rowid's placeholder).
-std::string RecordSet::writeSql(bool insert, const std::vector<int>& written) const {
+// The INSERT or UPDATE of the fields at `written` (an UPDATE ends with the
+// rowid's placeholder, then one for the value read of each `checked` field).
+std::string RecordSet::writeSql(bool insert, const std::vector<int>& written, const std::vector<int>& checked) const {
   std::string sql;
   if (!insert) {
     sql = "UPDATE " + def_->name + " SET ";
     for (std::size_t i = 0; i < written.size(); ++i) {
       sql += (i > 0 ? ", " : "") + def_->fields[std::size_t(written[i])].name + " = ?";
     }
-    return sql + " WHERE rowid = ?";
+    sql += " WHERE rowid = ?";
+    for (const int p : checked) sql += " AND " + def_->fields[std::size_t(p)].name + " IS ?";
+    return sql;
   }
   if (written.empty()) return "INSERT INTO " + def_->name + " DEFAULT VALUES";
   sql = "INSERT INTO " + def_->name + " (";
@@ -406,7 +463,7 @@ std::string RecordSet::writeSql(bool insert, const std::vector<int>& written) co
   return sql + ")";
 }
 
-Result<std::int64_t> RecordSet::writeEdit(std::vector<Status>* refusals) {
+Result<std::int64_t> RecordSet::writeEdit(std::vector<Status>* refusals, const std::set<int>& asRead) {
   std::vector<std::optional<Value>> buffer;
   buffer.swap(buffer_);
   const Mode mode = mode_;
@@ -431,20 +488,24 @@ Result<std::int64_t> RecordSet::writeEdit(std::vector<Status>* refusals) {
   }
 
   std::int64_t changes = 0;
+  std::vector<int> checked;  // the fields written only over the value read
   for (;;) {
     std::vector<int> written;
+    checked.clear();
     std::vector<Value> params;
     for (std::size_t p = 0; p < buffer.size(); ++p) {
       if (buffer[p]) {
         written.push_back(int(p));
         params.push_back(*buffer[p]);
+        if (mode == Mode::Edit && asRead.count(int(p)) != 0) checked.push_back(int(p));
       }
     }
     if (mode == Mode::Edit && written.empty()) return {Status::ok(), key()};
     if (mode == Mode::Edit) params.emplace_back(rows_[index_].key);
+    for (const int p : checked) params.push_back(rows_[index_].values[std::size_t(p)]);
 
     try {
-      Statement statement(db_, writeSql(mode == Mode::AddNew, written));
+      Statement statement(db_, writeSql(mode == Mode::AddNew, written, checked));
       statement.bindAll(params);
       statement.step();
       changes = sqlite3_changes64(db_.handle());
@@ -464,6 +525,7 @@ Result<std::int64_t> RecordSet::writeEdit(std::vector<Status>* refusals) {
   }
 
   if (mode == Mode::Edit && changes == 0) {
+    if (!checked.empty() && rowStillThere(index_)) return failed(changedElsewhere());
     const Reason gone = equalsIgnoringCase(def_->name, "Cantiere") ? Reason::JobGone : Reason::RowGone;
     return failed(Status::failure(gone, "the row no longer exists", db_.path().string()));
   }
@@ -553,11 +615,13 @@ std::vector<Status> RecordSet::commitPendingNow() {
   }
   if (mode_ == Mode::None) edit();
   // A refused text leaves its field out of the write; the others go in.
+  std::set<int> typed;
   for (const auto& [p, text] : pending) {
     Status status = setText(p, text);
     if (!status.isOk()) problems.push_back(std::move(status));
+    typed.insert(p);
   }
-  Status written = writeEdit(&problems).status;
+  Status written = writeEdit(&problems, typed).status;
   if (!written.isOk()) problems.push_back(std::move(written));
   currentDirty_ = true;  // the boxes show what is stored, a refused one its old value
   return problems;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,7 +67,10 @@ class FieldRef {
 //
 // Pending edits are what the user typed into a bound box or grid cell: they
 // are written when the cursor leaves the row (any move, addNew, adopt,
-// refresh) or by commitPending(). A typed value that the layer or the database
+// refresh) or by commitPending(), each only into the field typed, and only
+// while that field still holds the value the row showed when it was read
+// (another window's change of it meanwhile refuses the write, naming the row;
+// its change of another field stays). A typed value that the layer or the database
 // refuses is not stored while the row's other typed values are; the refused
 // field then shows its stored value again. What was typed while no row was
 // current is no edit of any row: its commit is a failure (Reason::NoCurrentRow)
@@ -129,6 +133,9 @@ class RecordSet {
   // failure ends the edit with nothing written.
   Result<std::int64_t> update();
   void cancelUpdate();  // drops the edit and the pending edits
+  // The refusal of a write over the current row as last read, which another
+  // window changed since (Reason::ChangedElsewhere, the message naming the row).
+  Status changedElsewhere() const;
   // Deletes the current row; nothing is current until the next move.
   Status deleteCurrent();
 
@@ -168,6 +175,7 @@ class RecordSet {
   };
 
   bool reread(std::size_t i);
+  bool rowStillThere(std::size_t i);
   bool landForward(std::size_t from);
   bool landBackward(std::ptrdiff_t from);
   bool landOn(std::size_t i);
@@ -175,9 +183,11 @@ class RecordSet {
   void leaveRow();
   std::vector<Status> commitPendingNow();
   // Writes the edit. With `refusals`, a value the database refuses is left
-  // out and added to them, and the others are written.
-  Result<std::int64_t> writeEdit(std::vector<Status>* refusals = nullptr);
-  std::string writeSql(bool insert, const std::vector<int>& written) const;
+  // out and added to them, and the others are written. A field of `asRead`
+  // is written only while the row still holds the value last read there:
+  // otherwise nothing is written (Reason::ChangedElsewhere, naming the row).
+  Result<std::int64_t> writeEdit(std::vector<Status>* refusals = nullptr, const std::set<int>& asRead = {});
+  std::string writeSql(bool insert, const std::vector<int>& written, const std::vector<int>& checked) const;
   // The job of the current row as the edit leaves it (NumCantiere); none for the tables without one.
   std::optional<std::int64_t> jobOf(const std::vector<std::optional<Value>>& buffer) const;
   void endEdit();

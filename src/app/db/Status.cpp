@@ -28,6 +28,7 @@ std::string reasonText(Reason reason) {
     case Reason::HardLink: return "il file ha altri nomi (collegamenti fisici)";
     case Reason::BrokenLink: return "il collegamento non porta a nessun file";
     case Reason::InadmissibleValue: return "dato non ammissibile nel database";
+    case Reason::ChangedElsewhere: return "i dati sono stati modificati da un'altra finestra";
   }
   return {};
 }
@@ -35,7 +36,7 @@ std::string reasonText(Reason reason) {
 std::string reasonText(const Status& status) {
   // These name what is at fault in their message.
   const bool named = status.reason == Reason::UnknownSchema || status.reason == Reason::BrokenLink ||
-                     status.reason == Reason::InadmissibleValue;
+                     status.reason == Reason::InadmissibleValue || status.reason == Reason::ChangedElsewhere;
   return named && !status.message.empty() ? status.message : reasonText(status.reason);
 }
 

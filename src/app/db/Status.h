@@ -29,6 +29,7 @@ enum class Reason {
   HardLink,           // a file beside the database that has other names too
   BrokenLink,         // the database's name is a link that leads to no file
   InadmissibleValue,  // a stored value outside the range the program can serve (the message names it)
+  ChangedElsewhere,   // a value typed over one another window changed since it was read (the message names the row)
 };
 
 // Outcome of a write. The layer shows nothing: callers report a refused value

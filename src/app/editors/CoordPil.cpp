@@ -14,6 +14,7 @@
 #include "app/editors/EditorWrites.h"
 #include "app/editors/FrmPil.h"
 #include "app/job/Ranges.h"
+#include "app/job/Sources.h"
 #include "app/job/Writes.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/WindowUtils.h"
@@ -106,7 +107,7 @@ void CoordPil::pickColumn(int labelIndex, std::int64_t id, std::int64_t numPilas
                           const QString& barYText) {
   text1_->setText(barXText);
   text2_->setText(barYText);
-  pick_ = Pick{labelIndex, id, numPilastro};
+  pick_ = Pick{labelIndex, id, numPilastro, barXText, barYText};
   text1_->setFocus();
   setWindowTitle(QStringLiteral("Modifica Coord. Pilastro N. ") + QString::number(numPilastro));
 }
@@ -187,9 +188,26 @@ void CoordPil::salvaCoordinatePilastro() {
     context_.dialogs().info(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
     return;
   }
+  // A coordinate the user left as picked is not written: another window's
+  // change of it stays. One changed both here and there since the pick is refused.
+  const bool moveX = db::parseLocale(pick_->barX.toStdString()) != x;
+  const bool moveY = db::parseLocale(pick_->barY.toStdString()) != y;
   std::optional<ui::BusyCursor> busy(std::in_place);
   try {
-    job::moveColumnLine(context_.database(), job->id, pick_->numPilastro, *x, *y);
+    db::Database& database = context_.database();
+    db::Transaction transaction = database.begin(job->id);
+    db::RecordSet picked(database, job::columnRow(pick_->id));
+    db::throwIfFailed(picked.refresh());
+    auto changedThere = [&](bool moved, const char* field, const QString& read) {
+      return moved && picked.hasCurrent() && QString::fromStdString(db::boxText(picked.value(field))) != read;
+    };
+    if (changedThere(moveX, "BarX", pick_->barX) || changedThere(moveY, "BarY", pick_->barY)) {
+      throw db::Error(picked.changedElsewhere());
+    }
+    job::moveColumnLine(database, job->id, pick_->numPilastro, moveX ? x : std::nullopt, moveY ? y : std::nullopt);
+    transaction.commit();
+    if (moveX) pick_->barX = QString::fromStdString(db::boxText(*x));
+    if (moveY) pick_->barY = QString::fromStdString(db::boxText(*y));
   } catch (const db::Error& e) {
     busy.reset();
     ui::reportFailure(context_.dialogs(), e);

@@ -27,6 +27,8 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
     int labelIndex = 0;  // in EtichettePilastri
     std::int64_t id = 0;
     std::int64_t numPilastro = 0;
+    QString barX;  // as read at the pick, then as last saved
+    QString barY;
   };
 
   explicit CoordPil(context::AppContext& context);
@@ -46,7 +48,9 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
   // column moves to the point of the two boxes; Enter then saves.
   void spostaPilastro(int key);
   // SalvaCoordinatePilastro: the boxes' coordinates into every row of the
-  // picked column number; the window stays open.
+  // picked column number, each only when changed here; one that another
+  // window changed on the picked row meanwhile is refused, naming the row,
+  // and nothing is written. The window stays open.
   void salvaCoordinatePilastro();
 
  protected:

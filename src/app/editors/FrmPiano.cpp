@@ -39,8 +39,8 @@ QGroupBox* frame(QWidget* parent, const QString& title, int left) {
 
 FrmPiano::FrmPiano(context::AppContext& context)
     : context_(context),
-      cursorePiani_(context.database(), job::allStoreys()),
-      cursoreCantiere_(context.database(), job::allJobs()),
+      cursorePiani_(context.database(), job::rowsOfJob("Piano", context.openJobId())),
+      cursoreCantiere_(context.database(), job::rowsOfJob("Cantiere", context.openJobId())),
       bindingsPiani_(cursorePiani_, context.dialogs()),
       bindingsCantiere_(cursoreCantiere_, context.dialogs()),
       griglia_(bindingsPiani_) {

@@ -19,7 +19,7 @@ namespace {
 MemberEditor::Design design() {
   return {
       .caption = QStringLiteral("Gestione pilastri"),
-      .allRows = job::allColumns,
+      .table = "Pilastro",
       .storeyRows = job::columnsOfStorey,
       .storeyCaption = QStringLiteral("PILASTRI DEL PIANO "),
       .gridCaption = QStringLiteral("PILASTRI"),

@@ -27,10 +27,10 @@ QTableWidget* griglia(QWidget* parent, const char* name, const QString& heading,
 }  // namespace
 
 FrmStato::FrmStato(context::AppContext& context)
-    : data1_(context.database(), job::allColumns()),
-      data2_(context.database(), job::allBeams()),
-      data3_(context.database(), job::allBeams()),
-      data4_(context.database(), job::allColumns()) {
+    : data1_(context.database(), job::rowsOfJob("Pilastro", context.openJobId())),
+      data2_(context.database(), job::rowsOfJob("Trave", context.openJobId())),
+      data3_(context.database(), job::rowsOfJob("Trave", context.openJobId())),
+      data4_(context.database(), job::rowsOfJob("Pilastro", context.openJobId())) {
   setWindowTitle(QStringLiteral("frmstato"));
   setFixedSize(ui::twipsRect(0, 0, 4935, 2895).size());
   griglia(this, "MSFlexGrid1", QStringLiteral("Pilastro"), 120);

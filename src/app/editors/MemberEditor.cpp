@@ -39,7 +39,7 @@ void frameAround(QWidget* parent, const QRect& twips) {
 
 MemberEditor::MemberEditor(context::AppContext& context, const Design& design)
     : context_(context),
-      data1_(context.database(), design.allRows()),
+      data1_(context.database(), job::rowsOfJob(design.table, context.openJobId())),
       data2_(context.database(), job::allSections()),
       bindings1_(data1_, context.dialogs()),
       bindings2_(data2_, context.dialogs()),

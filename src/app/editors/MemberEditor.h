@@ -36,7 +36,7 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
   // The design of one editor; places and sizes in twips.
   struct Design {
     QString caption;
-    db::RecordSource (*allRows)();                                    // before bindStorey
+    const char* table;                                                // the open job's rows before bindStorey
     db::RecordSource (*storeyRows)(std::int64_t job, std::int64_t storey);  // bindStorey's rows
     QString storeyCaption;                            // followed by the storey
     QString gridCaption;

@@ -19,7 +19,7 @@ namespace {
 MemberEditor::Design design() {
   return {
       .caption = QStringLiteral("Gestione Travi"),
-      .allRows = job::allBeams,
+      .table = "Trave",
       .storeyRows = job::beamsOfStorey,
       .storeyCaption = QStringLiteral("TRAVI DEL PIANO "),
       .gridCaption = QStringLiteral("TRAVI DI ELEVAZIONE"),

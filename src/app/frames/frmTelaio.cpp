@@ -90,7 +90,7 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
 
 frmTelaio::frmTelaio(context::AppContext& context)
     : context_(context),
-      cursoreTelai_(context.database(), job::allFrames()),
+      cursoreTelai_(context.database(), job::rowsOfJob("Telaio", context.openJobId())),
       bindings_(cursoreTelai_, context.dialogs()),
       griglia_(std::make_unique<GrigliaTelai>(bindings_, context.dialogs())) {
   setWindowTitle(QStringLiteral("Gestione telai"));

@@ -2,11 +2,13 @@
 
 namespace job {
 
-db::RecordSource allJobs() { return db::RecordSource::whole("Cantiere"); }
-db::RecordSource allStoreys() { return db::RecordSource::whole("Piano"); }
-db::RecordSource allColumns() { return db::RecordSource::whole("Pilastro"); }
-db::RecordSource allBeams() { return db::RecordSource::whole("Trave"); }
-db::RecordSource allFrames() { return db::RecordSource::whole("Telaio"); }
+db::RecordSource rowsOfJob(std::string_view table, std::int64_t job) {
+  db::RecordSource source = db::RecordSource::whole(table);
+  // An OR of nothing selects nothing: no job, no rows.
+  source.where.push_back(job != 0 ? std::vector<db::Cond>{{"NumCantiere", db::Op::Eq, job}} : std::vector<db::Cond>{});
+  return source;
+}
+
 db::RecordSource allSections() { return db::RecordSource::whole("Sezioni"); }
 
 db::RecordSource jobsByName() { return {"Cantiere", {}, {{"Nome", false}}}; }
@@ -24,6 +26,8 @@ db::RecordSource storeysOf(std::int64_t job) {
 db::RecordSource storeyRow(std::int64_t job, std::int64_t numPiano) {
   return {"Piano", {{{"NumCantiere", db::Op::Eq, job}}, {{"NumPiano", db::Op::Eq, numPiano}}}, {}};
 }
+
+db::RecordSource columnRow(std::int64_t id) { return {"Pilastro", {{{"ID", db::Op::Eq, id}}}, {}}; }
 
 db::RecordSource columnsOfStorey(std::int64_t job, std::int64_t piano) {
   return {"Pilastro", {{{"NumCantiere", db::Op::Eq, job}}, {{"Piano", db::Op::Eq, piano}}}, {{"NumPilastro", false}}};

@@ -2,20 +2,19 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/db/RecordSet.h"
 #include "app/db/Value.h"
 
-// The record sources of the windows' cursors over the job's tables: every
-// row of a table (what a cursor shows before it is set to a job), or the rows
-// a window works on.
+// The record sources of the windows' cursors over the job's tables: the rows
+// of the open job (what a cursor shows before a window narrows it), or the
+// rows a window works on. No source of a job's table reaches another job's rows.
 namespace job {
 
-db::RecordSource allJobs();
-db::RecordSource allStoreys();
-db::RecordSource allColumns();
-db::RecordSource allBeams();
-db::RecordSource allFrames();
+// The job's rows of a table holding NumCantiere, in table order; none for job 0 (no job open).
+db::RecordSource rowsOfJob(std::string_view table, std::int64_t job);
+// The section catalogue in table order (it belongs to no job).
 db::RecordSource allSections();
 
 // The job list: every job by Nome, or those whose Nome matches `pattern` then anything.
@@ -28,6 +27,8 @@ db::RecordSource jobRow(std::int64_t job);
 db::RecordSource storeysOf(std::int64_t job);
 db::RecordSource storeyRow(std::int64_t job, std::int64_t numPiano);
 
+// One column by its ID.
+db::RecordSource columnRow(std::int64_t id);
 // The columns of a storey by NumPilastro; the beams of a storey by NumPil1, NumPil2.
 db::RecordSource columnsOfStorey(std::int64_t job, std::int64_t piano);
 db::RecordSource beamsOfStorey(std::int64_t job, std::int64_t piano);

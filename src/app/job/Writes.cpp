@@ -47,11 +47,12 @@ void setScale(db::Database& db, std::int64_t job, double scala) {
 void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int64_t> numPiano, const StoreyCentre& v) {
   db::Transaction transaction = db.begin(job);
   if (numPiano) {
-    db.exec("UPDATE Piano SET Area = ?1, Xm = ?2, Ym = ?3, WiPiano = ?4 WHERE NumCantiere = ?5 AND NumPiano = ?6",
-            {v.Area, v.Xm, v.Ym, v.WiPiano, job, *numPiano});
+    db.exec("UPDATE Piano SET Area = ?1, Xm = ?2, Ym = ?3, WiPiano = coalesce(?4, WiPiano) WHERE NumCantiere = ?5 "
+            "AND NumPiano = ?6",
+            {v.Area, v.Xm, v.Ym, valueOf(v.WiPiano), job, *numPiano});
   } else {
-    db.exec("UPDATE Piano SET Area = ?1, Xm = ?2, Ym = ?3, WiPiano = ?4 WHERE NumCantiere = ?5",
-            {v.Area, v.Xm, v.Ym, v.WiPiano, job});
+    db.exec("UPDATE Piano SET Area = ?1, Xm = ?2, Ym = ?3, WiPiano = coalesce(?4, WiPiano) WHERE NumCantiere = ?5",
+            {v.Area, v.Xm, v.Ym, valueOf(v.WiPiano), job});
   }
   transaction.commit();
 }
@@ -92,10 +93,11 @@ void renameBeams(db::Database& db, std::int64_t job) {
   transaction.commit();
 }
 
-void moveColumnLine(db::Database& db, std::int64_t job, std::int64_t numPilastro, double barX, double barY) {
+void moveColumnLine(db::Database& db, std::int64_t job, std::int64_t numPilastro, Number barX, Number barY) {
   db::Transaction transaction = db.begin(job);
-  db.exec("UPDATE Pilastro SET BarX = ?1, BarY = ?2 WHERE NumCantiere = ?3 AND NumPilastro = ?4",
-          {barX, barY, job, numPilastro});
+  db.exec("UPDATE Pilastro SET BarX = coalesce(?1, BarX), BarY = coalesce(?2, BarY) WHERE NumCantiere = ?3 AND "
+          "NumPilastro = ?4",
+          {valueOf(barX), valueOf(barY), job, numPilastro});
   transaction.commit();
 }
 

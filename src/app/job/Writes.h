@@ -27,9 +27,10 @@ void saveSeismicForces(db::Database& db, std::int64_t job, const std::vector<dou
 // Cantiere.Scala of the job.
 void setScale(db::Database& db, std::int64_t job, double scala);
 
-// Area, Xm, Ym and WiPiano of one storey, or of every storey of the job.
+// Area, Xm, Ym and WiPiano of one storey, or of every storey of the job (no WiPiano: it stays).
 struct StoreyCentre {
-  double Area = 0, Xm = 0, Ym = 0, WiPiano = 0;
+  double Area = 0, Xm = 0, Ym = 0;
+  Number WiPiano;
 };
 void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int64_t> numPiano, const StoreyCentre& v);
 // Xm, Ym and Area of one storey, WiPiano untouched.
@@ -53,8 +54,8 @@ int setBeamLoads(db::Database& db, std::int64_t job, const std::vector<BeamLoad>
 // Every beam of the job named after its ends ("2-3").
 void renameBeams(db::Database& db, std::int64_t job);
 
-// BarX and BarY of column line `numPilastro` on every storey.
-void moveColumnLine(db::Database& db, std::int64_t job, std::int64_t numPilastro, double barX, double barY);
+// BarX and BarY of column line `numPilastro` on every storey; a coordinate not given stays.
+void moveColumnLine(db::Database& db, std::int64_t job, std::int64_t numPilastro, Number barX, Number barY);
 
 // Sezione, Base and Alt of each given column of a storey copied to the
 // columns of its number on every storey above it.

@@ -28,7 +28,7 @@ int numeroErrore(const db::Status& status) {
 }  // namespace
 
 FinestraDatiStrutt::FinestraDatiStrutt(context::AppContext& context)
-    : context_(context), data2_(context.database(), job::allStoreys()) {
+    : context_(context), data2_(context.database(), job::rowsOfJob("Piano", context.openJobId())) {
   setObjectName("DatiStrutt");
   setWindowTitle(QStringLiteral("Dati Strutturali"));
   for (const CampoLegato& c : kCampiPiano) {
@@ -77,6 +77,8 @@ void FinestraDatiStrutt::datiStruttElimina() {
 }
 
 void FinestraDatiStrutt::datiStruttAggiorna() {
+  // The storeys of the job open now, also when the window outlived the job it was loaded on.
+  data2_.setRecordSource(job::rowsOfJob("Piano", context_.openJobId()));
   const db::Status status = data2_.refresh();
   if (!status.isOk()) segnala(status);
 }

@@ -23,8 +23,8 @@ const QString kFatto = QStringLiteral("Fatto");
 
 frmDelPil::frmDelPil(context::AppContext& context)
     : context_(context),
-      data1_(context.database(), job::allBeams()),
-      data2_(context.database(), job::allColumns()),
+      data1_(context.database(), job::rowsOfJob("Trave", context.openJobId())),
+      data2_(context.database(), job::rowsOfJob("Pilastro", context.openJobId())),
       bindings1_(data1_, context.dialogs()),
       bindings2_(data2_, context.dialogs()),
       griglia1_(bindings1_),

@@ -188,6 +188,7 @@ void Centro::avviaCalcoloBaricentro() {
     db::throwIfFailed(piani.refresh());
     piano.repos();
     if (piani.hasCurrent() && !db::isNull(piani.value("WiPiano"))) peso = boxText(piani.value("WiPiano"));
+    pesoLetto_ = PesoLetto{*f, piani.hasCurrent() ? piani.value("WiPiano") : db::Value{}};
   });
   if (!letto) return;  // told: the tool does not start without the storey's weight
   pulisciDisegno();
@@ -277,6 +278,7 @@ void Centro::azzeraPoligonoImpalcato() {
 
 void Centro::azzeraStrumentoArea() {
   svuotaRisultati();
+  pesoLetto_.reset();
   chiudiPannelloBaricentro();
   setInfoVisible(false);
 }
@@ -299,7 +301,11 @@ void Centro::svuotaListe() {
 
 bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
   const ValoriPiano v = valoriDaSalvare(text4_->text(), text5_->text(), text7_->text(), text8_->text());
-  const auto scrivi = [&] { job::setStoreyCentre(context_.database(), job(), piano, {v.area, v.xm, v.ym, v.wiPiano}); };
+  const auto scrivi = [&] {
+    const std::optional<double> peso = pesoDaScrivere(piano, v.wiPiano);
+    job::setStoreyCentre(context_.database(), job(), piano, {v.area, v.xm, v.ym, peso});
+    if (peso && pesoLetto_ && (!piano || piano == pesoLetto_->piano)) pesoLetto_->wiPiano = *peso;
+  };
   // What is typed in the floor window goes in the same save, first, so that
   // the values written here stay.
   if (context_.windows().isLoaded<editors::FrmPiano>()) {
@@ -312,6 +318,18 @@ bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
     return false;
   }
   return true;
+}
+
+std::optional<double> Centro::pesoDaScrivere(std::optional<std::int64_t> piano, double peso) {
+  if (!pesoLetto_) return peso;
+  const std::optional<double> letto = db::asDouble(pesoLetto_->wiPiano);
+  const bool cambiatoQui = letto != peso;
+  db::RecordSet ora(context_.database(), job::storeyRow(job(), pesoLetto_->piano));
+  db::throwIfFailed(ora.refresh());
+  const bool cambiatoAltrove = ora.hasCurrent() && db::asDouble(ora.value("WiPiano")) != letto;
+  if (cambiatoAltrove && (cambiatoQui || !piano)) throw db::Error(ora.changedElsewhere());
+  if (!cambiatoQui && piano == pesoLetto_->piano) return std::nullopt;
+  return peso;
 }
 
 void Centro::salvaBaricentroPiano() {

@@ -92,6 +92,24 @@ TEST_F(RecordSetTest, PositionAndFindKeepTheRowWhenThereIsNoSuchRow) {
   EXPECT_EQ(rs.absolutePosition(), 2);
 }
 
+TEST_F(RecordSetTest, FindLooksOnlyAmongTheSetsOwnRowsInTheirOrder) {
+  const std::int64_t big = JobBuilder(d()).storeys(1).grid(10, 10).build();  // 100 columns, more than a batch
+  RecordSet rs(d(), {"Pilastro", {{{"NumCantiere", Op::Eq, big}}}, {{"NumPilastro", true}}});
+  ASSERT_TRUE(rs.refresh().isOk());
+  const struct {
+    std::int64_t number;
+    int position;  // -1: not found, the position kept
+  } cases[] = {{3, 97}, {100, 0}, {30, 70}, {101, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    const int before = rs.absolutePosition();
+    EXPECT_EQ(rs.findFirst("NumPilastro", c.number), c.position >= 0);
+    EXPECT_EQ(rs.absolutePosition(), c.position >= 0 ? c.position : before);
+  }
+  // The job of the fixture has a column 1 too: not in this set.
+  EXPECT_FALSE(rs.findFirst("ID", stored("SELECT ID FROM Pilastro WHERE NumCantiere = ?1", {job})));
+}
+
 TEST_F(RecordSetTest, FieldNamesInAnyCase) {
   RecordSet rs(d(), {"piano", {{{"numcantiere", Op::Eq, job}}}, {{"NUMPIANO", true}}});
   EXPECT_TRUE(rs.refresh().isOk());
@@ -200,6 +218,45 @@ TEST_F(RecordSetTest, PendingEditIsWrittenWhenTheCursorLeavesTheRow) {
   EXPECT_EQ(rs.textAt(0, "Alt"), "4,5");
 
   EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(RecordSetTest, TypedValueGoesOnlyIntoItsFieldAndNotOverAnotherWindowsChangeOfIt) {
+  const struct {
+    const char* typedField;
+    bool refused;  // the other window changed the very field typed
+  } cases[] = {{"WiPiano", false}, {"Alt", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typedField);
+    d().exec("UPDATE Piano SET Alt = 3, WiPiano = 0");
+    RecordSet mine(d(), storeysOf(job));
+    RecordSet other(d(), storeysOf(job));
+    std::vector<db::Status> reported;
+    mine.onCommitFailed([&](const db::Status& s) { reported.push_back(s); });
+    ASSERT_TRUE(mine.refresh().isOk());
+    ASSERT_TRUE(other.refresh().isOk());
+    mine.moveNext();  // storey 2, as read
+    other.moveNext();
+    other.edit();
+    other.setText("Alt", "4,5");
+    ASSERT_TRUE(other.update().isOk());
+
+    mine.setPending(c.typedField, "7");
+    mine.moveNext();
+    EXPECT_EQ(stored("SELECT Alt FROM Piano WHERE NumPiano = 2"), Value{4.5});
+    if (c.refused) {
+      ASSERT_EQ(reported.size(), 1U);
+      EXPECT_EQ(reported[0].reason, db::Reason::ChangedElsewhere);
+      EXPECT_EQ(db::reasonText(reported[0]), "i dati del piano 2 sono stati modificati da un'altra finestra");
+    } else {
+      EXPECT_TRUE(reported.empty());
+      EXPECT_EQ(stored("SELECT WiPiano FROM Piano WHERE NumPiano = 2"), Value{7.0});
+    }
+    // Read again, the row takes what is typed over it.
+    mine.movePrevious();
+    mine.setPending("Alt", "8");
+    EXPECT_TRUE(mine.commitPending().empty());
+    EXPECT_EQ(stored("SELECT Alt FROM Piano WHERE NumPiano = 2"), Value{8.0});
+  }
 }
 
 TEST_F(RecordSetTest, RefusedTypedValueStaysOutWhileTheRowsOtherTypedValuesAreStored) {

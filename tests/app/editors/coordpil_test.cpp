@@ -7,6 +7,7 @@
 #include "EditorFixture.h"
 #include "app/db/NumberText.h"
 #include "app/editors/FrmPil.h"
+#include "support/qt/ScrittureRifiutate.h"
 
 namespace {
 
@@ -139,6 +140,27 @@ TEST_F(CoordPilTest, SaveMovesTheColumnOnEveryStoreyClosesTheColumnEditorAndStay
   EXPECT_EQ(1, view.redraws);
   EXPECT_TRUE(coord().isVisible());
   EXPECT_TRUE(coord().pick());
+}
+
+TEST_F(CoordPilTest, SaveWritesOnlyTheCoordinateChangedHereAndRefusesOneChangedMeanwhile) {
+  const db::Value id = pilastro(1, 2, "ID");
+  coord().start();
+  coord().pickColumn(5, std::get<std::int64_t>(id), 2, "5", "1");
+  // Another window moves the line up meanwhile; here only BarX changes.
+  db().exec("UPDATE Pilastro SET BarY = 2 WHERE NumCantiere = ?1 AND NumPilastro = 2", {scuola});
+  box("Text1")->setText("6,5");
+  click(coord(), "SSCommand1");
+  EXPECT_EQ(std::vector<db::Value>(3, db::Value(6.5)), line("BarX", 2));
+  EXPECT_EQ(std::vector<db::Value>(3, db::Value(2.0)), line("BarY", 2));
+
+  // BarX changed there after this save and here again: refused by name, nothing written.
+  db().exec("UPDATE Pilastro SET BarX = 7 WHERE NumCantiere = ?1 AND NumPilastro = 2", {scuola});
+  box("Text1")->setText("8");
+  const auto before = snapshot();
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "del pilastro 2 del piano 1"));
+  click(coord(), "SSCommand1");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(before, snapshot());
 }
 
 TEST_F(CoordPilTest, InvalidBoxesOrNoPickWriteNothing) {

@@ -53,8 +53,10 @@ class FrmPianoTest : public modeltest::ModelTest {
 
 TEST_F(FrmPianoTest, LoadsHiddenOnceOnTopAtTheCornerWithItsDesignCursors) {
   const std::int64_t alfa = job("Alfa", 2);
-  job("Beta", 3);
-  setModulus(alfa, 21000);
+  const std::int64_t beta = job("Beta", 3);
+  setModulus(alfa, 12000);
+  setModulus(beta, 21000);
+  context.setOpenJob(context::OpenJob{beta, "Beta", "200"});
   FrmPiano& window = piani();
   EXPECT_EQ(&window, &piani());
   EXPECT_FALSE(window.isVisible());
@@ -64,9 +66,9 @@ TEST_F(FrmPianoTest, LoadsHiddenOnceOnTopAtTheCornerWithItsDesignCursors) {
   EXPECT_EQ(QSize(791, 182), window.size());
   EXPECT_EQ(QSize(791, 182), window.maximumSize());
 
-  // Design sources: every storey of every job; the first job's modulus.
-  EXPECT_EQ(5, window.cursorePiani().rowCount());
-  EXPECT_EQ(alfa, window.cursoreCantiere().key());
+  // Before any window narrows them: the open job's storeys and modulus, nothing of another job.
+  EXPECT_EQ(3, window.cursorePiani().rowCount());
+  EXPECT_EQ(beta, window.cursoreCantiere().key());
   EXPECT_EQ("21000", box("Text19")->text());
 
   auto* view = control<QTableView>(window, "DBGrid1");
@@ -151,6 +153,27 @@ TEST_F(FrmPianoTest, ASaveFailingHalfWayStoresNothingAndKeepsWhatWasTyped) {
   click(piani(), "SSCommand11");
   EXPECT_EQ(db::Value(3.5), storey(alfa, 2, "Alt"));
   EXPECT_EQ(db::Value(25000.0), stored("Cantiere", "NumCantiere", alfa, "ModuloElast"));
+}
+
+// The forces stored by another window while this one shows the storey: a
+// weight typed here goes in beside them; a force typed over them is refused
+// by name and leaves them as stored.
+TEST_F(FrmPianoTest, ASaveKeepsWhatAnotherWindowStoredMeanwhile) {
+  const std::int64_t alfa = job("Alfa", 2);
+  piani().showForStorey(alfa, 2);
+  db().exec("UPDATE Piano SET FxSchemaCaricoCond1 = 46.67 WHERE NumCantiere = ?1 AND NumPiano = 2", {alfa});
+  type(box("Text4"), "12");
+  click(piani(), "SSCommand11");
+  EXPECT_EQ(db::Value(12.0), storey(alfa, 2, "WiPiano"));
+  EXPECT_EQ(db::Value(46.67), storey(alfa, 2, "FxSchemaCaricoCond1"));
+
+  db().exec("UPDATE Piano SET FxSchemaCaricoCond1 = 93.33 WHERE NumCantiere = ?1 AND NumPiano = 2", {alfa});
+  type(box("Text7"), "5");
+  const testsupport::Snapshot prima = testsupport::snapshot(db());
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "del piano 2"));
+  click(piani(), "SSCommand11");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(prima, testsupport::snapshot(db()));
 }
 
 // The job was deleted by another program while the window showed it: after

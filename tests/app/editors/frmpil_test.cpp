@@ -105,8 +105,8 @@ TEST_F(FrmPilTest, OpensHiddenNarrowOnTopWithTheColumnsOfTheBoundStorey) {
 
   menuItem(window, "MnuChiudi")->trigger();
   EXPECT_FALSE(context.windows().isLoaded<FrmPil>());
-  EXPECT_FALSE(pil().boundStorey());  // a fresh window on its design source
-  EXPECT_EQ(20, pil().cursorePilastri().rowCount());
+  EXPECT_FALSE(pil().boundStorey());  // a fresh window on the open job's columns, none of another job
+  EXPECT_EQ(12, pil().cursorePilastri().rowCount());
 }
 
 TEST_F(FrmPilTest, SectionPanelWidensAndNarrowsTheWindowCentredEachTime) {

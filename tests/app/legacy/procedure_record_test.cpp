@@ -41,6 +41,7 @@ class RecordTest : public LegacyTest {
 TEST_F(RecordTest, TheRecordProceduresAddSaveDeleteAndRefreshOnTheStoreys) {
   const std::int64_t j = job("Dati", 2);
   const QString n = QString::number(j);
+  context.setOpenJob(context::OpenJob{j, "Dati", "200"});  // the window shows the open job's storeys
   legacy::FinestraDatiStrutt& w = datiStrutt();
   db::RecordSet& data2 = w.data2();
   EXPECT_EQ((QStringList{n, "1", "3"}), caselle());
@@ -85,12 +86,20 @@ TEST_F(RecordTest, TheRecordProceduresAddSaveDeleteAndRefreshOnTheStoreys) {
   EXPECT_EQ(2, data2.rowCount());
   EXPECT_EQ(0, data2.absolutePosition());
   EXPECT_EQ((QStringList{n, "2", "3"}), caselle());
+
+  // Another job opened: the refresh shows its storeys, none of the job before.
+  const std::int64_t altro = job("Altro", 3);
+  context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
+  w.datiStruttAggiorna();
+  EXPECT_EQ(3, data2.rowCount());
+  EXPECT_EQ((QStringList{QString::number(altro), "1", "3"}), caselle());
   dialogs.verifyAllUsed();
 }
 
 TEST_F(RecordTest, ARefusedRecordIsToldAndWritesNothing) {
   const std::int64_t j = job("Dati", 2);
   const QString n = QString::number(j);
+  context.setOpenJob(context::OpenJob{j, "Dati", "200"});  // the window shows the open job's storeys
   legacy::FinestraDatiStrutt& w = datiStrutt();
   db::RecordSet& data2 = w.data2();
   const testsupport::Snapshot prima = testsupport::snapshot(db());

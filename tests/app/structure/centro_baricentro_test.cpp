@@ -12,6 +12,7 @@
 #include "app/editors/FrmPiano.h"
 #include "app/editors/FrmPil.h"
 #include "app/structure/Pianta2D.h"
+#include "support/qt/ScrittureRifiutate.h"
 
 namespace {
 
@@ -502,6 +503,27 @@ TEST_F(BaricentroTest, TheFloorWindowsTypingAndThePanelsValuesAreOneSave) {
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
   EXPECT_EQ(db::Value(3.5), db().queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 2", {j}));
   EXPECT_EQ((V{0.5, 0.67, 0.33, 0.0}), piano(j, 2));
+}
+
+TEST_F(BaricentroTest, TheSaveKeepsAWeightStoredMeanwhileUnlessTheBoxChangedItToo) {
+  const std::int64_t j = job("Peso", 2);
+  db().exec("UPDATE Piano SET WiPiano = 9");
+  apriStrumento(j, 2);
+  liberi();
+  for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
+  click("Command14");
+  // Another window stores a weight while the box still shows the one read.
+  db().exec("UPDATE Piano SET WiPiano = 11 WHERE NumCantiere = ?1 AND NumPiano = 2", {j});
+  click("Command3");
+  EXPECT_EQ((V{0.5, 0.67, 0.33, 11.0}), piano(j, 2));
+
+  db().exec("UPDATE Piano SET WiPiano = 12 WHERE NumCantiere = ?1 AND NumPiano = 2", {j});
+  control<QLineEdit>("Text8")->setText("15");
+  const auto before = piani();
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "del piano 2"));
+  click("Command3");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(before, piani());
 }
 
 TEST_F(BaricentroTest, AFailedWriteChangesNoStorey) {

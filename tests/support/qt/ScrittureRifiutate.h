@@ -18,6 +18,14 @@ inline QString scritturaFallita(const db::Database& db) {
          QStringLiteral(": operazione annullata.");
 }
 
+// What every window says when it refuses to write over a value another
+// window changed since it was read: modificatoAltrove(db, "del piano 2").
+inline QString modificatoAltrove(const db::Database& db, const char* riga) {
+  return QStringLiteral("Errore nella scrittura del database ") + QString::fromStdString(db.path().string()) +
+         QStringLiteral(": i dati ") + QString::fromUtf8(riga) +
+         QStringLiteral(" sono stati modificati da un'altra finestra. Operazione annullata.");
+}
+
 // What every window says when a read fails for a reason the user can act on,
 // naming the file at fault (the database, or a file beside it):
 // letturaFallita(db.path(), "il database è in uso da un altro programma").
