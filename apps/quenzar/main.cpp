@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -49,7 +50,7 @@ constexpr const char* kAiuto =
     "\n"
     "Impostazioni: predefinite, poi quenzar.ini nella cartella del programma, poi gli\n"
     "switches. Codici di uscita: 0 calcolo completato, 1 dati non accettati, 2 errore\n"
-    "numerico, 3 file, uso o programma non riconosciuto.\n";
+    "numerico, 3 file, uso o programma non riconosciuto, 4 memoria esaurita.\n";
 
 // Messages on stderr; the program choice cannot be asked, so it is refused.
 class PortaConsole : public engine::PortaCalcolo {
@@ -87,6 +88,9 @@ bool switchSconosciuto(const std::string& argomento) {
   return forma && !std::filesystem::exists(argomento, ec);
 }
 
+// The memory ran out: no report was put in place.
+constexpr int kUscitaMemoriaEsaurita = 4;
+
 int codiceUscita(engine::EsitoCalcolo esito) {
   switch (esito) {
     case engine::EsitoCalcolo::Completato:
@@ -95,6 +99,8 @@ int codiceUscita(engine::EsitoCalcolo esito) {
       return 1;
     case engine::EsitoCalcolo::ErroreNumerico:
       return 2;
+    case engine::EsitoCalcolo::MemoriaEsaurita:
+      return kUscitaMemoriaEsaurita;
     case engine::EsitoCalcolo::ErroreFile:
     case engine::EsitoCalcolo::NessunProgramma:
       break;
@@ -148,6 +154,9 @@ int main(int argc, char** argv) {
   int codice = 3;
   try {
     codice = esegui(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    std::cerr << "quenzar: " << engine::kMemoriaEsaurita << '\n';
+    codice = kUscitaMemoriaEsaurita;
   } catch (const std::exception& e) {
     std::cerr << "quenzar: " << e.what() << '\n';
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,36 @@ TEST_F(Calcolo, ScritturaFallitaLasciaIlReportPrecedente) {
   EXPECT_EQ(porta.rifiuti, std::vector<std::string>{(cartella_ / "MATRSPA.TMP").string() + ": No space left on device"});
   EXPECT_EQ(report(), "report precedente\n");
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"edif.inp", "edif.out"}));
+}
+
+// Memory that runs out is neither a numerical failure nor a report: the
+// report written so far is dropped, the previous one stays whole, and a run
+// with none before leaves none.
+TEST_F(Calcolo, MemoriaEsauritaLasciaIlReportPrecedente) {
+  engine::TabellaProgrammi programmi;
+  programmi.GEN = [](engine::Esecuzione& run) {
+    run.report.riga("parte stampata");
+    base::AggiungiRiga(run.log, "eco del record");
+    throw std::bad_alloc();
+  };
+  for (const bool precedente : {true, false}) {
+    SCOPED_TRACE(precedente ? "report precedente" : "nessun report");
+    fs::remove(cartella_ / "edif.out");
+    porta.chiamate.clear();
+    imp.FileOut = precedente ? scrivi("edif.out", "report precedente\n") : "";
+    const int aperti = fileAperti();
+    EXPECT_EQ(esegui("DASKEL,Prova\r\n", programmi), EsitoCalcolo::MemoriaEsaurita);
+    EXPECT_EQ(fileAperti(), aperti);
+    ASSERT_EQ(porta.chiamate.size(), 1u);
+    EXPECT_EQ(porta.chiamate[0].titolo, "Brelvox");
+    EXPECT_EQ(porta.chiamate[0].testo, "memoria esaurita");
+    EXPECT_EQ(porta.chiamate[0].icona, base::Icona::Nessuna);
+    if (precedente) {
+      EXPECT_EQ(report(), "report precedente\n");
+    }
+    EXPECT_EQ(contenuto(cartella_), precedente ? (std::vector<std::string>{"edif.inp", "edif.out"})
+                                               : std::vector<std::string>{"edif.inp"});
+  }
 }
 
 }  // namespace
