@@ -147,7 +147,13 @@ int main(int argc, char** argv) {
     std::cout.flush();
     return std::cout ? *uscita : 1;
   }
-  if (!displayAvailable(argc, argv)) {
+  // Known before anything else, so that a start refused for it makes nothing
+  // in the working folder; said on stderr, and in a box when there is a display.
+  const std::optional<db::AppPaths> paths = db::AppPaths::fromEnvironment();
+  if (!paths) std::cerr << "brelvox: " << db::kNoDataFolder << '\n';
+  const bool display = displayAvailable(argc, argv);
+  if (!paths && !display) return 1;
+  if (!display) {
     std::cerr << "brelvox: nessun display disponibile (DISPLAY o WAYLAND_DISPLAY non impostati)\n";
     return 1;
   }
@@ -160,14 +166,19 @@ int main(int argc, char** argv) {
   // The program ends only through AppContext::quit, which stores pending edits first.
   QApplication::setQuitOnLastWindowClosed(false);
   ui::QtDialogs dialogs;
+  if (!paths) {
+    dialogs.info(QStringLiteral("Impossibile avviare Brelvox: ") + QString::fromUtf8(db::kNoDataFolder) +
+                     QStringLiteral("."),
+                 ui::defaultTitle(), ui::Icon::Warning);
+    return 1;
+  }
 
-  const db::AppPaths paths = db::AppPaths::fromEnvironment();
-  const std::optional<db::FolderLock> lock = application::bloccaCartellaDati(paths, dialogs, std::cerr);
+  const std::optional<db::FolderLock> lock = application::bloccaCartellaDati(*paths, dialogs, std::cerr);
   if (!lock) return 1;
-  const std::unique_ptr<db::Database> database = application::apriDatabase(paths, dialogs, std::cerr);
+  const std::unique_ptr<db::Database> database = application::apriDatabase(*paths, dialogs, std::cerr);
   if (!database) return 1;
 
-  context::AppContext context(*database, dialogs, paths);
+  context::AppContext context(*database, dialogs, *paths);
   application::collegaFinestre(context);
   legacy::installa(context);
   context.windows().get<application::GestCantiere>().show();

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -52,7 +53,7 @@ constexpr const char* kAiuto =
     "programma, in $XDG_CONFIG_HOME/brelvox, in ogni <cartella>/brelvox di\n"
     "$XDG_CONFIG_DIRS), poi gli switches; un'opzione vale TRUE o FALSE.\n"
     "Codici di uscita: 0 calcolo completato, 1 dati non accettati, 2 errore numerico,\n"
-    "3 file, impostazione, uso o programma non riconosciuto.\n";
+    "3 file, impostazione, uso o programma non riconosciuto, 4 memoria esaurita.\n";
 
 // Messages on stderr; the program choice cannot be asked, so it is refused.
 class PortaConsole : public engine::PortaCalcolo {
@@ -90,6 +91,9 @@ bool switchSconosciuto(const std::string& argomento) {
   return forma && !std::filesystem::exists(argomento, ec);
 }
 
+// The memory ran out: no report was put in place.
+constexpr int kUscitaMemoriaEsaurita = 4;
+
 int codiceUscita(engine::EsitoCalcolo esito) {
   switch (esito) {
     case engine::EsitoCalcolo::Completato:
@@ -98,6 +102,8 @@ int codiceUscita(engine::EsitoCalcolo esito) {
       return 1;
     case engine::EsitoCalcolo::ErroreNumerico:
       return 2;
+    case engine::EsitoCalcolo::MemoriaEsaurita:
+      return kUscitaMemoriaEsaurita;
     case engine::EsitoCalcolo::ErroreFile:
     case engine::EsitoCalcolo::NessunProgramma:
       break;
@@ -151,6 +157,9 @@ int main(int argc, char** argv) {
   int codice = 3;
   try {
     codice = esegui(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    std::cerr << "quenzar: " << engine::kMemoriaEsaurita << '\n';
+    codice = kUscitaMemoriaEsaurita;
   } catch (const std::exception& e) {
     std::cerr << "quenzar: " << e.what() << '\n';
   }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -15,10 +16,8 @@ bool EsisteFile(const std::string& percorso) {
 }
 
 std::string CartellaWindows() {
-  std::error_code ec;
-  std::filesystem::path p = std::filesystem::temp_directory_path(ec);
-  if (ec) p = "/tmp";
-  std::string s = p.string();
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string s = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   return s;
 }

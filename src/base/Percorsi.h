@@ -10,7 +10,9 @@ namespace base {
 // false.
 bool EsisteFile(const std::string& percorso);
 
-// The system temporary folder (TMPDIR counts), without a closing separator.
+// The system temporary folder, without a closing separator: TMPDIR as it
+// stands when set, even to a folder that cannot be used (the run names it
+// then, rather than putting its files elsewhere), else /tmp.
 std::string CartellaWindows();
 
 // The folder of the running executable, without a closing separator except

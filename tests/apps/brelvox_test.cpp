@@ -1,6 +1,7 @@
 // The application started as a user starts it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/db/AppPaths.h"
 #include "app/db/Database.h"
 #include "base/FileSenzaNome.h"
 #include "base/SostituzioneFile.h"
@@ -432,6 +434,41 @@ TEST(Brelvox, ASignalLeavesNothingOfTheProgramsAndTheNextStartIsClean) {
   })) << dopo.err();
   EXPECT_TRUE(dopo.inCorso());
   EXPECT_EQ(std::string::npos, ("\n" + dopo.err()).find("\nbrelvox: ")) << dopo.err();
+}
+
+// Without HOME and without a passwd entry for the user there is no data
+// folder: the start is refused, on stderr and, with a display, in a box that
+// waits for its OK; nothing is made in the working folder in its place.
+TEST(Brelvox, NoHomeFolderRefusesTheStartAndMakesNothingInTheWorkingFolder) {
+  namespace fs = std::filesystem;
+  // A user namespace where this user is a user id with no passwd entry.
+  const std::vector<std::string> senzaVoce = {"/usr/bin/unshare", "--map-user=54321", "--map-group=54321"};
+  if (::getpwuid(54321) != nullptr || !fs::exists(senzaVoce.front()) ||
+      eseguiProcesso({senzaVoce[0], senzaVoce[1], senzaVoce[2], "/bin/true"}).codice != 0) {
+    GTEST_SKIP() << "no user namespace with a user id that has no passwd entry";
+  }
+  testsupport::CartellaProva lavoro;
+  OpzioniProcesso opzioni{{"HOME", "BRELVOX_HOME", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {}};
+  opzioni.cartella = lavoro.percorso();
+  const std::string riga = std::string("brelvox: ") + db::kNoDataFolder + "\n";
+  std::vector<std::string> argomenti = senzaVoce;
+  argomenti.push_back(BRELVOX_BIN);
+  {
+    SCOPED_TRACE("senza display");
+    const testsupport::EsitoProcesso esito = eseguiProcesso(argomenti, opzioni);
+    EXPECT_EQ(1, esito.codice);
+    EXPECT_EQ(riga, esito.err);
+  }
+  {
+    SCOPED_TRACE("con display");
+    argomenti.insert(argomenti.end(), {"-platform", "offscreen"});
+    ProcessoInCorso programma(argomenti, opzioni);
+    ASSERT_TRUE(entroBreve([&] { return programma.err().find(riga) != std::string::npos || !programma.inCorso(); }))
+        << programma.err();
+    EXPECT_TRUE(programma.inCorso()) << programma.err();  // the box
+    programma.termina(SIGKILL);
+  }
+  EXPECT_TRUE(fs::is_empty(lavoro.percorso()));
 }
 
 }  // namespace

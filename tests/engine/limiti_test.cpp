@@ -1,6 +1,6 @@
 // The command-line program under resource limits, as a child process: counts
-// that the data cannot describe cost no memory, and a report that reaches the
-// file-size limit is a failed write.
+// that the data cannot describe cost no memory, a report that reaches the
+// file-size limit is a failed write, and memory that runs out is said as such.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,6 +16,7 @@
 #include "engine/shell/Calcolo.h"
 #include "engine/shell/EsecuzioneInterrotta.h"
 #include "support/CartellaProva.h"
+#include "support/DatiGenerati.h"
 #include "support/EsempiGolden.h"
 
 namespace {
@@ -145,6 +146,28 @@ TEST(Limiti, ReportOltreIlLimiteDeiFileErroreDiScrittura) {
   // No report, not even a part of one or its temporary.
   EXPECT_FALSE(fs::exists(cartella / "quattro_telai.out"));
   EXPECT_TRUE(testsupport::temporaneiDi(cartella / "quattro_telai.out").empty());
+}
+
+TEST(Limiti, MemoriaEsauritaLasciaIlReportPrecedente) {
+  // A space frame of 8 frames of 600 storeys needs well over 64 MiB; the
+  // previous report, long and not a report of this input, must come through
+  // untouched, and no partial report or temporary may be left.
+  if (kConAddressSanitizer) GTEST_SKIP() << "address-space limit under AddressSanitizer";
+  testsupport::CartellaProva cartella;
+  fs::create_directory(cartella / "tmp");
+  std::ofstream(cartella / "telai.inp", std::ios::binary) << testsupport::telaiZolmir(8, 600);
+  std::string precedente;
+  for (int i = 0; i < 20000; ++i) precedente += "riga " + std::to_string(i) + " del report precedente\r\n";
+  std::ofstream(cartella / "telai.out", std::ios::binary) << precedente;
+  const Uscita u = quenzarConLimiti(cartella.percorso(), {"/TEM=" + (cartella / "tmp").string(), "telai.inp"},
+                                    {{RLIMIT_AS, 64u << 20}});
+  EXPECT_EQ(u.codice, 4) << u.err;
+  EXPECT_EQ(u.err, std::string(engine::kNomeApplicazione) + ": " + engine::kMemoriaEsaurita + "\n");
+  const std::string dopo = leggiFile(cartella / "telai.out");
+  EXPECT_TRUE(dopo == precedente) << "report of " << dopo.size() << " bytes in place of the previous one of "
+                                  << precedente.size();
+  EXPECT_TRUE(testsupport::temporaneiDi(cartella / "telai.out").empty());
+  EXPECT_TRUE(fs::is_empty(cartella / "tmp"));
 }
 
 }  // namespace

@@ -295,6 +295,25 @@ TEST_F(Quenzar, FileTemporaneoSottoUnLimiteDiDimensione) {
   EXPECT_TRUE(fs::is_empty(cartella_ / "tem"));
 }
 
+// TMPDIR naming no folder is not passed over for another: the run stops and
+// names it, and no report is made.
+TEST_F(Quenzar, UnTmpdirInutilizzabileENominato) {
+  const std::string inp = scrivi("telai.inp", testsupport::telaiZolmir(4, 12));
+  const struct {
+    std::string tmpdir;
+    const char* motivo;
+  } casi[] = {
+      {(cartella_ / "manca").string(), "No such file or directory"},
+      {scrivi("file", "x"), "Not a directory"},
+  };
+  for (const auto& c : casi) {
+    const Uscita u = testsupport::eseguiProcesso({QUENZAR_BIN, inp}, {{}, {"TMPDIR=" + c.tmpdir}});
+    EXPECT_EQ(u.codice, 3);
+    EXPECT_EQ(u.err, kErroreFile + "quenzar: " + c.tmpdir + ": " + c.motivo + "\n");
+    EXPECT_FALSE(fs::exists(cartella_ / "telai.out"));
+  }
+}
+
 TEST_F(Quenzar, FileSenzaParolaChiaveESenzaProg) {
   const std::string inp = scrivi("telaio.inp", "Telaio\r\n1\r\n");
   const Uscita u = quenzar({inp});

@@ -46,21 +46,24 @@ void ensureFolder(const std::filesystem::path& folder) {
   if (const std::optional<base::ErroreFile> notMade = base::creaCartella(own, 0700)) refuse(*notMade);
 }
 
-std::filesystem::path homeFolder() {
+std::optional<std::filesystem::path> homeFolder() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && *home != '\0') return home;
   const passwd* entry = ::getpwuid(::getuid());
-  return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : ".";
+  if (entry != nullptr && entry->pw_dir != nullptr && *entry->pw_dir != '\0') return entry->pw_dir;
+  return std::nullopt;
 }
 
 }  // namespace
 
 AppPaths::AppPaths(std::filesystem::path dataFolder) : folder_(std::move(dataFolder)) {}
 
-AppPaths AppPaths::fromEnvironment() {
+std::optional<AppPaths> AppPaths::fromEnvironment() {
   const char* chosen = std::getenv("BRELVOX_HOME");
   if (chosen != nullptr && *chosen != '\0') return AppPaths(chosen);
-  return AppPaths(homeFolder() / "brelvox");
+  const std::optional<std::filesystem::path> home = homeFolder();
+  if (!home) return std::nullopt;
+  return AppPaths(*home / "brelvox");
 }
 
 std::filesystem::path AppPaths::dataFolder() const {

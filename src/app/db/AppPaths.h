@@ -1,8 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 namespace db {
+
+// Why the start is refused when fromEnvironment() finds no data folder.
+inline constexpr const char* kNoDataFolder =
+    "impossibile stabilire la cartella dei dati: HOME non è impostata e l'utente non ha una voce in passwd "
+    "(impostare HOME o BRELVOX_HOME)";
 
 // The data folder: $BRELVOX_HOME, else ~/brelvox. It holds the database, the
 // engine's input and report files and the workbench folder. Each accessor
@@ -11,7 +17,10 @@ namespace db {
 class AppPaths {
  public:
   explicit AppPaths(std::filesystem::path dataFolder);
-  static AppPaths fromEnvironment();
+  // $BRELVOX_HOME, else brelvox in $HOME, else in the home folder of the
+  // user's passwd entry; none when not one of them names a folder (the
+  // working folder is never taken in their place).
+  static std::optional<AppPaths> fromEnvironment();
 
   std::filesystem::path dataFolder() const;
   std::filesystem::path database() const;      // Dati.db

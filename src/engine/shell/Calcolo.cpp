@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include <fcntl.h>
@@ -101,6 +102,8 @@ EsitoCalcolo esitoDelProgramma(Esecuzione& run, const Programma& programma, Port
     programma(run);
   } catch (const ErroreScrittura&) {
     throw;
+  } catch (const std::bad_alloc&) {
+    throw;  // no result to report: the run boundary drops the report
   } catch (const EsecuzioneInterrotta& e) {
     porta.messaggio(e.titolo(), e.testo(), base::Icona::Esclamazione);
     chiudiConLog(run, run.log);
@@ -136,23 +139,8 @@ EsitoCalcolo eseguiProgramma(Esecuzione& run, const Programma& programma, PortaC
   }
 }
 
-}  // namespace
-
-void PortaCalcolo::erroreFile(const std::string& motivo) {
-  messaggio(kTitoloErroreFile, kTestoErroreFile, base::Icona::Esclamazione);
-  if (!motivo.empty()) fileRifiutato(motivo);
-}
-
-TabellaProgrammi& Programmi() {
-  static TabellaProgrammi tabella;
-  return tabella;
-}
-
-EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta) {
-  return EseguiCalcolo(impostazioni, porta, Programmi());
-}
-
-EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta,
+// The run itself, from the file check on; std::bad_alloc goes through.
+EsitoCalcolo eseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta,
                            const TabellaProgrammi& programmi) {
   // The input is opened once and the report's path walked once: what the
   // check saw is what the run reads and where it writes, whatever their names
@@ -185,12 +173,42 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
   } catch (const ErroreScrittura& e) {
     run.reset();
     return fileNonScritto(porta, e);
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception&) {
     run.reset();
     porta.erroreFile("");
     return EsitoCalcolo::ErroreFile;
   }
   return eseguiProgramma(*run, *programma, porta);
+}
+
+}  // namespace
+
+void PortaCalcolo::erroreFile(const std::string& motivo) {
+  messaggio(kTitoloErroreFile, kTestoErroreFile, base::Icona::Esclamazione);
+  if (!motivo.empty()) fileRifiutato(motivo);
+}
+
+TabellaProgrammi& Programmi() {
+  static TabellaProgrammi tabella;
+  return tabella;
+}
+
+EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta) {
+  return EseguiCalcolo(impostazioni, porta, Programmi());
+}
+
+EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta,
+                           const TabellaProgrammi& programmi) {
+  try {
+    return eseguiCalcolo(impostazioni, porta, programmi);
+  } catch (const std::bad_alloc&) {
+    // The run object is gone by now, and with it the report written so far
+    // and the memory it held: the previous report stays as it was.
+    porta.messaggio(kNomeApplicazione, kMemoriaEsaurita, base::Icona::Nessuna);
+    return EsitoCalcolo::MemoriaEsaurita;
+  }
 }
 
 bool VerificaFile(const std::string& FileInp, std::string& FileOut) {

@@ -21,6 +21,8 @@ inline constexpr const char* kTestoErroreFile =
     "output: impossibile effettuare il calcolo";
 // Box of a program that this build does not hold.
 inline constexpr const char* kTitoloTipologia = "Tipologia del file di input";
+// Box of a run that the memory could not hold (title kNomeApplicazione).
+inline constexpr const char* kMemoriaEsaurita = "memoria esaurita";
 
 // What the run needs of the platform: the message boxes (base::Messaggi),
 // the two notification hooks (Notifiche), the program choice and the clock.
@@ -68,6 +70,7 @@ enum class EsitoCalcolo {
   ErroreNumerico,   // numerical failure: report, log and the failure's message
   ErroreFile,       // file check or a write failed: no report put in place
   NessunProgramma,  // no program chosen, or not held by this build
+  MemoriaEsaurita,  // the memory ran out: no report put in place
 };
 
 // One run of the engine: the file check (VerificaFile; on failure
@@ -84,6 +87,8 @@ enum class EsitoCalcolo {
 //    written): porta.erroreFile("<file>: <reason>"), the report named by its
 //    own path; ErroreFile, and the report is not put
 //    in place;
+//  - std::bad_alloc, wherever the run is: box (no icon, title "Brelvox",
+//    kMemoriaEsaurita); MemoriaEsaurita, and the report is not put in place;
 // otherwise the report, whole, takes the place of FileOut where the check's
 // walk reached (a report already there stays until then). On every path every
 // engine file is closed and every temporary file gone. impostazioni.FileOut

@@ -1,6 +1,7 @@
 #include "engine/shell/Esecuzione.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <stdexcept>
@@ -52,6 +53,9 @@ void Esecuzione::apriCartellaTemporanea(const std::filesystem::path& cartella) {
   if (cartellaAperta_.valido()) return;
   base::Descrittore fd(::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valido()) scritturaFallita(cartella, errno);
+  // A folder where no file can be made is named itself, not by the first
+  // temporary file the run would have put there.
+  if (::faccessat(fd.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) scritturaFallita(cartella, errno);
   cartellaAperta_ = std::move(fd);
   cartellaTemporanea_ = cartella;
 }

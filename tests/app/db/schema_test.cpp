@@ -540,9 +540,9 @@ TEST(AppPaths, EnvironmentChoosesTheFolder) {
 
   ::setenv("HOME", base.percorso().c_str(), 1);
   ::unsetenv("BRELVOX_HOME");
-  EXPECT_EQ(db::AppPaths::fromEnvironment().database(), base.percorso() / "brelvox" / "Dati.db");
+  EXPECT_EQ(db::AppPaths::fromEnvironment()->database(), base.percorso() / "brelvox" / "Dati.db");
   ::setenv("BRELVOX_HOME", (base.percorso() / "altrove").c_str(), 1);
-  EXPECT_EQ(db::AppPaths::fromEnvironment().database(), base.percorso() / "altrove" / "Dati.db");
+  EXPECT_EQ(db::AppPaths::fromEnvironment()->database(), base.percorso() / "altrove" / "Dati.db");
 
   if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
   else ::unsetenv("HOME");

@@ -1,8 +1,9 @@
 // "Esegui calcolo": the options and names a run receives, the buttons around
 // it, the program choice, the units warning, a refused write, files that
-// cannot be written.
+// cannot be written, memory that runs out.
 #include <QRadioButton>
 #include <iostream>
+#include <new>
 #include <sstream>
 
 #include "QuenzarFixture.h"
@@ -18,7 +19,20 @@ const QString kAvvisoUnita = QStringLiteral(
     "Sistema tecnico i risultati non sono corretti. Eseguire comunque il calcolo?");
 const QString kTitoloUnita = QStringLiteral("Sistema di misura");
 
-class Calcolo : public QuenzarTest {};
+class Calcolo : public QuenzarTest {
+ protected:
+  // A space-frame input and a previous report "rapporto precedente" in
+  // `dati`, named in the window; the report's path.
+  fs::path conReportPrecedente(const testsupport::CartellaProva& dati) {
+    const fs::path input = dati / "edif.inp";
+    const fs::path report = dati / "edif.out";
+    std::ofstream(input) << "ZOLMIR prova\n";
+    std::ofstream(report) << "rapporto precedente\n";
+    quenzar().setFileInputCalcolo(QString::fromStdString(input.string()));
+    quenzar().setFileOutputCalcolo(QString::fromStdString(report.string()));
+    return report;
+  }
+};
 
 // What the program writes on its standard error while the object lives.
 class ErroreStandard {
@@ -194,12 +208,7 @@ TEST_F(Calcolo, RefusedWriteDisablesTheRunUntilTheNextGoodOne) {
 // box and on stderr, never by its temporary; the previous report stays.
 TEST_F(Calcolo, AReportThatCannotBeWrittenIsNamedWithItsReason) {
   testsupport::CartellaProva dati;
-  const fs::path input = dati / "edif.inp";
-  const fs::path report = dati / "edif.out";
-  std::ofstream(input) << "ZOLMIR prova\n";
-  std::ofstream(report) << "rapporto precedente\n";
-  quenzar().setFileInputCalcolo(QString::fromStdString(input.string()));
-  quenzar().setFileOutputCalcolo(QString::fromStdString(report.string()));
+  const fs::path report = conReportPrecedente(dati);
   registraCalcolo([](engine::Esecuzione& run) {
     for (int i = 0; i < 1000; ++i) run.report.riga(std::string(100, 'x'));
   });
@@ -246,6 +255,23 @@ TEST_F(Calcolo, AnInputThatCannotBeWrittenIsNamedWithTheReason) {
   EXPECT_FALSE(fs::exists(input));
   EXPECT_EQ(std::vector<std::string>(), testsupport::temporaneiDi(input));
   EXPECT_FALSE(pulsante("CmbEseguiCalcolo")->isEnabled());
+}
+
+// An engine run that the memory cannot hold says so in the box, not as a
+// numerical failure, and the previous report stays as it was.
+TEST_F(Calcolo, MemoryThatRunsOutIsSaidAndThePreviousReportStays) {
+  testsupport::CartellaProva dati;
+  const fs::path report = conReportPrecedente(dati);
+  registraCalcolo([](engine::Esecuzione& run) {
+    run.report.riga("parte stampata");
+    throw std::bad_alloc();
+  });
+  dialogs.expectInfo(engine::kMemoriaEsaurita, engine::kNomeApplicazione);
+  quenzar().avviaCalcolo();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ("rapporto precedente\n", leggiFile(report));
+  EXPECT_EQ(std::vector<std::string>(), testsupport::temporaneiDi(report));
+  EXPECT_TRUE(pulsante("CmbEseguiCalcolo")->isEnabled());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -381,16 +382,31 @@ TEST_F(Calcolo, FileTemporaneiDelTelaioSpazialeSenzaNome) {
   }
 }
 
+// A temporary folder the run cannot use is named itself, with the reason,
+// before the program starts: never by a temporary file that never existed.
 TEST_F(Calcolo, CartellaTemporaneaImpossibile) {
   bool chiamato = false;
   engine::TabellaProgrammi programmi;
   programmi.SPA = [&](engine::Esecuzione&) { chiamato = true; };
-  imp.CartellaTemp = (cartella_ / "manca").string();
-  EXPECT_EQ(esegui("ZOLMIR\r\n", programmi), EsitoCalcolo::ErroreFile);
-  EXPECT_FALSE(chiamato);
-  ASSERT_EQ(porta.chiamate.size(), 1u);
-  EXPECT_EQ(porta.chiamate[0].titolo, "Errore nell'aperture dei files");
-  EXPECT_EQ(porta.rifiuti, std::vector<std::string>{imp.CartellaTemp + ": No such file or directory"});
+  const auto rifiutata = [&](const fs::path& cartella, const std::string& motivo) {
+    chiamato = false;
+    porta = {};
+    imp.CartellaTemp = cartella.string();
+    EXPECT_EQ(esegui("ZOLMIR\r\n", programmi), EsitoCalcolo::ErroreFile);
+    EXPECT_FALSE(chiamato);
+    ASSERT_EQ(porta.chiamate.size(), 1u);
+    EXPECT_EQ(porta.chiamate[0].titolo, "Errore nell'aperture dei files");
+    EXPECT_EQ(porta.rifiuti, std::vector<std::string>{cartella.string() + ": " + motivo});
+  };
+  rifiutata(cartella_ / "manca", "No such file or directory");
+  rifiutata(scrivi("file", "x"), "Not a directory");
+  const fs::path solaLettura = cartella_ / "sola-lettura";
+  fs::create_directory(solaLettura);
+  fs::permissions(solaLettura, fs::perms::owner_read | fs::perms::owner_exec);
+  const auto esito = testsupport::eseguiSenzaPrivilegi([&] { rifiutata(solaLettura, "Permission denied"); });
+  fs::permissions(solaLettura, fs::perms::owner_all);
+  if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
+  EXPECT_EQ(esito, testsupport::EsitoSenzaPrivilegi::Riuscito);
 }
 
 // A file of the run that cannot be written ends the run with the file check's
@@ -411,6 +427,36 @@ TEST_F(Calcolo, ScritturaFallitaLasciaIlReportPrecedente) {
   EXPECT_EQ(porta.rifiuti, std::vector<std::string>{(cartella_ / "MATRSPA.TMP").string() + ": No space left on device"});
   EXPECT_EQ(report(), "report precedente\n");
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"edif.inp", "edif.out"}));
+}
+
+// Memory that runs out is neither a numerical failure nor a report: the
+// report written so far is dropped, the previous one stays whole, and a run
+// with none before leaves none.
+TEST_F(Calcolo, MemoriaEsauritaLasciaIlReportPrecedente) {
+  engine::TabellaProgrammi programmi;
+  programmi.GEN = [](engine::Esecuzione& run) {
+    run.report.riga("parte stampata");
+    base::AggiungiRiga(run.log, "eco del record");
+    throw std::bad_alloc();
+  };
+  for (const bool precedente : {true, false}) {
+    SCOPED_TRACE(precedente ? "report precedente" : "nessun report");
+    fs::remove(cartella_ / "edif.out");
+    porta.chiamate.clear();
+    imp.FileOut = precedente ? scrivi("edif.out", "report precedente\n") : "";
+    const int aperti = fileAperti();
+    EXPECT_EQ(esegui("DASKEL,Prova\r\n", programmi), EsitoCalcolo::MemoriaEsaurita);
+    EXPECT_EQ(fileAperti(), aperti);
+    ASSERT_EQ(porta.chiamate.size(), 1u);
+    EXPECT_EQ(porta.chiamate[0].titolo, "Brelvox");
+    EXPECT_EQ(porta.chiamate[0].testo, "memoria esaurita");
+    EXPECT_EQ(porta.chiamate[0].icona, base::Icona::Nessuna);
+    if (precedente) {
+      EXPECT_EQ(report(), "report precedente\n");
+    }
+    EXPECT_EQ(contenuto(cartella_), precedente ? (std::vector<std::string>{"edif.inp", "edif.out"})
+                                               : std::vector<std::string>{"edif.inp"});
+  }
 }
 
 }  // namespace
