@@ -81,7 +81,9 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   void evidenziaTraveInPianta();
   // Label k pressed: its row's load opened for editing, its beam pointed out.
   void selezionaTraveDaEtichetta(int k);
-  // The loads of every beam row into Trave.CaricoVert, in one transaction.
+  // The loads of every beam row into Trave.CaricoVert, in one transaction. A
+  // load that is not a number (NumberText's parseTyped; an empty cell is 0)
+  // is refused, naming its beam, and its cell opened: nothing is saved.
   void salvaCarichiTravi();
   // The caption read-out of a point of the drawing: x + "   " + y.
   void mostraCoordinate(QPointF world);
@@ -127,6 +129,8 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   QRectF sopraTrave(int r) const;
   // The current frame read and checked for the workbench; a refusal is told.
   std::optional<TelaioBanco> telaioPerBanco();
+  // The text of row r's load cell is a number, or the box says which beam's is not.
+  bool caricoAccettato(int r, const QString& text);
   void riempiAste(const TelaioBanco& telaio);
 
   context::AppContext& context_;
