@@ -528,7 +528,7 @@ void Centro::selezionaPiano() {
     label6_->clear();
     label7_->clear();
   }
-  const QString name = context_.openJob() ? QString::fromStdString(context_.openJob()->name) : QString();
+  const QString name = context_.openJob() ? ui::testoMostrabile(QString::fromStdString(context_.openJob()->name)) : QString();
   setWindowTitle(QStringLiteral("CANTIERE: ") + name.toUpper() + QStringLiteral("              PIANO: ") +
                  QString::number(storey));
 }
