@@ -157,7 +157,10 @@ std::vector<db::Value> valori(const Campo& c) {
                                             std::string("sì"), std::numeric_limits<double>::infinity()};
   if (c.senso == Senso::Testo) {
     v.emplace_back(std::string(c.lunghezza > 0 ? std::size_t(c.lunghezza) : std::size_t(1) << 20, 'W'));
-    if (presenza(c)) v.insert(v.end(), sbagliati.begin(), sbagliati.end());
+    if (presenza(c)) {
+      v.insert(v.end(), sbagliati.begin(), sbagliati.end() - 1);
+      v.emplace_back(std::string("Inf"));  // the text a text column keeps of infinity
+    }
     return v;
   }
   for (const std::int64_t n : {std::int64_t(0), std::int64_t(-1), std::int64_t(2147483647), std::int64_t(2147483648),
