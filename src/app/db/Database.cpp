@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/db/NamePattern.h"
+#include "app/db/NumberText.h"
 #include "app/db/Schema.h"
 #include "app/db/Statement.h"
 #include "app/db/Vfs.h"
@@ -143,6 +144,66 @@ std::optional<std::string> foreignFunction(Database& db) {
   return std::nullopt;
 }
 
+// The row keys the program finds rows by: a job's number and the members'
+// IDs are the tables' rowids (INTEGER PRIMARY KEY), which no insert repeats
+// and the wizard takes back from its own insert; "" when the table keys its
+// rows so, else what is missing.
+std::string rowKeyFault(Database& db, const std::string& table, const char* key) {
+  Statement list(db, "SELECT wr FROM pragma_table_list WHERE name = ?1 AND schema = 'main'");
+  list.bind(1, table);
+  if (list.step() && integerOf(list.column(0)) != 0) return "la tabella " + table + " è senza rowid (WITHOUT ROWID)";
+  if (key == nullptr) return {};
+  Statement keys(db, "SELECT name, type FROM pragma_table_info(?1) WHERE pk > 0");
+  keys.bind(1, table);
+  std::vector<std::string> names;
+  bool integer = false;
+  while (keys.step()) {
+    const Value name = keys.column(0);
+    const Value type = keys.column(1);
+    names.push_back(std::get_if<std::string>(&name) ? std::get<std::string>(name) : std::string());
+    integer = std::get_if<std::string>(&type) && equalsIgnoringCase(std::get<std::string>(type), "INTEGER");
+  }
+  if (names.size() == 1 && equalsIgnoringCase(names.front(), key) && integer) return {};
+  return notTheRowKey(table, key);
+}
+
+// The section numbers are unique, by an index on Sez alone as the program
+// makes it: a section would otherwise be found by whichever row came first.
+std::string sectionKeyFault(Database& db) {
+  bool unique = false;
+  for (const auto& index : db.query("SELECT name FROM pragma_index_list('Sezioni') WHERE \"unique\" AND NOT partial")) {
+    Statement columns(db, "SELECT name FROM pragma_index_info(?1)");
+    columns.bind(1, index.front());
+    std::vector<Value> names;
+    while (columns.step()) names.push_back(columns.column(0));
+    const auto* name = names.size() == 1 ? std::get_if<std::string>(&names.front()) : nullptr;
+    unique = unique || (name != nullptr && equalsIgnoringCase(*name, "Sez"));
+  }
+  if (unique) return {};
+  const Value repeated = db.queryValue("SELECT Sez FROM Sezioni GROUP BY Sez HAVING count(*) > 1 ORDER BY Sez LIMIT 1");
+  if (!isNull(repeated)) return "la sezione " + boxText(repeated) + " compare più volte nella tabella Sezioni";
+  return "manca l'indice unico su Sezioni.Sez";
+}
+
+// An index of the file sorted by a collation SQLite does not know: every
+// statement that touches its table would fail.
+std::string collationFault(Database& db) {
+  for (const auto& index : db.query("SELECT name FROM sqlite_schema WHERE type = 'index' ORDER BY name")) {
+    Statement columns(db, "SELECT coll FROM pragma_index_xinfo(?1) WHERE key");
+    columns.bind(1, index.front());
+    while (columns.step()) {
+      const Value coll = columns.column(0);
+      const auto* name = std::get_if<std::string>(&coll);
+      if (name == nullptr || equalsIgnoringCase(*name, "BINARY") || equalsIgnoringCase(*name, "NOCASE") ||
+          equalsIgnoringCase(*name, "RTRIM")) {
+        continue;
+      }
+      return "l'indice " + boxText(index.front()) + " usa la collazione sconosciuta " + *name;
+    }
+  }
+  return {};
+}
+
 // Why a database of version 1 cannot be used (ok when it can): a table or
 // column of schema 1 missing or declared with another type, a schema object
 // of someone else's that would run (a trigger, a view, a function), or a
@@ -173,6 +234,12 @@ Status schemaFault(Database& db, bool knownSound) {
                          declaredType(field.type));
       }
     }
+    for (const TableDef& table : tables()) {
+      const char* key = table.name == "Cantiere" ? "NumCantiere" : table.position("ID") >= 0 ? "ID" : nullptr;
+      if (std::string fault = rowKeyFault(db, table.name, key); !fault.empty()) return unknown(std::move(fault));
+    }
+    if (std::string fault = sectionKeyFault(db); !fault.empty()) return unknown(std::move(fault));
+    if (std::string fault = collationFault(db); !fault.empty()) return unknown(std::move(fault));
     // Schema 1 has neither: one in the file is someone else's, made to run on the program's writes or reads.
     const std::vector<std::vector<Value>> foreign = db.query(
         "SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view') ORDER BY type, name LIMIT 1");
@@ -442,6 +509,11 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
     // A file that can only be read is checked each time: no stamp can vouch for it.
     db->checked_ = !db->readOnly_;
     return db;
+  }
+  if (version() > 1) {
+    throw Error(Status::failure(Reason::NewerVersion, "database of user_version " + std::to_string(version()) +
+                                                          ", newer than the program's 1",
+                                path.string()));
   }
   if (version() == 0 && objects() == 0 && db->readOnly_) {
     throw Error(Status::failure(*db->readOnly_, "no schema can be written to a read-only file", path.string()));

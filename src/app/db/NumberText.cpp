@@ -111,6 +111,18 @@ std::optional<double> parseLocale(std::string_view text) {
   return toDouble(pointForm);
 }
 
+std::optional<double> parseTyped(std::string_view text) {
+  if (const std::optional<double> x = parseLocale(text)) return x;
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos || text.find('.', point + 1) != std::string_view::npos ||
+      text.find(',') != std::string_view::npos || digitRun(text, point + 1) == 3) {
+    return std::nullopt;
+  }
+  std::string comma(text);
+  comma[point] = ',';
+  return parseLocale(comma);
+}
+
 std::optional<std::int64_t> parseWhole(std::string_view text) {
   std::string_view s = trimBlanks(text);
   std::string_view digits = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? s.substr(1) : s;

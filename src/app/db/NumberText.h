@@ -24,6 +24,12 @@ bool isBlank(std::string_view text);
 // text give nullopt.
 std::optional<double> parseLocale(std::string_view text);
 
+// A number typed into a grid cell: what parseLocale reads, and also a point
+// used as the decimal separator where it cannot group thousands, that is a
+// single '.', no ',' and not exactly three digits after it ("12.5" -> 12.5,
+// ".5" -> 0.5); "1.250", "1.250,5" and "1.2.3" give nullopt.
+std::optional<double> parseTyped(std::string_view text);
+
 // A whole number typed in a box for an INTEGER field: "3" and "3,0" give 3,
 // "2,5" gives nullopt, as does anything parseLocale refuses.
 std::optional<std::int64_t> parseWhole(std::string_view text);

@@ -52,6 +52,10 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string notTheRowKey(std::string_view table, std::string_view key) {
+  return std::string(table) + "." + std::string(key) + " non è la chiave delle righe (INTEGER PRIMARY KEY)";
+}
+
 int TableDef::position(std::string_view name) const {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (equalsIgnoringCase(fields[i].name, name)) return int(i);

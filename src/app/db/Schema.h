@@ -38,4 +38,8 @@ const char* schema1Sql();
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
+// What a table whose `key` is not the rowid, as schema 1 makes it, lacks:
+// "Cantiere.NumCantiere non è la chiave delle righe (INTEGER PRIMARY KEY)".
+std::string notTheRowKey(std::string_view table, std::string_view key);
+
 }  // namespace db

@@ -14,6 +14,7 @@ std::string reasonText(Reason reason) {
     case Reason::Busy: return "il database è in uso da un altro programma";
     case Reason::Damaged: return "il file è danneggiato";
     case Reason::NotADatabase: return "il file non è un database di Brelvox";
+    case Reason::NewerVersion: return "il database è di una versione più recente del programma";
     case Reason::UnknownSchema: return "schema non riconosciuto";
     case Reason::JobGone: return "il cantiere non esiste più nel database";
     case Reason::RowGone: return "i dati modificati non esistono più nel database";

@@ -14,7 +14,8 @@ enum class Reason {
   ReadOnlyFolder,  // its folder can only be read: no journal can be made beside it
   Busy,            // another program held its lock longer than the connection waits
   Damaged,
-  NotADatabase,    // another format, another version, or tables without a version
+  NotADatabase,    // another format, an older version, or tables without a version
+  NewerVersion,    // a version of the schema newer than the program's
   UnknownSchema,   // version 1 with a table or column missing or of another type
   JobGone,         // the job the write is for was deleted meanwhile
   RowGone,         // the row being written was deleted meanwhile

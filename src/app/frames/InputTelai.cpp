@@ -1,5 +1,7 @@
 #include "app/frames/InputTelai.h"
 
+#include <map>
+
 #include "app/db/NumberText.h"
 #include "app/frames/ForzeSismiche.h"
 #include "app/frames/MeshTelaio.h"
@@ -30,6 +32,19 @@ std::string unisci(std::initializer_list<std::string> items) {
 
 std::string testoPunto(double x) { return db::pointForm(x); }
 
+// Two rows of one frame number and direction would write that frame twice and
+// leave out the frame the second row was meant to be.
+void rifiutaTelaiRipetuti(const std::vector<job::Telaio>& telai) {
+  std::map<std::pair<job::Whole, std::string>, std::int64_t> visti;
+  for (const job::Telaio& t : telai) {
+    const std::string direzione = valoreMaiuscolo(t.Direzione);
+    const auto [primo, nuovo] = visti.try_emplace({t.NumTelaio, direzione}, t.ID);
+    if (nuovo) continue;
+    throw RifiutoDati(nomeTelaio(t.NumTelaio, direzione) + " compare due volte (righe con ID " +
+                      std::to_string(primo->second) + " e " + std::to_string(t.ID) + " della tabella Telaio).");
+  }
+}
+
 }  // namespace
 
 std::string testoRighe(const std::vector<std::string>& righe) {
@@ -43,6 +58,7 @@ InputTelai componiInputTelai(const job::Snapshot& dati, const job::Coefficients&
   const std::vector<job::Telaio>& telai = dati.telai;
   avanzamento.inizia(2 * int(telai.size()) + 6);
   if (telai.empty()) throw RifiutoDati("il cantiere non contiene telai.");
+  rifiutaTelaiRipetuti(telai);
 
   const std::vector<job::Piano>& piani = pianiCompleti(dati);
   avanzamento.passo();

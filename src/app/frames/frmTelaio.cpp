@@ -62,18 +62,33 @@ QString testoSingolo(double v) {
 QString testo(const db::Value& v) { return QString::fromStdString(db::boxText(v)); }
 QString testo(double x) { return testo(db::Value(x)); }
 
+// The load of a grid cell: an empty cell is 0, any other text a number as
+// the user typed it, or nothing.
+std::optional<double> caricoDellaCella(const QString& text) {
+  const std::string t = text.toStdString();
+  return db::isBlank(t) ? std::optional(0.0) : db::parseTyped(t);
+}
+
 }  // namespace
 
 // DBGrid1's cells: a typed Tipo or Dir is stored trimmed and upper-cased when
 // it is "R", or "X" / "Y"; anything else is refused with the field's message.
+// A frame number, typed or reached by a new direction, that another frame of
+// the list has in that direction is refused naming the frame: the engine input
+// holds one frame of each number and direction.
 class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
  public:
-  GrigliaTelai(ui::Bindings& bindings, ui::Dialogs& dialogs) : RecordSetModel(bindings), dialogs_(dialogs) {}
+  GrigliaTelai(ui::Bindings& bindings, ui::Dialogs& dialogs)
+      : RecordSetModel(bindings), bindings_(bindings), dialogs_(dialogs) {}
 
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (role != Qt::EditRole || (index.column() != kTipo && index.column() != kDirezione)) {
+    if (role != Qt::EditRole) return RecordSetModel::setData(index, value, role);
+    if (index.column() == kNumTelaio) {
+      const std::optional<std::int64_t> numero = db::parseWhole(value.toString().toStdString());
+      if (numero && numeroUsato(index.row(), *numero, direzioneAt(index.row()))) return false;
       return RecordSetModel::setData(index, value, role);
     }
+    if (index.column() != kTipo && index.column() != kDirezione) return RecordSetModel::setData(index, value, role);
     const std::string v = maiuscoloRifilato(value.toString().toStdString());
     const bool tipo = index.column() == kTipo;
     if (tipo ? v != "R" : (v != "X" && v != "Y")) {
@@ -81,10 +96,34 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
                        tipo ? QStringLiteral("Tipo") : QStringLiteral("Dir"));
       return false;
     }
+    if (!tipo) {
+      const std::optional<std::int64_t> numero = numeroAt(index.row());
+      if (numero && numeroUsato(index.row(), *numero, v)) return false;
+    }
     return RecordSetModel::setData(index, QString::fromStdString(v), role);
   }
 
  private:
+  db::RecordSet& records() const { return bindings_.records(); }
+  // A row's values as the list shows them, an edit not yet stored included.
+  std::string direzioneAt(int row) const { return maiuscoloRifilato(records().textAt(row, kDirezione)); }
+  std::optional<std::int64_t> numeroAt(int row) const { return db::parseWhole(records().textAt(row, kNumTelaio)); }
+
+  // Another row of the list holds frame `numero` in `direzione`: told, naming the frame.
+  bool numeroUsato(int row, std::int64_t numero, const std::string& direzione) const {
+    for (int r = 0; r < records().rowCount(); ++r) {
+      if (r == row || direzioneAt(r) != direzione || numeroAt(r) != numero) continue;
+      dialogs_.info(QStringLiteral("Il telaio ") + QString::number(numero) + QStringLiteral(" in direzione ") +
+                        QString::fromStdString(direzione) +
+                        QStringLiteral(" esiste già: ogni telaio ha un numero diverso da quelli della sua "
+                                       "direzione. Dato non salvato."),
+                    QStringLiteral("Gestione telai"), ui::Icon::Warning);
+      return true;
+    }
+    return false;
+  }
+
+  ui::Bindings& bindings_;
   ui::Dialogs& dialogs_;
 };
 
@@ -129,6 +168,7 @@ void frmTelaio::buildControls(QWidget* central) {
   grid1_->setGeometry(6, 18, 134, 122);
   grid1_->setCols(kColonne);
   editor1_ = new ui::EditorCellaGriglia(*grid1_, QStringLiteral("Text(1)"), ui::EditorCellaGriglia::Keys::Navigation);
+  editor1_->setControllo([this](int r, int c, const QString& text) { return c != kCarico || caricoAccettato(r, text); });
   connect(editor1_, &ui::EditorCellaGriglia::textChanged, this, [this] { ssCommand1_->show(); });
   connect(grid1_, &ui::FlexGrid::enterCell, this, [this] { mostraCaricoTrave(); });
   connect(grid1_, &ui::FlexGrid::clicked, this, [this] { evidenziaTraveInPianta(); });
@@ -269,6 +309,7 @@ double frmTelaio::altezzaPixel(int pixels) const {
 }
 
 void frmTelaio::disegnaTelaioElevazione() {
+  editor1_->annullaEdit();
   ui::Overlay& overlay = picture1_->overlay();
   overlay.clear(kEtichetteTravi);
   immagineCarico(0, 0, 0, false);
@@ -395,25 +436,41 @@ void frmTelaio::selezionaTraveDaEtichetta(int k) {
 
 // ---- saving the loads ----
 
+bool frmTelaio::caricoAccettato(int r, const QString& text) {
+  if (caricoDellaCella(text)) return true;
+  context_.dialogs().info(QStringLiteral("Carico non valido per la trave ") + grid1_->text(r, kTrave) +
+                              QStringLiteral(" del piano ") + grid1_->text(r, kPiano) + QStringLiteral(": \"") + text +
+                              QStringLiteral("\" non è un numero. Dato non salvato."),
+                          QStringLiteral("Gestione telai"), ui::Icon::Warning);
+  return false;
+}
+
 void frmTelaio::salvaCarichiTravi() {
-  editor1_->confermaEditCella();
+  if (!editor1_->confermaEditCella()) return;
   int scartate = 0;
   {
-    const ui::BusyCursor busy;
     std::vector<job::BeamLoad> carichi;
     std::vector<int> righe;
     for (int r = 1; r < grid1_->rows(); ++r) {
       const QString testoCarico = grid1_->text(r, kCarico);
       if (r < int(carichiLetti_.size()) && testoCarico == carichiLetti_[std::size_t(r)]) continue;
       const auto id = db::parseWhole(grid1_->text(r, kIdTrave).toStdString());
-      const double carico = db::parseLocale(testoCarico.toStdString()).value_or(0);
+      const std::optional<double> carico = caricoDellaCella(testoCarico);
+      if (!carico) {
+        // Not typed here (the box refuses it): the cell opened for it to be put right.
+        caricoAccettato(r, testoCarico);
+        grid1_->setCurrentCell(r, kCarico);
+        editor1_->apriEditGriglia(0);
+        return;
+      }
       if (id) {
-        carichi.push_back({*id, carico});
+        carichi.push_back({*id, *carico});
         righe.push_back(r);
       } else {
         ++scartate;
       }
     }
+    const ui::BusyCursor busy;
     try {
       scartate += job::setBeamLoads(context_.database(), job(), carichi);
     } catch (const db::Error& e) {

@@ -1,6 +1,9 @@
 #include "app/job/NewJob.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include "app/db/RowWriter.h"
 #include "app/db/Schema.h"
@@ -25,11 +28,39 @@ class Rows {
   db::RowWriter writer_;
 };
 
-std::int64_t insertRows(db::Database& db, const NewJob& j) {
-  const std::int64_t n = Rows(db, "Cantiere", {"Nome"}).insert({j.Nome});
+// The job's number is the one its insert made, the row's own key: a table of
+// another program's that numbers its jobs otherwise would file the new
+// structure under a number this save did not make.
+std::int64_t newJobNumber(db::Database& db, std::int64_t row) {
+  const std::optional<std::int64_t> n =
+      db::asInteger(db.queryValue("SELECT NumCantiere FROM Cantiere WHERE rowid = ?1", {row}));
+  if (n && *n == row) return row;
+  throw db::Error(db::Status::failure(db::Reason::UnknownSchema,
+                                      "schema non riconosciuto: " + db::notTheRowKey("Cantiere", "NumCantiere"),
+                                      db.path().string()));
+}
 
-  // Leftovers of a job with this number (none while numbers are never reused).
-  deleteRowsOf(db, n);
+// Rows that already carry the new number (another program's, left without
+// their job) are neither taken over by the new job nor deleted: the save is refused.
+void refuseRowsOfNumber(db::Database& db, std::int64_t n) {
+  const db::Value found = db.queryValue(
+      "SELECT 'Piano' FROM Piano WHERE NumCantiere = ?1 UNION ALL SELECT 'Pilastro' FROM Pilastro WHERE "
+      "NumCantiere = ?1 UNION ALL SELECT 'Trave' FROM Trave WHERE NumCantiere = ?1 UNION ALL SELECT 'Telaio' FROM "
+      "Telaio WHERE NumCantiere = ?1 UNION ALL SELECT 'Campata_Telaio' FROM Campata_Telaio WHERE NumCantiere = ?1 "
+      "LIMIT 1",
+      {n});
+  const auto* table = std::get_if<std::string>(&found);
+  if (table == nullptr) return;
+  throw db::Error(db::Status::failure(db::Reason::InadmissibleValue,
+                                      db::reasonText(db::Reason::InadmissibleValue) + ": tabella " + *table +
+                                          ", campo NumCantiere, valore " + std::to_string(n) +
+                                          " (righe di un cantiere che non esiste)",
+                                      db.path().string()));
+}
+
+std::int64_t insertRows(db::Database& db, const NewJob& j) {
+  const std::int64_t n = newJobNumber(db, Rows(db, "Cantiere", {"Nome"}).insert({j.Nome}));
+  refuseRowsOfNumber(db, n);
 
   Rows piani(db, "Piano", {"NumCantiere", "NumPiano", "Alt"});
   for (const auto& p : j.piani) piani.insert({n, p.NumPiano, p.Alt});

@@ -7,7 +7,8 @@
 // typed reads (Records.h) refuse a value outside its range by name, so that
 // no window turns a number written by another program into a count, a loop
 // or a drawing it cannot make; the windows' own inputs keep within them. Any
-// other number is read as it is (one that is not finite is a missing value).
+// other number is read as it is; a value that is no number (NaN and infinity
+// included) is refused by name too.
 namespace job {
 
 struct Range {

@@ -13,13 +13,11 @@ Text text(const db::Value& v) {
   return std::nullopt;
 }
 
-// The copies of other fields that the 3D views write anew at every drawing
-// (H1, H2, BarX1 ... AltPil2): nothing is sized by them, and what is stored
-// there is never refused, so that the next drawing repairs it.
-constexpr std::optional<Range> kCopy = std::nullopt;
-
-// The fields of one selected row of `table`, read as the records hold them,
-// each number checked against its range (none: any number).
+// The fields of one selected row of `table`, read as the records hold them.
+// A number field holds NULL (a missing value) or a number, each checked
+// against its range (none: any number); anything else (a text that is no
+// number, a blob, NaN or infinity) would silently drop a load or a member,
+// and is refused as a value out of range is.
 class Fields {
  public:
   // `jobAt`: the position of the row's NumCantiere, when the table has one.
@@ -28,15 +26,31 @@ class Fields {
 
   Number number(std::size_t i, const char* field, std::optional<Range> range = std::nullopt) const {
     const Number v = db::asDouble(row_[i]);
+    if (!v && !db::isNull(row_[i])) refuse(i, field);
     if (v && range && !range->holds(*v)) refuse(i, field);
     return v;
   }
+  // The copies of other fields that the 3D views write anew at every drawing
+  // (H1, H2, BarX1 ... AltPil2): nothing is sized by them, and what is stored
+  // there is never refused, so that the next drawing repairs it.
+  Number copy(std::size_t i) const { return db::asDouble(row_[i]); }
+  // A whole number (a key as well): 2.5 or a text is refused; NULL is none.
   Whole whole(std::size_t i, const char* field, std::optional<Range> range = std::nullopt) const {
     const Whole v = wholeOf(row_[i]);
+    if (!v && !db::isNull(row_[i])) refuse(i, field);
     if (v && range && !range->holds(double(*v))) refuse(i, field);
     return v;
   }
   Text text(std::size_t i) const { return job::text(row_[i]); }
+  // Presente: NULL, or "SI" or "NO" in any case and with blanks around it;
+  // anything else would make one block of the engine input count a member
+  // the other leaves out.
+  Text presence(std::size_t i, const char* field) const {
+    const Text v = text(i);
+    const Text upper = upperTrimmed(v);
+    if (!db::isNull(row_[i]) && (!upper || (*upper != "SI" && *upper != "NO"))) refuse(i, field);
+    return v;
+  }
 
  private:
   [[noreturn]] void refuse(std::size_t i, const char* field) const {
@@ -114,10 +128,10 @@ std::optional<Pilastro> pilastro(const Row& r) {
                   f.whole(5, "Sezione"),
                   f.number(6, "Base", kSide),
                   f.number(7, "Alt", kSide),
-                  f.text(8),
+                  f.presence(8, "Presente"),
                   f.number(9, "InterPiano", kMetres),
-                  f.number(10, "H1", kCopy),
-                  f.number(11, "H2", kCopy)};
+                  f.copy(10),
+                  f.copy(11)};
 }
 
 std::optional<Trave> trave(const Row& r) {
@@ -131,18 +145,18 @@ std::optional<Trave> trave(const Row& r) {
   t.Sezione = f.whole(3, "Sezione");
   t.Base = f.number(4, "Base", kSide);
   t.Alt = f.number(5, "Alt", kSide);
-  t.Presente = f.text(6);
+  t.Presente = f.presence(6, "Presente");
   t.NumPil1 = f.whole(7, "NumPil1", kMemberNumber);
   t.NumPil2 = f.whole(8, "NumPil2", kMemberNumber);
   t.CaricoVert = f.number(9, "CaricoVert");
   t.AssRif = f.number(10, "AssRif");
   t.Dir = f.text(11);
-  t.BarX1 = f.number(12, "BarX1", kCopy);
-  t.BarY1 = f.number(13, "BarY1", kCopy);
-  t.BarX2 = f.number(14, "BarX2", kCopy);
-  t.BarY2 = f.number(15, "BarY2", kCopy);
-  t.AltPil1 = f.number(16, "AltPil1", kCopy);
-  t.AltPil2 = f.number(17, "AltPil2", kCopy);
+  t.BarX1 = f.copy(12);
+  t.BarY1 = f.copy(13);
+  t.BarX2 = f.copy(14);
+  t.BarY2 = f.copy(15);
+  t.AltPil1 = f.copy(16);
+  t.AltPil2 = f.copy(17);
   return t;
 }
 

@@ -8,18 +8,19 @@
 #include "app/db/Value.h"
 
 // The rows of a job's tables as the program reads them: one record per table,
-// its members spelled as the table's fields. A number field is optional: a
-// file written by another program may hold anything in it, and what does not
-// read as a number is a missing value. The keys a row is found by (ID, the
-// job, a member's storey) are plain numbers, and a row whose key does not
-// hold a whole number is not read: no query of that key could match it.
+// its members spelled as the table's fields. A number field is optional: NULL
+// is a missing value. A file written by another program may hold anything in
+// it: a text that reads as a number is that number, and any other value (a
+// text, a blob, NaN, infinity; 2.5 in a whole-number field) is refused by the
+// read that meets it, as a value out of range is (Ranges.h). The keys a row is
+// found by (ID, the job, a member's storey) are plain numbers, and a row whose
+// key is NULL is not read: no query of that key could match it.
 namespace job {
 
-// A REAL field: none for NULL or a value that does not read as a number
-// (db::asDouble: a text that reads as one is that number).
+// A REAL field: none for NULL (db::asDouble: a text that reads as a number is
+// that number).
 using Number = std::optional<double>;
-// An INTEGER field that may be NULL: none for NULL or a value that does not
-// read as a whole number (db::asInteger).
+// An INTEGER field that may be NULL: none for NULL (db::asInteger).
 using Whole = std::optional<std::int64_t>;
 // A TEXT field: none for NULL or a value that is not a text.
 using Text = std::optional<std::string>;

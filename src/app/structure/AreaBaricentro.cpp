@@ -12,7 +12,9 @@ namespace {
 
 QString mask(double v, std::string_view m) { return QString::fromStdString(db::formatMask(v, m)); }
 
-double numero(const QString& text) { return db::parseLocale(text.toStdString()).value_or(0); }
+// An empty box is 0 (a centre the tool could not compute); the weight box is
+// checked before (a text that is no number is refused there).
+double numero(const QString& text) { return db::parseTyped(text.toStdString()).value_or(0); }
 
 }  // namespace
 

@@ -539,7 +539,7 @@ void Centro::selezionaPiano() {
   QString name;
   step([&] {
     if (const std::optional<job::Cantiere> cantiere = job::readJob(db, job())) {
-      name = QString::fromStdString(cantiere->Nome.value_or(std::string()));
+      name = ui::testoMostrabile(QString::fromStdString(cantiere->Nome.value_or(std::string())));
     }
   });
   setWindowTitle(QStringLiteral("CANTIERE: ") + name.toUpper() + QStringLiteral("              PIANO: ") +

@@ -300,6 +300,15 @@ void Centro::svuotaListe() {
 }
 
 bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
+  // The weight is typed: stored as typed or refused, never as the 0 of a text that is no number.
+  const QString peso = text8_->text();
+  if (!db::isBlank(peso.toStdString()) && !db::parseTyped(peso.toStdString())) {
+    context_.dialogs().info(QStringLiteral("Peso non valido: \"") + peso +
+                                QStringLiteral("\" non è un numero. Dato non salvato."),
+                            ui::defaultTitle(), ui::Icon::Warning);
+    text8_->setFocus();
+    return false;
+  }
   const ValoriPiano v = valoriDaSalvare(text4_->text(), text5_->text(), text7_->text(), text8_->text());
   const auto scrivi = [&] {
     const std::optional<double> peso = pesoDaScrivere(piano, v.wiPiano);

@@ -52,7 +52,18 @@ EditorCellaGriglia::EditorCellaGriglia(FlexGrid& grid, const QString& boxName, K
   connect(box_, &QLineEdit::textChanged, this, &EditorCellaGriglia::textChanged);
   connect(&grid, &FlexGrid::characterTyped, this, &EditorCellaGriglia::apriEditGriglia);
   connect(&grid, &FlexGrid::gotFocus, this, &EditorCellaGriglia::confermaEditCella);
-  connect(&grid, &FlexGrid::leaveCell, this, &EditorCellaGriglia::confermaEditCella);
+  connect(&grid, &FlexGrid::leaveCell, this, [this] {
+    if (!ritorno_ && !confermaEditCella()) ritorno_ = true;
+  });
+  // A refused text keeps its cell: the grid moves on when its cell is left,
+  // and is taken back here.
+  connect(&grid, &FlexGrid::enterCell, this, [this] {
+    if (!ritorno_) return;
+    if (grid_.row() != row_ || grid_.col() != col_) grid_.setCurrentCell(row_, col_);
+    ritorno_ = false;
+    box_->setGeometry(grid_.cellRect());
+    box_->setFocus();
+  });
 }
 
 void EditorCellaGriglia::apriEditGriglia(int code) {
@@ -77,11 +88,29 @@ void EditorCellaGriglia::apriEditGriglia(int code) {
   box_->setFocus();
 }
 
-void EditorCellaGriglia::confermaEditCella() {
-  if (!open_) return;
+bool EditorCellaGriglia::confermaEditCella() {
+  if (!open_) return true;
+  if (controllando_) return false;
+  if (controllo_) {
+    // The box has the focus while the check's message shows, so that the
+    // focus coming back to the grid does not check the text again.
+    box_->setFocus();
+    controllando_ = true;
+    const bool accettato = controllo_(row_, col_, box_->text());
+    controllando_ = false;
+    if (!accettato) return false;
+  }
   open_ = false;
   grid_.setText(row_, col_, box_->text());
   // Hiding the focused box would hand the focus to whatever control comes next.
+  if (box_->hasFocus()) grid_.setFocus();
+  box_->hide();
+  return true;
+}
+
+void EditorCellaGriglia::annullaEdit() {
+  open_ = false;
+  ritorno_ = false;
   if (box_->hasFocus()) grid_.setFocus();
   box_->hide();
 }
@@ -89,19 +118,18 @@ void EditorCellaGriglia::confermaEditCella() {
 void EditorCellaGriglia::tastoEditGriglia(int key) {
   switch (key) {
     case Qt::Key_Escape:
-      open_ = false;
+      annullaEdit();
       grid_.setFocus();
-      box_->hide();
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+      if (!confermaEditCella()) break;
       grid_.setFocus();
-      confermaEditCella();  // the focus commits too, but only in an active window
       break;
     case Qt::Key_Up:
     case Qt::Key_Down: {
+      if (!confermaEditCella()) break;
       grid_.setFocus();
-      confermaEditCella();
       const int target = grid_.row() + (key == Qt::Key_Up ? -1 : 1);
       if (target >= grid_.fixedRows() && target < grid_.rows()) grid_.setCurrentCell(target, grid_.col());
       break;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 
@@ -13,7 +14,9 @@ class FlexGrid;
 // grid's viewport, laid over the current cell when a character is typed into
 // the grid, whose text goes unchanged into that cell when the grid gets the
 // focus back or its current cell is left. An edit is open while the box is
-// visible. The editor belongs to the grid (a child QObject).
+// visible. The editor belongs to the grid (a child QObject). A window may
+// check the text first: a text its check refuses (the check tells the user)
+// stays in the box, the edit open on its cell.
 class EditorCellaGriglia : public QObject {
   Q_OBJECT
 
@@ -38,7 +41,14 @@ class EditorCellaGriglia : public QObject {
   // Down commit and move the current row by one within the data rows.
   void tastoEditGriglia(int key);
   // An open edit: its text into the cell it was opened on, the box hidden.
-  void confermaEditCella();
+  // False, the edit left open, when the check refuses the text.
+  bool confermaEditCella();
+  // An open edit dropped, its cell as it was (Esc).
+  void annullaEdit();
+
+  // The check of a text before it goes into cell (row, col): false refuses it.
+  using Controllo = std::function<bool(int row, int col, const QString& text)>;
+  void setControllo(Controllo controllo) { controllo_ = std::move(controllo); }
 
  signals:
   void textChanged(const QString& text);
@@ -46,7 +56,10 @@ class EditorCellaGriglia : public QObject {
  private:
   FlexGrid& grid_;
   QLineEdit* box_;
+  Controllo controllo_;
   bool open_ = false;
+  bool controllando_ = false;  // the check is running (its box may move the focus)
+  bool ritorno_ = false;       // a refused text: the current cell goes back to the edit's
   int row_ = 0;
   int col_ = 0;
 };

@@ -63,4 +63,15 @@ BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
 
+QString testoMostrabile(const QString& text) {
+  QString shown = text;
+  for (QChar& c : shown) {
+    const char16_t u = c.unicode();
+    const bool direction = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E ||
+                           u == 0x200F || u == 0x061C;
+    if (direction || c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
+  }
+  return shown;
+}
+
 }  // namespace ui

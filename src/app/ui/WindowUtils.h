@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 class QWidget;
 
@@ -40,5 +41,10 @@ class BusyCursor {
   BusyCursor(const BusyCursor&) = delete;
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
+
+// A text stored by anyone (a job's name) as a window shows it: a control
+// character (NUL, a line end) or a mark that turns the direction of what
+// follows becomes U+FFFD, so that the rest is neither cut nor reversed.
+QString testoMostrabile(const QString& text);
 
 }  // namespace ui

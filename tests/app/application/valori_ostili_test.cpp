@@ -17,7 +17,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +74,7 @@ struct Campo {
   bool intero;        // an INTEGER column (else REAL, or TEXT for a Testo)
   bool nullo;         // the schema lets it be NULL
   int lunghezza = 0;  // the most characters of a text (0: any)
+  bool copia = false;  // a copy the 3D views rewrite: whatever it holds is read
 };
 
 const Campo kCampi[] = {
@@ -98,8 +102,8 @@ const Campo kCampi[] = {
     {"Pilastro", "Alt", Senso::Misura, false, true},
     {"Pilastro", "Presente", Senso::Testo, false, true},
     {"Pilastro", "InterPiano", Senso::Misura, false, true},
-    {"Pilastro", "H1", Senso::Libero, false, true},
-    {"Pilastro", "H2", Senso::Libero, false, true},
+    {"Pilastro", "H1", Senso::Libero, false, true, 0, true},
+    {"Pilastro", "H2", Senso::Libero, false, true, 0, true},
     {"Trave", "Piano", Senso::Numero, true, false},
     {"Trave", "Trave", Senso::Testo, false, true},
     {"Trave", "Sezione", Senso::Libero, true, true},
@@ -111,12 +115,12 @@ const Campo kCampi[] = {
     {"Trave", "CaricoVert", Senso::Libero, false, true},
     {"Trave", "AssRif", Senso::Libero, false, true},
     {"Trave", "Dir", Senso::Testo, false, true, 3},
-    {"Trave", "BarX1", Senso::Libero, false, true},
-    {"Trave", "BarY1", Senso::Libero, false, true},
-    {"Trave", "BarX2", Senso::Libero, false, true},
-    {"Trave", "BarY2", Senso::Libero, false, true},
-    {"Trave", "AltPil1", Senso::Libero, false, true},
-    {"Trave", "AltPil2", Senso::Libero, false, true},
+    {"Trave", "BarX1", Senso::Libero, false, true, 0, true},
+    {"Trave", "BarY1", Senso::Libero, false, true, 0, true},
+    {"Trave", "BarX2", Senso::Libero, false, true, 0, true},
+    {"Trave", "BarY2", Senso::Libero, false, true, 0, true},
+    {"Trave", "AltPil1", Senso::Libero, false, true, 0, true},
+    {"Trave", "AltPil2", Senso::Libero, false, true, 0, true},
     {"Telaio", "NumTelaio", Senso::Numero, true, true},
     {"Telaio", "Tipo", Senso::Testo, false, true, 10},
     {"Telaio", "Direzione", Senso::Testo, false, true, 5},
@@ -132,13 +136,31 @@ const Campo kCampi[] = {
     {"Sezioni", "Altezza", Senso::Misura, false, true},
 };
 
-// The values tried in a field: those its column's type takes. A text as long
-// as its column allows, a million characters where nothing bounds it.
+bool presenza(const Campo& c) { return std::string(c.nome) == "Presente"; }
+
+// A value of a type the field's column does not take, which a table rebuilt
+// without types holds: a number field's text, infinity; in Presente anything
+// but NULL, SI and NO (none of which is tried).
+bool tipoSbagliato(const Campo& c, const db::Value& v) {
+  if (presenza(c)) return !std::holds_alternative<std::monostate>(v);
+  if (const auto* d = std::get_if<double>(&v); d && !std::isfinite(*d)) return true;
+  return std::holds_alternative<std::string>(v) && c.senso != Senso::Testo;
+}
+
+// The values tried in a field: those its column's type takes (a text as long
+// as its column allows, a million characters where nothing bounds it), then
+// those of the wrong type that a number field or Presente may be given.
 std::vector<db::Value> valori(const Campo& c) {
   std::vector<db::Value> v;
   if (c.nullo) v.emplace_back();
+  const std::vector<db::Value> sbagliati = {std::string("20 kN/m"), std::string("NaN"), std::string(),
+                                            std::string("sì"), std::numeric_limits<double>::infinity()};
   if (c.senso == Senso::Testo) {
     v.emplace_back(std::string(c.lunghezza > 0 ? std::size_t(c.lunghezza) : std::size_t(1) << 20, 'W'));
+    if (presenza(c)) {
+      v.insert(v.end(), sbagliati.begin(), sbagliati.end() - 1);
+      v.emplace_back(std::string("Inf"));  // the text a text column keeps of infinity
+    }
     return v;
   }
   for (const std::int64_t n : {std::int64_t(0), std::int64_t(-1), std::int64_t(2147483647), std::int64_t(2147483648),
@@ -149,11 +171,17 @@ std::vector<db::Value> valori(const Campo& c) {
     v.emplace_back(1e308);
     v.emplace_back(-1e308);
   }
+  v.insert(v.end(), sbagliati.begin(), sbagliati.end());
   return v;
 }
 
+// A value of the wrong type is refused by name in every field the job's
+// reads meet; a copy reads it as a missing value.
+bool deveEssereRifiutato(const Campo& c, const db::Value& v) { return !c.copia && tipoSbagliato(c, v); }
+
 bool deveFunzionare(const Campo& c, const db::Value& v) {
   if (std::holds_alternative<std::monostate>(v)) return true;
+  if (tipoSbagliato(c, v)) return c.copia;
   const double x = db::asDouble(v).value_or(0);
   switch (c.senso) {
     case Senso::Testo:
@@ -167,7 +195,10 @@ bool deveFunzionare(const Campo& c, const db::Value& v) {
 
 std::string nomeValore(const db::Value& v) {
   if (std::holds_alternative<std::monostate>(v)) return "NULL";
-  if (const auto* s = std::get_if<std::string>(&v)) return "un testo di " + std::to_string(s->size()) + " caratteri";
+  if (const auto* s = std::get_if<std::string>(&v); s && s->size() > 40) {
+    return "un testo di " + std::to_string(s->size()) + " caratteri";
+  }
+  if (const auto* s = std::get_if<std::string>(&v)) return "'" + *s + "'";
   return db::boxText(v);
 }
 
@@ -175,6 +206,7 @@ std::string nomeValore(const db::Value& v) {
 std::string sql(const db::Value& v) {
   if (std::holds_alternative<std::monostate>(v)) return "NULL";
   if (const auto* s = std::get_if<std::string>(&v)) return "'" + *s + "'";
+  if (const auto* d = std::get_if<double>(&v); d && !std::isfinite(*d)) return "9e999";
   if (const auto* d = std::get_if<double>(&v)) return *d > 0 ? "1e308" : "-1e308";
   return std::to_string(std::get<std::int64_t>(v));
 }
@@ -303,6 +335,7 @@ std::int64_t lavoro(db::Database& database) {
   try {
     const db::AppPaths paths(cartella);
     const std::unique_ptr<db::Database> database = db::Database::open(paths.database());
+    testsupport::tipiLiberi(paths.database());  // for the values of the wrong type
     const std::vector<db::Value> v = valori(c);
     for (std::size_t k = da; k < v.size(); ++k) {
       riga("CASO " + std::to_string(k));
@@ -437,6 +470,11 @@ TEST_P(ValoriOstili, OgniFinestraFunzionaORifiutaIlDatoPerNome) {
     for (const std::string& b : e.box) boxes += "\n  " + b.substr(0, 300);
     SCOPED_TRACE(std::string(c.tabella) + "." + c.nome + " = " + nomeValore(v[k]) + boxes);
     EXPECT_EQ("", e.guasto) << "at " << e.passo;
+    if (deveEssereRifiutato(c, v[k])) {
+      EXPECT_TRUE(std::any_of(e.box.begin(), e.box.end(), [&](const std::string& b) {
+        return b.find(rifiuto(c, v[k], e.job, database)) != std::string::npos;
+      })) << "not refused";
+    }
     for (const std::string& b : e.box) {
       EXPECT_EQ(std::string::npos, b.find("errore imprevisto")) << b;
       EXPECT_EQ(std::string::npos, b.find("non scritto")) << b;

@@ -33,6 +33,20 @@ TEST(NumberText, ParseLocaleTakesTheDecimalCommaOnly) {
   }
 }
 
+// A cell also takes a point where it cannot be a thousands separator.
+TEST(NumberText, ParseTypedTakesAPointThatCannotGroupThousands) {
+  const std::vector<std::pair<const char*, std::optional<double>>> cases = {
+      {"12,5", 12.5},          {"1e3", 1000.0},        {"12.5", 12.5},          {" -.5 ", -0.5},
+      {"1.25E1", 12.5},        {"7.", 7.0},            {"1.2345", 1.2345},      {"1.250", std::nullopt},
+      {"30.000", std::nullopt}, {"1.250,5", std::nullopt}, {"1.2.3", std::nullopt}, {"12.5 kN", std::nullopt},
+      {"abc", std::nullopt},   {".", std::nullopt},    {"", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(db::parseTyped(text), expected);
+  }
+}
+
 TEST(NumberText, WholeNumbers) {
   const std::vector<std::pair<const char*, std::optional<std::int64_t>>> cases = {
       {"3", 3},           {"3,0", 3},         {" -12 ", -12},     {"+7", 7},

@@ -172,11 +172,14 @@ TEST(Schema, UnknownFilesAreRefusedUntouched) {
       db::Database::open(file);
       ADD_FAILURE() << "opened";
     } catch (const db::Error& e) {
-      EXPECT_EQ(int(e.status().reason), int(db::Reason::NotADatabase)) << e.what();
+      EXPECT_EQ(int(e.status().reason),
+                int(std::string(c.what) == "newer version" ? db::Reason::NewerVersion : db::Reason::NotADatabase))
+          << e.what();
       EXPECT_EQ(e.status().file, file.string());
     }
     EXPECT_EQ(fileBytes(file), before);
   }
+  EXPECT_EQ("il database è di una versione più recente del programma", db::reasonText(db::Reason::NewerVersion));
 }
 
 TEST(Schema, DamagedDatabasesAreRefusedUntouchedWithTheReason) {
@@ -198,6 +201,35 @@ TEST(Schema, DamagedDatabasesAreRefusedUntouchedWithTheReason) {
       {"column of another type",
        "DROP TABLE Sezioni; CREATE TABLE Sezioni (Sez INTEGER NOT NULL, Base TEXT, Altezza REAL)", nullptr,
        "schema non riconosciuto: la colonna Sezioni.Base ha il tipo TEXT invece di REAL", db::Reason::UnknownSchema},
+      {"table without rowid",
+       "PRAGMA foreign_keys = OFF; DROP TABLE Piano; CREATE TABLE Piano (NumCantiere INTEGER NOT NULL, NumPiano INTEGER "
+       "NOT NULL, Alt REAL, WiPiano REAL, Area REAL, Xm REAL, Ym REAL, FxSchemaCaricoCond1 REAL, FySchemaCaricoCond1 "
+       "REAL, MzSchemaCaricoCond1 REAL, FxSchemaCaricoCond2 REAL, FySchemaCaricoCond2 REAL, MzSchemaCaricoCond2 REAL, "
+       "PRIMARY KEY (NumCantiere, NumPiano)) WITHOUT ROWID",
+       nullptr, "schema non riconosciuto: la tabella Piano è senza rowid (WITHOUT ROWID)", db::Reason::UnknownSchema},
+      {"job number unique but not the row key",
+       "PRAGMA foreign_keys = OFF; CREATE TABLE Copia AS SELECT * FROM Cantiere; DROP TABLE Cantiere; "
+       "CREATE TABLE Cantiere (NumCantiere INTEGER, Nome TEXT, Scala REAL, ModuloElast REAL); "
+       "CREATE UNIQUE INDEX Cantiere_Num ON Cantiere(NumCantiere); INSERT INTO Cantiere SELECT * FROM Copia; "
+       "DROP TABLE Copia",
+       nullptr, "schema non riconosciuto: Cantiere.NumCantiere non è la chiave delle righe (INTEGER PRIMARY KEY)",
+       db::Reason::UnknownSchema},
+      {"ID of a member table no key", "PRAGMA foreign_keys = OFF; DROP TABLE Telaio; CREATE TABLE Telaio (ID INTEGER, "
+       "NumCantiere INTEGER, NumTelaio INTEGER, Tipo TEXT, Direzione TEXT, NumCampate TEXT)",
+       nullptr, "schema non riconosciuto: Telaio.ID non è la chiave delle righe (INTEGER PRIMARY KEY)",
+       db::Reason::UnknownSchema},
+      {"section numbers repeated", "DROP INDEX Sezioni_Sez; INSERT INTO Sezioni VALUES (4, 0.3, 0.6)", nullptr,
+       "schema non riconosciuto: la sezione 4 compare più volte nella tabella Sezioni", db::Reason::UnknownSchema},
+      {"section numbers not kept unique", "DROP INDEX Sezioni_Sez; CREATE INDEX Sezioni_Sez ON Sezioni(Sez)", nullptr,
+       "schema non riconosciuto: manca l'indice unico su Sezioni.Sez", db::Reason::UnknownSchema},
+      {"unknown collation", nullptr,
+       [](const std::filesystem::path& p, std::int64_t, std::int64_t) {
+         testsupport::altroProgramma(p, "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = "
+                                        "'CREATE INDEX Cantiere_Nome ON Cantiere(Nome COLLATE ITALIANO)' "
+                                        "WHERE name = 'Cantiere_Nome'; PRAGMA writable_schema = OFF;");
+       },
+       "schema non riconosciuto: l'indice Cantiere_Nome usa la collazione sconosciuta ITALIANO",
+       db::Reason::UnknownSchema},
       {"damaged schema page", nullptr,
        [](const std::filesystem::path& p, std::int64_t, std::int64_t) { damage(p, 100, std::string(24, '\xFF')); },
        "database danneggiato: ", db::Reason::Damaged},

@@ -51,6 +51,18 @@ class FinestraTelai : public framestest::TelaiTest {
     centro().findChild<QAction*>(QStringLiteral("MnuTelai"))->trigger();
     ASSERT_TRUE(telai().isVisible());
   }
+  // A cell of the frames list typed in and ended with Enter.
+  void scriviCella(int row, int column, const QString& text) {
+    QTableView* view = telai().dbGrid1();
+    const QModelIndex cella = view->model()->index(row, column);
+    view->setCurrentIndex(cella);
+    view->edit(cella);
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cella));
+    ASSERT_NE(nullptr, editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+  }
   // The frames list's current row, as a click on it sets it.
   void riga(int r) {
     QTableView* view = telai().dbGrid1();
@@ -204,17 +216,6 @@ TEST_F(FinestraTelai, ARowChangeRedrawsUnlessTheWriterRuns) {
 
 TEST_F(FinestraTelai, TypedDirectionsAndKindsAreChecked) {
   const std::int64_t job = apri(1, 2, 2);
-  QTableView* view = telai().dbGrid1();
-  auto scriviCella = [&](int row, int column, const QString& text) {
-    const QModelIndex cella = view->model()->index(row, column);
-    view->setCurrentIndex(cella);
-    view->edit(cella);
-    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cella));
-    ASSERT_NE(nullptr, editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-  };
   auto stored = [&](const char* field) {
     std::vector<db::Value> v;
     for (const auto& r : db().query("SELECT Direzione, Tipo FROM Telaio WHERE NumCantiere = ?1 ORDER BY ID", {job})) {
@@ -222,6 +223,7 @@ TEST_F(FinestraTelai, TypedDirectionsAndKindsAreChecked) {
     }
     return v;
   };
+  scriviCella(0, 2, "3");  // a number no frame along Y has
   scriviCella(0, 4, " y");
   scriviCella(0, 3, "r ");
   riga(1);
@@ -237,6 +239,42 @@ TEST_F(FinestraTelai, TypedDirectionsAndKindsAreChecked) {
   dialogs.verifyAllUsed();
   EXPECT_EQ((V{"Y", "X", "Y", "Y"}), stored("Direzione"));
   EXPECT_EQ((V{"R", "R", "R", "R"}), stored("Tipo"));
+}
+
+// One frame of each number in a direction: a number, or a direction, that
+// would make a second one is refused naming the frame, and nothing is stored.
+TEST_F(FinestraTelai, AFrameNumberTakenInItsDirectionIsRefused) {
+  const std::int64_t job = apri(1, 2, 2);  // X1, X2, Y1, Y2
+  auto telaiSalvati = [&] {
+    std::vector<std::pair<db::Value, db::Value>> v;
+    for (const auto& r : db().query("SELECT NumTelaio, Direzione FROM Telaio WHERE NumCantiere = ?1 ORDER BY ID", {job})) {
+      v.emplace_back(r[0], r[1]);
+    }
+    return v;
+  };
+  const auto prima = telaiSalvati();
+  const auto rifiuto = [&](const char* telaio) {
+    dialogs.expectInfo(QStringLiteral("Il telaio %1 esiste già: ogni telaio ha un numero diverso da quelli della sua "
+                                      "direzione. Dato non salvato.")
+                           .arg(telaio),
+                       "Gestione telai");
+  };
+  rifiuto("1 in direzione X");
+  scriviCella(1, 2, " 1");
+  rifiuto("2 in direzione Y");
+  scriviCella(1, 4, "y");
+  riga(2);
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
+  EXPECT_EQ(prima, telaiSalvati());
+
+  // A free number, then the direction where it is free too.
+  scriviCella(1, 2, "3");
+  scriviCella(1, 4, "y");
+  riga(0);
+  dialogs.verifyAllUsed();
+  using P = std::pair<db::Value, db::Value>;
+  EXPECT_EQ(P(std::int64_t{3}, "Y"), telaiSalvati()[1]);
 }
 
 TEST_F(FinestraTelai, TheCaptionReadsThePointer) {
@@ -278,11 +316,11 @@ TEST_F(FinestraTelai, ElevationFollowsPresenceAndDirection) {
   EXPECT_EQ(QStringList({"1-3", "3-5", "5-7", "1-3", "3-5", "5-7", "1-3", "3-5", "5-7"}), colonna(1));
   EXPECT_EQ((QStringList{"1", "5", "9", "1", "5", "9", "1", "5", "9"}), colonna(7));
 
-  // Beam 3-5 of storey 2 absent; column 5 absent on storey 1 ("no" and ""
+  // Beam 3-5 of storey 2 absent; column 5 absent on storey 1 ("no" and NULL
   // count as present); column 7 absent everywhere; beam 1-3 of storey 1 has no row.
   db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 2 AND NumPil1 = 3 AND NumPil2 = 5");
   db().exec("UPDATE Trave SET Presente = 'no' WHERE Piano = 3 AND NumPil1 = 3");
-  db().exec("UPDATE Trave SET Presente = '' WHERE Piano = 3 AND NumPil1 = 5");
+  db().exec("UPDATE Trave SET Presente = NULL WHERE Piano = 3 AND NumPil1 = 5");
   db().exec("DELETE FROM Trave WHERE Piano = 1 AND NumPil1 = 1 AND NumPil2 = 3");
   db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE (Piano = 1 AND NumPilastro = 5) OR NumPilastro = 7");
   telai().disegnaTelaio();
@@ -402,12 +440,12 @@ TEST_F(CarichiTravi, TheBoxOpensCommitsAndMoves) {
 }
 
 TEST_F(CarichiTravi, SaveWritesEveryRowAsANumber) {
-  const QStringList testi = {"2,5", "abc", "", "-3", "1,25E1", "0"};
+  const QStringList testi = {"2,5", "12.5", "", "-3", "1,25E1", "0"};
   for (int r = 1; r <= 6; ++r) griglia().setText(r, 2, testi[r - 1]);
   telai().ssCommand1()->show();
   QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
   EXPECT_FALSE(telai().ssCommand1()->isVisibleTo(&telai()));
-  const std::vector<db::Value> attesi = {2.5, 0.0, 0.0, -3.0, 12.5, 0.0};
+  const std::vector<db::Value> attesi = {2.5, 12.5, 0.0, -3.0, 12.5, 0.0};
   for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(attesi[i], carico(ids[i])) << i;
   // What is being typed is saved too.
   cella(1, 2);
@@ -416,7 +454,61 @@ TEST_F(CarichiTravi, SaveWritesEveryRowAsANumber) {
   EXPECT_EQ(db::Value(6.0), carico(ids[0]));
   // Drawn again: the loads as saved.
   telai().disegnaTelaio();
-  EXPECT_EQ(QStringList({"6", "0", "0", "-3", "12,5", "0"}), colonna(2));
+  EXPECT_EQ(QStringList({"6", "12,5", "0", "-3", "12,5", "0"}), colonna(2));
+}
+
+// A load is stored as typed or refused: a text that is no number in the
+// user's format, or whose point may group thousands, is told naming the beam
+// and stays in its open cell, wherever the edit was to end.
+TEST_F(CarichiTravi, ALoadThatIsNoNumberIsRefusedAndStaysInEdit) {
+  const auto rifiuto = [&](const char* trave, const char* testo) {
+    dialogs.expectInfo(QStringLiteral("Carico non valido per la trave %1: \"%2\" non è un numero. Dato non salvato.")
+                           .arg(trave, testo),
+                       "Gestione telai");
+  };
+  const struct {
+    const char* testo;
+    std::optional<double> salvato;
+  } casi[] = {{"12.5", 12.5}, {"12,5", 12.5}, {"1e3", 1000.0}, {"1.250", std::nullopt}, {"abc", std::nullopt}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.testo);
+    griglia().setFocus();
+    cella(1, 2);
+    const QString testo = QString::fromUtf8(c.testo);
+    scrivi(&griglia(), testo.left(1));  // the first key opens the box, which takes the others
+    scrivi(box(), testo.mid(1));
+    if (!c.salvato) {
+      rifiuto("1-2 del piano 1", c.testo);
+      QTest::keyClick(box(), Qt::Key_Return);  // Enter
+      rifiuto("1-2 del piano 1", c.testo);
+      QTest::keyClick(box(), Qt::Key_Down);  // a move by the keys
+      rifiuto("1-2 del piano 1", c.testo);
+      cella(3, 2);  // a move by a click
+      rifiuto("1-2 del piano 1", c.testo);
+      telai().salvaCarichiTravi();  // the save
+      dialogs.verifyAllUsed();
+      EXPECT_TRUE(box()->isVisible());
+      EXPECT_EQ(c.testo, box()->text());
+      EXPECT_EQ(1, griglia().row());
+      EXPECT_EQ(2, griglia().col());
+      EXPECT_NE(c.testo, griglia().text(1, 2));
+      QTest::keyClick(box(), Qt::Key_Escape);
+      continue;
+    }
+    QTest::keyClick(box(), Qt::Key_Return);
+    EXPECT_EQ(c.testo, griglia().text(1, 2));
+    telai().salvaCarichiTravi();
+    EXPECT_EQ(db::Value(*c.salvato), carico(ids[0]));
+  }
+  // A cell filled without the box is refused at the save, which writes nothing and opens it.
+  griglia().setText(2, 2, "5");
+  griglia().setText(4, 2, "20 kN/m");
+  rifiuto("2-3 del piano 2", "20 kN/m");
+  telai().salvaCarichiTravi();
+  dialogs.verifyAllUsed();
+  EXPECT_NE(db::Value(5.0), carico(ids[1]));
+  EXPECT_TRUE(box()->isVisible());
+  EXPECT_EQ(4, griglia().row());
 }
 
 // Loads the beam editor set while the grid showed the frame stay: the save

@@ -293,7 +293,7 @@ TEST_F(InputTelai, LevelsHeightsAndLoadsFollowPresence) {
   trave(job, 1, 1, 2, 5.0, std::int64_t(4), std::string(" si "));
   trave(job, 1, 2, 3, -5.0, std::int64_t(4), std::string("NO"));
   trave(job, 1, 3, 4, 0.0, std::int64_t(4), std::string("SI"));
-  for (int c = 1; c < 4; ++c) trave(job, 2, c, c + 1, 1.0, std::int64_t(4), std::string(c == 2 ? "" : "X"));
+  for (int c = 1; c < 4; ++c) trave(job, 2, c, c + 1, 1.0, std::int64_t(4), c == 2 ? db::Value() : db::Value("no"));
   trave(job, 3, 1, 2, 20.0);
   trave(job, 3, 2, 3, 30.0, std::int64_t(4), std::string("NO"));
   trave(job, 3, 3, 4, 15.5);
@@ -520,10 +520,37 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
   }
 }
 
+// A copy of a frame's row (another program's, or a number typed twice) would
+// write that frame twice in place of the one it hides: the writer refuses it
+// by name, whatever the direction's case and blanks, before writing anything.
+TEST_F(InputTelai, AFrameNumberUsedTwiceInItsDirectionIsRefused) {
+  prova();
+  ASSERT_TRUE(scrivi().ok);
+  const std::string prima = leggiFile(tdb.paths().engineInput());
+  db().exec("INSERT INTO Telaio (NumCantiere, NumTelaio, Tipo, Direzione) "
+            "SELECT NumCantiere, 2, 'R', ' x' FROM Telaio WHERE NumTelaio = 1 AND Direzione = 'X'");
+  const auto id = [&](const char* dir) {
+    return QString::number(std::get<std::int64_t>(
+        db().queryValue("SELECT ID FROM Telaio WHERE NumTelaio = 2 AND Direzione = ?1", {std::string(dir)})));
+  };
+  dialogs.expectInfo("Impossibile scrivere il file dati: telaio 2 in direzione X compare due volte (righe con ID " +
+                         id("X") + " e " + id(" x") + " della tabella Telaio).",
+                     framestest::kTitoloErrore);
+  EXPECT_FALSE(scrivi().ok);
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(prima, leggiFile(tdb.paths().engineInput()));
+
+  // The same number in the other direction is another frame.
+  db().exec("UPDATE Telaio SET NumTelaio = 4, Direzione = 'Y' WHERE Direzione = ' x'");
+  db().exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
+            "SELECT NumCantiere, 4, NumPiano, 'Y', Pil1, Pil2 FROM Campata_Telaio WHERE NumTelaio = 1 AND Direzione = 'Y'");
+  EXPECT_TRUE(scrivi().ok);
+}
+
 // A file written by another program may hold a text where a number is
 // stored: one that reads as a number gives the same file as the number, any
-// other is a missing value, refused as the check refuses an empty one.
-TEST_F(InputTelai, TextsInNumberColumnsReadAsTheirNumbersOrAsMissingValues) {
+// other is refused by the read, naming it.
+TEST_F(InputTelai, TextsInNumberColumnsReadAsTheirNumbersOrAreRefusedByName) {
   testsupport::tipiLiberi(tdb.paths().database());
   prova();
   db().exec("UPDATE Piano SET Alt = '3,5' WHERE NumPiano = 1");
@@ -534,19 +561,22 @@ TEST_F(InputTelai, TextsInNumberColumnsReadAsTheirNumbersOrAsMissingValues) {
   ASSERT_TRUE(scrivi().ok);
   EXPECT_EQ(leggiFile(kGolden), leggiFile(tdb.paths().engineInput()));
 
+  const std::string job = db::boxText(db().queryValue("SELECT NumCantiere FROM Cantiere"));
   const struct {
     db::LiteralSql sql;
     std::string testo;
   } casi[] = {
-      {"UPDATE Piano SET WiPiano = 'pesante' WHERE NumPiano = 1", "dati incompleti al piano 1."},
+      {"UPDATE Piano SET WiPiano = 'pesante' WHERE NumPiano = 1", "tabella Piano, campo WiPiano, cantiere " + job + ", valore pesante"},
       {"UPDATE Pilastro SET BarY = 'abc' WHERE Piano = 1 AND NumPilastro = 5",
-       "manca la posizione del pilastro 5 al piano 1 (telaio 2 in direzione X)."},
+       "tabella Pilastro, campo BarY, cantiere " + job + ", valore abc"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.testo);
     db::Transaction annullata = db().begin();  // undone after the check
     db().exec(c.sql);
-    dialogs.expectInfo(QString::fromStdString("Impossibile scrivere il file dati: " + c.testo), framestest::kTitoloErrore);
+    dialogs.expectInfo(QString::fromStdString("Errore nella lettura del database " + db().path().string() +
+                                              ": dato non ammissibile nel database: " + c.testo +
+                                              ". Operazione annullata."));
     EXPECT_FALSE(scrivi().ok);
     dialogs.verifyAllUsed();
   }

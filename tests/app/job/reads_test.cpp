@@ -2,9 +2,11 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
+#include "app/db/NumberText.h"
 #include "app/job/Reads.h"
 #include "app/job/Snapshot.h"
 #include "support/db/AltroProgramma.h"
@@ -197,32 +199,24 @@ TEST(JobSnapshot, AnotherProgramsChangeIsReadWholeOrNotAtAll) {
   EXPECT_TRUE(escluso);
 }
 
-// A file written by another program may hold a text where a number is
-// stored: one that reads as a number is that number, any other a missing
-// value; the row is still read, and no key lookup finds it by that number.
-TEST(JobReads, ATextInANumberFieldIsItsNumberOrAMissingValue) {
+// A text that reads as a number (either separator, blanks around it) is that
+// number; any other is refused by name (AValueOfTheWrongTypeIsRefusedByName).
+TEST(JobReads, ATextThatReadsAsANumberIsThatNumber) {
   TempDatabase t;
   const std::int64_t job = testsupport::JobBuilder(t.db()).storeys(2).grid(2, 1).build();
   testsupport::tipiLiberi(t.paths().database());
   db::Database& d = t.db();
   d.exec("UPDATE Pilastro SET NumPilastro = ' 2.0 ', BarX = '5,5' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2",
          {job});
-  d.exec("UPDATE Pilastro SET NumPilastro = 'due' WHERE NumCantiere = ?1 AND Piano = 2 AND NumPilastro = 2", {job});
-  d.exec("UPDATE Piano SET NumPiano = 'secondo', Alt = 'alto' WHERE NumCantiere = ?1 AND NumPiano = 2", {job});
+  d.exec("UPDATE Piano SET NumPiano = '2', Alt = ' 3.5' WHERE NumCantiere = ?1 AND NumPiano = 2", {job});
 
   const job::Snapshot s = job::Snapshot::read(d, job);
   ASSERT_EQ(2u, s.piani.size());
-  EXPECT_EQ(job::Whole(1), s.piani[0].NumPiano);
-  EXPECT_FALSE(s.piani[1].NumPiano);
-  EXPECT_FALSE(s.piani[1].Alt);
-  EXPECT_EQ(nullptr, s.storey(2));
-  EXPECT_EQ(job::Whole(1), job::topStorey(d, job));
+  EXPECT_EQ(job::Whole(2), s.piani[1].NumPiano);
+  EXPECT_EQ(job::Number(3.5), s.piani[1].Alt);
+  EXPECT_EQ(job::Whole(2), job::topStorey(d, job));
   ASSERT_NE(nullptr, s.column(1, 2));
   EXPECT_EQ(std::optional<double>(5.5), s.column(1, 2)->BarX);
-  EXPECT_EQ(nullptr, s.column(2, 2));
-  const std::vector<job::Pilastro> secondo = job::readColumns(d, job, 2);
-  ASSERT_EQ(2u, secondo.size());
-  EXPECT_FALSE(secondo[1].NumPilastro);
 }
 
 }  // namespace
@@ -257,7 +251,7 @@ TEST(JobReads, AValueOutsideItsRangeIsRefusedByNameAndTheEndsOfTheRangesAreRead)
       {"", top, of("Piano", "NumPiano", "1000")},
       {"UPDATE Piano SET NumPiano = 2, Alt = -10000 WHERE NumPiano = 1000", storeys, ""},
       {"UPDATE Piano SET Alt = 10000.5 WHERE NumPiano = 2", storeys, of("Piano", "Alt", "10000,5")},
-      {"UPDATE Piano SET Alt = NULL, WiPiano = -1e308, Area = 9e999 WHERE NumPiano = 2", storeys, ""},
+      {"UPDATE Piano SET Alt = NULL, WiPiano = -1e308 WHERE NumPiano = 2", storeys, ""},
       {"UPDATE Pilastro SET NumPilastro = 2147483647" + primo, columns, ""},
       {"UPDATE Pilastro SET NumPilastro = 0" + primo, columns, of("Pilastro", "NumPilastro", "0")},
       {"UPDATE Pilastro SET NumPilastro = 1, Piano = 0" + primo, columns, ""},  // not one of storey 1
@@ -284,6 +278,67 @@ TEST(JobReads, AValueOutsideItsRangeIsRefusedByNameAndTheEndsOfTheRangesAreRead)
       EXPECT_EQ("dato non ammissibile nel database: " + c.refused, e.status().message);
     }
   }
+}
+
+// A value of a type no field of the program holds, stored by another program
+// in a table it rebuilt without types, would drop a load or a member: every
+// field the job's read meets refuses it by name, as a value out of range.
+TEST(JobReads, AValueOfTheWrongTypeIsRefusedByName) {
+  TempDatabase t;
+  testsupport::tipiLiberi(t.paths().database());
+  db::Database& d = t.db();
+  const std::int64_t job = testsupport::JobBuilder(d).storeys(2).grid(2, 2).build();
+  testsupport::altroProgramma(t.paths().database(), "UPDATE Cantiere SET ModuloElast = 30000, Scala = 100");
+  const std::string j = std::to_string(job);
+  const std::vector<std::pair<const char*, std::vector<const char*>>> campi = {
+      {"Cantiere", {"Scala", "ModuloElast"}},
+      {"Piano", {"NumPiano", "Alt", "WiPiano", "Area", "Xm", "Ym", "FxSchemaCaricoCond1", "FySchemaCaricoCond1",
+                 "MzSchemaCaricoCond1", "FxSchemaCaricoCond2", "FySchemaCaricoCond2", "MzSchemaCaricoCond2"}},
+      {"Pilastro", {"Piano", "NumPilastro", "BarX", "BarY", "Sezione", "Base", "Alt", "Presente", "InterPiano"}},
+      {"Trave", {"Piano", "Sezione", "Base", "Alt", "Presente", "NumPil1", "NumPil2", "CaricoVert", "AssRif"}},
+      {"Telaio", {"NumTelaio"}},
+      {"Campata_Telaio", {"NumTelaio", "NumPiano", "Pil1", "Pil2"}},
+      {"Sezioni", {"Sez", "Base", "Altezza"}},
+  };
+  const struct {
+    const char* sql;
+    db::Value letto;
+  } valori[] = {{"'20 kN/m'", std::string("20 kN/m")}, {"x'00ff'", std::string("\0\xff", 2)},
+                {"'NaN'", std::string("NaN")},         {"9e999", std::numeric_limits<double>::infinity()},
+                {"''", std::string()},                 {"'sì'", std::string("sì")}};
+  for (const auto& [tabella, nomi] : campi) {
+    const std::string tab = tabella;
+    const std::string riga = "rowid = (SELECT MIN(rowid) FROM " + tab + (tab == "Sezioni" ? ")" : " WHERE NumCantiere = " + j + ")");
+    testsupport::altroProgramma(t.paths().database(), "CREATE TABLE prima AS SELECT rowid AS r, * FROM " + tab);
+    for (const char* campo : nomi) {
+      const std::string dato = std::string(campo);
+      for (const auto& v : valori) {
+        SCOPED_TRACE(tab + "." + dato + " = " + v.sql);
+        testsupport::altroProgramma(t.paths().database(), "UPDATE " + tab + " SET " + dato + " = " + v.sql + " WHERE " + riga);
+        // A text column keeps infinity as the text SQLite makes of it.
+        const std::string letto = dato == "Presente" && std::holds_alternative<double>(v.letto) ? "Inf" : db::boxText(v.letto);
+        try {
+          job::Snapshot::read(d, job);
+          ADD_FAILURE() << "read";
+        } catch (const db::Error& e) {
+          EXPECT_EQ(int(db::Reason::InadmissibleValue), int(e.status().reason));
+          EXPECT_EQ("dato non ammissibile nel database: tabella " + tab + ", campo " + campo +
+                        (tab == "Sezioni" ? "" : ", cantiere " + j) + ", valore " + letto,
+                    e.status().message);
+        }
+        testsupport::altroProgramma(t.paths().database(), "UPDATE " + tab + " SET " + dato + " = (SELECT " + dato +
+                                                              " FROM prima WHERE r = " + tab + ".rowid) WHERE " + riga);
+      }
+    }
+    testsupport::altroProgramma(t.paths().database(), "DROP TABLE prima");
+  }
+  // NULL is a missing value, as a text that reads as a number is that number.
+  testsupport::altroProgramma(t.paths().database(),
+                              "UPDATE Trave SET CaricoVert = NULL, Presente = NULL, Sezione = ' 4,0 ', AssRif = '2.5'");
+  const job::Snapshot s = job::Snapshot::read(d, job);
+  EXPECT_EQ(std::nullopt, s.travi.at(0).CaricoVert);
+  EXPECT_EQ(std::optional<std::int64_t>(4), s.travi.at(0).Sezione);
+  EXPECT_EQ(std::optional<double>(2.5), s.travi.at(0).AssRif);
 }
 
 // The reads of a job's rows on a job another program deleted (its rows left

@@ -61,8 +61,8 @@ TEST(AreaBaricentro, TextsAndStoredValues) {
   const Case cases[] = {
       {"0,333333333333333", "3", "2,5", "2000", {0.33, 3, 2.5, 2000}},
       {"Text4", "Text5", "Text7", "12,6", {0, 0, 0, 13}},  // never computed
-      {"0", "", "", "abc", {0, 0, 0, 0}},                  // after a zero area; a weight that is no number
-      {"12,005", "1.5", "-0,004", " 7 ", {12.01, 0, 0, 7}},
+      {"0", "", "", "abc", {0, 0, 0, 0}},  // after a zero area; a weight that is no number (the window refuses it)
+      {"12,005", "1.5", "-0,004", " 7 ", {12.01, 1.5, 0, 7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.area);

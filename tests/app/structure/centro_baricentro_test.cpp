@@ -356,15 +356,23 @@ TEST_F(BaricentroTest, SavingForEveryStoreyAndTheWeight) {
   click("Command12");
   EXPECT_EQ(before, piani());
 
+  // A weight is stored as typed (a point where it cannot group thousands) or
+  // refused, nothing written; an empty box is 0.
   struct Case {
     const char* peso;
     double stored;
+    bool refused = false;
   };
-  for (const Case& k : {Case{"12,6", 13}, Case{"abc", 0}}) {
+  for (const Case& k : {Case{"12,6", 13}, Case{"14.4", 14}, Case{"abc", 14, true}, Case{"1.250", 14, true},
+                        Case{"", 0}}) {
     SCOPED_TRACE(k.peso);
     control<QLineEdit>("Text8")->setText(k.peso);
     dialogs.expectYesNo(kTutti, true);
+    if (k.refused) {
+      dialogs.expectInfo(QStringLiteral("Peso non valido: \"%1\" non è un numero. Dato non salvato.").arg(k.peso));
+    }
     click("Command12");
+    dialogs.verifyAllUsed();
     for (int s = 1; s <= 3; ++s) EXPECT_EQ((V{12.0, 3.0, 2.5, k.stored}), piano(j, s));
     EXPECT_EQ((V{9.0, 9.0, 9.0, 9.0}), piano(other, 1));
   }

@@ -86,6 +86,12 @@ TEST_F(CentroTest, OpeningAJobShowsStoreyOneAndSelectingAStoreyBindsIt) {
   context.setOpenJob(context::OpenJob{scuola, "", "200"});
   c.selectFloor(0);
   EXPECT_EQ("CANTIERE: " + k14 + "PIANO: 1", c.windowTitle());
+
+  // A name another program stored with a NUL, a line end and a right-to-left
+  // override: neither cut nor reversed, each shown as a mark of its own.
+  context.setOpenJob(context::OpenJob{scuola, std::string("Scu\0ola\n\u202Emedia", 16), "200"});
+  c.selectFloor(0);
+  EXPECT_EQ(QStringLiteral("CANTIERE: SCU\uFFFDOLA\uFFFD\uFFFDMEDIA") + k14 + "PIANO: 1", c.windowTitle());
 }
 
 TEST_F(CentroTest, StoreysAreFoundByNumberNotByPosition) {
@@ -125,8 +131,8 @@ TEST_F(CentroTest, StoreysAreFoundByNumberNotByPosition) {
 
 // A file written by another program may hold a text where a number is
 // stored: the plan is drawn whole, without a box, a text that reads as a
-// number taken as that number and any other text as a missing value.
-TEST_F(CentroTest, TextsInNumberColumnsDrawThePlanWholeAsTheirNumbersOrAsMissingValues) {
+// number taken as that number; any other text is refused by name.
+TEST_F(CentroTest, TextsInNumberColumnsDrawThePlanWholeAsTheirNumbersOrAreRefusedByName) {
   const std::int64_t j = job("Testi", 1, 3, 2);  // columns 1 2 3 over 4 5 6
   testsupport::tipiLiberi(tdb.paths().database());
   apri(j);
@@ -154,8 +160,14 @@ TEST_F(CentroTest, TextsInNumberColumnsDrawThePlanWholeAsTheirNumbersOrAsMissing
   const QStringList missingAndNumbers = drawn();
   EXPECT_EQ(5, missingAndNumbers.filter("rect").size());  // column 1 without a position
   EXPECT_EQ(4, missingAndNumbers.filter("line").size());  // 1-2, 1-4 and 5-6 not drawn
-  column(std::string("abc"), std::string("3,5"), std::string("3,0"), std::string("cinque"));
+  column(db::Value(), std::string("3,5"), std::string("3,0"), std::int64_t{99});
   EXPECT_EQ(missingAndNumbers, drawn());
+  column(std::string("abc"), std::string("3,5"), std::string("3,0"), std::int64_t{99});
+  dialogs.expectInfo(QString::fromStdString("Errore nella lettura del database " + db().path().string() +
+                                            ": dato non ammissibile nel database: tabella Pilastro, campo BarX, "
+                                            "cantiere " + std::to_string(j) + ", valore abc. Operazione annullata."));
+  drawn();
+  dialogs.verifyAllUsed();
 }
 
 TEST_F(CentroTest, EveryLabelOfTheLastStoreyGoes) {

@@ -521,6 +521,48 @@ TEST_F(NewStruttTest, FailedWriteLeavesNothingAndTheSaveCanBeRetried) {
   EXPECT_FALSE(context.windows().isLoaded<NewStrutt>());
 }
 
+// The job table rebuilt by another program while the program runs, its job
+// number an ordinary column: the new row's rowid is the number of another
+// job, which the save neither takes nor deletes a row of; the save is refused.
+TEST_F(NewStruttTest, ASaveTakesOnlyTheNumberItsInsertMadeAndDeletesNoRowOfAnother) {
+  const std::int64_t bravo = job("Bravo");
+  testsupport::altroProgramma(
+      db().path(),
+      "PRAGMA foreign_keys = OFF; CREATE TABLE Copia AS SELECT * FROM Cantiere; DROP TABLE Cantiere; "
+      "CREATE TABLE Cantiere (NumCantiere INTEGER, Nome TEXT COLLATE NOCASE, Scala REAL DEFAULT 200, "
+      "ModuloElast REAL DEFAULT 0); CREATE UNIQUE INDEX Cantiere_Num ON Cantiere(NumCantiere); "
+      "INSERT INTO Cantiere (rowid, NumCantiere, Nome, Scala, ModuloElast) "
+      "SELECT NumCantiere - 1, NumCantiere, Nome, Scala, ModuloElast FROM Copia; DROP TABLE Copia");
+  ASSERT_EQ(db::Value(bravo - 1), db().queryValue("SELECT max(rowid) FROM Cantiere"));
+  const std::vector<std::int64_t> prima = counts();
+  open();
+  generate(1, 2, 2);
+  save(QStringLiteral("Alfa"), QStringLiteral("Errore nella scrittura del database ") +
+                                   QString::fromStdString(db().path().string()) +
+                                   QStringLiteral(": schema non riconosciuto: Cantiere.NumCantiere non è la chiave "
+                                                  "delle righe (INTEGER PRIMARY KEY). Operazione annullata."));
+  EXPECT_EQ(prima, counts());
+  EXPECT_EQ(db::Value(std::int64_t(2)), db().queryValue("SELECT count(*) FROM Piano WHERE NumCantiere = ?1", {bravo}));
+}
+
+// Rows another program left under the number the next job takes are not its
+// rows: the save is refused naming them, and they stay.
+TEST_F(NewStruttTest, RowsLeftUnderTheNextNumberAreNeitherTakenNorDeleted) {
+  job("Bravo");
+  testsupport::altroProgramma(db().path(), "INSERT INTO Pilastro (NumCantiere, Piano, NumPilastro) "
+                                           "SELECT seq + 1, 1, 1 FROM sqlite_sequence WHERE name = 'Cantiere'");
+  const std::int64_t prossimo = count("SELECT seq + 1 FROM sqlite_sequence WHERE name = 'Cantiere'");
+  const std::vector<std::int64_t> prima = counts();
+  open();
+  generate(1, 2, 2);
+  save(QStringLiteral("Alfa"), QStringLiteral("Errore nella scrittura del database %1: dato non ammissibile nel "
+                                               "database: tabella Pilastro, campo NumCantiere, valore %2 (righe di "
+                                               "un cantiere che non esiste). Operazione annullata.")
+                                   .arg(QString::fromStdString(db().path().string()))
+                                   .arg(prossimo));
+  EXPECT_EQ(prima, counts());
+}
+
 TEST_F(NewStruttTest, NewJobBecomesTheListsCurrentRowOnlyAndTheWizardStartsAfreshAfterwards) {
   job("Bravo");
   lista().apriCantiere();
