@@ -86,6 +86,8 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   // transaction; a row left as it was read writes nothing, so that a load
   // another window set meanwhile stays.
   void salvaCarichiTravi();
+  // Stores what is being typed in the frames list (Data1).
+  void commitTyped();
   // The caption read-out of a point of the drawing: x + "   " + y.
   void mostraCoordinate(QPointF world);
   // "Diagrammi" (SSCommand2): the workbench's node and restraint grids from the
