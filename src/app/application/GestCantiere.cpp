@@ -23,6 +23,7 @@
 #include "app/editors/frmTrave.h"
 #include "app/enginewindow/FormLicenza.h"
 #include "app/enginewindow/formAbout.h"
+#include "app/frames/frmTelaio.h"
 #include "app/job/Reads.h"
 #include "app/job/Sources.h"
 #include "app/job/Writes.h"
@@ -296,13 +297,15 @@ void GestCantiere::eliminaCantiere() {
   if (!context_.dialogs().askYesNo(QStringLiteral("Sicuro di eliminare il cantiere ?"))) return;
 
   const bool openJob = context_.openJob() && context_.openJob()->id == *job;
-  // What was typed in the floor, column and beam editors goes in before their
-  // rows go, so that closing them afterwards has nothing left to write.
+  // What was typed in the floor, column and beam editors and the frames list
+  // goes in before their rows go, so that closing them afterwards has nothing
+  // left to write.
   if (openJob) {
     ui::Windows<AppContext>& windows = context_.windows();
     if (windows.isLoaded<FrmPiano>()) windows.get<FrmPiano>().salvaPiano();
     if (windows.isLoaded<FrmPil>()) windows.get<FrmPil>().commitTyped();
     if (windows.isLoaded<frmTrave>()) windows.get<frmTrave>().commitTyped();
+    if (windows.isLoaded<frames::frmTelaio>()) windows.get<frames::frmTelaio>().commitTyped();
   }
   if (!cancellaCantiere(*job)) return;
 

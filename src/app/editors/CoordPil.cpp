@@ -92,7 +92,7 @@ void CoordPil::start() {
   ui::showInFront(*this);
 }
 
-void CoordPil::openJobChanged() {
+void CoordPil::dimenticaPilastro() {
   nessunPilastro();
   setWindowTitle(QStringLiteral("Modifica Coordinate Pilastri"));
 }

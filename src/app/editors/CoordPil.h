@@ -41,6 +41,10 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
   void pickColumn(int labelIndex, std::int64_t id, std::int64_t numPilastro, const QString& barXText,
                   const QString& barYText);
   const std::optional<Pick>& pick() const { return pick_; }
+  // The job's columns renumbered or another job opened: the picked number
+  // may name another column line, so no column is picked and both boxes show
+  // "0,00"; Enter writes nothing until a column is picked again.
+  void dimenticaPilastro();
 
   // SpostaPilastro: a key pressed in the BarX or BarY box (both behave
   // alike), after the box has taken any other key than the arrows and Enter.
@@ -55,9 +59,7 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
 
  protected:
   void load() override;
-  // Another job opened: no column picked, both boxes "0,00", so that Enter
-  // writes nothing of the new job until one of its columns is picked.
-  void openJobChanged() override;
+  void openJobChanged() override { dimenticaPilastro(); }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -401,7 +401,8 @@ bool FormQuenzar::preVerifica() {
 
 void FormQuenzar::openJobChanged() {
   grid1_->setRows(1);
-  if (inputDaiTelai_ && cantiereInput_ != context_.openJobId()) cmbEseguiCalcolo_->setEnabled(false);
+  // Also the same job opened again: its coefficients start again from 6, 1, 1, 1, 1.
+  if (inputDaiTelai_) cmbEseguiCalcolo_->setEnabled(false);
 }
 
 void FormQuenzar::showWindow() { ui::showInFront(*this); }

@@ -119,8 +119,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
 
  protected:
   void load() override;
-  // Another job opened: the pre-check rows of the other go, and an input
-  // written for it can no longer be run. The options and the names stay.
+  // A job opened (another, or the same again): the pre-check rows go, and
+  // an input written before is not run until a new write. The options and
+  // the names stay.
   void openJobChanged() override;
 
  private:

@@ -206,7 +206,9 @@ void frmTelaio::buildControls(QWidget* central) {
 
 void frmTelaio::load() { move(33, 56); }
 
-void frmTelaio::commitPending() {
+void frmTelaio::commitPending() { commitTyped(); }
+
+void frmTelaio::commitTyped() {
   context::controls::commitOpenCellEditor(dbGrid1_);
   bindings_.commitPending();
 }

@@ -88,6 +88,8 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   // (NumberText's parseTyped; an empty cell is 0) is refused, naming its
   // beam, and its cell opened: nothing is saved.
   void salvaCarichiTravi();
+  // Stores what is being typed in the frames list (Data1).
+  void commitTyped();
   // The caption read-out of a point of the drawing: x + "   " + y.
   void mostraCoordinate(QPointF world);
   // "Diagrammi" (SSCommand2): the workbench's node and restraint grids from the

@@ -1,11 +1,14 @@
 #include "app/editors/SelPil.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <algorithm>
 
 #include "EditorFixture.h"
+#include "app/editors/CoordPil.h"
 
 namespace {
 
@@ -109,6 +112,25 @@ TEST_F(SelPilTest, DeletingAColumnLineRenumbersColumnsBeamsAndSpansOnEveryStorey
   EXPECT_EQ(1, view.redraws);
   EXPECT_FALSE(context.windows().isLoaded<SelPil>());
   EXPECT_NE(before, snapshot());
+}
+
+// The coordinates editor's pick is a column number: once a deletion has
+// renumbered the columns it names another column line, and Enter moves none.
+TEST_F(SelPilTest, ADeletionForgetsTheCoordinatesEditorsPick) {
+  editors::CoordPil& coord = context.windows().get<editors::CoordPil>();
+  coord.start();
+  const db::Value id = db().queryValue(
+      "SELECT ID FROM Pilastro WHERE NumCantiere = ? AND Piano = 1 AND NumPilastro = 3", {scuola});
+  coord.pickColumn(6, std::get<std::int64_t>(id), 3, "1", "5");
+  control<QLineEdit>(coord, "Text1")->setText("2");
+  elimina(2);
+  EXPECT_FALSE(coord.pick());
+
+  const auto before = snapshot();
+  dialogs.expectInfo(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
+  QTest::keyClick(control<QLineEdit>(coord, "Text1"), Qt::Key_Return);
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(before, snapshot());
 }
 
 TEST_F(SelPilTest, DeletingTheHighestNumberStillRewritesTheBeamNames) {

@@ -328,6 +328,20 @@ TEST_F(FinestraQuenzar, TheInputBelongsToTheJobItWasWrittenFor) {
   EXPECT_EQ(QString::fromStdString(tdb.paths().engineReport().string()), visore->avvii[0].value(0));
 }
 
+// The same job opened again starts from 6, 1, 1, 1, 1: the input written
+// with the coefficients of its earlier opening is not run until a new F6.
+TEST_F(FinestraQuenzar, AJobOpenedAgainRunsNoInputOfItsEarlierOpening) {
+  const std::int64_t prova = lavoroCompleto();
+  context.coefficients()[job::Coefficient::S] = "9";
+  consegna();
+  ASSERT_TRUE(eseguibile());
+  context.setOpenJob(context::OpenJob{prova, "Prova", "200"});
+  ASSERT_EQ("6", context.coefficients()[job::Coefficient::S]);
+  EXPECT_FALSE(eseguibile());
+  consegna();
+  EXPECT_TRUE(eseguibile());
+}
+
 // After F6 the floor window, shown or loaded hidden, shows the forces it stored.
 TEST_F(FinestraQuenzar, AfterF6TheFloorWindowShowsTheStoredForces) {
   for (const bool mostrata : {true, false}) {

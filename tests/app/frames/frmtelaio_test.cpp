@@ -199,6 +199,32 @@ TEST_F(FinestraTelai, AnotherJobsOpeningShowsItsFramesAndDropsTheTypedLoads) {
   EXPECT_TRUE(dialogs.prompts().empty());
 }
 
+// A frame's direction typed and its row not left, then the open job deleted
+// from the job list: the window goes with the job and says nothing of rows
+// that are gone.
+TEST_F(FinestraTelai, TheOpenJobsDeletionTakesTheWindowWithNoWordOfItsRows) {
+  const std::int64_t job = apri(1, 2, 2);
+  QTableView* view = telai().dbGrid1();
+  const QModelIndex cella = view->model()->index(0, 4);
+  view->setCurrentIndex(cella);
+  view->edit(cella);
+  auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cella));
+  ASSERT_NE(nullptr, editor);
+  editor->selectAll();
+  QTest::keyClicks(editor, "Y");
+  QTest::keyClick(editor, Qt::Key_Return);
+
+  application::GestCantiere& lista = context.windows().get<application::GestCantiere>();
+  lista.aggiornaArchivio();
+  ASSERT_TRUE(lista.archive().gotoKey(job));
+  dialogs.expectYesNo(QStringLiteral("Sicuro di eliminare il cantiere ?"), true);
+  lista.eliminaCantiere();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(1u, dialogs.prompts().size());
+  EXPECT_FALSE(context.windows().isLoaded<frmTelaio>());
+  EXPECT_EQ(db::Value(std::int64_t(0)), db().queryValue("SELECT COUNT(*) FROM Telaio WHERE NumCantiere = ?1", {job}));
+}
+
 TEST_F(FinestraTelai, ARowChangeRedrawsUnlessTheWriterRuns) {
   apri(2, 3, 2);
   EXPECT_EQ(QStringList({"1-2", "2-3", "1-2", "2-3"}), colonna(1));
