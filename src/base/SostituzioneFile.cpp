@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "base/Descrittore.h"
 #include "base/FileSenzaNome.h"
 
 namespace base {
@@ -23,13 +24,6 @@ constexpr int kTentativi = 100;
 // The reason given when the name of the new content no longer names it:
 // another program put something else there, which is never put in place.
 constexpr const char* kTemporaneoSostituito = "its temporary file was replaced by another";
-
-// Whether the kernel can give a name to a file that has none through
-// /proc/self/fd (linkat with AT_SYMLINK_FOLLOW).
-bool nomiPerDescrittore() {
-  static const bool si = ::access("/proc/self/fd", X_OK) == 0;
-  return si;
-}
 
 }  // namespace
 
@@ -85,7 +79,7 @@ void FileSostitutivo::apriFile(const Cammino& cammino, std::optional<mode_t> mod
   if (!cartella_.valido()) return fallito(errno);
   // Until its permissions are set, the new file is its owner's alone.
   const mode_t iniziale = modo ? 0600 : 0666;
-  if (nomiPerDescrittore()) {
+  if (esisteProc()) {
     bool senzaSupporto = false;
     fd_ = apriFileSenzaNome(cartella_.fd(), O_WRONLY, iniziale, senzaSupporto);
     if (fd_.valido())
