@@ -94,7 +94,8 @@ Risposta cartellaDiUnNostroThread(int cartella) {
   if (!proc.valido()) return {false, errno};
   const Descrittore self = apriPercorso(proc.fd(), "self", O_NOFOLLOW);
   std::string numero;
-  if (!self.valido() || !leggiCollegamento(self.fd(), numero)) return {false, errno};
+  // No "self" there: not /proc's own folder, or a /proc in which this process is not seen.
+  if (!self.valido() || !leggiCollegamento(self.fd(), numero)) return {false, errno == ENOENT ? 0 : errno};
   if (numero.find('/') != std::string::npos) return {};
   const Descrittore compito = apriPercorso(cartella, ("task/" + numero).c_str(), O_DIRECTORY);
   if (!compito.valido()) return {false, errno == ENOENT ? 0 : errno};
