@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "app/db/AppPaths.h"
 #include "app/db/Database.h"
@@ -174,10 +175,14 @@ int descrittoreDi(const fs::path& file) {
   return -1;
 }
 
-int piuAlto() {
+// The highest descriptor open, with every free one below it taken (on
+// /dev/null, by `tappi`): only those above it are left.
+int piuAlto(std::vector<base::Descrittore>& tappi) {
   int alto = 0;
   for (int fd = 0; fd < 1024; ++fd)
     if (::fcntl(fd, F_GETFD) >= 0) alto = fd;
+  for (int fd = 0; fd < alto; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0) tappi.emplace_back(::open("/dev/null", O_RDONLY | O_CLOEXEC));
   return alto;
 }
 
@@ -198,7 +203,8 @@ TEST(WalkedFiles, TheDatabasesOwnDescriptorIsRefusedWhenDescriptorsRunShort) {
   const std::string percorso = "/proc/self/fd/" + std::to_string(fd);
   rlimit limite{};
   ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &limite));
-  const int alto = piuAlto();
+  std::vector<base::Descrittore> tappi;
+  const int alto = piuAlto(tappi);
   for (int liberi = 0; liberi <= 12; ++liberi) {
     SCOPED_TRACE(liberi);
     rlimit stretto = limite;
@@ -212,7 +218,7 @@ TEST(WalkedFiles, TheDatabasesOwnDescriptorIsRefusedWhenDescriptorsRunShort) {
     EXPECT_TRUE(scritto);
     EXPECT_FALSE(lettoBene);
   }
-  EXPECT_EQ(bytes, testsupport::fileBytes(file));
+  EXPECT_TRUE(bytes == testsupport::fileBytes(file)) << "the database was written over";
   EXPECT_EQ(1, jobCount(*database));
 }
 
