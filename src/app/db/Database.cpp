@@ -275,18 +275,26 @@ std::unique_ptr<WalkedFile> walkToDatabase(const std::filesystem::path& path) {
 Database::Database(sqlite3* connection, std::filesystem::path path, std::unique_ptr<WalkedFile> file)
     : file_(std::move(file)), connection_(connection), path_(std::move(path)), statementTimeLimit_(kStatementTimeLimit) {}
 
-// A statement has had no more of the processor than the time since it began,
-// so its processor time, a system call, is read only once the wall clock
-// has passed the limit, then every kBetweenLooks.
-void Database::stepBegins() noexcept { step_ = Step{threadProcessorTime(), Clock::now() + statementTimeLimit_}; }
+// Nothing is read at a step's start: most steps end before SQLite's first
+// progress call, which takes the step's baseline (the few thousand steps of
+// the machine before it count for nothing against a limit of seconds). A
+// statement has had no more of the processor than the time since, so its
+// processor time, a system call, is read again only once the wall clock has
+// passed the limit, then every kBetweenLooks.
+void Database::stepBegins() noexcept { step_.emplace(); }
 
 int Database::interruptsSlowStatement(void* self) noexcept {
   auto* db = static_cast<Database*>(self);
   if (!db->step_) return 0;
+  Step& step = *db->step_;
   const Clock::time_point now = Clock::now();
-  if (now < db->step_->nextLook) return 0;
-  db->step_->nextLook = now + kBetweenLooks;
-  return threadProcessorTime() - db->step_->processorAtStart > db->statementTimeLimit_;
+  if (!step.looked) {
+    step = Step{true, threadProcessorTime(), now + db->statementTimeLimit_};
+    return 0;
+  }
+  if (now < step.nextLook) return 0;
+  step.nextLook = now + kBetweenLooks;
+  return threadProcessorTime() - step.processorAtStart > db->statementTimeLimit_;
 }
 
 int Database::waitsForLock(void* self, int count) noexcept {

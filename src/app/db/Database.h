@@ -160,11 +160,13 @@ class Database {
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;
   using Clock = std::chrono::steady_clock;
   std::chrono::milliseconds statementTimeLimit_;
-  // While a statement of this layer runs: the processor time of its thread
-  // when it began, and when the wall clock lets that time have passed the limit.
+  // While a statement of this layer runs: from its first progress call on
+  // (none in most steps), the processor time of its thread then, and when the
+  // wall clock lets that time have passed the limit.
   struct Step {
-    std::chrono::nanoseconds processorAtStart;
-    Clock::time_point nextLook;
+    bool looked = false;
+    std::chrono::nanoseconds processorAtStart{};
+    Clock::time_point nextLook{};
   };
   std::optional<Step> step_;
   LockWait lockWait_;
