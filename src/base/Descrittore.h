@@ -34,10 +34,14 @@ class Descrittore {
   int fd_ = -1;
 };
 
-// Whether `a` and `b` describe one file: the same device and inode.
-inline bool stessoFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// Whether `a` describes the file of device `dispositivo` and inode `inode`
+// (safe in a signal handler).
+inline bool stessoFile(const struct stat& a, dev_t dispositivo, ino_t inode) {
+  return a.st_dev == dispositivo && a.st_ino == inode;
 }
+
+// Whether `a` and `b` describe one file: the same device and inode.
+inline bool stessoFile(const struct stat& a, const struct stat& b) { return stessoFile(a, b.st_dev, b.st_ino); }
 
 // Whether this process's descriptor folder (/proc/self/fd) is there: where
 // it is not (a container without /proc), no descriptor can be reopened or
