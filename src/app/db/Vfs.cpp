@@ -11,6 +11,8 @@
 #include <mutex>
 #include <utility>
 
+#include "base/ErroreFile.h"
+
 namespace db {
 
 namespace {
@@ -194,7 +196,7 @@ int vfsAccess(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
 int vfsDelete(sqlite3_vfs* vfs, const char* name, int syncFolder) {
   struct stat info {};
   if (lstatInFolder(name, &info) == 0 && !S_ISREG(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : S_ISLNK(info.st_mode) ? ELOOP : 0;
+    const int error = S_ISLNK(info.st_mode) ? ELOOP : base::erroreNonRegolare({}, info.st_mode)->numero;
     meet(shownName(name), error, error == 0);
     return SQLITE_IOERR_DELETE;
   }
