@@ -236,10 +236,13 @@ class ScrittoreInAttesa {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // into its open
   }
   ~ScrittoreInAttesa() {
-    // Let go by this test's own open, the FIFO stays.
-    const int fd = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+    // Let go by this test's own opens, the FIFO stays.
+    while (!lasciato_) {
+      const int fd = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (fd >= 0) ::close(fd);
+    }
     scrittore_.join();
-    if (fd >= 0) ::close(fd);
   }
   ScrittoreInAttesa(const ScrittoreInAttesa&) = delete;
   ScrittoreInAttesa& operator=(const ScrittoreInAttesa&) = delete;
