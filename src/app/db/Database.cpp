@@ -332,9 +332,10 @@ Database::~Database() {
   if (!content) {
     // Not vouched for as it now is: the next open checks it whole. Anything
     // but a regular file in the stamp's place is no stamp, and not ours to remove.
-    std::error_code ec;
-    const std::filesystem::path stamp = verifiedStampPath(path_);
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(stamp, ec))) std::filesystem::remove(stamp, ec);
+    base::Cammino stamp;
+    if (!base::cammina(verifiedStampPath(path_), stamp, base::UltimoCollegamento::NonSeguire) && stamp.esiste() &&
+        S_ISREG(stamp.info.st_mode))
+      ::unlinkat(stamp.cartella.fd(), stamp.nome.c_str(), 0);
   } else if (!liveJournal(file_->folder(), file_->name() + "-journal") &&
              !besideDatabase(file_->folder(), file_->name() + "-wal")) {
     // A journal with a header beside the file (another connection's, or a

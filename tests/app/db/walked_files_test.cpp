@@ -33,6 +33,7 @@
 #include "base/DescrittoriEreditati.h"
 #include "base/SostituzioneFile.h"
 #include "support/CartellaProva.h"
+#include "support/db/FailureOf.h"
 #include "support/db/FileBytes.h"
 #include "support/db/JobBuilder.h"
 
@@ -41,19 +42,10 @@ namespace {
 namespace fs = std::filesystem;
 using db::Reason;
 using testsupport::CartellaProva;
+using testsupport::failureOf;
 
 constexpr uid_t kUtente = 61000;  // an ordinary user, the victim of the swaps
 constexpr uid_t kAltro = 65534;   // another user, who makes them
-
-// The status of the failure `work` throws; ok when it throws none.
-db::Status failureOf(const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const db::Error& e) {
-    return e.status();
-  }
-  return db::Status::ok();
-}
 
 std::int64_t jobCount(db::Database& d) { return *db::asInteger(d.queryValue("SELECT count(*) FROM Cantiere")); }
 
