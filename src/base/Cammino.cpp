@@ -61,15 +61,6 @@ void davanti(std::string_view testo, std::deque<std::string>& resto) {
   resto.insert(resto.begin(), parti.begin(), parti.end());
 }
 
-// Whether a link (`collegamento`, its lstat) in the folder open as `cartella`
-// may be followed.
-bool collegamentoAmmesso(int cartella, const struct stat& collegamento) {
-  if (collegamento.st_uid == ::geteuid() || collegamento.st_uid == 0) return true;
-  struct stat info {};
-  return ::fstat(cartella, &info) == 0 && (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0 &&
-         info.st_uid == collegamento.st_uid;
-}
-
 // The text of the link open as `collegamento`; false with errno set.
 bool leggiCollegamento(int collegamento, std::string& testo) {
   std::string letto(256, '\0');
@@ -134,6 +125,13 @@ void arriva(Cammino& cammino, Descrittore cartella, const fs::path& testoCartell
 }
 
 }  // namespace
+
+bool collegamentoAmmesso(int cartella, const struct stat& collegamento) {
+  if (collegamento.st_uid == ::geteuid() || collegamento.st_uid == 0) return true;
+  struct stat info {};
+  return ::fstat(cartella, &info) == 0 && (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0 &&
+         info.st_uid == collegamento.st_uid;
+}
 
 std::optional<ErroreFile> cammina(const fs::path& percorso, Cammino& cammino, UltimoCollegamento ultimo) {
   cammino = Cammino{};

@@ -47,6 +47,10 @@ struct Cammino {
 // take the link for an ordinary one. A last component that
 // stands for nothing is no failure (a new file), unless a link named it (a
 // dangling link: "No such file or directory").
+// Whether the walk follows the link `collegamento` (its lstat) in the folder
+// open as `cartella`: the link rule above.
+bool collegamentoAmmesso(int cartella, const struct stat& collegamento);
+
 std::optional<ErroreFile> cammina(const std::filesystem::path& percorso, Cammino& cammino,
                                   UltimoCollegamento ultimo = UltimoCollegamento::Segui);
 

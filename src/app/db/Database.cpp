@@ -244,11 +244,14 @@ Error cannotOpen(const std::filesystem::path& file, int error, bool notRegular) 
 std::unique_ptr<WalkedFile> walkToDatabase(const std::filesystem::path& path) {
   base::Cammino cammino;
   if (const std::optional<base::ErroreFile> errore = base::cammina(path, cammino)) {
-    // A link of the user's at the name that leads nowhere (a disk not
-    // mounted) is named with its target: SQLite would make the file there.
+    // A link at the name that the walk follows but that leads nowhere (a
+    // disk not mounted) is named with its target: SQLite would make the
+    // file there. (Looked at by name, for the message alone.)
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const base::Descrittore held(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat entry {};
-    if (errore->numero == ENOENT && ::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) &&
-        ::stat(path.c_str(), &entry) != 0) {
+    if (held.valido() && ::fstatat(held.fd(), path.filename().c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(entry.st_mode) && base::collegamentoAmmesso(held.fd(), entry) && ::stat(path.c_str(), &entry) != 0) {
       const int error = errno;
       std::error_code ec;
       throw Error(Status::failure(Reason::BrokenLink,
