@@ -26,9 +26,23 @@ Descrittore apriPercorso(int cartella, const char* nome, int altri = 0) {
   return Descrittore(::openat(cartella, nome, O_PATH | O_CLOEXEC | altri));
 }
 
-bool stessoOggetto(int a, int b) {
+// What a question put to /proc found: the answer, or why there is none
+// (`errore`, the system's error number), which refuses the path: a walk that
+// took "cannot tell" for "no" would follow the program's own descriptor's
+// link as anyone's.
+struct Risposta {
+  bool si = false;
+  int errore = 0;
+};
+
+// Whether `nome` in the folder open as `cartella` is the folder open as `altra`;
+// a name that is not there, or is no folder, is an answer: no.
+Risposta stessaCartella(int cartella, const char* nome, int altra) {
+  const Descrittore voce = apriPercorso(cartella, nome, O_DIRECTORY);
+  if (!voce.valido()) return {false, errno == ENOENT || errno == ENOTDIR ? 0 : errno};
   struct stat x {}, y {};
-  return a >= 0 && b >= 0 && ::fstat(a, &x) == 0 && ::fstat(b, &y) == 0 && stessoFile(x, y);
+  if (::fstat(voce.fd(), &x) != 0 || ::fstat(altra, &y) != 0) return {false, errno};
+  return {stessoFile(x, y), 0};
 }
 
 // Puts the components of `testo` before those still to walk, in their order:
@@ -45,15 +59,6 @@ void davanti(std::string_view testo, std::deque<std::string>& resto) {
   }
   if (resto.empty() && (testo.ends_with('/') || testo == "." || testo.ends_with("/."))) parti.emplace_back(".");
   resto.insert(resto.begin(), parti.begin(), parti.end());
-}
-
-// Whether a link (`collegamento`, its lstat) in the folder open as `cartella`
-// may be followed.
-bool collegamentoAmmesso(int cartella, const struct stat& collegamento) {
-  if (collegamento.st_uid == ::geteuid() || collegamento.st_uid == 0) return true;
-  struct stat info {};
-  return ::fstat(cartella, &info) == 0 && (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0 &&
-         info.st_uid == collegamento.st_uid;
 }
 
 // The text of the link open as `collegamento`; false with errno set.
@@ -75,34 +80,44 @@ bool leggiCollegamento(int collegamento, std::string& testo) {
 // process, the first or any other (they all share its descriptors): the
 // kernel finds this process's number, as that /proc counts it (its "self"),
 // only among the tasks of the same process.
-bool cartellaDiUnNostroThread(int cartella) {
+Risposta cartellaDiUnNostroThread(int cartella) {
   const Descrittore proc = apriPercorso(cartella, "..", O_DIRECTORY);
+  if (!proc.valido()) return {false, errno};
   const Descrittore self = apriPercorso(proc.fd(), "self", O_NOFOLLOW);
   std::string numero;
-  if (!self.valido() || !leggiCollegamento(self.fd(), numero) || numero.find('/') != std::string::npos) return false;
-  return apriPercorso(cartella, ("task/" + numero).c_str(), O_DIRECTORY).valido();
+  // No "self" there: not /proc's own folder, or a /proc in which this process is not seen.
+  if (!self.valido() || !leggiCollegamento(self.fd(), numero)) return {false, errno == ENOENT ? 0 : errno};
+  if (numero.find('/') != std::string::npos) return {};
+  const Descrittore compito = apriPercorso(cartella, ("task/" + numero).c_str(), O_DIRECTORY);
+  if (!compito.valido()) return {false, errno == ENOENT ? 0 : errno};
+  return {true, 0};
 }
 
 // Whether the folder open as `cartella` is this process's descriptor folder,
 // /proc/<n>/fd or /proc/<n>/task/<m>/fd of any of its threads: told by what
 // the folders are, whatever names led there.
-bool cartellaDescrittori(int cartella) {
+Risposta cartellaDescrittori(int cartella) {
   struct statfs sistema {};
-  if (::fstatfs(cartella, &sistema) != 0 || sistema.f_type != PROC_SUPER_MAGIC) return false;
+  if (::fstatfs(cartella, &sistema) != 0) return {false, errno};
+  if (sistema.f_type != PROC_SUPER_MAGIC) return {};
   const Descrittore sopra = apriPercorso(cartella, "..", O_DIRECTORY);
-  if (!stessoOggetto(apriPercorso(sopra.fd(), "fd", O_DIRECTORY).fd(), cartella)) return false;
-  if (cartellaDiUnNostroThread(sopra.fd())) return true;
+  if (!sopra.valido()) return {false, errno};
+  if (const Risposta fd = stessaCartella(sopra.fd(), "fd", cartella); !fd.si) return fd;
+  if (const Risposta nostro = cartellaDiUnNostroThread(sopra.fd()); nostro.si || nostro.errore != 0) return nostro;
   // A task folder's <m> is one of <n>'s threads: the kernel finds no other there.
   const Descrittore compiti = apriPercorso(sopra.fd(), "..", O_DIRECTORY);
+  if (!compiti.valido()) return {false, errno};
   const Descrittore processo = apriPercorso(compiti.fd(), "..", O_DIRECTORY);
-  return stessoOggetto(apriPercorso(processo.fd(), "task", O_DIRECTORY).fd(), compiti.fd()) &&
-         cartellaDiUnNostroThread(processo.fd());
+  if (!processo.valido()) return {false, errno};
+  if (const Risposta task = stessaCartella(processo.fd(), "task", compiti.fd()); !task.si) return task;
+  return cartellaDiUnNostroThread(processo.fd());
 }
 
 // The walk's end: `nome` in `cartella`, with what stands there.
-void arriva(Cammino& cammino, Descrittore cartella, const std::string& nome, Descrittore voce = {},
-            const struct stat& info = {}, int ereditato = -1) {
+void arriva(Cammino& cammino, Descrittore cartella, const fs::path& testoCartella, const std::string& nome,
+            Descrittore voce = {}, const struct stat& info = {}, int ereditato = -1) {
   cammino.cartella = std::move(cartella);
+  cammino.testoCartella = testoCartella;
   cammino.nome = nome;
   cammino.voce = std::move(voce);
   cammino.info = info;
@@ -110,6 +125,13 @@ void arriva(Cammino& cammino, Descrittore cartella, const std::string& nome, Des
 }
 
 }  // namespace
+
+bool collegamentoAmmesso(int cartella, const struct stat& collegamento) {
+  if (collegamento.st_uid == ::geteuid() || collegamento.st_uid == 0) return true;
+  struct stat info {};
+  return ::fstat(cartella, &info) == 0 && (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0 &&
+         info.st_uid == collegamento.st_uid;
+}
 
 std::optional<ErroreFile> cammina(const fs::path& percorso, Cammino& cammino, UltimoCollegamento ultimo) {
   cammino = Cammino{};
@@ -131,7 +153,7 @@ std::optional<ErroreFile> cammina(const fs::path& percorso, Cammino& cammino, Ul
       Descrittore stessa = apriPercorso(cartella.fd(), ".", O_DIRECTORY);
       struct stat info {};
       if (!stessa.valido() || ::fstat(stessa.fd(), &info) != 0) return erroreDiSistema(percorso, errno);
-      arriva(cammino, std::move(cartella), nome, std::move(stessa), info);
+      arriva(cammino, std::move(cartella), visto, nome, std::move(stessa), info);
       return std::nullopt;
     }
     if (nome == "..") {
@@ -146,13 +168,19 @@ std::optional<ErroreFile> cammina(const fs::path& percorso, Cammino& cammino, Ul
     struct stat info {};
     if (!voce.valido() || ::fstat(voce.fd(), &info) != 0) {
       const int errore = errno;
-      if (errore == ENOENT && cartellaDescrittori(cartella.fd())) return erroreDiSistema(percorso, EBADF);
+      if (errore == ENOENT) {
+        const Risposta descrittori = cartellaDescrittori(cartella.fd());
+        if (descrittori.errore != 0) return erroreDiSistema(percorso, descrittori.errore);
+        if (descrittori.si) return erroreDiSistema(percorso, EBADF);
+      }
       if (errore != ENOENT || !finale || finaleDaCollegamento) return erroreDiSistema(percorso, errore);
-      arriva(cammino, std::move(cartella), nome);  // a new file
+      arriva(cammino, std::move(cartella), visto, nome);  // a new file
       return std::nullopt;
     }
     const bool segui = S_ISLNK(info.st_mode) && !(finale && ultimo == UltimoCollegamento::NonSeguire);
-    if (segui && cartellaDescrittori(cartella.fd())) {
+    const Risposta descrittori = segui ? cartellaDescrittori(cartella.fd()) : Risposta{};
+    if (descrittori.errore != 0) return erroreDiSistema(percorso, descrittori.errore);
+    if (descrittori.si) {
       const int fd = numeroDescrittore(nome);
       if (!descrittoreEreditato(fd)) return erroreDiSistema(percorso, EBADF);
       if (!finale) {  // on in the folder it holds
@@ -163,7 +191,7 @@ std::optional<ErroreFile> cammina(const fs::path& percorso, Cammino& cammino, Ul
         continue;
       }
       if (::fstat(fd, &info) != 0) return erroreDiSistema(percorso, errno);
-      arriva(cammino, std::move(cartella), nome, std::move(voce), info, fd);
+      arriva(cammino, std::move(cartella), visto, nome, std::move(voce), info, fd);
       return std::nullopt;
     }
     if (segui) {
@@ -181,11 +209,11 @@ std::optional<ErroreFile> cammina(const fs::path& percorso, Cammino& cammino, Ul
       finaleDaCollegamento = finaleDaCollegamento || finale;
       continue;
     }
-    visto /= nome;
     if (finale) {
-      arriva(cammino, std::move(cartella), nome, std::move(voce), info);
+      arriva(cammino, std::move(cartella), visto, nome, std::move(voce), info);
       return std::nullopt;
     }
+    visto /= nome;
     if (!S_ISDIR(info.st_mode)) return erroreDiSistema(percorso, ENOTDIR);
     cartella = std::move(voce);
   }

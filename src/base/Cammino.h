@@ -20,6 +20,7 @@ enum class UltimoCollegamento { Segui, NonSeguire };
 // reached: a check and a write made on it and `nome` meet the same place.
 struct Cammino {
   Descrittore cartella;  // O_PATH
+  std::filesystem::path testoCartella;  // the path of `cartella` as the walk spelled it, links replaced by their text
   std::string nome;      // "." when the path names the folder itself
   Descrittore voce;      // what stands there, O_PATH|O_NOFOLLOW; not valid when nothing does
   struct stat info {};   // of `voce`; of the file it holds for an inherited descriptor
@@ -39,9 +40,17 @@ struct Cammino {
 // of any of its threads, however the path reaches it: /dev/stdout, /dev/fd/N,
 // /proc/self/fd/N, a link to one)
 // names that descriptor, which must be one the process was started with
-// (DescrittoriEreditati): else "Bad file descriptor". A last component that
+// (DescrittoriEreditati): else "Bad file descriptor". Whether a folder is
+// such a descriptor folder is asked of /proc for every link followed and
+// every name missing: when /proc cannot answer (it is not there, a
+// descriptor cannot be had) the walk fails with the reason, rather than
+// take the link for an ordinary one. A last component that
 // stands for nothing is no failure (a new file), unless a link named it (a
 // dangling link: "No such file or directory").
+// Whether the walk follows the link `collegamento` (its lstat) in the folder
+// open as `cartella`: the link rule above.
+bool collegamentoAmmesso(int cartella, const struct stat& collegamento);
+
 std::optional<ErroreFile> cammina(const std::filesystem::path& percorso, Cammino& cammino,
                                   UltimoCollegamento ultimo = UltimoCollegamento::Segui);
 

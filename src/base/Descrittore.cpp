@@ -33,6 +33,11 @@ void Descrittore::chiudi() noexcept {
   fd_ = -1;
 }
 
+bool esisteProc() {
+  static const bool si = ::access("/proc/self/fd", X_OK) == 0;
+  return si;
+}
+
 int numeroDescrittore(std::string_view testo) {
   int n = -1;
   const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), n);
@@ -70,18 +75,57 @@ FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t m
   return file;
 }
 
+FileAperto apriNellaCartella(int cartella, const char* nome, int accesso, mode_t modo) {
+  // A few rounds, each one lost only to a name made between its look and its open.
+  constexpr int kTentativi = 8;
+  FileAperto file;
+  for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
+    file = FileAperto{};
+    struct stat info {};
+    int crea = 0;
+    if (::fstatat(cartella, nome, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (S_ISLNK(info.st_mode)) {
+        file.errore = ELOOP;
+        return file;
+      }
+      if (!regolare(info.st_mode, file)) return file;
+    } else if (errno != ENOENT || (accesso & O_CREAT) == 0) {
+      file.errore = errno;
+      return file;
+    } else {
+      crea = O_EXCL;
+    }
+    file = apriSenzaAttesa(cartella, nome, accesso | crea | O_NOFOLLOW, modo);
+    if (file.valido() || file.errore != EEXIST || crea == 0 || (accesso & O_EXCL) != 0) return file;
+  }
+  return file;
+}
+
 namespace {
 
 // The regular file the walk `cammino` reached, opened for reading: a
 // descriptor of the process through its link; anything else through the
-// walk's own descriptor, whatever its name names by now (by that name, never
-// through a link, where /proc is not there).
+// walk's own descriptor, whatever its name names by now. Where /proc is not
+// there, by its name, never through a link, and only when the name still
+// names the file the walk reached, before the open and after it.
 FileAperto apriRaggiunto(const Cammino& cammino) {
   if (cammino.ereditato >= 0) return apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY);
   const std::string raggiunto = "/proc/self/fd/" + std::to_string(cammino.voce.fd());
   FileAperto file = apriSenzaAttesa(AT_FDCWD, raggiunto.c_str(), O_RDONLY);
-  if (file.valido() || file.errore != ENOENT) return file;
-  return apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY | O_NOFOLLOW);
+  if (file.valido() || file.errore != ENOENT || esisteProc()) return file;
+  struct stat prima {}, dopo {};
+  const int cartella = cammino.cartella.fd();
+  if (::fstatat(cartella, cammino.nome.c_str(), &prima, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !stessoFile(prima, cammino.info)) {
+    file.errore = ENOENT;  // gone from the name since the walk
+    return file;
+  }
+  file = apriNellaCartella(cartella, cammino.nome.c_str(), O_RDONLY);
+  if (file.valido() && (::fstat(file.fd.fd(), &dopo) != 0 || !stessoFile(dopo, cammino.info))) {
+    file = FileAperto{};
+    file.errore = ENOENT;
+  }
+  return file;
 }
 
 }  // namespace

@@ -34,10 +34,19 @@ class Descrittore {
   int fd_ = -1;
 };
 
-// Whether `a` and `b` describe one file: the same device and inode.
-inline bool stessoFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// Whether `a` describes the file of device `dispositivo` and inode `inode`
+// (safe in a signal handler).
+inline bool stessoFile(const struct stat& a, dev_t dispositivo, ino_t inode) {
+  return a.st_dev == dispositivo && a.st_ino == inode;
 }
+
+// Whether `a` and `b` describe one file: the same device and inode.
+inline bool stessoFile(const struct stat& a, const struct stat& b) { return stessoFile(a, b.st_dev, b.st_ino); }
+
+// Whether this process's descriptor folder (/proc/self/fd) is there: where
+// it is not (a container without /proc), no descriptor can be reopened or
+// given a name through it. Asked of the system once.
+bool esisteProc();
 
 // The descriptor `testo` names when it is all digits (a name in a process's
 // fd folder); -1 otherwise.
@@ -60,6 +69,16 @@ struct FileAperto {
 // close-on-exec, never waiting, and keeps the descriptor only when it names a
 // regular file, which is then left to block as any file does.
 FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t modo = 0);
+
+// Opens `nome`, a name in the folder open as `cartella` (no '/'), as
+// apriSenzaAttesa does, never through a link (ELOOP), and only when a regular
+// file stands there or, with O_CREAT, nothing does: what stands there is
+// looked at first, so that a FIFO or a device is never opened (the open
+// alone lets a FIFO's waiting writer go, or acts on a device). A file made is
+// made by this open alone (O_EXCL; something come in its place meanwhile is
+// looked at afresh), unless `accesso` holds O_EXCL itself: then a name taken
+// meanwhile fails with EEXIST.
+FileAperto apriNellaCartella(int cartella, const char* nome, int accesso, mode_t modo = 0);
 
 // Opens `percorso` for reading, walked by base::cammina (links followed under
 // its rule): the very file the walk reached, and only when it is a regular

@@ -47,7 +47,7 @@ bool descrittoreEreditato(int fd) {
   if (fd < 0 || ::fstat(fd, &info) != 0) return false;
   const std::lock_guard blocco(mutex);
   for (const Ereditato& e : ereditati) {
-    if (e.fd == fd) return e.dispositivo == info.st_dev && e.inode == info.st_ino;
+    if (e.fd == fd) return stessoFile(info, e.dispositivo, e.inode);
   }
   return false;
 }

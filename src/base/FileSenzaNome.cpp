@@ -58,6 +58,18 @@ std::string nomeCasuale(std::string_view prefisso, std::size_t lunghezzaMassima)
   return nome;
 }
 
+std::string creaNomeUnico(NomeRegistrato& registrazione, int cartella, std::string_view prefisso,
+                          std::size_t lunghezzaMassima, const std::function<int(const std::string&)>& fai) {
+  constexpr int kTentativi = 100;
+  for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
+    const std::string nome = nomeCasuale(prefisso, lunghezzaMassima);
+    if (registrazione.crea(cartella, nome, [&] { return fai(nome); })) return nome;
+    if (errno != EEXIST) return {};
+  }
+  errno = EEXIST;
+  return {};
+}
+
 Descrittore apriFileSenzaNome(int cartella, int accesso, mode_t modo, bool& senzaSupporto) {
   senzaSupporto = simulaSenzaAnonimi.load();
   if (senzaSupporto) {
@@ -76,27 +88,21 @@ Descrittore creaFileAnonimo(int cartella) {
   bool senzaSupporto = false;
   Descrittore anonimo = apriFileSenzaNome(cartella, O_RDWR, 0600, senzaSupporto);
   if (anonimo.valido() || !senzaSupporto) return anonimo;
-  for (int tentativo = 0; tentativo < 100; ++tentativo) {
-    const std::string nome = nomeCasuale(".anonimo-", NAME_MAX);
-    Descrittore fd;
-    NomeRegistrato registrato;
-    const bool fatto = registrato.crea(cartella, nome, [&] {
-      fd = Descrittore(::openat(cartella, nome.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-      return fd.fd();
-    });
-    if (!fatto && errno == EEXIST) continue;
-    if (!fatto) {
-      const int errore = errno;
-      fd.chiudi();
-      errno = errore;
-      return {};
-    }
-    // Made just now (O_EXCL); unlinked only while the name is still that file.
-    registrato.rimuovi();
-    return fd;
+  Descrittore fd;
+  NomeRegistrato registrato;
+  const std::string nome = creaNomeUnico(registrato, cartella, ".anonimo-", NAME_MAX, [&](const std::string& n) {
+    fd = Descrittore(::openat(cartella, n.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    return fd.fd();
+  });
+  if (nome.empty()) {
+    const int errore = errno;
+    fd.chiudi();
+    errno = errore;
+    return {};
   }
-  errno = EEXIST;
-  return {};
+  // Made just now (O_EXCL); unlinked only while the name is still that file.
+  registrato.rimuovi();
+  return fd;
 }
 
 void simulaSenzaFileAnonimi(bool si) { simulaSenzaAnonimi.store(si); }

@@ -3,10 +3,12 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "base/Descrittore.h"
+#include "base/Terminazione.h"
 
 namespace base {
 
@@ -17,6 +19,14 @@ bool nomeDelFile(int cartella, const char* nome, int fd);
 // `prefisso` followed by six letters or digits chosen at random, the prefix
 // cut short at its end so that the whole is no longer than `lunghezzaMassima`.
 std::string nomeCasuale(std::string_view prefisso, std::size_t lunghezzaMassima);
+
+// Makes a name of its own in the folder open as `cartella`, registered in
+// `registrazione` (NomeRegistrato::crea) before it exists: nomeCasuale of
+// `prefisso` and `lunghezzaMassima`, one after another, until `fai` makes one
+// that was not taken. The name made, or "" with errno set (EEXIST when a
+// hundred were all taken).
+std::string creaNomeUnico(NomeRegistrato& registrazione, int cartella, std::string_view prefisso,
+                          std::size_t lunghezzaMassima, const std::function<int(const std::string&)>& fai);
 
 // A new file with no name in the folder open as `cartella` (O_TMPFILE),
 // opened for `accesso` (O_WRONLY, O_RDWR) with `modo` less the umask,

@@ -26,21 +26,22 @@ bool scriviTutto(int fd, const char* dati, std::size_t quanti) {
   return true;
 }
 
-BufferScrittura::BufferScrittura(int fd, std::size_t dimensione) : fd_(fd), buffer_(dimensione) {
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
+BufferScrittura::BufferScrittura(int fd, std::size_t dimensione)
+    : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(dimensione)), dimensione_(dimensione) {
+  setp(buffer_.get(), buffer_.get() + dimensione_);
 }
 
 bool BufferScrittura::svuota() {
   const std::size_t quanti = static_cast<std::size_t>(pptr() - pbase());
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
-  return scriviTutto(fd_, buffer_.data(), quanti);
+  setp(buffer_.get(), buffer_.get() + dimensione_);
+  return scriviTutto(fd_, buffer_.get(), quanti);
 }
 
 BufferScrittura::int_type BufferScrittura::overflow(int_type c) {
   if (!svuota()) return traits_type::eof();
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
   const char carattere = traits_type::to_char_type(c);
-  if (buffer_.empty()) return scriviTutto(fd_, &carattere, 1) ? c : traits_type::eof();
+  if (dimensione_ == 0) return scriviTutto(fd_, &carattere, 1) ? c : traits_type::eof();
   *pptr() = carattere;
   pbump(1);
   return c;
@@ -54,7 +55,7 @@ std::streamsize BufferScrittura::xsputn(const char* testo, std::streamsize quant
     return quanti;
   }
   if (!svuota()) return 0;
-  if (n >= buffer_.size()) return scriviTutto(fd_, testo, n) ? quanti : 0;
+  if (n >= dimensione_) return scriviTutto(fd_, testo, n) ? quanti : 0;
   std::memcpy(pptr(), testo, n);
   pbump(static_cast<int>(n));
   return quanti;

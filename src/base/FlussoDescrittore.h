@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <ios>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <streambuf>
 #include <vector>
@@ -39,7 +40,9 @@ class BufferScrittura : public std::streambuf {
   bool svuota();
 
   int fd_;
-  std::vector<char> buffer_;
+  // Not filled with zeros first: only what is written into it is ever read.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t dimensione_;
 };
 
 // A stream over a descriptor of ours, in binary: read through a file

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "base/Descrittore.h"
 #include "base/FileSenzaNome.h"
 
 namespace base {
@@ -19,17 +20,9 @@ namespace fs = std::filesystem;
 // What follows a replaced file's name in its temporary's name, before the six
 // letters or digits.
 constexpr std::string_view kSegno = ".tmp-";
-constexpr int kTentativi = 100;
 // The reason given when the name of the new content no longer names it:
 // another program put something else there, which is never put in place.
 constexpr const char* kTemporaneoSostituito = "its temporary file was replaced by another";
-
-// Whether the kernel can give a name to a file that has none through
-// /proc/self/fd (linkat with AT_SYMLINK_FOLLOW).
-bool nomiPerDescrittore() {
-  static const bool si = ::access("/proc/self/fd", X_OK) == 0;
-  return si;
-}
 
 }  // namespace
 
@@ -85,7 +78,7 @@ void FileSostitutivo::apriFile(const Cammino& cammino, std::optional<mode_t> mod
   if (!cartella_.valido()) return fallito(errno);
   // Until its permissions are set, the new file is its owner's alone.
   const mode_t iniziale = modo ? 0600 : 0666;
-  if (nomiPerDescrittore()) {
+  if (esisteProc()) {
     bool senzaSupporto = false;
     fd_ = apriFileSenzaNome(cartella_.fd(), O_WRONLY, iniziale, senzaSupporto);
     if (fd_.valido())
@@ -99,30 +92,25 @@ void FileSostitutivo::apriFile(const Cammino& cammino, std::optional<mode_t> mod
   if (!out_->aperto()) fallito(errno);
 }
 
-std::string FileSostitutivo::nomeTemporaneo() const {
+std::string FileSostitutivo::creaTemporaneo(const std::function<int(const std::string&)>& fai) {
   const long massimo = ::fpathconf(cartella_.fd(), _PC_NAME_MAX);
-  return nomeCasuale(nome_ + std::string(kSegno), massimo > 0 ? static_cast<std::size_t>(massimo) : NAME_MAX);
+  return creaNomeUnico(registrazione_, cartella_.fd(), nome_ + std::string(kSegno),
+                       massimo > 0 ? static_cast<std::size_t>(massimo) : NAME_MAX, fai);
 }
 
 bool FileSostitutivo::creaNominato(bool restrittivo) {
-  for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
-    const std::string nome = nomeTemporaneo();
-    const bool fatto = registrazione_.crea(cartella_.fd(), nome, [&] {
-      fd_ = Descrittore(::openat(cartella_.fd(), nome.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, restrittivo ? 0600 : 0666));
-      return fd_.fd();
-    });
-    if (!fatto && errno == EEXIST) continue;
-    if (!fatto) {
-      fallito(errno);
-      return false;
-    }
-    temporaneo_ = nome;
-    modo_ = Modo::Nominato;
-    return true;
+  const std::string nome = creaTemporaneo([&](const std::string& n) {
+    fd_ = Descrittore(::openat(cartella_.fd(), n.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                               restrittivo ? 0600 : 0666));
+    return fd_.fd();
+  });
+  if (nome.empty()) {
+    fallito(errno);
+    return false;
   }
-  fallito(EEXIST);
-  return false;
+  temporaneo_ = nome;
+  modo_ = Modo::Nominato;
+  return true;
 }
 
 void FileSostitutivo::scrivi(std::string_view testo) {
@@ -173,18 +161,13 @@ bool FileSostitutivo::daiNome() {
     fallito(errno);
     return false;
   }
-  for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
-    const std::string nome = nomeTemporaneo();
-    if (!registrazione_.crea(cartella, nome, [&] { return collega(nome) ? fd_.fd() : -1; })) {
-      if (errno == EEXIST) continue;
-      fallito(errno);
-      return false;
-    }
-    temporaneo_ = nome;
-    return rinomina();
+  const std::string nome = creaTemporaneo([&](const std::string& n) { return collega(n) ? fd_.fd() : -1; });
+  if (nome.empty()) {
+    fallito(errno);
+    return false;
   }
-  fallito(EEXIST);
-  return false;
+  temporaneo_ = nome;
+  return rinomina();
 }
 
 bool FileSostitutivo::rinomina() {

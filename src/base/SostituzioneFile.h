@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -73,7 +74,8 @@ class FileSostitutivo {
   void apriDescrittore(int descrittore);
   void apriFile(const Cammino& cammino, std::optional<mode_t> modo);
   bool creaNominato(bool restrittivo);
-  std::string nomeTemporaneo() const;
+  // A temporary's name of its own beside the file, made by `fai` (creaNomeUnico).
+  std::string creaTemporaneo(const std::function<int(const std::string&)>& fai);
   bool daiNome();
   bool rinomina();
   bool nomePerso(ErroreFile errore);

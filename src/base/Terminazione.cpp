@@ -15,6 +15,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/Descrittore.h"
+
 namespace base {
 
 // ----- the names the termination handler removes -----
@@ -90,8 +92,8 @@ void attendi() { ::poll(nullptr, 0, 1); }
 // it did. Only calls safe in a signal handler.
 bool rimuoviSeNostro(const VoceNome& v) {
   struct stat visto {};
-  return ::fstatat(v.cartella, v.nome, &visto, AT_SYMLINK_NOFOLLOW) == 0 && visto.st_dev == v.dispositivo &&
-         visto.st_ino == v.inode && ::unlinkat(v.cartella, v.nome, 0) == 0;
+  return ::fstatat(v.cartella, v.nome, &visto, AT_SYMLINK_NOFOLLOW) == 0 && stessoFile(visto, v.dispositivo, v.inode) &&
+         ::unlinkat(v.cartella, v.nome, 0) == 0;
 }
 
 // The handler's part: the entry's name removed when it is this process's and

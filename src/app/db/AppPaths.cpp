@@ -84,8 +84,8 @@ std::filesystem::path AppPaths::telaio() const {
 }
 
 bool AppPaths::hasTelaio() const {
-  std::error_code ec;
-  return std::filesystem::is_directory(folder_ / kTelaio, ec);
+  base::Cammino walked;
+  return !base::cammina(folder_ / kTelaio, walked) && walked.esiste() && S_ISDIR(walked.info.st_mode);
 }
 
 }  // namespace db

@@ -274,9 +274,10 @@ Status schemaFault(Database& db, bool knownSound) {
 // A file of its own: not an in-memory or temporary database.
 bool stampable(const std::filesystem::path& path) { return !path.empty() && path != ":memory:"; }
 
-bool besideDatabase(const std::string& file) {
-  std::error_code ec;
-  return std::filesystem::exists(file, ec) || ec;  // unknown counts as there
+// Whether anything stands at `name` in the folder open as `folder` (unknown counts as there).
+bool besideDatabase(int folder, const std::string& name) {
+  struct stat info {};
+  return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
 // Whether a rollback journal beside the database may still take its bytes
@@ -284,32 +285,86 @@ bool besideDatabase(const std::string& file) {
 // the file, or a rollback that failed). SQLite writes the header only then,
 // zeroes it in a journal it is done with, or keeps an empty one, and never
 // plays back a journal without one.
-bool liveJournal(const std::string& journal) {
-  // Anything but a regular file at the name, a link included (not followed), counts as live.
-  const base::FileAperto file = base::apriSenzaAttesa(AT_FDCWD, journal.c_str(), O_RDONLY | O_NOFOLLOW);
+bool liveJournal(int folder, const std::string& journal) {
+  // Anything but a regular file at the name, a link included (neither opened nor followed), counts as live.
+  const base::FileAperto file = base::apriNellaCartella(folder, journal.c_str(), O_RDONLY);
   if (!file.valido()) return file.nonRegolare || file.errore != ENOENT;  // unknown counts as live
   char first = 0;
   const ssize_t got = ::pread(file.fd.fd(), &first, 1, 0);
   return got != 0 && (got != 1 || first != 0);  // empty: no header
 }
 
+// The failure to open `file`, told as SQLite tells a file it could not open.
+Error cannotOpen(const std::filesystem::path& file, int error, bool notRegular) {
+  Status status = Status::failure(Reason::CannotOpen, sqlite3_errstr(SQLITE_CANTOPEN), file.string());
+  status.code = SQLITE_CANTOPEN;
+  addFileFault(status, FileFault{file.string(), error, notRegular});
+  return Error(std::move(status));
+}
+
+// The database's path walked as every file of the program is (base::cammina):
+// a link of someone else's on the way, the name's own included, is refused
+// and never followed, dangling or not; what stands at the end must be a
+// regular file, looked at and never opened otherwise, or nothing (a new
+// database, made where nothing stands then). SQLite then opens the file in
+// the folder the walk reached, whatever its path comes to name.
+std::unique_ptr<WalkedFile> walkToDatabase(const std::filesystem::path& path) {
+  base::Cammino cammino;
+  if (const std::optional<base::ErroreFile> errore = base::cammina(path, cammino)) {
+    // A link at the name that the walk follows but that leads nowhere (a
+    // disk not mounted) is named with its target: SQLite would make the
+    // file there. (Looked at by name, for the message alone.)
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const base::Descrittore held(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat entry {};
+    if (held.valido() && ::fstatat(held.fd(), path.filename().c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(entry.st_mode) && base::collegamentoAmmesso(held.fd(), entry) && ::stat(path.c_str(), &entry) != 0) {
+      const int error = errno;
+      std::error_code ec;
+      throw Error(Status::failure(Reason::BrokenLink,
+                                  "è un collegamento a " + std::filesystem::read_symlink(path, ec).string() +
+                                      ", che non porta a nessun file (" + base::motivoDiSistema(error) + ")",
+                                  path.string()));
+    }
+    Status status = Status::failure(reasonOfSystemError(errore->numero, Reason::CannotOpen),
+                                    errore->file.string() + ": " + errore->motivo, errore->file.string());
+    status.systemError = errore->numero;
+    throw Error(std::move(status));
+  }
+  if (cammino.esiste()) {
+    if (const std::optional<base::ErroreFile> notRegular =
+            base::erroreNonRegolare(cammino.testoCartella / cammino.nome, cammino.info.st_mode))
+      throw cannotOpen(notRegular->file, notRegular->numero, notRegular->numero == 0);
+  }
+  return std::make_unique<WalkedFile>(std::move(cammino.cartella), cammino.nome, cammino.testoCartella,
+                                      !cammino.esiste());
+}
+
 }  // namespace
 
-Database::Database(sqlite3* connection, std::filesystem::path path)
-    : connection_(connection), path_(std::move(path)), statementTimeLimit_(kStatementTimeLimit) {}
+Database::Database(sqlite3* connection, std::filesystem::path path, std::unique_ptr<WalkedFile> file)
+    : file_(std::move(file)), connection_(connection), path_(std::move(path)), statementTimeLimit_(kStatementTimeLimit) {}
 
-// A statement has had no more of the processor than the time since it began,
-// so its processor time, a system call, is read only once the wall clock
-// has passed the limit, then every kBetweenLooks.
-void Database::stepBegins() noexcept { step_ = Step{threadProcessorTime(), Clock::now() + statementTimeLimit_}; }
+// Nothing is read at a step's start: most steps end before SQLite's first
+// progress call, which takes the step's baseline (the few thousand steps of
+// the machine before it count for nothing against a limit of seconds). A
+// statement has had no more of the processor than the time since, so its
+// processor time, a system call, is read again only once the wall clock has
+// passed the limit, then every kBetweenLooks.
+void Database::stepBegins() noexcept { step_.emplace(); }
 
 int Database::interruptsSlowStatement(void* self) noexcept {
   auto* db = static_cast<Database*>(self);
   if (!db->step_) return 0;
+  Step& step = *db->step_;
   const Clock::time_point now = Clock::now();
-  if (now < db->step_->nextLook) return 0;
-  db->step_->nextLook = now + kBetweenLooks;
-  return threadProcessorTime() - db->step_->processorAtStart > db->statementTimeLimit_;
+  if (!step.looked) {
+    step = Step{true, threadProcessorTime(), now + db->statementTimeLimit_};
+    return 0;
+  }
+  if (now < step.nextLook) return 0;
+  step.nextLook = now + kBetweenLooks;
+  return threadProcessorTime() - step.processorAtStart > db->statementTimeLimit_;
 }
 
 int Database::waitsForLock(void* self, int count) noexcept {
@@ -338,23 +393,21 @@ int Database::waitsForLock(void* self, int count) noexcept {
 Database::~Database() {
   finalizePrepared();
   // Only an idle connection leaves the file as it is on closing.
-  const bool stamps = checked_ && stampable(path_) && sqlite3_get_autocommit(connection_) &&
+  const bool stamps = checked_ && file_ && sqlite3_get_autocommit(connection_) &&
                       sqlite3_next_stmt(connection_, nullptr) == nullptr;
   const std::optional<FileDigest> content = stamps ? verifiedContent() : std::nullopt;
   finalizePrepared();
-  // SQLite's names of the side files: beside the file a link named, if one did.
-  const char* main = sqlite3_db_filename(connection_, "main");
-  const std::string journal = main != nullptr ? sqlite3_filename_journal(main) : "";
-  const std::string wal = main != nullptr ? sqlite3_filename_wal(main) : "";
   sqlite3_close_v2(connection_);
   if (!stamps) return;
   if (!content) {
     // Not vouched for as it now is: the next open checks it whole. Anything
     // but a regular file in the stamp's place is no stamp, and not ours to remove.
-    std::error_code ec;
-    const std::filesystem::path stamp = verifiedStampPath(path_);
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(stamp, ec))) std::filesystem::remove(stamp, ec);
-  } else if (!liveJournal(journal) && !besideDatabase(wal)) {
+    base::Cammino stamp;
+    if (!base::cammina(verifiedStampPath(path_), stamp, base::UltimoCollegamento::NonSeguire) && stamp.esiste() &&
+        S_ISREG(stamp.info.st_mode))
+      ::unlinkat(stamp.cartella.fd(), stamp.nome.c_str(), 0);
+  } else if (!liveJournal(file_->folder(), file_->name() + "-journal") &&
+             !besideDatabase(file_->folder(), file_->name() + "-wal")) {
     // A journal with a header beside the file (another connection's, or a
     // failed rollback) means its bytes may still change back; so may a WAL
     // file's pages, which are no part of the file.
@@ -388,17 +441,15 @@ std::optional<FileDigest> Database::verifiedContent() noexcept {
 }
 
 bool Database::matchesVerifiedStamp() {
-  if (!stampable(path_)) return false;
+  if (!file_) return false;
   const std::optional<FileDigest> stamp = readVerifiedStamp(path_);
-  std::error_code ec;
-  if (!stamp || std::filesystem::file_size(path_, ec) != stamp->size || ec) return false;
-  return contentDigest() == stamp;
+  return stamp && contentDigest(stamp->size) == stamp;
 }
 
 // Read through SQLite's own handle of the file, in large chunks: opening and
 // closing a second descriptor of it would drop every lock this process holds
 // on it (POSIX locks belong to the process and the file, not the descriptor).
-std::optional<FileDigest> Database::contentDigest() noexcept {
+std::optional<FileDigest> Database::contentDigest(std::optional<std::uint64_t> onlyOfSize) noexcept {
   try {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(connection_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
@@ -406,6 +457,7 @@ std::optional<FileDigest> Database::contentDigest() noexcept {
       return std::nullopt;
     sqlite3_int64 size = 0;
     if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) return std::nullopt;
+    if (onlyOfSize && *onlyOfSize != std::uint64_t(size)) return std::nullopt;
     constexpr sqlite3_int64 kChunk = 1 << 20;
     std::vector<std::byte> buffer(std::size_t(std::min(size, kChunk)));
     ContentDigest digest;
@@ -434,51 +486,26 @@ void Database::keepPrepared(std::string sql, sqlite3_stmt* statement) {
 }
 
 std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
-  // A new database is made only where nothing stands at the name: SQLite
-  // would make one at the target of a link that leads nowhere (a disk not
-  // mounted), and the jobs typed then would go there.
-  bool nothingThere = !stampable(path);
-  if (!nothingThere) {
-    // The name is walked as every file of the program is: a link of someone
-    // else's on the way, the name's own included, is refused and never
-    // followed (SQLite, which follows it, would make the schema at its target).
-    base::Cammino cammino;
-    if (const std::optional<base::ErroreFile> errore = base::cammina(path, cammino)) {
-      // A link at the name that leads nowhere is named with its target.
-      struct stat entry {};
-      if (::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) && ::stat(path.c_str(), &entry) != 0) {
-        const int error = errno;
-        std::error_code ec;
-        throw Error(Status::failure(Reason::BrokenLink,
-                                    "è un collegamento a " + std::filesystem::read_symlink(path, ec).string() +
-                                        ", che non porta a nessun file (" + base::motivoDiSistema(error) + ")",
-                                    path.string()));
-      }
-      Status status = Status::failure(reasonOfSystemError(errore->numero, Reason::CannotOpen),
-                                      errore->file.string() + ": " + errore->motivo, errore->file.string());
-      status.systemError = errore->numero;
-      throw Error(std::move(status));
-    }
-    nothingThere = !cammino.esiste();
-  }
+  const char* vfs = vfsName();
+  if (vfs == nullptr) throw Error(Status::failure(Reason::CannotOpen, "SQLite has no unix VFS", path.string()));
+  // An in-memory database is SQLite's alone; a file is reached by the walk of its path.
+  std::unique_ptr<WalkedFile> file = stampable(path) ? walkToDatabase(path) : nullptr;
+  const std::string name = file ? file->sqliteName() : path.string();
   // A file in a folder that can only be read gets no journal: it is opened
   // read-only at once rather than failing at its first write. SQLite itself
   // falls back to read-only for a file that can only be read.
-  const bool readOnlyFolder = !nothingThere && readOnlyReason(path) == Reason::ReadOnlyFolder;
-  const int mode = readOnlyFolder ? SQLITE_OPEN_READONLY
-                                  : SQLITE_OPEN_READWRITE | (nothingThere ? SQLITE_OPEN_CREATE : 0);
-  const char* vfs = vfsName();
-  if (vfs == nullptr) throw Error(Status::failure(Reason::CannotOpen, "SQLite has no unix VFS", path.string()));
+  const bool toMake = !file || file->toMake();
+  const bool readOnlyFolder = !toMake && readOnlyReason(name.c_str()) == Reason::ReadOnlyFolder;
+  const int mode = readOnlyFolder ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (toMake ? SQLITE_OPEN_CREATE : 0);
   sqlite3* connection = nullptr;
   forgetFileFault();
-  int rc = sqlite3_open_v2(path.c_str(), &connection, mode | SQLITE_OPEN_EXRESCODE, vfs);
+  int rc = sqlite3_open_v2(name.c_str(), &connection, mode | SQLITE_OPEN_EXRESCODE, vfs);
   if (rc != SQLITE_OK) {
     std::string message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(rc);
-    Reason reason = reasonOf(rc, path);
+    Reason reason = reasonOf(rc, name.c_str());
     // A file that cannot be made because its folder can only be read.
-    std::error_code ec;
-    if (reason == Reason::CannotOpen && !std::filesystem::exists(path, ec) &&
-        readOnlyReason(path) == Reason::ReadOnlyFolder)
+    if (reason == Reason::CannotOpen && file && !besideDatabase(file->folder(), file->name()) &&
+        readOnlyReason(name.c_str()) == Reason::ReadOnlyFolder)
       reason = Reason::ReadOnlyFolder;
     Status status = Status::failure(reason, std::move(message), path.string());
     status.code = rc;
@@ -486,8 +513,8 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
     sqlite3_close_v2(connection);
     throw Error(std::move(status));
   }
-  std::unique_ptr<Database> db(new Database(connection, path));
-  if (sqlite3_db_readonly(connection, "main") == 1) db->readOnly_ = readOnlyReason(path);
+  std::unique_ptr<Database> db(new Database(connection, path, std::move(file)));
+  if (sqlite3_db_readonly(connection, "main") == 1) db->readOnly_ = readOnlyReason(name.c_str());
   sqlite3_extended_result_codes(connection, 1);
   if (!openDefensively(connection))
     throw Error(Status::failure(Reason::CannotOpen, "SQLite cannot open the file defensively", path.string()));

@@ -31,6 +31,7 @@ class LiteralSql {
 };
 
 class Transaction;
+class WalkedFile;
 
 // The one connection of the process to Dati.db, shared by every record set:
 // every cursor sees the others' writes and one transaction covers them all.
@@ -130,10 +131,11 @@ class Database {
  private:
   friend class Transaction;
   friend class Statement;
-  Database(sqlite3* connection, std::filesystem::path path);
+  Database(sqlite3* connection, std::filesystem::path path, std::unique_ptr<WalkedFile> file);
 
   bool matchesVerifiedStamp();
-  std::optional<FileDigest> contentDigest() noexcept;
+  // Of the file as SQLite's handle reads it; none when it is not of `onlyOfSize` bytes.
+  std::optional<FileDigest> contentDigest(std::optional<std::uint64_t> onlyOfSize = std::nullopt) noexcept;
   // The digest of the file when it passes the open's check as it now is.
   std::optional<FileDigest> verifiedContent() noexcept;
   void finalizePrepared() noexcept;
@@ -149,6 +151,7 @@ class Database {
   sqlite3_stmt* takePrepared(const std::string& sql);
   void keepPrepared(std::string sql, sqlite3_stmt* statement);
 
+  std::unique_ptr<WalkedFile> file_;  // none for an in-memory database; outlives the connection
   sqlite3* connection_;
   std::filesystem::path path_;
   int transactionDepth_ = 0;
@@ -157,11 +160,13 @@ class Database {
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;
   using Clock = std::chrono::steady_clock;
   std::chrono::milliseconds statementTimeLimit_;
-  // While a statement of this layer runs: the processor time of its thread
-  // when it began, and when the wall clock lets that time have passed the limit.
+  // While a statement of this layer runs: from its first progress call on
+  // (none in most steps), the processor time of its thread then, and when the
+  // wall clock lets that time have passed the limit.
   struct Step {
-    std::chrono::nanoseconds processorAtStart;
-    Clock::time_point nextLook;
+    bool looked = false;
+    std::chrono::nanoseconds processorAtStart{};
+    Clock::time_point nextLook{};
   };
   std::optional<Step> step_;
   LockWait lockWait_;

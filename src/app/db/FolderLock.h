@@ -30,10 +30,11 @@ using FolderLockAttempt = std::variant<FolderLock, LockRefusal>;
 class FolderLock {
  public:
   // The lock, or the refusal. The lock file is opened for reading and
-  // writing (flock on NFS needs a descriptor open for writing), created when
-  // missing, without following a link (nothing is ever made outside the
-  // folder) and without waiting (a FIFO would block the open), and must be a
-  // regular file. A lock file that is a link, not a regular file, or cannot
+  // writing (flock on NFS needs a descriptor open for writing), in the folder
+  // the walk of its path reached, created when missing, without following a
+  // link (nothing is ever made outside the folder), and only when it is a
+  // regular file, which is looked at before any open (a FIFO is never
+  // opened: the open alone would let a writer waiting on it go). A lock file that is a link, not a regular file, or cannot
   // be opened or locked refuses the folder: without the lock two programs
   // could overwrite each other. A lock file without write permission is
   // locked through a read-only descriptor, which flock takes on a local disk

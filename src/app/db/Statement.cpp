@@ -13,16 +13,18 @@
 
 namespace db {
 
-Reason readOnlyReason(const std::filesystem::path& file) {
-  if (::access(file.c_str(), W_OK) != 0 && errno != ENOENT) return Reason::ReadOnlyFile;
-  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-  return ::access(folder.c_str(), W_OK) != 0 ? Reason::ReadOnlyFolder : Reason::ReadOnlyFile;
+Reason readOnlyReason(const char* sqliteName) {
+  const std::string file = sqliteName != nullptr ? sqliteName : "";
+  if (accessFile(file.c_str(), W_OK) != 0 && errno != ENOENT) return Reason::ReadOnlyFile;
+  const std::size_t slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+  return accessFile(folder.c_str(), W_OK) != 0 ? Reason::ReadOnlyFolder : Reason::ReadOnlyFile;
 }
 
-Reason reasonOf(int resultCode, const std::filesystem::path& file) {
+Reason reasonOf(int resultCode, const char* sqliteName) {
   switch (resultCode & 0xFF) {
     case SQLITE_READONLY:
-      return resultCode == SQLITE_READONLY_DIRECTORY ? Reason::ReadOnlyFolder : readOnlyReason(file);
+      return resultCode == SQLITE_READONLY_DIRECTORY ? Reason::ReadOnlyFolder : readOnlyReason(sqliteName);
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return Reason::Busy;
     case SQLITE_CORRUPT: return Reason::Damaged;
@@ -53,7 +55,8 @@ Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesyst
       status = Status::refused({}, std::move(message));
       break;
     default:
-      status = Status::failure(reasonOf(resultCode, file), std::move(message), file.string());
+      status = Status::failure(reasonOf(resultCode, sqlite3_db_filename(connection, "main")), std::move(message),
+                               file.string());
   }
   status.code = resultCode;
   addFileFault(status, connection);
@@ -63,7 +66,7 @@ Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesyst
   if (resultCode == SQLITE_READONLY_ROLLBACK && status.reason == Reason::ReadOnlyFolder) {
     const char* journal = sqlite3_filename_journal(sqlite3_db_filename(connection, "main"));
     if (journal != nullptr && *journal != '\0') {
-      status.file = journal;
+      status.file = shownFileName(journal).string();
       status.message += " (" + status.file + ": a write to roll back)";
     }
   }
@@ -73,7 +76,10 @@ Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesyst
 void addFileFault(Status& status, sqlite3* connection) {
   const int primary = status.code & 0xFF;
   if (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR) return;
-  FileFault met = fileFault().value_or(FileFault{status.file, connection ? sqlite3_system_errno(connection) : 0});
+  addFileFault(status, fileFault().value_or(FileFault{status.file, connection ? sqlite3_system_errno(connection) : 0}));
+}
+
+void addFileFault(Status& status, const FileFault& met) {
   if (met.error == 0 && !met.notRegular && !met.otherNames) return;
   status.file = met.file;
   status.systemError = met.error;

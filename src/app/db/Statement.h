@@ -7,6 +7,7 @@
 
 #include "app/db/Status.h"
 #include "app/db/Value.h"
+#include "app/db/Vfs.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -53,11 +54,15 @@ Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesyst
 // file, reason and system error, with both added to its text ("unable to
 // open database file (/x/Dati.db-journal: Permission denied)").
 void addFileFault(Status& status, sqlite3* connection);
+// The same for the fault `met`.
+void addFileFault(Status& status, const FileFault& met);
 
-// The reason for an SQLite result code (extended or primary) on `file`.
-Reason reasonOf(int resultCode, const std::filesystem::path& file);
+// The reason for an SQLite result code (extended or primary) on the database
+// SQLite names `sqliteName` (sqlite3_db_filename).
+Reason reasonOf(int resultCode, const char* sqliteName);
 
-// Why a database file cannot be written: its own mode, else its folder's.
-Reason readOnlyReason(const std::filesystem::path& file);
+// Why the database SQLite names `sqliteName` cannot be written: its own
+// mode, else its folder's.
+Reason readOnlyReason(const char* sqliteName);
 
 }  // namespace db

@@ -6,57 +6,67 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
 #include <cstring>
-#include <deque>
+#include <map>
 #include <mutex>
+#include <utility>
 
-#include "base/Descrittore.h"
+#include "base/ErroreFile.h"
 
 namespace db {
 
 namespace {
 
-// SQLite's unix VFS opens its files by name through its "open" system call,
-// which this VFS replaces: the open it watches (the one file its xOpen or
-// xShmMap is about to open, `name` followed by `suffix`) is made without
-// waiting and kept only when the descriptor names a regular file. Checking
-// the descriptor the VFS then uses leaves no moment in which the name could
-// be swapped for a FIFO between a check and the open.
-struct Watched {
-  const char* name;
-  const char* suffix;
-  bool followsLinks;
+// SQLite's unix VFS reaches its files by name through its system calls
+// (open, stat, lstat, access, unlink), which this VFS replaces: a name of a
+// WalkedFile, "/proc/self/fd/<folder>/<name>", is resolved in the folder's
+// descriptor, never by the kernel's walk of a path; any other name is the
+// system's. The name spells, for anyone who reads it, the very folder the
+// descriptor holds.
+constexpr std::string_view kPrefix = "/proc/self/fd/";
+
+struct Held {
+  std::string name;
+  std::filesystem::path shownFolder;
+  bool toMake;
 };
 
-thread_local const Watched* watched = nullptr;
+std::mutex registryMutex;
+std::map<int, Held> registry;  // by the folder's descriptor
+
+// A name SQLite uses, resolved: `name` in `folder` ("" for the folder itself).
+struct InFolder {
+  int folder;
+  std::string name;
+  std::filesystem::path shown;
+  bool main;
+  bool toMake;
+};
+
+std::optional<InFolder> inFolder(const char* path) {
+  if (path == nullptr) return std::nullopt;
+  std::string_view text(path);
+  if (!text.starts_with(kPrefix)) return std::nullopt;
+  text.remove_prefix(kPrefix.size());
+  const std::size_t slash = text.find('/');
+  const int fd = base::numeroDescrittore(text.substr(0, slash));
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view() : text.substr(slash + 1);
+  const std::lock_guard lock(registryMutex);
+  const auto held = registry.find(fd);
+  if (fd < 0 || held == registry.end()) return std::nullopt;
+  // SQLite names the files beside the database by adding to its name ("-journal").
+  if (!rest.empty() && (!rest.starts_with(held->second.name) || rest.find('/') != std::string_view::npos))
+    return std::nullopt;
+  const bool main = rest == held->second.name;
+  return InFolder{fd, std::string(rest), held->second.shownFolder / rest, main, main && held->second.toMake};
+}
+
 thread_local FileFault fault;
 thread_local bool faultMet = false;
 
-class Watching {
- public:
-  Watching(const char* name, const char* suffix, bool followsLinks)
-      : previous_(watched), own_{name, suffix, followsLinks} {
-    if (name != nullptr) watched = &own_;
-  }
-  ~Watching() { watched = previous_; }
-  Watching(const Watching&) = delete;
-  Watching& operator=(const Watching&) = delete;
-
- private:
-  const Watched* previous_;
-  Watched own_;
-};
-
-bool isWatched(const char* path) {
-  if (watched == nullptr || path == nullptr) return false;
-  const std::size_t length = std::strlen(watched->name);
-  return std::strncmp(path, watched->name, length) == 0 && std::strcmp(path + length, watched->suffix) == 0;
-}
-
-void meet(const char* path, int error, bool notRegular, bool otherNames = false) noexcept {
+void meet(const std::filesystem::path& file, int error, bool notRegular, bool otherNames = false) noexcept {
   try {
-    fault.file = path;
+    fault.file = file.string();
   } catch (...) {
     fault.file.clear();
   }
@@ -66,76 +76,106 @@ void meet(const char* path, int error, bool notRegular, bool otherNames = false)
   faultMet = true;
 }
 
-using OpenCall = int (*)(const char*, int, int);
-OpenCall systemOpen = nullptr;
+// The path messages give for a name SQLite uses.
+std::filesystem::path shownName(const char* path) {
+  const std::optional<InFolder> file = inFolder(path);
+  return file ? file->shown : std::filesystem::path(path);
+}
 
-int openWithoutWaiting(const char* path, int flags, int mode) {
-  if (!isWatched(path)) return systemOpen(path, flags, mode);
-  base::FileAperto file =
-      base::apriSenzaAttesa(AT_FDCWD, path, flags | (watched->followsLinks ? 0 : O_NOFOLLOW), mode_t(mode));
+using OpenCall = int (*)(const char*, int, int);
+using StatCall = int (*)(const char*, struct stat*);
+using AccessCall = int (*)(const char*, int);
+using UnlinkCall = int (*)(const char*);
+
+struct {
+  OpenCall open = nullptr;
+  StatCall stat = nullptr;
+  StatCall lstat = nullptr;
+  AccessCall access = ::access;  // asked before any connection: of the data folder's paths
+  UnlinkCall unlink = nullptr;
+} systemCall;
+
+// stat and lstat alike: a name in the folder is never followed (the walk
+// followed what it may), so that a link put there since is the file moved.
+int statOf(const InFolder& file, struct stat* info) {
+  if (file.name.empty()) return ::fstat(file.folder, info);
+  return ::fstatat(file.folder, file.name.c_str(), info, AT_SYMLINK_NOFOLLOW);
+}
+
+int openInFolder(const char* path, int flags, int mode) {
+  const std::optional<InFolder> file = inFolder(path);
+  if (!file) return systemCall.open(path, flags, mode);
+  // SQLite's synchronisation of the folder, once it has made or removed a file there.
+  if (file->name.empty()) return ::openat(file->folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (file->toMake) {
+    // Nothing stood at the name when it was walked: only the file this open
+    // makes is the database, never one come there since (SQLite tries to
+    // open the file read-only once it could not make it).
+    if ((flags & O_CREAT) == 0) {
+      struct stat info {};
+      const int error = statOf(*file, &info) == 0 ? EEXIST : errno;
+      meet(file->shown, error, false);
+      errno = error;
+      return -1;
+    }
+    flags |= O_EXCL;
+  }
+  base::FileAperto opened = base::apriNellaCartella(file->folder, file->name.c_str(), flags, mode_t(mode));
   // A file beside the database is SQLite's alone: another name of it (a hard
   // link) would have someone else's file written over.
-  const bool otherNames = file.valido() && !watched->followsLinks && file.collegamenti != 1;
-  if (file.valido() && !otherNames) return file.fd.rilascia();
+  const bool otherNames = opened.valido() && !file->main && opened.collegamenti != 1;
+  if (opened.valido() && !otherNames) {
+    if (file->toMake) {
+      const std::lock_guard lock(registryMutex);
+      registry.at(file->folder).toMake = false;
+    }
+    return opened.fd.rilascia();
+  }
   // Closed at once: nothing of SQLite's is locked on a file that is not regular.
-  meet(path, file.errore, file.nonRegolare, otherNames);
+  meet(file->shown, opened.errore, opened.nonRegolare, otherNames);
   // The unix VFS tries read-only after any error but these two; that open is refused the same way.
-  errno = file.nonRegolare || otherNames ? EINVAL : file.errore;
+  errno = opened.nonRegolare || otherNames ? EINVAL : opened.errore;
   return -1;
+}
+
+int statInFolder(const char* path, struct stat* info) {
+  const std::optional<InFolder> file = inFolder(path);
+  return file ? statOf(*file, info) : systemCall.stat(path, info);
+}
+
+int lstatInFolder(const char* path, struct stat* info) {
+  const std::optional<InFolder> file = inFolder(path);
+  return file ? statOf(*file, info) : systemCall.lstat(path, info);
+}
+
+int accessInFolder(const char* path, int mode) {
+  const std::optional<InFolder> file = inFolder(path);
+  if (!file) return systemCall.access(path, mode);
+  if (file->name.empty()) return ::faccessat(file->folder, ".", mode, 0);
+  return ::faccessat(file->folder, file->name.c_str(), mode, AT_SYMLINK_NOFOLLOW);
+}
+
+int unlinkInFolder(const char* path) {
+  const std::optional<InFolder> file = inFolder(path);
+  if (!file) return systemCall.unlink(path);
+  return ::unlinkat(file->folder, file->name.empty() ? "." : file->name.c_str(), 0);
 }
 
 sqlite3_vfs* unixVfs(sqlite3_vfs* vfs) { return static_cast<sqlite3_vfs*>(vfs->pAppData); }
 
-// What this VFS keeps after the unix VFS's own file: the database's name,
-// which names its shared-memory file, and the unix VFS's methods.
-struct MainFile {
-  const char* name;
-  const sqlite3_io_methods* methods;
-};
-
-std::size_t mainFileOffset = 0;  // past the unix VFS's file, aligned
-
-MainFile* mainFile(sqlite3_file* file) {
-  return reinterpret_cast<MainFile*>(reinterpret_cast<char*>(file) + mainFileOffset);
-}
-
-// The unix VFS opens the shared-memory file (<database>-shm) itself when a
-// connection in WAL mode first maps it.
-int mapSharedMemory(sqlite3_file* file, int region, int size, int extend, void volatile** memory) {
-  const MainFile* main = mainFile(file);
-  const Watching watching(main->name, "-shm", false);
-  return main->methods->xShmMap(file, region, size, extend, memory);
-}
-
-// The unix VFS's methods of a database file with xShmMap watched: one copy
-// for each set of methods it uses, kept for the life of the process.
-const sqlite3_io_methods* watchingSharedMemory(const sqlite3_io_methods* methods) {
-  if (methods->iVersion < 2 || methods->xShmMap == nullptr) return methods;
-  static std::mutex mutex;
-  static std::deque<std::pair<const sqlite3_io_methods*, sqlite3_io_methods>> copies;
-  const std::lock_guard lock(mutex);
-  for (const auto& [own, copy] : copies) {
-    if (own == methods) return &copy;
-  }
-  sqlite3_io_methods& copy = copies.emplace_back(methods, *methods).second;
-  copy.xShmMap = mapSharedMemory;
-  return &copy;
-}
-
-constexpr int kBesideDatabase = SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL | SQLITE_OPEN_SUPER_JOURNAL;
-
+// The unix VFS finds its files' methods through its own pAppData.
 int vfsOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-  sqlite3_vfs* unix = unixVfs(vfs);
-  int rc;
-  {
-    const Watching watching(name, "", (flags & kBesideDatabase) == 0);
-    rc = unix->xOpen(unix, name, file, flags, outFlags);
-  }
-  if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) != 0 && file->pMethods != nullptr) {
-    *mainFile(file) = {name, file->pMethods};
-    file->pMethods = watchingSharedMemory(file->pMethods);
-  }
-  return rc;
+  return unixVfs(vfs)->xOpen(unixVfs(vfs), name, file, flags, outFlags);
+}
+
+// A name of a WalkedFile is its full name already: the unix VFS would read
+// the links of its path, the folder's own path included.
+int vfsFullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
+  if (!inFolder(name)) return unixVfs(vfs)->xFullPathname(unixVfs(vfs), name, size, out);
+  const std::size_t length = std::strlen(name);
+  if (length + 1 > std::size_t(size)) return SQLITE_CANTOPEN;
+  std::memcpy(out, name, length + 1);
+  return SQLITE_OK;
 }
 
 // A name that stands for something other than a regular file (a FIFO, a
@@ -144,7 +184,7 @@ int vfsOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int fla
 // or read a FIFO as a journal.
 int vfsAccess(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
   struct stat info {};
-  if (flags == SQLITE_ACCESS_EXISTS && ::lstat(name, &info) == 0 && !S_ISREG(info.st_mode)) {
+  if (flags == SQLITE_ACCESS_EXISTS && lstatInFolder(name, &info) == 0 && !S_ISREG(info.st_mode)) {
     *result = 1;
     return SQLITE_OK;
   }
@@ -155,9 +195,9 @@ int vfsAccess(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
 // there was not made by SQLite and stays.
 int vfsDelete(sqlite3_vfs* vfs, const char* name, int syncFolder) {
   struct stat info {};
-  if (::lstat(name, &info) == 0 && !S_ISREG(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : S_ISLNK(info.st_mode) ? ELOOP : 0;
-    meet(name, error, error == 0);
+  if (lstatInFolder(name, &info) == 0 && !S_ISREG(info.st_mode)) {
+    const int error = S_ISLNK(info.st_mode) ? ELOOP : base::erroreNonRegolare({}, info.st_mode)->numero;
+    meet(shownName(name), error, error == 0);
     return SQLITE_IOERR_DELETE;
   }
   return unixVfs(vfs)->xDelete(unixVfs(vfs), name, syncFolder);
@@ -170,6 +210,13 @@ int vfsLastError(sqlite3_vfs* vfs, int size, char* text) {
   return unixVfs(vfs)->xGetLastError(unixVfs(vfs), size, text);
 }
 
+template <typename Call>
+bool replace(sqlite3_vfs* unix, const char* name, Call& system, Call own) {
+  system = reinterpret_cast<Call>(unix->xGetSystemCall(unix, name));
+  return system != nullptr &&
+         unix->xSetSystemCall(unix, name, reinterpret_cast<sqlite3_syscall_ptr>(own)) == SQLITE_OK;
+}
+
 }  // namespace
 
 const char* vfsName() {
@@ -180,22 +227,44 @@ const char* vfsName() {
     vfs.pNext = nullptr;
     vfs.zName = "brelvox";
     vfs.pAppData = unix;
-    constexpr std::size_t alignment = alignof(MainFile);
-    mainFileOffset = (std::size_t(unix->szOsFile) + alignment - 1) / alignment * alignment;
-    vfs.szOsFile = int(mainFileOffset + sizeof(MainFile));
     vfs.xOpen = vfsOpen;
+    vfs.xFullPathname = vfsFullPathname;
     vfs.xAccess = vfsAccess;
     vfs.xDelete = vfsDelete;
     vfs.xGetLastError = vfsLastError;
-    systemOpen = reinterpret_cast<OpenCall>(unix->xGetSystemCall(unix, "open"));
-    if (systemOpen == nullptr ||
-        unix->xSetSystemCall(unix, "open", reinterpret_cast<sqlite3_syscall_ptr>(openWithoutWaiting)) != SQLITE_OK ||
-        sqlite3_vfs_register(&vfs, 0) != SQLITE_OK)
+    if (!replace(unix, "open", systemCall.open, openInFolder) ||
+        !replace(unix, "stat", systemCall.stat, statInFolder) ||
+        !replace(unix, "lstat", systemCall.lstat, lstatInFolder) ||
+        !replace(unix, "access", systemCall.access, accessInFolder) ||
+        !replace(unix, "unlink", systemCall.unlink, unlinkInFolder) || sqlite3_vfs_register(&vfs, 0) != SQLITE_OK)
       return nullptr;
     return vfs.zName;
   }();
   return name;
 }
+
+WalkedFile::WalkedFile(base::Descrittore folder, std::string name, std::filesystem::path shownFolder, bool toMake)
+    : folder_(std::move(folder)),
+      name_(std::move(name)),
+      shownFolder_(std::move(shownFolder)),
+      sqliteName_(std::string(kPrefix) + std::to_string(folder_.fd()) + "/" + name_),
+      toMake_(toMake) {
+  const std::lock_guard lock(registryMutex);
+  registry[folder_.fd()] = Held{name_, shownFolder_, toMake};
+}
+
+WalkedFile::~WalkedFile() {
+  const std::lock_guard lock(registryMutex);
+  registry.erase(folder_.fd());
+}
+
+std::filesystem::path WalkedFile::shown(std::string_view suffix) const {
+  return shownFolder_ / (name_ + std::string(suffix));
+}
+
+std::filesystem::path shownFileName(const char* sqliteName) { return shownName(sqliteName); }
+
+int accessFile(const char* sqliteName, int mode) { return accessInFolder(sqliteName, mode); }
 
 void forgetFileFault() noexcept { faultMet = false; }
 

@@ -1,23 +1,65 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "base/Descrittore.h"
 
 namespace db {
 
 // The VFS every connection of this layer opens with: SQLite's "unix" VFS,
-// except that a file it opens by name (the database, its journal, its WAL
-// and shared-memory files) is opened without waiting and used only when the
-// descriptor the open gave names a regular file, so that a FIFO or a device
-// in its place can never hold the program in an open or a read. The files
-// beside the database (journal, WAL, shared memory) are never opened or
-// deleted through a link, nor kept when the file has other names (a hard
-// link: only a file of one name is SQLite's to write), and whatever other
-// than a regular file stands in their place counts as there, to be opened
-// and refused by name. Registered
+// except that the database and the files beside it (its journal, its WAL and
+// shared-memory files) are files of a WalkedFile, found in the folder the
+// walk of the database's path reached, never by a path: no name changed
+// after the walk redirects any of them, and the folder's path may be of any
+// length. Each is opened only when a regular file, or nothing (to be made by
+// that open), stands at its name, never through a link and never waiting,
+// so that a FIFO or a device in its place can never hold the program in an
+// open or a read. The files beside the database are never deleted through a
+// link, nor kept when the file has other names (a hard link: only a file of
+// one name is SQLite's to write), and whatever other than a regular file
+// stands in their place counts as there, to be refused by name. Registered
 // with SQLite on first use; returns the name to give sqlite3_open_v2, or
 // nullptr when SQLite has no unix VFS to build on.
 const char* vfsName();
+
+// A database file in a folder the walk of its path reached, for this VFS:
+// SQLite is given sqliteName(), a short name that the VFS alone resolves, in
+// the folder's descriptor, for the file and the files beside it, while the
+// object lives. A file to be made (`toMake`) is made by SQLite's open, only
+// where nothing stands at its name by then (O_EXCL).
+class WalkedFile {
+ public:
+  // `shownFolder` is the folder's path, for the messages.
+  WalkedFile(base::Descrittore folder, std::string name, std::filesystem::path shownFolder, bool toMake);
+  ~WalkedFile();
+  WalkedFile(const WalkedFile&) = delete;
+  WalkedFile& operator=(const WalkedFile&) = delete;
+
+  const std::string& sqliteName() const { return sqliteName_; }
+  int folder() const { return folder_.fd(); }
+  const std::string& name() const { return name_; }
+  bool toMake() const { return toMake_; }
+  // The path of the file, or of the one beside it whose name ends in `suffix` ("-journal").
+  std::filesystem::path shown(std::string_view suffix = {}) const;
+
+ private:
+  base::Descrittore folder_;
+  std::string name_;
+  std::filesystem::path shownFolder_;
+  std::string sqliteName_;
+  bool toMake_;
+};
+
+// The path messages give for a name SQLite uses (sqlite3_db_filename,
+// sqlite3_filename_journal): a WalkedFile's in the folder's path.
+std::filesystem::path shownFileName(const char* sqliteName);
+
+// access(2) of a name SQLite uses, or of its folder ("/proc/self/fd/<n>"),
+// resolved as the VFS resolves it (any other path is the system's).
+int accessFile(const char* sqliteName, int mode);
 
 // A file the VFS could not use, as it was met on this thread.
 struct FileFault {

@@ -22,6 +22,7 @@
 #include "support/FifoTenuta.h"
 #include "support/SenzaPrivilegi.h"
 #include "support/db/AltroProgramma.h"
+#include "support/db/FailureOf.h"
 #include "support/db/FileBytes.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
@@ -33,18 +34,9 @@ using db::Reason;
 using testsupport::JobBuilder;
 using testsupport::TempDatabase;
 using testsupport::CartellaProva;
+using testsupport::failureOf;
 using testsupport::FifoTenuta;
 using testsupport::LockOfAnotherProgram;
-
-// The status of the failure `work` throws; ok when it throws none.
-db::Status failureOf(const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const db::Error& e) {
-    return e.status();
-  }
-  return db::Status::ok();
-}
 
 void expectFailure(const db::Status& status, Reason reason, const fs::path& file) {
   EXPECT_TRUE(status.writeFailure()) << status.message;
