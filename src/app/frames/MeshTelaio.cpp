@@ -244,7 +244,9 @@ std::optional<MeshTelaio> MeshTelaio::leggi(const DatiCantiere& dati, const job:
       break;
     }
   }
-  if (livelli.empty()) throw nonMaglia(nome, 1);
+  // Every member made absent: a frame with nothing to write, as one a
+  // deletion emptied.
+  if (livelli.empty()) return std::nullopt;
   auto magliaIntera = [&](std::int64_t piano) {
     return !campate.incompleti.count(piano) && campate.perPiano.count(piano) &&
            lati(campate.perPiano[piano]) == latiPrimo;
@@ -313,13 +315,15 @@ std::optional<MeshTelaio> MeshTelaio::leggi(const DatiCantiere& dati, const job:
   }
   // A top level whose every member is missing (a column present there but
   // not below it) holds nothing: the plane frame would have a row of free
-  // nodes. The level below is then the top.
+  // nodes. The level below is then the top; a frame left with no level has
+  // nothing to write.
   auto senzaMembri = [&](const LivelloTelaio& l) {
     const auto reale = [&](int n) { return catalogo.reale(n); };
     return std::none_of(l.travi.begin(), l.travi.end(), reale) &&
            std::none_of(l.pilastri.begin(), l.pilastri.end(), reale);
   };
-  while (mesh.livelli.size() > 1 && senzaMembri(mesh.livelli.front())) mesh.livelli.erase(mesh.livelli.begin());
+  while (!mesh.livelli.empty() && senzaMembri(mesh.livelli.front())) mesh.livelli.erase(mesh.livelli.begin());
+  if (mesh.livelli.empty()) return std::nullopt;
   return mesh;
 }
 

@@ -470,10 +470,6 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
          d.exec("INSERT INTO Pilastro (NumCantiere, Piano, NumPilastro, Presente) "
                 "SELECT NumCantiere, 999, 4, 'SI' FROM Cantiere");
        }, "il telaio 1 in direzione Y non è una maglia rettangolare completa al piano 999."},
-      {"no levels", [](db::Database& d, job::Coefficients&) {
-         d.exec("UPDATE Trave SET Presente = 'NO' WHERE NumPil1 = 1 AND NumPil2 = 4");
-         d.exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumPilastro IN (1, 4)");
-       }, "il telaio 1 in direzione Y non è una maglia rettangolare completa al piano 1."},
       {"column position", [](db::Database& d, job::Coefficients&) {
          d.exec("UPDATE Pilastro SET BarY = NULL WHERE Piano = 1 AND NumPilastro = 5");
        }, "manca la posizione del pilastro 5 al piano 1 (telaio 2 in direzione X)."},
