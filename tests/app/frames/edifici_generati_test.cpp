@@ -526,4 +526,28 @@ TEST_F(EdificiGenerati, AFrameWithEveryMemberAbsentIsLeftOut) {
   EXPECT_FALSE(frames::MeshTelaio::leggi(frames::DatiCantiere{dati, {3, 6}, catalogo}, std::int64_t(1), "X"));
 }
 
+// Column lines typed out of order in the wizard (x = 0, 8, 4): the spans
+// of each frame along X turn back and overlap, which is refused naming the
+// column and the spans; lines typed in descending order are only a frame
+// read from its other end.
+TEST_F(EdificiGenerati, ColumnLinesOutOfOrderAreRefusedByName) {
+  Progetto disordine;
+  disordine.nX = 3;
+  disordine.x = {0, 8, 4};
+  const std::int64_t job = disordine.salva(db());
+  SenzaAvanzamento a;
+  try {
+    frames::componiInputTelai(job::Snapshot::read(db(), job), job::Coefficients{}, a);
+    ADD_FAILURE() << "not refused";
+  } catch (const frames::RifiutoDati& e) {
+    EXPECT_EQ(std::string("il telaio 1 in direzione X torna indietro al pilastro 2: le campate 1-2 e 2-3 si "
+                          "sovrappongono; correggere le coordinate dei pilastri o le campate del telaio."),
+              e.what());
+  }
+  Progetto decrescente = disordine;
+  decrescente.x = {8, 4, 0};
+  decrescente.altezze = {3, 3};
+  EXPECT_EQ(" ok ok", verifica(decrescente.salva(db()), "fili decrescenti"));
+}
+
 }  // namespace
