@@ -199,19 +199,19 @@ TEST_F(FinestraTelai, AnotherJobsOpeningShowsItsFramesAndDropsTheTypedLoads) {
   EXPECT_TRUE(dialogs.prompts().empty());
 }
 
-// A frame's direction typed and its row not left, then the open job deleted
+// A frame's number typed and its row not left, then the open job deleted
 // from the job list: the window goes with the job and says nothing of rows
 // that are gone.
 TEST_F(FinestraTelai, TheOpenJobsDeletionTakesTheWindowWithNoWordOfItsRows) {
   const std::int64_t job = apri(1, 2, 2);
   QTableView* view = telai().dbGrid1();
-  const QModelIndex cella = view->model()->index(0, 4);
+  const QModelIndex cella = view->model()->index(0, 2);  // NumTelaio
   view->setCurrentIndex(cella);
   view->edit(cella);
   auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cella));
   ASSERT_NE(nullptr, editor);
   editor->selectAll();
-  QTest::keyClicks(editor, "Y");
+  QTest::keyClicks(editor, "9");
   QTest::keyClick(editor, Qt::Key_Return);
 
   application::GestCantiere& lista = context.windows().get<application::GestCantiere>();
