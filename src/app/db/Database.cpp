@@ -394,7 +394,7 @@ Database::~Database() {
   finalizePrepared();
   // Only an idle connection leaves the file as it is on closing.
   const bool stamps = checked_ && file_ && sqlite3_get_autocommit(connection_) &&
-                      sqlite3_next_stmt(connection_, nullptr) == nullptr;
+                      sqlite3_next_stmt(connection_, nullptr) == nullptr && stillAtItsPath();
   const std::optional<FileDigest> content = stamps ? verifiedContent() : std::nullopt;
   finalizePrepared();
   sqlite3_close_v2(connection_);
@@ -413,6 +413,19 @@ Database::~Database() {
     // file's pages, which are no part of the file.
     writeVerifiedStamp(path_, *content);
   }
+}
+
+bool Database::stillAtItsPath() noexcept {
+  // SQLite compares the name in the walked folder with the file it opened.
+  int moved = 1;
+  if (sqlite3_file_control(connection_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved != 0)
+    return false;
+  // The path may lead elsewhere while that folder stays as it was.
+  struct stat inFolder {};
+  base::Cammino walked;
+  return !base::cammina(path_, walked) && walked.esiste() &&
+         ::fstatat(file_->folder(), file_->name().c_str(), &inFolder, AT_SYMLINK_NOFOLLOW) == 0 &&
+         base::stessoFile(walked.info, inFolder);
 }
 
 void Database::finalizePrepared() noexcept {

@@ -138,6 +138,10 @@ class Database {
   std::optional<FileDigest> contentDigest(std::optional<std::uint64_t> onlyOfSize = std::nullopt) noexcept;
   // The digest of the file when it passes the open's check as it now is.
   std::optional<FileDigest> verifiedContent() noexcept;
+  // Whether the file the connection has open is still the one its path
+  // names: not renamed or removed, its folder not moved, removed or mounted
+  // over. A stamp is only written, or removed, beside the database itself.
+  bool stillAtItsPath() noexcept;
   void finalizePrepared() noexcept;
   // SQLite's progress and busy handlers of the connection.
   static int interruptsSlowStatement(void* self) noexcept;

@@ -24,6 +24,9 @@ Reason readOnlyReason(const char* sqliteName) {
 Reason reasonOf(int resultCode, const char* sqliteName) {
   switch (resultCode & 0xFF) {
     case SQLITE_READONLY:
+      // SQLite refuses every write to a file no longer at its name: only a
+      // new open reaches the database where it now is.
+      if (resultCode == SQLITE_READONLY_DBMOVED) return Reason::Moved;
       return resultCode == SQLITE_READONLY_DIRECTORY ? Reason::ReadOnlyFolder : readOnlyReason(sqliteName);
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return Reason::Busy;

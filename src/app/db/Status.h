@@ -12,6 +12,7 @@ enum class Reason {
   Unknown,
   ReadOnlyFile,    // the file can only be read
   ReadOnlyFolder,  // its folder can only be read: no journal can be made beside it
+  Moved,           // the file open was renamed or removed, or its folder moved, since the open
   Busy,            // another program held its lock longer than the connection waits
   Damaged,
   NotADatabase,    // another format, an older version, or tables without a version

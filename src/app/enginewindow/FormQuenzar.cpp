@@ -31,6 +31,7 @@
 #include "app/ui/Bindings.h"
 #include "app/ui/FlexGrid.h"
 #include "app/ui/WindowUtils.h"
+#include "base/ErroreFile.h"
 #include "base/Percorsi.h"
 #include "base/SostituzioneFile.h"
 #include "engine/planeframe/CalcoloDaskel.h"
@@ -518,7 +519,7 @@ void FormQuenzar::avviaCalcolo() {
 
 // ---- viewing ----
 
-void FormQuenzar::mostraInput() { mostraFile(fileInputCalcolo(), QStringLiteral("input")); }
+void FormQuenzar::mostraInput() { mostraFile(fileInputCalcolo().toStdString(), QStringLiteral("input")); }
 
 void FormQuenzar::mostraOutput() {
   if (inputDaiTelai_ && !calcolatoInput_) {
@@ -527,48 +528,45 @@ void FormQuenzar::mostraOutput() {
                             kTitoloVisualizzazione, ui::Icon::Warning);
     return;
   }
-  mostraFile(fileOutputCalcolo(), QStringLiteral("output"));
+  mostraFile(fileOutputCalcolo().toStdString(), QStringLiteral("output"));
 }
 
 void FormQuenzar::modificaFileIni() {
   std::filesystem::path file = engine::FileIniInUso(context_.programFolder().string());
   if (file.empty()) file = engine::FileIniUtente();
-  mostraFile(QString::fromStdString(file.string()), QStringLiteral("inizializazione"), true);
+  mostraFile(file, QStringLiteral("inizializazione"), true);
 }
 
-void FormQuenzar::mostraFile(const QString& nome, const QString& quale, bool creaCartelle) {
+void FormQuenzar::mostraFile(const std::filesystem::path& file, const QString& quale, bool creaCartelle) {
   ui::Dialogs& dialogs = context_.dialogs();
   ui::FileViewer& viewer = context_.viewer();
-  const auto senzaVisore = [&] {
-    dialogs.info(QStringLiteral("Attenzione non è stato trovato il file NOTEPAD.EXE: impossibile visualizzare il file di ") +
-                     quale,
+  // The program tried and the system's reason, never a program not looked for.
+  const auto senzaVisore = [&](int errore) {
+    dialogs.info(QStringLiteral("Attenzione non è stato possibile avviare il programma ") + viewer.program() +
+                     QStringLiteral(" (") + QString::fromStdString(base::motivoDiSistema(errore)) +
+                     QStringLiteral("): impossibile visualizzare il file di ") + quale,
                  kTitoloVisualizzazione, ui::Icon::Warning);
   };
-  if (!viewer.available()) return senzaVisore();
-  QStringList argomenti;
-  if (nome.isEmpty()) {
+  if (const int errore = viewer.unavailable()) return senzaVisore(errore);
+  if (file.empty()) {
     if (!dialogs.askOkCancel(
             QStringLiteral("Attenzione non è stato specificato il file di ") + quale +
                 QStringLiteral(": creare un nuovo documento?"),
             kTitoloApertura, ui::Icon::Warning)) {
       return;
     }
-  } else {
-    const std::string percorso = nome.toStdString();
-    if (!base::EsisteFile(percorso)) {
-      if (!dialogs.askOkCancel(QStringLiteral("Attenzione non è stato trovato il file di ") + quale +
-                                   QStringLiteral(": creare un nuovo documento?"),
-                               kTitoloApertura, ui::Icon::Warning)) {
-        return;
-      }
-      // Created empty only where nothing stands (a link not followed): a
-      // folder, a pipe or anything else there is left alone, never opened.
-      if (creaCartelle) creaCartelleMancanti(std::filesystem::path(percorso).parent_path());
-      base::creaFileNuovo(percorso, "");
+  } else if (!base::EsisteFile(file.native())) {
+    if (!dialogs.askOkCancel(QStringLiteral("Attenzione non è stato trovato il file di ") + quale +
+                                 QStringLiteral(": creare un nuovo documento?"),
+                             kTitoloApertura, ui::Icon::Warning)) {
+      return;
     }
-    argomenti << nome;
+    // Created empty only where nothing stands (a link not followed): a
+    // folder, a pipe or anything else there is left alone, never opened.
+    if (creaCartelle) creaCartelleMancanti(file.parent_path());
+    base::creaFileNuovo(file.native(), "");
   }
-  if (!viewer.start(argomenti)) senzaVisore();
+  if (const int errore = viewer.start(file)) senzaVisore(errore);
 }
 
 void FormQuenzar::documentazione() {

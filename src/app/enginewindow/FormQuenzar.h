@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -136,7 +137,7 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // The three checks of a viewing command; `quale` is "input", "output" or
   // "inizializazione". With `creaCartelle`, a missing file made empty gets
   // its missing folders too (mode 0700).
-  void mostraFile(const QString& nome, const QString& quale, bool creaCartelle = false);
+  void mostraFile(const std::filesystem::path& file, const QString& quale, bool creaCartelle = false);
   template <class W>
   void apriModale();
 

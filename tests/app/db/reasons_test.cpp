@@ -416,4 +416,40 @@ TEST(Reasons, AFifoMadeBesideAnOpenDatabaseIsNamedByTheNextReadAndWrite) {
   }
 }
 
+// A database renamed or removed while open takes no more writes, and is said
+// to be so; the close stamps nothing where its path now leads, nor beside the
+// file where it went. A folder moved and a new one made at its path is the
+// same for the stamp.
+TEST(Reasons, ADatabaseMovedOrRemovedWhileOpenIsSaidSoAndLeavesNoStamp) {
+  enum Spostamento { FileRinominato, FileRimosso, CartellaSpostata };
+  for (const Spostamento spostamento : {FileRinominato, FileRimosso, CartellaSpostata}) {
+    SCOPED_TRACE(int(spostamento));
+    CartellaProva base;
+    const fs::path folder = base / "dati";
+    const fs::path elsewhere = base / "altrove";
+    fs::create_directory(folder);
+    const fs::path file = folder / "Dati.db";
+    {
+      auto d = db::Database::open(file);
+      JobBuilder(*d).name("Scuola").build();
+      switch (spostamento) {
+        case FileRinominato: fs::rename(file, folder / "Vecchio.db"); break;
+        case FileRimosso: fs::remove(file); break;
+        case CartellaSpostata:
+          fs::rename(folder, elsewhere);
+          fs::create_directory(folder);
+          break;
+      }
+      if (spostamento != CartellaSpostata) {
+        const db::Status written = failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); });
+        expectFailure(written, Reason::Moved, file);
+        EXPECT_EQ("il database è stato spostato o rimosso: riavviare il programma", db::reasonText(written));
+      }
+    }
+    EXPECT_FALSE(fs::exists(db::verifiedStampPath(file)));
+    EXPECT_FALSE(fs::exists(db::verifiedStampPath(folder / "Vecchio.db")));
+    EXPECT_FALSE(fs::exists(db::verifiedStampPath(elsewhere / "Dati.db")));
+  }
+}
+
 }  // namespace

@@ -325,7 +325,7 @@ TEST_F(FinestraQuenzar, TheInputBelongsToTheJobItWasWrittenFor) {
   EXPECT_EQ(1u, corse.size());
   pulsante("CmbMostraOutput")->click();
   ASSERT_EQ(1u, visore->avvii.size());
-  EXPECT_EQ(QString::fromStdString(tdb.paths().engineReport().string()), visore->avvii[0].value(0));
+  EXPECT_EQ(tdb.paths().engineReport(), visore->avvii[0]);
 }
 
 // The same job opened again starts from 6, 1, 1, 1, 1: the input written

@@ -105,7 +105,7 @@ TEST_F(Percorso, FromTheJobListToTheReport) {
   reportCompleto();
   EXPECT_TRUE(dialogs.prompts().empty());
   pulsante("CmbMostraOutput")->click();
-  EXPECT_EQ(std::vector<QStringList>({{QString::fromStdString(tdb.paths().engineReport().string())}}), visore->avvii);
+  EXPECT_EQ(std::vector<fs::path>{tdb.paths().engineReport()}, visore->avvii);
 
   // Without frames along Y the floors can turn freely: the pre-check names
   // the floors and writes nothing.
@@ -144,7 +144,7 @@ TEST_F(Percorso, FromTheJobListToTheReport) {
   EXPECT_TRUE(fs::exists(tdb.paths().engineInput()));
   visore->avvii.clear();
   pulsante("CmbMostraInput")->click();
-  EXPECT_EQ(std::vector<QStringList>({{QString::fromStdString(tdb.paths().engineInput().string())}}), visore->avvii);
+  EXPECT_EQ(std::vector<fs::path>{tdb.paths().engineInput()}, visore->avvii);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Viewing the input, report and settings files in the viewer program.
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "QuenzarFixture.h"
 
 namespace quenzartest {
@@ -36,25 +38,29 @@ TEST_F(Visore, ThreeCommandsInEverySituation) {
       const QString nome = s == SenzaNomeOK || s == SenzaNomeAnnulla ? QString() : QString::fromStdString(file.string());
       if (comando.quale == std::string("input")) quenzar().setFileInputCalcolo(nome);
       if (comando.quale == std::string("output")) quenzar().setFileOutputCalcolo(nome);
-      visore->disponibile = s != SenzaVisore;
-      visore->avvioRiesce = s != AvvioFallito;
+      // The box names the program and the system's reason: missing, or a
+      // process refused.
+      visore->mancante = s == SenzaVisore ? ENOENT : 0;
+      visore->erroreAvvio = s == AvvioFallito ? EAGAIN : 0;
       visore->avvii.clear();
 
-      const QString senzaVisore =
-          QStringLiteral("Attenzione non è stato trovato il file NOTEPAD.EXE: impossibile visualizzare il file di ") + quale;
+      const QString senzaVisore = QStringLiteral("Attenzione non è stato possibile avviare il programma visore (") +
+                                  (s == SenzaVisore ? QStringLiteral("No such file or directory")
+                                                    : QStringLiteral("Resource temporarily unavailable")) +
+                                  QStringLiteral("): impossibile visualizzare il file di ") + quale;
       const QString manca = QStringLiteral("Attenzione non è stato trovato il file di ") + quale +
                             QStringLiteral(": creare un nuovo documento?");
       const QString senzaNome = QStringLiteral("Attenzione non è stato specificato il file di ") + quale +
                                 QStringLiteral(": creare un nuovo documento?");
-      std::vector<QStringList> avvii;
+      std::vector<fs::path> avvii;
       switch (s) {
         case SenzaVisore: dialogs.expectInfo(senzaVisore, kVisualizzazione); break;
-        case MancaOK: dialogs.expectOkCancel(manca, true, kApertura); avvii = {{nome}}; break;
+        case MancaOK: dialogs.expectOkCancel(manca, true, kApertura); avvii = {file}; break;
         case MancaAnnulla: dialogs.expectOkCancel(manca, false, kApertura); break;
-        case SenzaNomeOK: dialogs.expectOkCancel(senzaNome, true, kApertura); avvii = {{}}; break;
+        case SenzaNomeOK: dialogs.expectOkCancel(senzaNome, true, kApertura); avvii = {fs::path()}; break;
         case SenzaNomeAnnulla: dialogs.expectOkCancel(senzaNome, false, kApertura); break;
-        case Esiste: avvii = {{nome}}; break;
-        case AvvioFallito: dialogs.expectInfo(senzaVisore, kVisualizzazione); avvii = {{nome}}; break;
+        case Esiste: avvii = {file}; break;
+        case AvvioFallito: dialogs.expectInfo(senzaVisore, kVisualizzazione); avvii = {file}; break;
       }
       const std::size_t prima = dialogs.prompts().size();
       if (ini) {
@@ -87,7 +93,7 @@ TEST_F(Visore, TheSettingsCommandOpensTheFileInUse) {
   std::ofstream(cartella / "quenzar.ini") << "OUTRID=TRUE\n";
   quenzar().modificaFileIni();
   dialogs.verifyAllUsed();
-  EXPECT_EQ((std::vector<QStringList>{{QString::fromStdString((cartella / "quenzar.ini").string())}}), visore->avvii);
+  EXPECT_EQ(std::vector<fs::path>{cartella / "quenzar.ini"}, visore->avvii);
 }
 
 // A FIFO where the input is named is no file to view: the program offers to
@@ -97,15 +103,13 @@ TEST_F(Visore, SomethingThatIsNoFileIsLeftAloneAndNeverWaitedOn) {
   const fs::path coda = dati / "edif.inp";
   ASSERT_EQ(0, ::mkfifo(coda.c_str(), 0600));
   quenzar().setFileInputCalcolo(QString::fromStdString(coda.string()));
-  visore->disponibile = true;
-  visore->avvioRiesce = true;
   dialogs.expectOkCancel(QStringLiteral("Attenzione non è stato trovato il file di input: creare un nuovo documento?"),
                          true, kApertura);
   quenzar().pannelloOpzioni()->show();
   pulsante("CmbMostraInput")->click();
   dialogs.verifyAllUsed();
   EXPECT_TRUE(fs::is_fifo(coda));
-  EXPECT_EQ(visore->avvii, std::vector<QStringList>{{QString::fromStdString(coda.string())}});
+  EXPECT_EQ(visore->avvii, std::vector<fs::path>{coda});
 }
 
 TEST_F(Visore, DocumentationSaysWhereItIs) {

@@ -1,25 +1,28 @@
 #pragma once
 
-#include <QStringList>
+#include <QString>
+#include <filesystem>
 #include <vector>
 
 #include "app/ui/FileViewer.h"
 
 namespace testsupport {
 
-// A viewer that keeps the argument list of every start. `disponibile` false:
-// the program is not there; `avvioRiesce` false: it is there but fails to start.
+// A viewer that keeps the file of every start (empty: no file). `mancante`
+// nonzero: the program cannot be started, for that reason; `erroreAvvio`
+// nonzero: it is there but fails to start, for that reason.
 class VisoreRegistrato : public ui::FileViewer {
  public:
-  bool available() const override { return disponibile; }
-  bool start(const QStringList& arguments) override {
-    avvii.push_back(arguments);
-    return avvioRiesce;
+  QString program() const override { return QStringLiteral("visore"); }
+  int unavailable() const override { return mancante; }
+  int start(const std::filesystem::path& file) override {
+    avvii.push_back(file);
+    return erroreAvvio;
   }
 
-  bool disponibile = true;
-  bool avvioRiesce = true;
-  std::vector<QStringList> avvii;
+  int mancante = 0;
+  int erroreAvvio = 0;
+  std::vector<std::filesystem::path> avvii;
 };
 
 }  // namespace testsupport
