@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "app/db/NumberText.h"
@@ -203,7 +204,17 @@ std::optional<MeshTelaio> MeshTelaio::leggi(const DatiCantiere& dati, const job:
   std::vector<std::vector<std::int64_t>> ordinati = *pezzi;
   for (auto& pezzo : ordinati) {
     if (chiave(pezzo.back()) < chiave(pezzo.front())) std::reverse(pezzo.begin(), pezzo.end());
-    // Spans that turn back on themselves are no straight frame.
+    // Spans that turn back on themselves are no straight frame: column lines
+    // typed out of order make them, or spans joined to the wrong columns.
+    for (std::size_t k = 1; k + 1 < pezzo.size(); ++k) {
+      const auto [a, b, c] = std::tuple{chiave(pezzo[k - 1]), chiave(pezzo[k]), chiave(pezzo[k + 1])};
+      if ((a < b && b < c) || (c < b && b < a)) continue;
+      const std::string campata1 = std::to_string(pezzo[k - 1]) + "-" + std::to_string(pezzo[k]);
+      const std::string campata2 = std::to_string(pezzo[k]) + "-" + std::to_string(pezzo[k + 1]);
+      throw RifiutoDati("il " + nome + " torna indietro al pilastro " + std::to_string(pezzo[k]) + ": le campate " +
+                        campata1 + " e " + campata2 +
+                        " si sovrappongono; correggere le coordinate dei pilastri o le campate del telaio.");
+    }
     for (std::size_t i = 0; i + 1 < pezzo.size(); ++i) {
       if (!(chiave(pezzo[i]) < chiave(pezzo[i + 1]))) throw nonMaglia(nome, 1);
     }
@@ -244,7 +255,9 @@ std::optional<MeshTelaio> MeshTelaio::leggi(const DatiCantiere& dati, const job:
       break;
     }
   }
-  if (livelli.empty()) throw nonMaglia(nome, 1);
+  // Every member made absent: a frame with nothing to write, as one a
+  // deletion emptied.
+  if (livelli.empty()) return std::nullopt;
   auto magliaIntera = [&](std::int64_t piano) {
     return !campate.incompleti.count(piano) && campate.perPiano.count(piano) &&
            lati(campate.perPiano[piano]) == latiPrimo;
@@ -313,13 +326,15 @@ std::optional<MeshTelaio> MeshTelaio::leggi(const DatiCantiere& dati, const job:
   }
   // A top level whose every member is missing (a column present there but
   // not below it) holds nothing: the plane frame would have a row of free
-  // nodes. The level below is then the top.
+  // nodes. The level below is then the top; a frame left with no level has
+  // nothing to write.
   auto senzaMembri = [&](const LivelloTelaio& l) {
     const auto reale = [&](int n) { return catalogo.reale(n); };
     return std::none_of(l.travi.begin(), l.travi.end(), reale) &&
            std::none_of(l.pilastri.begin(), l.pilastri.end(), reale);
   };
-  while (mesh.livelli.size() > 1 && senzaMembri(mesh.livelli.front())) mesh.livelli.erase(mesh.livelli.begin());
+  while (!mesh.livelli.empty() && senzaMembri(mesh.livelli.front())) mesh.livelli.erase(mesh.livelli.begin());
+  if (mesh.livelli.empty()) return std::nullopt;
   return mesh;
 }
 

@@ -83,7 +83,8 @@ struct MeshTelaio {
 
   // Frame (numTelaio, direzione) of the job; direzione is "X" or "Y". Its
   // column lines follow its spans from one end to the other, whatever their
-  // numbers; nullopt when it has no span left (a deletion took its columns).
+  // numbers; nullopt when it has no span left (a deletion took its columns)
+  // or no member on any storey (each made absent).
   // Refused when the frame is not a full rectangular mesh (a run of spans
   // broken by a missing column is named with the columns on either side),
   // a column has no storey-1 position, or a present member's section is not
@@ -114,9 +115,9 @@ struct MeshTelaio {
 
 // The job's frames as the input writes them, in the order of its frame list
 // (direction, then number): each frame read; those a deletion left without
-// spans are not written, and in their place, in their direction, each
-// column then standing in no frame of that direction is written as a frame
-// of its own. `passo` runs after each frame of the list is read.
+// spans, or with every member absent, are not written, and in their place,
+// in their direction, each column then standing in no frame of that
+// direction is written as a frame of its own. `passo` runs after each frame of the list is read.
 std::vector<MeshTelaio> telaiDaScrivere(const DatiCantiere& dati, const std::function<void()>& passo = {});
 
 // A beam load in the engine input: downward positive in the database, so

@@ -498,4 +498,56 @@ TEST_F(EdificiGenerati, TheInextensibleStopNamesTheStoreyAndTheFrame) {
   EXPECT_EQ(" ok stop", verifica(job, "doppia altezza"));
 }
 
+// A frame with every member made absent (a row of columns and its beams,
+// or a column standing again over a gap with no beam) has nothing to write:
+// it is left out, as a frame a deletion emptied, and the rest is analysed.
+TEST_F(EdificiGenerati, AFrameWithEveryMemberAbsentIsLeftOut) {
+  Progetto fila;  // columns 5 and 6, the back row of 2 x 3, absent with their beams
+  fila.nY = 3;
+  fila.y = {0, 4, 8};
+  fila.altezze = {3, 3};
+  std::int64_t job = fila.salva(db());
+  for (std::int64_t c : {5, 6}) {
+    assente(db(), job, c, 1, 2);
+    traviAssenti(db(), job, c, 1, 2);
+  }
+  EXPECT_EQ(" ok ok", verifica(job, "fila assente"));
+
+  // Column 1 absent with its beams, column 2 absent on storey 1: on
+  // storey 2 column 2 stands on the beam 2-4 along Y, and the first frame
+  // along X holds no member.
+  job = fila.salva(db());
+  assente(db(), job, 1, 1, 2);
+  traviAssenti(db(), job, 1, 1, 2);
+  assente(db(), job, 2, 1, 1);
+  EXPECT_EQ(" ok stop", verifica(job, "pilastro sulla trave 2-4"));
+  const job::Snapshot dati = job::Snapshot::read(db(), job);
+  const frames::CatalogoSezioni catalogo(dati.sezioni);
+  EXPECT_FALSE(frames::MeshTelaio::leggi(frames::DatiCantiere{dati, {3, 6}, catalogo}, std::int64_t(1), "X"));
+}
+
+// Column lines typed out of order in the wizard (x = 0, 8, 4): the spans
+// of each frame along X turn back and overlap, which is refused naming the
+// column and the spans; lines typed in descending order are only a frame
+// read from its other end.
+TEST_F(EdificiGenerati, ColumnLinesOutOfOrderAreRefusedByName) {
+  Progetto disordine;
+  disordine.nX = 3;
+  disordine.x = {0, 8, 4};
+  const std::int64_t job = disordine.salva(db());
+  SenzaAvanzamento a;
+  try {
+    frames::componiInputTelai(job::Snapshot::read(db(), job), job::Coefficients{}, a);
+    ADD_FAILURE() << "not refused";
+  } catch (const frames::RifiutoDati& e) {
+    EXPECT_EQ(std::string("il telaio 1 in direzione X torna indietro al pilastro 2: le campate 1-2 e 2-3 si "
+                          "sovrappongono; correggere le coordinate dei pilastri o le campate del telaio."),
+              e.what());
+  }
+  Progetto decrescente = disordine;
+  decrescente.x = {8, 4, 0};
+  decrescente.altezze = {3, 3};
+  EXPECT_EQ(" ok ok", verifica(decrescente.salva(db()), "fili decrescenti"));
+}
+
 }  // namespace

@@ -463,17 +463,14 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
        }, "il telaio 2 in direzione X non è una maglia rettangolare completa al piano 2."},
       {"spans not chained", [](db::Database& d, job::Coefficients&) {
          d.exec("UPDATE Campata_Telaio SET Pil1 = 1 WHERE Pil1 = 2 AND Direzione = 'X'");
-       }, "il telaio 1 in direzione X non è una maglia rettangolare completa al piano 1."},
+       }, "il telaio 1 in direzione X torna indietro al pilastro 1: le campate 2-1 e 1-3 si sovrappongono; correggere "
+          "le coordinate dei pilastri o le campate del telaio."},
       {"storey far above", [](db::Database& d, job::Coefficients&) {
          d.exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
                 "SELECT NumCantiere, 1, 999, 'Y', 1, 4 FROM Cantiere");
          d.exec("INSERT INTO Pilastro (NumCantiere, Piano, NumPilastro, Presente) "
                 "SELECT NumCantiere, 999, 4, 'SI' FROM Cantiere");
        }, "il telaio 1 in direzione Y non è una maglia rettangolare completa al piano 999."},
-      {"no levels", [](db::Database& d, job::Coefficients&) {
-         d.exec("UPDATE Trave SET Presente = 'NO' WHERE NumPil1 = 1 AND NumPil2 = 4");
-         d.exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumPilastro IN (1, 4)");
-       }, "il telaio 1 in direzione Y non è una maglia rettangolare completa al piano 1."},
       {"column position", [](db::Database& d, job::Coefficients&) {
          d.exec("UPDATE Pilastro SET BarY = NULL WHERE Piano = 1 AND NumPilastro = 5");
        }, "manca la posizione del pilastro 5 al piano 1 (telaio 2 in direzione X)."},
