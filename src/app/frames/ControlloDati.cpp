@@ -119,6 +119,50 @@ void membriSospesi(const Maglia& m, std::vector<Instabilita>& trovate) {
   }
 }
 
+// Column c of storey `piano` has neither a column nor a present beam under it.
+bool sulVuoto(const job::Snapshot& dati, const CatalogoSezioni& catalogo, std::int64_t piano, std::int64_t c) {
+  if (piano == 1 || pilastroReale(dati, catalogo, piano - 1, c)) return false;
+  return std::none_of(dati.travi.begin(), dati.travi.end(), [&](const job::Trave& t) {
+    if (t.Piano != piano - 1 || !t.NumPil1 || !t.NumPil2 || (*t.NumPil1 != c && *t.NumPil2 != c)) return false;
+    const job::Trave* prima = dati.beam(t.Piano, *t.NumPil1, *t.NumPil2);
+    return prima != nullptr && valoreMaiuscolo(prima->Presente) == "SI";
+  });
+}
+
+// The columns of the job that no frame as written holds: present on a
+// storey, yet a member of no frame's level standing for that storey (the
+// writer leaves out a column with nothing under it), so the run would go
+// on as if it did not exist.
+void pilastriScartati(const job::Snapshot& dati, const TelaiScritti& telai, std::vector<Instabilita>& trovate) {
+  std::set<std::pair<std::int64_t, std::int64_t>> tenuti;  // (storey, column)
+  for (const MeshTelaio& mesh : telai.meshes) {
+    const Maglia m{mesh, telai.catalogo};
+    for (std::size_t s = 1; s <= m.livelli(); ++s) {
+      const std::int64_t sotto = s > 1 ? m.livello(s - 1).piano : 0;
+      for (std::size_t j = 0; j < m.ritti(); ++j) {
+        if (!m.pilastro(j, s)) continue;
+        // A level's column stands for the storeys it reaches down over.
+        for (std::int64_t piano = sotto + 1; piano <= m.livello(s).piano; ++piano) {
+          tenuti.insert({piano, mesh.ritti[j]});
+        }
+      }
+    }
+  }
+  std::set<std::pair<std::int64_t, std::int64_t>> detti;
+  for (const job::Pilastro& p : dati.pilastri) {
+    if (!p.NumPilastro || p.Piano < 1 || p.Piano > std::int64_t(dati.piani.size())) continue;
+    const std::pair chiave{p.Piano, *p.NumPilastro};
+    if (tenuti.count(chiave) || !pilastroReale(dati, telai.catalogo, p.Piano, *p.NumPilastro) ||
+        !detti.insert(chiave).second) {
+      continue;
+    }
+    const std::string nome = "Il pilastro " + std::to_string(*p.NumPilastro) + " al piano " + std::to_string(p.Piano);
+    trovate.push_back({p.Piano, sulVuoto(dati, telai.catalogo, p.Piano, *p.NumPilastro)
+                                    ? nome + " poggia sul vuoto: non ha pilastro sotto né travi che lo reggano"
+                                    : nome + " non è in alcun telaio: il calcolo lo ignorerebbe"});
+  }
+}
+
 }  // namespace
 
 std::vector<Instabilita> instabilita(const job::Snapshot& dati) {
@@ -139,6 +183,7 @@ std::vector<Instabilita> instabilita(const job::Snapshot& dati) {
     }
     membriSospesi(m, sospesi);
   }
+  pilastriScartati(dati, *telai, sospesi);
   std::vector<Instabilita> trovate;
   for (auto piano = std::int64_t(dati.piani.size()); piano >= 1; --piano) {
     std::set<double> lungoX;  // the y of the frames along X that hold it

@@ -36,7 +36,8 @@ std::vector<DatoMancante> datiPianiMancanti(const std::vector<job::Piano>& piani
 // along X (or along Y) holds, a floor held only by frames that all cross at
 // one point (nothing keeps it from turning), and members of a frame that
 // reach the ground through nothing (a column standing on nothing, a beam on
-// no column). Empty also when the frames cannot be written: the writer then
+// no column), and columns of the job that no frame holds (present on a
+// storey with nothing under them, so left out of every frame). Empty also when the frames cannot be written: the writer then
 // says why.
 struct Instabilita {
   std::int64_t piano = 0;

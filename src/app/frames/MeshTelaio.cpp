@@ -142,6 +142,13 @@ bool CatalogoSezioni::reale(int numero) const {
   return s.base * s.altezza != 0;  // the engine takes a section of no area as no member
 }
 
+bool pilastroReale(const job::Snapshot& dati, const CatalogoSezioni& catalogo, std::int64_t piano, std::int64_t c) {
+  const job::Pilastro* p = dati.column(piano, c);
+  if (p == nullptr || !presente(p->Presente) || !p->Sezione) return false;
+  const std::optional<int> n = catalogo.posizione(*p->Sezione);
+  return n && catalogo.reale(*n);
+}
+
 std::string testoCarico(const std::optional<double>& carico) {
   if (!carico || *carico == 0) return "-0";
   return db::pointForm(-*carico);

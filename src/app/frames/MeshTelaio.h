@@ -120,6 +120,11 @@ struct MeshTelaio {
 // direction is written as a frame of its own. `passo` runs after each frame of the list is read.
 std::vector<MeshTelaio> telaiDaScrivere(const DatiCantiere& dati, const std::function<void()>& passo = {});
 
+// Whether column c stands on storey `piano` as a member of the job: its
+// first row there (by ID) present, with a section the catalogue counts as a
+// member. Sections not in the catalogue are the writer's to refuse.
+bool pilastroReale(const job::Snapshot& dati, const CatalogoSezioni& catalogo, std::int64_t piano, std::int64_t c);
+
 // A beam load in the engine input: downward positive in the database, so
 // written negated; an empty or zero load is "-0".
 std::string testoCarico(const std::optional<double>& carico);

@@ -66,6 +66,17 @@ TEST_F(PreVerifica, RowsOfWhatIsMissing) {
        },
        {"Modulo Elastico omesso|-|ModElast", "H Piano omesso|2|H_Piano", "Area Piano omesso|2|Area_Piano",
         "Ym omesso|2|Ym", "Wi Piano omesso|2|Wi_Piano", "Xm omesso|1|Xm"}},
+      // Column 2 and its beams absent on storey 1: column 2 of storey 2
+      // stands on nothing, and every frame would leave it out.
+      {"pilastro sul vuoto",
+       [](PreVerifica& t) {
+         t.db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND NumPilastro = 2 AND Piano = 1",
+                     {t.job_});
+         t.db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND "
+                     "(NumPil1 = 2 OR NumPil2 = 2)",
+                     {t.job_});
+       },
+       {"Il pilastro 2 al piano 2 poggia sul vuoto: non ha pilastro sotto né travi che lo reggano|2|Telai"}},
       {"senza piani",
        [](PreVerifica& t) {
          t.db().exec("DELETE FROM Piano WHERE NumCantiere = ?1", {t.job_});

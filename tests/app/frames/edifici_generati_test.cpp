@@ -146,7 +146,13 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
         EXPECT_LE(r.piano, std::int64_t(dati.piani.size()));
         EXPECT_FALSE(r.messaggio.empty());
       }
-      // Refused only what the engine could not solve.
+      // Refused only what the engine could not solve, or a column that every
+      // frame leaves out: the run would go on without it.
+      const bool soloScartati = std::all_of(rifiuti.begin(), rifiuti.end(), [](const frames::Instabilita& r) {
+        return r.messaggio.ends_with("poggia sul vuoto: non ha pilastro sotto né travi che lo reggano") ||
+               r.messaggio.ends_with("non è in alcun telaio: il calcolo lo ignorerebbe");
+      });
+      if (soloScartati) return "pre-check";
       SenzaAvanzamento avanzamento;
       try {
         const frames::InputTelai input = frames::componiInputTelai(dati, job::Coefficients{}, avanzamento);
@@ -524,6 +530,44 @@ TEST_F(EdificiGenerati, AFrameWithEveryMemberAbsentIsLeftOut) {
   const job::Snapshot dati = job::Snapshot::read(db(), job);
   const frames::CatalogoSezioni catalogo(dati.sezioni);
   EXPECT_FALSE(frames::MeshTelaio::leggi(frames::DatiCantiere{dati, {3, 6}, catalogo}, std::int64_t(1), "X"));
+}
+
+// Column 1 absent with its beams, column 2 absent on storey 1, then column
+// 4 deleted with its beams: column 2 of storey 2 has nothing under it, and
+// every frame would leave it out.
+TEST_F(EdificiGenerati, AColumnEveryFrameLeavesOutIsRefusedByName) {
+  Progetto p;
+  p.nY = 3;
+  p.y = {0, 4, 8};
+  p.altezze = {3, 3};
+  const std::int64_t job = p.salva(db());
+  assente(db(), job, 1, 1, 2);
+  traviAssenti(db(), job, 1, 1, 2);
+  assente(db(), job, 2, 1, 1);
+  job::deleteColumnAndRenumber(db(), job, 4);
+  EXPECT_EQ((std::vector<frames::Instabilita>{
+                {2, "Il pilastro 2 al piano 2 poggia sul vuoto: non ha pilastro sotto né travi che lo reggano"}}),
+            frames::instabilita(job::Snapshot::read(db(), job)));
+  EXPECT_EQ("pre-check", verifica(job, "pilastro 2 sul vuoto"));
+
+  // A 4 x 2 setback from storey 2, no beam along Y on storey 1, column 2
+  // deleted: column 1 stands on the ground, joined to no other by any beam,
+  // and the frame along Y through it has no level for storey 1.
+  Progetto arretrato;
+  arretrato.nX = 4;
+  arretrato.x = {0, 4, 8, 12};
+  arretrato.altezze = {3, 3};
+  const std::int64_t altro = arretrato.salva(db());
+  for (std::int64_t c : {1, 2, 3, 4}) {
+    assente(db(), altro, c, 2, 2);
+    traviAssenti(db(), altro, c, 2, 2);
+  }
+  db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND ABS(NumPil2 - NumPil1) = 4", {altro});
+  job::deleteColumnAndRenumber(db(), altro, 2);
+  EXPECT_EQ((std::vector<frames::Instabilita>{
+                {1, "Il pilastro 1 al piano 1 non è in alcun telaio: il calcolo lo ignorerebbe"}}),
+            frames::instabilita(job::Snapshot::read(db(), altro)));
+  EXPECT_EQ("pre-check", verifica(altro, "pilastro 1 in nessun telaio"));
 }
 
 // Column lines typed out of order in the wizard (x = 0, 8, 4): the spans
