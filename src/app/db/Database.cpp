@@ -163,7 +163,11 @@ std::string rowKeyFault(Database& db, const std::string& table, const char* key)
     names.push_back(std::get_if<std::string>(&name) ? std::get<std::string>(name) : std::string());
     integer = std::get_if<std::string>(&type) && equalsIgnoringCase(std::get<std::string>(type), "INTEGER");
   }
-  if (names.size() == 1 && equalsIgnoringCase(names.front(), key) && integer) return {};
+  // An INTEGER key declared DESC is an ordinary column beside the rowid,
+  // kept unique by an index of its own (an insert leaves it NULL); the
+  // rowid's own key has no such index.
+  const bool ownIndex = !db.query("SELECT 1 FROM pragma_index_list(?1) WHERE origin = 'pk'", {table}).empty();
+  if (names.size() == 1 && equalsIgnoringCase(names.front(), key) && integer && !ownIndex) return {};
   return notTheRowKey(table, key);
 }
 

@@ -218,6 +218,13 @@ TEST(Schema, DamagedDatabasesAreRefusedUntouchedWithTheReason) {
        "NumCantiere INTEGER, NumTelaio INTEGER, Tipo TEXT, Direzione TEXT, NumCampate TEXT)",
        nullptr, "schema non riconosciuto: Telaio.ID non è la chiave delle righe (INTEGER PRIMARY KEY)",
        db::Reason::UnknownSchema},
+      // DESC makes the key an ordinary column beside the rowid: an insert leaves it NULL.
+      {"ID a descending primary key", "PRAGMA foreign_keys = OFF; DROP TABLE Pilastro; CREATE TABLE Pilastro (ID "
+       "INTEGER PRIMARY KEY DESC, NumCantiere INTEGER, Piano INTEGER, NumPilastro INTEGER, BarX REAL, BarY REAL, "
+       "Sezione INTEGER, Base REAL, Alt REAL, Presente TEXT, InterPiano REAL, PesoSpec REAL, H1 REAL, H2 REAL, "
+       "TopX REAL, TopY REAL)",
+       nullptr, "schema non riconosciuto: Pilastro.ID non è la chiave delle righe (INTEGER PRIMARY KEY)",
+       db::Reason::UnknownSchema},
       {"section numbers repeated", "DROP INDEX Sezioni_Sez; INSERT INTO Sezioni VALUES (4, 0.3, 0.6)", nullptr,
        "schema non riconosciuto: la sezione 4 compare più volte nella tabella Sezioni", db::Reason::UnknownSchema},
       {"section numbers not kept unique", "DROP INDEX Sezioni_Sez; CREATE INDEX Sezioni_Sez ON Sezioni(Sez)", nullptr,

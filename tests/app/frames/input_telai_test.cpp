@@ -465,6 +465,11 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
          d.exec("UPDATE Campata_Telaio SET Pil1 = 1 WHERE Pil1 = 2 AND Direzione = 'X'");
        }, "il telaio 1 in direzione X torna indietro al pilastro 1: le campate 2-1 e 1-3 si sovrappongono; correggere "
           "le coordinate dei pilastri o le campate del telaio."},
+      {"span copied", [](db::Database& d, job::Coefficients&) {
+         d.exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Trave, Pil1, Pil2) "
+                "SELECT NumCantiere, NumTelaio, NumPiano, Direzione, Trave, Pil1, Pil2 FROM Campata_Telaio "
+                "WHERE NumTelaio = 1 AND Direzione = 'X' AND NumPiano = 1 ORDER BY Pil1 LIMIT 1");
+       }, "il telaio 1 in direzione X non è una maglia rettangolare completa al piano 1."},
       {"storey far above", [](db::Database& d, job::Coefficients&) {
          d.exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
                 "SELECT NumCantiere, 1, 999, 'Y', 1, 4 FROM Cantiere");
