@@ -89,7 +89,9 @@ TEST_F(CentroTest, OpeningAJobShowsStoreyOneAndSelectingAStoreyBindsIt) {
 
   // A name another program stored with a NUL, a line end and a right-to-left
   // override: neither cut nor reversed, each shown as a mark of its own.
-  context.setOpenJob(context::OpenJob{scuola, std::string("Scu\0ola\n\u202Emedia", 16), "200"});
+  const std::string strano("Scu\0ola\n\u202Emedia", 16);
+  db().exec("UPDATE Cantiere SET Nome = ? WHERE NumCantiere = ?", {strano, scuola});
+  context.setOpenJob(context::OpenJob{scuola, strano, "200"});
   c.selectFloor(0);
   EXPECT_EQ(QStringLiteral("CANTIERE: SCU\uFFFDOLA\uFFFD\uFFFDMEDIA") + k14 + "PIANO: 1", c.windowTitle());
 }
