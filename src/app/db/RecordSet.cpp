@@ -9,6 +9,7 @@
 #include "app/db/FieldValue.h"
 #include "app/db/NumberText.h"
 #include "app/db/Statement.h"
+#include "base/TestoMostrabile.h"
 
 namespace db {
 
@@ -97,7 +98,10 @@ std::string changedElsewhereText(const TableDef& def, const std::vector<Value>& 
                                     {"Sezioni", "della sezione ", "Sez", nullptr, nullptr},
                                     {"Telaio", "del telaio ", "NumTelaio", " ", "Direzione"},
                                     {"Campata_Telaio", "della campata ", "Trave", " del telaio ", "NumTelaio"}};
-  auto at = [&](const char* field) { return boxText(values[std::size_t(def.position(field))]); };
+  // A job's name goes into a message box: shown, not as stored.
+  auto at = [&](const char* field) {
+    return base::testoMostrabile(boxText(values[std::size_t(def.position(field))]));
+  };
   std::string row;
   for (const Naming& n : kNamings) {
     if (!equalsIgnoringCase(def.name, n.table)) continue;

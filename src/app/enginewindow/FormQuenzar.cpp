@@ -473,7 +473,8 @@ void FormQuenzar::generaInputCalcolo(const job::Snapshot& dati) {
   setFileOutputCalcolo(QString::fromStdString(scritti->report.string()));
   inputDaiTelai_ = true;
   cantiereInput_ = dati.job;
-  nomeCantiereInput_ = dati.cantiere ? QString::fromStdString(dati.cantiere->Nome.value_or(std::string())) : QString();
+  const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
+  nomeCantiereInput_ = ui::testoMostrabile(QString::fromStdString(nome));
   setWindowTitle(QStringLiteral("Quenzar - CANTIERE: ") + nomeCantiereInput_.toUpper());
   show();
   pannello_->show();

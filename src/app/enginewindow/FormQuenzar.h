@@ -146,7 +146,7 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   FunzioneCalcolo funzioneCalcolo_;
   bool inputDaiTelai_ = false;
   std::int64_t cantiereInput_ = 0;  // the job of the input the frames window wrote
-  QString nomeCantiereInput_;       // its name as that write read it
+  QString nomeCantiereInput_;       // its name as that write read it, as shown
   bool calcolatoInput_ = false;     // a run has been made on FileInputCalcolo since it was set
   QString fileInput_;        // FileInputCalcolo, shown by TxtFi
   QString fileOutput_;       // FileOutputCalcolo, shown by TxtFo

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "app/db/NumberText.h"
+#include "app/ui/WindowUtils.h"
 
 namespace ui {
 
@@ -130,8 +131,9 @@ QVariant RecordSetModel::data(const QModelIndex& index, int role) const {
   // A cell shows no more than a screen line's worth: laying out a text of a
   // million characters at every painting would hold the window.
   constexpr qsizetype kMostShown = 1000;
-  const QString shown = QString::fromStdString(text);
-  return role == Qt::DisplayRole && shown.size() > kMostShown ? shown.left(kMostShown) : shown;
+  const QString stored = QString::fromStdString(text);
+  if (role == Qt::EditRole) return stored;  // an editor starts from the text as stored
+  return testoMostrabile(stored.size() > kMostShown ? stored.left(kMostShown) : stored);
 }
 
 QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -11,10 +11,12 @@ class QTableView;
 namespace ui {
 
 // The bound grid: one column per field of the record set, by position; cells
-// show the box text. The view's current row and the cursor follow each other
-// both ways; an edited cell becomes the field's pending edit, stored when the
-// cursor leaves the row (a refused value is reported through the Bindings,
-// naming the column's caption). No rows are added or deleted here.
+// show the box text made fit for the screen (testoMostrabile), while an editor
+// starts from the text as stored, so that opening a cell rewrites nothing. The
+// view's current row and the cursor follow each other both ways; an edited
+// cell becomes the field's pending edit, stored when the cursor leaves the row
+// (a refused value is reported through the Bindings, naming the column's
+// caption). No rows are added or deleted here.
 // Keep it as a member declared after its Bindings, not as a QObject child of
 // the window (children outlive the members they would listen to).
 class RecordSetModel : public QAbstractTableModel {

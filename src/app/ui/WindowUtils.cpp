@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <cmath>
 
+#include "base/TestoMostrabile.h"
+
 namespace ui {
 
 int twipsToPx(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
@@ -66,10 +68,7 @@ BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
 QString testoMostrabile(const QString& text) {
   QString shown = text;
   for (QChar& c : shown) {
-    const char16_t u = c.unicode();
-    const bool direction = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E ||
-                           u == 0x200F || u == 0x061C;
-    if (direction || c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
+    if (base::carattereNascosto(c.unicode())) c = QChar::ReplacementCharacter;
   }
   return shown;
 }

@@ -44,7 +44,8 @@ class BusyCursor {
 
 // A text stored by anyone (a job's name) as a window shows it: a control
 // character (NUL, a line end) or a mark that turns the direction of what
-// follows becomes U+FFFD, so that the rest is neither cut nor reversed.
+// follows becomes U+FFFD, so that the rest is neither cut nor reversed
+// (base::testoMostrabile for a UTF-8 text).
 QString testoMostrabile(const QString& text);
 
 }  // namespace ui

@@ -193,6 +193,53 @@ TEST_F(GestCantiereTest, RenameIsStoredOnRowMoveAndOnSave) {
   EXPECT_EQ(QStringList({" beta", "Zeta"}), listed());
 }
 
+// A name another program stored with a NUL, a line end and a right-to-left
+// override is shown with each of them replaced, in the list, in a message
+// naming the job and in the structure window's caption; what is stored is
+// never rewritten by what is shown: not by a cell editor opened and closed,
+// nor by the save of another cell of its row.
+TEST_F(GestCantiereTest, AStrangeNameIsShownReplacedAndStoredAsItWas) {
+  const std::string strano("Scu\0ola\n\u202Emedia", 16);
+  const QString mostrato = QStringLiteral("Scu\uFFFDola\uFFFD\uFFFDmedia");
+  const std::int64_t scuola = job("Scuola");
+  db().exec("UPDATE Cantiere SET Nome = ? WHERE NumCantiere = ?", {strano, scuola});
+  click(lista(), "SSCommand2");
+  lista().show();
+  QTableView* view = grid();
+  QAbstractItemModel* m = view->model();
+  const QModelIndex cell = m->index(0, 1);
+  EXPECT_EQ(QStringList({mostrato}), listed());
+  EXPECT_EQ(QString::fromStdString(strano), cell.data(Qt::EditRole).toString());
+
+  view->setCurrentIndex(cell);
+  view->edit(cell);
+  auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+  ASSERT_NE(nullptr, editor);
+  QTest::keyClick(editor, Qt::Key_Tab);  // left as it was
+  QCoreApplication::processEvents();
+  click(lista(), "SSCommand3");
+  EXPECT_EQ(strano, storedName(scuola));
+
+  ASSERT_TRUE(m->setData(m->index(0, 2), "150", Qt::EditRole));
+  click(lista(), "SSCommand3");
+  EXPECT_EQ(db::Value(150.0), stored("Cantiere", "NumCantiere", scuola, "Scala"));
+  EXPECT_EQ(strano, storedName(scuola));
+
+  // Changed by another window under a typed value: the message names the job as shown.
+  ASSERT_TRUE(m->setData(m->index(0, 2), "175", Qt::EditRole));
+  db().exec("UPDATE Cantiere SET Scala = 300 WHERE NumCantiere = ?", {scuola});
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), ("del cantiere " + mostrato.toStdString()).c_str()));
+  click(lista(), "SSCommand3");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(strano, storedName(scuola));
+
+  click(lista(), "SSCommand1");
+  EXPECT_EQ(strano, context.openJob()->name);
+  EXPECT_EQ(QStringLiteral("CANTIERE: SCU\uFFFDOLA\uFFFD\uFFFDMEDIA            PIANO: 1"),
+            context.windows().get<Centro>().windowTitle());
+  EXPECT_EQ(strano, storedName(scuola));
+}
+
 TEST_F(GestCantiereTest, RefusedCellIsReportedWhileTheRowsOtherCellsAreStored) {
   const struct {
     int column;

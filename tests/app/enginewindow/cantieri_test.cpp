@@ -276,6 +276,20 @@ class FinestraQuenzar : public quenzartest::QuenzarTest {
   bool eseguibile() { return pulsante("CmbEseguiCalcolo")->isEnabled(); }
 };
 
+// A name another program stored with a NUL, a line end and a right-to-left
+// override: the caption and the boxes naming the job show each replaced.
+TEST_F(FinestraQuenzar, AStrangeNameIsShownReplaced) {
+  const std::int64_t prova = lavoroCompleto();
+  db().exec("UPDATE Cantiere SET Nome = ? WHERE NumCantiere = ?", {std::string("Scu\0ola\n\u202Emedia", 16), prova});
+  consegna();
+  EXPECT_EQ(QStringLiteral("Quenzar - CANTIERE: SCU\uFFFDOLA\uFFFD\uFFFDMEDIA"), quenzar().windowTitle());
+  dialogs.expectInfo(QStringLiteral("Il calcolo del file di input del cantiere Scu\uFFFDola\uFFFD\uFFFDmedia non è "
+                                    "ancora stato eseguito: non c'è ancora un file di output."),
+                     QStringLiteral("Errore nella visualizazione"));
+  pulsante("CmbMostraOutput")->click();
+  dialogs.verifyAllUsed();
+}
+
 // The input is the job's it was written for: the caption names that job, a
 // pre-check that finds data missing leaves it unrun, another job's opening
 // makes it another's, and "Mostra Output" takes no earlier run's report for its own.

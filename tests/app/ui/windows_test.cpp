@@ -11,6 +11,7 @@
 
 #include "app/ui/WindowUtils.h"
 #include "app/ui/Windows.h"
+#include "base/TestoMostrabile.h"
 #include "support/qt/QtPrinters.h"
 
 namespace {
@@ -195,4 +196,18 @@ TEST(WindowUtils, BusyCursorLastsForItsScope) {
     EXPECT_EQ(Qt::WaitCursor, QApplication::overrideCursor()->shape());
   }
   EXPECT_EQ(nullptr, QApplication::overrideCursor());
+}
+
+// The window's text and the UTF-8 one of a message agree on every character
+// of the basic plane: a name looks the same in a caption and in a box.
+TEST(WindowUtils, ShownTextAgreesWithItsUtf8FormOnEveryCharacter) {
+  int replaced = 0;
+  for (char32_t c = 0; c <= 0xFFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;  // halves of a pair, no character
+    const QString one = QStringLiteral("a") + QChar(char16_t(c));  // a leading U+FEFF would be read as a mark
+    const QString shown = ui::testoMostrabile(one);
+    ASSERT_EQ(shown, QString::fromStdString(base::testoMostrabile(one.toStdString()))) << unsigned(c);
+    if (shown != one) ++replaced;
+  }
+  EXPECT_EQ(32 + 33 + 1 + 2 + 5 + 4, replaced);  // C0, DEL and C1, U+061C, U+200E/F, U+202A-E, U+2066-9
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// A character a text stored by anyone must not bring to the screen as it is:
+// a control character (NUL, a line end, a tab, U+007F-U+009F), which cuts the
+// line, or a mark that turns the direction of what follows (U+061C,
+// U+200E-U+200F, U+202A-U+202E, U+2066-U+2069), which reverses the rest.
+bool carattereNascosto(char32_t c);
+
+// `testo` (UTF-8) with every such character made U+FFFD; any other byte,
+// also of a malformed sequence, stays as it is.
+std::string testoMostrabile(std::string_view testo);
+
+}  // namespace base

@@ -1,0 +1,32 @@
+#include "base/TestoMostrabile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string kSostituto = "\xEF\xBF\xBD";
+
+TEST(TestoMostrabile, EachHiddenOrTurningCharacterBecomesOneReplacementAndTheRestStays) {
+  const struct {
+    std::string testo;
+    std::string mostrato;
+  } casi[] = {
+      {"Scuola media", "Scuola media"},
+      {std::string("a\0b", 3), "a" + kSostituto + "b"},
+      {"a\r\nb\tc\x7F", "a" + kSostituto + kSostituto + "b" + kSostituto + "c" + kSostituto},
+      {"\xC2\x85"  // U+0085, the next-line control
+       "\xC2\xA0",  // U+00A0, a blank that is no control
+       kSostituto + "\xC2\xA0"},
+      {"\xE2\x80\xAE" "aidem" "\xE2\x80\xAC", kSostituto + "aidem" + kSostituto},     // U+202E .. U+202C
+      {"\xE2\x81\xA6" "x" "\xE2\x81\xA9", kSostituto + "x" + kSostituto},             // U+2066 .. U+2069
+      {"\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C", kSostituto + kSostituto + kSostituto},     // U+200E U+200F U+061C
+      {"\xE2\x80\x8D\xE2\x80\xAF" "cant" "\xC3\xA8", "\xE2\x80\x8D\xE2\x80\xAF" "cant" "\xC3\xA8"},  // their neighbours
+      {"\xF0\x9F\x8F\x97", "\xF0\x9F\x8F\x97"},  // beyond U+FFFF
+      {"\xE2\x80" "a\xFF\n", "\xE2\x80" "a\xFF" + kSostituto},  // a cut sequence and a stray byte kept
+  };
+  for (const auto& c : casi) EXPECT_EQ(c.mostrato, base::testoMostrabile(c.testo)) << c.testo;
+}
+
+}  // namespace
