@@ -32,6 +32,7 @@ for size in 16 24 32 48 64 128 256; do
 done
 [ -s "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
 [ -s "$prefix/share/doc/brelvox/README.md" ] || fail "no README under share/doc/brelvox"
+[ -s "$prefix/share/doc/brelvox/docs/engine.md" ] || fail "no docs/ beside the README under share/doc/brelvox"
 
 # Any warning of the formatter, however small, fails the page.
 for page in quenzar brelvox; do
