@@ -1,7 +1,9 @@
 #include "app/enginewindow/FormQuenzar.h"
 
 #include <QAction>
+#include <QByteArray>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +55,12 @@ void creaCartelleMancanti(const std::filesystem::path& cartella) {
     if (base::creaCartella(parziale, 0700)) return;
   }
 }
+
+// A file name as the system's bytes, shown as text, and back.
+QString nomeMostrato(const std::filesystem::path& nome) {
+  return QFile::decodeName(QByteArray::fromStdString(nome.native()));
+}
+std::filesystem::path percorsoDi(const QString& nome) { return QFile::encodeName(nome).toStdString(); }
 
 const QString kTitoloVisualizzazione = QStringLiteral("Errore nella visualizazione");
 const QString kTitoloApertura = QStringLiteral("Errore nell'apertura del file");
@@ -277,22 +285,26 @@ void FormQuenzar::load() {
 
 // ---- fields ----
 
-QString FormQuenzar::fileInputCalcolo() const { return fileInput_; }
+QString FormQuenzar::fileInputCalcolo() const { return nomeMostrato(fileInput_); }
 
-void FormQuenzar::setFileInputCalcolo(const QString& nome) {
+void FormQuenzar::setFileInputCalcolo(const QString& nome) { setPercorsoInputCalcolo(percorsoDi(nome)); }
+
+void FormQuenzar::setPercorsoInputCalcolo(const std::filesystem::path& nome) {
   fileInput_ = nome;
-  txtFi_->setText(nome);
+  txtFi_->setText(nomeMostrato(nome));
   impostazioni_.TipoProgramma.clear();
   inputDaiTelai_ = false;
   calcolatoInput_ = false;
   setWindowTitle(QStringLiteral("Quenzar"));  // an input of no job's
 }
 
-QString FormQuenzar::fileOutputCalcolo() const { return fileOutput_; }
+QString FormQuenzar::fileOutputCalcolo() const { return nomeMostrato(fileOutput_); }
 
-void FormQuenzar::setFileOutputCalcolo(const QString& nome) {
+void FormQuenzar::setFileOutputCalcolo(const QString& nome) { setPercorsoOutputCalcolo(percorsoDi(nome)); }
+
+void FormQuenzar::setPercorsoOutputCalcolo(const std::filesystem::path& nome) {
   fileOutput_ = nome;
-  txtFo_->setText(nome);
+  txtFo_->setText(nomeMostrato(nome));
 }
 
 QString FormQuenzar::programmaScelto() const { return programmaScelto_; }
@@ -311,8 +323,8 @@ void FormQuenzar::compilaFrom(bool OutRid, bool CalcRig, bool SovrCQC, bool DefE
   i.DefEst = DefEst;
   i.DefTag = DefTag;
   i.SistInt = SistInt;
-  i.FileInp = FI.toStdString();
-  i.FileOut = FO.toStdString();
+  i.FileInp = percorsoDi(FI).native();
+  i.FileOut = percorsoDi(FO).native();
   using engine::Campo;
   compilaFrom(i, {Campo::OutRid, Campo::CalcRig, Campo::SovrCQC, Campo::DefEst, Campo::DefTag, Campo::SistInt,
                   Campo::FileInp, Campo::FileOut});
@@ -329,10 +341,10 @@ void FormQuenzar::compilaFrom(const engine::ImpostazioniCalcolo& i, const engine
   if (impostato(Campo::SistInt)) (i.SistInt ? opbSI_ : opbST_)->setChecked(true);
   if (impostato(Campo::FileInp)) {
     const std::string tipo = impostazioni_.TipoProgramma;
-    setFileInputCalcolo(QString::fromStdString(i.FileInp));
+    setPercorsoInputCalcolo(i.FileInp);
     impostazioni_.TipoProgramma = tipo;
   }
-  if (impostato(Campo::FileOut)) setFileOutputCalcolo(QString::fromStdString(i.FileOut));
+  if (impostato(Campo::FileOut)) setPercorsoOutputCalcolo(i.FileOut);
 }
 
 // ---- pre-check ----
@@ -469,8 +481,8 @@ void FormQuenzar::generaInputCalcolo(const job::Snapshot& dati) {
     cmbEseguiCalcolo_->setEnabled(false);
     return;
   }
-  setFileInputCalcolo(QString::fromStdString(scritti->input.string()));
-  setFileOutputCalcolo(QString::fromStdString(scritti->report.string()));
+  setPercorsoInputCalcolo(scritti->input);
+  setPercorsoOutputCalcolo(scritti->report);
   inputDaiTelai_ = true;
   cantiereInput_ = dati.job;
   const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
@@ -488,8 +500,8 @@ void FormQuenzar::leggiOpzioniFinestra() {
   impostazioni_.DefEst = chbDefEst_->isChecked();
   impostazioni_.DefTag = chbDefTag_->isChecked();
   impostazioni_.SistInt = opbSI_->isChecked();
-  impostazioni_.FileInp = fileInput_.toStdString();
-  impostazioni_.FileOut = fileOutput_.toStdString();
+  impostazioni_.FileInp = fileInput_.native();
+  impostazioni_.FileOut = fileOutput_.native();
 }
 
 void FormQuenzar::avviaCalcolo() {
@@ -514,13 +526,13 @@ void FormQuenzar::avviaCalcolo() {
   const engine::EsitoCalcolo esito = funzioneCalcolo_(impostazioni_, porta);
   calcolatoInput_ = true;
   if (inputDaiTelai_) spiegaFermata(context_, esito, impostazioni_.DefEst);
-  setFileOutputCalcolo(QString::fromStdString(impostazioni_.FileOut));
+  setPercorsoOutputCalcolo(impostazioni_.FileOut);
   (impostazioni_.SistInt ? opbSI_ : opbST_)->setChecked(true);
 }
 
 // ---- viewing ----
 
-void FormQuenzar::mostraInput() { mostraFile(fileInputCalcolo().toStdString(), QStringLiteral("input")); }
+void FormQuenzar::mostraInput() { mostraFile(fileInput_, QStringLiteral("input")); }
 
 void FormQuenzar::mostraOutput() {
   if (inputDaiTelai_ && !calcolatoInput_) {
@@ -529,7 +541,7 @@ void FormQuenzar::mostraOutput() {
                             kTitoloVisualizzazione, ui::Icon::Warning);
     return;
   }
-  mostraFile(fileOutputCalcolo().toStdString(), QStringLiteral("output"));
+  mostraFile(fileOutput_, QStringLiteral("output"));
 }
 
 void FormQuenzar::modificaFileIni() {

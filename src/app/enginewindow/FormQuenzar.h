@@ -96,9 +96,16 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void apriInformazioni();
 
   // ---- fields the user never sees ----
-  QString fileInputCalcolo() const;
+  // The names are kept as the system's bytes, so that a folder whose name is
+  // not valid text still reaches the engine; the QString forms are for show
+  // and for names the user chose as text.
+  const std::filesystem::path& percorsoInputCalcolo() const { return fileInput_; }
   // Every set clears TipoProgramma, also with the same text, and makes it an
   // input of no job's (the caption "Quenzar") until the frames window's write.
+  void setPercorsoInputCalcolo(const std::filesystem::path& nome);
+  const std::filesystem::path& percorsoOutputCalcolo() const { return fileOutput_; }
+  void setPercorsoOutputCalcolo(const std::filesystem::path& nome);
+  QString fileInputCalcolo() const;
   void setFileInputCalcolo(const QString& nome);
   QString fileOutputCalcolo() const;
   void setFileOutputCalcolo(const QString& nome);
@@ -148,8 +155,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   std::int64_t cantiereInput_ = 0;  // the job of the input the frames window wrote
   QString nomeCantiereInput_;       // its name as that write read it, as shown
   bool calcolatoInput_ = false;     // a run has been made on FileInputCalcolo since it was set
-  QString fileInput_;        // FileInputCalcolo, shown by TxtFi
-  QString fileOutput_;       // FileOutputCalcolo, shown by TxtFo
+  std::filesystem::path fileInput_;   // FileInputCalcolo, shown by TxtFi
+  std::filesystem::path fileOutput_;  // FileOutputCalcolo, shown by TxtFo
   QString programmaScelto_;  // the program choice's answer, shown by TxtComodo
 
   ui::FlexGrid* grid1_ = nullptr;

@@ -76,7 +76,17 @@ class SceltaProgramma : public QObject {
 // wired as the application wires them.
 class QuenzarTest : public testing::Test {
  public:
-  QuenzarTest() {
+  QuenzarTest() { prepara(); }
+
+ protected:
+  // The data folder is `cartellaDati`, made inside the database's folder.
+  explicit QuenzarTest(const fs::path& cartellaDati) : percorsi(tdb.folder() / cartellaDati) {
+    fs::create_directory(percorsi.dataFolder());
+    prepara();
+  }
+
+ private:
+  void prepara() {
     application::collegaFinestre(context);
     context.setProgramFolder(programma.percorso().string());
     context.setArgomenti({});
@@ -85,6 +95,7 @@ class QuenzarTest : public testing::Test {
     context.setViewer(std::move(v));
   }
 
+ public:
   db::Database& db() { return tdb.db(); }
   enginewindow::FormQuenzar& quenzar() { return context.windows().get<enginewindow::FormQuenzar>(); }
 
@@ -161,7 +172,8 @@ class QuenzarTest : public testing::Test {
   testsupport::TempDatabase tdb;
   testsupport::ScriptedDialogs dialogs;
   testsupport::CartellaProva programma;
-  context::AppContext context{tdb.db(), dialogs, tdb.paths()};
+  db::AppPaths percorsi = tdb.paths();
+  context::AppContext context{tdb.db(), dialogs, percorsi};
   testsupport::VisoreRegistrato* visore = nullptr;
   std::vector<Corsa> corse;
 };

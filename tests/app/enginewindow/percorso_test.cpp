@@ -147,5 +147,32 @@ TEST_F(Percorso, FromTheJobListToTheReport) {
   EXPECT_EQ(std::vector<fs::path>{tdb.paths().engineInput()}, visore->avvii);
 }
 
+// A data folder whose name is not valid text: the names go to the engine as
+// the system's bytes, so the run finds the input and writes its report there.
+class CartellaNonTesto : public QuenzarTest {
+ protected:
+  CartellaNonTesto() : QuenzarTest("lat\xe0") {}
+};
+
+TEST_F(CartellaNonTesto, TheRunReadsAndWritesInTheFolder) {
+  lavoroCompleto();
+  consegna();
+  const fs::path input = percorsi.dataFolder() / "edif.inp";
+  const fs::path report = percorsi.dataFolder() / "edif.out";
+  ASSERT_TRUE(fs::exists(input));
+  EXPECT_EQ(input, quenzar().percorsoInputCalcolo());
+  EXPECT_EQ(report, quenzar().percorsoOutputCalcolo());
+
+  SceltaProgramma scelta;
+  scelta.risposte = {"CmbOK"};
+  pulsante("CmbEseguiCalcolo")->click();
+  EXPECT_TRUE(dialogs.prompts().empty());
+  EXPECT_TRUE(leggiFile(report).starts_with("Programma: ZOLMIR"));
+  EXPECT_EQ(report, quenzar().percorsoOutputCalcolo());
+
+  pulsante("CmbMostraOutput")->click();
+  EXPECT_EQ(std::vector<fs::path>{report}, visore->avvii);
+}
+
 }  // namespace
 }  // namespace quenzartest
