@@ -74,7 +74,12 @@ void FileSostitutivo::apriFile(const Cammino& cammino, std::optional<mode_t> mod
   if (modo) *modo &= 0777;
   nome_ = cammino.nome;
   // The folder the walk reached, open for its new entry and its synchronisation.
+  // One that may be written in but not read takes the file all the same (as
+  // any copy writes there), only unsynchronised: its entries need no reading.
   cartella_ = Descrittore(::openat(cammino.cartella.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  sincronizzabile_ = cartella_.valido();
+  if (!cartella_.valido() && errno == EACCES)
+    cartella_ = Descrittore(::openat(cammino.cartella.fd(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!cartella_.valido()) return fallito(errno);
   // Until its permissions are set, the new file is its owner's alone.
   const mode_t iniziale = modo ? 0600 : 0666;
@@ -142,7 +147,7 @@ std::optional<ErroreFile> FileSostitutivo::conferma() {
   if (modo_ == Modo::Nominato && !rinomina()) return errore_;
   confermato_ = true;
   // The new name on the disk too; a folder that cannot be synchronised still holds the file.
-  if (cartella_.valido()) ::fsync(cartella_.fd());
+  if (sincronizzabile_) ::fsync(cartella_.fd());
   fd_.chiudi();
   return std::nullopt;
 }

@@ -31,7 +31,9 @@ namespace base {
 // folder there refuses it ("Is a directory"), anything else (a FIFO, a
 // device, a socket) kNonFileRegolare, and nothing is opened or replaced. A
 // path that names a descriptor the program was started with (/dev/stdout) is
-// written through it as it stands (nothing to replace).
+// written through it as it stands (nothing to replace). A folder that may be
+// written in and passed through but not read takes the file all the same,
+// whose new name alone is then not synchronised.
 class FileSostitutivo {
  public:
   // `modo`: the permissions of the new file; by default those of the file it
@@ -89,6 +91,7 @@ class FileSostitutivo {
   bool soloNuovo_;
   Modo modo_ = Modo::Nessuno;
   Descrittore cartella_;  // the folder of the file replaced, the walk's
+  bool sincronizzabile_ = false;  // cartella_ open for reading, so for fsync
   std::string nome_;      // the file replaced's name in it
   Descrittore fd_;        // the new content
   std::string temporaneo_;        // the name of the new content before it takes the file's

@@ -855,6 +855,24 @@ TEST_F(QuenzarUtenti, UnReportSostituitoNonPortaBitSetId) {
   }
 }
 
+// A folder its user may write in and pass through but not list (as cp writes
+// there) takes the report, a previous one replaced whole, and nothing else.
+TEST_F(QuenzarUtenti, UnaCartellaNonLeggibileRiceveIlReport) {
+  const Uscita riferimento = quenzarCome(0, {"/OUT=" + (cartella_ / "riferimento.out").string(), inp_});
+  ASSERT_EQ(riferimento.codice, 0) << riferimento.err;
+  const std::string atteso = senzaData(leggiFile(cartella_ / "riferimento.out"));
+  for (const bool precedente : {false, true}) {
+    SCOPED_TRACE(precedente);
+    const fs::path cartella = cartellaDi(kUtente, precedente ? "sola-scrittura-p" : "sola-scrittura", 0333);
+    const fs::path out = cartella / "r.out";
+    if (precedente) fileDi(kUtente, out, "precedente");
+    const Uscita r = quenzarCome(kUtente, {"/OUT=" + out.string(), inp_});
+    ASSERT_EQ(r.codice, 0) << r.err;
+    EXPECT_EQ(senzaData(leggiFile(out)), atteso);
+    EXPECT_EQ(impronta(cartella).size(), 1u);  // no temporary left beside it
+  }
+}
+
 // Root runs in a folder of another user, who, watching it, swaps whatever
 // name the run gives its report for a link of theirs to a file of root's:
 // the run writes only its own file, and root's file stays as it was.
