@@ -211,6 +211,11 @@ TEST_F(Quenzar, UnValoreNeVeroNeFalsoNelleImpostazioniERifiutato) {
 // it, and the working folder's quenzar.ini, which could be anyone's, is
 // never read in its place.
 TEST_F(Quenzar, SenzaProcLaCartellaDiLavoroNonDaImpostazioni) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers' runtime reads its options and the threads for its leak
+  // check from /proc, and fails the program at the exit without it.
+  GTEST_SKIP() << "the sanitizers' runtime needs /proc";
+#endif
   const std::string senzaProc = "mount -t tmpfs none /proc && exec \"$0\" \"$@\"";
   const Uscita prova = testsupport::eseguiProcesso({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", senzaProc, "/bin/true"});
   if (prova.codice != 0) GTEST_SKIP() << "nessuno spazio dei mount privato: " << prova.err;
