@@ -100,20 +100,20 @@ bool isSet(const char* variable) {
   return value != nullptr && *value != '\0';
 }
 
-// A DISPLAY naming an X server that does not answer would make Qt abort too:
-// the connection is tried here first.
-bool xServerAnswers() {
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool answers = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return answers;
+// A connection to an X server, ended when let go.
+using ConnessioneX = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
+
+// The X server DISPLAY names, connected to; null when it does not answer
+// (Qt would abort on it).
+ConnessioneX connettiX() {
+  ConnessioneX connessione(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+  if (xcb_connection_has_error(connessione.get()) != 0) connessione.reset();
+  return connessione;
 }
 
-// Whether Qt will find a screen: a display named in the environment (an X
-// display that answers), or a platform chosen (-platform or QT_QPA_PLATFORM)
-// that needs none, such as offscreen. Without one Qt would abort the process.
-bool displayAvailable(int argc, char** argv) {
-  if (isSet("WAYLAND_DISPLAY") || (isSet("DISPLAY") && xServerAnswers())) return true;
+// Whether a platform chosen (-platform or QT_QPA_PLATFORM) needs no display
+// server, such as offscreen.
+bool piattaformaSenzaDisplay(int argc, char** argv) {
   std::string_view platforms = isSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
   for (int i = 1; i + 1 < argc; ++i) {
     const std::string_view option = argv[i];
@@ -126,6 +126,15 @@ bool displayAvailable(int argc, char** argv) {
     platforms.remove_prefix(std::min(platforms.size(), platform.size() + 1));
   }
   return false;
+}
+
+// Why Qt would find no screen, said on stderr.
+void diciNessunDisplay() {
+  if (isSet("DISPLAY")) {
+    std::cerr << "brelvox: il display " << std::getenv("DISPLAY") << " non risponde\n";
+  } else {
+    std::cerr << "brelvox: nessun display disponibile (DISPLAY o WAYLAND_DISPLAY non impostati)\n";
+  }
 }
 
 // The program's icon at each size drawn for it, for every window that sets none of its own.
@@ -151,10 +160,14 @@ int main(int argc, char** argv) {
   // in the working folder; said on stderr, and in a box when there is a display.
   const std::optional<db::AppPaths> paths = db::AppPaths::fromEnvironment();
   if (!paths) std::cerr << "brelvox: " << db::kNoDataFolder << '\n';
-  const bool display = displayAvailable(argc, argv);
+  // Whether Qt will find a screen: a display named in the environment (an X
+  // display that answers), or a platform that needs none; without one Qt
+  // would abort the process.
+  const bool display = isSet("WAYLAND_DISPLAY") || (isSet("DISPLAY") && connettiX()) ||
+                       piattaformaSenzaDisplay(argc, argv);
   if (!paths && !display) return 1;
   if (!display) {
-    std::cerr << "brelvox: nessun display disponibile (DISPLAY o WAYLAND_DISPLAY non impostati)\n";
+    diciNessunDisplay();
     return 1;
   }
   QApplication app(argc, argv);

@@ -118,22 +118,30 @@ std::string displaySenzaServer() {
   }
 }
 
+// Without a screen Qt would abort: the program ends with one line saying
+// why, the display named when one is set but nothing answers there.
 TEST(Brelvox, WithoutADisplayEndsWithOneLineInsteadOfAborting) {
   testsupport::CartellaProva dati;
   const std::string home = "BRELVOX_HOME=" + (dati / "home").string();
-  const std::vector<std::string> environments[] = {
-      {home},
-      {home, "DISPLAY="},
-      {home, "DISPLAY=" + displaySenzaServer()},  // set, but nothing answers there
-      {home, "QT_QPA_PLATFORM=xcb"},
-      {home, "QT_QPA_PLATFORM=wayland;xcb"},
+  const std::string nessuno = "brelvox: nessun display disponibile (DISPLAY o WAYLAND_DISPLAY non impostati)\n";
+  const std::string muto = displaySenzaServer();
+  const struct {
+    std::vector<std::string> con;
+    std::string err;
+  } casi[] = {
+      {{home}, nessuno},
+      {{home, "DISPLAY="}, nessuno},
+      {{home, "QT_QPA_PLATFORM=xcb"}, nessuno},
+      {{home, "QT_QPA_PLATFORM=wayland;xcb"}, nessuno},
+      {{home, "DISPLAY=" + muto}, "brelvox: il display " + muto + " non risponde\n"},
+      {{home, "DISPLAY=" + muto, "QT_QPA_PLATFORM=xcb"}, "brelvox: il display " + muto + " non risponde\n"},
   };
-  for (const std::vector<std::string>& con : environments) {
-    SCOPED_TRACE(con.back());
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.con.back());
     const testsupport::EsitoProcesso esito =
-        eseguiProcesso({BRELVOX_BIN}, {{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, con});
+        eseguiProcesso({BRELVOX_BIN}, {{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, caso.con});
     EXPECT_EQ(1, esito.codice);
-    EXPECT_EQ("brelvox: nessun display disponibile (DISPLAY o WAYLAND_DISPLAY non impostati)\n", esito.err);
+    EXPECT_EQ(caso.err, esito.err);
     EXPECT_FALSE(std::filesystem::exists(dati / "home"));  // nothing was opened
   }
 }
