@@ -162,15 +162,19 @@ int main(int argc, char** argv) {
   if (!paths) std::cerr << "brelvox: " << db::kNoDataFolder << '\n';
   // Whether Qt will find a screen: a display named in the environment (an X
   // display that answers), or a platform that needs none; without one Qt
-  // would abort the process.
-  const bool display = isSet("WAYLAND_DISPLAY") || (isSet("DISPLAY") && connettiX()) ||
-                       piattaformaSenzaDisplay(argc, argv);
+  // would abort the process. The probe's connection is held until Qt has made
+  // its own: an X server that resets when its last client leaves would
+  // otherwise reset in between, and Qt would abort on it.
+  ConnessioneX sondaX(nullptr, &xcb_disconnect);
+  if (!isSet("WAYLAND_DISPLAY") && isSet("DISPLAY")) sondaX = connettiX();
+  const bool display = isSet("WAYLAND_DISPLAY") || sondaX || piattaformaSenzaDisplay(argc, argv);
   if (!paths && !display) return 1;
   if (!display) {
     diciNessunDisplay();
     return 1;
   }
   QApplication app(argc, argv);
+  sondaX.reset();
   QApplication::setApplicationDisplayName(QStringLiteral("Brelvox"));
   // The name under which the desktop finds the program's entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(BRELVOX_APP_ID));
