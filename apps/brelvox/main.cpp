@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/application/AperturaDatabase.h"
@@ -41,8 +42,9 @@ constexpr const char* kAiuto =
     "\n"
     "Opzioni di Qt: -platform nome, -display schermo, -geometry geometria, -style nome,\n"
     "-stylesheet file, -reverse, -session nome e le altre di QApplication (man brelvox).\n"
-    "Codici di uscita: 0 chiuso dall'utente, 1 nessun display o cartella dei dati non\n"
-    "utilizzabile, 2 opzione sconosciuta o senza valore.\n";
+    "Codici di uscita: 0 chiuso dall'utente, 1 nessun display, cartella dei dati non\n"
+    "utilizzabile o limite del sistema troppo basso, 2 opzione sconosciuta o senza\n"
+    "valore.\n";
 
 // The options Qt reads itself (QGuiApplication, QApplication and the X
 // platform), each with or without a following value; Qt takes "--name" for
@@ -137,6 +139,11 @@ void diciNessunDisplay() {
   }
 }
 
+// What the program needs to work at all: the start alone takes some 16
+// descriptors, 100 KiB of stack and 7 threads (the X reader, D-Bus, Qt's
+// pool); the rest leaves room for the engine's runs, its files and the viewer.
+constexpr base::RisorseMinime kRisorseMinime{.fileAperti = 64, .stackKiB = 512, .thread = 8};
+
 // The program's icon at each size drawn for it, for every window that sets none of its own.
 QIcon iconaProgramma() {
   QIcon icona;
@@ -155,6 +162,12 @@ int main(int argc, char** argv) {
   if (const std::optional<int> uscita = opzioniDelProgramma(argc, argv)) {
     std::cout.flush();
     return std::cout ? *uscita : 1;
+  }
+  // Said before the lock is taken or a window shown: too few, the program
+  // would hang holding the lock, or crash.
+  if (const std::optional<std::string> limite = base::limiteInsufficiente(kRisorseMinime)) {
+    std::cerr << "brelvox: " << *limite << '\n';
+    return 1;
   }
   // Known before anything else, so that a start refused for it makes nothing
   // in the working folder; said on stderr, and in a box when there is a display.

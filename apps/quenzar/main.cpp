@@ -53,7 +53,8 @@ constexpr const char* kAiuto =
     "programma, in $XDG_CONFIG_HOME/brelvox, in ogni <cartella>/brelvox di\n"
     "$XDG_CONFIG_DIRS), poi gli switches; un'opzione vale TRUE o FALSE.\n"
     "Codici di uscita: 0 calcolo completato, 1 dati non accettati, 2 errore numerico,\n"
-    "3 file, impostazione, uso o programma non riconosciuto, 4 memoria esaurita.\n";
+    "3 file, impostazione, uso, programma non riconosciuto o limite del sistema troppo\n"
+    "basso, 4 memoria esaurita.\n";
 
 // Messages on stderr; the program choice cannot be asked, so it is refused.
 class PortaConsole : public engine::PortaCalcolo {
@@ -91,6 +92,10 @@ bool switchSconosciuto(const std::string& argomento) {
   return forma && !std::filesystem::exists(argomento, ec);
 }
 
+// What a run needs to work at all: a space frame's takes some 15
+// descriptors and 20 KiB of stack, on one thread.
+constexpr base::RisorseMinime kRisorseMinime{.fileAperti = 32, .stackKiB = 256, .thread = 1};
+
 // The memory ran out: no report was put in place.
 constexpr int kUscitaMemoriaEsaurita = 4;
 
@@ -121,6 +126,10 @@ int esegui(const std::vector<std::string>& argomenti) {
       std::cout << "quenzar " << base::kVersione << '\n';
       return 0;
     }
+  }
+  if (const std::optional<std::string> limite = base::limiteInsufficiente(kRisorseMinime)) {
+    std::cerr << "quenzar: " << *limite << '\n';
+    return 3;
   }
   engine::ImpostazioniCalcolo impostazioni;
   engine::ImpostazioniPredefinite(impostazioni);

@@ -1,6 +1,14 @@
 #include "base/AvvioProcesso.h"
 
+#include <pthread.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "base/DescrittoriEreditati.h"
 #include "base/DescrittoriStandard.h"
@@ -8,12 +16,88 @@
 
 namespace base {
 
+namespace {
+
+void alzaLimiteFileAperti() {
+  rlimit limite{};
+  if (::getrlimit(RLIMIT_NOFILE, &limite) != 0) return;
+  // RLIM_INFINITY is the largest value, so the cap holds it too.
+  const rlim_t voluto = std::min<rlim_t>(limite.rlim_max, kTettoFileAperti);
+  if (limite.rlim_cur >= voluto) return;
+  limite.rlim_cur = voluto;
+  ::setrlimit(RLIMIT_NOFILE, &limite);
+}
+
+// The soft limit `risorsa`, or RLIM_INFINITY when it cannot be read.
+rlim_t limiteAttuale(int risorsa) {
+  rlimit limite{};
+  return ::getrlimit(risorsa, &limite) == 0 ? limite.rlim_cur : RLIM_INFINITY;
+}
+
+std::string troppoBasso(const std::string& cosa, const std::string& valore, const std::string& minimo,
+                        const char* opzione) {
+  return "limite " + cosa + " troppo basso (" + valore + "; ne servono almeno " + minimo + "): aumentarlo con ulimit " +
+         opzione;
+}
+
+// Starts `quanti` threads that live at once, then lets them end: the error
+// of the first that could not start, 0 when all did.
+int avviaThread(int quanti) {
+  std::mutex attesa;
+  std::vector<pthread_t> avviati;
+  int errore = 0;
+  {
+    const std::lock_guard tenuta(attesa);
+    pthread_attr_t attributi;
+    ::pthread_attr_init(&attributi);
+    ::pthread_attr_setstacksize(&attributi, std::size_t{64} << 10);
+    for (int i = 0; i < quanti && errore == 0; ++i) {
+      pthread_t thread{};
+      errore = ::pthread_create(
+          &thread, &attributi,
+          [](void* m) -> void* {
+            const std::lock_guard attende(*static_cast<std::mutex*>(m));
+            return nullptr;
+          },
+          &attesa);
+      if (errore == 0) avviati.push_back(thread);
+    }
+    ::pthread_attr_destroy(&attributi);
+  }
+  for (const pthread_t thread : avviati) ::pthread_join(thread, nullptr);
+  return errore;
+}
+
+}  // namespace
+
 void preparaProcesso() {
+  alzaLimiteFileAperti();
   registraDescrittoriEreditati();
   preparaDescrittoriStandard();
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
   installaTerminazione();
+}
+
+std::optional<std::string> limiteInsufficiente(const RisorseMinime& minime) {
+  if (const rlim_t file = limiteAttuale(RLIMIT_NOFILE); file < minime.fileAperti) {
+    return troppoBasso("dei file aperti", std::to_string(file), std::to_string(minime.fileAperti), "-n");
+  }
+  if (const rlim_t stack = limiteAttuale(RLIMIT_STACK); stack / 1024 < minime.stackKiB) {
+    return troppoBasso("dello stack", std::to_string(stack / 1024) + " KiB", std::to_string(minime.stackKiB) + " KiB",
+                       "-s");
+  }
+  const int aggiunti = minime.thread - 1;
+  if (aggiunti <= 0) return std::nullopt;
+  const int errore = avviaThread(aggiunti);
+  if (errore == 0) return std::nullopt;
+  // A limit on the user's processes counts threads too, those of the user's
+  // other programs included.
+  if (const rlim_t processi = limiteAttuale(RLIMIT_NPROC); errore == EAGAIN && processi != RLIM_INFINITY) {
+    return troppoBasso("dei processi", std::to_string(processi),
+                       std::to_string(aggiunti) + " oltre a quelli già in corso dell'utente", "-u");
+  }
+  return "impossibile avviare i " + std::to_string(minime.thread) + " thread del programma: " + std::strerror(errore);
 }
 
 }  // namespace base

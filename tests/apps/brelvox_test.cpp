@@ -480,3 +480,61 @@ TEST(Brelvox, NoHomeFolderRefusesTheStartAndMakesNothingInTheWorkingFolder) {
 }
 
 }  // namespace
+
+// A limit too low for the program to work (open files, stack, threads) is
+// said before anything is opened or shown: a hang holding the lock, a crash
+// or a window that ignores input before. A soft limit the hard one lets
+// rise is raised, and the program starts.
+TEST(Brelvox, ALimitTooLowIsSaidBeforeAnythingIsOpened) {
+  const std::string prlimit = "/usr/bin/prlimit";
+  if (!std::filesystem::exists(prlimit)) GTEST_SKIP() << "prlimit non disponibile";
+  testsupport::CartellaProva dati;
+  const std::filesystem::path home = dati / "home";
+  // Threads count against the user's processes only for a user other than
+  // root: as root the program runs as nobody.
+  std::vector<std::string> senzaRoot;
+  if (::geteuid() == 0) {
+    senzaRoot = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    if (eseguiProcesso({senzaRoot[0], senzaRoot[1], senzaRoot[2], senzaRoot[3], "/bin/test", "-x", BRELVOX_BIN})
+            .codice != 0) {
+      senzaRoot.clear();
+    }
+  }
+  const struct {
+    std::vector<std::string> prima;
+    std::string err;
+  } casi[] = {
+      {{prlimit, "--nofile=16"},
+       "brelvox: limite dei file aperti troppo basso (16; ne servono almeno 64): aumentarlo con ulimit -n\n"},
+      {{prlimit, "--stack=65536"},
+       "brelvox: limite dello stack troppo basso (64 KiB; ne servono almeno 512 KiB): aumentarlo con ulimit -s\n"},
+      {{prlimit, "--nproc=1"},
+       "brelvox: limite dei processi troppo basso (1; ne servono almeno 7 oltre a quelli già in corso dell'utente): "
+       "aumentarlo con ulimit -u\n"},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.prima.back());
+    std::vector<std::string> argomenti = caso.prima;
+    if (caso.prima.back() == "--nproc=1") {
+      if (::geteuid() == 0 && senzaRoot.empty()) continue;  // no user but root to run it as
+#ifdef __SANITIZE_ADDRESS__
+      continue;  // the leak check at the exit needs a thread of its own
+#endif
+      argomenti.insert(argomenti.begin(), senzaRoot.begin(), senzaRoot.end());
+    }
+    argomenti.insert(argomenti.end(), kOffscreen.begin(), kOffscreen.end());
+    const testsupport::EsitoProcesso esito = eseguiProcesso(argomenti, suCartella(home));
+    EXPECT_EQ(1, esito.codice);
+    EXPECT_EQ(caso.err, esito.err);
+    EXPECT_FALSE(std::filesystem::exists(home));  // no folder, no lock
+  }
+  {
+    SCOPED_TRACE("soft limit raised");
+    std::vector<std::string> argomenti = {prlimit, "--nofile=16:4096"};
+    argomenti.insert(argomenti.end(), kOffscreen.begin(), kOffscreen.end());
+    ProcessoInCorso programma(argomenti, suCartella(home));
+    ASSERT_TRUE(entroBreve([&] { return avviato(programma.pid(), home) || !programma.inCorso(); })) << programma.err();
+    EXPECT_TRUE(programma.inCorso()) << programma.err();
+    EXPECT_EQ(std::string::npos, programma.err().find("limite")) << programma.err();
+  }
+}

@@ -300,6 +300,32 @@ TEST_F(Quenzar, FileTemporaneoSottoUnLimiteDiDimensione) {
   EXPECT_TRUE(fs::is_empty(cartella_ / "tem"));
 }
 
+// A limit too low for a run is said before anything is read or written,
+// exit 3; a soft limit of open files the hard one lets rise is raised.
+TEST_F(Quenzar, UnLimiteTroppoBassoEDettoPrimaDelCalcolo) {
+  if (!fs::exists(kPrlimit)) GTEST_SKIP() << "prlimit non disponibile";
+  const std::string inp = scrivi("telai.inp", testsupport::telaiZolmir(4, 12));
+  const std::string out = (cartella_ / "telai.out").string();
+  const struct {
+    const char* limite;
+    int codice;
+    std::string err;
+  } casi[] = {
+      {"--nofile=8", 3, "quenzar: limite dei file aperti troppo basso (8; ne servono almeno 32): aumentarlo con ulimit -n\n"},
+      {"--stack=65536", 3,
+       "quenzar: limite dello stack troppo basso (64 KiB; ne servono almeno 256 KiB): aumentarlo con ulimit -s\n"},
+      {"--nofile=8:4096", 0, ""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.limite);
+    const Uscita u = testsupport::eseguiProcesso({kPrlimit, c.limite, QUENZAR_BIN, inp});
+    EXPECT_EQ(u.codice, c.codice);
+    EXPECT_EQ(u.err, c.err);
+    EXPECT_EQ(fs::exists(out), c.codice == 0);
+    fs::remove(out);
+  }
+}
+
 // TMPDIR naming no folder is not passed over for another: the run stops and
 // names it, and no report is made.
 TEST_F(Quenzar, UnTmpdirInutilizzabileENominato) {
