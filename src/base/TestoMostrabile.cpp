@@ -1,5 +1,7 @@
 #include "base/TestoMostrabile.h"
 
+#include <algorithm>
+
 namespace base {
 
 bool carattereNascosto(char32_t c) {
@@ -38,6 +40,37 @@ std::string testoMostrabile(std::string_view testo) {
     i += lunghezza;
   }
   return s;
+}
+
+namespace {
+
+bool controllo(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+}  // namespace
+
+std::string nomeSuUnaRiga(std::string_view nome) {
+  if (std::none_of(nome.begin(), nome.end(), controllo)) return std::string(nome);
+  constexpr std::string_view kCifre = "0123456789abcdef";
+  std::string s = "\"";
+  for (const char c : nome) {
+    switch (c) {
+      case '\n': s += "\\n"; break;
+      case '\r': s += "\\r"; break;
+      case '\t': s += "\\t"; break;
+      case '\\': s += "\\\\"; break;
+      case '"': s += "\\\""; break;
+      default:
+        if (controllo(c)) {
+          const auto b = static_cast<unsigned char>(c);
+          s += "\\x";
+          s += kCifre[b >> 4];
+          s += kCifre[b & 0xF];
+        } else {
+          s += c;
+        }
+    }
+  }
+  return s + "\"";
 }
 
 }  // namespace base

@@ -15,4 +15,10 @@ bool carattereNascosto(char32_t c);
 // also of a malformed sequence, stays as it is.
 std::string testoMostrabile(std::string_view testo);
 
+// A file name as it goes on one line of a report: byte for byte, unless it
+// holds a byte below 0x20 or 0x7F, which would cut or garble the line; then
+// between double quotes with C escapes (\n, \r, \t, \\, \", any other such
+// byte as \x and two hex digits), so that the name can still be told exactly.
+std::string nomeSuUnaRiga(std::string_view nome);
+
 }  // namespace base

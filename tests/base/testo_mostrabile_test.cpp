@@ -29,4 +29,21 @@ TEST(TestoMostrabile, EachHiddenOrTurningCharacterBecomesOneReplacementAndTheRes
   for (const auto& c : casi) EXPECT_EQ(c.mostrato, base::testoMostrabile(c.testo)) << c.testo;
 }
 
+TEST(NomeSuUnaRiga, ANameWithAControlByteIsQuotedAndEscapedAnyOtherStaysAsItIs) {
+  const struct {
+    std::string nome;
+    std::string riga;
+  } casi[] = {
+      {"/dati/edif.inp", "/dati/edif.inp"},
+      {"", ""},
+      // Quotes, backslashes, blanks and bytes of other encodings need no quoting on their own.
+      {"a \"b\"\\c lat\xE0 cant\xC3\xA8.inp", "a \"b\"\\c lat\xE0 cant\xC3\xA8.inp"},
+      {"a\nb.inp", "\"a\\nb.inp\""},
+      {"\r\t\"\\.inp", "\"\\r\\t\\\"\\\\.inp\""},
+      {std::string("\0\x1B\x1F\x7F" "f", 5), "\"\\x00\\x1b\\x1f\\x7ff\""},
+      {"\xC2\x85" "\n", "\"\xC2\x85\\n\""},  // a byte above 0x7F stays as it is
+  };
+  for (const auto& c : casi) EXPECT_EQ(c.riga, base::nomeSuUnaRiga(c.nome)) << c.nome;
+}
+
 }  // namespace

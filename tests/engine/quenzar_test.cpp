@@ -599,6 +599,22 @@ TEST_F(Quenzar, UnReportSuUnDescrittoreVaDoveQuelloPunta) {
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"log.txt", "portale.inp"}));
 }
 
+// An input name with a line end stays on the report's "File dati:" line,
+// quoted and escaped; the rest of the report is the one of a plain name.
+TEST_F(Quenzar, UnNomeConUnACapoRestaSullaRigaDelReport) {
+  const std::string portale = leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp");
+  const std::string semplice = scrivi("portale.inp", portale);
+  const std::string aCapo = scrivi("por\ntale.inp", portale);
+  ASSERT_EQ(quenzar({semplice}).codice, 0);
+  const Uscita u = quenzar({aCapo});
+  ASSERT_EQ(u.codice, 0) << u.err;
+  const std::string atteso = senzaData(leggiFile(cartella_ / "portale.out"));
+  const std::string report = senzaData(leggiFile(cartella_ / "por\ntale.out"));
+  const std::string riga = "\nFile dati: \"" + cartella_.string() + "/por\\ntale.inp\"\n";
+  ASSERT_TRUE(report.starts_with(riga)) << report.substr(0, 200);
+  EXPECT_EQ(report.substr(riga.size()), atteso.substr(atteso.find('\n', 1) + 1));
+}
+
 // A closed standard output or error is a failed write like any other: the
 // program says so by its status (3), never dies of it, and leaves nothing.
 TEST_F(Quenzar, UnaUscitaChiusaNonUccideIlProgramma) {

@@ -371,6 +371,14 @@ int Database::interruptsSlowStatement(void* self) noexcept {
   return threadProcessorTime() - step.processorAtStart > db->statementTimeLimit_;
 }
 
+void Database::timeStatements(bool timed) noexcept {
+  if (timed) {
+    sqlite3_progress_handler(connection_, kStepsBetweenLooks, &Database::interruptsSlowStatement, this);
+  } else {
+    sqlite3_progress_handler(connection_, 0, nullptr, nullptr);
+  }
+}
+
 int Database::waitsForLock(void* self, int count) noexcept {
   auto* db = static_cast<Database*>(self);
   const Clock::time_point now = Clock::now();
@@ -535,7 +543,7 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
   sqlite3_extended_result_codes(connection, 1);
   if (!openDefensively(connection))
     throw Error(Status::failure(Reason::CannotOpen, "SQLite cannot open the file defensively", path.string()));
-  sqlite3_progress_handler(connection, kStepsBetweenLooks, &Database::interruptsSlowStatement, db.get());
+  db->timeStatements(true);
   sqlite3_busy_handler(connection, &Database::waitsForLock, db.get());
   runScript(connection, path, "PRAGMA foreign_keys=ON;");
   rc = sqlite3_create_function_v2(connection, "name_pattern", 2,

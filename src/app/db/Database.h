@@ -121,6 +121,10 @@ class Database {
   // it), of the processor's time, since a statement that a busy machine or a
   // slow disk keeps waiting is not running.
   void limitStatementTime(std::chrono::milliseconds limit) { statementTimeLimit_ = limit; }
+  // Whether a statement is timed against that limit at all (it is, from the
+  // open on). Only the benchmark that measures what the limit costs turns it
+  // off; SQLite then calls no progress handler.
+  void timeStatements(bool timed) noexcept;
 
   const std::filesystem::path& path() const { return path_; }
   // Why the file can only be read (Reason::ReadOnlyFile or ReadOnlyFolder);

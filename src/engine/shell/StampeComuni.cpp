@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/TestoMostrabile.h"
 #include "engine/shell/FormeNumeri.h"
 #include "engine/shell/Numformat.h"
 
@@ -27,7 +28,7 @@ void StampaIntestazione(Report& report, std::string_view NomeProgramma, std::str
                 conZeri(t.anno, 4));
   report.riga("     ora: " + conZeri(t.ore) + ":" + conZeri(t.minuti));
   report.scrivi("File dati: ");
-  report.riga(FileInp);
+  report.riga(base::nomeSuUnaRiga(FileInp));
   report.righeVuote(2);
   report.riga(Titolo);
   report.righeVuote(3);

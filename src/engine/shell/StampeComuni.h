@@ -11,7 +11,9 @@ namespace engine {
 
 // Report header, eight lines: "Programma: " + name, nine blanks, "data: "
 // dd/mm/yyyy, five blanks, "ora: " hh:mm (from the report's clock); "File
-// dati: " + input path; two blank lines; the title as read; three blank lines.
+// dati: " + input path (quoted and escaped when it holds a control byte, so
+// that it stays on its line); two blank lines; the title as read; three blank
+// lines.
 // NomeProgramma: "DASKEL 2.0", "PLOVET 2.4" or "ZOLMIR 3.0".
 void StampaIntestazione(Report& report, std::string_view NomeProgramma, std::string_view FileInp,
                         std::string_view Titolo);

@@ -94,6 +94,9 @@ TEST(Reasons, AStatementThatRunsTooLongIsInterrupted) {
   db::Database& d = t.db();
   JobBuilder(d).name("Scuola").storeys(1).grid(1, 1).build();
   d.limitStatementTime(std::chrono::milliseconds(200));
+  // Turned off and on again (as the benchmark of its cost does), it is the open's.
+  d.timeStatements(false);
+  d.timeStatements(true);
   const db::Status read = failureOf([&] {
     d.query("SELECT (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n)");
   });

@@ -5,11 +5,10 @@
 
 #include "app/db/NumberText.h"
 #include "app/wizard/DatiStrutt.h"
-#include "app/wizard/Generazione.h"
 
 namespace testsupport {
 
-std::int64_t JobBuilder::build() {
+wizard::StrutturaGenerata JobBuilder::structure() const {
   // The wizard's defaults: the first catalogue row for columns and beams.
   const auto first = db_.query("SELECT Sez, Base, Altezza FROM Sezioni ORDER BY rowid LIMIT 1");
   if (first.empty()) throw std::runtime_error("JobBuilder: no section in Sezioni");
@@ -21,9 +20,11 @@ std::int64_t JobBuilder::build() {
   for (int i = 1; i <= storeys_; ++i) piani.push_back({std::to_string(i), "3,00", sez, base, alt, sez, base, alt});
   wizard::GrigliaPilastri griglia{nX_, nY_, wizard::numeraPilastri(nX_, nY_), {}, {}};
   wizard::creaFiliPilastri(griglia, 1.0, 1.0, 4.0, 4.0);
+  return wizard::creaStruttura(piani, griglia);
+}
 
-  const db::Result<std::int64_t> saved =
-      wizard::DatiStrutt::salva(db_, name_, wizard::creaStruttura(piani, griglia), nX_, nY_);
+std::int64_t JobBuilder::build() {
+  const db::Result<std::int64_t> saved = wizard::DatiStrutt::salva(db_, name_, structure(), nX_, nY_);
   if (!saved.isOk()) throw std::runtime_error("JobBuilder: " + saved.status.field + " " + saved.status.message);
   return saved.value;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/db/Database.h"
+#include "app/wizard/Generazione.h"
 
 namespace testsupport {
 
@@ -33,6 +34,8 @@ class JobBuilder {
 
   // The new job's NumCantiere; throws std::runtime_error when the save fails.
   std::int64_t build();
+  // What build() saves: the wizard's tables of the job.
+  wizard::StrutturaGenerata structure() const;
 
  private:
   db::Database& db_;
