@@ -347,7 +347,8 @@ std::unique_ptr<WalkedFile> walkToDatabase(const std::filesystem::path& path) {
 }  // namespace
 
 Database::Database(sqlite3* connection, std::filesystem::path path, std::unique_ptr<WalkedFile> file)
-    : file_(std::move(file)), connection_(connection), path_(std::move(path)), statementTimeLimit_(kStatementTimeLimit) {}
+    : file_(std::move(file)), connection_(connection), path_(std::move(path)), statementTimeLimit_(kStatementTimeLimit),
+      lockWaitLimit_(kLockWait) {}
 
 // Nothing is read at a step's start: most steps end before SQLite's first
 // progress call, which takes the step's baseline (the few thousand steps of
@@ -388,7 +389,7 @@ int Database::waitsForLock(void* self, int count) noexcept {
     const std::uint64_t action = db->lockWait_.action ? db->lockWait_.action() : 0;
     if (count == 0 && (!db->lockWait_.action || !db->lockWaitEnds_ || action != db->lockWaitAction_)) {
       db->lockWaitAction_ = action;
-      db->lockWaitEnds_ = now + kLockWait;
+      db->lockWaitEnds_ = now + db->lockWaitLimit_;
       if (db->lockWait_.waiting) db->lockWait_.waiting();
     }
   } catch (...) {

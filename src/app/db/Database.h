@@ -115,6 +115,9 @@ class Database {
     std::function<void()> waiting;
   };
   void setLockWait(LockWait hooks) { lockWait_ = std::move(hooks); }
+  // The length of that wait: 2 s by default (tests shorten it, so that they
+  // go through the same waits without spending seconds on each).
+  void limitLockWait(std::chrono::milliseconds limit) { lockWaitLimit_ = limit; }
 
   // The longest a statement may run before it is interrupted: 10 s by
   // default, a hundred times the longest of the program's own (tests shorten
@@ -178,6 +181,7 @@ class Database {
   };
   std::optional<Step> step_;
   LockWait lockWait_;
+  std::chrono::milliseconds lockWaitLimit_;
   std::optional<Clock::time_point> lockWaitEnds_;  // of the wait under way, or spent, of lockWaitAction_
   std::uint64_t lockWaitAction_ = 0;
 };

@@ -1,11 +1,13 @@
 #include "app/legacy/RigaCom.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QProcess>
 #include <optional>
 
 #include "app/context/AppContext.h"
 #include "app/ui/WindowUtils.h"
+#include "base/Cammino.h"
+#include "base/Descrittore.h"
 #include "base/SostituzioneFile.h"
 
 namespace legacy {
@@ -17,6 +19,15 @@ namespace fs = std::filesystem;
 QString forma(const QString& testo) { return testo.trimmed().toUpper(); }
 
 QString testoQ(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+// Whether the two paths name one file, each reached by the walk of every
+// path of the program and told by its device and inode.
+bool stessoFileDi(const QString& a, const QString& b) {
+  base::Cammino primo, secondo;
+  return !base::cammina(QFile::encodeName(a).toStdString(), primo) && primo.esiste() &&
+         !base::cammina(QFile::encodeName(b).toStdString(), secondo) && secondo.esiste() &&
+         base::stessoFile(primo.info, secondo.info);
+}
 
 }  // namespace
 
@@ -88,10 +99,7 @@ void RigaCom::eseguiRigaComando() {
   const QString motore = programma();
   QStringList argomenti = QProcess::splitCommand(text1_->text());
   const QString primo = argomenti.isEmpty() ? QString() : argomenti.takeFirst();
-  const QString canonico = QFileInfo(motore).canonicalFilePath();
-  const bool ilMotore =
-      primo == QStringLiteral("quenzar") ||
-      (!primo.isEmpty() && !canonico.isEmpty() && QFileInfo(primo).canonicalFilePath() == canonico);
+  const bool ilMotore = primo == QStringLiteral("quenzar") || (!primo.isEmpty() && stessoFileDi(primo, motore));
   if (!ilMotore) {
     context_.dialogs().info(
         QStringLiteral("Riga di comando non valida: si può avviare soltanto il programma di calcolo ") + motore +

@@ -1,12 +1,15 @@
 #include "engine/shell/Esecuzione.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "base/Cammino.h"
 #include "base/FileSenzaNome.h"
 #include "engine/shell/ErroreScrittura.h"
 
@@ -51,7 +54,14 @@ std::optional<base::ErroreFile> Esecuzione::confermaReport() {
 
 void Esecuzione::apriCartellaTemporanea(const std::filesystem::path& cartella) {
   if (cartellaAperta_.valido()) return;
-  base::Descrittore fd(::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // Walked as every path of the run: another user's link on the way is not
+  // followed, and the folder held is the one the walk reached.
+  base::Cammino cammino;
+  if (const std::optional<base::ErroreFile> e = base::cammina(cartella, cammino)) throw ErroreScrittura(*e);
+  if (!cammino.esiste()) scritturaFallita(cartella, ENOENT);
+  if (!S_ISDIR(cammino.info.st_mode)) scritturaFallita(cartella, ENOTDIR);
+  const int raggiunta = cammino.ereditato >= 0 ? cammino.ereditato : cammino.voce.fd();
+  base::Descrittore fd(::openat(raggiunta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valido()) scritturaFallita(cartella, errno);
   // A folder where no file can be made is named itself, not by the first
   // temporary file the run would have put there.

@@ -22,6 +22,7 @@
 #include "app/wizard/NewStrutt.h"
 #include "support/FifoTenuta.h"
 #include "support/db/AltroProgramma.h"
+#include "support/qt/AttesaBloccoProva.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/TestArtifacts.h"
 
@@ -347,11 +348,11 @@ TEST_F(GestCantiereTest, AListThatCannotBeReadIsSaidSoAndReadAgainOnceLetGo) {
     {
       testsupport::LockOfAnotherProgram lock(tdb.paths().database());
       dialogs.expectInfo(testsupport::letturaInUso(db()));
-      c.read();
+      testsupport::azioneUtente(c.read);
       dialogs.verifyAllUsed();
       EXPECT_EQ(QStringList(), listed());
       dialogs.expectInfo(testsupport::letturaInUso(db()));
-      click(lista(), "SSCommand1");
+      testsupport::azioneUtente([this] { click(lista(), "SSCommand1"); });
       dialogs.verifyAllUsed();
       EXPECT_FALSE(context.openJob());
     }

@@ -57,6 +57,7 @@ TEST(Reasons, ALockHeldByAnotherProgramIsWaitedForThenSaidToBeInUse) {
   };
   db::RecordSet storeys(t.db(), db::RecordSource::whole("Piano"));
   ASSERT_TRUE(storeys.refresh().isOk());
+  t.db().limitLockWait(std::chrono::milliseconds(100));  // each statement waits it out through the busy handler
   {
     LockOfAnotherProgram lock(file);
     const db::Status written = failureOf(write);
@@ -75,9 +76,10 @@ TEST(Reasons, ALockHeldByAnotherProgramIsWaitedForThenSaidToBeInUse) {
   EXPECT_EQ(storeys.rowCount(), 1);
   {
     // Let go of within the wait: the write goes through.
+    t.db().limitLockWait(std::chrono::seconds(2));
     LockOfAnotherProgram lock(file);
     std::thread releaser([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
       lock.release();
     });
     EXPECT_TRUE(failureOf(write).isOk());

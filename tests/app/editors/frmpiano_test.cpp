@@ -10,6 +10,7 @@
 
 #include "app/db/Schema.h"
 #include "support/db/AltroProgramma.h"
+#include "support/qt/AttesaBloccoProva.h"
 #include "support/db/Snapshot.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/ScrittureRifiutate.h"
@@ -220,13 +221,13 @@ TEST_F(FrmPianoTest, ADatabaseHeldByAnotherProgramIsSaidSoAndShowsNoStoreyUntilL
     {
       testsupport::LockOfAnotherProgram lock(tdb.paths().database());
       dialogs.expectInfo(testsupport::letturaInUso(db()));
-      c.read();
+      testsupport::azioneUtente(c.read);
       dialogs.verifyAllUsed();
       EXPECT_EQ(shown, piani().isVisible());
       EXPECT_EQ(0, grid()->rowCount());
       for (const char* name : {"Text3", "Text4", "Text19"}) EXPECT_EQ("", box(name)->text()) << name;
     }
-    c.read();
+    testsupport::azioneUtente(c.read);
     EXPECT_TRUE(piani().isVisible());
     EXPECT_EQ(2, grid()->rowCount());
     EXPECT_EQ(c.height, box("Text3")->text());

@@ -29,6 +29,7 @@
 #include "support/ConfigurazioneProva.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
+#include "support/qt/AttesaBloccoProva.h"
 #include "support/qt/Controlli.h"
 #include "support/qt/ScriptedDialogs.h"
 #include "support/qt/VisoreRegistrato.h"
@@ -73,7 +74,8 @@ class SceltaProgramma : public QObject {
 
 // A data folder and database, a program folder, no command line, scripted
 // dialogs, a recording viewer, the application context with the windows
-// wired as the application wires them.
+// wired as the application wires them (the database's lock waits tied to the
+// event loop, shorter).
 class QuenzarTest : public testing::Test {
  public:
   QuenzarTest() { prepara(); }
@@ -87,6 +89,7 @@ class QuenzarTest : public testing::Test {
 
  private:
   void prepara() {
+    testsupport::legaAttesaBloccoProva(tdb.db());
     application::collegaFinestre(context);
     context.setProgramFolder(programma.percorso().string());
     context.setArgomenti({});

@@ -9,6 +9,7 @@
 #include "app/application/GestCantiere.h"
 #include "app/editors/FrmPiano.h"
 #include "support/db/AltroProgramma.h"
+#include "support/qt/AttesaBloccoProva.h"
 #include "support/qt/RecordingStructureView.h"
 #include "support/qt/ScrittureRifiutate.h"
 
@@ -156,7 +157,7 @@ TEST_F(PreVerifica, AJobThatCannotBeReadIsSaidSoAndNotListedAsMissing) {
       testsupport::altroProgramma(file, "DELETE FROM Cantiere WHERE NumCantiere = " + std::to_string(job_));
     }
     dialogs.expectInfo(testsupport::letturaFallita(db(), c.motivo));
-    EXPECT_FALSE(quenzar().preVerifica());
+    testsupport::azioneUtente([&] { EXPECT_FALSE(quenzar().preVerifica()); });
     dialogs.verifyAllUsed();
     EXPECT_EQ(prima, righe());
     EXPECT_FALSE(quenzar().isVisible());

@@ -16,6 +16,7 @@
 #include "app/frames/frmTelaio.h"
 #include "app/ui/FlexGrid.h"
 #include "support/db/AltroProgramma.h"
+#include "support/qt/AttesaBloccoProva.h"
 
 namespace {
 
@@ -166,11 +167,11 @@ TEST_F(ComandiTest, ACommandThatCannotReadSaysSoOnceAndWorksOnceLetGo) {
     {
       testsupport::LockOfAnotherProgram lock(tdb.paths().database());
       dialogs.expectInfo(testsupport::letturaInUso(db()));
-      item(c.item)->trigger();
+      testsupport::azioneUtente([&] { item(c.item)->trigger(); });
       dialogs.verifyAllUsed();
       EXPECT_FALSE(c.shown());
     }
-    item(c.item)->trigger();
+    testsupport::azioneUtente([&] { item(c.item)->trigger(); });
     EXPECT_TRUE(c.shown());
     unloadCommandWindows();
   }

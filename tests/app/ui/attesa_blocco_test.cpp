@@ -12,6 +12,7 @@
 #include "support/db/AltroProgramma.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
+#include "support/qt/AttesaBloccoProva.h"
 #include "support/qt/ScriptedDialogs.h"
 #include "support/qt/ScrittureRifiutate.h"
 
@@ -36,22 +37,24 @@ TEST(AttesaBlocco, TheStatementsOfOneActionWaitOnceUnderTheBusyPointer) {
   testsupport::TempDatabase tdb;
   db::Database& d = tdb.db();
   const std::int64_t job = testsupport::JobBuilder(d).name("Scuola").storeys(2).grid(2, 2).build();
-  ui::legaAttesaBloccoAgliEventi(d);
+  // Long enough that three waits of their own stand clear of one shared.
+  const std::chrono::milliseconds attesa{300};
+  testsupport::legaAttesaBloccoProva(d, attesa);
   db::RecordSet cantiere(d, {"Cantiere", {{{"NumCantiere", db::Op::Eq, job}}}, {}});
   db::RecordSet piani(d, {"Piano", {{{"NumCantiere", db::Op::Eq, job}}}, {}});
   db::RecordSet pilastri(d, {"Pilastro", {{{"NumCantiere", db::Op::Eq, job}}}, {}});
   DialogsSottoIlPuntatore dialogs;
   testsupport::LockOfAnotherProgram lock(tdb.paths().database());
 
-  // Three reads of one action, each of which used to wait 2 s of its own.
+  // Three reads of one action, each of which used to wait of its own.
   QCoreApplication::processEvents();
   dialogs.expectInfo(testsupport::letturaInUso(d));
   Clock::time_point inizio = Clock::now();
   EXPECT_FALSE(ui::refresh(dialogs, {&cantiere, &piani, &pilastri}));
   const Clock::duration azione = Clock::now() - inizio;
-  EXPECT_GE(azione, std::chrono::milliseconds(2000));
-  // Three waits of their own would take 6 s: one action's wait is shared.
-  EXPECT_LT(azione, std::chrono::milliseconds(5500));
+  EXPECT_GE(azione, attesa);
+  // Three waits of their own would take three times as long: one action's wait is shared.
+  EXPECT_LT(azione, 2.5 * attesa);
   EXPECT_EQ(std::vector<bool>{true}, dialogs.occupato);
   QCoreApplication::processEvents();  // the action over: the pointer back
   EXPECT_EQ(nullptr, QApplication::overrideCursor());
@@ -60,7 +63,7 @@ TEST(AttesaBlocco, TheStatementsOfOneActionWaitOnceUnderTheBusyPointer) {
   dialogs.expectInfo(testsupport::letturaInUso(d));
   inizio = Clock::now();
   EXPECT_FALSE(ui::refresh(dialogs, {&piani}));
-  EXPECT_GE(Clock::now() - inizio, std::chrono::milliseconds(2000));
+  EXPECT_GE(Clock::now() - inizio, attesa);
   QCoreApplication::processEvents();
   EXPECT_EQ((std::vector<bool>{true, true}), dialogs.occupato);
   EXPECT_EQ(nullptr, QApplication::overrideCursor());

@@ -10,6 +10,7 @@
 #include "app/ui/FlexGrid.h"
 #include "app/wizard/NewStrutt.h"
 #include "support/db/AltroProgramma.h"
+#include "support/qt/AttesaBloccoProva.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/TestArtifacts.h"
 
@@ -210,7 +211,7 @@ TEST_F(NewStruttTest, SectionTablesThatCannotBeReadAreSaidSoAndReadAtTheNextOpen
   {
     testsupport::LockOfAnotherProgram lock(tdb.paths().database());
     dialogs.expectInfo(testsupport::letturaInUso(db()));
-    click(lista(), "SSCommand5");
+    testsupport::azioneUtente([&] { click(lista(), "SSCommand5"); });
     dialogs.verifyAllUsed();
     EXPECT_FALSE(wizard().isVisible());
   }

@@ -400,6 +400,17 @@ TEST_F(Calcolo, CartellaTemporaneaImpossibile) {
   };
   rifiutata(cartella_ / "manca", "No such file or directory");
   rifiutata(scrivi("file", "x"), "Not a directory");
+  if (::geteuid() == 0) {  // only root can make a link of another user's
+    // Walked as every path of the run: another user's link to the folder, in
+    // a shared folder, is refused by name.
+    const fs::path condivisa = cartella_ / "condivisa";
+    fs::create_directory(condivisa);
+    fs::create_directory(cartella_ / "tem");
+    ASSERT_EQ(0, ::chmod(condivisa.c_str(), 01777));
+    fs::create_symlink(cartella_ / "tem", condivisa / "tem");
+    ASSERT_EQ(0, ::lchown((condivisa / "tem").c_str(), 65534, 65534));
+    rifiutata(condivisa / "tem", "Permission denied");
+  }
   const fs::path solaLettura = cartella_ / "sola-lettura";
   fs::create_directory(solaLettura);
   fs::permissions(solaLettura, fs::perms::owner_read | fs::perms::owner_exec);

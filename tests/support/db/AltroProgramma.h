@@ -24,7 +24,8 @@ void tipiLiberi(const std::filesystem::path& file);
 
 // Another program's connection holding the file's exclusive lock (BEGIN
 // EXCLUSIVE) until it lets go or goes: the program's own statements wait the
-// connection's busy time, then fail as the database in use.
+// connection's lock wait (Database::limitLockWait), then fail as the database
+// in use.
 class LockOfAnotherProgram {
  public:
   explicit LockOfAnotherProgram(const std::filesystem::path& file);

@@ -11,17 +11,22 @@
 #include "app/structure/Centro.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
+#include "support/qt/AttesaBloccoProva.h"
 #include "support/qt/ScriptedDialogs.h"
 #include "support/qt/ScrittureRifiutate.h"
 
 namespace testsupport {
 
 // A data folder and database of the test's own, scripted dialogs, and the
-// application context with the windows wired as the application wires them.
+// application context with the windows wired as the application wires them
+// (the database's lock waits tied to the event loop, shorter).
 template <class Dialogs = ScriptedDialogs>
 class StructureWindowTest : public testing::Test {
  protected:
-  StructureWindowTest() { application::collegaFinestre(context); }
+  StructureWindowTest() {
+    legaAttesaBloccoProva(tdb.db());
+    application::collegaFinestre(context);
+  }
 
   db::Database& db() { return tdb.db(); }
   structure::Centro& centro() { return context.windows().template get<structure::Centro>(); }
