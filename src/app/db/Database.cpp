@@ -298,6 +298,12 @@ bool liveJournal(int folder, const std::string& journal) {
   return got != 0 && (got != 1 || first != 0);  // empty: no header
 }
 
+// Whether nothing can be made beside the database SQLite names `sqliteName`.
+bool noJournalBeside(const char* sqliteName) {
+  const Reason why = readOnlyReason(sqliteName);
+  return why == Reason::ReadOnlyFolder || why == Reason::ReadOnlyMount;
+}
+
 // The failure to open `file`, told as SQLite tells a file it could not open.
 Error cannotOpen(const std::filesystem::path& file, int error, bool notRegular) {
   Status status = Status::failure(Reason::CannotOpen, sqlite3_errstr(SQLITE_CANTOPEN), file.string());
@@ -508,11 +514,11 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
   // An in-memory database is SQLite's alone; a file is reached by the walk of its path.
   std::unique_ptr<WalkedFile> file = stampable(path) ? walkToDatabase(path) : nullptr;
   const std::string name = file ? file->sqliteName() : path.string();
-  // A file in a folder that can only be read gets no journal: it is opened
-  // read-only at once rather than failing at its first write. SQLite itself
-  // falls back to read-only for a file that can only be read.
+  // A file in a folder, or on a disk, that can only be read gets no journal:
+  // it is opened read-only at once rather than failing at its first write.
+  // SQLite itself falls back to read-only for a file that can only be read.
   const bool toMake = !file || file->toMake();
-  const bool readOnlyFolder = !toMake && readOnlyReason(name.c_str()) == Reason::ReadOnlyFolder;
+  const bool readOnlyFolder = !toMake && noJournalBeside(name.c_str());
   const int mode = readOnlyFolder ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (toMake ? SQLITE_OPEN_CREATE : 0);
   sqlite3* connection = nullptr;
   forgetFileFault();
@@ -520,10 +526,10 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
   if (rc != SQLITE_OK) {
     std::string message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(rc);
     Reason reason = reasonOf(rc, name.c_str());
-    // A file that cannot be made because its folder can only be read.
+    // A file that cannot be made because its folder, or its disk, can only be read.
     if (reason == Reason::CannotOpen && file && !besideDatabase(file->folder(), file->name()) &&
-        readOnlyReason(name.c_str()) == Reason::ReadOnlyFolder)
-      reason = Reason::ReadOnlyFolder;
+        noJournalBeside(name.c_str()))
+      reason = readOnlyReason(name.c_str());
     Status status = Status::failure(reason, std::move(message), path.string());
     status.code = rc;
     addFileFault(status, connection);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "app/db/RowWriter.h"
 #include "support/CartellaProva.h"
 #include "support/FifoTenuta.h"
+#include "support/LimiteDimensioneFile.h"
 #include "support/SenzaPrivilegi.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/FailureOf.h"
@@ -44,6 +46,7 @@ void expectFailure(const db::Status& status, Reason reason, const fs::path& file
   EXPECT_EQ(status.file, file.string());
 }
 
+std::int64_t jobCount(db::Database& d) { return *db::asInteger(d.queryValue("SELECT count(*) FROM Cantiere")); }
 std::int64_t storeyCount(db::Database& d) { return *db::asInteger(d.queryValue("SELECT count(*) FROM Piano")); }
 
 TEST(Reasons, ALockHeldByAnotherProgramIsWaitedForThenSaidToBeInUse) {
@@ -192,6 +195,74 @@ TEST(Reasons, AFullDiskAndAFileOfAnotherKindAreSaidSo) {
   expectFailure(failureOf([&] { db::Database::open(text); }), Reason::NotADatabase, text);
 }
 
+// A save that would make the file longer than the system lets the program
+// write fails by that reason, not as a fault of the disk, with nothing of it
+// written.
+TEST(Reasons, AFileSizeLimitIsSaidSo) {
+  TempDatabase t;
+  const fs::path file = t.paths().database();
+  JobBuilder(t.db()).name("Scuola").storeys(1).grid(1, 1).build();
+  const std::string bytes = testsupport::fileBytes(file);
+  db::Status written;
+  {
+    const testsupport::LimiteDimensioneFile limit(bytes.size());
+    written = failureOf([&] {
+      db::Transaction transaction = t.db().begin();
+      t.db().exec(
+          "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
+          "INSERT INTO Sezioni (Sez) SELECT i FROM n");
+      transaction.commit();
+    });
+  }
+  expectFailure(written, Reason::FileTooLarge, file);
+  EXPECT_EQ(EFBIG, written.systemError);
+  EXPECT_EQ("il file supera la dimensione massima consentita al programma", db::reasonText(written));
+  EXPECT_EQ(bytes, testsupport::fileBytes(file));
+  EXPECT_EQ(1, t.db().exec("UPDATE Cantiere SET Nome = 'Asilo'"));
+}
+
+// A database on a disk mounted read-only opens read-only and every write is
+// refused by that reason, as is the making of a new one there, and the first
+// write of one whose folder's disk became read-only while it was open (the
+// file on a mount of its own that stays writable, as a disk cannot be made
+// read-only under a file open to write); in a mount namespace of the test's
+// own.
+TEST(Reasons, ADiskMountedReadOnlyIsSaidSo) {
+  CartellaProva folder;
+  const fs::path file = folder / "Dati.db";
+  fs::path journal = file;
+  journal += "-journal";
+  testsupport::JobBuilder(*db::Database::open(file)).name("Scuola").storeys(1).grid(1, 1).build();
+  const std::string bytes = testsupport::fileBytes(file);
+  const auto rename = [](db::Database& d) { d.exec("UPDATE Cantiere SET Nome = 'Asilo'"); };
+  std::string why;
+  const auto outcome = testsupport::eseguiInSpazioDeiMount(
+      [&] {
+        ASSERT_TRUE(testsupport::montaSuSeStessa(folder.percorso())) << std::strerror(errno);
+        ASSERT_TRUE(testsupport::montaSuSeStessa(file)) << std::strerror(errno);
+        {
+          auto before = db::Database::open(file);
+          ASSERT_TRUE(testsupport::rimontaInSolaLettura(folder.percorso())) << std::strerror(errno);
+          const db::Status first = failureOf([&] { rename(*before); });
+          expectFailure(first, Reason::ReadOnlyMount, journal);
+          EXPECT_EQ(EROFS, first.systemError);
+          EXPECT_EQ("il disco è montato in sola lettura", db::reasonText(first));
+        }
+        ASSERT_TRUE(testsupport::smonta(file)) << std::strerror(errno);
+        auto after = db::Database::open(file);
+        EXPECT_EQ(after->readOnly(), Reason::ReadOnlyMount);
+        EXPECT_EQ(1, jobCount(*after));
+        expectFailure(failureOf([&] { rename(*after); }), Reason::ReadOnlyMount, file);
+        expectFailure(failureOf([&] { db::Database::open(folder / "Nuovo.db"); }), Reason::ReadOnlyMount,
+                      folder / "Nuovo.db");
+      },
+      &why);
+  if (outcome == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no mount namespace: " << why;
+  EXPECT_EQ(outcome, testsupport::EsitoSenzaPrivilegi::Riuscito);
+  EXPECT_EQ(bytes, testsupport::fileBytes(file));
+  EXPECT_FALSE(fs::exists(folder / "Nuovo.db"));
+}
+
 // A file or a folder that can only be read (the checks run in a process on
 // which file modes bind, even when the tests run as root).
 TEST(Reasons, AFileOrFolderThatCanOnlyBeReadOpensReadOnlyAndRefusesEveryWrite) {
@@ -271,7 +342,6 @@ void expectNamed(const db::Status& status, const fs::path& file, Reason reason, 
   EXPECT_TRUE(status.message.ends_with(ending)) << status.message;
 }
 
-std::int64_t jobCount(db::Database& d) { return *db::asInteger(d.queryValue("SELECT count(*) FROM Cantiere")); }
 
 using Path = const fs::path&;
 
