@@ -438,6 +438,11 @@ bool Database::stillAtItsPath() noexcept {
          base::stessoFile(walked.info, inFolder);
 }
 
+void Database::refuseWriteWhenMoved() {
+  if (file_ && !stillAtItsPath())
+    throw Error(Status::failure(Reason::Moved, "the database is no longer at its path", path_.string()));
+}
+
 void Database::finalizePrepared() noexcept {
   for (auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
   prepared_.clear();
@@ -624,6 +629,7 @@ Value Database::queryValue(LiteralSql sql, const std::vector<Value>& params) {
 
 Transaction::Transaction(Database& db, bool read)
     : db_(&db), nested_(db.transactionDepth_ > 0), read_(read) {
+  if (!read_ && !nested_) db_->refuseWriteWhenMoved();
   // A deferred BEGIN takes no lock before the first read, and asks for no write lock at all.
   run(nested_ ? "SAVEPOINT brelvox_nested" : read_ ? "BEGIN" : "BEGIN IMMEDIATE");
   ++db_->transactionDepth_;

@@ -142,6 +142,11 @@ class Database {
   // names: not renamed or removed, its folder not moved, removed or mounted
   // over. A stamp is only written, or removed, beside the database itself.
   bool stillAtItsPath() noexcept;
+  // Before a write takes the file's write lock (a write transaction, or a
+  // write statement outside one): a file no longer at its path takes no
+  // more writes, which would go where the user no longer sees them (throws
+  // Error, Reason::Moved).
+  void refuseWriteWhenMoved();
   void finalizePrepared() noexcept;
   // SQLite's progress and busy handlers of the connection.
   static int interruptsSlowStatement(void* self) noexcept;

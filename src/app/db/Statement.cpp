@@ -165,6 +165,9 @@ void Statement::bindAll(const std::vector<Value>& values) {
 }
 
 bool Statement::step() {
+  // A write outside a transaction takes the file's write lock of its own.
+  if (!sqlite3_stmt_busy(stmt_) && !sqlite3_stmt_readonly(stmt_) && sqlite3_get_autocommit(connection_))
+    db_.refuseWriteWhenMoved();
   forgetFileFault();
   db_.stepBegins();  // for the bound of its time
   const int rc = sqlite3_step(stmt_);

@@ -217,7 +217,7 @@ TEST(Reasons, AFileSizeLimitIsSaidSo) {
   expectFailure(written, Reason::FileTooLarge, file);
   EXPECT_EQ(EFBIG, written.systemError);
   EXPECT_EQ("il file supera la dimensione massima consentita al programma", db::reasonText(written));
-  EXPECT_EQ(bytes, testsupport::fileBytes(file));
+  EXPECT_TRUE(bytes == testsupport::fileBytes(file));
   EXPECT_EQ(1, t.db().exec("UPDATE Cantiere SET Nome = 'Asilo'"));
 }
 
@@ -259,7 +259,7 @@ TEST(Reasons, ADiskMountedReadOnlyIsSaidSo) {
       &why);
   if (outcome == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no mount namespace: " << why;
   EXPECT_EQ(outcome, testsupport::EsitoSenzaPrivilegi::Riuscito);
-  EXPECT_EQ(bytes, testsupport::fileBytes(file));
+  EXPECT_TRUE(bytes == testsupport::fileBytes(file));
   EXPECT_FALSE(fs::exists(folder / "Nuovo.db"));
 }
 
@@ -486,40 +486,87 @@ TEST(Reasons, AFifoMadeBesideAnOpenDatabaseIsNamedByTheNextReadAndWrite) {
   }
 }
 
-// A database renamed or removed while open takes no more writes, and is said
-// to be so; the close stamps nothing where its path now leads, nor beside the
-// file where it went. A folder moved and a new one made at its path is the
-// same for the stamp.
+// A database renamed or removed while open, or whose folder is moved
+// (another made at its path or not), takes no more writes, in a transaction
+// or not, and is said to be so; the file where it went keeps its bytes, and
+// the close stamps nothing where its path now leads, nor beside the file
+// where it went.
 TEST(Reasons, ADatabaseMovedOrRemovedWhileOpenIsSaidSoAndLeavesNoStamp) {
-  enum Spostamento { FileRinominato, FileRimosso, CartellaSpostata };
-  for (const Spostamento spostamento : {FileRinominato, FileRimosso, CartellaSpostata}) {
-    SCOPED_TRACE(int(spostamento));
+  struct Case {
+    const char* what;
+    std::function<void(Path folder, Path elsewhere)> move;
+    const char* movedTo;  // the file's path once moved, under `elsewhere` or the folder ("" for none)
+  };
+  const Case cases[] = {
+      {"file renamed", [](Path folder, Path) { fs::rename(folder / "Dati.db", folder / "Vecchio.db"); },
+       "dati/Vecchio.db"},
+      {"file removed", [](Path folder, Path) { fs::remove(folder / "Dati.db"); }, ""},
+      {"folder moved", [](Path folder, Path elsewhere) { fs::rename(folder, elsewhere); }, "altrove/Dati.db"},
+      {"folder moved, another made at its path",
+       [](Path folder, Path elsewhere) {
+         fs::rename(folder, elsewhere);
+         fs::create_directory(folder);
+       },
+       "altrove/Dati.db"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     CartellaProva base;
     const fs::path folder = base / "dati";
     const fs::path elsewhere = base / "altrove";
     fs::create_directory(folder);
     const fs::path file = folder / "Dati.db";
+    std::string bytes;
     {
       auto d = db::Database::open(file);
-      JobBuilder(*d).name("Scuola").build();
-      switch (spostamento) {
-        case FileRinominato: fs::rename(file, folder / "Vecchio.db"); break;
-        case FileRimosso: fs::remove(file); break;
-        case CartellaSpostata:
-          fs::rename(folder, elsewhere);
-          fs::create_directory(folder);
-          break;
-      }
-      if (spostamento != CartellaSpostata) {
-        const db::Status written = failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); });
-        expectFailure(written, Reason::Moved, file);
-        EXPECT_EQ("il database è stato spostato o rimosso: riavviare il programma", db::reasonText(written));
-      }
+      const std::int64_t job = JobBuilder(*d).name("Scuola").build();
+      bytes = testsupport::fileBytes(file);
+      c.move(folder, elsewhere);
+      const db::Status written = failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); });
+      expectFailure(written, Reason::Moved, file);
+      EXPECT_EQ("il database è stato spostato o rimosso: riavviare il programma", db::reasonText(written));
+      expectFailure(failureOf([&] {
+                      db::Transaction transaction = d->begin(job);
+                      d->exec("UPDATE Piano SET Alt = 4 WHERE NumCantiere = ?", {job});
+                      transaction.commit();
+                    }),
+                    Reason::Moved, file);
+      EXPECT_EQ(1, jobCount(*d));  // it is still read
+    }
+    if (*c.movedTo != '\0') {
+      EXPECT_TRUE(bytes == testsupport::fileBytes(base / c.movedTo));
     }
     EXPECT_FALSE(fs::exists(db::verifiedStampPath(file)));
     EXPECT_FALSE(fs::exists(db::verifiedStampPath(folder / "Vecchio.db")));
     EXPECT_FALSE(fs::exists(db::verifiedStampPath(elsewhere / "Dati.db")));
   }
+}
+
+// Another file system mounted over the data folder while the database is
+// open is the folder moved: no write, no stamp on either (in a mount
+// namespace of the test's own).
+TEST(Reasons, AFolderMountedOverAnOpenDatabaseTakesNoWriteAndNoStamp) {
+  CartellaProva folder;
+  const fs::path file = folder / "Dati.db";
+  std::string bytes;
+  std::string why;
+  const auto outcome = testsupport::eseguiInSpazioDeiMount(
+      [&] {
+        {
+          auto d = db::Database::open(file);
+          JobBuilder(*d).name("Scuola").build();
+          bytes = testsupport::fileBytes(file);
+          ASSERT_TRUE(testsupport::montaSopra(folder.percorso())) << std::strerror(errno);
+          expectFailure(failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); }), Reason::Moved, file);
+        }
+        EXPECT_TRUE(testsupport::contenuto(folder.percorso()).empty());
+        ASSERT_TRUE(testsupport::smonta(folder.percorso())) << std::strerror(errno);
+        EXPECT_TRUE(bytes == testsupport::fileBytes(file));
+        EXPECT_FALSE(fs::exists(db::verifiedStampPath(file)));
+      },
+      &why);
+  if (outcome == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no mount namespace: " << why;
+  EXPECT_EQ(outcome, testsupport::EsitoSenzaPrivilegi::Riuscito);
 }
 
 }  // namespace
