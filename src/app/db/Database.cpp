@@ -13,7 +13,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -321,23 +320,15 @@ Error cannotOpen(const std::filesystem::path& file, int error, bool notRegular) 
 std::unique_ptr<WalkedFile> walkToDatabase(const std::filesystem::path& path) {
   base::Cammino cammino;
   if (const std::optional<base::ErroreFile> errore = base::cammina(path, cammino)) {
-    // A link at the name that the walk follows but that leads nowhere (a
-    // disk not mounted) is named with its target: SQLite would make the
-    // file there. (Looked at by name, for the message alone.)
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const base::Descrittore held(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat entry {};
-    if (held.valido() && ::fstatat(held.fd(), path.filename().c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISLNK(entry.st_mode) && base::collegamentoAmmesso(held.fd(), entry) && ::stat(path.c_str(), &entry) != 0) {
-      const int error = errno;
-      std::error_code ec;
-      throw Error(Status::failure(Reason::BrokenLink,
-                                  "è un collegamento a " + std::filesystem::read_symlink(path, ec).string() +
-                                      ", che non porta a nessun file (" + base::motivoDiSistema(error) + ")",
-                                  path.string()));
-    }
-    Status status = Status::failure(reasonOfSystemError(errore->numero, Reason::CannotOpen),
-                                    errore->file.string() + ": " + errore->motivo, errore->file.string());
+    // A link at the name that leads nowhere (a disk not mounted) is named
+    // with its target: SQLite would make the file there.
+    Status status = errore->collegamentoInterrotto
+                        ? Status::failure(Reason::BrokenLink,
+                                          "è un collegamento a " + *errore->collegamentoInterrotto +
+                                              ", che non porta a nessun file (" + errore->motivo + ")",
+                                          path.string())
+                        : Status::failure(reasonOfSystemError(errore->numero, Reason::CannotOpen),
+                                          errore->file.string() + ": " + errore->motivo, errore->file.string());
     status.systemError = errore->numero;
     throw Error(std::move(status));
   }
