@@ -332,6 +332,10 @@ std::unique_ptr<WalkedFile> walkToDatabase(const std::filesystem::path& path) {
     status.systemError = errore->numero;
     throw Error(std::move(status));
   }
+  // A descriptor the program was started with holds a file but no folder,
+  // where the journal and the stamp go beside it.
+  if (cammino.ereditato >= 0)
+    throw Error(Status::failure(Reason::OpenDescriptor, "a database cannot be an open descriptor", path.string()));
   if (cammino.esiste()) {
     if (const std::optional<base::ErroreFile> notRegular =
             base::erroreNonRegolare(cammino.testoCartella / cammino.nome, cammino.info.st_mode))

@@ -31,6 +31,8 @@ std::string reasonText(Reason reason) {
     case Reason::Interrupted: return "l'operazione è durata troppo ed è stata interrotta";
     case Reason::HardLink: return "il file ha altri nomi (collegamenti fisici)";
     case Reason::BrokenLink: return "il collegamento non porta a nessun file";
+    case Reason::OpenDescriptor:
+      return "il database non può essere un descrittore aperto: indicare la cartella dei dati";
     case Reason::InadmissibleValue: return "dato non ammissibile nel database";
     case Reason::ChangedElsewhere: return "i dati sono stati modificati da un'altra finestra";
   }

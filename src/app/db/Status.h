@@ -32,6 +32,7 @@ enum class Reason {
   Interrupted,        // a statement ran longer than any of the program's can
   HardLink,           // a file beside the database that has other names too
   BrokenLink,         // the database's name is a link that leads to no file
+  OpenDescriptor,     // the database's name is a descriptor the program was started with (/dev/fd/N)
   InadmissibleValue,  // a stored value outside the range the program can serve (the message names it)
   ChangedElsewhere,   // a value typed over one another window changed since it was read (the message names the row)
 };
