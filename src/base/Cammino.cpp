@@ -124,16 +124,10 @@ void arriva(Cammino& cammino, Descrittore cartella, const fs::path& testoCartell
   cammino.ereditato = ereditato;
 }
 
-}  // namespace
-
-bool collegamentoAmmesso(int cartella, const struct stat& collegamento) {
-  if (collegamento.st_uid == ::geteuid() || collegamento.st_uid == 0) return true;
-  struct stat info {};
-  return ::fstat(cartella, &info) == 0 && (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0 &&
-         info.st_uid == collegamento.st_uid;
-}
-
-std::optional<ErroreFile> cammina(const fs::path& percorso, Cammino& cammino, UltimoCollegamento ultimo) {
+// The walk of cammina; `collegamentoFinale` takes the text of the link that
+// is the path's own last component once it is followed.
+std::optional<ErroreFile> percorri(const fs::path& percorso, Cammino& cammino, UltimoCollegamento ultimo,
+                                   std::optional<std::string>& collegamentoFinale) {
   cammino = Cammino{};
   const std::string& testo = percorso.native();
   if (testo.empty()) return erroreDiSistema(percorso, ENOENT);
@@ -205,6 +199,7 @@ std::optional<ErroreFile> cammina(const fs::path& percorso, Cammino& cammino, Ul
         if (!cartella.valido()) return erroreDiSistema(percorso, errno);
         visto = "/";
       }
+      if (finale && !finaleDaCollegamento) collegamentoFinale = bersaglio;
       davanti(bersaglio, resto);
       finaleDaCollegamento = finaleDaCollegamento || finale;
       continue;
@@ -218,6 +213,23 @@ std::optional<ErroreFile> cammina(const fs::path& percorso, Cammino& cammino, Ul
     cartella = std::move(voce);
   }
   return erroreDiSistema(percorso, ENOENT);  // not reached: the last component ends the walk
+}
+
+}  // namespace
+
+bool collegamentoAmmesso(int cartella, const struct stat& collegamento) {
+  if (collegamento.st_uid == ::geteuid() || collegamento.st_uid == 0) return true;
+  struct stat info {};
+  return ::fstat(cartella, &info) == 0 && (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0 &&
+         info.st_uid == collegamento.st_uid;
+}
+
+std::optional<ErroreFile> cammina(const fs::path& percorso, Cammino& cammino, UltimoCollegamento ultimo) {
+  std::optional<std::string> collegamentoFinale;
+  std::optional<ErroreFile> errore = percorri(percorso, cammino, ultimo, collegamentoFinale);
+  const bool senzaFile = errore && (errore->numero == ENOENT || errore->numero == ELOOP || errore->numero == ENOTDIR);
+  if (senzaFile && collegamentoFinale) errore->collegamentoInterrotto = std::move(collegamentoFinale);
+  return errore;
 }
 
 }  // namespace base

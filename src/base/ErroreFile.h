@@ -15,6 +15,10 @@ struct ErroreFile {
   std::filesystem::path file;
   std::string motivo;
   int numero = 0;
+  // The text of the link that is the path's own last component, when the
+  // walk followed it and found no file where it leads (a disk not mounted,
+  // a link to itself): the link leads nowhere.
+  std::optional<std::string> collegamentoInterrotto{};
 };
 
 // The reason given for what stands where a regular file is expected (a FIFO,

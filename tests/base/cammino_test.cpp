@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -64,21 +65,25 @@ TEST(Cammino, EndsWhereTheFoldersReachedLead) {
     EXPECT_TRUE(stessoFile(cammino, cartella / "dati")) << stessa;
   }
 
+  // A link at the path's own name that leads nowhere is said so, with its text.
   const struct {
     fs::path percorso;
     const char* motivo;
+    std::optional<std::string> interrotto;
   } rifiutati[] = {
-      {cartella / "sospeso", "No such file or directory"},
-      {cartella / "anello", "Too many levels of symbolic links"},
-      {cartella / "manca" / "x", "No such file or directory"},
-      {cartella / "x" / "y", "Not a directory"},
-      {"", "No such file or directory"},
+      {cartella / "sospeso", "No such file or directory", "manca"},
+      {cartella / "anello", "Too many levels of symbolic links", "anello"},
+      {cartella / "sospeso" / "x", "No such file or directory", std::nullopt},
+      {cartella / "manca" / "x", "No such file or directory", std::nullopt},
+      {cartella / "x" / "y", "Not a directory", std::nullopt},
+      {"", "No such file or directory", std::nullopt},
   };
   for (const auto& r : rifiutati) {
     const auto errore = base::cammina(r.percorso, cammino);
     ASSERT_TRUE(errore) << r.percorso;
     EXPECT_EQ(r.percorso, errore->file);
     EXPECT_EQ(r.motivo, errore->motivo);
+    EXPECT_EQ(r.interrotto, errore->collegamentoInterrotto) << r.percorso;
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <string>
 
 namespace testsupport {
 
@@ -15,5 +17,21 @@ enum class EsitoSenzaPrivilegi { Riuscito, Fallito, NonDisponibile };
 // nothing with this process once forked: what it writes to memory stays
 // its own.
 EsitoSenzaPrivilegi eseguiSenzaPrivilegi(const std::function<void()>& prova);
+
+// Runs `prova` as eseguiSenzaPrivilegi does, in a child process with a mount
+// namespace of its own (inside a user namespace of its own, under the same
+// user), where it may mount what it needs without touching the machine's.
+// NonDisponibile, with the system's reason in `perche`, when no such
+// namespace can be made here.
+EsitoSenzaPrivilegi eseguiInSpazioDeiMount(const std::function<void()>& prova, std::string* perche = nullptr);
+
+// In such a namespace: a folder or a file mounted over itself (what is
+// opened through it then is on that mount), that mount made read-only, an
+// empty file system mounted over a folder, a mount taken away. False, with
+// errno set, when the call fails.
+bool montaSuSeStessa(const std::filesystem::path& percorso);
+bool rimontaInSolaLettura(const std::filesystem::path& percorso);
+bool montaSopra(const std::filesystem::path& cartella);
+bool smonta(const std::filesystem::path& percorso);
 
 }  // namespace testsupport

@@ -13,7 +13,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -298,6 +297,12 @@ bool liveJournal(int folder, const std::string& journal) {
   return got != 0 && (got != 1 || first != 0);  // empty: no header
 }
 
+// Whether nothing can be made beside the database SQLite names `sqliteName`.
+bool noJournalBeside(const char* sqliteName) {
+  const Reason why = readOnlyReason(sqliteName);
+  return why == Reason::ReadOnlyFolder || why == Reason::ReadOnlyMount;
+}
+
 // The failure to open `file`, told as SQLite tells a file it could not open.
 Error cannotOpen(const std::filesystem::path& file, int error, bool notRegular) {
   Status status = Status::failure(Reason::CannotOpen, sqlite3_errstr(SQLITE_CANTOPEN), file.string());
@@ -315,26 +320,22 @@ Error cannotOpen(const std::filesystem::path& file, int error, bool notRegular) 
 std::unique_ptr<WalkedFile> walkToDatabase(const std::filesystem::path& path) {
   base::Cammino cammino;
   if (const std::optional<base::ErroreFile> errore = base::cammina(path, cammino)) {
-    // A link at the name that the walk follows but that leads nowhere (a
-    // disk not mounted) is named with its target: SQLite would make the
-    // file there. (Looked at by name, for the message alone.)
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const base::Descrittore held(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat entry {};
-    if (held.valido() && ::fstatat(held.fd(), path.filename().c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISLNK(entry.st_mode) && base::collegamentoAmmesso(held.fd(), entry) && ::stat(path.c_str(), &entry) != 0) {
-      const int error = errno;
-      std::error_code ec;
-      throw Error(Status::failure(Reason::BrokenLink,
-                                  "è un collegamento a " + std::filesystem::read_symlink(path, ec).string() +
-                                      ", che non porta a nessun file (" + base::motivoDiSistema(error) + ")",
-                                  path.string()));
-    }
-    Status status = Status::failure(reasonOfSystemError(errore->numero, Reason::CannotOpen),
-                                    errore->file.string() + ": " + errore->motivo, errore->file.string());
+    // A link at the name that leads nowhere (a disk not mounted) is named
+    // with its target: SQLite would make the file there.
+    Status status = errore->collegamentoInterrotto
+                        ? Status::failure(Reason::BrokenLink,
+                                          "è un collegamento a " + *errore->collegamentoInterrotto +
+                                              ", che non porta a nessun file (" + errore->motivo + ")",
+                                          path.string())
+                        : Status::failure(reasonOfSystemError(errore->numero, Reason::CannotOpen),
+                                          errore->file.string() + ": " + errore->motivo, errore->file.string());
     status.systemError = errore->numero;
     throw Error(std::move(status));
   }
+  // A descriptor the program was started with holds a file but no folder,
+  // where the journal and the stamp go beside it.
+  if (cammino.ereditato >= 0)
+    throw Error(Status::failure(Reason::OpenDescriptor, "a database cannot be an open descriptor", path.string()));
   if (cammino.esiste()) {
     if (const std::optional<base::ErroreFile> notRegular =
             base::erroreNonRegolare(cammino.testoCartella / cammino.nome, cammino.info.st_mode))
@@ -441,6 +442,11 @@ bool Database::stillAtItsPath() noexcept {
          base::stessoFile(walked.info, inFolder);
 }
 
+void Database::refuseWriteWhenMoved() {
+  if (file_ && !stillAtItsPath())
+    throw Error(Status::failure(Reason::Moved, "the database is no longer at its path", path_.string()));
+}
+
 void Database::finalizePrepared() noexcept {
   for (auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
   prepared_.clear();
@@ -517,11 +523,11 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
   // An in-memory database is SQLite's alone; a file is reached by the walk of its path.
   std::unique_ptr<WalkedFile> file = stampable(path) ? walkToDatabase(path) : nullptr;
   const std::string name = file ? file->sqliteName() : path.string();
-  // A file in a folder that can only be read gets no journal: it is opened
-  // read-only at once rather than failing at its first write. SQLite itself
-  // falls back to read-only for a file that can only be read.
+  // A file in a folder, or on a disk, that can only be read gets no journal:
+  // it is opened read-only at once rather than failing at its first write.
+  // SQLite itself falls back to read-only for a file that can only be read.
   const bool toMake = !file || file->toMake();
-  const bool readOnlyFolder = !toMake && readOnlyReason(name.c_str()) == Reason::ReadOnlyFolder;
+  const bool readOnlyFolder = !toMake && noJournalBeside(name.c_str());
   const int mode = readOnlyFolder ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (toMake ? SQLITE_OPEN_CREATE : 0);
   sqlite3* connection = nullptr;
   forgetFileFault();
@@ -529,10 +535,10 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
   if (rc != SQLITE_OK) {
     std::string message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(rc);
     Reason reason = reasonOf(rc, name.c_str());
-    // A file that cannot be made because its folder can only be read.
+    // A file that cannot be made because its folder, or its disk, can only be read.
     if (reason == Reason::CannotOpen && file && !besideDatabase(file->folder(), file->name()) &&
-        readOnlyReason(name.c_str()) == Reason::ReadOnlyFolder)
-      reason = Reason::ReadOnlyFolder;
+        noJournalBeside(name.c_str()))
+      reason = readOnlyReason(name.c_str());
     Status status = Status::failure(reason, std::move(message), path.string());
     status.code = rc;
     addFileFault(status, connection);
@@ -627,6 +633,7 @@ Value Database::queryValue(LiteralSql sql, const std::vector<Value>& params) {
 
 Transaction::Transaction(Database& db, bool read)
     : db_(&db), nested_(db.transactionDepth_ > 0), read_(read) {
+  if (!read_ && !nested_) db_->refuseWriteWhenMoved();
   // A deferred BEGIN takes no lock before the first read, and asks for no write lock at all.
   run(nested_ ? "SAVEPOINT brelvox_nested" : read_ ? "BEGIN" : "BEGIN IMMEDIATE");
   ++db_->transactionDepth_;

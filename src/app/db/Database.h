@@ -42,7 +42,9 @@ class Database {
   // refused (Reason::BrokenLink, naming its target), nothing made; the name
   // is walked as base::cammina walks a path, so that a link of someone
   // else's at it or on the way to it is refused (naming it, Permission
-  // denied) rather than followed. A file
+  // denied) rather than followed; a name that is a descriptor the program
+  // was started with (/dev/fd/N) is refused (Reason::OpenDescriptor): its
+  // file has no folder to keep a journal beside it. A file
   // without tables receives schema 1 and the section catalogue in one
   // transaction; a file with
   // user_version 1 is used when PRAGMA quick_check passes and every table and
@@ -149,6 +151,11 @@ class Database {
   // names: not renamed or removed, its folder not moved, removed or mounted
   // over. A stamp is only written, or removed, beside the database itself.
   bool stillAtItsPath() noexcept;
+  // Before a write takes the file's write lock (a write transaction, or a
+  // write statement outside one): a file no longer at its path takes no
+  // more writes, which would go where the user no longer sees them (throws
+  // Error, Reason::Moved).
+  void refuseWriteWhenMoved();
   void finalizePrepared() noexcept;
   // SQLite's progress and busy handlers of the connection.
   static int interruptsSlowStatement(void* self) noexcept;

@@ -14,11 +14,13 @@
 namespace db {
 
 Reason readOnlyReason(const char* sqliteName) {
+  // A file system mounted read-only answers so before any mode is looked at.
+  const auto readOnly = [](Reason otherwise) { return errno == EROFS ? Reason::ReadOnlyMount : otherwise; };
   const std::string file = sqliteName != nullptr ? sqliteName : "";
-  if (accessFile(file.c_str(), W_OK) != 0 && errno != ENOENT) return Reason::ReadOnlyFile;
+  if (accessFile(file.c_str(), W_OK) != 0 && errno != ENOENT) return readOnly(Reason::ReadOnlyFile);
   const std::size_t slash = file.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-  return accessFile(folder.c_str(), W_OK) != 0 ? Reason::ReadOnlyFolder : Reason::ReadOnlyFile;
+  return accessFile(folder.c_str(), W_OK) != 0 ? readOnly(Reason::ReadOnlyFolder) : Reason::ReadOnlyFile;
 }
 
 Reason reasonOf(int resultCode, const char* sqliteName) {
@@ -79,7 +81,9 @@ Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesyst
 void addFileFault(Status& status, sqlite3* connection) {
   const int primary = status.code & 0xFF;
   if (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR) return;
-  addFileFault(status, fileFault().value_or(FileFault{status.file, connection ? sqlite3_system_errno(connection) : 0}));
+  FileFault met = fileFault().value_or(FileFault{{}, connection ? sqlite3_system_errno(connection) : 0});
+  if (met.file.empty()) met.file = status.file;
+  addFileFault(status, met);
 }
 
 void addFileFault(Status& status, const FileFault& met) {
@@ -161,6 +165,9 @@ void Statement::bindAll(const std::vector<Value>& values) {
 }
 
 bool Statement::step() {
+  // A write outside a transaction takes the file's write lock of its own.
+  if (!sqlite3_stmt_busy(stmt_) && !sqlite3_stmt_readonly(stmt_) && sqlite3_get_autocommit(connection_))
+    db_.refuseWriteWhenMoved();
   forgetFileFault();
   db_.stepBegins();  // for the bound of its time
   const int rc = sqlite3_step(stmt_);

@@ -61,8 +61,8 @@ void addFileFault(Status& status, const FileFault& met);
 // SQLite names `sqliteName` (sqlite3_db_filename).
 Reason reasonOf(int resultCode, const char* sqliteName);
 
-// Why the database SQLite names `sqliteName` cannot be written: its own
-// mode, else its folder's.
+// Why the database SQLite names `sqliteName` cannot be written: the file
+// system mounted read-only, else its own mode, else its folder's.
 Reason readOnlyReason(const char* sqliteName);
 
 }  // namespace db

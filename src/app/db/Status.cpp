@@ -11,6 +11,7 @@ std::string reasonText(Reason reason) {
     case Reason::Unknown: return {};
     case Reason::ReadOnlyFile: return "il file è di sola lettura";
     case Reason::ReadOnlyFolder: return "la cartella che lo contiene è di sola lettura";
+    case Reason::ReadOnlyMount: return "il disco è montato in sola lettura";
     case Reason::Moved: return "il database è stato spostato o rimosso: riavviare il programma";
     case Reason::Busy: return "il database è in uso da un altro programma";
     case Reason::Damaged: return "il file è danneggiato";
@@ -21,6 +22,7 @@ std::string reasonText(Reason reason) {
     case Reason::RowGone: return "i dati modificati non esistono più nel database";
     case Reason::NoCurrentRow: return "nessun record corrente";
     case Reason::DiskFull: return "il disco è pieno";
+    case Reason::FileTooLarge: return "il file supera la dimensione massima consentita al programma";
     case Reason::AccessDenied: return "accesso al file negato";
     case Reason::CannotOpen: return "il file non si può aprire";
     case Reason::DiskError: return "errore di lettura o scrittura sul disco";
@@ -29,6 +31,8 @@ std::string reasonText(Reason reason) {
     case Reason::Interrupted: return "l'operazione è durata troppo ed è stata interrotta";
     case Reason::HardLink: return "il file ha altri nomi (collegamenti fisici)";
     case Reason::BrokenLink: return "il collegamento non porta a nessun file";
+    case Reason::OpenDescriptor:
+      return "il database non può essere un descrittore aperto: indicare la cartella dei dati";
     case Reason::InadmissibleValue: return "dato non ammissibile nel database";
     case Reason::ChangedElsewhere: return "i dati sono stati modificati da un'altra finestra";
   }
@@ -50,6 +54,8 @@ Reason reasonOfSystemError(int error, Reason otherwise) {
     case EISDIR: return Reason::NotARegularFile;
     case ENOSPC:
     case EDQUOT: return Reason::DiskFull;
+    case EFBIG: return Reason::FileTooLarge;
+    case EROFS: return Reason::ReadOnlyMount;
     case EIO: return Reason::DiskError;
     default: return otherwise;
   }

@@ -12,6 +12,7 @@ enum class Reason {
   Unknown,
   ReadOnlyFile,    // the file can only be read
   ReadOnlyFolder,  // its folder can only be read: no journal can be made beside it
+  ReadOnlyMount,   // the file system it is on is mounted read-only
   Moved,           // the file open was renamed or removed, or its folder moved, since the open
   Busy,            // another program held its lock longer than the connection waits
   Damaged,
@@ -22,6 +23,7 @@ enum class Reason {
   RowGone,         // the row being written was deleted meanwhile
   NoCurrentRow,    // something was typed where no row stands to take it
   DiskFull,
+  FileTooLarge,    // the file would pass the size the system lets the program write (RLIMIT_FSIZE)
   AccessDenied,
   CannotOpen,
   DiskError,
@@ -30,6 +32,7 @@ enum class Reason {
   Interrupted,        // a statement ran longer than any of the program's can
   HardLink,           // a file beside the database that has other names too
   BrokenLink,         // the database's name is a link that leads to no file
+  OpenDescriptor,     // the database's name is a descriptor the program was started with (/dev/fd/N)
   InadmissibleValue,  // a stored value outside the range the program can serve (the message names it)
   ChangedElsewhere,   // a value typed over one another window changed since it was read (the message names the row)
 };
@@ -83,7 +86,8 @@ std::string reasonText(const Status& status);
 std::string reasonText(Reason reason);
 
 // Why the system refused a file, from its error number (EACCES, ELOOP,
-// EISDIR, ENOSPC, EIO); `otherwise` for an error with no reason of its own.
+// EISDIR, ENOSPC, EFBIG, EROFS, EIO); `otherwise` for an error with no
+// reason of its own.
 Reason reasonOfSystemError(int error, Reason otherwise);
 
 template <class T>

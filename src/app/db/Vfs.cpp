@@ -63,6 +63,10 @@ std::optional<InFolder> inFolder(const char* path) {
 
 thread_local FileFault fault;
 thread_local bool faultMet = false;
+// The system's error of the last write to a file of SQLite's that failed on
+// this thread (a file grown past the size the process may write, EFBIG),
+// which SQLite does not always keep for sqlite3_system_errno.
+thread_local int writeError = 0;
 
 void meet(const std::filesystem::path& file, int error, bool notRegular, bool otherNames = false) noexcept {
   try {
@@ -86,6 +90,10 @@ using OpenCall = int (*)(const char*, int, int);
 using StatCall = int (*)(const char*, struct stat*);
 using AccessCall = int (*)(const char*, int);
 using UnlinkCall = int (*)(const char*);
+using WriteCall = ssize_t (*)(int, const void*, size_t);
+using PwriteCall = ssize_t (*)(int, const void*, size_t, off_t);
+using Pwrite64Call = ssize_t (*)(int, const void*, size_t, off64_t);
+using TruncateCall = int (*)(int, off_t);
 
 struct {
   OpenCall open = nullptr;
@@ -93,7 +101,26 @@ struct {
   StatCall lstat = nullptr;
   AccessCall access = ::access;  // asked before any connection: of the data folder's paths
   UnlinkCall unlink = nullptr;
+  WriteCall write = nullptr;
+  PwriteCall pwrite = nullptr;
+  Pwrite64Call pwrite64 = nullptr;
+  TruncateCall ftruncate = nullptr;
 } systemCall;
+
+template <typename Result>
+Result notingWriteError(Result result) {
+  if (result < 0) writeError = errno;
+  return result;
+}
+
+ssize_t writeNoted(int fd, const void* data, size_t size) { return notingWriteError(systemCall.write(fd, data, size)); }
+ssize_t pwriteNoted(int fd, const void* data, size_t size, off_t at) {
+  return notingWriteError(systemCall.pwrite(fd, data, size, at));
+}
+ssize_t pwrite64Noted(int fd, const void* data, size_t size, off64_t at) {
+  return notingWriteError(systemCall.pwrite64(fd, data, size, at));
+}
+int ftruncateNoted(int fd, off_t size) { return notingWriteError(systemCall.ftruncate(fd, size)); }
 
 // stat and lstat alike: a name in the folder is never followed (the walk
 // followed what it may), so that a link put there since is the file moved.
@@ -131,8 +158,13 @@ int openInFolder(const char* path, int flags, int mode) {
     }
     return opened.fd.rilascia();
   }
-  // Closed at once: nothing of SQLite's is locked on a file that is not regular.
-  meet(file->shown, opened.errore, opened.nonRegolare, otherNames);
+  // The unix VFS tries read-only a file it could not open to write; finding
+  // nothing there, the failure to make it (a disk mounted read-only) is the
+  // one to tell. Closed at once: nothing of SQLite's is locked on a file
+  // that is not regular.
+  const bool retried = (flags & (O_CREAT | O_ACCMODE)) == O_RDONLY && opened.errore == ENOENT && faultMet &&
+                       fault.file == file->shown.string();
+  if (!retried) meet(file->shown, opened.errore, opened.nonRegolare, otherNames);
   // The unix VFS tries read-only after any error but these two; that open is refused the same way.
   errno = opened.nonRegolare || otherNames ? EINVAL : opened.errore;
   return -1;
@@ -217,6 +249,12 @@ bool replace(sqlite3_vfs* unix, const char* name, Call& system, Call own) {
          unix->xSetSystemCall(unix, name, reinterpret_cast<sqlite3_syscall_ptr>(own)) == SQLITE_OK;
 }
 
+// The same for a call the unix VFS may be built without (one of its ways to write).
+template <typename Call>
+bool replaceIfUsed(sqlite3_vfs* unix, const char* name, Call& system, Call own) {
+  return unix->xGetSystemCall(unix, name) == nullptr || replace(unix, name, system, own);
+}
+
 }  // namespace
 
 const char* vfsName() {
@@ -236,7 +274,12 @@ const char* vfsName() {
         !replace(unix, "stat", systemCall.stat, statInFolder) ||
         !replace(unix, "lstat", systemCall.lstat, lstatInFolder) ||
         !replace(unix, "access", systemCall.access, accessInFolder) ||
-        !replace(unix, "unlink", systemCall.unlink, unlinkInFolder) || sqlite3_vfs_register(&vfs, 0) != SQLITE_OK)
+        !replace(unix, "unlink", systemCall.unlink, unlinkInFolder) ||
+        !replaceIfUsed(unix, "write", systemCall.write, writeNoted) ||
+        !replaceIfUsed(unix, "pwrite", systemCall.pwrite, pwriteNoted) ||
+        !replaceIfUsed(unix, "pwrite64", systemCall.pwrite64, pwrite64Noted) ||
+        !replaceIfUsed(unix, "ftruncate", systemCall.ftruncate, ftruncateNoted) ||
+        sqlite3_vfs_register(&vfs, 0) != SQLITE_OK)
       return nullptr;
     return vfs.zName;
   }();
@@ -266,11 +309,15 @@ std::filesystem::path shownFileName(const char* sqliteName) { return shownName(s
 
 int accessFile(const char* sqliteName, int mode) { return accessInFolder(sqliteName, mode); }
 
-void forgetFileFault() noexcept { faultMet = false; }
+void forgetFileFault() noexcept {
+  faultMet = false;
+  writeError = 0;
+}
 
 std::optional<FileFault> fileFault() {
-  if (!faultMet) return std::nullopt;
-  return fault;
+  if (faultMet) return fault;
+  if (writeError != 0) return FileFault{{}, writeError};
+  return std::nullopt;
 }
 
 }  // namespace db

@@ -20,7 +20,8 @@ namespace db {
 // open or a read. The files beside the database are never deleted through a
 // link, nor kept when the file has other names (a hard link: only a file of
 // one name is SQLite's to write), and whatever other than a regular file
-// stands in their place counts as there, to be refused by name. Registered
+// stands in their place counts as there, to be refused by name. A failed
+// write is kept as a fault too (fileFault). Registered
 // with SQLite on first use; returns the name to give sqlite3_open_v2, or
 // nullptr when SQLite has no unix VFS to build on.
 const char* vfsName();
@@ -63,7 +64,7 @@ int accessFile(const char* sqliteName, int mode);
 
 // A file the VFS could not use, as it was met on this thread.
 struct FileFault {
-  std::string file;
+  std::string file;         // "" for a write that failed: the file the failure names
   int error = 0;            // the system's error number (EISDIR for a folder); 0 when notRegular
   bool notRegular = false;  // there, but neither a regular file nor a folder (a FIFO, a device)
   bool otherNames = false;  // a regular file beside the database that has other names too (a hard link)
@@ -71,7 +72,9 @@ struct FileFault {
 
 // Starts a call into SQLite: no fault met before it is reported after it.
 void forgetFileFault() noexcept;
-// The last fault met on this thread since forgetFileFault(), if any.
+// The last fault met on this thread since forgetFileFault(), if any: a file
+// that could not be opened, else a write that failed (a file past the size
+// the process may write).
 std::optional<FileFault> fileFault();
 
 }  // namespace db

@@ -194,6 +194,22 @@ TEST_F(GestCantiereTest, RenameIsStoredOnRowMoveAndOnSave) {
   EXPECT_EQ(QStringList({" beta", "Zeta"}), listed());
 }
 
+// The data folder moved while the program runs (renamed in a file manager,
+// say): a save says the database moved, rather than write to the file where
+// it went.
+TEST_F(GestCantiereTest, ASaveAfterTheDataFolderMovedSaysSoAndWritesNothing) {
+  const std::int64_t alfa = job("Alfa");
+  const std::filesystem::path folder = tdb.folder();
+  const std::filesystem::path moved = folder.string() + "-spostata";
+  std::filesystem::rename(folder, moved);
+  rename(0, "Zeta");
+  dialogs.expectInfo(scritturaFallita(db(), "il database è stato spostato o rimosso: riavviare il programma"));
+  click(lista(), "SSCommand3");
+  dialogs.verifyAllUsed();
+  std::filesystem::rename(moved, folder);
+  EXPECT_EQ("Alfa", storedName(alfa));
+}
+
 // A name another program stored with a NUL, a line end and a right-to-left
 // override is shown with each of them replaced, in the list, in a message
 // naming the job and in the structure window's caption; what is stored is

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "app/db/RowWriter.h"
 #include "support/CartellaProva.h"
 #include "support/FifoTenuta.h"
+#include "support/LimiteDimensioneFile.h"
 #include "support/SenzaPrivilegi.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/FailureOf.h"
@@ -44,6 +46,7 @@ void expectFailure(const db::Status& status, Reason reason, const fs::path& file
   EXPECT_EQ(status.file, file.string());
 }
 
+std::int64_t jobCount(db::Database& d) { return *db::asInteger(d.queryValue("SELECT count(*) FROM Cantiere")); }
 std::int64_t storeyCount(db::Database& d) { return *db::asInteger(d.queryValue("SELECT count(*) FROM Piano")); }
 
 TEST(Reasons, ALockHeldByAnotherProgramIsWaitedForThenSaidToBeInUse) {
@@ -197,6 +200,74 @@ TEST(Reasons, AFullDiskAndAFileOfAnotherKindAreSaidSo) {
   expectFailure(failureOf([&] { db::Database::open(text); }), Reason::NotADatabase, text);
 }
 
+// A save that would make the file longer than the system lets the program
+// write fails by that reason, not as a fault of the disk, with nothing of it
+// written.
+TEST(Reasons, AFileSizeLimitIsSaidSo) {
+  TempDatabase t;
+  const fs::path file = t.paths().database();
+  JobBuilder(t.db()).name("Scuola").storeys(1).grid(1, 1).build();
+  const std::string bytes = testsupport::fileBytes(file);
+  db::Status written;
+  {
+    const testsupport::LimiteDimensioneFile limit(bytes.size());
+    written = failureOf([&] {
+      db::Transaction transaction = t.db().begin();
+      t.db().exec(
+          "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
+          "INSERT INTO Sezioni (Sez) SELECT i FROM n");
+      transaction.commit();
+    });
+  }
+  expectFailure(written, Reason::FileTooLarge, file);
+  EXPECT_EQ(EFBIG, written.systemError);
+  EXPECT_EQ("il file supera la dimensione massima consentita al programma", db::reasonText(written));
+  EXPECT_TRUE(bytes == testsupport::fileBytes(file));
+  EXPECT_EQ(1, t.db().exec("UPDATE Cantiere SET Nome = 'Asilo'"));
+}
+
+// A database on a disk mounted read-only opens read-only and every write is
+// refused by that reason, as is the making of a new one there, and the first
+// write of one whose folder's disk became read-only while it was open (the
+// file on a mount of its own that stays writable, as a disk cannot be made
+// read-only under a file open to write); in a mount namespace of the test's
+// own.
+TEST(Reasons, ADiskMountedReadOnlyIsSaidSo) {
+  CartellaProva folder;
+  const fs::path file = folder / "Dati.db";
+  fs::path journal = file;
+  journal += "-journal";
+  testsupport::JobBuilder(*db::Database::open(file)).name("Scuola").storeys(1).grid(1, 1).build();
+  const std::string bytes = testsupport::fileBytes(file);
+  const auto rename = [](db::Database& d) { d.exec("UPDATE Cantiere SET Nome = 'Asilo'"); };
+  std::string why;
+  const auto outcome = testsupport::eseguiInSpazioDeiMount(
+      [&] {
+        ASSERT_TRUE(testsupport::montaSuSeStessa(folder.percorso())) << std::strerror(errno);
+        ASSERT_TRUE(testsupport::montaSuSeStessa(file)) << std::strerror(errno);
+        {
+          auto before = db::Database::open(file);
+          ASSERT_TRUE(testsupport::rimontaInSolaLettura(folder.percorso())) << std::strerror(errno);
+          const db::Status first = failureOf([&] { rename(*before); });
+          expectFailure(first, Reason::ReadOnlyMount, journal);
+          EXPECT_EQ(EROFS, first.systemError);
+          EXPECT_EQ("il disco è montato in sola lettura", db::reasonText(first));
+        }
+        ASSERT_TRUE(testsupport::smonta(file)) << std::strerror(errno);
+        auto after = db::Database::open(file);
+        EXPECT_EQ(after->readOnly(), Reason::ReadOnlyMount);
+        EXPECT_EQ(1, jobCount(*after));
+        expectFailure(failureOf([&] { rename(*after); }), Reason::ReadOnlyMount, file);
+        expectFailure(failureOf([&] { db::Database::open(folder / "Nuovo.db"); }), Reason::ReadOnlyMount,
+                      folder / "Nuovo.db");
+      },
+      &why);
+  if (outcome == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no mount namespace: " << why;
+  EXPECT_EQ(outcome, testsupport::EsitoSenzaPrivilegi::Riuscito);
+  EXPECT_TRUE(bytes == testsupport::fileBytes(file));
+  EXPECT_FALSE(fs::exists(folder / "Nuovo.db"));
+}
+
 // A file or a folder that can only be read (the checks run in a process on
 // which file modes bind, even when the tests run as root).
 TEST(Reasons, AFileOrFolderThatCanOnlyBeReadOpensReadOnlyAndRefusesEveryWrite) {
@@ -276,7 +347,6 @@ void expectNamed(const db::Status& status, const fs::path& file, Reason reason, 
   EXPECT_TRUE(status.message.ends_with(ending)) << status.message;
 }
 
-std::int64_t jobCount(db::Database& d) { return *db::asInteger(d.queryValue("SELECT count(*) FROM Cantiere")); }
 
 using Path = const fs::path&;
 
@@ -421,40 +491,87 @@ TEST(Reasons, AFifoMadeBesideAnOpenDatabaseIsNamedByTheNextReadAndWrite) {
   }
 }
 
-// A database renamed or removed while open takes no more writes, and is said
-// to be so; the close stamps nothing where its path now leads, nor beside the
-// file where it went. A folder moved and a new one made at its path is the
-// same for the stamp.
+// A database renamed or removed while open, or whose folder is moved
+// (another made at its path or not), takes no more writes, in a transaction
+// or not, and is said to be so; the file where it went keeps its bytes, and
+// the close stamps nothing where its path now leads, nor beside the file
+// where it went.
 TEST(Reasons, ADatabaseMovedOrRemovedWhileOpenIsSaidSoAndLeavesNoStamp) {
-  enum Spostamento { FileRinominato, FileRimosso, CartellaSpostata };
-  for (const Spostamento spostamento : {FileRinominato, FileRimosso, CartellaSpostata}) {
-    SCOPED_TRACE(int(spostamento));
+  struct Case {
+    const char* what;
+    std::function<void(Path folder, Path elsewhere)> move;
+    const char* movedTo;  // the file's path once moved, under `elsewhere` or the folder ("" for none)
+  };
+  const Case cases[] = {
+      {"file renamed", [](Path folder, Path) { fs::rename(folder / "Dati.db", folder / "Vecchio.db"); },
+       "dati/Vecchio.db"},
+      {"file removed", [](Path folder, Path) { fs::remove(folder / "Dati.db"); }, ""},
+      {"folder moved", [](Path folder, Path elsewhere) { fs::rename(folder, elsewhere); }, "altrove/Dati.db"},
+      {"folder moved, another made at its path",
+       [](Path folder, Path elsewhere) {
+         fs::rename(folder, elsewhere);
+         fs::create_directory(folder);
+       },
+       "altrove/Dati.db"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     CartellaProva base;
     const fs::path folder = base / "dati";
     const fs::path elsewhere = base / "altrove";
     fs::create_directory(folder);
     const fs::path file = folder / "Dati.db";
+    std::string bytes;
     {
       auto d = db::Database::open(file);
-      JobBuilder(*d).name("Scuola").build();
-      switch (spostamento) {
-        case FileRinominato: fs::rename(file, folder / "Vecchio.db"); break;
-        case FileRimosso: fs::remove(file); break;
-        case CartellaSpostata:
-          fs::rename(folder, elsewhere);
-          fs::create_directory(folder);
-          break;
-      }
-      if (spostamento != CartellaSpostata) {
-        const db::Status written = failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); });
-        expectFailure(written, Reason::Moved, file);
-        EXPECT_EQ("il database è stato spostato o rimosso: riavviare il programma", db::reasonText(written));
-      }
+      const std::int64_t job = JobBuilder(*d).name("Scuola").build();
+      bytes = testsupport::fileBytes(file);
+      c.move(folder, elsewhere);
+      const db::Status written = failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); });
+      expectFailure(written, Reason::Moved, file);
+      EXPECT_EQ("il database è stato spostato o rimosso: riavviare il programma", db::reasonText(written));
+      expectFailure(failureOf([&] {
+                      db::Transaction transaction = d->begin(job);
+                      d->exec("UPDATE Piano SET Alt = 4 WHERE NumCantiere = ?", {job});
+                      transaction.commit();
+                    }),
+                    Reason::Moved, file);
+      EXPECT_EQ(1, jobCount(*d));  // it is still read
+    }
+    if (*c.movedTo != '\0') {
+      EXPECT_TRUE(bytes == testsupport::fileBytes(base / c.movedTo));
     }
     EXPECT_FALSE(fs::exists(db::verifiedStampPath(file)));
     EXPECT_FALSE(fs::exists(db::verifiedStampPath(folder / "Vecchio.db")));
     EXPECT_FALSE(fs::exists(db::verifiedStampPath(elsewhere / "Dati.db")));
   }
+}
+
+// Another file system mounted over the data folder while the database is
+// open is the folder moved: no write, no stamp on either (in a mount
+// namespace of the test's own).
+TEST(Reasons, AFolderMountedOverAnOpenDatabaseTakesNoWriteAndNoStamp) {
+  CartellaProva folder;
+  const fs::path file = folder / "Dati.db";
+  std::string bytes;
+  std::string why;
+  const auto outcome = testsupport::eseguiInSpazioDeiMount(
+      [&] {
+        {
+          auto d = db::Database::open(file);
+          JobBuilder(*d).name("Scuola").build();
+          bytes = testsupport::fileBytes(file);
+          ASSERT_TRUE(testsupport::montaSopra(folder.percorso())) << std::strerror(errno);
+          expectFailure(failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); }), Reason::Moved, file);
+        }
+        EXPECT_TRUE(testsupport::contenuto(folder.percorso()).empty());
+        ASSERT_TRUE(testsupport::smonta(folder.percorso())) << std::strerror(errno);
+        EXPECT_TRUE(bytes == testsupport::fileBytes(file));
+        EXPECT_FALSE(fs::exists(db::verifiedStampPath(file)));
+      },
+      &why);
+  if (outcome == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no mount namespace: " << why;
+  EXPECT_EQ(outcome, testsupport::EsitoSenzaPrivilegi::Riuscito);
 }
 
 }  // namespace

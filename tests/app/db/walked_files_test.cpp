@@ -302,4 +302,35 @@ TEST(WalkedFiles, AnotherUsersLinkAtTheDatabaseIsPermissionDeniedDanglingOrNot) 
   }
 }
 
+// A database named through a descriptor the program was started with
+// (/dev/fd/N, or Dati.db a link to /proc/self/fd/N) is refused by that
+// reason, its file and folder left as they were: a descriptor gives no
+// folder for the journal and the stamp.
+TEST(WalkedFiles, ADatabaseNamedByAnInheritedDescriptorIsRefusedAsSuch) {
+  CartellaProva elsewhere;
+  const fs::path held = elsewhere / "Dati.db";
+  testsupport::JobBuilder(*db::Database::open(held)).name("Scuola").build();
+  fs::remove(db::verifiedStampPath(held));
+  const std::string bytes = testsupport::fileBytes(held);
+  const int fd = ::open(held.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  base::registraDescrittoriEreditati();  // as if the program had been started with it
+  CartellaProva folder;
+  const db::AppPaths paths(folder.percorso());
+  fs::create_symlink("/proc/self/fd/" + std::to_string(fd), paths.database());
+  for (const fs::path& named : {fs::path("/dev/fd/" + std::to_string(fd)), paths.database()}) {
+    SCOPED_TRACE(named);
+    const db::Status refused = failureOf([&] { db::Database::open(named); });
+    EXPECT_EQ(Reason::OpenDescriptor, refused.reason) << refused.message;
+    EXPECT_EQ(named.string(), refused.file);
+    EXPECT_EQ("il database non può essere un descrittore aperto: indicare la cartella dei dati",
+              db::reasonText(refused));
+  }
+  ::close(fd);
+  base::registraDescrittoriEreditati();
+  EXPECT_TRUE(bytes == testsupport::fileBytes(held));
+  EXPECT_EQ(std::vector<std::string>{"Dati.db"}, testsupport::contenuto(elsewhere.percorso()));
+  EXPECT_EQ(std::vector<std::string>{"Dati.db"}, testsupport::contenuto(folder.percorso()));
+}
+
 }  // namespace

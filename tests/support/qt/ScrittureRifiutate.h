@@ -18,6 +18,13 @@ inline QString scritturaFallita(const db::Database& db) {
          QStringLiteral(": operazione annullata.");
 }
 
+// The same for a reason the user can act on:
+// scritturaFallita(db, "il disco è pieno").
+inline QString scritturaFallita(const db::Database& db, const char* motivo) {
+  return QStringLiteral("Errore nella scrittura del database ") + QString::fromStdString(db.path().string()) +
+         QStringLiteral(": ") + QString::fromUtf8(motivo) + QStringLiteral(". Operazione annullata.");
+}
+
 // What every window says when it refuses to write over a value another
 // window changed since it was read: modificatoAltrove(db, "del piano 2").
 inline QString modificatoAltrove(const db::Database& db, const char* riga) {
