@@ -41,8 +41,10 @@ std::string troppoBasso(const std::string& cosa, const std::string& valore, cons
 }
 
 // Starts `quanti` threads that live at once, then lets them end: the error
-// of the first that could not start, 0 when all did.
-int avviaThread(int quanti) {
+// of the first that could not start, 0 when all did. Their stack is
+// `stack` bytes, or with 0 the size the system gives a thread, which the
+// program's own threads get.
+int avviaThread(int quanti, std::size_t stack) {
   std::mutex attesa;
   std::vector<pthread_t> avviati;
   int errore = 0;
@@ -50,7 +52,7 @@ int avviaThread(int quanti) {
     const std::lock_guard tenuta(attesa);
     pthread_attr_t attributi;
     ::pthread_attr_init(&attributi);
-    ::pthread_attr_setstacksize(&attributi, std::size_t{64} << 10);
+    if (stack != 0) ::pthread_attr_setstacksize(&attributi, stack);
     for (int i = 0; i < quanti && errore == 0; ++i) {
       pthread_t thread{};
       errore = ::pthread_create(
@@ -89,8 +91,16 @@ std::optional<std::string> limiteInsufficiente(const RisorseMinime& minime) {
   }
   const int aggiunti = minime.thread - 1;
   if (aggiunti <= 0) return std::nullopt;
-  const int errore = avviaThread(aggiunti);
+  const int errore = avviaThread(aggiunti, 0);
   if (errore == 0) return std::nullopt;
+  // Threads that start with a small stack where those of the program's size
+  // cannot lack memory, not processes.
+  const rlim_t memoria = std::min(limiteAttuale(RLIMIT_AS), limiteAttuale(RLIMIT_DATA));
+  if (memoria != RLIM_INFINITY && avviaThread(aggiunti, std::size_t{64} << 10) == 0) {
+    return "limite della memoria virtuale troppo basso per avviare " + std::to_string(minime.thread) + " thread (" +
+           std::to_string(memoria / 1024) + " KiB): aumentarlo con ulimit " +
+           (memoria == limiteAttuale(RLIMIT_AS) ? "-v" : "-d");
+  }
   // A limit on the user's processes counts threads too, those of the user's
   // other programs included.
   if (const rlim_t processi = limiteAttuale(RLIMIT_NPROC); errore == EAGAIN && processi != RLIM_INFINITY) {

@@ -605,6 +605,10 @@ TEST(Brelvox, ALimitTooLowIsSaidBeforeAnythingIsOpened) {
       {{prlimit, "--nproc=1"},
        "brelvox: limite dei processi troppo basso (1; ne servono almeno 7 oltre a quelli già in corso dell'utente): "
        "aumentarlo con ulimit -u\n"},
+      // Room for the program, not for its threads of the stack they get (1 GiB each here).
+      {{prlimit, "--as=2147483648", "--stack=1073741824"},
+       "brelvox: limite della memoria virtuale troppo basso per avviare 8 thread (2097152 KiB): aumentarlo con "
+       "ulimit -v\n"},
   };
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.prima.back());
@@ -616,8 +620,13 @@ TEST(Brelvox, ALimitTooLowIsSaidBeforeAnythingIsOpened) {
 #endif
       argomenti.insert(argomenti.begin(), senzaRoot.begin(), senzaRoot.end());
     }
+#ifdef __SANITIZE_ADDRESS__
+    if (caso.prima[1].starts_with("--as=")) continue;  // the sanitizer's shadow needs far more
+#endif
     argomenti.insert(argomenti.end(), kOffscreen.begin(), kOffscreen.end());
-    const testsupport::EsitoProcesso esito = eseguiProcesso(argomenti, suCartella(home));
+    OpzioniProcesso opzioni = suCartella(home);
+    opzioni.limite = std::chrono::seconds(30);  // not the hang the check is there to prevent
+    const testsupport::EsitoProcesso esito = eseguiProcesso(argomenti, opzioni);
     EXPECT_EQ(1, esito.codice);
     EXPECT_EQ(caso.err, esito.err);
     EXPECT_FALSE(std::filesystem::exists(home));  // no folder, no lock
