@@ -108,12 +108,12 @@ bool isSet(const char* variable) {
 using ConnessioneX = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
 
 // The X display Qt connects to: the -display option's (the last one), else
-// DISPLAY's; empty when neither names one.
+// DISPLAY's, as an empty -display is; empty when neither names one.
 std::string_view displayX(int argc, char** argv) {
   std::string_view nome = isSet("DISPLAY") ? std::getenv("DISPLAY") : "";
   for (int i = 1; i + 1 < argc; ++i) {
     const std::string_view option = argv[i];
-    if (option == "-display" || option == "--display") nome = argv[i + 1];
+    if ((option == "-display" || option == "--display") && *argv[i + 1] != '\0') nome = argv[i + 1];
   }
   return nome;
 }

@@ -150,6 +150,7 @@ TEST(Brelvox, WithoutADisplayEndsWithOneLineInsteadOfAborting) {
       {{home, "DISPLAY=" + muto}, nonRisponde},
       {{home, "DISPLAY=" + muto, "QT_QPA_PLATFORM=xcb"}, nonRisponde},
       {{home}, nonRisponde, {"-display", muto}},
+      {{home, "DISPLAY=" + muto}, nonRisponde, {"-display", ""}},
       {{home, "WAYLAND_DISPLAY=wayland-0"}, senzaWayland},
   };
   for (const auto& caso : casi) {
