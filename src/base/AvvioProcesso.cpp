@@ -1,6 +1,7 @@
 #include "base/AvvioProcesso.h"
 
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/Descrittore.h"
 #include "base/DescrittoriEreditati.h"
 #include "base/DescrittoriStandard.h"
 #include "base/Terminazione.h"
@@ -38,6 +40,18 @@ std::string troppoBasso(const std::string& cosa, const std::string& valore, cons
                         const char* opzione) {
   return "limite " + cosa + " troppo basso (" + valore + "; ne servono almeno " + minimo + "): aumentarlo con ulimit " +
          opzione;
+}
+
+// How many more descriptors this process can open, counted up to `quanti`
+// by opening them (on nothing: no file need exist) and letting them go.
+std::uint64_t descrittoriLiberi(std::uint64_t quanti) {
+  std::vector<Descrittore> aperti;
+  while (aperti.size() < quanti) {
+    Descrittore fd(::eventfd(0, EFD_CLOEXEC));
+    if (!fd.valido()) break;
+    aperti.push_back(std::move(fd));
+  }
+  return aperti.size();
 }
 
 // Starts `quanti` threads that live at once, then lets them end: the error
@@ -84,6 +98,15 @@ void preparaProcesso() {
 std::optional<std::string> limiteInsufficiente(const RisorseMinime& minime) {
   if (const rlim_t file = limiteAttuale(RLIMIT_NOFILE); file < minime.fileAperti) {
     return troppoBasso("dei file aperti", std::to_string(file), std::to_string(minime.fileAperti), "-n");
+  }
+  // The minimum counts the standard three; any other descriptor the program
+  // was started with takes room from it.
+  const std::uint64_t servono = minime.fileAperti > 3 ? minime.fileAperti - 3 : 0;
+  if (const std::uint64_t liberi = descrittoriLiberi(servono); liberi < servono) {
+    const rlim_t file = limiteAttuale(RLIMIT_NOFILE);
+    return troppoBasso("dei file aperti",
+                       std::to_string(file) + ", di cui " + std::to_string(file - liberi) + " già aperti all'avvio",
+                       std::to_string(servono) + " liberi", "-n");
   }
   if (const rlim_t stack = limiteAttuale(RLIMIT_STACK); stack / 1024 < minime.stackKiB) {
     return troppoBasso("dello stack", std::to_string(stack / 1024) + " KiB", std::to_string(minime.stackKiB) + " KiB",

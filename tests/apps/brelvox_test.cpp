@@ -606,6 +606,11 @@ TEST(Brelvox, ALimitTooLowIsSaidBeforeAnythingIsOpened) {
       {{prlimit, "--nproc=1"},
        "brelvox: limite dei processi troppo basso (1; ne servono almeno 7 oltre a quelli già in corso dell'utente): "
        "aumentarlo con ulimit -u\n"},
+      // A limit that would do, but for the descriptors the program was started with: 0 to 58.
+      {{"/bin/bash", "-c", "for i in $(seq 3 58); do eval \"exec $i</dev/null\"; done; exec \"$@\"", "bash", prlimit,
+        "--nofile=64"},
+       "brelvox: limite dei file aperti troppo basso (64, di cui 59 già aperti all'avvio; ne servono almeno 61 "
+       "liberi): aumentarlo con ulimit -n\n"},
       // Room for the program, not for its threads of the stack they get (1 GiB each here).
       {{prlimit, "--as=2147483648", "--stack=1073741824"},
        "brelvox: limite della memoria virtuale troppo basso per avviare 8 thread (2097152 KiB): aumentarlo con "
