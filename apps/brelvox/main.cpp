@@ -28,6 +28,7 @@
 #include "app/legacy/Installa.h"
 #include "app/ui/QtDialogs.h"
 #include "base/AvvioProcesso.h"
+#include "base/TestoMostrabile.h"
 #include "base/Versione.h"
 
 namespace {
@@ -180,7 +181,7 @@ bool waylandUsato(std::string_view platforms) {
 // Why Qt would find no screen, said on stderr.
 void diciNessunDisplay(std::string_view nomeX) {
   if (!nomeX.empty()) {
-    std::cerr << "brelvox: il display " << nomeX << " non risponde\n";
+    std::cerr << "brelvox: il display " << base::nomeSuUnaRiga(nomeX) << " non risponde\n";
   } else if (isSet("WAYLAND_DISPLAY")) {
     std::cerr << "brelvox: nessun display disponibile (WAYLAND_DISPLAY impostato, ma Qt non usa Wayland qui; "
                  "DISPLAY non impostato)\n";

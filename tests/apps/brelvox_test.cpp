@@ -151,6 +151,7 @@ TEST(Brelvox, WithoutADisplayEndsWithOneLineInsteadOfAborting) {
       {{home, "DISPLAY=" + muto, "QT_QPA_PLATFORM=xcb"}, nonRisponde},
       {{home}, nonRisponde, {"-display", muto}},
       {{home, "DISPLAY=" + muto}, nonRisponde, {"-display", ""}},
+      {{home, "DISPLAY=:9\n9"}, "brelvox: il display \":9\\n9\" non risponde\n"},  // still one line
       {{home, "WAYLAND_DISPLAY=wayland-0"}, senzaWayland},
   };
   for (const auto& caso : casi) {
