@@ -178,9 +178,18 @@ bool waylandUsato(std::string_view platforms) {
   return false;
 }
 
+// Whether Qt may go to X: nothing chosen (X is its own choice, or where
+// Wayland fails), or X among the platforms chosen.
+bool versoX(std::string_view platforms) {
+  return platforms.empty() || unaPiattaforma(platforms, [](std::string_view p) { return p.starts_with("xcb"); });
+}
+
 // Why Qt would find no screen, said on stderr.
-void diciNessunDisplay(std::string_view nomeX) {
-  if (!nomeX.empty()) {
+void diciNessunDisplay(std::string_view platforms, std::string_view nomeX) {
+  if (!versoX(platforms)) {
+    std::cerr << "brelvox: nessun display disponibile per la piattaforma " << base::nomeSuUnaRiga(platforms)
+              << " (WAYLAND_DISPLAY non impostato o Qt senza il modulo Wayland)\n";
+  } else if (!nomeX.empty()) {
     std::cerr << "brelvox: il display " << base::nomeSuUnaRiga(nomeX) << " non risponde\n";
   } else if (isSet("WAYLAND_DISPLAY")) {
     std::cerr << "brelvox: nessun display disponibile (WAYLAND_DISPLAY impostato, ma Qt non usa Wayland qui; "
@@ -235,11 +244,11 @@ int main(int argc, char** argv) {
   const std::string_view nomeX = displayX(argc, argv);
   const bool senzaX = piattaformaSenzaDisplay(platforms) || waylandUsato(platforms);
   ConnessioneX sondaX(nullptr, &xcb_disconnect);
-  if (!senzaX && !nomeX.empty()) sondaX = connettiX(nomeX);
+  if (!senzaX && versoX(platforms) && !nomeX.empty()) sondaX = connettiX(nomeX);
   const bool display = senzaX || sondaX;
   if (!paths && !display) return 1;
   if (!display) {
-    diciNessunDisplay(nomeX);
+    diciNessunDisplay(platforms, nomeX);
     return 1;
   }
   QApplication app(argc, argv);

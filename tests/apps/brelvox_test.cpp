@@ -218,7 +218,11 @@ TEST(Brelvox, TheXDisplayAskedIsTheOneQtUses) {
   } casi[] = {
       {{"DISPLAY=" + vivo + ".7"}, {}, "brelvox: il display " + vivo + ".7 non risponde\n"},
       {{"DISPLAY=" + vivo}, {"-display", muto}, "brelvox: il display " + muto + " non risponde\n"},
-      {{}, {"--display", vivo}, ""},
+      // A platform chosen that is not X does not go to it, however well it answers.
+      {{"DISPLAY=" + vivo, "QT_QPA_PLATFORM=wayland"}, {},
+       "brelvox: nessun display disponibile per la piattaforma wayland (WAYLAND_DISPLAY non impostato o Qt senza il "
+       "modulo Wayland)\n"},
+      {{}, {"--display", vivo}, ""},  // last: it makes the data folder
   };
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.err);
