@@ -33,8 +33,10 @@ struct RisorseMinime {
   int thread = 1;                // threads running at once, the main one included
 };
 
-// The first limit of this process too low for `minime` (open files, stack,
-// then threads, which are started to be sure they can be), said as a line
+// The first limit of this process too low for `minime` (open files, the
+// limit and the room the descriptors it was started with leave; stack; then
+// threads, which are started, with the stack the system gives them, to be
+// sure they can be: the user's processes or the memory), said as a line
 // for the user naming it, its value and the minimum; nullopt when none is.
 // Asked before anything waits or is shown, where a lack would otherwise be
 // a hang, a crash or a window that ignores input.

@@ -49,7 +49,9 @@ bool controllo(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7
 }  // namespace
 
 std::string nomeSuUnaRiga(std::string_view nome) {
-  if (std::none_of(nome.begin(), nome.end(), controllo)) return std::string(nome);
+  // A name that starts with a quote is quoted too: as it stands it could be
+  // the quoted form of another.
+  if (!nome.starts_with('"') && std::none_of(nome.begin(), nome.end(), controllo)) return std::string(nome);
   constexpr std::string_view kCifre = "0123456789abcdef";
   std::string s = "\"";
   for (const char c : nome) {

@@ -16,7 +16,8 @@ bool carattereNascosto(char32_t c);
 std::string testoMostrabile(std::string_view testo);
 
 // A file name as it goes on one line of a report: byte for byte, unless it
-// holds a byte below 0x20 or 0x7F, which would cut or garble the line; then
+// holds a byte below 0x20 or 0x7F, which would cut or garble the line, or
+// starts with a double quote, which would make it look quoted; then
 // between double quotes with C escapes (\n, \r, \t, \\, \", any other such
 // byte as \x and two hex digits), so that the name can still be told exactly.
 std::string nomeSuUnaRiga(std::string_view nome);

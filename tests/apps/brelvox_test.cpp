@@ -4,11 +4,15 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -118,32 +122,128 @@ std::string displaySenzaServer() {
   }
 }
 
+// The variables that choose the display and the platform Qt shows windows on.
+const std::vector<std::string> kSceltaDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"};
+
 // Without a screen Qt would abort: the program ends with one line saying
-// why, the display named when one is set but nothing answers there.
+// why, the display named when one is set but nothing answers there (the one
+// of -display first, as Qt takes it). A Wayland display Qt would not use
+// (not a Wayland session, or no Wayland module of Qt) is no screen.
 TEST(Brelvox, WithoutADisplayEndsWithOneLineInsteadOfAborting) {
   testsupport::CartellaProva dati;
   const std::string home = "BRELVOX_HOME=" + (dati / "home").string();
   const std::string nessuno = "brelvox: nessun display disponibile (DISPLAY o WAYLAND_DISPLAY non impostati)\n";
   const std::string muto = displaySenzaServer();
+  const std::string nonRisponde = "brelvox: il display " + muto + " non risponde\n";
+  const std::string senzaWayland =
+      "brelvox: nessun display disponibile (WAYLAND_DISPLAY impostato, ma Qt non usa Wayland qui; DISPLAY non "
+      "impostato)\n";
   const struct {
     std::vector<std::string> con;
     std::string err;
+    std::vector<std::string> argomenti = {};
   } casi[] = {
       {{home}, nessuno},
       {{home, "DISPLAY="}, nessuno},
       {{home, "QT_QPA_PLATFORM=xcb"}, nessuno},
       {{home, "QT_QPA_PLATFORM=wayland;xcb"}, nessuno},
-      {{home, "DISPLAY=" + muto}, "brelvox: il display " + muto + " non risponde\n"},
-      {{home, "DISPLAY=" + muto, "QT_QPA_PLATFORM=xcb"}, "brelvox: il display " + muto + " non risponde\n"},
+      {{home, "DISPLAY=" + muto}, nonRisponde},
+      {{home, "DISPLAY=" + muto, "QT_QPA_PLATFORM=xcb"}, nonRisponde},
+      {{home}, nonRisponde, {"-display", muto}},
+      {{home, "DISPLAY=" + muto}, nonRisponde, {"-display", ""}},
+      {{home, "DISPLAY=:9\n9"}, "brelvox: il display \":9\\n9\" non risponde\n"},  // still one line
+      {{home, "WAYLAND_DISPLAY=wayland-0"}, senzaWayland},
   };
   for (const auto& caso : casi) {
-    SCOPED_TRACE(caso.con.back());
-    const testsupport::EsitoProcesso esito =
-        eseguiProcesso({BRELVOX_BIN}, {{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, caso.con});
+    SCOPED_TRACE(caso.con.back() + (caso.argomenti.empty() ? "" : " " + caso.argomenti.front()));
+    std::vector<std::string> comando = {BRELVOX_BIN};
+    comando.insert(comando.end(), caso.argomenti.begin(), caso.argomenti.end());
+    const testsupport::EsitoProcesso esito = eseguiProcesso(comando, {kSceltaDisplay, caso.con});
     EXPECT_EQ(1, esito.codice);
     EXPECT_EQ(caso.err, esito.err);
     EXPECT_FALSE(std::filesystem::exists(dati / "home"));  // nothing was opened
   }
+}
+
+// An X display whose server takes the connection but never answers (one
+// stopped, or a tunnel whose far end is gone): a platform that needs no
+// display starts without asking it.
+TEST(Brelvox, APlatformWithoutDisplayDoesNotAskTheXDisplay) {
+  const std::string sordo = displaySenzaServer();
+  const std::filesystem::path socket = "/tmp/.X11-unix/X" + sordo.substr(1);
+  std::error_code ec;
+  std::filesystem::create_directories(socket.parent_path(), ec);
+  const int ascolto = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_LE(0, ascolto);
+  sockaddr_un indirizzo{};
+  indirizzo.sun_family = AF_UNIX;
+  std::strncpy(indirizzo.sun_path, socket.c_str(), sizeof indirizzo.sun_path - 1);
+  if (::bind(ascolto, reinterpret_cast<const sockaddr*>(&indirizzo), sizeof indirizzo) != 0 ||
+      ::listen(ascolto, 4) != 0) {
+    const int errore = errno;
+    ::close(ascolto);
+    GTEST_SKIP() << "impossibile creare " << socket << ": " << std::strerror(errore);
+  }
+  testsupport::CartellaProva dati;
+  const std::filesystem::path home = dati / "home";
+  OpzioniProcesso opzioni = suCartella(home);
+  opzioni.con.push_back("DISPLAY=" + sordo);
+  {
+    ProcessoInCorso programma(kOffscreen, opzioni);
+    EXPECT_TRUE(entroBreve([&] { return avviato(programma.pid(), home) || !programma.inCorso(); }))
+        << programma.err();
+    EXPECT_TRUE(programma.inCorso()) << programma.err();
+  }
+  ::close(ascolto);
+  std::filesystem::remove(socket, ec);
+}
+
+// On an X server that answers, the display asked is the one Qt will use: the
+// -display option's before DISPLAY's, and a screen the server has.
+TEST(Brelvox, TheXDisplayAskedIsTheOneQtUses) {
+  const std::filesystem::path xvfb = "/usr/bin/Xvfb";
+  if (!std::filesystem::exists(xvfb)) GTEST_SKIP() << "Xvfb non disponibile";
+  const std::string vivo = displaySenzaServer();
+  ProcessoInCorso server({xvfb.string(), vivo, "-nolisten", "tcp"}, {});
+  const std::filesystem::path socket = "/tmp/.X11-unix/X" + vivo.substr(1);
+  ASSERT_TRUE(entroBreve([&] { return std::filesystem::exists(socket) || !server.inCorso(); }));
+  ASSERT_TRUE(server.inCorso()) << server.err();
+  const std::string muto = displaySenzaServer();
+  testsupport::CartellaProva dati;
+  const std::filesystem::path home = dati / "home";
+  const struct {
+    std::vector<std::string> con;
+    std::vector<std::string> argomenti;
+    std::string err;  // empty: the program starts
+  } casi[] = {
+      {{"DISPLAY=" + vivo + ".7"}, {}, "brelvox: il display " + vivo + ".7 non risponde\n"},
+      {{"DISPLAY=" + vivo}, {"-display", muto}, "brelvox: il display " + muto + " non risponde\n"},
+      // A platform chosen that is not X does not go to it, however well it answers.
+      {{"DISPLAY=" + vivo, "QT_QPA_PLATFORM=wayland"}, {},
+       "brelvox: nessun display disponibile per la piattaforma wayland (WAYLAND_DISPLAY non impostato o Qt senza il "
+       "modulo Wayland)\n"},
+      {{}, {"--display", vivo}, ""},  // last: it makes the data folder
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.err);
+    std::vector<std::string> comando = {BRELVOX_BIN};
+    comando.insert(comando.end(), caso.argomenti.begin(), caso.argomenti.end());
+    OpzioniProcesso opzioni{kSceltaDisplay, caso.con};
+    opzioni.con.push_back("BRELVOX_HOME=" + home.string());
+    if (!caso.err.empty()) {
+      const testsupport::EsitoProcesso esito = eseguiProcesso(comando, opzioni);
+      EXPECT_EQ(1, esito.codice);
+      EXPECT_EQ(caso.err, esito.err);
+      EXPECT_FALSE(std::filesystem::exists(home));
+      continue;
+    }
+    ProcessoInCorso programma(comando, opzioni);
+    EXPECT_TRUE(entroBreve([&] { return avviato(programma.pid(), home) || !programma.inCorso(); }))
+        << programma.err();
+    EXPECT_TRUE(programma.inCorso()) << programma.err();
+  }
+  // Ended as asked, the server takes its socket and lock file away.
+  server.termina(SIGTERM);
 }
 
 // The program's own options are answered before anything needs a display or
@@ -511,6 +611,15 @@ TEST(Brelvox, ALimitTooLowIsSaidBeforeAnythingIsOpened) {
       {{prlimit, "--nproc=1"},
        "brelvox: limite dei processi troppo basso (1; ne servono almeno 7 oltre a quelli già in corso dell'utente): "
        "aumentarlo con ulimit -u\n"},
+      // A limit that would do, but for the descriptors the program was started with: 0 to 58.
+      {{"/bin/bash", "-c", "for i in $(seq 3 58); do eval \"exec $i</dev/null\"; done; exec \"$@\"", "bash", prlimit,
+        "--nofile=64"},
+       "brelvox: limite dei file aperti troppo basso (64, di cui 59 già aperti all'avvio; ne servono almeno 61 "
+       "liberi): aumentarlo con ulimit -n\n"},
+      // Room for the program, not for its threads of the stack they get (1 GiB each here).
+      {{prlimit, "--as=2147483648", "--stack=1073741824"},
+       "brelvox: limite della memoria virtuale troppo basso per avviare 8 thread (2097152 KiB): aumentarlo con "
+       "ulimit -v\n"},
   };
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.prima.back());
@@ -522,8 +631,13 @@ TEST(Brelvox, ALimitTooLowIsSaidBeforeAnythingIsOpened) {
 #endif
       argomenti.insert(argomenti.begin(), senzaRoot.begin(), senzaRoot.end());
     }
+#ifdef __SANITIZE_ADDRESS__
+    if (caso.prima[1].starts_with("--as=")) continue;  // the sanitizer's shadow needs far more
+#endif
     argomenti.insert(argomenti.end(), kOffscreen.begin(), kOffscreen.end());
-    const testsupport::EsitoProcesso esito = eseguiProcesso(argomenti, suCartella(home));
+    OpzioniProcesso opzioni = suCartella(home);
+    opzioni.limite = std::chrono::seconds(30);  // not the hang the check is there to prevent
+    const testsupport::EsitoProcesso esito = eseguiProcesso(argomenti, opzioni);
     EXPECT_EQ(1, esito.codice);
     EXPECT_EQ(caso.err, esito.err);
     EXPECT_FALSE(std::filesystem::exists(home));  // no folder, no lock

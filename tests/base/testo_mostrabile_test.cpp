@@ -42,6 +42,9 @@ TEST(NomeSuUnaRiga, ANameWithAControlByteIsQuotedAndEscapedAnyOtherStaysAsItIs) 
       {"\r\t\"\\.inp", "\"\\r\\t\\\"\\\\.inp\""},
       {std::string("\0\x1B\x1F\x7F" "f", 5), "\"\\x00\\x1b\\x1f\\x7ff\""},
       {"\xC2\x85" "\n", "\"\xC2\x85\\n\""},  // a byte above 0x7F stays as it is
+      // Starting with a quote, a name could be read as the quoted form of another: it is quoted too.
+      {"\"a\\nb.inp\"", "\"\\\"a\\\\nb.inp\\\"\""},
+      {"\"", "\"\\\"\""},
   };
   for (const auto& c : casi) EXPECT_EQ(c.riga, base::nomeSuUnaRiga(c.nome)) << c.nome;
 }

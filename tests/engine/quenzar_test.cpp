@@ -326,6 +326,28 @@ TEST_F(Quenzar, UnLimiteTroppoBassoEDettoPrimaDelCalcolo) {
   }
 }
 
+// Short of descriptors (a limit just above the minimum, most of it taken
+// by descriptors the program was started with), a run stops naming the
+// lack: it never calls its input empty, and the previous report stays.
+TEST_F(Quenzar, SenzaDescrittoriLiberiLIngressoNonEDettoVuoto) {
+  if (!fs::exists(kPrlimit)) GTEST_SKIP() << "prlimit non disponibile";
+  const std::string inp = scrivi("telai.inp", testsupport::telaiZolmir(4, 12));
+  const fs::path out = cartella_ / "telai.out";
+  // Descriptors 3 to 34 open on /dev/null, then the limit; bash, as a plain sh takes one digit only.
+  const std::string apri = "for i in $(seq 3 34); do eval \"exec $i</dev/null\"; done; exec \"$0\" \"$@\"";
+  for (int limite = 36; limite <= 45; ++limite) {  // at 35 not even the loader has one
+    SCOPED_TRACE(limite);
+    scrivi("telai.out", "rapporto precedente");
+    const Uscita u = testsupport::eseguiProcesso(
+        {"/bin/bash", "-c", apri, kPrlimit, "--nofile=" + std::to_string(limite), QUENZAR_BIN, inp});
+    EXPECT_EQ(std::string::npos, u.err.find("is empty")) << u.err;
+    if (u.codice != 0) {
+      EXPECT_EQ(3, u.codice) << u.err;
+      EXPECT_EQ("rapporto precedente", leggiFile(out));
+    }
+  }
+}
+
 // TMPDIR naming no folder is not passed over for another: the run stops and
 // names it, and no report is made.
 TEST_F(Quenzar, UnTmpdirInutilizzabileENominato) {

@@ -13,6 +13,7 @@
 
 #include "base/Cammino.h"
 #include "base/Descrittore.h"
+#include "base/ErroreFile.h"
 #include "base/FlussoDescrittore.h"
 #include "base/ListaMessaggi.h"
 #include "base/Percorsi.h"
@@ -31,12 +32,18 @@ namespace {
 
 // Line 1 of the input open as `ingresso`, as the field reader sees it (false
 // for no data), read through a descriptor of its own; the input is then back
-// at its start.
-bool primaRiga(int ingresso, std::string& riga) {
+// at its start. That descriptor not had (no descriptor left) is no answer:
+// false, and `errore`, when given, takes its errno.
+bool primaRiga(int ingresso, std::string& riga, int* errore = nullptr) {
   riga.clear();
   bool letta = false;
   {
-    base::FlussoDescrittore in(base::Descrittore(::fcntl(ingresso, F_DUPFD_CLOEXEC, 0)), std::ios::in);
+    base::Descrittore copia(::fcntl(ingresso, F_DUPFD_CLOEXEC, 0));
+    if (!copia.valido()) {
+      if (errore != nullptr) *errore = errno;
+      return false;
+    }
+    base::FlussoDescrittore in(std::move(copia), std::ios::in);
     LettoreDati dati(in);
     letta = in.aperto() && dati.leggiRigaIntera(riga);
   }
@@ -242,7 +249,10 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
     return rifiuta(FileOut, "is the input file");
   }
   std::string riga;
-  if (!primaRiga(file.ingresso.fd(), riga)) return rifiuta(FileInp, "is empty");  // or only an end mark
+  int errore = 0;
+  if (!primaRiga(file.ingresso.fd(), riga, &errore)) {
+    return rifiuta(FileInp, errore != 0 ? base::motivoDiSistema(errore) : "is empty");  // or only an end mark
+  }
   if (const std::string perche = motivoReport(file.report); !perche.empty()) return rifiuta(FileOut, perche);
   return true;
 }
