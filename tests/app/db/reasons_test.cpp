@@ -4,6 +4,7 @@
 // open, and a failure to use one names it with the system's reason).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -15,10 +16,12 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "app/db/Database.h"
 #include "app/db/RecordSet.h"
 #include "app/db/RowWriter.h"
+#include "base/Descrittore.h"
 #include "support/CartellaProva.h"
 #include "support/FifoTenuta.h"
 #include "support/LimiteDimensioneFile.h"
@@ -545,6 +548,30 @@ TEST(Reasons, ADatabaseMovedOrRemovedWhileOpenIsSaidSoAndLeavesNoStamp) {
     EXPECT_FALSE(fs::exists(db::verifiedStampPath(folder / "Vecchio.db")));
     EXPECT_FALSE(fs::exists(db::verifiedStampPath(elsewhere / "Dati.db")));
   }
+}
+
+// A save met by a brief shortage of descriptors, when the path cannot be
+// walked to tell where the file is: refused for that reason, not as the
+// database moved (which asks for a restart), and the next save goes through.
+TEST(Reasons, ASaveWithNoDescriptorLeftIsNotTheDatabaseMoved) {
+  CartellaProva base;
+  const fs::path folder = base / "dati";
+  fs::create_directory(folder);
+  const fs::path file = folder / "Dati.db";
+  auto d = db::Database::open(file);
+  JobBuilder(*d).name("Scuola").build();
+  db::Status written;
+  {
+    std::vector<base::Descrittore> taken;
+    for (base::Descrittore fd(::open("/dev/null", O_RDONLY | O_CLOEXEC)); fd.valido();
+         fd = base::Descrittore(::open("/dev/null", O_RDONLY | O_CLOEXEC)))
+      taken.push_back(std::move(fd));
+    written = failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); });
+  }
+  EXPECT_TRUE(written.writeFailure()) << written.message;
+  EXPECT_NE(int(written.reason), int(Reason::Moved)) << written.message;
+  EXPECT_NE(written.message.find(std::strerror(EMFILE)), std::string::npos) << written.message;
+  EXPECT_TRUE(failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); }).isOk());
 }
 
 // Another file system mounted over the data folder while the database is
