@@ -94,6 +94,19 @@ TEST(Reasons, ALockHeldByAnotherProgramIsWaitedForThenSaidToBeInUse) {
   EXPECT_EQ(db::asDouble(t.db().queryValue("SELECT Alt FROM Piano")), 4.0);
 }
 
+// The program's own wait, which every other test shortens: a statement met
+// by another program's lock waits 2 s for it before it is said to be in use.
+TEST(Reasons, TheProgramWaitsTwoSecondsForAnotherProgramsLock) {
+  TempDatabase t;
+  JobBuilder(t.db()).build();
+  LockOfAnotherProgram lock(t.paths().database());
+  const auto start = std::chrono::steady_clock::now();
+  expectFailure(failureOf([&] { jobCount(t.db()); }), Reason::Busy, t.paths().database());
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(2000));
+  EXPECT_LT(waited, std::chrono::milliseconds(4000));
+}
+
 // A statement that runs longer than any of the program's can (here one
 // crafted to run for ever) is interrupted and fails as the read or write it
 // is; the connection goes on.
