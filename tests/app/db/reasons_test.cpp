@@ -563,6 +563,58 @@ TEST(Reasons, ADatabaseMovedOrRemovedWhileOpenIsSaidSoAndLeavesNoStamp) {
   }
 }
 
+// A path that leads to the open file again, or still does by another way
+// (the folder moved back; the user's own link to the folder pointed at it
+// where it went), takes saves: only a path that leads elsewhere is refused.
+TEST(Reasons, ADatabaseReachedAgainAtItsPathTakesSaves) {
+  struct Case {
+    const char* what;
+    std::function<void(Path base)> move;  // the folder "vera", reached through the link "dati"
+    bool refused;
+  };
+  const Case cases[] = {
+      {"folder moved and back",
+       [](Path base) {
+         fs::rename(base / "vera", base / "altrove");
+         fs::rename(base / "altrove", base / "vera");
+       },
+       false},
+      {"folder moved, the link pointed at it",
+       [](Path base) {
+         fs::rename(base / "vera", base / "altrove");
+         fs::remove(base / "dati");
+         fs::create_directory_symlink("altrove", base / "dati");
+       },
+       false},
+      {"the link pointed at a copy",
+       [](Path base) {
+         fs::create_directory(base / "copia");
+         fs::copy_file(base / "vera" / "Dati.db", base / "copia" / "Dati.db");
+         fs::remove(base / "dati");
+         fs::create_directory_symlink("copia", base / "dati");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CartellaProva base;
+    fs::create_directory(base / "vera");
+    fs::create_directory_symlink("vera", base / "dati");
+    const fs::path file = base / "dati" / "Dati.db";
+    auto d = db::Database::open(file);
+    JobBuilder(*d).name("Scuola").build();
+    fs::rename(base / "vera", base / "via");  // meanwhile, no save
+    expectFailure(failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); }), Reason::Moved, file);
+    fs::rename(base / "via", base / "vera");
+    c.move(base.percorso());
+    const db::Status written = failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); });
+    if (c.refused)
+      expectFailure(written, Reason::Moved, file);
+    else
+      EXPECT_TRUE(written.isOk()) << written.message;
+  }
+}
+
 // A save met by a brief shortage of descriptors, when the path cannot be
 // walked to tell where the file is: refused for that reason, not as the
 // database moved (which asks for a restart), and the next save goes through.
