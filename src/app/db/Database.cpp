@@ -297,6 +297,14 @@ bool liveJournal(int folder, const std::string& journal) {
   return got != 0 && (got != 1 || first != 0);  // empty: no header
 }
 
+// A path the walk could not follow, with the system's reason.
+Status walkFailure(const base::ErroreFile& errore) {
+  Status status = Status::failure(reasonOfSystemError(errore.numero, Reason::CannotOpen),
+                                  errore.file.string() + ": " + errore.motivo, errore.file.string());
+  status.systemError = errore.numero;
+  return status;
+}
+
 // Whether nothing can be made beside the database SQLite names `sqliteName`.
 bool noJournalBeside(const char* sqliteName) {
   const Reason why = readOnlyReason(sqliteName);
@@ -327,8 +335,7 @@ std::unique_ptr<WalkedFile> walkToDatabase(const std::filesystem::path& path) {
                                           "è un collegamento a " + *errore->collegamentoInterrotto +
                                               ", che non porta a nessun file (" + errore->motivo + ")",
                                           path.string())
-                        : Status::failure(reasonOfSystemError(errore->numero, Reason::CannotOpen),
-                                          errore->file.string() + ": " + errore->motivo, errore->file.string());
+                        : walkFailure(*errore);
     status.systemError = errore->numero;
     throw Error(std::move(status));
   }
@@ -429,7 +436,7 @@ Database::~Database() {
   }
 }
 
-bool Database::stillAtItsPath() noexcept {
+bool Database::stillAtItsPath(std::optional<base::ErroreFile>* unwalked) noexcept {
   // SQLite compares the name in the walked folder with the file it opened.
   int moved = 1;
   if (sqlite3_file_control(connection_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved != 0)
@@ -437,14 +444,24 @@ bool Database::stillAtItsPath() noexcept {
   // The path may lead elsewhere while that folder stays as it was.
   struct stat inFolder {};
   base::Cammino walked;
-  return !base::cammina(path_, walked) && walked.esiste() &&
-         ::fstatat(file_->folder(), file_->name().c_str(), &inFolder, AT_SYMLINK_NOFOLLOW) == 0 &&
+  if (std::optional<base::ErroreFile> errore = base::cammina(path_, walked)) {
+    // Only a path that leads to nothing tells the file gone from it.
+    const bool leadsNowhere = errore->numero == ENOENT || errore->numero == ENOTDIR || errore->numero == ELOOP;
+    if (unwalked != nullptr && !leadsNowhere) *unwalked = std::move(errore);
+    return false;
+  }
+  return walked.esiste() && ::fstatat(file_->folder(), file_->name().c_str(), &inFolder, AT_SYMLINK_NOFOLLOW) == 0 &&
          base::stessoFile(walked.info, inFolder);
 }
 
 void Database::refuseWriteWhenMoved() {
-  if (file_ && !stillAtItsPath())
-    throw Error(Status::failure(Reason::Moved, "the database is no longer at its path", path_.string()));
+  std::optional<base::ErroreFile> unwalked;
+  if (!file_ || stillAtItsPath(&unwalked)) return;
+  // A path that cannot be walked now (no descriptor left, a folder on the
+  // way closed to the user) is refused for that reason: the file may well
+  // be where it was, and a restart would not mend it.
+  if (unwalked) throw Error(walkFailure(*unwalked));
+  throw Error(Status::failure(Reason::Moved, "the database is no longer at its path", path_.string()));
 }
 
 void Database::finalizePrepared() noexcept {

@@ -13,6 +13,7 @@
 #include "app/db/Status.h"
 #include "app/db/Value.h"
 #include "app/db/VerifiedStamp.h"
+#include "base/ErroreFile.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -150,11 +151,14 @@ class Database {
   // Whether the file the connection has open is still the one its path
   // names: not renamed or removed, its folder not moved, removed or mounted
   // over. A stamp is only written, or removed, beside the database itself.
-  bool stillAtItsPath() noexcept;
+  // A path that cannot be walked for another reason than leading to nothing
+  // (no descriptor left, a folder on the way closed to the user) is no
+  // answer: false, with the walk's failure in `unwalked`.
+  bool stillAtItsPath(std::optional<base::ErroreFile>* unwalked = nullptr) noexcept;
   // Before a write takes the file's write lock (a write transaction, or a
   // write statement outside one): a file no longer at its path takes no
   // more writes, which would go where the user no longer sees them (throws
-  // Error, Reason::Moved).
+  // Error, Reason::Moved; a path that cannot be walked now, its reason).
   void refuseWriteWhenMoved();
   void finalizePrepared() noexcept;
   // SQLite's progress and busy handlers of the connection.

@@ -4,6 +4,7 @@
 // open, and a failure to use one names it with the system's reason).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -15,10 +16,12 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "app/db/Database.h"
 #include "app/db/RecordSet.h"
 #include "app/db/RowWriter.h"
+#include "base/Descrittore.h"
 #include "support/CartellaProva.h"
 #include "support/FifoTenuta.h"
 #include "support/LimiteDimensioneFile.h"
@@ -89,6 +92,19 @@ TEST(Reasons, ALockHeldByAnotherProgramIsWaitedForThenSaidToBeInUse) {
     releaser.join();
   }
   EXPECT_EQ(db::asDouble(t.db().queryValue("SELECT Alt FROM Piano")), 4.0);
+}
+
+// The program's own wait, which every other test shortens: a statement met
+// by another program's lock waits 2 s for it before it is said to be in use.
+TEST(Reasons, TheProgramWaitsTwoSecondsForAnotherProgramsLock) {
+  TempDatabase t;
+  JobBuilder(t.db()).build();
+  LockOfAnotherProgram lock(t.paths().database());
+  const auto start = std::chrono::steady_clock::now();
+  expectFailure(failureOf([&] { jobCount(t.db()); }), Reason::Busy, t.paths().database());
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(2000));
+  EXPECT_LT(waited, std::chrono::milliseconds(4000));
 }
 
 // A statement that runs longer than any of the program's can (here one
@@ -545,6 +561,82 @@ TEST(Reasons, ADatabaseMovedOrRemovedWhileOpenIsSaidSoAndLeavesNoStamp) {
     EXPECT_FALSE(fs::exists(db::verifiedStampPath(folder / "Vecchio.db")));
     EXPECT_FALSE(fs::exists(db::verifiedStampPath(elsewhere / "Dati.db")));
   }
+}
+
+// A path that leads to the open file again, or still does by another way
+// (the folder moved back; the user's own link to the folder pointed at it
+// where it went), takes saves: only a path that leads elsewhere is refused.
+TEST(Reasons, ADatabaseReachedAgainAtItsPathTakesSaves) {
+  struct Case {
+    const char* what;
+    std::function<void(Path base)> move;  // the folder "vera", reached through the link "dati"
+    bool refused;
+  };
+  const Case cases[] = {
+      {"folder moved and back",
+       [](Path base) {
+         fs::rename(base / "vera", base / "altrove");
+         fs::rename(base / "altrove", base / "vera");
+       },
+       false},
+      {"folder moved, the link pointed at it",
+       [](Path base) {
+         fs::rename(base / "vera", base / "altrove");
+         fs::remove(base / "dati");
+         fs::create_directory_symlink("altrove", base / "dati");
+       },
+       false},
+      {"the link pointed at a copy",
+       [](Path base) {
+         fs::create_directory(base / "copia");
+         fs::copy_file(base / "vera" / "Dati.db", base / "copia" / "Dati.db");
+         fs::remove(base / "dati");
+         fs::create_directory_symlink("copia", base / "dati");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CartellaProva base;
+    fs::create_directory(base / "vera");
+    fs::create_directory_symlink("vera", base / "dati");
+    const fs::path file = base / "dati" / "Dati.db";
+    auto d = db::Database::open(file);
+    JobBuilder(*d).name("Scuola").build();
+    fs::rename(base / "vera", base / "via");  // meanwhile, no save
+    expectFailure(failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); }), Reason::Moved, file);
+    fs::rename(base / "via", base / "vera");
+    c.move(base.percorso());
+    const db::Status written = failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); });
+    if (c.refused)
+      expectFailure(written, Reason::Moved, file);
+    else
+      EXPECT_TRUE(written.isOk()) << written.message;
+  }
+}
+
+// A save met by a brief shortage of descriptors, when the path cannot be
+// walked to tell where the file is: refused for that reason, not as the
+// database moved (which asks for a restart), and the next save goes through.
+TEST(Reasons, ASaveWithNoDescriptorLeftIsNotTheDatabaseMoved) {
+  CartellaProva base;
+  const fs::path folder = base / "dati";
+  fs::create_directory(folder);
+  const fs::path file = folder / "Dati.db";
+  auto d = db::Database::open(file);
+  JobBuilder(*d).name("Scuola").build();
+  db::Status written;
+  {
+    std::vector<base::Descrittore> taken;
+    for (base::Descrittore fd(::open("/dev/null", O_RDONLY | O_CLOEXEC)); fd.valido();
+         fd = base::Descrittore(::open("/dev/null", O_RDONLY | O_CLOEXEC)))
+      taken.push_back(std::move(fd));
+    written = failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); });
+  }
+  EXPECT_TRUE(written.writeFailure()) << written.message;
+  EXPECT_NE(int(written.reason), int(Reason::Moved)) << written.message;
+  EXPECT_NE(written.message.find(std::strerror(EMFILE)), std::string::npos) << written.message;
+  EXPECT_TRUE(failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); }).isOk());
 }
 
 // Another file system mounted over the data folder while the database is
