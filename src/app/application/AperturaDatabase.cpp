@@ -21,7 +21,6 @@ std::unique_ptr<db::Database> apriDatabase(const db::AppPaths& paths, ui::Dialog
     file = paths.database();  // creates the data folder
     database = db::Database::open(file);
   } catch (const std::exception& e) {
-    errori << "brelvox: " << e.what() << '\n';
     std::string reason;
     if (const auto* refusal = dynamic_cast<const db::Error*>(&e)) {
       reason = db::reasonText(refusal->status());
@@ -32,6 +31,10 @@ std::unique_ptr<db::Database> apriDatabase(const db::AppPaths& paths, ui::Dialog
     if (const auto* folderError = dynamic_cast<const std::filesystem::filesystem_error*>(&e)) {
       file = folderError->path1();
       reason = "la cartella dei dati non si può creare (" + folderError->code().message() + ")";
+      // Said as the box says it: the library's own text repeats the reason.
+      errori << "brelvox: " << folderError->path1().string() << ": " << reason << '\n';
+    } else {
+      errori << "brelvox: " << e.what() << '\n';
     }
     dialogs.info(QStringLiteral("Impossibile aprire o creare il database ") + q(file.string()) +
                  (reason.empty() ? QString() : QStringLiteral(": ") + q(reason)));

@@ -261,6 +261,8 @@ TEST(AperturaDatabase, UnaCartellaDeiDatiOltreIlCollegamentoDiUnAltroUtenteNonEC
     std::ostringstream errori;
     EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
     dialogs.verifyAllUsed();
+    EXPECT_EQ(errori.str(),
+              "brelvox: " + proj.string() + ": la cartella dei dati non si può creare (Permission denied)\n");
     EXPECT_TRUE(std::filesystem::is_empty(altrove));
   }
 }
