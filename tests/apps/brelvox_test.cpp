@@ -111,12 +111,17 @@ std::map<std::filesystem::path, std::pair<std::uintmax_t, std::filesystem::file_
   return stato;
 }
 
-// An X display number with no server behind it (no socket of that number).
+// An X display number with no server behind it (no socket of that number),
+// a new one at each call. Each test process looks from its own place: tests
+// run at once start servers, or sockets that never answer, on numbers free
+// a moment before.
 std::string displaySenzaServer() {
+  static int prossimo = 100 + (::getpid() % 400) * 64;
   const std::string socketAttivi = testsupport::leggiFile("/proc/net/unix");
-  for (int n = 99;; ++n) {
+  for (int n = prossimo;; ++n) {
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
     if (!std::filesystem::exists(socket) && socketAttivi.find(socket + "\n") == std::string::npos) {
+      prossimo = n + 1;
       return ":" + std::to_string(n);
     }
   }
