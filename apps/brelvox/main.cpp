@@ -2,15 +2,12 @@
 // database in it, wires the windows and the legacy commands, and shows the job
 // list.
 //   brelvox [-h | --help | --version] [Qt options]
-#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -18,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "Display.h"
 #include "app/application/AperturaDatabase.h"
 #include "app/application/BloccoCartella.h"
 #include "app/application/Collegamento.h"
@@ -28,7 +26,6 @@
 #include "app/legacy/Installa.h"
 #include "app/ui/QtDialogs.h"
 #include "base/AvvioProcesso.h"
-#include "base/TestoMostrabile.h"
 #include "base/Versione.h"
 
 namespace {
@@ -100,105 +97,6 @@ std::optional<int> opzioniDelProgramma(int argc, char** argv) {
   return std::nullopt;
 }
 
-bool isSet(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0';
-}
-
-// A connection to an X server, ended when let go.
-using ConnessioneX = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
-
-// The X display Qt connects to: the -display option's (the last one), else
-// DISPLAY's, as an empty -display is; empty when neither names one.
-std::string_view displayX(int argc, char** argv) {
-  std::string_view nome = isSet("DISPLAY") ? std::getenv("DISPLAY") : "";
-  for (int i = 1; i + 1 < argc; ++i) {
-    const std::string_view option = argv[i];
-    if ((option == "-display" || option == "--display") && *argv[i + 1] != '\0') nome = argv[i + 1];
-  }
-  return nome;
-}
-
-// The X server `nome` names, connected to; null when it does not answer or
-// has not the screen named (Qt would abort on either).
-ConnessioneX connettiX(std::string_view nome) {
-  int schermo = 0;
-  ConnessioneX connessione(xcb_connect(std::string(nome).c_str(), &schermo), &xcb_disconnect);
-  if (xcb_connection_has_error(connessione.get()) != 0 ||
-      schermo >= xcb_setup_roots_length(xcb_get_setup(connessione.get()))) {
-    connessione.reset();
-  }
-  return connessione;
-}
-
-// The platforms chosen for Qt (-platform, else QT_QPA_PLATFORM), a list such
-// as "wayland;xcb"; empty when Qt chooses.
-std::string_view piattaformeScelte(int argc, char** argv) {
-  std::string_view platforms = isSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
-  for (int i = 1; i + 1 < argc; ++i) {
-    const std::string_view option = argv[i];
-    if (option == "-platform" || option == "--platform") platforms = argv[i + 1];
-  }
-  return platforms;
-}
-
-// Whether one of `platforms` satisfies `scelta`.
-bool unaPiattaforma(std::string_view platforms, bool (*scelta)(std::string_view)) {
-  while (!platforms.empty()) {
-    const std::string_view platform = platforms.substr(0, platforms.find(';'));
-    if (!platform.empty() && scelta(platform)) return true;
-    platforms.remove_prefix(std::min(platforms.size(), platform.size() + 1));
-  }
-  return false;
-}
-
-// Whether a platform chosen needs no display server, such as offscreen: any
-// other than the two display servers will do.
-bool piattaformaSenzaDisplay(std::string_view platforms) {
-  return unaPiattaforma(platforms,
-                        [](std::string_view p) { return !p.starts_with("xcb") && !p.starts_with("wayland"); });
-}
-
-// Whether Qt will show its windows on the Wayland display WAYLAND_DISPLAY
-// names: Qt tries Wayland only when it is chosen or, nothing chosen, in a
-// Wayland session, and only with its Wayland module installed; otherwise it
-// goes to X, whatever WAYLAND_DISPLAY says.
-bool waylandUsato(std::string_view platforms) {
-  if (!isSet("WAYLAND_DISPLAY")) return false;
-  const bool provato = platforms.empty()
-                           ? isSet("XDG_SESSION_TYPE") && std::string_view(std::getenv("XDG_SESSION_TYPE")) == "wayland"
-                           : unaPiattaforma(platforms, [](std::string_view p) { return p.starts_with("wayland"); });
-  if (!provato) return false;
-  const std::filesystem::path moduli =
-      std::filesystem::path(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString()) / "platforms";
-  std::error_code ec;
-  for (const auto& voce : std::filesystem::directory_iterator(moduli, ec)) {
-    if (voce.path().filename().string().starts_with("libqwayland")) return true;
-  }
-  return false;
-}
-
-// Whether Qt may go to X: nothing chosen (X is its own choice, or where
-// Wayland fails), or X among the platforms chosen.
-bool versoX(std::string_view platforms) {
-  return platforms.empty() || unaPiattaforma(platforms, [](std::string_view p) { return p.starts_with("xcb"); });
-}
-
-// Why Qt would find no screen, said on stderr.
-void diciNessunDisplay(std::string_view platforms, std::string_view nomeX) {
-  if (!versoX(platforms)) {
-    std::cerr << "brelvox: nessun display disponibile per la piattaforma " << base::nomeSuUnaRiga(platforms)
-              << " (WAYLAND_DISPLAY non impostato o Qt senza il modulo Wayland)\n";
-  } else if (!nomeX.empty()) {
-    std::cerr << "brelvox: il display " << base::nomeSuUnaRiga(nomeX) << " non risponde\n";
-  } else if (isSet("WAYLAND_DISPLAY")) {
-    std::cerr << "brelvox: nessun display disponibile (WAYLAND_DISPLAY impostato, ma Qt non usa Wayland qui; "
-                 "DISPLAY non impostato)\n";
-  } else {
-    std::cerr << "brelvox: nessun display disponibile (DISPLAY o WAYLAND_DISPLAY non impostati)\n";
-  }
-}
-
 // What the program needs to work at all: the start alone takes some 16
 // descriptors, 100 KiB of stack and 7 threads (the X reader, D-Bus, Qt's
 // pool); the rest leaves room for the engine's runs, its files and the viewer.
@@ -233,26 +131,15 @@ int main(int argc, char** argv) {
   // in the working folder; said on stderr, and in a box when there is a display.
   const std::optional<db::AppPaths> paths = db::AppPaths::fromEnvironment();
   if (!paths) std::cerr << "brelvox: " << db::kNoDataFolder << '\n';
-  // Whether Qt will find a screen: a platform that needs none, a Wayland
-  // display Qt will use, or an X display that answers; without one Qt would
-  // abort the process. The X server is asked only when Qt would go to it (a
-  // server that takes the connection and never answers would hang the start
-  // for nothing). The probe's connection is held until Qt has made its own:
-  // an X server that resets when its last client leaves would otherwise reset
-  // in between, and Qt would abort on it.
-  const std::string_view platforms = piattaformeScelte(argc, argv);
-  const std::string_view nomeX = displayX(argc, argv);
-  const bool senzaX = piattaformaSenzaDisplay(platforms) || waylandUsato(platforms);
-  ConnessioneX sondaX(nullptr, &xcb_disconnect);
-  if (!senzaX && versoX(platforms) && !nomeX.empty()) sondaX = connettiX(nomeX);
-  const bool display = senzaX || sondaX;
-  if (!paths && !display) return 1;
-  if (!display) {
-    diciNessunDisplay(platforms, nomeX);
+  // Without a screen Qt would abort the process: asked first.
+  SondaDisplay sonda(argc, argv);
+  if (!paths && !sonda.trovato()) return 1;
+  if (!sonda.trovato()) {
+    std::cerr << "brelvox: " << sonda.motivoAssenza() << '\n';
     return 1;
   }
   QApplication app(argc, argv);
-  sondaX.reset();
+  sonda.lascia();
   QApplication::setApplicationDisplayName(QStringLiteral("Brelvox"));
   // The name under which the desktop finds the program's entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(BRELVOX_APP_ID));
