@@ -335,7 +335,13 @@ TEST_F(Quenzar, SenzaDescrittoriLiberiLIngressoNonEDettoVuoto) {
   const fs::path out = cartella_ / "telai.out";
   // Descriptors 3 to 34 open on /dev/null, then the limit; bash, as a plain sh takes one digit only.
   const std::string apri = "for i in $(seq 3 34); do eval \"exec $i</dev/null\"; done; exec \"$0\" \"$@\"";
-  for (int limite = 36; limite <= 45; ++limite) {  // at 35 not even the loader has one
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers' runtime checks a type with a pipe of its own, two descriptors.
+  constexpr int kPrimoLimite = 37;
+#else
+  constexpr int kPrimoLimite = 36;  // at 35 not even the loader has one
+#endif
+  for (int limite = kPrimoLimite; limite <= 45; ++limite) {
     SCOPED_TRACE(limite);
     scrivi("telai.out", "rapporto precedente");
     const Uscita u = testsupport::eseguiProcesso(
