@@ -12,14 +12,17 @@ namespace ui {
 
 namespace {
 
-// The cell editor holds no more characters than the field.
+// The cell editor holds no more characters than the field, and opens on no
+// hidden column (a row's key): keys typed while the current cell is one
+// would go into a cell nobody sees.
 class FieldLengthDelegate : public QStyledItemDelegate {
  public:
-  FieldLengthDelegate(const db::RecordSet& records, QObject* parent)
-      : QStyledItemDelegate(parent), records_(records) {}
+  FieldLengthDelegate(const db::RecordSet& records, QTableView* view)
+      : QStyledItemDelegate(view), records_(records), view_(*view) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
+    if (view_.isColumnHidden(index.column())) return nullptr;
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     const auto& fields = records_.tableDef().fields;
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && index.column() < int(fields.size())) {
@@ -31,6 +34,7 @@ class FieldLengthDelegate : public QStyledItemDelegate {
 
  private:
   const db::RecordSet& records_;
+  const QTableView& view_;
 };
 
 }  // namespace

@@ -225,6 +225,22 @@ TEST_F(FinestraTelai, TheOpenJobsDeletionTakesTheWindowWithNoWordOfItsRows) {
   EXPECT_EQ(db::Value(std::int64_t(0)), db().queryValue("SELECT COUNT(*) FROM Telaio WHERE NumCantiere = ?1", {job}));
 }
 
+// Keys typed into the frames list while its current cell is a hidden one
+// (the row's key, where the list starts) change nothing the user cannot
+// see: opening another job then has nothing pending and says nothing.
+TEST_F(FinestraTelai, KeysTypedOnAHiddenColumnChangeNothing) {
+  const std::int64_t primo = apri(1, 2, 2);
+  QTableView* view = telai().dbGrid1();
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(0, 0));  // ID
+  QTest::keyClicks(view, "12.5");
+  QTest::keyClick(view, Qt::Key_Return);
+  const std::int64_t secondo = testsupport::JobBuilder(db()).name("Altro").storeys(1).grid(2, 2).build();
+  apriCantiere(secondo);
+  EXPECT_TRUE(dialogs.prompts().empty());
+  EXPECT_EQ(db::Value(std::int64_t(4)), db().queryValue("SELECT COUNT(*) FROM Telaio WHERE NumCantiere = ?1", {primo}));
+}
+
 TEST_F(FinestraTelai, ARowChangeRedrawsUnlessTheWriterRuns) {
   apri(2, 3, 2);
   EXPECT_EQ(QStringList({"1-2", "2-3", "1-2", "2-3"}), colonna(1));
