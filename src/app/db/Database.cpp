@@ -413,12 +413,8 @@ Database::~Database() {
   sqlite3_close_v2(connection_);
   if (!stamps) return;
   if (!content) {
-    // Not vouched for as it now is: the next open checks it whole. Anything
-    // but a regular file in the stamp's place is no stamp, and not ours to remove.
-    base::Cammino stamp;
-    if (!base::cammina(verifiedStampPath(path_), stamp, base::UltimoCollegamento::NonSeguire) && stamp.esiste() &&
-        S_ISREG(stamp.info.st_mode))
-      ::unlinkat(stamp.cartella.fd(), stamp.nome.c_str(), 0);
+    // Not vouched for as it now is: the next open checks it whole.
+    removeVerifiedStamp(path_);
   } else if (!liveJournal(file_->folder(), file_->name() + "-journal") &&
              !besideDatabase(file_->folder(), file_->name() + "-wal")) {
     // A journal with a header beside the file (another connection's, or a
