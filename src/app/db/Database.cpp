@@ -152,13 +152,11 @@ std::string rowKeyFault(Database& db, const std::string& table, const char* key)
   list.bind(1, table);
   if (list.step() && integerOf(list.column(0)) != 0) return "la tabella " + table + " è senza rowid (WITHOUT ROWID)";
   if (key == nullptr) return {};
-  Statement keys(db, "SELECT name, type FROM pragma_table_info(?1) WHERE pk > 0");
-  keys.bind(1, table);
   std::vector<std::string> names;
   bool integer = false;
-  while (keys.step()) {
-    const Value name = keys.column(0);
-    const Value type = keys.column(1);
+  for (const auto& column : db.query("SELECT name, type FROM pragma_table_info(?1) WHERE pk > 0", {table})) {
+    const Value& name = column[0];
+    const Value& type = column[1];
     names.push_back(std::get_if<std::string>(&name) ? std::get<std::string>(name) : std::string());
     integer = std::get_if<std::string>(&type) && equalsIgnoringCase(std::get<std::string>(type), "INTEGER");
   }
@@ -175,11 +173,8 @@ std::string rowKeyFault(Database& db, const std::string& table, const char* key)
 std::string sectionKeyFault(Database& db) {
   bool unique = false;
   for (const auto& index : db.query("SELECT name FROM pragma_index_list('Sezioni') WHERE \"unique\" AND NOT partial")) {
-    Statement columns(db, "SELECT name FROM pragma_index_info(?1)");
-    columns.bind(1, index.front());
-    std::vector<Value> names;
-    while (columns.step()) names.push_back(columns.column(0));
-    const auto* name = names.size() == 1 ? std::get_if<std::string>(&names.front()) : nullptr;
+    const auto columns = db.query("SELECT name FROM pragma_index_info(?1)", {index.front()});
+    const auto* name = columns.size() == 1 ? std::get_if<std::string>(&columns.front().front()) : nullptr;
     unique = unique || (name != nullptr && equalsIgnoringCase(*name, "Sez"));
   }
   if (unique) return {};
@@ -192,11 +187,8 @@ std::string sectionKeyFault(Database& db) {
 // statement that touches its table would fail.
 std::string collationFault(Database& db) {
   for (const auto& index : db.query("SELECT name FROM sqlite_schema WHERE type = 'index' ORDER BY name")) {
-    Statement columns(db, "SELECT coll FROM pragma_index_xinfo(?1) WHERE key");
-    columns.bind(1, index.front());
-    while (columns.step()) {
-      const Value coll = columns.column(0);
-      const auto* name = std::get_if<std::string>(&coll);
+    for (const auto& column : db.query("SELECT coll FROM pragma_index_xinfo(?1) WHERE key", {index.front()})) {
+      const auto* name = std::get_if<std::string>(&column.front());
       if (name == nullptr || equalsIgnoringCase(*name, "BINARY") || equalsIgnoringCase(*name, "NOCASE") ||
           equalsIgnoringCase(*name, "RTRIM")) {
         continue;
@@ -421,12 +413,8 @@ Database::~Database() {
   sqlite3_close_v2(connection_);
   if (!stamps) return;
   if (!content) {
-    // Not vouched for as it now is: the next open checks it whole. Anything
-    // but a regular file in the stamp's place is no stamp, and not ours to remove.
-    base::Cammino stamp;
-    if (!base::cammina(verifiedStampPath(path_), stamp, base::UltimoCollegamento::NonSeguire) && stamp.esiste() &&
-        S_ISREG(stamp.info.st_mode))
-      ::unlinkat(stamp.cartella.fd(), stamp.nome.c_str(), 0);
+    // Not vouched for as it now is: the next open checks it whole.
+    removeVerifiedStamp(path_);
   } else if (!liveJournal(file_->folder(), file_->name() + "-journal") &&
              !besideDatabase(file_->folder(), file_->name() + "-wal")) {
     // A journal with a header beside the file (another connection's, or a

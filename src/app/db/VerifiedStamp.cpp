@@ -1,5 +1,6 @@
 #include "app/db/VerifiedStamp.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "base/Cammino.h"
 #include "base/Descrittore.h"
 #include "base/SostituzioneFile.h"
 
@@ -134,6 +136,16 @@ bool writeVerifiedStamp(const std::filesystem::path& database, FileDigest conten
   } catch (...) {
   }
   return false;
+}
+
+void removeVerifiedStamp(const std::filesystem::path& database) noexcept {
+  try {
+    base::Cammino stamp;
+    if (!base::cammina(verifiedStampPath(database), stamp, base::UltimoCollegamento::NonSeguire) && stamp.esiste() &&
+        S_ISREG(stamp.info.st_mode))
+      ::unlinkat(stamp.cartella.fd(), stamp.nome.c_str(), 0);
+  } catch (...) {
+  }
 }
 
 }  // namespace db

@@ -48,5 +48,8 @@ std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& databas
 // could not be written (said on stderr), which leaves any earlier stamp in
 // place: only a regular file, or nothing, is replaced.
 bool writeVerifiedStamp(const std::filesystem::path& database, FileDigest content) noexcept;
+// Removes the stamp; anything but a regular file in its place (a link
+// included, not followed) is no stamp, and not the program's to remove.
+void removeVerifiedStamp(const std::filesystem::path& database) noexcept;
 
 }  // namespace db

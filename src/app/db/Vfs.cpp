@@ -289,20 +289,15 @@ const char* vfsName() {
 WalkedFile::WalkedFile(base::Descrittore folder, std::string name, std::filesystem::path shownFolder, bool toMake)
     : folder_(std::move(folder)),
       name_(std::move(name)),
-      shownFolder_(std::move(shownFolder)),
       sqliteName_(std::string(kPrefix) + std::to_string(folder_.fd()) + "/" + name_),
       toMake_(toMake) {
   const std::lock_guard lock(registryMutex);
-  registry[folder_.fd()] = Held{name_, shownFolder_, toMake};
+  registry[folder_.fd()] = Held{name_, std::move(shownFolder), toMake};
 }
 
 WalkedFile::~WalkedFile() {
   const std::lock_guard lock(registryMutex);
   registry.erase(folder_.fd());
-}
-
-std::filesystem::path WalkedFile::shown(std::string_view suffix) const {
-  return shownFolder_ / (name_ + std::string(suffix));
 }
 
 std::filesystem::path shownFileName(const char* sqliteName) { return shownName(sqliteName); }

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "base/Descrittore.h"
 
@@ -43,13 +42,10 @@ class WalkedFile {
   int folder() const { return folder_.fd(); }
   const std::string& name() const { return name_; }
   bool toMake() const { return toMake_; }
-  // The path of the file, or of the one beside it whose name ends in `suffix` ("-journal").
-  std::filesystem::path shown(std::string_view suffix = {}) const;
 
  private:
   base::Descrittore folder_;
   std::string name_;
-  std::filesystem::path shownFolder_;
   std::string sqliteName_;
   bool toMake_;
 };

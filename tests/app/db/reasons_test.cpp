@@ -40,6 +40,7 @@ using testsupport::JobBuilder;
 using testsupport::TempDatabase;
 using testsupport::CartellaProva;
 using testsupport::failureOf;
+using testsupport::jobCount;
 using testsupport::FifoTenuta;
 using testsupport::LockOfAnotherProgram;
 
@@ -49,7 +50,6 @@ void expectFailure(const db::Status& status, Reason reason, const fs::path& file
   EXPECT_EQ(status.file, file.string());
 }
 
-std::int64_t jobCount(db::Database& d) { return *db::asInteger(d.queryValue("SELECT count(*) FROM Cantiere")); }
 std::int64_t storeyCount(db::Database& d) { return *db::asInteger(d.queryValue("SELECT count(*) FROM Piano")); }
 
 TEST(Reasons, ALockHeldByAnotherProgramIsWaitedForThenSaidToBeInUse) {

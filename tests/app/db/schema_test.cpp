@@ -17,6 +17,7 @@
 #include "app/db/VerifiedStamp.h"
 #include "support/CartellaProva.h"
 #include "support/FifoTenuta.h"
+#include "support/VariabileAmbiente.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/FileBytes.h"
 #include "support/db/JobBuilder.h"
@@ -572,21 +573,11 @@ TEST(AppPaths, DataFolderIsCreatedPrivateOnFirstUse) {
 
 TEST(AppPaths, EnvironmentChoosesTheFolder) {
   CartellaProva base;
-  const char* oldHome = std::getenv("HOME");
-  const char* oldChosen = std::getenv("BRELVOX_HOME");
-  std::string savedHome = oldHome ? oldHome : "";
-  std::string savedChosen = oldChosen ? oldChosen : "";
-
-  ::setenv("HOME", base.percorso().c_str(), 1);
-  ::unsetenv("BRELVOX_HOME");
+  const testsupport::VariabileAmbiente home("HOME", base.percorso().string());
+  testsupport::VariabileAmbiente chosen("BRELVOX_HOME", std::nullopt);
   EXPECT_EQ(db::AppPaths::fromEnvironment()->database(), base.percorso() / "brelvox" / "Dati.db");
-  ::setenv("BRELVOX_HOME", (base.percorso() / "altrove").c_str(), 1);
+  chosen.imposta((base.percorso() / "altrove").string());
   EXPECT_EQ(db::AppPaths::fromEnvironment()->database(), base.percorso() / "altrove" / "Dati.db");
-
-  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
-  else ::unsetenv("HOME");
-  if (oldChosen) ::setenv("BRELVOX_HOME", savedChosen.c_str(), 1);
-  else ::unsetenv("BRELVOX_HOME");
 }
 
 }  // namespace

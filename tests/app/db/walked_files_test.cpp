@@ -43,11 +43,10 @@ namespace fs = std::filesystem;
 using db::Reason;
 using testsupport::CartellaProva;
 using testsupport::failureOf;
+using testsupport::jobCount;
 
 constexpr uid_t kUtente = 61000;  // an ordinary user, the victim of the swaps
 constexpr uid_t kAltro = 65534;   // another user, who makes them
-
-std::int64_t jobCount(db::Database& d) { return *db::asInteger(d.queryValue("SELECT count(*) FROM Cantiere")); }
 
 // Each entry of a folder with its inode, size and time of change: anything
 // made, written or replaced in it shows.

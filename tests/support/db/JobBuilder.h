@@ -45,4 +45,9 @@ class JobBuilder {
   int nY_ = 4;
 };
 
+// How many jobs the database holds.
+inline std::int64_t jobCount(db::Database& d) {
+  return *db::asInteger(d.queryValue("SELECT count(*) FROM Cantiere"));
+}
+
 }  // namespace testsupport

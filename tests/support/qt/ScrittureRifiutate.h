@@ -28,9 +28,7 @@ inline QString scritturaFallita(const db::Database& db, const char* motivo) {
 // What every window says when it refuses to write over a value another
 // window changed since it was read: modificatoAltrove(db, "del piano 2").
 inline QString modificatoAltrove(const db::Database& db, const char* riga) {
-  return QStringLiteral("Errore nella scrittura del database ") + QString::fromStdString(db.path().string()) +
-         QStringLiteral(": i dati ") + QString::fromUtf8(riga) +
-         QStringLiteral(" sono stati modificati da un'altra finestra. Operazione annullata.");
+  return scritturaFallita(db, ("i dati " + std::string(riga) + " sono stati modificati da un'altra finestra").c_str());
 }
 
 // What every window says when a read fails for a reason the user can act on,
