@@ -61,6 +61,15 @@ void davanti(std::string_view testo, std::deque<std::string>& resto) {
   resto.insert(resto.begin(), parti.begin(), parti.end());
 }
 
+// Whether a link (`collegamento`, its lstat) in the folder open as `cartella`
+// may be followed.
+bool collegamentoAmmesso(int cartella, const struct stat& collegamento) {
+  if (collegamento.st_uid == ::geteuid() || collegamento.st_uid == 0) return true;
+  struct stat info {};
+  return ::fstat(cartella, &info) == 0 && (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0 &&
+         info.st_uid == collegamento.st_uid;
+}
+
 // The text of the link open as `collegamento`; false with errno set.
 bool leggiCollegamento(int collegamento, std::string& testo) {
   std::string letto(256, '\0');
@@ -216,13 +225,6 @@ std::optional<ErroreFile> percorri(const fs::path& percorso, Cammino& cammino, U
 }
 
 }  // namespace
-
-bool collegamentoAmmesso(int cartella, const struct stat& collegamento) {
-  if (collegamento.st_uid == ::geteuid() || collegamento.st_uid == 0) return true;
-  struct stat info {};
-  return ::fstat(cartella, &info) == 0 && (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0 &&
-         info.st_uid == collegamento.st_uid;
-}
 
 std::optional<ErroreFile> cammina(const fs::path& percorso, Cammino& cammino, UltimoCollegamento ultimo) {
   std::optional<std::string> collegamentoFinale;

@@ -49,10 +49,6 @@ struct Cammino {
 // dangling link: "No such file or directory"); a link at the path's own name
 // that leads to no file (nothing there, a folder missing on the way, a loop)
 // is said so by the failure's collegamentoInterrotto, its text.
-// Whether the walk follows the link `collegamento` (its lstat) in the folder
-// open as `cartella`: the link rule above.
-bool collegamentoAmmesso(int cartella, const struct stat& collegamento);
-
 std::optional<ErroreFile> cammina(const std::filesystem::path& percorso, Cammino& cammino,
                                   UltimoCollegamento ultimo = UltimoCollegamento::Segui);
 

@@ -90,19 +90,18 @@ constexpr const char* kNomeFileIni = "quenzar.ini";
 
 std::vector<std::filesystem::path> CartelleFileIni(const std::string& PercorsoApplicazione) {
   std::vector<std::filesystem::path> cartelle;
-  const auto aggiungi = [&](const std::filesystem::path& cartella) {
-    if (!cartella.empty()) cartelle.push_back(cartella);
+  if (std::filesystem::path(PercorsoApplicazione).is_absolute()) cartelle.emplace_back(PercorsoApplicazione);
+  // The program's own folder in a configuration folder; none without one.
+  const auto aggiungi = [&](const std::filesystem::path& configurazione) {
+    if (!configurazione.empty()) cartelle.push_back(configurazione / kCartellaProgramma);
   };
-  if (std::filesystem::path(PercorsoApplicazione).is_absolute()) aggiungi(PercorsoApplicazione);
-  const std::filesystem::path utente = configurazioneUtente();
-  if (!utente.empty()) aggiungi(utente / kCartellaProgramma);
+  aggiungi(configurazioneUtente());
   const char* sistema = std::getenv("XDG_CONFIG_DIRS");
   std::string_view elenco = sistema != nullptr && *sistema != '\0' ? sistema : "/etc/xdg";
   while (true) {
     const std::size_t fine = elenco.find(':');
     const std::string voce(elenco.substr(0, fine));
-    const std::filesystem::path cartella = cartellaAssoluta(voce.c_str(), std::filesystem::path());
-    if (!cartella.empty()) aggiungi(cartella / kCartellaProgramma);
+    aggiungi(cartellaAssoluta(voce.c_str(), std::filesystem::path()));
     if (fine == std::string_view::npos) break;
     elenco.remove_prefix(fine + 1);
   }
