@@ -8,33 +8,24 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 #include "app/application/Collegamento.h"
 #include "app/context/AppContext.h"
-#include "app/ui/Dialogs.h"
 #include "app/ui/FlexGrid.h"
 #include "app/wizard/NewStrutt.h"
+#include "WindowBench.h"
 #include "support/db/TempDatabase.h"
 
 namespace {
 
-// Names the job and lets every message pass.
-class NamingDialogs : public ui::Dialogs {
+// Names the job; any other message ends the run.
+class NamingDialogs : public bench::NoDialogs {
  protected:
-  bool message(ui::PromptKind, const QString& text, const QString&, ui::Icon) override {
-    std::fprintf(stderr, "wizard_bench: unexpected message %s\n", text.toStdString().c_str());
-    std::abort();
-  }
   std::optional<QString> input(const QString&, const QString&, const QString&, std::optional<QPoint>,
                                int) override {
     return QStringLiteral("Benchmark");
-  }
-  void view(const QString& title, const QString&) override {
-    std::fprintf(stderr, "wizard_bench: unexpected text view %s\n", title.toStdString().c_str());
-    std::abort();
   }
 };
 
@@ -75,10 +66,5 @@ BENCHMARK(BM_CreaESalvaStruttura)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWindowBenchmarks(argc, argv, [] {});
 }

@@ -140,7 +140,6 @@ void FrmPiano::buildControls(QWidget* central) {
   for (const CoefficientBox& place : places) {
     const auto index = std::size_t(place.coefficient);
     controls::label(coeff, QString(QChar::fromLatin1(letters[index])), place.left - 360, place.top, 300, kBoxHeight);
-    const QString text = QString::fromStdString(context_.coefficients()[place.coefficient]);
     auto keep = [this, c = place.coefficient](const QString& typed) {
       context_.coefficients()[c] = typed.toStdString();
     };
@@ -150,15 +149,14 @@ void FrmPiano::buildControls(QWidget* central) {
       combo1_->setEditable(true);
       combo1_->setInsertPolicy(QComboBox::NoInsert);  // S is typed only: Enter adds nothing to the list
       combo1_->setGeometry(ui::twipsRect(place.left, place.top, 615, kBoxHeight));
-      combo1_->setEditText(text);
       connect(combo1_, &QComboBox::editTextChanged, this, keep);
     } else {
       QLineEdit* edit = controls::textBox(coeff, place.name, place.left, place.top, 615, kBoxHeight);
-      edit->setText(text);
       connect(edit, &QLineEdit::textChanged, this, keep);
       coefficientBoxes_[index - 1] = edit;
     }
   }
+  mostraCoefficienti();
 }
 
 void FrmPiano::load() {
@@ -170,7 +168,9 @@ void FrmPiano::load() {
 
 void FrmPiano::commitPending() { salvaPiano(); }
 
-void FrmPiano::openJobChanged() {
+void FrmPiano::openJobChanged() { mostraCoefficienti(); }
+
+void FrmPiano::mostraCoefficienti() {
   const job::Coefficients& c = context_.coefficients();
   combo1_->setEditText(QString::fromStdString(c[job::Coefficient::S]));
   for (std::size_t k = 0; k < coefficientBoxes_.size(); ++k) {

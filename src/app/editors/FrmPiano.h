@@ -67,6 +67,8 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
 
  private:
   void buildControls(QWidget* central);
+  // The coefficient boxes show the context's texts (a box's typing goes back there).
+  void mostraCoefficienti();
   // Both cursors read again (ui::refresh). True when both are read.
   bool leggi();
   QLineEdit* boundBox(QWidget* parent, ui::Bindings& bindings, const char* name, const char* field,

@@ -119,8 +119,7 @@ TEST_F(SelPilTest, DeletingAColumnLineRenumbersColumnsBeamsAndSpansOnEveryStorey
 TEST_F(SelPilTest, ADeletionForgetsTheCoordinatesEditorsPick) {
   editors::CoordPil& coord = context.windows().get<editors::CoordPil>();
   coord.start();
-  const db::Value id = db().queryValue(
-      "SELECT ID FROM Pilastro WHERE NumCantiere = ? AND Piano = 1 AND NumPilastro = 3", {scuola});
+  const db::Value id = pilastro(1, 3, "ID");
   coord.pickColumn(6, std::get<std::int64_t>(id), 3, "1", "5");
   control<QLineEdit>(coord, "Text1")->setText("2");
   elimina(2);
