@@ -125,7 +125,7 @@ bool sulVuoto(const job::Snapshot& dati, const CatalogoSezioni& catalogo, std::i
   return std::none_of(dati.travi.begin(), dati.travi.end(), [&](const job::Trave& t) {
     if (t.Piano != piano - 1 || !t.NumPil1 || !t.NumPil2 || (*t.NumPil1 != c && *t.NumPil2 != c)) return false;
     const job::Trave* prima = dati.beam(t.Piano, *t.NumPil1, *t.NumPil2);
-    return prima != nullptr && valoreMaiuscolo(prima->Presente) == "SI";
+    return prima != nullptr && presente(prima->Presente);
   });
 }
 

@@ -15,8 +15,6 @@ namespace frames {
 
 namespace {
 
-bool presente(const job::Text& v) { return valoreMaiuscolo(v) == "SI"; }
-
 template <class T>
 std::string unisci(const std::vector<T>& items, std::string (*testo)(T)) {
   std::string riga;
