@@ -51,14 +51,12 @@ struct TelaiScritti {
 };
 std::optional<TelaiScritti> telaiScritti(const job::Snapshot& dati) {
   try {
-    std::vector<double> quote;
-    double quota = 0;
-    for (const job::Piano& p : pianiNumerati(dati)) {
-      if (!p.Alt || *p.Alt <= 0) return std::nullopt;
-      quote.push_back(quota += *p.Alt);
+    const std::vector<job::Piano>& piani = pianiNumerati(dati);
+    if (std::any_of(piani.begin(), piani.end(), [](const job::Piano& p) { return !p.Alt || *p.Alt <= 0; })) {
+      return std::nullopt;
     }
     TelaiScritti t{CatalogoSezioni(dati.sezioni), {}};
-    t.meshes = telaiDaScrivere(DatiCantiere{dati, quote, t.catalogo});
+    t.meshes = telaiDaScrivere(DatiCantiere{dati, quotePiani(piani), t.catalogo});
     return t;
   } catch (const RifiutoDati&) {
     return std::nullopt;

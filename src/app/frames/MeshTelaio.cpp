@@ -147,6 +147,13 @@ bool pilastroReale(const job::Snapshot& dati, const CatalogoSezioni& catalogo, s
   return n && catalogo.reale(*n);
 }
 
+std::vector<double> quotePiani(const std::vector<job::Piano>& piani) {
+  std::vector<double> quote;
+  double quota = 0;
+  for (const job::Piano& p : piani) quote.push_back(quota += *p.Alt);
+  return quote;
+}
+
 std::string testoCarico(const std::optional<double>& carico) {
   if (!carico || *carico == 0) return "-0";
   return db::pointForm(-*carico);
