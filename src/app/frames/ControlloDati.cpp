@@ -51,14 +51,12 @@ struct TelaiScritti {
 };
 std::optional<TelaiScritti> telaiScritti(const job::Snapshot& dati) {
   try {
-    std::vector<double> quote;
-    double quota = 0;
-    for (const job::Piano& p : pianiNumerati(dati)) {
-      if (!p.Alt || *p.Alt <= 0) return std::nullopt;
-      quote.push_back(quota += *p.Alt);
+    const std::vector<job::Piano>& piani = pianiNumerati(dati);
+    if (std::any_of(piani.begin(), piani.end(), [](const job::Piano& p) { return !p.Alt || *p.Alt <= 0; })) {
+      return std::nullopt;
     }
     TelaiScritti t{CatalogoSezioni(dati.sezioni), {}};
-    t.meshes = telaiDaScrivere(DatiCantiere{dati, quote, t.catalogo});
+    t.meshes = telaiDaScrivere(DatiCantiere{dati, quotePiani(piani), t.catalogo});
     return t;
   } catch (const RifiutoDati&) {
     return std::nullopt;
@@ -125,7 +123,7 @@ bool sulVuoto(const job::Snapshot& dati, const CatalogoSezioni& catalogo, std::i
   return std::none_of(dati.travi.begin(), dati.travi.end(), [&](const job::Trave& t) {
     if (t.Piano != piano - 1 || !t.NumPil1 || !t.NumPil2 || (*t.NumPil1 != c && *t.NumPil2 != c)) return false;
     const job::Trave* prima = dati.beam(t.Piano, *t.NumPil1, *t.NumPil2);
-    return prima != nullptr && valoreMaiuscolo(prima->Presente) == "SI";
+    return prima != nullptr && presente(prima->Presente);
   });
 }
 

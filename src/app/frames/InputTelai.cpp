@@ -68,9 +68,7 @@ InputTelai componiInputTelai(const job::Snapshot& dati, const job::Coefficients&
   const CatalogoSezioni catalogo(dati.sezioni);
   avanzamento.passo();
 
-  DatiCantiere cantiere{dati, {}, catalogo};
-  double quota = 0;
-  for (const job::Piano& p : piani) cantiere.quote.push_back(quota += *p.Alt);
+  const DatiCantiere cantiere{dati, quotePiani(piani), catalogo};
   const std::vector<MeshTelaio> meshes = telaiDaScrivere(cantiere, [&] { avanzamento.passo(); });
   for (const MeshTelaio& m : meshes) input.senzaRuotata.insert(m.senzaRuotata.begin(), m.senzaRuotata.end());
   if (meshes.empty()) throw RifiutoDati("il cantiere non contiene telai.");

@@ -25,6 +25,8 @@ namespace frames {
 // field that holds no text, "".
 std::string maiuscoloRifilato(std::string_view testo);
 std::string valoreMaiuscolo(const job::Text& v);
+// A member the writers count: its Presente reads "SI".
+bool presente(const job::Text& v);
 
 // Line 1 of the file: every "," and every control byte (0x00-0x1F and 0x7F:
 // line breaks, tabs, the end-of-data byte 26) a blank, every '"' and "'"

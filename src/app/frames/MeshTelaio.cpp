@@ -15,8 +15,6 @@ namespace frames {
 
 namespace {
 
-bool presente(const job::Text& v) { return valoreMaiuscolo(v) == "SI"; }
-
 template <class T>
 std::string unisci(const std::vector<T>& items, std::string (*testo)(T)) {
   std::string riga;
@@ -30,6 +28,12 @@ std::string unisci(const std::vector<T>& items, std::string (*testo)(T)) {
 std::string testoIntero(std::int64_t n) { return std::to_string(n); }
 std::string testoNumero(int n) { return std::to_string(n); }
 std::string testoPunto(double x) { return db::pointForm(x); }
+
+// Column c's row on storey `piano` when it is present with a section; null otherwise.
+const job::Pilastro* pilastroConSezione(const job::Snapshot& cantiere, std::int64_t piano, std::int64_t c) {
+  const job::Pilastro* p = cantiere.column(piano, c);
+  return p != nullptr && presente(p->Presente) && p->Sezione ? p : nullptr;
+}
 
 using Lato = std::pair<std::int64_t, std::int64_t>;  // a span's two columns, the lower number first
 
@@ -101,8 +105,7 @@ struct SezioniMembri {
     // down over: one missing there (no present row with a section) leaves it
     // nothing to stand on.
     for (std::int64_t s = sotto + 1; n && s < piano; ++s) {
-      const job::Pilastro* q = cantiere.column(s, c);
-      if (q == nullptr || !presente(q->Presente) || !q->Sezione) n.reset();
+      if (pilastroConSezione(cantiere, s, c) == nullptr) n.reset();
     }
     if (n && direzione == "Y") {
       const CatalogoSezioni::Sezione& propria = dati.catalogo.sezioni()[std::size_t(*n - 1)];
@@ -143,10 +146,17 @@ bool CatalogoSezioni::reale(int numero) const {
 }
 
 bool pilastroReale(const job::Snapshot& dati, const CatalogoSezioni& catalogo, std::int64_t piano, std::int64_t c) {
-  const job::Pilastro* p = dati.column(piano, c);
-  if (p == nullptr || !presente(p->Presente) || !p->Sezione) return false;
+  const job::Pilastro* p = pilastroConSezione(dati, piano, c);
+  if (p == nullptr) return false;
   const std::optional<int> n = catalogo.posizione(*p->Sezione);
   return n && catalogo.reale(*n);
+}
+
+std::vector<double> quotePiani(const std::vector<job::Piano>& piani) {
+  std::vector<double> quote;
+  double quota = 0;
+  for (const job::Piano& p : piani) quote.push_back(quota += *p.Alt);
+  return quote;
 }
 
 std::string testoCarico(const std::optional<double>& carico) {
@@ -359,8 +369,7 @@ std::optional<MeshTelaio> MeshTelaio::pilastroSolo(const DatiCantiere& dati, con
   const SezioniMembri sezioni{dati, nome, direzione, mesh.senzaRuotata};
   std::vector<std::int64_t> piani;  // from the top
   for (auto piano = std::int64_t(dati.quote.size()); piano >= 1; --piano) {
-    const job::Pilastro* p = dati.dati.column(piano, pilastro);
-    if (p != nullptr && presente(p->Presente) && p->Sezione) piani.push_back(piano);
+    if (pilastroConSezione(dati.dati, piano, pilastro) != nullptr) piani.push_back(piano);
   }
   for (std::size_t i = 0; i < piani.size(); ++i) {
     const std::int64_t sotto = i + 1 < piani.size() ? piani[i + 1] : 0;

@@ -47,6 +47,9 @@ struct DatiCantiere {
   std::vector<double> quote;
   const CatalogoSezioni& catalogo;
 };
+// DatiCantiere::quote of storeys numbered 1..n, each with its height: the
+// running sum of the heights.
+std::vector<double> quotePiani(const std::vector<job::Piano>& piani);
 
 // One level of a frame: a storey at which the frame has a row of beams, a
 // storey where its columns meet a floor at a setback, or the highest storey

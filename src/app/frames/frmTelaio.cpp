@@ -113,8 +113,7 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
   bool numeroUsato(int row, std::int64_t numero, const std::string& direzione) const {
     for (int r = 0; r < records().rowCount(); ++r) {
       if (r == row || direzioneAt(r) != direzione || numeroAt(r) != numero) continue;
-      dialogs_.info(QStringLiteral("Il telaio ") + QString::number(numero) + QStringLiteral(" in direzione ") +
-                        QString::fromStdString(direzione) +
+      dialogs_.info(QString::fromStdString("Il " + nomeTelaio(numero, direzione)) +
                         QStringLiteral(" esiste già: ogni telaio ha un numero diverso da quelli della sua "
                                        "direzione. Dato non salvato."),
                     QStringLiteral("Gestione telai"), ui::Icon::Warning);

@@ -182,9 +182,7 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
 
     // The frames as written, for their loads.
     const frames::CatalogoSezioni catalogo(dati.sezioni);
-    frames::DatiCantiere cantiere{dati, {}, catalogo};
-    double quota = 0;
-    for (const job::Piano& p : dati.piani) cantiere.quote.push_back(quota += *p.Alt);
+    const frames::DatiCantiere cantiere{dati, frames::quotePiani(dati.piani), catalogo};
     const std::vector<frames::MeshTelaio> meshes = frames::telaiDaScrivere(cantiere);
 
     for (const char* interruttore : {"/DE", "/NDE"}) {

@@ -46,9 +46,7 @@ class InputTelai : public framestest::TelaiTest {
   Righe blocco(std::int64_t job, int numero, const std::string& direzione, std::set<std::int64_t>* senzaRuotata = {}) {
     const job::Snapshot cantiere = job::Snapshot::read(db(), job);
     const frames::CatalogoSezioni catalogo(cantiere.sezioni);
-    frames::DatiCantiere dati{cantiere, {}, catalogo};
-    double quota = 0;
-    for (const job::Piano& p : cantiere.piani) dati.quote.push_back(quota += *p.Alt);
+    const frames::DatiCantiere dati{cantiere, frames::quotePiani(cantiere.piani), catalogo};
     const std::optional<frames::MeshTelaio> letta = frames::MeshTelaio::leggi(dati, std::int64_t(numero), direzione);
     if (!letta) return {};
     const frames::MeshTelaio& mesh = *letta;
