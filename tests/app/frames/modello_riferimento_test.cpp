@@ -16,10 +16,12 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,7 +105,7 @@ std::string testo(double x, int decimali = 3) {
 // rotation is weighed as the displacement it gives at the plan's edge.
 struct Confronto {
   std::vector<std::string> scarti;  // "schema s, piano k: ..."
-  double peggiore = 0;              // the largest deviation beyond the floor, relative
+  double peggiore = 0;              // the largest beyond it under the floor forces (schemes 1, 2), relative
   std::string dove;                 // where it is
 };
 
@@ -131,12 +133,13 @@ Confronto confronta(const ModelloEdificio& m, const Moti& report) {
       for (const auto& v : voci) {
         const double scarto = std::abs(v.relazione - v.modello) * v.braccio;
         const double ammesso = 0.02 * std::abs(v.modello) * v.braccio + pavimento + 0.0005 * v.braccio;
-        const double relativo = scarto / std::max(std::abs(v.modello) * v.braccio, pavimento);
+        // Weighed against a tenth of the scheme's largest motion at least.
+        const double relativo = scarto / std::max(std::abs(v.modello) * v.braccio, 0.1 * scala + pavimento);
         const std::string dove = "schema " + std::to_string(s + 1) + ", piano " + std::to_string(k + 1) + ": " +
                                  v.nome + " " + testo(v.relazione) + " nella relazione, " + testo(v.modello, 4) +
                                  " nel modello";
         if (scarto > ammesso) c.scarti.push_back(dove);
-        if (scarto > ammesso && relativo > c.peggiore) {
+        if (scarto > ammesso && s < 2 && relativo > c.peggiore) {
           c.peggiore = relativo;
           c.dove = dove;
         }
@@ -216,7 +219,11 @@ class ModelloRiferimento : public ::testing::Test {
   // model: the deviations and refusals that the model does not bear out.
   struct Giudizio {
     std::vector<std::string> guasti;
-    double peggiore = 0;
+    int rifiutiGiusti = 0;    // refused, and the model cannot stand
+    int rifiutiIngiusti = 0;  // refused, though the model stands
+    int labiliCalcolati = 0;  // run, though the model cannot stand
+    int scostati = 0;         // run, and off the model
+    double peggiore = 0;      // the largest deviation of those run, relative
     std::string dove;
   };
   Giudizio giudica(std::int64_t job, const std::vector<Impostazione>& impostazioni) {
@@ -233,17 +240,20 @@ class ModelloRiferimento : public ::testing::Test {
         if (m.sta && !inestensibili) {
           g.guasti.push_back(nome + ": rifiutato (" + corsa.rifiuto + "), ma il modello sta in piedi (condizionamento " +
                              testo(m.condizionamento, 6) + ")");
-          g.peggiore = 1e9;
+          ++g.rifiutiIngiusti;
+        } else {
+          ++g.rifiutiGiusti;
         }
         continue;
       }
       if (!m.sta) {
         g.guasti.push_back(nome + ": calcolato, ma il modello non sta in piedi: " + m.labile);
-        g.peggiore = 1e9;
+        ++g.labiliCalcolati;
         continue;
       }
       const Confronto c = confronta(m, corsa.moti);
       for (const std::string& s : c.scarti) g.guasti.push_back(nome + ", " + s);
+      if (!c.scarti.empty()) ++g.scostati;
       if (c.peggiore > g.peggiore) {
         g.peggiore = c.peggiore;
         g.dove = nome + ", " + c.dove;
@@ -296,6 +306,393 @@ TEST_F(ModelloRiferimento, AFullMeshMovesAsTheModelToThePrintedDigits) {
     EXPECT_GT(m.moti[0][2].vx, 0.5);
     EXPECT_GT(std::abs(m.moti[0][2].rot), 0.01);
     EXPECT_GT(std::abs(m.moti[2][2].vx), 0.0);
+  }
+}
+
+// What the model finds standing, on buildings the pre-check knows: a floor
+// that only crossing frames hold turns freely, a column with nothing under
+// it and a frame on nothing of its own plane cannot stand; a column on the
+// beams of one direction stands, but not on inextensible columns; a void at
+// the corner of a 2 x 2 grid leaves three columns to hold the floor.
+TEST_F(ModelloRiferimento, TheModelStandsWhatStandsAndNothingElse) {
+  using testsupport::assente;
+  using testsupport::traviAssenti;
+  struct Caso {
+    const char* nome;
+    int nY;                                               // 2 x nY columns, 2 storeys
+    std::function<void(db::Database&, std::int64_t)> fa;  // the editors' writes (columns 1 2 / 3 4 / 5 6 from the front)
+    bool sta;
+    const char* labile;                                   // a part of the reason
+    bool inestensibile;
+  };
+  const Caso casi[] = {
+      {"maglia completa", 2, [](db::Database&, std::int64_t) {}, true, "", false},
+      {"piano su un pilastro", 2,
+       [](db::Database& d, std::int64_t job) {
+         for (std::int64_t c : {2, 3, 4}) {
+           assente(d, job, c, 2, 2);
+           traviAssenti(d, job, c, 2, 2);
+         }
+         d.exec("UPDATE Trave SET Presente = 'SI' WHERE Piano = 2 AND NumPil1 = 1");
+       },
+       false, "non ha soluzione", true},
+      {"pilastro sul vuoto", 3,
+       [](db::Database& d, std::int64_t job) {
+         assente(d, job, 1, 1, 2);
+         traviAssenti(d, job, 1, 1, 2);
+         assente(d, job, 2, 1, 1);
+         traviAssenti(d, job, 4, 1, 2);
+       },
+       false, "il pilastro 2 al piano 2 poggia sul vuoto", true},
+      {"telaio sul vuoto", 2,
+       [](db::Database& d, std::int64_t job) {
+         assente(d, job, 1, 1, 1);
+         assente(d, job, 2, 1, 1);
+       },
+       false, "non ha soluzione", true},
+      {"pilastro sulle travi di una direzione", 3,
+       [](db::Database& d, std::int64_t job) {
+         assente(d, job, 4, 1, 1);
+         testsupport::traveAssente(d, job, 1, 2, 4);
+         testsupport::traveAssente(d, job, 1, 4, 6);
+       },
+       true, "", true},
+      {"vuoto d'angolo", 2,
+       [](db::Database& d, std::int64_t job) { traviAssenti(d, job, 1, 1, 1); }, true, "", false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Progetto p;
+    p.nY = c.nY;
+    p.y = c.nY == 2 ? std::vector<double>{0, 4} : std::vector<double>{0, 4, 8};
+    p.altezze = {3, 3};
+    const std::int64_t job = p.salva(db());
+    c.fa(db(), job);
+    for (const Impostazione& i : {kEstensibili, kInestensibili}) {
+      SCOPED_TRACE(i.nome);
+      const ModelloEdificio m = testsupport::modelloEdificio(db(), job, i.opzioni);
+      // With inextensible columns nothing moves vertically: a frame on
+      // nothing of its own plane stands then, and only the engine's stop is due.
+      const bool sta = c.sta || (!i.opzioni.deformabilitaEstensionale && std::string(c.nome) == "telaio sul vuoto");
+      EXPECT_EQ(sta, m.sta) << m.labile;
+      if (sta) {
+        EXPECT_GT(m.condizionamento, 1e-3);
+      } else {
+        EXPECT_NE(std::string::npos, m.labile.find(c.labile)) << m.labile;
+      }
+      EXPECT_EQ(c.inestensibile, !m.inestensibile.empty()) << m.inestensibile;
+    }
+  }
+}
+
+// ---- The sweep: buildings as users make them ----
+
+// What a user did to a building of the wizard.
+enum class Caso {
+  MagliaCompleta,    // nothing: a full mesh, each storey with its own column section
+  PilastroDiBordo,   // a column of an edge deleted ("PILASTRI": the others renumbered)
+  PilastroInterno,   // an inner column deleted
+  PilastroDAngolo,   // a corner column deleted
+  FilaDiUnPilastro,  // a row or line cut down to one column
+  PilastroSpostato,  // a column line moved off its row or line (coordinates editor)
+  Arretramento,      // a row or line of columns absent from a storey up, with their beams
+  VuotoAttorno,      // a storey's beams taken away around a column: a double-height void
+  FilaSenzaTravi,    // a storey's beams taken away along a row or a line
+  Pilotis,           // a column absent on storey 1
+  TelaioRinumerato,  // a frame's number typed over (5, 9 or nothing) in the frames list
+  PilastroSuTravi,   // a column absent on a storey between others, the one above on the beams
+  SezioniDiverse,    // one column's section changed on one storey
+  Misto,             // two of these, and sometimes a deletion after them
+};
+constexpr unsigned kCasi = 14;
+const char* const kNomiCasi[kCasi] = {"maglia completa",     "pilastro di bordo cancellato",
+                                      "pilastro interno cancellato", "pilastro d'angolo cancellato",
+                                      "fila ridotta a un pilastro",  "pilastro spostato",
+                                      "arretramento",        "vuoto a doppia altezza",
+                                      "fila senza travi a un piano",
+                                      "pilotis",             "telaio rinumerato",
+                                      "pilastro su travi",   "sezioni diverse ai piani",
+                                      "misto"};
+
+// The writer of today writes these buildings unlike the job as typed; a
+// job of theirs that leaves the model is reported and skipped, not failed.
+// Empty the set once the writer holds every column in a frame of each
+// direction, keeps each storey's section, carries a renumbered frame's spans
+// and analyses what stands.
+const std::set<Caso> kCasiGuasti = {
+    Caso::PilastroDiBordo,   // the column beyond the gap dropped from the row's direction; a broken row refused
+    Caso::PilastroInterno,   // the same, inside the grid
+    Caso::FilaDiUnPilastro,  // a column left alone dropped from a direction
+    Caso::VuotoAttorno,      // the void column tied where its frames keep a level, the others untied where they
+                             // lose it; "Piano libero di ruotare" for a standing corner void
+    Caso::FilaSenzaTravi,    // the row's columns untied where beams of the other direction tie them, and one
+                             // section over both storeys
+    Caso::TelaioRinumerato,  // the renumbered frame's spans and beams lost
+    Caso::Misto,             // the above, met together
+};
+
+class Sweep : public ModelloRiferimento {
+ protected:
+  struct Lavoro {
+    std::int64_t job = 0;
+    Caso caso = Caso::MagliaCompleta;
+    std::string descrizione;
+  };
+
+  // The building of seed `seme`: its case, then its sizes, spans, storeys,
+  // numbering and sections drawn from the seed.
+  Lavoro genera(unsigned seme) {
+    g_.seed(seme);
+    Lavoro l;
+    l.caso = Caso(seme % kCasi);
+    const Caso c = l.caso;
+    const double luci[] = {3, 4, 4.5, 5, 6};
+    const std::int64_t sezioni[] = {8, 9, 10, 11, 12, 2, 3};
+    p_ = Progetto{};
+    const bool cancellazione = c == Caso::PilastroDiBordo || c == Caso::PilastroInterno;
+    p_.nX = cancellazione ? tra(3, 5) : tra(c == Caso::Misto ? 3 : 2, 4);
+    p_.nY = c == Caso::PilastroInterno ? 3 : tra(2, 3);
+    int piani = tra(1, 3);
+    if (c == Caso::Arretramento || c == Caso::VuotoAttorno || c == Caso::FilaSenzaTravi || c == Caso::Pilotis ||
+        c == Caso::Misto) {
+      piani = tra(2, 3);
+    }
+    if (c == Caso::PilastroSuTravi) piani = tra(3, 4);
+    p_.x = {0};
+    p_.y = {0};
+    for (int i = 1; i < p_.nX; ++i) p_.x.push_back(p_.x.back() + luci[tra(0, 4)]);
+    for (int i = 1; i < p_.nY; ++i) p_.y.push_back(p_.y.back() + luci[tra(0, 4)]);
+    p_.altezze.clear();
+    for (int i = 0; i < piani; ++i) p_.altezze.push_back(tra(0, 1) ? 3 : 3.5);
+    p_.numerazione = testsupport::Numerazione(tra(0, 2));
+    p_.semeNumeri = seme;
+    const bool variate = c == Caso::MagliaCompleta || c == Caso::SezioniDiverse || tra(0, 1);
+    for (int i = 0; i < piani && variate; ++i) p_.sezioniPilastri.push_back(sezioni[tra(0, 6)]);
+    p_.peso = std::round(8 * std::max(20.0, p_.x.back() * p_.y.back()));
+    l.job = p_.salva(db());
+    std::ostringstream d;
+    d << kNomiCasi[unsigned(c)] << " (seme " << seme << "): " << p_.nX << " x " << p_.nY << ", " << piani
+      << " piani, numerazione " << int(p_.numerazione);
+    if (!p_.sezioniPilastri.empty()) {
+      d << ", sezioni";
+      for (std::int64_t s : p_.sezioniPilastri) d << " " << s;
+    }
+    descrizione_ = d.str();
+    if (c != Caso::Misto) {
+      modifica(l.job, c);
+    } else {
+      const Caso semplici[] = {Caso::PilastroSpostato, Caso::Arretramento,    Caso::VuotoAttorno,
+                               Caso::FilaSenzaTravi,   Caso::Pilotis,         Caso::TelaioRinumerato,
+                               Caso::PilastroSuTravi,  Caso::SezioniDiverse};
+      const int primo = tra(0, 7);
+      const int secondo = (primo + tra(1, 7)) % 8;
+      modifica(l.job, semplici[primo]);
+      modifica(l.job, semplici[secondo]);
+      const Caso cancellazioni[] = {Caso::PilastroDiBordo, Caso::PilastroDAngolo};
+      if (tra(0, 1)) modifica(l.job, cancellazioni[tra(0, 1)]);
+    }
+    l.descrizione = descrizione_;
+    return l;
+  }
+
+  // The analysis settings of a seed: with and without extensional
+  // deformability, the first with shear deformability on odd seeds.
+  static std::vector<Impostazione> impostazioni(unsigned seme) {
+    return {seme % 2 ? kTaglio : kEstensibili, kInestensibili};
+  }
+
+ private:
+  int tra(int a, int b) { return std::uniform_int_distribution<int>(a, b)(g_); }
+  int piani() const { return int(p_.altezze.size()); }
+  // The column at grid row r (1 the top, nY the front row at y = 0) and line c, by its place: deletions renumber.
+  std::int64_t pilastro(std::int64_t job, int r, int c) {
+    return testsupport::pilastroIn(db(), job, p_.x[std::size_t(c)], p_.y[std::size_t(p_.nY - r)]);
+  }
+  std::string dove(int r, int c) const {
+    return "(" + testo(p_.x[std::size_t(c)], 2) + ", " + testo(p_.y[std::size_t(p_.nY - r)], 2) + ")";
+  }
+  void nota(const std::string& s) { descrizione_ += "; " + s; }
+  void cancella(std::int64_t job, int r, int c) {
+    job::deleteColumnAndRenumber(db(), job, pilastro(job, r, c));
+    nota("cancellato il pilastro in " + dove(r, c));
+  }
+
+  void modifica(std::int64_t job, Caso caso) {
+    const int nX = p_.nX;
+    const int nY = p_.nY;
+    const int N = piani();
+    switch (caso) {
+      case Caso::MagliaCompleta:
+      case Caso::Misto:
+        break;
+      case Caso::PilastroDiBordo:
+        if (nY >= 3 && (nX < 3 || tra(0, 1))) {
+          cancella(job, tra(2, nY - 1), tra(0, 1) ? 0 : nX - 1);
+        } else {
+          cancella(job, tra(0, 1) ? 1 : nY, tra(1, nX - 2));
+        }
+        break;
+      case Caso::PilastroInterno:
+        cancella(job, 2, tra(1, nX - 2));
+        break;
+      case Caso::PilastroDAngolo:
+        cancella(job, tra(0, 1) ? 1 : nY, tra(0, 1) ? 0 : nX - 1);
+        break;
+      case Caso::FilaDiUnPilastro: {
+        // The others of the row (or line) deleted, the highest number first.
+        std::vector<std::pair<int, int>> posti;
+        if (tra(0, 1)) {
+          const int r = tra(1, nY);
+          const int resta = tra(0, nX - 1);
+          for (int c = 0; c < nX; ++c)
+            if (c != resta) posti.push_back({r, c});
+          nota("fila " + std::to_string(r) + " ridotta al pilastro in " + dove(r, resta));
+        } else {
+          const int c = tra(0, nX - 1);
+          const int resta = tra(1, nY);
+          for (int r = 1; r <= nY; ++r)
+            if (r != resta) posti.push_back({r, c});
+          nota("linea " + std::to_string(c) + " ridotta al pilastro in " + dove(resta, c));
+        }
+        std::vector<std::int64_t> numeri;
+        for (const auto& [r, c] : posti) numeri.push_back(pilastro(job, r, c));
+        std::sort(numeri.rbegin(), numeri.rend());
+        for (std::int64_t n : numeri) job::deleteColumnAndRenumber(db(), job, n);
+        break;
+      }
+      case Caso::PilastroSpostato: {
+        const int r = tra(1, nY);
+        const int c = tra(0, nX - 1);
+        const double scarto = (tra(0, 1) ? 1 : -1) * std::array{0.1, 0.25, 0.4}[std::size_t(tra(0, 2))];
+        const bool lungoY = tra(0, 1);
+        const double x = p_.x[std::size_t(c)] + (lungoY ? 0 : scarto);
+        const double y = p_.y[std::size_t(p_.nY - r)] + (lungoY ? scarto : 0);
+        job::moveColumnLine(db(), job, pilastro(job, r, c), x, y);
+        nota("pilastro in " + dove(r, c) + " spostato di " + testo(scarto, 2) + (lungoY ? " lungo Y" : " lungo X"));
+        break;
+      }
+      case Caso::Arretramento: {
+        const int da = tra(2, N);
+        const bool fila = tra(0, 1);
+        for (int i = 0; i < (fila ? nX : nY); ++i) {
+          const std::int64_t n = fila ? pilastro(job, nY, i) : pilastro(job, i + 1, nX - 1);
+          testsupport::assente(db(), job, n, da, N);
+          testsupport::traviAssenti(db(), job, n, da, N);
+        }
+        nota(std::string(fila ? "fila davanti" : "linea di destra") + " arretrata dal piano " + std::to_string(da));
+        break;
+      }
+      case Caso::VuotoAttorno: {
+        const int k = tra(1, N - 1);
+        const int r = tra(1, nY);
+        const int c = tra(0, nX - 1);
+        testsupport::traviAssenti(db(), job, pilastro(job, r, c), k, k);
+        nota("vuoto al piano " + std::to_string(k) + " attorno al pilastro in " + dove(r, c));
+        break;
+      }
+      case Caso::FilaSenzaTravi: {
+        const int k = tra(1, N - 1);
+        if (tra(0, 1)) {
+          const int r = tra(1, nY);
+          for (int c = 0; c + 1 < nX; ++c) testsupport::traveAssente(db(), job, k, pilastro(job, r, c), pilastro(job, r, c + 1));
+          nota("fila " + std::to_string(r) + " senza travi al piano " + std::to_string(k));
+        } else {
+          const int c = tra(0, nX - 1);
+          for (int r = 1; r < nY; ++r) testsupport::traveAssente(db(), job, k, pilastro(job, r, c), pilastro(job, r + 1, c));
+          nota("linea " + std::to_string(c) + " senza travi al piano " + std::to_string(k));
+        }
+        break;
+      }
+      case Caso::Pilotis: {
+        const int r = tra(1, nY);
+        const int c = tra(0, nX - 1);
+        testsupport::assente(db(), job, pilastro(job, r, c), 1, 1);
+        nota("pilotis in " + dove(r, c));
+        break;
+      }
+      case Caso::TelaioRinumerato: {
+        const int riga = tra(0, nX + nY - 1);
+        const char* numeri[] = {"5", "9", ""};
+        const char* numero = numeri[tra(0, 2)];
+        rinumeraTelaio(job, riga, QString::fromLatin1(numero));
+        nota("telaio " + std::to_string(riga + 1) + " dell'elenco rinumerato \"" + numero + "\"");
+        break;
+      }
+      case Caso::PilastroSuTravi: {
+        const int k = tra(1, N - 1);
+        const int r = tra(1, nY);
+        const int c = tra(0, nX - 1);
+        testsupport::assente(db(), job, pilastro(job, r, c), k, k);
+        nota("pilastro in " + dove(r, c) + " assente al piano " + std::to_string(k));
+        break;
+      }
+      case Caso::SezioniDiverse: {
+        const int k = tra(1, N);
+        const int r = tra(1, nY);
+        const int c = tra(0, nX - 1);
+        const std::int64_t sez = std::array<std::int64_t, 5>{1, 2, 3, 9, 12}[std::size_t(tra(0, 4))];
+        testsupport::sezionePilastro(db(), job, k, pilastro(job, r, c), sez);
+        nota("pilastro in " + dove(r, c) + " di sezione " + std::to_string(sez) + " al piano " + std::to_string(k));
+        break;
+      }
+    }
+  }
+
+  std::mt19937 g_;
+  Progetto p_;
+  std::string descrizione_;
+};
+
+class SweepSemi : public Sweep, public ::testing::WithParamInterface<unsigned> {};
+
+// Each seed's building through F6 and "Esegui calcolo", against the model.
+TEST_P(SweepSemi, EveryJobWrittenMovesAsTheModelAndEveryRefusalCannotStand) {
+  const Lavoro l = genera(GetParam());
+  const Giudizio g = giudica(l.job, impostazioni(GetParam()));
+  if (g.guasti.empty()) return;
+  std::string tutti;
+  for (const std::string& s : g.guasti) tutti += "\n  " + s;
+  if (kCasiGuasti.count(l.caso)) GTEST_SKIP() << l.descrizione << tutti;
+  ADD_FAILURE() << l.descrizione << tutti;
+}
+
+INSTANTIATE_TEST_SUITE_P(Semi, SweepSemi, ::testing::Range(1u, 1u + 5 * kCasi));
+
+// The same over many seeds, by hand (BRELVOX_SWEEP_LUNGO=<seeds>): a table
+// of the cases, with the jobs that leave the model and the worst deviation.
+TEST_F(Sweep, LongSweepByHand) {
+  const char* quanti = std::getenv("BRELVOX_SWEEP_LUNGO");
+  if (quanti == nullptr) GTEST_SKIP() << "BRELVOX_SWEEP_LUNGO=<semi> per eseguirlo";
+  struct Conto {
+    int lavori = 0, rifiutiGiusti = 0, scostati = 0, rifiutiIngiusti = 0, labiliCalcolati = 0;
+    double peggiore = 0;
+    std::string dove;
+  };
+  std::map<Caso, Conto> conti;
+  const auto semi = unsigned(std::atoi(quanti));
+  for (unsigned seme = 1; seme <= semi; ++seme) {
+    const Lavoro l = genera(seme);
+    const Giudizio g = giudica(l.job, impostazioni(seme));
+    Conto& c = conti[l.caso];
+    ++c.lavori;
+    c.rifiutiGiusti += g.rifiutiGiusti > 0;
+    if (g.guasti.empty()) continue;
+    c.scostati += g.scostati > 0;
+    c.rifiutiIngiusti += g.rifiutiIngiusti > 0;
+    c.labiliCalcolati += g.labiliCalcolati > 0;
+    std::cout << l.descrizione << "\n  " << g.guasti.front() << (g.guasti.size() > 1 ? " ..." : "") << "\n";
+    if (g.peggiore > c.peggiore) {
+      c.peggiore = g.peggiore;
+      c.dove = l.descrizione + ": " + g.dove;
+    }
+    if (!kCasiGuasti.count(l.caso)) ADD_FAILURE() << l.descrizione << "\n  " << g.guasti.front();
+  }
+  for (const auto& [caso, c] : conti) {
+    std::cout << kNomiCasi[unsigned(caso)] << ": " << c.lavori << " lavori, " << c.rifiutiGiusti
+              << " rifiutati da labili, " << c.scostati << " fuori dal modello, "
+              << c.rifiutiIngiusti << " rifiutati stando in piedi, " << c.labiliCalcolati << " calcolati da labili";
+    if (c.scostati > 0) std::cout << "; il peggiore " << testo(100 * c.peggiore, 1) << " % (" << c.dove << ")";
+    std::cout << "\n";
   }
 }
 

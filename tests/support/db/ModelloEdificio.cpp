@@ -78,6 +78,10 @@ struct Edificio {
   std::map<Nodo, std::pair<double, double>> posizioni;  // by storey: BarX, BarY of the column's row there
   std::set<Nodo> colonne;                                // (column, storey) present
   std::set<Nodo> legati;                                 // nodes a present beam ends on
+  std::set<std::pair<Nodo, Verso>> portati;              // the same, with the beam's plane
+  // Per plane, the arm of each column's frame: the y of its row (plane X),
+  // the x of its line (plane Y).
+  std::map<std::int64_t, double> bracciX, bracciY;
 
   // A node's plan position: its column's row on the storey below it, else above it.
   std::pair<double, double> dove(const Nodo& n) const {
@@ -88,6 +92,40 @@ struct Edificio {
     throw std::runtime_error("modelloEdificio: no position of column " + std::to_string(n.first));
   }
 };
+
+// Rows (lines) as sets of columns joined by beams: each column's
+// representative, found with the path halved.
+std::int64_t radice(std::map<std::int64_t, std::int64_t>& fila, std::int64_t c) {
+  fila.try_emplace(c, c);
+  while (fila[c] != c) c = fila[c] = fila[fila[c]];
+  return c;
+}
+void unisci(std::map<std::int64_t, std::int64_t>& fila, std::int64_t a, std::int64_t b) {
+  fila[radice(fila, a)] = radice(fila, b);
+}
+
+// A plane frame stands on one line, at its first column along its axis (a
+// row along X at the y of its column of least x): each column of a row acts
+// there, whatever its own offset; a column in no row acts where it stands.
+std::map<std::int64_t, double> bracci(const Edificio& e, std::map<std::int64_t, std::int64_t>& fila, Verso verso) {
+  auto chiave = [&](std::int64_t c) {
+    const auto [x, y] = e.dove({c, 1});
+    return verso == Verso::X ? std::pair{x, y} : std::pair{y, x};
+  };
+  std::map<std::int64_t, std::int64_t> primo;  // by representative
+  for (const auto& [c, r] : fila) {
+    const std::int64_t radiceC = radice(fila, c);
+    const auto it = primo.find(radiceC);
+    if (it == primo.end() || chiave(c) < chiave(it->second)) primo[radiceC] = c;
+  }
+  std::map<std::int64_t, double> bracci;
+  for (const auto& [nodo, xy] : e.posizioni) {
+    const std::int64_t c = nodo.first;
+    const auto it = fila.count(c) ? primo.find(radice(fila, c)) : primo.end();
+    bracci[c] = chiave(it != primo.end() ? it->second : c).second;
+  }
+  return bracci;
+}
 
 Edificio leggi(db::Database& db, std::int64_t job) {
   Edificio e;
@@ -121,10 +159,11 @@ Edificio leggi(db::Database& db, std::int64_t job) {
     e.pilastri.push_back({*p.NumPilastro, p.Piano, *s});
     e.colonne.insert({*p.NumPilastro, p.Piano});
   }
+  // The rows and lines the beams make, present or not, on any storey.
+  std::map<std::int64_t, std::int64_t> filaX, filaY;
   for (const job::Trave& t : job::readBeams(db, job)) {
-    const std::optional<Sezione> s = sezione(t.Sezione);
-    if (!presente(t.Presente) || !s || !t.NumPil1 || !t.NumPil2) continue;
-    Trave trave{t.Piano, *t.NumPil1, *t.NumPil2, Verso::X, *s, t.CaricoVert.value_or(0)};
+    if (!t.NumPil1 || !t.NumPil2) continue;
+    Trave trave{t.Piano, *t.NumPil1, *t.NumPil2, Verso::X, {}, t.CaricoVert.value_or(0)};
     const char d = t.Dir && !t.Dir->empty() ? char((*t.Dir)[0] & ~0x20) : ' ';
     if (d == 'Y') trave.verso = Verso::Y;
     if (d != 'X' && d != 'Y') {
@@ -132,10 +171,18 @@ Edificio leggi(db::Database& db, std::int64_t job) {
       const auto [x2, y2] = e.dove({trave.pil2, trave.piano});
       if (std::abs(y2 - y1) > std::abs(x2 - x1)) trave.verso = Verso::Y;
     }
+    unisci(trave.verso == Verso::X ? filaX : filaY, trave.pil1, trave.pil2);
+    const std::optional<Sezione> s = sezione(t.Sezione);
+    if (!presente(t.Presente) || !s) continue;
+    trave.sezione = *s;
     e.travi.push_back(trave);
-    e.legati.insert({trave.pil1, trave.piano});
-    e.legati.insert({trave.pil2, trave.piano});
+    for (const std::int64_t c : {trave.pil1, trave.pil2}) {
+      e.legati.insert({c, trave.piano});
+      e.portati.insert({{c, trave.piano}, trave.verso});
+    }
   }
+  e.bracciX = bracci(e, filaX, Verso::X);
+  e.bracciY = bracci(e, filaY, Verso::Y);
   return e;
 }
 
@@ -187,12 +234,15 @@ class Assemblaggio {
   Spostamento orizzontale(const Nodo& nodo, Verso verso) {
     if (nodo.second == 0) return {};
     if (!e_.legati.count(nodo)) return {{propria(nodo, verso, 0), 1}};
-    const auto [x, y] = e_.dove(nodo);
-    if (verso == Verso::X) return {{u(nodo.second), 1}, {rot(nodo.second), -y}};
-    return {{v(nodo.second), 1}, {rot(nodo.second), x}};
+    if (verso == Verso::X) return {{u(nodo.second), 1}, {rot(nodo.second), -e_.bracciX.at(nodo.first)}};
+    return {{v(nodo.second), 1}, {rot(nodo.second), e_.bracciY.at(nodo.first)}};
   }
+  // In a plane, a node moves vertically on the column under it or on the
+  // plane's beams; a column that stands only on the other plane's beams
+  // stands where it stands.
   Spostamento verticale(const Nodo& nodo, Verso verso) {
     if (nodo.second == 0 || !o_.deformabilitaEstensionale) return {};
+    if (!e_.colonne.count(nodo) && !e_.portati.count({nodo, verso})) return {};
     return {{propria(nodo, verso, 1), 1}};
   }
   Spostamento rotazione(const Nodo& nodo, Verso verso) {

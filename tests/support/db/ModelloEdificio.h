@@ -18,9 +18,14 @@
 //   rotation about the vertical axis through the origin.
 // - A column node is tied to the floor of its storey where a present beam
 //   of either direction ends on it; it then moves with the floor in both
-//   directions (by u - y rot along X, v + x rot along Y, at the column's own
-//   position). A column with no beam at a floor spans through it untied (a
-//   double-height void); the top of a column with no beam there is free.
+//   directions: along X by u - y rot, along Y by v + x rot. A column with no
+//   beam at a floor spans through it untied (a double-height void); the top
+//   of a column with no beam there is free.
+// - Each plane frame stands on one line: the columns that beams along X
+//   join (present or not, on any storey) make a row, whose y is that of its
+//   first column along X (least x); lines along Y likewise, at the x of
+//   their column of least y. A column off its row's line acts on the line;
+//   a column in no row acts where it stands.
 // - Members twist not at all: each bends in one vertical plane. A beam bends
 //   in the plane of its direction (Dir "X..." or "Y...", else the longer of
 //   its plan projections), over its ends' distance in plan, and is rigid
@@ -30,7 +35,9 @@
 //   I = Altezza Base^3 / 12; its feet on the ground are fixed.
 // - With "Deformabilità estensionale" each plane's columns shorten under
 //   E A / h with their own vertical unknowns in that plane (as each frame
-//   holds its columns); without it no node moves vertically.
+//   holds its columns); a column standing only on beams of the other
+//   direction stands, in this plane, where it stands. Without it no node
+//   moves vertically.
 // - With "Deformabilità a taglio" the members deform in shear too, with
 //   A / 1.2 and G = 0.45 E; the beams' loads give the same fixed-end forces.
 // - Loads: scheme 1 the storeys' static seismic forces along X, scheme 2

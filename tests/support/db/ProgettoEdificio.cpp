@@ -83,8 +83,8 @@ void sezionePilastro(db::Database& d, std::int64_t job, std::int64_t piano, std:
 
 std::int64_t pilastroIn(db::Database& d, std::int64_t job, double x, double y) {
   const db::Value n = d.queryValue(
-      "SELECT NumPilastro FROM Pilastro WHERE NumCantiere = ?1 AND Piano = 1 AND abs(BarX - ?2) < 1e-3 AND "
-      "abs(BarY - ?3) < 1e-3 ORDER BY ID LIMIT 1",
+      "SELECT NumPilastro FROM Pilastro WHERE NumCantiere = ?1 AND Piano = 1 AND abs(BarX - ?2) < 1 AND "
+      "abs(BarY - ?3) < 1 ORDER BY (BarX - ?2) * (BarX - ?2) + (BarY - ?3) * (BarY - ?3), ID LIMIT 1",
       {job, x, y});
   const std::optional<std::int64_t> numero = db::asInteger(n);
   if (!numero) throw std::runtime_error("Progetto: no column at " + std::to_string(x) + ", " + std::to_string(y));

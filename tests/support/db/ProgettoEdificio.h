@@ -49,8 +49,9 @@ void traveAssente(db::Database& d, std::int64_t job, std::int64_t piano, std::in
 // catalogue's sides, as its boxes store them.
 void sezionePilastro(db::Database& d, std::int64_t job, std::int64_t piano, std::int64_t pilastro, std::int64_t sez);
 
-// The number of the column standing at (x, y) on storey 1 (within 1 mm): a
-// column's number after deletions have renumbered the others.
+// The number of the column standing nearest (x, y) on storey 1, less than
+// 1 m off: a column's number after deletions have renumbered the others, or
+// after the coordinates editor has moved it.
 std::int64_t pilastroIn(db::Database& d, std::int64_t job, double x, double y);
 
 }  // namespace testsupport
