@@ -28,6 +28,7 @@
 
 #include "app/application/Collegamento.h"
 #include "app/context/AppContext.h"
+#include "app/db/NumberText.h"
 #include "app/db/Status.h"
 #include "app/enginewindow/FormQuenzar.h"
 #include "app/frames/frmTelaio.h"
@@ -117,7 +118,6 @@ Confronto confronta(const ModelloEdificio& m, const Moti& report) {
     if (report[s].size() != attesi.size()) {
       c.scarti.push_back("schema " + std::to_string(s + 1) + ": la relazione ha " + std::to_string(report[s].size()) +
                          " piani, il modello " + std::to_string(attesi.size()));
-      c.peggiore = 1e9;
       continue;
     }
     double scala = 0;
@@ -153,39 +153,41 @@ Confronto confronta(const ModelloEdificio& m, const Moti& report) {
 // application wires them.
 class ModelloRiferimento : public ::testing::Test {
  protected:
-  ModelloRiferimento() { application::collegaFinestre(context); }
-
-  db::Database& db() { return tdb.db(); }
-
-  // F6 on the job, then "Esegui calcolo" under each setting: the refusal
-  // before the run (pre-check or writer) stands for every setting.
-  std::vector<Corsa> verificaERisultati(std::int64_t job, const std::vector<Impostazione>& impostazioni) {
-    context.setOpenJob(context::OpenJob{job, "Edificio", ""});
-    enginewindow::FormQuenzar& quenzar = context.windows().get<enginewindow::FormQuenzar>();
-    engine::EsitoCalcolo esito = engine::EsitoCalcolo::Completato;
-    quenzar.setFunzioneCalcolo([&esito](engine::ImpostazioniCalcolo& imp, engine::PortaCalcolo& porta) {
+  ModelloRiferimento() {
+    application::collegaFinestre(context);
+    quenzar().setFunzioneCalcolo([this](engine::ImpostazioniCalcolo& imp, engine::PortaCalcolo& porta) {
       imp.TipoProgramma = "SPA";  // the program choice's answer: the space frame
       engine::TabellaProgrammi programmi;
       programmi.SPA = spaceframe::EseguiCalcoloZolmir;
       return esito = engine::EseguiCalcolo(imp, porta, programmi);
     });
+  }
+
+  db::Database& db() { return tdb.db(); }
+  enginewindow::FormQuenzar& quenzar() { return context.windows().get<enginewindow::FormQuenzar>(); }
+
+  // F6 on the job, then "Esegui calcolo" under each setting: the refusal
+  // before the run (pre-check or writer) stands for every setting.
+  std::vector<Corsa> verificaERisultati(std::int64_t job, const std::vector<Impostazione>& impostazioni) {
+    context.setOpenJob(context::OpenJob{job, "Edificio", ""});
     box.dimentica();
-    quenzar.preVerifica();
+    quenzar().preVerifica();
     std::string prima;
-    for (int r = 1; r < quenzar.grid1().rows(); ++r) {
-      prima += (prima.empty() ? "" : " | ") + quenzar.grid1().text(r, 0).toStdString();
+    for (int r = 1; r < quenzar().grid1().rows(); ++r) {
+      prima += (prima.empty() ? "" : " | ") + quenzar().grid1().text(r, 0).toStdString();
     }
-    auto* esegui = quenzar.findChild<QPushButton*>(QStringLiteral("CmbEseguiCalcolo"));
+    auto* esegui = quenzar().findChild<QPushButton*>(QStringLiteral("CmbEseguiCalcolo"));
     if (prima.empty() && !esegui->isEnabled()) prima = box.testi();
     std::vector<Corsa> corse;
     for (const Impostazione& i : impostazioni) {
       Corsa corsa;
       corsa.rifiuto = prima;
       if (prima.empty()) {
-        quenzar.findChild<QCheckBox*>(QStringLiteral("ChbDefEst"))->setChecked(i.opzioni.deformabilitaEstensionale);
-        quenzar.findChild<QCheckBox*>(QStringLiteral("ChbDefTag"))->setChecked(i.opzioni.deformabilitaTaglio);
+        quenzar().findChild<QCheckBox*>(QStringLiteral("ChbDefEst"))->setChecked(i.opzioni.deformabilitaEstensionale);
+        quenzar().findChild<QCheckBox*>(QStringLiteral("ChbDefTag"))->setChecked(i.opzioni.deformabilitaTaglio);
         box.dimentica();
-        quenzar.avviaCalcolo();
+        esito = engine::EsitoCalcolo::NessunProgramma;
+        quenzar().avviaCalcolo();
         if (esito != engine::EsitoCalcolo::Completato) {
           corsa.rifiuto = "il calcolo si ferma: " + box.testi();
         } else {
@@ -199,7 +201,8 @@ class ModelloRiferimento : public ::testing::Test {
   }
 
   // The frames list of the frames window, opened as "Telai" (F4) opens it:
-  // the number of frame `riga` (in the list's order) typed over and the row left.
+  // the number (column NTel) of frame `riga` in the list's order typed over,
+  // and the row left, which stores it.
   void rinumeraTelaio(std::int64_t job, int riga, const QString& numero) {
     context.setOpenJob(context::OpenJob{job, "Edificio", ""});
     context::FramesView& telai = context.view<context::FramesView>();
@@ -208,11 +211,15 @@ class ModelloRiferimento : public ::testing::Test {
     telai.repos();
     telai.disegnaTelaio();
     telai.showWindow();
+    const db::Value id = db().queryValue(
+        "SELECT ID FROM Telaio WHERE NumCantiere = ?1 ORDER BY Direzione, NumTelaio LIMIT 1 OFFSET ?2",
+        {job, std::int64_t(riga)});
     QTableView* lista = context.windows().get<frames::frmTelaio>().dbGrid1();
     QAbstractItemModel* righe = lista->model();
     lista->setCurrentIndex(righe->index(riga, 2));
     ASSERT_TRUE(righe->setData(righe->index(riga, 2), numero, Qt::EditRole));
     lista->setCurrentIndex(righe->index(riga == 0 ? 1 : 0, 2));
+    ASSERT_EQ(numero.toStdString(), db::boxText(db().queryValue("SELECT NumTelaio FROM Telaio WHERE ID = ?1", {id})));
   }
 
   // What F6 and the engine make of the job under each setting, against the
@@ -265,6 +272,7 @@ class ModelloRiferimento : public ::testing::Test {
   testsupport::TempDatabase tdb;
   BoxRegistrati box;
   context::AppContext context{tdb.db(), box, tdb.paths()};
+  engine::EsitoCalcolo esito = engine::EsitoCalcolo::NessunProgramma;  // of the last "Esegui calcolo"
 };
 
 const Impostazione kEstensibili{"deformabilità estensionale", {true, false}};
@@ -512,6 +520,13 @@ class Sweep : public ModelloRiferimento {
     return "(" + testo(p_.x[std::size_t(c)], 2) + ", " + testo(p_.y[std::size_t(p_.nY - r)], 2) + ")";
   }
   void nota(const std::string& s) { descrizione_ += "; " + s; }
+  // A column drawn at random absent on storey k alone: the one above it stands on the beams.
+  void assenteAlPiano(std::int64_t job, int k) {
+    const int r = tra(1, p_.nY);
+    const int c = tra(0, p_.nX - 1);
+    testsupport::assente(db(), job, pilastro(job, r, c), k, k);
+    nota("pilastro in " + dove(r, c) + " assente al piano " + std::to_string(k));
+  }
   void cancella(std::int64_t job, int r, int c) {
     job::deleteColumnAndRenumber(db(), job, pilastro(job, r, c));
     nota("cancellato il pilastro in " + dove(r, c));
@@ -603,13 +618,9 @@ class Sweep : public ModelloRiferimento {
         }
         break;
       }
-      case Caso::Pilotis: {
-        const int r = tra(1, nY);
-        const int c = tra(0, nX - 1);
-        testsupport::assente(db(), job, pilastro(job, r, c), 1, 1);
-        nota("pilotis in " + dove(r, c));
+      case Caso::Pilotis:
+        assenteAlPiano(job, 1);
         break;
-      }
       case Caso::TelaioRinumerato: {
         const int riga = tra(0, nX + nY - 1);
         const char* numeri[] = {"5", "9", ""};
@@ -618,14 +629,9 @@ class Sweep : public ModelloRiferimento {
         nota("telaio " + std::to_string(riga + 1) + " dell'elenco rinumerato \"" + numero + "\"");
         break;
       }
-      case Caso::PilastroSuTravi: {
-        const int k = tra(1, N - 1);
-        const int r = tra(1, nY);
-        const int c = tra(0, nX - 1);
-        testsupport::assente(db(), job, pilastro(job, r, c), k, k);
-        nota("pilastro in " + dove(r, c) + " assente al piano " + std::to_string(k));
+      case Caso::PilastroSuTravi:
+        assenteAlPiano(job, tra(1, N - 1));
         break;
-      }
       case Caso::SezioniDiverse: {
         const int k = tra(1, N);
         const int r = tra(1, nY);
