@@ -106,7 +106,7 @@ std::string testo(double x, int decimali = 3) {
 // rotation is weighed as the displacement it gives at the plan's edge.
 struct Confronto {
   std::vector<std::string> scarti;  // "schema s, piano k: ..."
-  double peggiore = 0;              // the largest beyond it under the floor forces (schemes 1, 2), relative
+  double peggiore = 0;              // the largest beyond it of the sway along the floor forces, relative
   std::string dove;                 // where it is
 };
 
@@ -127,20 +127,20 @@ Confronto confronta(const ModelloEdificio& m, const Moti& report) {
       const struct {
         const char* nome;
         double modello, relazione, braccio;
-      } voci[] = {{"Vx", attesi[k].vx, report[s][k].vx, 1},
-                  {"Vy", attesi[k].vy, report[s][k].vy, 1},
-                  {"rotaz.x1000", attesi[k].rot, report[s][k].rot, R}};
+        std::size_t schemaDellaForza;  // the scheme whose floor forces act along it
+      } voci[] = {{"Vx", attesi[k].vx, report[s][k].vx, 1, 0},
+                  {"Vy", attesi[k].vy, report[s][k].vy, 1, 1},
+                  {"rotaz.x1000", attesi[k].rot, report[s][k].rot, R, 3}};
       for (const auto& v : voci) {
         const double scarto = std::abs(v.relazione - v.modello) * v.braccio;
         const double ammesso = 0.02 * std::abs(v.modello) * v.braccio + pavimento + 0.0005 * v.braccio;
-        // Weighed against a tenth of the scheme's largest motion at least.
-        const double relativo = scarto / std::max(std::abs(v.modello) * v.braccio, 0.1 * scala + pavimento);
         const std::string dove = "schema " + std::to_string(s + 1) + ", piano " + std::to_string(k + 1) + ": " +
                                  v.nome + " " + testo(v.relazione) + " nella relazione, " + testo(v.modello, 4) +
                                  " nel modello";
         if (scarto > ammesso) c.scarti.push_back(dove);
-        if (scarto > ammesso && s < 2 && relativo > c.peggiore) {
-          c.peggiore = relativo;
+        // The sway along the floor forces: how much softer or stiffer the written building is.
+        if (scarto > ammesso && v.schemaDellaForza == s && scarto > c.peggiore * std::abs(v.modello)) {
+          c.peggiore = scarto / std::abs(v.modello);
           c.dove = dove;
         }
       }
@@ -226,7 +226,8 @@ class ModelloRiferimento : public ::testing::Test {
   // model: the deviations and refusals that the model does not bear out.
   struct Giudizio {
     std::vector<std::string> guasti;
-    int rifiutiGiusti = 0;    // refused, and the model cannot stand
+    int rifiutiFondati = 0;   // refused, and the model cannot stand
+    int fermate = 0;          // stopped with inextensible columns, a member resting on no column
     int rifiutiIngiusti = 0;  // refused, though the model stands
     int labiliCalcolati = 0;  // run, though the model cannot stand
     int scostati = 0;         // run, and off the model
@@ -244,12 +245,14 @@ class ModelloRiferimento : public ::testing::Test {
         // A refusal is right where the building cannot stand, and with
         // inextensible columns where a member rests on no column.
         const bool inestensibili = !impostazioni[i].opzioni.deformabilitaEstensionale && !m.inestensibile.empty();
-        if (m.sta && !inestensibili) {
+        if (!m.sta) {
+          ++g.rifiutiFondati;
+        } else if (inestensibili) {
+          ++g.fermate;
+        } else {
           g.guasti.push_back(nome + ": rifiutato (" + corsa.rifiuto + "), ma il modello sta in piedi (condizionamento " +
                              testo(m.condizionamento, 6) + ")");
           ++g.rifiutiIngiusti;
-        } else {
-          ++g.rifiutiGiusti;
         }
         continue;
       }
@@ -439,7 +442,7 @@ const std::set<Caso> kCasiGuasti = {
     Caso::Misto,             // the above, met together
 };
 
-class Sweep : public ModelloRiferimento {
+class Rassegna : public ModelloRiferimento {
  protected:
   struct Lavoro {
     std::int64_t job = 0;
@@ -649,10 +652,10 @@ class Sweep : public ModelloRiferimento {
   std::string descrizione_;
 };
 
-class SweepSemi : public Sweep, public ::testing::WithParamInterface<unsigned> {};
+class RassegnaSemi : public Rassegna, public ::testing::WithParamInterface<unsigned> {};
 
 // Each seed's building through F6 and "Esegui calcolo", against the model.
-TEST_P(SweepSemi, EveryJobWrittenMovesAsTheModelAndEveryRefusalCannotStand) {
+TEST_P(RassegnaSemi, EveryJobWrittenMovesAsTheModelAndEveryRefusalCannotStand) {
   const Lavoro l = genera(GetParam());
   const Giudizio g = giudica(l.job, impostazioni(GetParam()));
   if (g.guasti.empty()) return;
@@ -662,15 +665,15 @@ TEST_P(SweepSemi, EveryJobWrittenMovesAsTheModelAndEveryRefusalCannotStand) {
   ADD_FAILURE() << l.descrizione << tutti;
 }
 
-INSTANTIATE_TEST_SUITE_P(Semi, SweepSemi, ::testing::Range(1u, 1u + 5 * kCasi));
+INSTANTIATE_TEST_SUITE_P(Semi, RassegnaSemi, ::testing::Range(1u, 1u + 5 * kCasi));
 
-// The same over many seeds, by hand (BRELVOX_SWEEP_LUNGO=<seeds>): a table
+// The same over many seeds, by hand (BRELVOX_SWEEP_SEEDS=<seeds>): a table
 // of the cases, with the jobs that leave the model and the worst deviation.
-TEST_F(Sweep, LongSweepByHand) {
-  const char* quanti = std::getenv("BRELVOX_SWEEP_LUNGO");
-  if (quanti == nullptr) GTEST_SKIP() << "BRELVOX_SWEEP_LUNGO=<semi> per eseguirlo";
+TEST_F(Rassegna, TheLongSweepByHand) {
+  const char* quanti = std::getenv("BRELVOX_SWEEP_SEEDS");
+  if (quanti == nullptr) GTEST_SKIP() << "BRELVOX_SWEEP_SEEDS=<seeds> to run it";
   struct Conto {
-    int lavori = 0, rifiutiGiusti = 0, scostati = 0, rifiutiIngiusti = 0, labiliCalcolati = 0;
+    int lavori = 0, rifiutiFondati = 0, fermate = 0, scostati = 0, rifiutiIngiusti = 0, labiliCalcolati = 0;
     double peggiore = 0;
     std::string dove;
   };
@@ -681,7 +684,8 @@ TEST_F(Sweep, LongSweepByHand) {
     const Giudizio g = giudica(l.job, impostazioni(seme));
     Conto& c = conti[l.caso];
     ++c.lavori;
-    c.rifiutiGiusti += g.rifiutiGiusti > 0;
+    c.rifiutiFondati += g.rifiutiFondati > 0;
+    c.fermate += g.fermate > 0;
     if (g.guasti.empty()) continue;
     c.scostati += g.scostati > 0;
     c.rifiutiIngiusti += g.rifiutiIngiusti > 0;
@@ -694,10 +698,11 @@ TEST_F(Sweep, LongSweepByHand) {
     if (!kCasiGuasti.count(l.caso)) ADD_FAILURE() << l.descrizione << "\n  " << g.guasti.front();
   }
   for (const auto& [caso, c] : conti) {
-    std::cout << kNomiCasi[unsigned(caso)] << ": " << c.lavori << " lavori, " << c.rifiutiGiusti
-              << " rifiutati da labili, " << c.scostati << " fuori dal modello, "
-              << c.rifiutiIngiusti << " rifiutati stando in piedi, " << c.labiliCalcolati << " calcolati da labili";
-    if (c.scostati > 0) std::cout << "; il peggiore " << testo(100 * c.peggiore, 1) << " % (" << c.dove << ")";
+    std::cout << kNomiCasi[unsigned(caso)] << ": " << c.lavori << " lavori, " << c.rifiutiFondati
+              << " rifiutati da labili, " << c.fermate << " fermati con pilastri inestensibili, " << c.scostati
+              << " fuori dal modello, " << c.rifiutiIngiusti << " rifiutati stando in piedi, " << c.labiliCalcolati
+              << " calcolati da labili";
+    if (c.peggiore > 0) std::cout << "; il peggiore " << testo(100 * c.peggiore, 1) << " % (" << c.dove << ")";
     std::cout << "\n";
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -27,13 +28,13 @@ std::string nomeNodo(const Nodo& n) {
   return "pilastro " + std::to_string(n.first) + " al livello del piano " + std::to_string(n.second);
 }
 
+// Presente read as "SI", blanks around it and case aside.
 bool presente(const job::Text& t) {
   if (!t) return false;
-  std::string s;
-  for (char c : *t) {
-    if (c != ' ' && c != '\t') s += char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  }
-  return s == "SI";
+  const std::size_t inizio = t->find_first_not_of(" \t");
+  if (inizio == std::string::npos) return false;
+  const std::string s = t->substr(inizio, t->find_last_not_of(" \t") + 1 - inizio);
+  return s.size() == 2 && (s[0] == 'S' || s[0] == 's') && (s[1] == 'I' || s[1] == 'i');
 }
 
 // The plane a member bends in.
@@ -83,13 +84,18 @@ struct Edificio {
   // the x of its line (plane Y).
   std::map<std::int64_t, double> bracciX, bracciY;
 
-  // A node's plan position: its column's row on the storey below it, else above it.
+  // A node's plan position: its column's row on the storey below it, else
+  // above it, else the column's lowest row.
   std::pair<double, double> dove(const Nodo& n) const {
     for (std::int64_t piano : {n.second, n.second + 1}) {
       const auto it = posizioni.find({n.first, piano});
       if (it != posizioni.end()) return it->second;
     }
-    throw std::runtime_error("modelloEdificio: no position of column " + std::to_string(n.first));
+    const auto it = posizioni.lower_bound({n.first, std::numeric_limits<std::int64_t>::min()});
+    if (it == posizioni.end() || it->first.first != n.first) {
+      throw std::runtime_error("modelloEdificio: no position of column " + std::to_string(n.first));
+    }
+    return it->second;
   }
 };
 
