@@ -413,9 +413,10 @@ enum class Caso {
   TelaioRinumerato,  // a frame's number typed over (5, 9 or nothing) in the frames list
   PilastroSuTravi,   // a column absent on a storey between others, the one above on the beams
   SezioniDiverse,    // one column's section changed on one storey
+  PilastroSuTraviDiUnaDirezione,  // a column alone in its line along Y, absent on storey 1
   Misto,             // two of these, and sometimes a deletion after them
 };
-constexpr unsigned kCasi = 14;
+constexpr unsigned kCasi = 15;
 const char* const kNomiCasi[kCasi] = {"maglia completa",     "pilastro di bordo cancellato",
                                       "pilastro interno cancellato", "pilastro d'angolo cancellato",
                                       "fila ridotta a un pilastro",  "pilastro spostato",
@@ -423,7 +424,7 @@ const char* const kNomiCasi[kCasi] = {"maglia completa",     "pilastro di bordo 
                                       "fila senza travi a un piano",
                                       "pilotis",             "telaio rinumerato",
                                       "pilastro su travi",   "sezioni diverse ai piani",
-                                      "misto"};
+                                      "pilastro sulle travi di una direzione", "misto"};
 
 // The writer of today writes these buildings unlike the job as typed; a
 // job of theirs that leaves the model is reported and skipped, not failed.
@@ -439,6 +440,7 @@ const std::set<Caso> kCasiGuasti = {
     Caso::FilaSenzaTravi,    // the row's columns untied where beams of the other direction tie them, and one
                              // section over both storeys
     Caso::TelaioRinumerato,  // the renumbered frame's spans and beams lost
+    Caso::PilastroSuTraviDiUnaDirezione,  // refused: "poggia sul vuoto" in its frame of its own along Y
     Caso::Misto,             // the above, met together
 };
 
@@ -465,7 +467,7 @@ class Rassegna : public ModelloRiferimento {
     p_.nY = c == Caso::PilastroInterno ? 3 : tra(2, 3);
     int piani = tra(1, 3);
     if (c == Caso::Arretramento || c == Caso::VuotoAttorno || c == Caso::FilaSenzaTravi || c == Caso::Pilotis ||
-        c == Caso::Misto) {
+        c == Caso::PilastroSuTraviDiUnaDirezione || c == Caso::Misto) {
       piani = tra(2, 3);
     }
     if (c == Caso::PilastroSuTravi) piani = tra(3, 4);
@@ -530,6 +532,17 @@ class Rassegna : public ModelloRiferimento {
     testsupport::assente(db(), job, pilastro(job, r, c), k, k);
     nota("pilastro in " + dove(r, c) + " assente al piano " + std::to_string(k));
   }
+  // The row (along X) or line (along Y) of the column at (r, c) cut down to
+  // it: the others deleted, the highest number first, so that the lower keep theirs.
+  void riduciA(std::int64_t job, int r, int c, bool fila) {
+    std::vector<std::int64_t> numeri;
+    for (int i = fila ? 0 : 1; i < (fila ? p_.nX : p_.nY + 1); ++i) {
+      if (i != (fila ? c : r)) numeri.push_back(fila ? pilastro(job, r, i) : pilastro(job, i, c));
+    }
+    std::sort(numeri.rbegin(), numeri.rend());
+    for (std::int64_t n : numeri) job::deleteColumnAndRenumber(db(), job, n);
+    nota(std::string(fila ? "fila" : "linea") + " ridotta al pilastro in " + dove(r, c));
+  }
   void cancella(std::int64_t job, int r, int c) {
     job::deleteColumnAndRenumber(db(), job, pilastro(job, r, c));
     nota("cancellato il pilastro in " + dove(r, c));
@@ -556,26 +569,22 @@ class Rassegna : public ModelloRiferimento {
       case Caso::PilastroDAngolo:
         cancella(job, tra(0, 1) ? 1 : nY, tra(0, 1) ? 0 : nX - 1);
         break;
-      case Caso::FilaDiUnPilastro: {
-        // The others of the row (or line) deleted, the highest number first.
-        std::vector<std::pair<int, int>> posti;
+      case Caso::FilaDiUnPilastro:
         if (tra(0, 1)) {
           const int r = tra(1, nY);
-          const int resta = tra(0, nX - 1);
-          for (int c = 0; c < nX; ++c)
-            if (c != resta) posti.push_back({r, c});
-          nota("fila " + std::to_string(r) + " ridotta al pilastro in " + dove(r, resta));
+          riduciA(job, r, tra(0, nX - 1), true);
         } else {
           const int c = tra(0, nX - 1);
-          const int resta = tra(1, nY);
-          for (int r = 1; r <= nY; ++r)
-            if (r != resta) posti.push_back({r, c});
-          nota("linea " + std::to_string(c) + " ridotta al pilastro in " + dove(resta, c));
+          riduciA(job, tra(1, nY), c, false);
         }
-        std::vector<std::int64_t> numeri;
-        for (const auto& [r, c] : posti) numeri.push_back(pilastro(job, r, c));
-        std::sort(numeri.rbegin(), numeri.rend());
-        for (std::int64_t n : numeri) job::deleteColumnAndRenumber(db(), job, n);
+        break;
+      case Caso::PilastroSuTraviDiUnaDirezione: {
+        // Its line along Y cut down to it, then absent on storey 1: it stands on its row's beams alone.
+        const int c = tra(0, nX - 1);
+        const int r = tra(1, nY);
+        riduciA(job, r, c, false);
+        testsupport::assente(db(), job, pilastro(job, r, c), 1, 1);
+        nota("e assente al piano 1");
         break;
       }
       case Caso::PilastroSpostato: {
