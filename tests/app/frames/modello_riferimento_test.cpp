@@ -417,14 +417,23 @@ enum class Caso {
   Misto,             // two of these, and sometimes a deletion after them
 };
 constexpr unsigned kCasi = 15;
-const char* const kNomiCasi[kCasi] = {"maglia completa",     "pilastro di bordo cancellato",
-                                      "pilastro interno cancellato", "pilastro d'angolo cancellato",
-                                      "fila ridotta a un pilastro",  "pilastro spostato",
-                                      "arretramento",        "vuoto a doppia altezza",
-                                      "fila senza travi a un piano",
-                                      "pilotis",             "telaio rinumerato",
-                                      "pilastro su travi",   "sezioni diverse ai piani",
-                                      "pilastro sulle travi di una direzione", "misto"};
+const char* const kNomiCasi[kCasi] = {
+    "maglia completa",
+    "pilastro di bordo cancellato",
+    "pilastro interno cancellato",
+    "pilastro d'angolo cancellato",
+    "fila ridotta a un pilastro",
+    "pilastro spostato",
+    "arretramento",
+    "vuoto a doppia altezza",
+    "fila senza travi a un piano",
+    "pilotis",
+    "telaio rinumerato",
+    "pilastro su travi",
+    "sezioni diverse ai piani",
+    "pilastro sulle travi di una direzione",
+    "misto",
+};
 
 // The writer of today writes these buildings unlike the job as typed; a
 // job of theirs that leaves the model is reported and skipped, not failed.
