@@ -55,8 +55,10 @@ struct OpzioniModello {
 };
 
 struct ModelloEdificio {
-  // Whether the building stands; when not, why (the storey and the members,
-  // or the system that has no single solution).
+  // Whether the building stands; when not, why: a floor no column is tied
+  // to, a column with nothing under it (no column, no beam), a stiffness
+  // with no single solution (the suite's LU finds a null pivot) or one
+  // whose conditioning below is under 1e-9.
   bool sta = false;
   std::string labile;
   // A present member that rests on a node with no column under it: with
