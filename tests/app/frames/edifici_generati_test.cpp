@@ -27,6 +27,7 @@
 #include "support/CartellaProva.h"
 #include "support/EsempiGolden.h"
 #include "support/SforziPilastri.h"
+#include "support/db/ProgettoEdificio.h"
 #include "support/db/TempDatabase.h"
 
 namespace {
@@ -40,65 +41,11 @@ struct SenzaAvanzamento : frames::Avanzamento {
   void chiudi() override {}
 };
 
-// How the wizard's numbering table was typed.
-enum class Numerazione { Crescente, DallAlto, Mescolata };
-
-// A building through the wizard: nX by nY column lines at the given
-// coordinates, storeys of the given heights, columns 0.40 x 0.40 (Sez 8) and
-// beams 0.30 x 0.50 (Sez 2).
-struct Progetto {
-  int nX = 2;
-  int nY = 2;
-  std::vector<double> x{0, 5};
-  std::vector<double> y{0, 4};
-  std::vector<double> altezze{3};
-  Numerazione numerazione = Numerazione::Crescente;
-  unsigned semeNumeri = 0;
-
-  wizard::GrigliaPilastri griglia() const {
-    wizard::GrigliaPilastri g{nX, nY, wizard::numeraPilastri(nX, nY), {}, {}};
-    if (numerazione == Numerazione::DallAlto) std::iota(g.numeri.begin(), g.numeri.end(), 1);
-    if (numerazione == Numerazione::Mescolata) std::shuffle(g.numeri.begin(), g.numeri.end(), std::mt19937(semeNumeri));
-    for (double v : x) g.x.push_back(db::formatMask(v, "0.00"));
-    // Grid row r counts from the top: the last row is the first line along Y.
-    for (int r = 1; r <= nY; ++r) g.y.push_back(db::formatMask(y[std::size_t(nY - r)], "0.00"));
-    return g;
-  }
-
-  std::int64_t salva(db::Database& d) const {
-    std::vector<wizard::RigaPiano> piani;
-    for (std::size_t i = 0; i < altezze.size(); ++i) {
-      piani.push_back(
-          {std::to_string(i + 1), db::formatMask(altezze[i], "0.00"), "8", "0,40", "0,40", "2", "0,30", "0,50"});
-    }
-    const wizard::GrigliaPilastri g = griglia();
-    const auto salvato = wizard::DatiStrutt::salva(d, "Edificio", wizard::creaStruttura(piani, g), nX, nY);
-    if (!salvato.isOk()) throw std::runtime_error(salvato.status.message);
-    // The floor editor's data and the beams' loads.
-    const double xm = (x.front() + x.back()) / 2;
-    const double ym = (y.front() + y.back()) / 2;
-    d.exec("UPDATE Piano SET Area = 100, Xm = ?2, Ym = ?3, WiPiano = 400 WHERE NumCantiere = ?1",
-           {salvato.value, xm, ym});
-    d.exec("UPDATE Cantiere SET ModuloElast = 30000 WHERE NumCantiere = ?1", {salvato.value});
-    d.exec("UPDATE Trave SET CaricoVert = 10 + (ID % 4) * 5 WHERE NumCantiere = ?1", {salvato.value});
-    return salvato.value;
-  }
-
-  // The column at grid row r (1 the top) and line c (0 the left).
-  std::int64_t pilastro(int r, int c) const { return griglia().numero(r, c); }
-};
-
-// The editors' presence writes.
-void assente(db::Database& d, std::int64_t job, std::int64_t pilastro, std::int64_t dal, std::int64_t al) {
-  d.exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND NumPilastro = ?2 AND Piano BETWEEN ?3 AND ?4",
-         {job, pilastro, dal, al});
-}
-void traviAssenti(db::Database& d, std::int64_t job, std::int64_t pilastro, std::int64_t dal, std::int64_t al) {
-  d.exec(
-      "UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND (NumPil1 = ?2 OR NumPil2 = ?2) AND "
-      "Piano BETWEEN ?3 AND ?4",
-      {job, pilastro, dal, al});
-}
+// The wizard's buildings and the editors' presence writes.
+using testsupport::assente;
+using testsupport::Numerazione;
+using testsupport::Progetto;
+using testsupport::traviAssenti;
 
 // One frame alone as a rectangular-mesh plane frame: its block and its beam
 // loads, the sections of the job's catalogue.
