@@ -766,6 +766,7 @@ TEST_F(FinestraTelai, CalcolaFinaleWritesTheGoldenFileWithTheBusyFlag) {
   EXPECT_FALSE(telai().isVisible());
 
   db().exec("DELETE FROM Telaio");
+  db().exec("DELETE FROM Campata_Telaio");
   dialogs.expectInfo("Impossibile scrivere il file dati: il cantiere non contiene telai.", framestest::kTitoloErrore);
   EXPECT_FALSE(telai().calcolaFinale(letto()).ok);
   EXPECT_FALSE(telai().scritturaInCorso());
