@@ -87,8 +87,9 @@ int setBeamLoads(db::Database& db, std::int64_t job, const std::vector<BeamLoad>
   return missing;
 }
 
-// The spans of frame ?2 in direction ?3 (the frame's Direzione as stored) of job ?1, as the writers match them.
-#define JOB_SPANS_OF_FRAME(job, numero, direzione)                        \
+// The spans of a frame of a job, given its number and its Direzione as
+// stored, as the writers match them.
+#define JOB_SPANS_OF_FRAME(job, numero, direzione)                                    \
   "NumCantiere = " job " AND NumTelaio IS " numero " AND upper(trim(Direzione)) = " \
   "upper(trim(" direzione ", ' ' || char(9)))"
 
@@ -100,7 +101,7 @@ FrameRenumbering renumberFrame(db::Database& db, std::int64_t job, std::int64_t 
                                         db.path().string()));
   }
   const bool taken = !db.query("SELECT 1 FROM Campata_Telaio WHERE " JOB_SPANS_OF_FRAME("?1", "?2", "?3")
-                               " AND NOT (NumTelaio IS ?4 AND upper(trim(Direzione)) = "
+                               " AND NOT (NumTelaio IS ?4 AND upper(trim(Direzione)) IS "
                                "upper(trim(?5, ' ' || char(9)))) LIMIT 1",
                                {job, renumbered.NumTelaio, renumbered.Direzione, asRead.NumTelaio, asRead.Direzione})
                           .empty();

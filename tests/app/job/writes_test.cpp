@@ -140,6 +140,10 @@ TEST(JobWrites, AFrameRenumberedTakesItsSpansAndNoOthers) {
     EXPECT_EQ(telaioDopo, telaio());
     EXPECT_EQ(altroPrima, campate(altro));
   }
+  // A frame without a direction has no spans: those it would reach are another's.
+  d.exec("UPDATE Telaio SET Direzione = NULL WHERE ID = ?1", {x2});
+  EXPECT_EQ(int(FrameRenumbering::SpansTaken),
+            int(job::renumberFrame(d, job, x2, {std::int64_t(2), db::Value()}, {std::int64_t(2), "X"})));
   d.exec("DELETE FROM Telaio WHERE ID = ?1", {x2});
   const db::Status gone = testsupport::failureOf(
       [&] { job::renumberFrame(d, job, x2, {std::int64_t(2), "X"}, {std::int64_t(9), "X"}); });
