@@ -311,14 +311,11 @@ TEST_F(InputTelai, LevelsHeightsAndLoadsFollowPresence) {
   }
 }
 
-TEST_F(InputTelai, AFrameTakesTheFirstRowOfEachPlaceAndOnlyItsOwnSpans) {
+TEST_F(InputTelai, AFrameTakesOnlyItsOwnSpans) {
   const std::int64_t job = semplice(2, 3);
   telaioCompleto(job, 1, "X", {1, 2, 3}, {1, 2});
   const Righe attese = blocco(job, 1, "X");
-  // Later rows on the places of a beam and of a column; the spans of frame 1
-  // along Y and of frame 2 along X.
-  trave(job, 2, 1, 2, 99.0, std::int64_t(2), std::string("NO"));
-  pilastro(job, 1, 2, 50, 50, std::int64_t(9), std::string("NO"));
+  // The spans of frame 1 along Y and of frame 2 along X.
   telaioCompleto(job, 1, " y", {1, 3}, {1, 2});
   telaioCompleto(job, 2, "X", {3, 1}, {1});
   EXPECT_EQ(attese, blocco(job, 1, "X"));
@@ -425,15 +422,24 @@ TEST_F(InputTelai, ColumnsOfFramesAlongYTurn) {
   EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
 }
 
-// Every refusal: its message, nothing written, nothing stored.
+// Every refusal: its message, nothing written, nothing stored. Rows the
+// job's read cannot take (a second row of one member, spans of no frame) are
+// refused by that read, naming them (%1 the job).
 TEST_F(InputTelai, RefusalsChangeNothing) {
   const struct Caso {
     const char* nome;
     std::function<void(db::Database&, job::Coefficients&)> guasto;
     std::string testo;
+    bool lettura = false;
   } casi[] = {
-      {"no frames", [](db::Database& d, job::Coefficients&) { d.exec("DELETE FROM Telaio"); },
-       "il cantiere non contiene telai."},
+      {"no frames", [](db::Database& d, job::Coefficients&) {
+         d.exec("DELETE FROM Telaio");
+         d.exec("DELETE FROM Campata_Telaio");
+       }, "il cantiere non contiene telai."},
+      {"spans of no frame",
+       [](db::Database& d, job::Coefficients&) { d.exec("DELETE FROM Telaio WHERE NumTelaio = 3"); },
+       "tabella Campata_Telaio, cantiere %1, campate del telaio 3 in direzione Y, che non è fra i telai del cantiere",
+       true},
       {"no storeys", [](db::Database& d, job::Coefficients&) { d.exec("DELETE FROM Piano"); },
        "il cantiere non contiene piani."},
       {"storey gap", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Piano SET NumPiano = 3 WHERE NumPiano = 2"); },
@@ -454,8 +460,10 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
        "catalogo delle sezioni vuoto o incompleto."},
       {"kind", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Telaio SET Tipo = 'G' WHERE NumTelaio = 2 AND Direzione = 'Y'"); },
        "il telaio 2 in direzione Y non è di tipo R."},
-      {"direction", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Telaio SET Direzione = 'Z' WHERE NumTelaio = 3"); },
-       "il telaio 3 ha una direzione diversa da X e Y."},
+      {"direction", [](db::Database& d, job::Coefficients&) {
+         d.exec("UPDATE Telaio SET Direzione = 'Z' WHERE NumTelaio = 3");
+         d.exec("UPDATE Campata_Telaio SET Direzione = 'Z' WHERE NumTelaio = 3");
+       }, "il telaio 3 ha una direzione diversa da X e Y."},
       {"span missing", [](db::Database& d, job::Coefficients&) {
          d.exec("DELETE FROM Campata_Telaio WHERE NumPiano = 2 AND Pil1 = 4");
        }, "il telaio 2 in direzione X non è una maglia rettangolare completa al piano 2."},
@@ -467,7 +475,18 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
          d.exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Trave, Pil1, Pil2) "
                 "SELECT NumCantiere, NumTelaio, NumPiano, Direzione, Trave, Pil1, Pil2 FROM Campata_Telaio "
                 "WHERE NumTelaio = 1 AND Direzione = 'X' AND NumPiano = 1 ORDER BY Pil1 LIMIT 1");
-       }, "il telaio 1 in direzione X non è una maglia rettangolare completa al piano 1."},
+       }, "tabella Campata_Telaio, cantiere %1, due righe della campata tra i pilastri 1 e 2 al piano 1 del telaio 1 "
+          "in direzione X", true},
+      {"beam copied reversed", [](db::Database& d, job::Coefficients&) {
+         d.exec("INSERT INTO Trave (NumCantiere, Piano, NumPil1, NumPil2, Sezione, Presente, CaricoVert) "
+                "SELECT NumCantiere, Piano, NumPil2, NumPil1, Sezione, 'NO', 1 FROM Trave "
+                "WHERE Piano = 2 AND NumPil1 = 2 AND NumPil2 = 5");
+       }, "tabella Trave, cantiere %1, due righe della trave tra i pilastri 2 e 5 al piano 2", true},
+      {"column copied", [](db::Database& d, job::Coefficients&) {
+         d.exec("INSERT INTO Pilastro (NumCantiere, Piano, NumPilastro, BarX, BarY, Sezione, Presente) "
+                "SELECT NumCantiere, Piano, NumPilastro, BarX, BarY, Sezione, Presente FROM Pilastro "
+                "WHERE Piano = 2 AND NumPilastro = 3");
+       }, "tabella Pilastro, cantiere %1, due righe del pilastro 3 al piano 2", true},
       {"storey far above", [](db::Database& d, job::Coefficients&) {
          d.exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
                 "SELECT NumCantiere, 1, 999, 'Y', 1, 4 FROM Cantiere");
@@ -500,7 +519,7 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
         "(4, 0.30, 0.60), (5, 0.60, 0.30), (6, 0.30, 0.40), (7, 0.40, 0.30), (8, 0.40, 0.40), (9, 0.40, 0.60), "
         "(10, 0.60, 0.40), (11, 0.50, 0.50), (12, 0.60, 0.60)");
     context.coefficients() = {};
-    prova();
+    const std::int64_t job = prova();
     fs::remove(tdb.paths().engineInput());
     ASSERT_TRUE(scrivi().ok);
     const std::string prima = leggiFile(tdb.paths().engineInput());
@@ -508,9 +527,18 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
     c.guasto(db(), context.coefficients());
     const auto guasti = db().query("SELECT * FROM Piano ORDER BY rowid");
 
-    dialogs.expectInfo(QString::fromStdString("Impossibile scrivere il file dati: " + c.testo), framestest::kTitoloErrore);
+    if (c.lettura) {
+      const QString testo = QString::fromStdString(c.testo).arg(job);
+      const std::string motivo = "dato non ammissibile nel database: " + testo.toStdString();
+      dialogs.expectInfo(testsupport::letturaFallita(db(), motivo.c_str()));
+    } else {
+      dialogs.expectInfo(QString::fromStdString("Impossibile scrivere il file dati: " + c.testo),
+                         framestest::kTitoloErrore);
+    }
     EXPECT_FALSE(scrivi().ok);
-    EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
+    if (!c.lettura) {
+      EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
+    }
     dialogs.verifyAllUsed();
     EXPECT_EQ(prima, leggiFile(tdb.paths().engineInput()));
     EXPECT_TRUE(testsupport::temporaneiDi(tdb.paths().engineInput()).empty());
