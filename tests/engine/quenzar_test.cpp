@@ -165,6 +165,20 @@ TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
   EXPECT_EQ(::geteuid() == 0, fs::is_character_file(cartella_ / "nullo"));
 }
 
+// An input that the disk fails to give (here the program's own memory, read
+// where nothing is mapped: a real I/O error) is a file that cannot be read:
+// exit 3, the file and the system's reason, the earlier report as it was.
+TEST_F(Quenzar, UnErroreDiLetturaDellIngressoLasciaIlReportPrecedente) {
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "/proc non disponibile";
+  const std::string out = scrivi("edif.out", "report precedente\n");
+  const Uscita u = quenzar({"/OUT=" + out, "/proc/self/mem"});
+  EXPECT_EQ(u.codice, 3);
+  EXPECT_TRUE(u.err.ends_with("\nquenzar: /proc/self/mem: Input/output error\n")) << u.err;
+  EXPECT_EQ(u.out, "");
+  EXPECT_EQ(leggiFile(out), "report precedente\n");
+  EXPECT_EQ(contenuto(cartella_), std::vector<std::string>{"edif.out"});
+}
+
 // The settings file beside the program: one that cannot be read counts as
 // missing, but one too large to read (here a sparse file of a terabyte) is
 // refused at once, named with the reason, and nothing is run or written.
