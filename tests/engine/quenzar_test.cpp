@@ -220,6 +220,27 @@ TEST_F(Quenzar, UnValoreNeVeroNeFalsoNelleImpostazioniERifiutato) {
   EXPECT_EQ(falso.out, (cartella_ / "edif.out").string() + "\n");
 }
 
+// A folder of the system's settings that anyone may write: a quenzar.ini put
+// there (its FILEOUT aimed at another file of the user's) is passed over,
+// named on stderr, and the run goes on with the next place's settings.
+TEST_F(Quenzar, UnaCartellaDiImpostazioniApertaATuttiESaltata) {
+  const fs::path aperta = cartella_ / "aperta", cartella = aperta / "brelvox";
+  fs::create_directories(cartella);
+  ASSERT_EQ(0, ::chmod(cartella.c_str(), 0777));
+  const std::string vittima = scrivi("vittima.txt", "dati dell'utente\n");
+  std::ofstream(cartella / "quenzar.ini", std::ios::binary) << "FILEOUT=" << vittima << "\n";
+  fs::create_directories(configurazione_.sistema() / "brelvox");
+  std::ofstream(configurazione_.sistema() / "brelvox" / "quenzar.ini", std::ios::binary) << "OUTRID=TRUE\n";
+  configurazione_.dirs().imposta(aperta.string() + ":" + configurazione_.sistema().string());
+  const std::string inp = scrivi("edif.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const Uscita u = quenzar({inp});
+  EXPECT_EQ(u.codice, 0) << u.err;
+  EXPECT_EQ(u.err, "quenzar: " + (cartella / "quenzar.ini").string() + ": la cartella " + cartella.string() +
+                       " può essere modificata da altri utenti\n");
+  EXPECT_EQ(u.out, (cartella_ / "edif.out").string() + "\n");
+  EXPECT_EQ(leggiFile(vittima), "dati dell'utente\n");
+}
+
 // Without /proc (a private mount namespace with an empty /proc) the
 // program's folder cannot be known: no settings file is looked for beside
 // it, and the working folder's quenzar.ini, which could be anyone's, is
