@@ -271,10 +271,14 @@ void FormQuenzar::load() {
   engine::ImpostazioniPredefinite(impostazioni_);
   engine::CampiImpostati campi;
   // A settings file too large to read, or with an option neither true nor
-  // false, is said, and the defaults stand.
-  if (const auto rifiuto = engine::LeggiFileIni(impostazioni_, context_.programFolder().string(), &campi)) {
-    context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(rifiuto->file.string()) +
-                                QStringLiteral(": ") + QString::fromStdString(rifiuto->motivo) + QStringLiteral("."),
+  // false, is said, and the defaults stand; so is each place passed over
+  // because another user could have chosen its settings.
+  std::vector<base::ErroreFile> nonLetti;
+  const auto rifiuto = engine::LeggiFileIni(impostazioni_, context_.programFolder().string(), &campi, &nonLetti);
+  if (rifiuto) nonLetti.push_back(*rifiuto);
+  for (const base::ErroreFile& file : nonLetti) {
+    context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(file.file.string()) +
+                                QStringLiteral(": ") + QString::fromStdString(file.motivo) + QStringLiteral("."),
                             ui::defaultTitle(), ui::Icon::Warning);
   }
   engine::LeggiRigaComando(impostazioni_, context_.argomenti(), &campi);
