@@ -588,6 +588,23 @@ TEST_F(EdificiGenerati, AFrameOnBeamsOfTheOtherDirectionRestsOnThem) {
   EXPECT_EQ(" ok stop", verifica(job, "telaio sulle travi"));
 }
 
+// Column 1 absent on storey 1 and framed by no beam on storey 2, the beam
+// 1-2 of storey 1 taken away: along X it rests on the beam 1-3 free to turn,
+// and nothing holds its top. Along Y it stands on that beam, which holds it.
+TEST_F(EdificiGenerati, AColumnTurningFreelyOnABeamIsRefusedByName) {
+  Progetto p;
+  p.altezze = {3, 3};
+  const std::int64_t job = p.salva(db());
+  assente(db(), job, 1, 1, 1);
+  traviAssenti(db(), job, 1, 2, 2);
+  db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 1 AND NumPil1 = 1 AND NumPil2 = 2");
+  EXPECT_EQ((std::vector<frames::Instabilita>{
+                {2, "Il pilastro 1 al piano 2 del telaio 1 in direzione X poggia su una trave e nessun piano né alcuna "
+                    "trave lo tiene in cima: è libero di ruotare"}}),
+            frames::instabilita(job::Snapshot::read(db(), job)));
+  EXPECT_EQ("pre-check", verifica(job, "pilastro libero di ruotare"));
+}
+
 // A corner of a 2 x 2 grid open on storey 1 (its beams there taken away):
 // column 1 goes through the floor tied to nothing, with a section on each
 // storey; columns 2 and 3, framed by the beams left, are tied to it. The
