@@ -172,7 +172,8 @@ void geometria(MeshTelaio& m, const std::map<std::int64_t, std::pair<double, dou
 // ---- members: the beams ----
 
 // Per storey 1..n the beams of the run's spans, where the frame has spans on
-// that storey: then they are the storey-1 spans, or the frame is no mesh.
+// that storey: then they are the storey-1 spans, or the frame is no mesh,
+// as it is with a span missing a column or on a storey the job does not have.
 // A beam is the span's whichever end its row names first.
 void travi(const DatiCantiere& d, const CampateTelaio& campate, Tratto& t) {
   const MeshTelaio& m = t.mesh;
