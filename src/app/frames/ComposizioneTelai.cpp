@@ -31,9 +31,8 @@ std::set<Lato> lati(const std::vector<Campata>& campate) {
 std::string altraDirezione(const std::string& direzione) { return direzione == "X" ? "Y" : "X"; }
 
 // A frame's run of column lines, or a column of its own, on its way to the
-// input: the frame as written so far, the storey-1 positions of its lines,
-// and per storey (s - 1) and span its beam's engine section number (the null
-// section without one) and CaricoVert.
+// input: the frame as written so far, and per storey (s - 1) and span its
+// beam's engine section number (the null section without one) and CaricoVert.
 struct Tratto {
   MeshTelaio mesh;
   std::vector<std::vector<int>> travi;
@@ -153,6 +152,13 @@ void ordina(std::vector<std::vector<std::int64_t>>& pezzi, const std::map<std::i
     }
   }
   std::sort(pezzi.begin(), pezzi.end(), [&](const auto& a, const auto& b) { return chiave(a[0]) < chiave(b[0]); });
+  // The runs of a frame a column deletion broke follow one another along it.
+  for (std::size_t k = 1; k < pezzi.size(); ++k) {
+    if (chiave(pezzi[k - 1].back()) < chiave(pezzi[k].front())) continue;
+    throw RifiutoDati("il " + nome + " ha campate che si sovrappongono tra i pilastri " +
+                      std::to_string(pezzi[k - 1].back()) + " e " + std::to_string(pezzi[k].front()) +
+                      "; correggere le coordinate dei pilastri o le campate del telaio.");
+  }
 }
 
 // ---- geometry ----

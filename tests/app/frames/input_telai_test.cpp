@@ -471,6 +471,11 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
          d.exec("UPDATE Campata_Telaio SET Pil1 = 1 WHERE Pil1 = 2 AND Direzione = 'X'");
        }, "il telaio 1 in direzione X torna indietro al pilastro 1: le campate 2-1 e 1-3 si sovrappongono; correggere "
           "le coordinate dei pilastri o le campate del telaio."},
+      {"runs that overlap", [](db::Database& d, job::Coefficients&) {
+         d.exec("UPDATE Campata_Telaio SET Pil2 = 3 WHERE Pil1 = 1 AND Pil2 = 2 AND Direzione = 'X'");
+         d.exec("UPDATE Campata_Telaio SET Pil2 = 5 WHERE Pil1 = 2 AND Pil2 = 3 AND Direzione = 'X'");
+       }, "il telaio 1 in direzione X ha campate che si sovrappongono tra i pilastri 3 e 2; correggere le coordinate "
+          "dei pilastri o le campate del telaio."},
       {"span copied", [](db::Database& d, job::Coefficients&) {
          d.exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Trave, Pil1, Pil2) "
                 "SELECT NumCantiere, NumTelaio, NumPiano, Direzione, Trave, Pil1, Pil2 FROM Campata_Telaio "
