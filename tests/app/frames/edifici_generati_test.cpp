@@ -626,6 +626,30 @@ TEST_F(EdificiGenerati, ACornerVoidOfATwoByTwoGridIsAnalysedWithEachStoreysSecti
   EXPECT_EQ(" ok ok", verifica(job, "vuoto d'angolo, una sezione"));
 }
 
+// The front row of a 3 x 2 grid open on storey 1 but for the beam along Y
+// from its middle column: the floor ties that column alone, between two it
+// leaves free, which no run of spans can say. The frame is written node by
+// node, its middle node alone on the floor's link.
+TEST_F(EdificiGenerati, AFloorTyingAColumnBetweenTwoItLeavesFreeIsWrittenNodeByNode) {
+  Progetto p;
+  p.nX = 3;
+  p.x = {0, 4, 8};
+  p.altezze = {3, 3};
+  const std::int64_t job = p.salva(db());
+  for (int c : {0, 2}) traviAssenti(db(), job, p.pilastro(2, c), 1, 1);
+  db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 1 AND NumPil1 = ?1 AND NumPil2 = ?2",
+            {p.pilastro(2, 0), p.pilastro(2, 1)});
+  db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 1 AND NumPil1 = ?1 AND NumPil2 = ?2",
+            {p.pilastro(2, 1), p.pilastro(2, 2)});
+  EXPECT_EQ(" ok ok", verifica(job, "pilastro legato tra due liberi"));
+  const job::Snapshot dati = job::Snapshot::read(db(), job);
+  const frames::CatalogoSezioni catalogo(dati.sezioni);
+  const Righe x1 = scritto(dati, 1, "X")->righeGeometria(catalogo);
+  ASSERT_GT(x1.size(), 12u);
+  EXPECT_EQ("9,8,2,0", x1[0]);  // 3 feet, 3 nodes on each floor; 2 beams, 6 columns
+  EXPECT_EQ(Righe({"5,0", "7,8,9,0"}), Righe(x1.begin() + 10, x1.begin() + 12));
+}
+
 // With inextensible columns the engine names a frame's level; the
 // application names, before the run, the job's storey, the frame and what
 // to change. Storey 2 of the first frame along X has no beam between
