@@ -576,28 +576,26 @@ TEST_F(EdificiGenerati, AFloorOnOneColumnIsRefusedByName) {
             frames::instabilita(job::Snapshot::read(db(), job)));
 }
 
-// Columns 1 and 2 of storey 1 absent: the first frame along X stands on
-// the beams along Y at its two ends, which hold it up.
-TEST_F(EdificiGenerati, AFrameOnBeamsOfTheOtherDirectionRestsOnThem) {
+// Columns on beams of the other direction rest on them. Columns 1 and 2
+// of storey 1 absent: the first frame along X stands on the beams along Y
+// at its two ends, which hold it up. Column 1 absent on storey 1 and framed
+// by no beam on storey 2, the beam 1-2 of storey 1 taken away: along X it
+// rests on the beam 1-3 free to turn, and nothing holds its top; along Y it
+// stands on that beam, which holds it.
+TEST_F(EdificiGenerati, ColumnsOnBeamsOfTheOtherDirectionRestOnThem) {
   Progetto p;
   p.altezze = {3, 3};
-  const std::int64_t job = p.salva(db());
+  std::int64_t job = p.salva(db());
   assente(db(), job, 1, 1, 1);
   assente(db(), job, 2, 1, 1);
   EXPECT_EQ(std::vector<frames::Instabilita>{}, frames::instabilita(job::Snapshot::read(db(), job)));
   EXPECT_EQ(" ok stop", verifica(job, "telaio sulle travi"));
-}
 
-// Column 1 absent on storey 1 and framed by no beam on storey 2, the beam
-// 1-2 of storey 1 taken away: along X it rests on the beam 1-3 free to turn,
-// and nothing holds its top. Along Y it stands on that beam, which holds it.
-TEST_F(EdificiGenerati, AColumnTurningFreelyOnABeamIsRefusedByName) {
-  Progetto p;
-  p.altezze = {3, 3};
-  const std::int64_t job = p.salva(db());
+  job = p.salva(db());
   assente(db(), job, 1, 1, 1);
   traviAssenti(db(), job, 1, 2, 2);
-  db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 1 AND NumPil1 = 1 AND NumPil2 = 2");
+  db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPil1 = 1 AND NumPil2 = 2",
+            {job});
   EXPECT_EQ((std::vector<frames::Instabilita>{
                 {2, "Il pilastro 1 al piano 2 del telaio 1 in direzione X poggia su una trave e nessun piano né alcuna "
                     "trave lo tiene in cima: è libero di ruotare"}}),
@@ -631,16 +629,13 @@ TEST_F(EdificiGenerati, ACornerVoidOfATwoByTwoGridIsAnalysedWithEachStoreysSecti
 // leaves free, which no run of spans can say. The frame is written node by
 // node, its middle node alone on the floor's link.
 TEST_F(EdificiGenerati, AFloorTyingAColumnBetweenTwoItLeavesFreeIsWrittenNodeByNode) {
-  Progetto p;
-  p.nX = 3;
-  p.x = {0, 4, 8};
-  p.altezze = {3, 3};
+  const Progetto p{3, 2, {0, 4, 8}, {0, 4}, {3, 3}};
   const std::int64_t job = p.salva(db());
   for (int c : {0, 2}) traviAssenti(db(), job, p.pilastro(2, c), 1, 1);
-  db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 1 AND NumPil1 = ?1 AND NumPil2 = ?2",
-            {p.pilastro(2, 0), p.pilastro(2, 1)});
-  db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 1 AND NumPil1 = ?1 AND NumPil2 = ?2",
-            {p.pilastro(2, 1), p.pilastro(2, 2)});
+  for (int c : {0, 1}) {
+    db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 1 AND NumPil1 = ?1 AND NumPil2 = ?2",
+              {p.pilastro(2, c), p.pilastro(2, c + 1)});
+  }
   EXPECT_EQ(" ok ok", verifica(job, "pilastro legato tra due liberi"));
   const job::Snapshot dati = job::Snapshot::read(db(), job);
   const frames::CatalogoSezioni catalogo(dati.sezioni);
