@@ -576,7 +576,10 @@ TEST_F(EdificiGenerati, ACornerVoidOfATwoByTwoGridIsAnalysedWithEachStoreysSecti
 // leaves free, which no run of spans can say. The frame is written node by
 // node, its middle node alone on the floor's link.
 TEST_F(EdificiGenerati, AFloorTyingAColumnBetweenTwoItLeavesFreeIsWrittenNodeByNode) {
-  const Progetto p{3, 2, {0, 4, 8}, {0, 4}, {3, 3}};
+  Progetto p;
+  p.nX = 3;
+  p.x = {0, 4, 8};
+  p.altezze = {3, 3};
   const std::int64_t job = p.salva(db());
   for (int c : {0, 2}) traviAssenti(db(), job, p.pilastro(2, c), 1, 1);
   for (int c : {0, 1}) {

@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -201,8 +204,8 @@ class ModelloRiferimento : public ::testing::Test {
   }
 
   // The frames list of the frames window, opened as "Telai" (F4) opens it:
-  // the number (column NTel) of frame `riga` in the list's order typed over,
-  // and the row left, which stores it.
+  // the number (column NTel) of frame `riga` in the list's order typed over
+  // and entered, which stores it with the frame's spans.
   void rinumeraTelaio(std::int64_t job, int riga, const QString& numero) {
     context.setOpenJob(context::OpenJob{job, "Edificio", ""});
     context::FramesView& telai = context.view<context::FramesView>();
@@ -214,12 +217,25 @@ class ModelloRiferimento : public ::testing::Test {
     const db::Value id = db().queryValue(
         "SELECT ID FROM Telaio WHERE NumCantiere = ?1 ORDER BY Direzione, NumTelaio LIMIT 1 OFFSET ?2",
         {job, std::int64_t(riga)});
+    const std::string prima = db::boxText(db().queryValue("SELECT NumTelaio FROM Telaio WHERE ID = ?1", {id}));
+    box.dimentica();
     QTableView* lista = context.windows().get<frames::frmTelaio>().dbGrid1();
-    QAbstractItemModel* righe = lista->model();
-    lista->setCurrentIndex(righe->index(riga, 2));
-    ASSERT_TRUE(righe->setData(righe->index(riga, 2), numero, Qt::EditRole));
-    lista->setCurrentIndex(righe->index(riga == 0 ? 1 : 0, 2));
-    ASSERT_EQ(numero.toStdString(), db::boxText(db().queryValue("SELECT NumTelaio FROM Telaio WHERE ID = ?1", {id})));
+    const QModelIndex cella = lista->model()->index(riga, 2);
+    lista->setCurrentIndex(cella);
+    lista->edit(cella);
+    auto* editor = qobject_cast<QLineEdit*>(lista->indexWidget(cella));
+    ASSERT_NE(nullptr, editor);
+    editor->selectAll();
+    if (numero.isEmpty()) QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, numero);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the delegate commits the editor once the key is handled
+    lista->setCurrentIndex(lista->model()->index(riga == 0 ? 1 : 0, 2));
+    // An emptied number is refused, and the frame keeps its own.
+    ASSERT_EQ(numero.isEmpty() ? "Valore non valido per il campo NTel: dato non salvato." : "", box.testi());
+    box.dimentica();
+    ASSERT_EQ(numero.isEmpty() ? prima : numero.toStdString(),
+              db::boxText(db().queryValue("SELECT NumTelaio FROM Telaio WHERE ID = ?1", {id})));
   }
 
   // What F6 and the engine make of the job under each setting, against the
@@ -440,18 +456,7 @@ const char* const kNomiCasi[kCasi] = {
 // Empty the set once the writer holds every column in a frame of each
 // direction, keeps each storey's section, carries a renumbered frame's spans
 // and analyses what stands.
-const std::set<Caso> kCasiGuasti = {
-    Caso::PilastroDiBordo,   // the column beyond the gap dropped from the row's direction; a broken row refused
-    Caso::PilastroInterno,   // the same, inside the grid
-    Caso::FilaDiUnPilastro,  // a column left alone dropped from a direction
-    Caso::VuotoAttorno,      // the void column tied where its frames keep a level, the others untied where they
-                             // lose it; "Piano libero di ruotare" for a standing corner void
-    Caso::FilaSenzaTravi,    // the row's columns untied where beams of the other direction tie them, and one
-                             // section over both storeys
-    Caso::TelaioRinumerato,  // the renumbered frame's spans and beams lost
-    Caso::PilastroSuTraviDiUnaDirezione,  // refused: "poggia sul vuoto" in its frame of its own along Y
-    Caso::Misto,             // the above, met together
-};
+const std::set<Caso> kCasiGuasti = {};
 
 class Rassegna : public ModelloRiferimento {
  protected:
