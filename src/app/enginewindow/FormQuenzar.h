@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/context/Views.h"
 #include "app/ui/Windows.h"
@@ -15,6 +16,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -79,7 +81,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void generaInputCalcolo();
   void generaInputCalcolo(const job::Snapshot& dati);
   // "Esegui calcolo". An input the frames window wrote for another job than
-  // the open one is not run: a box says so.
+  // the open one is not run: a box says so. The line under the options then
+  // says how the run ended and when, naming the report.
   void avviaCalcolo();
   // "Mostra Input", "Mostra Output", "&Modifica file di inizializazione", "&Documentazione".
   // "Mostra Output" of an input the frames window wrote and nothing has run
@@ -101,7 +104,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // and for names the user chose as text.
   const std::filesystem::path& percorsoInputCalcolo() const { return fileInput_; }
   // Every set clears TipoProgramma, also with the same text, and makes it an
-  // input of no job's (the caption "Quenzar") until the frames window's write.
+  // input of no job's (the caption "Quenzar", no frames listed, no line of
+  // its run) until the frames window's write.
   void setPercorsoInputCalcolo(const std::filesystem::path& nome);
   const std::filesystem::path& percorsoOutputCalcolo() const { return fileOutput_; }
   void setPercorsoOutputCalcolo(const std::filesystem::path& nome);
@@ -139,6 +143,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void buildControls(QWidget* central);
   void buildMenus();
   void evidenziaRiga(int row, bool corrente);
+  // The frames of the input the frames window wrote, as the report numbers them.
+  void mostraTelai(const std::vector<std::string>& telai);
   // LeggiOpzioniFinestra: the six options from the controls, both names from the fields.
   void leggiOpzioniFinestra();
   // The three checks of a viewing command; `quale` is "input", "output" or
@@ -161,6 +167,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
 
   ui::FlexGrid* grid1_ = nullptr;
   QWidget* pannello_ = nullptr;
+  QListWidget* lstTelai_ = nullptr;
+  QLabel* lblEsito_ = nullptr;
   QCheckBox* chbDefEst_ = nullptr;
   QCheckBox* chbDefTag_ = nullptr;
   QRadioButton* opbSI_ = nullptr;
