@@ -81,8 +81,7 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void generaInputCalcolo();
   void generaInputCalcolo(const job::Snapshot& dati);
   // "Esegui calcolo". An input the frames window wrote for another job than
-  // the open one is not run: a box says so. The line under the options then
-  // says how the run ended and when, naming the report.
+  // the open one is not run: a box says so.
   void avviaCalcolo();
   // "Mostra Input", "Mostra Output", "&Modifica file di inizializazione", "&Documentazione".
   // "Mostra Output" of an input the frames window wrote and nothing has run
@@ -167,7 +166,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
 
   ui::FlexGrid* grid1_ = nullptr;
   QWidget* pannello_ = nullptr;
-  QListWidget* lstTelai_ = nullptr;
+  QListWidget* lstTelai_ = nullptr;  // the frames of the input written, as the report numbers them
+  // The line under the options: when the input was written, then how and
+  // when each run of it ended, naming the report.
   QLabel* lblEsito_ = nullptr;
   QCheckBox* chbDefEst_ = nullptr;
   QCheckBox* chbDefTag_ = nullptr;
