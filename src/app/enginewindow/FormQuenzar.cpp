@@ -283,6 +283,7 @@ void FormQuenzar::buildControls(QWidget* central) {
   lblEsito_->setObjectName(QStringLiteral("LblEsito"));
   lblEsito_->setGeometry(10, 426, 660, 38);
   lblEsito_->setWordWrap(true);
+  lblEsito_->setTextFormat(Qt::PlainText);  // a folder's name is shown as it is, never read as markup
   lblEsito_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   lblEsito_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 

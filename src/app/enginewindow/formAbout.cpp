@@ -58,6 +58,7 @@ formAbout::formAbout(context::AppContext& context) {
       this, "lblIpotesi",
       QStringLiteral("Le ipotesi di calcolo delle forze sismiche sono descritte in\n") + documentoSismico(context),
       QRect(20, 120, 380, 36));
+  ipotesi->setTextFormat(Qt::PlainText);  // a folder's name is shown as it is, never read as markup
   ipotesi->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   // The etched rule: a grey line with a white one beside it.
