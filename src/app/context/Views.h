@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace db {
 class RecordSet;
@@ -37,6 +39,9 @@ class JobListView {
 struct EngineInputFiles {
   std::filesystem::path input;   // edif.inp of the data folder
   std::filesystem::path report;  // edif.out beside it
+  // The job's frames as the input holds them, by name ("telaio 2 in
+  // direzione X"): the report's frame k is telai[k - 1].
+  std::vector<std::string> telai;
 };
 
 // The frames window, for the structure window and the engine window.

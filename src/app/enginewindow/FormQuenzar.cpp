@@ -7,10 +7,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTime>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -104,6 +106,37 @@ QGroupBox* cornice(QWidget* parent, const QString& title, const QRect& place) {
   return group;
 }
 
+// The time of the line that tells the end of a write or a run: two runs in
+// one minute tell apart.
+QString adesso() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
+
+// The line that tells how a run ended, at `ora`, with its report.
+QString testoEsito(engine::EsitoCalcolo esito, const QString& ora, const QString& report) {
+  using engine::EsitoCalcolo;
+  switch (esito) {
+    case EsitoCalcolo::Completato:
+      return QStringLiteral("Calcolo terminato alle %1: relazione %2.").arg(ora, report);
+    case EsitoCalcolo::Interrotto:
+      return QStringLiteral("Calcolo interrotto alle %1 da un errore nei dati: la relazione %2 termina con i "
+                            "messaggi dell'interruzione.")
+          .arg(ora, report);
+    case EsitoCalcolo::ErroreNumerico:
+      return QStringLiteral("Calcolo non riuscito alle %1 per un errore numerico: la relazione %2 termina con il "
+                            "messaggio dell'errore.")
+          .arg(ora, report);
+    case EsitoCalcolo::ErroreFile:
+      return QStringLiteral("Calcolo non eseguito alle %1: errore nei file di input o di output, la relazione %2 "
+                            "non è stata scritta.")
+          .arg(ora, report);
+    case EsitoCalcolo::NessunProgramma:
+      return QStringLiteral("Calcolo non eseguito alle %1: nessun programma scelto.").arg(ora);
+    case EsitoCalcolo::MemoriaEsaurita:
+      return QStringLiteral("Calcolo non riuscito alle %1: memoria esaurita, la relazione %2 non è stata scritta.")
+          .arg(ora, report);
+  }
+  return {};
+}
+
 QPushButton* pulsante(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -183,7 +216,7 @@ FormQuenzar::FormQuenzar(context::AppContext& context) : context_(context), funz
   setCentralWidget(central);
   buildControls(central);
   buildMenus();
-  ui::setFixedBorder(*this, QSize(680, 430 + menuBar()->sizeHint().height()));
+  ui::setFixedBorder(*this, QSize(680, 470 + menuBar()->sizeHint().height()));
 }
 
 FormQuenzar::~FormQuenzar() = default;
@@ -228,6 +261,23 @@ void FormQuenzar::buildControls(QWidget* central) {
   connect(cmbMostraInput_, &QPushButton::clicked, this, [this] { mostraInput(); });
   connect(cmbEseguiCalcolo_, &QPushButton::clicked, this, [this] { avviaCalcolo(); });
   connect(cmbMostraOutput_, &QPushButton::clicked, this, [this] { mostraOutput(); });
+
+  // The report numbers the frames 1..n in the order the input holds them; the
+  // list says which of the job's frames each is, before and after a run.
+  auto* telai = new QLabel(QStringLiteral("Telai della relazione"), central);
+  telai->setObjectName(QStringLiteral("LblTelai"));
+  telai->setGeometry(392, 48, 278, 18);
+  lstTelai_ = new QListWidget(central);
+  lstTelai_->setObjectName(QStringLiteral("LstTelai"));
+  lstTelai_->setGeometry(392, 66, 278, 166);
+  // The end of the last write or run: without it a run leaves the window as it was.
+  lblEsito_ = new QLabel(central);
+  lblEsito_->setObjectName(QStringLiteral("LblEsito"));
+  lblEsito_->setGeometry(10, 426, 660, 38);
+  lblEsito_->setWordWrap(true);
+  lblEsito_->setTextFormat(Qt::PlainText);  // a folder's name is shown as it is, never read as markup
+  lblEsito_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  lblEsito_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   // The boxes that show the names of the run's files and the program choice's
   // answer; the window keeps them in its members, these only mirror them.
@@ -292,6 +342,8 @@ void FormQuenzar::setPercorsoInputCalcolo(const std::filesystem::path& nome) {
   inputDaiTelai_ = false;
   calcolatoInput_ = false;
   setWindowTitle(QStringLiteral("Quenzar"));  // an input of no job's
+  mostraTelai({});
+  lblEsito_->clear();
 }
 
 QString FormQuenzar::fileOutputCalcolo() const { return nomeMostrato(fileOutput_); }
@@ -422,6 +474,13 @@ void FormQuenzar::evidenziaRiga(int row, bool corrente) {
   for (int c = 0; c < grid1_->cols(); ++c) grid1_->setCellBackground(row, c, colore);
 }
 
+void FormQuenzar::mostraTelai(const std::vector<std::string>& telai) {
+  lstTelai_->clear();
+  for (std::size_t k = 0; k < telai.size(); ++k) {
+    lstTelai_->addItem(QStringLiteral("TELAIO N. %1: %2").arg(k + 1).arg(QString::fromStdString(telai[k])));
+  }
+}
+
 void FormQuenzar::calcolaASolWi() { vaiAlProblema(); }
 
 void FormQuenzar::vaiAlProblema() {
@@ -485,6 +544,9 @@ void FormQuenzar::generaInputCalcolo(const job::Snapshot& dati) {
   const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
   nomeCantiereInput_ = ui::testoMostrabile(QString::fromStdString(nome));
   setWindowTitle(QStringLiteral("Quenzar - CANTIERE: ") + nomeCantiereInput_.toUpper());
+  mostraTelai(scritti->telai);
+  lblEsito_->setText(QStringLiteral("File di input %1 scritto alle %2; il calcolo non è ancora stato eseguito.")
+                         .arg(fileInputCalcolo(), adesso()));
   show();
   pannello_->show();
   cmbEseguiCalcolo_->setEnabled(true);
@@ -531,6 +593,7 @@ void FormQuenzar::avviaCalcolo() {
   if (inputDaiTelai_) spiegaFermata(context_, esito);
   setPercorsoOutputCalcolo(impostazioni_.FileOut);
   (impostazioni_.SistInt ? opbSI_ : opbST_)->setChecked(true);
+  lblEsito_->setText(testoEsito(esito, adesso(), fileOutputCalcolo()));
 }
 
 // ---- viewing ----

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/context/Views.h"
 #include "app/ui/Windows.h"
@@ -16,6 +17,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -104,7 +106,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // and for names the user chose as text.
   const std::filesystem::path& percorsoInputCalcolo() const { return fileInput_; }
   // Every set clears TipoProgramma, also with the same text, and makes it an
-  // input of no job's (the caption "Quenzar") until the frames window's write.
+  // input of no job's (the caption "Quenzar", no frames listed, no line of
+  // its run) until the frames window's write.
   void setPercorsoInputCalcolo(const std::filesystem::path& nome);
   const std::filesystem::path& percorsoOutputCalcolo() const { return fileOutput_; }
   void setPercorsoOutputCalcolo(const std::filesystem::path& nome);
@@ -142,6 +145,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void buildControls(QWidget* central);
   void buildMenus();
   void evidenziaRiga(int row, bool corrente);
+  // The frames of the input the frames window wrote, as the report numbers them.
+  void mostraTelai(const std::vector<std::string>& telai);
   // LeggiOpzioniFinestra: the six options from the controls, both names from the fields.
   void leggiOpzioniFinestra();
   // The three checks of a viewing command; `quale` is "input", "output" or
@@ -166,6 +171,10 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
 
   ui::FlexGrid* grid1_ = nullptr;
   QWidget* pannello_ = nullptr;
+  QListWidget* lstTelai_ = nullptr;  // the frames of the input written, as the report numbers them
+  // The line under the options: when the input was written, then how and
+  // when each run of it ended, naming the report.
+  QLabel* lblEsito_ = nullptr;
   QCheckBox* chbDefEst_ = nullptr;
   QCheckBox* chbDefTag_ = nullptr;
   QRadioButton* opbSI_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <filesystem>
 
 #include "app/context/AppContext.h"
 #include "app/ui/WindowUtils.h"
@@ -20,6 +21,13 @@ QLabel* etichetta(QWidget* parent, const char* name, const QString& text, const 
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
   return label;
+}
+
+// The document of the seismic forces where the install puts it, found from
+// the programs' folder, so that it holds for every prefix.
+QString documentoSismico(const context::AppContext& context) {
+  const std::filesystem::path documento = context.programFolder() / BRELVOX_DOCUMENTI / "docs" / "seismic.md";
+  return QString::fromStdString(documento.lexically_normal().string());
 }
 
 }  // namespace
@@ -46,9 +54,12 @@ formAbout::formAbout(context::AppContext& context) {
             QStringLiteral("Calcolo di edifici a telai in cemento armato su impalcati rigidi, "
                            "con analisi statica e modale."),
             QRect(20, 80, 380, 36));
-  etichetta(this, "lblIpotesi",
-            QStringLiteral("Le ipotesi di calcolo sono descritte nella documentazione del programma."),
-            QRect(20, 120, 380, 36));
+  QLabel* ipotesi = etichetta(
+      this, "lblIpotesi",
+      QStringLiteral("Le ipotesi di calcolo delle forze sismiche sono descritte in\n") + documentoSismico(context),
+      QRect(20, 120, 380, 36));
+  ipotesi->setTextFormat(Qt::PlainText);  // a folder's name is shown as it is, never read as markup
+  ipotesi->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   // The etched rule: a grey line with a white one beside it.
   auto* linea = new QFrame(this);

@@ -70,7 +70,10 @@ InputTelai componiInputTelai(const job::Snapshot& dati, const job::Coefficients&
 
   const DatiCantiere cantiere{dati, quotePiani(piani), catalogo};
   const std::vector<MeshTelaio> meshes = telaiDaScrivere(cantiere, [&] { avanzamento.passo(); });
-  for (const MeshTelaio& m : meshes) input.senzaRuotata.insert(m.senzaRuotata.begin(), m.senzaRuotata.end());
+  for (const MeshTelaio& m : meshes) {
+    input.senzaRuotata.insert(m.senzaRuotata.begin(), m.senzaRuotata.end());
+    input.telai.push_back(m.nome());
+  }
   if (meshes.empty()) throw RifiutoDati("il cantiere non contiene telai.");
   verificaComposizione(cantiere, meshes);
   // It would hang from the beams above it, or from nothing.

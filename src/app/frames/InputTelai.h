@@ -19,6 +19,9 @@ namespace frames {
 struct InputTelai {
   std::vector<std::string> righe;       // without line ends; the last is the end-of-data line
   std::vector<double> forze;            // the seismic force of storeys 1..n
+  // The job's frames in the order the file holds them, by their names
+  // (MeshTelaio::nome): the report numbers them 1..n in this order.
+  std::vector<std::string> telai;
   std::set<std::int64_t> senzaRuotata;  // column sections of Y frames left unturned
 };
 

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/context/AppContext.h"
 #include "app/editors/FrmPiano.h"
@@ -106,7 +107,7 @@ EsitoScrittura scriviInputTelai(context::AppContext& context, const job::Snapsho
                      QStringLiteral(" dei pilastri dei telai in direzione Y: è stata usata la sezione del pilastro."),
                  QStringLiteral("Scrittura del file dati"), ui::Icon::Warning);
   }
-  return {true, fileInput, fileOutput};
+  return {true, fileInput, fileOutput, std::move(input.telai)};
 }
 
 }  // namespace frames

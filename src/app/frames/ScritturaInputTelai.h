@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/frames/Avanzamento.h"
 #include "app/job/Snapshot.h"
@@ -15,6 +17,7 @@ struct EsitoScrittura {
   bool ok = false;
   std::filesystem::path fileInput;   // edif.inp of the data folder
   std::filesystem::path fileOutput;  // edif.out beside it
+  std::vector<std::string> telai;    // InputTelai::telai of the file written
 };
 
 // ScriviInputTelai: composes the job's input from `dati`, stores its seismic

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
@@ -321,9 +322,9 @@ EsitoScrittura frmTelaio::calcolaFinale(const job::Snapshot& dati) {
 }
 
 std::optional<context::EngineInputFiles> frmTelaio::writeEngineInput(const job::Snapshot& dati) {
-  const EsitoScrittura esito = calcolaFinale(dati);
+  EsitoScrittura esito = calcolaFinale(dati);
   if (!esito.ok) return std::nullopt;
-  return context::EngineInputFiles{esito.fileInput, esito.fileOutput};
+  return context::EngineInputFiles{esito.fileInput, esito.fileOutput, std::move(esito.telai)};
 }
 
 // ---- the frames list ----

@@ -325,6 +325,7 @@ void Centro::layoutDrawing() {
                    std::max(kDrawingMinimum.height(), client.height() - kDrawingTop - kDrawingMargin));
   picture5_->setGeometry(QRect(QPoint(kDrawingLeft, kDrawingTop), size));
   picture1_->setGeometry(QRect(QPoint(0, 0), size));
+  if (picture2_ != nullptr) collocaPannelloBaricentro();
 }
 
 void Centro::setHint(QWidget* control, const QString& hint) {

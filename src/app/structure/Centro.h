@@ -251,6 +251,8 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   void setBox(QCheckBox* box, bool ticked, const std::function<void()>& click);
   void mostraCoordinate();
   void buildPannelloBaricentro(QWidget* central);
+  // The area tool's panel in the drawing area's upper right corner.
+  void collocaPannelloBaricentro();
   // Runs a 3D view with the busy pointer and ProgressBar1; reports a failed store.
   void vista3D(const std::function<db::Status(const Avanzamento&)>& view);
   // Runs a drawing with ProgressBar1 shown from 0 and the surface painted once,

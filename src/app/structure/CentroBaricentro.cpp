@@ -106,7 +106,7 @@ void Centro::buildPannelloBaricentro(QWidget* central) {
 
   picture2_ = new QWidget(central);
   picture2_->setObjectName("Picture2");
-  picture2_->setGeometry(10, 0, 650, 80);
+  picture2_->resize(650, 80);
   picture2_->setAutoFillBackground(true);
   QPalette background = picture2_->palette();
   background.setColor(QPalette::Window, QColor(192, 255, 255));
@@ -173,6 +173,16 @@ void Centro::buildPannelloBaricentro(QWidget* central) {
 
   picture2_->hide();
   picture2_->raise();
+  collocaPannelloBaricentro();
+}
+
+// Over the top band the panel would hide the storey list, and every storey
+// would cost closing the tool, choosing the storey and opening it again. The
+// drawing area's upper right corner is the part a plan reaches last: plans
+// grow from the world's origin in the lower left.
+void Centro::collocaPannelloBaricentro() {
+  const QRect area = picture5_->geometry();
+  picture2_->move(area.right() + 1 - picture2_->width(), area.top());
 }
 
 void Centro::avviaCalcoloBaricentro() {

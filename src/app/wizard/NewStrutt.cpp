@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -95,6 +96,24 @@ QLabel* cornice(QWidget* holder, const char* name) {
   label->setPalette(red);
   return label;
 }
+
+// A section picker: the row pressed is the row chosen. A move with the
+// button held would drag the choice on to other rows and, near an edge,
+// scroll them under the pointer, so that the row applied is not the one the
+// user pressed; such moves are ignored. The keys and the wheel move as usual.
+class GrigliaScelta : public QTableView {
+ public:
+  using QTableView::QTableView;
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (event->buttons() != Qt::NoButton) {
+      event->accept();
+      return;
+    }
+    QTableView::mouseMoveEvent(event);
+  }
+};
 
 QWidget* holder(int width, int height) {
   auto* w = new QWidget;
@@ -216,7 +235,7 @@ QWidget* NewStrutt::buildPicker(int k, const char* frameName, const char* gridNa
   bar->setAlignment(Qt::AlignCenter);
   bar->setWordWrap(false);
   bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  view = new QTableView(picker);
+  view = new GrigliaScelta(picker);
   view->setObjectName(QString::fromLatin1(gridName));
   view->setGeometry(8, 42, 162, 160);
   view->verticalHeader()->setDefaultSectionSize(18);

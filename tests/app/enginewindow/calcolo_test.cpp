@@ -1,12 +1,16 @@
 // "Esegui calcolo": the options and names a run receives, the buttons around
 // it, the program choice, the units warning, a refused write, files that
 // cannot be written, memory that runs out.
+#include <QLabel>
+#include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <iostream>
 #include <new>
 #include <sstream>
 
 #include "QuenzarFixture.h"
+#include "engine/shell/EsecuzioneInterrotta.h"
 #include "support/LimiteDimensioneFile.h"
 #include "support/SenzaPrivilegi.h"
 #include "support/SforziPilastri.h"
@@ -33,6 +37,16 @@ class Calcolo : public QuenzarTest {
     return report;
   }
 };
+
+// The line under the options, as the window shows it.
+QString esito(QuenzarTest& t) { return t.control<QLabel>("LblEsito")->text(); }
+// `testo` with the time of day where it reads "<ora>".
+bool conOra(const QString& testo, const QString& atteso) {
+  QStringList parti = atteso.split(QStringLiteral("<ora>"));
+  for (QString& p : parti) p = QRegularExpression::escape(p);
+  const QString modello = parti.join(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
+  return QRegularExpression(QRegularExpression::anchoredPattern(modello)).match(testo).hasMatch();
+}
 
 // What the program writes on its standard error while the object lives.
 class ErroreStandard {
@@ -82,6 +96,108 @@ TEST_F(Calcolo, RunTakesTheControlsAndTheNames) {
   EXPECT_EQ(tdb.paths().engineReport().string(), corse[2].impostazioni.FileOut);
   EXPECT_EQ(QString::fromStdString(tdb.paths().engineReport().string()), quenzar().fileOutputCalcolo());
   EXPECT_TRUE(dialogs.prompts().empty());
+}
+
+// The report numbers the frames 1..n in the order the input holds them: the
+// window lists which of the job's frames each is, from the write on and
+// after the run, and the line under the options says when the input was
+// written and when the run ended, naming the report.
+TEST_F(Calcolo, TheReportsFramesAreListedAndTheEndOfTheRunIsTold) {
+  lavoroCompleto();
+  consegna();
+  auto* lista = control<QListWidget>("LstTelai");
+  QStringList telai;
+  for (int k = 0; k < lista->count(); ++k) telai << lista->item(k)->text();
+  EXPECT_EQ(QStringList({"TELAIO N. 1: telaio 1 in direzione X", "TELAIO N. 2: telaio 2 in direzione X",
+                         "TELAIO N. 3: telaio 1 in direzione Y", "TELAIO N. 4: telaio 2 in direzione Y",
+                         "TELAIO N. 5: telaio 3 in direzione Y"}),
+            telai);
+  // Line 2 of the input counts the frames, the lines after it give their directions in order.
+  std::istringstream input(leggiFile(tdb.paths().engineInput()));
+  std::string riga;
+  std::getline(input, riga);
+  std::getline(input, riga);
+  ASSERT_EQ(std::to_string(telai.size()), riga.substr(0, riga.find(',')));
+  for (const QString& t : telai) {
+    std::getline(input, riga);
+    EXPECT_EQ(t.right(1).toStdString(), riga.substr(riga.rfind(',') + 1)) << riga;
+  }
+  const QString nomeInput = QString::fromStdString(tdb.paths().engineInput().string());
+  const QString nomeReport = QString::fromStdString(tdb.paths().engineReport().string());
+  EXPECT_TRUE(conOra(esito(*this), "File di input " + nomeInput +
+                                       " scritto alle <ora>; il calcolo non è ancora stato eseguito."))
+      << esito(*this).toStdString();
+
+  SceltaProgramma scelta;
+  scelta.risposte = {"CmbOK"};
+  pulsante("CmbEseguiCalcolo")->click();
+  EXPECT_TRUE(conOra(esito(*this), "Calcolo terminato alle <ora>: relazione " + nomeReport + "."))
+      << esito(*this).toStdString();
+  const std::string report = leggiFile(tdb.paths().engineReport());
+  EXPECT_NE(std::string::npos, report.find("\nTELAIO N. 5 \n"));
+  EXPECT_EQ(std::string::npos, report.find("\nTELAIO N. 6 "));
+  EXPECT_EQ(5, lista->count());
+
+  // An input of no job's: no frames to name, no run of it yet.
+  testsupport::CartellaProva dati;
+  conReportPrecedente(dati);
+  EXPECT_EQ(0, lista->count());
+  EXPECT_EQ("", esito(*this));
+}
+
+// Each way a run ends is told, and a report is named as written only when the run wrote one.
+TEST_F(Calcolo, TheLineTellsHowTheRunEnded) {
+  testsupport::CartellaProva dati;
+  const fs::path report = conReportPrecedente(dati);
+  const QString nome = QString::fromStdString(report.string());
+  const struct {
+    const char* caso;
+    std::function<void(engine::Esecuzione&)> effetto;
+    QString box, titolo;
+    QString riga;
+  } casi[] = {
+      {"completo", {}, {}, {}, "Calcolo terminato alle <ora>: relazione " + nome + "."},
+      {"interrotto", [](engine::Esecuzione&) { throw engine::EsecuzioneInterrotta("Titolo", "dato errato"); },
+       "dato errato", "Titolo",
+       "Calcolo interrotto alle <ora> da un errore nei dati: la relazione " + nome +
+           " termina con i messaggi dell'interruzione."},
+      {"numerico", [](engine::Esecuzione&) { throw std::runtime_error("matrice singolare"); }, "matrice singolare",
+       engine::kNomeApplicazione,
+       "Calcolo non riuscito alle <ora> per un errore numerico: la relazione " + nome +
+           " termina con il messaggio dell'errore."},
+      {"memoria", [](engine::Esecuzione&) { throw std::bad_alloc(); }, engine::kMemoriaEsaurita,
+       engine::kNomeApplicazione,
+       "Calcolo non riuscito alle <ora>: memoria esaurita, la relazione " + nome + " non è stata scritta."},
+      {"file",
+       [](engine::Esecuzione& run) {
+         for (int i = 0; i < 1000; ++i) run.report.riga(std::string(100, 'x'));
+       },
+       QString::fromStdString(std::string(engine::kTestoErroreFile) + ": " + report.string() + ": File too large"),
+       engine::kTitoloErroreFile,
+       "Calcolo non eseguito alle <ora>: errore nei file di input o di output, la relazione " + nome +
+           " non è stata scritta."},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    registraCalcolo(c.effetto);
+    if (!c.box.isEmpty()) dialogs.expectInfo(c.box, c.titolo);
+    {
+      ErroreStandard errore;
+      const testsupport::LimiteDimensioneFile limite(16384);
+      quenzar().avviaCalcolo();
+    }
+    dialogs.verifyAllUsed();
+    EXPECT_TRUE(conOra(esito(*this), c.riga)) << esito(*this).toStdString();
+  }
+
+  // An input that names no program, and no program chosen.
+  std::ofstream(dati / "edif.inp") << "prova\n";
+  quenzar().setFileInputCalcolo(QString::fromStdString((dati / "edif.inp").string()));
+  SceltaProgramma scelta;
+  scelta.risposte = {"CmbAnnulla"};
+  quenzar().avviaCalcolo();
+  EXPECT_TRUE(conOra(esito(*this), "Calcolo non eseguito alle <ora>: nessun programma scelto."))
+      << esito(*this).toStdString();
 }
 
 TEST_F(Calcolo, CancelledChoiceRunsNothingAndSaysNothing) {

@@ -92,6 +92,12 @@ TEST_F(Finestre, AboutAndLicenceOpenModalFromTheEngineMenu) {
   EXPECT_EQ("Versione 1.0.0", about.findChild<QLabel*>("Versione")->text());
   EXPECT_FALSE(about.findChild<QLabel*>("picIcon")->pixmap().isNull());
   EXPECT_EQ(about.minimumSize(), about.maximumSize());
+  // The assumptions: the seismic forces' document where the install puts it beside the programs' folder.
+  const fs::path documento = (programma.percorso() / "../share/doc/brelvox/docs/seismic.md").lexically_normal();
+  auto* ipotesi = about.findChild<QLabel*>("lblIpotesi");
+  EXPECT_EQ("Le ipotesi di calcolo delle forze sismiche sono descritte in\n" + QString::fromStdString(documento.string()),
+            ipotesi->text());
+  EXPECT_LE(ipotesi->heightForWidth(ipotesi->width()), ipotesi->height());
   fotografa(about, "formabout.png");
   about.findChild<QPushButton*>("Chiudi")->click();
   EXPECT_FALSE(context.windows().isLoaded<enginewindow::formAbout>());

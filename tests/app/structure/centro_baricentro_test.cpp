@@ -81,7 +81,7 @@ TEST_F(BaricentroTest, OpeningShowsThePanelOnThePlanOfTheSelectedStorey) {
   Centro& c = centro();
   QWidget* panel = control("Picture2");
   EXPECT_TRUE(panel->isHidden());
-  EXPECT_EQ(QRect(10, 0, 650, 80), panel->geometry());
+  EXPECT_EQ(QSize(650, 80), panel->size());
   EXPECT_EQ(QColor(192, 255, 255), panel->palette().color(QPalette::Window));
   EXPECT_EQ("2000", box("Text8"));
   for (const char* name : {"Text4", "Text5", "Text7"}) EXPECT_EQ(name, box(name));
@@ -114,6 +114,34 @@ TEST_F(BaricentroTest, OpeningShowsThePanelOnThePlanOfTheSelectedStorey) {
     db::RecordSet& cursore = context.windows().get<editors::FrmPiano>().cursorePiani();
     EXPECT_EQ(1, cursore.rowCount());
     EXPECT_EQ(db::Value(std::int64_t(k.storey)), cursore.value("NumPiano"));
+  }
+}
+
+// The panel lies in the drawing area's upper right corner at every size of
+// the window, so the top band stays in reach while the tool is open: a
+// storey is chosen in its list with one click, and the panel stays open.
+TEST_F(BaricentroTest, ThePanelLeavesTheStoreyListInReach) {
+  apriStrumento(job("In vista", 3));
+  Centro& c = centro();
+  QWidget* panel = control("Picture2");
+  auto* piani = control<QListWidget>("List1");
+  c.showNormal();
+  for (const QSize size : {QSize(801, 600), QSize(1200, 700)}) {
+    SCOPED_TRACE(size.width());
+    c.resize(size);
+    QApplication::processEvents();
+    const QRect area = control("Picture5")->geometry();
+    EXPECT_EQ(area.topRight(), panel->geometry().topRight());
+    EXPECT_TRUE(area.contains(panel->geometry()));
+    for (int k = 0; k < piani->count(); ++k) {
+      piani->scrollToItem(piani->item(k));
+      const QPoint centre = piani->visualItemRect(piani->item(k)).center();
+      QWidget* inCima = c.centralWidget()->childAt(piani->viewport()->mapTo(c.centralWidget(), centre));
+      ASSERT_EQ(piani->viewport(), inCima) << k;
+      QTest::mouseClick(piani->viewport(), Qt::LeftButton, {}, centre);
+      EXPECT_EQ(std::optional<int>(k + 1), c.selectedFloor());
+      EXPECT_TRUE(panel->isVisible());
+    }
   }
 }
 

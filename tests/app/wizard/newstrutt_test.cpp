@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <functional>
@@ -201,6 +202,52 @@ TEST_F(NewStruttTest, FloorsTakeTheColumnPickersAndTheBeamPickersSections) {
   // A second Crea Piani discards what was applied and typed.
   press("SSCommand1");
   EXPECT_EQ(QStringList({"2", "3,5", "11", "0,5", "0,5", "4", "0,3", "0,6"}), row(0, 2));
+}
+
+// The row pressed in a picker is the one applied: a press on the row the
+// picker shows only in part, with the hand's slight move towards the edge,
+// and a press dragged on over other rows, scroll nothing and choose nothing else.
+TEST_F(NewStruttTest, APickerAppliesTheRowPressed) {
+  open();
+  press("SSCommand1");
+  const struct {
+    const char* picker;
+    const char* apply;
+    int firstColumn;
+  } pickers[] = {{"DBGrid1", "SSCommand3", 2}, {"DBGrid2", "SSCommand4", 5}};
+  for (const auto& k : pickers) {
+    SCOPED_TRACE(k.picker);
+    auto* view = control<QTableView>(wizard(), k.picker);
+    QWidget* viewport = view->viewport();
+    const QAbstractItemModel& model = *view->model();
+    int cut = -1;  // the first row whose bottom the picker does not show
+    for (int r = 0; r < model.rowCount() && cut < 0; ++r) {
+      if (view->visualRect(model.index(r, 0)).bottom() >= viewport->height()) cut = r;
+    }
+    ASSERT_GT(cut, 1);
+    const QRect cutRect = view->visualRect(model.index(cut, 0));
+    const QPoint onCut(cutRect.center().x(), (cutRect.top() + viewport->height()) / 2);
+    const QPoint onFirst = view->visualRect(model.index(0, 0)).center();
+    const struct {
+      int row;
+      QPoint from, to;
+    } gestures[] = {{cut, onCut, onCut + QPoint(0, 2)}, {0, onFirst, onCut}};
+    for (const auto& g : gestures) {
+      view->setCurrentIndex(model.index(cut - 1, 0));
+      const int scrolled = view->verticalScrollBar()->value();
+      QTest::mousePress(viewport, Qt::LeftButton, {}, g.from);
+      QTest::mouseMove(viewport, g.to);
+      QTest::qWait(200);  // long enough for the scrolling of a drag near the edge
+      QTest::mouseRelease(viewport, Qt::LeftButton, {}, g.to);
+      EXPECT_EQ(g.row, view->currentIndex().row());
+      EXPECT_EQ(scrolled, view->verticalScrollBar()->value());
+      grid(0).setCurrentCell(1, 1);
+      press(k.apply);
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(model.index(g.row, c).data().toString(), cell(0, 1, k.firstColumn + c)) << g.row << ", " << c;
+      }
+    }
+  }
 }
 
 // Another program holds the database: the wizard says its section tables
