@@ -3,7 +3,9 @@
 #include <QMainWindow>
 #include <QString>
 #include <optional>
+#include <vector>
 
+#include "app/job/Writes.h"
 #include "app/ui/Windows.h"
 
 class QComboBox;
@@ -29,6 +31,7 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
     std::int64_t numPilastro = 0;
     QString barX;  // as read at the pick, then as last saved
     QString barY;
+    std::vector<job::ColumnPlace> righe;  // the column line's rows, as read then saved
   };
 
   explicit CoordPil(context::AppContext& context);

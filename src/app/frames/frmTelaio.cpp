@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
@@ -19,6 +20,7 @@
 #include "app/frames/AvanzamentoFinestra.h"
 #include "app/frames/ElevazioneTelaio.h"
 #include "app/frames/LetturaTelai.h"
+#include "app/job/Reads.h"
 #include "app/job/Sources.h"
 #include "app/job/Writes.h"
 #include "app/ui/DrawingSurface.h"
@@ -326,7 +328,7 @@ void frmTelaio::disegnaTelaioElevazione() {
     grid1_->setColWidthTwips(c, larghezze[c]);
   }
   grid1_->setRowHeight(0, ui::twipsToPx(600));
-  carichiLetti_.assign(1, QString());
+  righeLette_.assign(1, TraveLetta{});
 
   const TelaioCorrente t = telaioCorrente();
   ElevazioneTelaio e;
@@ -355,7 +357,7 @@ void frmTelaio::disegnaTelaioElevazione() {
                                testo(b.x2),
                                testo(b.y)};
     grid1_->addItem(celle.join(QLatin1Char('\t')));
-    carichiLetti_.push_back(celle[kCarico]);
+    righeLette_.push_back({b.id, b.piano, job::valueOf(b.carico), celle[kCarico]});
   }
 
   // A label over each beam row, just above its beam line.
@@ -406,8 +408,9 @@ void frmTelaio::mostraCaricoTrave() {
 void frmTelaio::evidenziaTraveInPianta() {
   const int r = grid1_->row();
   if (r < 1) return;
-  const auto id = std::int64_t(db::valPointOnly(grid1_->text(r, kIdTrave).toStdString()));
-  const int piano = int(db::valPointOnly(grid1_->text(r, kPiano).toStdString()));
+  if (r >= int(righeLette_.size())) return;
+  const std::int64_t id = righeLette_[std::size_t(r)].id;
+  const int piano = int(righeLette_[std::size_t(r)].piano);
   context::StructureView& centro = context_.structureView();
   if (centro.selectedFloor() != piano) centro.selectFloor(piano - 1);
   editors::frmTrave& travi = context_.windows().get<editors::frmTrave>();
@@ -448,39 +451,41 @@ bool frmTelaio::caricoAccettato(int r, const QString& text) {
 
 void frmTelaio::salvaCarichiTravi() {
   if (!editor1_->confermaEditCella()) return;
-  int scartate = 0;
-  {
-    std::vector<job::BeamLoad> carichi;
-    std::vector<int> righe;
-    for (int r = 1; r < grid1_->rows(); ++r) {
-      const QString testoCarico = grid1_->text(r, kCarico);
-      if (r < int(carichiLetti_.size()) && testoCarico == carichiLetti_[std::size_t(r)]) continue;
-      const auto id = db::parseWhole(grid1_->text(r, kIdTrave).toStdString());
-      const std::optional<double> carico = caricoDellaCella(testoCarico);
-      if (!carico) {
-        // Not typed here (the box refuses it): the cell opened for it to be put right.
-        caricoAccettato(r, testoCarico);
-        grid1_->setCurrentCell(r, kCarico);
-        editor1_->apriEditGriglia(0);
-        return;
-      }
-      if (id) {
-        carichi.push_back({*id, *carico});
-        righe.push_back(r);
-      } else {
-        ++scartate;
-      }
-    }
-    const ui::BusyCursor busy;
-    try {
-      scartate += job::setBeamLoads(context_.database(), job(), carichi);
-    } catch (const db::Error& e) {
-      ui::reportFailure(context_.dialogs(), e);
+  // Each row by the beam it was read for, over the load read there.
+  std::vector<job::BeamLoad> carichi;
+  std::vector<int> righe;
+  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+    const TraveLetta& letta = righeLette_[std::size_t(r)];
+    const QString testoCarico = grid1_->text(r, kCarico);
+    if (testoCarico == letta.testo) continue;
+    const std::optional<double> carico = caricoDellaCella(testoCarico);
+    if (!carico) {
+      // Not typed here (the box refuses it): the cell opened for it to be put right.
+      caricoAccettato(r, testoCarico);
+      grid1_->setCurrentCell(r, kCarico);
+      editor1_->apriEditGriglia(0);
       return;
     }
-    // What is stored now is what a later save compares with.
-    carichiLetti_.resize(std::size_t(grid1_->rows()));
-    for (int r : righe) carichiLetti_[std::size_t(r)] = grid1_->text(r, kCarico);
+    carichi.push_back({letta.id, *carico, letta.carico});
+    righe.push_back(r);
+  }
+  int scartate = 0;
+  {
+    const ui::BusyCursor busy;
+    try {
+      scartate = job::setBeamLoads(context_.database(), job(), carichi);
+    } catch (const db::Error& e) {
+      ui::reportFailure(context_.dialogs(), e);
+      // A load another window changed meanwhile shows as it is now, to be typed again over it.
+      if (e.status().reason == db::Reason::ChangedElsewhere) rileggiCarichi(true);
+      return;
+    }
+  }
+  // What is stored now is what a later save is made over.
+  for (std::size_t i = 0; i < righe.size(); ++i) {
+    TraveLetta& letta = righeLette_[std::size_t(righe[i])];
+    letta.carico = carichi[i].CaricoVert;
+    letta.testo = grid1_->text(righe[i], kCarico);
   }
   if (scartate > 0) {
     context_.dialogs().info(QStringLiteral("Attenzione: ") + QString::number(scartate) +
@@ -491,6 +496,25 @@ void frmTelaio::salvaCarichiTravi() {
   ssCommand1_->hide();
 }
 
+void frmTelaio::rileggiCarichi(bool lasciaConflitti) {
+  std::map<std::int64_t, db::Value> ora;
+  try {
+    for (const job::Trave& t : job::readBeams(context_.database(), job())) ora[t.ID] = job::valueOf(t.CaricoVert);
+  } catch (const db::Error&) {
+    return;  // not read now: the loads stay as last read, and a save still writes only over them
+  }
+  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+    TraveLetta& letta = righeLette_[std::size_t(r)];
+    const auto stored = ora.find(letta.id);
+    if (stored == ora.end() || stored->second == letta.carico) continue;
+    const bool digitato = grid1_->text(r, kCarico) != letta.testo;
+    // A load typed here over one changed there stays, to be refused at its save.
+    if (digitato && !lasciaConflitti) continue;
+    letta.carico = stored->second;
+    letta.testo = testo(stored->second);
+    grid1_->setText(r, kCarico, letta.testo);
+  }
+}
 }  // namespace frames
 
 namespace frames {

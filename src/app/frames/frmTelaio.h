@@ -83,10 +83,12 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   // Label k pressed: its row's load opened for editing, its beam pointed out.
   void selezionaTraveDaEtichetta(int k);
   // The loads the user changed in Grid(1) into Trave.CaricoVert, in one
-  // transaction; a row left as it was read writes nothing, so that a load
-  // another window set meanwhile stays. A load that is not a number
-  // (NumberText's parseTyped; an empty cell is 0) is refused, naming its
-  // beam, and its cell opened: nothing is saved.
+  // transaction, each row by the beam it was read for (job::setBeamLoads); a
+  // row left as it was read writes nothing, so that a load another window
+  // set meanwhile stays, and one typed over a load another window changed
+  // since is refused (nothing saved; that load then shows as stored). A load
+  // that is not a number (NumberText's parseTyped; an empty cell is 0) is
+  // refused, naming its beam, and its cell opened: nothing is saved.
   void salvaCarichiTravi();
   // Stores what is being typed in the frames list (Data1).
   void commitTyped();
@@ -140,6 +142,10 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   std::optional<TelaioBanco> telaioPerBanco();
   // The text of row r's load cell is a number, or the box says which beam's is not.
   bool caricoAccettato(int r, const QString& text);
+  // The loads of Grid(1)'s beams as stored now, each row's load typed and not
+  // saved left as typed, over the load it was typed over; with
+  // `lasciaConflitti`, one typed over a load changed elsewhere is dropped.
+  void rileggiCarichi(bool lasciaConflitti);
   void riempiAste(const TelaioBanco& telaio);
 
   context::AppContext& context_;
@@ -155,8 +161,15 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   QPushButton* ssCommand2_ = nullptr;
   QPushButton* command6_ = nullptr;
   bool scritturaInCorso_ = false;
-  // Grid(1)'s load texts as read, by row (row 0, the headings, included).
-  std::vector<QString> carichiLetti_;
+  // The beam of each row of Grid(1) as read (row 0, the headings, included):
+  // the save writes each row by it, over the load read, whatever the cells say.
+  struct TraveLetta {
+    std::int64_t id = 0;
+    std::int64_t piano = 0;
+    db::Value carico;  // CaricoVert as read, then as saved
+    QString testo;     // the cell's text then
+  };
+  std::vector<TraveLetta> righeLette_;
 };
 
 }  // namespace frames

@@ -188,7 +188,8 @@ void Centro::avviaCalcoloBaricentro() {
     db::throwIfFailed(piani.refresh());
     piano.repos();
     if (piani.hasCurrent() && !db::isNull(piani.value("WiPiano"))) peso = boxText(piani.value("WiPiano"));
-    pesoLetto_ = PesoLetto{*f, piani.hasCurrent() ? piani.value("WiPiano") : db::Value{}};
+    pesoLetto_.reset();
+    if (piani.hasCurrent()) pesoLetto_ = job::StoreyWeight{piani.key(), *f, piani.value("WiPiano")};
   });
   if (!letto) return;  // told: the tool does not start without the storey's weight
   pulisciDisegno();
@@ -310,35 +311,39 @@ bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
     return false;
   }
   const ValoriPiano v = valoriDaSalvare(text4_->text(), text5_->text(), text7_->text(), text8_->text());
+  // The weight goes to every storey, and to a storey other than the one the
+  // tool read it on; there, only when the box changed it (another window's
+  // change of it stays), and over the weight read.
+  const bool digitato = !pesoLetto_ || db::asDouble(pesoLetto_->WiPiano) != v.wiPiano;
+  const bool scriviPeso = !piano || !pesoLetto_ || *piano != pesoLetto_->NumPiano || digitato;
+  std::optional<job::StoreyWeight> letto = pesoLetto_;
+  std::optional<db::Value> prima;
+  if (letto) {
+    try {
+      prima = pesoOra(letto->NumPiano);
+    } catch (const db::Error&) {
+      // Not read: the save that follows tells why.
+    }
+  }
   const auto scrivi = [&] {
-    const std::optional<double> peso = pesoDaScrivere(piano, v.wiPiano);
-    job::setStoreyCentre(context_.database(), job(), piano, {v.area, v.xm, v.ym, peso});
-    if (peso && pesoLetto_ && (!piano || piano == pesoLetto_->piano)) pesoLetto_->wiPiano = *peso;
+    // What the floor window held typed goes in first, in this same save (the
+    // tool closes that window): the weight it stores counts as read here.
+    if (letto && prima == letto->WiPiano) letto->WiPiano = pesoOra(letto->NumPiano);
+    job::setStoreyCentre(context_.database(), job(), piano,
+                         {v.area, v.xm, v.ym, scriviPeso ? std::optional(v.wiPiano) : std::nullopt}, letto);
   };
-  // What is typed in the floor window goes in the same save, first, so that
-  // the values written here stay.
-  if (context_.windows().isLoaded<editors::FrmPiano>()) {
-    return context_.windows().get<editors::FrmPiano>().salvaPiano(scrivi);
-  }
-  try {
-    scrivi();
-  } catch (const db::Error& e) {
-    ui::reportFailure(context_.dialogs(), e);
-    return false;
-  }
+  const bool scritto = context_.windows().isLoaded<editors::FrmPiano>()
+                           ? context_.windows().get<editors::FrmPiano>().salvaPiano(scrivi)
+                           : step(scrivi);
+  if (!scritto) return false;
+  pesoLetto_ = letto;
+  if (scriviPeso && pesoLetto_ && (!piano || *piano == pesoLetto_->NumPiano)) pesoLetto_->WiPiano = v.wiPiano;
   return true;
 }
 
-std::optional<double> Centro::pesoDaScrivere(std::optional<std::int64_t> piano, double peso) {
-  if (!pesoLetto_) return peso;
-  const std::optional<double> letto = db::asDouble(pesoLetto_->wiPiano);
-  const bool cambiatoQui = letto != peso;
-  db::RecordSet ora(context_.database(), job::storeyRow(job(), pesoLetto_->piano));
-  db::throwIfFailed(ora.refresh());
-  const bool cambiatoAltrove = ora.hasCurrent() && db::asDouble(ora.value("WiPiano")) != letto;
-  if (cambiatoAltrove && (cambiatoQui || !piano)) throw db::Error(ora.changedElsewhere());
-  if (!cambiatoQui && piano == pesoLetto_->piano) return std::nullopt;
-  return peso;
+db::Value Centro::pesoOra(std::int64_t piano) const {
+  const std::optional<job::Piano> ora = job::readStorey(context_.database(), job(), piano);
+  return ora ? job::valueOf(ora->WiPiano) : db::Value{};
 }
 
 void Centro::salvaBaricentroPiano() {

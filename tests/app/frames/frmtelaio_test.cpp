@@ -578,19 +578,48 @@ TEST_F(CarichiTravi, ASaveWritesOnlyTheTypedRowsAndKeepsTheBeamEditorsLoads) {
   EXPECT_EQ(1u, dialogs.prompts().size());
 }
 
-TEST_F(CarichiTravi, RowsWithoutABeamAreSkippedAndReported) {
+// Each row goes into the beam it was read for, whatever its hidden cells
+// say; a beam gone since is told and passed over.
+TEST_F(CarichiTravi, EachRowIsSavedIntoItsBeamAndABeamGoneIsReported) {
   db().exec("DELETE FROM Trave WHERE ID = ?1", {ids[1]});
   griglia().setText(4, 3, "x");
-  for (int r = 1; r <= 6; ++r) griglia().setText(r, 2, "7");
+  griglia().setText(5, 3, QString::number(ids[0]));
+  for (int r = 1; r <= 6; ++r) griglia().setText(r, 2, QString::number(r));
   dialogs.expectInfo(
-      "Attenzione: 2 righe della griglia non corrispondono a travi dell'archivio: i loro carichi non sono stati "
+      "Attenzione: 1 righe della griglia non corrispondono a travi dell'archivio: i loro carichi non sono stati "
       "salvati.",
       "Gestione telai");
   telai().salvaCarichiTravi();
   dialogs.verifyAllUsed();
   EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
-  for (std::size_t i : {0u, 2u, 4u, 5u}) EXPECT_EQ(db::Value(7.0), carico(ids[i])) << i;
-  EXPECT_NE(db::Value(7.0), carico(ids[3]));
+  for (std::size_t i : {0u, 2u, 3u, 4u, 5u}) EXPECT_EQ(db::Value(double(i + 1)), carico(ids[i])) << i;
+}
+
+// A load another window stored over the one the grid read is not
+// overwritten: the save is refused naming the beam, and the grid then shows
+// it, for a load typed over it to be saved.
+TEST_F(CarichiTravi, ALoadChangedInTheBeamEditorIsRefusedAtTheSaveNotOverwritten) {
+  centro().selectFloor(0);
+  editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
+  QAbstractItemModel* m = travi.findChild<QTableView*>("DBGrid1")->model();
+  ASSERT_TRUE(m->setData(m->index(0, 10), "30", Qt::EditRole));  // CaricoVert of beam 1-2, storey 1
+  travi.commitTyped();
+  ASSERT_EQ(db::Value(30.0), carico(ids[0]));
+
+  griglia().setText(1, 2, "12");
+  griglia().setText(3, 2, "4");
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "della trave 1-2 del piano 1"));
+  telai().salvaCarichiTravi();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(30.0), carico(ids[0]));
+  EXPECT_NE(db::Value(4.0), carico(ids[2]));
+  EXPECT_EQ("30", griglia().text(1, 2));
+  EXPECT_EQ("4", griglia().text(3, 2));
+
+  griglia().setText(1, 2, "12");
+  telai().salvaCarichiTravi();
+  EXPECT_EQ(db::Value(12.0), carico(ids[0]));
+  EXPECT_EQ(db::Value(4.0), carico(ids[2]));
 }
 
 TEST_F(CarichiTravi, AFailedSaveKeepsEverythingAndTheButton) {

@@ -534,6 +534,30 @@ TEST_F(BaricentroTest, TheSaveKeepsAWeightStoredMeanwhileUnlessTheBoxChangedItTo
   EXPECT_EQ(before, piani());
 }
 
+// A weight the floor window holds typed goes in with the tool's save, as its
+// own: no window changed the weight elsewhere, and every storey takes the
+// tool's, the first save and every one after it.
+TEST_F(BaricentroTest, SavingForEveryStoreyBesideAWeightTypedInTheFloorWindowIsNoConflict) {
+  const std::int64_t j = job("Accanto", 3);
+  db().exec("UPDATE Piano SET WiPiano = 900");
+  apriStrumento(j, 2);
+  liberi();
+  for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
+  click("Command14");
+  for (const char* typed : {"650", "700"}) {
+    SCOPED_TRACE(typed);
+    editors::FrmPiano& floors = context.windows().get<editors::FrmPiano>();
+    ASSERT_TRUE(floors.showForStorey(j, 2));
+    QLineEdit* peso = floors.findChild<QLineEdit*>("Text4");
+    peso->selectAll();
+    QTest::keyClicks(peso, typed);
+    dialogs.expectYesNo(kTutti, true);
+    click("Command12");
+    dialogs.verifyAllUsed();
+    for (int storey = 1; storey <= 3; ++storey) EXPECT_EQ((V{0.5, 0.67, 0.33, 900.0}), piano(j, storey)) << storey;
+  }
+}
+
 TEST_F(BaricentroTest, AFailedWriteChangesNoStorey) {
   const std::int64_t j = job("Rifiuto", 3);
   apriStrumento(j, 2);
