@@ -106,16 +106,39 @@ void CoordPil::nessunPilastro() {
 
 void CoordPil::pickColumn(int labelIndex, std::int64_t id, std::int64_t numPilastro, const QString& barXText,
                           const QString& barYText) {
-  // The rows a save writes, as read now: by their identity, over these coordinates.
-  std::vector<job::ColumnPlace> righe;
-  for (const job::Pilastro& c : job::readColumnLine(context_.database(), context_.openJobId(), numPilastro)) {
-    righe.push_back({c.ID, job::valueOf(c.BarX), job::valueOf(c.BarY)});
-  }
+  std::vector<job::ColumnPlace> righe = righeDellaLinea(numPilastro);
   text1_->setText(barXText);
   text2_->setText(barYText);
   pick_ = Pick{labelIndex, id, numPilastro, barXText, barYText, std::move(righe)};
   text1_->setFocus();
   setWindowTitle(QStringLiteral("Modifica Coord. Pilastro N. ") + QString::number(numPilastro));
+}
+
+std::vector<job::ColumnPlace> CoordPil::righeDellaLinea(std::int64_t numPilastro) {
+  std::vector<job::ColumnPlace> righe;
+  for (const job::Pilastro& c : job::readColumnLine(context_.database(), context_.openJobId(), numPilastro)) {
+    righe.push_back({c.ID, job::valueOf(c.BarX), job::valueOf(c.BarY)});
+  }
+  return righe;
+}
+
+void CoordPil::rowsChanged(const db::ChangedTables& tables) {
+  if (!pick_ || !tables.has("Pilastro")) return;
+  try {
+    const std::optional<job::Pilastro> picked = job::readColumn(context_.database(), pick_->id);
+    if (!picked || picked->NumPilastro != pick_->numPilastro) {
+      dimenticaPilastro();
+      return;
+    }
+    if (text1_->text() != pick_->barX || text2_->text() != pick_->barY) return;
+    pick_->righe = righeDellaLinea(pick_->numPilastro);
+    pick_->barX = QString::fromStdString(db::boxText(job::valueOf(picked->BarX)));
+    pick_->barY = QString::fromStdString(db::boxText(job::valueOf(picked->BarY)));
+    text1_->setText(pick_->barX);
+    text2_->setText(pick_->barY);
+  } catch (const db::Error&) {
+    // Not read now: the pick stays as last read, and a save is still made over it.
+  }
 }
 
 bool CoordPil::eventFilter(QObject* watched, QEvent* event) {

@@ -62,12 +62,19 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
 
  protected:
   void load() override;
+  JobBinding jobBinding() const override { return JobBinding::Reread; }
   void openJobChanged() override { dimenticaPilastro(); }
+  // Columns saved: the picked column gone or renumbered is no longer
+  // picked; moved elsewhere while the boxes still show the pick, the boxes
+  // follow it (moved here, the save is made over the pick).
+  void rowsChanged(const db::ChangedTables& tables) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Both boxes "0,00", no column picked.
   void nessunPilastro();
+  // The rows a save writes, as read now: by their identity, over these coordinates.
+  std::vector<job::ColumnPlace> righeDellaLinea(std::int64_t numPilastro);
 
   context::AppContext& context_;
   QLineEdit* text1_;

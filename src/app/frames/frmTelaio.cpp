@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <map>
 
 #include "app/context/AppContext.h"
@@ -69,6 +70,24 @@ QString testo(double x) { return testo(db::Value(x)); }
 std::optional<double> caricoDellaCella(const QString& text) {
   const std::string t = text.toStdString();
   return db::isBlank(t) ? std::optional(0.0) : db::parseTyped(t);
+}
+
+// A read made for a notice shows no progress.
+class SenzaAvanzamento : public Avanzamento {
+ public:
+  void inizia(int) override {}
+  void passo() override {}
+  void chiudi() override {}
+};
+
+// The same frame drawn: its top, its columns and its beams, loads aside.
+bool stessaGeometria(const ElevazioneTelaio& a, const ElevazioneTelaio& b) {
+  auto stessaTrave = [](const ElevazioneTelaio::Trave& x, const ElevazioneTelaio::Trave& y) {
+    return x.id == y.id && x.piano == y.piano && x.pil1 == y.pil1 && x.pil2 == y.pil2 && x.x1 == y.x1 &&
+           x.x2 == y.x2 && x.y == y.y;
+  };
+  return a.sommita == b.sommita && a.pilastri == b.pilastri &&
+         std::equal(a.travi.begin(), a.travi.end(), b.travi.begin(), b.travi.end(), stessaTrave);
 }
 
 }  // namespace
@@ -219,17 +238,56 @@ void frmTelaio::unloading() {
 }
 
 void frmTelaio::openJobChanged() {
-  // The open job deleted: no job's frames to show.
-  if (job() == 0) {
-    context_.windows().unload<frmTelaio>();
-    return;
-  }
-  commitPending();
   ssCommand1_->hide();
   cursoreTelai_.setRecordSource(job::framesOf(job()));
   ui::refresh(context_.dialogs(), {&cursoreTelai_});
   repos();
   disegnaTelaioElevazione();
+}
+
+void frmTelaio::rowsChanged(const db::ChangedTables& tables) {
+  const bool telai = tables.has("Telaio");
+  if (!telai && !tables.has("Trave") && !tables.has("Pilastro") && !tables.has("Campata_Telaio") &&
+      !tables.has("Piano")) {
+    return;
+  }
+  if (telai) {
+    // The list read again stands on the same frame: no new frame is drawn by its row change.
+    const bool rileggendo = std::exchange(rileggendo_, true);
+    cursoreTelai_.requery();
+    rileggendo_ = rileggendo;
+  }
+  aggiornaElevazione();
+}
+
+void frmTelaio::aggiornaElevazione() {
+  const TelaioCorrente t = telaioCorrente();
+  ElevazioneTelaio e;
+  try {
+    SenzaAvanzamento nessuno;
+    e = leggiElevazione(context_.database(), job(), t.numTelaio, t.direzione, nessuno);
+  } catch (const db::Error&) {
+    return;  // not read now: the grid stays as last read, and a save still writes only over it
+  }
+  if (stessaGeometria(e, elevazione_)) {
+    rileggiCarichi(e, false);
+    return;
+  }
+  // Another frame, beams or columns: drawn again, each load typed and not
+  // saved kept on its beam, over the load it was typed over.
+  std::map<std::int64_t, std::pair<QString, db::Value>> digitati;
+  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+    const TraveLetta& letta = righeLette_[std::size_t(r)];
+    if (grid1_->text(r, kCarico) != letta.testo) digitati[letta.id] = {grid1_->text(r, kCarico), letta.carico};
+  }
+  mostraElevazione(e);
+  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+    TraveLetta& letta = righeLette_[std::size_t(r)];
+    const auto digitato = digitati.find(letta.id);
+    if (digitato == digitati.end()) continue;
+    grid1_->setText(r, kCarico, digitato->second.first);
+    letta.carico = digitato->second.second;
+  }
 }
 
 std::int64_t frmTelaio::job() const { return context_.openJobId(); }
@@ -294,7 +352,7 @@ std::optional<context::EngineInputFiles> frmTelaio::writeEngineInput(const job::
 // ---- the frames list ----
 
 void frmTelaio::selezionaTelaio() {
-  if (scritturaInCorso_) return;
+  if (scritturaInCorso_ || rileggendo_) return;
   const ui::BusyCursor busy;
   repos();
   disegnaTelaioElevazione();
@@ -312,6 +370,18 @@ double frmTelaio::altezzaPixel(int pixels) const {
 }
 
 void frmTelaio::disegnaTelaioElevazione() {
+  const TelaioCorrente t = telaioCorrente();
+  ElevazioneTelaio e;
+  try {
+    AvanzamentoFinestra avanzamento(context_);
+    e = leggiElevazione(context_.database(), job(), t.numTelaio, t.direzione, avanzamento);
+  } catch (const db::Error& errore) {
+    ui::reportStatus(context_.dialogs(), errore.status(), {});
+  }
+  mostraElevazione(e);
+}
+
+void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
   editor1_->annullaEdit();
   ui::Overlay& overlay = picture1_->overlay();
   overlay.clear(kEtichetteTravi);
@@ -329,15 +399,8 @@ void frmTelaio::disegnaTelaioElevazione() {
   }
   grid1_->setRowHeight(0, ui::twipsToPx(600));
   righeLette_.assign(1, TraveLetta{});
+  elevazione_ = e;
 
-  const TelaioCorrente t = telaioCorrente();
-  ElevazioneTelaio e;
-  try {
-    AvanzamentoFinestra avanzamento(context_);
-    e = leggiElevazione(context_.database(), job(), t.numTelaio, t.direzione, avanzamento);
-  } catch (const db::Error& errore) {
-    ui::reportStatus(context_.dialogs(), errore.status(), {});
-  }
   drawing.setWorld(0, e.sommita, kProporzione * e.sommita, -e.sommita);
   repos();
   const ui::Pen penna;  // WindowText, solid
@@ -497,12 +560,18 @@ void frmTelaio::salvaCarichiTravi() {
 }
 
 void frmTelaio::rileggiCarichi(bool lasciaConflitti) {
-  std::map<std::int64_t, db::Value> ora;
+  const TelaioCorrente t = telaioCorrente();
   try {
-    for (const job::Trave& t : job::readBeams(context_.database(), job())) ora[t.ID] = job::valueOf(t.CaricoVert);
+    SenzaAvanzamento nessuno;
+    rileggiCarichi(leggiElevazione(context_.database(), job(), t.numTelaio, t.direzione, nessuno), lasciaConflitti);
   } catch (const db::Error&) {
-    return;  // not read now: the loads stay as last read, and a save still writes only over them
+    // Not read now: the loads stay as last read, and a save still writes only over them.
   }
+}
+
+void frmTelaio::rileggiCarichi(const ElevazioneTelaio& e, bool lasciaConflitti) {
+  std::map<std::int64_t, db::Value> ora;
+  for (const ElevazioneTelaio::Trave& b : e.travi) ora[b.id] = job::valueOf(b.carico);
   for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
     TraveLetta& letta = righeLette_[std::size_t(r)];
     const auto stored = ora.find(letta.id);

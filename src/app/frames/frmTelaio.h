@@ -11,6 +11,7 @@
 #include "app/context/Views.h"
 #include "app/db/RecordSet.h"
 #include "app/db/Value.h"
+#include "app/frames/ElevazioneTelaio.h"
 #include "app/frames/ScritturaInputTelai.h"
 #include "app/frames/TelaioBanco.h"
 #include "app/ui/Bindings.h"
@@ -122,10 +123,13 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   void load() override;
   void commitPending() override;
   void unloading() override;
-  // Another job opened: the list's typed values stored, then its frames, the
-  // elevation and the loads of the new job, the unsaved loads of the other
-  // dropped. With no job open (it was deleted) the window unloads.
+  // Another job opened: its frames, the elevation and the loads of the new
+  // job, the unsaved loads of the other dropped.
+  JobBinding jobBinding() const override { return JobBinding::Reread; }
   void openJobChanged() override;
+  // Frames, spans, beams, columns or storeys saved: the list and the
+  // elevation as stored, the frame and the loads typed and not saved kept.
+  void rowsChanged(const db::ChangedTables& tables) override;
 
  private:
   class GrigliaTelai;
@@ -142,10 +146,17 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   std::optional<TelaioBanco> telaioPerBanco();
   // The text of row r's load cell is a number, or the box says which beam's is not.
   bool caricoAccettato(int r, const QString& text);
-  // The loads of Grid(1)'s beams as stored now, each row's load typed and not
-  // saved left as typed, over the load it was typed over; with
-  // `lasciaConflitti`, one typed over a load changed elsewhere is dropped.
+  // The loads of Grid(1)'s beams as stored now (in `e`, the frame read
+  // again), each row's load typed and not saved left as typed, over the
+  // load it was typed over; with `lasciaConflitti`, one typed over a load
+  // changed elsewhere is dropped.
   void rileggiCarichi(bool lasciaConflitti);
+  void rileggiCarichi(const ElevazioneTelaio& e, bool lasciaConflitti);
+  // Picture1, Grid(1) and the beam labels of the frame as read.
+  void mostraElevazione(const ElevazioneTelaio& e);
+  // The current frame read again: its loads as stored when it is drawn the
+  // same, else drawn again with the loads typed and not saved kept.
+  void aggiornaElevazione();
   void riempiAste(const TelaioBanco& telaio);
 
   context::AppContext& context_;
@@ -170,6 +181,8 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
     QString testo;     // the cell's text then
   };
   std::vector<TraveLetta> righeLette_;
+  ElevazioneTelaio elevazione_;  // the frame as drawn
+  bool rileggendo_ = false;      // the list is read again for a notice
 };
 
 }  // namespace frames

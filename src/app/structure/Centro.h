@@ -234,10 +234,15 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Another job opened: the area tool, the popups and the storey's labels
-  // and drawing of the job before are dropped, so that no save carries them
-  // over; the opening's storey selection draws the new job.
+  JobBinding jobBinding() const override { return JobBinding::Reread; }
+  // Another job opened: the area tool, the popups, the pointer's label and
+  // lines, the markers, the storey's labels and the drawing of the job before
+  // are dropped, so that nothing shows or saves them over; the opening's
+  // storey selection draws the new job.
   void openJobChanged() override;
+  // Storeys saved: the selected storey's height and count, and the area
+  // tool's weight while its box shows the weight read, as stored now.
+  void rowsChanged(const db::ChangedTables& tables) override;
 
  private:
   void buildToolbar(QWidget* central);
@@ -269,8 +274,14 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   // nothing. A weight typed over one another window changed since it was
   // read is refused, naming the storey.
   bool scriviValoriPiano(std::optional<std::int64_t> piano);
+  // The weight box, while it shows the weight read, and the weight read
+  // follow the weight stored now on the storey the tool read it on. Throws db::Error.
+  void rileggiPeso();
   // WiPiano as stored now on the storey (NULL without the storey). Throws db::Error.
   db::Value pesoOra(std::int64_t piano) const;
+  // Label6 and Label7: the storey's height and the job's storey count, or
+  // "Piano inesistente". Throws db::Error.
+  void mostraDatiPiano(std::int64_t storey);
   // The column or beam editor on the selected storey, shown (nothing without a storey).
   void apriEditorePiano(const std::function<editors::MemberEditor&()>& editor);
   std::int64_t job() const;

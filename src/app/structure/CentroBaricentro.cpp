@@ -38,6 +38,11 @@ const QString kCliccaPunti = QStringLiteral("Cliccare sui punti interessati dell
 
 QString boxText(const db::Value& v) { return QString::fromStdString(db::boxText(v)); }
 
+// The weight box for a stored weight: 2500 when it is none.
+QString pesoMostrato(const db::Value& wiPiano) {
+  return db::isNull(wiPiano) ? QStringLiteral("2500") : boxText(wiPiano);
+}
+
 QPushButton* comando(QWidget* panel, const char* name, const QString& caption, bool bold, int left, int top, int width,
                      int height) {
   QPushButton* b = context::controls::button(panel, name, caption, left, top, width, height);
@@ -180,14 +185,14 @@ void Centro::avviaCalcoloBaricentro() {
   if (!f) return;
   // A job that is gone is told once, and no tool starts on its storey.
   if (editors::jobGoneTold(context_.database(), context_.dialogs(), job())) return;
-  QString peso = QStringLiteral("2500");
+  QString peso = pesoMostrato({});
   const bool letto = step([&] {
     editors::FrmPiano& piano = context_.windows().get<editors::FrmPiano>();
     db::RecordSet& piani = piano.cursorePiani();
     piani.setRecordSource(job::storeyRow(job(), *f));
     db::throwIfFailed(piani.refresh());
     piano.repos();
-    if (piani.hasCurrent() && !db::isNull(piani.value("WiPiano"))) peso = boxText(piani.value("WiPiano"));
+    if (piani.hasCurrent()) peso = pesoMostrato(piani.value("WiPiano"));
     pesoLetto_.reset();
     if (piani.hasCurrent()) pesoLetto_ = job::StoreyWeight{piani.key(), *f, piani.value("WiPiano")};
   });
@@ -339,6 +344,14 @@ bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
   pesoLetto_ = letto;
   if (scriviPeso && pesoLetto_ && (!piano || *piano == pesoLetto_->NumPiano)) pesoLetto_->WiPiano = v.wiPiano;
   return true;
+}
+
+void Centro::rileggiPeso() {
+  if (!pesoLetto_) return;
+  // The box still shows the weight read: it follows the one stored now.
+  const db::Value ora = pesoOra(pesoLetto_->NumPiano);
+  if (text8_->text() == pesoMostrato(pesoLetto_->WiPiano)) text8_->setText(pesoMostrato(ora));
+  if (text8_->text() == pesoMostrato(ora)) pesoLetto_->WiPiano = ora;
 }
 
 db::Value Centro::pesoOra(std::int64_t piano) const {

@@ -595,33 +595,6 @@ TEST_F(CarichiTravi, EachRowIsSavedIntoItsBeamAndABeamGoneIsReported) {
   for (std::size_t i : {0u, 2u, 3u, 4u, 5u}) EXPECT_EQ(db::Value(double(i + 1)), carico(ids[i])) << i;
 }
 
-// A load another window stored over the one the grid read is not
-// overwritten: the save is refused naming the beam, and the grid then shows
-// it, for a load typed over it to be saved.
-TEST_F(CarichiTravi, ALoadChangedInTheBeamEditorIsRefusedAtTheSaveNotOverwritten) {
-  centro().selectFloor(0);
-  editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
-  QAbstractItemModel* m = travi.findChild<QTableView*>("DBGrid1")->model();
-  ASSERT_TRUE(m->setData(m->index(0, 10), "30", Qt::EditRole));  // CaricoVert of beam 1-2, storey 1
-  travi.commitTyped();
-  ASSERT_EQ(db::Value(30.0), carico(ids[0]));
-
-  griglia().setText(1, 2, "12");
-  griglia().setText(3, 2, "4");
-  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "della trave 1-2 del piano 1"));
-  telai().salvaCarichiTravi();
-  dialogs.verifyAllUsed();
-  EXPECT_EQ(db::Value(30.0), carico(ids[0]));
-  EXPECT_NE(db::Value(4.0), carico(ids[2]));
-  EXPECT_EQ("30", griglia().text(1, 2));
-  EXPECT_EQ("4", griglia().text(3, 2));
-
-  griglia().setText(1, 2, "12");
-  telai().salvaCarichiTravi();
-  EXPECT_EQ(db::Value(12.0), carico(ids[0]));
-  EXPECT_EQ(db::Value(4.0), carico(ids[2]));
-}
-
 TEST_F(CarichiTravi, AFailedSaveKeepsEverythingAndTheButton) {
   const auto prima = db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID");
   // Rows 5 and 6 hold the beams of storey 3: the rows before them are written, then undone.

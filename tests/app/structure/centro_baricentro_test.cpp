@@ -42,6 +42,12 @@ class BaricentroTest : public structuretest::CentroTest {
     dialogs.verifyAllUsed();
   }
   void click(const char* name) { control<QPushButton>(name)->click(); }
+  // The triangle (0; 0), (1; 0), (1; 1) of free points computed: area 0,5 at (0,67; 0,33).
+  void triangolo() {
+    liberi();
+    for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
+    click("Command14");
+  }
   void liberi() {
     dialogs.expectInfo(kPunti);
     control<QRadioButton>("Option2")->click();
@@ -474,9 +480,7 @@ TEST_F(BaricentroTest, ASaveClosesTheFloorWindowAndKeepsItsCoefficients) {
   QTest::keyClicks(s->lineEdit(), "9");
   dialogs.expectInfo(kApertura);
   centro().avviaCalcoloBaricentro();
-  liberi();
-  for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
-  click("Command14");
+  triangolo();
   click("Command3");
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
   EXPECT_EQ("9", context.coefficients()[job::Coefficient::S]);
@@ -491,9 +495,7 @@ TEST_F(BaricentroTest, ASaveClosesTheFloorWindowAndKeepsItsCoefficients) {
 TEST_F(BaricentroTest, TheFloorWindowsTypingAndThePanelsValuesAreOneSave) {
   const std::int64_t j = job("Insieme", 2);
   apriStrumento(j, 2);
-  liberi();
-  for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
-  click("Command14");
+  triangolo();
   QLineEdit* altezza = context.windows().get<editors::FrmPiano>().findChild<QLineEdit*>("Text3");
   altezza->selectAll();
   QTest::keyClicks(altezza, "3,5");
@@ -517,9 +519,7 @@ TEST_F(BaricentroTest, TheSaveKeepsAWeightStoredMeanwhileUnlessTheBoxChangedItTo
   const std::int64_t j = job("Peso", 2);
   db().exec("UPDATE Piano SET WiPiano = 9");
   apriStrumento(j, 2);
-  liberi();
-  for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
-  click("Command14");
+  triangolo();
   // Another window stores a weight while the box still shows the one read.
   db().exec("UPDATE Piano SET WiPiano = 11 WHERE NumCantiere = ?1 AND NumPiano = 2", {j});
   click("Command3");
@@ -541,9 +541,7 @@ TEST_F(BaricentroTest, SavingForEveryStoreyBesideAWeightTypedInTheFloorWindowIsN
   const std::int64_t j = job("Accanto", 3);
   db().exec("UPDATE Piano SET WiPiano = 900");
   apriStrumento(j, 2);
-  liberi();
-  for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
-  click("Command14");
+  triangolo();
   for (const char* typed : {"650", "700"}) {
     SCOPED_TRACE(typed);
     editors::FrmPiano& floors = context.windows().get<editors::FrmPiano>();
@@ -561,9 +559,7 @@ TEST_F(BaricentroTest, SavingForEveryStoreyBesideAWeightTypedInTheFloorWindowIsN
 TEST_F(BaricentroTest, AFailedWriteChangesNoStorey) {
   const std::int64_t j = job("Rifiuto", 3);
   apriStrumento(j, 2);
-  liberi();
-  for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
-  click("Command14");
+  triangolo();
   const auto before = piani();
   refuse("BEFORE UPDATE ON Piano WHEN NEW.NumPiano = 3");
   dialogs.expectYesNo(kTutti, true);
