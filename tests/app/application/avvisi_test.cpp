@@ -109,6 +109,22 @@ TEST_F(AvvisiTest, ALoadTypedInTheFramesWindowOverTheBeamEditorsIsRefused) {
   EXPECT_EQ(db::Value(12.0), carico(ids[0]));
 }
 
+// A beam set absent changes the frame drawn: it is drawn again, and a load
+// typed and not saved stays on its beam.
+TEST_F(AvvisiTest, TheFramesWindowDrawsAChangedFrameAgainKeepingTheTypedLoads) {
+  apriTelai();
+  griglia().setText(2, kCarico, "12");  // storey 2
+  travi().data1().setAbsolutePosition(0);  // 1-2 of storey 1
+  travi().impostaPresenza(false);
+  avvisi();
+  ASSERT_EQ(3, griglia().rows());
+  EXPECT_EQ(QString::number(ids[1]), griglia().text(1, kIdTrave));
+  EXPECT_EQ("12", griglia().text(1, kCarico));
+  telai().salvaCarichiTravi();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(12.0), carico(ids[1]));
+}
+
 TEST_F(AvvisiTest, TheSectionPanelShowsAndStoresWhatSezioniTipoChanged) {
   db::RecordSet& sezioni = pilastri().data2();
   ASSERT_TRUE(sezioni.findFirst("Sez", std::int64_t(2)));
