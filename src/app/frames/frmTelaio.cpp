@@ -10,9 +10,10 @@
 #include <QPushButton>
 #include <QTableView>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
-#include <utility>
 #include <map>
+#include <utility>
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
@@ -21,7 +22,6 @@
 #include "app/frames/AvanzamentoFinestra.h"
 #include "app/frames/ElevazioneTelaio.h"
 #include "app/frames/LetturaTelai.h"
-#include "app/job/Reads.h"
 #include "app/job/Sources.h"
 #include "app/job/Writes.h"
 #include "app/ui/DrawingSurface.h"
@@ -246,12 +246,10 @@ void frmTelaio::openJobChanged() {
 }
 
 void frmTelaio::rowsChanged(const db::ChangedTables& tables) {
-  const bool telai = tables.has("Telaio");
-  if (!telai && !tables.has("Trave") && !tables.has("Pilastro") && !tables.has("Campata_Telaio") &&
-      !tables.has("Piano")) {
-    return;
-  }
-  if (telai) {
+  // What the list and the elevation show: frames, spans, beams, columns, storey heights.
+  const char* const mostrate[] = {"Telaio", "Campata_Telaio", "Trave", "Pilastro", "Piano"};
+  if (std::none_of(std::begin(mostrate), std::end(mostrate), [&](const char* t) { return tables.has(t); })) return;
+  if (tables.has("Telaio")) {
     // The list read again stands on the same frame: no new frame is drawn by its row change.
     const bool rileggendo = std::exchange(rileggendo_, true);
     cursoreTelai_.requery();
