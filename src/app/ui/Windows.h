@@ -23,6 +23,16 @@ class RegisteredWindow {
  public:
   virtual ~RegisteredWindow() = default;
 
+  // How a window follows the open job:
+  //   None    it keeps nothing of a job;
+  //   Unload  it is dropped whole, its next use loading it afresh on the open job;
+  //   Reread  it drops what it kept of the job before and reads the open
+  //           job's rows in place (openJobChanged); with no job open (the
+  //           open one deleted) it is unloaded, having nothing to show;
+  //   Forget  it drops what it kept of the job before (openJobChanged), a
+  //           job open or not, and keeps what is the user's own.
+  enum class JobBinding { None, Unload, Reread, Forget };
+
  protected:
   // Run once right after construction, the window still hidden: centring,
   // MettiInPrimoPiano, initial texts, design record sources.
@@ -34,15 +44,7 @@ class RegisteredWindow {
   // unload step: what it leaves on other windows).
   virtual void unloading() {}
 
-  // How the window follows the open job:
-  //   None    it keeps nothing of a job;
-  //   Unload  it is dropped whole, its next use loading it afresh on the open job;
-  //   Reread  it drops what it kept of the job before and reads the open
-  //           job's rows in place (openJobChanged); with no job open (the
-  //           open one deleted) it is unloaded, having nothing to show;
-  //   Forget  it drops what it kept of the job before (openJobChanged), a
-  //           job open or not, and keeps what is the user's own.
-  enum class JobBinding { None, Unload, Reread, Forget };
+  // How the window follows the open job (jobBinding).
   virtual JobBinding jobBinding() const { return JobBinding::None; }
   // The open job has changed (another opened, the same again included, or
   // none) and the window is Reread or Forget: it drops what it kept of the
