@@ -16,14 +16,8 @@
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
 #include "app/db/NumberText.h"
-#include "app/editors/CoordPil.h"
-#include "app/editors/FrmPiano.h"
-#include "app/editors/FrmPil.h"
-#include "app/editors/SelPil.h"
-#include "app/editors/frmTrave.h"
 #include "app/enginewindow/FormLicenza.h"
 #include "app/enginewindow/formAbout.h"
-#include "app/frames/frmTelaio.h"
 #include "app/job/Reads.h"
 #include "app/job/Sources.h"
 #include "app/job/Writes.h"
@@ -33,12 +27,7 @@
 namespace application {
 
 using context::AppContext;
-using editors::CoordPil;
-using editors::FrmPiano;
-using editors::FrmPil;
-using editors::frmTrave;
 using context::OpenJob;
-using editors::SelPil;
 using context::StructureView;
 namespace controls = context::controls;
 
@@ -297,29 +286,14 @@ void GestCantiere::eliminaCantiere() {
   if (!context_.dialogs().askYesNo(QStringLiteral("Sicuro di eliminare il cantiere ?"))) return;
 
   const bool openJob = context_.openJob() && context_.openJob()->id == *job;
-  // What was typed in the floor, column and beam editors and the frames list
-  // goes in before their rows go, so that closing them afterwards has nothing
-  // left to write.
-  if (openJob) {
-    ui::Windows<AppContext>& windows = context_.windows();
-    if (windows.isLoaded<FrmPiano>()) windows.get<FrmPiano>().salvaPiano();
-    if (windows.isLoaded<FrmPil>()) windows.get<FrmPil>().commitTyped();
-    if (windows.isLoaded<frmTrave>()) windows.get<frmTrave>().commitTyped();
-    if (windows.isLoaded<frames::frmTelaio>()) windows.get<frames::frmTelaio>().commitTyped();
-  }
+  // What was typed in the job's windows goes in before its rows go, so that
+  // closing them afterwards has nothing left to write.
+  if (openJob) context_.windows().commitJobPending();
   if (!cancellaCantiere(*job)) return;
 
   archive_.cancelUpdate();  // a name typed into the deleted row has no row left
   leggiArchivio();
-  if (openJob) {
-    context_.unloadStructureView();
-    context_.windows().unload<FrmPiano>();
-    context_.windows().unload<FrmPil>();
-    context_.windows().unload<frmTrave>();
-    context_.windows().unload<SelPil>();
-    context_.windows().unload<CoordPil>();
-    context_.setOpenJob(std::nullopt);
-  }
+  if (openJob) context_.setOpenJob(std::nullopt);
 }
 
 void GestCantiere::apriCantiere() {
@@ -350,9 +324,8 @@ void GestCantiere::apriCantiere() {
   }
   const int floors = int(*top);
 
-  // What was typed in the floor window goes to the job it was typed for; then
-  // every window left loaded drops what it kept of that job.
-  context_.windows().unload<FrmPiano>();
+  // What was typed goes to the job it was typed for; then every window bound
+  // to the job drops what it kept of that one (ui::RegisteredWindow::JobBinding).
   context_.setOpenJob(OpenJob{*job, currentJobName(), db::boxText(job::valueOf(stored->Scala))});
 
   StructureView& centro = context_.structureView();

@@ -46,9 +46,10 @@ ui::FileViewer& AppContext::viewer() {
 }
 
 void AppContext::setOpenJob(std::optional<OpenJob> job) {
+  windows_.commitJobPending();
   openJob_ = std::move(job);
   coefficients_ = job::Coefficients{};
-  windows_.openJobChanged();
+  windows_.openJobChanged(openJob_.has_value());
 }
 
 void AppContext::beep() {

@@ -19,6 +19,7 @@
 
 #include "app/context/StructureView.h"
 #include "app/db/AppPaths.h"
+#include "app/db/ChangeWatch.h"
 #include "app/db/Database.h"
 #include "app/job/Coefficients.h"
 #include "app/ui/AvvioProgramma.h"
@@ -90,9 +91,12 @@ class AppContext {
   const std::optional<OpenJob>& openJob() const { return openJob_; }
   // The open job's key; 0 (no job has it) when none is open.
   std::int64_t openJobId() const { return openJob_ ? openJob_->id : 0; }
-  // The one place where the open job changes (opened, or deleted: none): the
-  // coefficients, which belong to the open job, go back to 6, 1, 1, 1, 1, and
-  // every loaded window drops what it kept of the job open before.
+  // The one place where the open job changes (opened, the same again
+  // included, or deleted: none): what was typed in the windows bound to the
+  // job open until now goes to it, the coefficients, which belong to the open
+  // job, go back to 6, 1, 1, 1, 1, and every loaded window bound to the job
+  // drops what it kept of the one before and reads the new one's rows, or is
+  // unloaded (ui::RegisteredWindow::JobBinding).
   void setOpenJob(std::optional<OpenJob> job);
 
   // The seismic coefficients of the open job, as typed in the floor window.
@@ -173,7 +177,9 @@ class AppContext {
   std::unique_ptr<ui::AvvioProgramma> avvioProgramma_;
   std::function<void()> beep_;
   bool quitRequested_ = false;
-  ui::Windows<AppContext> windows_{*this};  // last: the windows go before what they use
+  ui::Windows<AppContext> windows_{*this};  // the windows go before what they use
+  // Every committed write tells the windows the tables it changed (after windows_: it goes first).
+  db::ChangeWatch changeWatch_{database_, [this](const db::ChangedTables& tables) { windows_.rowsChanged(tables); }};
 };
 
 }  // namespace context

@@ -8,8 +8,8 @@
 
 #include "app/db/FieldValue.h"
 #include "app/db/NumberText.h"
+#include "app/db/RowUpdate.h"
 #include "app/db/Statement.h"
-#include "base/TestoMostrabile.h"
 
 namespace db {
 
@@ -81,36 +81,6 @@ std::vector<Value> readValues(const Statement& statement, int first, int count) 
   return values;
 }
 
-// "i dati del pilastro 16 del piano 3 sono stati modificati da un'altra
-// finestra": the row by the numbers the user knows it by.
-std::string changedElsewhereText(const TableDef& def, const std::vector<Value>& values) {
-  struct Naming {
-    const char* table;
-    const char* row;     // followed by the first field
-    const char* field1;
-    const char* within;  // followed by the second field, when there is one
-    const char* field2;
-  };
-  static const Naming kNamings[] = {{"Cantiere", "del cantiere ", "Nome", nullptr, nullptr},
-                                    {"Piano", "del piano ", "NumPiano", nullptr, nullptr},
-                                    {"Pilastro", "del pilastro ", "NumPilastro", " del piano ", "Piano"},
-                                    {"Trave", "della trave ", "Trave", " del piano ", "Piano"},
-                                    {"Sezioni", "della sezione ", "Sez", nullptr, nullptr},
-                                    {"Telaio", "del telaio ", "NumTelaio", " ", "Direzione"},
-                                    {"Campata_Telaio", "della campata ", "Trave", " del telaio ", "NumTelaio"}};
-  // A job's name goes into a message box: shown, not as stored.
-  auto at = [&](const char* field) {
-    return base::testoMostrabile(boxText(values[std::size_t(def.position(field))]));
-  };
-  std::string row;
-  for (const Naming& n : kNamings) {
-    if (!equalsIgnoringCase(def.name, n.table)) continue;
-    row = n.row + at(n.field1);
-    if (n.within != nullptr) row += n.within + at(n.field2);
-  }
-  return "i dati " + row + " sono stati modificati da un'altra finestra";
-}
-
 template <class F>
 void fire(const std::vector<std::pair<int, F>>& listeners, const auto&... args) {
   auto copy = listeners;  // a listener may add or remove listeners
@@ -166,22 +136,6 @@ bool RecordSet::reread(std::size_t i) {
     // The row cannot be read now: it stays with the values last read.
   }
   return true;
-}
-
-Status RecordSet::changedElsewhere() const {
-  const std::vector<Value> none(def_->fields.size());
-  const std::vector<Value>& row = hasCurrent() ? rows_[index_].values : none;
-  return Status::failure(Reason::ChangedElsewhere, changedElsewhereText(*def_, row), db_.path().string());
-}
-
-bool RecordSet::rowStillThere(std::size_t i) {
-  try {
-    Statement statement(db_, "SELECT 1 FROM " + def_->name + " WHERE rowid = ?");
-    statement.bind(1, rows_[i].key);
-    return statement.step();
-  } catch (const Error&) {
-    return false;
-  }
 }
 
 void RecordSet::dropRow(std::size_t i) {
@@ -248,6 +202,17 @@ void RecordSet::notify() {
   if (current) fire(currentListeners_);
 }
 
+std::vector<RecordSet::Row> RecordSet::runSource() const {
+  std::vector<Row> rows;
+  std::vector<Value> params;
+  Statement statement(db_, selectSql(*def_, source_, params));
+  statement.bindAll(params);
+  while (statement.step()) {
+    rows.push_back({std::get<std::int64_t>(statement.column(0)), readValues(statement, 1, int(def_->fields.size()))});
+  }
+  return rows;
+}
+
 Status RecordSet::refresh() {
   leaveRow();
   rows_.clear();
@@ -255,13 +220,7 @@ Status RecordSet::refresh() {
   resetDirty_ = currentDirty_ = true;
   Status status;
   try {
-    std::vector<Value> params;
-    Statement statement(db_, selectSql(*def_, source_, params));
-    statement.bindAll(params);
-    while (statement.step()) {
-      rows_.push_back({std::get<std::int64_t>(statement.column(0)),
-                       readValues(statement, 1, int(def_->fields.size()))});
-    }
+    rows_ = runSource();
     if (!rows_.empty()) {
       place_ = Place::OnRow;
       index_ = 0;
@@ -272,6 +231,32 @@ Status RecordSet::refresh() {
   }
   notify();
   return status;
+}
+
+Status RecordSet::requery() {
+  std::vector<Row> rows;
+  try {
+    rows = runSource();
+  } catch (const Error& e) {
+    return e.status();  // the rows stay as they were last read
+  }
+  if (mode_ != Mode::None) endEdit();
+  const std::optional<std::int64_t> stood = hasCurrent() ? std::optional(rows_[index_].key) : std::nullopt;
+  rows_ = std::move(rows);
+  resetDirty_ = currentDirty_ = true;
+  const auto again = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return stood && r.key == *stood; });
+  if (again != rows_.end()) {
+    index_ = std::size_t(again - rows_.begin());
+  } else if (stood) {
+    // The row stood on is gone: what was typed into it has no row left to go into.
+    pending_.clear();
+    index_ = 0;
+    place_ = rows_.empty() ? Place::Eof : Place::OnRow;
+  } else if (place_ == Place::Gap) {
+    place_ = Place::Eof;
+  }
+  notify();
+  return Status::ok();
 }
 
 // ---- position ----
@@ -392,7 +377,7 @@ Value RecordSet::value(FieldRef field) const {
 std::string RecordSet::text(FieldRef field) const {
   int p = field.resolve(*def_);
   auto typed = pending_.find(p);
-  return typed != pending_.end() ? typed->second : boxText(value(p));
+  return typed != pending_.end() ? typed->second.text : boxText(value(p));
 }
 
 Value RecordSet::valueAt(int row, FieldRef field) const {
@@ -406,7 +391,7 @@ Value RecordSet::valueAt(int row, FieldRef field) const {
 std::string RecordSet::textAt(int row, FieldRef field) const {
   int p = field.resolve(*def_);
   auto typed = pending_.find(p);
-  if (hasCurrent() && index_ == std::size_t(row) && typed != pending_.end()) return typed->second;
+  if (hasCurrent() && index_ == std::size_t(row) && typed != pending_.end()) return typed->second.text;
   return boxText(valueAt(row, p));
 }
 
@@ -444,21 +429,10 @@ Status RecordSet::setText(FieldRef field, std::string_view text) {
   return setValue(field, std::string(text));
 }
 
-// The INSERT or UPDATE of the fields at `written` (an UPDATE ends with the
-// rowid's placeholder, then one for the value read of each `checked` field).
-std::string RecordSet::writeSql(bool insert, const std::vector<int>& written, const std::vector<int>& checked) const {
-  std::string sql;
-  if (!insert) {
-    sql = "UPDATE " + def_->name + " SET ";
-    for (std::size_t i = 0; i < written.size(); ++i) {
-      sql += (i > 0 ? ", " : "") + def_->fields[std::size_t(written[i])].name + " = ?";
-    }
-    sql += " WHERE rowid = ?";
-    for (const int p : checked) sql += " AND " + def_->fields[std::size_t(p)].name + " IS ?";
-    return sql;
-  }
+// The INSERT of the fields at `written`.
+std::string RecordSet::insertSql(const std::vector<int>& written) const {
   if (written.empty()) return "INSERT INTO " + def_->name + " DEFAULT VALUES";
-  sql = "INSERT INTO " + def_->name + " (";
+  std::string sql = "INSERT INTO " + def_->name + " (";
   for (std::size_t i = 0; i < written.size(); ++i) {
     sql += (i > 0 ? ", " : "") + def_->fields[std::size_t(written[i])].name;
   }
@@ -467,7 +441,32 @@ std::string RecordSet::writeSql(bool insert, const std::vector<int>& written, co
   return sql + ")";
 }
 
-Result<std::int64_t> RecordSet::writeEdit(std::vector<Status>* refusals, const std::set<int>& asRead) {
+Status RecordSet::writeFields(const std::vector<std::optional<Value>>& buffer, const std::vector<int>& written,
+                              bool insert, const std::map<int, Value>& asRead) {
+  if (!insert) {
+    RowUpdate update{def_->name, rows_[index_].key, std::nullopt, {}};
+    for (const int p : written) {
+      const auto read = asRead.find(p);
+      update.fields.push_back({def_->fields[std::size_t(p)].name, *buffer[std::size_t(p)],
+                               read != asRead.end() ? std::optional<Value>(read->second) : std::nullopt});
+    }
+    return updateRow(db_, update);
+  }
+  try {
+    std::vector<Value> params;
+    for (const int p : written) params.push_back(*buffer[std::size_t(p)]);
+    Statement statement(db_, insertSql(written));
+    statement.bindAll(params);
+    statement.step();
+    return Status::ok();
+  } catch (const Error& e) {
+    Status status = e.status();
+    if (status.refusedValue()) status.field = refusedField(*def_, status.message, written);
+    return status;
+  }
+}
+
+Result<std::int64_t> RecordSet::writeEdit(std::vector<Status>* refusals, const std::map<int, Value>& asRead) {
   std::vector<std::optional<Value>> buffer;
   buffer.swap(buffer_);
   const Mode mode = mode_;
@@ -491,48 +490,24 @@ Result<std::int64_t> RecordSet::writeEdit(std::vector<Status>* refusals, const s
     return failed(e.status());
   }
 
-  std::int64_t changes = 0;
-  std::vector<int> checked;  // the fields written only over the value read
   for (;;) {
     std::vector<int> written;
-    checked.clear();
-    std::vector<Value> params;
     for (std::size_t p = 0; p < buffer.size(); ++p) {
-      if (buffer[p]) {
-        written.push_back(int(p));
-        params.push_back(*buffer[p]);
-        if (mode == Mode::Edit && asRead.count(int(p)) != 0) checked.push_back(int(p));
-      }
+      if (buffer[p]) written.push_back(int(p));
     }
     if (mode == Mode::Edit && written.empty()) return {Status::ok(), key()};
-    if (mode == Mode::Edit) params.emplace_back(rows_[index_].key);
-    for (const int p : checked) params.push_back(rows_[index_].values[std::size_t(p)]);
-
-    try {
-      Statement statement(db_, writeSql(mode == Mode::AddNew, written, checked));
-      statement.bindAll(params);
-      statement.step();
-      changes = sqlite3_changes64(db_.handle());
-      break;
-    } catch (const Error& e) {
-      Status status = e.status();
-      if (status.refusedValue()) status.field = refusedField(*def_, status.message, written);
-      // A typed value the database refuses stays out; the row's other values are written.
-      const int refused = status.refusedValue() ? def_->position(status.field) : -1;
-      if (refusals != nullptr && refused >= 0 && buffer[std::size_t(refused)] && written.size() > 1) {
-        buffer[std::size_t(refused)].reset();
-        refusals->push_back(std::move(status));
-        continue;
-      }
-      return failed(std::move(status));
+    Status status = writeFields(buffer, written, mode == Mode::AddNew, asRead);
+    if (status.isOk()) break;
+    // A typed value the database refuses stays out; the row's other values are written.
+    const int refused = status.refusedValue() ? def_->position(status.field) : -1;
+    if (refusals != nullptr && refused >= 0 && buffer[std::size_t(refused)] && written.size() > 1) {
+      buffer[std::size_t(refused)].reset();
+      refusals->push_back(std::move(status));
+      continue;
     }
+    return failed(std::move(status));
   }
 
-  if (mode == Mode::Edit && changes == 0) {
-    if (!checked.empty() && rowStillThere(index_)) return failed(changedElsewhere());
-    const Reason gone = equalsIgnoringCase(def_->name, "Cantiere") ? Reason::JobGone : Reason::RowGone;
-    return failed(Status::failure(gone, "the row no longer exists", db_.path().string()));
-  }
   const std::int64_t newKey = sqlite3_last_insert_rowid(db_.handle());
   try {
     if (transaction) transaction->commit();
@@ -595,10 +570,19 @@ Status RecordSet::deleteCurrent() {
 // ---- pending edits ----
 
 void RecordSet::setPending(FieldRef field, std::string text) {
-  pending_[field.resolve(*def_)] = std::move(text);
+  const int p = field.resolve(*def_);
+  auto typed = pending_.find(p);
+  if (typed != pending_.end()) {
+    typed->second.text = std::move(text);
+    return;
+  }
+  // The value typed over: the write goes in only while the row still holds it.
+  std::optional<Value> asRead;
+  if (hasCurrent() && mode_ != Mode::AddNew) asRead = rows_[index_].values[std::size_t(p)];
+  pending_.emplace(p, Typed{std::move(text), std::move(asRead)});
 }
 
-void RecordSet::restorePending(std::map<int, std::string> typed) {
+void RecordSet::restorePending(std::map<int, Typed> typed) {
   if (!hasCurrent()) return;
   reread(index_);
   pending_ = std::move(typed);
@@ -607,7 +591,7 @@ void RecordSet::restorePending(std::map<int, std::string> typed) {
 }
 
 std::vector<Status> RecordSet::commitPendingNow() {
-  std::map<int, std::string> pending;
+  std::map<int, Typed> pending;
   pending.swap(pending_);
   std::vector<Status> problems;
   if (pending.empty()) return problems;
@@ -619,13 +603,13 @@ std::vector<Status> RecordSet::commitPendingNow() {
   }
   if (mode_ == Mode::None) edit();
   // A refused text leaves its field out of the write; the others go in.
-  std::set<int> typed;
-  for (const auto& [p, text] : pending) {
-    Status status = setText(p, text);
+  std::map<int, Value> asRead;
+  for (const auto& [p, typed] : pending) {
+    Status status = setText(p, typed.text);
     if (!status.isOk()) problems.push_back(std::move(status));
-    typed.insert(p);
+    if (typed.asRead) asRead.emplace(p, *typed.asRead);
   }
-  Status written = writeEdit(&problems, typed).status;
+  Status written = writeEdit(&problems, asRead).status;
   if (!written.isOk()) problems.push_back(std::move(written));
   currentDirty_ = true;  // the boxes show what is stored, a refused one its old value
   return problems;

@@ -68,9 +68,11 @@ class FieldRef {
 // Pending edits are what the user typed into a bound box or grid cell: they
 // are written when the cursor leaves the row (any move, addNew, adopt,
 // refresh) or by commitPending(), each only into the field typed, and only
-// while that field still holds the value the row showed when it was read
-// (another window's change of it meanwhile refuses the write, naming the row;
-// its change of another field stays). A typed value that the layer or the database
+// while that field still holds the value the row showed when it was typed
+// over (db::updateRow: another window's change of it meanwhile refuses the
+// write, naming the row; its change of another field stays). A re-read of the
+// rows (requery) keeps them pending over the values they were typed over. A
+// typed value that the layer or the database
 // refuses is not stored while the row's other typed values are; the refused
 // field then shows its stored value again. What was typed while no row was
 // current is no edit of any row: its commit is a failure (Reason::NoCurrentRow)
@@ -93,6 +95,12 @@ class RecordSet {
   // status says why (a read); the caller tells the user, and a later refresh
   // tries again.
   [[nodiscard]] Status refresh();
+  // Another window has changed rows of the table: the source run again
+  // without committing anything, standing again on the row it stood on, what
+  // the user typed still pending over what it was typed over (dropped when
+  // its row is gone: the cursor then stands on the first row). On failure
+  // the rows stay as last read and the status says why.
+  Status requery();
 
   bool bof() const;
   bool eof() const;
@@ -133,9 +141,6 @@ class RecordSet {
   // failure ends the edit with nothing written.
   Result<std::int64_t> update();
   void cancelUpdate();  // drops the edit and the pending edits
-  // The refusal of a write over the current row as last read, which another
-  // window changed since (Reason::ChangedElsewhere, the message naming the row).
-  Status changedElsewhere() const;
   // Deletes the current row; nothing is current until the next move.
   Status deleteCurrent();
 
@@ -145,16 +150,21 @@ class RecordSet {
   // Appends a row written elsewhere (when it is not in the set) and stands on it.
   void adopt(std::int64_t key);
 
+  // What the user typed into a field's box, over the value the row showed there.
+  struct Typed {
+    std::string text;
+    std::optional<Value> asRead;  // none: typed where no row stood
+  };
   // What the user typed into the field's box; without a current row it is
   // kept only for its commit to say that there is none.
   void setPending(FieldRef field, std::string text);
   bool hasPending() const { return !pending_.empty(); }
-  // The pending edits as typed, by field position.
-  const std::map<int, std::string>& pending() const { return pending_; }
+  // The pending edits by field position.
+  const std::map<int, Typed>& pending() const { return pending_; }
   // After the enclosing transaction of a commit was rolled back: the current
   // row read again as stored, and `typed` pending again (what the user typed
   // is kept for the next save).
-  void restorePending(std::map<int, std::string> typed);
+  void restorePending(std::map<int, Typed> typed);
   // Stores the pending edits; returns what was refused or could not be
   // written (empty when every typed value is stored).
   std::vector<Status> commitPending();
@@ -174,8 +184,8 @@ class RecordSet {
     std::vector<Value> values;
   };
 
+  std::vector<Row> runSource() const;
   bool reread(std::size_t i);
-  bool rowStillThere(std::size_t i);
   bool landForward(std::size_t from);
   bool landBackward(std::ptrdiff_t from);
   bool landOn(std::size_t i);
@@ -184,10 +194,13 @@ class RecordSet {
   std::vector<Status> commitPendingNow();
   // Writes the edit. With `refusals`, a value the database refuses is left
   // out and added to them, and the others are written. A field of `asRead`
-  // is written only while the row still holds the value last read there:
+  // is written only while the row still holds the value given there:
   // otherwise nothing is written (Reason::ChangedElsewhere, naming the row).
-  Result<std::int64_t> writeEdit(std::vector<Status>* refusals = nullptr, const std::set<int>& asRead = {});
-  std::string writeSql(bool insert, const std::vector<int>& written, const std::vector<int>& checked) const;
+  Result<std::int64_t> writeEdit(std::vector<Status>* refusals = nullptr, const std::map<int, Value>& asRead = {});
+  // One attempt of that write: the UPDATE of the current row (db::updateRow) or the INSERT.
+  Status writeFields(const std::vector<std::optional<Value>>& buffer, const std::vector<int>& written, bool insert,
+                     const std::map<int, Value>& asRead);
+  std::string insertSql(const std::vector<int>& written) const;
   // The job of the current row as the edit leaves it (NumCantiere); none for the tables without one.
   std::optional<std::int64_t> jobOf(const std::vector<std::optional<Value>>& buffer) const;
   void endEdit();
@@ -201,7 +214,7 @@ class RecordSet {
   std::size_t index_ = 0;  // OnRow: the current row; Gap: the row after the gap
   Mode mode_ = Mode::None;
   std::vector<std::optional<Value>> buffer_;
-  std::map<int, std::string> pending_;
+  std::map<int, Typed> pending_;
 
   int nextListenerId_ = 1;
   std::vector<std::pair<int, std::function<void()>>> currentListeners_;

@@ -14,6 +14,7 @@
 #include "app/editors/EditorWrites.h"
 #include "app/editors/FrmPil.h"
 #include "app/job/Ranges.h"
+#include "app/job/Reads.h"
 #include "app/job/Sources.h"
 #include "app/job/Writes.h"
 #include "app/ui/Bindings.h"
@@ -105,11 +106,39 @@ void CoordPil::nessunPilastro() {
 
 void CoordPil::pickColumn(int labelIndex, std::int64_t id, std::int64_t numPilastro, const QString& barXText,
                           const QString& barYText) {
+  std::vector<job::ColumnPlace> righe = righeDellaLinea(numPilastro);
   text1_->setText(barXText);
   text2_->setText(barYText);
-  pick_ = Pick{labelIndex, id, numPilastro, barXText, barYText};
+  pick_ = Pick{labelIndex, id, numPilastro, barXText, barYText, std::move(righe)};
   text1_->setFocus();
   setWindowTitle(QStringLiteral("Modifica Coord. Pilastro N. ") + QString::number(numPilastro));
+}
+
+std::vector<job::ColumnPlace> CoordPil::righeDellaLinea(std::int64_t numPilastro) {
+  std::vector<job::ColumnPlace> righe;
+  for (const job::Pilastro& c : job::readColumnLine(context_.database(), context_.openJobId(), numPilastro)) {
+    righe.push_back({c.ID, job::valueOf(c.BarX), job::valueOf(c.BarY)});
+  }
+  return righe;
+}
+
+void CoordPil::rowsChanged(const db::ChangedTables& tables) {
+  if (!pick_ || !tables.has("Pilastro")) return;
+  try {
+    const std::optional<job::Pilastro> picked = job::readColumn(context_.database(), pick_->id);
+    if (!picked || picked->NumPilastro != pick_->numPilastro) {
+      dimenticaPilastro();
+      return;
+    }
+    if (text1_->text() != pick_->barX || text2_->text() != pick_->barY) return;
+    pick_->righe = righeDellaLinea(pick_->numPilastro);
+    pick_->barX = QString::fromStdString(db::boxText(job::valueOf(picked->BarX)));
+    pick_->barY = QString::fromStdString(db::boxText(job::valueOf(picked->BarY)));
+    text1_->setText(pick_->barX);
+    text2_->setText(pick_->barY);
+  } catch (const db::Error&) {
+    // Not read now: the pick stays as last read, and a save is still made over it.
+  }
 }
 
 bool CoordPil::eventFilter(QObject* watched, QEvent* event) {
@@ -194,25 +223,20 @@ void CoordPil::salvaCoordinatePilastro() {
   const bool moveY = db::parseLocale(pick_->barY.toStdString()) != y;
   std::optional<ui::BusyCursor> busy(std::in_place);
   try {
-    db::Database& database = context_.database();
-    db::Transaction transaction = database.begin(job->id);
-    db::RecordSet picked(database, job::columnRow(pick_->id));
-    db::throwIfFailed(picked.refresh());
-    auto changedThere = [&](bool moved, const char* field, const QString& read) {
-      return moved && picked.hasCurrent() && QString::fromStdString(db::boxText(picked.value(field))) != read;
-    };
-    if (changedThere(moveX, "BarX", pick_->barX) || changedThere(moveY, "BarY", pick_->barY)) {
-      throw db::Error(picked.changedElsewhere());
-    }
-    job::moveColumnLine(database, job->id, pick_->numPilastro, moveX ? x : std::nullopt, moveY ? y : std::nullopt);
-    transaction.commit();
-    if (moveX) pick_->barX = QString::fromStdString(db::boxText(*x));
-    if (moveY) pick_->barY = QString::fromStdString(db::boxText(*y));
+    job::moveColumnLine(context_.database(), job->id, pick_->righe, moveX ? x : std::nullopt,
+                        moveY ? y : std::nullopt);
   } catch (const db::Error& e) {
     busy.reset();
     ui::reportFailure(context_.dialogs(), e);
     return;
   }
+  // What is stored now is what the next save is made over.
+  for (job::ColumnPlace& riga : pick_->righe) {
+    if (moveX) riga.BarX = *x;
+    if (moveY) riga.BarY = *y;
+  }
+  if (moveX) pick_->barX = QString::fromStdString(db::boxText(*x));
+  if (moveY) pick_->barY = QString::fromStdString(db::boxText(*y));
   context_.windows().unload<FrmPil>();
   context_.structureView().disegnaStrutturaSelezionata();
 }

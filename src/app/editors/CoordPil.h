@@ -3,7 +3,9 @@
 #include <QMainWindow>
 #include <QString>
 #include <optional>
+#include <vector>
 
+#include "app/job/Writes.h"
 #include "app/ui/Windows.h"
 
 class QComboBox;
@@ -29,6 +31,7 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
     std::int64_t numPilastro = 0;
     QString barX;  // as read at the pick, then as last saved
     QString barY;
+    std::vector<job::ColumnPlace> righe;  // the column line's rows, as read then saved
   };
 
   explicit CoordPil(context::AppContext& context);
@@ -59,12 +62,19 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
 
  protected:
   void load() override;
+  JobBinding jobBinding() const override { return JobBinding::Reread; }
   void openJobChanged() override { dimenticaPilastro(); }
+  // Columns saved: the picked column gone or renumbered is no longer
+  // picked; moved elsewhere while the boxes still show the pick, the boxes
+  // follow it (moved here, the save is made over the pick).
+  void rowsChanged(const db::ChangedTables& tables) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Both boxes "0,00", no column picked.
   void nessunPilastro();
+  // The rows a save writes, as read now: by their identity, over these coordinates.
+  std::vector<job::ColumnPlace> righeDellaLinea(std::int64_t numPilastro);
 
   context::AppContext& context_;
   QLineEdit* text1_;

@@ -168,7 +168,10 @@ void FrmPiano::load() {
 
 void FrmPiano::commitPending() { salvaPiano(); }
 
-void FrmPiano::openJobChanged() { mostraCoefficienti(); }
+void FrmPiano::rowsChanged(const db::ChangedTables& tables) {
+  if (tables.has("Piano")) cursorePiani_.requery();
+  if (tables.has("Cantiere")) cursoreCantiere_.requery();
+}
 
 void FrmPiano::mostraCoefficienti() {
   const job::Coefficients& c = context_.coefficients();
@@ -200,16 +203,6 @@ bool FrmPiano::leggi() { return ui::refresh(context_.dialogs(), {&cursoreCantier
 void FrmPiano::aggiornaPiani() {
   leggi();
   repos();
-}
-
-void FrmPiano::rileggiPiani() {
-  const std::int64_t storey = cursorePiani_.key();
-  aggiornaPiani();
-  if (storey != 0) cursorePiani_.gotoKey(storey);
-}
-
-void rileggiPianiCaricati(context::AppContext& context) {
-  if (context.windows().isLoaded<FrmPiano>()) context.windows().get<FrmPiano>().rileggiPiani();
 }
 
 bool FrmPiano::showForStorey(std::int64_t job, std::int64_t storey) {

@@ -49,9 +49,6 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   bool salvaPiano(const std::function<void()>& also = {});
   // Both cursors again from their sources, then repos().
   void aggiornaPiani();
-  // aggiornaPiani() standing again on the storey it stood on: the values
-  // another window has just stored show (the forces of the engine input).
-  void rileggiPiani();
   // The floor button of the structure window: the job's modulus and storeys
   // (ordered by number), shown, standing on `storey`. A failed read, or a job
   // that is gone, is told and shows nothing (the window is not brought up): false.
@@ -62,8 +59,12 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
  protected:
   void load() override;
   void commitPending() override;
-  // Another job opened: the coefficient boxes show its coefficients.
-  void openJobChanged() override;
+  // Another job opened: dropped, cursors and coefficients with it (the next
+  // touch loads it afresh on the open job).
+  JobBinding jobBinding() const override { return JobBinding::Unload; }
+  // Storeys or the job's row saved (the forces of the engine input, the area
+  // tool's values, the modulus): shown as stored, what is typed here kept.
+  void rowsChanged(const db::ChangedTables& tables) override;
 
  private:
   void buildControls(QWidget* central);
@@ -89,9 +90,5 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   QLineEdit* text4_ = nullptr;
   QLineEdit* text19_ = nullptr;
 };
-
-// The floor window, when loaded (shown or hidden), shows the storeys' rows as
-// another window has just stored them.
-void rileggiPianiCaricati(context::AppContext& context);
 
 }  // namespace editors

@@ -29,6 +29,10 @@ class FrmStato : public QWidget, public ui::RegisteredWindow {
   db::RecordSet& data3() { return data3_; }
   db::RecordSet& data4() { return data4_; }
 
+ protected:
+  // Another job opened: dropped with the other job's look-ups.
+  JobBinding jobBinding() const override { return JobBinding::Unload; }
+
  private:
   db::RecordSet data1_;
   db::RecordSet data2_;

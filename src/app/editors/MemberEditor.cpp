@@ -123,6 +123,13 @@ void MemberEditor::load() {
 
 void MemberEditor::commitPending() { commitTyped(); }
 
+void MemberEditor::openJobChanged() { bindStorey(context_.openJobId(), 1); }
+
+void MemberEditor::rowsChanged(const db::ChangedTables& tables) {
+  if (tables.has(design_.table)) data1_.requery();
+  if (tables.has("Sezioni")) data2_.requery();
+}
+
 void MemberEditor::commitTyped() {
   controls::commitOpenCellEditor(dbGrid1_);
   bindings1_.commitPending();

@@ -93,6 +93,12 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
 
   void load() override;
   void commitPending() override;
+  // Another job opened: its storey 1, the storey its opening selects.
+  JobBinding jobBinding() const override { return JobBinding::Reread; }
+  void openJobChanged() override;
+  // Elements or section types saved (by this window, the frames window, the
+  // section list, a deletion...): shown as stored, what is typed here kept.
+  void rowsChanged(const db::ChangedTables& tables) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   // The element grid's current row or column changed.

@@ -7,7 +7,6 @@
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
-#include "app/editors/CoordPil.h"
 #include "app/editors/EditorWrites.h"
 #include "app/job/Writes.h"
 #include "app/ui/Bindings.h"
@@ -42,8 +41,6 @@ void SelPil::load() {
   ui::centreOnScreen(*this);
   ui::MettiInPrimoPiano(*this);
 }
-
-void SelPil::openJobChanged() { list1_->clear(); }
 
 void SelPil::addColumn(int numPilastro) { list1_->addItem(QString::number(numPilastro)); }
 
@@ -80,8 +77,6 @@ void SelPil::eliminaPilastro() {
     ui::reportFailure(context_.dialogs(), e);
     return;
   }
-  // The columns renumbered: a pick of the coordinates editor may name another column line now.
-  if (context_.windows().isLoaded<CoordPil>()) context_.windows().get<CoordPil>().dimenticaPilastro();
   context_.setModoClick(QString());
   context_.structureView().disegnaStrutturaSelezionata();
   busy.reset();

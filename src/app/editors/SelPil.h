@@ -32,8 +32,9 @@ class SelPil : public QMainWindow, public ui::RegisteredWindow {
 
  protected:
   void load() override;
-  // Another job opened: the list of the other job's columns is emptied.
-  void openJobChanged() override;
+  // Another job opened: dropped with the other job's column numbers (its
+  // "Cancella Pilastri" ends there).
+  JobBinding jobBinding() const override { return JobBinding::Unload; }
 
  private:
   // Deletes column n with its beams and spans and renumbers, all in one

@@ -61,6 +61,10 @@ void SezTipo::commitPending() {
   bindings_.commitPending();
 }
 
+void SezTipo::rowsChanged(const db::ChangedTables& tables) {
+  if (tables.has("Sezioni")) data1_.requery();
+}
+
 void SezTipo::open() {
   data1_.setRecordSource(job::sectionsBySez());
   if (!bindings_.refresh()) return;

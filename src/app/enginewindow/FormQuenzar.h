@@ -133,9 +133,10 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
 
  protected:
   void load() override;
-  // A job opened (another, or the same again): the pre-check rows go, and
-  // an input written before is not run until a new write. The options and
-  // the names stay.
+  // A job opened (another, or the same again) or the open one deleted: the
+  // pre-check rows go, and an input written before is not run until a new
+  // write. The options and the names stay.
+  JobBinding jobBinding() const override { return JobBinding::Forget; }
   void openJobChanged() override;
 
  private:

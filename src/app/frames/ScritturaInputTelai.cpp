@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "app/context/AppContext.h"
-#include "app/editors/FrmPiano.h"
 #include "app/frames/AvanzamentoFinestra.h"
 #include "app/frames/InputTelai.h"
 #include "app/job/Writes.h"
@@ -94,7 +93,6 @@ EsitoScrittura scriviInputTelai(context::AppContext& context, const job::Snapsho
     ui::reportFailure(dialogs, e);
     return {};
   }
-  editors::rileggiPianiCaricati(context);
   if (const std::optional<base::ErroreFile> e = file.conferma()) return errore(erroreInput(file, *e));
   avanzamento.passo();
   chiusura.chiudi();

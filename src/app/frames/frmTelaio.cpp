@@ -9,8 +9,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <utility>
 
 #include "app/context/AppContext.h"
@@ -69,6 +71,24 @@ QString testo(double x) { return testo(db::Value(x)); }
 std::optional<double> caricoDellaCella(const QString& text) {
   const std::string t = text.toStdString();
   return db::isBlank(t) ? std::optional(0.0) : db::parseTyped(t);
+}
+
+// A read made for a notice shows no progress.
+class SenzaAvanzamento : public Avanzamento {
+ public:
+  void inizia(int) override {}
+  void passo() override {}
+  void chiudi() override {}
+};
+
+// The same frame drawn: its top, its columns and its beams, loads aside.
+bool stessaGeometria(const ElevazioneTelaio& a, const ElevazioneTelaio& b) {
+  auto stessaTrave = [](const ElevazioneTelaio::Trave& x, const ElevazioneTelaio::Trave& y) {
+    return x.id == y.id && x.piano == y.piano && x.pil1 == y.pil1 && x.pil2 == y.pil2 && x.x1 == y.x1 &&
+           x.x2 == y.x2 && x.y == y.y;
+  };
+  return a.sommita == b.sommita && a.pilastri == b.pilastri &&
+         std::equal(a.travi.begin(), a.travi.end(), b.travi.begin(), b.travi.end(), stessaTrave);
 }
 
 }  // namespace
@@ -255,17 +275,54 @@ void frmTelaio::unloading() {
 }
 
 void frmTelaio::openJobChanged() {
-  // The open job deleted: no job's frames to show.
-  if (job() == 0) {
-    context_.windows().unload<frmTelaio>();
-    return;
-  }
-  commitPending();
   ssCommand1_->hide();
   cursoreTelai_.setRecordSource(job::framesOf(job()));
   ui::refresh(context_.dialogs(), {&cursoreTelai_});
   repos();
   disegnaTelaioElevazione();
+}
+
+void frmTelaio::rowsChanged(const db::ChangedTables& tables) {
+  // What the list and the elevation show: frames, spans, beams, columns, storey heights.
+  const char* const mostrate[] = {"Telaio", "Campata_Telaio", "Trave", "Pilastro", "Piano"};
+  if (std::none_of(std::begin(mostrate), std::end(mostrate), [&](const char* t) { return tables.has(t); })) return;
+  if (tables.has("Telaio")) {
+    // The list read again stands on the same frame: no new frame is drawn by its row change.
+    const bool rileggendo = std::exchange(rileggendo_, true);
+    cursoreTelai_.requery();
+    rileggendo_ = rileggendo;
+  }
+  aggiornaElevazione();
+}
+
+void frmTelaio::aggiornaElevazione() {
+  const TelaioCorrente t = telaioCorrente();
+  ElevazioneTelaio e;
+  try {
+    SenzaAvanzamento nessuno;
+    e = leggiElevazione(context_.database(), job(), t.numTelaio, t.direzione, nessuno);
+  } catch (const db::Error&) {
+    return;  // not read now: the grid stays as last read, and a save still writes only over it
+  }
+  if (stessaGeometria(e, elevazione_)) {
+    rileggiCarichi(e, false);
+    return;
+  }
+  // Another frame, beams or columns: drawn again, each load typed and not
+  // saved kept on its beam, over the load it was typed over.
+  std::map<std::int64_t, std::pair<QString, db::Value>> digitati;
+  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+    const TraveLetta& letta = righeLette_[std::size_t(r)];
+    if (grid1_->text(r, kCarico) != letta.testo) digitati[letta.id] = {grid1_->text(r, kCarico), letta.carico};
+  }
+  mostraElevazione(e);
+  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+    TraveLetta& letta = righeLette_[std::size_t(r)];
+    const auto digitato = digitati.find(letta.id);
+    if (digitato == digitati.end()) continue;
+    grid1_->setText(r, kCarico, digitato->second.first);
+    letta.carico = digitato->second.second;
+  }
 }
 
 std::int64_t frmTelaio::job() const { return context_.openJobId(); }
@@ -330,7 +387,7 @@ std::optional<context::EngineInputFiles> frmTelaio::writeEngineInput(const job::
 // ---- the frames list ----
 
 void frmTelaio::selezionaTelaio() {
-  if (scritturaInCorso_) return;
+  if (scritturaInCorso_ || rileggendo_) return;
   const ui::BusyCursor busy;
   repos();
   disegnaTelaioElevazione();
@@ -348,6 +405,18 @@ double frmTelaio::altezzaPixel(int pixels) const {
 }
 
 void frmTelaio::disegnaTelaioElevazione() {
+  const TelaioCorrente t = telaioCorrente();
+  ElevazioneTelaio e;
+  try {
+    AvanzamentoFinestra avanzamento(context_);
+    e = leggiElevazione(context_.database(), job(), t.numTelaio, t.direzione, avanzamento);
+  } catch (const db::Error& errore) {
+    ui::reportStatus(context_.dialogs(), errore.status(), {});
+  }
+  mostraElevazione(e);
+}
+
+void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
   editor1_->annullaEdit();
   ui::Overlay& overlay = picture1_->overlay();
   overlay.clear(kEtichetteTravi);
@@ -364,16 +433,9 @@ void frmTelaio::disegnaTelaioElevazione() {
     grid1_->setColWidthTwips(c, larghezze[c]);
   }
   grid1_->setRowHeight(0, ui::twipsToPx(600));
-  carichiLetti_.assign(1, QString());
+  righeLette_.assign(1, TraveLetta{});
+  elevazione_ = e;
 
-  const TelaioCorrente t = telaioCorrente();
-  ElevazioneTelaio e;
-  try {
-    AvanzamentoFinestra avanzamento(context_);
-    e = leggiElevazione(context_.database(), job(), t.numTelaio, t.direzione, avanzamento);
-  } catch (const db::Error& errore) {
-    ui::reportStatus(context_.dialogs(), errore.status(), {});
-  }
   drawing.setWorld(0, e.sommita, kProporzione * e.sommita, -e.sommita);
   repos();
   const ui::Pen penna;  // WindowText, solid
@@ -393,7 +455,7 @@ void frmTelaio::disegnaTelaioElevazione() {
                                testo(b.x2),
                                testo(b.y)};
     grid1_->addItem(celle.join(QLatin1Char('\t')));
-    carichiLetti_.push_back(celle[kCarico]);
+    righeLette_.push_back({b.id, b.piano, job::valueOf(b.carico), celle[kCarico]});
   }
 
   // A label over each beam row, just above its beam line.
@@ -444,8 +506,9 @@ void frmTelaio::mostraCaricoTrave() {
 void frmTelaio::evidenziaTraveInPianta() {
   const int r = grid1_->row();
   if (r < 1) return;
-  const auto id = std::int64_t(db::valPointOnly(grid1_->text(r, kIdTrave).toStdString()));
-  const int piano = int(db::valPointOnly(grid1_->text(r, kPiano).toStdString()));
+  if (r >= int(righeLette_.size())) return;
+  const std::int64_t id = righeLette_[std::size_t(r)].id;
+  const int piano = int(righeLette_[std::size_t(r)].piano);
   context::StructureView& centro = context_.structureView();
   if (centro.selectedFloor() != piano) centro.selectFloor(piano - 1);
   editors::frmTrave& travi = context_.windows().get<editors::frmTrave>();
@@ -486,39 +549,41 @@ bool frmTelaio::caricoAccettato(int r, const QString& text) {
 
 void frmTelaio::salvaCarichiTravi() {
   if (!editor1_->confermaEditCella()) return;
-  int scartate = 0;
-  {
-    std::vector<job::BeamLoad> carichi;
-    std::vector<int> righe;
-    for (int r = 1; r < grid1_->rows(); ++r) {
-      const QString testoCarico = grid1_->text(r, kCarico);
-      if (r < int(carichiLetti_.size()) && testoCarico == carichiLetti_[std::size_t(r)]) continue;
-      const auto id = db::parseWhole(grid1_->text(r, kIdTrave).toStdString());
-      const std::optional<double> carico = caricoDellaCella(testoCarico);
-      if (!carico) {
-        // Not typed here (the box refuses it): the cell opened for it to be put right.
-        caricoAccettato(r, testoCarico);
-        grid1_->setCurrentCell(r, kCarico);
-        editor1_->apriEditGriglia(0);
-        return;
-      }
-      if (id) {
-        carichi.push_back({*id, *carico});
-        righe.push_back(r);
-      } else {
-        ++scartate;
-      }
-    }
-    const ui::BusyCursor busy;
-    try {
-      scartate += job::setBeamLoads(context_.database(), job(), carichi);
-    } catch (const db::Error& e) {
-      ui::reportFailure(context_.dialogs(), e);
+  // Each row by the beam it was read for, over the load read there.
+  std::vector<job::BeamLoad> carichi;
+  std::vector<int> righe;
+  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+    const TraveLetta& letta = righeLette_[std::size_t(r)];
+    const QString testoCarico = grid1_->text(r, kCarico);
+    if (testoCarico == letta.testo) continue;
+    const std::optional<double> carico = caricoDellaCella(testoCarico);
+    if (!carico) {
+      // Not typed here (the box refuses it): the cell opened for it to be put right.
+      caricoAccettato(r, testoCarico);
+      grid1_->setCurrentCell(r, kCarico);
+      editor1_->apriEditGriglia(0);
       return;
     }
-    // What is stored now is what a later save compares with.
-    carichiLetti_.resize(std::size_t(grid1_->rows()));
-    for (int r : righe) carichiLetti_[std::size_t(r)] = grid1_->text(r, kCarico);
+    carichi.push_back({letta.id, *carico, letta.carico});
+    righe.push_back(r);
+  }
+  int scartate = 0;
+  {
+    const ui::BusyCursor busy;
+    try {
+      scartate = job::setBeamLoads(context_.database(), job(), carichi);
+    } catch (const db::Error& e) {
+      ui::reportFailure(context_.dialogs(), e);
+      // A load another window changed meanwhile shows as it is now, to be typed again over it.
+      if (e.status().reason == db::Reason::ChangedElsewhere) rileggiCarichi(true);
+      return;
+    }
+  }
+  // What is stored now is what a later save is made over.
+  for (std::size_t i = 0; i < righe.size(); ++i) {
+    TraveLetta& letta = righeLette_[std::size_t(righe[i])];
+    letta.carico = carichi[i].CaricoVert;
+    letta.testo = grid1_->text(righe[i], kCarico);
   }
   if (scartate > 0) {
     context_.dialogs().info(QStringLiteral("Attenzione: ") + QString::number(scartate) +
@@ -529,6 +594,31 @@ void frmTelaio::salvaCarichiTravi() {
   ssCommand1_->hide();
 }
 
+void frmTelaio::rileggiCarichi(bool lasciaConflitti) {
+  const TelaioCorrente t = telaioCorrente();
+  try {
+    SenzaAvanzamento nessuno;
+    rileggiCarichi(leggiElevazione(context_.database(), job(), t.numTelaio, t.direzione, nessuno), lasciaConflitti);
+  } catch (const db::Error&) {
+    // Not read now: the loads stay as last read, and a save still writes only over them.
+  }
+}
+
+void frmTelaio::rileggiCarichi(const ElevazioneTelaio& e, bool lasciaConflitti) {
+  std::map<std::int64_t, db::Value> ora;
+  for (const ElevazioneTelaio::Trave& b : e.travi) ora[b.id] = job::valueOf(b.carico);
+  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+    TraveLetta& letta = righeLette_[std::size_t(r)];
+    const auto stored = ora.find(letta.id);
+    if (stored == ora.end() || stored->second == letta.carico) continue;
+    const bool digitato = grid1_->text(r, kCarico) != letta.testo;
+    // A load typed here over one changed there stays, to be refused at its save.
+    if (digitato && !lasciaConflitti) continue;
+    letta.carico = stored->second;
+    letta.testo = testo(stored->second);
+    grid1_->setText(r, kCarico, letta.testo);
+  }
+}
 }  // namespace frames
 
 namespace frames {

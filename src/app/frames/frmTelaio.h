@@ -11,6 +11,7 @@
 #include "app/context/Views.h"
 #include "app/db/RecordSet.h"
 #include "app/db/Value.h"
+#include "app/frames/ElevazioneTelaio.h"
 #include "app/frames/ScritturaInputTelai.h"
 #include "app/frames/TelaioBanco.h"
 #include "app/ui/Bindings.h"
@@ -83,10 +84,12 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   // Label k pressed: its row's load opened for editing, its beam pointed out.
   void selezionaTraveDaEtichetta(int k);
   // The loads the user changed in Grid(1) into Trave.CaricoVert, in one
-  // transaction; a row left as it was read writes nothing, so that a load
-  // another window set meanwhile stays. A load that is not a number
-  // (NumberText's parseTyped; an empty cell is 0) is refused, naming its
-  // beam, and its cell opened: nothing is saved.
+  // transaction, each row by the beam it was read for (job::setBeamLoads); a
+  // row left as it was read writes nothing, so that a load another window
+  // set meanwhile stays, and one typed over a load another window changed
+  // since is refused (nothing saved; that load then shows as stored). A load
+  // that is not a number (NumberText's parseTyped; an empty cell is 0) is
+  // refused, naming its beam, and its cell opened: nothing is saved.
   void salvaCarichiTravi();
   // Stores what is being typed in the frames list (Data1).
   void commitTyped();
@@ -120,10 +123,13 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   void load() override;
   void commitPending() override;
   void unloading() override;
-  // Another job opened: the list's typed values stored, then its frames, the
-  // elevation and the loads of the new job, the unsaved loads of the other
-  // dropped. With no job open (it was deleted) the window unloads.
+  // Another job opened: its frames, the elevation and the loads of the new
+  // job, the unsaved loads of the other dropped.
+  JobBinding jobBinding() const override { return JobBinding::Reread; }
   void openJobChanged() override;
+  // Frames, spans, beams, columns or storeys saved: the list and the
+  // elevation as stored, the frame and the loads typed and not saved kept.
+  void rowsChanged(const db::ChangedTables& tables) override;
 
  private:
   class GrigliaTelai;
@@ -140,6 +146,17 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   std::optional<TelaioBanco> telaioPerBanco();
   // The text of row r's load cell is a number, or the box says which beam's is not.
   bool caricoAccettato(int r, const QString& text);
+  // The loads of Grid(1)'s beams as stored now (in `e`, the frame read
+  // again), each row's load typed and not saved left as typed, over the
+  // load it was typed over; with `lasciaConflitti`, one typed over a load
+  // changed elsewhere is dropped.
+  void rileggiCarichi(bool lasciaConflitti);
+  void rileggiCarichi(const ElevazioneTelaio& e, bool lasciaConflitti);
+  // Picture1, Grid(1) and the beam labels of the frame as read.
+  void mostraElevazione(const ElevazioneTelaio& e);
+  // The current frame read again: its loads as stored when it is drawn the
+  // same, else drawn again with the loads typed and not saved kept.
+  void aggiornaElevazione();
   void riempiAste(const TelaioBanco& telaio);
 
   context::AppContext& context_;
@@ -155,8 +172,17 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   QPushButton* ssCommand2_ = nullptr;
   QPushButton* command6_ = nullptr;
   bool scritturaInCorso_ = false;
-  // Grid(1)'s load texts as read, by row (row 0, the headings, included).
-  std::vector<QString> carichiLetti_;
+  // The beam of each row of Grid(1) as read (row 0, the headings, included):
+  // the save writes each row by it, over the load read, whatever the cells say.
+  struct TraveLetta {
+    std::int64_t id = 0;
+    std::int64_t piano = 0;
+    db::Value carico;  // CaricoVert as read, then as saved
+    QString testo;     // the cell's text then
+  };
+  std::vector<TraveLetta> righeLette_;
+  ElevazioneTelaio elevazione_;  // the frame as drawn
+  bool rileggendo_ = false;      // the list is read again for a notice
 };
 
 }  // namespace frames

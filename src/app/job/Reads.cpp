@@ -94,6 +94,15 @@ std::vector<Pilastro> readColumns(db::Database& db, std::int64_t job, std::int64
   });
 }
 
+std::vector<Pilastro> readColumnLine(db::Database& db, std::int64_t job, std::int64_t numero) {
+  return ofJob(db, job, [&] {
+    return rows::all(db, db.query("SELECT " JOB_PILASTRO_FIELDS
+                                  " FROM Pilastro WHERE NumCantiere = ?1 AND NumPilastro = ?2 ORDER BY Piano, ID",
+                                  {job, numero}),
+                     rows::pilastro);
+  });
+}
+
 std::optional<Pilastro> readColumn(db::Database& db, std::int64_t id) {
   return rows::first(db, db.query("SELECT " JOB_PILASTRO_FIELDS " FROM Pilastro WHERE ID = ?1", {id}), rows::pilastro);
 }

@@ -31,6 +31,8 @@ Whole topStorey(db::Database& db, std::int64_t job);
 // The job's columns by Piano, NumPilastro, ID; those of one storey by NumPilastro, ID.
 std::vector<Pilastro> readColumns(db::Database& db, std::int64_t job);
 std::vector<Pilastro> readColumns(db::Database& db, std::int64_t job, std::int64_t piano);
+// The column line `numero` of the job: its column on every storey, by Piano, ID.
+std::vector<Pilastro> readColumnLine(db::Database& db, std::int64_t job, std::int64_t numero);
 std::optional<Pilastro> readColumn(db::Database& db, std::int64_t id);
 // The first column (by ID) numbered `numero` on the storey.
 std::optional<Pilastro> readColumnAt(db::Database& db, std::int64_t job, std::int64_t piano, std::int64_t numero);

@@ -15,6 +15,22 @@ void deleteRowsOf(db::Database& db, std::int64_t job) {
   db.exec("DELETE FROM Telaio WHERE NumCantiere = ?1", {job});
 }
 
+int writeIfUnchanged(db::Database& db, std::int64_t job, std::vector<db::RowUpdate> rows) {
+  int gone = 0;
+  db::Transaction transaction = db.begin(job);
+  for (db::RowUpdate& row : rows) {
+    row.job = job;
+    const db::Status status = db::updateRow(db, row);
+    if (status.reason == db::Reason::RowGone) {
+      ++gone;
+    } else {
+      db::throwIfFailed(status);
+    }
+  }
+  transaction.commit();
+  return gone;
+}
+
 void deleteJob(db::Database& db, std::int64_t job) {
   db::Transaction transaction = db.begin();
   deleteRowsOf(db, job);
@@ -44,8 +60,12 @@ void setScale(db::Database& db, std::int64_t job, double scala) {
   transaction.commit();
 }
 
-void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int64_t> numPiano, const StoreyCentre& v) {
+void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int64_t> numPiano, const StoreyCentre& v,
+                     const std::optional<StoreyWeight>& letto) {
   db::Transaction transaction = db.begin(job);
+  if (v.WiPiano && letto && (!numPiano || *numPiano == letto->NumPiano)) {
+    writeIfUnchanged(db, job, {{"Piano", letto->key, job, {{"WiPiano", *v.WiPiano, letto->WiPiano}}}});
+  }
   if (numPiano) {
     db.exec("UPDATE Piano SET Area = ?1, Xm = ?2, Ym = ?3, WiPiano = coalesce(?4, WiPiano) WHERE NumCantiere = ?5 "
             "AND NumPiano = ?6",
@@ -76,15 +96,9 @@ std::int64_t setBeamPresence(db::Database& db, std::int64_t job, std::int64_t id
 }
 
 int setBeamLoads(db::Database& db, std::int64_t job, const std::vector<BeamLoad>& loads) {
-  int missing = 0;
-  db::Transaction transaction = db.begin(job);
-  for (const BeamLoad& l : loads) {
-    if (db.exec("UPDATE Trave SET CaricoVert = ?1 WHERE ID = ?2 AND NumCantiere = ?3", {l.CaricoVert, l.ID, job}) == 0) {
-      ++missing;
-    }
-  }
-  transaction.commit();
-  return missing;
+  std::vector<db::RowUpdate> rows;
+  for (const BeamLoad& l : loads) rows.push_back({"Trave", l.ID, job, {{"CaricoVert", l.CaricoVert, l.letto}}});
+  return writeIfUnchanged(db, job, std::move(rows));
 }
 
 // The spans of a frame of a job, given its number and its Direzione as
@@ -125,12 +139,16 @@ void renameBeams(db::Database& db, std::int64_t job) {
   transaction.commit();
 }
 
-void moveColumnLine(db::Database& db, std::int64_t job, std::int64_t numPilastro, Number barX, Number barY) {
-  db::Transaction transaction = db.begin(job);
-  db.exec("UPDATE Pilastro SET BarX = coalesce(?1, BarX), BarY = coalesce(?2, BarY) WHERE NumCantiere = ?3 AND "
-          "NumPilastro = ?4",
-          {valueOf(barX), valueOf(barY), job, numPilastro});
-  transaction.commit();
+void moveColumnLine(db::Database& db, std::int64_t job, const std::vector<ColumnPlace>& rows, Number barX,
+                    Number barY) {
+  std::vector<db::RowUpdate> writes;
+  for (const ColumnPlace& c : rows) {
+    db::RowUpdate row{"Pilastro", c.ID, job, {}};
+    if (barX) row.fields.push_back({"BarX", *barX, c.BarX});
+    if (barY) row.fields.push_back({"BarY", *barY, c.BarY});
+    writes.push_back(std::move(row));
+  }
+  writeIfUnchanged(db, job, std::move(writes));
 }
 
 void copyColumnSectionsUp(db::Database& db, std::int64_t job, std::int64_t piano,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/db/Database.h"
+#include "app/db/RowUpdate.h"
 #include "app/job/Records.h"
 
 // The writes of a job's tables: each one a transaction of its own (a
@@ -14,6 +15,15 @@
 // db::Error and then leaves nothing written. A write to the rows of a job
 // finds the job still there first (db::Database::begin(job)).
 namespace job {
+
+// What a window saves over what it read and showed: every row by the
+// identity it was read with (db::updateRow), in one transaction on the job's
+// rows. A field written over a value read goes in only while the row still
+// holds that value there: another window's change of it since refuses the
+// whole save (db::Error, Reason::ChangedElsewhere, naming the row) and
+// nothing is written; its change of a field not written here stays. A row
+// no longer there (or not the job's) is passed over: returns how many were.
+int writeIfUnchanged(db::Database& db, std::int64_t job, std::vector<db::RowUpdate> rows);
 
 // Deletes the job: its storeys, columns, beams, spans, frames and its row.
 void deleteJob(db::Database& db, std::int64_t job);
@@ -27,12 +37,21 @@ void saveSeismicForces(db::Database& db, std::int64_t job, const std::vector<dou
 // Cantiere.Scala of the job.
 void setScale(db::Database& db, std::int64_t job, double scala);
 
-// Area, Xm, Ym and WiPiano of one storey, or of every storey of the job (no WiPiano: it stays).
+// Area, Xm, Ym and WiPiano of one storey, or of every storey of the job (no
+// WiPiano: it stays). `letto`: the weight as read on one storey (by its
+// rowid), written over only while that storey still holds it, as
+// writeIfUnchanged writes.
 struct StoreyCentre {
   double Area = 0, Xm = 0, Ym = 0;
   Number WiPiano;
 };
-void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int64_t> numPiano, const StoreyCentre& v);
+struct StoreyWeight {
+  std::int64_t key = 0;
+  std::int64_t NumPiano = 0;
+  db::Value WiPiano;
+};
+void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int64_t> numPiano, const StoreyCentre& v,
+                     const std::optional<StoreyWeight>& letto = std::nullopt);
 // Xm, Ym and Area of one storey, WiPiano untouched.
 void setStoreyCentreOfMass(db::Database& db, std::int64_t job, std::int64_t numPiano, double Xm, double Ym,
                            double Area);
@@ -43,11 +62,13 @@ std::int64_t setColumnPresence(db::Database& db, std::int64_t job, std::int64_t 
 std::int64_t setBeamPresence(db::Database& db, std::int64_t job, std::int64_t id, const std::string& presente,
                              std::int64_t assRif);
 
-// CaricoVert of each of the job's beams by ID; returns how many IDs name none
-// of its beams. A job that is gone takes no load (Reason::JobGone).
+// CaricoVert of each of the job's beams by ID, over the load read there
+// (none: whatever the beam holds), as writeIfUnchanged writes; returns how
+// many IDs name none of its beams. A job that is gone takes no load (Reason::JobGone).
 struct BeamLoad {
   std::int64_t ID = 0;
   double CaricoVert = 0;
+  std::optional<db::Value> letto;
 };
 int setBeamLoads(db::Database& db, std::int64_t job, const std::vector<BeamLoad>& loads);
 
@@ -75,8 +96,14 @@ FrameRenumbering renumberFrame(db::Database& db, std::int64_t job, std::int64_t 
 // Every beam of the job named after its ends ("2-3").
 void renameBeams(db::Database& db, std::int64_t job);
 
-// BarX and BarY of column line `numPilastro` on every storey; a coordinate not given stays.
-void moveColumnLine(db::Database& db, std::int64_t job, std::int64_t numPilastro, Number barX, Number barY);
+// BarX and BarY of the rows of a column line, each over the coordinates read
+// there, as writeIfUnchanged writes; a coordinate not given stays.
+struct ColumnPlace {
+  std::int64_t ID = 0;
+  db::Value BarX, BarY;  // as read
+};
+void moveColumnLine(db::Database& db, std::int64_t job, const std::vector<ColumnPlace>& rows, Number barX,
+                    Number barY);
 
 // Sezione, Base and Alt of each given column of a storey copied to the
 // columns of its number on every storey above it.

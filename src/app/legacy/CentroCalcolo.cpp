@@ -8,7 +8,6 @@
 
 #include "app/context/AppContext.h"
 #include "app/db/NumberText.h"
-#include "app/editors/FrmPiano.h"
 #include "app/frames/ForzeSismiche.h"
 #include "app/frames/InputTelai.h"
 #include "app/job/Reads.h"
@@ -99,7 +98,6 @@ std::optional<std::vector<double>> CentroLegacy::forzeBas(const job::Snapshot& d
     ui::reportFailure(context_.dialogs(), e);
     return std::nullopt;
   }
-  editors::rileggiPianiCaricati(context_);
   std::vector<std::string> gamma;
   std::vector<std::string> valori;
   for (std::size_t k = 0; k < forze.forze.size(); ++k) {

@@ -53,6 +53,8 @@ class FinestraDatiStrutt : public QWidget, public ui::RegisteredWindow {
 
  protected:
   void load() override;
+  // Another job opened: dropped with its record, a new one not saved included.
+  JobBinding jobBinding() const override { return JobBinding::Unload; }
 
  private:
   void mostraRecord();

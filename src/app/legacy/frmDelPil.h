@@ -42,6 +42,10 @@ class frmDelPil : public QMainWindow, public ui::RegisteredWindow {
   db::RecordSet& data1() { return data1_; }
   db::RecordSet& data2() { return data2_; }
 
+ protected:
+  // Another job opened: dropped with the other job's rows and the column typed.
+  JobBinding jobBinding() const override { return JobBinding::Unload; }
+
  private:
   // The whole number in Text1; otherwise the message and nullopt.
   std::optional<std::int64_t> numeroPilastro();

@@ -480,8 +480,37 @@ void Centro::CalcolaAreaBaric() { avviaCalcoloBaricentro(); }
 void Centro::openJobChanged() {
   azzeraStrumentoArea();
   pulisciDisegno();
+  ui::Overlay& o = overlay();
+  o.setHoverVisible(false);
+  for (int line : {kLineH, kLineV, kLine4}) o.setLineVisible(line, false);
+  t5_->setText(QStringLiteral("0"));
   label6_->clear();
   label7_->clear();
+}
+
+void Centro::rowsChanged(const db::ChangedTables& tables) {
+  if (!tables.has("Piano")) return;
+  // A notice opens no box: a read that fails now leaves what is shown.
+  try {
+    if (const std::optional<int> f = selectedFloor()) mostraDatiPiano(*f);
+    rileggiPeso();
+  } catch (const db::Error&) {
+  }
+}
+
+void Centro::mostraDatiPiano(std::int64_t storey) {
+  db::Database& db = context_.database();
+  const std::optional<job::Piano> row = job::readStorey(db, job(), storey);
+  const std::int64_t count = job::storeyCount(db, job());
+  if (!row) {
+    placeLabel6(label6_, kPianoInesistente);
+    label7_->clear();
+    label10_->clear();
+    return;
+  }
+  placeLabel6(label6_, QStringLiteral("Alt interpiano m ") + text(row->Alt));
+  label7_->setText(QStringLiteral("Totale piani n. ") + text(count));
+  label7_->adjustSize();
 }
 
 // ---- storey and view ----
@@ -515,17 +544,7 @@ void Centro::selezionaPiano() {
     piani.setRecordSource(job::storeysOf(job()));
     db::throwIfFailed(piani.refresh());
     piani.findFirst("NumPiano", storey);
-  }) && step([&] {
-    const std::optional<job::Piano> row = job::readStorey(db, job(), storey);
-    const std::int64_t count = job::storeyCount(db, job());
-    if (!row) {
-      pianoInesistente();
-      return;
-    }
-    placeLabel6(label6_, QStringLiteral("Alt interpiano m ") + text(row->Alt));
-    label7_->setText(QStringLiteral("Totale piani n. ") + text(count));
-    label7_->adjustSize();
-  });
+  }) && step([&] { mostraDatiPiano(storey); });
   if (letto) {
     step([&] {
       if (context_.windows().get<editors::FrmPil>().bindStorey(job(), storey)) {

@@ -14,6 +14,7 @@
 #include "app/context/StructureView.h"
 #include "app/db/Status.h"
 #include "app/db/Value.h"
+#include "app/job/Writes.h"
 #include "app/structure/Vista3D.h"
 #include "app/ui/Drawing.h"
 #include "app/ui/Overlay.h"
@@ -233,10 +234,15 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Another job opened: the area tool, the popups and the storey's labels
-  // and drawing of the job before are dropped, so that no save carries them
-  // over; the opening's storey selection draws the new job.
+  JobBinding jobBinding() const override { return JobBinding::Reread; }
+  // Another job opened: the area tool, the popups, the pointer's label and
+  // lines, the markers, the storey's labels and the drawing of the job before
+  // are dropped, so that nothing shows or saves them over; the opening's
+  // storey selection draws the new job.
   void openJobChanged() override;
+  // Storeys saved: the selected storey's height and count, and the area
+  // tool's weight while its box shows the weight read, as stored now.
+  void rowsChanged(const db::ChangedTables& tables) override;
 
  private:
   void buildToolbar(QWidget* central);
@@ -266,14 +272,18 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   void svuotaRisultati();
   // One transaction writing what is typed in the floor window (when loaded),
   // then the four values of the panel into the job's Piano rows (all of
-  // them, or storey `piano`); false after a reported failure, which writes nothing.
+  // them, or storey `piano`); false after a reported failure, which writes
+  // nothing. A weight typed over one another window changed since it was
+  // read is refused, naming the storey.
   bool scriviValoriPiano(std::optional<std::int64_t> piano);
-  // The weight the area tool's save writes: none on the storey it started on
-  // when the box still gives the weight read there (another window's change
-  // of it stays). A weight another window changed since the read is refused
-  // (db::Error naming the storey) when the box changed it too, or when the
-  // save is for every storey.
-  std::optional<double> pesoDaScrivere(std::optional<std::int64_t> piano, double peso);
+  // The weight box, while it shows the weight read, and the weight read
+  // follow the weight stored now on the storey the tool read it on. Throws db::Error.
+  void rileggiPeso();
+  // WiPiano as stored now on the storey (NULL without the storey). Throws db::Error.
+  db::Value pesoOra(std::int64_t piano) const;
+  // Label6 and Label7: the storey's height and the job's storey count, or
+  // "Piano inesistente". Throws db::Error.
+  void mostraDatiPiano(std::int64_t storey);
   // The column or beam editor on the selected storey, shown (nothing without a storey).
   void apriEditorePiano(const std::function<editors::MemberEditor&()>& editor);
   std::int64_t job() const;
@@ -317,12 +327,8 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   QLineEdit* text8_ = nullptr;
   // A "Calcola" gave a valid area and centre of mass, not reset since.
   bool risultatoValido_ = false;
-  // The storey the area tool started on and its WiPiano as then stored.
-  struct PesoLetto {
-    std::int64_t piano = 0;
-    db::Value wiPiano;
-  };
-  std::optional<PesoLetto> pesoLetto_;
+  // The storey the area tool started on and its WiPiano as read there, then as saved.
+  std::optional<job::StoreyWeight> pesoLetto_;
   QHash<QObject*, QString> hints_;
   ui::Pen pen_;
   double textSize_ = 8.25;

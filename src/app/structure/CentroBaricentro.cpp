@@ -38,6 +38,11 @@ const QString kCliccaPunti = QStringLiteral("Cliccare sui punti interessati dell
 
 QString boxText(const db::Value& v) { return QString::fromStdString(db::boxText(v)); }
 
+// The weight box for a stored weight: 2500 when it is none.
+QString pesoMostrato(const db::Value& wiPiano) {
+  return db::isNull(wiPiano) ? QStringLiteral("2500") : boxText(wiPiano);
+}
+
 QPushButton* comando(QWidget* panel, const char* name, const QString& caption, bool bold, int left, int top, int width,
                      int height) {
   QPushButton* b = context::controls::button(panel, name, caption, left, top, width, height);
@@ -190,15 +195,16 @@ void Centro::avviaCalcoloBaricentro() {
   if (!f) return;
   // A job that is gone is told once, and no tool starts on its storey.
   if (editors::jobGoneTold(context_.database(), context_.dialogs(), job())) return;
-  QString peso = QStringLiteral("2500");
+  QString peso = pesoMostrato({});
   const bool letto = step([&] {
     editors::FrmPiano& piano = context_.windows().get<editors::FrmPiano>();
     db::RecordSet& piani = piano.cursorePiani();
     piani.setRecordSource(job::storeyRow(job(), *f));
     db::throwIfFailed(piani.refresh());
     piano.repos();
-    if (piani.hasCurrent() && !db::isNull(piani.value("WiPiano"))) peso = boxText(piani.value("WiPiano"));
-    pesoLetto_ = PesoLetto{*f, piani.hasCurrent() ? piani.value("WiPiano") : db::Value{}};
+    if (piani.hasCurrent()) peso = pesoMostrato(piani.value("WiPiano"));
+    pesoLetto_.reset();
+    if (piani.hasCurrent()) pesoLetto_ = job::StoreyWeight{piani.key(), *f, piani.value("WiPiano")};
   });
   if (!letto) return;  // told: the tool does not start without the storey's weight
   pulisciDisegno();
@@ -320,35 +326,47 @@ bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
     return false;
   }
   const ValoriPiano v = valoriDaSalvare(text4_->text(), text5_->text(), text7_->text(), text8_->text());
+  // The weight goes to every storey, and to a storey other than the one the
+  // tool read it on; there, only when the box changed it (another window's
+  // change of it stays), and over the weight read.
+  const bool digitato = !pesoLetto_ || db::asDouble(pesoLetto_->WiPiano) != v.wiPiano;
+  const bool scriviPeso = !piano || !pesoLetto_ || *piano != pesoLetto_->NumPiano || digitato;
+  std::optional<job::StoreyWeight> letto = pesoLetto_;
+  std::optional<db::Value> prima;
+  if (letto) {
+    try {
+      prima = pesoOra(letto->NumPiano);
+    } catch (const db::Error&) {
+      // Not read: the save that follows tells why.
+    }
+  }
   const auto scrivi = [&] {
-    const std::optional<double> peso = pesoDaScrivere(piano, v.wiPiano);
-    job::setStoreyCentre(context_.database(), job(), piano, {v.area, v.xm, v.ym, peso});
-    if (peso && pesoLetto_ && (!piano || piano == pesoLetto_->piano)) pesoLetto_->wiPiano = *peso;
+    // What the floor window held typed goes in first, in this same save (the
+    // tool closes that window): the weight it stores counts as read here.
+    if (letto && prima == letto->WiPiano) letto->WiPiano = pesoOra(letto->NumPiano);
+    job::setStoreyCentre(context_.database(), job(), piano,
+                         {v.area, v.xm, v.ym, scriviPeso ? std::optional(v.wiPiano) : std::nullopt}, letto);
   };
-  // What is typed in the floor window goes in the same save, first, so that
-  // the values written here stay.
-  if (context_.windows().isLoaded<editors::FrmPiano>()) {
-    return context_.windows().get<editors::FrmPiano>().salvaPiano(scrivi);
-  }
-  try {
-    scrivi();
-  } catch (const db::Error& e) {
-    ui::reportFailure(context_.dialogs(), e);
-    return false;
-  }
+  const bool scritto = context_.windows().isLoaded<editors::FrmPiano>()
+                           ? context_.windows().get<editors::FrmPiano>().salvaPiano(scrivi)
+                           : step(scrivi);
+  if (!scritto) return false;
+  pesoLetto_ = letto;
+  if (scriviPeso && pesoLetto_ && (!piano || *piano == pesoLetto_->NumPiano)) pesoLetto_->WiPiano = v.wiPiano;
   return true;
 }
 
-std::optional<double> Centro::pesoDaScrivere(std::optional<std::int64_t> piano, double peso) {
-  if (!pesoLetto_) return peso;
-  const std::optional<double> letto = db::asDouble(pesoLetto_->wiPiano);
-  const bool cambiatoQui = letto != peso;
-  db::RecordSet ora(context_.database(), job::storeyRow(job(), pesoLetto_->piano));
-  db::throwIfFailed(ora.refresh());
-  const bool cambiatoAltrove = ora.hasCurrent() && db::asDouble(ora.value("WiPiano")) != letto;
-  if (cambiatoAltrove && (cambiatoQui || !piano)) throw db::Error(ora.changedElsewhere());
-  if (!cambiatoQui && piano == pesoLetto_->piano) return std::nullopt;
-  return peso;
+void Centro::rileggiPeso() {
+  if (!pesoLetto_) return;
+  // The box still shows the weight read: it follows the one stored now.
+  const db::Value ora = pesoOra(pesoLetto_->NumPiano);
+  if (text8_->text() == pesoMostrato(pesoLetto_->WiPiano)) text8_->setText(pesoMostrato(ora));
+  if (text8_->text() == pesoMostrato(ora)) pesoLetto_->WiPiano = ora;
+}
+
+db::Value Centro::pesoOra(std::int64_t piano) const {
+  const std::optional<job::Piano> ora = job::readStorey(context_.database(), job(), piano);
+  return ora ? job::valueOf(ora->WiPiano) : db::Value{};
 }
 
 void Centro::salvaBaricentroPiano() {

@@ -81,7 +81,7 @@ bool Bindings::report(const db::Status& status) { return reportStatus(dialogs_, 
 
 bool Bindings::commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
                               const std::function<void()>& also) {
-  std::vector<std::map<int, std::string>> typed;
+  std::vector<std::map<int, db::RecordSet::Typed>> typed;
   for (Bindings* b : bindings) typed.push_back(b->records().pending());
   // Nothing to store: the database is not touched (another program may hold it).
   if (!also && std::all_of(typed.begin(), typed.end(), [](const auto& t) { return t.empty(); })) return true;

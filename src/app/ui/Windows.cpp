@@ -67,19 +67,51 @@ void WindowSlots::unloadWidget(QWidget* widget) {
   widget->deleteLater();
 }
 
-void WindowSlots::forEachLoaded(void (RegisteredWindow::*hook)()) {
+void WindowSlots::forEachLoaded(const std::function<void(QWidget&, RegisteredWindow&)>& hook) {
   // A hook may unload windows (its own or another's) through a box's handlers.
   std::vector<QPointer<QWidget>> widgets;
   for (const Slot& slot : loaded_) widgets.emplace_back(slot.widget);
   for (const QPointer<QWidget>& widget : widgets) {
     auto it = findWidget(widget.data());
-    if (widget && it != loaded_.end()) (it->hooks->*hook)();
+    if (widget && it != loaded_.end()) hook(*it->widget, *it->hooks);
   }
 }
 
-void WindowSlots::commitAllPending() { forEachLoaded(&RegisteredWindow::commitPending); }
+void WindowSlots::commitAllPending() {
+  forEachLoaded([](QWidget&, RegisteredWindow& w) { w.commitPending(); });
+}
 
-void WindowSlots::openJobChanged() { forEachLoaded(&RegisteredWindow::openJobChanged); }
+void WindowSlots::commitJobPending() {
+  forEachLoaded([](QWidget&, RegisteredWindow& w) {
+    if (w.jobBinding() != RegisteredWindow::JobBinding::None) w.commitPending();
+  });
+}
+
+void WindowSlots::openJobChanged(bool jobOpen) {
+  using Binding = RegisteredWindow::JobBinding;
+  // The windows dropped whole go first, so that no window reading the new
+  // job's rows reaches one of them still holding the other job's.
+  forEachLoaded([&](QWidget& widget, RegisteredWindow& w) {
+    const Binding binding = w.jobBinding();
+    if (binding == Binding::Unload || (binding == Binding::Reread && !jobOpen)) unloadWidget(&widget);
+  });
+  forEachLoaded([](QWidget&, RegisteredWindow& w) {
+    if (w.jobBinding() == Binding::Reread || w.jobBinding() == Binding::Forget) w.openJobChanged();
+  });
+}
+
+void WindowSlots::rowsChanged(const db::ChangedTables& tables) {
+  changed_.names.insert(tables.names.begin(), tables.names.end());
+  if (telling_) return;
+  telling_ = true;
+  QMetaObject::invokeMethod(this, [this] { tellRowsChanged(); }, Qt::QueuedConnection);
+}
+
+void WindowSlots::tellRowsChanged() {
+  telling_ = false;
+  const db::ChangedTables tables = std::exchange(changed_, {});
+  forEachLoaded([&](QWidget&, RegisteredWindow& w) { w.rowsChanged(tables); });
+}
 
 bool WindowSlots::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Close) {

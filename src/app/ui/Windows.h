@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/db/ChangeWatch.h"
+
 namespace ui {
 
 class WindowSlots;
@@ -21,6 +23,16 @@ class RegisteredWindow {
  public:
   virtual ~RegisteredWindow() = default;
 
+  // How a window follows the open job:
+  //   None    it keeps nothing of a job;
+  //   Unload  it is dropped whole, its next use loading it afresh on the open job;
+  //   Reread  it drops what it kept of the job before and reads the open
+  //           job's rows in place (openJobChanged); with no job open (the
+  //           open one deleted) it is unloaded, having nothing to show;
+  //   Forget  it drops what it kept of the job before (openJobChanged), a
+  //           job open or not, and keeps what is the user's own.
+  enum class JobBinding { None, Unload, Reread, Forget };
+
  protected:
   // Run once right after construction, the window still hidden: centring,
   // MettiInPrimoPiano, initial texts, design record sources.
@@ -31,11 +43,21 @@ class RegisteredWindow {
   // Run by unload after commitPending, the window still registered (its
   // unload step: what it leaves on other windows).
   virtual void unloading() {}
-  // Another job has been opened (or the open one deleted): the window drops
-  // what it kept of the job open before (picks, lists, grids, results), so
-  // that nothing it shows or writes afterwards belongs to another job. What
-  // the user typed is committed first where the window would commit it on unload.
+
+  // How the window follows the open job (jobBinding).
+  virtual JobBinding jobBinding() const { return JobBinding::None; }
+  // The open job has changed (another opened, the same again included, or
+  // none) and the window is Reread or Forget: it drops what it kept of the
+  // job before (picks, lists, grids, results, typed values: what the user
+  // typed has been committed to that job already) and reads the open job's
+  // rows, so that nothing it shows or writes afterwards belongs to another job.
   virtual void openJobChanged() {}
+  // A save (of this window or another, or a command) changed rows of these
+  // tables: the window reads again the rows it shows of them, keeping what
+  // the user typed and has not saved, so that it neither shows nor saves
+  // against a value the database no longer holds. Told once the event that
+  // saved has been handled, never in the middle of a save.
+  virtual void rowsChanged(const db::ChangedTables& /*tables*/) {}
   // The close box unloads the window; a window that answers its close itself
   // (the job list asks before ending the program) returns false.
   virtual bool closeBoxUnloads() const { return true; }
@@ -58,8 +80,14 @@ class WindowSlots : public QObject {
   void addLoadHook(std::type_index type, std::function<void(QWidget&)> hook);
   void unload(std::type_index type);
   void commitAllPending();
-  // Runs openJobChanged() of every loaded window, in load order.
-  void openJobChanged();
+  // Every loaded window bound to the open job stores what the user typed in it.
+  void commitJobPending();
+  // The open job has changed (none: no job is open): every loaded window
+  // bound to the job, in load order, is unloaded or reads the new job's rows.
+  void openJobChanged(bool jobOpen);
+  // Gathers the tables a save changed; every loaded window is told of them
+  // once the event loop has finished the event that saved (rowsChanged).
+  void rowsChanged(const db::ChangedTables& tables);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,9 +100,13 @@ class WindowSlots : public QObject {
   };
   std::vector<Slot>::iterator findWidget(const QObject* widget);
   void unloadWidget(QWidget* widget);
-  void forEachLoaded(void (RegisteredWindow::*hook)());
+  // Runs `hook` on every window loaded now that is still loaded when its turn comes.
+  void forEachLoaded(const std::function<void(QWidget&, RegisteredWindow&)>& hook);
+  void tellRowsChanged();
 
   std::vector<Slot> loaded_;
+  db::ChangedTables changed_;  // told at the next turn of the event loop
+  bool telling_ = false;
   std::vector<QPointer<QWidget>> unloaded_;
   std::map<std::type_index, std::vector<std::function<void(QWidget&)>>> loadHooks_;
 };
@@ -123,9 +155,14 @@ class Windows {
 
   // Before the program ends: every loaded window stores its pending edits.
   void commitAllPending() { slots_.commitAllPending(); }
+  // Before the open job changes or goes: what was typed in its windows goes to it.
+  void commitJobPending() { slots_.commitJobPending(); }
 
-  // The open job has changed: every loaded window drops what it kept of the other.
-  void openJobChanged() { slots_.openJobChanged(); }
+  // The open job has changed: every window bound to it drops what it kept of
+  // the other (RegisteredWindow::JobBinding).
+  void openJobChanged(bool jobOpen) { slots_.openJobChanged(jobOpen); }
+  // A save changed rows of these tables: every window showing them reads them again.
+  void rowsChanged(const db::ChangedTables& tables) { slots_.rowsChanged(tables); }
 
  private:
   Context& context_;

@@ -470,6 +470,12 @@ void NewStrutt::confermaEdit() {
 
 // ---- load and pages ----
 
+void NewStrutt::rowsChanged(const db::ChangedTables& tables) {
+  if (!tables.has("Sezioni")) return;
+  data1_.requery();
+  data2_.requery();
+}
+
 void NewStrutt::load() {
   // InizializzaCreazioneGuidata; the lists and boxes got their entries when
   // built, the section pickers are read by open().

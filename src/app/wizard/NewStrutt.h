@@ -65,6 +65,8 @@ class NewStrutt : public QWidget, public ui::RegisteredWindow {
 
  protected:
   void load() override;
+  // Section types saved in the section list: the pickers show them as stored.
+  void rowsChanged(const db::ChangedTables& tables) override;
 
  private:
   void buildPaginaPiani(QWidget* page);

@@ -33,6 +33,10 @@ class ContNodi : public QMainWindow, public ui::RegisteredWindow, public context
   void calcolaNodiAste();
   void mostraNumerazione(std::int64_t piani, std::int64_t linee) override;
 
+ protected:
+  // Another job opened: dropped with the numbering of the other job's frame.
+  JobBinding jobBinding() const override { return JobBinding::Unload; }
+
  private:
   QLineEdit* text1_;
   QLineEdit* text2_;

@@ -86,6 +86,8 @@ class DiagrTel : public QMainWindow, public ui::RegisteredWindow, public context
 
  protected:
   void load() override;
+  // Another job opened: dropped with the other job's frame.
+  JobBinding jobBinding() const override { return JobBinding::Unload; }
 
  private:
   GriglieTelaio griglie() const;

@@ -49,6 +49,10 @@ class FrmLista : public QMainWindow, public ui::RegisteredWindow {
   // The listing becomes the member checks' header line alone.
   void intestazioneVerifica();
 
+ protected:
+  // Another job opened: dropped with the listing of the other job's frame.
+  JobBinding jobBinding() const override { return JobBinding::Unload; }
+
  private:
   context::AppContext& context_;
   ListaRisultati* list3_;

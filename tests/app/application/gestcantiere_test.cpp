@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -13,11 +14,16 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "app/db/NumberText.h"
+#include "app/editors/CoordPil.h"
+#include "app/editors/FrmPil.h"
+#include "app/editors/SelPil.h"
 #include "app/enginewindow/FormLicenza.h"
 #include "app/enginewindow/formAbout.h"
 #include "app/structure/Centro.h"
+#include "app/structure/Pianta2D.h"
 #include "app/ui/DrawingSurface.h"
 #include "app/wizard/NewStrutt.h"
 #include "support/FifoTenuta.h"
@@ -523,6 +529,67 @@ TEST_F(GestCantiereTest, OpenShowsTheJobMaximisedInTheStructureWindowAndPinsIt) 
   EXPECT_EQ(QStringList({"1"}), context.windows().get<Centro>().floors());
   QCoreApplication::processEvents();
   EXPECT_EQ(&context.windows().get<Centro>(), QApplication::activeWindow());
+}
+
+// Whatever the windows held of one job, opening another leaves nothing of it:
+// the plan, its labels, popups and markers, a pick, a command under way, the
+// editors' and the frames window's rows; every opening draws the job whole.
+TEST_F(GestCantiereTest, OpeningAnotherJobLeavesNothingOfTheOneBefore) {
+  const std::int64_t alfa = job("Alfa", 2);
+  const std::int64_t beta = job("Beta", 3);
+  auto storey1 = [&](db::LiteralSql sql, std::int64_t j) {
+    std::set<std::int64_t> ids;
+    for (const auto& row : db().query(sql, {j})) ids.insert(std::get<std::int64_t>(row[0]));
+    return ids;
+  };
+  auto tags = [&](int set) {
+    std::set<std::int64_t> t;
+    const ui::Overlay& o = context.windows().get<Centro>().overlay();
+    for (int k : o.indices(set)) t.insert(o.label(set, k)->tag);
+    return t;
+  };
+  for (int volta = 0; volta < 4; ++volta) {
+    for (const std::int64_t aperto : {alfa, beta}) {
+      SCOPED_TRACE(volta);
+      ASSERT_TRUE(lista().archive().gotoKey(aperto));
+      click(lista(), "SSCommand1");
+      Centro& c = context.windows().get<Centro>();
+      c.setTravi(true);
+      EXPECT_EQ(storey1("SELECT ID FROM Pilastro WHERE NumCantiere = ?1 AND Piano = 1", aperto),
+                tags(structure::kEtichettePilastri));
+      EXPECT_EQ(storey1("SELECT ID FROM Trave WHERE NumCantiere = ?1 AND Piano = 1", aperto),
+                tags(structure::kEtichetteTravi));
+      EXPECT_TRUE(c.findChild<QLabel*>("Label6")->text().startsWith("Alt interpiano m "));
+      db::RecordSet& colonne = context.windows().get<editors::FrmPil>().cursorePilastri();
+      for (int r = 0; r < colonne.rowCount(); ++r) EXPECT_EQ(db::Value(aperto), colonne.valueAt(r, "NumCantiere"));
+
+      // What the user leaves on this job's plan, for the next opening to clear.
+      const int k = c.etichettePilastri().front();
+      c.infoPilastroPianta(k);       // its popup and the selection frame
+      c.etichettaPilastroPianta(k);  // the pointer's label
+      dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
+      c.avviaCancellaPilastri();
+      c.infoPilastroPianta(k);
+      ASSERT_EQ(1, context.windows().get<editors::SelPil>().listaPilastriDaEliminare()->count());
+      dialogs.expectInfo(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
+      c.avviaModificaCoordPilastri();
+      c.infoPilastroPianta(k);
+      ASSERT_TRUE(context.windows().get<editors::CoordPil>().pick());
+      c.etichettaPilastroPianta(k);
+    }
+  }
+  dialogs.verifyAllUsed();
+
+  ASSERT_TRUE(lista().archive().gotoKey(alfa));
+  click(lista(), "SSCommand1");
+  const ui::Overlay& o = context.windows().get<Centro>().overlay();
+  EXPECT_FALSE(o.hoverVisible());
+  EXPECT_FALSE(o.textListVisible());
+  EXPECT_FALSE(o.frameVisible());
+  EXPECT_FALSE(o.markerVisible());
+  EXPECT_EQ("", context.modoClick());
+  EXPECT_FALSE(context.windows().isLoaded<editors::SelPil>());  // its command ended with its job
+  EXPECT_FALSE(context.windows().get<editors::CoordPil>().pick());
 }
 
 TEST_F(GestCantiereTest, JobWithoutStoreysGivesItsMessageAndChangesNothing) {

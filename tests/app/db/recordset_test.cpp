@@ -259,6 +259,52 @@ TEST_F(RecordSetTest, TypedValueGoesOnlyIntoItsFieldAndNotOverAnotherWindowsChan
   }
 }
 
+// Another window's save read again: what it stored shows, what is typed here
+// stays typed over what it was typed over, and only a change of that very
+// field refuses it.
+TEST_F(RecordSetTest, RequeryShowsAnotherWindowsSaveAndKeepsWhatIsTyped) {
+  const struct {
+    const char* what;
+    db::LiteralSql meanwhile;  // on storey 2, the row typed into
+    const char* wiPiano;       // shown after the requery
+    bool refused;
+  } cases[] = {
+      {"another field", "UPDATE Piano SET Alt = 4.5 WHERE NumPiano = 2", "7", false},
+      {"the field typed", "UPDATE Piano SET Alt = 4.5, WiPiano = 9 WHERE NumPiano = 2", "7", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    d().exec("UPDATE Piano SET Alt = 3, WiPiano = 0");
+    RecordSet mine(d(), storeysOf(job));
+    ASSERT_TRUE(mine.refresh().isOk());
+    mine.moveNext();
+    mine.setPending("WiPiano", "7");
+    d().exec(c.meanwhile);
+    EXPECT_TRUE(mine.requery().isOk());
+    EXPECT_EQ(mine.text("NumPiano"), "2");
+    EXPECT_EQ(mine.text("Alt"), "4,5");
+    EXPECT_EQ(mine.text("WiPiano"), c.wiPiano);
+    ASSERT_TRUE(mine.hasPending());
+    const std::vector<db::Status> problems = mine.commitPending();
+    EXPECT_EQ(c.refused ? 1U : 0U, problems.size());
+    if (c.refused) {
+      EXPECT_EQ(problems[0].reason, db::Reason::ChangedElsewhere);
+    }
+    EXPECT_EQ(stored("SELECT WiPiano FROM Piano WHERE NumPiano = 2"), Value{c.refused ? 9.0 : 7.0});
+  }
+
+  // The row typed into deleted meanwhile: the typed value has nowhere to go.
+  RecordSet mine(d(), storeysOf(job));
+  ASSERT_TRUE(mine.refresh().isOk());
+  mine.moveNext();
+  mine.setPending("WiPiano", "7");
+  d().exec("DELETE FROM Piano WHERE NumPiano = 2");
+  EXPECT_TRUE(mine.requery().isOk());
+  EXPECT_EQ(mine.rowCount(), 2);
+  EXPECT_EQ(mine.text("NumPiano"), "1");
+  EXPECT_FALSE(mine.hasPending());
+}
+
 TEST_F(RecordSetTest, RefusedTypedValueStaysOutWhileTheRowsOtherTypedValuesAreStored) {
   struct Case {
     std::vector<std::pair<const char*, const char*>> refused;  // (field, typed)

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/db/ChangeWatch.h"
 #include "app/db/Database.h"
 #include "app/db/RecordSet.h"
 #include "support/db/JobBuilder.h"
@@ -104,6 +109,46 @@ TEST(Transaction, RecordSetWritesShareTheTransaction) {
   EXPECT_DOUBLE_EQ(std::get<double>(d.queryValue("SELECT Alt FROM Piano WHERE NumPiano = 1")), 3.0);
   storeys.moveFirst();  // the move reads the row again
   EXPECT_EQ(storeys.text("Alt"), "3");
+}
+
+}  // namespace
+
+namespace {
+
+// What the program's writes changed is told at their commit, a statement of
+// its own or a transaction whole, and never for a transaction rolled back.
+TEST(ChangeWatch, TheTablesOfACommittedWriteAreToldAtItsCommit) {
+  TempDatabase t;
+  db::Database& d = t.db();
+  const std::int64_t job = JobBuilder(d).storeys(2).grid(1, 1).build();
+  std::vector<std::set<std::string>> told;
+  db::ChangeWatch watch(d, [&](const db::ChangedTables& tables) { told.push_back(tables.names); });
+
+  d.exec("UPDATE Piano SET Alt = 4 WHERE NumCantiere = ?1", {job});
+  EXPECT_EQ((std::vector<std::set<std::string>>{{"Piano"}}), told);
+
+  told.clear();
+  {
+    db::Transaction both = d.begin();
+    d.exec("UPDATE Pilastro SET BarX = 1 WHERE NumCantiere = ?1", {job});
+    {
+      db::Transaction inner = d.begin();
+      d.exec("UPDATE Sezioni SET Base = Base");
+      inner.commit();
+    }
+    EXPECT_TRUE(told.empty());  // not before the commit
+    both.commit();
+  }
+  EXPECT_EQ((std::vector<std::set<std::string>>{{"Pilastro", "Sezioni"}}), told);
+
+  told.clear();
+  {
+    db::Transaction undone = d.begin();
+    d.exec("DELETE FROM Trave WHERE NumCantiere = ?1", {job});
+  }
+  d.exec("SELECT 1");
+  EXPECT_TRUE(told.empty());
+  EXPECT_TRUE(db::ChangedTables{{"Trave"}}.has("trave"));
 }
 
 }  // namespace

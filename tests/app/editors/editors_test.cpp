@@ -81,6 +81,7 @@ TEST_F(EditorsTest, EveryBulkCommandIsOneTransaction) {
          CoordPil& coord = context.windows().get<CoordPil>();
          coord.start();
          coord.pickColumn(2, 0, 2, "7", "7");
+         coord.findChild<QLineEdit*>("Text1")->setText("8");
          fails();
          coord.salvaCoordinatePilastro();
        }},

@@ -123,6 +123,7 @@ TEST_F(SelPilTest, ADeletionForgetsTheCoordinatesEditorsPick) {
   coord.pickColumn(6, std::get<std::int64_t>(id), 3, "1", "5");
   control<QLineEdit>(coord, "Text1")->setText("2");
   elimina(2);
+  QCoreApplication::processEvents();  // the deletion told to the windows: column 3 is 2 now
   EXPECT_FALSE(coord.pick());
 
   const auto before = snapshot();

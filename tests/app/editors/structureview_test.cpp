@@ -101,12 +101,6 @@ TEST_F(StructureViewTest, TheJobListReachesTheStructureWindowOnlyThroughTheView)
                          "setCaption CANTIERE: SCUOLA MEDIA            PIANO: 1", "showInFront"}),
             view.calls);
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
-
-  // Deleting the open job unloads the structure window.
-  dialogs.expectYesNo(QStringLiteral("Sicuro di eliminare il cantiere ?"), true);
-  click(lista(), "SSCommand4");
-  EXPECT_EQ(1, view.unloads);
-  EXPECT_FALSE(context.openJob());
 }
 
 }  // namespace

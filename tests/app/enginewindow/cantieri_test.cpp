@@ -365,6 +365,7 @@ TEST_F(FinestraQuenzar, AfterF6TheFloorWindowShowsTheStoredForces) {
     ASSERT_TRUE(piani.showForStorey(job, 2));
     if (!mostrata) piani.hide();
     consegna();
+    QCoreApplication::processEvents();  // the stored forces told to the windows
     const db::Value fx =
         db().queryValue("SELECT FxSchemaCaricoCond1 FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 2", {job});
     ASSERT_NE(db::Value(0.0), fx);

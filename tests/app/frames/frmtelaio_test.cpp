@@ -636,19 +636,21 @@ TEST_F(CarichiTravi, ASaveWritesOnlyTheTypedRowsAndKeepsTheBeamEditorsLoads) {
   EXPECT_EQ(1u, dialogs.prompts().size());
 }
 
-TEST_F(CarichiTravi, RowsWithoutABeamAreSkippedAndReported) {
+// Each row goes into the beam it was read for, whatever its hidden cells
+// say; a beam gone since is told and passed over.
+TEST_F(CarichiTravi, EachRowIsSavedIntoItsBeamAndABeamGoneIsReported) {
   db().exec("DELETE FROM Trave WHERE ID = ?1", {ids[1]});
   griglia().setText(4, 3, "x");
-  for (int r = 1; r <= 6; ++r) griglia().setText(r, 2, "7");
+  griglia().setText(5, 3, QString::number(ids[0]));
+  for (int r = 1; r <= 6; ++r) griglia().setText(r, 2, QString::number(r));
   dialogs.expectInfo(
-      "Attenzione: 2 righe della griglia non corrispondono a travi dell'archivio: i loro carichi non sono stati "
+      "Attenzione: 1 righe della griglia non corrispondono a travi dell'archivio: i loro carichi non sono stati "
       "salvati.",
       "Gestione telai");
   telai().salvaCarichiTravi();
   dialogs.verifyAllUsed();
   EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
-  for (std::size_t i : {0u, 2u, 4u, 5u}) EXPECT_EQ(db::Value(7.0), carico(ids[i])) << i;
-  EXPECT_NE(db::Value(7.0), carico(ids[3]));
+  for (std::size_t i : {0u, 2u, 3u, 4u, 5u}) EXPECT_EQ(db::Value(double(i + 1)), carico(ids[i])) << i;
 }
 
 TEST_F(CarichiTravi, AFailedSaveKeepsEverythingAndTheButton) {

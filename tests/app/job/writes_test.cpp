@@ -151,6 +151,48 @@ TEST(JobWrites, AFrameRenumberedTakesItsSpansAndNoOthers) {
   EXPECT_EQ(db::Value(std::int64_t(0)), d.queryValue("SELECT count(*) FROM Campata_Telaio WHERE NumTelaio = 9"));
 }
 
+// A window's save over what it read: a value another window changed since
+// refuses the whole save, naming the row; any other change stays beside it.
+TEST(JobWrites, AWriteOverWhatWasReadIsRefusedOnlyWhereThatValueChangedSince) {
+  const struct {
+    const char* what;
+    db::LiteralSql meanwhile;  // another window's write after the read
+    std::optional<db::Value> asRead;
+    std::optional<std::string> refusal;  // none: both loads written
+    int gone;
+  } cases[] = {
+      {"nothing changed", "SELECT 1", db::Value(0.0), std::nullopt, 0},
+      {"another field changed", "UPDATE Trave SET Sezione = 2 WHERE ID = 1", db::Value(0.0), std::nullopt, 0},
+      {"the load changed", "UPDATE Trave SET CaricoVert = 25 WHERE ID = 1", db::Value(0.0),
+       "i dati della trave 1-2 del piano 1 sono stati modificati da un'altra finestra", 0},
+      {"the load changed, none read", "UPDATE Trave SET CaricoVert = 25 WHERE ID = 1", std::nullopt, std::nullopt, 0},
+      {"the beam gone", "DELETE FROM Trave WHERE ID = 1", db::Value(0.0), std::nullopt, 1},
+      {"the beam another job's", "UPDATE Trave SET NumCantiere = NumCantiere + 1 WHERE ID = 1", db::Value(0.0),
+       std::nullopt, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDatabase t;
+    db::Database& d = t.db();
+    const std::int64_t job = testsupport::JobBuilder(d).storeys(1).grid(3, 1).build();
+    testsupport::JobBuilder(d).storeys(1).grid(3, 1).build();
+    d.exec("UPDATE Trave SET CaricoVert = 0");
+    d.exec(c.meanwhile);
+    const auto before = testsupport::snapshot(d);
+    try {
+      const int gone = job::setBeamLoads(d, job, {{1, 12, c.asRead}, {2, 12, db::Value(0.0)}});
+      EXPECT_FALSE(c.refusal);
+      EXPECT_EQ(c.gone, gone);
+      EXPECT_EQ(db::Value(12.0), d.queryValue("SELECT CaricoVert FROM Trave WHERE ID = 2"));
+    } catch (const db::Error& e) {
+      ASSERT_TRUE(c.refusal) << e.what();
+      EXPECT_EQ(db::Reason::ChangedElsewhere, e.status().reason);
+      EXPECT_EQ(*c.refusal, db::reasonText(e.status()));
+      EXPECT_EQ(before, testsupport::snapshot(d));
+    }
+  }
+}
+
 // Each multi-row write is one transaction: a failure on its last row leaves
 // every table as it was.
 TEST(JobWrites, AFailureOnTheLastRowLeavesNothingWritten) {
@@ -169,7 +211,7 @@ TEST(JobWrites, AFailureOnTheLastRowLeavesNothingWritten) {
       {"deletion and renumbering", "BEFORE UPDATE OF NumPilastro ON Pilastro",
        [&] { job::deleteColumnAndRenumber(d, job, 1); }},
       {"beam loads", "BEFORE UPDATE ON Trave WHEN NEW.ID = 3",
-       [&] { job::setBeamLoads(d, job, {{1, 5}, {2, 5}, {3, 5}}); }},
+       [&] { job::setBeamLoads(d, job, {{1, 5, {}}, {2, 5, {}}, {3, 5, {}}}); }},
       {"sections up", "BEFORE UPDATE ON Pilastro WHEN NEW.NumPilastro = 6",
        [&] {
          job::copyColumnSectionsUp(d, job, 1, {{std::int64_t(1), std::int64_t(2), 0.3, 0.5},

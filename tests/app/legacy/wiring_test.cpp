@@ -4,8 +4,14 @@
 #include <stdexcept>
 
 #include "LegacyFixture.h"
+#include "app/editors/FrmStato.h"
 #include "app/legacy/CentroLegacy.h"
 #include "app/legacy/Compagno.h"
+#include "app/legacy/FinestraDatiStrutt.h"
+#include "app/legacy/frmDelPil.h"
+#include "app/workbench/ContNodi.h"
+#include "app/workbench/DiagrTel.h"
+#include "app/workbench/FrmLista.h"
 
 namespace legacytest {
 namespace {
@@ -22,6 +28,28 @@ TEST_F(WiringTest, EveryFreshWindowGetsItsOwnCompanion) {
   EXPECT_TRUE(first.isNull());  // gone with its window
   legacy::CentroLegacy& second = legacy::CentroLegacy::of(centro());
   EXPECT_EQ(&centro(), second.parent());
+}
+
+// The windows no control opens hold rows, or copies of rows, of the job open
+// when they were filled: another job's opening drops them like the others.
+TEST_F(WiringTest, TheWindowsNothingShowsAreDroppedWhenAnotherJobOpens) {
+  const std::int64_t alfa = job("Alfa");
+  const std::int64_t beta = job("Beta");
+  apri(alfa);
+  ui::Windows<context::AppContext>& w = context.windows();
+  w.get<legacy::FinestraDatiStrutt>();
+  w.get<legacy::frmDelPil>();
+  w.get<editors::FrmStato>();
+  w.get<workbench::DiagrTel>();
+  w.get<workbench::FrmLista>();
+  w.get<workbench::ContNodi>();
+  apri(beta);
+  EXPECT_FALSE(w.isLoaded<legacy::FinestraDatiStrutt>());
+  EXPECT_FALSE(w.isLoaded<legacy::frmDelPil>());
+  EXPECT_FALSE(w.isLoaded<editors::FrmStato>());
+  EXPECT_FALSE(w.isLoaded<workbench::DiagrTel>());
+  EXPECT_FALSE(w.isLoaded<workbench::FrmLista>());
+  EXPECT_FALSE(w.isLoaded<workbench::ContNodi>());
 }
 
 TEST(Wiring, AWindowWithoutTheHooksHasNoCompanion) {

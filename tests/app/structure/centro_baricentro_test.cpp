@@ -42,6 +42,12 @@ class BaricentroTest : public structuretest::CentroTest {
     dialogs.verifyAllUsed();
   }
   void click(const char* name) { control<QPushButton>(name)->click(); }
+  // The triangle (0; 0), (1; 0), (1; 1) of free points computed: area 0,5 at (0,67; 0,33).
+  void triangolo() {
+    liberi();
+    for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
+    click("Command14");
+  }
   void liberi() {
     dialogs.expectInfo(kPunti);
     control<QRadioButton>("Option2")->click();
@@ -502,9 +508,7 @@ TEST_F(BaricentroTest, ASaveClosesTheFloorWindowAndKeepsItsCoefficients) {
   QTest::keyClicks(s->lineEdit(), "9");
   dialogs.expectInfo(kApertura);
   centro().avviaCalcoloBaricentro();
-  liberi();
-  for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
-  click("Command14");
+  triangolo();
   click("Command3");
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
   EXPECT_EQ("9", context.coefficients()[job::Coefficient::S]);
@@ -519,9 +523,7 @@ TEST_F(BaricentroTest, ASaveClosesTheFloorWindowAndKeepsItsCoefficients) {
 TEST_F(BaricentroTest, TheFloorWindowsTypingAndThePanelsValuesAreOneSave) {
   const std::int64_t j = job("Insieme", 2);
   apriStrumento(j, 2);
-  liberi();
-  for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
-  click("Command14");
+  triangolo();
   QLineEdit* altezza = context.windows().get<editors::FrmPiano>().findChild<QLineEdit*>("Text3");
   altezza->selectAll();
   QTest::keyClicks(altezza, "3,5");
@@ -545,9 +547,7 @@ TEST_F(BaricentroTest, TheSaveKeepsAWeightStoredMeanwhileUnlessTheBoxChangedItTo
   const std::int64_t j = job("Peso", 2);
   db().exec("UPDATE Piano SET WiPiano = 9");
   apriStrumento(j, 2);
-  liberi();
-  for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
-  click("Command14");
+  triangolo();
   // Another window stores a weight while the box still shows the one read.
   db().exec("UPDATE Piano SET WiPiano = 11 WHERE NumCantiere = ?1 AND NumPiano = 2", {j});
   click("Command3");
@@ -562,12 +562,32 @@ TEST_F(BaricentroTest, TheSaveKeepsAWeightStoredMeanwhileUnlessTheBoxChangedItTo
   EXPECT_EQ(before, piani());
 }
 
+// A weight the floor window holds typed goes in with the tool's save, as its
+// own: no window changed the weight elsewhere, and every storey takes the
+// tool's, the first save and every one after it.
+TEST_F(BaricentroTest, SavingForEveryStoreyBesideAWeightTypedInTheFloorWindowIsNoConflict) {
+  const std::int64_t j = job("Accanto", 3);
+  db().exec("UPDATE Piano SET WiPiano = 900");
+  apriStrumento(j, 2);
+  triangolo();
+  for (const char* typed : {"650", "700"}) {
+    SCOPED_TRACE(typed);
+    editors::FrmPiano& floors = context.windows().get<editors::FrmPiano>();
+    ASSERT_TRUE(floors.showForStorey(j, 2));
+    QLineEdit* peso = floors.findChild<QLineEdit*>("Text4");
+    peso->selectAll();
+    QTest::keyClicks(peso, typed);
+    dialogs.expectYesNo(kTutti, true);
+    click("Command12");
+    dialogs.verifyAllUsed();
+    for (int storey = 1; storey <= 3; ++storey) EXPECT_EQ((V{0.5, 0.67, 0.33, 900.0}), piano(j, storey)) << storey;
+  }
+}
+
 TEST_F(BaricentroTest, AFailedWriteChangesNoStorey) {
   const std::int64_t j = job("Rifiuto", 3);
   apriStrumento(j, 2);
-  liberi();
-  for (QPointF p : {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) punto(p);
-  click("Command14");
+  triangolo();
   const auto before = piani();
   refuse("BEFORE UPDATE ON Piano WHEN NEW.NumPiano = 3");
   dialogs.expectYesNo(kTutti, true);

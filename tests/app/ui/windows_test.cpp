@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/ui/WindowUtils.h"
@@ -58,6 +59,31 @@ class Stubborn : public QWidget, public ui::RegisteredWindow {
 };
 
 void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// A window bound to the open job as `Binding` says, recording what it is told.
+struct Told {
+  std::vector<std::string> events;
+};
+template <ui::RegisteredWindow::JobBinding Binding>
+class Bound : public QWidget, public ui::RegisteredWindow {
+ public:
+  explicit Bound(Context&) {}
+  static inline Told told;
+
+ protected:
+  JobBinding jobBinding() const override { return Binding; }
+  void commitPending() override { told.events.push_back("commit"); }
+  void openJobChanged() override { told.events.push_back("reread"); }
+  void rowsChanged(const db::ChangedTables& tables) override {
+    std::string names;
+    for (const std::string& n : tables.names) names += n + " ";
+    told.events.push_back("rows " + names);
+  }
+};
+using Unbound = Bound<ui::RegisteredWindow::JobBinding::None>;
+using Dropped = Bound<ui::RegisteredWindow::JobBinding::Unload>;
+using Reread = Bound<ui::RegisteredWindow::JobBinding::Reread>;
+using Forgets = Bound<ui::RegisteredWindow::JobBinding::Forget>;
 
 }  // namespace
 
@@ -159,6 +185,57 @@ TEST(Windows, LoadHooksRunAfterTheLoadStepOnEveryFreshWindow) {
   context.windows.get<Editor>();
   EXPECT_EQ(4u, seen.size());
   EXPECT_EQ("first by hook", seen[2]);  // after the fresh window's own load step
+}
+
+// Each window follows the open job as it says: what is typed goes first,
+// then the windows dropped whole go, then the others read the new job; with
+// no job open, only what keeps the user's own stays.
+TEST(Windows, EveryWindowBoundToTheJobFollowsItsChange) {
+  const struct {
+    bool jobOpen;
+    std::vector<std::string> unbound, dropped, reread, forgets;
+    bool droppedLoaded, rereadLoaded;
+  } cases[] = {
+      {true, {}, {"commit", "commit"}, {"commit", "reread"}, {"commit", "reread"}, false, true},
+      {false, {}, {"commit", "commit"}, {"commit", "commit"}, {"commit", "reread"}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.jobOpen);
+    Context context;
+    for (Told* t : {&Unbound::told, &Dropped::told, &Reread::told, &Forgets::told}) t->events.clear();
+    context.windows.get<Unbound>();
+    context.windows.get<Dropped>();
+    context.windows.get<Reread>();
+    context.windows.get<Forgets>();
+    context.windows.commitJobPending();
+    context.windows.openJobChanged(c.jobOpen);
+    EXPECT_EQ(c.unbound, Unbound::told.events);
+    EXPECT_EQ(c.dropped, Dropped::told.events);
+    EXPECT_EQ(c.reread, Reread::told.events);
+    EXPECT_EQ(c.forgets, Forgets::told.events);
+    EXPECT_TRUE(context.windows.isLoaded<Unbound>());
+    EXPECT_EQ(c.droppedLoaded, context.windows.isLoaded<Dropped>());
+    EXPECT_EQ(c.rereadLoaded, context.windows.isLoaded<Reread>());
+    EXPECT_TRUE(context.windows.isLoaded<Forgets>());
+  }
+}
+
+// The tables of several saves are told once, when the event loop turns, to
+// every loaded window.
+TEST(Windows, SavedTablesAreToldOnceWhenTheEventIsOver) {
+  Context context;
+  Unbound::told.events.clear();
+  Reread::told.events.clear();
+  context.windows.get<Unbound>();
+  context.windows.get<Reread>();
+  context.windows.rowsChanged({{"Trave"}});
+  context.windows.rowsChanged({{"Piano", "Trave"}});
+  EXPECT_TRUE(Unbound::told.events.empty());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(std::vector<std::string>({"rows Piano Trave "}), Unbound::told.events);
+  EXPECT_EQ(std::vector<std::string>({"rows Piano Trave "}), Reread::told.events);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(1u, Unbound::told.events.size());
 }
 
 TEST(WindowUtils, TwipsBecomePixelsRounded) {
