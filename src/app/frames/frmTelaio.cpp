@@ -18,6 +18,7 @@
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
 #include "app/db/NumberText.h"
+#include "app/db/RowUpdate.h"
 #include "app/editors/frmTrave.h"
 #include "app/frames/AvanzamentoFinestra.h"
 #include "app/frames/ElevazioneTelaio.h"
@@ -171,7 +172,11 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
     } catch (const db::Error& e) {
       ui::reportFailure(dialogs_, e);
     }
-    if (esito == job::FrameRenumbering::ChangedElsewhere) ui::reportStatus(dialogs_, telai.changedElsewhere(), {});
+    if (esito == job::FrameRenumbering::ChangedElsewhere) {
+      std::vector<db::Value> letta;
+      for (int f = 0; f < int(telai.tableDef().fields.size()); ++f) letta.push_back(telai.valueAt(row, f));
+      ui::reportStatus(dialogs_, db::changedElsewhere(database_, telai.tableDef(), letta), {});
+    }
     if (esito == job::FrameRenumbering::SpansTaken) {
       esisteGia(job::wholeOf(numero), maiuscoloRifilato(db::boxText(direzione)));
     }

@@ -35,6 +35,7 @@
 #include "app/db/Status.h"
 #include "app/enginewindow/FormQuenzar.h"
 #include "app/frames/frmTelaio.h"
+#include "app/job/Reads.h"
 #include "app/job/Sources.h"
 #include "app/job/Writes.h"
 #include "app/ui/Dialogs.h"
@@ -608,7 +609,12 @@ class Rassegna : public ModelloRiferimento {
         const bool lungoY = tra(0, 1);
         const double x = p_.x[std::size_t(c)] + (lungoY ? 0 : scarto);
         const double y = p_.y[std::size_t(p_.nY - r)] + (lungoY ? scarto : 0);
-        job::moveColumnLine(db(), job, pilastro(job, r, c), x, y);
+        // As the coordinates editor moves a column: its rows on every storey, over what was read there.
+        std::vector<job::ColumnPlace> righe;
+        for (const job::Pilastro& riga : job::readColumnLine(db(), job, pilastro(job, r, c))) {
+          righe.push_back({riga.ID, job::valueOf(riga.BarX), job::valueOf(riga.BarY)});
+        }
+        job::moveColumnLine(db(), job, righe, x, y);
         nota("pilastro in " + dove(r, c) + " spostato di " + testo(scarto, 2) + (lungoY ? " lungo Y" : " lungo X"));
         break;
       }
