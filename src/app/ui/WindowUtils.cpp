@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTableView>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "base/TestoMostrabile.h"
@@ -10,6 +12,16 @@
 namespace ui {
 
 int twipsToPx(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+
+int nearestShownColumn(const QTableView& view, int column, int first, int end) {
+  for (int c = std::max(column, first); c < end; ++c) {
+    if (!view.isColumnHidden(c)) return c;
+  }
+  for (int c = std::min(column, end) - 1; c >= first; --c) {
+    if (!view.isColumnHidden(c)) return c;
+  }
+  return -1;
+}
 
 QRect twipsRect(int left, int top, int width, int height) {
   return QRect(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+class QTableView;
 class QWidget;
 
 namespace ui {
@@ -32,6 +33,10 @@ void showInFront(QWidget& window);
 
 // The fixed-pitch face of listings on screen and on paper (in place of Courier New).
 QFont fixedPitchFont(double pointSize);
+
+// Among the view's columns first..end-1, the one that shows nearest `column`:
+// itself, else the first to its right, else the first to its left; -1 when none shows.
+int nearestShownColumn(const QTableView& view, int column, int first, int end);
 
 // The busy pointer for the life of the object.
 class BusyCursor {
