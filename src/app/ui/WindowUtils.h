@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class QTableView;
 class QWidget;
@@ -37,6 +38,10 @@ QFont fixedPitchFont(double pointSize);
 // Among the view's columns first..end-1, the one that shows nearest `column`:
 // itself, else the first to its right, else the first to its left; -1 when none shows.
 int nearestShownColumn(const QTableView& view, int column, int first, int end);
+
+// Controls placed by hand in `area` follow its size: `place` runs now with
+// the area's size and again at each of its resizes.
+void followResize(QWidget& area, std::function<void(QSize)> place);
 
 // The busy pointer for the life of the object.
 class BusyCursor {
