@@ -137,6 +137,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   class PulsantiOccupati;
 
   void buildControls(QWidget* central);
+  // The check list takes what the area gains; the label and the options
+  // stay below it, the check button beside it.
+  void dispostiControlli(QSize area);
   void buildMenus();
   void evidenziaRiga(int row, bool corrente);
   // LeggiOpzioniFinestra: the six options from the controls, both names from the fields.
@@ -160,6 +163,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   QString programmaScelto_;  // the program choice's answer, shown by TxtComodo
 
   ui::FlexGrid* grid1_ = nullptr;
+  QLabel* label1_ = nullptr;
+  QPushButton* verifica_ = nullptr;
   QWidget* pannello_ = nullptr;
   QCheckBox* chbDefEst_ = nullptr;
   QCheckBox* chbDefTag_ = nullptr;
