@@ -24,6 +24,7 @@
 #include "support/db/AltroProgramma.h"
 #include "support/qt/AttesaBloccoProva.h"
 #include "support/qt/ModelFixture.h"
+#include "support/qt/TastiGriglia.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
@@ -295,6 +296,21 @@ TEST_F(GestCantiereTest, RefusedCellIsReportedWhileTheRowsOtherCellsAreStored) {
     }
     EXPECT_EQ(QString::fromStdString(db::boxText(before[c.column])), m->index(0, c.column).data().toString());
   }
+}
+
+// The list's keys reach the name alone: the job's number and its hidden
+// fields are neither reached nor typed.
+TEST_F(GestCantiereTest, TheListsKeysReachAndTypeOnlyTheName) {
+  job("Alfa");
+  job("Beta");
+  click(lista(), "SSCommand2");
+  lista().show();
+  const auto prima = db().query("SELECT * FROM Cantiere ORDER BY NumCantiere");
+  const testsupport::GiroConITasti giro = testsupport::giraConITasti(*grid());
+  EXPECT_EQ((std::set<int>{1}), giro.colonne());
+  EXPECT_EQ((std::set<int>{1}), giro.colonneScritte);
+  EXPECT_FALSE(lista().archive().hasPending());
+  EXPECT_EQ(prima, db().query("SELECT * FROM Cantiere ORDER BY NumCantiere"));
 }
 
 TEST_F(GestCantiereTest, NameEditorTakesFortyCharactersAndEnterOpensTheJob) {
