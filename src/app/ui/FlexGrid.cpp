@@ -157,8 +157,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), cells_(new FlexCells(*
   QHeaderView* header = horizontalHeader();
   header->setSectionsClickable(false);
   header->setHighlightSections(false);
-  header->setDefaultAlignment(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
-  header->setTextElideMode(Qt::ElideNone);
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header->setDefaultSectionSize(64);
   header->setMinimumSectionSize(1);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -329,7 +328,13 @@ void FlexGrid::setColWidthTwips(int col, int twips) {
 void FlexGrid::setRowHeightTwips(int row, int twips) {
   const int px = std::max(1, twipsToPx(twips));
   if (row == 0) {
-    horizontalHeader()->setFixedHeight(px);
+    // A header taller than a line wraps its headings.
+    QHeaderView* header = horizontalHeader();
+    header->setFixedHeight(px);
+    const bool wrap = px >= 2 * header->fontMetrics().lineSpacing();
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    if (wrap) alignment |= Qt::Alignment(Qt::TextWordWrap);
+    header->setDefaultAlignment(alignment);
   } else if (row > 0 && row < rows()) {
     setRowHeight(row, px);
   }

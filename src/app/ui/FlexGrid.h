@@ -77,7 +77,7 @@ class FlexGrid : public QTableView {
   QRect cellRect() const;
   // A width that comes to 0 pixels hides the column.
   void setColWidthTwips(int col, int twips);
-  // Row 0's height is the header's.
+  // Row 0's height is the header's; one of two lines or more wraps the headings.
   void setRowHeightTwips(int row, int twips);
   // The column made wide enough for its widest text, heading included; never narrower.
   void autoSize(int col);
