@@ -190,6 +190,9 @@ void FrmPiano::repos() {
   }
   griglia_.setColumnCaption(numPiano, QStringLiteral("Piano N°"));
   griglia_.setColumnWidth(numPiano, 50);
+  // The number picks the storey; typed, it would renumber the storey and
+  // break the storeys' 1..n that the columns, beams and frames count on.
+  griglia_.setColumnLocked(numPiano, true);
 }
 
 bool FrmPiano::salvaPiano(const std::function<void()>& also) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -67,8 +68,10 @@ std::filesystem::path percorsoDi(const QString& nome) { return QFile::encodeName
 const QString kTitoloVisualizzazione = QStringLiteral("Errore nella visualizazione");
 const QString kTitoloApertura = QStringLiteral("Errore nell'apertura del file");
 
-// Column widths of Grid1 in twips: the code column is one twip wide, out of sight.
+// Column widths of Grid1 in twips: the code column is one twip wide, hidden.
 constexpr int kLarghezze[] = {4600, 600, 1};
+// Pixels: the central area as designed, the window's least.
+constexpr QSize kAreaProgetto(680, 470);
 
 // Runs one reading of the pre-check or one step of a jump; a failing one is skipped.
 template <class F>
@@ -216,7 +219,11 @@ FormQuenzar::FormQuenzar(context::AppContext& context) : context_(context), funz
   setCentralWidget(central);
   buildControls(central);
   buildMenus();
-  ui::setFixedBorder(*this, QSize(680, 470 + menuBar()->sizeHint().height()));
+  const QSize progetto(kAreaProgetto.width(), kAreaProgetto.height() + menuBar()->sizeHint().height());
+  setMinimumSize(progetto);
+  resize(progetto);
+  layout()->activate();
+  ui::followResize(*central, [this](QSize area) { dispostiControlli(area); });
 }
 
 FormQuenzar::~FormQuenzar() = default;
@@ -224,7 +231,6 @@ FormQuenzar::~FormQuenzar() = default;
 void FormQuenzar::buildControls(QWidget* central) {
   grid1_ = new ui::FlexGrid(central);
   grid1_->setObjectName(QStringLiteral("Grid1"));
-  grid1_->setGeometry(10, 10, 372, 200);
   connect(grid1_, &ui::FlexGrid::doubleClicked, this, [this] { vaiAlProblema(); });
   connect(grid1_, &ui::FlexGrid::characterTyped, this, [this](int code) {
     if (code == 13) vaiAlProblema();
@@ -232,15 +238,14 @@ void FormQuenzar::buildControls(QWidget* central) {
   connect(grid1_, &ui::FlexGrid::enterCell, this, [this](int row, int) { evidenziaRiga(row, true); });
   connect(grid1_, &ui::FlexGrid::leaveCell, this, [this](int row, int) { evidenziaRiga(row, false); });
 
-  auto* istruzioni = new QLabel(QStringLiteral("Operare con  doppio click  sulla voce da verificare"), central);
-  istruzioni->setObjectName(QStringLiteral("Label1"));
-  istruzioni->setGeometry(10, 214, 372, 18);
-  auto* verifica = pulsante(central, "SSCommand3", QStringLiteral("&Verifica"), QRect(392, 10, 120, 30));
-  connect(verifica, &QPushButton::clicked, this, [this] { preVerifica(); });
+  label1_ = new QLabel(QStringLiteral("Operare con  doppio click  sulla voce da verificare"), central);
+  label1_->setObjectName(QStringLiteral("Label1"));
+  verifica_ = pulsante(central, "SSCommand3", QStringLiteral("&Verifica"), QRect(392, 10, 120, 30));
+  connect(verifica_, &QPushButton::clicked, this, [this] { preVerifica(); });
 
   pannello_ = new QWidget(central);
   pannello_->setObjectName(QStringLiteral("PannelloOpzioni"));
-  pannello_->setGeometry(10, 240, 660, 180);
+  pannello_->resize(660, 180);
   pannello_->hide();
   QGroupBox* modalita = cornice(pannello_, QStringLiteral("Modalità operative"), QRect(0, 0, 215, 80));
   chbDefEst_ = casella(modalita, "ChbDefEst", QStringLiteral("Deformabilità estensionale"), 22);
@@ -264,16 +269,13 @@ void FormQuenzar::buildControls(QWidget* central) {
 
   // The report numbers the frames 1..n in the order the input holds them; the
   // list says which of the job's frames each is, before and after a run.
-  auto* telai = new QLabel(QStringLiteral("Telai della relazione"), central);
-  telai->setObjectName(QStringLiteral("LblTelai"));
-  telai->setGeometry(392, 48, 278, 18);
+  lblTelai_ = new QLabel(QStringLiteral("Telai della relazione"), central);
+  lblTelai_->setObjectName(QStringLiteral("LblTelai"));
   lstTelai_ = new QListWidget(central);
   lstTelai_->setObjectName(QStringLiteral("LstTelai"));
-  lstTelai_->setGeometry(392, 66, 278, 166);
   // The end of the last write or run: without it a run leaves the window as it was.
   lblEsito_ = new QLabel(central);
   lblEsito_->setObjectName(QStringLiteral("LblEsito"));
-  lblEsito_->setGeometry(10, 426, 660, 38);
   lblEsito_->setWordWrap(true);
   lblEsito_->setTextFormat(Qt::PlainText);  // a folder's name is shown as it is, never read as markup
   lblEsito_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -291,6 +293,20 @@ void FormQuenzar::buildControls(QWidget* central) {
   txtComodo_ = new QLineEdit(central);
   txtComodo_->setObjectName(QStringLiteral("TxtComodo"));
   txtComodo_->hide();
+}
+
+// At the design size every control stands where it was designed.
+void FormQuenzar::dispostiControlli(QSize area) {
+  const QSize a = area.expandedTo(kAreaProgetto);
+  const int gx = a.width() - kAreaProgetto.width();
+  const int gy = a.height() - kAreaProgetto.height();
+  grid1_->setGeometry(10, 10, 372 + gx, 200 + gy);
+  label1_->setGeometry(10, 214 + gy, 372 + gx, 18);
+  verifica_->move(392 + gx, 10);
+  lblTelai_->setGeometry(392 + gx, 48, 278, 18);
+  lstTelai_->setGeometry(392 + gx, 66, 278, 166 + gy);
+  pannello_->move(10, 240 + gy);
+  lblEsito_->setGeometry(10, 426 + gy, 660 + gx, 38);
 }
 
 void FormQuenzar::buildMenus() {
@@ -450,6 +466,9 @@ bool FormQuenzar::preVerifica() {
   for (const frames::Instabilita& i : frames::instabilita(dati)) {
     riga(QString::fromStdString(i.messaggio), QString::number(i.piano), QStringLiteral("Telai"));
   }
+
+  // A description is never cut: its column is as wide as the longest (and the user may widen it more).
+  g.autoSize(0);
 
   if (g.rows() == 1) {
     generaInputCalcolo(dati);

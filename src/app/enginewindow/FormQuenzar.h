@@ -144,6 +144,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   class PulsantiOccupati;
 
   void buildControls(QWidget* central);
+  // The check list takes what the area gains; the label and the options
+  // stay below it, the check button beside it.
+  void dispostiControlli(QSize area);
   void buildMenus();
   void evidenziaRiga(int row, bool corrente);
   // The frames of the input the frames window wrote, as the report numbers them.
@@ -171,7 +174,10 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   QString programmaScelto_;  // the program choice's answer, shown by TxtComodo
 
   ui::FlexGrid* grid1_ = nullptr;
+  QLabel* label1_ = nullptr;
+  QPushButton* verifica_ = nullptr;
   QWidget* pannello_ = nullptr;
+  QLabel* lblTelai_ = nullptr;
   QListWidget* lstTelai_ = nullptr;  // the frames of the input written, as the report numbers them
   // The line under the options: when the input was written, then how and
   // when each run of it ended, naming the report.

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -46,6 +47,8 @@ constexpr int kNumCampate = 5;
 enum Colonna { kPiano, kTrave, kCarico, kIdTrave, kPosX, kPosY, kIndice, kBarx1, kBary1, kBarx2, kBary2, kColonne };
 
 constexpr double kProporzione = 2.55;    // width to height of Picture1's drawing
+constexpr QSize kDimensioniProgetto(728, 195);  // pixels, the window as designed: its least size
+constexpr QSize kDimensioniIniziali(860, 360);  // pixels, room for a dozen beam rows
 constexpr int kAltezzaEtichetta = 9;      // pixels, the beam labels and the load picture
 constexpr int kLatoMano = 16;             // pixels, the pointing-hand marker
 constexpr int kLineaCarico = 100;         // overlay line ids of the load picture, from here
@@ -204,17 +207,19 @@ frmTelaio::frmTelaio(context::AppContext& context)
   chiudi->setObjectName(QStringLiteral("Chiudi"));
   chiudi->setShortcut(QKeySequence(Qt::Key_F1));
   connect(chiudi, &QAction::triggered, this, [this] { context_.windows().unload<frmTelaio>(); });
-  resize(728, 195);
+  setMinimumSize(kDimensioniProgetto);
+  resize(kDimensioniIniziali);
+  // Placed now, not first at the showing: the elevation may be drawn before it.
+  layout()->activate();
+  ui::followResize(*central, [this](QSize area) { dispostiControlli(area); });
 }
 
 frmTelaio::~frmTelaio() = default;
 
 void frmTelaio::buildControls(QWidget* central) {
-  auto* frame1 = new QGroupBox(central);
-  frame1->setGeometry(4, 0, 196, 170);
-  dbGrid1_ = new QTableView(frame1);
+  frame1_ = new QGroupBox(central);
+  dbGrid1_ = new QTableView(frame1_);
   dbGrid1_->setObjectName(QStringLiteral("DBGrid1"));
-  dbGrid1_->setGeometry(6, 10, 184, 154);
   dbGrid1_->verticalHeader()->setDefaultSectionSize(18);
   dbGrid1_->verticalHeader()->setFixedWidth(14);
   griglia_->attach(dbGrid1_);
@@ -223,11 +228,9 @@ void frmTelaio::buildControls(QWidget* central) {
             if (current.isValid()) selezionaTelaio();
           });
 
-  auto* frame2 = new QGroupBox(QStringLiteral("Carico Verticale Trave"), central);
-  frame2->setGeometry(206, 0, 146, 146);
-  grid1_ = new ui::FlexGrid(frame2);
+  frame2_ = new QGroupBox(QStringLiteral("Carico Verticale Trave"), central);
+  grid1_ = new ui::FlexGrid(frame2_);
   grid1_->setObjectName(QStringLiteral("Grid(1)"));
-  grid1_->setGeometry(6, 18, 134, 122);
   grid1_->setCols(kColonne);
   editor1_ = new ui::EditorCellaGriglia(*grid1_, QStringLiteral("Text(1)"), ui::EditorCellaGriglia::Keys::Navigation);
   editor1_->setControllo([this](int r, int c, const QString& text) { return c != kCarico || caricoAccettato(r, text); });
@@ -252,18 +255,28 @@ void frmTelaio::buildControls(QWidget* central) {
 
   check1_ = new QCheckBox(QStringLiteral("Carichi Verticali"), central);
   check1_->setObjectName(QStringLiteral("Check1"));
-  check1_->setGeometry(210, 148, 140, 20);
   connect(check1_, &QCheckBox::clicked, this, [this] { disegnaTelaioElevazione(); });
 
   picture1_ = new ui::DrawingSurface(central);
   picture1_->setObjectName(QStringLiteral("Picture1"));
   picture1_->setAspect(kProporzione);
-  picture1_->setGeometry(396, 4, 328, 166);
   connect(picture1_, &ui::DrawingSurface::drawingMoved, this,
           [this](Qt::MouseButtons, QPointF world) { mostraCoordinate(world); });
   connect(picture1_, &ui::DrawingSurface::labelPressed, this, [this](int set, int index, Qt::MouseButton, QPointF) {
     if (set == kEtichetteTravi) selezionaTraveDaEtichetta(index);
   });
+}
+
+// At the design size (a central area of 728 x 170) every control stands where it was designed.
+void frmTelaio::dispostiControlli(QSize area) {
+  const int h = std::max(area.height(), 170);
+  frame1_->setGeometry(4, 0, 196, h);
+  dbGrid1_->setGeometry(6, 10, 184, h - 16);
+  frame2_->setGeometry(206, 0, 146, h - 24);
+  grid1_->setGeometry(6, 18, 134, h - 48);
+  ssCommand1_->move(355, h - 53);
+  check1_->setGeometry(210, h - 22, 140, 20);
+  picture1_->setGeometry(396, 4, std::max(area.width(), 728) - 400, h - 4);
 }
 
 void frmTelaio::load() { move(33, 56); }
@@ -432,12 +445,15 @@ void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
   grid1_->setCols(kColonne);
   const char* titoli[kColonne] = {"Piano", "Trave", "Carico Vert.", "ID_TRAVE", "pos X", "pos y",
                                   "Index", "Barx1", "Bary1",        "Barx2",    "Bary2"};
+  // Only the load is typed: the storey and the beam name the row, the
+  // columns 0 wide hold its key and the drawing's workings.
   const int larghezze[kColonne] = {500, 600, 800, 0, 0, 0, 0, 0, 0, 0, 0};
   for (int c = 0; c < kColonne; ++c) {
     grid1_->setText(0, c, QString::fromLatin1(titoli[c]));
     grid1_->setColWidthTwips(c, larghezze[c]);
+    grid1_->setColLocked(c, c != kCarico);
   }
-  grid1_->setRowHeight(0, ui::twipsToPx(600));
+  grid1_->setRowHeightTwips(0, 600);
   righeLette_.assign(1, TraveLetta{});
   elevazione_ = e;
 
@@ -465,7 +481,6 @@ void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
 
   // A label over each beam row, just above its beam line.
   for (int r = 1; r < grid1_->rows(); ++r) {
-    grid1_->setCurrentCell(r, grid1_->col());
     ui::Overlay::Label etichetta;
     etichetta.rect = sopraTrave(r);
     etichetta.tag = r;
@@ -473,6 +488,9 @@ void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
     etichetta.visible = check1_->isChecked();
     overlay.add(kEtichetteTravi, r, etichetta);
   }
+  // Whatever frame was shown before, the new one starts at its first row's load.
+  grid1_->setCurrentCell(1, kCarico);
+  grid1_->scrollToTop();
 }
 
 // The load picture Image7: a strip of downward arrows, stretched to `width`.

@@ -19,6 +19,7 @@
 #include "app/ui/Windows.h"
 
 class QCheckBox;
+class QGroupBox;
 class QPushButton;
 class QTableView;
 
@@ -135,6 +136,8 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   class GrigliaTelai;
 
   void buildControls(QWidget* central);
+  // The frames list and the load grid take the area's height, the drawing the rest of its width.
+  void dispostiControlli(QSize area);
   std::int64_t job() const;
   // Height in world units of `pixels` on the drawing.
   double altezzaPixel(int pixels) const;
@@ -163,6 +166,8 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   db::RecordSet cursoreTelai_;
   ui::Bindings bindings_;
   std::unique_ptr<GrigliaTelai> griglia_;
+  QGroupBox* frame1_ = nullptr;
+  QGroupBox* frame2_ = nullptr;
   QTableView* dbGrid1_ = nullptr;
   ui::FlexGrid* grid1_ = nullptr;
   ui::EditorCellaGriglia* editor1_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <tuple>
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
@@ -44,8 +45,14 @@ frmDelPil::frmDelPil(context::AppContext& context)
   connect(command1, &QPushButton::clicked, this, [this] { cancellaPilastro(); });
   connect(command2, &QPushButton::clicked, this, [this] { rinumeraPilastri(); });
 
-  griglia1_.attach(grid(central, "DBGrid1", QStringLiteral("GENERALE"), 120, 1440, 8055, 2295));
-  griglia2_.attach(grid(central, "DBGrid2", QStringLiteral("PILASTRI"), 120, 3840, 8055, 2295));
+  // The grids show the rows the two commands work on, every field a number
+  // that places a column or beam: nothing is typed into them.
+  for (auto [model, name, caption, top] : {std::tuple{&griglia1_, "DBGrid1", QStringLiteral("GENERALE"), 1440},
+                                           std::tuple{&griglia2_, "DBGrid2", QStringLiteral("PILASTRI"), 3840}}) {
+    QTableView* view = grid(central, name, caption, 120, top, 8055, 2295);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    model->attach(view);
+  }
   QLineEdit* text2 = textBox(central, "Text2", 4320, 120, 735, 285);
   text2_ = std::make_unique<ui::FieldBinding>(text2, bindings2_, "NumPilastro", QStringLiteral("NumPilastro"));
   list1_ = new QListWidget(central);

@@ -67,7 +67,7 @@ EditorCellaGriglia::EditorCellaGriglia(FlexGrid& grid, const QString& boxName, K
 }
 
 void EditorCellaGriglia::apriEditGriglia(int code) {
-  if (!grid_.hasCurrentCell()) return;
+  if (!grid_.isEditable(grid_.row(), grid_.col())) return;
   box_->setFont(grid_.font());
   if (code < 0 || code > 32) {
     box_->setText(QString(QChar(char16_t(code))));

@@ -33,7 +33,8 @@ class EditorCellaGriglia : public QObject {
   int editRow() const { return row_; }
   int editCol() const { return col_; }
 
-  // Opens the edit on the current data cell (none: nothing). A code below 0
+  // Opens the edit on the current data cell (none, or one of a locked
+  // column: nothing). A code below 0
   // or above 32 starts a new text of that character, caret after it; 0..32
   // (Enter, Backspace, space, 0 from code) edits the cell's text, caret at its end.
   void apriEditGriglia(int code);

@@ -26,7 +26,7 @@ class FlexCells : public QAbstractTableModel {
     if (!index.isValid()) return {};
     const int r = index.row();
     const int c = index.column();
-    const bool fixed = !grid_.isDataCell(r, c);
+    const bool fixed = grid_.isFixedCell(r, c);
     switch (role) {
       case Qt::DisplayRole:
         return text_[qsizetype(r) * cols_ + c];
@@ -41,6 +41,13 @@ class FlexCells : public QAbstractTableModel {
         return {};
     }
   }
+
+  // Row 0 is the header.
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && contains(0, section)) return text(0, section);
+    return {};
+  }
+  void headingChanged(int c) { emit headerDataChanged(Qt::Horizontal, c, c); }
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     if (!index.isValid()) return Qt::NoItemFlags;
@@ -141,18 +148,25 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), cells_(new FlexCells(*
   cells_->setParent(this);
   setModel(cells_);
   setItemDelegate(new CellDelegate(this));
-  horizontalHeader()->hide();
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-  horizontalHeader()->setDefaultSectionSize(64);
-  horizontalHeader()->setMinimumSectionSize(0);
+  // Row 0 shows as the header, which stays above the rows as they scroll; a
+  // heading may be widened, never clicked into a selection.
+  setRowHidden(0, true);
+  QHeaderView* header = horizontalHeader();
+  header->setSectionsClickable(false);
+  header->setHighlightSections(false);
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  header->setDefaultSectionSize(64);
+  header->setMinimumSectionSize(1);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setTabKeyNavigation(false);
   setWordWrap(false);
   setAttribute(Qt::WA_InputMethodEnabled, false);
   widths_.assign(1, -1);
+  locked_.assign(1, false);
 }
 
 FlexGrid::~FlexGrid() = default;
@@ -161,8 +175,25 @@ int FlexGrid::rows() const { return cells_->rowCount(); }
 int FlexGrid::cols() const { return cells_->columnCount(); }
 
 bool FlexGrid::isDataCell(int row, int col) const {
-  return row >= fixedRows() && col >= fixedCols_ && cells_->contains(row, col);
+  return row >= fixedRows() && col >= fixedCols_ && cells_->contains(row, col) && !isColumnHidden(col);
 }
+
+bool FlexGrid::isEditable(int row, int col) const { return isDataCell(row, col) && !isColLocked(col); }
+
+void FlexGrid::setColLocked(int col, bool locked) {
+  if (col >= 0 && col < cols()) locked_[std::size_t(col)] = locked;
+}
+
+bool FlexGrid::isColLocked(int col) const { return col >= 0 && col < cols() && locked_[std::size_t(col)]; }
+
+int FlexGrid::nextShownCol(int from, int step) const {
+  for (int c = from + step; c >= fixedCols_ && c < cols(); c += step) {
+    if (!isColumnHidden(c)) return c;
+  }
+  return from;
+}
+
+int FlexGrid::nearestShownCol(int col, int cols) const { return nearestShownColumn(*this, col, fixedCols_, cols); }
 
 void FlexGrid::setRows(int n) {
   n = std::max(n, fixedRows());
@@ -184,6 +215,7 @@ void FlexGrid::setCols(int n) {
   if (shrinking) keepCurrentWithin(rows(), n);  // leaves the cell while it still exists
   cells_->resizeCols(n);
   widths_.resize(std::size_t(n), -1);
+  locked_.resize(std::size_t(n), false);
   applyWidths();
   if (!shrinking) keepCurrentWithin(rows(), n);
   showCurrent();
@@ -202,7 +234,11 @@ QString FlexGrid::text(int row, int col) const { return cells_->contains(row, co
 void FlexGrid::setText(int row, int col, const QString& text) {
   if (!cells_->contains(row, col)) return;
   cells_->setText(row, col, text);
-  viewport()->update();  // one repaint for a whole fill
+  if (row == 0) {
+    cells_->headingChanged(col);
+  } else {
+    viewport()->update();  // one repaint for a whole fill
+  }
 }
 
 void FlexGrid::addItem(const QString& tabSeparated) {
@@ -238,18 +274,21 @@ void FlexGrid::moveCurrent(int row, int col) {
 }
 
 void FlexGrid::keepCurrentWithin(int rows, int cols) {
-  const bool anyDataCell = rows > fixedRows() && cols > fixedCols_;
-  const auto fits = [&](int r, int c) { return r >= fixedRows() && r < rows && c >= fixedCols_ && c < cols; };
+  const int shownCol = cols > fixedCols_ ? nearestShownCol(hasCurrentCell() ? col_ : fixedCols_, cols) : -1;
+  const bool anyDataCell = rows > fixedRows() && shownCol >= 0;
+  const auto fits = [&](int r, int c) {
+    return r >= fixedRows() && r < rows && c >= fixedCols_ && c < cols && !isColumnHidden(c);
+  };
   if (hasCurrentCell()) {
     if (!fits(row_, col_)) {
       if (anyDataCell) {
-        moveCurrent(std::min(row_, rows - 1), std::min(col_, cols - 1));
+        moveCurrent(std::min(row_, rows - 1), shownCol);
       } else {
         moveCurrent(0, 0);
       }
     }
   } else if (anyDataCell) {
-    moveCurrent(fixedRows(), fixedCols_);
+    moveCurrent(fixedRows(), shownCol);
   }
   if (!fits(rowSel_, colSel_)) {
     rowSel_ = row_;
@@ -279,13 +318,49 @@ QRect FlexGrid::cellRect() const {
 
 void FlexGrid::setColWidthTwips(int col, int twips) {
   if (col < 0 || col >= cols()) return;
-  widths_[std::size_t(col)] = twipsToPx(twips);
-  setColumnWidth(col, widths_[std::size_t(col)]);
+  widths_[std::size_t(col)] = std::max(0, twipsToPx(twips));
+  applyWidth(col);
+  // A hidden current cell hands the current cell on.
+  keepCurrentWithin(rows(), cols());
+  showCurrent();
+}
+
+void FlexGrid::setRowHeightTwips(int row, int twips) {
+  const int px = std::max(1, twipsToPx(twips));
+  if (row == 0) {
+    // A header taller than a line wraps its headings.
+    QHeaderView* header = horizontalHeader();
+    header->setFixedHeight(px);
+    const bool wrap = px >= 2 * header->fontMetrics().lineSpacing();
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    if (wrap) alignment |= Qt::Alignment(Qt::TextWordWrap);
+    header->setDefaultAlignment(alignment);
+  } else if (row > 0 && row < rows()) {
+    setRowHeight(row, px);
+  }
+}
+
+void FlexGrid::autoSize(int col) {
+  if (col < 0 || col >= cols() || isColumnHidden(col)) return;
+  // The item delegate's own margins around a text, and the grid line.
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+  int widest = horizontalHeader()->sectionSizeHint(col);
+  const QFontMetrics metrics = fontMetrics();
+  for (int r = fixedRows(); r < rows(); ++r) widest = std::max(widest, metrics.horizontalAdvance(text(r, col)) + margin);
+  if (widest <= columnWidth(col)) return;
+  widths_[std::size_t(col)] = widest;
+  applyWidth(col);
+}
+
+void FlexGrid::applyWidth(int col) {
+  const int width = widths_[std::size_t(col)];
+  setColumnHidden(col, width == 0);
+  if (width > 0) setColumnWidth(col, width);
 }
 
 void FlexGrid::applyWidths() {
   for (int c = 0; c < cols(); ++c) {
-    if (widths_[std::size_t(c)] >= 0) setColumnWidth(c, widths_[std::size_t(c)]);
+    if (widths_[std::size_t(c)] >= 0) applyWidth(c);
   }
 }
 
@@ -294,7 +369,7 @@ void FlexGrid::setCellBackground(int row, int col, const QColor& color) {
 }
 
 QColor FlexGrid::cellBackground(int row, int col) const {
-  if (!isDataCell(row, col)) return palette().color(QPalette::Button);
+  if (!cells_->contains(row, col) || isFixedCell(row, col)) return palette().color(QPalette::Button);
   const QColor own = cells_->background(row, col);
   return own.isValid() ? own : backColor();
 }
@@ -304,19 +379,32 @@ QColor FlexGrid::backColor() const { return palette().color(QPalette::Base); }
 // ---- events ----
 
 void FlexGrid::keyPressEvent(QKeyEvent* event) {
+  // Every move stays in the columns that show: no key reaches a hidden one.
   int r = row_;
   int c = col_;
-  const int page = std::max(1, viewport()->height() / std::max(1, rowHeight(0)) - 1);
+  const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) - 1);
   const bool control = event->modifiers() & Qt::ControlModifier;
   switch (event->key()) {
     case Qt::Key_Up: --r; break;
     case Qt::Key_Down: ++r; break;
-    case Qt::Key_Left: --c; break;
-    case Qt::Key_Right: ++c; break;
+    case Qt::Key_Left: c = nextShownCol(c, -1); break;
+    case Qt::Key_Right: c = nextShownCol(c, 1); break;
     case Qt::Key_PageUp: r -= page; break;
     case Qt::Key_PageDown: r += page; break;
-    case Qt::Key_Home: (control ? r : c) = 0; break;  // clamped to the first data cell below
-    case Qt::Key_End: (control ? r : c) = control ? rows() - 1 : cols() - 1; break;
+    case Qt::Key_Home:
+      if (control) {
+        r = fixedRows();
+      } else {
+        c = nextShownCol(fixedCols_ - 1, 1);
+      }
+      break;
+    case Qt::Key_End:
+      if (control) {
+        r = rows() - 1;
+      } else {
+        c = nextShownCol(cols(), -1);
+      }
+      break;
     default: {
       // Delete carries DEL as its text, but is no typed character.
       const QString typed = event->text();
@@ -333,9 +421,9 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
   if (rows() <= fixedRows() || cols() <= fixedCols_) return;
   if (!hasCurrentCell()) {
     r = fixedRows();
-    c = fixedCols_;
+    c = nearestShownCol(fixedCols_, cols());
   }
-  setCurrentCell(std::clamp(r, fixedRows(), rows() - 1), std::clamp(c, fixedCols_, cols() - 1));
+  setCurrentCell(std::clamp(r, fixedRows(), rows() - 1), c);
 }
 
 QModelIndex FlexGrid::dataCellAt(const QPoint& pos) const {

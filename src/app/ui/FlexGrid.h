@@ -11,18 +11,23 @@ namespace ui {
 class FlexCells;
 
 // The unbound grid: a table of texts addressed by row and column, one string
-// per cell (row × cols() + col in a flat array). Row 0 and the fixed columns
-// are ordinary cells painted as headers: they are never current and never
-// edited. The grid never edits a cell itself; a typed character is only
-// reported (characterTyped), and an EditorCellaGriglia bound to the grid
-// turns it into an edit.
+// per cell (row × cols() + col in a flat array). Row 0 is the header row: it
+// shows above the cells as the column headings and stays there when the rows
+// scroll. Row 0 and the fixed columns are never current and never edited. The
+// grid never edits a cell itself; a typed character is only reported
+// (characterTyped), and an EditorCellaGriglia bound to the grid turns it into
+// an edit.
+//
+// A column made 0 wide is hidden: no key, click or code makes one of its cells
+// current, so that nothing typed lands in a cell nobody sees (a row's key,
+// say). A locked column shows and can be current, but no edit opens on it.
 //
 // The current cell is always a data cell, or there is none (row() and col()
 // then give 0): when a table gains its first data cell that cell becomes
-// current, and a cell removed by setRows/setCols hands the current cell to the
-// nearest one left. Every change of the current cell, by the user or by code,
-// is told by leaveCell (row() and col() still give the old cell) and then
-// enterCell.
+// current, and a cell removed by setRows/setCols, or hidden, hands the current
+// cell to the nearest one left. Every change of the current cell, by the user
+// or by code, is told by leaveCell (row() and col() still give the old cell)
+// and then enterCell.
 class FlexGrid : public QTableView {
   Q_OBJECT
 
@@ -49,7 +54,15 @@ class FlexGrid : public QTableView {
   int row() const { return row_; }
   int col() const { return col_; }
   bool hasCurrentCell() const { return row_ >= fixedRows() && col_ >= fixedCols_; }
+  // The header row and the fixed columns, painted as headers.
+  bool isFixedCell(int row, int col) const { return row < fixedRows() || col < fixedCols_; }
+  // A cell that can be current: below the header row, right of the fixed
+  // columns, in a column that shows.
   bool isDataCell(int row, int col) const;
+  // A data cell of a column not locked: an edit may open on it.
+  bool isEditable(int row, int col) const;
+  void setColLocked(int col, bool locked);
+  bool isColLocked(int col) const;
   // A data cell becomes current and the selection shrinks to it; anything else is ignored.
   void setCurrentCell(int row, int col);
   // The selection runs from the current cell to this end (a data cell).
@@ -62,7 +75,12 @@ class FlexGrid : public QTableView {
 
   // The current cell in viewport pixels; empty without one.
   QRect cellRect() const;
+  // A width that comes to 0 pixels hides the column.
   void setColWidthTwips(int col, int twips);
+  // Row 0's height is the header's; one of two lines or more wraps the headings.
+  void setRowHeightTwips(int row, int twips);
+  // The column made wide enough for its widest text, heading included; never narrower.
+  void autoSize(int col);
   // The cell's own background; backColor() is the grid's.
   void setCellBackground(int row, int col, const QColor& color);
   QColor cellBackground(int row, int col) const;
@@ -88,6 +106,12 @@ class FlexGrid : public QTableView {
 
  private:
   void moveCurrent(int row, int col);
+  // The first column that shows after `from` going by `step` (1 or -1), or
+  // `from` when there is none.
+  int nextShownCol(int from, int step) const;
+  // The data column that shows nearest `col` among the first `cols`; -1 when none shows.
+  int nearestShownCol(int col, int cols) const;
+  void applyWidth(int col);
   // After the table's size changed: the current cell and the selection end within it.
   void keepCurrentWithin(int rows, int cols);
   void showCurrent();
@@ -95,7 +119,8 @@ class FlexGrid : public QTableView {
   QModelIndex dataCellAt(const QPoint& pos) const;
 
   FlexCells* cells_;
-  std::vector<int> widths_;  // pixels per column; -1 the default
+  std::vector<int> widths_;  // pixels per column; -1 the default, 0 hidden
+  std::vector<bool> locked_;
   int fixedCols_ = 0;
   int row_ = 0;
   int col_ = 0;

@@ -6,23 +6,21 @@
 #include <QTableView>
 
 #include "app/db/NumberText.h"
+#include "app/db/Schema.h"
 #include "app/ui/WindowUtils.h"
 
 namespace ui {
 
 namespace {
 
-// The cell editor holds no more characters than the field, and opens on no
-// hidden column (a row's key): keys typed while the current cell is one
-// would go into a cell nobody sees.
+// The cell editor holds no more characters than the field.
 class FieldLengthDelegate : public QStyledItemDelegate {
  public:
   FieldLengthDelegate(const db::RecordSet& records, QTableView* view)
-      : QStyledItemDelegate(view), records_(records), view_(*view) {}
+      : QStyledItemDelegate(view), records_(records) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
-    if (view_.isColumnHidden(index.column())) return nullptr;
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     const auto& fields = records_.tableDef().fields;
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && index.column() < int(fields.size())) {
@@ -34,7 +32,6 @@ class FieldLengthDelegate : public QStyledItemDelegate {
 
  private:
   const db::RecordSet& records_;
-  const QTableView& view_;
 };
 
 }  // namespace
@@ -106,6 +103,11 @@ void RecordSetModel::applyColumns() {
     view_->setColumnHidden(column, settings.hidden);
     if (settings.width >= 0) view_->setColumnWidth(column, settings.width);
   }
+  // A current cell whose column was hidden goes to one that shows.
+  const QModelIndex current = view_->currentIndex();
+  if (current.isValid() && view_->isColumnHidden(current.column())) {
+    view_->setCurrentIndex(index(current.row(), shownColumn(current.column())));
+  }
 }
 
 int RecordSetModel::rowCount(const QModelIndex& parent) const {
@@ -151,9 +153,17 @@ QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags RecordSetModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (!index.isValid() || isRowKey(index.column())) return f;
   auto it = columns_.find(index.column());
-  if (index.isValid() && (it == columns_.end() || !it->second.locked)) f |= Qt::ItemIsEditable;
+  if (it == columns_.end() || (!it->second.locked && !it->second.hidden)) f |= Qt::ItemIsEditable;
   return f;
+}
+
+bool RecordSetModel::isRowKey(int column) const {
+  const auto& fields = records().tableDef().fields;
+  if (column < 0 || column >= int(fields.size())) return false;
+  const std::string& name = fields[std::size_t(column)].name;
+  return db::equalsIgnoringCase(name, "ID") || db::equalsIgnoringCase(name, "NumCantiere");
 }
 
 bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -172,10 +182,13 @@ void RecordSetModel::cursorMoved() {
   const int row = records().absolutePosition();
   if (!view_ || row < 0 || syncing_ || view_->currentIndex().row() == row) return;
   syncing_ = true;
-  int column = view_->currentIndex().isValid() ? view_->currentIndex().column() : 0;
-  while (column < columnCount() - 1 && view_->isColumnHidden(column)) ++column;
-  view_->setCurrentIndex(index(row, column));
+  view_->setCurrentIndex(index(row, shownColumn(view_->currentIndex().isValid() ? view_->currentIndex().column() : 0)));
   syncing_ = false;
+}
+
+int RecordSetModel::shownColumn(int column) const {
+  const int shown = nearestShownColumn(*view_, column, 0, columnCount());
+  return shown >= 0 ? shown : column;
 }
 
 void RecordSetModel::viewMoved(const QModelIndex& current) {

@@ -17,6 +17,11 @@ namespace ui {
 // cell becomes the field's pending edit, stored when the cursor leaves the row
 // (a refused value is reported through the Bindings, naming the column's
 // caption). No rows are added or deleted here.
+//
+// Only a column that shows and is not locked takes a typed value: a hidden
+// column is never edited (a key typed on it would land in a cell nobody
+// sees), nor the row's key or its job (ID, NumCantiere), whose typed value
+// would move the row.
 // Keep it as a member declared after its Bindings, not as a QObject child of
 // the window (children outlive the members they would listen to).
 class RecordSetModel : public QAbstractTableModel {
@@ -31,9 +36,9 @@ class RecordSetModel : public QAbstractTableModel {
   void attach(QTableView* view);
 
   // Per column (by position): header caption (the field name when none),
-  // locked (not editable), hidden, width in pixels, display mask (a number is
-  // shown through db::formatMask, "0.00": 0.3 -> "0,30"; NULL stays ""; an
-  // empty mask shows the box text).
+  // locked (not editable), hidden (not editable either), width in pixels,
+  // display mask (a number is shown through db::formatMask, "0.00": 0.3 ->
+  // "0,30"; NULL stays ""; an empty mask shows the box text).
   void setColumnCaption(int column, const QString& caption);
   void setColumnMask(int column, const QString& mask);
   void setColumnLocked(int column, bool locked);
@@ -61,6 +66,9 @@ class RecordSetModel : public QAbstractTableModel {
   };
   db::RecordSet& records() const { return bindings_.records(); }
   void cursorMoved();
+  // The column that shows nearest `column` (itself when none shows).
+  int shownColumn(int column) const;
+  bool isRowKey(int column) const;
   void viewMoved(const QModelIndex& current);
 
   Bindings& bindings_;

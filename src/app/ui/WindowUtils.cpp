@@ -1,8 +1,11 @@
 #include "app/ui/WindowUtils.h"
 
 #include <QApplication>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTableView>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "base/TestoMostrabile.h"
@@ -10,6 +13,41 @@
 namespace ui {
 
 int twipsToPx(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+
+namespace {
+
+class ResizeFollower : public QObject {
+ public:
+  ResizeFollower(QWidget& area, std::function<void(QSize)> place) : QObject(&area), place_(std::move(place)) {
+    area.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) place_(static_cast<QResizeEvent*>(event)->size());
+    return false;
+  }
+
+ private:
+  std::function<void(QSize)> place_;
+};
+
+}  // namespace
+
+void followResize(QWidget& area, std::function<void(QSize)> place) {
+  place(area.size());
+  new ResizeFollower(area, std::move(place));
+}
+
+int nearestShownColumn(const QTableView& view, int column, int first, int end) {
+  for (int c = std::max(column, first); c < end; ++c) {
+    if (!view.isColumnHidden(c)) return c;
+  }
+  for (int c = std::min(column, end) - 1; c >= first; --c) {
+    if (!view.isColumnHidden(c)) return c;
+  }
+  return -1;
+}
 
 QRect twipsRect(int left, int top, int width, int height) {
   return QRect(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));

@@ -4,7 +4,9 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 
+class QTableView;
 class QWidget;
 
 namespace ui {
@@ -32,6 +34,14 @@ void showInFront(QWidget& window);
 
 // The fixed-pitch face of listings on screen and on paper (in place of Courier New).
 QFont fixedPitchFont(double pointSize);
+
+// Among the view's columns first..end-1, the one that shows nearest `column`:
+// itself, else the first to its right, else the first to its left; -1 when none shows.
+int nearestShownColumn(const QTableView& view, int column, int first, int end);
+
+// Controls placed by hand in `area` follow its size: `place` runs now with
+// the area's size and again at each of its resizes.
+void followResize(QWidget& area, std::function<void(QSize)> place);
 
 // The busy pointer for the life of the object.
 class BusyCursor {

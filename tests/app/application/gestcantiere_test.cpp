@@ -30,6 +30,7 @@
 #include "support/db/AltroProgramma.h"
 #include "support/qt/AttesaBloccoProva.h"
 #include "support/qt/ModelFixture.h"
+#include "support/qt/TastiGriglia.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
@@ -243,13 +244,13 @@ TEST_F(GestCantiereTest, AStrangeNameIsShownReplacedAndStoredAsItWas) {
   click(lista(), "SSCommand3");
   EXPECT_EQ(strano, storedName(scuola));
 
-  ASSERT_TRUE(m->setData(m->index(0, 2), "150", Qt::EditRole));
+  lista().archive().setPending("Scala", "150");  // another field of the row
   click(lista(), "SSCommand3");
   EXPECT_EQ(db::Value(150.0), stored("Cantiere", "NumCantiere", scuola, "Scala"));
   EXPECT_EQ(strano, storedName(scuola));
 
   // Changed by another window under a typed value: the message names the job as shown.
-  ASSERT_TRUE(m->setData(m->index(0, 2), "175", Qt::EditRole));
+  lista().archive().setPending("Scala", "175");
   db().exec("UPDATE Cantiere SET Scala = 300 WHERE NumCantiere = ?", {scuola});
   dialogs.expectInfo(testsupport::modificatoAltrove(db(), ("del cantiere " + mostrato.toStdString()).c_str()));
   click(lista(), "SSCommand3");
@@ -286,7 +287,8 @@ TEST_F(GestCantiereTest, RefusedCellIsReportedWhileTheRowsOtherCellsAreStored) {
     click(lista(), "SSCommand2");
     const QString bad = c.column == 1 ? QString(41, QChar('n')) : QString::fromUtf8(c.typed);
     const std::pair<int, QString> typed[] = {{1, "Alfa 2"}, {2, "150"}, {3, "21000"}, {c.column, bad}};
-    for (const auto& [column, text] : typed) ASSERT_TRUE(m->setData(m->index(0, column), text, Qt::EditRole));
+    // Scala and ModuloElast have no cell that shows: their values come pending as another window leaves them.
+    for (const auto& [column, text] : typed) lista().archive().setPending(column, text.toStdString());
     dialogs.expectInfo(modeltest::refused(QString::fromUtf8(c.caption)));
     if (c.bySave) {
       click(lista(), "SSCommand3");
@@ -300,6 +302,21 @@ TEST_F(GestCantiereTest, RefusedCellIsReportedWhileTheRowsOtherCellsAreStored) {
     }
     EXPECT_EQ(QString::fromStdString(db::boxText(before[c.column])), m->index(0, c.column).data().toString());
   }
+}
+
+// The list's keys reach the name alone: the job's number and its hidden
+// fields are neither reached nor typed.
+TEST_F(GestCantiereTest, TheListsKeysReachAndTypeOnlyTheName) {
+  job("Alfa");
+  job("Beta");
+  click(lista(), "SSCommand2");
+  lista().show();
+  const auto prima = db().query("SELECT * FROM Cantiere ORDER BY NumCantiere");
+  const testsupport::GiroConITasti giro = testsupport::giraConITasti(*grid());
+  EXPECT_EQ((std::set<int>{1}), giro.colonne());
+  EXPECT_EQ((std::set<int>{1}), giro.colonneScritte);
+  EXPECT_FALSE(lista().archive().hasPending());
+  EXPECT_EQ(prima, db().query("SELECT * FROM Cantiere ORDER BY NumCantiere"));
 }
 
 TEST_F(GestCantiereTest, NameEditorTakesFortyCharactersAndEnterOpensTheJob) {

@@ -1,17 +1,24 @@
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableView>
 #include <functional>
 
 #include "EditorFixture.h"
 #include "app/editors/CoordPil.h"
 #include "app/editors/FrmPil.h"
+#include "app/editors/FrmSez.h"
 #include "app/editors/SelPil.h"
+#include "app/editors/SezTipo.h"
 #include "app/editors/frmTrave.h"
+#include "support/db/Snapshot.h"
+#include "support/qt/TastiGriglia.h"
 
 namespace {
 
 using editors::CoordPil;
 using editors::FrmPil;
+using editors::FrmSez;
+using editors::SezTipo;
 using editors::frmTrave;
 using editors::SelPil;
 
@@ -108,6 +115,38 @@ TEST_F(EditorsTest, EveryBulkCommandIsOneTransaction) {
     allowAll();
     db().exec("UPDATE Pilastro SET Sezione = 1, Base = 0.3, Alt = 0.3");
   }
+}
+
+// Every editor's grid: the keys reach only the columns that show, and a digit
+// or a paste types only into those the editor leaves open (nothing is kept:
+// each edit is dropped).
+TEST_F(EditorsTest, EveryGridTypesOnlyIntoItsOpenColumns) {
+  pil().bindStorey(scuola, 1);
+  travi().bindStorey(scuola, 1);
+  context.windows().get<SezTipo>().open();
+  FrmSez& sezioni = context.windows().get<FrmSez>();
+  sezioni.show();
+  const struct {
+    QWidget* window;
+    const char* grid;
+    std::set<int> typed;
+  } grids[] = {{&pil(), "DBGrid1", {}},     {&pil(), "DBGrid2", {}},
+               {&travi(), "DBGrid1", {db::table("Trave").position("CaricoVert")}},
+               {&travi(), "DBGrid2", {}},
+               {&context.windows().get<SezTipo>(), "DBGrid1", {0, 1, 2}},  // a section's number, base and height
+               {&sezioni, "DBGrid1", {0, 1, 2}}};
+  const auto prima = testsupport::snapshot(db());
+  for (const auto& g : grids) {
+    SCOPED_TRACE(g.window->windowTitle().toStdString() + " " + g.grid);
+    g.window->show();
+    QTableView* view = control<QTableView>(*g.window, g.grid);
+    ASSERT_GT(view->model()->rowCount(), 0);
+    const testsupport::GiroConITasti giro = testsupport::giraConITasti(*view);
+    for (int c : giro.colonne()) EXPECT_FALSE(view->isColumnHidden(c)) << c;
+    EXPECT_EQ(g.typed, giro.colonneScritte);
+  }
+  EXPECT_EQ(prima, testsupport::snapshot(db()));
+  EXPECT_TRUE(dialogs.prompts().empty());
 }
 
 TEST_F(EditorsTest, DeletingTheOpenJobClosesItsEditors) {

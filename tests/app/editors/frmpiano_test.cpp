@@ -14,6 +14,7 @@
 #include "support/db/Snapshot.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/ScrittureRifiutate.h"
+#include "support/qt/TastiGriglia.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
@@ -119,12 +120,6 @@ TEST_F(FrmPianoTest, SaveStoresTypedValuesAndReloadShowsTheStoredOnes) {
   EXPECT_EQ(db::Value(3.5), storey(alfa, 2, "Alt"));
   EXPECT_EQ(db::Value(25000.0), stored("Cantiere", "NumCantiere", alfa, "ModuloElast"));
   EXPECT_EQ(db::Value(std::int64_t(2)), piani().cursorePiani().value("NumPiano"));  // still on the storey
-
-  // Storey number edited in the grid: that Piano row only, nothing follows it.
-  ASSERT_TRUE(grid()->setData(grid()->index(2, 1), "7", Qt::EditRole));
-  click(piani(), "SSCommand11");
-  EXPECT_EQ(db::Value(3.0), storey(alfa, 7, "Alt"));
-  EXPECT_EQ(4, int(db().query("SELECT ID FROM Pilastro WHERE NumCantiere = ? AND Piano = 3", {alfa}).size()));
 
   db().exec("UPDATE Piano SET WiPiano = 800 WHERE NumCantiere = ? AND NumPiano = 1", {alfa});
   click(piani(), "SSCommand9");
@@ -235,25 +230,39 @@ TEST_F(FrmPianoTest, ADatabaseHeldByAnotherProgramIsSaidSoAndShowsNoStoreyUntilL
   }
 }
 
-TEST_F(FrmPianoTest, StoreyNumberBeingTypedIsStoredWhenTheWindowCloses) {
-  const std::int64_t alfa = job("Alfa", 2);
+// The storey list picks a storey: its number is never typed (it would
+// renumber the storey and leave the storeys' 1..n with a gap), a digit goes to
+// the storey of that number, and no key reaches a hidden field.
+TEST_F(FrmPianoTest, TheStoreyListSelectsAndNeverRenumbers) {
+  const std::int64_t alfa = job("Alfa", 3);
   piani().showForStorey(alfa, 1);
+  piani().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&piani()));
   auto* view = control<QTableView>(piani(), "DBGrid1");
-  const QModelIndex cell = grid()->index(1, 1);
-  view->setCurrentIndex(cell);
-  view->edit(cell);
-  auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
-  ASSERT_NE(nullptr, editor);
-  type(editor, "5");
-  chiudi()->trigger();  // F1 leaves the focus in the cell editor
-  EXPECT_EQ(db::Value(3.0), storey(alfa, 5, "Alt"));
+  const auto numeri = [&] { return db().query("SELECT NumPiano FROM Piano WHERE NumCantiere = ? ORDER BY NumPiano", {alfa}); };
+  const auto prima = numeri();
+
+  view->setFocus();
+  view->setCurrentIndex(grid()->index(0, 1));
+  QTest::keyClick(view, Qt::Key_3);
+  EXPECT_EQ(db::Value(std::int64_t(3)), piani().cursorePiani().value("NumPiano"));
+  QTest::keyClick(view, Qt::Key_5);
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_FALSE(grid()->setData(grid()->index(1, 1), "5", Qt::EditRole));
+
+  const testsupport::GiroConITasti giro = testsupport::giraConITasti(*view);
+  EXPECT_EQ((std::set<int>{db::table("Piano").position("NumPiano")}), giro.colonne());
+  EXPECT_TRUE(giro.colonneScritte.empty());
+  chiudi()->trigger();
+  EXPECT_EQ(prima, numeri());
+  EXPECT_TRUE(dialogs.prompts().empty());
 }
 
 TEST_F(FrmPianoTest, RefusedBoxIsReportedAndShowsTheStoredValueWhileTheRowsOtherValuesAreStored) {
   const std::int64_t alfa = job("Alfa", 2);
   setModulus(alfa, 21000);
   const struct {
-    const char* box;  // nullptr: the grid's storey number
+    const char* box;
     const char* typed;
     const char* caption;
     const char* shown;  // what the refused box shows after the save
@@ -263,8 +272,6 @@ TEST_F(FrmPianoTest, RefusedBoxIsReportedAndShowsTheStoredValueWhileTheRowsOther
       {"Text4", "1,5,0", "Wi Piano (kN/mq)", "0"},
       {"Text10", "30.000", "Xm (m)", "0"},
       {"Text19", "30.000", "Modulo di Elasticità (N/mm^2)", "21000"},
-      {nullptr, "1", "Piano N°", "2"},  // storey 1 exists
-      {nullptr, "2,5", "Piano N°", "2"},
   };
   // Valid values typed with the refused one.
   const struct {
@@ -284,27 +291,19 @@ TEST_F(FrmPianoTest, RefusedBoxIsReportedAndShowsTheStoredValueWhileTheRowsOther
     click(piani(), "SSCommand9");
     piani().cursorePiani().findFirst("NumPiano", std::int64_t(2));
     for (const auto& g : good) {
-      if (c.box == nullptr || std::string(g.box) != c.box) type(box(g.box), QString::fromUtf8(g.typed));
+      if (std::string(g.box) != c.box) type(box(g.box), QString::fromUtf8(g.typed));
     }
-    if (c.box != nullptr) {
-      type(box(c.box), QString::fromUtf8(c.typed));
-    } else {
-      ASSERT_TRUE(grid()->setData(grid()->index(1, 1), QString::fromUtf8(c.typed), Qt::EditRole));
-    }
+    type(box(c.box), QString::fromUtf8(c.typed));
     dialogs.expectInfo(modeltest::refused(QString::fromUtf8(c.caption)));
     click(piani(), "SSCommand11");
     dialogs.verifyAllUsed();
 
     for (const auto& g : good) {
-      const bool refusedBox = c.box != nullptr && std::string(g.box) == c.box;
+      const bool refusedBox = std::string(g.box) == c.box;
       EXPECT_EQ(db::Value(refusedBox ? g.before : g.after), storey(alfa, 2, g.field)) << g.field;
     }
     EXPECT_EQ(db::Value(21000.0), stored("Cantiere", "NumCantiere", alfa, "ModuloElast"));
-    if (c.box != nullptr) {
-      EXPECT_EQ(QString::fromUtf8(c.shown), box(c.box)->text());
-    } else {
-      EXPECT_EQ(QString::fromUtf8(c.shown), grid()->index(1, 1).data().toString());
-    }
+    EXPECT_EQ(QString::fromUtf8(c.shown), box(c.box)->text());
   }
   EXPECT_EQ(2u, db().query("SELECT NumPiano FROM Piano WHERE NumCantiere = ?", {alfa}).size());
 }

@@ -1,5 +1,7 @@
 // The pre-check of the job data and the jump to what fixes each problem.
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "support/qt/AttesaBloccoProva.h"
 #include "support/qt/RecordingStructureView.h"
 #include "support/qt/ScrittureRifiutate.h"
+#include "support/qt/TastiGriglia.h"
 
 namespace quenzartest {
 namespace {
@@ -97,7 +100,9 @@ TEST_F(PreVerifica, RowsOfWhatIsMissing) {
     const ui::FlexGrid& g = quenzar().grid1();
     EXPECT_EQ(QStringList({"Descrizione", "Piano", "Oper"}), QStringList({g.text(0, 0), g.text(0, 1), g.text(0, 2)}));
     EXPECT_EQ(3, g.cols());
-    EXPECT_EQ(307, g.columnWidth(0));
+    // The description column as designed, or as wide as its longest message.
+    EXPECT_GE(g.columnWidth(0), 307);
+    for (int r = 1; r < g.rows(); ++r) EXPECT_GT(g.columnWidth(0), g.fontMetrics().horizontalAdvance(g.text(r, 0)));
     EXPECT_EQ(40, g.columnWidth(1));
     EXPECT_EQ(0, g.columnWidth(2));
     EXPECT_FALSE(fs::exists(tdb.paths().engineInput()));
@@ -214,6 +219,35 @@ TEST_F(PreVerifica, CurrentRowIsYellow) {
   g.setCurrentCell(2, 1);
   EXPECT_EQ(QColor(Qt::white), g.cellBackground(1, 0));
   EXPECT_EQ(giallo, g.cellBackground(2, 0));
+}
+
+// The check list grows with its window, the label and the options below it,
+// the check button beside it; its description column can be widened by its
+// heading. The keys reach the description and the storey, never the hidden code.
+TEST_F(PreVerifica, TheListGrowsWithItsWindowAndItsKeysReachNoHiddenColumn) {
+  job_ = lavoroCompleto();
+  aggiorna("Xm = 0, Ym = 0, Area = 0", 1);
+  quenzar().preVerifica();
+  enginewindow::FormQuenzar& w = quenzar();
+  ui::FlexGrid& g = w.grid1();
+  w.show();
+  w.resize(w.minimumSize());
+  QCoreApplication::processEvents();
+  const QRect lista = g.geometry();
+  const QRect etichetta = control<QLabel>("Label1")->geometry();
+  const QRect verifica = pulsante("SSCommand3")->geometry();
+  const QRect opzioni = w.pannelloOpzioni()->geometry();
+  w.resize(w.minimumSize() + QSize(300, 200));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(lista.adjusted(0, 0, 300, 200), g.geometry());
+  EXPECT_EQ(etichetta.adjusted(0, 200, 300, 200), control<QLabel>("Label1")->geometry());
+  EXPECT_EQ(verifica.translated(300, 0), pulsante("SSCommand3")->geometry());
+  EXPECT_EQ(opzioni.translated(0, 200), w.pannelloOpzioni()->geometry());
+  EXPECT_EQ(QHeaderView::Interactive, g.horizontalHeader()->sectionResizeMode(0));
+
+  const testsupport::GiroConITasti giro = testsupport::giraConITasti(g, nullptr);
+  EXPECT_EQ((std::set<int>{0, 1}), giro.colonne());
+  EXPECT_EQ(3, g.rows() - 1);
 }
 
 // Each code leads to its box on its floor, or to the area tool with this window hidden.

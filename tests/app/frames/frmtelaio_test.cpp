@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "app/ui/FlexGrid.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/JobBuilder.h"
+#include "support/qt/TastiGriglia.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
@@ -105,7 +107,8 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
   frmTelaio& w = telai();
   EXPECT_EQ("Gestione telai", w.windowTitle());
   EXPECT_EQ(QPoint(33, 56), w.pos());
-  EXPECT_EQ(QSize(728, 195), w.size());
+  EXPECT_EQ(QSize(860, 360), w.size());
+  EXPECT_EQ(QSize(728, 195), w.minimumSize());  // as designed
   EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(w.scritturaInCorso());
   EXPECT_FALSE(w.check1()->isChecked());
@@ -152,7 +155,7 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
   EXPECT_EQ(QStringList({"1-2", "2-3", "3-4", "1-2", "2-3", "3-4", "1-2", "2-3", "3-4"}), colonna(1));
   EXPECT_EQ(QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}), colonna(6));
   EXPECT_EQ(QStringList({"4,5", "4,5", "4,5", "7,5", "7,5", "7,5", "10,5", "10,5", "10,5"}), colonna(8));
-  EXPECT_EQ(9, g.row());
+  EXPECT_EQ(std::pair(1, 2), std::pair(g.row(), g.col()));  // the first beam's load
   const std::vector<int> indici = overlay().indices(frmTelaio::kEtichetteTravi);
   EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}), indici);
   const double h = 9 * 11.5 / w.picture1().drawingRect().height();
@@ -242,6 +245,64 @@ TEST_F(FinestraTelai, KeysTypedOnAHiddenColumnChangeNothing) {
   apriCantiere(secondo);
   EXPECT_TRUE(dialogs.prompts().empty());
   EXPECT_EQ(db::Value(std::int64_t(4)), db().queryValue("SELECT COUNT(*) FROM Telaio WHERE NumCantiere = ?1", {primo}));
+}
+
+// The frames list's keys reach no hidden column (the row's key and job) and
+// type into the four that show.
+TEST_F(FinestraTelai, TheFramesListsKeysReachNoHiddenColumn) {
+  apri(1, 2, 2);
+  telai().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&telai()));
+  const auto prima = db().query("SELECT * FROM Telaio ORDER BY ID");
+  const testsupport::GiroConITasti giro = testsupport::giraConITasti(*telai().dbGrid1());
+  EXPECT_EQ((std::set<int>{2, 3, 4, 5}), giro.colonne());
+  EXPECT_EQ((std::set<int>{2, 3, 4, 5}), giro.colonneScritte);
+  EXPECT_FALSE(telai().cursoreTelai().hasPending());
+  EXPECT_EQ(prima, db().query("SELECT * FROM Telaio ORDER BY ID"));
+  EXPECT_TRUE(dialogs.prompts().empty());
+}
+
+// The window grows from its design size: the lists take its height, the
+// drawing the rest of its width; the load grid's header stays above its rows.
+TEST_F(FinestraTelai, TheWindowGrowsAndTheLoadGridWithIt) {
+  apri(3, 4, 2);
+  frmTelaio& w = telai();
+  ui::FlexGrid& g = griglia();
+  w.resize(100, 100);
+  EXPECT_EQ(QSize(728, 195), w.size());
+  const int righeProgetto = g.viewport()->height() / g.rowHeight(1);
+  const QRect disegnoProgetto = w.picture1().geometry();
+  w.resize(1200, 700);
+  QCoreApplication::processEvents();
+  const QWidget* area = w.centralWidget();
+  EXPECT_GT(g.viewport()->height() / g.rowHeight(1), righeProgetto + 20);
+  EXPECT_EQ(area->height() - 16, w.dbGrid1()->height());
+  EXPECT_EQ(QRect(disegnoProgetto.topLeft(), QPoint(area->width() - 5, area->height() - 1)), w.picture1().geometry());
+  // The check box and the save button stay below the grid.
+  EXPECT_LT(g.mapTo(area, QPoint(0, g.height())).y(), w.check1()->geometry().top());
+  EXPECT_GT(w.check1()->geometry().top(), 600);
+  EXPECT_GT(w.ssCommand1()->geometry().top(), 600);
+}
+
+// Another frame shows its loads from the first row, whatever row the frame
+// before was scrolled to; the headings stay in view while the rows scroll.
+TEST_F(FinestraTelai, AFrameChangeStartsAtTheFirstRow) {
+  apri(3, 4, 2);
+  frmTelaio& w = telai();
+  ui::FlexGrid& g = griglia();
+  w.resize(w.minimumSize());
+  QCoreApplication::processEvents();
+  const QRect intestazione = g.horizontalHeader()->geometry();
+  g.setCurrentCell(9, 2);
+  ASSERT_GT(g.verticalScrollBar()->value(), 0);
+  EXPECT_EQ(intestazione, g.horizontalHeader()->geometry());
+  EXPECT_TRUE(g.horizontalHeader()->isVisible());
+  EXPECT_EQ("Carico Vert.", g.model()->headerData(2, Qt::Horizontal).toString());
+
+  riga(1);  // X2
+  EXPECT_EQ(std::pair(1, 2), std::pair(g.row(), g.col()));
+  EXPECT_EQ(0, g.verticalScrollBar()->value());
+  EXPECT_TRUE(g.viewport()->rect().contains(g.cellRect()));
 }
 
 TEST_F(FinestraTelai, ARowChangeRedrawsUnlessTheWriterRuns) {
@@ -537,6 +598,33 @@ TEST_F(CarichiTravi, TheBoxOpensCommitsAndMoves) {
   cella(3, 2);
   EXPECT_EQ("4", griglia().text(5, 2));
   EXPECT_EQ(terza, griglia().text(3, 2));
+}
+
+// The load grid's keys reach the storey, the beam and the load, never the
+// hidden key and workings beside them; only the load is typed, and a save
+// writes the load of the row it was typed on, every other row as it was.
+TEST_F(CarichiTravi, KeysReachNoHiddenColumnAndASaveWritesOnlyTheRowsShown) {
+  const auto prima = db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID");
+  const testsupport::GiroConITasti giro = testsupport::giraConITasti(griglia(), &telai().editor1());
+  EXPECT_EQ((std::set<int>{0, 1, 2}), giro.colonne());
+  EXPECT_EQ((std::set<int>{2}), giro.colonneScritte);
+  EXPECT_EQ(prima, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));
+
+  // Right and End from the load stay on it; what is typed then is its load.
+  griglia().setFocus();
+  cella(2, 2);
+  for (Qt::Key k : {Qt::Key_Right, Qt::Key_End}) QTest::keyClick(&griglia(), k);
+  EXPECT_EQ(std::pair(2, 2), std::pair(griglia().row(), griglia().col()));
+  scrivi(&griglia(), "5");
+  QTest::keyClick(box(), Qt::Key_Return);
+  QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+  auto attesi = prima;
+  for (auto& riga : attesi) {
+    if (riga[0] == db::Value(ids[1])) riga[1] = db::Value(5.0);
+  }
+  EXPECT_EQ(attesi, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));
+  for (int r = 1; r < 7; ++r) EXPECT_EQ(QString::number(ids[std::size_t(r - 1)]), griglia().text(r, 3));
+  EXPECT_TRUE(dialogs.prompts().empty());
 }
 
 TEST_F(CarichiTravi, SaveWritesEveryRowAsANumber) {

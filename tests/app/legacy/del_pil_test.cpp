@@ -1,9 +1,12 @@
 #include <QLineEdit>
+#include <QTableView>
 
 #include "LegacyFixture.h"
+#include "app/job/Sources.h"
 #include "app/legacy/frmDelPil.h"
 #include "support/db/Snapshot.h"
 #include "support/qt/Controlli.h"
+#include "support/qt/TastiGriglia.h"
 
 namespace legacytest {
 namespace {
@@ -152,6 +155,27 @@ TEST_F(DelPilTest, AFailedRenumberingLeavesEveryRowAndSaysSo) {
   dialogs.expectInfo(scritturaFallita(db()));
   rinumera();
   dialogs.verifyAllUsed();
+  EXPECT_EQ(prima, tutto());
+}
+
+// The grids show the rows the commands work on: a key moves through them
+// and types nothing, the columns' and beams' numbers least of all.
+TEST_F(DelPilTest, ItsGridsTakeNoTypedKey) {
+  const std::int64_t id = job("Scuola", 2, 2, 2);
+  apri(id);
+  legacy::frmDelPil& w = finestra();
+  w.data1().setRecordSource(job::rowsOfJob("Trave", id));
+  w.data2().setRecordSource(job::rowsOfJob("Pilastro", id));
+  ASSERT_TRUE(w.data1().refresh().isOk() && w.data2().refresh().isOk());
+  w.show();
+  const auto prima = tutto();
+  for (const char* nome : {"DBGrid1", "DBGrid2"}) {
+    QTableView* griglia = control<QTableView>(w, nome);
+    ASSERT_GT(griglia->model()->rowCount(), 0) << nome;
+    const testsupport::GiroConITasti giro = testsupport::giraConITasti(*griglia);
+    EXPECT_GT(giro.colonne().size(), 3u) << nome;
+    EXPECT_TRUE(giro.colonneScritte.empty()) << nome;
+  }
   EXPECT_EQ(prima, tutto());
 }
 

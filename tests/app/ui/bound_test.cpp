@@ -15,6 +15,7 @@
 #include "support/db/Snapshot.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/ScriptedDialogs.h"
+#include "support/qt/TastiGriglia.h"
 
 namespace {
 
@@ -265,10 +266,46 @@ TEST_F(BoundTest, GridShowsFieldsByPositionWithColumnSettings) {
   for (int c = 0; c < model.columnCount(); ++c) EXPECT_EQ(c != 1, grid.isColumnHidden(c)) << c;
   EXPECT_EQ(50, grid.columnWidth(1));
 
+  // A column that shows takes a typed value until it is locked; a hidden one never does.
+  EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
   model.setColumnLocked(1, true);
   EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
   EXPECT_FALSE(model.setData(model.index(0, 1), "9", Qt::EditRole));
+  EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model.setData(model.index(0, 2), "9", Qt::EditRole));
+  model.setColumnHidden(2, false);
   EXPECT_TRUE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(piani.hasPending());
+}
+
+// The keys reach no hidden column, and a digit or a paste types only into a
+// column that shows and is not locked: never into the row's job or key,
+// shown or not.
+TEST_F(BoundTest, KeysReachNoHiddenColumnAndTypeOnlyIntoAShownUnlockedOne) {
+  ui::RecordSetModel model(bindings);
+  QTableView grid;
+  model.attach(&grid);
+  for (int c = 3; c < model.columnCount(); ++c) model.setColumnHidden(c, c != 4);  // NumCantiere, NumPiano, Alt, Area
+  model.setColumnLocked(1, true);
+  grid.setCurrentIndex(model.index(0, 3));  // a current cell whose column is then hidden moves to one that shows
+  model.setColumnHidden(3, true);
+  EXPECT_EQ(4, grid.currentIndex().column());
+  grid.show();
+  grid.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+  const auto prima = testsupport::snapshot(tdb.db());
+
+  const testsupport::GiroConITasti giro = testsupport::giraConITasti(grid);
+  EXPECT_EQ((std::set<int>{0, 1, 2, 4}), giro.colonne());
+  EXPECT_EQ((std::set<int>{2, 4}), giro.colonneScritte);
+  EXPECT_EQ(prima, testsupport::snapshot(tdb.db()));
+
+  db::RecordSet travi(tdb.db(), {"Trave", {{{"NumCantiere", db::Op::Eq, job}}}, {}});
+  ASSERT_TRUE(travi.refresh().isOk());
+  ui::Bindings traviBindings(travi, dialogs);
+  ui::RecordSetModel traviModel(traviBindings);
+  EXPECT_FALSE(traviModel.flags(traviModel.index(0, 0)) & Qt::ItemIsEditable);  // ID
+  EXPECT_TRUE(traviModel.flags(traviModel.index(0, 2)) & Qt::ItemIsEditable);   // Piano: the window says
 }
 
 // A text of a million characters stored by another program: a cell shows its

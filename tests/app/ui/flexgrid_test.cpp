@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <utility>
 
+#include "app/ui/EditorCellaGriglia.h"
 #include "app/ui/FlexGrid.h"
 #include "support/qt/QtPrinters.h"
+#include "support/qt/TastiGriglia.h"
 
 namespace {
 
@@ -176,10 +182,11 @@ TEST(FlexGrid, MouseMakesDataCellsCurrentDragsTheSelectionAndGivesTheFocus) {
   EXPECT_EQ(1, focus.count());
   EXPECT_EQ(1, clicked.count());
 
-  for (auto [r, c] : {std::pair{0, 2}, {3, 0}}) {  // header row and fixed column
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, t.centre(r, c));
-    EXPECT_EQ(std::pair(2, 3), std::pair(grid.row(), grid.col()));
-  }
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, t.centre(3, 0));  // the fixed column
+  QHeaderView* header = grid.horizontalHeader();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 4, 4));
+  EXPECT_EQ(std::pair(2, 3), std::pair(grid.row(), grid.col()));
+  EXPECT_TRUE(grid.selectionModel()->selectedIndexes().isEmpty());  // the header selects no column
 
   QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, t.centre(1, 1));
   QMouseEvent drag(QEvent::MouseMove, t.centre(4, 2), grid.viewport()->mapToGlobal(t.centre(4, 2)), Qt::NoButton,
@@ -198,11 +205,19 @@ TEST(FlexGrid, PaintsHeadersAsButtonsCellsInTheirColourAndColumnsInTwips) {
   FlexGrid& grid = *t.grid;
   grid.setColWidthTwips(1, 1100);
   grid.setColWidthTwips(2, 600);
+  grid.setRowHeightTwips(0, 600);
   t.show();
   EXPECT_EQ(73, grid.columnWidth(1));
   EXPECT_EQ(40, grid.columnWidth(2));
+  EXPECT_EQ(40, grid.horizontalHeader()->height());
   grid.setCols(4);  // widths survive a change of the column count
   EXPECT_EQ(73, grid.columnWidth(1));
+
+  // Row 0 is the header: its texts are the headings, above the data rows.
+  EXPECT_TRUE(grid.horizontalHeader()->isVisible());
+  grid.setText(0, 2, "Carico");
+  EXPECT_EQ("Carico", grid.model()->headerData(2, Qt::Horizontal).toString());
+  EXPECT_EQ(grid.visualRect(grid.model()->index(1, 1)).top(), 0);
 
   const QColor grey(192, 192, 192);
   grid.setCurrentCell(2, 1);
@@ -218,8 +233,101 @@ TEST(FlexGrid, PaintsHeadersAsButtonsCellsInTheirColourAndColumnsInTwips) {
   };
   EXPECT_EQ(grey, pixel(2, 1));
   EXPECT_EQ(grid.backColor(), pixel(2, 2));
-  EXPECT_EQ(grid.palette().color(QPalette::Button), pixel(0, 2));
   EXPECT_EQ(grid.palette().color(QPalette::Button), pixel(3, 0));
+}
+
+// The header row stays in view, whatever row the current cell scrolls to.
+TEST(FlexGrid, TheHeaderStaysWhenTheRowsScroll) {
+  Table t(60, 3, 0);
+  FlexGrid& grid = *t.grid;
+  t.show();
+  QHeaderView* header = grid.horizontalHeader();
+  const QRect headerPlace = header->geometry();
+  grid.setCurrentCell(59, 1);
+  EXPECT_GT(grid.verticalScrollBar()->value(), 0);
+  EXPECT_TRUE(grid.viewport()->rect().contains(grid.cellRect()));
+  EXPECT_TRUE(header->isVisible());
+  EXPECT_EQ(headerPlace, header->geometry());
+  EXPECT_EQ("0,1", grid.model()->headerData(1, Qt::Horizontal).toString());
+  EXPECT_LT(grid.visualRect(grid.model()->index(1, 1)).bottom(), 0);  // row 1 scrolled away, not the header
+}
+
+// A load grid's shape: the storey (locked) and the load, between and after
+// them columns 0 wide holding the row's key and workings.
+TEST(FlexGrid, KeysClicksAndCodeNeverReachAHiddenColumnNorEditALockedOne) {
+  Table t(6, 6, 0);
+  FlexGrid& grid = *t.grid;
+  for (int c : {2, 4, 5}) grid.setColWidthTwips(c, 0);
+  grid.setColLocked(0, true);
+  ui::EditorCellaGriglia editor(grid, "Text(1)", ui::EditorCellaGriglia::Keys::Navigation);
+  t.show();
+
+  const testsupport::GiroConITasti giro = testsupport::giraConITasti(grid, &editor);
+  EXPECT_EQ((std::set<int>{0, 1, 3}), giro.colonne());
+  EXPECT_EQ((std::set<int>{1, 3}), giro.colonneScritte);
+  EXPECT_EQ(5 * 3, int(giro.celle.size()));  // every row of the three columns that show
+
+  // Code and the mouse: a hidden column is never current.
+  grid.setCurrentCell(2, 3);
+  grid.setCurrentCell(3, 2);
+  grid.setSelectionEnd(3, 4);
+  EXPECT_EQ(std::pair(2, 3), std::pair(grid.row(), grid.col()));
+  EXPECT_EQ(std::pair(2, 3), std::pair(grid.rowSel(), grid.colSel()));
+  const QRect riga = grid.visualRect(grid.model()->index(4, 0)).united(grid.visualRect(grid.model()->index(4, 3)));
+  for (int x = riga.left(); x <= riga.right() + 8; ++x) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(x, riga.center().y()));
+    EXPECT_TRUE(grid.col() == 0 || grid.col() == 1 || grid.col() == 3) << x;
+  }
+
+  // The current column hidden: the current cell goes to the nearest one that shows.
+  grid.setCurrentCell(2, 3);
+  grid.setColWidthTwips(3, 0);
+  EXPECT_EQ(std::pair(2, 1), std::pair(grid.row(), grid.col()));
+  grid.setColWidthTwips(3, 600);
+  grid.setCurrentCell(2, 3);
+  EXPECT_EQ(std::pair(2, 3), std::pair(grid.row(), grid.col()));
+  // A table made again: its first row's first column that shows.
+  grid.setRows(1);
+  grid.setColWidthTwips(0, 0);
+  grid.setRows(3);
+  EXPECT_EQ(std::pair(1, 1), std::pair(grid.row(), grid.col()));
+}
+
+// Cells of several columns pasted into the editor go into the cell edited
+// alone, never across into the columns beside it.
+TEST(FlexGrid, APasteOfSeveralCellsStaysInTheCellEdited) {
+  Table t(4, 4, 0);
+  FlexGrid& grid = *t.grid;
+  grid.setColWidthTwips(3, 0);
+  ui::EditorCellaGriglia editor(grid, "Text(1)", ui::EditorCellaGriglia::Keys::Navigation);
+  t.show();
+  QGuiApplication::clipboard()->setText("7\t8\n9\t10");
+  grid.setFocus();
+  grid.setCurrentCell(1, 2);
+  QTest::keyClick(&grid, Qt::Key_Return);
+  editor.box()->selectAll();
+  editor.box()->paste();
+  QTest::keyClick(editor.box(), Qt::Key_Return);
+  EXPECT_TRUE(grid.text(1, 2).startsWith("7"));
+  for (int r = 1; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      const QString atteso = std::pair(r, c) == std::pair(1, 2) ? grid.text(1, 2) : QStringLiteral("%1,%2").arg(r).arg(c);
+      EXPECT_EQ(atteso, grid.text(r, c)) << r << "," << c;
+    }
+  }
+}
+
+TEST(FlexGrid, AutoSizeWidensAColumnToItsWidestText) {
+  Table t(3, 3, 0);
+  FlexGrid& grid = *t.grid;
+  grid.setColWidthTwips(0, 600);
+  grid.setText(2, 0, "Telaio X 3 instabile: al piano 2 nessun telaio regge le forze orizzontali");
+  grid.autoSize(0);
+  const int largo = grid.columnWidth(0);
+  EXPECT_GE(largo, grid.fontMetrics().horizontalAdvance(grid.text(2, 0)));
+  grid.setText(2, 0, "corto");
+  grid.autoSize(0);
+  EXPECT_EQ(largo, grid.columnWidth(0));  // never narrower
 }
 
 TEST(FlexGrid, LargestTableFillsCellByCell) {

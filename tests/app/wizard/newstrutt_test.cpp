@@ -13,6 +13,7 @@
 #include "support/db/AltroProgramma.h"
 #include "support/qt/AttesaBloccoProva.h"
 #include "support/qt/ModelFixture.h"
+#include "support/qt/TastiGriglia.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
@@ -348,6 +349,27 @@ TEST_F(NewStruttTest, TypedTextsReachTheGeneratedTablesAsTheyStand) {
   QTest::keyClick(&grid(4), '7');
   EXPECT_EQ("1", cell(4, 1, 0));
   EXPECT_EQ(nullptr, grid(4).findChild<QLineEdit*>());
+}
+
+// Every table of the wizard: the keys reach each column but the fixed ones,
+// and a digit or a paste opens an edit only where the table has its editor;
+// the section pickers take none.
+TEST_F(NewStruttTest, TheKeysReachEveryTableButItsFixedColumnsAndTypeOnlyWhereItsEditorIs) {
+  open();
+  generate(1, 2, 2);
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    std::set<int> dati;
+    for (int c = grid(i).fixedCols(); c < grid(i).cols(); ++c) dati.insert(c);
+    const testsupport::GiroConITasti giro = testsupport::giraConITasti(grid(i), i < 4 ? &wizard().editor(i) : nullptr);
+    EXPECT_EQ(dati, giro.colonne());
+    EXPECT_EQ(i < 4 ? dati : std::set<int>{}, giro.colonneScritte);
+  }
+  for (const char* picker : {"DBGrid1", "DBGrid2"}) {
+    const testsupport::GiroConITasti giro = testsupport::giraConITasti(*control<QTableView>(wizard(), picker));
+    EXPECT_EQ((std::set<int>{0, 1, 2}), giro.colonne()) << picker;
+    EXPECT_TRUE(giro.colonneScritte.empty()) << picker;
+  }
 }
 
 TEST_F(NewStruttTest, GuardsRefuseWithTheirMessageAndGenerateNothing) {

@@ -17,6 +17,7 @@
 #include "app/ui/EditorCellaGriglia.h"
 #include "app/ui/WindowUtils.h"
 #include "app/workbench/FileBanco.h"
+#include "support/qt/TastiGriglia.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
@@ -105,7 +106,7 @@ TEST_F(DiagrTelTest, CopiaCoordinateEstremiFindsTheNodeByItsLeadingNumber) {
 }
 
 // The editor of each grid: typing opens it, Enter commits, Esc drops, Up and
-// Down commit and move the row.
+// Down commit and move the row; the keys reach every column.
 TEST_F(DiagrTelTest, EachGridHasItsCellEditor) {
   workbench::DiagrTel& d = diagr();
   d.show();
@@ -139,6 +140,13 @@ TEST_F(DiagrTelTest, EachGridHasItsCellEditor) {
     EXPECT_EQ("8", g.text(3, 1));
     EXPECT_EQ(2, g.row());
     EXPECT_FALSE(box->isVisible());
+
+    // Every column shows and is typed: the keys reach each of them.
+    std::set<int> colonne;
+    for (int c = 0; c < g.cols(); ++c) colonne.insert(c);
+    const testsupport::GiroConITasti giro = testsupport::giraConITasti(g, &d.editor(i));
+    EXPECT_EQ(colonne, giro.colonne());
+    EXPECT_EQ(colonne, giro.colonneScritte);
   }
   EXPECT_TRUE(dialogs.prompts().empty());
 }
