@@ -36,8 +36,8 @@ done
 
 # Any warning of the formatter, however small, fails the page.
 for page in quenzar brelvox; do
-  file="$prefix/share/man/man1/$page.1"
-  [ -s "$file" ] || fail "no manual page $page.1"
+  file="$prefix/share/man/man1/$page.1.gz"
+  [ -s "$file" ] || fail "no manual page $page.1.gz"
   warnings="$(MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || fail "$page.1 renders with warnings:"$'\n'"$warnings"
 done
