@@ -2,10 +2,15 @@
 
 #include <QLibraryInfo>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "base/TestoMostrabile.h"
 
@@ -27,16 +32,44 @@ std::string_view displayX(int argc, char** argv) {
   return nome;
 }
 
-// The X server `nome` names, connected to; null when it does not answer or
-// has not the screen named (Qt would abort on either).
+// How long an X server is given to take the connection and answer it: far
+// more than one on this machine or across a network needs. A server that
+// takes the connection and never answers (one stopped, a tunnel whose far
+// end is gone, a socket of another user's at the display's name) would
+// otherwise hold the start before any window, for ever.
+constexpr std::chrono::seconds kAttesaDisplay{5};
+
+// The X server `nome` names, connected to; null when it does not answer
+// within kAttesaDisplay or has not the screen named (Qt would abort on
+// either). The connection is tried on a thread of its own, since libxcb
+// waits for the server's answer without a bound; one that never ends is
+// left waiting, and the program ends without a screen.
 SondaDisplay::Connessione connettiX(std::string_view nome) {
-  int schermo = 0;
-  SondaDisplay::Connessione connessione(xcb_connect(std::string(nome).c_str(), &schermo), &xcb_disconnect);
-  if (xcb_connection_has_error(connessione.get()) != 0 ||
-      schermo >= xcb_setup_roots_length(xcb_get_setup(connessione.get()))) {
-    connessione.reset();
+  struct Tentativo {
+    std::mutex mutex;
+    std::condition_variable finito;
+    bool concluso = false;
+    xcb_connection_t* connessione = nullptr;
+  };
+  const auto tentativo = std::make_shared<Tentativo>();
+  std::thread([tentativo, display = std::string(nome)] {
+    int schermo = 0;
+    xcb_connection_t* connessione = xcb_connect(display.c_str(), &schermo);
+    if (xcb_connection_has_error(connessione) != 0 ||
+        schermo >= xcb_setup_roots_length(xcb_get_setup(connessione))) {
+      xcb_disconnect(connessione);
+      connessione = nullptr;
+    }
+    const std::lock_guard<std::mutex> chiuso(tentativo->mutex);
+    tentativo->connessione = connessione;
+    tentativo->concluso = true;
+    tentativo->finito.notify_one();
+  }).detach();
+  std::unique_lock<std::mutex> attesa(tentativo->mutex);
+  if (!tentativo->finito.wait_for(attesa, kAttesaDisplay, [&] { return tentativo->concluso; })) {
+    return SondaDisplay::Connessione(nullptr, &xcb_disconnect);
   }
-  return connessione;
+  return SondaDisplay::Connessione(tentativo->connessione, &xcb_disconnect);
 }
 
 // The platforms chosen for Qt (-platform, else QT_QPA_PLATFORM), a list such

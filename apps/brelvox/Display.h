@@ -7,9 +7,10 @@
 
 // Whether Qt will find a screen, asked before Qt is (Qt aborts the process on
 // none): a platform that needs none (offscreen), a Wayland display Qt will
-// use, or an X display that answers with the screen named. The X server is
-// asked only when Qt would go to it: a server that takes the connection and
-// never answers would hang the start for nothing.
+// use, or an X display that answers, within a few seconds, with the screen
+// named. The X server is asked only when Qt would go to it: a server that
+// takes the connection and never answers would keep a start that needs none
+// waiting those seconds for nothing.
 class SondaDisplay {
  public:
   using Connessione = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;

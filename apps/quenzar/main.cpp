@@ -1,7 +1,8 @@
 // quenzar: the engine as a stand-alone program.
 //   quenzar [switches] [input-file]
 // Settings come from the built-in defaults, then the first quenzar.ini found
-// (beside the executable, then in the user's and the system's configuration
+// that no one else could have put there (beside the executable unless it is
+// installed for everyone, then in the user's and the system's configuration
 // folders: engine::CartelleFileIni), then the switches; the run starts at
 // once. Messages go to stderr as "<title>: <text>"; the report's path goes to
 // stdout whenever a report was written.
@@ -135,7 +136,15 @@ int esegui(const std::vector<std::string>& argomenti) {
   }
   engine::ImpostazioniCalcolo impostazioni;
   engine::ImpostazioniPredefinite(impostazioni);
-  if (const std::optional<base::ErroreFile> rifiuto = engine::LeggiFileIni(impostazioni, base::PercorsoApp())) {
+  // A place another user could have chosen the settings of is said, and the
+  // next one searched; a file found that cannot be used stops the program.
+  std::vector<base::ErroreFile> scartati;
+  const std::optional<base::ErroreFile> rifiuto =
+      engine::LeggiFileIni(impostazioni, base::PercorsoApp(), nullptr, &scartati);
+  for (const base::ErroreFile& scartato : scartati) {
+    std::cerr << "quenzar: " << scartato.file.string() << ": " << scartato.motivo << '\n';
+  }
+  if (rifiuto) {
     std::cerr << "quenzar: " << rifiuto->file.string() << ": " << rifiuto->motivo << '\n';
     return 3;
   }

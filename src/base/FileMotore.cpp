@@ -18,7 +18,7 @@ void FileMotore::apriLettura(int numero, const std::filesystem::path& percorso) 
 }
 
 void FileMotore::apriLettura(int numero, Descrittore fd, const std::filesystem::path& percorso) {
-  auto s = std::make_unique<FlussoDescrittore>(std::move(fd), std::ios::in);
+  auto s = std::make_unique<FlussoDescrittore>(std::move(fd), std::ios::in, percorso);
   if (!s->aperto()) throw ErroreFileMotore("impossibile aprire in lettura il file " + percorso.string());
   apri(numero, Voce{percorso, std::move(s), true, nullptr});
 }

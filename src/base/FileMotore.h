@@ -21,7 +21,8 @@ class ErroreFileMotore : public std::runtime_error {
 // The run's numbered text files: 1 the input data, 2 the report, 3 to 5 the
 // space frame's temporary files, further numbers its per-mode files. Each is
 // a stream over a descriptor the run holds (or a text in memory), read and
-// written in binary: the engine writes LF line ends itself and its readers
+// written in binary; a read that fails throws base::ErroreLettura naming the
+// file (FlussoDescrittore): the engine writes LF line ends itself and its readers
 // accept CR LF, CR and LF. The destructor closes every file still open, so a
 // run that ends by an exception leaves none behind.
 class FileMotore {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 
@@ -171,36 +172,63 @@ TEST(Brelvox, WithoutADisplayEndsWithOneLineInsteadOfAborting) {
 }
 
 // An X display whose server takes the connection but never answers (one
-// stopped, or a tunnel whose far end is gone): a platform that needs no
-// display starts without asking it.
-TEST(Brelvox, APlatformWithoutDisplayDoesNotAskTheXDisplay) {
-  const std::string sordo = displaySenzaServer();
-  const std::filesystem::path socket = "/tmp/.X11-unix/X" + sordo.substr(1);
-  std::error_code ec;
-  std::filesystem::create_directories(socket.parent_path(), ec);
-  const int ascolto = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_LE(0, ascolto);
-  sockaddr_un indirizzo{};
-  indirizzo.sun_family = AF_UNIX;
-  std::strncpy(indirizzo.sun_path, socket.c_str(), sizeof indirizzo.sun_path - 1);
-  if (::bind(ascolto, reinterpret_cast<const sockaddr*>(&indirizzo), sizeof indirizzo) != 0 ||
-      ::listen(ascolto, 4) != 0) {
-    const int errore = errno;
-    ::close(ascolto);
-    GTEST_SKIP() << "impossibile creare " << socket << ": " << std::strerror(errore);
+// stopped, a tunnel whose far end is gone, another user's socket at the
+// display's name): a listening socket at that name that never accepts.
+class DisplaySordo {
+ public:
+  DisplaySordo() : display(displaySenzaServer()), socket_("/tmp/.X11-unix/X" + display.substr(1)) {
+    std::error_code ec;
+    std::filesystem::create_directories(socket_.parent_path(), ec);
+    ascolto_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un indirizzo{};
+    indirizzo.sun_family = AF_UNIX;
+    std::strncpy(indirizzo.sun_path, socket_.c_str(), sizeof indirizzo.sun_path - 1);
+    if (ascolto_ < 0 || ::bind(ascolto_, reinterpret_cast<const sockaddr*>(&indirizzo), sizeof indirizzo) != 0 ||
+        ::listen(ascolto_, 4) != 0) {
+      errore = std::string("impossibile creare ") + socket_.c_str() + ": " + std::strerror(errno);
+    }
   }
+  ~DisplaySordo() {
+    if (ascolto_ >= 0) ::close(ascolto_);
+    if (errore.empty()) ::unlink(socket_.c_str());
+  }
+  DisplaySordo(const DisplaySordo&) = delete;
+  DisplaySordo& operator=(const DisplaySordo&) = delete;
+
+  const std::string display;
+  std::string errore;  // why the socket could not be made; "" when it listens
+
+ private:
+  std::filesystem::path socket_;
+  int ascolto_ = -1;
+};
+
+// A platform that needs no display starts without asking the X display.
+TEST(Brelvox, APlatformWithoutDisplayDoesNotAskTheXDisplay) {
+  const DisplaySordo sordo;
+  if (!sordo.errore.empty()) GTEST_SKIP() << sordo.errore;
   testsupport::CartellaProva dati;
   const std::filesystem::path home = dati / "home";
   OpzioniProcesso opzioni = suCartella(home);
-  opzioni.con.push_back("DISPLAY=" + sordo);
-  {
-    ProcessoInCorso programma(kOffscreen, opzioni);
-    EXPECT_TRUE(entroBreve([&] { return avviato(programma.pid(), home) || !programma.inCorso(); }))
-        << programma.err();
-    EXPECT_TRUE(programma.inCorso()) << programma.err();
-  }
-  ::close(ascolto);
-  std::filesystem::remove(socket, ec);
+  opzioni.con.push_back("DISPLAY=" + sordo.display);
+  ProcessoInCorso programma(kOffscreen, opzioni);
+  EXPECT_TRUE(entroBreve([&] { return avviato(programma.pid(), home) || !programma.inCorso(); })) << programma.err();
+  EXPECT_TRUE(programma.inCorso()) << programma.err();
+}
+
+// Going to that display, the start waits a few seconds at most, then names
+// it and ends as without a display, having made nothing.
+TEST(Brelvox, AnXDisplayThatNeverAnswersIsNamedAfterAFewSeconds) {
+  const DisplaySordo sordo;
+  if (!sordo.errore.empty()) GTEST_SKIP() << sordo.errore;
+  testsupport::CartellaProva dati;
+  OpzioniProcesso opzioni{kSceltaDisplay, {"BRELVOX_HOME=" + (dati / "home").string(), "DISPLAY=" + sordo.display}};
+  opzioni.limite = std::chrono::seconds(60);  // the hang it was: killed at the limit
+  const testsupport::EsitoProcesso esito = eseguiProcesso({BRELVOX_BIN}, opzioni);
+  EXPECT_FALSE(esito.scaduto);
+  EXPECT_EQ(1, esito.codice);
+  EXPECT_EQ("brelvox: il display " + sordo.display + " non risponde\n", esito.err);
+  EXPECT_FALSE(std::filesystem::exists(dati / "home"));
 }
 
 // On an X server that answers, the display asked is the one Qt will use: the

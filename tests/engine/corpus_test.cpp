@@ -128,6 +128,11 @@ const CasoCorpus kCasiCorpus[] = {
      "Esecuzione interrotta: sbalzo destro della trave di fondazione non ammissibile"},
     {"daskel/molla_negativa.inp", "", EsitoCalcolo::Interrotto,
      "Esecuzione interrotta: costante elastica  1 del nodo  4 non ammissibile"},
+    // A section side below 0, once run with every displacement of the wrong sign.
+    {"zolmir/base_negativa.inp", "", EsitoCalcolo::Interrotto,
+     "Esecuzione interrotta: base della sezione  1 non ammissibile"},
+    {"zolmir/altezza_negativa.inp", "", EsitoCalcolo::Interrotto,
+     "Esecuzione interrotta: altezza della sezione  1 non ammissibile"},
 };
 
 TEST(CorpusRegressione, OgniIngressoFinisceColSuoMessaggio) {

@@ -165,6 +165,20 @@ TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
   EXPECT_EQ(::geteuid() == 0, fs::is_character_file(cartella_ / "nullo"));
 }
 
+// An input that the disk fails to give (here the program's own memory, read
+// where nothing is mapped: a real I/O error) is a file that cannot be read:
+// exit 3, the file and the system's reason, the earlier report as it was.
+TEST_F(Quenzar, UnErroreDiLetturaDellIngressoLasciaIlReportPrecedente) {
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "/proc non disponibile";
+  const std::string out = scrivi("edif.out", "report precedente\n");
+  const Uscita u = quenzar({"/OUT=" + out, "/proc/self/mem"});
+  EXPECT_EQ(u.codice, 3);
+  EXPECT_TRUE(u.err.ends_with("\nquenzar: /proc/self/mem: Input/output error\n")) << u.err;
+  EXPECT_EQ(u.out, "");
+  EXPECT_EQ(leggiFile(out), "report precedente\n");
+  EXPECT_EQ(contenuto(cartella_), std::vector<std::string>{"edif.out"});
+}
+
 // The settings file beside the program: one that cannot be read counts as
 // missing, but one too large to read (here a sparse file of a terabyte) is
 // refused at once, named with the reason, and nothing is run or written.
@@ -204,6 +218,27 @@ TEST_F(Quenzar, UnValoreNeVeroNeFalsoNelleImpostazioniERifiutato) {
   const Uscita falso = quenzar({inp});
   EXPECT_EQ(falso.codice, 0) << falso.err;
   EXPECT_EQ(falso.out, (cartella_ / "edif.out").string() + "\n");
+}
+
+// A folder of the system's settings that anyone may write: a quenzar.ini put
+// there (its FILEOUT aimed at another file of the user's) is passed over,
+// named on stderr, and the run goes on with the next place's settings.
+TEST_F(Quenzar, UnaCartellaDiImpostazioniApertaATuttiESaltata) {
+  const fs::path aperta = cartella_ / "aperta", cartella = aperta / "brelvox";
+  fs::create_directories(cartella);
+  ASSERT_EQ(0, ::chmod(cartella.c_str(), 0777));
+  const std::string vittima = scrivi("vittima.txt", "dati dell'utente\n");
+  std::ofstream(cartella / "quenzar.ini", std::ios::binary) << "FILEOUT=" << vittima << "\n";
+  fs::create_directories(configurazione_.sistema() / "brelvox");
+  std::ofstream(configurazione_.sistema() / "brelvox" / "quenzar.ini", std::ios::binary) << "OUTRID=TRUE\n";
+  configurazione_.dirs().imposta(aperta.string() + ":" + configurazione_.sistema().string());
+  const std::string inp = scrivi("edif.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const Uscita u = quenzar({inp});
+  EXPECT_EQ(u.codice, 0) << u.err;
+  EXPECT_EQ(u.err, "quenzar: " + (cartella / "quenzar.ini").string() + ": la cartella " + cartella.string() +
+                       " può essere modificata da altri utenti\n");
+  EXPECT_EQ(u.out, (cartella_ / "edif.out").string() + "\n");
+  EXPECT_EQ(leggiFile(vittima), "dati dell'utente\n");
 }
 
 // Without /proc (a private mount namespace with an empty /proc) the

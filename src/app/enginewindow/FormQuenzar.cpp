@@ -111,32 +111,24 @@ QPushButton* pulsante(QWidget* parent, const char* name, const QString& caption,
   return button;
 }
 
-// After a run of the frames' input that stopped, which floor or frame the
-// engine could not take, in the job's words, where the job tells: the
-// inextensible columns' stop by storey and frame, a singular system by
-// what keeps the building from standing.
-void spiegaFermata(context::AppContext& context, engine::EsitoCalcolo esito, bool DefEst) {
-  const bool rigido = esito == engine::EsitoCalcolo::Interrotto && !DefEst;
-  if (!rigido && esito != engine::EsitoCalcolo::ErroreNumerico) return;
+// After a run of the frames' input that found the structure's system
+// singular, what keeps the building from standing, in the job's words.
+void spiegaFermata(context::AppContext& context, engine::EsitoCalcolo esito) {
+  if (esito != engine::EsitoCalcolo::ErroreNumerico) return;
   job::Snapshot dati;
   try {
     dati = job::Snapshot::read(context.database(), context.openJobId());
   } catch (const db::Error&) {
     return;  // the engine's own box has said what it could
   }
-  std::string testo;
-  if (rigido) {
-    testo = frames::fermataInestensibile(dati).value_or("");
-  } else {
-    std::string cause;
-    for (const frames::Instabilita& c : frames::instabilita(dati)) {
-      cause += (cause.empty() ? "" : "; ") + ("piano " + std::to_string(c.piano) + ", " + c.messaggio);
-    }
-    if (cause.empty()) cause = "nessun piano risulta privo di telai; verificare i pilastri e le travi assenti dei telai";
-    testo = "Il calcolo non ha potuto risolvere il sistema della struttura: " + cause + ".";
+  std::string cause;
+  for (const frames::Instabilita& c : frames::instabilita(dati)) {
+    cause += (cause.empty() ? "" : "; ") + ("piano " + std::to_string(c.piano) + ", " + c.messaggio);
   }
-  if (!testo.empty())
-    context.dialogs().info(QString::fromStdString(testo), QStringLiteral("Calcolo interrotto"), ui::Icon::Warning);
+  if (cause.empty()) cause = "nessun piano risulta privo di telai; verificare i pilastri e le travi assenti dei telai";
+  context.dialogs().info(
+      QString::fromStdString("Il calcolo non ha potuto risolvere il sistema della struttura: " + cause + "."),
+      QStringLiteral("Calcolo interrotto"), ui::Icon::Warning);
 }
 
 }  // namespace
@@ -271,10 +263,14 @@ void FormQuenzar::load() {
   engine::ImpostazioniPredefinite(impostazioni_);
   engine::CampiImpostati campi;
   // A settings file too large to read, or with an option neither true nor
-  // false, is said, and the defaults stand.
-  if (const auto rifiuto = engine::LeggiFileIni(impostazioni_, context_.programFolder().string(), &campi)) {
-    context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(rifiuto->file.string()) +
-                                QStringLiteral(": ") + QString::fromStdString(rifiuto->motivo) + QStringLiteral("."),
+  // false, is said, and the defaults stand; so is each place passed over
+  // because another user could have chosen its settings.
+  std::vector<base::ErroreFile> nonLetti;
+  const auto rifiuto = engine::LeggiFileIni(impostazioni_, context_.programFolder().string(), &campi, &nonLetti);
+  if (rifiuto) nonLetti.push_back(*rifiuto);
+  for (const base::ErroreFile& file : nonLetti) {
+    context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(file.file.string()) +
+                                QStringLiteral(": ") + QString::fromStdString(file.motivo) + QStringLiteral("."),
                             ui::defaultTitle(), ui::Icon::Warning);
   }
   engine::LeggiRigaComando(impostazioni_, context_.argomenti(), &campi);
@@ -484,6 +480,7 @@ void FormQuenzar::generaInputCalcolo(const job::Snapshot& dati) {
   setPercorsoInputCalcolo(scritti->input);
   setPercorsoOutputCalcolo(scritti->report);
   inputDaiTelai_ = true;
+  fermataRigida_ = frames::fermataInestensibile(dati);
   cantiereInput_ = dati.job;
   const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
   nomeCantiereInput_ = ui::testoMostrabile(QString::fromStdString(nome));
@@ -514,6 +511,12 @@ void FormQuenzar::avviaCalcolo() {
   }
   const PulsantiOccupati occupati(*this);
   leggiOpzioniFinestra();
+  // What the engine would stop on with inextensible columns is said before the run, in the job's words.
+  if (inputDaiTelai_ && !impostazioni_.DefEst && fermataRigida_) {
+    context_.dialogs().info(QString::fromStdString(*fermataRigida_), QStringLiteral("Calcolo non eseguito"),
+                            ui::Icon::Warning);
+    return;
+  }
   // The frames window writes international units with no units record.
   if (opbST_->isChecked() && inputDaiTelai_ &&
       !context_.dialogs().askOkCancel(
@@ -525,7 +528,7 @@ void FormQuenzar::avviaCalcolo() {
   Porta porta(*this);
   const engine::EsitoCalcolo esito = funzioneCalcolo_(impostazioni_, porta);
   calcolatoInput_ = true;
-  if (inputDaiTelai_) spiegaFermata(context_, esito, impostazioni_.DefEst);
+  if (inputDaiTelai_) spiegaFermata(context_, esito);
   setPercorsoOutputCalcolo(impostazioni_.FileOut);
   (impostazioni_.SistInt ? opbSI_ : opbST_)->setChecked(true);
 }

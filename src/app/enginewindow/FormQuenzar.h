@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/context/Views.h"
@@ -79,7 +80,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void generaInputCalcolo();
   void generaInputCalcolo(const job::Snapshot& dati);
   // "Esegui calcolo". An input the frames window wrote for another job than
-  // the open one is not run: a box says so.
+  // the open one is not run: a box says so; nor, with "Deformabilità
+  // estensionale" clear, one the engine would stop on a column standing on a
+  // beam or a beam with no column under an end: a box names it and the frame.
   void avviaCalcolo();
   // "Mostra Input", "Mostra Output", "&Modifica file di inizializazione", "&Documentazione".
   // "Mostra Output" of an input the frames window wrote and nothing has run
@@ -155,6 +158,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   std::int64_t cantiereInput_ = 0;  // the job of the input the frames window wrote
   QString nomeCantiereInput_;       // its name as that write read it, as shown
   bool calcolatoInput_ = false;     // a run has been made on FileInputCalcolo since it was set
+  // Where the engine would stop that input with inextensible columns, in the job's words.
+  std::optional<std::string> fermataRigida_;
   std::filesystem::path fileInput_;   // FileInputCalcolo, shown by TxtFi
   std::filesystem::path fileOutput_;  // FileOutputCalcolo, shown by TxtFo
   QString programmaScelto_;  // the program choice's answer, shown by TxtComodo

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "app/frames/LetturaTelai.h"
-#include "app/frames/MeshTelaio.h"
+#include "app/frames/ComposizioneTelai.h"
 
 namespace frames {
 
@@ -71,8 +71,22 @@ struct Maglia {
   std::size_t livelli() const { return mesh.livelli.size(); }
   std::size_t ritti() const { return mesh.ritti.size(); }
   const LivelloTelaio& livello(std::size_t s) const { return mesh.livelli[livelli() - s]; }  // s from 1
-  bool pilastro(std::size_t j, std::size_t s) const { return catalogo.reale(livello(s).pilastri[j]); }
+  bool pilastro(std::size_t j, std::size_t s) const {
+    return s >= 1 && s <= livelli() && catalogo.reale(livello(s).pilastri[j]);
+  }
   bool trave(std::size_t j, std::size_t s) const { return catalogo.reale(livello(s).travi[j]); }
+  bool travi(std::size_t j, std::size_t s) const { return (j > 0 && trave(j - 1, s)) || (j + 1 < ritti() && trave(j, s)); }
+  // Whether the column of level s stiffens its floors: present, and held
+  // from turning at one end at least. A column resting on beams of the
+  // other direction turns freely there; with nothing else at its top it is
+  // hinged at both ends.
+  bool rigido(std::size_t j, std::size_t s) const {
+    if (!pilastro(j, s)) return false;
+    const bool appoggiato = s > 1 && livello(s - 1).appoggiati[j];
+    return !appoggiato || travi(j, s) || pilastro(j, s + 1);
+  }
+  // The job's storey where the column of level s begins.
+  std::int64_t pianoDa(std::size_t s) const { return s > 1 ? livello(s - 1).piano + 1 : 1; }
   // "pilastro <c> del telaio <t> in direzione <d> al piano <p>", p the job's storey.
   std::string pilastroAlPiano(std::size_t j, std::size_t s) const {
     return "pilastro " + std::to_string(mesh.ritti[j]) + " del " + mesh.nome() + " al piano " +
@@ -80,9 +94,11 @@ struct Maglia {
   }
 };
 
-// The members of a frame that reach the ground through no other member:
-// per group joined by members, its lowest column, or its lowest beam.
-void membriSospesi(const Maglia& m, std::vector<Instabilita>& trovate) {
+// The members of a frame that reach the ground through no other member nor
+// rest on beams of the other direction: per group joined by members, its
+// lowest column, or its lowest beam. A group whose lowest column the job
+// already has standing on nothing is not said again.
+void membriSospesi(const Maglia& m, const std::set<PostoPilastro>& sulVuoto, std::vector<Instabilita>& trovate) {
   const std::size_t n = m.ritti();
   // Node (j, s) is j + s n; the nodes of level 0 are the ground.
   std::vector<std::size_t> capo((m.livelli() + 1) * n);
@@ -94,6 +110,7 @@ void membriSospesi(const Maglia& m, std::vector<Instabilita>& trovate) {
   for (std::size_t j = 1; j < n; ++j) unisci(j, 0);
   for (std::size_t s = 1; s <= m.livelli(); ++s) {
     for (std::size_t j = 0; j < n; ++j) {
+      if (m.livello(s).appoggiati[j]) unisci(j + s * n, 0);
       if (m.pilastro(j, s)) unisci(j + s * n, j + (s - 1) * n);
       if (j + 1 < n && m.trave(j, s)) unisci(j + s * n, j + 1 + s * n);
     }
@@ -103,9 +120,8 @@ void membriSospesi(const Maglia& m, std::vector<Instabilita>& trovate) {
   for (std::size_t s = 1; s <= m.livelli(); ++s) {
     const std::int64_t piano = m.livello(s).piano;
     for (std::size_t j = 0; j < n; ++j) {
-      if (m.pilastro(j, s) && sospeso(j + s * n)) {
-        trovate.push_back({piano, "Il " + m.pilastroAlPiano(j, s) + " poggia sul vuoto"});
-      }
+      if (!m.pilastro(j, s) || !sospeso(j + s * n) || sulVuoto.count({m.pianoDa(s), m.mesh.ritti[j]})) continue;
+      trovate.push_back({piano, "Il " + m.pilastroAlPiano(j, s) + " poggia sul vuoto"});
     }
     for (std::size_t j = 0; j + 1 < n; ++j) {
       if (m.trave(j, s) && sospeso(j + s * n)) {
@@ -117,47 +133,21 @@ void membriSospesi(const Maglia& m, std::vector<Instabilita>& trovate) {
   }
 }
 
-// Column c of storey `piano` has neither a column nor a present beam under it.
-bool sulVuoto(const job::Snapshot& dati, const CatalogoSezioni& catalogo, std::int64_t piano, std::int64_t c) {
-  if (piano == 1 || pilastroReale(dati, catalogo, piano - 1, c)) return false;
-  return std::none_of(dati.travi.begin(), dati.travi.end(), [&](const job::Trave& t) {
-    if (t.Piano != piano - 1 || !t.NumPil1 || !t.NumPil2 || (*t.NumPil1 != c && *t.NumPil2 != c)) return false;
-    const job::Trave* prima = dati.beam(t.Piano, *t.NumPil1, *t.NumPil2);
-    return prima != nullptr && presente(prima->Presente);
-  });
-}
-
-// The columns of the job that no frame as written holds: present on a
-// storey, yet a member of no frame's level standing for that storey (the
-// writer leaves out a column with nothing under it), so the run would go
-// on as if it did not exist.
-void pilastriScartati(const job::Snapshot& dati, const TelaiScritti& telai, std::vector<Instabilita>& trovate) {
-  std::set<std::pair<std::int64_t, std::int64_t>> tenuti;  // (storey, column)
-  for (const MeshTelaio& mesh : telai.meshes) {
-    const Maglia m{mesh, telai.catalogo};
-    for (std::size_t s = 1; s <= m.livelli(); ++s) {
-      const std::int64_t sotto = s > 1 ? m.livello(s - 1).piano : 0;
-      for (std::size_t j = 0; j < m.ritti(); ++j) {
-        if (!m.pilastro(j, s)) continue;
-        // A level's column stands for the storeys it reaches down over.
-        for (std::int64_t piano = sotto + 1; piano <= m.livello(s).piano; ++piano) {
-          tenuti.insert({piano, mesh.ritti[j]});
-        }
-      }
+// A column resting on beams of the other direction turns freely on them in
+// this plane: it stands only if a floor or a beam of the frame holds it
+// higher up, else it would fall over.
+void pilastriLiberi(const Maglia& m, std::vector<Instabilita>& trovate) {
+  for (std::size_t s = 1; s < m.livelli(); ++s) {
+    for (std::size_t j = 0; j < m.ritti(); ++j) {
+      if (!m.livello(s).appoggiati[j] || !m.pilastro(j, s + 1)) continue;
+      bool tenuto = false;
+      for (std::size_t k = s + 1; m.pilastro(j, k) && !tenuto; ++k) tenuto = m.livello(k).legati[j] || m.travi(j, k);
+      if (tenuto) continue;
+      trovate.push_back({m.pianoDa(s + 1), "Il pilastro " + std::to_string(m.mesh.ritti[j]) + " al piano " +
+                                               std::to_string(m.pianoDa(s + 1)) + " del " + m.mesh.nome() +
+                                               " poggia su una trave e nessun piano né alcuna trave lo tiene in "
+                                               "cima: è libero di ruotare"});
     }
-  }
-  std::set<std::pair<std::int64_t, std::int64_t>> detti;
-  for (const job::Pilastro& p : dati.pilastri) {
-    if (!p.NumPilastro || p.Piano < 1 || p.Piano > std::int64_t(dati.piani.size())) continue;
-    const std::pair chiave{p.Piano, *p.NumPilastro};
-    if (tenuti.count(chiave) || !pilastroReale(dati, telai.catalogo, p.Piano, *p.NumPilastro) ||
-        !detti.insert(chiave).second) {
-      continue;
-    }
-    const std::string nome = "Il pilastro " + std::to_string(*p.NumPilastro) + " al piano " + std::to_string(p.Piano);
-    trovate.push_back({p.Piano, sulVuoto(dati, telai.catalogo, p.Piano, *p.NumPilastro)
-                                    ? nome + " poggia sul vuoto: non ha pilastro sotto né travi che lo reggano"
-                                    : nome + " non è in alcun telaio: il calcolo lo ignorerebbe"});
   }
 }
 
@@ -166,22 +156,26 @@ void pilastriScartati(const job::Snapshot& dati, const TelaiScritti& telai, std:
 std::vector<Instabilita> instabilita(const job::Snapshot& dati) {
   const std::optional<TelaiScritti> telai = telaiScritti(dati);
   if (!telai) return {};
-  // Per storey, the frames holding its floor: a level there with a column under it.
+  const std::set<PostoPilastro> vuoto =
+      pilastriSulVuoto(DatiCantiere{dati, quotePiani(dati.piani), telai->catalogo}, telai->meshes);
+  // Per storey, the frames holding its floor: a floor link there on a node
+  // with a column that stiffens it (one hinged at both ends does not).
   std::map<std::int64_t, std::vector<const MeshTelaio*>> sostegni;
   std::vector<Instabilita> sospesi;
   for (const MeshTelaio& mesh : telai->meshes) {
     const Maglia m{mesh, telai->catalogo};
     for (std::size_t s = 1; s <= m.livelli(); ++s) {
       for (std::size_t j = 0; j < m.ritti(); ++j) {
-        if (m.pilastro(j, s)) {
+        if (m.livello(s).legati[j] && (m.rigido(j, s) || m.rigido(j, s + 1))) {
           sostegni[m.livello(s).piano].push_back(&mesh);
           break;
         }
       }
     }
-    membriSospesi(m, sospesi);
+    membriSospesi(m, vuoto, sospesi);
+    pilastriLiberi(m, sospesi);
   }
-  pilastriScartati(dati, *telai, sospesi);
+  for (const auto& [piano, c] : vuoto) sospesi.push_back({piano, "Il " + testoSulVuoto(piano, c)});
   std::vector<Instabilita> trovate;
   for (auto piano = std::int64_t(dati.piani.size()); piano >= 1; --piano) {
     std::set<double> lungoX;  // the y of the frames along X that hold it
@@ -207,27 +201,48 @@ std::vector<Instabilita> instabilita(const job::Snapshot& dati) {
   return trovate;
 }
 
+namespace {
+
+const std::string kFermata = "Con pilastri inestensibili il calcolo non si può eseguire: ";
+const std::string kDeformabilita = " si calcola selezionando \"Deformabilità estensionale\".";
+
+std::string pilastroSuTrave(const Maglia& m, std::size_t j, std::size_t s) {
+  return kFermata + "il pilastro " + std::to_string(m.mesh.ritti[j]) + " al piano " + std::to_string(m.pianoDa(s)) +
+         " del " + m.mesh.nome() + " poggia su una trave. Un pilastro che poggia su una trave" + kDeformabilita;
+}
+
+}  // namespace
+
 std::optional<std::string> fermataInestensibile(const MeshTelaio& mesh, const CatalogoSezioni& catalogo) {
   const Maglia m{mesh, catalogo};
   const std::size_t n = m.ritti();
   const std::size_t p = m.livelli();
-  // The engine's test: a missing column with a column above it, or a beam
-  // at its level or above on either side.
-  auto caricato = [&](std::size_t j, std::size_t s) {
-    for (std::size_t k = s + 1; k <= p; ++k) {
-      if (m.pilastro(j, k)) return true;
-    }
-    for (std::size_t k = s; k <= p; ++k) {
-      if ((j > 0 && m.trave(j - 1, k)) || (j + 1 < n && m.trave(j, k))) return true;
-    }
-    return false;
-  };
-  for (std::size_t s = 1; s <= p; ++s) {
+  // The generic form has no such stop, but holds its columns on beams alike.
+  for (std::size_t s = 1; mesh.generico && s < p; ++s) {
     for (std::size_t j = 0; j < n; ++j) {
-      if (m.pilastro(j, s) || !caricato(j, s)) continue;
-      return "Con pilastri inestensibili il calcolo si ferma: manca il " + m.pilastroAlPiano(j, s) +
-             ", sotto un pilastro o una trave presenti. Un pilastro che poggia su una trave si calcola "
-             "selezionando \"Deformabilità estensionale\".";
+      if (m.livello(s).appoggiati[j] && m.pilastro(j, s + 1)) return pilastroSuTrave(m, j, s + 1);
+    }
+  }
+  // The engine's test: a missing column with a column above it, or a beam
+  // at its level or above on either side. Said by the column standing
+  // highest on the gap's beams, else by the beam left with no column under
+  // that end.
+  for (std::size_t s = 1; s <= p && !mesh.generico; ++s) {
+    for (std::size_t j = 0; j < n; ++j) {
+      if (m.pilastro(j, s)) continue;
+      for (std::size_t k = s + 1; k <= p; ++k) {
+        if (m.pilastro(j, k)) return pilastroSuTrave(m, j, k);
+      }
+      auto trave = [&](std::size_t a, std::size_t k) {
+        return kFermata + "la trave " + std::to_string(mesh.ritti[a]) + "-" + std::to_string(mesh.ritti[a + 1]) +
+               " al piano " + std::to_string(m.livello(k).piano) + " del " + mesh.nome() +
+               " non poggia su un pilastro all'estremo " + std::to_string(mesh.ritti[j]) +
+               ". Una trave che non poggia su un pilastro" + kDeformabilita;
+      };
+      for (std::size_t k = s; k <= p; ++k) {
+        if (j > 0 && m.trave(j - 1, k)) return trave(j - 1, k);
+        if (j + 1 < n && m.trave(j, k)) return trave(j, k);
+      }
     }
   }
   return std::nullopt;

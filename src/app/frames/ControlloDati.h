@@ -34,11 +34,12 @@ std::vector<DatoMancante> datiPianiMancanti(const std::vector<job::Piano>& piani
 // What keeps the building the frames make from standing, each with the
 // job's storey it concerns, from the top storey down: a floor that no frame
 // along X (or along Y) holds, a floor held only by frames that all cross at
-// one point (nothing keeps it from turning), and members of a frame that
-// reach the ground through nothing (a column standing on nothing, a beam on
-// no column), and columns of the job that no frame holds (present on a
-// storey with nothing under them, so left out of every frame). Empty also when the frames cannot be written: the writer then
-// says why.
+// one point (nothing keeps it from turning), members of a frame that reach
+// the ground through nothing (a column hanging from nothing, a beam on no
+// column), a column resting on beams of the other direction that nothing
+// holds at its top, and every column of the job with nothing under it
+// (neither a column nor a beam). Empty also when the frames cannot be
+// written: the writer then says why.
 struct Instabilita {
   std::int64_t piano = 0;
   std::string messaggio;
@@ -47,10 +48,11 @@ struct Instabilita {
 std::vector<Instabilita> instabilita(const job::Snapshot& dati);
 
 // With inextensible columns the engine stops at the first missing column
-// that holds up a member above it, naming it by its place in the frame's
-// mesh. The same stop in the job's words: the column, the frame and the
-// job's storey, and what would let the run go on; nullopt when no frame of
-// the job stops there, or the frames cannot be written.
+// under a member, naming it by its place in the frame's mesh. The same stop
+// in the job's words, before the run: the column standing on a beam, or the
+// beam with no column under an end, its storey and frame, and what lets the
+// run go on; a column a frame rests on beams of the other direction is said
+// alike. Nullopt when nothing stops the run, or the frames cannot be written.
 std::optional<std::string> fermataInestensibile(const job::Snapshot& dati);
 // The same for one frame as written, with the catalogue of its section numbers.
 std::optional<std::string> fermataInestensibile(const MeshTelaio& mesh, const CatalogoSezioni& catalogo);

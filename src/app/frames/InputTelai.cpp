@@ -4,7 +4,7 @@
 
 #include "app/db/NumberText.h"
 #include "app/frames/ForzeSismiche.h"
-#include "app/frames/MeshTelaio.h"
+#include "app/frames/ComposizioneTelai.h"
 
 namespace frames {
 
@@ -72,17 +72,22 @@ InputTelai componiInputTelai(const job::Snapshot& dati, const job::Coefficients&
   const std::vector<MeshTelaio> meshes = telaiDaScrivere(cantiere, [&] { avanzamento.passo(); });
   for (const MeshTelaio& m : meshes) input.senzaRuotata.insert(m.senzaRuotata.begin(), m.senzaRuotata.end());
   if (meshes.empty()) throw RifiutoDati("il cantiere non contiene telai.");
+  verificaComposizione(cantiere, meshes);
+  // It would hang from the beams above it, or from nothing.
+  if (const auto vuoto = pilastriSulVuoto(cantiere, meshes); !vuoto.empty()) {
+    throw RifiutoDati("il " + testoSulVuoto(vuoto.begin()->first, vuoto.begin()->second) + ".");
+  }
 
   std::vector<std::string>& r = input.righe;
   r.push_back(intestazioneCantiere(dati));
   r.push_back(unisci({std::to_string(meshes.size()), std::to_string(piani.size()),
                       std::to_string(catalogo.nulla())}));
-  for (const MeshTelaio& m : meshes) r.push_back(unisci({"R", testoPunto(m.x), testoPunto(m.y), m.direzione}));
+  for (const MeshTelaio& m : meshes) r.push_back(unisci({m.tipo(), testoPunto(m.x), testoPunto(m.y), m.direzione}));
   r.push_back(testoPunto(moduloElastico(dati)));
   for (const auto& s : catalogo.sezioni()) r.push_back(unisci({"R", testoPunto(s.base), testoPunto(s.altezza)}));
   r.push_back("R,0.00,0.00");
   for (const MeshTelaio& m : meshes) {
-    const auto geometria = m.righeGeometria();
+    const auto geometria = m.righeGeometria(catalogo);
     r.insert(r.end(), geometria.begin(), geometria.end());
   }
   avanzamento.passo();

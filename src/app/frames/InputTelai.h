@@ -23,7 +23,9 @@ struct InputTelai {
 };
 
 // Checks the job and composes every line; the job's frames are ordered by
-// direction, then number. Shows the progress with maximum 2 F + 6 for F
+// direction, then number. The frames composed are checked against the job,
+// column by column and storey by storey, before any line is given; a column
+// with nothing under it is refused. Shows the progress with maximum 2 F + 6 for F
 // frames and steps it 4 + 2 F times. Throws RifiutoDati with the reason when
 // the job cannot be written.
 InputTelai componiInputTelai(const job::Snapshot& dati, const job::Coefficients& coefficienti,

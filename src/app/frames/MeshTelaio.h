@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -51,77 +50,72 @@ struct DatiCantiere {
 // running sum of the heights.
 std::vector<double> quotePiani(const std::vector<job::Piano>& piani);
 
-// One level of a frame: a storey at which the frame has a row of beams, a
-// storey where its columns meet a floor at a setback, or the highest storey
-// above its beams that still holds one of its columns.
+// One level of a written frame: a storey at which one of its nodes must be
+// a node of the engine's frame. The storeys between it and the level below
+// hold nothing of the frame but its columns, passing through with the same
+// section and tied to no floor there.
 struct LivelloTelaio {
   std::int64_t piano = 0;
   double altezza = 0;  // its elevation less the next lower level's (the lowest: its own)
-  // Per span, in column-line order: the beam's engine section number and its
-  // CaricoVert (NULL: none).
+  // Per span, in column-line order: the beam's engine section number; a span
+  // without a beam has the null section, or 0 where its end would tie to the
+  // floor a column the floor leaves free (the engine breaks a floor's link
+  // at 0). With its CaricoVert (NULL: none).
   std::vector<int> travi;
   std::vector<std::optional<double>> carichi;
-  // Per column line: the column's engine section number.
+  // Per column line: the engine section number of the column from the level
+  // below up to this one (the null section: none).
   std::vector<int> pilastri;
+  // Per column line: the node moves with the floor of `piano`, a beam of
+  // either direction framing the column into it there.
+  std::vector<bool> legati;
+  // Per column line: a column stands on the node, held up only by beams of
+  // the other direction: in this plane it rests there free to turn.
+  std::vector<bool> appoggiati;
 };
 
-// A frame of the job as the engine's rectangular-mesh frame: its column
-// lines, its levels from the top, the storey-1 span lengths and its position.
-// Presence of a member: the first Trave / Pilastro row (by ID) whose
-// Presente, trimmed and upper-cased, is "SI". A present member gets its
-// section's engine number (for a column of a frame along Y the turned
-// section, the first catalogue row in table order with its sides swapped,
-// when the catalogue has one); absent members, missing rows and empty
-// sections get the null section, and so does a level's column missing on a
-// storey that the level reaches down over.
+// A frame as the engine input writes it: its column lines along its axis, its
+// levels from the top, the span lengths and its position. Written as the
+// engine's rectangular-mesh frame ("R") wherever that form carries it
+// exactly; a frame with a column resting on beams of the other direction, or
+// with a floor tying a column between two it leaves free, as its generic
+// frame ("G"), node by node.
 struct MeshTelaio {
-  job::Whole numTelaio;
+  job::Whole numTelaio;   // the frame of the job it comes from; none for a column of its own
   std::string direzione;  // "X" or "Y"
-  double x = 0;           // the plan position of its first column on storey 1
+  int tratto = 0;         // of a frame a deleted column broke in runs: the run, from 1
+  std::int64_t solo = 0;  // of a frame of its own: its column
+  double x = 0;           // the plan position of its first column line on storey 1
   double y = 0;
-  std::vector<std::int64_t> ritti;        // column lines, in order along the frame
+  // Column lines, in order along the frame; 0 for a line with no member,
+  // 1 m beyond an end, that only lets the end's column tie to a floor.
+  std::vector<std::int64_t> ritti;
   std::vector<double> luci;               // storey-1 spans, rounded to 2 decimals
   std::vector<LivelloTelaio> livelli;     // top level first
   std::set<std::int64_t> senzaRuotata;    // Sez of the Y-frame columns kept unturned
+  bool generico = false;                  // written as the generic frame "G"
 
-  // Frame (numTelaio, direzione) of the job; direzione is "X" or "Y". Its
-  // column lines follow its spans from one end to the other, whatever their
-  // numbers; nullopt when it has no span left (a deletion took its columns)
-  // or no member on any storey (each made absent).
-  // Refused when the frame is not a full rectangular mesh (a run of spans
-  // broken by a missing column is named with the columns on either side),
-  // a column has no storey-1 position, or a present member's section is not
-  // in the catalogue.
-  static std::optional<MeshTelaio> leggi(const DatiCantiere& dati, const job::Whole& numTelaio,
-                                         const std::string& direzione);
-
-  // A column that a deletion left in no frame of direzione, as a frame of its
-  // own named numTelaio: the column and a second line 1 m on, with no member,
-  // joined by a null beam at each storey where the column is present, so that
-  // each floor holds the column in that direction (the engine ties a column
-  // to a floor only through a beam of its frame). Nullopt when the column is
-  // present on no storey.
-  static std::optional<MeshTelaio> pilastroSolo(const DatiCantiere& dati, const job::Whole& numTelaio,
-                                                const std::string& direzione, std::int64_t pilastro);
-
-  // The seven lines of the frame's block: counts, column lines, level
-  // heights, span lengths, beam sections, column sections, level storeys.
-  std::vector<std::string> righeGeometria() const;
-  // The frame's vertical beam loads: "1,0,0,0", then per level from the top
-  // the loads of its beams that are members for the engine (levels without
-  // one give no line).
+  // "R" or "G", as the frame list names it.
+  std::string tipo() const { return generico ? "G" : "R"; }
+  // The frame's block. "R": counts, column lines, level heights, span
+  // lengths, beam sections, column sections, level storeys (one per floor
+  // link; none without a link). "G": counts, nodes, floor links, members,
+  // their storeys.
+  std::vector<std::string> righeGeometria(const CatalogoSezioni& catalogo) const;
+  // The frame's vertical beam loads. "R": "1,0,0,0", then per level from the
+  // top the loads of its beams that are members for the engine (levels
+  // without one give no line). "G": no nodal load, then one load per beam.
   std::vector<std::string> righeCarichi(const CatalogoSezioni& catalogo) const;
 
-  // "telaio <t> in direzione <d>".
+  // Whether a member of the frame reaches the node of column line j at
+  // level i (counted from the top level, 0): the column under it or over it,
+  // or a beam beside it.
+  bool conMembri(const CatalogoSezioni& catalogo, std::size_t i, std::size_t j) const;
+
+  // "telaio <t> in direzione <d>", "tratto <k> del telaio <t> in direzione
+  // <d>", "telaio del pilastro <c> in direzione <d>".
   std::string nome() const;
 };
-
-// The job's frames as the input writes them, in the order of its frame list
-// (direction, then number): each frame read; those a deletion left without
-// spans, or with every member absent, are not written, and in their place,
-// in their direction, each column then standing in no frame of that
-// direction is written as a frame of its own. `passo` runs after each frame of the list is read.
-std::vector<MeshTelaio> telaiDaScrivere(const DatiCantiere& dati, const std::function<void()>& passo = {});
 
 // Whether column c stands on storey `piano` as a member of the job: its
 // first row there (by ID) present, with a section the catalogue counts as a

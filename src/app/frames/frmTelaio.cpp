@@ -19,6 +19,7 @@
 #include "app/frames/AvanzamentoFinestra.h"
 #include "app/frames/ElevazioneTelaio.h"
 #include "app/frames/LetturaTelai.h"
+#include "app/job/Ranges.h"
 #include "app/job/Sources.h"
 #include "app/job/Writes.h"
 #include "app/ui/DrawingSurface.h"
@@ -75,18 +76,28 @@ std::optional<double> caricoDellaCella(const QString& text) {
 // it is "R", or "X" / "Y"; anything else is refused with the field's message.
 // A frame number, typed or reached by a new direction, that another frame of
 // the list has in that direction is refused naming the frame: the engine input
-// holds one frame of each number and direction.
+// holds one frame of each number and direction. A new number or direction is
+// stored at once with the frame's spans, so that the frame keeps its beams and
+// loads; a frame number is a whole number from 1, and an emptied one is
+// refused: a frame without its number would leave its spans to none.
 class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
  public:
-  GrigliaTelai(ui::Bindings& bindings, ui::Dialogs& dialogs)
-      : RecordSetModel(bindings), bindings_(bindings), dialogs_(dialogs) {}
+  GrigliaTelai(ui::Bindings& bindings, ui::Dialogs& dialogs, db::Database& database)
+      : RecordSetModel(bindings), bindings_(bindings), dialogs_(dialogs), database_(database) {}
 
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (role != Qt::EditRole) return RecordSetModel::setData(index, value, role);
+    const int row = index.row();
     if (index.column() == kNumTelaio) {
-      const std::optional<std::int64_t> numero = db::parseWhole(value.toString().toStdString());
-      if (numero && numeroUsato(index.row(), *numero, direzioneAt(index.row()))) return false;
-      return RecordSetModel::setData(index, value, role);
+      const std::string typed = value.toString().toStdString();
+      if (typed == records().textAt(row, kNumTelaio)) return true;  // left unchanged
+      const std::optional<std::int64_t> numero = db::parseWhole(typed);
+      if (!numero || !job::kMemberNumber.holds(double(*numero))) {
+        ui::reportStatus(dialogs_, db::Status::refused("NumTelaio", "not a frame number"), QStringLiteral("NTel"));
+        return false;
+      }
+      if (numero == numeroAt(row)) return true;
+      return !numeroUsato(row, *numero, direzioneAt(row)) && rinumera(row, *numero, records().valueAt(row, kDirezione));
     }
     if (index.column() != kTipo && index.column() != kDirezione) return RecordSetModel::setData(index, value, role);
     const std::string v = maiuscoloRifilato(value.toString().toStdString());
@@ -96,11 +107,10 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
                        tipo ? QStringLiteral("Tipo") : QStringLiteral("Dir"));
       return false;
     }
-    if (!tipo) {
-      const std::optional<std::int64_t> numero = numeroAt(index.row());
-      if (numero && numeroUsato(index.row(), *numero, v)) return false;
-    }
-    return RecordSetModel::setData(index, QString::fromStdString(v), role);
+    if (tipo) return RecordSetModel::setData(index, QString::fromStdString(v), role);
+    if (v == direzioneAt(row)) return true;
+    const std::optional<std::int64_t> numero = numeroAt(row);
+    return !(numero && numeroUsato(row, *numero, v)) && rinumera(row, records().valueAt(row, kNumTelaio), v);
   }
 
  private:
@@ -109,28 +119,55 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
   std::string direzioneAt(int row) const { return maiuscoloRifilato(records().textAt(row, kDirezione)); }
   std::optional<std::int64_t> numeroAt(int row) const { return db::parseWhole(records().textAt(row, kNumTelaio)); }
 
+  void esisteGia(const job::Whole& numero, const std::string& direzione) const {
+    dialogs_.info(QString::fromStdString("Il " + nomeTelaio(numero, direzione)) +
+                      QStringLiteral(" esiste già: ogni telaio ha un numero diverso da quelli della sua "
+                                     "direzione. Dato non salvato."),
+                  QStringLiteral("Gestione telai"), ui::Icon::Warning);
+  }
+
   // Another row of the list holds frame `numero` in `direzione`: told, naming the frame.
   bool numeroUsato(int row, std::int64_t numero, const std::string& direzione) const {
     for (int r = 0; r < records().rowCount(); ++r) {
       if (r == row || direzioneAt(r) != direzione || numeroAt(r) != numero) continue;
-      dialogs_.info(QString::fromStdString("Il " + nomeTelaio(numero, direzione)) +
-                        QStringLiteral(" esiste già: ogni telaio ha un numero diverso da quelli della sua "
-                                       "direzione. Dato non salvato."),
-                    QStringLiteral("Gestione telai"), ui::Icon::Warning);
+      esisteGia(numero, direzione);
       return true;
     }
     return false;
   }
 
+  // The frame of the row given `numero` in `direzione`, its spans with it, in
+  // one write over the row as the list read it; the row then shows what is
+  // stored, whatever else typed in it still pending.
+  bool rinumera(int row, const db::Value& numero, const db::Value& direzione) {
+    db::RecordSet& telai = records();
+    if (telai.absolutePosition() != row && !telai.setAbsolutePosition(row)) return false;
+    const job::FrameKey letto{telai.value("NumTelaio"), telai.value("Direzione")};
+    std::optional<job::FrameRenumbering> esito;
+    try {
+      const std::int64_t cantiere = job::wholeOf(telai.value("NumCantiere")).value_or(0);
+      esito = job::renumberFrame(database_, cantiere, telai.key(), letto, {numero, direzione});
+    } catch (const db::Error& e) {
+      ui::reportFailure(dialogs_, e);
+    }
+    if (esito == job::FrameRenumbering::ChangedElsewhere) ui::reportStatus(dialogs_, telai.changedElsewhere(), {});
+    if (esito == job::FrameRenumbering::SpansTaken) {
+      esisteGia(job::wholeOf(numero), maiuscoloRifilato(db::boxText(direzione)));
+    }
+    telai.restorePending(telai.pending());
+    return esito == job::FrameRenumbering::Done;
+  }
+
   ui::Bindings& bindings_;
   ui::Dialogs& dialogs_;
+  db::Database& database_;
 };
 
 frmTelaio::frmTelaio(context::AppContext& context)
     : context_(context),
       cursoreTelai_(context.database(), job::rowsOfJob("Telaio", context.openJobId())),
       bindings_(cursoreTelai_, context.dialogs()),
-      griglia_(std::make_unique<GrigliaTelai>(bindings_, context.dialogs())) {
+      griglia_(std::make_unique<GrigliaTelai>(bindings_, context.dialogs(), context.database())) {
   setWindowTitle(QStringLiteral("Gestione telai"));
   auto* central = new QWidget(this);
   setCentralWidget(central);

@@ -1,9 +1,87 @@
 #include "app/job/Snapshot.h"
 
+#include <algorithm>
+#include <set>
+
+#include "app/db/NumberText.h"
 #include "app/job/Reads.h"
 #include "app/job/Rows.h"
 
 namespace job {
+
+namespace {
+
+// Rows that cannot be read as the job they describe are refused by name, as a
+// value out of range is: "tabella <t>, cantiere <n>, <what>".
+[[noreturn]] void refuseRows(const db::Database& db, std::int64_t job, const char* table, const std::string& what) {
+  rows::refuse(db, {std::string("tabella ") + table + ", cantiere " + std::to_string(job) + ", " + what});
+}
+
+std::string number(const Whole& n) { return db::boxText(valueOf(n)); }
+
+// A member between two columns, whichever end is stored first.
+std::string between(std::int64_t a, std::int64_t b) {
+  return "tra i pilastri " + std::to_string(std::min(a, b)) + " e " + std::to_string(std::max(a, b));
+}
+
+// A second row of one member (a column of a storey, a beam or a span between
+// the same two columns, in either order) would be taken once by one block of
+// the engine input and passed over by another, or left out in silence.
+void refuseSecondRows(const db::Database& db, const Snapshot& s) {
+  std::set<std::pair<std::int64_t, std::int64_t>> columns;
+  for (const Pilastro& p : s.pilastri) {
+    if (p.NumPilastro && !columns.insert({p.Piano, *p.NumPilastro}).second) {
+      refuseRows(db, s.job, "Pilastro",
+                 "due righe del pilastro " + number(p.NumPilastro) + " al piano " + std::to_string(p.Piano));
+    }
+  }
+  std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> beams;
+  for (const Trave& t : s.travi) {
+    if (!t.NumPil1 || !t.NumPil2) continue;
+    if (!beams.insert({t.Piano, std::min(*t.NumPil1, *t.NumPil2), std::max(*t.NumPil1, *t.NumPil2)}).second) {
+      refuseRows(db, s.job, "Trave",
+                 "due righe della trave " + between(*t.NumPil1, *t.NumPil2) + " al piano " + std::to_string(t.Piano));
+    }
+  }
+  std::set<std::tuple<Whole, std::string, std::int64_t, std::int64_t, std::int64_t>> spans;
+  for (const CampataTelaio& c : s.campate) {
+    const Text asse = upperTrimmed(c.Direzione);
+    if (!asse || !c.NumPiano || !c.Pil1 || !c.Pil2) continue;
+    if (!spans.insert({c.NumTelaio, *asse, *c.NumPiano, std::min(*c.Pil1, *c.Pil2), std::max(*c.Pil1, *c.Pil2)})
+             .second) {
+      refuseRows(db, s.job, "Campata_Telaio",
+                 "due righe della campata " + between(*c.Pil1, *c.Pil2) + " al piano " + number(c.NumPiano) +
+                     " del telaio " + number(c.NumTelaio) + " in direzione " + *asse);
+    }
+  }
+}
+
+// A frame's Direzione as the writers read it: blanks and tabs around it trimmed, upper-cased.
+Text frameDirection(const Text& d) {
+  if (!d) return std::nullopt;
+  const std::size_t first = d->find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  return upperTrimmed(d->substr(first, d->find_last_not_of(" \t") - first + 1));
+}
+
+// A frame is what its spans say: spans filed under a number and direction
+// that no frame row of the job holds (missing, or another job's) would be
+// nobody's, and their columns would be written as frames without beams.
+void refuseSpansWithoutFrame(const db::Database& db, const Snapshot& s) {
+  std::set<std::pair<Whole, std::string>> frames;
+  for (const Telaio& t : s.telai) {
+    if (const Text asse = frameDirection(t.Direzione)) frames.insert({t.NumTelaio, *asse});
+  }
+  for (const CampataTelaio& c : s.campate) {
+    const Text asse = upperTrimmed(c.Direzione);
+    if (!asse || !c.NumPiano || frames.count({c.NumTelaio, *asse}) != 0) continue;
+    refuseRows(db, s.job, "Campata_Telaio",
+               "campate del telaio " + number(c.NumTelaio) + " in direzione " + *asse +
+                   ", che non è fra i telai del cantiere");
+  }
+}
+
+}  // namespace
 
 Snapshot Snapshot::read(db::Database& db, std::int64_t job) {
   // One read transaction: another program's change of the job, its delete
@@ -27,6 +105,8 @@ Snapshot Snapshot::read(db::Database& db, std::int64_t job) {
                         rows::campata);
   s.sezioni = readSections(db);
   lettura.commit();
+  refuseSecondRows(db, s);
+  refuseSpansWithoutFrame(db, s);
   s.index();
   return s;
 }
@@ -59,6 +139,7 @@ Snapshot Snapshot::readFrame(db::Database& db, std::int64_t job, const Whole& nu
                       rows::trave);
 #undef JOB_FRAME_LINES
   lettura.commit();
+  refuseSecondRows(db, s);
   s.index();
   return s;
 }

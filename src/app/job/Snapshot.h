@@ -18,12 +18,17 @@ namespace job {
 // input's writers and checks) or the whole of one frame, in one read
 // transaction (Database::beginRead): one state of the file, whatever another
 // program writes meanwhile. The lookups find the row a query "ORDER BY rowid
-// LIMIT 1" of that key would find.
+// LIMIT 1" of that key would find. A second row of one member (a column of a
+// storey; a beam, or a span of a frame, between the same two columns of a
+// storey in either order) is refused by name, as a value out of range is
+// (Reason::InadmissibleValue, "tabella Trave, cantiere 3, due righe della
+// trave tra i pilastri 2 e 3 al piano 1").
 class Snapshot {
  public:
   // The whole job: its row, storeys, columns, beams, frames and spans, and
   // the section catalogue. Throws db::Error, a read with Reason::JobGone when
-  // the job no longer exists.
+  // the job no longer exists; spans of a frame number and direction that no
+  // frame row of the job holds are refused by name.
   static Snapshot read(db::Database& db, std::int64_t job);
   // What the frame (numTelaio, direction) is drawn and handed on from: the
   // job's storeys, the frame's spans, and the columns and beams of the job

@@ -51,6 +51,27 @@ struct BeamLoad {
 };
 int setBeamLoads(db::Database& db, std::int64_t job, const std::vector<BeamLoad>& loads);
 
+// A frame's number and direction as stored (NumTelaio, Direzione).
+struct FrameKey {
+  db::Value NumTelaio, Direzione;
+};
+enum class FrameRenumbering {
+  Done,
+  ChangedElsewhere,  // the frame's row no longer holds the number and direction read: nothing written
+  SpansTaken,        // spans already stand under the new number and direction: nothing written
+};
+// The job's frame `id` given a new number and direction, and its spans with
+// it, as one write: a frame is what its spans say, so the spans filed under
+// the number and direction the frame held (`asRead`) follow it, and the frame
+// keeps its beams, elevation and loads. The frame's spans are those the
+// writers find for it: the same number (NULL with NULL), and a Direzione that
+// upper-cased and trimmed of blanks is the frame's, upper-cased and trimmed of
+// blanks and tabs. Spans already under the new number and direction would
+// join the frame for good: refused (SpansTaken). A frame row that is gone is
+// a failure (Reason::RowGone).
+FrameRenumbering renumberFrame(db::Database& db, std::int64_t job, std::int64_t id, const FrameKey& asRead,
+                               const FrameKey& renumbered);
+
 // Every beam of the job named after its ends ("2-3").
 void renameBeams(db::Database& db, std::int64_t job);
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,20 +33,18 @@ namespace {
 
 // Line 1 of the input open as `ingresso`, as the field reader sees it (false
 // for no data), read through a descriptor of its own; the input is then back
-// at its start. That descriptor not had (no descriptor left) is no answer:
-// false, and `errore`, when given, takes its errno.
-bool primaRiga(int ingresso, std::string& riga, int* errore = nullptr) {
+// at its start. A read that fails, or that descriptor not had (no descriptor
+// left), throws base::ErroreLettura: no answer, rather than a line taken
+// for empty.
+bool primaRiga(int ingresso, std::string& riga) {
   riga.clear();
   bool letta = false;
   {
     base::Descrittore copia(::fcntl(ingresso, F_DUPFD_CLOEXEC, 0));
-    if (!copia.valido()) {
-      if (errore != nullptr) *errore = errno;
-      return false;
-    }
+    if (!copia.valido()) base::letturaFallita({}, errno);
     base::FlussoDescrittore in(std::move(copia), std::ios::in);
     LettoreDati dati(in);
-    letta = in.aperto() && dati.leggiRigaIntera(riga);
+    letta = dati.leggiRigaIntera(riga);
   }
   ::lseek(ingresso, 0, SEEK_SET);
   return letta;
@@ -109,6 +108,8 @@ EsitoCalcolo esitoDelProgramma(Esecuzione& run, const Programma& programma, Port
     programma(run);
   } catch (const ErroreScrittura&) {
     throw;
+  } catch (const base::ErroreLettura&) {
+    throw;  // no result of the input as it is: the run boundary drops the report
   } catch (const std::bad_alloc&) {
     throw;  // no result to report: the run boundary drops the report
   } catch (const EsecuzioneInterrotta& e) {
@@ -127,9 +128,10 @@ EsitoCalcolo esitoDelProgramma(Esecuzione& run, const Programma& programma, Port
   return EsitoCalcolo::Completato;
 }
 
-// A file that could not be written: no result, and no report in place of the
-// previous one.
-EsitoCalcolo fileNonScritto(PortaCalcolo& porta, const ErroreScrittura& e) {
+// A file that could not be written or read (ErroreScrittura,
+// base::ErroreLettura, each "<file>: <reason>"): no result, and no report in
+// place of the previous one.
+EsitoCalcolo fileNonUsabile(PortaCalcolo& porta, const std::runtime_error& e) {
   porta.erroreFile(e.what());
   return EsitoCalcolo::ErroreFile;
 }
@@ -142,7 +144,9 @@ EsitoCalcolo eseguiProgramma(Esecuzione& run, const Programma& programma, PortaC
     if (const std::optional<base::ErroreFile> errore = run.confermaReport()) throw ErroreScrittura(*errore);
     return esito;
   } catch (const ErroreScrittura& e) {
-    return fileNonScritto(porta, e);
+    return fileNonUsabile(porta, e);
+  } catch (const base::ErroreLettura& e) {
+    return fileNonUsabile(porta, e);
   }
 }
 
@@ -159,7 +163,12 @@ EsitoCalcolo eseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
     return EsitoCalcolo::ErroreFile;
   }
   if (file.report.ereditato >= 0) porta.reportSuDescrittore(file.report.ereditato);
-  RiconosciProgramma(file.ingresso.fd(), impostazioni.TipoProgramma, porta);
+  try {
+    RiconosciProgramma(file.ingresso.fd(), impostazioni.TipoProgramma, porta);
+  } catch (const base::ErroreLettura& e) {
+    porta.erroreFile(impostazioni.FileInp + ": " + e.errore().motivo);
+    return EsitoCalcolo::ErroreFile;
+  }
   const Programma* programma = programmaPer(programmi, impostazioni.TipoProgramma);
   if (programma == nullptr) return EsitoCalcolo::NessunProgramma;
   if (!*programma) {
@@ -179,7 +188,10 @@ EsitoCalcolo eseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
     }
   } catch (const ErroreScrittura& e) {
     run.reset();
-    return fileNonScritto(porta, e);
+    return fileNonUsabile(porta, e);
+  } catch (const base::ErroreLettura& e) {
+    run.reset();
+    return fileNonUsabile(porta, e);
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception&) {
@@ -249,9 +261,10 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
     return rifiuta(FileOut, "is the input file");
   }
   std::string riga;
-  int errore = 0;
-  if (!primaRiga(file.ingresso.fd(), riga, &errore)) {
-    return rifiuta(FileInp, errore != 0 ? base::motivoDiSistema(errore) : "is empty");  // or only an end mark
+  try {
+    if (!primaRiga(file.ingresso.fd(), riga)) return rifiuta(FileInp, "is empty");  // or only an end mark
+  } catch (const base::ErroreLettura& e) {
+    return rifiuta(FileInp, e.errore().motivo);
   }
   if (const std::string perche = motivoReport(file.report); !perche.empty()) return rifiuta(FileOut, perche);
   return true;

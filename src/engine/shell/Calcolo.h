@@ -84,9 +84,10 @@ enum class EsitoCalcolo {
 //  - numeric::NumericError, and any other exception: box (no icon, title
 //    "Brelvox", the message), then the log and one line with the message;
 //  - ErroreScrittura (a file of the run, the report included, could not be
-//    written): porta.erroreFile("<file>: <reason>"), the report named by its
-//    own path; ErroreFile, and the report is not put
-//    in place;
+//    written) or base::ErroreLettura (the input or a temporary file could
+//    not be read: a disk's I/O error is no end of the data):
+//    porta.erroreFile("<file>: <reason>"); ErroreFile, and the report is not
+//    put in place;
 //  - std::bad_alloc, wherever the run is: box (no icon, title "Brelvox",
 //    kMemoriaEsaurita); MemoriaEsaurita, and the report is not put in place;
 // otherwise the report, whole, takes the place of FileOut where the check's
@@ -117,8 +118,8 @@ struct FileVerificati {
 // report in place leaves no new file. On refusal `motivo` says which file (a
 // link refused on the way names itself) and why: the system's text ("No such
 // file or directory" also for a dangling link, "Is a directory", "Permission
-// denied", "Bad file descriptor") or "is empty", base::kNonFileRegolare, "is
-// the input file".
+// denied", "Bad file descriptor", that of a read of line 1 that failed) or
+// "is empty", base::kNonFileRegolare, "is the input file".
 bool VerificaFile(const std::string& FileInp, std::string& FileOut);
 bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo);
 bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo, FileVerificati& file);
@@ -126,7 +127,8 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
 // Program recognition from line 1 of the input in capitals: "DASKEL" gives
 // "GEN", else "PLOVET" "RET", else "ZOLMIR" "SPA"; without a keyword a
 // non-empty TipoProgramma stays, and an empty one is asked of the port. The
-// input is the file open as `ingresso` (left at its start), or FileInp.
+// input is the file open as `ingresso` (left at its start), or FileInp; a
+// read of it that fails throws base::ErroreLettura.
 void RiconosciProgramma(int ingresso, std::string& TipoProgramma, PortaCalcolo& porta);
 void RiconosciProgramma(const std::string& FileInp, std::string& TipoProgramma,
                         PortaCalcolo& porta);

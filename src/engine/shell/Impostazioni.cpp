@@ -9,8 +9,12 @@
 #include <sstream>
 #include <string_view>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/Cammino.h"
 #include "base/Descrittore.h"
-#include "base/Percorsi.h"
 #include "engine/shell/Testo.h"
 
 namespace engine {
@@ -86,14 +90,32 @@ std::filesystem::path configurazioneUtente() {
 constexpr const char* kCartellaProgramma = "brelvox";
 constexpr const char* kNomeFileIni = "quenzar.ini";
 
-}  // namespace
+// The folders where programs are installed for everyone: settings do not
+// belong beside them (the system's are under /etc/xdg/brelvox), and a
+// quenzar.ini found there is no one's choice for the program.
+bool cartellaDeiProgrammiDiSistema(const std::filesystem::path& cartella) {
+  static const std::set<std::string, std::less<>> kSistema = {
+      "/bin", "/sbin", "/usr/bin", "/usr/sbin", "/usr/local/bin", "/usr/local/sbin", "/usr/games", "/usr/local/games"};
+  std::string testo = cartella.lexically_normal().string();
+  while (testo.size() > 1 && testo.back() == '/') testo.pop_back();
+  return kSistema.contains(testo);
+}
 
-std::vector<std::filesystem::path> CartelleFileIni(const std::string& PercorsoApplicazione) {
-  std::vector<std::filesystem::path> cartelle;
-  if (std::filesystem::path(PercorsoApplicazione).is_absolute()) cartelle.emplace_back(PercorsoApplicazione);
+// A place of the settings file: its folder, and the folder of the search it
+// stands in (the program's folder, a configuration folder), down from which
+// no one else may change what is read.
+struct LuogoIni {
+  std::filesystem::path base;
+  std::filesystem::path cartella;
+};
+
+std::vector<LuogoIni> luoghiFileIni(const std::string& PercorsoApplicazione) {
+  std::vector<LuogoIni> luoghi;
+  const std::filesystem::path programma(PercorsoApplicazione);
+  if (programma.is_absolute() && !cartellaDeiProgrammiDiSistema(programma)) luoghi.push_back({programma, programma});
   // The program's own folder in a configuration folder; none without one.
   const auto aggiungi = [&](const std::filesystem::path& configurazione) {
-    if (!configurazione.empty()) cartelle.push_back(configurazione / kCartellaProgramma);
+    if (!configurazione.empty()) luoghi.push_back({configurazione, configurazione / kCartellaProgramma});
   };
   aggiungi(configurazioneUtente());
   const char* sistema = std::getenv("XDG_CONFIG_DIRS");
@@ -105,15 +127,100 @@ std::vector<std::filesystem::path> CartelleFileIni(const std::string& PercorsoAp
     if (fine == std::string_view::npos) break;
     elenco.remove_prefix(fine + 1);
   }
+  return luoghi;
+}
+
+// Why settings are not taken from a file or folder of the mode and owner
+// `info`: another user's, or one that others may change (group or others
+// may write it), but for a sticky folder of root's (/tmp), where no one may
+// touch another's entries; "" when they are.
+std::string motivoNonFidato(const struct stat& info) {
+  const bool cartella = S_ISDIR(info.st_mode);
+  if (info.st_uid != ::geteuid() && info.st_uid != 0) return "appartiene a un altro utente";
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0) return "";
+  if (cartella && info.st_uid == 0 && (info.st_mode & S_ISVTX) != 0) return "";
+  return cartella ? "può essere modificata da altri utenti" : "può essere modificato da altri utenti";
+}
+
+// The first folder, from the one that holds the file the walk `cammino`
+// reached up to the search's `base` (or to "/", when the links followed led
+// elsewhere), that is not to be trusted, named for `file`; nullopt when
+// none. Gone up through each folder's descriptor, so that the folders judged
+// are those the walk went through, whatever their names come to name.
+std::optional<base::ErroreFile> cartellaNonFidata(const std::filesystem::path& file, const base::Cammino& cammino,
+                                                  const std::filesystem::path& base) {
+  base::Cammino fondo;
+  const bool conFondo = !base::cammina(base, fondo) && fondo.esiste();
+  std::filesystem::path nome = cammino.testoCartella.lexically_normal();
+  base::Descrittore cartella(::fcntl(cammino.cartella.fd(), F_DUPFD_CLOEXEC, 0));
+  struct stat info {};
+  if (!cartella.valido() || ::fstat(cartella.fd(), &info) != 0) return base::erroreDiSistema(nome, errno);
+  for (;;) {
+    if (const std::string motivo = motivoNonFidato(info); !motivo.empty()) {
+      return base::ErroreFile{file, "la cartella " + nome.string() + " " + motivo, 0};
+    }
+    if (conFondo && base::stessoFile(info, fondo.info)) return std::nullopt;
+    base::Descrittore sopra(::openat(cartella.fd(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat infoSopra {};
+    if (!sopra.valido() || ::fstat(sopra.fd(), &infoSopra) != 0) return base::erroreDiSistema(nome, errno);
+    if (base::stessoFile(infoSopra, info)) return std::nullopt;  // "/"
+    cartella = std::move(sopra);
+    info = infoSopra;
+    nome = nome.has_relative_path() ? nome.parent_path() : nome;
+  }
+}
+
+// The settings file found: the first quenzar.ini of the places in turn that
+// is a regular file, opened where the walk reached it; a place whose file or
+// folders others could have chosen is passed over, named in `scartati`.
+struct FileIniTrovato {
+  std::filesystem::path percorso;  // empty: none
+  base::Descrittore fd;
+  std::vector<base::ErroreFile> scartati;
+};
+
+FileIniTrovato cercaFileIni(const std::string& PercorsoApplicazione) {
+  FileIniTrovato trovato;
+  for (const LuogoIni& luogo : luoghiFileIni(PercorsoApplicazione)) {
+    const std::filesystem::path file = luogo.cartella / kNomeFileIni;
+    base::Cammino cammino;
+    if (const std::optional<base::ErroreFile> e = base::cammina(file, cammino)) {
+      // A link on the way that the walk refused names itself: said. Any
+      // other failure (nothing there, a folder closed to the user) is a file
+      // that cannot be read, as missing.
+      if (e->file != file) trovato.scartati.push_back(*e);
+      continue;
+    }
+    if (!cammino.esiste() || !S_ISREG(cammino.info.st_mode)) continue;
+    // Judged by what was opened, in the folder the walk reached.
+    base::FileAperto aperto = base::apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY | O_NOFOLLOW);
+    struct stat info {};
+    if (!aperto.valido() || ::fstat(aperto.fd.fd(), &info) != 0) continue;  // cannot be read: as missing
+    if (const std::string motivo = motivoNonFidato(info); !motivo.empty()) {
+      trovato.scartati.push_back(base::ErroreFile{file, motivo, 0});
+      continue;
+    }
+    if (std::optional<base::ErroreFile> e = cartellaNonFidata(file, cammino, luogo.base)) {
+      trovato.scartati.push_back(std::move(*e));
+      continue;
+    }
+    trovato.percorso = file;
+    trovato.fd = std::move(aperto.fd);
+    return trovato;
+  }
+  return trovato;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> CartelleFileIni(const std::string& PercorsoApplicazione) {
+  std::vector<std::filesystem::path> cartelle;
+  for (const LuogoIni& luogo : luoghiFileIni(PercorsoApplicazione)) cartelle.push_back(luogo.cartella);
   return cartelle;
 }
 
 std::filesystem::path FileIniInUso(const std::string& PercorsoApplicazione) {
-  for (const std::filesystem::path& cartella : CartelleFileIni(PercorsoApplicazione)) {
-    const std::filesystem::path file = cartella / kNomeFileIni;
-    if (base::EsisteFile(file.string())) return file;
-  }
-  return {};
+  return cercaFileIni(PercorsoApplicazione).percorso;
 }
 
 std::filesystem::path FileIniUtente() {
@@ -132,17 +239,18 @@ void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni) {
 }
 
 std::optional<base::ErroreFile> LeggiFileIni(ImpostazioniCalcolo& impostazioni,
-                                             const std::string& PercorsoApplicazione,
-                                             CampiImpostati* impostati) {
-  const std::filesystem::path percorso = FileIniInUso(PercorsoApplicazione);
-  if (percorso.empty()) return std::nullopt;
-  // Read whole first: a file that cannot be read to its end, or that is no
-  // regular file (a FIFO, a folder), counts as missing; one too large to hold
-  // is no settings file.
+                                             const std::string& PercorsoApplicazione, CampiImpostati* impostati,
+                                             std::vector<base::ErroreFile>* scartati) {
+  FileIniTrovato trovato = cercaFileIni(PercorsoApplicazione);
+  if (scartati != nullptr) scartati->insert(scartati->end(), trovato.scartati.begin(), trovato.scartati.end());
+  if (trovato.percorso.empty()) return std::nullopt;
+  const std::filesystem::path& percorso = trovato.percorso;
+  // Read whole first: a file that cannot be read to its end counts as
+  // missing; one too large to hold is no settings file.
   std::string testo;
-  base::ErroreFile errore;
-  if (!base::leggiFileRegolare(percorso, testo, errore)) {
-    if (errore.numero == EFBIG) return errore;
+  if (!base::leggiTutto(trovato.fd.fd(), testo)) {
+    const int numero = errno;
+    if (numero == EFBIG) return base::ErroreFile{percorso, base::motivoLettura(numero), numero};
     return std::nullopt;
   }
   std::istringstream file(std::move(testo));

@@ -48,24 +48,35 @@ void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni);
 
 // The folders where the settings file quenzar.ini is looked for, in this
 // order: the program's folder (a build tree, a portable copy; none when it is
-// not known, never the working folder), then $XDG_CONFIG_HOME/brelvox (by
-// default ~/.config/brelvox), then <folder>/brelvox for each folder of
-// $XDG_CONFIG_DIRS in turn (by default /etc/xdg). XDG_CONFIG_HOME unset,
-// empty or relative takes its default; XDG_CONFIG_DIRS unset or empty takes
-// its default, and a relative folder in it is passed over; without an
-// absolute HOME to start from, the user's folder has no default.
+// not known, never the working folder, and none when it is a folder of
+// programs installed for everyone: /usr/bin, /usr/local/bin, /bin, /usr/sbin,
+// /usr/local/sbin, /sbin, /usr/games, /usr/local/games), then
+// $XDG_CONFIG_HOME/brelvox (by default ~/.config/brelvox), then
+// <folder>/brelvox for each folder of $XDG_CONFIG_DIRS in turn (by default
+// /etc/xdg). XDG_CONFIG_HOME unset, empty or relative takes its default;
+// XDG_CONFIG_DIRS unset or empty takes its default, and a relative folder in
+// it is passed over; without an absolute HOME to start from, the user's
+// folder has no default.
 std::vector<std::filesystem::path> CartelleFileIni(const std::string& PercorsoApplicazione);
 
 // The settings file in use: the first quenzar.ini of CartelleFileIni that the
-// walk (base::cammina, links followed under its rule) finds as a regular file;
-// empty when there is none.
+// walk (base::cammina, links followed under its rule) finds as a regular file
+// that no one else could have put or changed there; empty when there is none.
+// The file, and each folder from the one that holds it up to the folder of
+// the search it stands in (the program's folder, XDG_CONFIG_HOME, the folder
+// of XDG_CONFIG_DIRS; up to "/" when links led elsewhere), must be the
+// user's or root's, and not writable by group or others (a sticky folder of
+// root's, /tmp, excepted): otherwise that place is passed over, and so is
+// one reached through another user's link that the walk refuses; one that
+// cannot be reached or read otherwise counts as missing.
 std::filesystem::path FileIniInUso(const std::string& PercorsoApplicazione);
 
-// Where the user's own settings file goes: quenzar.ini in the second folder of
-// CartelleFileIni; empty without a home to start from.
+// Where the user's own settings file goes: quenzar.ini in
+// $XDG_CONFIG_HOME/brelvox; empty without a home to start from.
 std::filesystem::path FileIniUtente();
 
-// Applies the settings file in use (FileIniInUso). Each line is decided by
+// Applies the settings file in use (FileIniInUso), read through the very
+// file its checks judged. Each line is decided by
 // the first of the keys OUTRID, CALCRIG, SOVRCQC, DEFEST, DEFTAG, SISTINT,
 // FILEINP, FILEOUT (in this order, any case) whose first occurrence stands
 // before the line's first "="; an option becomes true when "TRUE" occurs
@@ -77,10 +88,16 @@ std::filesystem::path FileIniUtente();
 // larger than files read whole may be (base::kLimiteLetturaIntera), or with
 // a value refused, changes nothing either and is refused: the result names
 // it with the reason; nothing otherwise. `impostati`, when given, gains every
-// field a line set (whatever its value).
+// field a line set (whatever its value); `scartati`, when given, each place
+// passed over before the file in use (or all of them), its quenzar.ini named
+// with the reason ("appartiene a un altro utente", "può essere modificato da
+// altri utenti", "la cartella <folder> appartiene a un altro utente", "la
+// cartella <folder> può essere modificata da altri utenti", or the link
+// refused on the way, "Permission denied"), for the caller to say.
 std::optional<base::ErroreFile> LeggiFileIni(ImpostazioniCalcolo& impostazioni,
                                              const std::string& PercorsoApplicazione,
-                                             CampiImpostati* impostati = nullptr);
+                                             CampiImpostati* impostati = nullptr,
+                                             std::vector<base::ErroreFile>* scartati = nullptr);
 
 // Applies the command-line switches, given as the argv tokens after the
 // program name. Names match case-insensitively as whole tokens: /OR /NOR /RIG

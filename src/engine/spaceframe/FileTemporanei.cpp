@@ -15,6 +15,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/FlussoDescrittore.h"
 #include "base/LeggiNumero.h"
 #include "base/TestoBreve.h"
 #include "engine/numeric/Matrix.h"
@@ -192,9 +193,9 @@ void FileTemporaneo::apriLettura() {
   if (deposito_ != nullptr) return apriParteLettura();
   if (!fd_.valido()) errore();  // never written
   run_.file.chiudi(numero_);
-  if (::lseek(fd_.fd(), 0, SEEK_SET) != 0) errore();
+  if (::lseek(fd_.fd(), 0, SEEK_SET) != 0) base::letturaFallita(percorso(), errno);
   base::Descrittore lettura(::fcntl(fd_.fd(), F_DUPFD_CLOEXEC, 0));
-  if (!lettura.valido()) errore();
+  if (!lettura.valido()) base::letturaFallita(percorso(), errno);
   try {
     run_.file.apriLettura(numero_, std::move(lettura), percorso());
   } catch (const base::ErroreFileMotore&) {
@@ -211,7 +212,8 @@ void FileTemporaneo::apriParteLettura() {
     const ssize_t n = ::pread(deposito_->fd(nome_), testo.data() + letti, testo.size() - letti,
                               inizio_ + static_cast<off_t>(letti));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) errore();
+    if (n < 0) base::letturaFallita(percorso(), errno);
+    if (n == 0) errore();  // shorter than written
     letti += static_cast<std::size_t>(n);
   }
   run_.file.apriTesto(numero_, std::move(testo), percorso());

@@ -28,11 +28,13 @@ namespace spaceframe {
 // Every create, open, write and read is checked. A file that cannot be made,
 // a write that does not reach the disk (full, or beyond the file-size limit)
 // ends the run as any failed write of the run does (engine::ErroreScrittura:
-// the file's path in the temporary folder and the system's reason). A file
-// that cannot be opened for reading, a record or block that is short or not
-// readable, a file used while not open stops the run as bad input does
-// (kTitoloErroreCalcolo) with "Esecuzione interrotta: errore di lettura o
-// scrittura del file temporaneo " + the file's name.
+// the file's path in the temporary folder and the system's reason); so does
+// a read that fails (an I/O error, no descriptor left to read it:
+// base::ErroreLettura), since the input is not at fault. A file never
+// written, a record or block that is short or not readable, a file used
+// while not open stops the run as bad input does (kTitoloErroreCalcolo) with
+// "Esecuzione interrotta: errore di lettura o scrittura del file temporaneo "
+// + the file's name.
 
 inline constexpr const char* kMatrSpa = "MATRSPA.TMP";
 inline constexpr const char* kGeomSpa = "GEOMSPA.TMP";

@@ -50,6 +50,20 @@ double angoloDaDirezione(const std::string& direzione) {
   return engine::ValoreCampo(direzione);
 }
 
+// A rectangle with a negative side has a negative area and inertia: every
+// member of that section would push back along its own displacement, and
+// the floors would move against their forces with no word. A side of 0 is
+// a section of no size, the member that is not there (the null section).
+void verificaLatiSezioni(const elements::ModelloTelaio& s) {
+  for (int i = 1; i <= s.NumTipiSezione; ++i) {
+    if (s.FormaSezione(i) != "R") continue;
+    if (!(s.BSezione(i) >= 0))
+      interrompiEsecuzione("Esecuzione interrotta: base della sezione " + formaConSegno(i) + " non ammissibile");
+    if (!(s.HSezione(i) >= 0))
+      interrompiEsecuzione("Esecuzione interrotta: altezza della sezione " + formaConSegno(i) + " non ammissibile");
+  }
+}
+
 }  // namespace
 
 void DatiGenerali::LeggiDatiGenerali(engine::Esecuzione& run) {
@@ -80,6 +94,7 @@ void DatiGenerali::LeggiDatiGenerali(engine::Esecuzione& run) {
   Moduli_ = engine::LeggiModuloElastico(run, run.impostazioni.SistInt, E);
   Sezioni_ = elements::ModelloTelaio{};
   engine::LeggiSezioni(run, NumTipiSezione_, Sezioni_);
+  verificaLatiSezioni(Sezioni_);
 }
 
 void DatiGenerali::leggiElencoTelai(engine::Esecuzione& run, bool primoTipoLetto, const std::string& primoTipo) {

@@ -456,6 +456,19 @@ std::string rifiuto(const Campo& c, const db::Value& v, std::int64_t job, const 
          ", valore " + db::boxText(v) + ". Operazione annullata.";
 }
 
+// A frame's or a span's number or direction changed alone parts the spans
+// from their frame: the job's read refuses those spans by name.
+bool separaCampate(const Campo& c) {
+  const std::string t = c.tabella, n = c.nome;
+  return (t == "Telaio" || t == "Campata_Telaio") && (n == "NumTelaio" || n == "Direzione");
+}
+bool rifiutoCampate(const std::string& box, std::int64_t job, const std::filesystem::path& database) {
+  return box.starts_with("Errore nella lettura del database " + database.string() +
+                         ": dato non ammissibile nel database: tabella Campata_Telaio, cantiere " +
+                         std::to_string(job) + ", campate del telaio ") &&
+         box.ends_with(", che non è fra i telai del cantiere. Operazione annullata.");
+}
+
 class ValoriOstili : public testing::TestWithParam<Campo> {};
 
 TEST_P(ValoriOstili, OgniFinestraFunzionaORifiutaIlDatoPerNome) {
@@ -479,6 +492,7 @@ TEST_P(ValoriOstili, OgniFinestraFunzionaORifiutaIlDatoPerNome) {
       EXPECT_EQ(std::string::npos, b.find("errore imprevisto")) << b;
       EXPECT_EQ(std::string::npos, b.find("non scritto")) << b;
       if (b.find("dato non ammissibile") == std::string::npos) continue;
+      if (separaCampate(c) && rifiutoCampate(b.substr(b.find(": ") + 2), e.job, database)) continue;
       EXPECT_FALSE(deveFunzionare(c, v[k])) << b;
       EXPECT_EQ(rifiuto(c, v[k], e.job, database), b.substr(b.find(": ") + 2));
     }

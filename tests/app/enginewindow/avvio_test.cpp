@@ -83,6 +83,18 @@ TEST_F(Avvio, ASettingsValueNeitherTrueNorFalseIsSaidAndTheDefaultsStand) {
   dialogs.verifyAllUsed();
 }
 
+// A settings file that others may change is said in a box, naming it and
+// why, and not read: the controls keep the defaults.
+TEST_F(Avvio, ASettingsFileOthersMayChangeIsSaidAndNotRead) {
+  const fs::path ini = programma / "quenzar.ini";
+  std::ofstream(ini) << "OUTRID=TRUE\n";
+  fs::permissions(ini, fs::perms::group_write | fs::perms::others_write, fs::perm_options::add);
+  dialogs.expectInfo(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(ini.string()) +
+                     QStringLiteral(": può essere modificato da altri utenti."));
+  EXPECT_EQ(kProgetto, scelte());
+  dialogs.verifyAllUsed();
+}
+
 // The type given by the command line lasts until an input is handed over.
 TEST_F(Avvio, ProgramTypeOfTheCommandLineLastsUntilTheFirstHandOver) {
   context.setArgomenti({"/PROG=SPA"});

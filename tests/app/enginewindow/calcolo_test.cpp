@@ -142,34 +142,35 @@ TEST_F(Calcolo, TechnicalUnitsOnTheFramesWindowsFileAreQuestioned) {
   EXPECT_EQ(2u, dialogs.prompts().size());
 }
 
-// Column 2 of storey 1, under column 2 of storey 2, set absent: the frames
-// window gives it the section of zero size. With inextensible columns (the
-// window's default) the engine stops the run on it; with "Deformabilità
-// estensionale" ticked the axial forces of the first frame along X (columns
-// 1, 2, 3) carry the 50 kN/m of its two beams of storey 2, 4 m each.
-TEST_F(Calcolo, AnAbsentColumnUnderAPresentOneStopsTheRunWithInextensibleColumns) {
+// Column 2 of storey 1, under column 2 of storey 2, set absent: column 2 of
+// storey 2 stands on the beams of storey 1. With inextensible columns (the
+// window's default) the engine would stop on it: the window says so before
+// the run, naming the column, its storey and the frame, and what lets the
+// run go on, and runs nothing. With "Deformabilità estensionale" ticked the
+// axial forces of the first frame along X (columns 1, 2, 3) carry the
+// 50 kN/m of its two beams of storey 2, 4 m each.
+TEST_F(Calcolo, AColumnOnABeamIsNamedBeforeTheRunWithInextensibleColumns) {
   const std::int64_t job = lavoroCompleto();
   db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2", {job});
   db().exec("UPDATE Trave SET CaricoVert = 50 WHERE NumCantiere = ?1 AND Piano = 2 AND Trave IN ('1-2', '2-3')", {job});
   consegna();
-  SceltaProgramma scelta;
-  scelta.risposte = {"CmbOK"};
-  dialogs.expectInfo("Esecuzione interrotta: ritto  2piano  1tipo di sezione non ammissibile",
-                     "Errore durante l'esecuzione del calcolo");
-  // The window then names the storey and the frame, and what lets the run go on.
+  fs::remove(tdb.paths().engineReport());
   dialogs.expectInfo(
-      "Con pilastri inestensibili il calcolo si ferma: manca il pilastro 2 del telaio 1 in direzione X al piano 1, "
-      "sotto un pilastro o una trave presenti. Un pilastro che poggia su una trave si calcola selezionando "
-      "\"Deformabilità estensionale\".",
-      "Calcolo interrotto");
+      "Con pilastri inestensibili il calcolo non si può eseguire: il pilastro 2 al piano 2 del telaio 1 in direzione "
+      "X poggia su una trave. Un pilastro che poggia su una trave si calcola selezionando \"Deformabilità "
+      "estensionale\".",
+      "Calcolo non eseguito");
   pulsante("CmbEseguiCalcolo")->click();
   dialogs.verifyAllUsed();
+  EXPECT_FALSE(fs::exists(tdb.paths().engineReport()));
   EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
   EXPECT_TRUE(pulsantiAttivi());
 
+  SceltaProgramma scelta;
+  scelta.risposte = {"CmbOK"};
   pulsante("ChbDefEst")->click();
   pulsante("CmbEseguiCalcolo")->click();
-  EXPECT_EQ(2u, dialogs.prompts().size());
+  EXPECT_EQ(1u, dialogs.prompts().size());
   const std::vector<std::string> r = testsupport::righeReport(leggiFile(tdb.paths().engineReport()));
   const std::size_t carichiTelai = testsupport::cercaRiga(r, "SCHEMA DI CARICO N. 3 ");
   const std::size_t telaio = testsupport::cercaRiga(r, "TELAIO N. 1 ", testsupport::cercaRiga(r, "RISULTATI", carichiTelai));

@@ -107,14 +107,13 @@ TEST_F(Percorso, FromTheJobListToTheReport) {
   pulsante("CmbMostraOutput")->click();
   EXPECT_EQ(std::vector<fs::path>{tdb.paths().engineReport()}, visore->avvii);
 
-  // Without frames along Y the floors can turn freely: the pre-check names
-  // the floors and writes nothing.
-  db().exec("DELETE FROM Campata_Telaio WHERE NumCantiere = ?1 AND Direzione = 'Y'", {job});
-  db().exec("DELETE FROM Telaio WHERE NumCantiere = ?1 AND Direzione = 'Y'", {job});
+  // Without beams on storey 2 nothing ties its floor: the pre-check names
+  // it and writes nothing.
+  db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 2", {job});
   const auto prima = fs::last_write_time(tdb.paths().engineInput());
   pulsante("SSCommand3")->click();
-  EXPECT_EQ(QStringList({"Nessun telaio in direzione Y sostiene il piano|2|Telai",
-                         "Nessun telaio in direzione Y sostiene il piano|1|Telai"}),
+  EXPECT_EQ(QStringList({"Nessun telaio in direzione X sostiene il piano|2|Telai",
+                         "Nessun telaio in direzione Y sostiene il piano|2|Telai"}),
             righe());
   EXPECT_EQ(prima, fs::last_write_time(tdb.paths().engineInput()));
   // Written all the same, the run stops on the engine's message, then the
@@ -123,8 +122,8 @@ TEST_F(Percorso, FromTheJobListToTheReport) {
   const std::string messaggio = "ERRORE 4 in Triang - matrice dei coefficienti A singolare";
   dialogs.expectInfo(QString::fromStdString(messaggio), "Brelvox");
   dialogs.expectInfo(
-      "Il calcolo non ha potuto risolvere il sistema della struttura: piano 2, Nessun telaio in direzione Y sostiene "
-      "il piano; piano 1, Nessun telaio in direzione Y sostiene il piano.",
+      "Il calcolo non ha potuto risolvere il sistema della struttura: piano 2, Nessun telaio in direzione X sostiene "
+      "il piano; piano 2, Nessun telaio in direzione Y sostiene il piano.",
       "Calcolo interrotto");
   scelta.risposte = {"CmbOK"};
   pulsante("CmbEseguiCalcolo")->click();
@@ -135,7 +134,7 @@ TEST_F(Percorso, FromTheJobListToTheReport) {
   ASSERT_FALSE(r.empty());
   EXPECT_EQ(messaggio, r.back());
   ASSERT_GT(r.size(), 2u);
-  EXPECT_EQ("traverso 2 appartenente all'impalcato 2", r[r.size() - 2]);  // the log of the records read
+  EXPECT_EQ("traverso 1 appartenente all'impalcato 1", r[r.size() - 2]);  // the log of the records read
   EXPECT_TRUE(pulsantiAttivi());
   EXPECT_TRUE(quenzar().isVisible());
 

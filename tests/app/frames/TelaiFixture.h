@@ -99,14 +99,19 @@ class TelaiTest : public testing::Test {
          std::int64_t(pil2), sezione, presente, carico});
     return std::get<std::int64_t>(db().queryValue("SELECT max(ID) FROM Trave"));
   }
-  // A frame's spans and beams on the storeys given, over its column lines.
+  // A frame's spans and beams on the storeys given, over its column lines;
+  // frames over the same two columns share their beam (one row of a member).
   void telaioCompleto(std::int64_t job, int numero, const std::string& direzione, const std::vector<int>& ritti,
                       const std::vector<int>& piani, db::Value carico = 10.0) {
     telaio(job, numero, direzione);
     for (int p : piani) {
       for (std::size_t i = 0; i + 1 < ritti.size(); ++i) {
         campata(job, numero, direzione, p, ritti[i], ritti[i + 1]);
-        trave(job, p, ritti[i], ritti[i + 1], carico);
+        const db::Value travi = db().queryValue(
+            "SELECT count(*) FROM Trave WHERE NumCantiere = ?1 AND Piano = ?2 AND "
+            "((NumPil1 = ?3 AND NumPil2 = ?4) OR (NumPil1 = ?4 AND NumPil2 = ?3))",
+            {job, std::int64_t(p), std::int64_t(ritti[i]), std::int64_t(ritti[i + 1])});
+        if (travi == db::Value(std::int64_t(0))) trave(job, p, ritti[i], ritti[i + 1], carico);
       }
     }
   }

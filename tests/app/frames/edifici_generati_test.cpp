@@ -13,13 +13,14 @@
 #include <numeric>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/db/NumberText.h"
 #include "app/frames/ControlloDati.h"
 #include "app/frames/InputTelai.h"
-#include "app/frames/MeshTelaio.h"
+#include "app/frames/ComposizioneTelai.h"
 #include "app/job/Snapshot.h"
 #include "app/job/Writes.h"
 #include "app/wizard/DatiStrutt.h"
@@ -27,6 +28,7 @@
 #include "support/CartellaProva.h"
 #include "support/EsempiGolden.h"
 #include "support/SforziPilastri.h"
+#include "support/db/ProgettoEdificio.h"
 #include "support/db/TempDatabase.h"
 
 namespace {
@@ -40,70 +42,16 @@ struct SenzaAvanzamento : frames::Avanzamento {
   void chiudi() override {}
 };
 
-// How the wizard's numbering table was typed.
-enum class Numerazione { Crescente, DallAlto, Mescolata };
-
-// A building through the wizard: nX by nY column lines at the given
-// coordinates, storeys of the given heights, columns 0.40 x 0.40 (Sez 8) and
-// beams 0.30 x 0.50 (Sez 2).
-struct Progetto {
-  int nX = 2;
-  int nY = 2;
-  std::vector<double> x{0, 5};
-  std::vector<double> y{0, 4};
-  std::vector<double> altezze{3};
-  Numerazione numerazione = Numerazione::Crescente;
-  unsigned semeNumeri = 0;
-
-  wizard::GrigliaPilastri griglia() const {
-    wizard::GrigliaPilastri g{nX, nY, wizard::numeraPilastri(nX, nY), {}, {}};
-    if (numerazione == Numerazione::DallAlto) std::iota(g.numeri.begin(), g.numeri.end(), 1);
-    if (numerazione == Numerazione::Mescolata) std::shuffle(g.numeri.begin(), g.numeri.end(), std::mt19937(semeNumeri));
-    for (double v : x) g.x.push_back(db::formatMask(v, "0.00"));
-    // Grid row r counts from the top: the last row is the first line along Y.
-    for (int r = 1; r <= nY; ++r) g.y.push_back(db::formatMask(y[std::size_t(nY - r)], "0.00"));
-    return g;
-  }
-
-  std::int64_t salva(db::Database& d) const {
-    std::vector<wizard::RigaPiano> piani;
-    for (std::size_t i = 0; i < altezze.size(); ++i) {
-      piani.push_back(
-          {std::to_string(i + 1), db::formatMask(altezze[i], "0.00"), "8", "0,40", "0,40", "2", "0,30", "0,50"});
-    }
-    const wizard::GrigliaPilastri g = griglia();
-    const auto salvato = wizard::DatiStrutt::salva(d, "Edificio", wizard::creaStruttura(piani, g), nX, nY);
-    if (!salvato.isOk()) throw std::runtime_error(salvato.status.message);
-    // The floor editor's data and the beams' loads.
-    const double xm = (x.front() + x.back()) / 2;
-    const double ym = (y.front() + y.back()) / 2;
-    d.exec("UPDATE Piano SET Area = 100, Xm = ?2, Ym = ?3, WiPiano = 400 WHERE NumCantiere = ?1",
-           {salvato.value, xm, ym});
-    d.exec("UPDATE Cantiere SET ModuloElast = 30000 WHERE NumCantiere = ?1", {salvato.value});
-    d.exec("UPDATE Trave SET CaricoVert = 10 + (ID % 4) * 5 WHERE NumCantiere = ?1", {salvato.value});
-    return salvato.value;
-  }
-
-  // The column at grid row r (1 the top) and line c (0 the left).
-  std::int64_t pilastro(int r, int c) const { return griglia().numero(r, c); }
-};
-
-// The editors' presence writes.
-void assente(db::Database& d, std::int64_t job, std::int64_t pilastro, std::int64_t dal, std::int64_t al) {
-  d.exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND NumPilastro = ?2 AND Piano BETWEEN ?3 AND ?4",
-         {job, pilastro, dal, al});
-}
-void traviAssenti(db::Database& d, std::int64_t job, std::int64_t pilastro, std::int64_t dal, std::int64_t al) {
-  d.exec(
-      "UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND (NumPil1 = ?2 OR NumPil2 = ?2) AND "
-      "Piano BETWEEN ?3 AND ?4",
-      {job, pilastro, dal, al});
-}
+// The wizard's buildings and the editors' presence writes.
+using testsupport::assente;
+using testsupport::Numerazione;
+using testsupport::Progetto;
+using testsupport::traviAssenti;
 
 // One frame alone as a rectangular-mesh plane frame: its block and its beam
 // loads, the sections of the job's catalogue.
 std::string filePlovet(const frames::MeshTelaio& m, const frames::CatalogoSezioni& catalogo, double modulo) {
-  const Righe g = m.righeGeometria();
+  const Righe g = m.righeGeometria(catalogo);
   std::string t = "PLOVET," + m.nome() + "\n";
   t += std::to_string(m.ritti.size()) + "," + std::to_string(m.livelli.size()) + "," +
        std::to_string(catalogo.nulla()) + ",0\n";
@@ -113,6 +61,15 @@ std::string filePlovet(const frames::MeshTelaio& m, const frames::CatalogoSezion
   t += "R,0,0\n" + g[4] + "\n" + g[5] + "\n";
   for (const std::string& riga : m.righeCarichi(catalogo)) t += riga + "\n";
   return t;
+}
+
+// The frame (numero, direzione) of the job as the input writes it; none when not written.
+std::optional<frames::MeshTelaio> scritto(const job::Snapshot& dati, int numero, const std::string& direzione) {
+  const frames::CatalogoSezioni catalogo(dati.sezioni);
+  for (frames::MeshTelaio& m : frames::telaiDaScrivere({dati, frames::quotePiani(dati.piani), catalogo})) {
+    if (m.numTelaio == std::int64_t(numero) && m.direzione == direzione) return std::move(m);
+  }
+  return std::nullopt;
 }
 
 // The vertical load on each level of a frame, from the bottom: its present
@@ -129,12 +86,73 @@ std::vector<double> carichiLivelli(const frames::MeshTelaio& m, const frames::Ca
   return carichi;
 }
 
+// A frame's part of the report under load scheme `schema`: from its title
+// "TELAIO N. k" (k from 0 here) to the next frame's, the next scheme's or
+// the end of the results.
+std::pair<std::size_t, std::size_t> parteTelaio(const Righe& r, int schema, std::size_t k) {
+  using testsupport::cercaRiga;
+  const std::size_t risultati = cercaRiga(r, "RISULTATI", cercaRiga(r, "SCHEMA DI CARICO N. " + std::to_string(schema) + " "));
+  const std::size_t inizio = cercaRiga(r, "TELAIO N. " + std::to_string(k + 1) + " ", risultati);
+  EXPECT_LT(inizio, r.size()) << "telaio " << k + 1 << ", schema " << schema;
+  return {inizio, std::min({cercaRiga(r, "TELAIO N. " + std::to_string(k + 2) + " ", inizio),
+                            cercaRiga(r, "SCHEMA DI CARICO N. " + std::to_string(schema + 1) + " ", inizio),
+                            cercaRiga(r, "Il calcolo e' stato eseguito :", inizio)})};
+}
+
+// The rows of numbers of the table titled `titolo` in lines [inizio, fine):
+// after its title, a blank line and its heading, up to the next blank line;
+// the dashes of a restrained component read 0.
+std::vector<std::vector<double>> tabellaNumeri(const Righe& r, const std::string& titolo, std::size_t inizio,
+                                               std::size_t fine) {
+  std::vector<std::vector<double>> righe;
+  std::size_t i = testsupport::cercaRiga(r, titolo, inizio);
+  if (i >= fine) return righe;
+  for (i += 2; i < fine && !r[i].empty(); ++i) {}  // the heading
+  for (++i; i < fine && !r[i].empty(); ++i) {
+    std::istringstream in(r[i]);
+    righe.emplace_back();
+    for (std::string v; in >> v;) righe.back().push_back(v.starts_with("--") ? 0 : std::stod(v));
+  }
+  return righe;
+}
+
+// A frame's columns in a scheme, per level from the bottom: their shears
+// (`taglio`) or axial forces summed. A rectangular frame prints them in its
+// column table; a generic one in its member table, the columns after the
+// beams, level by level.
+testsupport::SforziPerPiano pilastriTelaio(const frames::MeshTelaio& m, const frames::CatalogoSezioni& catalogo,
+                                           const Righe& r, std::pair<std::size_t, std::size_t> parte, bool taglio) {
+  if (!m.generico) {
+    const std::size_t titolo = testsupport::cercaRiga(r, testsupport::kTabellaPilastri, parte.first);
+    return titolo < parte.second ? testsupport::sforziPilastri(r, titolo, taglio ? 2 : 3) : testsupport::SforziPerPiano{};
+  }
+  // None when every force is negligible.
+  const auto aste = tabellaNumeri(r, "CARATTERISTICHE DI SOLLECITAZIONE NELLE ASTE", parte.first, parte.second);
+  if (aste.empty()) return {};
+  std::size_t a = 0;
+  for (const frames::LivelloTelaio& l : m.livelli) a += std::count_if(l.travi.begin(), l.travi.end(), [&](int n) { return catalogo.reale(n); });
+  testsupport::SforziPerPiano sforzi;
+  const std::size_t p = m.livelli.size();
+  for (std::size_t i = 1; i <= p; ++i) {
+    for (int n : m.livelli[p - i].pilastri) {
+      if (!catalogo.reale(n)) continue;
+      EXPECT_LT(a, aste.size()) << m.nome();
+      if (a >= aste.size() || aste[a].size() < 7) return sforzi;
+      sforzi[int(i)].somma += aste[a][taglio ? 3 : 5];  // asta, M1, M2, V1, V2, N1, N2
+      ++sforzi[int(i)].pilastri;
+      ++a;
+    }
+  }
+  return sforzi;
+}
+
 class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
  protected:
   db::Database& db() { return tdb.db(); }
 
   // What happened to the job: refused (with the words), or run under both
-  // settings: "pre-check", "writer", or per setting "ok" or "stop", after a blank.
+  // settings: "pre-check", "writer", or per setting "ok" or "stop", after a
+  // blank ("stop" by the engine, or before the run by the application).
   std::string verifica(std::int64_t job, const std::string& descrizione) {
     std::string esito;
     SCOPED_TRACE(descrizione);
@@ -146,13 +164,12 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
         EXPECT_LE(r.piano, std::int64_t(dati.piani.size()));
         EXPECT_FALSE(r.messaggio.empty());
       }
-      // Refused only what the engine could not solve, or a column that every
-      // frame leaves out: the run would go on without it.
-      const bool soloScartati = std::all_of(rifiuti.begin(), rifiuti.end(), [](const frames::Instabilita& r) {
-        return r.messaggio.ends_with("poggia sul vuoto: non ha pilastro sotto né travi che lo reggano") ||
-               r.messaggio.ends_with("non è in alcun telaio: il calcolo lo ignorerebbe");
+      // Refused only what the engine could not solve, or a column with
+      // nothing under it: the run would go on with it hanging.
+      const bool sulVuoto = std::all_of(rifiuti.begin(), rifiuti.end(), [](const frames::Instabilita& r) {
+        return r.messaggio.ends_with("poggia sul vuoto: non ha pilastro sotto né travi che lo reggano");
       });
-      if (soloScartati) return "pre-check";
+      if (sulVuoto) return "pre-check";
       SenzaAvanzamento avanzamento;
       try {
         const frames::InputTelai input = frames::componiInputTelai(dati, job::Coefficients{}, avanzamento);
@@ -160,7 +177,10 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
         const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
             cartella.percorso(),
             {"/PROG=SPA", "/DE", "/OUT=" + (cartella / "edif.out").string(), (cartella / "edif.inp").string()});
-        EXPECT_EQ(2, u.codice) << rifiuti[0].messaggio;
+        // A system singular but for rounding runs to floor motions past any print.
+        const bool fuoriScala =
+            u.codice == 0 && enginetest::leggiFile(cartella / "edif.out").find("++++++++") != std::string::npos;
+        EXPECT_TRUE(u.codice == 2 || fuoriScala) << rifiuti[0].messaggio << "\nexit " << u.codice;
       } catch (const frames::RifiutoDati&) {
       }
       return "pre-check";
@@ -170,8 +190,7 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
     try {
       input = frames::componiInputTelai(dati, job::Coefficients{}, avanzamento);
     } catch (const frames::RifiutoDati& e) {
-      // Only a frame broken in two by a deleted column is refused.
-      EXPECT_NE(std::string(e.what()).find("è interrotto al piano"), std::string::npos) << e.what();
+      ADD_FAILURE() << "the writer refuses what the pre-check passed: " << e.what();
       return "writer";
     }
     const std::string testo = frames::testoRighe(input.righe);
@@ -187,17 +206,22 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
 
     for (const char* interruttore : {"/DE", "/NDE"}) {
       SCOPED_TRACE(interruttore);
-      // Each frame alone as a plane frame: its columns carry its beam loads,
-      // or, with inextensible columns, the engine stops where the
-      // application says.
+      const bool rigido = std::string(interruttore) == "/NDE";
+      // Each rectangular frame alone as a plane frame: its columns carry its
+      // beam loads, or, with inextensible columns, the engine stops where the
+      // application says. (A generic frame holds its floors' links only
+      // through the other frames.)
+      bool fermaIlMotore = false;
       for (const frames::MeshTelaio& m : meshes) {
+        if (m.generico) continue;
         SCOPED_TRACE(m.nome());
         { std::ofstream(cartella / "telaio.inp", std::ios::binary) << filePlovet(m, catalogo, 30000); }
         const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
             cartella.percorso(), {"/PROG=RET", interruttore, "/OUT=" + (cartella / "telaio.out").string(),
                                   (cartella / "telaio.inp").string()});
-        if (std::string(interruttore) == "/NDE" && frames::fermataInestensibile(m, catalogo)) {
+        if (rigido && frames::fermataInestensibile(m, catalogo)) {
           EXPECT_EQ(1, u.codice) << u.err;
+          fermaIlMotore = true;
           continue;
         }
         EXPECT_EQ(0, u.codice) << u.err;
@@ -207,39 +231,42 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
             titolo < r.size() ? testsupport::sforziPilastri(r, titolo) : testsupport::SforziPerPiano{},
             carichiLivelli(m, catalogo), m.nome());
       }
-      const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
-          cartella.percorso(), {"/PROG=SPA", interruttore, "/OUT=" + report.string(), file.string()});
-      const std::optional<std::string> fermata =
-          std::string(interruttore) == "/NDE" ? frames::fermataInestensibile(dati) : std::nullopt;
-      if (fermata) {
-        // Refused by the engine, and the application names the column, frame and storey.
-        EXPECT_EQ(1, u.codice) << u.err;
-        EXPECT_NE(std::string::npos, u.err.find("tipo di sezione non ammissibile")) << u.err;
+      // With inextensible columns the application refuses, before the run,
+      // what the engine would stop on, and a column resting on a beam.
+      if (rigido && frames::fermataInestensibile(dati)) {
+        if (fermaIlMotore) {
+          const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
+              cartella.percorso(), {"/PROG=SPA", interruttore, "/OUT=" + report.string(), file.string()});
+          EXPECT_EQ(1, u.codice) << u.err;
+          EXPECT_NE(std::string::npos, u.err.find("tipo di sezione non ammissibile")) << u.err;
+        }
         esito += " stop";
         continue;
       }
+      const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
+          cartella.percorso(), {"/PROG=SPA", interruttore, "/OUT=" + report.string(), file.string()});
       EXPECT_EQ(0, u.codice) << u.err;
       if (u.codice != 0) return esito + " exit " + std::to_string(u.codice);
       esito += " ok";
       const Righe r = testsupport::righeReport(enginetest::leggiFile(report));
-      // Frame k's column table under load scheme `schema`; empty when every
-      // force is below half a hundredth (one line stands for the table).
-      const auto tabella = [&](int schema, std::size_t k, std::size_t campo) {
-        const std::size_t risultati =
-            testsupport::cercaRiga(r, "RISULTATI", testsupport::cercaRiga(r, "SCHEMA DI CARICO N. " + std::to_string(schema) + " "));
-        const std::string telaio = "TELAIO N. " + std::to_string(k + 1) + " ";
-        const std::size_t inizio = testsupport::cercaRiga(r, telaio, risultati);
-        EXPECT_LT(inizio, r.size()) << telaio << " schema " << schema;
-        const std::size_t fine =
-            std::min({testsupport::cercaRiga(r, "TELAIO N. " + std::to_string(k + 2) + " ", inizio),
-                      testsupport::cercaRiga(r, "SCHEMA DI CARICO N. " + std::to_string(schema + 1) + " ", inizio),
-                      testsupport::cercaRiga(r, "Il calcolo e' stato eseguito :", inizio)});
-        const std::size_t titolo = testsupport::cercaRiga(r, testsupport::kTabellaPilastri, inizio);
-        return titolo < fine ? testsupport::sforziPilastri(r, titolo, campo) : testsupport::SforziPerPiano{};
-      };
-      // The beam loads (scheme 3) go down each frame's columns.
+      // The beam loads (scheme 3) go down each frame's columns; a generic
+      // frame's also down the beams of the other direction it rests on: the
+      // actions on its restraints are the loads.
       for (std::size_t k = 0; k < meshes.size(); ++k) {
-        testsupport::verificaEquilibrio(tabella(3, k, 3), carichiLivelli(meshes[k], catalogo), meshes[k].nome());
+        const auto parte = parteTelaio(r, 3, k);
+        const std::vector<double> carichi = carichiLivelli(meshes[k], catalogo);
+        const bool appoggiato = std::any_of(meshes[k].livelli.begin(), meshes[k].livelli.end(), [](const auto& l) {
+          return std::find(l.appoggiati.begin(), l.appoggiati.end(), true) != l.appoggiati.end();
+        });
+        if (!appoggiato) {
+          testsupport::verificaEquilibrio(pilastriTelaio(meshes[k], catalogo, r, parte, false), carichi, meshes[k].nome());
+          continue;
+        }
+        const auto vincoli = tabellaNumeri(r, "AZIONI SUI VINCOLI ESTERNI", parte.first, parte.second);
+        double reazioni = 0;
+        for (const auto& v : vincoli) reazioni += v.at(2);
+        EXPECT_NEAR(reazioni, std::accumulate(carichi.begin(), carichi.end(), 0.0), 0.005 * double(vincoli.size()) + 0.002)
+            << meshes[k].nome();
       }
       // The floor forces along X (scheme 1) and Y (scheme 2): at each storey
       // the shears of the columns of the frames along that direction add up
@@ -254,7 +281,8 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
             const auto& livelli = meshes[k].livelli;  // from the top
             for (std::size_t i = livelli.size(); i-- > 0;) {
               if (livelli[i].piano < std::int64_t(piano)) continue;
-              const testsupport::SforziPiano s = tabella(schema, k, 2)[int(livelli.size() - i)];
+              const testsupport::SforziPiano s =
+                  pilastriTelaio(meshes[k], catalogo, r, parteTelaio(r, schema, k), true)[int(livelli.size() - i)];
               taglio += s.somma;
               pilastri += s.pilastri;
               break;
@@ -381,18 +409,17 @@ TEST_F(EdificiGenerati, ASetbackIsAnalysedAndBalanced) {
   EXPECT_EQ(" ok ok", verifica(job, "arretramento"));
   const job::Snapshot dati = job::Snapshot::read(db(), job);
   const frames::CatalogoSezioni catalogo(dati.sezioni);
-  const frames::DatiCantiere cantiere{dati, {3, 6, 9}, catalogo};
-  const Righe y1 = frames::MeshTelaio::leggi(cantiere, std::int64_t(1), "Y")->righeGeometria();
+  const Righe y1 = scritto(dati, 1, "Y")->righeGeometria(catalogo);
   EXPECT_EQ("2,3,0", y1[0]);
   EXPECT_EQ("13,13,2", y1[4]);
   EXPECT_EQ("1,2,3", y1[6]);
 }
 
 // Frame 1 along X (columns 1 and 2) has beams on storey 1 only; column 1
-// stands again on storey 3 over a gap on storey 2, column 2 stops at
-// storey 1. Storey 3 would be a level with no member: the frame's only
-// level is storey 1, and as a plane frame it runs.
-TEST_F(EdificiGenerati, NoLevelWithoutAMember) {
+// stands again on storey 3 over a gap on storey 2, on the beam 1-3 along
+// Y; column 2 stops at storey 1. In the frame along X column 1 of storey 3
+// rests there, held up and free to turn: the frame is written node by node.
+TEST_F(EdificiGenerati, AColumnStandingAgainOnABeamOfTheOtherDirectionRestsOnIt) {
   Progetto p;
   p.altezze = {3, 3, 3};
   const std::int64_t job = p.salva(db());
@@ -402,17 +429,32 @@ TEST_F(EdificiGenerati, NoLevelWithoutAMember) {
   traviAssenti(db(), job, 2, 2, 3);
   const job::Snapshot dati = job::Snapshot::read(db(), job);
   const frames::CatalogoSezioni catalogo(dati.sezioni);
-  const frames::DatiCantiere cantiere{dati, {3, 6, 9}, catalogo};
-  EXPECT_EQ(Righe({"2,1,0", "1,2", "3", "5", "2", "8,8", "1"}),
-            frames::MeshTelaio::leggi(cantiere, std::int64_t(1), "X")->righeGeometria());
-  EXPECT_EQ(" ok stop", verifica(job, "pilastro sospeso"));
+  // Feet, storey-1 nodes, the rest on the beam, the top; the beam 1-2, the columns; a floor link per storey.
+  EXPECT_EQ(Righe({"6,4,3,0", "0,0,111", "5,0,111", "0,3,000", "5,3,000", "0,6,010", "0,9,000", "3,4,0", "5,0",
+                   "6,0", "T,3,4,2", "T,1,3,8", "T,2,4,8", "T,5,6,8", "1,2,3"}),
+            scritto(dati, 1, "X")->righeGeometria(catalogo));
+  EXPECT_EQ(" ok stop", verifica(job, "pilastro sulla trave 1-3"));
 }
 
-// Column deletions: a corner leaves frames without spans, which are left
+// Column deletions. A corner leaves frames without spans, which are left
 // out, and columns in no frame of a direction, written as frames of their
-// own; a column in the middle of a row of five breaks the row in two, which
-// is refused by name.
-TEST_F(EdificiGenerati, DeletedColumnsAreAnalysedOrRefusedByName) {
+// own. A column inside a row breaks its frame in two runs, each written as
+// a frame; a run of one column is a frame of its own. Every column is in one
+// frame of each direction on every storey.
+TEST_F(EdificiGenerati, DeletedColumnsAreAnalysed) {
+  auto unaVoltaPerDirezione = [&](std::int64_t job) {
+    const job::Snapshot dati = job::Snapshot::read(db(), job);
+    const frames::CatalogoSezioni catalogo(dati.sezioni);
+    const auto meshes = frames::telaiDaScrivere({dati, frames::quotePiani(dati.piani), catalogo});
+    for (const job::Pilastro& c : dati.pilastri) {
+      for (const std::string direzione : {"X", "Y"}) {
+        EXPECT_EQ(1, std::count_if(meshes.begin(), meshes.end(), [&](const frames::MeshTelaio& m) {
+                    return m.direzione == direzione &&
+                           std::find(m.ritti.begin(), m.ritti.end(), *c.NumPilastro) != m.ritti.end();
+                  })) << "pilastro " << *c.NumPilastro << " in " << direzione;
+      }
+    }
+  };
   Progetto angolo;
   angolo.nX = 3;
   angolo.x = {0, 4, 8};
@@ -421,20 +463,32 @@ TEST_F(EdificiGenerati, DeletedColumnsAreAnalysedOrRefusedByName) {
   job::deleteColumnAndRenumber(db(), job, 3);
   EXPECT_EQ(" ok ok", verifica(job, "angolo di 3 x 2"));
 
+  // The edge of a 4 x 3 grid: its second column of the front row (x 4) leaves the first in no frame along X.
+  Progetto bordo;
+  bordo.nX = 4;
+  bordo.nY = 3;
+  bordo.x = {0, 4, 8, 12};
+  bordo.y = {0, 5, 10};
+  bordo.altezze = {3, 3};
+  job = bordo.salva(db());
+  job::deleteColumnAndRenumber(db(), job, bordo.pilastro(3, 1));
+  EXPECT_EQ(" ok ok", verifica(job, "bordo di 4 x 3"));
+  unaVoltaPerDirezione(job);
+
+  // A row of five broken at its middle column: frame 1 along X is two runs.
   Progetto fila;
   fila.nX = 5;
-  fila.nY = 2;
   fila.x = {0, 4, 8, 12, 16};
   job = fila.salva(db());
   job::deleteColumnAndRenumber(db(), job, 3);
-  SenzaAvanzamento a;
-  try {
-    frames::componiInputTelai(job::Snapshot::read(db(), job), job::Coefficients{}, a);
-    ADD_FAILURE() << "not refused";
-  } catch (const frames::RifiutoDati& e) {
-    EXPECT_EQ(std::string("il telaio 1 in direzione X è interrotto al piano 1 tra i pilastri 2 e 3: nessuna campata li "
-                          "unisce; il telaio non può essere calcolato."),
-              e.what());
+  EXPECT_EQ(" ok ok", verifica(job, "fila di 5 interrotta"));
+  unaVoltaPerDirezione(job);
+  {
+    const job::Snapshot dati = job::Snapshot::read(db(), job);
+    SenzaAvanzamento a;
+    const Righe r = frames::componiInputTelai(dati, job::Coefficients{}, a).righe;
+    ASSERT_GT(r.size(), 4u);
+    EXPECT_EQ(Righe({"R,0,0,X", "R,12,0,X", "R,0,4,X"}), Righe(r.begin() + 2, r.begin() + 5));
   }
 
   Progetto esempio;
@@ -442,6 +496,7 @@ TEST_F(EdificiGenerati, DeletedColumnsAreAnalysedOrRefusedByName) {
   job = esempio.salva(db());
   job::deleteColumnAndRenumber(db(), job, 2);
   EXPECT_EQ(" ok ok", verifica(job, "angolo di 2 x 2"));
+  unaVoltaPerDirezione(job);
   // Columns 1 (0, 0), 2 (0, 4) and 3 (5, 4): column 1 is left in no frame
   // along X, column 3 in none along Y; each is a frame of its own there.
   SenzaAvanzamento b;
@@ -468,24 +523,83 @@ TEST_F(EdificiGenerati, AFloorOnOneColumnIsRefusedByName) {
             frames::instabilita(job::Snapshot::read(db(), job)));
 }
 
-// Columns 1 and 2 of storey 1 absent: the first frame along X hangs from
-// nothing in its own plane (the columns stand on the frames along Y there).
-TEST_F(EdificiGenerati, AFrameOnNothingIsRefusedByName) {
+// Columns on beams of the other direction rest on them. Columns 1 and 2
+// of storey 1 absent: the first frame along X stands on the beams along Y
+// at its two ends, which hold it up. Column 1 absent on storey 1 and framed
+// by no beam on storey 2, the beam 1-2 of storey 1 taken away: along X it
+// rests on the beam 1-3 free to turn, and nothing holds its top; along Y it
+// stands on that beam, which holds it.
+TEST_F(EdificiGenerati, ColumnsOnBeamsOfTheOtherDirectionRestOnThem) {
+  Progetto p;
+  p.altezze = {3, 3};
+  std::int64_t job = p.salva(db());
+  assente(db(), job, 1, 1, 1);
+  assente(db(), job, 2, 1, 1);
+  EXPECT_EQ(std::vector<frames::Instabilita>{}, frames::instabilita(job::Snapshot::read(db(), job)));
+  EXPECT_EQ(" ok stop", verifica(job, "telaio sulle travi"));
+
+  job = p.salva(db());
+  assente(db(), job, 1, 1, 1);
+  traviAssenti(db(), job, 1, 2, 2);
+  db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPil1 = 1 AND NumPil2 = 2",
+            {job});
+  EXPECT_EQ((std::vector<frames::Instabilita>{
+                {2, "Il pilastro 1 al piano 2 del telaio 1 in direzione X poggia su una trave e nessun piano né alcuna "
+                    "trave lo tiene in cima: è libero di ruotare"}}),
+            frames::instabilita(job::Snapshot::read(db(), job)));
+  EXPECT_EQ("pre-check", verifica(job, "pilastro libero di ruotare"));
+}
+
+// A corner of a 2 x 2 grid open on storey 1 (its beams there taken away):
+// column 1 goes through the floor tied to nothing, with a section on each
+// storey; columns 2 and 3, framed by the beams left, are tied to it. The
+// frames through column 1 have storey 1 as a level where it alone is free
+// (their span 0), the others tied through a line 1 m beyond.
+TEST_F(EdificiGenerati, ACornerVoidOfATwoByTwoGridIsAnalysedWithEachStoreysSection) {
   Progetto p;
   p.altezze = {3, 3};
   const std::int64_t job = p.salva(db());
-  assente(db(), job, 1, 1, 1);
-  assente(db(), job, 2, 1, 1);
-  EXPECT_EQ((std::vector<frames::Instabilita>{
-                {1, "La trave 1-2 del telaio 1 in direzione X non poggia su alcun pilastro"}}),
-            frames::instabilita(job::Snapshot::read(db(), job)));
-  EXPECT_EQ("pre-check", verifica(job, "telaio sospeso"));
+  db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 1 AND (NumPil1 = 1 OR NumPil2 = 1)");
+  db().exec("UPDATE Pilastro SET Sezione = 10 WHERE NumPilastro = 1 AND Piano = 1");  // 0.60 x 0.40 below
+  EXPECT_EQ(" ok ok", verifica(job, "vuoto d'angolo"));
+  const job::Snapshot dati = job::Snapshot::read(db(), job);
+  const frames::CatalogoSezioni catalogo(dati.sezioni);
+  EXPECT_EQ(Righe({"3,2,0", "1,2,0", "3,3", "5,1", "2,13,0,13", "8,8,13,10,8,13", "1,2"}),
+            scritto(dati, 1, "X")->righeGeometria(catalogo));
+  // The same section on both storeys: each column on a line of its own height.
+  db().exec("UPDATE Pilastro SET Sezione = 8 WHERE NumPilastro = 1");
+  EXPECT_EQ(" ok ok", verifica(job, "vuoto d'angolo, una sezione"));
+}
+
+// The front row of a 3 x 2 grid open on storey 1 but for the beam along Y
+// from its middle column: the floor ties that column alone, between two it
+// leaves free, which no run of spans can say. The frame is written node by
+// node, its middle node alone on the floor's link.
+TEST_F(EdificiGenerati, AFloorTyingAColumnBetweenTwoItLeavesFreeIsWrittenNodeByNode) {
+  Progetto p;
+  p.nX = 3;
+  p.x = {0, 4, 8};
+  p.altezze = {3, 3};
+  const std::int64_t job = p.salva(db());
+  for (int c : {0, 2}) traviAssenti(db(), job, p.pilastro(2, c), 1, 1);
+  for (int c : {0, 1}) {
+    db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 1 AND NumPil1 = ?1 AND NumPil2 = ?2",
+              {p.pilastro(2, c), p.pilastro(2, c + 1)});
+  }
+  EXPECT_EQ(" ok ok", verifica(job, "pilastro legato tra due liberi"));
+  const job::Snapshot dati = job::Snapshot::read(db(), job);
+  const frames::CatalogoSezioni catalogo(dati.sezioni);
+  const Righe x1 = scritto(dati, 1, "X")->righeGeometria(catalogo);
+  ASSERT_GT(x1.size(), 12u);
+  EXPECT_EQ("9,8,2,0", x1[0]);  // 3 feet, 3 nodes on each floor; 2 beams, 6 columns
+  EXPECT_EQ(Righe({"5,0", "7,8,9,0"}), Righe(x1.begin() + 10, x1.begin() + 12));
 }
 
 // With inextensible columns the engine names a frame's level; the
-// application names the job's storey and the frame. Storey 2 of the first
-// frame along X has no beam between present columns (a double height), so
-// its level 2 is storey 3, where column 2 is absent under a present beam.
+// application names, before the run, the job's storey, the frame and what
+// to change. Storey 2 of the first frame along X has no beam between
+// present columns (a double height): column 2 is absent on storey 3, under
+// the beams of that storey.
 TEST_F(EdificiGenerati, TheInextensibleStopNamesTheStoreyAndTheFrame) {
   Progetto p;
   p.nX = 3;
@@ -495,16 +609,17 @@ TEST_F(EdificiGenerati, TheInextensibleStopNamesTheStoreyAndTheFrame) {
   db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 2 AND NumPil1 IN (1, 2) AND NumPil2 IN (2, 3)");
   assente(db(), job, 2, 3, 3);
   EXPECT_EQ(
-      "Con pilastri inestensibili il calcolo si ferma: manca il pilastro 2 del telaio 1 in direzione X al piano 3, "
-      "sotto un pilastro o una trave presenti. Un pilastro che poggia su una trave si calcola selezionando "
+      "Con pilastri inestensibili il calcolo non si può eseguire: la trave 1-2 al piano 3 del telaio 1 in direzione "
+      "X non poggia su un pilastro all'estremo 2. Una trave che non poggia su un pilastro si calcola selezionando "
       "\"Deformabilità estensionale\".",
       frames::fermataInestensibile(job::Snapshot::read(db(), job)).value_or(""));
   EXPECT_EQ(" ok stop", verifica(job, "doppia altezza"));
 }
 
-// A frame with every member made absent (a row of columns and its beams,
-// or a column standing again over a gap with no beam) has nothing to write:
-// it is left out, as a frame a deletion emptied, and the rest is analysed.
+// A frame with every member made absent (a row of columns and its beams)
+// has nothing to write: it is left out, as a frame a deletion emptied, and
+// the rest is analysed. One left with a column resting on a beam of the
+// other direction is written, node by node.
 TEST_F(EdificiGenerati, AFrameWithEveryMemberAbsentIsLeftOut) {
   Progetto fila;  // columns 5 and 6, the back row of 2 x 3, absent with their beams
   fila.nY = 3;
@@ -518,22 +633,23 @@ TEST_F(EdificiGenerati, AFrameWithEveryMemberAbsentIsLeftOut) {
   EXPECT_EQ(" ok ok", verifica(job, "fila assente"));
 
   // Column 1 absent with its beams, column 2 absent on storey 1: on
-  // storey 2 column 2 stands on the beam 2-4 along Y, and the first frame
-  // along X holds no member.
+  // storey 2 column 2 stands on the beam 2-4 along Y, the only member of
+  // the first frame along X.
   job = fila.salva(db());
   assente(db(), job, 1, 1, 2);
   traviAssenti(db(), job, 1, 1, 2);
   assente(db(), job, 2, 1, 1);
   EXPECT_EQ(" ok stop", verifica(job, "pilastro sulla trave 2-4"));
   const job::Snapshot dati = job::Snapshot::read(db(), job);
-  const frames::CatalogoSezioni catalogo(dati.sezioni);
-  EXPECT_FALSE(frames::MeshTelaio::leggi(frames::DatiCantiere{dati, {3, 6}, catalogo}, std::int64_t(1), "X"));
+  ASSERT_TRUE(scritto(dati, 1, "X"));
+  EXPECT_TRUE(scritto(dati, 1, "X")->generico);
 }
 
 // Column 1 absent with its beams, column 2 absent on storey 1, then column
-// 4 deleted with its beams: column 2 of storey 2 has nothing under it, and
-// every frame would leave it out.
-TEST_F(EdificiGenerati, AColumnEveryFrameLeavesOutIsRefusedByName) {
+// 4 deleted with its beams: column 2 of storey 2 has nothing under it.
+// A column in no frame at all stands: it is a frame of its own along X and
+// along Y.
+TEST_F(EdificiGenerati, AColumnWithNothingUnderItIsRefusedOneInNoFrameIsAnalysed) {
   Progetto p;
   p.nY = 3;
   p.y = {0, 4, 8};
@@ -548,24 +664,79 @@ TEST_F(EdificiGenerati, AColumnEveryFrameLeavesOutIsRefusedByName) {
             frames::instabilita(job::Snapshot::read(db(), job)));
   EXPECT_EQ("pre-check", verifica(job, "pilastro 2 sul vuoto"));
 
-  // A 4 x 2 setback from storey 2, no beam along Y on storey 1, column 2
-  // deleted: column 1 stands on the ground, joined to no other by any beam,
-  // and the frame along Y through it has no level for storey 1.
-  Progetto arretrato;
-  arretrato.nX = 4;
-  arretrato.x = {0, 4, 8, 12};
-  arretrato.altezze = {3, 3};
-  const std::int64_t altro = arretrato.salva(db());
-  for (std::int64_t c : {1, 2, 3, 4}) {
-    assente(db(), altro, c, 2, 2);
-    traviAssenti(db(), altro, c, 2, 2);
+  // A 3 x 2 grid without the middle column of its front row and the left
+  // one of its back row: the front left column (0, 0) is in no frame, and
+  // stands with no beam.
+  Progetto spoglio;
+  spoglio.nX = 3;
+  spoglio.x = {0, 4, 8};
+  spoglio.altezze = {3, 3};
+  const std::int64_t altro = spoglio.salva(db());
+  job::deleteColumnAndRenumber(db(), altro, std::max(spoglio.pilastro(2, 1), spoglio.pilastro(1, 0)));
+  job::deleteColumnAndRenumber(db(), altro, std::min(spoglio.pilastro(2, 1), spoglio.pilastro(1, 0)));
+  EXPECT_EQ(" ok ok", verifica(altro, "pilastro in nessun telaio"));
+  const job::Snapshot dati = job::Snapshot::read(db(), altro);
+  const frames::CatalogoSezioni catalogo(dati.sezioni);
+  const auto meshes = frames::telaiDaScrivere({dati, frames::quotePiani(dati.piani), catalogo});
+  for (const std::string direzione : {"X", "Y"}) {
+    EXPECT_EQ(1, std::count_if(meshes.begin(), meshes.end(), [&](const frames::MeshTelaio& m) {
+                return m.direzione == direzione && m.solo != 0 && m.x == 0 && m.y == 0;
+              })) << direzione;
   }
-  db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND ABS(NumPil2 - NumPil1) = 4", {altro});
-  job::deleteColumnAndRenumber(db(), altro, 2);
-  EXPECT_EQ((std::vector<frames::Instabilita>{
-                {1, "Il pilastro 1 al piano 1 non è in alcun telaio: il calcolo lo ignorerebbe"}}),
-            frames::instabilita(job::Snapshot::read(db(), altro)));
-  EXPECT_EQ("pre-check", verifica(altro, "pilastro 1 in nessun telaio"));
+}
+
+// A beam stored with its ends the other way round from its span (a file
+// not made by these windows) is that span's beam, with its load: the input
+// is the same.
+TEST_F(EdificiGenerati, ABeamStoredWithItsEndsReversedIsItsSpansBeam) {
+  Progetto p;
+  p.altezze = {3, 3};
+  const std::int64_t job = p.salva(db());
+  const job::Snapshot prima = job::Snapshot::read(db(), job);
+  SenzaAvanzamento a;
+  const Righe atteso = frames::componiInputTelai(prima, job::Coefficients{}, a).righe;
+  db().exec("UPDATE Trave SET NumPil1 = NumPil2, NumPil2 = NumPil1, Trave = NumPil2 || '-' || NumPil1 "
+            "WHERE NumCantiere = ?1 AND Piano = 1",
+            {job});
+  EXPECT_EQ(atteso, frames::componiInputTelai(job::Snapshot::read(db(), job), job::Coefficients{}, a).righe);
+  EXPECT_EQ(" ok ok", verifica(job, "travi rovesciate"));
+}
+
+// The check of a composition against the job names what it holds wrong:
+// a column held twice, one missing in a direction, one held with another
+// section, one held where the job has none.
+TEST_F(EdificiGenerati, TheCompositionCheckNamesWhatItHoldsWrong) {
+  Progetto p;
+  p.altezze = {3, 3};
+  const std::int64_t job = p.salva(db());
+  const job::Snapshot dati = job::Snapshot::read(db(), job);
+  const frames::CatalogoSezioni catalogo(dati.sezioni);
+  const frames::DatiCantiere cantiere{dati, frames::quotePiani(dati.piani), catalogo};
+  const std::vector<frames::MeshTelaio> giusti = frames::telaiDaScrivere(cantiere);
+  EXPECT_NO_THROW(frames::verificaComposizione(cantiere, giusti));
+  const auto rifiuto = [&](const std::vector<frames::MeshTelaio>& telai, const frames::DatiCantiere& d) {
+    try {
+      frames::verificaComposizione(d, telai);
+    } catch (const frames::RifiutoDati& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  std::vector<frames::MeshTelaio> doppi = giusti;
+  doppi.push_back(giusti.front());
+  EXPECT_EQ("il pilastro 1 al piano 1 è in due telai in direzione X: il telaio 1 in direzione X e il telaio 1 in "
+            "direzione X.",
+            rifiuto(doppi, cantiere));
+  std::vector<frames::MeshTelaio> mancanti(giusti.begin() + 1, giusti.end());
+  EXPECT_EQ("il pilastro 1 al piano 1 non è in alcun telaio in direzione X.", rifiuto(mancanti, cantiere));
+  std::vector<frames::MeshTelaio> sezione = giusti;
+  sezione.front().livelli.back().pilastri.front() = 1;
+  EXPECT_EQ("il pilastro 1 al piano 1 è nel telaio 1 in direzione X con la sezione 1 invece della sezione 8.",
+            rifiuto(sezione, cantiere));
+  assente(db(), job, 1, 2, 2);
+  const job::Snapshot dopo = job::Snapshot::read(db(), job);
+  EXPECT_EQ("il pilastro 1 al piano 2 è nel telaio 1 in direzione X, ma nel cantiere non c'è.",
+            rifiuto(giusti, {dopo, frames::quotePiani(dopo.piani), catalogo}));
 }
 
 // Column lines typed out of order in the wizard (x = 0, 8, 4): the spans

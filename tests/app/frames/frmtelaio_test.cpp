@@ -22,6 +22,7 @@
 #include "app/ui/DrawingSurface.h"
 #include "app/ui/EditorCellaGriglia.h"
 #include "app/ui/FlexGrid.h"
+#include "support/db/AltroProgramma.h"
 #include "support/db/JobBuilder.h"
 #include "support/qt/TestArtifacts.h"
 
@@ -60,8 +61,10 @@ class FinestraTelai : public framestest::TelaiTest {
     auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cella));
     ASSERT_NE(nullptr, editor);
     editor->selectAll();
+    if (text.isEmpty()) QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the delegate commits the editor once the key is handled
   }
   // The frames list's current row, as a click on it sets it.
   void riga(int r) {
@@ -317,6 +320,61 @@ TEST_F(FinestraTelai, AFrameNumberTakenInItsDirectionIsRefused) {
   dialogs.verifyAllUsed();
   using P = std::pair<db::Value, db::Value>;
   EXPECT_EQ(P(std::int64_t{3}, "Y"), telaiSalvati()[1]);
+}
+
+// A frame is what its spans say: renumbered in the list it takes them along
+// in the same write, and keeps its beams, elevation and loads, so that the
+// engine input F6 writes is the one written before. A number that is empty
+// or no frame number, a row another window changed, or spans already filed
+// under the new number are refused, and nothing moves.
+TEST_F(FinestraTelai, AFrameRenumberedInTheListKeepsItsSpansBeamsAndLoads) {
+  const std::int64_t job = apri(2, 2, 2);  // X1 (columns 1-2), X2 (3-4), Y1, Y2
+  db().exec("UPDATE Trave SET CaricoVert = 10 + ID WHERE NumCantiere = ?1", {job});
+  db().exec("UPDATE Piano SET Area = 16, Xm = 3, Ym = 3, WiPiano = 400 WHERE NumCantiere = ?1", {job});
+  const std::vector<std::string> prima = scritto();
+  auto campate = [&] {
+    return db().query("SELECT NumTelaio, Direzione, count(*) FROM Campata_Telaio WHERE NumCantiere = ?1 "
+                      "GROUP BY NumTelaio, Direzione ORDER BY Direzione, NumTelaio",
+                      {job});
+  };
+  using R = std::vector<std::vector<db::Value>>;
+  const auto x = [](std::int64_t n) { return std::vector<db::Value>{n, "X", std::int64_t(2)}; };
+  const auto y = [](std::int64_t n) { return std::vector<db::Value>{n, "Y", std::int64_t(2)}; };
+
+  scriviCella(1, 2, "5");
+  EXPECT_EQ((R{x(1), x(5), y(1), y(2)}), campate());
+  riga(0);
+  riga(1);
+  EXPECT_EQ(QStringList({"3-4", "3-4"}), colonna(1));
+  EXPECT_EQ(prima, scritto());
+
+  for (const char* numero : {"", "0", "2,5"}) {
+    SCOPED_TRACE(numero);
+    dialogs.expectInfo("Valore non valido per il campo NTel: dato non salvato.");
+    scriviCella(1, 2, numero);
+    dialogs.verifyAllUsed();
+    EXPECT_EQ("5", telai().dbGrid1()->model()->index(1, 2).data().toString());
+  }
+  db().exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
+            "VALUES (?1, 6, 1, 'X', 1, 2)",
+            {job});
+  dialogs.expectInfo("Il telaio 6 in direzione X esiste già: ogni telaio ha un numero diverso da quelli della sua "
+                     "direzione. Dato non salvato.",
+                     "Gestione telai");
+  scriviCella(1, 2, "6");
+  db().exec("DELETE FROM Campata_Telaio WHERE NumTelaio = 6");
+  testsupport::altroProgramma(tdb.paths().database(), "UPDATE Telaio SET NumTelaio = 7 WHERE NumTelaio = 5");
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "del telaio 5 X"));
+  scriviCella(1, 2, "8");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ("7", telai().dbGrid1()->model()->index(1, 2).data().toString());
+  EXPECT_EQ((R{x(1), x(5), y(1), y(2)}), campate());
+
+  // A new direction takes the spans along too.
+  db().exec("UPDATE Campata_Telaio SET NumTelaio = 7 WHERE NumTelaio = 5");
+  scriviCella(1, 4, "y");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ((R{x(1), y(1), y(2), y(7)}), campate());
 }
 
 TEST_F(FinestraTelai, TheCaptionReadsThePointer) {
@@ -708,6 +766,7 @@ TEST_F(FinestraTelai, CalcolaFinaleWritesTheGoldenFileWithTheBusyFlag) {
   EXPECT_FALSE(telai().isVisible());
 
   db().exec("DELETE FROM Telaio");
+  db().exec("DELETE FROM Campata_Telaio");
   dialogs.expectInfo("Impossibile scrivere il file dati: il cantiere non contiene telai.", framestest::kTitoloErrore);
   EXPECT_FALSE(telai().calcolaFinale(letto()).ok);
   EXPECT_FALSE(telai().scritturaInCorso());

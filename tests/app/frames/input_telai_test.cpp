@@ -6,7 +6,8 @@
 
 #include "TelaiFixture.h"
 #include "app/db/NumberText.h"
-#include "app/frames/MeshTelaio.h"
+#include "app/frames/ComposizioneTelai.h"
+#include "app/frames/ControlloDati.h"
 #include "app/frames/frmProg.h"
 #include "support/CartellaProva.h"
 #include "support/EsempiGolden.h"
@@ -42,19 +43,20 @@ class InputTelai : public framestest::TelaiTest {
     insieme.commit();
     return job;
   }
-  // The geometry and load lines of one frame, read alone.
+  // The geometry and load lines of one frame as the input writes it.
   Righe blocco(std::int64_t job, int numero, const std::string& direzione, std::set<std::int64_t>* senzaRuotata = {}) {
     const job::Snapshot cantiere = job::Snapshot::read(db(), job);
     const frames::CatalogoSezioni catalogo(cantiere.sezioni);
     const frames::DatiCantiere dati{cantiere, frames::quotePiani(cantiere.piani), catalogo};
-    const std::optional<frames::MeshTelaio> letta = frames::MeshTelaio::leggi(dati, std::int64_t(numero), direzione);
-    if (!letta) return {};
-    const frames::MeshTelaio& mesh = *letta;
-    if (senzaRuotata != nullptr) *senzaRuotata = mesh.senzaRuotata;
-    Righe r = mesh.righeGeometria();
-    const Righe carichi = mesh.righeCarichi(catalogo);
-    r.insert(r.end(), carichi.begin() + 1, carichi.end());
-    return r;
+    for (const frames::MeshTelaio& mesh : frames::telaiDaScrivere(dati)) {
+      if (mesh.numTelaio != std::int64_t(numero) || mesh.direzione != direzione) continue;
+      if (senzaRuotata != nullptr) *senzaRuotata = mesh.senzaRuotata;
+      Righe r = mesh.righeGeometria(catalogo);
+      const Righe carichi = mesh.righeCarichi(catalogo);
+      r.insert(r.end(), carichi.begin() + 1, carichi.end());
+      return r;
+    }
+    return {};
   }
 };
 
@@ -144,11 +146,12 @@ TEST_F(InputTelai, GoldenFileRunsThroughTheEngine) {
 
 // Three storeys; frame 1 along X on columns 1, 2 and 3, 4 m apart, and the
 // three frames around it that close the plan; 8 kN/m on every beam. Storey 2
-// of frame 1 has no beam, and column 2, in no other frame, is absent there.
-// With inextensible columns the engine stops on it; with extensible ones the
-// beams above carry its load to columns 1 and 3, and the frame's columns
-// carry everything down.
-TEST_F(InputTelai, AColumnMissingBelowALevelStopsTheEngineWithInextensibleColumns) {
+// of frame 1 has no beam, and column 2, in no frame along Y, is absent
+// there: column 2 of storey 3 has nothing under it, and would hang from the
+// beams above it. The pre-check lists it and the writer refuses it. With the
+// beams of storey 2 present it stands on them, and the frame's columns carry
+// everything down.
+TEST_F(InputTelai, AColumnWithNothingUnderItIsRefusedByName) {
   const std::int64_t job = cantiere("Pilastro mancante");
   const double xy[5][2] = {{0, 0}, {4, 0}, {8, 0}, {0, 5}, {8, 5}};
   for (int s = 1; s <= 3; ++s) {
@@ -161,42 +164,44 @@ TEST_F(InputTelai, AColumnMissingBelowALevelStopsTheEngineWithInextensibleColumn
   telaioCompleto(job, 2, "Y", {3, 5}, {1, 2, 3}, 8.0);
   db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 2 AND NumPil1 IN (1, 2) AND NumPil2 IN (2, 3)");
   db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE Piano = 2 AND NumPilastro = 2");
-  ASSERT_TRUE(scrivi().ok);
+  const std::string vuoto = "pilastro 2 al piano 3 poggia sul vuoto: non ha pilastro sotto né travi che lo reggano";
+  EXPECT_EQ(std::vector<frames::Instabilita>({{3, "Il " + vuoto}}), frames::instabilita(letto()));
+  dialogs.expectInfo(QString::fromStdString("Impossibile scrivere il file dati: il " + vuoto + "."),
+                     framestest::kTitoloErrore);
+  EXPECT_FALSE(scrivi().ok);
+  dialogs.verifyAllUsed();
 
+  db().exec("UPDATE Trave SET Presente = 'SI' WHERE Piano = 2");
+  EXPECT_TRUE(frames::instabilita(letto()).empty());
+  ASSERT_TRUE(scrivi().ok);
   testsupport::CartellaProva cartella;
   const fs::path report = cartella / "edif.out";
-  auto calcola = [&](const std::string& interruttore) {
-    return enginetest::eseguiQuenzar(cartella.percorso(), {"/PROG=SPA", interruttore, "/OUT=" + report.string(),
-                                                           tdb.paths().engineInput().string()});
-  };
-  const enginetest::UscitaQuenzar rigido = calcola("/NDE");
-  EXPECT_EQ(1, rigido.codice);
-  EXPECT_EQ("Errore durante l'esecuzione del calcolo: Esecuzione interrotta: ritto  2piano  2tipo di sezione non "
-            "ammissibile\n",
-            rigido.err);
-
-  const enginetest::UscitaQuenzar estensibile = calcola("/DE");
-  ASSERT_EQ(0, estensibile.codice) << estensibile.err;
+  const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
+      cartella.percorso(), {"/PROG=SPA", "/DE", "/OUT=" + report.string(), tdb.paths().engineInput().string()});
+  ASSERT_EQ(0, u.codice) << u.err;
   using testsupport::cercaRiga;
   const Righe r = testsupport::righeReport(leggiFile(report));
   const std::size_t risultati = cercaRiga(r, "RISULTATI", cercaRiga(r, "SCHEMA DI CARICO N. 3 "));
   const std::size_t tabella = cercaRiga(r, testsupport::kTabellaPilastri, cercaRiga(r, "TELAIO N. 1 ", risultati));
   ASSERT_LT(tabella, r.size());
-  // The frame's levels: storeys 1 and 3, two 4 m beams each.
-  testsupport::verificaEquilibrio(testsupport::sforziPilastri(r, tabella), {-64, -64}, "telaio 1 in direzione X");
+  testsupport::verificaEquilibrio(testsupport::sforziPilastri(r, tabella), {-64, -64, -64}, "telaio 1 in direzione X");
 }
 
 TEST_F(InputTelai, FileHeadFollowsTheJob) {
-  // Four frames on three storeys, a catalogue of six sections, a modulus with decimals.
-  const std::int64_t job = semplice(3, 3, {1, 2, 3, 4, 5, 6});
+  // Four frames on three storeys over columns 1, 2 (y 12) and 3, 4 (y 17), a
+  // catalogue of six sections, a modulus with decimals.
+  const std::int64_t job = semplice(3, 0, {1, 2, 3, 4, 5, 6});
   db().exec("UPDATE Cantiere SET ModuloElast = ?1", {*db::parseLocale("30000,5")});
-  db().exec("UPDATE Pilastro SET BarX = BarX + 0.5, BarY = 12");
-  telaioCompleto(job, 2, "X", {1, 2, 3}, {1, 2, 3});
-  telaioCompleto(job, 1, "X", {1, 2, 3}, {1, 2, 3});
-  telaioCompleto(job, 1, "Y", {1, 2}, {1, 2, 3});
-  telaioCompleto(job, 2, "Y", {2, 3}, {1, 2, 3});
+  for (int s = 1; s <= 3; ++s) {
+    for (int c = 1; c <= 4; ++c) pilastro(job, s, c, c % 2 == 1 ? 0.5 : 4.5, c <= 2 ? 12 : 17, std::int64_t(1));
+  }
+  telaioCompleto(job, 2, "X", {3, 4}, {1, 2, 3});
+  telaioCompleto(job, 1, "X", {1, 2}, {1, 2, 3});
+  telaioCompleto(job, 1, "Y", {1, 3}, {1, 2, 3});
+  telaioCompleto(job, 2, "Y", {2, 4}, {1, 2, 3});
   const Righe r = scritto();
-  EXPECT_EQ(Righe({"Semplice", "4,3,7", "R,.5,12,X", "R,.5,12,X", "R,.5,12,Y", "R,4.5,12,Y", "30000.5"}),
+  ASSERT_GT(r.size(), 14u);
+  EXPECT_EQ(Righe({"Semplice", "4,3,7", "R,.5,12,X", "R,.5,17,X", "R,.5,12,Y", "R,4.5,12,Y", "30000.5"}),
             Righe(r.begin(), r.begin() + 7));
   EXPECT_EQ(Righe(6, "R,.3,.3"), Righe(r.begin() + 7, r.begin() + 13));
   EXPECT_EQ("R,0.00,0.00", r[13]);
@@ -287,7 +292,8 @@ TEST_F(InputTelai, LevelsHeightsAndLoadsFollowPresence) {
   }
   // Storey 1: presence texts; storey 2: no present beam (not a level);
   // storey 3: an absent beam between present ones; storeys 4 and 5: no
-  // beams, columns present on both (only 5 is a level).
+  // beams, so no floor ties the columns there: levels tied to no floor,
+  // storey 4 one as column 4 has no section above it.
   trave(job, 1, 1, 2, 5.0, std::int64_t(4), std::string(" si "));
   trave(job, 1, 2, 3, -5.0, std::int64_t(4), std::string("NO"));
   trave(job, 1, 3, 4, 0.0, std::int64_t(4), std::string("SI"));
@@ -300,8 +306,8 @@ TEST_F(InputTelai, LevelsHeightsAndLoadsFollowPresence) {
   db().exec("UPDATE Pilastro SET Presente = ' Si' WHERE Piano = 3 AND NumPilastro = 3");
   db().exec("UPDATE Pilastro SET Sezione = NULL WHERE Piano = 5 AND NumPilastro = 4");
 
-  EXPECT_EQ(Righe({"4,3,0", "1,2,3,4", "6,6,3", "4,4,4", "13,13,13,4,13,4,4,13,4",
-                   "1,1,1,13,1,1,1,1,1,13,1,1", "1,3,5", "-20,-15.5", "-5,-0"}),
+  EXPECT_EQ(Righe({"4,4,0", "1,2,3,4", "3,3,6,3", "4,4,4", "0,0,0,0,0,0,4,13,4,4,13,4",
+                   "1,1,1,13,1,1,1,1,1,1,1,1,1,13,1,1", "1,3", "-20,-15.5", "-5,-0"}),
             blocco(job, 1, "X"));
 
   // Loads: the sign turned, nothing or 0 as -0.
@@ -311,14 +317,11 @@ TEST_F(InputTelai, LevelsHeightsAndLoadsFollowPresence) {
   }
 }
 
-TEST_F(InputTelai, AFrameTakesTheFirstRowOfEachPlaceAndOnlyItsOwnSpans) {
+TEST_F(InputTelai, AFrameTakesOnlyItsOwnSpans) {
   const std::int64_t job = semplice(2, 3);
   telaioCompleto(job, 1, "X", {1, 2, 3}, {1, 2});
   const Righe attese = blocco(job, 1, "X");
-  // Later rows on the places of a beam and of a column; the spans of frame 1
-  // along Y and of frame 2 along X.
-  trave(job, 2, 1, 2, 99.0, std::int64_t(2), std::string("NO"));
-  pilastro(job, 1, 2, 50, 50, std::int64_t(9), std::string("NO"));
+  // The spans of frame 1 along Y and of frame 2 along X.
   telaioCompleto(job, 1, " y", {1, 3}, {1, 2});
   telaioCompleto(job, 2, "X", {3, 1}, {1});
   EXPECT_EQ(attese, blocco(job, 1, "X"));
@@ -331,31 +334,37 @@ TEST_F(InputTelai, StoreyOneNeedNotBeALevel) {
     campata(job, 1, "X", s, 1, 2);
     trave(job, s, 1, 2, 8.0, std::int64_t(4), std::string(s == 1 ? "NO" : "SI"));
   }
-  // A present beam without a section is no member and takes no load.
+  // A present beam without a section is no member: it takes no load and ties no floor.
   db().exec("UPDATE Trave SET Sezione = NULL WHERE Piano = 3");
-  EXPECT_EQ(Righe({"2,2,0", "1,2", "3,6", "4", "13,4", "1,1,1,1", "2,3", "-8"}), blocco(job, 1, "X"));
+  EXPECT_EQ(Righe({"2,2,0", "1,2", "3,6", "4", "0,4", "1,1,1,1", "2", "-8"}), blocco(job, 1, "X"));
 }
 
-// A level's column stands for the column of every storey it reaches down
-// over: missing on one of them, it is missing at the level; the rest of the
-// block stays as it was.
-TEST_F(InputTelai, AColumnMissingOnAStoreyItsLevelReachesOverIsMissingAtTheLevel) {
+// A storey whose beam is absent is reached over by the level above while
+// its columns go on as they are. Where one of them changes there (absent or
+// without a section on it, or on the storey above), the storey is a level
+// tied to no floor (its span 0), and each column keeps its own storeys.
+TEST_F(InputTelai, AStoreyWithoutBeamsIsALevelTiedToNoFloorWhereAColumnChanges) {
   const struct {
     const char* nome;
-    int senzaTrave;     // the storey whose beam is absent: not a level
+    int senzaTrave;      // the storey whose beam is absent
     db::LiteralSql sql;  // what a column loses
-    const char* pilastri;
+    Righe atteso;
   } casi[] = {
-      {"absent below the top level", 2,
-       "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 2 AND NumPilastro = 2", "1,13,1,1"},
-      {"no section below the top level", 2,
-       "UPDATE Pilastro SET Sezione = NULL WHERE NumCantiere = ?1 AND Piano = 2 AND NumPilastro = 1", "13,1,1,1"},
-      {"absent on the top level's own storey", 2,
-       "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 3 AND NumPilastro = 2", "1,13,1,1"},
-      {"absent on the lowest level's own storey", 2,
-       "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2", "1,1,1,13"},
-      {"storey 1 not a level", 1,
-       "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 1", "1,1,13,1"},
+      {"nothing changes", 2, "UPDATE Pilastro SET Presente = 'SI' WHERE NumCantiere = ?1",
+       {"2,2,0", "1,2", "6,3", "4", "4,4", "1,1,1,1", "1,3", "-8", "-8"}},
+      {"absent on it", 2, "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 2 AND NumPilastro = 2",
+       {"2,3,0", "1,2", "3,3,3", "4", "4,0,4", "1,1,1,13,1,1", "1,3", "-8", "-8"}},
+      {"no section on it", 2,
+       "UPDATE Pilastro SET Sezione = NULL WHERE NumCantiere = ?1 AND Piano = 2 AND NumPilastro = 1",
+       {"2,3,0", "1,2", "3,3,3", "4", "4,0,4", "1,1,13,1,1,1", "1,3", "-8", "-8"}},
+      {"absent above it", 2, "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 3 AND NumPilastro = 2",
+       {"2,3,0", "1,2", "3,3,3", "4", "4,0,4", "1,13,1,1,1,1", "1,3", "-8", "-8"}},
+      {"absent on storey 1, a level of its own", 2,
+       "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2",
+       {"2,2,0", "1,2", "6,3", "4", "4,4", "1,1,1,13", "1,3", "-8", "-8"}},
+      {"storey 1 without a beam", 1,
+       "UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 1",
+       {"2,3,0", "1,2", "3,3,3", "4", "4,4,0", "1,1,1,1,13,1", "2,3", "-8", "-8"}},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -365,11 +374,8 @@ TEST_F(InputTelai, AColumnMissingOnAStoreyItsLevelReachesOverIsMissingAtTheLevel
       campata(job, 1, "X", s, 1, 2);
       trave(job, s, 1, 2, 8.0, std::int64_t(4), std::string(s == c.senzaTrave ? "NO" : "SI"));
     }
-    Righe atteso = blocco(job, 1, "X");
-    ASSERT_EQ("1,1,1,1", atteso.at(5));
-    atteso[5] = c.pilastri;
     db().exec(c.sql, {job});
-    EXPECT_EQ(atteso, blocco(job, 1, "X"));
+    EXPECT_EQ(c.atteso, blocco(job, 1, "X"));
   }
 }
 
@@ -381,7 +387,7 @@ TEST_F(InputTelai, CatalogueNumbersAreTablePositions) {
   db().exec("UPDATE Pilastro SET Sezione = 2 WHERE NumPilastro = 2");
   EXPECT_EQ(Righe({"2,1,0", "1,2", "3", "4", "3", "1,2", "1", "-10"}), blocco(job, 1, "X"));
   const Righe r = scritto();
-  EXPECT_EQ("1,1,4", r[1]);
+  EXPECT_EQ("3,1,4", r[1]);  // along Y columns 1 and 2 are frames of their own
 }
 
 TEST_F(InputTelai, ColumnsOfFramesAlongYTurn) {
@@ -414,8 +420,7 @@ TEST_F(InputTelai, ColumnsOfFramesAlongYTurn) {
 
   // Without a turned row: written with the column's own section, reported once.
   db().exec("UPDATE Pilastro SET Sezione = 9 WHERE NumPilastro IN (2, 3)");
-  db().exec("UPDATE Pilastro SET Sezione = 4 WHERE NumPilastro = 1");
-  telaioCompleto(job, 2, "Y", {1, 2}, {1});
+  db().exec("UPDATE Pilastro SET Sezione = 4 WHERE NumPilastro = 1");  // a frame of its own along Y
   db().exec("DELETE FROM Sezioni WHERE Sez = 5");  // no 0.60 x 0.30 either
   dialogs.expectInfo(
       "Attenzione: il catalogo non contiene la sezione ruotata delle sezioni 4, 9 dei pilastri dei telai in "
@@ -425,15 +430,24 @@ TEST_F(InputTelai, ColumnsOfFramesAlongYTurn) {
   EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
 }
 
-// Every refusal: its message, nothing written, nothing stored.
+// Every refusal: its message, nothing written, nothing stored. Rows the
+// job's read cannot take (a second row of one member, spans of no frame) are
+// refused by that read, naming them (%1 the job).
 TEST_F(InputTelai, RefusalsChangeNothing) {
   const struct Caso {
     const char* nome;
     std::function<void(db::Database&, job::Coefficients&)> guasto;
     std::string testo;
+    bool lettura = false;
   } casi[] = {
-      {"no frames", [](db::Database& d, job::Coefficients&) { d.exec("DELETE FROM Telaio"); },
-       "il cantiere non contiene telai."},
+      {"no frames", [](db::Database& d, job::Coefficients&) {
+         d.exec("DELETE FROM Telaio");
+         d.exec("DELETE FROM Campata_Telaio");
+       }, "il cantiere non contiene telai."},
+      {"spans of no frame",
+       [](db::Database& d, job::Coefficients&) { d.exec("DELETE FROM Telaio WHERE NumTelaio = 3"); },
+       "tabella Campata_Telaio, cantiere %1, campate del telaio 3 in direzione Y, che non è fra i telai del cantiere",
+       true},
       {"no storeys", [](db::Database& d, job::Coefficients&) { d.exec("DELETE FROM Piano"); },
        "il cantiere non contiene piani."},
       {"storey gap", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Piano SET NumPiano = 3 WHERE NumPiano = 2"); },
@@ -454,8 +468,10 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
        "catalogo delle sezioni vuoto o incompleto."},
       {"kind", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Telaio SET Tipo = 'G' WHERE NumTelaio = 2 AND Direzione = 'Y'"); },
        "il telaio 2 in direzione Y non è di tipo R."},
-      {"direction", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Telaio SET Direzione = 'Z' WHERE NumTelaio = 3"); },
-       "il telaio 3 ha una direzione diversa da X e Y."},
+      {"direction", [](db::Database& d, job::Coefficients&) {
+         d.exec("UPDATE Telaio SET Direzione = 'Z' WHERE NumTelaio = 3");
+         d.exec("UPDATE Campata_Telaio SET Direzione = 'Z' WHERE NumTelaio = 3");
+       }, "il telaio 3 ha una direzione diversa da X e Y."},
       {"span missing", [](db::Database& d, job::Coefficients&) {
          d.exec("DELETE FROM Campata_Telaio WHERE NumPiano = 2 AND Pil1 = 4");
        }, "il telaio 2 in direzione X non è una maglia rettangolare completa al piano 2."},
@@ -463,11 +479,27 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
          d.exec("UPDATE Campata_Telaio SET Pil1 = 1 WHERE Pil1 = 2 AND Direzione = 'X'");
        }, "il telaio 1 in direzione X torna indietro al pilastro 1: le campate 2-1 e 1-3 si sovrappongono; correggere "
           "le coordinate dei pilastri o le campate del telaio."},
+      {"runs that overlap", [](db::Database& d, job::Coefficients&) {
+         d.exec("UPDATE Campata_Telaio SET Pil2 = 3 WHERE Pil1 = 1 AND Pil2 = 2 AND Direzione = 'X'");
+         d.exec("UPDATE Campata_Telaio SET Pil2 = 5 WHERE Pil1 = 2 AND Pil2 = 3 AND Direzione = 'X'");
+       }, "il telaio 1 in direzione X ha campate che si sovrappongono tra i pilastri 3 e 2; correggere le coordinate "
+          "dei pilastri o le campate del telaio."},
       {"span copied", [](db::Database& d, job::Coefficients&) {
          d.exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Trave, Pil1, Pil2) "
                 "SELECT NumCantiere, NumTelaio, NumPiano, Direzione, Trave, Pil1, Pil2 FROM Campata_Telaio "
                 "WHERE NumTelaio = 1 AND Direzione = 'X' AND NumPiano = 1 ORDER BY Pil1 LIMIT 1");
-       }, "il telaio 1 in direzione X non è una maglia rettangolare completa al piano 1."},
+       }, "tabella Campata_Telaio, cantiere %1, due righe della campata tra i pilastri 1 e 2 al piano 1 del telaio 1 "
+          "in direzione X", true},
+      {"beam copied reversed", [](db::Database& d, job::Coefficients&) {
+         d.exec("INSERT INTO Trave (NumCantiere, Piano, NumPil1, NumPil2, Sezione, Presente, CaricoVert) "
+                "SELECT NumCantiere, Piano, NumPil2, NumPil1, Sezione, 'NO', 1 FROM Trave "
+                "WHERE Piano = 2 AND NumPil1 = 2 AND NumPil2 = 5");
+       }, "tabella Trave, cantiere %1, due righe della trave tra i pilastri 2 e 5 al piano 2", true},
+      {"column copied", [](db::Database& d, job::Coefficients&) {
+         d.exec("INSERT INTO Pilastro (NumCantiere, Piano, NumPilastro, BarX, BarY, Sezione, Presente) "
+                "SELECT NumCantiere, Piano, NumPilastro, BarX, BarY, Sezione, Presente FROM Pilastro "
+                "WHERE Piano = 2 AND NumPilastro = 3");
+       }, "tabella Pilastro, cantiere %1, due righe del pilastro 3 al piano 2", true},
       {"storey far above", [](db::Database& d, job::Coefficients&) {
          d.exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
                 "SELECT NumCantiere, 1, 999, 'Y', 1, 4 FROM Cantiere");
@@ -500,7 +532,7 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
         "(4, 0.30, 0.60), (5, 0.60, 0.30), (6, 0.30, 0.40), (7, 0.40, 0.30), (8, 0.40, 0.40), (9, 0.40, 0.60), "
         "(10, 0.60, 0.40), (11, 0.50, 0.50), (12, 0.60, 0.60)");
     context.coefficients() = {};
-    prova();
+    const std::int64_t job = prova();
     fs::remove(tdb.paths().engineInput());
     ASSERT_TRUE(scrivi().ok);
     const std::string prima = leggiFile(tdb.paths().engineInput());
@@ -508,9 +540,18 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
     c.guasto(db(), context.coefficients());
     const auto guasti = db().query("SELECT * FROM Piano ORDER BY rowid");
 
-    dialogs.expectInfo(QString::fromStdString("Impossibile scrivere il file dati: " + c.testo), framestest::kTitoloErrore);
+    if (c.lettura) {
+      const QString testo = QString::fromStdString(c.testo).arg(job);
+      const std::string motivo = "dato non ammissibile nel database: " + testo.toStdString();
+      dialogs.expectInfo(testsupport::letturaFallita(db(), motivo.c_str()));
+    } else {
+      dialogs.expectInfo(QString::fromStdString("Impossibile scrivere il file dati: " + c.testo),
+                         framestest::kTitoloErrore);
+    }
     EXPECT_FALSE(scrivi().ok);
-    EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
+    if (!c.lettura) {
+      EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
+    }
     dialogs.verifyAllUsed();
     EXPECT_EQ(prima, leggiFile(tdb.paths().engineInput()));
     EXPECT_TRUE(testsupport::temporaneiDi(tdb.paths().engineInput()).empty());
@@ -540,10 +581,8 @@ TEST_F(InputTelai, AFrameNumberUsedTwiceInItsDirectionIsRefused) {
   dialogs.verifyAllUsed();
   EXPECT_EQ(prima, leggiFile(tdb.paths().engineInput()));
 
-  // The same number in the other direction is another frame.
+  // Another number in the other direction is another frame (without spans: nothing to write).
   db().exec("UPDATE Telaio SET NumTelaio = 4, Direzione = 'Y' WHERE Direzione = ' x'");
-  db().exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
-            "SELECT NumCantiere, 4, NumPiano, 'Y', Pil1, Pil2 FROM Campata_Telaio WHERE NumTelaio = 1 AND Direzione = 'Y'");
   EXPECT_TRUE(scrivi().ok);
 }
 

@@ -10,6 +10,7 @@
 #include "app/job/Reads.h"
 #include "app/job/Snapshot.h"
 #include "support/db/AltroProgramma.h"
+#include "support/db/FailureOf.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 
@@ -61,34 +62,30 @@ TEST(JobReads, SectionLookUpsByNumberAndBySidesWithinAMillionth) {
   EXPECT_FALSE(job::sectionByNumber(catalogue, 99));
 }
 
-// The snapshot finds what a query of the key "ORDER BY rowid LIMIT 1" finds,
-// and a frame's spans as the frames' queries match them.
-TEST(JobSnapshot, LookUpsFindTheFirstRowOfAKeyAndSpansMatchTrimmedUpperCase) {
+// The snapshot finds a member's row by its key, and a frame's spans as the
+// frames' queries match them.
+TEST(JobSnapshot, LookUpsFindTheRowOfAKeyAndSpansMatchTrimmedUpperCase) {
   TempDatabase t;
   db::Database& d = t.db();
   const std::int64_t job = testsupport::JobBuilder(d).storeys(2).grid(3, 1).build();
   const std::int64_t other = testsupport::JobBuilder(d).storeys(1).grid(2, 1).build();
-  d.exec("INSERT INTO Pilastro (NumCantiere, Piano, NumPilastro, BarX) VALUES (?1, 1, 2, 99)", {job});
-  d.exec("INSERT INTO Trave (NumCantiere, Piano, NumPil1, NumPil2, CaricoVert) VALUES (?1, 2, 1, 2, 7)", {job});
+  d.exec("UPDATE Trave SET CaricoVert = 7 WHERE NumCantiere = ?1 AND Piano = 2 AND NumPil1 = 1", {job});
+  // A span's direction is read trimmed of blanks and upper-cased; a frame's of tabs as well.
   d.exec("UPDATE Campata_Telaio SET Direzione = ' x ' WHERE NumCantiere = ?1 AND NumPiano = 2", {job});
-  d.exec("UPDATE Campata_Telaio SET Direzione = '\tX' WHERE NumCantiere = ?1 AND NumPiano = 1 AND Pil1 = 2", {job});
+  d.exec("UPDATE Telaio SET Direzione = 'x' || char(9) WHERE NumCantiere = ?1 AND Direzione = 'X'", {job});
 
   const job::Snapshot s = job::Snapshot::read(d, job);
   ASSERT_NE(nullptr, s.column(1, 2));
-  EXPECT_EQ(d.queryValue("SELECT ID FROM Pilastro WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2 "
-                         "ORDER BY rowid LIMIT 1",
-                         {job}),
-            db::Value(s.column(1, 2)->ID));
   EXPECT_EQ(std::optional<double>(5), s.column(1, 2)->BarX);
   ASSERT_NE(nullptr, s.beam(2, 1, 2));
-  EXPECT_EQ(std::optional<double>(0), s.beam(2, 1, 2)->CaricoVert);  // the job's own beam, not the later one
+  EXPECT_EQ(std::optional<double>(7), s.beam(2, 1, 2)->CaricoVert);
   EXPECT_EQ(nullptr, s.column(3, 1));
   EXPECT_EQ(nullptr, s.storey(3));
   ASSERT_NE(nullptr, s.storey(2));
 
   std::vector<std::pair<std::int64_t, std::int64_t>> spans;
   for (const job::CampataTelaio* c : s.spansOf(std::int64_t(1), "X")) spans.push_back({*c->NumPiano, *c->Pil1});
-  const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {{1, 1}, {2, 1}, {2, 2}};
+  const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {{1, 1}, {1, 2}, {2, 1}, {2, 2}};
   EXPECT_EQ(expected, spans);
   EXPECT_TRUE(s.spansOf(std::nullopt, "X").empty());
 
@@ -100,6 +97,66 @@ TEST(JobSnapshot, LookUpsFindTheFirstRowOfAKeyAndSpansMatchTrimmedUpperCase) {
   const job::Snapshot g = job::Snapshot::readFrame(d, other, std::int64_t(1), "X");
   EXPECT_EQ(2u, g.pilastri.size());
   EXPECT_EQ(1u, g.travi.size());
+}
+
+// A second row of one member (a beam or a span whichever end comes first),
+// and spans of a frame the job has no row of (none, or another job's), would
+// each be written as some other building: the reads refuse them by name.
+TEST(JobSnapshot, ASecondRowOfAMemberAndSpansOfNoFrameAreRefusedByName) {
+  const struct {
+    db::LiteralSql sql;  // ?1 the job, ?1 + 1 another
+    bool frame;       // readFrame refuses it too (frame 1 along X)
+    std::string refused;
+  } cases[] = {
+      {"INSERT INTO Pilastro (NumCantiere, Piano, NumPilastro, BarX) VALUES (?1, 1, 2, 99)", true,
+       "tabella Pilastro, cantiere 1, due righe del pilastro 2 al piano 1"},
+      {"INSERT INTO Trave (NumCantiere, Piano, NumPil1, NumPil2) VALUES (?1, 2, 1, 2)", true,
+       "tabella Trave, cantiere 1, due righe della trave tra i pilastri 1 e 2 al piano 2"},
+      {"INSERT INTO Trave (NumCantiere, Piano, NumPil1, NumPil2) VALUES (?1, 1, 3, 2)", true,
+       "tabella Trave, cantiere 1, due righe della trave tra i pilastri 2 e 3 al piano 1"},
+      {"INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
+       "VALUES (?1, 1, 2, ' x', 2, 1)",
+       true, "tabella Campata_Telaio, cantiere 1, due righe della campata tra i pilastri 1 e 2 al piano 2 del telaio 1 "
+             "in direzione X"},
+      {"INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
+       "VALUES (?1, 5, 1, 'X', 1, 2)",
+       false, "tabella Campata_Telaio, cantiere 1, campate del telaio 5 in direzione X, che non è fra i telai del "
+              "cantiere"},
+      // The frame's row filed under the other job, or its spans under the other job's frame 2.
+      {"UPDATE Telaio SET NumCantiere = ?1 + 1 WHERE NumCantiere = ?1 AND Direzione = 'X'", false,
+       "tabella Campata_Telaio, cantiere 1, campate del telaio 1 in direzione X, che non è fra i telai del cantiere"},
+      {"UPDATE Campata_Telaio SET NumTelaio = 2 WHERE NumCantiere = ?1 AND NumPiano = 2", false,
+       "tabella Campata_Telaio, cantiere 1, campate del telaio 2 in direzione X, che non è fra i telai del cantiere"},
+      // A tab is not trimmed from a span's direction: the span is no frame's.
+      {"UPDATE Campata_Telaio SET Direzione = char(9) || 'X' WHERE NumCantiere = ?1 AND NumPiano = 1 AND Pil1 = 2",
+       false,
+       "tabella Campata_Telaio, cantiere 1, campate del telaio 1 in direzione \tX, che non è fra i telai del "
+       "cantiere"},
+      // The other job's spans of no frame are its own read's to refuse.
+      {"UPDATE Telaio SET NumTelaio = 5 WHERE NumCantiere = ?1 + 1", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql.text());
+    TempDatabase t;
+    db::Database& d = t.db();
+    const std::int64_t job = testsupport::JobBuilder(d).storeys(2).grid(3, 1).build();  // frame 1 along X
+    ASSERT_EQ(2, testsupport::JobBuilder(d).storeys(2).grid(2, 2).build());             // frames 1 and 2 each way
+    ASSERT_EQ(1, job);
+    d.exec(c.sql, {job});
+    for (const bool frame : {false, true}) {
+      const db::Status status = testsupport::failureOf([&] {
+        if (frame) job::Snapshot::readFrame(d, job, std::int64_t(1), "X");
+        if (!frame) job::Snapshot::read(d, job);
+      });
+      if (c.refused.empty() || (frame && !c.frame)) {
+        EXPECT_TRUE(status.isOk()) << status.message;
+        continue;
+      }
+      EXPECT_EQ(int(db::Reason::InadmissibleValue), int(status.reason));
+      EXPECT_TRUE(status.read);
+      EXPECT_EQ("dato non ammissibile nel database: " + c.refused, status.message);
+    }
+  }
 }
 
 // A job another program deleted, its rows left behind (foreign keys off, as
@@ -127,7 +184,7 @@ TEST(JobSnapshot, AnotherProgramsChangeIsReadWholeOrNotAtAll) {
     const std::string j = " WHERE NumCantiere = " + std::to_string(job) + ";";
     return "BEGIN IMMEDIATE; UPDATE Cantiere SET Nome = 'dopo'" + j + "UPDATE Piano SET Alt = 9" + j +
            "UPDATE Pilastro SET BarX = 9" + j + "UPDATE Trave SET CaricoVert = 9" + j +
-           "UPDATE Telaio SET Tipo = 'dopo'" + j + "UPDATE Campata_Telaio SET Direzione = 'Z'" + j +
+           "UPDATE Telaio SET Tipo = 'dopo', Direzione = 'Z'" + j + "UPDATE Campata_Telaio SET Direzione = 'Z'" + j +
            "UPDATE Sezioni SET Base = 9 WHERE Sez = 1; COMMIT;";
   };
   const auto cancellazione = [](std::int64_t job) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/job/Writes.h"
+#include "support/db/FailureOf.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/Snapshot.h"
 #include "support/db/TempDatabase.h"
@@ -79,6 +80,77 @@ TEST(JobWrites, AJobOrStoreyNoLongerThereTakesNoForce) {
   }
 }
 
+// A frame given a new number or direction takes its spans along, those the
+// writers find for it (blanks and case aside) and no other frame's or job's;
+// over a row another window changed, or onto spans already filed under the
+// new key, nothing is written.
+TEST(JobWrites, AFrameRenumberedTakesItsSpansAndNoOthers) {
+  TempDatabase t;
+  db::Database& d = t.db();
+  const std::int64_t job = testsupport::JobBuilder(d).storeys(2).grid(3, 2).build();
+  const std::int64_t altro = testsupport::JobBuilder(d).storeys(2).grid(3, 2).build();
+  const auto id = [&](std::int64_t numero, const char* direzione) {
+    return std::get<std::int64_t>(d.queryValue(
+        "SELECT ID FROM Telaio WHERE NumCantiere = ?1 AND NumTelaio = ?2 AND Direzione = ?3",
+        {job, numero, direzione}));
+  };
+  // Spans by frame: number, direction as stored, how many.
+  const auto campate = [&](std::int64_t j) {
+    return d.query("SELECT NumTelaio, Direzione, count(*) FROM Campata_Telaio WHERE NumCantiere = ?1 "
+                   "GROUP BY NumTelaio, Direzione ORDER BY Direzione, NumTelaio",
+                   {j});
+  };
+  using R = std::vector<V>;
+  const std::int64_t x1 = id(1, "X"), x2 = id(2, "X");
+  const R altroPrima = campate(altro);
+  d.exec("UPDATE Campata_Telaio SET Direzione = ' x ' WHERE NumCantiere = ?1 AND NumTelaio = 1 AND NumPiano = 2 "
+         "AND Direzione = 'X'",
+         {job});
+
+  using job::FrameRenumbering;
+  const struct {
+    const char* what;
+    std::int64_t id;
+    job::FrameKey asRead, renumbered;
+    FrameRenumbering outcome;
+    R spans;  // of the job afterwards
+  } cases[] = {
+      {"number", x1, {std::int64_t(1), "X"}, {std::int64_t(5), "X"}, FrameRenumbering::Done,
+       R{{std::int64_t(2), "X", std::int64_t(4)}, {std::int64_t(5), "X", std::int64_t(4)},
+         {std::int64_t(1), "Y", std::int64_t(2)}, {std::int64_t(2), "Y", std::int64_t(2)},
+         {std::int64_t(3), "Y", std::int64_t(2)}}},
+      {"direction", x1, {std::int64_t(5), "X"}, {std::int64_t(5), "Y"}, FrameRenumbering::Done,
+       R{{std::int64_t(2), "X", std::int64_t(4)}, {std::int64_t(1), "Y", std::int64_t(2)},
+         {std::int64_t(2), "Y", std::int64_t(2)}, {std::int64_t(3), "Y", std::int64_t(2)},
+         {std::int64_t(5), "Y", std::int64_t(4)}}},
+      {"changed elsewhere", x2, {std::int64_t(7), "X"}, {std::int64_t(8), "X"}, FrameRenumbering::ChangedElsewhere,
+       {}},
+      {"onto another frame's spans", x2, {std::int64_t(2), "X"}, {std::int64_t(3), "Y"},
+       FrameRenumbering::SpansTaken, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const R prima = campate(job);
+    const auto telaio = [&] { return d.query("SELECT NumTelaio, Direzione FROM Telaio WHERE ID = ?1", {c.id}); };
+    const R telaioPrima = telaio();
+    const bool fatto = c.outcome == FrameRenumbering::Done;
+    EXPECT_EQ(int(c.outcome), int(job::renumberFrame(d, job, c.id, c.asRead, c.renumbered)));
+    EXPECT_EQ(fatto ? c.spans : prima, campate(job));
+    const R telaioDopo = fatto ? R{{c.renumbered.NumTelaio, c.renumbered.Direzione}} : telaioPrima;
+    EXPECT_EQ(telaioDopo, telaio());
+    EXPECT_EQ(altroPrima, campate(altro));
+  }
+  // A frame without a direction has no spans: those it would reach are another's.
+  d.exec("UPDATE Telaio SET Direzione = NULL WHERE ID = ?1", {x2});
+  EXPECT_EQ(int(FrameRenumbering::SpansTaken),
+            int(job::renumberFrame(d, job, x2, {std::int64_t(2), db::Value()}, {std::int64_t(2), "X"})));
+  d.exec("DELETE FROM Telaio WHERE ID = ?1", {x2});
+  const db::Status gone = testsupport::failureOf(
+      [&] { job::renumberFrame(d, job, x2, {std::int64_t(2), "X"}, {std::int64_t(9), "X"}); });
+  EXPECT_EQ(int(db::Reason::RowGone), int(gone.reason));
+  EXPECT_EQ(db::Value(std::int64_t(0)), d.queryValue("SELECT count(*) FROM Campata_Telaio WHERE NumTelaio = 9"));
+}
+
 // Each multi-row write is one transaction: a failure on its last row leaves
 // every table as it was.
 TEST(JobWrites, AFailureOnTheLastRowLeavesNothingWritten) {
@@ -103,6 +175,8 @@ TEST(JobWrites, AFailureOnTheLastRowLeavesNothingWritten) {
          job::copyColumnSectionsUp(d, job, 1, {{std::int64_t(1), std::int64_t(2), 0.3, 0.5},
                                                {std::int64_t(6), std::int64_t(2), 0.3, 0.5}});
        }},
+      {"frame renumbering", "BEFORE UPDATE ON Campata_Telaio",
+       [&] { job::renumberFrame(d, job, 1, {std::int64_t(1), "X"}, {std::int64_t(7), "X"}); }},
       {"derived fields", "BEFORE UPDATE OF BarX1 ON Trave",
        [&] { job::setDerivedFields(d, {{1, 0, 3}}, {{1, {1.0, 1.0, 5.0, 1.0, 3.0, 3.0}}}); }},
   };

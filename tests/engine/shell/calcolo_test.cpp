@@ -18,6 +18,7 @@
 #include "engine/shell/RecordComuni.h"
 #include "engine/shell/StampeComuni.h"
 #include "support/CartellaProva.h"
+#include "support/GuastoLettura.h"
 #include "support/PortaRegistrata.h"
 #include "support/SenzaPrivilegi.h"
 
@@ -436,6 +437,29 @@ TEST_F(Calcolo, ScritturaFallitaLasciaIlReportPrecedente) {
   ASSERT_EQ(porta.chiamate.size(), 1u);
   EXPECT_EQ(porta.chiamate[0].titolo, "Errore nell'aperture dei files");
   EXPECT_EQ(porta.rifiuti, std::vector<std::string>{(cartella_ / "MATRSPA.TMP").string() + ": No space left on device"});
+  EXPECT_EQ(report(), "report precedente\n");
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"edif.inp", "edif.out"}));
+}
+
+// A read of the input that fails halfway (the disk's I/O error) is no end of
+// the data, nor a numerical failure: the run ends as a file that cannot be
+// read, named with the system's reason, and the report written so far is
+// dropped, the previous one staying whole.
+TEST_F(Calcolo, LetturaFallitaLasciaIlReportPrecedente) {
+  engine::TabellaProgrammi programmi;
+  programmi.GEN = [&](engine::Esecuzione& run) {
+    run.report.riga(run.dati.LeggiCampo() + run.dati.LeggiCampo());  // line 1
+    ASSERT_EQ(1, testsupport::guastaLetture([&](const std::string& f) { return f == imp.FileInp; }, cartella_));
+    run.dati.LeggiCampo();  // beyond the block already read
+    ADD_FAILURE() << "read on";
+  };
+  imp.FileOut = scrivi("edif.out", "report precedente\n");
+  const int aperti = fileAperti();
+  EXPECT_EQ(esegui("DASKEL,Prova\r\n'" + std::string(200000, 'x') + "\r\n1\r\n", programmi), EsitoCalcolo::ErroreFile);
+  EXPECT_EQ(fileAperti(), aperti);
+  ASSERT_EQ(porta.chiamate.size(), 1u);
+  EXPECT_EQ(porta.chiamate[0].titolo, "Errore nell'aperture dei files");
+  EXPECT_EQ(porta.rifiuti, std::vector<std::string>{imp.FileInp + ": Is a directory"});
   EXPECT_EQ(report(), "report precedente\n");
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"edif.inp", "edif.out"}));
 }

@@ -1,6 +1,8 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -179,6 +181,137 @@ TEST(CercaFileIni, CartelleDiSistemaPredefinite) {
   configurazione.dirs().imposta(std::nullopt);
   const std::vector<fs::path> cartelle = engine::CartelleFileIni("/opt/q");
   EXPECT_EQ((std::vector<fs::path>{"/opt/q", configurazione.utente() / "brelvox", "/etc/xdg/brelvox"}), cartelle);
+  // Installed for everyone, the program has its settings under /etc/xdg, never beside it.
+  for (const char* installato : {"/usr/bin", "/usr/local/bin/", "/bin", "/usr/games"}) {
+    EXPECT_EQ((std::vector<fs::path>{configurazione.utente() / "brelvox", "/etc/xdg/brelvox"}),
+              engine::CartelleFileIni(installato))
+        << installato;
+  }
+}
+
+// The settings decide where reports go (FILEOUT): a place where another user
+// could have put or changed the file is passed over, named with the reason,
+// and the next place is read. The file and each folder from it up to the
+// folder of the search must be the user's or root's and closed to group and
+// others; root's sticky folders (/tmp) are no one's to choose from.
+TEST(CercaFileIni, UnLuogoCheAltriPossonoModificareESaltatoPerNome) {
+  testsupport::ConfigurazioneProva configurazione;
+  testsupport::CartellaProva prova;
+  const fs::path base = prova / "xdg", cartella = base / "brelvox", ini = cartella / "quenzar.ini";
+  const fs::path riserva = prova / "riserva" / "brelvox";
+  fs::create_directories(cartella);
+  fs::create_directories(riserva);
+  std::ofstream(ini) << "FILEOUT=/altrui/rapporto.out\n";
+  std::ofstream(riserva / "quenzar.ini") << "DEFTAG=TRUE\n";
+  configurazione.dirs().imposta(base.string() + ":" + (prova / "riserva").string());
+  const bool root = ::geteuid() == 0;
+  const struct {
+    fs::path voce;
+    mode_t modo;
+    std::string motivo;  // "": read
+  } casi[] = {
+      {ini, 0644, ""},
+      {ini, 0664, "può essere modificato da altri utenti"},
+      {ini, 0646, "può essere modificato da altri utenti"},
+      {cartella, 0777, "la cartella " + cartella.string() + " può essere modificata da altri utenti"},
+      {cartella, 0775, "la cartella " + cartella.string() + " può essere modificata da altri utenti"},
+      {base, 0757, "la cartella " + base.string() + " può essere modificata da altri utenti"},
+      // Sticky and open to all: root's is /tmp's kind (here, run as root, the
+      // test's own); anyone else's is not.
+      {base, 01777, root ? "" : "la cartella " + base.string() + " può essere modificata da altri utenti"},
+      {prova.percorso(), 0777, ""},  // above the folder of the search: not its concern
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.voce.string() + " " + std::to_string(c.modo));
+    ASSERT_EQ(0, ::chmod(c.voce.c_str(), c.modo));
+    std::vector<base::ErroreFile> scartati;
+    ImpostazioniCalcolo imp = predefinite();
+    EXPECT_FALSE(engine::LeggiFileIni(imp, "", nullptr, &scartati));
+    ImpostazioniCalcolo atteso = predefinite();
+    if (c.motivo.empty()) {
+      atteso.FileOut = "/altrui/rapporto.out";
+      EXPECT_TRUE(scartati.empty());
+      EXPECT_EQ(ini, engine::FileIniInUso(""));
+    } else {
+      atteso.DefTag = true;
+      ASSERT_EQ(1u, scartati.size());
+      EXPECT_EQ(ini, scartati[0].file);
+      EXPECT_EQ(c.motivo, scartati[0].motivo);
+      EXPECT_EQ(riserva / "quenzar.ini", engine::FileIniInUso(""));
+    }
+    EXPECT_TRUE(imp == atteso);
+    ASSERT_EQ(0, ::chmod(c.voce.c_str(), fs::is_directory(c.voce) ? 0755 : 0644));
+  }
+}
+
+// Another user's file or folder is passed over; so is a file of theirs
+// reached through a link of theirs in a sticky folder of theirs, which the
+// walk may follow (the user's configuration folder named there leads to
+// what that user chose), and a link of theirs anywhere else, which it does
+// not, named itself.
+TEST(CercaFileIni, UnFileOUnaCartellaDiUnAltroUtenteESaltato) {
+  if (::geteuid() != 0) GTEST_SKIP() << "other users' files and links need root to be made";
+  constexpr uid_t kAltro = 65534;
+  testsupport::ConfigurazioneProva configurazione;
+  testsupport::CartellaProva prova;
+  const fs::path sistema = configurazione.sistema() / "brelvox";
+  fs::create_directories(sistema);
+  std::ofstream(sistema / "quenzar.ini") << "DEFTAG=TRUE\n";
+  // The other user's sticky folder, their folder of settings and the link to it.
+  const fs::path condivisa = prova / "condivisa", altrui = prova / "altrui";
+  fs::create_directories(altrui / "brelvox");
+  std::ofstream(altrui / "brelvox" / "quenzar.ini") << "FILEOUT=/vittima/file\n";
+  for (const fs::path& p : {altrui, altrui / "brelvox", altrui / "brelvox" / "quenzar.ini"}) {
+    ASSERT_EQ(0, ::chown(p.c_str(), kAltro, kAltro));
+  }
+  fs::create_directory(condivisa);
+  ASSERT_EQ(0, ::chmod(condivisa.c_str(), 01777));
+  ASSERT_EQ(0, ::chown(condivisa.c_str(), kAltro, kAltro));
+  fs::create_directory_symlink(altrui, condivisa / "config");
+  ASSERT_EQ(0, ::lchown((condivisa / "config").c_str(), kAltro, kAltro));
+
+  // Their link in a sticky folder of root's: the walk does not follow it.
+  const fs::path comune = prova / "comune";
+  fs::create_directory(comune);
+  ASSERT_EQ(0, ::chmod(comune.c_str(), 01777));
+  fs::create_directory_symlink(altrui, comune / "config");
+  ASSERT_EQ(0, ::lchown((comune / "config").c_str(), kAltro, kAltro));
+
+  const fs::path mia = configurazione.utente() / "brelvox";
+  fs::create_directories(mia);
+  std::ofstream(mia / "quenzar.ini") << "FILEOUT=/vittima/file\n";
+  const struct {
+    std::string home;
+    std::function<void()> prepara;
+    fs::path file;
+    std::string motivo;
+  } casi[] = {
+      {(condivisa / "config").string(), [] {}, condivisa / "config" / "brelvox" / "quenzar.ini",
+       "appartiene a un altro utente"},
+      {(comune / "config").string(), [] {}, comune / "config", "Permission denied"},
+      {configurazione.utente().string(), [&] { ASSERT_EQ(0, ::chown((mia / "quenzar.ini").c_str(), kAltro, kAltro)); },
+       mia / "quenzar.ini", "appartiene a un altro utente"},
+      {configurazione.utente().string(),
+       [&] {
+         ASSERT_EQ(0, ::chown((mia / "quenzar.ini").c_str(), 0, 0));
+         ASSERT_EQ(0, ::chown(mia.c_str(), kAltro, kAltro));
+       },
+       mia / "quenzar.ini", "la cartella " + mia.string() + " appartiene a un altro utente"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.motivo);
+    configurazione.home().imposta(c.home);
+    c.prepara();
+    std::vector<base::ErroreFile> scartati;
+    ImpostazioniCalcolo imp = predefinite();
+    EXPECT_FALSE(engine::LeggiFileIni(imp, "", nullptr, &scartati));
+    ImpostazioniCalcolo atteso = predefinite();
+    atteso.DefTag = true;
+    EXPECT_TRUE(imp == atteso);
+    ASSERT_EQ(1u, scartati.size());
+    EXPECT_EQ(c.file, scartati[0].file);
+    EXPECT_EQ(c.motivo, scartati[0].motivo);
+  }
 }
 
 // The program's folder is that of the executable; one that cannot be known

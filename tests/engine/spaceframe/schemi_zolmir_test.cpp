@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "ZolmirDiProva.h"
+#include "support/CartellaProva.h"
+#include "support/GuastoLettura.h"
 #include "support/Processo.h"
 
 namespace {
@@ -239,6 +241,34 @@ TEST(SchemiZolmir, CartellaTemporaneaScomparsa) {
   ASSERT_EQ(d.porta.rifiuti.size(), 1u);
   EXPECT_EQ(d.porta.rifiuti[0], (d.temporanei() / "CARSPA.TMP").string() + ": No such file or directory");
   EXPECT_EQ(testsupport::fileSenzaNome(::getpid(), d.temporanei()), std::vector<std::string>{});
+}
+
+// A temporary file whose read fails (the disk's I/O error) ends the run as a
+// file that cannot be read, named with the system's reason, not as bad
+// input: the previous report stays whole, and nothing is left behind.
+TEST(SchemiZolmir, LetturaFallitaDiUnFileTemporaneo) {
+  // Once the first case has read every frame back: the second reads them again.
+  struct Guasto : spaceframe::OsservatoreZolmir {
+    void RisultatiTelaio(const spaceframe::CalcoloZolmir& z, int telaio, int) override {
+      if (telaio != 3 || guasti > 0) return;
+      const fs::path& cartella = z.esecuzione().cartellaTemporanea();
+      const std::string dentro = cartella.string() + "/";
+      guasti = testsupport::guastaLetture([&](const std::string& f) { return f.starts_with(dentro); }, cartella);
+    }
+    int guasti = 0;
+  } guasto;
+  CalcoloSpazialeDiProva c;
+  testsupport::scriviTesto(c.cartella / "edif.out", "report precedente\n");
+  EXPECT_EQ(c.esegui(trePortali("1,0\n0,0,10,0,0\n1,0\n0,0,10,0,0\n"), &guasto), EsitoCalcolo::ErroreFile);
+  EXPECT_GE(guasto.guasti, 2);
+  ASSERT_EQ(c.porta.chiamate.size(), 1u);
+  EXPECT_EQ(c.porta.chiamate[0].titolo, "Errore nell'aperture dei files");
+  ASSERT_EQ(c.porta.rifiuti.size(), 1u);
+  EXPECT_TRUE(c.porta.rifiuti[0].starts_with(c.temporanei().string() + "/")) << c.porta.rifiuti[0];
+  EXPECT_TRUE(c.porta.rifiuti[0].ends_with(".TMP: Is a directory")) << c.porta.rifiuti[0];
+  EXPECT_EQ(c.report(), "report precedente\n");
+  EXPECT_TRUE(c.temporaneiVuota());
+  EXPECT_EQ(testsupport::fileSenzaNome(::getpid(), c.temporanei()), std::vector<std::string>{});
 }
 
 TEST(SchemiZolmir, ImpalcatoLabileSenzaTelaiLungoY) {

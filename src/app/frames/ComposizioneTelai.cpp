@@ -1,0 +1,602 @@
+#include "app/frames/ComposizioneTelai.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <set>
+#include <tuple>
+#include <utility>
+
+#include "app/frames/ForzeSismiche.h"
+#include "app/frames/LetturaTelai.h"
+#include "app/job/Reads.h"
+
+namespace frames {
+
+namespace {
+
+using Lato = std::pair<std::int64_t, std::int64_t>;  // a span's two columns, the lower number first
+using Posto = PostoPilastro;
+using Legami = std::map<std::string, std::set<Posto>>;  // per direction, the columns its beams tie to a floor
+
+Lato lato(const Campata& c) { return std::minmax(c.first, c.second); }
+
+std::set<Lato> lati(const std::vector<Campata>& campate) {
+  std::set<Lato> l;
+  for (const Campata& c : campate) l.insert(lato(c));
+  return l;
+}
+
+std::string altraDirezione(const std::string& direzione) { return direzione == "X" ? "Y" : "X"; }
+
+// A frame's run of column lines, or a column of its own, on its way to the
+// input: the frame as written so far, and per storey (s - 1) and span its
+// beam's engine section number (the null section without one) and CaricoVert.
+struct Tratto {
+  MeshTelaio mesh;
+  std::vector<std::vector<int>> travi;
+  std::vector<std::vector<std::optional<double>>> carichi;
+};
+
+// The engine's number of a present member's section; nullopt without one.
+std::optional<int> numeroSezione(const CatalogoSezioni& catalogo, const job::Whole& sezione, const std::string& membro,
+                                 std::int64_t piano, const std::string& nome) {
+  if (!sezione) return std::nullopt;
+  const std::optional<int> n = catalogo.posizione(*sezione);
+  if (!n) throw fuoriCatalogo(*sezione, membro, piano, nome);
+  return n;
+}
+
+// Column c of storey `piano` in a frame: its section's number (in a frame
+// along Y the turned section, the first catalogue row in table order with
+// its sides swapped, when the catalogue has one; else its own, noted in
+// `senzaRuotata`), or the null section when it is absent or has none.
+int sezionePilastro(const DatiCantiere& d, std::int64_t c, std::int64_t piano, const std::string& direzione,
+                    const std::string& nome, std::set<std::int64_t>& senzaRuotata) {
+  const job::Pilastro* p = d.dati.column(piano, c);
+  std::optional<int> n;
+  if (p != nullptr && presente(p->Presente)) {
+    n = numeroSezione(d.catalogo, p->Sezione, "del pilastro " + std::to_string(c), piano, nome);
+  }
+  if (n && direzione == "Y") {
+    const CatalogoSezioni::Sezione& propria = d.catalogo.sezioni()[std::size_t(*n - 1)];
+    const auto girata = job::sectionBySides(d.dati.sezioni, propria.altezza, propria.base);
+    const std::optional<int> numeroGirata = girata ? d.catalogo.posizione(girata->Sez) : std::nullopt;
+    if (numeroGirata) {
+      n = numeroGirata;
+    } else {
+      senzaRuotata.insert(propria.sez);
+    }
+  }
+  return n.value_or(d.catalogo.nulla());
+}
+
+// ---- runs ----
+
+// The runs of a frame: the column lines that its spans join, each run
+// followed from one end to the other. Nullopt when the spans do not make
+// runs (a column joined to three others, a ring, a span written twice).
+std::optional<std::vector<std::vector<std::int64_t>>> corse(const std::vector<Campata>& campate) {
+  std::map<std::int64_t, std::vector<std::int64_t>> vicini;
+  for (const Campata& c : campate) {
+    if (c.first == c.second) return std::nullopt;
+    vicini[c.first].push_back(c.second);
+    vicini[c.second].push_back(c.first);
+  }
+  if (lati(campate).size() != campate.size()) return std::nullopt;
+  std::vector<std::vector<std::int64_t>> pezzi;
+  std::set<std::int64_t> visti;
+  for (const auto& [inizio, accanto] : vicini) {
+    if (accanto.size() > 2) return std::nullopt;
+    if (accanto.size() != 1 || visti.count(inizio)) continue;
+    std::vector<std::int64_t> pezzo{inizio};
+    for (std::int64_t prima = 0, qui = inizio;;) {
+      visti.insert(qui);
+      const std::vector<std::int64_t>& v = vicini[qui];
+      const auto avanti =
+          std::find_if(v.begin(), v.end(), [&](std::int64_t c) { return c != prima && !visti.count(c); });
+      if (avanti == v.end()) break;
+      prima = qui;
+      qui = *avanti;
+      pezzo.push_back(qui);
+    }
+    pezzi.push_back(std::move(pezzo));
+  }
+  if (visti.size() != vicini.size()) return std::nullopt;  // a ring has no end to start from
+  return pezzi;
+}
+
+// The runs the storey-1 spans make, over every column of the frame's spans
+// on any storey.
+std::vector<std::vector<std::int64_t>> trattiDelPrimoPiano(const CampateTelaio& campate, const std::string& nome) {
+  const auto primo = campate.perPiano.find(1);
+  const auto pezzi = campate.incompleti.count(1) || primo == campate.perPiano.end() ? std::nullopt : corse(primo->second);
+  if (!pezzi) throw nonMaglia(nome, 1);
+  std::set<std::int64_t> ritti;
+  for (const auto& [piano, lista] : campate.perPiano) {
+    for (const Campata& c : lista) ritti.insert({c.first, c.second});
+  }
+  std::size_t rittiPezzi = 0;
+  for (const auto& pezzo : *pezzi) rittiPezzi += pezzo.size();
+  if (rittiPezzi != ritti.size()) throw nonMaglia(nome, 1);
+  return *pezzi;
+}
+
+// ---- order ----
+
+// Each run followed from its end nearer the origin along the frame's axis
+// (ties: across it), whatever the columns' numbers, the runs in that order:
+// a frame stands at its first column and its spans run along the axis from
+// there. Spans that turn back on themselves are no straight frame: column
+// lines typed out of order make them, or spans joined to the wrong columns.
+void ordina(std::vector<std::vector<std::int64_t>>& pezzi, const std::map<std::int64_t, std::pair<double, double>>& dove,
+            const std::string& direzione, const std::string& nome) {
+  auto chiave = [&](std::int64_t c) {
+    const auto [x, y] = dove.at(c);
+    return direzione == "Y" ? std::pair{y, x} : std::pair{x, y};
+  };
+  for (auto& pezzo : pezzi) {
+    if (chiave(pezzo.back()) < chiave(pezzo.front())) std::reverse(pezzo.begin(), pezzo.end());
+    for (std::size_t k = 1; k + 1 < pezzo.size(); ++k) {
+      const auto [a, b, c] = std::tuple{chiave(pezzo[k - 1]), chiave(pezzo[k]), chiave(pezzo[k + 1])};
+      if ((a < b && b < c) || (c < b && b < a)) continue;
+      const std::string campata1 = std::to_string(pezzo[k - 1]) + "-" + std::to_string(pezzo[k]);
+      const std::string campata2 = std::to_string(pezzo[k]) + "-" + std::to_string(pezzo[k + 1]);
+      throw RifiutoDati("il " + nome + " torna indietro al pilastro " + std::to_string(pezzo[k]) + ": le campate " +
+                        campata1 + " e " + campata2 +
+                        " si sovrappongono; correggere le coordinate dei pilastri o le campate del telaio.");
+    }
+    for (std::size_t i = 0; i + 1 < pezzo.size(); ++i) {
+      if (!(chiave(pezzo[i]) < chiave(pezzo[i + 1]))) throw nonMaglia(nome, 1);
+    }
+  }
+  std::sort(pezzi.begin(), pezzi.end(), [&](const auto& a, const auto& b) { return chiave(a[0]) < chiave(b[0]); });
+  // The runs of a frame a column deletion broke follow one another along it.
+  for (std::size_t k = 1; k < pezzi.size(); ++k) {
+    if (chiave(pezzi[k - 1].back()) < chiave(pezzi[k].front())) continue;
+    throw RifiutoDati("il " + nome + " ha campate che si sovrappongono tra i pilastri " +
+                      std::to_string(pezzi[k - 1].back()) + " e " + std::to_string(pezzi[k].front()) +
+                      "; correggere le coordinate dei pilastri o le campate del telaio.");
+  }
+}
+
+// ---- geometry ----
+
+// The frame's place: its first line's storey-1 position, and the storey-1
+// lengths of its spans, rounded to 2 decimals.
+void geometria(MeshTelaio& m, const std::map<std::int64_t, std::pair<double, double>>& dove) {
+  m.x = dove.at(m.ritti[0]).first;
+  m.y = dove.at(m.ritti[0]).second;
+  for (std::size_t i = 0; i + 1 < m.ritti.size(); ++i) {
+    const auto [x0, y0] = dove.at(m.ritti[i]);
+    const auto [x1, y1] = dove.at(m.ritti[i + 1]);
+    m.luci.push_back(arrotondaCentesimi(std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0))));
+  }
+}
+
+// ---- members: the beams ----
+
+// Per storey 1..n the beams of the run's spans, where the frame has spans on
+// that storey: then they are the storey-1 spans, or the frame is no mesh,
+// as it is with a span missing a column or on a storey the job does not have.
+// A beam is the span's whichever end its row names first.
+void travi(const DatiCantiere& d, const CampateTelaio& campate, Tratto& t) {
+  const MeshTelaio& m = t.mesh;
+  const std::string nome = nomeTelaio(m.numTelaio, m.direzione);
+  const std::set<Lato> primo = lati(campate.perPiano.at(1));
+  const auto n = std::int64_t(d.quote.size());
+  for (std::int64_t piano : campate.incompleti) throw nonMaglia(nome, piano);
+  for (const auto& [piano, lista] : campate.perPiano) {
+    if (piano < 1 || piano > n || lati(lista) != primo) throw nonMaglia(nome, piano);
+  }
+  t.travi.assign(std::size_t(n), std::vector<int>(m.luci.size(), d.catalogo.nulla()));
+  t.carichi.assign(std::size_t(n), std::vector<std::optional<double>>(m.luci.size()));
+  for (std::int64_t piano = 1; piano <= n; ++piano) {
+    if (!campate.perPiano.count(piano)) continue;
+    for (std::size_t k = 0; k < m.luci.size(); ++k) {
+      const job::Trave* trave = traveDellaCampata(d.dati, piano, m.ritti[k], m.ritti[k + 1]);
+      if (trave == nullptr) continue;
+      t.carichi[std::size_t(piano - 1)][k] = trave->CaricoVert;
+      if (!presente(trave->Presente)) continue;
+      const std::string membro = "della trave " + std::to_string(m.ritti[k]) + "-" + std::to_string(m.ritti[k + 1]);
+      if (const auto numero = numeroSezione(d.catalogo, trave->Sezione, membro, piano, m.nome())) {
+        t.travi[std::size_t(piano - 1)][k] = *numero;
+      }
+    }
+  }
+}
+
+// The runs of frame (numTelaio, direzione) of the job, each with its beams;
+// none when it has no span left (a deletion took its columns).
+std::vector<Tratto> trattiDelTelaio(const DatiCantiere& d, const job::Whole& numTelaio, const std::string& direzione) {
+  const CampateTelaio campate = campateTelaio(d.dati, numTelaio, direzione);
+  if (campate.perPiano.empty() && campate.incompleti.empty()) return {};
+  const std::string nome = nomeTelaio(numTelaio, direzione);
+  std::vector<std::vector<std::int64_t>> pezzi = trattiDelPrimoPiano(campate, nome);
+  std::vector<std::int64_t> tutti;
+  for (const auto& pezzo : pezzi) tutti.insert(tutti.end(), pezzo.begin(), pezzo.end());
+  std::sort(tutti.begin(), tutti.end());
+  const auto posizioni = posizioniRitti(d.dati, tutti, nome);
+  std::map<std::int64_t, std::pair<double, double>> dove;
+  for (std::size_t i = 0; i < tutti.size(); ++i) dove[tutti[i]] = posizioni[i];
+  ordina(pezzi, dove, direzione, nome);
+
+  std::vector<Tratto> tratti;
+  for (std::size_t k = 0; k < pezzi.size(); ++k) {
+    Tratto t;
+    t.mesh.numTelaio = numTelaio;
+    t.mesh.direzione = direzione;
+    t.mesh.tratto = pezzi.size() > 1 ? int(k + 1) : 0;
+    t.mesh.ritti = pezzi[k];
+    geometria(t.mesh, dove);
+    travi(d, campate, t);
+    tratti.push_back(std::move(t));
+  }
+  return tratti;
+}
+
+// ---- ties ----
+
+// The columns a present beam of a run ties to the floor of its storey, by
+// the run's direction.
+void legami(const DatiCantiere& d, const Tratto& t, Legami& legati) {
+  std::set<Posto>& insieme = legati[t.mesh.direzione];
+  for (std::size_t s = 0; s < t.travi.size(); ++s) {
+    for (std::size_t k = 0; k < t.travi[s].size(); ++k) {
+      if (!d.catalogo.reale(t.travi[s][k])) continue;
+      insieme.insert({std::int64_t(s + 1), t.mesh.ritti[k]});
+      insieme.insert({std::int64_t(s + 1), t.mesh.ritti[k + 1]});
+    }
+  }
+}
+
+// ---- columns of their own ----
+
+// Per direction, the columns standing on some storey that no run of that
+// direction has as a line, each a run of its own, by number.
+std::map<std::string, std::vector<Tratto>> pilastriSoli(const DatiCantiere& d,
+                                                         const std::vector<std::vector<Tratto>>& perTelaio) {
+  std::map<std::string, std::set<std::int64_t>> tenuti;
+  for (const auto& tratti : perTelaio) {
+    for (const Tratto& t : tratti) tenuti[t.mesh.direzione].insert(t.mesh.ritti.begin(), t.mesh.ritti.end());
+  }
+  std::set<std::int64_t> presenti;
+  for (const job::Pilastro& p : d.dati.pilastri) {
+    if (p.NumPilastro && p.Piano >= 1 && p.Piano <= std::int64_t(d.quote.size()) &&
+        pilastroReale(d.dati, d.catalogo, p.Piano, *p.NumPilastro)) {
+      presenti.insert(*p.NumPilastro);
+    }
+  }
+  std::map<std::string, std::vector<Tratto>> soli;
+  for (const std::string direzione : {"X", "Y"}) {
+    for (std::int64_t c : presenti) {
+      if (tenuti[direzione].count(c)) continue;
+      Tratto t;
+      t.mesh.direzione = direzione;
+      t.mesh.solo = c;
+      t.mesh.ritti = {c};
+      const auto posizione = posizioniRitti(d.dati, {c}, t.mesh.nome())[0];
+      t.mesh.x = posizione.first;
+      t.mesh.y = posizione.second;
+      t.travi.assign(d.quote.size(), {});
+      t.carichi.assign(d.quote.size(), {});
+      soli[direzione].push_back(std::move(t));
+    }
+  }
+  return soli;
+}
+
+// ---- levels ----
+
+// Per storey 1..n (s - 1) and line, the column's section number; a last row
+// of null sections stands for nothing above the top storey.
+std::vector<std::vector<int>> pilastri(const DatiCantiere& d, MeshTelaio& m) {
+  std::vector<std::vector<int>> p(d.quote.size() + 1, std::vector<int>(m.ritti.size(), d.catalogo.nulla()));
+  for (std::size_t s = 0; s < d.quote.size(); ++s) {
+    for (std::size_t j = 0; j < m.ritti.size(); ++j) {
+      p[s][j] = sezionePilastro(d, m.ritti[j], std::int64_t(s + 1), m.direzione, m.nome(), m.senzaRuotata);
+    }
+  }
+  return p;
+}
+
+// The levels of a run, from the top: the storeys at which a node of the
+// frame must stand. A storey is one where a beam of the frame is, where a
+// floor ties one of its columns (a beam of either direction framing it
+// there), or where a column line changes: a column starts, stops, or takes
+// another section. Every other storey (a double-height void with the same
+// column above and below) is reached over by the level above it. None when
+// the frame has no member.
+void livelli(const DatiCantiere& d, const Tratto& t, const Legami& legati, const std::vector<std::vector<int>>& p,
+             MeshTelaio& m) {
+  const CatalogoSezioni& catalogo = d.catalogo;
+  const std::size_t n = m.ritti.size();
+  auto reale = [&](int numero) { return catalogo.reale(numero); };
+  auto sezione = [&](int numero) { return reale(numero) ? numero : 0; };
+  auto legato = [&](std::size_t s, std::size_t j) {
+    const Posto posto{std::int64_t(s + 1), m.ritti[j]};
+    return std::any_of(legati.begin(), legati.end(), [&](const auto& l) { return l.second.count(posto) > 0; });
+  };
+  auto trave = [&](std::size_t s, std::size_t j) {
+    return (j > 0 && reale(t.travi[s][j - 1])) || (j + 1 < n && reale(t.travi[s][j]));
+  };
+  auto nodo = [&](std::size_t s, std::size_t j) {
+    const bool membri = reale(p[s][j]) || reale(p[s + 1][j]) || trave(s, j);
+    return trave(s, j) || (legato(s, j) && membri) || sezione(p[s][j]) != sezione(p[s + 1][j]);
+  };
+  double sotto = 0;
+  for (std::size_t s = 0; s < d.quote.size(); ++s) {
+    bool livello = false;
+    for (std::size_t j = 0; j < n && !livello; ++j) livello = nodo(s, j);
+    if (!livello) continue;
+    LivelloTelaio l;
+    l.piano = std::int64_t(s + 1);
+    l.altezza = d.quote[s] - sotto;
+    sotto = d.quote[s];
+    l.travi = t.travi[s];
+    l.carichi = t.carichi[s];
+    l.pilastri = p[s];
+    for (std::size_t j = 0; j < n; ++j) l.legati.push_back(legato(s, j));
+    l.appoggiati.assign(n, false);
+    m.livelli.insert(m.livelli.begin(), std::move(l));
+  }
+}
+
+// ---- columns on beams ----
+
+// The nodes where a column of the frame rests on beams of the other
+// direction only: held up there, free to turn in this plane. A column
+// standing on such a node with nothing of this frame under it, and the
+// nodes of a group of members that reaches the ground through nothing of
+// this frame where beams of the other direction frame them.
+void appoggi(const CatalogoSezioni& catalogo, const Legami& legati, MeshTelaio& m) {
+  const std::size_t n = m.ritti.size();
+  const std::size_t p = m.livelli.size();
+  const std::set<Posto>& altri = legati.count(altraDirezione(m.direzione)) ? legati.at(altraDirezione(m.direzione))
+                                                                            : std::set<Posto>{};
+  // Level i from 1 (the lowest) to p; level 0 is the ground. Node (j, i) is j + i n.
+  auto livello = [&](std::size_t i) -> LivelloTelaio& { return m.livelli[p - i]; };
+  auto pilastro = [&](std::size_t j, std::size_t i) { return i >= 1 && i <= p && catalogo.reale(livello(i).pilastri[j]); };
+  auto trave = [&](std::size_t k, std::size_t i) { return catalogo.reale(livello(i).travi[k]); };
+  auto suAltre = [&](std::size_t j, std::size_t i) {
+    return !pilastro(j, i) && altri.count({livello(i).piano, m.ritti[j]}) > 0;
+  };
+  std::vector<std::size_t> capo((p + 1) * n);
+  std::iota(capo.begin(), capo.end(), 0);
+  auto radice = [&](std::size_t a) {
+    while (capo[a] != a) a = capo[a] = capo[capo[a]];
+    return a;
+  };
+  auto unisci = [&](std::size_t a, std::size_t b) { capo[radice(a)] = radice(b); };
+  auto appoggia = [&](std::size_t j, std::size_t i) {
+    livello(i).appoggiati[j] = true;
+    unisci(j + i * n, 0);
+  };
+  for (std::size_t j = 1; j < n; ++j) unisci(j, 0);
+  for (std::size_t i = 1; i <= p; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      if (pilastro(j, i)) unisci(j + i * n, j + (i - 1) * n);
+      if (j + 1 < n && trave(j, i)) unisci(j + i * n, j + 1 + i * n);
+    }
+  }
+  for (std::size_t i = 1; i < p; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      const bool travi = (j > 0 && trave(j - 1, i)) || (j + 1 < n && trave(j, i));
+      if (pilastro(j, i + 1) && !travi && suAltre(j, i)) appoggia(j, i);
+    }
+  }
+  // A group still hanging from nothing rests where beams of the other direction frame it.
+  std::vector<std::pair<std::size_t, std::size_t>> appesi;
+  for (std::size_t i = 1; i <= p; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      if (radice(j + i * n) != radice(0) && m.conMembri(catalogo, p - i, j) && suAltre(j, i)) appesi.push_back({j, i});
+    }
+  }
+  for (const auto& [j, i] : appesi) appoggia(j, i);
+}
+
+// ---- form ----
+
+// Whether the engine's rectangular mesh carries the frame exactly: no node
+// rests on beams of the other direction, and each level's floor links tie
+// just the nodes its floor ties. The engine links the nodes of each run of
+// spans whose number is not 0: a span without a beam is written with the
+// null section, or with 0 where one of its ends is a node the floor leaves
+// free, or where its run would hold no node. A tied node at an end that no
+// run can reach gets a line with no member 1 m beyond it; one between two
+// free nodes cannot be written so.
+bool formaRettangolare(const CatalogoSezioni& catalogo, MeshTelaio& m) {
+  const std::size_t n = m.ritti.size();
+  bool prima = false;
+  bool dopo = false;
+  for (std::size_t i = 0; i < m.livelli.size(); ++i) {
+    LivelloTelaio& l = m.livelli[i];
+    if (std::find(l.appoggiati.begin(), l.appoggiati.end(), true) != l.appoggiati.end()) return false;
+    std::vector<bool> membri(n);
+    for (std::size_t j = 0; j < n; ++j) membri[j] = m.conMembri(catalogo, i, j);
+    auto libero = [&](std::size_t j) { return membri[j] && !l.legati[j]; };
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+      if (!catalogo.reale(l.travi[k]) && (libero(k) || libero(k + 1))) l.travi[k] = 0;
+    }
+    // A run of spans that holds no node would be a link of nothing.
+    for (std::size_t a = 0; a + 1 < n;) {
+      if (l.travi[a] == 0) {
+        ++a;
+        continue;
+      }
+      std::size_t b = a;
+      while (b + 1 < n && l.travi[b] != 0) ++b;  // spans a..b-1, nodes a..b
+      if (std::find(membri.begin() + long(a), membri.begin() + long(b) + 1, true) == membri.begin() + long(b) + 1) {
+        std::fill(l.travi.begin() + long(a), l.travi.begin() + long(b), 0);
+      }
+      a = b;
+    }
+    for (std::size_t j = 0; j < n; ++j) {
+      const bool inCorsa = (j > 0 && l.travi[j - 1] != 0) || (j + 1 < n && l.travi[j] != 0);
+      if (!membri[j] || !l.legati[j] || inCorsa) continue;
+      if (j + 1 == n) {
+        dopo = true;
+      } else if (j == 0) {
+        prima = true;
+      } else {
+        return false;
+      }
+    }
+  }
+  auto riga = [&](bool inTesta) {
+    const std::size_t capo = inTesta ? 0 : m.ritti.size() - 1;
+    for (std::size_t i = 0; i < m.livelli.size(); ++i) {
+      LivelloTelaio& l = m.livelli[i];
+      const bool legato = l.legati[capo] && m.conMembri(catalogo, i, capo);
+      const auto at = [&](auto& v) { return inTesta ? v.begin() : v.end(); };
+      l.travi.insert(at(l.travi), legato ? catalogo.nulla() : 0);
+      l.carichi.insert(at(l.carichi), std::nullopt);
+      l.pilastri.insert(at(l.pilastri), catalogo.nulla());
+      l.legati.insert(at(l.legati), false);
+      l.appoggiati.insert(at(l.appoggiati), false);
+    }
+    m.ritti.insert(inTesta ? m.ritti.begin() : m.ritti.end(), 0);
+    m.luci.insert(inTesta ? m.luci.begin() : m.luci.end(), 1.0);
+  };
+  if (prima) {
+    riga(true);
+    (m.direzione == "Y" ? m.y : m.x) -= 1;
+  }
+  if (dopo) riga(false);
+  return true;
+}
+
+// The run as the input writes it; none when it has no member.
+std::optional<MeshTelaio> scritto(const DatiCantiere& d, Tratto t, const Legami& legati) {
+  MeshTelaio& m = t.mesh;
+  const std::vector<std::vector<int>> p = pilastri(d, m);
+  livelli(d, t, legati, p, m);
+  if (m.livelli.empty()) return std::nullopt;
+  appoggi(d.catalogo, legati, m);
+  m.generico = !formaRettangolare(d.catalogo, m);
+  return std::move(m);
+}
+
+}  // namespace
+
+std::vector<MeshTelaio> telaiDaScrivere(const DatiCantiere& dati, const std::function<void()>& passo) {
+  std::vector<std::vector<Tratto>> perTelaio;
+  std::vector<std::string> direzioni;
+  for (const job::Telaio& t : dati.dati.telai) {
+    direzioni.push_back(direzioneDaScrivere(t));
+    perTelaio.push_back(trattiDelTelaio(dati, t.NumTelaio, direzioni.back()));
+    if (passo) passo();
+  }
+  Legami legati;
+  for (const auto& tratti : perTelaio) {
+    for (const Tratto& t : tratti) legami(dati, t, legati);
+  }
+  std::map<std::string, std::vector<Tratto>> soli = pilastriSoli(dati, perTelaio);
+
+  // The frames of the list; each direction's columns of their own go where
+  // its first frame left out stands, else after its last frame.
+  std::vector<std::vector<MeshTelaio>> scritti(perTelaio.size());
+  std::map<std::string, std::size_t> vuoto;
+  std::map<std::string, std::size_t> ultimo;
+  for (std::size_t i = 0; i < perTelaio.size(); ++i) {
+    for (Tratto& t : perTelaio[i]) {
+      if (auto m = scritto(dati, std::move(t), legati)) scritti[i].push_back(std::move(*m));
+    }
+    ultimo[direzioni[i]] = i;
+    if (scritti[i].empty()) vuoto.try_emplace(direzioni[i], i);
+  }
+  auto posto = [&](const std::string& direzione) { return vuoto.count(direzione) ? vuoto[direzione] : ultimo[direzione]; };
+  std::vector<MeshTelaio> telai;
+  auto soliDi = [&](const std::string& direzione) {
+    for (Tratto& t : soli[direzione]) {
+      if (auto m = scritto(dati, std::move(t), legati)) telai.push_back(std::move(*m));
+    }
+    soli.erase(direzione);
+  };
+  for (std::size_t i = 0; i < scritti.size(); ++i) {
+    for (MeshTelaio& m : scritti[i]) telai.push_back(std::move(m));
+    if (posto(direzioni[i]) == i) soliDi(direzioni[i]);
+  }
+  for (const std::string direzione : {"X", "Y"}) soliDi(direzione);
+  return telai;
+}
+
+std::set<PostoPilastro> pilastriSulVuoto(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai) {
+  std::set<Posto> legati;
+  for (const MeshTelaio& m : telai) {
+    for (const LivelloTelaio& l : m.livelli) {
+      for (std::size_t k = 0; k < l.travi.size(); ++k) {
+        if (!dati.catalogo.reale(l.travi[k])) continue;
+        legati.insert({l.piano, m.ritti[k]});
+        legati.insert({l.piano, m.ritti[k + 1]});
+      }
+    }
+  }
+  std::set<Posto> vuoto;
+  for (const job::Pilastro& p : dati.dati.pilastri) {
+    if (!p.NumPilastro || p.Piano < 2 || p.Piano > std::int64_t(dati.quote.size())) continue;
+    const std::int64_t c = *p.NumPilastro;
+    if (pilastroReale(dati.dati, dati.catalogo, p.Piano, c) && !pilastroReale(dati.dati, dati.catalogo, p.Piano - 1, c) &&
+        !legati.count({p.Piano - 1, c})) {
+      vuoto.insert({p.Piano, c});
+    }
+  }
+  return vuoto;
+}
+
+std::string testoSulVuoto(std::int64_t piano, std::int64_t c) {
+  return "pilastro " + std::to_string(c) + " al piano " + std::to_string(piano) +
+         " poggia sul vuoto: non ha pilastro sotto né travi che lo reggano";
+}
+
+void verificaComposizione(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai) {
+  struct Tenuto {
+    const MeshTelaio* telaio;
+    int sezione;
+  };
+  std::map<std::tuple<std::string, std::int64_t, std::int64_t>, Tenuto> tenuti;  // (direction, storey, column)
+  auto testo = [](std::int64_t piano, std::int64_t c) {
+    return "il pilastro " + std::to_string(c) + " al piano " + std::to_string(piano);
+  };
+  for (const MeshTelaio& m : telai) {
+    std::int64_t sotto = 0;
+    for (auto l = m.livelli.rbegin(); l != m.livelli.rend(); sotto = (l++)->piano) {
+      for (std::size_t j = 0; j < m.ritti.size(); ++j) {
+        if (m.ritti[j] == 0 || !dati.catalogo.reale(l->pilastri[j])) continue;
+        for (std::int64_t piano = sotto + 1; piano <= l->piano; ++piano) {
+          const auto [prima, nuovo] = tenuti.try_emplace({m.direzione, piano, m.ritti[j]}, Tenuto{&m, l->pilastri[j]});
+          if (nuovo) continue;
+          throw RifiutoDati(testo(piano, m.ritti[j]) + " è in due telai in direzione " + m.direzione + ": il " +
+                            prima->second.telaio->nome() + " e il " + m.nome() + ".");
+        }
+      }
+    }
+  }
+  std::set<std::int64_t> senzaRuotata;
+  for (const auto& [chiave, tenuto] : tenuti) {
+    const auto& [direzione, piano, c] = chiave;
+    const std::string nome = tenuto.telaio->nome();
+    const bool nelCantiere = piano <= std::int64_t(dati.quote.size()) && pilastroReale(dati.dati, dati.catalogo, piano, c);
+    if (!nelCantiere) throw RifiutoDati(testo(piano, c) + " è nel " + nome + ", ma nel cantiere non c'è.");
+    const int atteso = sezionePilastro(dati, c, piano, direzione, nome, senzaRuotata);
+    if (tenuto.sezione != atteso) {
+      const auto sez = [&](int n) { return std::to_string(dati.catalogo.sezioni()[std::size_t(n - 1)].sez); };
+      throw RifiutoDati(testo(piano, c) + " è nel " + nome + " con la sezione " + sez(tenuto.sezione) +
+                        " invece della sezione " + sez(atteso) + ".");
+    }
+  }
+  for (const job::Pilastro& p : dati.dati.pilastri) {
+    if (!p.NumPilastro || p.Piano < 1 || p.Piano > std::int64_t(dati.quote.size()) ||
+        !pilastroReale(dati.dati, dati.catalogo, p.Piano, *p.NumPilastro)) {
+      continue;
+    }
+    for (const std::string direzione : {"X", "Y"}) {
+      if (!tenuti.count({direzione, p.Piano, *p.NumPilastro})) {
+        throw RifiutoDati(testo(p.Piano, *p.NumPilastro) + " non è in alcun telaio in direzione " + direzione + ".");
+      }
+    }
+  }
+}
+
+}  // namespace frames

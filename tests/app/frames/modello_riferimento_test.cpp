@@ -1,0 +1,733 @@
+// The engine input that "Verifica e risultati" (F6) writes, judged against
+// the job as typed: buildings made as users make them (the wizard, then the
+// editors' writes) go through the pre-check, the frames window's writer and
+// "Esegui calcolo" as the engine window runs them, and the floors' motions
+// of the report are compared storey by storey with those of a model of the
+// job's own rows (support/db/ModelloEdificio.h), which knows nothing of the
+// frames the writer makes. Every job written must move as the model does,
+// within 2 %, and every refusal must be a building the model cannot stand.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/application/Collegamento.h"
+#include "app/context/AppContext.h"
+#include "app/db/NumberText.h"
+#include "app/db/Status.h"
+#include "app/enginewindow/FormQuenzar.h"
+#include "app/frames/frmTelaio.h"
+#include "app/job/Sources.h"
+#include "app/job/Writes.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/FlexGrid.h"
+#include "engine/shell/Calcolo.h"
+#include "engine/spaceframe/CalcoloZolmir.h"
+#include "support/CartellaProva.h"
+#include "support/MotoImpalcati.h"
+#include "support/db/ModelloEdificio.h"
+#include "support/db/ProgettoEdificio.h"
+#include "support/db/TempDatabase.h"
+
+namespace {
+
+using testsupport::ModelloEdificio;
+using testsupport::MotoPiano;
+using testsupport::OpzioniModello;
+using testsupport::Progetto;
+using Moti = std::array<std::vector<MotoPiano>, 3>;
+
+// Every box the path shows, answered as its default button answers it: a
+// refusal is read from its words, wherever it comes from.
+class BoxRegistrati : public ui::Dialogs {
+ public:
+  std::string testi() const {
+    std::string t;
+    for (const QString& s : testi_) t += (t.empty() ? "" : " | ") + s.toStdString();
+    return t;
+  }
+  void dimentica() { testi_.clear(); }
+
+ protected:
+  bool message(ui::PromptKind, const QString& text, const QString&, ui::Icon) override {
+    testi_.push_back(text);
+    return true;
+  }
+  std::optional<QString> input(const QString& prompt, const QString&, const QString&, std::optional<QPoint>,
+                               int) override {
+    testi_.push_back(prompt);
+    return std::nullopt;
+  }
+  void view(const QString&, const QString& text) override { testi_.push_back(text); }
+
+ private:
+  std::vector<QString> testi_;
+};
+
+// One run of the engine on the written input: the report's floor motions, or
+// the words of the refusal (of the pre-check, the writer or the engine).
+struct Corsa {
+  std::string rifiuto;
+  Moti moti;
+};
+
+// The engine window's two options the model knows, as its boxes hold them.
+struct Impostazione {
+  const char* nome;
+  OpzioniModello opzioni;
+};
+
+std::string testo(double x, int decimali = 3) {
+  std::ostringstream s;
+  s.setf(std::ios::fixed);
+  s.precision(decimali);
+  s << x;
+  return s.str();
+}
+
+// Where the report's floor motions leave the model's: per load scheme, a
+// floor of 3 micrometres and 0.2 % of the scheme's largest motion (so that
+// motions near zero do not weigh), plus 2 % of the model's value; a
+// rotation is weighed as the displacement it gives at the plan's edge.
+struct Confronto {
+  std::vector<std::string> scarti;  // "schema s, piano k: ..."
+  double peggiore = 0;              // the largest beyond it of the sway along the floor forces, relative
+  std::string dove;                 // where it is
+};
+
+Confronto confronta(const ModelloEdificio& m, const Moti& report) {
+  Confronto c;
+  const double R = m.raggio;
+  for (std::size_t s = 0; s < 3; ++s) {
+    const std::vector<MotoPiano>& attesi = m.moti[s];
+    if (report[s].size() != attesi.size()) {
+      c.scarti.push_back("schema " + std::to_string(s + 1) + ": la relazione ha " + std::to_string(report[s].size()) +
+                         " piani, il modello " + std::to_string(attesi.size()));
+      continue;
+    }
+    double scala = 0;
+    for (const MotoPiano& a : attesi) scala = std::max({scala, std::abs(a.vx), std::abs(a.vy), std::abs(a.rot) * R});
+    const double pavimento = 0.003 + 0.002 * scala;
+    for (std::size_t k = 0; k < attesi.size(); ++k) {
+      const struct {
+        const char* nome;
+        double modello, relazione, braccio;
+        std::size_t schemaDellaForza;  // the scheme whose floor forces act along it
+      } voci[] = {{"Vx", attesi[k].vx, report[s][k].vx, 1, 0},
+                  {"Vy", attesi[k].vy, report[s][k].vy, 1, 1},
+                  {"rotaz.x1000", attesi[k].rot, report[s][k].rot, R, 3}};
+      for (const auto& v : voci) {
+        const double scarto = std::abs(v.relazione - v.modello) * v.braccio;
+        const double ammesso = 0.02 * std::abs(v.modello) * v.braccio + pavimento + 0.0005 * v.braccio;
+        const std::string dove = "schema " + std::to_string(s + 1) + ", piano " + std::to_string(k + 1) + ": " +
+                                 v.nome + " " + testo(v.relazione) + " nella relazione, " + testo(v.modello, 4) +
+                                 " nel modello";
+        if (scarto > ammesso) c.scarti.push_back(dove);
+        // The sway along the floor forces: how much softer or stiffer the written building is.
+        if (scarto > ammesso && v.schemaDellaForza == s && scarto > c.peggiore * std::abs(v.modello)) {
+          c.peggiore = scarto / std::abs(v.modello);
+          c.dove = dove;
+        }
+      }
+    }
+  }
+  return c;
+}
+
+// A database, the boxes recorded, and the application's windows wired as the
+// application wires them.
+class ModelloRiferimento : public ::testing::Test {
+ protected:
+  ModelloRiferimento() {
+    application::collegaFinestre(context);
+    quenzar().setFunzioneCalcolo([this](engine::ImpostazioniCalcolo& imp, engine::PortaCalcolo& porta) {
+      imp.TipoProgramma = "SPA";  // the program choice's answer: the space frame
+      engine::TabellaProgrammi programmi;
+      programmi.SPA = spaceframe::EseguiCalcoloZolmir;
+      return esito = engine::EseguiCalcolo(imp, porta, programmi);
+    });
+  }
+
+  db::Database& db() { return tdb.db(); }
+  enginewindow::FormQuenzar& quenzar() { return context.windows().get<enginewindow::FormQuenzar>(); }
+
+  // F6 on the job, then "Esegui calcolo" under each setting: the refusal
+  // before the run (pre-check or writer) stands for every setting.
+  std::vector<Corsa> verificaERisultati(std::int64_t job, const std::vector<Impostazione>& impostazioni) {
+    context.setOpenJob(context::OpenJob{job, "Edificio", ""});
+    box.dimentica();
+    quenzar().preVerifica();
+    std::string prima;
+    for (int r = 1; r < quenzar().grid1().rows(); ++r) {
+      prima += (prima.empty() ? "" : " | ") + quenzar().grid1().text(r, 0).toStdString();
+    }
+    auto* esegui = quenzar().findChild<QPushButton*>(QStringLiteral("CmbEseguiCalcolo"));
+    if (prima.empty() && !esegui->isEnabled()) prima = box.testi();
+    std::vector<Corsa> corse;
+    for (const Impostazione& i : impostazioni) {
+      Corsa corsa;
+      corsa.rifiuto = prima;
+      if (prima.empty()) {
+        quenzar().findChild<QCheckBox*>(QStringLiteral("ChbDefEst"))->setChecked(i.opzioni.deformabilitaEstensionale);
+        quenzar().findChild<QCheckBox*>(QStringLiteral("ChbDefTag"))->setChecked(i.opzioni.deformabilitaTaglio);
+        box.dimentica();
+        esito = engine::EsitoCalcolo::NessunProgramma;
+        quenzar().avviaCalcolo();
+        if (esito != engine::EsitoCalcolo::Completato) {
+          corsa.rifiuto = "il calcolo si ferma: " + box.testi();
+        } else {
+          const auto righe = testsupport::righeReport(testsupport::leggiFile(tdb.paths().engineReport()));
+          for (int s = 1; s <= 3; ++s) corsa.moti[std::size_t(s - 1)] = testsupport::motoImpalcati(righe, s);
+        }
+      }
+      corse.push_back(std::move(corsa));
+    }
+    return corse;
+  }
+
+  // The frames list of the frames window, opened as "Telai" (F4) opens it:
+  // the number (column NTel) of frame `riga` in the list's order typed over
+  // and entered, which stores it with the frame's spans.
+  void rinumeraTelaio(std::int64_t job, int riga, const QString& numero) {
+    context.setOpenJob(context::OpenJob{job, "Edificio", ""});
+    context::FramesView& telai = context.view<context::FramesView>();
+    telai.cursoreTelai().setRecordSource(job::framesOf(job));
+    db::throwIfFailed(telai.cursoreTelai().refresh());
+    telai.repos();
+    telai.disegnaTelaio();
+    telai.showWindow();
+    const db::Value id = db().queryValue(
+        "SELECT ID FROM Telaio WHERE NumCantiere = ?1 ORDER BY Direzione, NumTelaio LIMIT 1 OFFSET ?2",
+        {job, std::int64_t(riga)});
+    const std::string prima = db::boxText(db().queryValue("SELECT NumTelaio FROM Telaio WHERE ID = ?1", {id}));
+    box.dimentica();
+    QTableView* lista = context.windows().get<frames::frmTelaio>().dbGrid1();
+    const QModelIndex cella = lista->model()->index(riga, 2);
+    lista->setCurrentIndex(cella);
+    lista->edit(cella);
+    auto* editor = qobject_cast<QLineEdit*>(lista->indexWidget(cella));
+    ASSERT_NE(nullptr, editor);
+    editor->selectAll();
+    if (numero.isEmpty()) QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, numero);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the delegate commits the editor once the key is handled
+    lista->setCurrentIndex(lista->model()->index(riga == 0 ? 1 : 0, 2));
+    // An emptied number is refused, and the frame keeps its own.
+    ASSERT_EQ(numero.isEmpty() ? "Valore non valido per il campo NTel: dato non salvato." : "", box.testi());
+    box.dimentica();
+    ASSERT_EQ(numero.isEmpty() ? prima : numero.toStdString(),
+              db::boxText(db().queryValue("SELECT NumTelaio FROM Telaio WHERE ID = ?1", {id})));
+  }
+
+  // What F6 and the engine make of the job under each setting, against the
+  // model: the deviations and refusals that the model does not bear out.
+  struct Giudizio {
+    std::vector<std::string> guasti;
+    int rifiutiFondati = 0;   // refused, and the model cannot stand
+    int fermate = 0;          // stopped with inextensible columns, a member resting on no column
+    int rifiutiIngiusti = 0;  // refused, though the model stands
+    int labiliCalcolati = 0;  // run, though the model cannot stand
+    int scostati = 0;         // run, and off the model
+    double peggiore = 0;      // the largest deviation of those run, relative
+    std::string dove;
+  };
+  Giudizio giudica(std::int64_t job, const std::vector<Impostazione>& impostazioni) {
+    Giudizio g;
+    const std::vector<Corsa> corse = verificaERisultati(job, impostazioni);
+    for (std::size_t i = 0; i < impostazioni.size(); ++i) {
+      const std::string nome = impostazioni[i].nome;
+      const ModelloEdificio m = testsupport::modelloEdificio(db(), job, impostazioni[i].opzioni);
+      const Corsa& corsa = corse[i];
+      if (!corsa.rifiuto.empty()) {
+        // A refusal is right where the building cannot stand, and with
+        // inextensible columns where a member rests on no column.
+        const bool inestensibili = !impostazioni[i].opzioni.deformabilitaEstensionale && !m.inestensibile.empty();
+        if (!m.sta) {
+          ++g.rifiutiFondati;
+        } else if (inestensibili) {
+          ++g.fermate;
+        } else {
+          g.guasti.push_back(nome + ": rifiutato (" + corsa.rifiuto + "), ma il modello sta in piedi (condizionamento " +
+                             testo(m.condizionamento, 6) + ")");
+          ++g.rifiutiIngiusti;
+        }
+        continue;
+      }
+      if (!m.sta) {
+        g.guasti.push_back(nome + ": calcolato, ma il modello non sta in piedi: " + m.labile);
+        ++g.labiliCalcolati;
+        continue;
+      }
+      const Confronto c = confronta(m, corsa.moti);
+      for (const std::string& s : c.scarti) g.guasti.push_back(nome + ", " + s);
+      if (!c.scarti.empty()) ++g.scostati;
+      if (c.peggiore > g.peggiore) {
+        g.peggiore = c.peggiore;
+        g.dove = nome + ", " + c.dove;
+      }
+    }
+    return g;
+  }
+
+  testsupport::TempDatabase tdb;
+  BoxRegistrati box;
+  context::AppContext context{tdb.db(), box, tdb.paths()};
+  engine::EsitoCalcolo esito = engine::EsitoCalcolo::NessunProgramma;  // of the last "Esegui calcolo"
+};
+
+const Impostazione kEstensibili{"deformabilità estensionale", {true, false}};
+const Impostazione kInestensibili{"pilastri inestensibili", {false, false}};
+const Impostazione kTaglio{"deformabilità estensionale e a taglio", {true, true}};
+
+// Full meshes of the wizard, each storey with its own column section: the
+// writer is exact there, so the report gives the model's motions to its
+// printed digits: each printed value is the model's rounded to three decimals.
+TEST_F(ModelloRiferimento, AFullMeshMovesAsTheModelToThePrintedDigits) {
+  Progetto p;
+  p.nX = 3;
+  p.nY = 2;
+  p.x = {0, 4, 9};
+  p.y = {0, 5};
+  p.altezze = {3.5, 3, 3};
+  p.sezioniPilastri = {12, 9, 2};
+  p.peso = 800;
+  const std::int64_t job = p.salva(db());
+  db().exec("UPDATE Piano SET Xm = 3.1, Ym = 2.2 WHERE NumCantiere = ?1", {job});  // off centre: the floors turn
+  const std::vector<Impostazione> impostazioni{kEstensibili, kInestensibili, kTaglio};
+  const std::vector<Corsa> corse = verificaERisultati(job, impostazioni);
+  for (std::size_t i = 0; i < corse.size(); ++i) {
+    SCOPED_TRACE(impostazioni[i].nome);
+    ASSERT_EQ("", corse[i].rifiuto);
+    const ModelloEdificio m = testsupport::modelloEdificio(db(), job, impostazioni[i].opzioni);
+    ASSERT_TRUE(m.sta) << m.labile;
+    for (std::size_t s = 0; s < 3; ++s) {
+      ASSERT_EQ(3u, corse[i].moti[s].size()) << "schema " << s + 1;
+      for (std::size_t k = 0; k < 3; ++k) {
+        const MotoPiano& a = m.moti[s][k];
+        const MotoPiano& r = corse[i].moti[s][k];
+        EXPECT_NEAR(a.vx, r.vx, 0.0006) << "schema " << s + 1 << ", piano " << k + 1;
+        EXPECT_NEAR(a.vy, r.vy, 0.0006) << "schema " << s + 1 << ", piano " << k + 1;
+        EXPECT_NEAR(a.rot, r.rot, 0.0006) << "schema " << s + 1 << ", piano " << k + 1;
+      }
+    }
+    // Not a model that agrees by being still: the floors move and turn.
+    EXPECT_GT(m.moti[0][2].vx, 0.5);
+    EXPECT_GT(std::abs(m.moti[0][2].rot), 0.01);
+    EXPECT_GT(std::abs(m.moti[2][2].vx), 0.0);
+  }
+}
+
+// What the model finds standing, on buildings the pre-check knows: a floor
+// that only crossing frames hold turns freely, a column with nothing under
+// it and a frame on nothing of its own plane cannot stand; a column on the
+// beams of one direction stands, but not on inextensible columns; a void at
+// the corner of a 2 x 2 grid leaves three columns to hold the floor.
+TEST_F(ModelloRiferimento, TheModelStandsWhatStandsAndNothingElse) {
+  using testsupport::assente;
+  using testsupport::traviAssenti;
+  struct Caso {
+    const char* nome;
+    int nY;                                               // 2 x nY columns, 2 storeys
+    std::function<void(db::Database&, std::int64_t)> fa;  // the editors' writes (columns 1 2 / 3 4 / 5 6 from the front)
+    bool sta;
+    const char* labile;                                   // a part of the reason
+    bool inestensibile;
+  };
+  const Caso casi[] = {
+      {"maglia completa", 2, [](db::Database&, std::int64_t) {}, true, "", false},
+      {"piano su un pilastro", 2,
+       [](db::Database& d, std::int64_t job) {
+         for (std::int64_t c : {2, 3, 4}) {
+           assente(d, job, c, 2, 2);
+           traviAssenti(d, job, c, 2, 2);
+         }
+         d.exec("UPDATE Trave SET Presente = 'SI' WHERE Piano = 2 AND NumPil1 = 1");
+       },
+       false, "non ha soluzione", true},
+      {"pilastro sul vuoto", 3,
+       [](db::Database& d, std::int64_t job) {
+         assente(d, job, 1, 1, 2);
+         traviAssenti(d, job, 1, 1, 2);
+         assente(d, job, 2, 1, 1);
+         traviAssenti(d, job, 4, 1, 2);
+       },
+       false, "il pilastro 2 al piano 2 poggia sul vuoto", true},
+      {"telaio sul vuoto", 2,
+       [](db::Database& d, std::int64_t job) {
+         assente(d, job, 1, 1, 1);
+         assente(d, job, 2, 1, 1);
+       },
+       false, "non ha soluzione", true},
+      {"pilastro sulle travi di una direzione", 3,
+       [](db::Database& d, std::int64_t job) {
+         assente(d, job, 4, 1, 1);
+         testsupport::traveAssente(d, job, 1, 2, 4);
+         testsupport::traveAssente(d, job, 1, 4, 6);
+       },
+       true, "", true},
+      {"vuoto d'angolo", 2,
+       [](db::Database& d, std::int64_t job) { traviAssenti(d, job, 1, 1, 1); }, true, "", false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Progetto p;
+    p.nY = c.nY;
+    p.y = c.nY == 2 ? std::vector<double>{0, 4} : std::vector<double>{0, 4, 8};
+    p.altezze = {3, 3};
+    const std::int64_t job = p.salva(db());
+    c.fa(db(), job);
+    for (const Impostazione& i : {kEstensibili, kInestensibili}) {
+      SCOPED_TRACE(i.nome);
+      const ModelloEdificio m = testsupport::modelloEdificio(db(), job, i.opzioni);
+      // With inextensible columns nothing moves vertically: a frame on
+      // nothing of its own plane stands then, and only the engine's stop is due.
+      const bool sta = c.sta || (!i.opzioni.deformabilitaEstensionale && std::string(c.nome) == "telaio sul vuoto");
+      EXPECT_EQ(sta, m.sta) << m.labile;
+      if (sta) {
+        EXPECT_GT(m.condizionamento, 1e-3);
+      } else {
+        EXPECT_NE(std::string::npos, m.labile.find(c.labile)) << m.labile;
+      }
+      EXPECT_EQ(c.inestensibile, !m.inestensibile.empty()) << m.inestensibile;
+    }
+  }
+}
+
+// ---- The sweep: buildings as users make them ----
+
+// What a user did to a building of the wizard.
+enum class Caso {
+  MagliaCompleta,    // nothing: a full mesh, each storey with its own column section
+  PilastroDiBordo,   // a column of an edge deleted ("PILASTRI": the others renumbered)
+  PilastroInterno,   // an inner column deleted
+  PilastroDAngolo,   // a corner column deleted
+  FilaDiUnPilastro,  // a row or line cut down to one column
+  PilastroSpostato,  // a column line moved off its row or line (coordinates editor)
+  Arretramento,      // a row or line of columns absent from a storey up, with their beams
+  VuotoAttorno,      // a storey's beams taken away around a column: a double-height void
+  FilaSenzaTravi,    // a storey's beams taken away along a row or a line
+  Pilotis,           // a column absent on storey 1
+  TelaioRinumerato,  // a frame's number typed over (5, 9 or nothing) in the frames list
+  PilastroSuTravi,   // a column absent on a storey between others, the one above on the beams
+  SezioniDiverse,    // one column's section changed on one storey
+  PilastroSuTraviDiUnaDirezione,  // a column alone in its line along Y, absent on storey 1
+  Misto,             // two of these, and sometimes a deletion after them
+};
+constexpr unsigned kCasi = 15;
+const char* const kNomiCasi[kCasi] = {
+    "maglia completa",
+    "pilastro di bordo cancellato",
+    "pilastro interno cancellato",
+    "pilastro d'angolo cancellato",
+    "fila ridotta a un pilastro",
+    "pilastro spostato",
+    "arretramento",
+    "vuoto a doppia altezza",
+    "fila senza travi a un piano",
+    "pilotis",
+    "telaio rinumerato",
+    "pilastro su travi",
+    "sezioni diverse ai piani",
+    "pilastro sulle travi di una direzione",
+    "misto",
+};
+
+// The writer of today writes these buildings unlike the job as typed; a
+// job of theirs that leaves the model is reported and skipped, not failed.
+// Empty the set once the writer holds every column in a frame of each
+// direction, keeps each storey's section, carries a renumbered frame's spans
+// and analyses what stands.
+const std::set<Caso> kCasiGuasti = {};
+
+class Rassegna : public ModelloRiferimento {
+ protected:
+  struct Lavoro {
+    std::int64_t job = 0;
+    Caso caso = Caso::MagliaCompleta;
+    std::string descrizione;
+  };
+
+  // The building of seed `seme`: its case, then its sizes, spans, storeys,
+  // numbering and sections drawn from the seed.
+  Lavoro genera(unsigned seme) {
+    g_.seed(seme);
+    Lavoro l;
+    l.caso = Caso(seme % kCasi);
+    const Caso c = l.caso;
+    const double luci[] = {3, 4, 4.5, 5, 6};
+    const std::int64_t sezioni[] = {8, 9, 10, 11, 12, 2, 3};
+    p_ = Progetto{};
+    const bool cancellazione = c == Caso::PilastroDiBordo || c == Caso::PilastroInterno;
+    p_.nX = cancellazione ? tra(3, 5) : tra(c == Caso::Misto ? 3 : 2, 4);
+    p_.nY = c == Caso::PilastroInterno ? 3 : tra(2, 3);
+    int piani = tra(1, 3);
+    if (c == Caso::Arretramento || c == Caso::VuotoAttorno || c == Caso::FilaSenzaTravi || c == Caso::Pilotis ||
+        c == Caso::PilastroSuTraviDiUnaDirezione || c == Caso::Misto) {
+      piani = tra(2, 3);
+    }
+    if (c == Caso::PilastroSuTravi) piani = tra(3, 4);
+    p_.x = {0};
+    p_.y = {0};
+    for (int i = 1; i < p_.nX; ++i) p_.x.push_back(p_.x.back() + luci[tra(0, 4)]);
+    for (int i = 1; i < p_.nY; ++i) p_.y.push_back(p_.y.back() + luci[tra(0, 4)]);
+    p_.altezze.clear();
+    for (int i = 0; i < piani; ++i) p_.altezze.push_back(tra(0, 1) ? 3 : 3.5);
+    p_.numerazione = testsupport::Numerazione(tra(0, 2));
+    p_.semeNumeri = seme;
+    const bool variate = c == Caso::MagliaCompleta || c == Caso::SezioniDiverse || tra(0, 1);
+    for (int i = 0; i < piani && variate; ++i) p_.sezioniPilastri.push_back(sezioni[tra(0, 6)]);
+    p_.peso = std::round(8 * std::max(20.0, p_.x.back() * p_.y.back()));
+    l.job = p_.salva(db());
+    std::ostringstream d;
+    d << kNomiCasi[unsigned(c)] << " (seme " << seme << "): " << p_.nX << " x " << p_.nY << ", " << piani
+      << " piani, numerazione " << int(p_.numerazione);
+    if (!p_.sezioniPilastri.empty()) {
+      d << ", sezioni";
+      for (std::int64_t s : p_.sezioniPilastri) d << " " << s;
+    }
+    descrizione_ = d.str();
+    if (c != Caso::Misto) {
+      modifica(l.job, c);
+    } else {
+      const Caso semplici[] = {Caso::PilastroSpostato, Caso::Arretramento,    Caso::VuotoAttorno,
+                               Caso::FilaSenzaTravi,   Caso::Pilotis,         Caso::TelaioRinumerato,
+                               Caso::PilastroSuTravi,  Caso::SezioniDiverse};
+      const int primo = tra(0, 7);
+      const int secondo = (primo + tra(1, 7)) % 8;
+      modifica(l.job, semplici[primo]);
+      modifica(l.job, semplici[secondo]);
+      const Caso cancellazioni[] = {Caso::PilastroDiBordo, Caso::PilastroDAngolo};
+      if (tra(0, 1)) modifica(l.job, cancellazioni[tra(0, 1)]);
+    }
+    l.descrizione = descrizione_;
+    return l;
+  }
+
+  // The analysis settings of a seed: with and without extensional
+  // deformability, the first with shear deformability on odd seeds.
+  static std::vector<Impostazione> impostazioni(unsigned seme) {
+    return {seme % 2 ? kTaglio : kEstensibili, kInestensibili};
+  }
+
+ private:
+  int tra(int a, int b) { return std::uniform_int_distribution<int>(a, b)(g_); }
+  int piani() const { return int(p_.altezze.size()); }
+  // The column at grid row r (1 the top, nY the front row at y = 0) and line c, by its place: deletions renumber.
+  std::int64_t pilastro(std::int64_t job, int r, int c) {
+    return testsupport::pilastroIn(db(), job, p_.x[std::size_t(c)], p_.y[std::size_t(p_.nY - r)]);
+  }
+  std::string dove(int r, int c) const {
+    return "(" + testo(p_.x[std::size_t(c)], 2) + ", " + testo(p_.y[std::size_t(p_.nY - r)], 2) + ")";
+  }
+  void nota(const std::string& s) { descrizione_ += "; " + s; }
+  // A column drawn at random absent on storey k alone: the one above it stands on the beams.
+  void assenteAlPiano(std::int64_t job, int k) {
+    const int r = tra(1, p_.nY);
+    const int c = tra(0, p_.nX - 1);
+    testsupport::assente(db(), job, pilastro(job, r, c), k, k);
+    nota("pilastro in " + dove(r, c) + " assente al piano " + std::to_string(k));
+  }
+  // The row (along X) or line (along Y) of the column at (r, c) cut down to
+  // it: the others deleted, the highest number first, so that the lower keep theirs.
+  void riduciA(std::int64_t job, int r, int c, bool fila) {
+    std::vector<std::int64_t> numeri;
+    for (int i = fila ? 0 : 1; i < (fila ? p_.nX : p_.nY + 1); ++i) {
+      if (i != (fila ? c : r)) numeri.push_back(fila ? pilastro(job, r, i) : pilastro(job, i, c));
+    }
+    std::sort(numeri.rbegin(), numeri.rend());
+    for (std::int64_t n : numeri) job::deleteColumnAndRenumber(db(), job, n);
+    nota(std::string(fila ? "fila" : "linea") + " ridotta al pilastro in " + dove(r, c));
+  }
+  void cancella(std::int64_t job, int r, int c) {
+    job::deleteColumnAndRenumber(db(), job, pilastro(job, r, c));
+    nota("cancellato il pilastro in " + dove(r, c));
+  }
+
+  void modifica(std::int64_t job, Caso caso) {
+    const int nX = p_.nX;
+    const int nY = p_.nY;
+    const int N = piani();
+    switch (caso) {
+      case Caso::MagliaCompleta:
+      case Caso::Misto:
+        break;
+      case Caso::PilastroDiBordo:
+        if (nY >= 3 && (nX < 3 || tra(0, 1))) {
+          cancella(job, tra(2, nY - 1), tra(0, 1) ? 0 : nX - 1);
+        } else {
+          cancella(job, tra(0, 1) ? 1 : nY, tra(1, nX - 2));
+        }
+        break;
+      case Caso::PilastroInterno:
+        cancella(job, 2, tra(1, nX - 2));
+        break;
+      case Caso::PilastroDAngolo:
+        cancella(job, tra(0, 1) ? 1 : nY, tra(0, 1) ? 0 : nX - 1);
+        break;
+      case Caso::FilaDiUnPilastro:
+        if (tra(0, 1)) {
+          const int r = tra(1, nY);
+          riduciA(job, r, tra(0, nX - 1), true);
+        } else {
+          const int c = tra(0, nX - 1);
+          riduciA(job, tra(1, nY), c, false);
+        }
+        break;
+      case Caso::PilastroSuTraviDiUnaDirezione: {
+        // Its line along Y cut down to it, then absent on storey 1: it stands on its row's beams alone.
+        const int c = tra(0, nX - 1);
+        const int r = tra(1, nY);
+        riduciA(job, r, c, false);
+        testsupport::assente(db(), job, pilastro(job, r, c), 1, 1);
+        nota("e assente al piano 1");
+        break;
+      }
+      case Caso::PilastroSpostato: {
+        const int r = tra(1, nY);
+        const int c = tra(0, nX - 1);
+        const double scarto = (tra(0, 1) ? 1 : -1) * std::array{0.1, 0.25, 0.4}[std::size_t(tra(0, 2))];
+        const bool lungoY = tra(0, 1);
+        const double x = p_.x[std::size_t(c)] + (lungoY ? 0 : scarto);
+        const double y = p_.y[std::size_t(p_.nY - r)] + (lungoY ? scarto : 0);
+        job::moveColumnLine(db(), job, pilastro(job, r, c), x, y);
+        nota("pilastro in " + dove(r, c) + " spostato di " + testo(scarto, 2) + (lungoY ? " lungo Y" : " lungo X"));
+        break;
+      }
+      case Caso::Arretramento: {
+        const int da = tra(2, N);
+        const bool fila = tra(0, 1);
+        for (int i = 0; i < (fila ? nX : nY); ++i) {
+          const std::int64_t n = fila ? pilastro(job, nY, i) : pilastro(job, i + 1, nX - 1);
+          testsupport::assente(db(), job, n, da, N);
+          testsupport::traviAssenti(db(), job, n, da, N);
+        }
+        nota(std::string(fila ? "fila davanti" : "linea di destra") + " arretrata dal piano " + std::to_string(da));
+        break;
+      }
+      case Caso::VuotoAttorno: {
+        const int k = tra(1, N - 1);
+        const int r = tra(1, nY);
+        const int c = tra(0, nX - 1);
+        testsupport::traviAssenti(db(), job, pilastro(job, r, c), k, k);
+        nota("vuoto al piano " + std::to_string(k) + " attorno al pilastro in " + dove(r, c));
+        break;
+      }
+      case Caso::FilaSenzaTravi: {
+        const int k = tra(1, N - 1);
+        if (tra(0, 1)) {
+          const int r = tra(1, nY);
+          for (int c = 0; c + 1 < nX; ++c) testsupport::traveAssente(db(), job, k, pilastro(job, r, c), pilastro(job, r, c + 1));
+          nota("fila " + std::to_string(r) + " senza travi al piano " + std::to_string(k));
+        } else {
+          const int c = tra(0, nX - 1);
+          for (int r = 1; r < nY; ++r) testsupport::traveAssente(db(), job, k, pilastro(job, r, c), pilastro(job, r + 1, c));
+          nota("linea " + std::to_string(c) + " senza travi al piano " + std::to_string(k));
+        }
+        break;
+      }
+      case Caso::Pilotis:
+        assenteAlPiano(job, 1);
+        break;
+      case Caso::TelaioRinumerato: {
+        const int riga = tra(0, nX + nY - 1);
+        const char* numeri[] = {"5", "9", ""};
+        const char* numero = numeri[tra(0, 2)];
+        rinumeraTelaio(job, riga, QString::fromLatin1(numero));
+        nota("telaio " + std::to_string(riga + 1) + " dell'elenco rinumerato \"" + numero + "\"");
+        break;
+      }
+      case Caso::PilastroSuTravi:
+        assenteAlPiano(job, tra(1, N - 1));
+        break;
+      case Caso::SezioniDiverse: {
+        const int k = tra(1, N);
+        const int r = tra(1, nY);
+        const int c = tra(0, nX - 1);
+        const std::int64_t sez = std::array<std::int64_t, 5>{1, 2, 3, 9, 12}[std::size_t(tra(0, 4))];
+        testsupport::sezionePilastro(db(), job, k, pilastro(job, r, c), sez);
+        nota("pilastro in " + dove(r, c) + " di sezione " + std::to_string(sez) + " al piano " + std::to_string(k));
+        break;
+      }
+    }
+  }
+
+  std::mt19937 g_;
+  Progetto p_;
+  std::string descrizione_;
+};
+
+class RassegnaSemi : public Rassegna, public ::testing::WithParamInterface<unsigned> {};
+
+// Each seed's building through F6 and "Esegui calcolo", against the model.
+TEST_P(RassegnaSemi, EveryJobWrittenMovesAsTheModelAndEveryRefusalCannotStand) {
+  const Lavoro l = genera(GetParam());
+  const Giudizio g = giudica(l.job, impostazioni(GetParam()));
+  if (g.guasti.empty()) return;
+  std::string tutti;
+  for (const std::string& s : g.guasti) tutti += "\n  " + s;
+  if (kCasiGuasti.count(l.caso)) GTEST_SKIP() << l.descrizione << tutti;
+  ADD_FAILURE() << l.descrizione << tutti;
+}
+
+INSTANTIATE_TEST_SUITE_P(Semi, RassegnaSemi, ::testing::Range(1u, 1u + 5 * kCasi));
+
+// The same over many seeds, by hand (BRELVOX_SWEEP_SEEDS=<seeds>): a table
+// of the cases, with the jobs that leave the model and the worst deviation.
+TEST_F(Rassegna, TheLongSweepByHand) {
+  const char* quanti = std::getenv("BRELVOX_SWEEP_SEEDS");
+  if (quanti == nullptr) GTEST_SKIP() << "BRELVOX_SWEEP_SEEDS=<seeds> to run it";
+  struct Conto {
+    int lavori = 0, rifiutiFondati = 0, fermate = 0, scostati = 0, rifiutiIngiusti = 0, labiliCalcolati = 0;
+    double peggiore = 0;
+    std::string dove;
+  };
+  std::map<Caso, Conto> conti;
+  const auto semi = unsigned(std::atoi(quanti));
+  for (unsigned seme = 1; seme <= semi; ++seme) {
+    const Lavoro l = genera(seme);
+    const Giudizio g = giudica(l.job, impostazioni(seme));
+    Conto& c = conti[l.caso];
+    ++c.lavori;
+    c.rifiutiFondati += g.rifiutiFondati > 0;
+    c.fermate += g.fermate > 0;
+    if (g.guasti.empty()) continue;
+    c.scostati += g.scostati > 0;
+    c.rifiutiIngiusti += g.rifiutiIngiusti > 0;
+    c.labiliCalcolati += g.labiliCalcolati > 0;
+    std::cout << l.descrizione << "\n  " << g.guasti.front() << (g.guasti.size() > 1 ? " ..." : "") << "\n";
+    if (g.peggiore > c.peggiore) {
+      c.peggiore = g.peggiore;
+      c.dove = l.descrizione + ": " + g.dove;
+    }
+    if (!kCasiGuasti.count(l.caso)) ADD_FAILURE() << l.descrizione << "\n  " << g.guasti.front();
+  }
+  for (const auto& [caso, c] : conti) {
+    std::cout << kNomiCasi[unsigned(caso)] << ": " << c.lavori << " lavori, " << c.rifiutiFondati
+              << " rifiutati da labili, " << c.fermate << " fermati con pilastri inestensibili, " << c.scostati
+              << " fuori dal modello, " << c.rifiutiIngiusti << " rifiutati stando in piedi, " << c.labiliCalcolati
+              << " calcolati da labili";
+    if (c.peggiore > 0) std::cout << "; il peggiore " << testo(100 * c.peggiore, 1) << " % (" << c.dove << ")";
+    std::cout << "\n";
+  }
+}
+
+}  // namespace
