@@ -53,8 +53,9 @@ constexpr const char* kAiuto =
     "  -h, --help, --version\n"
     "\n"
     "Settings: the defaults, then the first quenzar.ini found (in the program's\n"
-    "folder, in $XDG_CONFIG_HOME/brelvox, in each <folder>/brelvox of\n"
-    "$XDG_CONFIG_DIRS), then the switches; an option is TRUE or FALSE.\n"
+    "folder unless it is a system one such as /usr/bin, in $XDG_CONFIG_HOME/brelvox,\n"
+    "in each <folder>/brelvox of $XDG_CONFIG_DIRS; a place others could write is\n"
+    "passed over), then the switches; an option is TRUE or FALSE.\n"
     "Exit status: 0 analysis done, 1 input refused, 2 numerical failure, 3 file,\n"
     "setting, usage, unknown program or a system limit too low, 4 out of memory.\n"
     "Details: man quenzar.\n";
