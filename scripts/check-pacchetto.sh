@@ -22,7 +22,7 @@ fail() {
 }
 
 install_packages "$ROOT/scripts/packages-pacchetto.txt"
-lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 ||
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
   { grep -v '^running with root privileges' "$work/lintian.log" >&2; fail "lintian found errors in $deb"; }
 grep -v '^running with root privileges' "$work/lintian.log" || true
 
