@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks the tree as the
 # desktop, the manual and a user meet it: the desktop entry, the metainfo, the
-# icons, the manual pages, and both programs run from the prefix alone, with
+# icons, the documents' links, the manual pages, and both programs run from the prefix alone, with
 # no display and the engine's settings file found where Linux keeps it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -34,10 +34,20 @@ done
 [ -s "$prefix/share/doc/brelvox/README.md" ] || fail "no README under share/doc/brelvox"
 [ -s "$prefix/share/doc/brelvox/docs/engine.md" ] || fail "no docs/ beside the README under share/doc/brelvox"
 
+# Every relative link of the installed documents leads to a file installed
+# beside them: nothing sends a reader of the package to the source tree.
+while IFS= read -r -d '' doc; do
+  while IFS= read -r target; do
+    target="${target%%#*}"
+    [ -n "$target" ] || continue
+    [ -e "$(dirname "$doc")/$target" ] || fail "${doc#"$prefix"/} links $target, which is not installed"
+  done < <(grep -o '](\([^)]*\))' "$doc" | sed -e 's/^](//' -e 's/)$//' | grep -v -E '^[a-z]+:')
+done < <(find "$prefix/share/doc/brelvox" -name '*.md' -print0)
+
 # Any warning of the formatter, however small, fails the page.
 for page in quenzar brelvox; do
-  file="$prefix/share/man/man1/$page.1"
-  [ -s "$file" ] || fail "no manual page $page.1"
+  file="$prefix/share/man/man1/$page.1.gz"
+  [ -s "$file" ] || fail "no manual page $page.1.gz"
   warnings="$(MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || fail "$page.1 renders with warnings:"$'\n'"$warnings"
 done
@@ -77,4 +87,4 @@ kill "$brelvox_pid"
 wait "$brelvox_pid" 2>/dev/null || true
 brelvox_pid=""
 
-echo "Install checked: entry, metainfo, icons, manual pages, $version and quenzar run from a temporary prefix."
+echo "Install checked: entry, metainfo, icons, documents' links, manual pages, $version and quenzar run from a temporary prefix."

@@ -5,12 +5,15 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
+# install_packages [list]: the Debian packages of the list (default
+# scripts/packages.txt) that are not installed yet.
 install_packages() {
+  local list="${1:-$ROOT/scripts/packages.txt}"
   # The list was found installed before, by this build folder: nothing to ask.
-  local stamp="$BUILD_DIR/packages.ok"
-  if [ -f "$stamp" ] && cmp -s "$stamp" "$ROOT/scripts/packages.txt"; then return 0; fi
+  local stamp="$BUILD_DIR/$(basename "$list" .txt).ok"
+  if [ -f "$stamp" ] && cmp -s "$stamp" "$list"; then return 0; fi
   local wanted=() missing=() installed pkg
-  mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$ROOT/scripts/packages.txt")
+  mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list")
   installed="$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null || true)"
   for pkg in "${wanted[@]}"; do
     [[ $'\n'"$installed"$'\n' == *$'\n'"$pkg installed"$'\n'* ]] || missing+=("$pkg")
@@ -23,7 +26,7 @@ install_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" </dev/null
   fi
   mkdir -p "$BUILD_DIR"
-  cp "$ROOT/scripts/packages.txt" "$stamp"
+  cp "$list" "$stamp"
 }
 
 # The one configuration of run.sh and test.sh (Release, warnings as errors,

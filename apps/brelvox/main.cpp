@@ -30,21 +30,21 @@
 
 namespace {
 
-constexpr const char* kUso = "uso: brelvox [-h | --help | --version] [opzioni di Qt]\n";
+// The usage and the help are in English, as the manual page is.
+constexpr const char* kUso = "usage: brelvox [-h | --help | --version] [Qt options]\n";
 
 constexpr const char* kAiuto =
     "\n"
-    "Apre l'elenco dei cantieri sulla cartella dei dati (BRELVOX_HOME, di norma\n"
-    "~/brelvox).\n"
+    "Opens the job list on the data folder (BRELVOX_HOME, by default ~/brelvox).\n"
     "\n"
-    "  -h, --help    mostra questo aiuto ed esce\n"
-    "  --version     mostra la versione ed esce\n"
+    "  -h, --help    print this help and exit\n"
+    "  --version     print the version and exit\n"
     "\n"
-    "Opzioni di Qt: -platform nome, -display schermo, -geometry geometria, -style nome,\n"
-    "-stylesheet file, -reverse, -session nome e le altre di QApplication (man brelvox).\n"
-    "Codici di uscita: 0 chiuso dall'utente, 1 nessun display, cartella dei dati non\n"
-    "utilizzabile o limite del sistema troppo basso, 2 opzione sconosciuta o senza\n"
-    "valore.\n";
+    "Qt options: -platform name, -display screen, -geometry geometry, -style name,\n"
+    "-stylesheet file, -reverse, -session name and the others of QApplication\n"
+    "(man brelvox).\n"
+    "Exit status: 0 closed by the user, 1 no display, a data folder that cannot be\n"
+    "used or a system limit too low, 2 an unknown option or one without its value.\n";
 
 // The options Qt reads itself (QGuiApplication, QApplication and the X
 // platform), each with or without a following value; Qt takes "--name" for
@@ -102,10 +102,13 @@ std::optional<int> opzioniDelProgramma(int argc, char** argv) {
 // pool); the rest leaves room for the engine's runs, its files and the viewer.
 constexpr base::RisorseMinime kRisorseMinime{.fileAperti = 64, .stackKiB = 512, .thread = 8};
 
-// The program's icon at each size drawn for it, for every window that sets none of its own.
+// The program's icon for every window that sets none of its own. X sends every
+// size a window's icon holds to the server with each window (a 256-pixel one
+// alone is 256 KiB), so it holds only those a title bar, a task bar and a
+// window switcher draw; the larger ones come from the icon theme.
 QIcon iconaProgramma() {
   QIcon icona;
-  for (int lato : {16, 24, 32, 48, 64, 128, 256}) {
+  for (int lato : {16, 32, 48, 64}) {
     icona.addFile(QStringLiteral(":/brelvox/icone/%1.png").arg(lato), QSize(lato, lato));
   }
   return icona;

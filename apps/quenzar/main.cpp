@@ -28,34 +28,37 @@
 
 namespace {
 
-constexpr const char* kUso = "uso: quenzar [switches] [input-file]\n";
+// The usage and the help are in English, as the manual page is.
+constexpr const char* kUso = "usage: quenzar [switches] [input-file]\n";
 
 constexpr const char* kAiuto =
     "\n"
-    "Esegue il calcolo del file dati e ne scrive il report (di norma accanto al file\n"
-    "dati, con l'estensione .out). Il programma e' scelto dalla parola chiave della\n"
-    "prima riga del file (DASKEL, PLOVET, ZOLMIR) o, in sua assenza, da /PROG=.\n"
+    "Analyses the structure of the input file and writes its report (by default\n"
+    "beside the input, with the extension .out). The program is chosen by the\n"
+    "keyword of the file's first line (DASKEL, PLOVET, ZOLMIR) or, without one, by\n"
+    "/PROG=.\n"
     "\n"
-    "Switches (maiuscole o minuscole, ognuno un argomento):\n"
-    "  /OR    /NOR           output ridotto si / no\n"
-    "  /RIG   /NRIG          stampa rigidezza si / no\n"
-    "  /S=CQC /S=SRSS        sovrapposizione modale CQC / SRSS\n"
-    "  /DE    /NDE           deformabilita' estensionale si / no\n"
-    "  /DT    /NDT           deformabilita' a taglio si / no\n"
-    "  /SI    /ST            sistema internazionale / tecnico\n"
-    "  /PROG=GEN|RET|SPA     programma per un file senza parola chiave\n"
-    "  /INP=file             file dati (un argomento senza switch lo sostituisce)\n"
+    "Switches (upper or lower case, each one argument):\n"
+    "  /OR    /NOR           reduced output, or not\n"
+    "  /RIG   /NRIG          print the stiffness, or not\n"
+    "  /S=CQC /S=SRSS        modal superposition by CQC / SRSS\n"
+    "  /DE    /NDE           extensional deformability, or not\n"
+    "  /DT    /NDT           shear deformability, or not\n"
+    "  /SI    /ST            international / technical units\n"
+    "  /PROG=GEN|RET|SPA     the program of a file without a keyword\n"
+    "  /INP=file             input file (an argument that is not a switch replaces it)\n"
     "  /OUT=file             report\n"
-    "  /TEM=cartella         cartella dei file temporanei\n"
-    "  /E                    esegui subito (sempre implicito)\n"
+    "  /TEM=folder           folder of the temporary files\n"
+    "  /E                    run at once (always implied)\n"
     "  -h, --help, --version\n"
     "\n"
-    "Impostazioni: predefinite, poi il primo quenzar.ini trovato (nella cartella del\n"
-    "programma, in $XDG_CONFIG_HOME/brelvox, in ogni <cartella>/brelvox di\n"
-    "$XDG_CONFIG_DIRS), poi gli switches; un'opzione vale TRUE o FALSE.\n"
-    "Codici di uscita: 0 calcolo completato, 1 dati non accettati, 2 errore numerico,\n"
-    "3 file, impostazione, uso, programma non riconosciuto o limite del sistema troppo\n"
-    "basso, 4 memoria esaurita.\n";
+    "Settings: the defaults, then the first quenzar.ini found (in the program's\n"
+    "folder unless it is a system one such as /usr/bin, in $XDG_CONFIG_HOME/brelvox,\n"
+    "in each <folder>/brelvox of $XDG_CONFIG_DIRS; a place others could write is\n"
+    "passed over), then the switches; an option is TRUE or FALSE.\n"
+    "Exit status: 0 analysis done, 1 input refused, 2 numerical failure, 3 file,\n"
+    "setting, usage, unknown program or a system limit too low, 4 out of memory.\n"
+    "Details: man quenzar.\n";
 
 // Messages on stderr; the program choice cannot be asked, so it is refused.
 class PortaConsole : public engine::PortaCalcolo {

@@ -283,7 +283,7 @@ TEST(Brelvox, TheXDisplayAskedIsTheOneQtUses) {
 // the data folder; Qt's options, with their values, are passed over.
 TEST(Brelvox, OptionsAreAnsweredWithoutADisplayAndAnUnknownOneIsNamed) {
   testsupport::CartellaProva dati;
-  const std::string uso = "uso: brelvox [-h | --help | --version] [opzioni di Qt]\n";
+  const std::string uso = "usage: brelvox [-h | --help | --version] [Qt options]\n";
   const std::string versione = std::string("brelvox ") + base::kVersione + "\n";
   const struct {
     std::vector<std::string> argomenti;

@@ -173,7 +173,8 @@ TEST(Cammino, ADescriptorPathNamesOnlyADescriptorTheProcessStartedWith) {
   if (figlio == 0) {
     ::close(tubo[1]);
     char c;
-    ::read(tubo[0], &c, 1);
+    // Waits for the parent to close its end; what the read returns does not matter.
+    [[maybe_unused]] const ssize_t letti = ::read(tubo[0], &c, 1);
     ::_exit(0);
   }
   ::close(tubo[0]);

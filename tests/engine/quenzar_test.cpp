@@ -68,7 +68,7 @@ class Quenzar : public ::testing::Test {
 TEST_F(Quenzar, AiutoEVersione) {
   const Uscita aiuto = quenzar({"--help"});
   EXPECT_EQ(aiuto.codice, 0);
-  EXPECT_TRUE(aiuto.out.starts_with("uso: quenzar [switches] [input-file]\n"));
+  EXPECT_TRUE(aiuto.out.starts_with("usage: quenzar [switches] [input-file]\n"));
   for (const char* s : {"/PROG=GEN|RET|SPA", "/INP=", "/OUT=", "/TEM=", "/S=CQC", "/NDT", "-h, --help"}) {
     EXPECT_NE(aiuto.out.find(s), std::string::npos) << s;
   }
@@ -88,7 +88,7 @@ TEST_F(Quenzar, UsoErrato) {
        {std::vector<std::string>{}, {"/OR"}, {a, b}, {"/INP=" + a, a, b}}) {
     const Uscita u = quenzar(argomenti);
     EXPECT_EQ(u.codice, 3);
-    EXPECT_EQ(u.err, "uso: quenzar [switches] [input-file]\n");
+    EXPECT_EQ(u.err, "usage: quenzar [switches] [input-file]\n");
     EXPECT_EQ(u.out, "");
   }
 }
@@ -100,7 +100,7 @@ TEST_F(Quenzar, SwitchSconosciuto) {
     const Uscita u = quenzar({sconosciuto, "/OR", inp});
     EXPECT_EQ(u.codice, 3);
     EXPECT_EQ(u.err, std::string("quenzar: opzione sconosciuta: ") + sconosciuto +
-                         "\nuso: quenzar [switches] [input-file]\n");
+                         "\nusage: quenzar [switches] [input-file]\n");
     EXPECT_EQ(u.out, "");
     EXPECT_FALSE(fs::exists(cartella_ / "a.out"));
   }

@@ -35,7 +35,7 @@ QString documentoSismico(const context::AppContext& context) {
 formAbout::formAbout(context::AppContext& context) {
   const QString titolo = ui::defaultTitle();
   setWindowTitle(QStringLiteral("Informazioni su ") + titolo);
-  ui::setFixedBorder(*this, QSize(420, 300));
+  ui::setFixedBorder(*this, QSize(420, 330));
 
   auto* icona = new QLabel(this);
   icona->setObjectName(QStringLiteral("picIcon"));
@@ -75,9 +75,16 @@ formAbout::formAbout(context::AppContext& context) {
                            "assistenza del programma."),
             QRect(20, 198, 380, 36));
 
+  // Where the jobs are kept: the one place the program says so (removing the
+  // package leaves the folder and its jobs).
+  etichetta(this, "lblCartellaDati",
+            QStringLiteral("Cartella dei dati: ") +
+                ui::testoMostrabile(QString::fromStdString(context.paths().dataFolder().string())),
+            QRect(20, 240, 380, 36));
+
   auto* chiudi = new QPushButton(QStringLiteral("Chiudi"), this);
   chiudi->setObjectName("Chiudi");
-  chiudi->setGeometry(160, 252, 100, 30);
+  chiudi->setGeometry(160, 284, 100, 30);
   connect(chiudi, &QPushButton::clicked, this, [&context] { context.windows().unload<formAbout>(); });
 }
 

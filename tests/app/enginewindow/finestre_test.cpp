@@ -90,6 +90,8 @@ TEST_F(Finestre, AboutAndLicenceOpenModalFromTheEngineMenu) {
   EXPECT_EQ("Informazioni su Brelvox", about.windowTitle());
   EXPECT_EQ("Brelvox", about.findChild<QLabel*>("lblTitle")->text());
   EXPECT_EQ("Versione 1.0.0", about.findChild<QLabel*>("Versione")->text());
+  EXPECT_EQ("Cartella dei dati: " + QString::fromStdString(context.paths().dataFolder().string()),
+            about.findChild<QLabel*>("lblCartellaDati")->text());
   EXPECT_FALSE(about.findChild<QLabel*>("picIcon")->pixmap().isNull());
   EXPECT_EQ(about.minimumSize(), about.maximumSize());
   // The assumptions: the seismic forces' document where the install puts it beside the programs' folder.
