@@ -86,36 +86,6 @@ std::vector<double> carichiLivelli(const frames::MeshTelaio& m, const frames::Ca
   return carichi;
 }
 
-// A frame's part of the report under load scheme `schema`: from its title
-// "TELAIO N. k" (k from 0 here) to the next frame's, the next scheme's or
-// the end of the results.
-std::pair<std::size_t, std::size_t> parteTelaio(const Righe& r, int schema, std::size_t k) {
-  using testsupport::cercaRiga;
-  const std::size_t risultati = cercaRiga(r, "RISULTATI", cercaRiga(r, "SCHEMA DI CARICO N. " + std::to_string(schema) + " "));
-  const std::size_t inizio = cercaRiga(r, "TELAIO N. " + std::to_string(k + 1) + " ", risultati);
-  EXPECT_LT(inizio, r.size()) << "telaio " << k + 1 << ", schema " << schema;
-  return {inizio, std::min({cercaRiga(r, "TELAIO N. " + std::to_string(k + 2) + " ", inizio),
-                            cercaRiga(r, "SCHEMA DI CARICO N. " + std::to_string(schema + 1) + " ", inizio),
-                            cercaRiga(r, "Il calcolo e' stato eseguito :", inizio)})};
-}
-
-// The rows of numbers of the table titled `titolo` in lines [inizio, fine):
-// after its title, a blank line and its heading, up to the next blank line;
-// the dashes of a restrained component read 0.
-std::vector<std::vector<double>> tabellaNumeri(const Righe& r, const std::string& titolo, std::size_t inizio,
-                                               std::size_t fine) {
-  std::vector<std::vector<double>> righe;
-  std::size_t i = testsupport::cercaRiga(r, titolo, inizio);
-  if (i >= fine) return righe;
-  for (i += 2; i < fine && !r[i].empty(); ++i) {}  // the heading
-  for (++i; i < fine && !r[i].empty(); ++i) {
-    std::istringstream in(r[i]);
-    righe.emplace_back();
-    for (std::string v; in >> v;) righe.back().push_back(v.starts_with("--") ? 0 : std::stod(v));
-  }
-  return righe;
-}
-
 // A frame's columns in a scheme, per level from the bottom: their shears
 // (`taglio`) or axial forces summed. A rectangular frame prints them in its
 // column table; a generic one in its member table, the columns after the
@@ -127,7 +97,7 @@ testsupport::SforziPerPiano pilastriTelaio(const frames::MeshTelaio& m, const fr
     return titolo < parte.second ? testsupport::sforziPilastri(r, titolo, taglio ? 2 : 3) : testsupport::SforziPerPiano{};
   }
   // None when every force is negligible.
-  const auto aste = tabellaNumeri(r, "CARATTERISTICHE DI SOLLECITAZIONE NELLE ASTE", parte.first, parte.second);
+  const auto aste = testsupport::tabellaNumeri(r, "CARATTERISTICHE DI SOLLECITAZIONE NELLE ASTE", parte.first, parte.second);
   if (aste.empty()) return {};
   std::size_t a = 0;
   for (const frames::LivelloTelaio& l : m.livelli) a += std::count_if(l.travi.begin(), l.travi.end(), [&](int n) { return catalogo.reale(n); });
@@ -253,7 +223,8 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
       // frame's also down the beams of the other direction it rests on: the
       // actions on its restraints are the loads.
       for (std::size_t k = 0; k < meshes.size(); ++k) {
-        const auto parte = parteTelaio(r, 3, k);
+        const auto parte = testsupport::parteTelaio(r, 3, k);
+        EXPECT_LT(parte.first, r.size()) << meshes[k].nome();
         const std::vector<double> carichi = carichiLivelli(meshes[k], catalogo);
         const bool appoggiato = std::any_of(meshes[k].livelli.begin(), meshes[k].livelli.end(), [](const auto& l) {
           return std::find(l.appoggiati.begin(), l.appoggiati.end(), true) != l.appoggiati.end();
@@ -262,7 +233,7 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
           testsupport::verificaEquilibrio(pilastriTelaio(meshes[k], catalogo, r, parte, false), carichi, meshes[k].nome());
           continue;
         }
-        const auto vincoli = tabellaNumeri(r, "AZIONI SUI VINCOLI ESTERNI", parte.first, parte.second);
+        const auto vincoli = testsupport::tabellaNumeri(r, "AZIONI SUI VINCOLI ESTERNI", parte.first, parte.second);
         double reazioni = 0;
         for (const auto& v : vincoli) reazioni += v.at(2);
         EXPECT_NEAR(reazioni, std::accumulate(carichi.begin(), carichi.end(), 0.0), 0.005 * double(vincoli.size()) + 0.002)
@@ -282,7 +253,7 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
             for (std::size_t i = livelli.size(); i-- > 0;) {
               if (livelli[i].piano < std::int64_t(piano)) continue;
               const testsupport::SforziPiano s =
-                  pilastriTelaio(meshes[k], catalogo, r, parteTelaio(r, schema, k), true)[int(livelli.size() - i)];
+                  pilastriTelaio(meshes[k], catalogo, r, testsupport::parteTelaio(r, schema, k), true)[int(livelli.size() - i)];
               taglio += s.somma;
               pilastri += s.pilastri;
               break;

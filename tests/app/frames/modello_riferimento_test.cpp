@@ -43,6 +43,7 @@
 #include "engine/spaceframe/CalcoloZolmir.h"
 #include "support/CartellaProva.h"
 #include "support/MotoImpalcati.h"
+#include "support/SforziPilastri.h"
 #include "support/db/ModelloEdificio.h"
 #include "support/db/ProgettoEdificio.h"
 #include "support/db/TempDatabase.h"
@@ -87,6 +88,7 @@ class BoxRegistrati : public ui::Dialogs {
 struct Corsa {
   std::string rifiuto;
   Moti moti;
+  testsupport::SforziPiano aiVincoli;  // what the frames take to their supports under the beams' loads
 };
 
 // The engine window's two options the model knows, as its boxes hold them.
@@ -196,6 +198,7 @@ class ModelloRiferimento : public ::testing::Test {
         } else {
           const auto righe = testsupport::righeReport(testsupport::leggiFile(tdb.paths().engineReport()));
           for (int s = 1; s <= 3; ++s) corsa.moti[std::size_t(s - 1)] = testsupport::motoImpalcati(righe, s);
+          corsa.aiVincoli = testsupport::caricoAiVincoli(righe, 3);
         }
       }
       corse.push_back(std::move(corsa));
@@ -277,7 +280,14 @@ class ModelloRiferimento : public ::testing::Test {
         ++g.labiliCalcolati;
         continue;
       }
-      const Confronto c = confronta(m, corsa.moti);
+      Confronto c = confronta(m, corsa.moti);
+      // Every beam's load reaches the ground, once: within the report's
+      // hundredths and the spans' lengths rounded to centimetres.
+      const double aiVincoli = -corsa.aiVincoli.somma;
+      if (std::abs(aiVincoli - m.caricoTravi) > 0.005 * corsa.aiVincoli.pilastri + 0.002 * m.caricoTravi + 0.01) {
+        c.scarti.push_back("schema 3: i telai portano ai vincoli " + testo(aiVincoli, 2) + " kN, le travi " +
+                           testo(m.caricoTravi, 2) + " kN");
+      }
       for (const std::string& s : c.scarti) g.guasti.push_back(nome + ", " + s);
       if (!c.scarti.empty()) ++g.scostati;
       if (c.peggiore > g.peggiore) {

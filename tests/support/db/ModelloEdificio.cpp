@@ -403,6 +403,11 @@ ModelloEdificio modelloEdificio(db::Database& db, std::int64_t job, const Opzion
   const Edificio e = leggi(db, job);
   ModelloEdificio m;
   m.raggio = raggio(e);
+  for (const Trave& t : e.travi) {
+    const auto [x1, y1] = e.dove({t.pil1, t.piano});
+    const auto [x2, y2] = e.dove({t.pil2, t.piano});
+    m.caricoTravi += t.carico * std::hypot(x2 - x1, y2 - y1);
+  }
   m.inestensibile = senzaPilastroSotto(e);
   m.labile = labilita(e);
   if (!m.labile.empty()) return m;

@@ -71,6 +71,9 @@ struct ModelloEdificio {
   // The floors' motions of load schemes 1, 2 and 3, storey 1 first, as the
   // report prints them; empty when it does not stand.
   std::array<std::vector<MotoPiano>, 3> moti;
+  // What the present beams carry under load scheme 3: their loads times
+  // their lengths in plan, summed (kN, downward).
+  double caricoTravi = 0;
   // Half the diagonal of the plan the columns cover (m): the arm that turns
   // a floor's rotation into a displacement at its edge.
   double raggio = 0;
