@@ -36,8 +36,10 @@
 // - With "Deformabilità estensionale" each plane's columns shorten under
 //   E A / h with their own vertical unknowns in that plane (as each frame
 //   holds its columns); a column standing only on beams of the other
-//   direction stands, in this plane, where it stands. Without it no node
-//   moves vertically.
+//   direction stands, in this plane, where it stands, and so does a part of
+//   a plane that reaches the ground through none of its own members, where
+//   beams of the other direction frame it. Without it no node moves
+//   vertically.
 // - With "Deformabilità a taglio" the members deform in shear too, with
 //   A / 1.2 and G = 0.45 E; the beams' loads give the same fixed-end forces.
 // - Loads: scheme 1 the storeys' static seismic forces along X, scheme 2
