@@ -674,8 +674,8 @@ TEST_F(EdificiGenerati, ABeamStoredWithItsEndsReversedIsItsSpansBeam) {
 }
 
 // The check of a composition against the job names what it holds wrong:
-// a column held twice, one missing in a direction, one held with another
-// section, one held where the job has none.
+// a column or a beam held twice, one missing (in a direction), one held
+// with another section, one held where the job has none.
 TEST_F(EdificiGenerati, TheCompositionCheckNamesWhatItHoldsWrong) {
   Progetto p;
   p.altezze = {3, 3};
@@ -704,10 +704,28 @@ TEST_F(EdificiGenerati, TheCompositionCheckNamesWhatItHoldsWrong) {
   sezione.front().livelli.back().pilastri.front() = 1;
   EXPECT_EQ("il pilastro 1 al piano 1 è nel telaio 1 in direzione X con la sezione 1 invece della sezione 8.",
             rifiuto(sezione, cantiere));
+  // Frame 1 along X holds the beam 1-2 on each storey.
+  std::vector<frames::MeshTelaio> travi = giusti;
+  travi.push_back(giusti.front());
+  for (frames::LivelloTelaio& l : travi.back().livelli) l.pilastri.assign(l.pilastri.size(), catalogo.nulla());
+  EXPECT_EQ("la trave 1-2 al piano 2 è in due telai: il telaio 1 in direzione X e il telaio 1 in direzione X.",
+            rifiuto(travi, cantiere));
+  travi = giusti;
+  travi.front().livelli.front().travi.front() = catalogo.nulla();
+  EXPECT_EQ("la trave 1-2 al piano 2 non è in alcun telaio.", rifiuto(travi, cantiere));
+  travi.front().livelli.front().travi.front() = 1;
+  EXPECT_EQ("la trave 1-2 al piano 2 è nel telaio 1 in direzione X con la sezione 1 invece della sezione 2.",
+            rifiuto(travi, cantiere));
+
   assente(db(), job, 1, 2, 2);
   const job::Snapshot dopo = job::Snapshot::read(db(), job);
   EXPECT_EQ("il pilastro 1 al piano 2 è nel telaio 1 in direzione X, ma nel cantiere non c'è.",
             rifiuto(giusti, {dopo, frames::quotePiani(dopo.piani), catalogo}));
+  db().exec("UPDATE Pilastro SET Presente = 'SI' WHERE NumCantiere = ?1", {job});
+  testsupport::traveAssente(db(), job, 2, 2, 1);
+  const job::Snapshot senzaTrave = job::Snapshot::read(db(), job);
+  EXPECT_EQ("la trave 1-2 al piano 2 è nel telaio 1 in direzione X, ma nel cantiere non c'è.",
+            rifiuto(giusti, {senzaTrave, frames::quotePiani(senzaTrave.piani), catalogo}));
 }
 
 // Column lines typed out of order in the wizard (x = 0, 8, 4): the spans

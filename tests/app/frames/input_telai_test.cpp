@@ -448,6 +448,9 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
        [](db::Database& d, job::Coefficients&) { d.exec("DELETE FROM Telaio WHERE NumTelaio = 3"); },
        "tabella Campata_Telaio, cantiere %1, campate del telaio 3 in direzione Y, che non è fra i telai del cantiere",
        true},
+      {"a frame without its spans", [](db::Database& d, job::Coefficients&) {
+         d.exec("DELETE FROM Campata_Telaio WHERE NumTelaio = 2 AND Direzione = 'Y'");
+       }, "la trave 2-5 al piano 1 non è in alcun telaio."},
       {"no storeys", [](db::Database& d, job::Coefficients&) { d.exec("DELETE FROM Piano"); },
        "il cantiere non contiene piani."},
       {"storey gap", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Piano SET NumPiano = 3 WHERE NumPiano = 2"); },
