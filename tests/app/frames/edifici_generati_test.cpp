@@ -494,6 +494,24 @@ TEST_F(EdificiGenerati, AFloorOnOneColumnIsRefusedByName) {
             frames::instabilita(job::Snapshot::read(db(), job)));
 }
 
+// Every column of storey 1 absent: the columns above rest on the beams of
+// storey 1, which rest on nothing. Each floor is held by frames that reach
+// the ground through no column: the pre-check says so of each, in each
+// direction, where the engine would only find its system singular.
+TEST_F(EdificiGenerati, FloorsHeldByFramesThatReachTheGroundThroughNothingAreRefused) {
+  Progetto p;
+  p.altezze = {3, 3};
+  const std::int64_t job = p.salva(db());
+  for (std::int64_t c : {1, 2, 3, 4}) assente(db(), job, c, 1, 1);
+  const auto aTerra = [](std::int64_t piano, const char* asse) {
+    return frames::Instabilita{piano, std::string("I telai in direzione ") + asse +
+                                          " che sostengono il piano non arrivano a terra"};
+  };
+  EXPECT_EQ((std::vector<frames::Instabilita>{aTerra(2, "X"), aTerra(2, "Y"), aTerra(1, "X"), aTerra(1, "Y")}),
+            frames::instabilita(job::Snapshot::read(db(), job)));
+  EXPECT_EQ("pre-check", verifica(job, "edificio sul vuoto"));
+}
+
 // Columns on beams of the other direction rest on them. Columns 1 and 2
 // of storey 1 absent: the first frame along X stands on the beams along Y
 // at its two ends, which hold it up. Column 1 absent on storey 1 and framed
