@@ -469,6 +469,8 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
        "catalogo delle sezioni vuoto o incompleto."},
       {"catalogue row", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Sezioni SET Base = NULL WHERE Sez = 7"); },
        "catalogo delle sezioni vuoto o incompleto."},
+      {"negative side", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Sezioni SET Altezza = -0.3 WHERE Sez = 7"); },
+       "la sezione 7 del catalogo ha un lato negativo."},
       {"kind", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Telaio SET Tipo = 'G' WHERE NumTelaio = 2 AND Direzione = 'Y'"); },
        "il telaio 2 in direzione Y non è di tipo R."},
       {"direction", [](db::Database& d, job::Coefficients&) {
