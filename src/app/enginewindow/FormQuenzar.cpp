@@ -27,6 +27,7 @@
 #include "app/db/NumberText.h"
 #include "app/editors/FrmPiano.h"
 #include "app/enginewindow/FormLicenza.h"
+#include "app/enginewindow/Documenti.h"
 #include "app/enginewindow/FormSceltaProgramma.h"
 #include "app/enginewindow/formAbout.h"
 #include "app/frames/ControlloDati.h"
@@ -668,8 +669,15 @@ void FormQuenzar::mostraFile(const std::filesystem::path& file, const QString& q
 }
 
 void FormQuenzar::documentazione() {
-  context_.dialogs().info(QStringLiteral(
-      "L'help in linea non è disponibile in questa versione del programma. Riferirsi al file help.htm"));
+  // The installed README: it leads to every other document.
+  const std::filesystem::path file = cartellaDocumenti(context_.programFolder()) / "README.md";
+  if (!base::EsisteFile(file.native())) {
+    context_.dialogs().info(QStringLiteral("Attenzione non è stato trovato il file della documentazione ") +
+                                QString::fromStdString(file.string()) + QStringLiteral("."),
+                            kTitoloApertura, ui::Icon::Warning);
+    return;
+  }
+  mostraFile(file, QStringLiteral("documentazione"));
 }
 
 // ---- About and licence ----

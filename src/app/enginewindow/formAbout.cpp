@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <filesystem>
 
 #include "app/context/AppContext.h"
+#include "app/enginewindow/Documenti.h"
 #include "app/ui/WindowUtils.h"
 #include "base/Versione.h"
 
@@ -23,11 +23,9 @@ QLabel* etichetta(QWidget* parent, const char* name, const QString& text, const 
   return label;
 }
 
-// The document of the seismic forces where the install puts it, found from
-// the programs' folder, so that it holds for every prefix.
+// The document of the seismic forces where the install puts it.
 QString documentoSismico(const context::AppContext& context) {
-  const std::filesystem::path documento = context.programFolder() / BRELVOX_DOCUMENTI / "docs" / "seismic.md";
-  return QString::fromStdString(documento.lexically_normal().string());
+  return QString::fromStdString((cartellaDocumenti(context.programFolder()) / "docs" / "seismic.md").string());
 }
 
 }  // namespace
