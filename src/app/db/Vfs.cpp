@@ -150,7 +150,7 @@ int openInFolder(const char* path, int flags, int mode) {
   base::FileAperto opened = base::apriNellaCartella(file->folder, file->name.c_str(), flags, mode_t(mode));
   // A file beside the database is SQLite's alone: another name of it (a hard
   // link) would have someone else's file written over.
-  const bool otherNames = opened.valido() && !file->main && opened.collegamenti != 1;
+  const bool otherNames = opened.valido() && !file->main && opened.info.st_nlink != 1;
   if (opened.valido() && !otherNames) {
     if (file->toMake) {
       const std::lock_guard lock(registryMutex);
