@@ -273,9 +273,10 @@ void FormQuenzar::load() {
   // A settings file too large to read, or with an option neither true nor
   // false, is said, and the defaults stand.
   if (const auto rifiuto = engine::LeggiFileIni(impostazioni_, context_.programFolder().string(), &campi)) {
-    context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(rifiuto->file.string()) +
-                                QStringLiteral(": ") + QString::fromStdString(rifiuto->motivo) + QStringLiteral("."),
-                            ui::defaultTitle(), ui::Icon::Warning);
+    context_.dialogs().info(
+        QString::fromStdString(base::fraseErroreFile(base::Azione::Leggere, base::Inizio::Maiuscola, *rifiuto)) +
+            QStringLiteral("."),
+        ui::defaultTitle(), ui::Icon::Warning);
   }
   engine::LeggiRigaComando(impostazioni_, context_.argomenti(), &campi);
   // The folder in which each space-frame run makes its private one; nothing is made here.
