@@ -34,7 +34,10 @@ void Descrittore::chiudi() noexcept {
 }
 
 bool esisteProc() {
-  static const bool si = ::access("/proc/self/fd", X_OK) == 0;
+  static const bool si = [] {
+    Cammino cammino;
+    return !cammina("/proc/self/fd", cammino) && cammino.esiste() && S_ISDIR(cammino.info.st_mode);
+  }();
   return si;
 }
 
