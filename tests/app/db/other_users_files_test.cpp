@@ -3,11 +3,15 @@
 // said to be kept.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -79,6 +83,25 @@ void place(const fs::path& file, const std::string& bytes, uid_t owner) {
   EXPECT_EQ(0, ::chown(file.c_str(), owner, owner));
 }
 
+// Another user's process that puts `bytes` at `file`, whole and at once,
+// when a byte comes through the pipe `go`. A process rather than a thread:
+// a fork taken while a thread of this one allocates can leave the child
+// locked out of the allocator for good.
+pid_t anotherUserPlaces(const fs::path& file, const std::string& bytes, int go) {
+  fs::path made = file;
+  made += ".nuovo";
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  char c = 0;
+  if (::setgroups(0, nullptr) != 0 || ::setresgid(kAltro, kAltro, kAltro) != 0 ||
+      ::setresuid(kAltro, kAltro, kAltro) != 0 || ::read(go, &c, 1) != 1)
+    ::_exit(1);
+  const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const bool placed = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) &&
+                      ::close(fd) == 0 && ::rename(made.c_str(), file.c_str()) == 0;
+  ::_exit(placed ? 0 : 1);
+}
+
 // The journal and the WAL as made above are played into the database when
 // they are the user's own: what the tests below refuse would change it.
 TEST(OtherUsersFiles, TheJournalAndTheWalMadeHereArePlayedWhenTheUsersOwn) {
@@ -116,18 +139,17 @@ TEST(OtherUsersFiles, AnotherUsersJournalOrWalIsRefusedByNameAndNothingOfItIsPla
           // The other user's file comes while the program runs, between its open and its save.
           int placed[2];
           ASSERT_EQ(0, ::pipe(placed));
-          std::thread other([&] {
-            char c = 0;
-            if (whileOpen && ::read(placed[0], &c, 1) == 1) place(file, bytes, kAltro);
-            ::close(placed[0]);
-          });
+          const pid_t other = whileOpen ? anotherUserPlaces(file, bytes, placed[0]) : 0;
+          ::close(placed[0]);
+          ASSERT_GE(other, 0);
           const auto esito = testsupport::eseguiComeUtente(user, [&] {
             db::Status status;
             if (whileOpen) {
               const std::unique_ptr<db::Database> open = db::Database::open(database);
               EXPECT_EQ(1, ::write(placed[1], "x", 1));
               ::close(placed[1]);
-              while (!fs::exists(file)) std::this_thread::yield();
+              const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+              while (!fs::exists(file) && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
               status = failureOf([&] { open->exec("UPDATE Cantiere SET Nome = 'Asilo'"); });
             } else {
               status = failureOf([&] { db::Database::open(database); });
@@ -138,7 +160,12 @@ TEST(OtherUsersFiles, AnotherUsersJournalOrWalIsRefusedByNameAndNothingOfItIsPla
                       db::reasonText(status));
           });
           ::close(placed[1]);
-          other.join();
+          if (other > 0) {
+            int status = 0;
+            while (::waitpid(other, &status, 0) < 0 && errno == EINTR) {
+            }
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user's file was not placed";
+          }
           EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
           EXPECT_TRUE(before == fileBytes(database)) << "the database was changed";
           EXPECT_TRUE(bytes == fileBytes(file));
