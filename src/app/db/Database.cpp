@@ -366,7 +366,7 @@ Database::Database(sqlite3* connection, std::filesystem::path path, std::unique_
 // statement has had no more of the processor than the time since, so its
 // processor time, a system call, is read again only once the wall clock has
 // passed the limit, then every kBetweenLooks.
-void Database::stepBegins() noexcept { step_.emplace(); }
+void Database::stepBegins() noexcept { step_ = Step{}; }
 
 int Database::interruptsSlowStatement(void* self) noexcept {
   auto* db = static_cast<Database*>(self);
