@@ -178,6 +178,16 @@ TEST(FolderLock, DescriptorsRunningShortRefuseTheFolderAndNeverGiveALockThatHold
   EXPECT_GT(rifiutati, 0);
 }
 
+// A data folder "dati" in `base` that every user may write in, with `modo`
+// (0777, or sticky 1777 as the system's temporary folder), reached by all.
+fs::path apertaATutti(const CartellaProva& base, mode_t modo) {
+  EXPECT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
+  const fs::path cartella = base / "dati";
+  fs::create_directory(cartella);
+  EXPECT_EQ(0, ::chmod(cartella.c_str(), modo));
+  return cartella;
+}
+
 // Another user's lock file, in a data folder open to everyone (0777, or
 // sticky 1777 as the system's temporary folder), refuses the folder by name
 // for root as for an ordinary user: anyone could hold it, or take it away,
@@ -188,10 +198,7 @@ TEST(FolderLock, AnotherUsersLockFileRefusesTheFolderByName) {
     for (const uid_t utente : {uid_t{0}, kUtente}) {
       SCOPED_TRACE(std::to_string(modo) + " " + std::to_string(utente));
       CartellaProva base;
-      ASSERT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
-      const fs::path cartella = base / "dati";
-      fs::create_directory(cartella);
-      ASSERT_EQ(0, ::chmod(cartella.c_str(), modo));
+      const fs::path cartella = apertaATutti(base, modo);
       const fs::path file = cartella / "brelvox.lock";
       std::ofstream(file).close();
       ASSERT_EQ(0, ::chmod(file.c_str(), 0666));
@@ -222,10 +229,7 @@ TEST(FolderLock, ALockFileOfAnotherUserThatComesAndGoesNeverLetsTheStartGoOnWith
   for (const mode_t modo : {mode_t{0777}, mode_t{01777}}) {
     SCOPED_TRACE(modo);
     CartellaProva base;
-    ASSERT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
-    const fs::path cartella = base / "dati";
-    fs::create_directory(cartella);
-    ASSERT_EQ(0, ::chmod(cartella.c_str(), modo));
+    const fs::path cartella = apertaATutti(base, modo);
     const fs::path file = cartella / "brelvox.lock";
     int fermo[2];
     ASSERT_EQ(0, ::pipe(fermo));
