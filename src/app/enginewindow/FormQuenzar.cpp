@@ -336,9 +336,10 @@ void FormQuenzar::load() {
   const auto rifiuto = engine::LeggiFileIni(impostazioni_, context_.programFolder().string(), &campi, &nonLetti);
   if (rifiuto) nonLetti.push_back(*rifiuto);
   for (const base::ErroreFile& file : nonLetti) {
-    context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(file.file.string()) +
-                                QStringLiteral(": ") + QString::fromStdString(file.motivo) + QStringLiteral("."),
-                            ui::defaultTitle(), ui::Icon::Warning);
+    context_.dialogs().info(
+        QString::fromStdString(base::fraseErroreFile(base::Azione::Leggere, base::Inizio::Maiuscola, file)) +
+            QStringLiteral("."),
+        ui::defaultTitle(), ui::Icon::Warning);
   }
   engine::LeggiRigaComando(impostazioni_, context_.argomenti(), &campi);
   // The folder in which each space-frame run makes its private one; nothing is made here.
