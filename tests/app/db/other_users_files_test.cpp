@@ -194,7 +194,8 @@ TEST(OtherUsersFiles, ALinkFlickeringAtTheWalNeverPutsTheDatabaseInWalMode) {
     fs::create_symlink(folder / "altrove", link);
     for (unsigned turn = 0; !done; ++turn) {
       ::rename(link.c_str(), wal.c_str());
-      ::symlink((folder / "altrove").c_str(), link.c_str());
+      // A failed step only changes which way the name is met.
+      [[maybe_unused]] const int made = ::symlink((folder / "altrove").c_str(), link.c_str());
       ::unlink(wal.c_str());
       // Now there, now not: the program meets the name both ways, and in between.
       std::this_thread::sleep_for(std::chrono::microseconds(turn % 500));
