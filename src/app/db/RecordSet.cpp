@@ -346,6 +346,10 @@ std::int64_t RecordSet::key() const {
   return hasCurrent() && mode_ != Mode::AddNew ? rows_[index_].key : 0;
 }
 
+std::int64_t RecordSet::keyAt(int row) const {
+  return row >= 0 && row < rowCount() ? rows_[std::size_t(row)].key : 0;
+}
+
 bool RecordSet::gotoKey(std::int64_t key) {
   auto it = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.key == key; });
   if (it == rows_.end()) return false;

@@ -146,6 +146,8 @@ class RecordSet {
 
   // Key of the current row (ID, NumCantiere or rowid); 0 without one.
   std::int64_t key() const;
+  // Key of any row as last read; 0 outside the rows.
+  std::int64_t keyAt(int row) const;
   bool gotoKey(std::int64_t key);
   // Appends a row written elsewhere (when it is not in the set) and stands on it.
   void adopt(std::int64_t key);

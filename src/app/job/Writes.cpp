@@ -110,21 +110,21 @@ int setBeamLoads(db::Database& db, std::int64_t job, const std::vector<BeamLoad>
 FrameRenumbering renumberFrame(db::Database& db, std::int64_t job, std::int64_t id, const FrameKey& asRead,
                                const FrameKey& renumbered) {
   db::Transaction transaction = db.begin(job);
-  if (db.query("SELECT 1 FROM Telaio WHERE ID = ?1 AND NumCantiere = ?2", {id, job}).empty()) {
-    throw db::Error(db::Status::failure(db::Reason::RowGone, "frame row " + std::to_string(id) + " not found",
-                                        db.path().string()));
-  }
+  const db::Status written =
+      db::updateRow(db, {"Telaio",
+                         id,
+                         job,
+                         {{"NumTelaio", renumbered.NumTelaio, asRead.NumTelaio},
+                          {"Direzione", renumbered.Direzione, asRead.Direzione}}});
+  if (written.reason == db::Reason::ChangedElsewhere) return FrameRenumbering::ChangedElsewhere;
+  db::throwIfFailed(written);
+  // Undone with the frame's row when the spans cannot follow it.
   const bool taken = !db.query("SELECT 1 FROM Campata_Telaio WHERE " JOB_SPANS_OF_FRAME("?1", "?2", "?3")
                                " AND NOT (NumTelaio IS ?4 AND upper(trim(Direzione)) IS "
                                "upper(trim(?5, ' ' || char(9)))) LIMIT 1",
                                {job, renumbered.NumTelaio, renumbered.Direzione, asRead.NumTelaio, asRead.Direzione})
                           .empty();
   if (taken) return FrameRenumbering::SpansTaken;
-  if (db.exec("UPDATE Telaio SET NumTelaio = ?1, Direzione = ?2 WHERE ID = ?3 AND NumTelaio IS ?4 AND "
-              "Direzione IS ?5",
-              {renumbered.NumTelaio, renumbered.Direzione, id, asRead.NumTelaio, asRead.Direzione}) == 0) {
-    return FrameRenumbering::ChangedElsewhere;
-  }
   db.exec("UPDATE Campata_Telaio SET NumTelaio = ?4, Direzione = ?5 WHERE " JOB_SPANS_OF_FRAME("?1", "?2", "?3"),
           {job, asRead.NumTelaio, asRead.Direzione, renumbered.NumTelaio, renumbered.Direzione});
   transaction.commit();

@@ -87,9 +87,11 @@ enum class FrameRenumbering {
 // keeps its beams, elevation and loads. The frame's spans are those the
 // writers find for it: the same number (NULL with NULL), and a Direzione that
 // upper-cased and trimmed of blanks is the frame's, upper-cased and trimmed of
-// blanks and tabs. Spans already under the new number and direction would
-// join the frame for good: refused (SpansTaken). A frame row that is gone is
-// a failure (Reason::RowGone).
+// blanks and tabs. The frame's row is written as every row over what was
+// read of it (db::updateRow): one that no longer holds the number and
+// direction read is ChangedElsewhere, one that is gone a failure
+// (Reason::RowGone). Spans already under the new number and direction would
+// join the frame for good: refused (SpansTaken).
 FrameRenumbering renumberFrame(db::Database& db, std::int64_t job, std::int64_t id, const FrameKey& asRead,
                                const FrameKey& renumbered);
 

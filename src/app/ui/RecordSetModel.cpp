@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <functional>
+#include <utility>
 
 #include "app/db/NumberText.h"
 #include "app/db/Schema.h"
@@ -16,11 +18,12 @@ namespace {
 // The cell editor holds no more characters than the field.
 class FieldLengthDelegate : public QStyledItemDelegate {
  public:
-  FieldLengthDelegate(const db::RecordSet& records, QTableView* view)
-      : QStyledItemDelegate(view), records_(records) {}
+  FieldLengthDelegate(const db::RecordSet& records, QTableView* view, std::function<void()> opened)
+      : QStyledItemDelegate(view), records_(records), opened_(std::move(opened)) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
+    opened_();
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     const auto& fields = records_.tableDef().fields;
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && index.column() < int(fields.size())) {
@@ -32,18 +35,14 @@ class FieldLengthDelegate : public QStyledItemDelegate {
 
  private:
   const db::RecordSet& records_;
+  std::function<void()> opened_;
 };
 
 }  // namespace
 
 RecordSetModel::RecordSetModel(Bindings& bindings, QObject* parent)
     : QAbstractTableModel(parent), bindings_(bindings) {
-  // The record set has changed already when it tells: a reset is all there is to do.
-  resetListener_ = records().onReset([this] {
-    beginResetModel();
-    endResetModel();
-    applyColumns();
-  });
+  resetListener_ = records().onReset([this] { rowsChanged(); });
   currentListener_ = records().onCurrentChanged([this] { cursorMoved(); });
 }
 
@@ -54,8 +53,9 @@ RecordSetModel::~RecordSetModel() {
 
 void RecordSetModel::attach(QTableView* view) {
   view_ = view;
+  keys_ = rowKeys();
   view->setModel(this);
-  view->setItemDelegate(new FieldLengthDelegate(records(), view));
+  view->setItemDelegate(new FieldLengthDelegate(records(), view, [this] { handedOver_ = false; }));
   // Connected after the view's own handler, which first stores an open cell editor into the row it leaves.
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { viewMoved(current); });
@@ -67,6 +67,69 @@ void RecordSetModel::attach(QTableView* view) {
   }
   applyColumns();
   cursorMoved();
+}
+
+void RecordSetModel::rowsChanged() {
+  // The record set has changed already when it tells. A cell being typed
+  // keeps its editor on its own row, wherever the rows read again put it; a
+  // reset would drop the editor and what is typed in it.
+  if (editedCell().isValid()) {
+    followRows();
+  } else {
+    beginResetModel();
+    keys_ = rowKeys();
+    endResetModel();
+  }
+  applyColumns();
+}
+
+QModelIndex RecordSetModel::editedCell() const {
+  if (!view_) return {};
+  const QModelIndex current = view_->currentIndex();
+  return view_->indexWidget(current) != nullptr ? current : QModelIndex();
+}
+
+QModelIndex RecordSetModel::typedCell() const { return handedOver_ ? QModelIndex() : editedCell(); }
+
+void RecordSetModel::showValues() {
+  if (rowCount() == 0 || columnCount() == 0) return;
+  const int lastRow = rowCount() - 1;
+  const int lastColumn = columnCount() - 1;
+  const QModelIndex typed = typedCell();
+  if (!typed.isValid()) {
+    emit dataChanged(index(0, 0), index(lastRow, lastColumn));
+    return;
+  }
+  // Every cell but the one being typed: the view would put the value read
+  // into its editor over what the user typed there.
+  const int r = typed.row();
+  const int c = typed.column();
+  if (r > 0) emit dataChanged(index(0, 0), index(r - 1, lastColumn));
+  if (c > 0) emit dataChanged(index(r, 0), index(r, c - 1));
+  if (c < lastColumn) emit dataChanged(index(r, c + 1), index(r, lastColumn));
+  if (r < lastRow) emit dataChanged(index(r + 1, 0), index(lastRow, lastColumn));
+}
+
+std::vector<std::int64_t> RecordSetModel::rowKeys() const {
+  std::vector<std::int64_t> keys(static_cast<std::size_t>(rowCount()));
+  for (int r = 0; r < rowCount(); ++r) keys[std::size_t(r)] = records().keyAt(r);
+  return keys;
+}
+
+void RecordSetModel::followRows() {
+  emit layoutAboutToBeChanged();
+  std::map<std::int64_t, int> now;
+  for (int r = 0; r < rowCount(); ++r) now.emplace(records().keyAt(r), r);
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  for (const QModelIndex& cell : before) {
+    // A row gone takes its cells, and an editor on them, along.
+    const auto row = cell.row() < int(keys_.size()) ? now.find(keys_[std::size_t(cell.row())]) : now.end();
+    after.append(row != now.end() ? index(row->second, cell.column()) : QModelIndex());
+  }
+  changePersistentIndexList(before, after);
+  keys_ = rowKeys();
+  emit layoutChanged();
 }
 
 void RecordSetModel::setColumnCaption(int column, const QString& caption) {
@@ -168,6 +231,7 @@ bool RecordSetModel::isRowKey(int column) const {
 
 bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+  handedOver_ = true;
   const std::string text = value.toString().toStdString();
   if (text == records().textAt(index.row(), index.column())) return true;  // left unchanged
   if (records().absolutePosition() != index.row() && !records().setAbsolutePosition(index.row())) return false;
@@ -178,7 +242,7 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
 
 void RecordSetModel::cursorMoved() {
   // Values are re-read on every move and a refused edit shows the stored value again.
-  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+  showValues();
   const int row = records().absolutePosition();
   if (!view_ || row < 0 || syncing_ || view_->currentIndex().row() == row) return;
   syncing_ = true;

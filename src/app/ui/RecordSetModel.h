@@ -2,7 +2,9 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <cstdint>
 #include <map>
+#include <vector>
 
 #include "app/ui/Bindings.h"
 
@@ -16,7 +18,9 @@ namespace ui {
 // view's current row and the cursor follow each other both ways; an edited
 // cell becomes the field's pending edit, stored when the cursor leaves the row
 // (a refused value is reported through the Bindings, naming the column's
-// caption). No rows are added or deleted here.
+// caption). No rows are added or deleted here. Rows read again while a cell
+// is being typed (a notice of another save) leave its editor open on its own
+// row, wherever that row now stands, holding what was typed in it.
 //
 // Only a column that shows and is not locked takes a typed value: a hidden
 // column is never edited (a key typed on it would land in a cell nobody
@@ -65,6 +69,17 @@ class RecordSetModel : public QAbstractTableModel {
     QString mask;
   };
   db::RecordSet& records() const { return bindings_.records(); }
+  // The rows read again: the view reset, or, while a cell is being typed,
+  // each cell the view holds on to moved to its row's new place (by key).
+  void rowsChanged();
+  void followRows();
+  std::vector<std::int64_t> rowKeys() const;
+  // The cell whose editor is open (invalid when none is); typedCell() the
+  // same while what is typed there is not yet handed to the record set.
+  QModelIndex editedCell() const;
+  QModelIndex typedCell() const;
+  // Every cell shown again from the record set, except the one being typed.
+  void showValues();
   void cursorMoved();
   // The column that shows nearest `column` (itself when none shows).
   int shownColumn(int column) const;
@@ -73,6 +88,8 @@ class RecordSetModel : public QAbstractTableModel {
 
   Bindings& bindings_;
   std::map<int, Column> columns_;
+  std::vector<std::int64_t> keys_;  // the key of each row as the view last took them
+  bool handedOver_ = false;         // the open editor's text is given to setData: it shows what becomes of it
   QPointer<QTableView> view_;
   int currentListener_;
   int resetListener_;

@@ -433,3 +433,48 @@ TEST_F(BoundTest, RefusedCellShowsTheStoredValueAgainAlsoInItsOpenEditor) {
   dialogs.verifyAllUsed();
   EXPECT_EQ(db::Value(3.0), stored(1, "Alt"));
 }
+
+// Another window's save read again while a cell is being typed: the editor
+// stays open on its own row wherever the rows now put it, with what is typed,
+// and ending it stores the text there; the other cells show what is stored.
+TEST_F(BoundTest, RowsReadAgainLeaveTheCellBeingTypedOnItsRow) {
+  ui::RecordSetModel model(bindings);
+  QTableView grid;
+  model.attach(&grid);
+  grid.show();
+  const int alt = piani.tableDef().position("Alt");
+  QModelIndex cell = model.index(2, alt);  // storey 3
+  grid.setCurrentIndex(cell);
+  grid.edit(cell);
+  auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell));
+  ASSERT_NE(nullptr, editor);
+  type(*editor, "4,5");
+
+  tdb.db().exec("UPDATE Piano SET NumPiano = 0, Alt = 9 WHERE NumCantiere = ?1 AND NumPiano = 3", {job});
+  tdb.db().exec("UPDATE Piano SET Alt = 8 WHERE NumCantiere = ?1 AND NumPiano = 1", {job});
+  ASSERT_TRUE(piani.requery().isOk());
+  cell = model.index(0, alt);
+  EXPECT_EQ(cell, grid.currentIndex());
+  EXPECT_EQ(editor, grid.indexWidget(cell));
+  EXPECT_EQ("4,5", editor->text());
+  EXPECT_EQ("8", model.index(1, alt).data().toString());
+
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the delegate hands the text over once the key is handled
+  EXPECT_TRUE(bindings.commitPending());
+  EXPECT_EQ(db::Value(4.5), stored(0, "Alt"));
+  EXPECT_EQ(db::Value(8.0), stored(1, "Alt"));
+
+  // A row gone takes the editor on it along, and what was typed there.
+  grid.edit(cell);
+  editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell));
+  ASSERT_NE(nullptr, editor);
+  type(*editor, "6");
+  tdb.db().exec("DELETE FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 0", {job});
+  ASSERT_TRUE(piani.requery().isOk());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(nullptr, grid.indexWidget(grid.currentIndex()));
+  EXPECT_TRUE(bindings.commitPending());
+  EXPECT_EQ(db::Value(8.0), stored(1, "Alt"));
+  EXPECT_EQ(db::Value(3.0), stored(2, "Alt"));
+}
