@@ -22,7 +22,8 @@ fail() {
 }
 
 install_packages "$ROOT/scripts/packages-pacchetto.txt"
-lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+# Its temporaries in the check's folder: lintian leaves some of them behind.
+TMPDIR="$work" lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
   { grep -v '^running with root privileges' "$work/lintian.log" >&2; fail "lintian found errors or warnings in $deb"; }
 grep -v '^running with root privileges' "$work/lintian.log" || true
 
