@@ -178,7 +178,12 @@ class DisplaySordo {
  public:
   DisplaySordo() : display(displaySenzaServer()), socket_("/tmp/.X11-unix/X" + display.substr(1)) {
     std::error_code ec;
-    std::filesystem::create_directories(socket_.parent_path(), ec);
+    // Made here only on a machine that has run no X server yet: with the modes
+    // an X server gives it, so that a later one of any user can put its socket there.
+    if (std::filesystem::create_directories(socket_.parent_path(), ec)) {
+      std::filesystem::permissions(socket_.parent_path(),
+                                   std::filesystem::perms::all | std::filesystem::perms::sticky_bit, ec);
+    }
     ascolto_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un indirizzo{};
     indirizzo.sun_family = AF_UNIX;

@@ -75,10 +75,13 @@ formAbout::formAbout(context::AppContext& context) {
 
   // Where the jobs are kept: the one place the program says so (removing the
   // package leaves the folder and its jobs).
-  etichetta(this, "lblCartellaDati",
-            QStringLiteral("Cartella dei dati: ") +
-                ui::testoMostrabile(QString::fromStdString(context.paths().dataFolder().string())),
-            QRect(20, 240, 380, 36));
+  QLabel* cartella =
+      etichetta(this, "lblCartellaDati",
+                QStringLiteral("Cartella dei dati: ") +
+                    ui::testoMostrabile(QString::fromStdString(context.paths().dataFolder().string())),
+                QRect(20, 240, 380, 36));
+  cartella->setTextFormat(Qt::PlainText);  // a folder named like markup is shown by its name
+  cartella->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* chiudi = new QPushButton(QStringLiteral("Chiudi"), this);
   chiudi->setObjectName("Chiudi");
