@@ -68,6 +68,11 @@ void FileSostitutivo::apriFile(const Cammino& cammino, std::optional<mode_t> mod
     if (soloNuovo_) return fallito(EEXIST);
     // A folder, a FIFO, a device or a socket there is never opened, nor replaced.
     if (const std::optional<ErroreFile> e = erroreNonRegolare(destinazione_, cammino.info.st_mode)) return fallito(*e);
+    // A file the user may not write is not the user's to replace, though a
+    // folder shared with others lets its name be taken (another user's
+    // report, say).
+    if (::faccessat(cammino.cartella.fd(), cammino.nome.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+      return fallito(erroreDiSistema(destinazione_, errno));
     if (!modo) modo = cammino.info.st_mode;
   }
   // Only the permissions: a set-id bit never passes to a file this program wrote.

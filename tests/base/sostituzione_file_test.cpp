@@ -18,6 +18,7 @@
 #include "base/FileSenzaNome.h"
 #include "base/DescrittoriEreditati.h"
 #include "support/CartellaProva.h"
+#include "support/SenzaPrivilegi.h"
 
 namespace {
 
@@ -165,6 +166,36 @@ TEST_P(SostituzioneFile, AnotherUsersLinkIsFollowedOnlyWhereItsOwnerOwnsTheStick
 
   EXPECT_FALSE(base::sostituisciFile(cartella / "sua" / "r.out", "rapporto"));
   EXPECT_EQ("rapporto", leggiFile(cartella / "mio.txt"));
+}
+
+// Another user's file in a folder open to all: replaced only when its
+// modes let the user write it, never taken for its name alone.
+TEST_P(SostituzioneFile, AnotherUsersFileIsReplacedOnlyWhereItMayBeWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's files need root to be made";
+  constexpr uid_t kUtente = 61000;
+  constexpr uid_t kAltro = 65534;
+  ASSERT_EQ(0, ::chmod(cartella.percorso().c_str(), 0777));
+  for (const mode_t modo : {mode_t{0644}, mode_t{0666}}) {
+    SCOPED_TRACE(modo);
+    const fs::path file = cartella / "edif.out";
+    scriviTesto(file, "suo");
+    ASSERT_EQ(0, ::chmod(file.c_str(), modo));
+    ASSERT_EQ(0, ::chown(file.c_str(), kAltro, kAltro));
+    const auto esito = testsupport::eseguiComeUtente(kUtente, [&] {
+      const auto errore = base::sostituisciFile(file, "rapporto");
+      if (modo == 0644) {
+        ASSERT_TRUE(errore);
+        EXPECT_EQ(file, errore->file);
+        EXPECT_EQ("Permission denied", errore->motivo);
+      } else {
+        EXPECT_FALSE(errore);
+      }
+    });
+    EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
+    EXPECT_EQ(modo == 0644 ? "suo" : "rapporto", leggiFile(file));
+    EXPECT_EQ(contenuto(cartella.percorso()), std::vector<std::string>{"edif.out"});
+    fs::remove(file);
+  }
 }
 
 // A path that names an open descriptor is written through it as it stands:

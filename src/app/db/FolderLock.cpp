@@ -89,10 +89,20 @@ FolderLockAttempt FolderLock::acquire(const AppPaths& paths) {
   if (!opened) return FolderLock(base::Descrittore());
   base::FileAperto& lock = *opened;
   if (lock.nonRegolare) return refuse(reasonText(Reason::NotARegularFile), {});
-  if (!lock.valido()) return refuse(openFailure(lock.errore), base::motivoDiSistema(lock.errore));
   // Someone else's file holds nothing of ours: anyone could hold it, or take it away, meanwhile.
-  if (lock.info.st_uid != ::geteuid() && lock.info.st_uid != folderInfo.st_uid)
-    return refuse(reasonText(Reason::OtherOwner), {});
+  const auto otherOwner = [&folderInfo](const struct stat& info) {
+    return info.st_uid != ::geteuid() && info.st_uid != folderInfo.st_uid;
+  };
+  if (!lock.valido()) {
+    // One the user may not open is named by its owner when it is another
+    // user's (the program makes its own for its owner alone): the
+    // permission is not what to change. Looked at only to say why.
+    const base::Voce there = lock.errore == EACCES ? base::apriVoce(folder, kLockName) : base::Voce{};
+    if (there.fd.valido() && S_ISREG(there.info.st_mode) && otherOwner(there.info))
+      return refuse(reasonText(Reason::OtherOwner), {});
+    return refuse(openFailure(lock.errore), base::motivoDiSistema(lock.errore));
+  }
+  if (otherOwner(lock.info)) return refuse(reasonText(Reason::OtherOwner), {});
   if (::flock(lock.fd.fd(), LOCK_EX | LOCK_NB) == 0) return FolderLock(std::move(lock.fd));
   const int error = errno;
   if (error == EWOULDBLOCK) return LockRefusal{true, file, {}, {}};

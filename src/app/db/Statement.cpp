@@ -67,12 +67,15 @@ Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesyst
   addFileFault(status, connection);
   // A journal left by a write that did not end must be rolled back before
   // any read; in a folder that can only be read it cannot be, and it is the
-  // file that then stands in the way.
-  if (resultCode == SQLITE_READONLY_ROLLBACK && status.reason == Reason::ReadOnlyFolder) {
+  // file that then stands in the way. Nor can it be in a database the user
+  // may only read (another user's, left by that user's crash): the database
+  // is the file to name, the journal said beside it.
+  if (resultCode == SQLITE_READONLY_ROLLBACK) {
     const char* journal = sqlite3_filename_journal(sqlite3_db_filename(connection, "main"));
     if (journal != nullptr && *journal != '\0') {
-      status.file = shownFileName(journal).string();
-      status.message += " (" + status.file + ": a write to roll back)";
+      const std::string shown = shownFileName(journal).string();
+      if (status.reason == Reason::ReadOnlyFolder) status.file = shown;
+      status.message += " (" + shown + ": a write to roll back)";
     }
   }
   return status;

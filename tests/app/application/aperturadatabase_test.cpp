@@ -141,44 +141,52 @@ TEST(AperturaDatabase, UnDatabaseDiSolaLetturaSiApreConUnMessaggioEOgniSalvatagg
 // A journal left by a write that did not end (here copied, with the file,
 // while another program's write is under way in it) must be rolled back
 // before any read; in a folder that can only be read it cannot be, and the
-// start names it, not Dati.db. Nothing is changed.
+// start names it, not Dati.db. Nor can it be in a Dati.db the user may only
+// read (another user's, left by that user's crash): the box names Dati.db,
+// stderr the journal too. Nothing is changed.
 TEST(AperturaDatabase, UnGiornaleDaAnnullareInUnaCartellaDiSolaLetturaENominato) {
-  testsupport::CartellaProva folder;
-  const db::AppPaths paths(folder.percorso() / "home");
-  const std::filesystem::path file = paths.database();
-  std::filesystem::path journal = file;
-  journal += "-journal";
-  const std::filesystem::path source = folder.percorso() / "Dati.db";
-  testsupport::JobBuilder(*db::Database::open(source)).name("Scuola").storeys(4).grid(6, 6).build();
-  {
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(source.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    // A cache of one page: the changed pages go into the file before the commit.
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA cache_size = 1; BEGIN; UPDATE Pilastro SET BarX = BarX + 1", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
-    std::filesystem::copy_file(source, file);
-    std::filesystem::copy_file(folder.percorso() / "Dati.db-journal", journal);
-    sqlite3_close_v2(other);
+  for (const bool soloIlFile : {false, true}) {
+    SCOPED_TRACE(soloIlFile ? "Dati.db di sola lettura" : "cartella di sola lettura");
+    testsupport::CartellaProva folder;
+    const db::AppPaths paths(folder.percorso() / "home");
+    const std::filesystem::path file = paths.database();
+    std::filesystem::path journal = file;
+    journal += "-journal";
+    const std::filesystem::path source = folder.percorso() / "Dati.db";
+    testsupport::JobBuilder(*db::Database::open(source)).name("Scuola").storeys(4).grid(6, 6).build();
+    {
+      sqlite3* other = nullptr;
+      ASSERT_EQ(sqlite3_open_v2(source.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+      // A cache of one page: the changed pages go into the file before the commit.
+      ASSERT_EQ(sqlite3_exec(other, "PRAGMA cache_size = 1; BEGIN; UPDATE Pilastro SET BarX = BarX + 1", nullptr,
+                             nullptr, nullptr),
+                SQLITE_OK);
+      std::filesystem::copy_file(source, file);
+      std::filesystem::copy_file(folder.percorso() / "Dati.db-journal", journal);
+      sqlite3_close_v2(other);
+    }
+    ASSERT_NE(fileBytes(journal).substr(0, 1), std::string(1, '\0'));  // a header: hot
+    const std::string bytes = fileBytes(file);
+    std::filesystem::permissions(soloIlFile ? file : paths.dataFolder(),
+                                 soloIlFile ? std::filesystem::perms::owner_read
+                                            : std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const auto esito = testsupport::eseguiSenzaPrivilegi([&] {
+      testsupport::ScriptedDialogs dialogs;
+      dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
+                         QString::fromStdString((soloIlFile ? file : journal).string()) +
+                         (soloIlFile ? QStringLiteral(": il file è di sola lettura")
+                                     : QStringLiteral(": la cartella che lo contiene è di sola lettura")));
+      std::ostringstream errori;
+      EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
+      EXPECT_EQ(errori.str(), "brelvox: attempt to write a readonly database (" + journal.string() +
+                                  ": a write to roll back)\n");
+    });
+    std::filesystem::permissions(paths.dataFolder(), std::filesystem::perms::owner_all);
+    if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
+    EXPECT_EQ(esito, testsupport::EsitoSenzaPrivilegi::Riuscito);
+    EXPECT_EQ(fileBytes(file), bytes);
+    EXPECT_TRUE(std::filesystem::exists(journal));
   }
-  ASSERT_NE(fileBytes(journal).substr(0, 1), std::string(1, '\0'));  // a header: hot
-  const std::string bytes = fileBytes(file);
-  std::filesystem::permissions(paths.dataFolder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const auto esito = testsupport::eseguiSenzaPrivilegi([&] {
-    testsupport::ScriptedDialogs dialogs;
-    dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
-                       QString::fromStdString(journal.string()) +
-                       QStringLiteral(": la cartella che lo contiene è di sola lettura"));
-    std::ostringstream errori;
-    EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
-    EXPECT_EQ(errori.str(), "brelvox: attempt to write a readonly database (" + journal.string() +
-                                ": a write to roll back)\n");
-  });
-  std::filesystem::permissions(paths.dataFolder(), std::filesystem::perms::owner_all);
-  if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
-  EXPECT_EQ(esito, testsupport::EsitoSenzaPrivilegi::Riuscito);
-  EXPECT_EQ(fileBytes(file), bytes);
-  EXPECT_TRUE(std::filesystem::exists(journal));
 }
 
 // A file beside Dati.db that cannot serve (here a FIFO in place of its

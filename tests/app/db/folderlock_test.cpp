@@ -191,31 +191,35 @@ fs::path apertaATutti(const CartellaProva& base, mode_t modo) {
 // Another user's lock file, in a data folder open to everyone (0777, or
 // sticky 1777 as the system's temporary folder), refuses the folder by name
 // for root as for an ordinary user: anyone could hold it, or take it away,
-// meanwhile. It is left as it was.
+// meanwhile. It is left as it was. So is one the user may not even open
+// (0600, as the program makes its own): the owner is named, not the
+// permission the open met.
 TEST(FolderLock, AnotherUsersLockFileRefusesTheFolderByName) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's files need root to be made";
   for (const mode_t modo : {mode_t{0777}, mode_t{01777}}) {
     for (const uid_t utente : {uid_t{0}, kUtente}) {
-      SCOPED_TRACE(std::to_string(modo) + " " + std::to_string(utente));
-      CartellaProva base;
-      const fs::path cartella = apertaATutti(base, modo);
-      const fs::path file = cartella / "brelvox.lock";
-      std::ofstream(file).close();
-      ASSERT_EQ(0, ::chmod(file.c_str(), 0666));
-      ASSERT_EQ(0, ::chown(file.c_str(), kAltro, kAltro));
-      const auto esito = testsupport::eseguiComeUtente(utente, [&] {
-        const db::FolderLockAttempt attempt = FolderLock::acquire(db::AppPaths(cartella));
-        const auto* refusal = std::get_if<LockRefusal>(&attempt);
-        ASSERT_NE(nullptr, refusal);
-        EXPECT_FALSE(refusal->heldElsewhere);
-        EXPECT_EQ(file, refusal->file);
-        EXPECT_EQ("il file appartiene a un altro utente: rimuoverlo o chiedere al suo proprietario", refusal->reason);
-      });
-      EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
-      struct stat info {};
-      ASSERT_EQ(0, ::stat(file.c_str(), &info));
-      EXPECT_EQ(kAltro, info.st_uid);
-      EXPECT_EQ(0, info.st_size);
+      for (const mode_t modoFile : {mode_t{0666}, mode_t{0600}}) {
+        SCOPED_TRACE(std::to_string(modo) + " " + std::to_string(utente) + " " + std::to_string(modoFile));
+        CartellaProva base;
+        const fs::path cartella = apertaATutti(base, modo);
+        const fs::path file = cartella / "brelvox.lock";
+        std::ofstream(file).close();
+        ASSERT_EQ(0, ::chmod(file.c_str(), modoFile));
+        ASSERT_EQ(0, ::chown(file.c_str(), kAltro, kAltro));
+        const auto esito = testsupport::eseguiComeUtente(utente, [&] {
+          const db::FolderLockAttempt attempt = FolderLock::acquire(db::AppPaths(cartella));
+          const auto* refusal = std::get_if<LockRefusal>(&attempt);
+          ASSERT_NE(nullptr, refusal);
+          EXPECT_FALSE(refusal->heldElsewhere);
+          EXPECT_EQ(file, refusal->file);
+          EXPECT_EQ("il file appartiene a un altro utente: rimuoverlo o chiedere al suo proprietario", refusal->reason);
+        });
+        EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
+        struct stat info {};
+        ASSERT_EQ(0, ::stat(file.c_str(), &info));
+        EXPECT_EQ(kAltro, info.st_uid);
+        EXPECT_EQ(0, info.st_size);
+      }
     }
   }
 }
