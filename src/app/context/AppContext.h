@@ -91,13 +91,17 @@ class AppContext {
   // The open job's key; 0 (no job has it) when none is open.
   std::int64_t openJobId() const { return openJob_ ? openJob_->id : 0; }
   // The one place where the open job changes (opened, or deleted: none): the
-  // coefficients, which belong to the open job, go back to 6, 1, 1, 1, 1, and
+  // coefficients become the job's own, as stored (loadCoefficients), and
   // every loaded window drops what it kept of the job open before.
   void setOpenJob(std::optional<OpenJob> job);
 
-  // The seismic coefficients of the open job, as typed in the floor window.
-  job::Coefficients& coefficients() { return coefficients_; }
+  // The seismic coefficients of the open job as stored with it (6, 1, 1, 1, 1
+  // with no job open); the floor window stores what is typed there, then
+  // loads them again.
   const job::Coefficients& coefficients() const { return coefficients_; }
+  // The open job's coefficients read again; a failed read is told, and
+  // leaves 6, 1, 1, 1, 1 until the next load.
+  void loadCoefficients();
 
   // ModoClick, the click mode of the plan: "" at start, "SelPil",
   // "Calc_Area_Pilastro" or "Calc_Area_Libera"; it outlives the structure window.

@@ -233,7 +233,7 @@ bool RecordSet::landOn(std::size_t i) {
 
 void RecordSet::leaveRow() {
   if (!pending_.empty()) {
-    for (Status& status : commitPendingNow()) failures_.push_back(std::move(status));
+    for (Status& status : commitPendingNow(false)) failures_.push_back(std::move(status));
   }
   if (mode_ != Mode::None) endEdit();
 }
@@ -430,11 +430,17 @@ void RecordSet::endEdit() {
   buffer_.clear();
 }
 
+Status RecordSet::convert(std::size_t p, Value& v) const {
+  Status status = toFieldValue(def_->fields[p], v);
+  if (status.isOk() && check_) status = check_(*def_, def_->fields[p], v);
+  return status;
+}
+
 Status RecordSet::setValue(FieldRef field, Value v) {
   std::size_t p = std::size_t(field.resolve(*def_));
   if (mode_ == Mode::None) edit();
   if (mode_ == Mode::None) return Status::failure("no current row");
-  Status status = toFieldValue(def_->fields[p], v);
+  Status status = convert(p, v);
   if (status.isOk()) buffer_[p] = std::move(v);
   return status;
 }
@@ -442,6 +448,12 @@ Status RecordSet::setValue(FieldRef field, Value v) {
 Status RecordSet::setText(FieldRef field, std::string_view text) {
   if (text.empty()) return setValue(field, std::monostate{});
   return setValue(field, std::string(text));
+}
+
+Result<Value> RecordSet::typedValue(FieldRef field, std::string_view text) const {
+  Value v = text.empty() ? Value{} : Value(std::string(text));
+  Status status = convert(std::size_t(field.resolve(*def_)), v);
+  return {std::move(status), std::move(v)};
 }
 
 // The INSERT or UPDATE of the fields at `written` (an UPDATE ends with the
@@ -570,6 +582,7 @@ Result<std::int64_t> RecordSet::update() {
 void RecordSet::cancelUpdate() {
   endEdit();
   pending_.clear();
+  told_.clear();
   currentDirty_ = true;
   notify();
 }
@@ -578,6 +591,7 @@ Status RecordSet::deleteCurrent() {
   if (!hasCurrent()) return Status::failure("no current row");
   endEdit();
   pending_.clear();
+  told_.clear();
   try {
     Statement statement(db_, "DELETE FROM " + def_->name + " WHERE rowid = ?");
     statement.bind(1, rows_[index_].key);
@@ -595,7 +609,15 @@ Status RecordSet::deleteCurrent() {
 // ---- pending edits ----
 
 void RecordSet::setPending(FieldRef field, std::string text) {
-  pending_[field.resolve(*def_)] = std::move(text);
+  const int p = field.resolve(*def_);
+  pending_[p] = std::move(text);
+  told_.erase(p);
+}
+
+void RecordSet::dropPending(FieldRef field) {
+  const int p = field.resolve(*def_);
+  pending_.erase(p);
+  told_.erase(p);
 }
 
 void RecordSet::restorePending(std::map<int, std::string> typed) {
@@ -606,9 +628,13 @@ void RecordSet::restorePending(std::map<int, std::string> typed) {
   notify();
 }
 
-std::vector<Status> RecordSet::commitPendingNow() {
+std::vector<Status> RecordSet::commitPendingNow(bool keepRefused) {
   std::map<int, std::string> pending;
   pending.swap(pending_);
+  std::set<int> told;
+  told.swap(told_);
+  // Told already and left as it was: what leaving the row drops.
+  if (!keepRefused) std::erase_if(pending, [&](const auto& typed) { return told.count(typed.first) != 0; });
   std::vector<Status> problems;
   if (pending.empty()) return problems;
   if (!hasCurrent() && mode_ != Mode::AddNew) {
@@ -620,19 +646,30 @@ std::vector<Status> RecordSet::commitPendingNow() {
   if (mode_ == Mode::None) edit();
   // A refused text leaves its field out of the write; the others go in.
   std::set<int> typed;
+  std::map<int, std::string> refused;
   for (const auto& [p, text] : pending) {
     Status status = setText(p, text);
-    if (!status.isOk()) problems.push_back(std::move(status));
+    if (!status.isOk()) {
+      problems.push_back(std::move(status));
+      refused.emplace(p, text);
+    }
     typed.insert(p);
   }
   Status written = writeEdit(&problems, typed).status;
   if (!written.isOk()) problems.push_back(std::move(written));
-  currentDirty_ = true;  // the boxes show what is stored, a refused one its old value
+  if (keepRefused && hasCurrent()) {
+    // Its box keeps it to be put right; told once, here.
+    for (auto& [p, text] : refused) {
+      pending_[p] = std::move(text);
+      told_.insert(p);
+    }
+  }
+  currentDirty_ = true;  // the boxes show what is stored, a refused one as typed or its old value
   return problems;
 }
 
 std::vector<Status> RecordSet::commitPending() {
-  std::vector<Status> problems = commitPendingNow();
+  std::vector<Status> problems = commitPendingNow(true);
   notify();
   return problems;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/db/Database.h"
+#include "app/job/Coefficients.h"
 #include "app/job/Records.h"
 
 // The writes of a job's tables: each one a transaction of its own (a
@@ -15,7 +16,7 @@
 // finds the job still there first (db::Database::begin(job)).
 namespace job {
 
-// Deletes the job: its storeys, columns, beams, spans, frames and its row.
+// Deletes the job: its coefficients, storeys, columns, beams, spans, frames and its row.
 void deleteJob(db::Database& db, std::int64_t job);
 
 // Stores the seismic forces of storeys 1..n (forze[k] on NumPiano k + 1) as
@@ -24,13 +25,19 @@ void deleteJob(db::Database& db, std::int64_t job);
 // storey not found is a failure (Reason::RowGone).
 void saveSeismicForces(db::Database& db, std::int64_t job, const std::vector<double>& forze);
 
+// The job's seismic coefficients, stored with it (a missing one as NULL).
+// A file of schema 1 (which only reading leaves so) takes none: the failure
+// is its reason for being read-only.
+void saveCoefficients(db::Database& db, std::int64_t job, const Coefficients& c);
+
 // Cantiere.Scala of the job.
 void setScale(db::Database& db, std::int64_t job, double scala);
 
-// Area, Xm, Ym and WiPiano of one storey, or of every storey of the job (no WiPiano: it stays).
+// Area, Xm, Ym and WiPiano of one storey, or of every storey of the job (no
+// WiPiano given: it stays; given as none: it becomes missing, NULL).
 struct StoreyCentre {
   double Area = 0, Xm = 0, Ym = 0;
-  Number WiPiano;
+  std::optional<Number> WiPiano;
 };
 void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int64_t> numPiano, const StoreyCentre& v);
 // Xm, Ym and Area of one storey, WiPiano untouched.

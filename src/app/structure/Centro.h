@@ -14,6 +14,7 @@
 #include "app/context/StructureView.h"
 #include "app/db/Status.h"
 #include "app/db/Value.h"
+#include "app/job/Records.h"
 #include "app/structure/Vista3D.h"
 #include "app/ui/Drawing.h"
 #include "app/ui/Overlay.h"
@@ -271,7 +272,7 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   // of it stays). A weight another window changed since the read is refused
   // (db::Error naming the storey) when the box changed it too, or when the
   // save is for every storey.
-  std::optional<double> pesoDaScrivere(std::optional<std::int64_t> piano, double peso);
+  std::optional<job::Number> pesoDaScrivere(std::optional<std::int64_t> piano, job::Number peso);
   // The column or beam editor on the selected storey, shown (nothing without a storey).
   void apriEditorePiano(const std::function<editors::MemberEditor&()>& editor);
   std::int64_t job() const;

@@ -21,10 +21,12 @@
 #include "app/editors/FrmPil.h"
 #include "app/job/Reads.h"
 #include "app/job/Sources.h"
+#include "app/job/Typed.h"
 #include "app/job/Writes.h"
 #include "app/structure/AreaBaricentro.h"
 #include "app/structure/Pianta2D.h"
 #include "app/ui/Bindings.h"
+#include "app/ui/FieldBinding.h"
 #include "app/ui/WindowUtils.h"
 
 namespace structure {
@@ -140,6 +142,7 @@ void Centro::buildPannelloBaricentro(QWidget* central) {
   label14->setGeometry(label14->geometry().right() + 1 - largo, label14->y(), largo, label14->height());
   text8_ = context::controls::textBox(picture2_, "Text8", 4680, 840, 735, 285);
   text8_->setText(QStringLiteral("2000"));
+  ui::showTypedAsStored(text8_, "Piano", "WiPiano");
   etichetta(picture2_, "Label15", QStringLiteral("(kN)"), 5520, 840, 495, 285);
   etichetta(picture2_, "Label16", QStringLiteral("Pilastri"), 7200, 0, 615, 240);
   list11_ = new QListWidget(picture2_);
@@ -300,20 +303,19 @@ void Centro::svuotaListe() {
 }
 
 bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
-  // The weight is typed: stored as typed or refused, never as the 0 of a text that is no number.
-  const QString peso = text8_->text();
-  if (!db::isBlank(peso.toStdString()) && !db::parseTyped(peso.toStdString())) {
-    context_.dialogs().info(QStringLiteral("Peso non valido: \"") + peso +
-                                QStringLiteral("\" non è un numero. Dato non salvato."),
-                            ui::defaultTitle(), ui::Icon::Warning);
+  // The weight is typed: stored as typed (an empty box as a missing weight), or refused in its box.
+  const db::Result<db::Value> pesoDigitato = job::readTyped("Piano", "WiPiano", text8_->text().toStdString());
+  if (!pesoDigitato.isOk()) {
+    ui::reportStatus(context_.dialogs(), pesoDigitato.status, QStringLiteral("Peso Sismico del Piano (Wi)"));
     text8_->setFocus();
     return false;
   }
-  const ValoriPiano v = valoriDaSalvare(text4_->text(), text5_->text(), text7_->text(), text8_->text());
+  text8_->setText(boxText(pesoDigitato.value));
+  const ValoriPiano v = valoriDaSalvare(text4_->text(), text5_->text(), text7_->text());
   const auto scrivi = [&] {
-    const std::optional<double> peso = pesoDaScrivere(piano, v.wiPiano);
+    const std::optional<job::Number> peso = pesoDaScrivere(piano, db::asDouble(pesoDigitato.value));
     job::setStoreyCentre(context_.database(), job(), piano, {v.area, v.xm, v.ym, peso});
-    if (peso && pesoLetto_ && (!piano || piano == pesoLetto_->piano)) pesoLetto_->wiPiano = *peso;
+    if (peso && pesoLetto_ && (!piano || piano == pesoLetto_->piano)) pesoLetto_->wiPiano = job::valueOf(*peso);
   };
   // What is typed in the floor window goes in the same save, first, so that
   // the values written here stay.
@@ -329,7 +331,7 @@ bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
   return true;
 }
 
-std::optional<double> Centro::pesoDaScrivere(std::optional<std::int64_t> piano, double peso) {
+std::optional<job::Number> Centro::pesoDaScrivere(std::optional<std::int64_t> piano, job::Number peso) {
   if (!pesoLetto_) return peso;
   const std::optional<double> letto = db::asDouble(pesoLetto_->wiPiano);
   const bool cambiatoQui = letto != peso;

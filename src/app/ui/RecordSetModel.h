@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <map>
+#include <optional>
 
 #include "app/ui/Bindings.h"
 
@@ -14,9 +16,12 @@ namespace ui {
 // show the box text made fit for the screen (testoMostrabile), while an editor
 // starts from the text as stored, so that opening a cell rewrites nothing. The
 // view's current row and the cursor follow each other both ways; an edited
-// cell becomes the field's pending edit, stored when the cursor leaves the row
-// (a refused value is reported through the Bindings, naming the column's
-// caption). No rows are added or deleted here.
+// cell is read as every typed number is (RecordSet::typedValue): a refused
+// text is reported through the Bindings, naming the column's caption, and
+// stays in its cell with the editor open on it again; any other becomes the
+// field's pending edit, a number shown at once as it will be stored ("12.5"
+// -> "12,5"), stored when the cursor leaves the row. No rows are added or
+// deleted here.
 // Keep it as a member declared after its Bindings, not as a QObject child of
 // the window (children outlive the members they would listen to).
 class RecordSetModel : public QAbstractTableModel {
@@ -61,9 +66,18 @@ class RecordSetModel : public QAbstractTableModel {
   };
   db::RecordSet& records() const { return bindings_.records(); }
   void cursorMoved();
+  // The editor opened again on the refused cell, its text as typed.
+  void reopenRefused();
   void viewMoved(const QModelIndex& current);
 
+  // The cell whose typed text was refused, shown while its row is current.
+  struct Refused {
+    QPersistentModelIndex index;
+    QString text;
+  };
+
   Bindings& bindings_;
+  std::optional<Refused> refused_;
   std::map<int, Column> columns_;
   QPointer<QTableView> view_;
   int currentListener_;
