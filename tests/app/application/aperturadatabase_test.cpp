@@ -12,6 +12,7 @@
 
 #include "app/application/AperturaDatabase.h"
 #include "app/db/RecordSet.h"
+#include "app/db/Schema.h"
 #include "app/ui/Bindings.h"
 #include "support/CartellaProva.h"
 #include "support/FifoTenuta.h"
@@ -297,7 +298,7 @@ TEST(AperturaDatabase, UnaCartellaNuovaRiceveIlDatabaseSenzaMessaggi) {
   std::ostringstream errori;
   const auto database = application::apriDatabase(paths, dialogs, errori);
   ASSERT_NE(database, nullptr);
-  EXPECT_EQ(std::get<std::int64_t>(database->queryValue("PRAGMA user_version")), 1);
+  EXPECT_EQ(std::get<std::int64_t>(database->queryValue("PRAGMA user_version")), db::kSchemaVersion);
   EXPECT_EQ(errori.str(), "");
 }
 

@@ -458,7 +458,7 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
        "dati incompleti al piano 1."},
       {"no Ym", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Piano SET Ym = NULL WHERE NumPiano = 2"); },
        "dati incompleti al piano 2."},
-      {"coefficient", [](db::Database&, job::Coefficients& k) { k[job::Coefficient::B] = "uno"; },
+      {"coefficient", [](db::Database&, job::Coefficients& k) { k[job::Coefficient::B] = std::nullopt; },
        "forze sismiche non calcolabili con i coefficienti e i pesi dei piani."},
       {"weights 0", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Piano SET WiPiano = 0"); },
        "forze sismiche non calcolabili con i coefficienti e i pesi dei piani."},
@@ -531,13 +531,14 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
         "INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (1, 0.30, 0.30), (2, 0.30, 0.50), (3, 0.50, 0.30), "
         "(4, 0.30, 0.60), (5, 0.60, 0.30), (6, 0.30, 0.40), (7, 0.40, 0.30), (8, 0.40, 0.40), (9, 0.40, 0.60), "
         "(10, 0.60, 0.40), (11, 0.50, 0.50), (12, 0.60, 0.60)");
-    context.coefficients() = {};
     const std::int64_t job = prova();
     fs::remove(tdb.paths().engineInput());
     ASSERT_TRUE(scrivi().ok);
     const std::string prima = leggiFile(tdb.paths().engineInput());
     db().exec("UPDATE Piano SET FxSchemaCaricoCond1 = 1, FySchemaCaricoCond2 = 2");
-    c.guasto(db(), context.coefficients());
+    job::Coefficients coefficienti;
+    c.guasto(db(), coefficienti);
+    memorizzaCoefficienti(coefficienti);
     const auto guasti = db().query("SELECT * FROM Piano ORDER BY rowid");
 
     if (c.lettura) {
