@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the engine and runs each of them for SECONDI
+# Builds the fuzz targets (the engine's, the typed numbers' and the stored
+# values') and runs each of them for SECONDI
 # seconds, all at once (at most one per processor):
 #   fuzz/run.sh SECONDI
-# Needs clang and its libFuzzer runtime (Debian: clang, libclang-rt-14-dev)
-# and the engine's Dragonbox and fast_float headers (libdragonbox-dev,
-# libfast-float-dev), installed here when missing. The corpora grow in fuzz/out/corpus/<target>
+# Needs clang and its libFuzzer runtime (Debian: clang, libclang-rt-14-dev),
+# the engine's Dragonbox and fast_float headers (libdragonbox-dev,
+# libfast-float-dev) and SQLite's (libsqlite3-dev), installed here when missing. The corpora grow in fuzz/out/corpus/<target>
 # (seeded from examples/ and fuzz/seeds/), findings land in fuzz/out/artifacts
 # and each target's log in fuzz/out/log. Exit status 1 when any target found
 # something. The reader target fuzz_lettura takes inputs up to 1 MiB (the
@@ -24,7 +25,7 @@ OUT="${FUZZ_OUT_DIR:-$FUZZ/out}"
 
 installa_mancanti() {
   local mancanti=() pkg
-  for pkg in clang libclang-rt-14-dev cmake make libdragonbox-dev libfast-float-dev; do
+  for pkg in clang libclang-rt-14-dev cmake make libdragonbox-dev libfast-float-dev libsqlite3-dev; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || mancanti+=("$pkg")
   done
   [ ${#mancanti[@]} -eq 0 ] && return 0
@@ -57,6 +58,8 @@ mkdir -p "$OUT/artifacts" "$OUT/log" "$OUT/semi_lunghi"
 semi() {
   case "$1" in
     fuzz_numformat) echo "$FUZZ/seeds/numformat" ;;
+    fuzz_numero_digitato) echo "$FUZZ/seeds/numero_digitato" ;;
+    fuzz_valori_letti) echo "$FUZZ/seeds/valori_letti" ;;
     fuzz_lettore_dati) echo "$FUZZ/seeds/lettore_dati $ROOT/examples/daskel $ROOT/examples/plovet $ROOT/examples/zolmir" ;;
     fuzz_lettura) echo "$FUZZ/seeds/lettura $OUT/semi_lunghi $ROOT/examples/daskel $ROOT/examples/plovet $ROOT/examples/zolmir" ;;
     *) echo "$FUZZ/seeds/esecuzione $ROOT/examples/daskel $ROOT/examples/plovet $ROOT/examples/zolmir" ;;
@@ -73,7 +76,10 @@ esegui() {
   for c in $(semi "$nome"); do [ -d "$c" ] && cartelle+=("$c"); done
   mkdir -p "$OUT/corpus/$nome"
   local dizionario=()
-  [ "$nome" != fuzz_numformat ] && dizionario=(-dict="$FUZZ/motore.dict")
+  case "$nome" in
+    fuzz_numformat | fuzz_numero_digitato | fuzz_valori_letti) ;;
+    *) dizionario=(-dict="$FUZZ/motore.dict") ;;
+  esac
   local lunghezza=8192
   [ "$nome" = fuzz_lettura ] && lunghezza=1048576
   "$BUILD/$nome" "$OUT/corpus/$nome" "${cartelle[@]}" "${dizionario[@]}" \

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the package scripts/pacchetto.sh made, as Debian and a user meet it:
-# lintian finds no error; every folder and file has the modes Debian expects,
+# lintian finds no error or warning; the programs are hardened; every folder and file has the modes Debian expects,
 # also when the package is made under umask 000; apt can install it here; and,
 # unpacked into a scratch root, both programs start from it and the engine
 # analyses an installed example.
@@ -22,8 +22,9 @@ fail() {
 }
 
 install_packages "$ROOT/scripts/packages-pacchetto.txt"
-lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
-  { grep -v '^running with root privileges' "$work/lintian.log" >&2; fail "lintian found errors in $deb"; }
+# Its temporaries in the check's folder: lintian leaves some of them behind.
+TMPDIR="$work" lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+  { grep -v '^running with root privileges' "$work/lintian.log" >&2; fail "lintian found errors or warnings in $deb"; }
 grep -v '^running with root privileges' "$work/lintian.log" || true
 
 # No entry writable by group or others, whatever the umask of the build.
@@ -43,6 +44,12 @@ apt-get install --simulate -q "$(realpath "$deb")" >"$work/apt.log" 2>&1 ||
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+# Hardened as Debian builds its programs: every symbol bound at the start and
+# the relocations then read-only (lintian says only a note of the first).
+for programma in "$root"/usr/bin/*; do
+  readelf -d "$programma" | grep -qw BIND_NOW || fail "${programma#"$root"} is not bound at the start (-z now)"
+  readelf -lW "$programma" | grep -qw GNU_RELRO || fail "${programma#"$root"} has no read-only relocations (-z relro)"
+done
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/config-dirs"
 version="$("$root/usr/bin/brelvox" --version)" || fail "the installed brelvox --version failed"
@@ -52,4 +59,4 @@ cp "$esempio" "$work/"
 out="$("$root/usr/bin/quenzar" "$work/portale.inp")" || fail "the installed quenzar could not analyse portale.inp"
 head -1 "$out" | grep -q '^Programma: DASKEL' || fail "no report of portale.inp: $out"
 
-echo "Package checked: $(basename "$deb") ($version): lintian, modes (also under umask 000), apt, programs from a scratch root."
+echo "Package checked: $(basename "$deb") ($version): lintian, hardening, modes (also under umask 000), apt, programs from a scratch root."

@@ -21,7 +21,15 @@ install_packages() {
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    if [ "$(id -u)" -ne 0 ]; then
+      # Without sudo (a minimal system) only root can install them: say how.
+      if ! command -v sudo >/dev/null; then
+        echo "sudo is not installed: as root, run  apt-get install ${missing[*]}" >&2
+        echo "then run $(basename "$0") again." >&2
+        return 1
+      fi
+      sudo="sudo"
+    fi
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q </dev/null
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" </dev/null
   fi

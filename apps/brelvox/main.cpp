@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
 
   const std::optional<db::FolderLock> lock = application::bloccaCartellaDati(*paths, dialogs, std::cerr);
   if (!lock) return 1;
-  const std::unique_ptr<db::Database> database = application::apriDatabase(*paths, dialogs, std::cerr);
+  const std::unique_ptr<db::Database> database = application::apriDatabase(*paths, *lock, dialogs, std::cerr);
   if (!database) return 1;
 
   context::AppContext context(*database, dialogs, *paths);

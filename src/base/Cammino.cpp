@@ -234,4 +234,11 @@ std::optional<ErroreFile> cammina(const fs::path& percorso, Cammino& cammino, Ul
   return errore;
 }
 
+std::optional<std::string> testoCollegamento(const Cammino& cammino) {
+  std::string testo;
+  if (!cammino.esiste() || !S_ISLNK(cammino.info.st_mode) || !leggiCollegamento(cammino.voce.fd(), testo))
+    return std::nullopt;
+  return testo;
+}
+
 }  // namespace base

@@ -52,4 +52,9 @@ struct Cammino {
 std::optional<ErroreFile> cammina(const std::filesystem::path& percorso, Cammino& cammino,
                                   UltimoCollegamento ultimo = UltimoCollegamento::Segui);
 
+// The text of the link the walk `cammino` reached and did not follow
+// (UltimoCollegamento::NonSeguire), read from the walk's own descriptor;
+// nothing when no link stands there or it cannot be read.
+std::optional<std::string> testoCollegamento(const Cammino& cammino);
+
 }  // namespace base

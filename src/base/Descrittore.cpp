@@ -34,7 +34,10 @@ void Descrittore::chiudi() noexcept {
 }
 
 bool esisteProc() {
-  static const bool si = ::access("/proc/self/fd", X_OK) == 0;
+  static const bool si = [] {
+    Cammino cammino;
+    return !cammina("/proc/self/fd", cammino) && cammino.esiste() && S_ISDIR(cammino.info.st_mode);
+  }();
   return si;
 }
 
@@ -56,48 +59,86 @@ bool regolare(mode_t modo, FileAperto& file) {
   return false;
 }
 
-}  // namespace
-
-FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t modo) {
+// Opens `nome` in the folder open as `cartella` never waiting (a FIFO
+// without a writer would hold the open) and keeps the descriptor only when
+// its fstat shows a regular file, which is then left to block as any file
+// does. Only ever given a file made by this open (O_CREAT | O_EXCL), a
+// descriptor's link in /proc, or, where /proc is not there, a name just
+// judged a regular file.
+FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t modo = 0) {
   FileAperto file;
-  // O_NONBLOCK: a FIFO without a writer opens at once instead of waiting for one.
   Descrittore fd(::openat(cartella, nome, accesso | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, modo));
-  struct stat info {};
-  if (!fd.valido() || ::fstat(fd.fd(), &info) != 0) {
+  if (!fd.valido() || ::fstat(fd.fd(), &file.info) != 0) {
     file.errore = errno;
     return file;
   }
-  if (!regolare(info.st_mode, file)) return file;
+  if (!regolare(file.info.st_mode, file)) return file;
   const int flag = ::fcntl(fd.fd(), F_GETFL);
   if (flag >= 0) ::fcntl(fd.fd(), F_SETFL, flag & ~O_NONBLOCK);
   file.fd = std::move(fd);
-  file.collegamenti = info.st_nlink;
   return file;
 }
 
+// The regular file open as the place `voce` (of fstat `info`), opened with
+// `accesso` through the descriptor's own link: that very file, whatever its
+// name names by now. ENOENT when /proc is not there to open it by.
+FileAperto riapri(const Descrittore& voce, const struct stat& info, int accesso) {
+  const std::string raggiunto = "/proc/self/fd/" + std::to_string(voce.fd());
+  FileAperto file = apriSenzaAttesa(AT_FDCWD, raggiunto.c_str(), accesso & ~(O_CREAT | O_EXCL | O_NOFOLLOW));
+  if (file.valido() && !stessoFile(file.info, info)) {
+    file = FileAperto{};
+    file.errore = ENOENT;
+  }
+  return file;
+}
+
+}  // namespace
+
+Voce apriVoce(int cartella, const char* nome) {
+  Voce voce{Descrittore(::openat(cartella, nome, O_PATH | O_NOFOLLOW | O_CLOEXEC)), {}};
+  if (voce.fd.valido() && ::fstat(voce.fd.fd(), &voce.info) != 0) {
+    const int errore = errno;
+    voce.fd.chiudi();
+    errno = errore;
+  }
+  return voce;
+}
+
 FileAperto apriNellaCartella(int cartella, const char* nome, int accesso, mode_t modo) {
-  // A few rounds, each one lost only to a name made between its look and its open.
+  // A few rounds, each one lost only to a name made, or replaced, between its two opens.
   constexpr int kTentativi = 8;
   FileAperto file;
   for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
     file = FileAperto{};
-    struct stat info {};
-    int crea = 0;
-    if (::fstatat(cartella, nome, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-      if (S_ISLNK(info.st_mode)) {
-        file.errore = ELOOP;
+    const Voce voce = apriVoce(cartella, nome);
+    if (!voce.fd.valido()) {
+      if (errno != ENOENT || (accesso & O_CREAT) == 0) {
+        file.errore = errno;
         return file;
       }
-      if (!regolare(info.st_mode, file)) return file;
-    } else if (errno != ENOENT || (accesso & O_CREAT) == 0) {
-      file.errore = errno;
-      return file;
-    } else {
-      crea = O_EXCL;
+      // Nothing there: made by this open alone, never through a link put there since.
+      file = apriSenzaAttesa(cartella, nome, accesso | O_EXCL | O_NOFOLLOW, modo);
+      if (file.valido() || file.errore != EEXIST || (accesso & O_EXCL) != 0) return file;
+      continue;
     }
-    file = apriSenzaAttesa(cartella, nome, accesso | crea | O_NOFOLLOW, modo);
-    if (file.valido() || file.errore != EEXIST || crea == 0 || (accesso & O_EXCL) != 0) return file;
+    if (S_ISLNK(voce.info.st_mode)) {
+      file.errore = ELOOP;
+      return file;
+    }
+    if (!regolare(voce.info.st_mode, file)) return file;
+    if ((accesso & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
+      file.errore = EEXIST;
+      return file;
+    }
+    file = riapri(voce.fd, voce.info, accesso);
+    if (file.valido() || file.errore != ENOENT || esisteProc()) return file;
+    // No /proc: the name once more, kept only when it is still the file judged.
+    file = apriSenzaAttesa(cartella, nome, (accesso & ~(O_CREAT | O_EXCL)) | O_NOFOLLOW);
+    if (file.valido() && stessoFile(file.info, voce.info)) return file;
+    if (!file.valido() && file.errore != ENOENT && file.errore != ELOOP && !file.nonRegolare) return file;
   }
+  file = FileAperto{};
+  file.errore = EAGAIN;  // the name kept changing under the opens
   return file;
 }
 
@@ -106,24 +147,16 @@ namespace {
 // The regular file the walk `cammino` reached, opened for reading: a
 // descriptor of the process through its link; anything else through the
 // walk's own descriptor, whatever its name names by now. Where /proc is not
-// there, by its name, never through a link, and only when the name still
-// names the file the walk reached, before the open and after it.
+// there, by its name in the walk's folder, and only when it is still the
+// file the walk reached.
 FileAperto apriRaggiunto(const Cammino& cammino) {
   if (cammino.ereditato >= 0) return apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY);
-  const std::string raggiunto = "/proc/self/fd/" + std::to_string(cammino.voce.fd());
-  FileAperto file = apriSenzaAttesa(AT_FDCWD, raggiunto.c_str(), O_RDONLY);
+  FileAperto file = riapri(cammino.voce, cammino.info, O_RDONLY);
   if (file.valido() || file.errore != ENOENT || esisteProc()) return file;
-  struct stat prima {}, dopo {};
-  const int cartella = cammino.cartella.fd();
-  if (::fstatat(cartella, cammino.nome.c_str(), &prima, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !stessoFile(prima, cammino.info)) {
-    file.errore = ENOENT;  // gone from the name since the walk
-    return file;
-  }
-  file = apriNellaCartella(cartella, cammino.nome.c_str(), O_RDONLY);
-  if (file.valido() && (::fstat(file.fd.fd(), &dopo) != 0 || !stessoFile(dopo, cammino.info))) {
+  file = apriNellaCartella(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY);
+  if (file.valido() && !stessoFile(file.info, cammino.info)) {
     file = FileAperto{};
-    file.errore = ENOENT;
+    file.errore = ENOENT;  // gone from the name since the walk
   }
   return file;
 }

@@ -52,31 +52,40 @@ bool esisteProc();
 // fd folder); -1 otherwise.
 int numeroDescrittore(std::string_view testo);
 
-// A file opened without waiting (a FIFO, a device) and checked on the
-// descriptor the open gave: what is then read or written is that file,
-// whatever its name comes to name meanwhile.
+// A file opened without waiting and judged on the descriptor the open gave:
+// what is then read or written is that file, whatever its name comes to name
+// meanwhile.
 struct FileAperto {
   Descrittore fd;
-  int errore = 0;            // the system's error number of a failed open (EISDIR for a folder)
+  int errore = 0;            // the system's error number of a failed open (EISDIR for a folder, ELOOP for a link)
   bool nonRegolare = false;  // neither a regular file nor a folder
-  nlink_t collegamenti = 0;  // of the file kept open: its names (hard links), as the open's fstat saw them
+  struct stat info {};       // of the file kept open, as the open's fstat saw it (its owner, its names)
   std::filesystem::path file;  // of a path: the path, or the link the walk refused on the way to it
   bool valido() const { return fd.valido(); }
 };
 
-// Opens `nome` in the folder open as `cartella` (AT_FDCWD: a path) with
-// `accesso` (O_RDONLY, O_RDWR | O_CREAT | O_NOFOLLOW, ...) and `modo`,
-// close-on-exec, never waiting, and keeps the descriptor only when it names a
-// regular file, which is then left to block as any file does.
-FileAperto apriSenzaAttesa(int cartella, const char* nome, int accesso, mode_t modo = 0);
+// What stands at `nome` in the folder open as `cartella`, opened as a place
+// (O_PATH, never through a link: a FIFO's waiting writer is not let go, a
+// device not acted on) and its fstat; `fd` not valid, with errno set, when
+// nothing could be opened there.
+struct Voce {
+  Descrittore fd;
+  struct stat info {};
+};
+Voce apriVoce(int cartella, const char* nome);
 
-// Opens `nome`, a name in the folder open as `cartella` (no '/'), as
-// apriSenzaAttesa does, never through a link (ELOOP), and only when a regular
-// file stands there or, with O_CREAT, nothing does: what stands there is
-// looked at first, so that a FIFO or a device is never opened (the open
-// alone lets a FIFO's waiting writer go, or acts on a device). A file made is
+// Opens `nome`, a name in the folder open as `cartella` (no '/'), with
+// `accesso` (O_RDONLY, O_RDWR | O_CREAT, ...) and `modo`, close-on-exec,
+// never waiting, and only when a regular file stands there or, with O_CREAT,
+// nothing does. What stands there is opened first as a place (apriVoce) and
+// judged by its fstat: a link is refused (ELOOP), anything but a regular file
+// too (a FIFO or a device is never opened for reading or writing), and the
+// regular file is then opened through that very descriptor (/proc/self/fd),
+// so that nothing put at the name meanwhile is opened instead. Where /proc is
+// not there the name is opened again, without following a link and without
+// waiting, and kept only when it is still the file judged. A file made is
 // made by this open alone (O_EXCL; something come in its place meanwhile is
-// looked at afresh), unless `accesso` holds O_EXCL itself: then a name taken
+// judged afresh), unless `accesso` holds O_EXCL itself: then a name taken
 // meanwhile fails with EEXIST.
 FileAperto apriNellaCartella(int cartella, const char* nome, int accesso, mode_t modo = 0);
 

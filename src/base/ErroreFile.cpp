@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "base/TestoMostrabile.h"
+
 namespace base {
 
 std::string motivoDiSistema(int numeroErrore) {
@@ -19,6 +21,28 @@ std::optional<ErroreFile> erroreNonRegolare(const std::filesystem::path& file, m
   if (S_ISREG(modo)) return std::nullopt;
   if (S_ISDIR(modo)) return erroreDiSistema(file, EISDIR);
   return ErroreFile{file, kNonFileRegolare, 0};
+}
+
+std::string testoPercorso(const std::filesystem::path& percorso) { return nomeSuUnaRiga(percorso.native()); }
+
+std::string fraseErroreFile(Azione azione, Inizio inizio, const std::filesystem::path& file, std::string_view motivo,
+                            std::string_view tipo) {
+  std::string frase = inizio == Inizio::Maiuscola ? "Impossibile " : "impossibile ";
+  frase += azione == Azione::Leggere ? "leggere il file" : "scrivere il file";
+  for (const std::string& parte : {std::string(tipo), file.empty() ? std::string() : testoPercorso(file)}) {
+    if (parte.empty()) continue;
+    frase += ' ';
+    frase += parte;
+  }
+  if (!motivo.empty()) {
+    frase += ": ";
+    frase += motivo;
+  }
+  return frase;
+}
+
+std::string fraseErroreFile(Azione azione, Inizio inizio, const ErroreFile& errore, std::string_view tipo) {
+  return fraseErroreFile(azione, inizio, errore.file, errore.motivo, tipo);
 }
 
 }  // namespace base

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace base {
 
@@ -36,5 +37,28 @@ ErroreFile erroreDiSistema(const std::filesystem::path& file, int numeroErrore);
 // for a folder, kNonFileRegolare for anything else (a FIFO, a device, a
 // socket); nullopt for a regular file.
 std::optional<ErroreFile> erroreNonRegolare(const std::filesystem::path& file, mode_t modo);
+
+// A path as every message shows it: its bytes as they are, unless one would
+// cut or garble the line (a line end, a control character) or it starts with
+// a double quote; then quoted with C escapes (base::nomeSuUnaRiga), so that
+// the file can still be told exactly.
+std::string testoPercorso(const std::filesystem::path& percorso);
+
+// What was being done to the file that failed.
+enum class Azione { Leggere, Scrivere };
+// How the sentence begins: on its own (a box's text), or inside another
+// ("brelvox: ...", "Calcolo interrotto: ...").
+enum class Inizio { Maiuscola, Minuscola };
+
+// The one sentence of a file that could not be read or written:
+// "Impossibile leggere il file <file>: <motivo>" ("scrivere"), the file as
+// testoPercorso shows it; `tipo` names the kind of file where the window does
+// ("dati": "il file dati <file>"), an empty `file` is not named (what is
+// wrong is the content to be written), and an empty `motivo` leaves out the
+// colon.
+std::string fraseErroreFile(Azione azione, Inizio inizio, const std::filesystem::path& file,
+                            std::string_view motivo = {}, std::string_view tipo = {});
+// The same of `errore`: its file and its reason.
+std::string fraseErroreFile(Azione azione, Inizio inizio, const ErroreFile& errore, std::string_view tipo = {});
 
 }  // namespace base

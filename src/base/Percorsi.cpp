@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "base/Cammino.h"
 
@@ -25,9 +25,12 @@ std::string CartellaWindows() {
 std::string PercorsoApp() { return CartellaDelCollegamento("/proc/self/exe"); }
 
 std::string CartellaDelCollegamento(const std::filesystem::path& collegamento) {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink(collegamento, ec);
-  if (ec || !exe.is_absolute()) return "";
+  Cammino cammino;
+  if (cammina(collegamento, cammino, UltimoCollegamento::NonSeguire)) return "";
+  const std::optional<std::string> testo = testoCollegamento(cammino);
+  if (!testo) return "";
+  const std::filesystem::path exe(*testo);
+  if (!exe.is_absolute()) return "";
   std::string s = exe.parent_path().string();
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   return s.empty() ? std::string(1, '/') : s;

@@ -179,7 +179,12 @@ class DisplaySordo {
  public:
   DisplaySordo() : display(displaySenzaServer()), socket_("/tmp/.X11-unix/X" + display.substr(1)) {
     std::error_code ec;
-    std::filesystem::create_directories(socket_.parent_path(), ec);
+    // Made here only on a machine that has run no X server yet: with the modes
+    // an X server gives it, so that a later one of any user can put its socket there.
+    if (std::filesystem::create_directories(socket_.parent_path(), ec)) {
+      std::filesystem::permissions(socket_.parent_path(),
+                                   std::filesystem::perms::all | std::filesystem::perms::sticky_bit, ec);
+    }
     ascolto_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un indirizzo{};
     indirizzo.sun_family = AF_UNIX;
@@ -578,9 +583,10 @@ TEST(Brelvox, ASignalLeavesNothingOfTheProgramsAndTheNextStartIsClean) {
   EXPECT_EQ(std::string::npos, ("\n" + dopo.err()).find("\nbrelvox: ")) << dopo.err();
 }
 
-// Without HOME and without a passwd entry for the user there is no data
-// folder: the start is refused, on stderr and, with a display, in a box that
-// waits for its OK; nothing is made in the working folder in its place.
+// Without HOME (or with one that is no absolute path, HOME=.) and without a
+// passwd entry for the user there is no data folder: the start is refused,
+// on stderr and, with a display, in a box that waits for its OK; nothing is
+// made in the working folder in its place.
 TEST(Brelvox, NoHomeFolderRefusesTheStartAndMakesNothingInTheWorkingFolder) {
   namespace fs = std::filesystem;
   // A user namespace where this user is a user id with no passwd entry.
@@ -589,28 +595,31 @@ TEST(Brelvox, NoHomeFolderRefusesTheStartAndMakesNothingInTheWorkingFolder) {
       eseguiProcesso({senzaVoce[0], senzaVoce[1], senzaVoce[2], "/bin/true"}).codice != 0) {
     GTEST_SKIP() << "no user namespace with a user id that has no passwd entry";
   }
-  testsupport::CartellaProva lavoro;
-  OpzioniProcesso opzioni{{"HOME", "BRELVOX_HOME", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {}};
-  opzioni.cartella = lavoro.percorso();
-  const std::string riga = std::string("brelvox: ") + db::kNoDataFolder + "\n";
-  std::vector<std::string> argomenti = senzaVoce;
-  argomenti.push_back(BRELVOX_BIN);
-  {
-    SCOPED_TRACE("senza display");
-    const testsupport::EsitoProcesso esito = eseguiProcesso(argomenti, opzioni);
-    EXPECT_EQ(1, esito.codice);
-    EXPECT_EQ(riga, esito.err);
+  for (const std::vector<std::string>& home : {std::vector<std::string>{}, {"HOME=."}, {"HOME=casa"}}) {
+    SCOPED_TRACE(home.empty() ? "HOME" : home.front());
+    testsupport::CartellaProva lavoro;
+    OpzioniProcesso opzioni{{"HOME", "BRELVOX_HOME", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, home};
+    opzioni.cartella = lavoro.percorso();
+    const std::string riga = std::string("brelvox: ") + db::kNoDataFolder + "\n";
+    std::vector<std::string> argomenti = senzaVoce;
+    argomenti.push_back(BRELVOX_BIN);
+    {
+      SCOPED_TRACE("senza display");
+      const testsupport::EsitoProcesso esito = eseguiProcesso(argomenti, opzioni);
+      EXPECT_EQ(1, esito.codice);
+      EXPECT_EQ(riga, esito.err);
+    }
+    {
+      SCOPED_TRACE("con display");
+      argomenti.insert(argomenti.end(), {"-platform", "offscreen"});
+      ProcessoInCorso programma(argomenti, opzioni);
+      ASSERT_TRUE(entroBreve([&] { return programma.err().find(riga) != std::string::npos || !programma.inCorso(); }))
+          << programma.err();
+      EXPECT_TRUE(programma.inCorso()) << programma.err();  // the box
+      programma.termina(SIGKILL);
+    }
+    EXPECT_TRUE(fs::is_empty(lavoro.percorso()));
   }
-  {
-    SCOPED_TRACE("con display");
-    argomenti.insert(argomenti.end(), {"-platform", "offscreen"});
-    ProcessoInCorso programma(argomenti, opzioni);
-    ASSERT_TRUE(entroBreve([&] { return programma.err().find(riga) != std::string::npos || !programma.inCorso(); }))
-        << programma.err();
-    EXPECT_TRUE(programma.inCorso()) << programma.err();  // the box
-    programma.termina(SIGKILL);
-  }
-  EXPECT_TRUE(fs::is_empty(lavoro.percorso()));
 }
 
 }  // namespace

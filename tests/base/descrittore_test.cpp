@@ -2,10 +2,12 @@
 #include "base/Descrittore.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
@@ -159,6 +161,45 @@ TEST(Descrittore, TheOpenFileIsReadWhateverItsNameBecomes) {
   std::string testo;
   ASSERT_TRUE(base::leggiTutto(file.fd.fd(), testo));
   EXPECT_EQ(testo, "primo");
+}
+
+// A name that keeps turning from a regular file into a FIFO and back (the
+// two exchanged by one rename, as fast as the system allows) is opened some
+// ten thousand times, for reading and for writing: each open gives the
+// regular file or refuses the FIFO by what it is, and the FIFO itself is
+// never opened, as an open that judged the name first and opened it after
+// would do in the moment between the two.
+TEST(Descrittore, AFifoSwappedInBetweenTwoOpensIsNeverOpened) {
+  CartellaProva cartella;
+  const fs::path nome = cartella / "Dati.db-journal";
+  const fs::path altro = cartella / "scambio";
+  std::ofstream(nome, std::ios::binary) << "giornale";
+  ASSERT_EQ(0, ::mkfifo(altro.c_str(), 0600));
+  const base::Descrittore osservatore(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+  ASSERT_GE(::inotify_add_watch(osservatore.fd(), altro.c_str(), IN_OPEN), 0);
+  const base::Descrittore dentro(::open(cartella.percorso().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  std::atomic<bool> fine{false};
+  std::thread scambi([&] {
+    while (!fine) ::renameat2(AT_FDCWD, nome.c_str(), AT_FDCWD, altro.c_str(), RENAME_EXCHANGE);
+  });
+  int aperti = 0, rifiutati = 0;
+  for (int i = 0; i < 10000; ++i) {
+    const base::FileAperto file =
+        base::apriNellaCartella(dentro.fd(), "Dati.db-journal", i % 2 == 0 ? O_RDONLY : O_RDWR | O_CREAT, 0600);
+    if (file.valido()) {
+      EXPECT_TRUE(S_ISREG(file.info.st_mode));
+      ++aperti;
+    } else if (file.nonRegolare) {
+      ++rifiutati;
+    }
+  }
+  fine = true;
+  scambi.join();
+  EXPECT_GT(aperti, 0);
+  EXPECT_GT(rifiutati, 0);
+  alignas(inotify_event) char eventi[4096];
+  EXPECT_EQ(-1, ::read(osservatore.fd(), eventi, sizeof eventi)) << "the FIFO was opened";
+  EXPECT_EQ(EAGAIN, errno);
 }
 
 }  // namespace

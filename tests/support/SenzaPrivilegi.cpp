@@ -1,6 +1,7 @@
 #include "support/SenzaPrivilegi.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -90,6 +91,17 @@ int spazioDeiMount() {
 EsitoSenzaPrivilegi eseguiSenzaPrivilegi(const std::function<void()>& prova) {
   const auto senzaPrivilegi = [] { return ::geteuid() == 0 && ::unshare(CLONE_NEWUSER) != 0 ? errno : 0; };
   return eseguiNelFiglio(senzaPrivilegi, prova, nullptr);
+}
+
+EsitoSenzaPrivilegi eseguiComeUtente(uid_t utente, const std::function<void()>& prova) {
+  const auto comeUtente = [utente] {
+    if (::geteuid() != 0) return EPERM;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(utente, utente, utente) != 0 ||
+        ::setresuid(utente, utente, utente) != 0)
+      return errno;
+    return 0;
+  };
+  return eseguiNelFiglio(comeUtente, prova, nullptr);
 }
 
 EsitoSenzaPrivilegi eseguiInSpazioDeiMount(const std::function<void()>& prova, std::string* perche) {

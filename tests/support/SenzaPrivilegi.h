@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,6 +19,12 @@ enum class EsitoSenzaPrivilegi { Riuscito, Fallito, NonDisponibile };
 // nothing with this process once forked: what it writes to memory stays
 // its own.
 EsitoSenzaPrivilegi eseguiSenzaPrivilegi(const std::function<void()>& prova);
+
+// Runs `prova` as eseguiSenzaPrivilegi does, in a child process of the user
+// `utente` (and of the group of that number, with no other group): one user
+// among others, the program run by root or by an ordinary user. NonDisponibile
+// when the tests do not run as root, who alone can make such a process.
+EsitoSenzaPrivilegi eseguiComeUtente(uid_t utente, const std::function<void()>& prova);
 
 // Runs `prova` as eseguiSenzaPrivilegi does, in a child process with a mount
 // namespace of its own (inside a user namespace of its own, under the same

@@ -4,10 +4,12 @@
 // summed storey by storey, and the check that they carry the vertical loads
 // applied above.
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -56,6 +58,57 @@ inline SforziPerPiano sforziPilastri(const std::vector<std::string>& r, std::siz
     ++piano.pilastri;
   }
   return sforzi;
+}
+
+// A frame's part of the report under load scheme `schema`: from its title
+// "TELAIO N. k" (k from 0 here) to the next frame's, the next scheme's or
+// the end of the results; {r.size(), r.size()} when the report has no such frame.
+inline std::pair<std::size_t, std::size_t> parteTelaio(const std::vector<std::string>& r, int schema, std::size_t k) {
+  const std::size_t risultati =
+      cercaRiga(r, "RISULTATI", cercaRiga(r, "SCHEMA DI CARICO N. " + std::to_string(schema) + " "));
+  const std::size_t inizio = cercaRiga(r, "TELAIO N. " + std::to_string(k + 1) + " ", risultati);
+  if (inizio == r.size()) return {inizio, inizio};
+  return {inizio, std::min({cercaRiga(r, "TELAIO N. " + std::to_string(k + 2) + " ", inizio),
+                            cercaRiga(r, "SCHEMA DI CARICO N. " + std::to_string(schema + 1) + " ", inizio),
+                            cercaRiga(r, "Il calcolo e' stato eseguito :", inizio)})};
+}
+
+// The rows of numbers of the table titled `titolo` in lines [inizio, fine):
+// after its title, a blank line and its heading, up to the next blank line;
+// the dashes of a restrained component read 0.
+inline std::vector<std::vector<double>> tabellaNumeri(const std::vector<std::string>& r, const std::string& titolo,
+                                                      std::size_t inizio, std::size_t fine) {
+  std::vector<std::vector<double>> righe;
+  std::size_t i = cercaRiga(r, titolo, inizio);
+  if (i >= fine) return righe;
+  for (i += 2; i < fine && !r[i].empty(); ++i) {}  // the heading
+  for (++i; i < fine && !r[i].empty(); ++i) {
+    std::istringstream in(r[i]);
+    righe.emplace_back();
+    for (std::string v; in >> v;) righe.back().push_back(v.starts_with("--") ? 0 : std::stod(v));
+  }
+  return righe;
+}
+
+// What the frames of a space-frame report take down to their supports under
+// load scheme `schema`, every frame summed (downward negative): a
+// rectangular frame stands on the feet of its lowest columns alone, so their
+// axial forces; a generic frame on its restraints, so their vertical
+// actions. With the number of values summed (the rounding grows with it).
+inline SforziPiano caricoAiVincoli(const std::vector<std::string>& r, int schema) {
+  SforziPiano totale;
+  for (std::size_t k = 0;; ++k) {
+    const auto [inizio, fine] = parteTelaio(r, schema, k);
+    if (inizio == r.size()) return totale;
+    const auto vincoli = tabellaNumeri(r, "AZIONI SUI VINCOLI ESTERNI", inizio, fine);
+    for (const auto& v : vincoli) totale.somma += v.at(2);
+    totale.pilastri += int(vincoli.size());
+    const std::size_t pilastri = cercaRiga(r, kTabellaPilastri, inizio);
+    if (!vincoli.empty() || pilastri >= fine) continue;
+    const SforziPiano piede = sforziPilastri(r, pilastri)[1];
+    totale.somma += piede.somma;
+    totale.pilastri += piede.pilastri;
+  }
 }
 
 // Storey s's columns carry every vertical load applied at level s and above

@@ -5,6 +5,7 @@
 
 #include "app/db/AppPaths.h"
 #include "app/db/Database.h"
+#include "app/db/FolderLock.h"
 #include "app/ui/Dialogs.h"
 
 namespace application {
@@ -19,8 +20,11 @@ namespace application {
 // the program then ends with exit status 1. A database that can only be read
 // is opened after one box saying so ("Il database <path> è aperto in sola
 // lettura: <reason>. Le modifiche non potranno essere salvate."); every later
-// save then reports that reason. The database's waits for another program's
-// lock are then tied to the event loop (ui::legaAttesaBloccoAgliEventi).
-std::unique_ptr<db::Database> apriDatabase(const db::AppPaths& paths, ui::Dialogs& dialogs, std::ostream& errori);
+// save then reports that reason; so is the database of a folder `lock` does
+// not hold (one nobody can write in): no write ever begins without the lock.
+// The database's waits for another program's lock are then tied to the event
+// loop (ui::legaAttesaBloccoAgliEventi).
+std::unique_ptr<db::Database> apriDatabase(const db::AppPaths& paths, const db::FolderLock& lock, ui::Dialogs& dialogs,
+                                           std::ostream& errori);
 
 }  // namespace application

@@ -5,6 +5,8 @@
 #include <utility>
 #include <variant>
 
+#include "base/ErroreFile.h"
+
 namespace application {
 
 std::optional<db::FolderLock> bloccaCartellaDati(const db::AppPaths& paths, ui::Dialogs& dialogs,
@@ -13,13 +15,15 @@ std::optional<db::FolderLock> bloccaCartellaDati(const db::AppPaths& paths, ui::
   if (auto* lock = std::get_if<db::FolderLock>(&attempt)) return std::move(*lock);
   const db::LockRefusal& refusal = std::get<db::LockRefusal>(attempt);
   if (refusal.heldElsewhere) {
-    const std::string folder = paths.dataFolder().string();
+    // The folder as it was named: walking it again could fail in its turn.
+    const std::string folder = base::testoPercorso(paths.folder());
     errori << "brelvox: cartella dei dati già in uso da un altro Brelvox: " << folder << '\n';
     dialogs.info(QStringLiteral("Brelvox è già aperto sulla cartella dei dati ") + QString::fromStdString(folder) +
                  QStringLiteral("."));
     return std::nullopt;
   }
-  const std::string what = "bloccare la cartella dei dati con il file " + refusal.file.string() + ": " + refusal.reason;
+  const std::string what =
+      "bloccare la cartella dei dati con il file " + base::testoPercorso(refusal.file) + ": " + refusal.reason;
   errori << "brelvox: impossibile " << what << (refusal.detail.empty() ? "" : " (" + refusal.detail + ")") << '\n';
   dialogs.info(QStringLiteral("Impossibile ") + QString::fromStdString(what));
   return std::nullopt;

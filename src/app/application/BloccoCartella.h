@@ -12,11 +12,12 @@ namespace application {
 // The start-up hold on the data folder, taken before anything in it is opened
 // or written: two programs on one folder would overwrite each other's engine
 // files and edits. When another program holds it the user sees "Brelvox è già
-// aperto sulla cartella dei dati " + folder + "."; when the lock file cannot
-// serve (a link, not a regular file, cannot be opened or locked) "Impossibile
-// bloccare la cartella dei dati con il file " + lock file + ": " + reason.
-// Either way `errori` gets one line and nullopt is returned: the program then
-// ends with exit status 1, nothing else opened.
+// aperto sulla cartella dei dati " + folder + "."; when the folder cannot be
+// made or walked, or the lock file cannot serve (a link, not a regular file,
+// another user's, cannot be opened or locked) "Impossibile bloccare la
+// cartella dei dati con il file " + lock file + ": " + reason. Either way
+// `errori` gets one line and nullopt is returned: the program then ends with
+// exit status 1, nothing else opened. Nothing is thrown.
 std::optional<db::FolderLock> bloccaCartellaDati(const db::AppPaths& paths, ui::Dialogs& dialogs,
                                                  std::ostream& errori);
 

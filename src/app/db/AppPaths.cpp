@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
-#include <system_error>
 
 #include "base/Cammino.h"
 #include "base/ErroreFile.h"
@@ -19,10 +18,7 @@ namespace {
 
 constexpr const char* kTelaio = "telaio";
 
-[[noreturn]] void refuse(const base::ErroreFile& error) {
-  throw std::filesystem::filesystem_error(error.motivo, error.file,
-                                          std::error_code(error.numero, std::generic_category()));
-}
+[[noreturn]] void refuse(const base::ErroreFile& error) { throw error; }
 
 // Only the owner reads the jobs; an existing folder keeps its permissions.
 // Made, with any missing parent, one folder at a time at the end of the walk
@@ -46,11 +42,12 @@ void ensureFolder(const std::filesystem::path& folder) {
   if (const std::optional<base::ErroreFile> notMade = base::creaCartella(own, 0700)) refuse(*notMade);
 }
 
+// A relative folder would be the working folder's, wherever the program was started.
 std::optional<std::filesystem::path> homeFolder() {
   const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') return home;
+  if (home != nullptr && home[0] == '/') return home;
   const passwd* entry = ::getpwuid(::getuid());
-  if (entry != nullptr && entry->pw_dir != nullptr && *entry->pw_dir != '\0') return entry->pw_dir;
+  if (entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') return entry->pw_dir;
   return std::nullopt;
 }
 

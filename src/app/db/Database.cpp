@@ -199,6 +199,17 @@ std::string collationFault(Database& db) {
   return {};
 }
 
+// A file SQLite finds corrupt, or not a database at all, with what it found.
+Status damaged(const std::string& problem, const std::string& file) {
+  return Status::failure(Reason::Damaged, "database danneggiato: " + problem, file);
+}
+
+// Whether SQLite said the file is damaged: only then is it called so.
+bool saysDamaged(const Error& e) {
+  const int primary = e.status().code & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 // Why a database of version 1 or 2 cannot be used (ok when it can): a table or
 // column of its version missing or declared with another type, a schema object
 // of someone else's that would run (a trigger, a view, a function), or a
@@ -256,16 +267,15 @@ Status schemaFault(Database& db, bool knownSound) {
       if (first == nullptr || *first != "ok") {
         std::string problem = first ? *first : std::string("?");
         std::replace(problem.begin(), problem.end(), '\n', ' ');
-        return Status::failure(Reason::Damaged, "database danneggiato: " + problem, file);
+        return damaged(problem, file);
       }
     }
   } catch (const Error& e) {
-    // A lock held too long, a statement interrupted, or a file that cannot be opened or read, is no damage.
-    const int primary = e.status().code & 0xFF;
-    if (e.status().reason == Reason::Busy || e.status().reason == Reason::Interrupted || primary == SQLITE_CANTOPEN ||
-        primary == SQLITE_IOERR)
-      return e.status();
-    return Status::failure(Reason::Damaged, std::string("database danneggiato: ") + e.what(), file);
+    // Only SQLite's own word makes the file damaged; a lock held too long, a
+    // statement interrupted, a file that cannot be opened or read, memory
+    // run short, are said as what they are.
+    if (!saysDamaged(e)) return e.status();
+    return damaged(e.what(), file);
   }
   return Status::ok();
 }
@@ -360,7 +370,7 @@ Database::Database(sqlite3* connection, std::filesystem::path path, std::unique_
 // statement has had no more of the processor than the time since, so its
 // processor time, a system call, is read again only once the wall clock has
 // passed the limit, then every kBetweenLooks.
-void Database::stepBegins() noexcept { step_.emplace(); }
+void Database::stepBegins() noexcept { step_ = Step{}; }
 
 int Database::interruptsSlowStatement(void* self) noexcept {
   auto* db = static_cast<Database*>(self);
@@ -526,7 +536,7 @@ void Database::keepPrepared(std::string sql, sqlite3_stmt* statement) {
   if (!added) sqlite3_finalize(statement);
 }
 
-std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
+std::unique_ptr<Database> Database::open(const std::filesystem::path& path, Access access) {
   const char* vfs = vfsName();
   if (vfs == nullptr) throw Error(Status::failure(Reason::CannotOpen, "SQLite has no unix VFS", path.string()));
   // An in-memory database is SQLite's alone; a file is reached by the walk of its path.
@@ -536,8 +546,10 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
   // it is opened read-only at once rather than failing at its first write.
   // SQLite itself falls back to read-only for a file that can only be read.
   const bool toMake = !file || file->toMake();
-  const bool readOnlyFolder = !toMake && noJournalBeside(name.c_str());
-  const int mode = readOnlyFolder ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (toMake ? SQLITE_OPEN_CREATE : 0);
+  if (toMake && file && access == Access::ReadOnly)
+    throw Error(Status::failure(Reason::ReadOnlyFolder, "no database can be made read-only", path.string()));
+  const bool readOnly = access == Access::ReadOnly || (!toMake && noJournalBeside(name.c_str()));
+  const int mode = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (toMake ? SQLITE_OPEN_CREATE : 0);
   sqlite3* connection = nullptr;
   forgetFileFault();
   int rc = sqlite3_open_v2(name.c_str(), &connection, mode | SQLITE_OPEN_EXRESCODE, vfs);
@@ -562,6 +574,15 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
   db->timeStatements(true);
   sqlite3_busy_handler(connection, &Database::waitsForLock, db.get());
   runScript(connection, path, "PRAGMA foreign_keys=ON;");
+  // The rollback journal, always: a file met beside the database never puts
+  // it in WAL mode, and a database from elsewhere in WAL mode is put back.
+  // SQLite reads the file's schema for it, the first read of the file.
+  try {
+    runScript(connection, path, "PRAGMA journal_mode=DELETE;");
+  } catch (const Error& e) {
+    if (e.status().reason == Reason::Damaged) throw Error(damaged(e.what(), path.string()));
+    throw;
+  }
   rc = sqlite3_create_function_v2(connection, "name_pattern", 2,
                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                   namePatternFunction, nullptr, nullptr, nullptr);
@@ -655,8 +676,9 @@ Value Database::queryValue(LiteralSql sql, const std::vector<Value>& params) {
 
 Transaction::Transaction(Database& db, bool read)
     : db_(&db), nested_(db.transactionDepth_ > 0), read_(read) {
-  if (!read_ && !nested_) db_->refuseWriteWhenMoved();
-  // A deferred BEGIN takes no lock before the first read, and asks for no write lock at all.
+  // A deferred BEGIN takes no lock before the first read, and asks for no
+  // write lock at all; BEGIN IMMEDIATE, which takes it, is a write statement
+  // outside a transaction, refused by its step when the file has moved.
   run(nested_ ? "SAVEPOINT brelvox_nested" : read_ ? "BEGIN" : "BEGIN IMMEDIATE");
   ++db_->transactionDepth_;
 }

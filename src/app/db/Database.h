@@ -69,12 +69,17 @@ class Database {
   // program is waited for 2 s, at the open as at every later statement (the
   // statements of one action share that wait: setLockWait).
   // A file, or a folder, that can only be read is opened read-only (see
-  // readOnly()); it cannot receive the schema.
+  // readOnly()); it cannot receive the schema. So is any file opened with
+  // Access::ReadOnly (a data folder nobody can write in, held by no lock).
+  // The journal is the rollback journal, set at the open: nothing found
+  // beside the file puts it in WAL mode, and a file from elsewhere in WAL
+  // mode is put back.
   // quick_check reads every page of the file, most of the time of an open,
   // so it is skipped when the verified stamp beside the file (VerifiedStamp.h)
   // names its exact size and digest: those bytes are what this program left
   // after a check that passed. The schema is checked on every open.
-  static std::unique_ptr<Database> open(const std::filesystem::path& path);
+  enum class Access { ReadWrite, ReadOnly };
+  static std::unique_ptr<Database> open(const std::filesystem::path& path, Access access = Access::ReadWrite);
 
   // Closes the connection. One whose open check passed (or that created the
   // schema) checks the file again as the open does (quick_check and schema):

@@ -29,19 +29,25 @@ using FolderLockAttempt = std::variant<FolderLock, LockRefusal>;
 // the next start.
 class FolderLock {
  public:
-  // The lock, or the refusal. The lock file is opened for reading and
-  // writing (flock on NFS needs a descriptor open for writing), in the folder
-  // the walk of its path reached, created when missing, without following a
-  // link (nothing is ever made outside the folder), and only when it is a
-  // regular file, which is looked at before any open (a FIFO is never
-  // opened: the open alone would let a writer waiting on it go). A lock file that is a link, not a regular file, or cannot
-  // be opened or locked refuses the folder: without the lock two programs
-  // could overwrite each other. A lock file without write permission is
-  // locked through a read-only descriptor, which flock takes on a local disk
-  // and refuses on NFS. Only a folder where no lock file can be made gives a
-  // lock that holds nothing: a folder that cannot be written (nobody can
-  // overwrite anything in it) or cannot be made (the database opening then
-  // tells what is wrong), and a file system that can only be read.
+  // The lock, or the refusal: the program never works on the folder without
+  // it. The data folder is made when missing; one that cannot be made or
+  // walked (a link of someone else's on the way, no descriptor or memory
+  // left, a folder closed to the user) refuses the folder, naming what
+  // failed. The lock file is opened for reading and writing (flock on NFS
+  // needs a descriptor open for writing), in the folder the walk of its path
+  // reached, created when missing, without following a link (nothing is ever
+  // made outside the folder), and only when it is a regular file, judged by
+  // what was opened as a place before it is opened for use (a FIFO is never
+  // opened: the open alone would let a writer waiting on it go). A lock file
+  // that is a link, not a regular file, another user's (neither the user's
+  // nor the folder owner's: anyone could hold it, or take it away,
+  // meanwhile), or cannot be opened or locked refuses the folder: without the
+  // lock two programs could overwrite each other. A lock file without write
+  // permission is locked through a read-only descriptor, which flock takes on
+  // a local disk and refuses on NFS. Only a folder where no lock file can be
+  // made, as the folder itself says (it cannot be written, or its disk can
+  // only be read: nobody can overwrite anything in it), gives a lock that
+  // holds nothing; a lock file that comes and goes meanwhile never does.
   static FolderLockAttempt acquire(const AppPaths& paths);
 
   // Whether the folder is held (false: a folder nobody can write in).

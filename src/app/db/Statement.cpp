@@ -87,15 +87,17 @@ void addFileFault(Status& status, sqlite3* connection) {
 }
 
 void addFileFault(Status& status, const FileFault& met) {
-  if (met.error == 0 && !met.notRegular && !met.otherNames) return;
+  if (met.error == 0 && !met.notRegular && !met.otherNames && !met.otherOwner) return;
   status.file = met.file;
   status.systemError = met.error;
   status.reason = met.notRegular   ? Reason::NotARegularFile
                   : met.otherNames ? Reason::HardLink
+                  : met.otherOwner ? Reason::OtherOwner
                                    : reasonOfSystemError(met.error, status.reason);
   status.message += " (" + met.file + ": " +
                     (met.notRegular   ? std::string(base::kNonFileRegolare)
                      : met.otherNames ? std::string("has other names (hard links)")
+                     : met.otherOwner ? std::string("belongs to another user")
                                       : base::motivoDiSistema(met.error)) +
                     ")";
 }

@@ -30,6 +30,8 @@ std::string reasonText(Reason reason) {
     case Reason::SymbolicLink: return "il file è un collegamento simbolico";
     case Reason::Interrupted: return "l'operazione è durata troppo ed è stata interrotta";
     case Reason::HardLink: return "il file ha altri nomi (collegamenti fisici)";
+    case Reason::OtherOwner:
+      return "il file appartiene a un altro utente: rimuoverlo o chiedere al suo proprietario";
     case Reason::BrokenLink: return "il collegamento non porta a nessun file";
     case Reason::OpenDescriptor:
       return "il database non può essere un descrittore aperto: indicare la cartella dei dati";

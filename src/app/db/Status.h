@@ -31,6 +31,7 @@ enum class Reason {
   SymbolicLink,     // a link where a file of its own is expected
   Interrupted,        // a statement ran longer than any of the program's can
   HardLink,           // a file beside the database that has other names too
+  OtherOwner,         // a file beside the database, or the lock, of another user
   BrokenLink,         // the database's name is a link that leads to no file
   OpenDescriptor,     // the database's name is a descriptor the program was started with (/dev/fd/N)
   InadmissibleValue,  // a stored value outside the range the program can serve (the message names it)

@@ -14,6 +14,7 @@
 #include "base/Cammino.h"
 #include "base/Descrittore.h"
 #include "base/SostituzioneFile.h"
+#include "base/ErroreFile.h"
 
 namespace db {
 
@@ -129,8 +130,7 @@ bool writeVerifiedStamp(const std::filesystem::path& database, FileDigest conten
         base::sostituisciFile(verifiedStampPath(database), stampText(content), 0600);
     // No stamp: the next open checks the file whole.
     if (error) {
-      std::cerr << "brelvox: impossibile scrivere il file " << error->file.string() << ": " << error->motivo
-                << '\n';
+      std::cerr << "brelvox: " << base::fraseErroreFile(base::Azione::Scrivere, base::Inizio::Minuscola, *error) << '\n';
     }
     return !error;
   } catch (...) {

@@ -29,6 +29,7 @@ struct Held {
   std::string name;
   std::filesystem::path shownFolder;
   bool toMake;
+  uid_t owner;  // of the database file, once opened; until then the user's
 };
 
 std::mutex registryMutex;
@@ -41,6 +42,7 @@ struct InFolder {
   std::filesystem::path shown;
   bool main;
   bool toMake;
+  uid_t owner;
 };
 
 std::optional<InFolder> inFolder(const char* path) {
@@ -58,7 +60,8 @@ std::optional<InFolder> inFolder(const char* path) {
   if (!rest.empty() && (!rest.starts_with(held->second.name) || rest.find('/') != std::string_view::npos))
     return std::nullopt;
   const bool main = rest == held->second.name;
-  return InFolder{fd, std::string(rest), held->second.shownFolder / rest, main, main && held->second.toMake};
+  return InFolder{fd, std::string(rest), held->second.shownFolder / rest, main, main && held->second.toMake,
+                  held->second.owner};
 }
 
 thread_local FileFault fault;
@@ -68,16 +71,44 @@ thread_local bool faultMet = false;
 // which SQLite does not always keep for sqlite3_system_errno.
 thread_local int writeError = 0;
 
-void meet(const std::filesystem::path& file, int error, bool notRegular, bool otherNames = false) noexcept {
+void meet(const FileFault& met) noexcept {
   try {
-    fault.file = file.string();
+    fault = met;
   } catch (...) {
-    fault.file.clear();
+    fault = FileFault{{}, met.error, met.notRegular, met.otherNames, met.otherOwner};
   }
-  fault.error = error;
-  fault.notRegular = notRegular;
-  fault.otherNames = otherNames;
   faultMet = true;
+}
+
+void meet(const std::filesystem::path& file, int error) noexcept {
+  std::string name;
+  try {
+    name = file.string();
+  } catch (...) {
+  }
+  meet(FileFault{std::move(name), error});
+}
+
+// Why what stands at a name of the database's, as its fstat `info` shows it,
+// may not serve SQLite; nothing when it may. The database is the file the
+// walk reached, whoever it belongs to; a file beside it must be SQLite's.
+std::optional<FileFault> refusal(const InFolder& file, const struct stat& info) {
+  FileFault refused{file.shown.string()};
+  if (S_ISLNK(info.st_mode)) {
+    refused.error = ELOOP;
+  } else if (const std::optional<base::ErroreFile> notRegular = base::erroreNonRegolare({}, info.st_mode)) {
+    refused.error = notRegular->numero;
+    refused.notRegular = notRegular->numero == 0;
+  } else if (file.main) {
+    return std::nullopt;
+  } else if (info.st_uid != ::geteuid() && info.st_uid != file.owner) {
+    refused.otherOwner = true;
+  } else if (info.st_nlink != 1) {
+    refused.otherNames = true;
+  } else {
+    return std::nullopt;
+  }
+  return refused;
 }
 
 // The path messages give for a name SQLite uses.
@@ -141,32 +172,36 @@ int openInFolder(const char* path, int flags, int mode) {
     if ((flags & O_CREAT) == 0) {
       struct stat info {};
       const int error = statOf(*file, &info) == 0 ? EEXIST : errno;
-      meet(file->shown, error, false);
+      meet(file->shown, error);
       errno = error;
       return -1;
     }
     flags |= O_EXCL;
   }
   base::FileAperto opened = base::apriNellaCartella(file->folder, file->name.c_str(), flags, mode_t(mode));
-  // A file beside the database is SQLite's alone: another name of it (a hard
-  // link) would have someone else's file written over.
-  const bool otherNames = opened.valido() && !file->main && opened.collegamenti != 1;
-  if (opened.valido() && !otherNames) {
-    if (file->toMake) {
-      const std::lock_guard lock(registryMutex);
-      registry.at(file->folder).toMake = false;
+  if (opened.valido()) {
+    const std::optional<FileFault> refused = refusal(*file, opened.info);
+    if (!refused) {
+      if (file->main) {
+        const std::lock_guard lock(registryMutex);
+        Held& held = registry.at(file->folder);
+        held.toMake = false;
+        held.owner = opened.info.st_uid;
+      }
+      return opened.fd.rilascia();
     }
-    return opened.fd.rilascia();
+    meet(*refused);
+    // The unix VFS tries read-only after any error but EISDIR and EINVAL; that open would be refused the same way.
+    errno = EINVAL;
+    return -1;
   }
   // The unix VFS tries read-only a file it could not open to write; finding
   // nothing there, the failure to make it (a disk mounted read-only) is the
-  // one to tell. Closed at once: nothing of SQLite's is locked on a file
-  // that is not regular.
+  // one to tell.
   const bool retried = (flags & (O_CREAT | O_ACCMODE)) == O_RDONLY && opened.errore == ENOENT && faultMet &&
                        fault.file == file->shown.string();
-  if (!retried) meet(file->shown, opened.errore, opened.nonRegolare, otherNames);
-  // The unix VFS tries read-only after any error but these two; that open is refused the same way.
-  errno = opened.nonRegolare || otherNames ? EINVAL : opened.errore;
+  if (!retried) meet(FileFault{file->shown.string(), opened.errore, opened.nonRegolare});
+  errno = opened.nonRegolare ? EINVAL : opened.errore;
   return -1;
 }
 
@@ -210,27 +245,45 @@ int vfsFullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
   return SQLITE_OK;
 }
 
-// A name that stands for something other than a regular file (a FIFO, a
-// folder, a link) counts as there: SQLite then opens it, and the open
-// refuses it by name, where the unix VFS would pass over a dangling link,
-// or read a FIFO as a journal.
+// Whether a journal or a WAL file stands beside the database, for SQLite to
+// play back or enter: answered as the open would, from what was opened at
+// the name. A file that may not serve SQLite (a link, a FIFO, another user's
+// file) is no journal: the question fails as its open would (naming it, the
+// file cannot be opened), so that nothing of it is played back, no WAL is
+// entered because of it, and the read or save that met it says why. As SQLite's own answer, an empty file is not there.
 int vfsAccess(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
-  struct stat info {};
-  if (flags == SQLITE_ACCESS_EXISTS && lstatInFolder(name, &info) == 0 && !S_ISREG(info.st_mode)) {
-    *result = 1;
+  const std::optional<InFolder> file = inFolder(name);
+  if (flags != SQLITE_ACCESS_EXISTS || !file || file->name.empty())
+    return unixVfs(vfs)->xAccess(unixVfs(vfs), name, flags, result);
+  const base::Voce there = base::apriVoce(file->folder, file->name.c_str());
+  if (!there.fd.valido()) {
+    if (errno != ENOENT) {
+      meet(file->shown, errno);
+      return SQLITE_CANTOPEN;
+    }
+    *result = 0;
     return SQLITE_OK;
   }
-  return unixVfs(vfs)->xAccess(unixVfs(vfs), name, flags, result);
+  if (const std::optional<FileFault> refused = refusal(*file, there.info)) {
+    meet(*refused);
+    return SQLITE_CANTOPEN;
+  }
+  *result = there.info.st_size > 0;
+  return SQLITE_OK;
 }
 
-// SQLite deletes its journal and WAL files by name: whatever else stands
-// there was not made by SQLite and stays.
+// SQLite deletes its journal and WAL files by name once done with them:
+// whatever stands there that is not SQLite's (a link, a FIFO, another
+// user's file) was put in its place by someone else and stays. SQLite's own
+// file is then gone from the name already, which is all the deletion is
+// for: a save whose journal was taken away is kept, and said to be.
 int vfsDelete(sqlite3_vfs* vfs, const char* name, int syncFolder) {
-  struct stat info {};
-  if (lstatInFolder(name, &info) == 0 && !S_ISREG(info.st_mode)) {
-    const int error = S_ISLNK(info.st_mode) ? ELOOP : base::erroreNonRegolare({}, info.st_mode)->numero;
-    meet(shownName(name), error, error == 0);
-    return SQLITE_IOERR_DELETE;
+  if (const std::optional<InFolder> file = inFolder(name); file && !file->name.empty()) {
+    const base::Voce there = base::apriVoce(file->folder, file->name.c_str());
+    if (there.fd.valido()) {
+      const std::optional<FileFault> refused = refusal(*file, there.info);
+      if (refused && !refused->otherNames) return SQLITE_OK;
+    }
   }
   return unixVfs(vfs)->xDelete(unixVfs(vfs), name, syncFolder);
 }
@@ -292,7 +345,7 @@ WalkedFile::WalkedFile(base::Descrittore folder, std::string name, std::filesyst
       sqliteName_(std::string(kPrefix) + std::to_string(folder_.fd()) + "/" + name_),
       toMake_(toMake) {
   const std::lock_guard lock(registryMutex);
-  registry[folder_.fd()] = Held{name_, std::move(shownFolder), toMake};
+  registry[folder_.fd()] = Held{name_, std::move(shownFolder), toMake, ::geteuid()};
 }
 
 WalkedFile::~WalkedFile() {

@@ -13,16 +13,21 @@ namespace db {
 // shared-memory files) are files of a WalkedFile, found in the folder the
 // walk of the database's path reached, never by a path: no name changed
 // after the walk redirects any of them, and the folder's path may be of any
-// length. Each is opened only when a regular file, or nothing (to be made by
-// that open), stands at its name, never through a link and never waiting,
-// so that a FIFO or a device in its place can never hold the program in an
-// open or a read. The files beside the database are never deleted through a
-// link, nor kept when the file has other names (a hard link: only a file of
-// one name is SQLite's to write), and whatever other than a regular file
-// stands in their place counts as there, to be refused by name. A failed
-// write is kept as a fault too (fileFault). Registered
-// with SQLite on first use; returns the name to give sqlite3_open_v2, or
-// nullptr when SQLite has no unix VFS to build on.
+// length. Each name is opened as a place first and judged by what was opened
+// (base::apriNellaCartella), never through a link and never waiting, so that
+// a FIFO or a device in its place is never opened and can never hold the
+// program in an open or a read. A file beside the database serves SQLite only
+// when it is SQLite's own: a regular file of one name (a hard link would have
+// someone else's file written over) belonging to the user running the
+// program or to the database file's owner, so that nobody else's journal or
+// WAL is ever played into the database. Any other is refused by name before
+// SQLite reads a byte of it, whether SQLite opens it or asks whether it is
+// there (a journal to play back, a WAL to enter): the question fails as the
+// open would. A name SQLite deletes is deleted only when it still holds such
+// a file: anything else there is not SQLite's and stays, its own file being
+// gone from the name already. A failed write is kept as a fault too
+// (fileFault). Registered with SQLite on first use; returns the name to give
+// sqlite3_open_v2, or nullptr when SQLite has no unix VFS to build on.
 const char* vfsName();
 
 // A database file in a folder the walk of its path reached, for this VFS:
@@ -64,6 +69,7 @@ struct FileFault {
   int error = 0;            // the system's error number (EISDIR for a folder); 0 when notRegular
   bool notRegular = false;  // there, but neither a regular file nor a folder (a FIFO, a device)
   bool otherNames = false;  // a regular file beside the database that has other names too (a hard link)
+  bool otherOwner = false;  // a file beside the database of neither the user nor the database's owner
 };
 
 // Starts a call into SQLite: no fault met before it is reported after it.

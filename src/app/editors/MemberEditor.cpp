@@ -145,6 +145,8 @@ bool MemberEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MemberEditor::bindStorey(std::int64_t job, std::int64_t storey) {
+  // A cell being typed is stored into its own row before the rows change under its editor.
+  controls::commitOpenCellEditor(dbGrid1_);
   if (jobGoneTold(context_.database(), context_.dialogs(), job)) return false;
   data1_.setRecordSource(design_.storeyRows(job, storey));
   const bool letti = bindings1_.refresh();

@@ -27,6 +27,7 @@
 #include "app/db/NumberText.h"
 #include "app/editors/FrmPiano.h"
 #include "app/enginewindow/FormLicenza.h"
+#include "app/enginewindow/Documenti.h"
 #include "app/enginewindow/FormSceltaProgramma.h"
 #include "app/enginewindow/formAbout.h"
 #include "app/frames/ControlloDati.h"
@@ -335,9 +336,10 @@ void FormQuenzar::load() {
   const auto rifiuto = engine::LeggiFileIni(impostazioni_, context_.programFolder().string(), &campi, &nonLetti);
   if (rifiuto) nonLetti.push_back(*rifiuto);
   for (const base::ErroreFile& file : nonLetti) {
-    context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(file.file.string()) +
-                                QStringLiteral(": ") + QString::fromStdString(file.motivo) + QStringLiteral("."),
-                            ui::defaultTitle(), ui::Icon::Warning);
+    context_.dialogs().info(
+        QString::fromStdString(base::fraseErroreFile(base::Azione::Leggere, base::Inizio::Maiuscola, file)) +
+            QStringLiteral("."),
+        ui::defaultTitle(), ui::Icon::Warning);
   }
   engine::LeggiRigaComando(impostazioni_, context_.argomenti(), &campi);
   // The folder in which each space-frame run makes its private one; nothing is made here.
@@ -668,8 +670,15 @@ void FormQuenzar::mostraFile(const std::filesystem::path& file, const QString& q
 }
 
 void FormQuenzar::documentazione() {
-  context_.dialogs().info(QStringLiteral(
-      "L'help in linea non è disponibile in questa versione del programma. Riferirsi al file help.htm"));
+  // The installed README: it leads to every other document.
+  const std::filesystem::path file = cartellaDocumenti(context_.programFolder()) / "README.md";
+  if (!base::EsisteFile(file.native())) {
+    context_.dialogs().info(QStringLiteral("Attenzione non è stato trovato il file della documentazione ") +
+                                QString::fromStdString(file.string()) + QStringLiteral("."),
+                            kTitoloApertura, ui::Icon::Warning);
+    return;
+  }
+  mostraFile(file, QStringLiteral("documentazione"));
 }
 
 // ---- About and licence ----

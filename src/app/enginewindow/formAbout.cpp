@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <filesystem>
 
 #include "app/context/AppContext.h"
+#include "app/enginewindow/Documenti.h"
 #include "app/ui/WindowUtils.h"
 #include "base/Versione.h"
 
@@ -23,11 +23,9 @@ QLabel* etichetta(QWidget* parent, const char* name, const QString& text, const 
   return label;
 }
 
-// The document of the seismic forces where the install puts it, found from
-// the programs' folder, so that it holds for every prefix.
+// The document of the seismic forces where the install puts it.
 QString documentoSismico(const context::AppContext& context) {
-  const std::filesystem::path documento = context.programFolder() / BRELVOX_DOCUMENTI / "docs" / "seismic.md";
-  return QString::fromStdString(documento.lexically_normal().string());
+  return QString::fromStdString((cartellaDocumenti(context.programFolder()) / "docs" / "seismic.md").string());
 }
 
 }  // namespace
@@ -77,10 +75,13 @@ formAbout::formAbout(context::AppContext& context) {
 
   // Where the jobs are kept: the one place the program says so (removing the
   // package leaves the folder and its jobs).
-  etichetta(this, "lblCartellaDati",
-            QStringLiteral("Cartella dei dati: ") +
-                ui::testoMostrabile(QString::fromStdString(context.paths().dataFolder().string())),
-            QRect(20, 240, 380, 36));
+  QLabel* cartella =
+      etichetta(this, "lblCartellaDati",
+                QStringLiteral("Cartella dei dati: ") +
+                    ui::testoMostrabile(QString::fromStdString(context.paths().dataFolder().string())),
+                QRect(20, 240, 380, 36));
+  cartella->setTextFormat(Qt::PlainText);  // a folder named like markup is shown by its name
+  cartella->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* chiudi = new QPushButton(QStringLiteral("Chiudi"), this);
   chiudi->setObjectName("Chiudi");

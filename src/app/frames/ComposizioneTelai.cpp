@@ -550,11 +550,21 @@ std::string testoSulVuoto(std::int64_t piano, std::int64_t c) {
          " poggia sul vuoto: non ha pilastro sotto né travi che lo reggano";
 }
 
-void verificaComposizione(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai) {
-  struct Tenuto {
-    const MeshTelaio* telaio;
-    int sezione;
-  };
+namespace {
+
+// What a frame holds of a member: the frame, and the member's engine section number.
+struct Tenuto {
+  const MeshTelaio* telaio;
+  int sezione;
+};
+
+std::string testoSezione(const CatalogoSezioni& catalogo, int numero) {
+  return std::to_string(catalogo.sezioni()[std::size_t(numero - 1)].sez);
+}
+
+// Every column of the job in one frame of each direction on every storey
+// where it stands, with its section (turned in the frames along Y).
+void verificaPilastri(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai) {
   std::map<std::tuple<std::string, std::int64_t, std::int64_t>, Tenuto> tenuti;  // (direction, storey, column)
   auto testo = [](std::int64_t piano, std::int64_t c) {
     return "il pilastro " + std::to_string(c) + " al piano " + std::to_string(piano);
@@ -581,9 +591,9 @@ void verificaComposizione(const DatiCantiere& dati, const std::vector<MeshTelaio
     if (!nelCantiere) throw RifiutoDati(testo(piano, c) + " è nel " + nome + ", ma nel cantiere non c'è.");
     const int atteso = sezionePilastro(dati, c, piano, direzione, nome, senzaRuotata);
     if (tenuto.sezione != atteso) {
-      const auto sez = [&](int n) { return std::to_string(dati.catalogo.sezioni()[std::size_t(n - 1)].sez); };
-      throw RifiutoDati(testo(piano, c) + " è nel " + nome + " con la sezione " + sez(tenuto.sezione) +
-                        " invece della sezione " + sez(atteso) + ".");
+      throw RifiutoDati(testo(piano, c) + " è nel " + nome + " con la sezione " +
+                        testoSezione(dati.catalogo, tenuto.sezione) + " invece della sezione " +
+                        testoSezione(dati.catalogo, atteso) + ".");
     }
   }
   for (const job::Pilastro& p : dati.dati.pilastri) {
@@ -597,6 +607,66 @@ void verificaComposizione(const DatiCantiere& dati, const std::vector<MeshTelaio
       }
     }
   }
+}
+
+// The engine's section number of a beam of the job as a member: present,
+// with a section the catalogue counts as a member; nullopt otherwise.
+std::optional<int> sezioneTrave(const CatalogoSezioni& catalogo, const job::Trave* t) {
+  if (t == nullptr || !presente(t->Presente) || !t->Sezione) return std::nullopt;
+  const std::optional<int> n = catalogo.posizione(*t->Sezione);
+  return n && catalogo.reale(*n) ? n : std::nullopt;
+}
+
+// Every beam of the job in one frame, with its section: a beam no frame
+// holds (its frame's spans lost from the file) would take its load and its
+// stiffness out of the analysis without a word.
+void verificaTravi(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai) {
+  std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, Tenuto> tenuti;  // (storey, lower column, higher)
+  auto testo = [](std::int64_t piano, std::int64_t a, std::int64_t b) {
+    return "la trave " + std::to_string(a) + "-" + std::to_string(b) + " al piano " + std::to_string(piano);
+  };
+  // A beam is named as the job stores it; one the job has not, as the frame runs.
+  auto nome = [&](std::int64_t piano, std::int64_t a, std::int64_t b) {
+    const job::Trave* t = traveDellaCampata(dati.dati, piano, a, b);
+    return t != nullptr ? testo(piano, *t->NumPil1, *t->NumPil2) : testo(piano, a, b);
+  };
+  for (const MeshTelaio& m : telai) {
+    for (const LivelloTelaio& l : m.livelli) {
+      for (std::size_t k = 0; k < l.travi.size(); ++k) {
+        if (!dati.catalogo.reale(l.travi[k])) continue;
+        const auto [a, b] = std::minmax(m.ritti[k], m.ritti[k + 1]);
+        const auto [prima, nuovo] = tenuti.try_emplace({l.piano, a, b}, Tenuto{&m, l.travi[k]});
+        if (nuovo) continue;
+        throw RifiutoDati(nome(l.piano, m.ritti[k], m.ritti[k + 1]) + " è in due telai: il " +
+                          prima->second.telaio->nome() + " e il " + m.nome() + ".");
+      }
+    }
+  }
+  for (const auto& [chiave, tenuto] : tenuti) {
+    const auto& [piano, a, b] = chiave;
+    const std::optional<int> atteso = sezioneTrave(dati.catalogo, traveDellaCampata(dati.dati, piano, a, b));
+    const std::string dove = nome(piano, a, b) + " è nel " + tenuto.telaio->nome();
+    if (!atteso) throw RifiutoDati(dove + ", ma nel cantiere non c'è.");
+    if (tenuto.sezione != *atteso) {
+      throw RifiutoDati(dove + " con la sezione " + testoSezione(dati.catalogo, tenuto.sezione) +
+                        " invece della sezione " + testoSezione(dati.catalogo, *atteso) + ".");
+    }
+  }
+  for (const job::Trave& t : dati.dati.travi) {
+    if (!t.NumPil1 || !t.NumPil2 || t.Piano < 1 || t.Piano > std::int64_t(dati.quote.size()) ||
+        !sezioneTrave(dati.catalogo, &t)) {
+      continue;
+    }
+    const auto [a, b] = std::minmax(*t.NumPil1, *t.NumPil2);
+    if (!tenuti.count({t.Piano, a, b})) throw RifiutoDati(testo(t.Piano, *t.NumPil1, *t.NumPil2) + " non è in alcun telaio.");
+  }
+}
+
+}  // namespace
+
+void verificaComposizione(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai) {
+  verificaPilastri(dati, telai);
+  verificaTravi(dati, telai);
 }
 
 }  // namespace frames

@@ -29,9 +29,9 @@ namespace frames {
 std::vector<MeshTelaio> telaiDaScrivere(const DatiCantiere& dati, const std::function<void()>& passo = {});
 
 // The frames checked against the job, column by column and storey by storey,
-// in each direction: refused by name, a column held by two frames, one held
-// where the job has none or with another section, and one the job has that
-// no frame holds.
+// in each direction, and beam by beam: refused by name, a member held by
+// two frames (of one direction, for a column), one held where the job has
+// none or with another section, and one the job has that no frame holds.
 void verificaComposizione(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai);
 
 // A column on a storey: (storey, column number).

@@ -150,6 +150,45 @@ void pilastriLiberi(const Maglia& m, std::vector<Instabilita>& trovate) {
   }
 }
 
+// The floors that the frames of one direction join to the ground: each
+// column that stiffens its floors joins the node at its foot to the node at
+// its head, a node tied to a floor being that floor, one of level 0 the
+// ground. A floor held only by columns that stand on beams resting on
+// nothing is held by frames, but not to the ground.
+std::set<std::int64_t> pianiATerra(const std::vector<MeshTelaio>& meshes, const CatalogoSezioni& catalogo,
+                                   const std::string& direzione, std::size_t piani) {
+  // 0 the ground, 1..piani the floors, then the frames' nodes tied to none.
+  std::vector<std::size_t> capo(piani + 1);
+  std::iota(capo.begin(), capo.end(), 0);
+  const std::function<std::size_t(std::size_t)> radice = [&](std::size_t a) {
+    return capo[a] == a ? a : capo[a] = radice(capo[a]);
+  };
+  for (const MeshTelaio& mesh : meshes) {
+    if (mesh.direzione != direzione) continue;
+    const Maglia m{mesh, catalogo};
+    std::map<std::pair<std::size_t, std::size_t>, std::size_t> liberi;  // (line, level)
+    auto punto = [&](std::size_t j, std::size_t s) -> std::size_t {
+      if (s == 0) return 0;
+      if (m.livello(s).legati[j]) return std::size_t(m.livello(s).piano);
+      const auto [it, nuovo] = liberi.try_emplace({j, s}, capo.size());
+      if (nuovo) capo.push_back(capo.size());
+      return it->second;
+    };
+    for (std::size_t s = 1; s <= m.livelli(); ++s) {
+      for (std::size_t j = 0; j < m.ritti(); ++j) {
+        if (!m.rigido(j, s)) continue;
+        const std::size_t piede = radice(punto(j, s - 1));
+        capo[piede] = radice(punto(j, s));
+      }
+    }
+  }
+  std::set<std::int64_t> aTerra;
+  for (std::size_t k = 1; k <= piani; ++k) {
+    if (radice(k) == radice(0)) aTerra.insert(std::int64_t(k));
+  }
+  return aTerra;
+}
+
 }  // namespace
 
 std::vector<Instabilita> instabilita(const job::Snapshot& dati) {
@@ -175,6 +214,10 @@ std::vector<Instabilita> instabilita(const job::Snapshot& dati) {
     pilastriLiberi(m, sospesi);
   }
   for (const auto& [piano, c] : vuoto) sospesi.push_back({piano, "Il " + testoSulVuoto(piano, c)});
+  std::map<std::string, std::set<std::int64_t>> aTerra;
+  for (const std::string asse : {"X", "Y"}) {
+    aTerra[asse] = pianiATerra(telai->meshes, telai->catalogo, asse, dati.piani.size());
+  }
   std::vector<Instabilita> trovate;
   for (auto piano = std::int64_t(dati.piani.size()); piano >= 1; --piano) {
     std::set<double> lungoX;  // the y of the frames along X that hold it
@@ -187,6 +230,9 @@ std::vector<Instabilita> instabilita(const job::Snapshot& dati) {
     for (const auto& [frames, asse] : {std::pair{&lungoX, "X"}, std::pair{&lungoY, "Y"}}) {
       if (frames->empty()) {
         trovate.push_back({piano, std::string("Nessun telaio in direzione ") + asse + " sostiene il piano"});
+      } else if (!aTerra.at(asse).count(piano)) {
+        trovate.push_back(
+            {piano, std::string("I telai in direzione ") + asse + " che sostengono il piano non arrivano a terra"});
       }
     }
     if (!lungoX.empty() && !lungoY.empty() && lungoX.size() < 2 && lungoY.size() < 2) {

@@ -33,8 +33,10 @@ std::vector<DatoMancante> datiPianiMancanti(const std::vector<job::Piano>& piani
 
 // What keeps the building the frames make from standing, each with the
 // job's storey it concerns, from the top storey down: a floor that no frame
-// along X (or along Y) holds, a floor held only by frames that all cross at
-// one point (nothing keeps it from turning), members of a frame that reach
+// along X (or along Y) holds, or that frames hold whose columns reach the
+// ground through none (they stand on beams that rest on nothing), a floor
+// held only by frames that all cross at one point (nothing keeps it from
+// turning), members of a frame that reach
 // the ground through nothing (a column hanging from nothing, a beam on no
 // column), a column resting on beams of the other direction that nothing
 // holds at its top, and every column of the job with nothing under it

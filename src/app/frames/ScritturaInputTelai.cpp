@@ -12,6 +12,7 @@
 #include "app/job/Writes.h"
 #include "app/ui/Bindings.h"
 #include "base/SostituzioneFile.h"
+#include "base/ErroreFile.h"
 
 namespace frames {
 
@@ -20,10 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const QString kTitoloErrore = QStringLiteral("Errore nella scrittura del file dati");
-const std::string kRifiuto = "Impossibile scrivere il file dati: ";
-
+// The input that cannot be written, and why: its file, or what is wrong with the data ("" for the file).
 std::string erroreFile(const fs::path& file, const std::string& motivo) {
-  return "Impossibile scrivere il file dati " + file.string() + ": " + motivo;
+  return base::fraseErroreFile(base::Azione::Scrivere, base::Inizio::Maiuscola, file, motivo, "dati");
 }
 
 // A failed write of the input names the input; stderr also names the file the
@@ -31,7 +31,7 @@ std::string erroreFile(const fs::path& file, const std::string& motivo) {
 std::string erroreInput(const base::FileSostitutivo& file, const base::ErroreFile& errore) {
   const std::string testo = erroreFile(file.destinazione(), errore.motivo);
   std::cerr << "Brelvox: " << testo;
-  if (errore.file != file.destinazione()) std::cerr << " (" << errore.file.string() << ")";
+  if (errore.file != file.destinazione()) std::cerr << " (" << base::testoPercorso(errore.file) << ")";
   std::cerr << '\n';
   return testo;
 }
@@ -69,7 +69,7 @@ EsitoScrittura scriviInputTelai(context::AppContext& context, const job::Snapsho
   try {
     input = componiInputTelai(dati, context.coefficients(), avanzamento);
   } catch (const RifiutoDati& rifiuto) {
-    return errore(kRifiuto + rifiuto.what());
+    return errore(erroreFile({}, rifiuto.what()));
   }
 
   fs::path fileInput;
@@ -77,8 +77,8 @@ EsitoScrittura scriviInputTelai(context::AppContext& context, const job::Snapsho
   try {
     fileInput = context.paths().engineInput();
     fileOutput = context.paths().engineReport();
-  } catch (const fs::filesystem_error& e) {
-    return errore(erroreFile(e.path1(), e.code().message()));
+  } catch (const base::ErroreFile& e) {
+    return errore(erroreFile(e.file, e.motivo));
   }
   // Whole on the disk before the forces are stored; in place only after.
   base::FileSostitutivo file(fileInput);

@@ -329,19 +329,31 @@ void frmTelaio::aggiornaElevazione() {
     return;
   }
   // Another frame, beams or columns: drawn again, each load typed and not
-  // saved kept on its beam, over the load it was typed over.
+  // saved kept on its beam, over the load it was typed over; a load still
+  // in its box stays there, on its beam's new row (gone with its beam).
   std::map<std::int64_t, std::pair<QString, db::Value>> digitati;
   for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
     const TraveLetta& letta = righeLette_[std::size_t(r)];
     if (grid1_->text(r, kCarico) != letta.testo) digitati[letta.id] = {grid1_->text(r, kCarico), letta.carico};
   }
+  const int rigaAperta = editor1_->isOpen() ? editor1_->editRow() : 0;
+  const std::int64_t traveAperta = rigaAperta > 0 && rigaAperta < int(righeLette_.size())
+                                       ? righeLette_[std::size_t(rigaAperta)].id
+                                       : 0;
+  const QString testoAperto = editor1_->box()->text();
   mostraElevazione(e);
   for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
     TraveLetta& letta = righeLette_[std::size_t(r)];
     const auto digitato = digitati.find(letta.id);
-    if (digitato == digitati.end()) continue;
-    grid1_->setText(r, kCarico, digitato->second.first);
-    letta.carico = digitato->second.second;
+    if (digitato != digitati.end()) {
+      grid1_->setText(r, kCarico, digitato->second.first);
+      letta.carico = digitato->second.second;
+    }
+    if (traveAperta != 0 && letta.id == traveAperta) {
+      grid1_->setCurrentCell(r, kCarico);
+      editor1_->apriEditGriglia(0);
+      editor1_->box()->setText(testoAperto);
+    }
   }
 }
 

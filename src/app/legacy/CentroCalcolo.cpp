@@ -21,6 +21,7 @@
 #include "app/ui/Bindings.h"
 #include "base/Descrittore.h"
 #include "base/SostituzioneFile.h"
+#include "base/ErroreFile.h"
 
 namespace legacy {
 
@@ -30,7 +31,11 @@ namespace fs = std::filesystem;
 
 const QString kTitoloForze = QStringLiteral("Forze sismiche");
 const QString kTitoloFile = QStringLiteral("Errore nella scrittura del file dati");
-const std::string kRifiuto = "Impossibile scrivere il file dati: ";
+
+// The input that cannot be written, and why: its file, or what is wrong with the data ("" for the file).
+std::string erroreDati(const fs::path& file, const std::string& motivo) {
+  return base::fraseErroreFile(base::Azione::Scrivere, base::Inizio::Maiuscola, file, motivo, "dati");
+}
 
 QString testoQ(const std::string& s) { return QString::fromStdString(s); }
 
@@ -117,16 +122,11 @@ namespace {
 // be read.
 bool sostituisci(context::AppContext& context, const std::function<std::string(const fs::path&)>& contenuto) {
   std::optional<std::string> errore;
-  const auto nonScritto = [&](const fs::path& file, const std::string& motivo) {
-    errore = "Impossibile scrivere il file dati " + file.string() + ": " + motivo;
-  };
   try {
     const fs::path file = context.paths().legacyInput();
-    if (const auto e = base::sostituisciFile(file, contenuto(file))) nonScritto(e->file, e->motivo);
-  } catch (const fs::filesystem_error& e) {
-    nonScritto(e.path1(), e.code().message());
+    if (const auto e = base::sostituisciFile(file, contenuto(file))) errore = erroreDati(e->file, e->motivo);
   } catch (const base::ErroreFile& e) {
-    nonScritto(e.file, e.motivo);
+    errore = erroreDati(e.file, e.motivo);
   }
   if (errore) context.dialogs().info(testoQ(*errore), kTitoloFile, ui::Icon::Warning);
   return !errore;
@@ -140,7 +140,7 @@ std::optional<Righe> componiRighe(context::AppContext& context, const std::funct
   try {
     return componi();
   } catch (const frames::RifiutoDati& rifiuto) {
-    context.dialogs().info(testoQ(kRifiuto + rifiuto.what()), kTitoloFile, ui::Icon::Warning);
+    context.dialogs().info(testoQ(erroreDati({}, rifiuto.what())), kTitoloFile, ui::Icon::Warning);
   }
   return std::nullopt;
 }
@@ -203,10 +203,10 @@ void CentroLegacy::eseguiCalcoloEsterno() {
     cartella = context_.paths().dataFolder();
     // The run's report is its own: none of an earlier run is left to be read for it.
     if (const std::optional<base::ErroreFile> e = base::rimuoviFile(cartella / "edificio.out")) {
-      esito.motivo = testoQ(e->file.string() + ": " + e->motivo);
+      esito.motivo = testoQ(base::testoPercorso(e->file) + ": " + e->motivo);
     }
-  } catch (const fs::filesystem_error& e) {
-    esito.motivo = testoQ(e.code().message());
+  } catch (const base::ErroreFile& e) {
+    esito.motivo = testoQ(base::testoPercorso(e.file) + ": " + e.motivo);
   }
   if (esito.motivo.isEmpty()) {
     const QString dati = testoQ(cartella.string());
@@ -223,8 +223,8 @@ void CentroLegacy::eseguiCalcoloEsterno() {
   const std::optional<QStringList> report = leggiReport(fileReport, motivo);
   QString errore = esito.errore.trimmed();
   if (errore.isEmpty() && !motivo.empty()) {
-    errore = QStringLiteral("impossibile leggere il file ") + testoQ(fileReport.string()) + QStringLiteral(": ") +
-             testoQ(motivo) + QStringLiteral(".");
+    errore = testoQ(base::fraseErroreFile(base::Azione::Leggere, base::Inizio::Minuscola, fileReport, motivo)) +
+             QStringLiteral(".");
   }
   if (report && esito.normale && esito.codice == 0) {
     dialogs.info(QStringLiteral("Calcolo eseguito"));

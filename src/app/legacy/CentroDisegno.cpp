@@ -40,6 +40,7 @@
 #include "app/ui/DrawingSurface.h"
 #include "app/ui/WindowUtils.h"
 #include "base/SostituzioneFile.h"
+#include "base/ErroreFile.h"
 
 namespace legacy {
 
@@ -113,12 +114,16 @@ QString testoScala(double s) {
   return cifre > 4 ? intera : t.left(4);
 }
 
+void avvisaScrittura(context::AppContext& context, const std::filesystem::path& path, const std::string& motivo) {
+  context.dialogs().info(
+      QString::fromStdString(base::fraseErroreFile(base::Azione::Scrivere, base::Inizio::Maiuscola, path, motivo)),
+      ui::defaultTitle(), ui::Icon::Warning);
+}
+
 // Rewritten whole through a temporary: no open waits on what stands there.
 bool scriviFile(context::AppContext& context, const std::filesystem::path& path, const std::string& content) {
   if (const std::optional<base::ErroreFile> errore = base::sostituisciFile(path, content)) {
-    context.dialogs().info(QStringLiteral("Impossibile scrivere il file ") + QString::fromStdString(path.string()) +
-                               QStringLiteral(": ") + QString::fromStdString(errore->motivo),
-                           ui::defaultTitle(), ui::Icon::Warning);
+    avvisaScrittura(context, path, errore->motivo);
     return false;
   }
   return true;
@@ -245,7 +250,13 @@ void CentroLegacy::bariCentro() {
   std::string riga = std::to_string(vertici.size());
   for (const structure::Vertice& v : vertici) riga += "," + db::pointForm(v.x) + "," + db::pointForm(v.y);
   riga += "\n";
-  const std::filesystem::path cartella = context_.paths().dataFolder();
+  std::filesystem::path cartella;
+  try {
+    cartella = context_.paths().dataFolder();
+  } catch (const base::ErroreFile& e) {
+    avvisaScrittura(context_, e.file, e.motivo);  // the data folder, or the link refused on the way
+    return;
+  }
   if (!scriviFile(context_, cartella / "BARIC.TXT", riga) || !scriviFile(context_, cartella / "BARIC2.TXT", {})) {
     return;
   }

@@ -1,6 +1,5 @@
 #include "app/legacy/FormAboutLegacy.h"
 
-#include <QFileInfo>
 #include <cstddef>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "app/ui/AvvioProgramma.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/RegistroSistema.h"
+#include "base/Percorsi.h"
 #include "engine/shell/Testo.h"
 
 namespace legacy {
@@ -64,7 +64,7 @@ void FormAboutLegacy::startSysInfo() {
     if (avvio.avvia(percorso, {})) return;
   } else if (getKeyValue(ui::RegistroSistema::kLocalMachine, kChiaveCartella, QStringLiteral("MSINFO"), percorso)) {
     const QString programma = percorso + QStringLiteral("/MSINFO32.EXE");
-    if (QFileInfo(programma).isFile() && avvio.avvia(programma, {})) return;
+    if (base::EsisteFile(programma.toStdString()) && avvio.avvia(programma, {})) return;
   }
   context_.dialogs().info(QStringLiteral("Le informazioni sul sistema non sono disponibili in questa fase"));
 }

@@ -16,6 +16,7 @@
 #include "app/ui/WindowUtils.h"
 #include "base/Descrittore.h"
 #include "base/SostituzioneFile.h"
+#include "base/ErroreFile.h"
 
 namespace legacy {
 
@@ -61,10 +62,10 @@ void GestCantiereLegacy::verificaDriverStampante() {
   base::ErroreFile errore;
   if (!base::leggiFileSeEsiste(flag, testo, errore)) {
     // There, but no file to read or rewrite (a FIFO, a folder): left as it is.
-    context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") +
-                                QString::fromStdString(errore.file.string()) + QStringLiteral(": ") +
-                                QString::fromStdString(errore.motivo) + QStringLiteral("."),
-                            ui::defaultTitle(), ui::Icon::Warning);
+    context_.dialogs().info(
+        QString::fromStdString(base::fraseErroreFile(base::Azione::Leggere, base::Inizio::Maiuscola, errore)) +
+            QStringLiteral("."),
+        ui::defaultTitle(), ui::Icon::Warning);
     return;
   }
   if (!testo) scriviFlag(flag, 0);  // missing: it reads as 0

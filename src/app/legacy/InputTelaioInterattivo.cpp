@@ -15,6 +15,7 @@
 #include "app/ui/WindowUtils.h"
 #include "app/workbench/FrmLista.h"
 #include "engine/shell/LetturaDati.h"
+#include "base/ErroreFile.h"
 
 namespace legacy {
 
@@ -166,8 +167,9 @@ void InputTelaioInterattivo::esegui() {
     stampa(kTelaioUguale);
     if (!no(chiedi(kTelaioUguale))) copiaTelaioUguale();
     menu();
-  } catch (const std::filesystem::filesystem_error& e) {
-    context_.dialogs().info(QStringLiteral("Impossibile usare la cartella dei dati: ") + q(e.what()));
+  } catch (const base::ErroreFile& e) {
+    context_.dialogs().info(QStringLiteral("Impossibile usare la cartella dei dati: ") + q(base::testoPercorso(e.file)) +
+                            QStringLiteral(": ") + q(e.motivo));
   }
 }
 
@@ -243,8 +245,7 @@ void InputTelaioInterattivo::scriviFileDati() {
 }
 
 void InputTelaioInterattivo::avvisoScrittura(const std::filesystem::path& file, const std::string& motivo) {
-  context_.dialogs().info(QStringLiteral("Impossibile scrivere il file ") + q(file.string()) + QStringLiteral(": ") +
-                          q(motivo));
+  context_.dialogs().info(q(base::fraseErroreFile(base::Azione::Scrivere, base::Inizio::Maiuscola, file, motivo)));
 }
 
 void InputTelaioInterattivo::scrivi(const std::filesystem::path& file, const std::vector<std::string>& righe) {
@@ -263,8 +264,8 @@ void InputTelaioInterattivo::copiaTelaioUguale() {
   const std::filesystem::path sorgente = fileDati(dir, altro.toStdString());
   try {
     if (!leggiDati(t, sorgente)) {
-      context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + q(sorgente.string()) +
-                              QStringLiteral(": nessun file copiato."));
+      context_.dialogs().info(
+          q(base::fraseErroreFile(base::Azione::Leggere, base::Inizio::Maiuscola, sorgente, "nessun file copiato.")));
       return;
     }
   } catch (const workbench::RifiutoBanco& r) {
@@ -284,8 +285,8 @@ void InputTelaioInterattivo::copiaTelaioUguale() {
       continue;
     }
     if (!in) {
-      context_.dialogs().info(QStringLiteral("Impossibile leggere il file ") + q(carichi.string()) +
-                              QStringLiteral(": file non copiato."));
+      context_.dialogs().info(
+          q(base::fraseErroreFile(base::Azione::Leggere, base::Inizio::Maiuscola, carichi, "file non copiato.")));
       continue;
     }
     leggiCarichi(t, *in);

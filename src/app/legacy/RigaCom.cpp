@@ -9,6 +9,7 @@
 #include "base/Cammino.h"
 #include "base/Descrittore.h"
 #include "base/SostituzioneFile.h"
+#include "base/ErroreFile.h"
 
 namespace legacy {
 
@@ -19,6 +20,9 @@ namespace fs = std::filesystem;
 QString forma(const QString& testo) { return testo.trimmed().toUpper(); }
 
 QString testoQ(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+// A file as the messages name it.
+QString nomeFile(const fs::path& p) { return QString::fromStdString(base::testoPercorso(p)); }
 
 // Whether the two paths name one file, each reached by the walk of every
 // path of the program and told by its device and inode.
@@ -79,7 +83,7 @@ RigaCom::RigaCom(context::AppContext& context) : context_(context) {
   try {
     riga += QLatin1Char(' ') + argomentoRiga(QStringLiteral("/INP=") + testoQ(context_.paths().legacyInput())) +
             QLatin1Char(' ') + argomentoRiga(QStringLiteral("/OUT=") + testoQ(fileReport()));
-  } catch (const fs::filesystem_error&) {
+  } catch (const base::ErroreFile&) {
     // No data folder: a run says why.
   }
   text1_->setText(riga);
@@ -117,9 +121,9 @@ void RigaCom::eseguiRigaComando() {
     // written) is not started.
     std::optional<base::ErroreFile> errore = base::creaCartella(report.parent_path(), 0700);
     if (!errore) errore = base::rimuoviFile(report);
-    if (errore) esito.motivo = testoQ(errore->file) + QStringLiteral(": ") + QString::fromStdString(errore->motivo);
-  } catch (const fs::filesystem_error& e) {
-    esito.motivo = QString::fromStdString(e.code().message());
+    if (errore) esito.motivo = nomeFile(errore->file) + QStringLiteral(": ") + QString::fromStdString(errore->motivo);
+  } catch (const base::ErroreFile& e) {
+    esito.motivo = nomeFile(e.file) + QStringLiteral(": ") + QString::fromStdString(e.motivo);
   }
   if (esito.motivo.isEmpty()) esito = EsecutoreMotore().esegui(motore, argomenti);
   if (!esito.avviato) {
@@ -131,12 +135,13 @@ void RigaCom::eseguiRigaComando() {
   list1_->clear();
   if (!righe) {
     list2_->hide();
-    context_.dialogs().info(motivo.empty() ? QStringLiteral("Il file dei risultati ") + testoQ(report) +
-                                                 QStringLiteral(" non è stato scritto.")
-                                           : QStringLiteral("Impossibile leggere il file dei risultati ") +
-                                                 testoQ(report) + QStringLiteral(": ") +
-                                                 QString::fromStdString(motivo) + QStringLiteral("."),
-                            ui::defaultTitle(), ui::Icon::Warning);
+    context_.dialogs().info(
+        motivo.empty() ? QStringLiteral("Il file dei risultati ") + nomeFile(report) +
+                             QStringLiteral(" non è stato scritto.")
+                       : QString::fromStdString(base::fraseErroreFile(base::Azione::Leggere, base::Inizio::Maiuscola,
+                                                                      report, motivo, "dei risultati")) +
+                             QStringLiteral("."),
+        ui::defaultTitle(), ui::Icon::Warning);
     return;
   }
   list1_->addItems(*righe);

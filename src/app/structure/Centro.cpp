@@ -571,7 +571,10 @@ void Centro::disegnaVistaSelezionata() {
   const ui::DrawingSurface::Batch batch(*picture1_);
   pulisciDisegno();
   switch (selectedView()) {
-    case 0: disegnaPianta2D(); break;
+    case 0:
+      disegnaPianta2D();
+      riprendiModoArea();
+      break;
     case 1: disegnaPiano3D(); break;
     case 2: disegnaStruttura3D(); break;
     default: break;

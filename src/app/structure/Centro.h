@@ -155,6 +155,9 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   void aggiungiVerticePilastro(int k);
   void sceltaVerticiPilastri();      // Option1
   void sceltaVerticiLiberi();        // Option2
+  // The plan drawn again (another storey) clears the click mode: an area tool
+  // still open goes on picking as its option says.
+  void riprendiModoArea();
   void calcolaAreaBaricentro();      // "Calcola"
   void azzeraPoligonoImpalcato();    // "Reset"
   void chiudiPannelloBaricentro();   // "Chiudi"

@@ -237,6 +237,11 @@ void Centro::sceltaVerticiLiberi() {
   label6_->hide();
 }
 
+void Centro::riprendiModoArea() {
+  if (picture2_->isHidden() || selectedView() != 0) return;
+  context_.setModoClick(option2_->isChecked() ? kModoLibero : kModoPilastro);
+}
+
 void Centro::aggiungiVerticePilastro(int k) {
   const ui::Overlay::Label* found = overlay().label(kEtichettePilastri, k);
   if (found == nullptr) return;

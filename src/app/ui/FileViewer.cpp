@@ -8,8 +8,11 @@
 #include <QByteArray>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "base/Cammino.h"
 
 extern char** environ;
 
@@ -46,14 +49,16 @@ Programma trova(const std::string& nome) {
   }
   int errore = ENOENT;
   for (const std::string& candidato : candidati) {
-    struct stat st {};
-    if (::stat(candidato.c_str(), &st) != 0) {
-      if (errno != ENOENT && errno != ENOTDIR) errore = errno;
+    // Walked as every path of the program: a link of someone else's on the way is not followed.
+    base::Cammino trovato;
+    if (const std::optional<base::ErroreFile> nonTrovato = base::cammina(candidato, trovato)) {
+      if (nonTrovato->numero != ENOENT && nonTrovato->numero != ENOTDIR) errore = nonTrovato->numero;
       continue;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!trovato.esiste()) continue;
+    if (!S_ISREG(trovato.info.st_mode)) {
       errore = EACCES;
-    } else if (::access(candidato.c_str(), X_OK) != 0) {
+    } else if (::faccessat(trovato.cartella.fd(), trovato.nome.c_str(), X_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
       errore = errno;
     } else {
       return {candidato, 0};

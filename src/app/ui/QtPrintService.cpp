@@ -12,6 +12,7 @@
 
 #include "app/ui/WindowUtils.h"
 #include "base/SostituzioneFile.h"
+#include "base/ErroreFile.h"
 
 namespace ui {
 
@@ -79,19 +80,19 @@ EsitoStampa QtPrintService::salvaPdf(const QStringList& righe, const QString& ti
   fs::path cartella;
   try {
     cartella = paths_.dataFolder();
-  } catch (const fs::filesystem_error& e) {
-    return EsitoStampa::fallita(QStringLiteral("impossibile usare la cartella dei dati ") + testo(e.path1().string()) +
-                                QStringLiteral(": ") + testo(e.code().message()));
+  } catch (const base::ErroreFile& e) {
+    return EsitoStampa::fallita(QStringLiteral("impossibile usare la cartella dei dati ") +
+                                testo(base::testoPercorso(e.file)) + QStringLiteral(": ") + testo(e.motivo));
   }
   const std::string_view contenuto(documento.constData(), std::size_t(documento.size()));
   // A name already there in any form, a link to nothing included, is passed over, never written through.
   for (int n = 1;; ++n) {
     const fs::path file = nomePdf(cartella, n);
     const std::optional<base::ErroreFile> errore = base::creaFileNuovo(file, contenuto);
-    if (!errore) return EsitoStampa::pdf(testo(file.string()));
+    if (!errore) return EsitoStampa::pdf(testo(base::testoPercorso(file)));
     if (errore->numero != EEXIST) {
-      return EsitoStampa::fallita(QStringLiteral("impossibile scrivere il file ") + testo(file.string()) +
-                                  QStringLiteral(": ") + testo(errore->motivo));
+      return EsitoStampa::fallita(
+          testo(base::fraseErroreFile(base::Azione::Scrivere, base::Inizio::Minuscola, file, errore->motivo)));
     }
   }
 }

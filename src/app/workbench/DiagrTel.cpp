@@ -20,6 +20,7 @@
 #include "app/workbench/DiagrammaTelaio.h"
 #include "app/workbench/FrmLista.h"
 #include "app/workbench/VerificheTelaio.h"
+#include "base/ErroreFile.h"
 
 namespace workbench {
 
@@ -178,8 +179,8 @@ namespace {
 std::filesystem::path cartellaTelaio(const db::AppPaths& paths) {
   try {
     return paths.telaio();
-  } catch (const std::filesystem::filesystem_error& e) {
-    throw RifiutoBanco("impossibile scrivere il file " + e.path1().string());
+  } catch (const base::ErroreFile& e) {
+    throw RifiutoBanco(base::fraseErroreFile(base::Azione::Scrivere, base::Inizio::Minuscola, e.file));
   }
 }
 

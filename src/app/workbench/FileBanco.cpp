@@ -9,6 +9,7 @@
 #include "base/Descrittore.h"
 #include "base/SostituzioneFile.h"
 #include "engine/shell/Testo.h"
+#include "base/ErroreFile.h"
 
 namespace workbench {
 
@@ -52,7 +53,7 @@ void scriviFile(const std::filesystem::path& file, const std::vector<std::string
     nuovo.scrivi(riga);
     nuovo.scrivi("\n");
   }
-  if (nuovo.conferma()) throw RifiutoBanco("impossibile scrivere il file " + file.string());
+  if (nuovo.conferma()) throw RifiutoBanco(base::fraseErroreFile(base::Azione::Scrivere, base::Inizio::Minuscola, file));
 }
 
 namespace {
@@ -88,7 +89,7 @@ std::optional<double> numeroPunto(const std::string& campo) {
 }
 
 [[noreturn]] void rifiutaLettura(const base::ErroreFile& errore) {
-  throw RifiutoBanco("impossibile leggere il file " + errore.file.string() + ": " + errore.motivo);
+  throw RifiutoBanco(base::fraseErroreFile(base::Azione::Leggere, base::Inizio::Minuscola, errore));
 }
 
 }  // namespace
@@ -105,7 +106,7 @@ LettoreCampi::LettoreCampi(std::filesystem::path file) : file_(std::move(file)) 
   if (!base::leggiFileRegolare(file_, testo_, errore)) rifiutaLettura(errore);
 }
 
-void LettoreCampi::rifiuta() const { throw RifiutoBanco("impossibile leggere il file " + file_.string()); }
+void LettoreCampi::rifiuta() const { throw RifiutoBanco(base::fraseErroreFile(base::Azione::Leggere, base::Inizio::Minuscola, file_)); }
 
 double LettoreCampi::numero() {
   const std::size_t n = testo_.size();

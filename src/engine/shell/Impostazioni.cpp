@@ -193,7 +193,7 @@ FileIniTrovato cercaFileIni(const std::string& PercorsoApplicazione) {
     }
     if (!cammino.esiste() || !S_ISREG(cammino.info.st_mode)) continue;
     // Judged by what was opened, in the folder the walk reached.
-    base::FileAperto aperto = base::apriSenzaAttesa(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY | O_NOFOLLOW);
+    base::FileAperto aperto = base::apriNellaCartella(cammino.cartella.fd(), cammino.nome.c_str(), O_RDONLY);
     struct stat info {};
     if (!aperto.valido() || ::fstat(aperto.fd.fd(), &info) != 0) continue;  // cannot be read: as missing
     if (const std::string motivo = motivoNonFidato(info); !motivo.empty()) {

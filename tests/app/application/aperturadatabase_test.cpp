@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/application/AperturaDatabase.h"
+#include "app/application/BloccoCartella.h"
 #include "app/db/RecordSet.h"
 #include "app/db/Schema.h"
 #include "app/ui/Bindings.h"
@@ -25,6 +26,13 @@
 namespace {
 
 using testsupport::fileBytes;
+
+// The database as the start opens it: under the data folder's lock, taken
+// first (nullptr, with its box and its line, when it cannot be).
+std::unique_ptr<db::Database> avvio(const db::AppPaths& paths, ui::Dialogs& dialogs, std::ostream& errori) {
+  const std::optional<db::FolderLock> lock = application::bloccaCartellaDati(paths, dialogs, errori);
+  return lock ? application::apriDatabase(paths, *lock, dialogs, errori) : nullptr;
+}
 
 TEST(AperturaDatabase, UnDatabaseDanneggiatoFermaLAvvioConIlMessaggioEIlFileIntatto) {
   const struct {
@@ -71,7 +79,7 @@ TEST(AperturaDatabase, UnDatabaseDanneggiatoFermaLAvvioConIlMessaggioEIlFileInta
     dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
                        QString::fromStdString(file.string()) + QStringLiteral(": ") + QString::fromUtf8(c.shown));
     std::ostringstream errori;
-    EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
+    EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
     EXPECT_EQ(errori.str().rfind(c.reason, 0), 0u) << errori.str();
     EXPECT_EQ(fileBytes(file), before);
   }
@@ -91,7 +99,7 @@ TEST(AperturaDatabase, UnDatabaseInUsoDaUnAltroProgrammaEAttesoPoiDettoTale) {
                      QString::fromStdString(file.string()) +
                      QStringLiteral(": il database è in uso da un altro programma"));
   std::ostringstream errori;
-  EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
+  EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
   EXPECT_EQ(errori.str(), "brelvox: database is locked\n");
   sqlite3_close_v2(altro);
 }
@@ -112,7 +120,7 @@ TEST(AperturaDatabase, UnDatabaseDiSolaLetturaSiApreConUnMessaggioEOgniSalvatagg
                        QStringLiteral(" è aperto in sola lettura: il file è di sola lettura. Le modifiche non potranno "
                                       "essere salvate."));
     std::ostringstream errori;
-    const auto database = application::apriDatabase(paths, dialogs, errori);
+    const auto database = avvio(paths, dialogs, errori);
     ASSERT_NE(database, nullptr);
     EXPECT_EQ(errori.str(), "");
     dialogs.verifyAllUsed();
@@ -163,7 +171,7 @@ TEST(AperturaDatabase, UnGiornaleDaAnnullareInUnaCartellaDiSolaLetturaENominato)
                        QString::fromStdString(journal.string()) +
                        QStringLiteral(": la cartella che lo contiene è di sola lettura"));
     std::ostringstream errori;
-    EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
+    EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
     EXPECT_EQ(errori.str(), "brelvox: attempt to write a readonly database (" + journal.string() +
                                 ": a write to roll back)\n");
   });
@@ -190,7 +198,7 @@ TEST(AperturaDatabase, UnFileAccantoAlDatabaseCheNonServeFermaLAvvioNominandolo)
   dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
                      QString::fromStdString(journal.string()) + QStringLiteral(": il file non è un file regolare"));
   std::ostringstream errori;
-  EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
+  EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
   EXPECT_EQ(errori.str(),
             "brelvox: unable to open database file (" + journal.string() + ": non è un file regolare)\n");
 }
@@ -221,7 +229,7 @@ TEST(AperturaDatabase, UnDatiDbCollegatoANessunFileFermaLAvvioENullaECreato) {
     dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
                        QString::fromStdString(file.string()) + QStringLiteral(": ") + QString::fromStdString(why));
     std::ostringstream errori;
-    EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
+    EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
     EXPECT_EQ(errori.str(), "brelvox: " + why + "\n");
     EXPECT_TRUE(std::filesystem::is_empty(disco));
     EXPECT_EQ(std::filesystem::read_symlink(file), c.target);
@@ -232,14 +240,15 @@ TEST(AperturaDatabase, UnDatiDbCollegatoANessunFileFermaLAvvioENullaECreato) {
   std::filesystem::create_symlink(disco / "Dati.db", file);
   testsupport::ScriptedDialogs dialogs;
   std::ostringstream errori;
-  EXPECT_NE(application::apriDatabase(paths, dialogs, errori), nullptr);
+  EXPECT_NE(avvio(paths, dialogs, errori), nullptr);
   EXPECT_EQ(errori.str(), "");
 }
 
 // A data folder beyond another user's link in a sticky folder open to all
 // (BRELVOX_HOME under the system's temporary folder) is refused as every file
-// of the program is: the box names the link, and nothing is made where it
-// leads, neither the folder nor a database.
+// of the program is, when the start takes the folder's lock: the line names
+// the link, and nothing is made where it leads, neither the folder nor a
+// lock file nor a database.
 TEST(AperturaDatabase, UnaCartellaDeiDatiOltreIlCollegamentoDiUnAltroUtenteNonECreata) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's link needs root to be made";
   constexpr uid_t kAltro = 65534;
@@ -256,14 +265,14 @@ TEST(AperturaDatabase, UnaCartellaDeiDatiOltreIlCollegamentoDiUnAltroUtenteNonEC
     SCOPED_TRACE(dati);
     const db::AppPaths paths(dati);
     testsupport::ScriptedDialogs dialogs;
-    dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
-                       QString::fromStdString(proj.string()) +
-                       QStringLiteral(": la cartella dei dati non si può creare (Permission denied)"));
+    const std::string lock = (dati / "brelvox.lock").string();
+    dialogs.expectInfo(QStringLiteral("Impossibile bloccare la cartella dei dati con il file ") +
+                       QString::fromStdString(lock) + QStringLiteral(": la cartella dei dati non si può usare"));
     std::ostringstream errori;
-    EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
+    EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
     dialogs.verifyAllUsed();
-    EXPECT_EQ(errori.str(),
-              "brelvox: " + proj.string() + ": la cartella dei dati non si può creare (Permission denied)\n");
+    EXPECT_EQ(errori.str(), "brelvox: impossibile bloccare la cartella dei dati con il file " + lock +
+                                ": la cartella dei dati non si può usare (" + proj.string() + ": Permission denied)\n");
     EXPECT_TRUE(std::filesystem::is_empty(altrove));
   }
 }
@@ -286,7 +295,7 @@ TEST(AperturaDatabase, UnDatiDbCollegamentoDiUnAltroUtenteNonESeguito) {
   dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
                      QString::fromStdString(file.string()) + QStringLiteral(": accesso al file negato"));
   std::ostringstream errori;
-  EXPECT_EQ(application::apriDatabase(paths, dialogs, errori), nullptr);
+  EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
   EXPECT_EQ(errori.str(), "brelvox: " + file.string() + ": Permission denied\n");
   EXPECT_EQ(fileBytes(vuoto), "");
 }
@@ -296,7 +305,7 @@ TEST(AperturaDatabase, UnaCartellaNuovaRiceveIlDatabaseSenzaMessaggi) {
   const db::AppPaths paths(folder.percorso() / "home");
   testsupport::ScriptedDialogs dialogs;  // no box expected
   std::ostringstream errori;
-  const auto database = application::apriDatabase(paths, dialogs, errori);
+  const auto database = avvio(paths, dialogs, errori);
   ASSERT_NE(database, nullptr);
   EXPECT_EQ(std::get<std::int64_t>(database->queryValue("PRAGMA user_version")), db::kSchemaVersion);
   EXPECT_EQ(errori.str(), "");

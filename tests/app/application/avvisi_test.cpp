@@ -6,13 +6,16 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 #include "app/editors/FrmPil.h"
 #include "app/editors/SelPil.h"
 #include "app/editors/SezTipo.h"
 #include "app/editors/frmTrave.h"
 #include "app/frames/frmTelaio.h"
+#include "app/ui/EditorCellaGriglia.h"
 #include "app/ui/FlexGrid.h"
 #include "support/qt/ModelFixture.h"
 
@@ -123,6 +126,66 @@ TEST_F(AvvisiTest, TheFramesWindowDrawsAChangedFrameAgainKeepingTheTypedLoads) {
   telai().salvaCarichiTravi();
   dialogs.verifyAllUsed();
   EXPECT_EQ(db::Value(12.0), carico(ids[1]));
+}
+
+// The same with the load's box still open: what is in it stays there, on
+// its beam's new row, and goes into that beam.
+TEST_F(AvvisiTest, TheFramesWindowDrawsAChangedFrameAgainKeepingTheLoadBeingTyped) {
+  apriTelai();
+  const db::Value terzo = carico(ids[2]);
+  griglia().setFocus();
+  griglia().setCurrentCell(2, kCarico);  // storey 2
+  QTest::keyClick(&griglia(), Qt::Key_1);  // the first key opens the box, which takes the others
+  QTest::keyClick(telai().editor1().box(), Qt::Key_2);
+  ASSERT_TRUE(telai().editor1().isOpen());
+  travi().data1().setAbsolutePosition(0);  // 1-2 of storey 1
+  travi().impostaPresenza(false);
+  avvisi();
+  ASSERT_EQ(3, griglia().rows());
+  ASSERT_TRUE(telai().editor1().isOpen());
+  EXPECT_EQ(1, telai().editor1().editRow());
+  EXPECT_EQ("12", telai().editor1().box()->text());
+  telai().salvaCarichiTravi();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(12.0), carico(ids[1]));
+  EXPECT_EQ(terzo, carico(ids[2]));
+
+  // A beam gone takes its open box along: nothing typed lands on another row.
+  griglia().setCurrentCell(1, kCarico);
+  QTest::keyClicks(&griglia(), "9");
+  ASSERT_TRUE(travi().bindStorey(scuola, 2));
+  travi().data1().setAbsolutePosition(0);  // 1-2 of storey 2
+  travi().impostaPresenza(false);
+  avvisi();
+  EXPECT_FALSE(telai().editor1().isOpen());
+  telai().salvaCarichiTravi();
+  EXPECT_EQ(db::Value(12.0), carico(ids[1]));
+  EXPECT_EQ(terzo, carico(ids[2]));
+}
+
+// A cell of an editor's grid being typed when another storey is picked goes
+// into the row it was typed on, not into the new storey's.
+TEST_F(AvvisiTest, AStoreyChangeStoresTheCellBeingTypedIntoItsOwnRow) {
+  auto caricoDi = [&](int piano) {
+    return db().queryValue("SELECT CaricoVert FROM Trave WHERE NumCantiere = ?1 AND Piano = ?2 AND Trave = '1-2'",
+                           {scuola, std::int64_t(piano)});
+  };
+  const db::Value secondo = caricoDi(2);
+  travi().show();
+  auto* view = travi().findChild<QTableView*>("DBGrid1");
+  const QModelIndex cella = view->model()->index(0, kCaricoVert);
+  view->setCurrentIndex(cella);
+  view->edit(cella);
+  auto* box = qobject_cast<QLineEdit*>(view->indexWidget(cella));
+  ASSERT_NE(nullptr, box);
+  box->selectAll();
+  QTest::keyClicks(box, "7");
+  centro().selectFloor(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(db::Value(7.0), caricoDi(1));
+  EXPECT_EQ(secondo, caricoDi(2));
+  EXPECT_EQ(db::Value(std::int64_t(2)), travi().data1().value("Piano"));
+  dialogs.verifyAllUsed();
 }
 
 TEST_F(AvvisiTest, TheSectionPanelShowsAndStoresWhatSezioniTipoChanged) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,9 +13,12 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "app/db/FolderLock.h"
+#include "base/Descrittore.h"
 #include "support/CartellaProva.h"
 #include "support/Processo.h"
 #include "support/SenzaPrivilegi.h"
@@ -24,6 +30,9 @@ namespace fs = std::filesystem;
 using db::FolderLock;
 using db::LockRefusal;
 using testsupport::CartellaProva;
+
+constexpr uid_t kUtente = 61000;  // an ordinary user running the program
+constexpr uid_t kAltro = 65534;   // another user who may write in the same folder
 
 // The lock when acquire() gave one.
 std::optional<FolderLock> presa(const db::AppPaths& paths) {
@@ -117,14 +126,148 @@ TEST(FolderLock, ALockFileThatIsNotAPlainFileRefusesTheFolderAndIsLeftAsItWas) {
   EXPECT_EQ("dati altrui", testsupport::leggiFile(fuori / "esistente"));
 }
 
-// A folder where no lock file can be made never stops the program here: the
-// database opening reports the folder.
-TEST(FolderLock, AFolderThatCannotBeMadeGivesWay) {
+// A data folder that cannot be made (a file stands on its way) refuses the
+// folder, naming it and why: the program never goes on without the lock.
+TEST(FolderLock, AFolderThatCannotBeMadeIsRefusedByName) {
   CartellaProva base;
   std::ofstream(base.percorso() / "file") << "x";
-  const std::optional<FolderLock> lock = presa(db::AppPaths(base.percorso() / "file" / "dati"));
-  ASSERT_TRUE(lock);
-  EXPECT_FALSE(lock->holds());
+  const fs::path cartella = base.percorso() / "file" / "dati";
+  const db::FolderLockAttempt attempt = FolderLock::acquire(db::AppPaths(cartella));
+  const auto* refusal = std::get_if<LockRefusal>(&attempt);
+  ASSERT_NE(nullptr, refusal);
+  EXPECT_FALSE(refusal->heldElsewhere);
+  EXPECT_EQ(cartella / "brelvox.lock", refusal->file);
+  EXPECT_EQ("la cartella dei dati non si può usare", refusal->reason);
+  EXPECT_EQ(cartella.string() + ": Not a directory", refusal->detail);
+}
+
+// However few descriptors are left (none, then one more each time), the
+// folder is held or refused with the reason: a walk that runs out of them
+// never gives a lock that holds nothing, so a second program is always kept
+// out.
+TEST(FolderLock, DescriptorsRunningShortRefuseTheFolderAndNeverGiveALockThatHoldsNothing) {
+  CartellaProva base;
+  const db::AppPaths paths(base.percorso() / "a" / "b" / "dati");
+  paths.dataFolder();
+  rlimit limite{};
+  ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &limite));
+  int alto = 0;
+  for (int fd = 0; fd < 1024; ++fd)
+    if (::fcntl(fd, F_GETFD) >= 0) alto = fd;
+  std::vector<base::Descrittore> tappi;  // every free descriptor below the highest taken
+  for (int fd = 0; fd < alto; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0) tappi.emplace_back(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  int rifiutati = 0;
+  for (int liberi = 0; liberi <= 12; ++liberi) {
+    SCOPED_TRACE(liberi);
+    rlimit stretto = limite;
+    stretto.rlim_cur = rlim_t(alto + 1 + liberi);
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &stretto));
+    db::FolderLockAttempt attempt = FolderLock::acquire(paths);
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &limite));
+    if (const auto* lock = std::get_if<FolderLock>(&attempt)) {
+      EXPECT_TRUE(lock->holds());
+      EXPECT_TRUE(inUsoAltrove(paths));
+      continue;
+    }
+    const LockRefusal& refusal = std::get<LockRefusal>(attempt);
+    EXPECT_FALSE(refusal.heldElsewhere);
+    EXPECT_NE(std::string::npos, refusal.detail.find("Too many open files")) << refusal.detail;
+    ++rifiutati;
+  }
+  EXPECT_GT(rifiutati, 0);
+}
+
+// A data folder "dati" in `base` that every user may write in, with `modo`
+// (0777, or sticky 1777 as the system's temporary folder), reached by all.
+fs::path apertaATutti(const CartellaProva& base, mode_t modo) {
+  EXPECT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
+  const fs::path cartella = base / "dati";
+  fs::create_directory(cartella);
+  EXPECT_EQ(0, ::chmod(cartella.c_str(), modo));
+  return cartella;
+}
+
+// Another user's lock file, in a data folder open to everyone (0777, or
+// sticky 1777 as the system's temporary folder), refuses the folder by name
+// for root as for an ordinary user: anyone could hold it, or take it away,
+// meanwhile. It is left as it was.
+TEST(FolderLock, AnotherUsersLockFileRefusesTheFolderByName) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's files need root to be made";
+  for (const mode_t modo : {mode_t{0777}, mode_t{01777}}) {
+    for (const uid_t utente : {uid_t{0}, kUtente}) {
+      SCOPED_TRACE(std::to_string(modo) + " " + std::to_string(utente));
+      CartellaProva base;
+      const fs::path cartella = apertaATutti(base, modo);
+      const fs::path file = cartella / "brelvox.lock";
+      std::ofstream(file).close();
+      ASSERT_EQ(0, ::chmod(file.c_str(), 0666));
+      ASSERT_EQ(0, ::chown(file.c_str(), kAltro, kAltro));
+      const auto esito = testsupport::eseguiComeUtente(utente, [&] {
+        const db::FolderLockAttempt attempt = FolderLock::acquire(db::AppPaths(cartella));
+        const auto* refusal = std::get_if<LockRefusal>(&attempt);
+        ASSERT_NE(nullptr, refusal);
+        EXPECT_FALSE(refusal->heldElsewhere);
+        EXPECT_EQ(file, refusal->file);
+        EXPECT_EQ("il file appartiene a un altro utente: rimuoverlo o chiedere al suo proprietario", refusal->reason);
+      });
+      EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
+      struct stat info {};
+      ASSERT_EQ(0, ::stat(file.c_str(), &info));
+      EXPECT_EQ(kAltro, info.st_uid);
+      EXPECT_EQ(0, info.st_size);
+    }
+  }
+}
+
+// Another user makes a brelvox.lock of their own and removes it, in a loop,
+// in a data folder open to everyone, while an ordinary user starts on it
+// again and again: each start holds the folder or is refused, never goes on
+// with a lock that holds nothing (which let a second program in beside it).
+TEST(FolderLock, ALockFileOfAnotherUserThatComesAndGoesNeverLetsTheStartGoOnWithoutTheLock) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's files need root to be made";
+  for (const mode_t modo : {mode_t{0777}, mode_t{01777}}) {
+    SCOPED_TRACE(modo);
+    CartellaProva base;
+    const fs::path cartella = apertaATutti(base, modo);
+    const fs::path file = cartella / "brelvox.lock";
+    int fermo[2];
+    ASSERT_EQ(0, ::pipe(fermo));
+    // Another user's loop, in a process of its own until the pipe closes.
+    const pid_t altro = ::fork();
+    ASSERT_GE(altro, 0);
+    if (altro == 0) {
+      ::close(fermo[1]);
+      if (::setgroups(0, nullptr) != 0 || ::setresgid(kAltro, kAltro, kAltro) != 0 ||
+          ::setresuid(kAltro, kAltro, kAltro) != 0)
+        ::_exit(1);
+      ::fcntl(fermo[0], F_SETFL, O_NONBLOCK);
+      char c = 0;
+      while (::read(fermo[0], &c, 1) < 0) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) ::close(fd);
+        ::unlink(file.c_str());
+      }
+      ::_exit(0);
+    }
+    ::close(fermo[0]);
+    const auto esito = testsupport::eseguiComeUtente(kUtente, [&] {
+      int tenuti = 0;
+      for (int i = 0; i < 300; ++i) {
+        const db::FolderLockAttempt attempt = FolderLock::acquire(db::AppPaths(cartella));
+        if (const auto* lock = std::get_if<FolderLock>(&attempt)) {
+          ASSERT_TRUE(lock->holds()) << "started without the lock";
+          ++tenuti;
+        }
+      }
+      EXPECT_GT(tenuti, 0);
+    });
+    ::close(fermo[1]);
+    int stato = 0;
+    while (::waitpid(altro, &stato, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
+  }
 }
 
 // The descriptor of the lock's own open of `file`, found among this process's.

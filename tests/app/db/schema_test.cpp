@@ -635,4 +635,17 @@ TEST(AppPaths, EnvironmentChoosesTheFolder) {
   EXPECT_EQ(db::AppPaths::fromEnvironment()->database(), base.percorso() / "altrove" / "Dati.db");
 }
 
+// A HOME that is no absolute path (HOME=.) names no folder: the data folder
+// is never one of the working folder, wherever the program is started.
+TEST(AppPaths, ARelativeHomeIsNoHomeFolder) {
+  const testsupport::VariabileAmbiente chosen("BRELVOX_HOME", std::nullopt);
+  for (const char* relative : {".", "casa", "./brelvox/.."}) {
+    SCOPED_TRACE(relative);
+    const testsupport::VariabileAmbiente home("HOME", relative);
+    if (const std::optional<db::AppPaths> paths = db::AppPaths::fromEnvironment()) {
+      EXPECT_TRUE(paths->folder().is_absolute()) << paths->folder();
+    }
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextDocument>
 
 #include "QuenzarFixture.h"
 #include "app/editors/FrmPiano.h"
@@ -28,6 +29,19 @@ class Finestre : public QuenzarTest {
     EXPECT_EQ(finestra.size(), letta.size());
   }
 };
+
+// A data folder's name is shown as it is: one that looks like markup is not drawn as markup.
+TEST_F(Finestre, AboutShowsTheDataFolderAsItsName) {
+  const db::AppPaths marcata(std::filesystem::path("/tmp/<b>cantieri</b>"));
+  context::AppContext altro{tdb.db(), dialogs, marcata};
+  enginewindow::formAbout about(altro);
+  auto* cartella = about.findChild<QLabel*>("lblCartellaDati");
+  EXPECT_EQ("Cartella dei dati: /tmp/<b>cantieri</b>", cartella->text());
+  // How QLabel decides to draw its text as markup.
+  const bool marcatura = cartella->textFormat() == Qt::RichText ||
+                         (cartella->textFormat() == Qt::AutoText && Qt::mightBeRichText(cartella->text()));
+  EXPECT_FALSE(marcatura);
+}
 
 TEST_F(Finestre, ProgramChoiceOffersOnlyTheSpaceFrame) {
   quenzar().setProgrammaScelto("RET");

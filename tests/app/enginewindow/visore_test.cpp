@@ -112,13 +112,26 @@ TEST_F(Visore, SomethingThatIsNoFileIsLeftAloneAndNeverWaitedOn) {
   EXPECT_EQ(visore->avvii, std::vector<fs::path>{coda});
 }
 
-TEST_F(Visore, DocumentationSaysWhereItIs) {
-  dialogs.expectInfo("L'help in linea non è disponibile in questa versione del programma. Riferirsi al file help.htm",
-                     "Brelvox");
+// "Documentazione" opens the installed README beside the programs' folder,
+// where the About box names the seismic forces' document; missing, a box names it.
+TEST_F(Visore, DocumentationOpensTheInstalledReadme) {
+  // The programs in a bin folder of the test's own, so the documents lie in it too.
+  fs::create_directory(programma / "bin");
+  context.setProgramFolder(programma / "bin");
+  const fs::path cartella = programma / "share/doc/brelvox";
+  const fs::path readme = cartella / "README.md";
+  dialogs.expectInfo(QStringLiteral("Attenzione non è stato trovato il file della documentazione ") +
+                         QString::fromStdString(readme.string()) + QStringLiteral("."),
+                     kApertura);
   quenzar().documentazione();
-  EXPECT_EQ(ui::Icon::None, dialogs.prompts().back().icon);
-  EXPECT_EQ(ui::PromptKind::Info, dialogs.prompts().back().kind);
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
   EXPECT_TRUE(visore->avvii.empty());
+
+  fs::create_directories(cartella);
+  std::ofstream(readme) << "# Brelvox\n";
+  quenzar().documentazione();
+  EXPECT_EQ(std::vector<fs::path>{readme}, visore->avvii);
 }
 
 }  // namespace

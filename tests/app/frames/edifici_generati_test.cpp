@@ -86,36 +86,6 @@ std::vector<double> carichiLivelli(const frames::MeshTelaio& m, const frames::Ca
   return carichi;
 }
 
-// A frame's part of the report under load scheme `schema`: from its title
-// "TELAIO N. k" (k from 0 here) to the next frame's, the next scheme's or
-// the end of the results.
-std::pair<std::size_t, std::size_t> parteTelaio(const Righe& r, int schema, std::size_t k) {
-  using testsupport::cercaRiga;
-  const std::size_t risultati = cercaRiga(r, "RISULTATI", cercaRiga(r, "SCHEMA DI CARICO N. " + std::to_string(schema) + " "));
-  const std::size_t inizio = cercaRiga(r, "TELAIO N. " + std::to_string(k + 1) + " ", risultati);
-  EXPECT_LT(inizio, r.size()) << "telaio " << k + 1 << ", schema " << schema;
-  return {inizio, std::min({cercaRiga(r, "TELAIO N. " + std::to_string(k + 2) + " ", inizio),
-                            cercaRiga(r, "SCHEMA DI CARICO N. " + std::to_string(schema + 1) + " ", inizio),
-                            cercaRiga(r, "Il calcolo e' stato eseguito :", inizio)})};
-}
-
-// The rows of numbers of the table titled `titolo` in lines [inizio, fine):
-// after its title, a blank line and its heading, up to the next blank line;
-// the dashes of a restrained component read 0.
-std::vector<std::vector<double>> tabellaNumeri(const Righe& r, const std::string& titolo, std::size_t inizio,
-                                               std::size_t fine) {
-  std::vector<std::vector<double>> righe;
-  std::size_t i = testsupport::cercaRiga(r, titolo, inizio);
-  if (i >= fine) return righe;
-  for (i += 2; i < fine && !r[i].empty(); ++i) {}  // the heading
-  for (++i; i < fine && !r[i].empty(); ++i) {
-    std::istringstream in(r[i]);
-    righe.emplace_back();
-    for (std::string v; in >> v;) righe.back().push_back(v.starts_with("--") ? 0 : std::stod(v));
-  }
-  return righe;
-}
-
 // A frame's columns in a scheme, per level from the bottom: their shears
 // (`taglio`) or axial forces summed. A rectangular frame prints them in its
 // column table; a generic one in its member table, the columns after the
@@ -127,7 +97,7 @@ testsupport::SforziPerPiano pilastriTelaio(const frames::MeshTelaio& m, const fr
     return titolo < parte.second ? testsupport::sforziPilastri(r, titolo, taglio ? 2 : 3) : testsupport::SforziPerPiano{};
   }
   // None when every force is negligible.
-  const auto aste = tabellaNumeri(r, "CARATTERISTICHE DI SOLLECITAZIONE NELLE ASTE", parte.first, parte.second);
+  const auto aste = testsupport::tabellaNumeri(r, "CARATTERISTICHE DI SOLLECITAZIONE NELLE ASTE", parte.first, parte.second);
   if (aste.empty()) return {};
   std::size_t a = 0;
   for (const frames::LivelloTelaio& l : m.livelli) a += std::count_if(l.travi.begin(), l.travi.end(), [&](int n) { return catalogo.reale(n); });
@@ -253,7 +223,8 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
       // frame's also down the beams of the other direction it rests on: the
       // actions on its restraints are the loads.
       for (std::size_t k = 0; k < meshes.size(); ++k) {
-        const auto parte = parteTelaio(r, 3, k);
+        const auto parte = testsupport::parteTelaio(r, 3, k);
+        EXPECT_LT(parte.first, r.size()) << meshes[k].nome();
         const std::vector<double> carichi = carichiLivelli(meshes[k], catalogo);
         const bool appoggiato = std::any_of(meshes[k].livelli.begin(), meshes[k].livelli.end(), [](const auto& l) {
           return std::find(l.appoggiati.begin(), l.appoggiati.end(), true) != l.appoggiati.end();
@@ -262,7 +233,7 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
           testsupport::verificaEquilibrio(pilastriTelaio(meshes[k], catalogo, r, parte, false), carichi, meshes[k].nome());
           continue;
         }
-        const auto vincoli = tabellaNumeri(r, "AZIONI SUI VINCOLI ESTERNI", parte.first, parte.second);
+        const auto vincoli = testsupport::tabellaNumeri(r, "AZIONI SUI VINCOLI ESTERNI", parte.first, parte.second);
         double reazioni = 0;
         for (const auto& v : vincoli) reazioni += v.at(2);
         EXPECT_NEAR(reazioni, std::accumulate(carichi.begin(), carichi.end(), 0.0), 0.005 * double(vincoli.size()) + 0.002)
@@ -282,7 +253,7 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
             for (std::size_t i = livelli.size(); i-- > 0;) {
               if (livelli[i].piano < std::int64_t(piano)) continue;
               const testsupport::SforziPiano s =
-                  pilastriTelaio(meshes[k], catalogo, r, parteTelaio(r, schema, k), true)[int(livelli.size() - i)];
+                  pilastriTelaio(meshes[k], catalogo, r, testsupport::parteTelaio(r, schema, k), true)[int(livelli.size() - i)];
               taglio += s.somma;
               pilastri += s.pilastri;
               break;
@@ -523,6 +494,24 @@ TEST_F(EdificiGenerati, AFloorOnOneColumnIsRefusedByName) {
             frames::instabilita(job::Snapshot::read(db(), job)));
 }
 
+// Every column of storey 1 absent: the columns above rest on the beams of
+// storey 1, which rest on nothing. Each floor is held by frames that reach
+// the ground through no column: the pre-check says so of each, in each
+// direction, where the engine would only find its system singular.
+TEST_F(EdificiGenerati, FloorsHeldByFramesThatReachTheGroundThroughNothingAreRefused) {
+  Progetto p;
+  p.altezze = {3, 3};
+  const std::int64_t job = p.salva(db());
+  for (std::int64_t c : {1, 2, 3, 4}) assente(db(), job, c, 1, 1);
+  const auto aTerra = [](std::int64_t piano, const char* asse) {
+    return frames::Instabilita{piano, std::string("I telai in direzione ") + asse +
+                                          " che sostengono il piano non arrivano a terra"};
+  };
+  EXPECT_EQ((std::vector<frames::Instabilita>{aTerra(2, "X"), aTerra(2, "Y"), aTerra(1, "X"), aTerra(1, "Y")}),
+            frames::instabilita(job::Snapshot::read(db(), job)));
+  EXPECT_EQ("pre-check", verifica(job, "edificio sul vuoto"));
+}
+
 // Columns on beams of the other direction rest on them. Columns 1 and 2
 // of storey 1 absent: the first frame along X stands on the beams along Y
 // at its two ends, which hold it up. Column 1 absent on storey 1 and framed
@@ -703,8 +692,8 @@ TEST_F(EdificiGenerati, ABeamStoredWithItsEndsReversedIsItsSpansBeam) {
 }
 
 // The check of a composition against the job names what it holds wrong:
-// a column held twice, one missing in a direction, one held with another
-// section, one held where the job has none.
+// a column or a beam held twice, one missing (in a direction), one held
+// with another section, one held where the job has none.
 TEST_F(EdificiGenerati, TheCompositionCheckNamesWhatItHoldsWrong) {
   Progetto p;
   p.altezze = {3, 3};
@@ -733,10 +722,28 @@ TEST_F(EdificiGenerati, TheCompositionCheckNamesWhatItHoldsWrong) {
   sezione.front().livelli.back().pilastri.front() = 1;
   EXPECT_EQ("il pilastro 1 al piano 1 è nel telaio 1 in direzione X con la sezione 1 invece della sezione 8.",
             rifiuto(sezione, cantiere));
+  // Frame 1 along X holds the beam 1-2 on each storey.
+  std::vector<frames::MeshTelaio> travi = giusti;
+  travi.push_back(giusti.front());
+  for (frames::LivelloTelaio& l : travi.back().livelli) l.pilastri.assign(l.pilastri.size(), catalogo.nulla());
+  EXPECT_EQ("la trave 1-2 al piano 2 è in due telai: il telaio 1 in direzione X e il telaio 1 in direzione X.",
+            rifiuto(travi, cantiere));
+  travi = giusti;
+  travi.front().livelli.front().travi.front() = catalogo.nulla();
+  EXPECT_EQ("la trave 1-2 al piano 2 non è in alcun telaio.", rifiuto(travi, cantiere));
+  travi.front().livelli.front().travi.front() = 1;
+  EXPECT_EQ("la trave 1-2 al piano 2 è nel telaio 1 in direzione X con la sezione 1 invece della sezione 2.",
+            rifiuto(travi, cantiere));
+
   assente(db(), job, 1, 2, 2);
   const job::Snapshot dopo = job::Snapshot::read(db(), job);
   EXPECT_EQ("il pilastro 1 al piano 2 è nel telaio 1 in direzione X, ma nel cantiere non c'è.",
             rifiuto(giusti, {dopo, frames::quotePiani(dopo.piani), catalogo}));
+  db().exec("UPDATE Pilastro SET Presente = 'SI' WHERE NumCantiere = ?1", {job});
+  testsupport::traveAssente(db(), job, 2, 2, 1);
+  const job::Snapshot senzaTrave = job::Snapshot::read(db(), job);
+  EXPECT_EQ("la trave 1-2 al piano 2 è nel telaio 1 in direzione X, ma nel cantiere non c'è.",
+            rifiuto(giusti, {senzaTrave, frames::quotePiani(senzaTrave.piani), catalogo}));
 }
 
 // Column lines typed out of order in the wizard (x = 0, 8, 4): the spans

@@ -448,6 +448,9 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
        [](db::Database& d, job::Coefficients&) { d.exec("DELETE FROM Telaio WHERE NumTelaio = 3"); },
        "tabella Campata_Telaio, cantiere %1, campate del telaio 3 in direzione Y, che non è fra i telai del cantiere",
        true},
+      {"a frame without its spans", [](db::Database& d, job::Coefficients&) {
+         d.exec("DELETE FROM Campata_Telaio WHERE NumTelaio = 2 AND Direzione = 'Y'");
+       }, "la trave 2-5 al piano 1 non è in alcun telaio."},
       {"no storeys", [](db::Database& d, job::Coefficients&) { d.exec("DELETE FROM Piano"); },
        "il cantiere non contiene piani."},
       {"storey gap", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Piano SET NumPiano = 3 WHERE NumPiano = 2"); },
@@ -466,6 +469,8 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
        "catalogo delle sezioni vuoto o incompleto."},
       {"catalogue row", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Sezioni SET Base = NULL WHERE Sez = 7"); },
        "catalogo delle sezioni vuoto o incompleto."},
+      {"negative side", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Sezioni SET Altezza = -0.3 WHERE Sez = 7"); },
+       "tabella Sezioni, campo Altezza, valore -0,3", true},
       {"kind", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Telaio SET Tipo = 'G' WHERE NumTelaio = 2 AND Direzione = 'Y'"); },
        "il telaio 2 in direzione Y non è di tipo R."},
       {"direction", [](db::Database& d, job::Coefficients&) {
@@ -542,7 +547,8 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
     const auto guasti = db().query("SELECT * FROM Piano ORDER BY rowid");
 
     if (c.lettura) {
-      const QString testo = QString::fromStdString(c.testo).arg(job);
+      QString testo = QString::fromStdString(c.testo);
+      if (testo.contains(QStringLiteral("%1"))) testo = testo.arg(job);
       const std::string motivo = "dato non ammissibile nel database: " + testo.toStdString();
       dialogs.expectInfo(testsupport::letturaFallita(db(), motivo.c_str()));
     } else {

@@ -44,6 +44,7 @@
 #include "engine/spaceframe/CalcoloZolmir.h"
 #include "support/CartellaProva.h"
 #include "support/MotoImpalcati.h"
+#include "support/SforziPilastri.h"
 #include "support/db/ModelloEdificio.h"
 #include "support/db/ProgettoEdificio.h"
 #include "support/db/TempDatabase.h"
@@ -88,6 +89,7 @@ class BoxRegistrati : public ui::Dialogs {
 struct Corsa {
   std::string rifiuto;
   Moti moti;
+  testsupport::SforziPiano aiVincoli;  // what the frames take to their supports under the beams' loads
 };
 
 // The engine window's two options the model knows, as its boxes hold them.
@@ -197,6 +199,7 @@ class ModelloRiferimento : public ::testing::Test {
         } else {
           const auto righe = testsupport::righeReport(testsupport::leggiFile(tdb.paths().engineReport()));
           for (int s = 1; s <= 3; ++s) corsa.moti[std::size_t(s - 1)] = testsupport::motoImpalcati(righe, s);
+          corsa.aiVincoli = testsupport::caricoAiVincoli(righe, 3);
         }
       }
       corse.push_back(std::move(corsa));
@@ -278,7 +281,14 @@ class ModelloRiferimento : public ::testing::Test {
         ++g.labiliCalcolati;
         continue;
       }
-      const Confronto c = confronta(m, corsa.moti);
+      Confronto c = confronta(m, corsa.moti);
+      // Every beam's load reaches the ground, once: within the report's
+      // hundredths and the spans' lengths rounded to centimetres.
+      const double aiVincoli = -corsa.aiVincoli.somma;
+      if (std::abs(aiVincoli - m.caricoTravi) > 0.005 * corsa.aiVincoli.pilastri + 0.002 * m.caricoTravi + 0.01) {
+        c.scarti.push_back("schema 3: i telai portano ai vincoli " + testo(aiVincoli, 2) + " kN, le travi " +
+                           testo(m.caricoTravi, 2) + " kN");
+      }
       for (const std::string& s : c.scarti) g.guasti.push_back(nome + ", " + s);
       if (!c.scarti.empty()) ++g.scostati;
       if (c.peggiore > g.peggiore) {
@@ -339,9 +349,10 @@ TEST_F(ModelloRiferimento, AFullMeshMovesAsTheModelToThePrintedDigits) {
 
 // What the model finds standing, on buildings the pre-check knows: a floor
 // that only crossing frames hold turns freely, a column with nothing under
-// it and a frame on nothing of its own plane cannot stand; a column on the
-// beams of one direction stands, but not on inextensible columns; a void at
-// the corner of a 2 x 2 grid leaves three columns to hold the floor.
+// it and a building whose every column of storey 1 is gone cannot stand; a
+// column on the beams of one direction, or a frame on nothing of its own
+// plane, rests on those beams and stands, but not on inextensible columns;
+// a void at the corner of a 2 x 2 grid leaves three columns to hold the floor.
 TEST_F(ModelloRiferimento, TheModelStandsWhatStandsAndNothingElse) {
   using testsupport::assente;
   using testsupport::traviAssenti;
@@ -377,6 +388,11 @@ TEST_F(ModelloRiferimento, TheModelStandsWhatStandsAndNothingElse) {
          assente(d, job, 1, 1, 1);
          assente(d, job, 2, 1, 1);
        },
+       true, "", true},
+      {"edificio sul vuoto", 2,
+       [](db::Database& d, std::int64_t job) {
+         for (std::int64_t c : {1, 2, 3, 4}) assente(d, job, c, 1, 1);
+       },
        false, "non ha soluzione", true},
       {"pilastro sulle travi di una direzione", 3,
        [](db::Database& d, std::int64_t job) {
@@ -399,11 +415,8 @@ TEST_F(ModelloRiferimento, TheModelStandsWhatStandsAndNothingElse) {
     for (const Impostazione& i : {kEstensibili, kInestensibili}) {
       SCOPED_TRACE(i.nome);
       const ModelloEdificio m = testsupport::modelloEdificio(db(), job, i.opzioni);
-      // With inextensible columns nothing moves vertically: a frame on
-      // nothing of its own plane stands then, and only the engine's stop is due.
-      const bool sta = c.sta || (!i.opzioni.deformabilitaEstensionale && std::string(c.nome) == "telaio sul vuoto");
-      EXPECT_EQ(sta, m.sta) << m.labile;
-      if (sta) {
+      EXPECT_EQ(c.sta, m.sta) << m.labile;
+      if (c.sta) {
         EXPECT_GT(m.condizionamento, 1e-3);
       } else {
         EXPECT_NE(std::string::npos, m.labile.find(c.labile)) << m.labile;
@@ -431,9 +444,10 @@ enum class Caso {
   PilastroSuTravi,   // a column absent on a storey between others, the one above on the beams
   SezioniDiverse,    // one column's section changed on one storey
   PilastroSuTraviDiUnaDirezione,  // a column alone in its line along Y, absent on storey 1
+  FilaSuTravi,       // a row or line of columns absent on storey 1, on the beams across it
   Misto,             // two of these, and sometimes a deletion after them
 };
-constexpr unsigned kCasi = 15;
+constexpr unsigned kCasi = 16;
 const char* const kNomiCasi[kCasi] = {
     "maglia completa",
     "pilastro di bordo cancellato",
@@ -449,6 +463,7 @@ const char* const kNomiCasi[kCasi] = {
     "pilastro su travi",
     "sezioni diverse ai piani",
     "pilastro sulle travi di una direzione",
+    "fila sulle travi",
     "misto",
 };
 
@@ -482,7 +497,7 @@ class Rassegna : public ModelloRiferimento {
     p_.nY = c == Caso::PilastroInterno ? 3 : tra(2, 3);
     int piani = tra(1, 3);
     if (c == Caso::Arretramento || c == Caso::VuotoAttorno || c == Caso::FilaSenzaTravi || c == Caso::Pilotis ||
-        c == Caso::PilastroSuTraviDiUnaDirezione || c == Caso::Misto) {
+        c == Caso::PilastroSuTraviDiUnaDirezione || c == Caso::FilaSuTravi || c == Caso::Misto) {
       piani = tra(2, 3);
     }
     if (c == Caso::PilastroSuTravi) piani = tra(3, 4);
@@ -653,6 +668,16 @@ class Rassegna : public ModelloRiferimento {
       case Caso::Pilotis:
         assenteAlPiano(job, 1);
         break;
+      case Caso::FilaSuTravi: {
+        const bool fila = tra(0, 1);
+        const int r = tra(1, nY);
+        const int c = tra(0, nX - 1);
+        for (int i = 0; i < (fila ? nX : nY); ++i) {
+          testsupport::assente(db(), job, fila ? pilastro(job, r, i) : pilastro(job, i + 1, c), 1, 1);
+        }
+        nota((fila ? "fila " + std::to_string(r) : "linea " + std::to_string(c)) + " assente al piano 1");
+        break;
+      }
       case Caso::TelaioRinumerato: {
         const int riga = tra(0, nX + nY - 1);
         const char* numeri[] = {"5", "9", ""};

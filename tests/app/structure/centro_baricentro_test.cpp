@@ -153,6 +153,36 @@ TEST_F(BaricentroTest, ThePanelLeavesTheStoreyListInReach) {
   }
 }
 
+// Another storey chosen with the tool open draws its plan again, and the
+// clicks go on picking vertices as the option chosen says: columns or points.
+TEST_F(BaricentroTest, TheModeChosenStaysOnAnotherStorey) {
+  apriStrumento(job("Modo", 3));
+  Centro& c = centro();
+  c.selectFloor(1);
+  EXPECT_EQ("Calc_Area_Pilastro", context.modoClick());
+  pilastro(1);
+  EXPECT_EQ(QStringList({"1"}), items("List11"));
+
+  liberi();
+  c.selectFloor(2);
+  EXPECT_EQ(std::optional<int>(3), c.selectedFloor());
+  EXPECT_EQ("Calc_Area_Libera", context.modoClick());
+  punto({2, 3});
+  EXPECT_EQ("2", items("List2").last());
+  EXPECT_EQ("3", items("List3").last());
+
+  // No vertex is picked on a 3D view; back on the plan, the mode is back.
+  c.selectView(2);
+  EXPECT_EQ("", context.modoClick());
+  c.selectView(0);
+  EXPECT_EQ("Calc_Area_Libera", context.modoClick());
+
+  // Closed, the tool no longer picks on the next storey's plan.
+  click("Command13");
+  c.selectFloor(0);
+  EXPECT_EQ("", context.modoClick());
+}
+
 TEST_F(BaricentroTest, ThePanelShowsItsCaptionsWhole) {
   apriStrumento(job("Didascalie", 1));
   liberi();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -80,6 +81,10 @@ struct Edificio {
   std::set<Nodo> colonne;                                // (column, storey) present
   std::set<Nodo> legati;                                 // nodes a present beam ends on
   std::set<std::pair<Nodo, Verso>> portati;              // the same, with the beam's plane
+  // Per plane, the nodes of a part of it that reaches the ground through
+  // none of its members, where beams of the other plane frame them and no
+  // column stands under them: that part rests there, held up.
+  std::set<std::pair<Nodo, Verso>> appoggiati;
   // Per plane, the arm of each column's frame: the y of its row (plane X),
   // the x of its line (plane Y).
   std::map<std::int64_t, double> bracciX, bracciY;
@@ -131,6 +136,38 @@ std::map<std::int64_t, double> bracci(const Edificio& e, std::map<std::int64_t, 
     bracci[c] = chiave(it != primo.end() ? it->second : c).second;
   }
   return bracci;
+}
+
+// Edificio::appoggiati: per plane, the parts its columns and its own beams
+// join, each followed down to the ground (level 0) or to none.
+void appoggi(Edificio& e) {
+  for (const Verso verso : {Verso::X, Verso::Y}) {
+    const Verso altro = verso == Verso::X ? Verso::Y : Verso::X;
+    std::map<Nodo, Nodo> capo;
+    const std::function<Nodo(Nodo)> radice = [&](Nodo n) {
+      if (n.second == 0) return Nodo{0, 0};  // the ground
+      const auto [it, nuovo] = capo.try_emplace(n, n);
+      return it->second == n ? n : it->second = radice(it->second);
+    };
+    auto unisci = [&](const Nodo& a, const Nodo& b) {
+      const Nodo ra = radice(a);
+      const Nodo rb = radice(b);
+      if (ra == Nodo{0, 0}) {
+        if (rb != ra) capo[rb] = ra;
+      } else if (ra != rb) {
+        capo[ra] = rb;
+      }
+    };
+    for (const Pilastro& p : e.pilastri) unisci({p.numero, p.piano}, {p.numero, p.piano - 1});
+    for (const Trave& t : e.travi) {
+      if (t.verso == verso) unisci({t.pil1, t.piano}, {t.pil2, t.piano});
+    }
+    std::vector<Nodo> nodi;
+    for (const auto& [nodo, r] : capo) nodi.push_back(nodo);
+    for (const Nodo& n : nodi) {
+      if (radice(n) != Nodo{0, 0} && !e.colonne.count(n) && e.portati.count({n, altro})) e.appoggiati.insert({n, verso});
+    }
+  }
 }
 
 Edificio leggi(db::Database& db, std::int64_t job) {
@@ -189,6 +226,7 @@ Edificio leggi(db::Database& db, std::int64_t job) {
   }
   e.bracciX = bracci(e, filaX, Verso::X);
   e.bracciY = bracci(e, filaY, Verso::Y);
+  appoggi(e);
   return e;
 }
 
@@ -245,10 +283,12 @@ class Assemblaggio {
   }
   // In a plane, a node moves vertically on the column under it or on the
   // plane's beams; a column that stands only on the other plane's beams
-  // stands where it stands.
+  // stands where it stands, and so does a part of the plane that reaches
+  // the ground through nothing of its own where those beams frame it.
   Spostamento verticale(const Nodo& nodo, Verso verso) {
     if (nodo.second == 0 || !o_.deformabilitaEstensionale) return {};
     if (!e_.colonne.count(nodo) && !e_.portati.count({nodo, verso})) return {};
+    if (e_.appoggiati.count({nodo, verso})) return {};
     return {{propria(nodo, verso, 1), 1}};
   }
   Spostamento rotazione(const Nodo& nodo, Verso verso) {
@@ -403,6 +443,11 @@ ModelloEdificio modelloEdificio(db::Database& db, std::int64_t job, const Opzion
   const Edificio e = leggi(db, job);
   ModelloEdificio m;
   m.raggio = raggio(e);
+  for (const Trave& t : e.travi) {
+    const auto [x1, y1] = e.dove({t.pil1, t.piano});
+    const auto [x2, y2] = e.dove({t.pil2, t.piano});
+    m.caricoTravi += t.carico * std::hypot(x2 - x1, y2 - y1);
+  }
   m.inestensibile = senzaPilastroSotto(e);
   m.labile = labilita(e);
   if (!m.labile.empty()) return m;

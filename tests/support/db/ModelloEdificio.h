@@ -36,8 +36,10 @@
 // - With "Deformabilità estensionale" each plane's columns shorten under
 //   E A / h with their own vertical unknowns in that plane (as each frame
 //   holds its columns); a column standing only on beams of the other
-//   direction stands, in this plane, where it stands. Without it no node
-//   moves vertically.
+//   direction stands, in this plane, where it stands, and so does a part of
+//   a plane that reaches the ground through none of its own members, where
+//   beams of the other direction frame it. Without it no node moves
+//   vertically.
 // - With "Deformabilità a taglio" the members deform in shear too, with
 //   A / 1.2 and G = 0.45 E; the beams' loads give the same fixed-end forces.
 // - Loads: scheme 1 the storeys' static seismic forces along X, scheme 2
@@ -71,6 +73,9 @@ struct ModelloEdificio {
   // The floors' motions of load schemes 1, 2 and 3, storey 1 first, as the
   // report prints them; empty when it does not stand.
   std::array<std::vector<MotoPiano>, 3> moti;
+  // What the present beams carry under load scheme 3: their loads times
+  // their lengths in plan, summed (kN, downward).
+  double caricoTravi = 0;
   // Half the diagonal of the plan the columns cover (m): the arm that turns
   // a floor's rotation into a displacement at its edge.
   double raggio = 0;

@@ -1,0 +1,270 @@
+// A data folder others may write in: nothing of another user's standing
+// beside the database is ever played into it, and what was kept of a save is
+// said to be kept.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/db/Database.h"
+#include "app/db/VerifiedStamp.h"
+#include "support/CartellaProva.h"
+#include "support/SenzaPrivilegi.h"
+#include "support/db/FailureOf.h"
+#include "support/db/FileBytes.h"
+#include "support/db/JobBuilder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using db::Reason;
+using testsupport::CartellaProva;
+using testsupport::failureOf;
+using testsupport::fileBytes;
+using testsupport::jobCount;
+
+constexpr uid_t kUtente = 61000;  // an ordinary user running the program
+constexpr uid_t kAltro = 65534;   // another user who may write in the same folder
+
+fs::path beside(const fs::path& database, const char* suffix) {
+  fs::path file = database;
+  file += suffix;
+  return file;
+}
+
+// What another program leaves beside a copy of `database` from which it
+// deleted the job: the journal of a write it has under way ("-journal"), in
+// which the job is gone, or its WAL holding the deletion ("-wal"). Either,
+// played into `database`, takes its job away.
+std::string takesTheJobAway(const fs::path& database, const char* suffix) {
+  CartellaProva elsewhere;
+  const fs::path copy = elsewhere / "Dati.db";
+  fs::copy_file(database, copy);
+  const bool wal = std::string(suffix) == "-wal";
+  sqlite3* other = nullptr;
+  EXPECT_EQ(SQLITE_OK, sqlite3_open_v2(copy.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr));
+  // A cache of one page: the journal's header is written, and the pages go
+  // to the file, before the commit.
+  const char* sql = wal ? "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; DELETE FROM Cantiere"
+                        : "DELETE FROM Cantiere; PRAGMA cache_size = 1; BEGIN; "
+                          "INSERT INTO Cantiere (Nome) VALUES ('Altro'); UPDATE Pilastro SET BarX = BarX + 1";
+  EXPECT_EQ(SQLITE_OK, sqlite3_exec(other, sql, nullptr, nullptr, nullptr));
+  const std::string bytes = fileBytes(beside(copy, suffix));
+  EXPECT_NE(std::string(1, '\0'), bytes.substr(0, 1)) << "no header: nothing to play back";
+  sqlite3_close_v2(other);
+  return bytes;
+}
+
+// A database of the user `owner` with one job in `folder`, and no stamp
+// (each open checks it whole).
+fs::path databaseOf(const fs::path& folder, uid_t owner) {
+  const fs::path database = folder / "Dati.db";
+  testsupport::JobBuilder(*db::Database::open(database)).name("Scuola").storeys(2).grid(3, 3).build();
+  fs::remove(db::verifiedStampPath(database));
+  EXPECT_EQ(0, ::chown(database.c_str(), owner, owner));
+  return database;
+}
+
+void place(const fs::path& file, const std::string& bytes, uid_t owner) {
+  testsupport::scriviTesto(file, bytes);
+  EXPECT_EQ(0, ::chown(file.c_str(), owner, owner));
+}
+
+// Another user's process that puts `bytes` at `file`, whole and at once,
+// when a byte comes through the pipe `go`. A process rather than a thread:
+// a fork taken while a thread of this one allocates can leave the child
+// locked out of the allocator for good.
+pid_t anotherUserPlaces(const fs::path& file, const std::string& bytes, int go) {
+  fs::path made = file;
+  made += ".nuovo";
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  char c = 0;
+  if (::setgroups(0, nullptr) != 0 || ::setresgid(kAltro, kAltro, kAltro) != 0 ||
+      ::setresuid(kAltro, kAltro, kAltro) != 0 || ::read(go, &c, 1) != 1)
+    ::_exit(1);
+  const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const bool placed = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) &&
+                      ::close(fd) == 0 && ::rename(made.c_str(), file.c_str()) == 0;
+  ::_exit(placed ? 0 : 1);
+}
+
+// The journal and the WAL as made above are played into the database when
+// they are the user's own: what the tests below refuse would change it.
+TEST(OtherUsersFiles, TheJournalAndTheWalMadeHereArePlayedWhenTheUsersOwn) {
+  for (const char* suffix : {"-journal", "-wal"}) {
+    SCOPED_TRACE(suffix);
+    CartellaProva folder;
+    const fs::path database = databaseOf(folder.percorso(), ::geteuid());
+    place(beside(database, suffix), takesTheJobAway(database, suffix), ::geteuid());
+    EXPECT_EQ(0, jobCount(*db::Database::open(database)));
+  }
+}
+
+// Another user's journal or WAL beside the database of root or of an
+// ordinary user, in a folder open to everyone (0777, or sticky 1777 as the
+// system's temporary folder), is refused by name, at the start or at the
+// save that meets it while the database is open: nothing of it is played,
+// the database keeps every byte, and the file is left as it was.
+TEST(OtherUsersFiles, AnotherUsersJournalOrWalIsRefusedByNameAndNothingOfItIsPlayed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's files need root to be made";
+  for (const mode_t mode : {mode_t{0777}, mode_t{01777}}) {
+    for (const uid_t user : {uid_t{0}, kUtente}) {
+      for (const char* suffix : {"-journal", "-wal"}) {
+        for (const bool whileOpen : {false, true}) {
+          SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(user) + " " + suffix + (whileOpen ? " open" : ""));
+          CartellaProva base;
+          ASSERT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
+          const fs::path folder = base / "dati";
+          fs::create_directory(folder);
+          ASSERT_EQ(0, ::chmod(folder.c_str(), mode));
+          const fs::path database = databaseOf(folder, user);
+          const fs::path file = beside(database, suffix);
+          const std::string bytes = takesTheJobAway(database, suffix);
+          const std::string before = fileBytes(database);
+          if (!whileOpen) place(file, bytes, kAltro);
+          // The other user's file comes while the program runs, between its open and its save.
+          int placed[2];
+          ASSERT_EQ(0, ::pipe(placed));
+          const pid_t other = whileOpen ? anotherUserPlaces(file, bytes, placed[0]) : 0;
+          ::close(placed[0]);
+          ASSERT_GE(other, 0);
+          const auto esito = testsupport::eseguiComeUtente(user, [&] {
+            db::Status status;
+            if (whileOpen) {
+              const std::unique_ptr<db::Database> open = db::Database::open(database);
+              EXPECT_EQ(1, ::write(placed[1], "x", 1));
+              ::close(placed[1]);
+              const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+              while (!fs::exists(file) && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
+              status = failureOf([&] { open->exec("UPDATE Cantiere SET Nome = 'Asilo'"); });
+            } else {
+              status = failureOf([&] { db::Database::open(database); });
+            }
+            EXPECT_EQ(Reason::OtherOwner, status.reason) << status.message;
+            EXPECT_EQ(file.string(), status.file);
+            EXPECT_EQ("il file appartiene a un altro utente: rimuoverlo o chiedere al suo proprietario",
+                      db::reasonText(status));
+          });
+          ::close(placed[1]);
+          if (other > 0) {
+            int status = 0;
+            while (::waitpid(other, &status, 0) < 0 && errno == EINTR) {
+            }
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user's file was not placed";
+          }
+          EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
+          EXPECT_TRUE(before == fileBytes(database)) << "the database was changed";
+          EXPECT_TRUE(bytes == fileBytes(file));
+          EXPECT_FALSE(fs::exists(beside(database, "-shm")));
+          fs::remove(file);
+          EXPECT_EQ(1, jobCount(*db::Database::open(database)));
+        }
+      }
+    }
+  }
+}
+
+// A link that comes and goes at Dati.db-wal, as fast as the system allows,
+// while the program opens the database and saves in a loop: the WAL is never
+// entered (the link is refused by name, or not there), every save that is
+// said done is kept in the database itself, and no failure calls the file
+// damaged.
+TEST(OtherUsersFiles, ALinkFlickeringAtTheWalNeverPutsTheDatabaseInWalMode) {
+  CartellaProva folder;
+  const fs::path database = folder / "Dati.db";
+  testsupport::JobBuilder(*db::Database::open(database)).name("Scuola").storeys(1).grid(1, 1).build();
+  const fs::path wal = beside(database, "-wal");
+  std::atomic<bool> done{false};
+  std::thread flicker([&] {
+    const fs::path link = folder / "scambio";
+    fs::create_symlink(folder / "altrove", link);
+    for (unsigned turn = 0; !done; ++turn) {
+      ::rename(link.c_str(), wal.c_str());
+      // A failed step only changes which way the name is met.
+      [[maybe_unused]] const int made = ::symlink((folder / "altrove").c_str(), link.c_str());
+      ::unlink(wal.c_str());
+      // Now there, now not: the program meets the name both ways, and in between.
+      std::this_thread::sleep_for(std::chrono::microseconds(turn % 500));
+    }
+  });
+  int kept = 0, refused = 0;
+  for (int i = 1; i <= 300; ++i) {
+    std::unique_ptr<db::Database> open;
+    const db::Status opened = failureOf([&] { open = db::Database::open(database); });
+    const db::Status saved =
+        open ? failureOf([&] { open->exec("UPDATE Cantiere SET Scala = ?", {std::int64_t{i}}); }) : db::Status::ok();
+    for (const db::Status& status : {opened, saved}) {
+      if (status.isOk()) continue;
+      ++refused;
+      EXPECT_EQ(Reason::SymbolicLink, status.reason) << status.message;
+      EXPECT_EQ(wal.string(), status.file);
+    }
+    if (open) {
+      EXPECT_EQ(db::Value(std::string("delete")), open->queryValue("PRAGMA journal_mode"));
+    }
+    if (open && saved.isOk()) kept = i;
+  }
+  done = true;
+  flicker.join();
+  fs::remove(wal);
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(refused, 0);
+  EXPECT_FALSE(fs::exists(beside(database, "-shm")));
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(database.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr));
+  sqlite3_stmt* scale = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(reader, "SELECT Scala FROM Cantiere", -1, &scale, nullptr));
+  ASSERT_EQ(SQLITE_ROW, sqlite3_step(scale));
+  EXPECT_EQ(kept, sqlite3_column_int(scale, 0)) << "the last save said done is not in the file";
+  sqlite3_finalize(scale);
+  sqlite3_close_v2(reader);
+}
+
+// A save whose journal someone takes away before its end, leaving a FIFO or
+// a link in its place, is kept in the database and said done: it cannot be
+// undone any more, the journal being gone from its name. What was put there
+// stays, and is refused by name at the next start.
+TEST(OtherUsersFiles, ASaveWhoseJournalWasTakenAwayIsKeptAndSaidDone) {
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "link");
+    CartellaProva folder;
+    const fs::path database = folder / "Dati.db";
+    const fs::path journal = beside(database, "-journal");
+    {
+      const std::unique_ptr<db::Database> open = db::Database::open(database);
+      testsupport::JobBuilder(*open).name("Scuola").storeys(1).grid(1, 1).build();
+      db::Transaction save = open->begin();
+      open->exec("UPDATE Cantiere SET Nome = 'Asilo'");
+      ASSERT_TRUE(fs::exists(journal));
+      fs::rename(journal, folder / "preso");
+      if (fifo) {
+        ASSERT_EQ(0, ::mkfifo(journal.c_str(), 0600));
+      } else {
+        fs::create_symlink(folder / "preso", journal);
+      }
+      EXPECT_TRUE(failureOf([&] { save.commit(); }).isOk());
+    }
+    EXPECT_EQ(fifo ? fs::file_type::fifo : fs::file_type::symlink, fs::symlink_status(journal).type());
+    const db::Status next = failureOf([&] { db::Database::open(database); });
+    EXPECT_EQ(fifo ? Reason::NotARegularFile : Reason::SymbolicLink, next.reason) << next.message;
+    EXPECT_EQ(journal.string(), next.file);
+    fs::remove(journal);
+    EXPECT_EQ(db::Value(std::string("Asilo")), db::Database::open(database)->queryValue("SELECT Nome FROM Cantiere"));
+  }
+}
+
+}  // namespace
