@@ -6,6 +6,7 @@
 // the sanitizers' findings, a record read with a value outside its range, or
 // a checked number that is no number, aborts: such a value must be refused by
 // name (rows::OutOfRange), never served.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -30,7 +31,11 @@ std::vector<db::Value> riga(const std::uint8_t* data, std::size_t size) {
     if (tipo == 0) {
       valori.emplace_back(std::monostate{});
     } else if (tipo == 3) {
-      const std::size_t lunghezza = i < size ? std::min<std::size_t>(data[i++], size - i) : 0;
+      std::size_t lunghezza = 0;
+      if (i < size) {
+        lunghezza = data[i++];
+        lunghezza = std::min(lunghezza, size - i);  // the bytes left after the length's
+      }
       valori.emplace_back(std::string(reinterpret_cast<const char*>(data + i), lunghezza));
       i += lunghezza;
     } else {

@@ -42,6 +42,15 @@ std::string testoMostrabile(std::string_view testo) {
   return s;
 }
 
+std::string testoCitato(std::string_view testo) {
+  std::size_t caratteri = 0;
+  for (std::size_t i = 0; i < testo.size(); ++i) {
+    if ((static_cast<unsigned char>(testo[i]) & 0xC0) == 0x80) continue;
+    if (caratteri++ == kPiuCaratteriCitati) return testoMostrabile(testo.substr(0, i)) + "\u2026";
+  }
+  return testoMostrabile(testo);
+}
+
 namespace {
 
 bool controllo(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }

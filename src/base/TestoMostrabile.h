@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,15 @@ bool carattereNascosto(char32_t c);
 // `testo` (UTF-8) with every such character made U+FFFD; any other byte,
 // also of a malformed sequence, stays as it is.
 std::string testoMostrabile(std::string_view testo);
+
+// The most characters of a value quoted in a message.
+inline constexpr std::size_t kPiuCaratteriCitati = 200;
+
+// A value (UTF-8) as a message quotes it: made fit for the screen as
+// testoMostrabile makes it, and past kPiuCaratteriCitati characters cut at a
+// character's start and ended with "…", so that a text of megabytes neither
+// fills the box nor holds its drawing.
+std::string testoCitato(std::string_view testo);
 
 // A file name as it goes on one line of a report: byte for byte, unless it
 // holds a byte below 0x20 or 0x7F, which would cut or garble the line, or

@@ -26,6 +26,7 @@
 
 #include "app/db/AppPaths.h"
 #include "app/db/Database.h"
+#include "app/db/Schema.h"
 #include "base/FileSenzaNome.h"
 #include "base/SostituzioneFile.h"
 #include "base/Terminazione.h"
@@ -73,9 +74,9 @@ bool databaseCreato(const std::filesystem::path& home) {
   std::error_code ec;
   if (std::filesystem::exists(home / "Dati.db-journal", ec)) return false;
   const std::string testa = testsupport::leggiFile(home / "Dati.db").substr(0, 100);
-  // The header's user version: four bytes, most significant first, at offset 60.
+  // The header's user version, the schema's: four bytes, most significant first, at offset 60.
   return testa.size() == 100 && testa.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0 &&
-         testa.compare(60, 4, std::string("\0\0\0\1", 4)) == 0;
+         testa.compare(60, 4, std::string("\0\0\0", 3) + char(db::kSchemaVersion)) == 0;
 }
 
 // Whether process `pid` has gone through its start-up on `home`: it holds

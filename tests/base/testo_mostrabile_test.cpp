@@ -29,6 +29,19 @@ TEST(TestoMostrabile, EachHiddenOrTurningCharacterBecomesOneReplacementAndTheRes
   for (const auto& c : casi) EXPECT_EQ(c.mostrato, base::testoMostrabile(c.testo)) << c.testo;
 }
 
+TEST(TestoCitato, AValueIsShownAsStoredTextIsAndCutPastItsLimitAtACharacterStart) {
+  const std::string lungo(base::kPiuCaratteriCitati, 'a');
+  EXPECT_EQ("12" + kSostituto + "5", base::testoCitato("12\n5"));
+  EXPECT_EQ(lungo, base::testoCitato(lungo));
+  EXPECT_EQ(lungo + "\u2026", base::testoCitato(lungo + "b"));
+  // Two-byte characters are never split: the cut falls after the last whole one.
+  std::string accentate;
+  for (std::size_t i = 0; i < base::kPiuCaratteriCitati + 1; ++i) accentate += "\xC3\xA8";
+  EXPECT_EQ(accentate.substr(0, 2 * base::kPiuCaratteriCitati) + "\u2026", base::testoCitato(accentate));
+  // A value of megabytes gives a line of the limit's length.
+  EXPECT_EQ(lungo + "\u2026", base::testoCitato(std::string(2'000'000, 'a')));
+}
+
 TEST(NomeSuUnaRiga, ANameWithAControlByteIsQuotedAndEscapedAnyOtherStaysAsItIs) {
   const struct {
     std::string nome;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <utility>
 
+#include "app/job/Reads.h"
+#include "app/ui/Bindings.h"
 #include "app/ui/QtPrintService.h"
 
 namespace context {
@@ -48,8 +50,18 @@ ui::FileViewer& AppContext::viewer() {
 void AppContext::setOpenJob(std::optional<OpenJob> job) {
   windows_.commitJobPending();
   openJob_ = std::move(job);
-  coefficients_ = job::Coefficients{};
+  loadCoefficients();
   windows_.openJobChanged(openJob_.has_value());
+}
+
+void AppContext::loadCoefficients() {
+  coefficients_ = job::Coefficients{};
+  if (!openJob_) return;
+  try {
+    coefficients_ = job::readCoefficients(database_, openJob_->id);
+  } catch (const db::Error& e) {
+    ui::reportFailure(dialogs_, e);
+  }
 }
 
 void AppContext::beep() {

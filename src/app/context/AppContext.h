@@ -93,15 +93,20 @@ class AppContext {
   std::int64_t openJobId() const { return openJob_ ? openJob_->id : 0; }
   // The one place where the open job changes (opened, the same again
   // included, or deleted: none): what was typed in the windows bound to the
-  // job open until now goes to it, the coefficients, which belong to the open
-  // job, go back to 6, 1, 1, 1, 1, and every loaded window bound to the job
-  // drops what it kept of the one before and reads the new one's rows, or is
-  // unloaded (ui::RegisteredWindow::JobBinding).
+  // job open until now goes to it (the floor window's coefficients with it),
+  // the coefficients become the new job's own, as stored (loadCoefficients),
+  // and every loaded window bound to the job drops what it kept of the one
+  // before and reads the new one's rows, or is unloaded
+  // (ui::RegisteredWindow::JobBinding).
   void setOpenJob(std::optional<OpenJob> job);
 
-  // The seismic coefficients of the open job, as typed in the floor window.
-  job::Coefficients& coefficients() { return coefficients_; }
+  // The seismic coefficients of the open job as stored with it (6, 1, 1, 1, 1
+  // with no job open); the floor window stores what is typed there, then
+  // loads them again.
   const job::Coefficients& coefficients() const { return coefficients_; }
+  // The open job's coefficients read again; a failed read is told, and
+  // leaves 6, 1, 1, 1, 1 until the next load.
+  void loadCoefficients();
 
   // ModoClick, the click mode of the plan: "" at start, "SelPil",
   // "Calc_Area_Pilastro" or "Calc_Area_Libera"; it outlives the structure window.

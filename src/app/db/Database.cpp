@@ -110,25 +110,25 @@ const char* declaredType(FieldType type) {
 
 // What the program's statements compute from the file's schema: its own
 // check of the file, and a row written to, or deleted from, each table of
-// schema 1 (with the foreign keys' actions on the tables that refer to it).
-// The table names are the program's own.
-std::vector<std::string> statementsOnTheSchema() {
+// the file's version (with the foreign keys' actions on the tables that
+// refer to it). The table names are the program's own.
+std::vector<std::string> statementsOnTheSchema(int version) {
   std::vector<std::string> statements{"PRAGMA quick_check(1)"};
-  for (const TableDef& table : tables()) {
-    statements.push_back("INSERT INTO " + table.name + " DEFAULT VALUES");
-    statements.push_back("DELETE FROM " + table.name);
+  for (const TableDef* table : tablesOf(version)) {
+    statements.push_back("INSERT INTO " + table->name + " DEFAULT VALUES");
+    statements.push_back("DELETE FROM " + table->name);
   }
   return statements;
 }
 
-// A function those statements would compute that schema 1 never does (in an
+// A function those statements would compute that the schema never does (in an
 // index on an expression, a CHECK constraint, a default or a generated
 // column of someone else's), as SQLite's listing of their programs names it.
 // Schema 1's CHECK constraints compute length() alone. A built-in function
 // given a long text can run for hours in one step of a statement, where no
 // limit on a statement's time can stop it: it must not run at all.
-std::optional<std::string> foreignFunction(Database& db) {
-  for (const std::string& sql : statementsOnTheSchema()) {
+std::optional<std::string> foreignFunction(Database& db, int version) {
+  for (const std::string& sql : statementsOnTheSchema(version)) {
     Statement listing(db, "EXPLAIN " + sql);
     while (listing.step()) {
       const Value opcode = listing.column(1);
@@ -210,8 +210,8 @@ bool saysDamaged(const Error& e) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// Why a database of version 1 cannot be used (ok when it can): a table or
-// column of schema 1 missing or declared with another type, a schema object
+// Why a database of version 1 or 2 cannot be used (ok when it can): a table or
+// column of its version missing or declared with another type, a schema object
 // of someone else's that would run (a trigger, a view, a function), or a
 // damaged file (quick_check, unless the file is known sound, or SQLite
 // failing to read its schema). The check comes last, since it runs the
@@ -223,7 +223,9 @@ Status schemaFault(Database& db, bool knownSound) {
     return Status::failure(Reason::UnknownSchema, "schema non riconosciuto: " + std::move(why), file);
   };
   try {
-    for (const TableDef& table : tables()) {
+    const int version = int(integerOf(db.queryValue("PRAGMA user_version")));
+    for (const TableDef* held : tablesOf(version)) {
+      const TableDef& table = *held;
       const std::vector<std::vector<Value>> columns =
           db.query("SELECT name, type FROM pragma_table_info(?)", {table.name});
       if (columns.empty()) return unknown("manca la tabella " + table.name);
@@ -240,9 +242,11 @@ Status schemaFault(Database& db, bool knownSound) {
                          declaredType(field.type));
       }
     }
-    for (const TableDef& table : tables()) {
-      const char* key = table.name == "Cantiere" ? "NumCantiere" : table.position("ID") >= 0 ? "ID" : nullptr;
-      if (std::string fault = rowKeyFault(db, table.name, key); !fault.empty()) return unknown(std::move(fault));
+    for (const TableDef* table : tablesOf(version)) {
+      // A job's own rows (its Cantiere row, its coefficients) are keyed by its number.
+      const bool ofTheJob = table->name == "Cantiere" || table->name == "CoefficientiStruttura";
+      const char* key = table->position("ID") >= 0 ? "ID" : ofTheJob ? "NumCantiere" : nullptr;
+      if (std::string fault = rowKeyFault(db, table->name, key); !fault.empty()) return unknown(std::move(fault));
     }
     if (std::string fault = sectionKeyFault(db); !fault.empty()) return unknown(std::move(fault));
     if (std::string fault = collationFault(db); !fault.empty()) return unknown(std::move(fault));
@@ -255,7 +259,7 @@ Status schemaFault(Database& db, bool knownSound) {
       return unknown((type != nullptr && *type == "view" ? "la vista " : "il trigger ") + (name ? *name : std::string()) +
                      " non fa parte dello schema");
     }
-    if (const std::optional<std::string> function = foreignFunction(db))
+    if (const std::optional<std::string> function = foreignFunction(db, version))
       return unknown("la funzione " + *function + " non fa parte dello schema");
     if (!knownSound) {
       const std::vector<std::vector<Value>> check = db.query("PRAGMA quick_check(1)");
@@ -586,18 +590,27 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path, Acce
 
   auto version = [&] { return integerOf(db->queryValue("PRAGMA user_version")); };
   auto objects = [&] { return integerOf(db->queryValue("SELECT count(*) FROM sqlite_master")); };
-  if (version() == 1) {
+  if (version() >= 1 && version() <= kSchemaVersion) {
     // After that first read SQLite has rolled back any hot journal: the bytes
     // digested are the ones in use.
     const bool knownSound = db->matchesVerifiedStamp();
     if (Status fault = schemaFault(*db, knownSound); !fault.isOk()) throw Error(std::move(fault));
+    // An older file takes what this version adds, unless it can only be
+    // read: it is then used as it is (what it lacks reads as its defaults).
+    if (version() < kSchemaVersion && !db->readOnly_) {
+      Transaction migration = db->begin();
+      // Checked again under the write lock: another process may have been quicker.
+      if (version() == 1) runScript(connection, path, migrationTo2Sql());
+      migration.commit();
+    }
     // A file that can only be read is checked each time: no stamp can vouch for it.
     db->checked_ = !db->readOnly_;
     return db;
   }
-  if (version() > 1) {
+  if (version() > kSchemaVersion) {
     throw Error(Status::failure(Reason::NewerVersion, "database of user_version " + std::to_string(version()) +
-                                                          ", newer than the program's 1",
+                                                          ", newer than the program's " +
+                                                          std::to_string(kSchemaVersion),
                                 path.string()));
   }
   if (version() == 0 && objects() == 0 && db->readOnly_) {
@@ -606,15 +619,19 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path, Acce
   if (version() == 0 && objects() == 0) {
     Transaction creation = db->begin();
     // Checked again under the write lock: another process may have been quicker.
-    if (version() == 0 && objects() == 0) runScript(connection, path, schema1Sql());
+    if (version() == 0 && objects() == 0) {
+      runScript(connection, path, schema1Sql());
+      runScript(connection, path, migrationTo2Sql());
+    }
     creation.commit();
-    if (version() == 1) {
+    if (version() == kSchemaVersion) {
       db->checked_ = true;
       return db;
     }
   }
   throw Error(Status::failure(Reason::NotADatabase,
-                              "not a Brelvox database of version 1 (user_version " + std::to_string(version()) + ")",
+                              "not a Brelvox database of version 1 or 2 (user_version " + std::to_string(version()) +
+                                  ")",
                               path.string()));
 }
 

@@ -47,16 +47,18 @@ class Database {
   // was started with (/dev/fd/N) is refused (Reason::OpenDescriptor): its
   // file has no folder to keep a journal beside it. A file
   // without tables receives schema 1 and the section catalogue in one
-  // transaction; a file with
-  // user_version 1 is used when PRAGMA quick_check passes and every table and
-  // column of schema 1 is there with its declared type; anything else
+  // transaction (then schema 2, Schema.h); a file with
+  // user_version 1 or 2 is used when PRAGMA quick_check passes and every table and
+  // column of its version is there with its declared type, a file of
+  // version 1 then taking what schema 2 adds in one transaction (unless it
+  // can only be read: it stays of version 1); anything else
   // (damaged, a table or column missing or of another type, another version,
   // tables without a version, not a database) is refused with the file
   // untouched. Throws Error on refusal or failure; its status gives the
   // reason and the file, its text the detail ("schema non riconosciuto:
   // manca la colonna Cantiere.Nome"). A trigger or a view in the file is
-  // someone else's (schema 1 has none) and refuses it by name, as does a
-  // function schema 1 never computes that the program's statements would
+  // someone else's (the schema has none) and refuses it by name, as does a
+  // function the schema never computes that the program's statements would
   // (an index on an expression, a CHECK constraint, a default or a generated
   // column of someone else's); indexes of anyone's on columns may stay. The
   // check of the file comes after these. The connection runs no trigger and

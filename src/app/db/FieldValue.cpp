@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/db/NumberText.h"
+#include "base/TestoMostrabile.h"
 
 namespace db {
 
@@ -40,8 +41,9 @@ Status toFieldValue(const FieldDef& f, Value& v) {
     case FieldType::Integer:
       if (const auto* s = std::get_if<std::string>(&v)) {
         if (isBlank(*s)) { v = std::monostate{}; return Status::ok(); }
+        if (!parseTyped(*s)) return Status::refusedBecause(f.name, notANumber(*s));
         std::optional<std::int64_t> n = parseWhole(*s);
-        if (!n) return refusedAs(f, "not a whole number: " + *s);
+        if (!n) return Status::refusedBecause(f.name, "\"" + base::testoCitato(*s) + "\" non è un numero intero");
         v = *n;
       } else if (const auto* d = std::get_if<double>(&v)) {
         const std::optional<std::int64_t> n = exactWhole(*d);
@@ -52,8 +54,8 @@ Status toFieldValue(const FieldDef& f, Value& v) {
     case FieldType::Real:
       if (const auto* s = std::get_if<std::string>(&v)) {
         if (isBlank(*s)) { v = std::monostate{}; return Status::ok(); }
-        std::optional<double> x = parseLocale(*s);
-        if (!x) return refusedAs(f, "not a number: " + *s);
+        std::optional<double> x = parseTyped(*s);
+        if (!x) return Status::refusedBecause(f.name, notANumber(*s));
         v = *x;
       } else if (const auto* i = std::get_if<std::int64_t>(&v)) {
         v = double(*i);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "base/CifreNumero.h"
+#include "base/TestoMostrabile.h"
 
 namespace db {
 
@@ -112,15 +113,66 @@ std::optional<double> parseLocale(std::string_view text) {
 }
 
 std::optional<double> parseTyped(std::string_view text) {
-  if (const std::optional<double> x = parseLocale(text)) return x;
+  std::optional<double> x = parseLocale(text);
+  if (!x) {
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos || text.find('.', point + 1) != std::string_view::npos ||
+        text.find(',') != std::string_view::npos || digitRun(text, point + 1) == 3) {
+      return std::nullopt;
+    }
+    std::string comma(text);
+    comma[point] = ',';
+    x = parseLocale(comma);
+  }
+  // SQLite keeps no sign of a zero: "-0" is stored, and shown again, as 0.
+  if (x && *x == 0) x = 0.0;
+  return x;
+}
+
+namespace {
+
+// The text with its points taken as thousands separators: every group after
+// a point of exactly three digits, the first of one to three ("1.250,5" ->
+// "1250,5", "-12.000.000" -> "-12000000"); none when the points cannot group.
+std::optional<double> asThousands(std::string_view text) {
+  const std::string_view s = trimBlanks(text);
+  if (s.find('.') == std::string_view::npos) return std::nullopt;
+  const std::size_t sign = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
+  const std::string_view whole = s.substr(0, s.find_first_of(",eE"));
+  std::size_t i = sign;
+  const std::size_t first = digitRun(whole, i);
+  if (first == 0 || first > 3) return std::nullopt;
+  i += first;
+  while (i < whole.size()) {
+    if (whole[i] != '.' || digitRun(whole, i + 1) != 3) return std::nullopt;
+    i += 4;
+  }
+  std::string ungrouped(s);
+  std::erase(ungrouped, '.');
+  return parseLocale(ungrouped);
+}
+
+// The text with its one point taken as the decimal comma (and no comma beside it).
+std::optional<double> asDecimal(std::string_view text) {
   const std::size_t point = text.find('.');
   if (point == std::string_view::npos || text.find('.', point + 1) != std::string_view::npos ||
-      text.find(',') != std::string_view::npos || digitRun(text, point + 1) == 3) {
+      text.find(',') != std::string_view::npos) {
     return std::nullopt;
   }
   std::string comma(text);
   comma[point] = ',';
   return parseLocale(comma);
+}
+
+}  // namespace
+
+std::string notANumber(std::string_view text) {
+  std::string why = "\"" + base::testoCitato(text) + "\" non è un numero";
+  const std::optional<double> thousands = asThousands(text);
+  const std::optional<double> decimal = asDecimal(text);
+  if (thousands) why += ": scrivere " + boxText(*thousands) + " se sono migliaia";
+  if (decimal) why += std::string(thousands ? ", " : ": scrivere ") + boxText(*decimal) + " se è un decimale";
+  return why;
 }
 
 std::optional<std::int64_t> parseWhole(std::string_view text) {
@@ -134,7 +186,7 @@ std::optional<std::int64_t> parseWhole(std::string_view text) {
     if (ec != std::errc() || end != signedDigits.data() + signedDigits.size()) return std::nullopt;
     return n;
   }
-  const std::optional<double> x = parseLocale(s);
+  const std::optional<double> x = parseTyped(s);
   return x ? exactWhole(*x) : std::nullopt;
 }
 

@@ -24,14 +24,21 @@ bool isBlank(std::string_view text);
 // text give nullopt.
 std::optional<double> parseLocale(std::string_view text);
 
-// A number typed into a grid cell: what parseLocale reads, and also a point
-// used as the decimal separator where it cannot group thousands, that is a
-// single '.', no ',' and not exactly three digits after it ("12.5" -> 12.5,
-// ".5" -> 0.5); "1.250", "1.250,5" and "1.2.3" give nullopt.
+// A number typed into any box or cell of the program: what parseLocale
+// reads, and also a point used as the decimal separator where it cannot
+// group thousands, that is a single '.', no ',' and not exactly three digits
+// after it ("12.5" -> 12.5, ".5" -> 0.5); "1.250", "1.250,5" and "1.2.3"
+// give nullopt. A zero is 0 whatever its sign ("-0"), as it is stored.
 std::optional<double> parseTyped(std::string_view text);
 
-// A whole number typed in a box for an INTEGER field: "3" and "3,0" give 3,
-// "2,5" gives nullopt, as does anything parseLocale refuses.
+// Why a typed text that parseTyped refuses is no number, in the user's words,
+// the text quoted as a message quotes a value (base::testoCitato), and with
+// what the user may have meant by its points: "\"1.250\" non è un numero:
+// scrivere 1250 se sono migliaia, 1,25 se è un decimale"; "\"abc\" non è un numero".
+std::string notANumber(std::string_view text);
+
+// A whole number typed in a box for an INTEGER field: "3", "3,0" and "3.0"
+// give 3, "2,5" gives nullopt, as does anything parseTyped refuses.
 std::optional<std::int64_t> parseWhole(std::string_view text);
 
 // The point-only reading of a text: blanks anywhere are skipped, then its

@@ -187,7 +187,7 @@ bool RecordSet::landOn(std::size_t i) {
 
 void RecordSet::leaveRow() {
   if (!pending_.empty()) {
-    for (Status& status : commitPendingNow()) failures_.push_back(std::move(status));
+    for (Status& status : commitPendingNow(false)) failures_.push_back(std::move(status));
   }
   if (mode_ != Mode::None) endEdit();
 }
@@ -419,11 +419,17 @@ void RecordSet::endEdit() {
   buffer_.clear();
 }
 
+Status RecordSet::convert(std::size_t p, Value& v) const {
+  Status status = toFieldValue(def_->fields[p], v);
+  if (status.isOk() && check_) status = check_(*def_, def_->fields[p], v);
+  return status;
+}
+
 Status RecordSet::setValue(FieldRef field, Value v) {
   std::size_t p = std::size_t(field.resolve(*def_));
   if (mode_ == Mode::None) edit();
   if (mode_ == Mode::None) return Status::failure("no current row");
-  Status status = toFieldValue(def_->fields[p], v);
+  Status status = convert(p, v);
   if (status.isOk()) buffer_[p] = std::move(v);
   return status;
 }
@@ -431,6 +437,12 @@ Status RecordSet::setValue(FieldRef field, Value v) {
 Status RecordSet::setText(FieldRef field, std::string_view text) {
   if (text.empty()) return setValue(field, std::monostate{});
   return setValue(field, std::string(text));
+}
+
+Result<Value> RecordSet::typedValue(FieldRef field, std::string_view text) const {
+  Value v = text.empty() ? Value{} : Value(std::string(text));
+  Status status = convert(std::size_t(field.resolve(*def_)), v);
+  return {std::move(status), std::move(v)};
 }
 
 // The INSERT of the fields at `written`.
@@ -578,6 +590,7 @@ void RecordSet::setPending(FieldRef field, std::string text) {
   auto typed = pending_.find(p);
   if (typed != pending_.end()) {
     typed->second.text = std::move(text);
+    typed->second.told = false;
     return;
   }
   // The value typed over: the write goes in only while the row still holds it.
@@ -585,6 +598,8 @@ void RecordSet::setPending(FieldRef field, std::string text) {
   if (hasCurrent() && mode_ != Mode::AddNew) asRead = rows_[index_].values[std::size_t(p)];
   pending_.emplace(p, Typed{std::move(text), std::move(asRead)});
 }
+
+void RecordSet::dropPending(FieldRef field) { pending_.erase(field.resolve(*def_)); }
 
 void RecordSet::restorePending(std::map<int, Typed> typed) {
   if (!hasCurrent()) return;
@@ -594,9 +609,11 @@ void RecordSet::restorePending(std::map<int, Typed> typed) {
   notify();
 }
 
-std::vector<Status> RecordSet::commitPendingNow() {
+std::vector<Status> RecordSet::commitPendingNow(bool keepRefused) {
   std::map<int, Typed> pending;
   pending.swap(pending_);
+  // Told already and left as it was: what leaving the row drops.
+  if (!keepRefused) std::erase_if(pending, [](const auto& typed) { return typed.second.told; });
   std::vector<Status> problems;
   if (pending.empty()) return problems;
   if (!hasCurrent() && mode_ != Mode::AddNew) {
@@ -608,19 +625,30 @@ std::vector<Status> RecordSet::commitPendingNow() {
   if (mode_ == Mode::None) edit();
   // A refused text leaves its field out of the write; the others go in.
   std::map<int, Value> asRead;
-  for (const auto& [p, typed] : pending) {
+  std::map<int, Typed> refused;
+  for (auto& [p, typed] : pending) {
     Status status = setText(p, typed.text);
-    if (!status.isOk()) problems.push_back(std::move(status));
     if (typed.asRead) asRead.emplace(p, *typed.asRead);
+    if (!status.isOk()) {
+      problems.push_back(std::move(status));
+      refused.emplace(p, std::move(typed));
+    }
   }
   Status written = writeEdit(&problems, asRead).status;
   if (!written.isOk()) problems.push_back(std::move(written));
-  currentDirty_ = true;  // the boxes show what is stored, a refused one its old value
+  if (keepRefused && hasCurrent()) {
+    // Its box keeps it to be put right; told once, here.
+    for (auto& [p, typed] : refused) {
+      typed.told = true;
+      pending_[p] = std::move(typed);
+    }
+  }
+  currentDirty_ = true;  // the boxes show what is stored, a refused one as typed or its old value
   return problems;
 }
 
 std::vector<Status> RecordSet::commitPending() {
-  std::vector<Status> problems = commitPendingNow();
+  std::vector<Status> problems = commitPendingNow(true);
   notify();
   return problems;
 }

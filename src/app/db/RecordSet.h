@@ -72,9 +72,11 @@ class FieldRef {
 // over (db::updateRow: another window's change of it meanwhile refuses the
 // write, naming the row; its change of another field stays). A re-read of the
 // rows (requery) keeps them pending over the values they were typed over. A
-// typed value that the layer or the database
-// refuses is not stored while the row's other typed values are; the refused
-// field then shows its stored value again. What was typed while no row was
+// typed value that the layer or the database refuses is not stored while the
+// row's other typed values are. A text commitPending() refuses stays typed,
+// so that its box keeps it to be put right; leaving the row drops it without
+// telling it again. A text refused as the cursor leaves the row is dropped,
+// and its field shows its stored value again. What was typed while no row was
 // current is no edit of any row: its commit is a failure (Reason::NoCurrentRow)
 // and the boxes show again that there is nothing. An implicit commit reports
 // each refusal and failure through onCommitFailed.
@@ -133,8 +135,15 @@ class RecordSet {
   // Value converted to the field's type: numbers for number fields (a text is
   // read as box text), text within the field's length. Refused: not set.
   Status setValue(FieldRef field, Value v);
-  // Box text: "" is NULL; numbers with the decimal comma; INTEGER fields whole.
+  // Box text: "" is NULL; numbers as db::parseTyped reads them; INTEGER fields whole.
   Status setText(FieldRef field, std::string_view text);
+  // What setText would set for `text`, or its refusal; nothing is set.
+  Result<Value> typedValue(FieldRef field, std::string_view text) const;
+  // A check of every value set into a field, after its conversion to the
+  // field's type (setValue, setText, typedValue): it may change the value
+  // or refuse it. The bound windows' record sets take the job's (ui::Bindings).
+  using ValueCheck = std::function<Status(const TableDef& table, const FieldDef& field, Value& v)>;
+  void setValueCheck(ValueCheck check) { check_ = std::move(check); }
   // Writes the edit. A changed row keeps its place even if it no longer
   // matches the source; a new row goes at the end until the next refresh and
   // the cursor returns to the row it stood on. Returns the row's key. A
@@ -156,11 +165,14 @@ class RecordSet {
   struct Typed {
     std::string text;
     std::optional<Value> asRead;  // none: typed where no row stood
+    bool told = false;            // refused by an explicit commit, and not typed again since
   };
   // What the user typed into the field's box; without a current row it is
   // kept only for its commit to say that there is none.
   void setPending(FieldRef field, std::string text);
   bool hasPending() const { return !pending_.empty(); }
+  // What was typed into the field is no edit any more (typed over by a text refused as it was typed).
+  void dropPending(FieldRef field);
   // The pending edits by field position.
   const std::map<int, Typed>& pending() const { return pending_; }
   // After the enclosing transaction of a commit was rolled back: the current
@@ -193,7 +205,11 @@ class RecordSet {
   bool landOn(std::size_t i);
   void dropRow(std::size_t i);
   void leaveRow();
-  std::vector<Status> commitPendingNow();
+  // `keepRefused`: a text refused stays pending (the explicit commit);
+  // otherwise the texts an explicit commit refused before are dropped untold.
+  std::vector<Status> commitPendingNow(bool keepRefused);
+  // The value of `text` converted and checked for field p.
+  Status convert(std::size_t p, Value& v) const;
   // Writes the edit. With `refusals`, a value the database refuses is left
   // out and added to them, and the others are written. A field of `asRead`
   // is written only while the row still holds the value given there:
@@ -217,6 +233,7 @@ class RecordSet {
   Mode mode_ = Mode::None;
   std::vector<std::optional<Value>> buffer_;
   std::map<int, Typed> pending_;
+  ValueCheck check_;
 
   int nextListenerId_ = 1;
   std::vector<std::pair<int, std::function<void()>>> currentListeners_;

@@ -38,6 +38,9 @@ std::vector<TableDef> makeTables() {
        {integer("ID"), integer("NumCantiere"), integer("NumTelaio"), integer("NumPiano"),
         text("Direzione", 5), text("Trave"), integer("Pil1"), integer("Pil2")}},
       {"Sezioni", {integer("Sez"), real("Base"), real("Altezza")}},
+      {"CoefficientiStruttura",
+       {integer("NumCantiere"), real("S"), real("R"), real("E"), real("B"), real("I")},
+       2},
   };
 }
 
@@ -72,6 +75,14 @@ const FieldDef& TableDef::field(std::string_view name) const {
 const std::vector<TableDef>& tables() {
   static const std::vector<TableDef> all = makeTables();
   return all;
+}
+
+std::vector<const TableDef*> tablesOf(int version) {
+  std::vector<const TableDef*> held;
+  for (const TableDef& t : tables()) {
+    if (t.since <= version) held.push_back(&t);
+  }
+  return held;
 }
 
 const TableDef& table(std::string_view name) {
@@ -142,6 +153,16 @@ INSERT INTO Sezioni (Sez, Base, Altezza) VALUES
   (6, 0.30, 0.40), (7, 0.40, 0.30), (8, 0.40, 0.40), (9, 0.40, 0.60), (10, 0.60, 0.40),
   (11, 0.50, 0.50), (12, 0.60, 0.60);
 PRAGMA user_version = 1;
+)SQL";
+}
+
+// A job's row of coefficients goes with it; a job without one has 6, 1, 1, 1, 1.
+const char* migrationTo2Sql() {
+  return R"SQL(
+CREATE TABLE CoefficientiStruttura (
+  NumCantiere INTEGER PRIMARY KEY REFERENCES Cantiere(NumCantiere) ON DELETE CASCADE,
+  S REAL, R REAL, E REAL, B REAL, I REAL) STRICT;
+PRAGMA user_version = 2;
 )SQL";
 }
 

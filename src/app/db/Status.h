@@ -55,14 +55,23 @@ struct Status {
   std::string file;     // the file at fault: the database, or a file beside it ("" when not known)
   bool read = false;    // it failed while reading (a SELECT), not while writing
   int systemError = 0;  // the system's error number behind a failure to open, read or write; 0 when none
+  // A refused value: why, in the user's words ("\"abc\" non è un numero");
+  // "" when there is nothing to say beyond the field.
+  std::string why;
 
   static Status ok() { return {}; }
   static Status refused(std::string field, std::string message) {
-    return {Kind::RefusedValue, std::move(field), std::move(message), 0, Reason::Unknown, {}, false, 0};
+    return {Kind::RefusedValue, std::move(field), std::move(message), 0, Reason::Unknown, {}, false, 0, {}};
+  }
+  // A value refused with the user's words for it.
+  static Status refusedBecause(std::string field, std::string why) {
+    Status refused = Status::refused(std::move(field), why);
+    refused.why = std::move(why);
+    return refused;
   }
   static Status failure(std::string message) { return failure(Reason::Unknown, std::move(message), {}); }
   static Status failure(Reason reason, std::string message, std::string file) {
-    return {Kind::WriteFailure, {}, std::move(message), 0, reason, std::move(file), false, 0};
+    return {Kind::WriteFailure, {}, std::move(message), 0, reason, std::move(file), false, 0, {}};
   }
 
   bool isOk() const { return kind == Kind::Ok; }

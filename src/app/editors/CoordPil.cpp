@@ -13,9 +13,9 @@
 #include "app/db/NumberText.h"
 #include "app/editors/EditorWrites.h"
 #include "app/editors/FrmPil.h"
-#include "app/job/Ranges.h"
 #include "app/job/Reads.h"
 #include "app/job/Sources.h"
+#include "app/job/Typed.h"
 #include "app/job/Writes.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/WindowUtils.h"
@@ -29,6 +29,9 @@ namespace {
 constexpr double kDefaultStep = 0.01;
 
 QString twoDecimals(double x) { return QString::fromStdString(db::formatMask(x, "0.00")); }
+
+// A number of a box or of the step list, as every typed number is read.
+std::optional<double> numero(const QString& text) { return db::parseTyped(text.toStdString()); }
 
 // The arrows and Enter, which the coordinate boxes do not take themselves.
 bool spostaOSalva(int key) {
@@ -179,15 +182,15 @@ void CoordPil::spostaPilastro(int key) {
   }
   if (changed) {
     // A box that is no number is left as it is.
-    if (const std::optional<double> value = db::parseLocale(changed->text().toStdString())) {
-      const double step = db::parseLocale(combo1_->currentText().toStdString()).value_or(kDefaultStep);
+    if (const std::optional<double> value = numero(changed->text())) {
+      const double step = numero(combo1_->currentText()).value_or(kDefaultStep);
       changed->setText(twoDecimals(*value + sign * step));
     }
   }
 
   // The label stays where it is until both boxes hold a number.
-  const std::optional<double> x = db::parseLocale(text1_->text().toStdString());
-  const std::optional<double> y = db::parseLocale(text2_->text().toStdString());
+  const std::optional<double> x = numero(text1_->text());
+  const std::optional<double> y = numero(text2_->text());
   if (pick_ && x && y) {
     const QSizeF label = view.columnLabelSize(pick_->labelIndex);
     view.moveColumnLabel(pick_->labelIndex, *x - label.width() / 2, *y + label.height() / 2);
@@ -202,25 +205,29 @@ void CoordPil::salvaCoordinatePilastro() {
     reportNoOpenJob(context_.dialogs());
     return;
   }
-  // A coordinate the job's reads would refuse is no valid one either.
-  const std::optional<double> x = db::parseLocale(text1_->text().toStdString());
-  if (!x || !job::kMetres.holds(*x)) {
-    context_.dialogs().info(QStringLiteral("Coordinata Barx non valida"));
-    return;
-  }
-  const std::optional<double> y = db::parseLocale(text2_->text().toStdString());
-  if (!y || !job::kMetres.holds(*y)) {
-    context_.dialogs().info(QStringLiteral("Coordinata Bary non valida"));
-    return;
-  }
+  // Read as the column's fields take them: a coordinate the job's reads
+  // would refuse is no valid one either. The box says why, and keeps it.
+  const auto coordinata = [&](QLineEdit* box, const char* field, const QString& refused) -> std::optional<double> {
+    const db::Result<db::Value> read = job::readTyped("Pilastro", field, box->text().toStdString());
+    const std::optional<double> value = read.isOk() ? db::asDouble(read.value) : std::nullopt;
+    if (value) return value;
+    const std::string why = read.isOk() ? std::string("la casella è vuota") : read.status.why;
+    context_.dialogs().info(refused + QStringLiteral(": ") + QString::fromStdString(why));
+    box->setFocus();
+    return std::nullopt;
+  };
+  const std::optional<double> x = coordinata(text1_, "BarX", QStringLiteral("Coordinata Barx non valida"));
+  if (!x) return;
+  const std::optional<double> y = coordinata(text2_, "BarY", QStringLiteral("Coordinata Bary non valida"));
+  if (!y) return;
   if (!pick_) {
     context_.dialogs().info(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
     return;
   }
   // A coordinate the user left as picked is not written: another window's
   // change of it stays. One changed both here and there since the pick is refused.
-  const bool moveX = db::parseLocale(pick_->barX.toStdString()) != x;
-  const bool moveY = db::parseLocale(pick_->barY.toStdString()) != y;
+  const bool moveX = numero(pick_->barX) != x;
+  const bool moveY = numero(pick_->barY) != y;
   std::optional<ui::BusyCursor> busy(std::in_place);
   try {
     job::moveColumnLine(context_.database(), job->id, pick_->righe, moveX ? x : std::nullopt,
@@ -237,6 +244,9 @@ void CoordPil::salvaCoordinatePilastro() {
   }
   if (moveX) pick_->barX = QString::fromStdString(db::boxText(*x));
   if (moveY) pick_->barY = QString::fromStdString(db::boxText(*y));
+  // The boxes show what is stored ("12.5" as 12,5).
+  text1_->setText(pick_->barX);
+  text2_->setText(pick_->barY);
   context_.windows().unload<FrmPil>();
   context_.structureView().disegnaStrutturaSelezionata();
 }

@@ -10,9 +10,13 @@
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
+#include "app/db/NumberText.h"
 #include "app/db/Schema.h"
 #include "app/editors/EditorWrites.h"
+#include "app/job/Records.h"
 #include "app/job/Sources.h"
+#include "app/job/Typed.h"
+#include "app/job/Writes.h"
 #include "app/ui/WindowUtils.h"
 
 namespace editors {
@@ -79,7 +83,8 @@ void FrmPiano::buildControls(QWidget* central) {
   dbGrid1_ = controls::grid(central, "DBGrid1", QStringLiteral("Piano"), 240, 600, 1575, 1695);
   griglia_.attach(dbGrid1_);
 
-  const QString wiPiano = QStringLiteral("Wi Piano (kN/mq)");
+  // The storey's weight is a force: the seismic forces take it as the storey's W.
+  const QString wiPiano = QStringLiteral("Wi Piano (kN)");
   controls::label(central, wiPiano, 2400, 0, 1440, 240);
   text4_ = boundBox(central, bindingsPiani_, "Text4", "WiPiano", wiPiano, 3840, 0);
 
@@ -121,8 +126,8 @@ void FrmPiano::buildControls(QWidget* central) {
   text19_ = controls::textBox(central, "Text19", 9480, 240, 2295, kBoxHeight);
   fields_.push_back(std::make_unique<ui::FieldBinding>(text19_, bindingsCantiere_, "ModuloElast", modulo));
 
-  // The coefficients: unbound boxes showing the open job's texts; every
-  // keystroke goes to the context. Places in twips inside the frame.
+  // The coefficients: unbound boxes showing the open job's, stored with it
+  // by the window's save. Places in twips inside the frame.
   QGroupBox* coeff = frame(central, QStringLiteral("Coeff. Struttura Edificio"), 9480);
   using job::Coefficient;
   struct CoefficientBox {
@@ -136,27 +141,50 @@ void FrmPiano::buildControls(QWidget* central) {
                                    {Coefficient::E, "Text13", 480, 720},
                                    {Coefficient::B, "Text6", 1440, 750},
                                    {Coefficient::I, "Text5", 495, 1110}};
-  const char* letters = "SREBI";
   for (const CoefficientBox& place : places) {
     const auto index = std::size_t(place.coefficient);
-    controls::label(coeff, QString(QChar::fromLatin1(letters[index])), place.left - 360, place.top, 300, kBoxHeight);
-    auto keep = [this, c = place.coefficient](const QString& typed) {
-      context_.coefficients()[c] = typed.toStdString();
-    };
+    controls::label(coeff, QString::fromLatin1(job::letterOf(place.coefficient)), place.left - 360, place.top, 300,
+                    kBoxHeight);
     if (place.coefficient == Coefficient::S) {
       combo1_ = new QComboBox(coeff);
       combo1_->setObjectName(place.name);
       combo1_->setEditable(true);
       combo1_->setInsertPolicy(QComboBox::NoInsert);  // S is typed only: Enter adds nothing to the list
       combo1_->setGeometry(ui::twipsRect(place.left, place.top, 615, kBoxHeight));
-      connect(combo1_, &QComboBox::editTextChanged, this, keep);
+      coefficientBoxes_[index] = combo1_->lineEdit();
     } else {
-      QLineEdit* edit = controls::textBox(coeff, place.name, place.left, place.top, 615, kBoxHeight);
-      connect(edit, &QLineEdit::textChanged, this, keep);
-      coefficientBoxes_[index - 1] = edit;
+      coefficientBoxes_[index] = controls::textBox(coeff, place.name, place.left, place.top, 615, kBoxHeight);
     }
+    ui::showTypedAsStored(coefficientBoxes_[index], "CoefficientiStruttura", job::letterOf(place.coefficient));
   }
   mostraCoefficienti();
+}
+
+std::optional<double> FrmPiano::salvato(job::Coefficient c) const { return context_.coefficients()[c]; }
+
+db::Result<db::Value> FrmPiano::coefficienteDigitato(job::Coefficient c) const {
+  const QString typed = coefficientBoxes_[std::size_t(c)]->text();
+  return job::readTyped("CoefficientiStruttura", job::letterOf(c), typed.toStdString());
+}
+
+std::optional<job::Coefficients> FrmPiano::coefficientiDaSalvare(bool& rifiutati) {
+  job::Coefficients nuovi = context_.coefficients();
+  bool digitati = false;
+  for (std::size_t i = 0; i < nuovi.values.size(); ++i) {
+    const auto c = job::Coefficient(i);
+    const QString testo = coefficientBoxes_[i]->text();
+    if (testo.toStdString() == db::boxText(job::valueOf(salvato(c)))) continue;  // as stored
+    const db::Result<db::Value> letto = coefficienteDigitato(c);
+    if (!letto.isOk()) {
+      rifiutati = true;
+      ui::reportStatus(context_.dialogs(), letto.status, QString::fromLatin1(job::letterOf(c)));
+      continue;
+    }
+    nuovi[c] = db::asDouble(letto.value);
+    digitati = true;
+  }
+  if (!digitati || nuovi == context_.coefficients()) return std::nullopt;
+  return nuovi;
 }
 
 void FrmPiano::load() {
@@ -173,11 +201,12 @@ void FrmPiano::rowsChanged(const db::ChangedTables& tables) {
   if (tables.has("Cantiere")) cursoreCantiere_.requery();
 }
 
-void FrmPiano::mostraCoefficienti() {
-  const job::Coefficients& c = context_.coefficients();
-  combo1_->setEditText(QString::fromStdString(c[job::Coefficient::S]));
-  for (std::size_t k = 0; k < coefficientBoxes_.size(); ++k) {
-    coefficientBoxes_[k]->setText(QString::fromStdString(c.texts[k + 1]));
+void FrmPiano::mostraCoefficienti(bool rifiutatiCompresi) {
+  jobCoefficienti_ = context_.openJobId();
+  for (std::size_t i = 0; i < coefficientBoxes_.size(); ++i) {
+    const auto c = job::Coefficient(i);
+    if (!rifiutatiCompresi && !coefficienteDigitato(c).isOk()) continue;  // kept to be put right
+    coefficientBoxes_[i]->setText(QString::fromStdString(db::boxText(job::valueOf(salvato(c)))));
   }
 }
 
@@ -197,8 +226,27 @@ void FrmPiano::repos() {
 
 bool FrmPiano::salvaPiano(const std::function<void()>& also) {
   controls::commitOpenCellEditor(dbGrid1_);
-  // The storey's row and the job's modulus: one save, one transaction.
-  return ui::Bindings::commitTogether(context_.database(), {&bindingsPiani_, &bindingsCantiere_}, also);
+  const std::int64_t job = context_.openJobId();
+  bool rifiutati = false;
+  // The boxes hold the coefficients of the job they were shown for: once
+  // another job is open (the opening saved them already) they are no one's.
+  const std::optional<job::Coefficients> coefficienti =
+      job != 0 && job == jobCoefficienti_ ? coefficientiDaSalvare(rifiutati) : std::nullopt;
+  std::function<void()> scrivi = also;
+  if (coefficienti) {
+    scrivi = [&] {
+      job::saveCoefficients(context_.database(), job, *coefficienti);
+      if (also) also();
+    };
+  }
+  // The storey's row, the job's modulus and its coefficients: one save, one transaction.
+  const bool salvati =
+      ui::Bindings::commitTogether(context_.database(), {&bindingsPiani_, &bindingsCantiere_}, scrivi);
+  if (coefficienti) {
+    context_.loadCoefficients();
+    mostraCoefficienti(false);
+  }
+  return salvati && !rifiutati;
 }
 
 bool FrmPiano::leggi() { return ui::refresh(context_.dialogs(), {&cursoreCantiere_, &cursorePiani_}); }
@@ -228,7 +276,7 @@ QWidget* FrmPiano::box(Box which) const {
     case Box::E:
     case Box::B:
     case Box::I:
-      return coefficientBoxes_[std::size_t(which) - std::size_t(Box::R)];
+      return coefficientBoxes_[std::size_t(which) - std::size_t(Box::S)];
     case Box::HPiano:
       return text3_;
     case Box::WiPiano:

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/db/RecordSet.h"
+#include "app/job/Coefficients.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/FieldBinding.h"
 #include "app/ui/RecordSetModel.h"
@@ -42,10 +44,11 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
 
   // The grid shows only "Piano N°"; run after a new source of CursorePiani.
   void repos();
-  // Stores what was typed in the storey boxes, the grid and the modulus box,
-  // with `also` (another write of the same action, throwing db::Error), as
-  // one transaction: a failure stores none of it and keeps what was typed.
-  // True when everything is stored.
+  // Stores what was typed in the storey boxes, the grid, the modulus box and
+  // the coefficient boxes (with the open job), with `also` (another write of
+  // the same action, throwing db::Error), as one transaction: a failure
+  // stores none of it and keeps what was typed. A refused value is told and
+  // stays in its box. True when everything is stored.
   bool salvaPiano(const std::function<void()>& also = {});
   // Both cursors again from their sources, then repos().
   void aggiornaPiani();
@@ -68,8 +71,15 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
 
  private:
   void buildControls(QWidget* central);
-  // The coefficient boxes show the context's texts (a box's typing goes back there).
-  void mostraCoefficienti();
+  // The coefficient boxes show the open job's coefficients as stored; a box
+  // holding a refused text keeps it unless `rifiutatiCompresi`.
+  void mostraCoefficienti(bool rifiutatiCompresi = true);
+  // The stored coefficient c, and what its box holds read as typed numbers are.
+  std::optional<double> salvato(job::Coefficient c) const;
+  db::Result<db::Value> coefficienteDigitato(job::Coefficient c) const;
+  // The coefficients with what was typed in their boxes; none when nothing
+  // typed changes them. A refused text is told, naming its box, and sets `rifiutati`.
+  std::optional<job::Coefficients> coefficientiDaSalvare(bool& rifiutati);
   // Both cursors read again (ui::refresh). True when both are read.
   bool leggi();
   QLineEdit* boundBox(QWidget* parent, ui::Bindings& bindings, const char* name, const char* field,
@@ -85,7 +95,8 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   ui::RecordSetModel griglia_;
   QTableView* dbGrid1_ = nullptr;
   QComboBox* combo1_ = nullptr;
-  std::array<QLineEdit*, 4> coefficientBoxes_{};  // R, E, B, I
+  std::array<QLineEdit*, 5> coefficientBoxes_{};  // S (Combo1's box), R, E, B, I
+  std::int64_t jobCoefficienti_ = 0;                // the job whose coefficients the boxes show
   QLineEdit* text3_ = nullptr;
   QLineEdit* text4_ = nullptr;
   QLineEdit* text19_ = nullptr;

@@ -97,8 +97,8 @@ void FrmSez::mostraSezione() {
 
   const std::string baseText = data1_.text("Base");
   const std::string altezzaText = data1_.text("Altezza");
-  const double b = db::parseLocale(baseText).value_or(0);
-  const double h = db::parseLocale(altezzaText).value_or(0);
+  const double b = db::parseTyped(baseText).value_or(0);
+  const double h = db::parseTyped(altezzaText).value_or(0);
   shape1_->setGeometry(350, 50, b < h ? 50 : 75, b > h ? 50 : 75);
   label4_->setText(QString::fromStdString(baseText) + QStringLiteral(" m"));
   label5_->setText(QString::fromStdString(altezzaText) + QStringLiteral(" m"));

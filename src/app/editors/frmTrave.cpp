@@ -5,11 +5,11 @@
 #include <QScreen>
 
 #include "app/context/AppContext.h"
-#include "app/db/NumberText.h"
 #include "app/editors/EditorWrites.h"
 #include "app/editors/PlanMarkers.h"
 #include "app/job/Reads.h"
 #include "app/job/Sources.h"
+#include "app/job/Typed.h"
 #include "app/ui/Bindings.h"
 
 namespace editors {
@@ -121,12 +121,13 @@ void frmTrave::impostaCaricoVerticale() {
       context_.dialogs().inputText(QString(), QStringLiteral("Introdurre Carico Verticale."), QString(),
                                    QPoint(screen.left(), screen.top() + screen.height() / 3));
   if (!answer || answer->trimmed().isEmpty()) return;
-  const std::optional<double> load = db::parseLocale(answer->trimmed().toStdString());
-  if (!load) {
-    ui::reportStatus(context_.dialogs(), db::Status::refused("CaricoVert", "not a number"), kCarVert);
+  // Read as the load's cell reads it.
+  const db::Result<db::Value> load = job::readTyped("Trave", "CaricoVert", answer->trimmed().toStdString());
+  if (!load.isOk()) {
+    ui::reportStatus(context_.dialogs(), load.status, kCarVert);
     return;
   }
-  writeEveryElement({{"CaricoVert", *load}});
+  writeEveryElement({{"CaricoVert", load.value}});
 }
 
 }  // namespace editors

@@ -483,7 +483,7 @@ bool FormQuenzar::preVerifica() {
 
 void FormQuenzar::openJobChanged() {
   grid1_->setRows(1);
-  // Also the same job opened again: its coefficients start again from 6, 1, 1, 1, 1.
+  // Also the same job opened again: what was typed since the write may have been stored with it.
   if (inputDaiTelai_) cmbEseguiCalcolo_->setEnabled(false);
 }
 

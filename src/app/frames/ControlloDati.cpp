@@ -14,9 +14,8 @@ namespace frames {
 
 std::vector<std::size_t> coefficientiMancanti(const job::Coefficients& coefficienti) {
   std::vector<std::size_t> mancanti;
-  const auto valori = coefficienti.values();
-  for (std::size_t i = 0; i < valori.size(); ++i) {
-    if (!valori[i]) mancanti.push_back(i);
+  for (std::size_t i = 0; i < coefficienti.values.size(); ++i) {
+    if (!coefficienti.values[i]) mancanti.push_back(i);
   }
   return mancanti;
 }

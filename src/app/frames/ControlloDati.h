@@ -15,7 +15,7 @@
 // the earlier floor check list it (each in its own words).
 namespace frames {
 
-// The coefficients (S, R, E, B, I by position) whose text is not a number.
+// The coefficients (S, R, E, B, I by position) that are missing.
 std::vector<std::size_t> coefficientiMancanti(const job::Coefficients& coefficienti);
 
 // A storey value that is missing: the storey and which value.

@@ -107,11 +107,6 @@ struct FormaGenerica {
 CatalogoSezioni::CatalogoSezioni(const std::vector<job::Sezione>& sezioni) {
   for (const job::Sezione& s : sezioni) {
     if (!s.Base || !s.Altezza) throw RifiutoDati("catalogo delle sezioni vuoto o incompleto.");
-    // The engine takes a negative side as it stands: the member's stiffness
-    // changes sign and the building bends the other way, without a word.
-    if (*s.Base < 0 || *s.Altezza < 0) {
-      throw RifiutoDati("la sezione " + std::to_string(s.Sez) + " del catalogo ha un lato negativo.");
-    }
     sezioni_.push_back({s.Sez, *s.Base, *s.Altezza});
   }
   if (sezioni_.empty()) throw RifiutoDati("catalogo delle sezioni vuoto o incompleto.");

@@ -23,8 +23,8 @@ class CatalogoSezioni {
   };
 
   // Refused ("catalogo delle sezioni vuoto o incompleto.") when the catalogue
-  // is empty or a row lacks Base or Altezza; a row with a negative side is
-  // refused by its Sez.
+  // is empty or a row lacks Base or Altezza. A side outside its range never
+  // comes here: the read of the catalogue refuses it by name.
   explicit CatalogoSezioni(const std::vector<job::Sezione>& sezioni);
 
   const std::vector<Sezione>& sezioni() const { return sezioni_; }

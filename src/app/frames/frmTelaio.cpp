@@ -26,6 +26,7 @@
 #include "app/frames/LetturaTelai.h"
 #include "app/job/Ranges.h"
 #include "app/job/Sources.h"
+#include "app/job/Typed.h"
 #include "app/job/Writes.h"
 #include "app/ui/DrawingSurface.h"
 #include "app/ui/EditorCellaGriglia.h"
@@ -70,11 +71,9 @@ QString testoSingolo(double v) {
 QString testo(const db::Value& v) { return QString::fromStdString(db::boxText(v)); }
 QString testo(double x) { return testo(db::Value(x)); }
 
-// The load of a grid cell: an empty cell is 0, any other text a number as
-// the user typed it, or nothing.
-std::optional<double> caricoDellaCella(const QString& text) {
-  const std::string t = text.toStdString();
-  return db::isBlank(t) ? std::optional(0.0) : db::parseTyped(t);
+// The load of a grid cell, read as every typed number is (an empty cell is 0).
+db::Result<db::Value> caricoDellaCella(const QString& text) {
+  return job::readTyped("Trave", "CaricoVert", text.toStdString());
 }
 
 // A read made for a notice shows no progress.
@@ -233,7 +232,10 @@ void frmTelaio::buildControls(QWidget* central) {
   grid1_->setObjectName(QStringLiteral("Grid(1)"));
   grid1_->setCols(kColonne);
   editor1_ = new ui::EditorCellaGriglia(*grid1_, QStringLiteral("Text(1)"), ui::EditorCellaGriglia::Keys::Navigation);
-  editor1_->setControllo([this](int r, int c, const QString& text) { return c != kCarico || caricoAccettato(r, text); });
+  editor1_->setControllo([this](int r, int c, const QString& text) -> std::optional<QString> {
+    if (c != kCarico) return text;
+    return caricoAccettato(r, text);
+  });
   connect(editor1_, &ui::EditorCellaGriglia::textChanged, this, [this] { ssCommand1_->show(); });
   connect(grid1_, &ui::FlexGrid::enterCell, this, [this] { mostraCaricoTrave(); });
   connect(grid1_, &ui::FlexGrid::clicked, this, [this] { evidenziaTraveInPianta(); });
@@ -573,13 +575,14 @@ void frmTelaio::selezionaTraveDaEtichetta(int k) {
 
 // ---- saving the loads ----
 
-bool frmTelaio::caricoAccettato(int r, const QString& text) {
-  if (caricoDellaCella(text)) return true;
+std::optional<QString> frmTelaio::caricoAccettato(int r, const QString& text) {
+  const db::Result<db::Value> carico = caricoDellaCella(text);
+  if (carico.isOk()) return testo(carico.value);
   context_.dialogs().info(QStringLiteral("Carico non valido per la trave ") + grid1_->text(r, kTrave) +
-                              QStringLiteral(" del piano ") + grid1_->text(r, kPiano) + QStringLiteral(": \"") + text +
-                              QStringLiteral("\" non è un numero. Dato non salvato."),
+                              QStringLiteral(" del piano ") + grid1_->text(r, kPiano) + QStringLiteral(": ") +
+                              QString::fromStdString(carico.status.why) + QStringLiteral(". Dato non salvato."),
                           QStringLiteral("Gestione telai"), ui::Icon::Warning);
-  return false;
+  return std::nullopt;
 }
 
 void frmTelaio::salvaCarichiTravi() {
@@ -591,7 +594,7 @@ void frmTelaio::salvaCarichiTravi() {
     const TraveLetta& letta = righeLette_[std::size_t(r)];
     const QString testoCarico = grid1_->text(r, kCarico);
     if (testoCarico == letta.testo) continue;
-    const std::optional<double> carico = caricoDellaCella(testoCarico);
+    const std::optional<double> carico = db::asDouble(caricoDellaCella(testoCarico).value);
     if (!carico) {
       // Not typed here (the box refuses it): the cell opened for it to be put right.
       caricoAccettato(r, testoCarico);

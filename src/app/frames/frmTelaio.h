@@ -89,8 +89,8 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   // row left as it was read writes nothing, so that a load another window
   // set meanwhile stays, and one typed over a load another window changed
   // since is refused (nothing saved; that load then shows as stored). A load
-  // that is not a number (NumberText's parseTyped; an empty cell is 0) is
-  // refused, naming its beam, and its cell opened: nothing is saved.
+  // that is not a number (job::readTyped; an empty cell is 0) is refused,
+  // naming its beam, and its cell opened: nothing is saved.
   void salvaCarichiTravi();
   // Stores what is being typed in the frames list (Data1).
   void commitTyped();
@@ -147,8 +147,9 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   QRectF sopraTrave(int r) const;
   // The current frame read and checked for the workbench; a refusal is told.
   std::optional<TelaioBanco> telaioPerBanco();
-  // The text of row r's load cell is a number, or the box says which beam's is not.
-  bool caricoAccettato(int r, const QString& text);
+  // The text of row r's load cell as it will be stored ("12.5" -> "12,5"),
+  // or none: the box then says which beam's load it is and why it is refused.
+  std::optional<QString> caricoAccettato(int r, const QString& text);
   // The loads of Grid(1)'s beams as stored now (in `e`, the frame read
   // again), each row's load typed and not saved left as typed, over the
   // load it was typed over; with `lasciaConflitti`, one typed over a load

@@ -1,21 +1,17 @@
 #include "app/job/Coefficients.h"
 
-#include "app/db/NumberText.h"
-
 namespace job {
 
-std::array<std::optional<double>, 5> Coefficients::values() const {
-  std::array<std::optional<double>, 5> v;
-  for (std::size_t i = 0; i < v.size(); ++i) v[i] = db::parseLocale(texts[i]);
-  return v;
+const char* letterOf(Coefficient c) {
+  static const char* const kLetters[] = {"S", "R", "E", "B", "I"};
+  return kLetters[std::size_t(c)];
 }
 
 std::optional<std::array<double, 5>> Coefficients::numbers() const {
   std::array<double, 5> n{};
-  const auto v = values();
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i]) return std::nullopt;
-    n[i] = *v[i];
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (!values[i]) return std::nullopt;
+    n[i] = *values[i];
   }
   return n;
 }

@@ -3,24 +3,26 @@
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <string>
 
 namespace job {
 
-// The five seismic coefficients of the floor editor (S, R, E, B, I), kept as
-// typed (any text) for the open job: opening a job sets them to 6, 1, 1, 1, 1,
-// and they stay as typed until a job is opened again; nothing stores them.
+// The five seismic coefficients of the floor editor (S, R, E, B, I). They
+// belong to the job and are stored with it (CoefficientiStruttura): opening
+// a job gives its own, and a job without stored ones has 6, 1, 1, 1, 1. A
+// coefficient whose box was emptied is missing (none): the pre-check lists it.
 enum class Coefficient { S, R, E, B, I };
 
+// The letter that names a coefficient: its box's label, its field, the pre-check's "S omesso".
+const char* letterOf(Coefficient c);
+
 struct Coefficients {
-  std::array<std::string, 5> texts{"6", "1", "1", "1", "1"};
+  std::array<std::optional<double>, 5> values{6.0, 1.0, 1.0, 1.0, 1.0};
 
-  std::string& operator[](Coefficient c) { return texts[std::size_t(c)]; }
-  const std::string& operator[](Coefficient c) const { return texts[std::size_t(c)]; }
+  std::optional<double>& operator[](Coefficient c) { return values[std::size_t(c)]; }
+  const std::optional<double>& operator[](Coefficient c) const { return values[std::size_t(c)]; }
+  bool operator==(const Coefficients&) const = default;
 
-  // Each text read as the boxes take it ("6,5" is 6.5); none where it is not a number.
-  std::array<std::optional<double>, 5> values() const;
-  // The five numbers; none when one is not a number.
+  // The five numbers; none when one is missing.
   std::optional<std::array<double, 5>> numbers() const;
 };
 

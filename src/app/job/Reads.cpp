@@ -146,6 +146,21 @@ std::optional<Trave> readBeam(db::Database& db, std::int64_t job, std::int64_t i
   });
 }
 
+bool holdsCoefficients(db::Database& db) {
+  return wholeOf(db.queryValue("PRAGMA user_version")).value_or(0) >= 2;
+}
+
+Coefficients readCoefficients(db::Database& db, std::int64_t job) {
+  return ofJob(db, job, [&] {
+    if (!holdsCoefficients(db)) return Coefficients{};
+    return rows::first(db,
+                       db.query("SELECT " JOB_COEFFICIENTI_FIELDS " FROM CoefficientiStruttura WHERE NumCantiere = ?1",
+                                {job}),
+                       rows::coefficienti)
+        .value_or(Coefficients{});
+  });
+}
+
 std::vector<Sezione> readSections(db::Database& db) {
   return rows::all(db, db.query("SELECT " JOB_SEZIONE_FIELDS " FROM Sezioni ORDER BY rowid"), rows::sezione);
 }

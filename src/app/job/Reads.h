@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/db/Database.h"
+#include "app/job/Coefficients.h"
 #include "app/job/Records.h"
 
 // The reads of a job's tables, one per need; every one throws db::Error when
@@ -43,6 +44,10 @@ std::vector<Trave> readBeams(db::Database& db, std::int64_t job, std::int64_t pi
 std::optional<Trave> readBeam(db::Database& db, std::int64_t id);
 // The beam `id` when it is one of the job's.
 std::optional<Trave> readBeam(db::Database& db, std::int64_t job, std::int64_t id);
+
+// The job's seismic coefficients as stored; 6, 1, 1, 1, 1 for a job that has
+// none stored, or in a file of schema 1 (one that can only be read).
+Coefficients readCoefficients(db::Database& db, std::int64_t job);
 
 // The section catalogue in table order.
 std::vector<Sezione> readSections(db::Database& db);

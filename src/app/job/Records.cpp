@@ -3,6 +3,7 @@
 #include "app/db/NumberText.h"
 #include "app/job/Ranges.h"
 #include "app/job/Rows.h"
+#include "base/TestoMostrabile.h"
 
 namespace job {
 
@@ -24,9 +25,11 @@ class Fields {
   Fields(const rows::Row& row, const char* table, std::optional<std::size_t> jobAt)
       : row_(row), table_(table), jobAt_(jobAt) {}
 
-  Number number(std::size_t i, const char* field, std::optional<Range> range = std::nullopt) const {
+  // Its range is the field's own (Ranges.h), as where it is typed.
+  Number number(std::size_t i, const char* field) const {
     const Number v = db::asDouble(row_[i]);
     if (!v && !db::isNull(row_[i])) refuse(i, field);
+    const std::optional<Range> range = rangeOf(table_, field);
     if (v && range && !range->holds(*v)) refuse(i, field);
     return v;
   }
@@ -35,9 +38,10 @@ class Fields {
   // there is never refused, so that the next drawing repairs it.
   Number copy(std::size_t i) const { return db::asDouble(row_[i]); }
   // A whole number (a key as well): 2.5 or a text is refused; NULL is none.
-  Whole whole(std::size_t i, const char* field, std::optional<Range> range = std::nullopt) const {
+  Whole whole(std::size_t i, const char* field) const {
     const Whole v = wholeOf(row_[i]);
     if (!v && !db::isNull(row_[i])) refuse(i, field);
+    const std::optional<Range> range = rangeOf(table_, field);
     if (v && range && !range->holds(double(*v))) refuse(i, field);
     return v;
   }
@@ -55,8 +59,8 @@ class Fields {
  private:
   [[noreturn]] void refuse(std::size_t i, const char* field) const {
     std::string what = std::string("tabella ") + table_ + ", campo " + field;
-    if (jobAt_) what += ", cantiere " + db::boxText(row_[*jobAt_]);
-    throw rows::OutOfRange{what + ", valore " + db::boxText(row_[i])};
+    if (jobAt_) what += ", cantiere " + base::testoCitato(db::boxText(row_[*jobAt_]));
+    throw rows::OutOfRange{what + ", valore " + base::testoCitato(db::boxText(row_[i]))};
   }
 
   const rows::Row& row_;
@@ -97,17 +101,17 @@ std::optional<Cantiere> cantiere(const Row& r) {
   const Fields f(r, "Cantiere", 0);
   const Whole key = f.whole(0, "NumCantiere");
   if (!key) return std::nullopt;
-  return Cantiere{*key, f.text(1), f.number(2, "Scala", kScale), f.number(3, "ModuloElast")};
+  return Cantiere{*key, f.text(1), f.number(2, "Scala"), f.number(3, "ModuloElast")};
 }
 
 std::optional<Piano> piano(const Row& r) {
   const Fields f(r, "Piano", 12);
-  return Piano{f.whole(0, "NumPiano", kStoreyNumber),
-               f.number(1, "Alt", kMetres),
+  return Piano{f.whole(0, "NumPiano"),
+               f.number(1, "Alt"),
                f.number(2, "WiPiano"),
                f.number(3, "Area"),
-               f.number(4, "Xm", kMetres),
-               f.number(5, "Ym", kMetres),
+               f.number(4, "Xm"),
+               f.number(5, "Ym"),
                f.number(6, "FxSchemaCaricoCond1"),
                f.number(7, "FySchemaCaricoCond1"),
                f.number(8, "MzSchemaCaricoCond1"),
@@ -118,36 +122,36 @@ std::optional<Piano> piano(const Row& r) {
 
 std::optional<Pilastro> pilastro(const Row& r) {
   const Fields f(r, "Pilastro", 12);
-  const Whole id = f.whole(0, "ID"), storey = f.whole(1, "Piano", kStoreyNumber);
+  const Whole id = f.whole(0, "ID"), storey = f.whole(1, "Piano");
   if (!id || !storey) return std::nullopt;
   return Pilastro{*id,
                   *storey,
-                  f.whole(2, "NumPilastro", kMemberNumber),
-                  f.number(3, "BarX", kMetres),
-                  f.number(4, "BarY", kMetres),
+                  f.whole(2, "NumPilastro"),
+                  f.number(3, "BarX"),
+                  f.number(4, "BarY"),
                   f.whole(5, "Sezione"),
-                  f.number(6, "Base", kSide),
-                  f.number(7, "Alt", kSide),
+                  f.number(6, "Base"),
+                  f.number(7, "Alt"),
                   f.presence(8, "Presente"),
-                  f.number(9, "InterPiano", kMetres),
+                  f.number(9, "InterPiano"),
                   f.copy(10),
                   f.copy(11)};
 }
 
 std::optional<Trave> trave(const Row& r) {
   const Fields f(r, "Trave", 18);
-  const Whole id = f.whole(0, "ID"), storey = f.whole(1, "Piano", kStoreyNumber);
+  const Whole id = f.whole(0, "ID"), storey = f.whole(1, "Piano");
   if (!id || !storey) return std::nullopt;
   Trave t;
   t.ID = *id;
   t.Piano = *storey;
   t.Trave = f.text(2);
   t.Sezione = f.whole(3, "Sezione");
-  t.Base = f.number(4, "Base", kSide);
-  t.Alt = f.number(5, "Alt", kSide);
+  t.Base = f.number(4, "Base");
+  t.Alt = f.number(5, "Alt");
   t.Presente = f.presence(6, "Presente");
-  t.NumPil1 = f.whole(7, "NumPil1", kMemberNumber);
-  t.NumPil2 = f.whole(8, "NumPil2", kMemberNumber);
+  t.NumPil1 = f.whole(7, "NumPil1");
+  t.NumPil2 = f.whole(8, "NumPil2");
   t.CaricoVert = f.number(9, "CaricoVert");
   t.AssRif = f.number(10, "AssRif");
   t.Dir = f.text(11);
@@ -164,7 +168,7 @@ std::optional<Telaio> telaio(const Row& r) {
   const Fields f(r, "Telaio", 5);
   const Whole id = f.whole(0, "ID");
   if (!id) return std::nullopt;
-  return Telaio{*id, f.whole(1, "NumTelaio", kMemberNumber), f.text(2), f.text(3), f.text(4)};
+  return Telaio{*id, f.whole(1, "NumTelaio"), f.text(2), f.text(3), f.text(4)};
 }
 
 std::optional<CampataTelaio> campata(const Row& r) {
@@ -172,22 +176,29 @@ std::optional<CampataTelaio> campata(const Row& r) {
   const Whole id = f.whole(0, "ID");
   if (!id) return std::nullopt;
   return CampataTelaio{*id,
-                       f.whole(1, "NumTelaio", kMemberNumber),
-                       f.whole(2, "NumPiano", kStoreyNumber),
+                       f.whole(1, "NumTelaio"),
+                       f.whole(2, "NumPiano"),
                        f.text(3),
-                       f.whole(4, "Pil1", kMemberNumber),
-                       f.whole(5, "Pil2", kMemberNumber)};
+                       f.whole(4, "Pil1"),
+                       f.whole(5, "Pil2")};
 }
 
 std::optional<Sezione> sezione(const Row& r) {
   const Fields f(r, "Sezioni", std::nullopt);
   const Whole key = f.whole(0, "Sez");
   if (!key) return std::nullopt;
-  return Sezione{*key, f.number(1, "Base", kSide), f.number(2, "Altezza", kSide)};
+  return Sezione{*key, f.number(1, "Base"), f.number(2, "Altezza")};
+}
+
+std::optional<Coefficients> coefficienti(const Row& r) {
+  const Fields f(r, "CoefficientiStruttura", 5);
+  Coefficients c;
+  for (std::size_t i = 0; i < c.values.size(); ++i) c.values[i] = f.number(i, letterOf(Coefficient(i)));
+  return c;
 }
 
 std::optional<Whole> storeyNumber(const Row& r) {
-  return Fields(r, "Piano", 1).whole(0, "NumPiano", kStoreyNumber);
+  return Fields(r, "Piano", 1).whole(0, "NumPiano");
 }
 
 }  // namespace rows

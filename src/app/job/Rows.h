@@ -7,6 +7,7 @@
 
 #include "app/db/Database.h"
 #include "app/db/Value.h"
+#include "app/job/Coefficients.h"
 #include "app/job/Records.h"
 
 // Inside the job library: the field list each record is selected with, and
@@ -27,12 +28,16 @@
 #define JOB_TELAIO_FIELDS "ID, NumTelaio, Tipo, Direzione, NumCampate, NumCantiere"
 #define JOB_CAMPATA_FIELDS "ID, NumTelaio, NumPiano, Direzione, Pil1, Pil2, NumCantiere"
 #define JOB_SEZIONE_FIELDS "Sez, Base, Altezza"
+#define JOB_COEFFICIENTI_FIELDS "S, R, E, B, I, NumCantiere"
 
 namespace job {
 
 // Deletes the rows that carry the job's number, its Cantiere row apart: its
-// storeys, columns, beams, spans and frames (inside the caller's transaction).
+// coefficients, storeys, columns, beams, spans and frames (inside the caller's transaction).
 void deleteRowsOf(db::Database& db, std::int64_t job);
+// Whether the file holds the jobs' coefficients (schema 2): a file of schema
+// 1 stays so only where it can only be read.
+bool holdsCoefficients(db::Database& db);
 
 }  // namespace job
 
@@ -55,6 +60,7 @@ std::optional<Trave> trave(const Row& r);
 std::optional<Telaio> telaio(const Row& r);
 std::optional<CampataTelaio> campata(const Row& r);
 std::optional<Sezione> sezione(const Row& r);
+std::optional<Coefficients> coefficienti(const Row& r);
 // A storey number and its job, as a Piano record's number is read.
 std::optional<Whole> storeyNumber(const Row& r);
 

@@ -8,6 +8,7 @@
 namespace job {
 
 void deleteRowsOf(db::Database& db, std::int64_t job) {
+  if (holdsCoefficients(db)) db.exec("DELETE FROM CoefficientiStruttura WHERE NumCantiere = ?1", {job});
   db.exec("DELETE FROM Piano WHERE NumCantiere = ?1", {job});
   db.exec("DELETE FROM Pilastro WHERE NumCantiere = ?1", {job});
   db.exec("DELETE FROM Trave WHERE NumCantiere = ?1", {job});
@@ -54,6 +55,20 @@ void saveSeismicForces(db::Database& db, std::int64_t job, const std::vector<dou
   transaction.commit();
 }
 
+void saveCoefficients(db::Database& db, std::int64_t job, const Coefficients& c) {
+  if (!holdsCoefficients(db)) {
+    throw db::Error(db::Status::failure(db.readOnly().value_or(db::Reason::ReadOnlyFile),
+                                        "a file of schema 1 holds no coefficients", db.path().string()));
+  }
+  db::Transaction transaction = db.begin(job);
+  std::vector<db::Value> values{job};
+  for (const std::optional<double>& v : c.values) values.push_back(valueOf(v));
+  db.exec("INSERT INTO CoefficientiStruttura (NumCantiere, S, R, E, B, I) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
+          "ON CONFLICT (NumCantiere) DO UPDATE SET S = ?2, R = ?3, E = ?4, B = ?5, I = ?6",
+          values);
+  transaction.commit();
+}
+
 void setScale(db::Database& db, std::int64_t job, double scala) {
   db::Transaction transaction = db.begin(job);
   db.exec("UPDATE Cantiere SET Scala = ?1 WHERE NumCantiere = ?2", {scala, job});
@@ -64,15 +79,18 @@ void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int6
                      const std::optional<StoreyWeight>& letto) {
   db::Transaction transaction = db.begin(job);
   if (v.WiPiano && letto && (!numPiano || *numPiano == letto->NumPiano)) {
-    writeIfUnchanged(db, job, {{"Piano", letto->key, job, {{"WiPiano", *v.WiPiano, letto->WiPiano}}}});
+    writeIfUnchanged(db, job, {{"Piano", letto->key, job, {{"WiPiano", valueOf(*v.WiPiano), letto->WiPiano}}}});
   }
+  const db::Value weighs = std::int64_t(v.WiPiano.has_value());
+  const db::Value weight = valueOf(v.WiPiano.value_or(std::nullopt));
   if (numPiano) {
-    db.exec("UPDATE Piano SET Area = ?1, Xm = ?2, Ym = ?3, WiPiano = coalesce(?4, WiPiano) WHERE NumCantiere = ?5 "
-            "AND NumPiano = ?6",
-            {v.Area, v.Xm, v.Ym, valueOf(v.WiPiano), job, *numPiano});
+    db.exec("UPDATE Piano SET Area = ?1, Xm = ?2, Ym = ?3, WiPiano = CASE WHEN ?7 THEN ?4 ELSE WiPiano END "
+            "WHERE NumCantiere = ?5 AND NumPiano = ?6",
+            {v.Area, v.Xm, v.Ym, weight, job, *numPiano, weighs});
   } else {
-    db.exec("UPDATE Piano SET Area = ?1, Xm = ?2, Ym = ?3, WiPiano = coalesce(?4, WiPiano) WHERE NumCantiere = ?5",
-            {v.Area, v.Xm, v.Ym, valueOf(v.WiPiano), job});
+    db.exec("UPDATE Piano SET Area = ?1, Xm = ?2, Ym = ?3, WiPiano = CASE WHEN ?6 THEN ?4 ELSE WiPiano END "
+            "WHERE NumCantiere = ?5",
+            {v.Area, v.Xm, v.Ym, weight, job, weighs});
   }
   transaction.commit();
 }

@@ -8,6 +8,7 @@
 
 #include "app/db/Database.h"
 #include "app/db/RowUpdate.h"
+#include "app/job/Coefficients.h"
 #include "app/job/Records.h"
 
 // The writes of a job's tables: each one a transaction of its own (a
@@ -25,7 +26,7 @@ namespace job {
 // no longer there (or not the job's) is passed over: returns how many were.
 int writeIfUnchanged(db::Database& db, std::int64_t job, std::vector<db::RowUpdate> rows);
 
-// Deletes the job: its storeys, columns, beams, spans, frames and its row.
+// Deletes the job: its coefficients, storeys, columns, beams, spans, frames and its row.
 void deleteJob(db::Database& db, std::int64_t job);
 
 // Stores the seismic forces of storeys 1..n (forze[k] on NumPiano k + 1) as
@@ -34,16 +35,21 @@ void deleteJob(db::Database& db, std::int64_t job);
 // storey not found is a failure (Reason::RowGone).
 void saveSeismicForces(db::Database& db, std::int64_t job, const std::vector<double>& forze);
 
+// The job's seismic coefficients, stored with it (a missing one as NULL).
+// A file of schema 1 (which only reading leaves so) takes none: the failure
+// is its reason for being read-only.
+void saveCoefficients(db::Database& db, std::int64_t job, const Coefficients& c);
+
 // Cantiere.Scala of the job.
 void setScale(db::Database& db, std::int64_t job, double scala);
 
 // Area, Xm, Ym and WiPiano of one storey, or of every storey of the job (no
-// WiPiano: it stays). `letto`: the weight as read on one storey (by its
-// rowid), written over only while that storey still holds it, as
-// writeIfUnchanged writes.
+// WiPiano given: it stays; given as none: it becomes missing, NULL).
+// `letto`: the weight as read on one storey (by its rowid), written over
+// only while that storey still holds it, as writeIfUnchanged writes.
 struct StoreyCentre {
   double Area = 0, Xm = 0, Ym = 0;
-  Number WiPiano;
+  std::optional<Number> WiPiano;
 };
 struct StoreyWeight {
   std::int64_t key = 0;

@@ -12,8 +12,7 @@ namespace {
 
 QString mask(double v, std::string_view m) { return QString::fromStdString(db::formatMask(v, m)); }
 
-// An empty box is 0 (a centre the tool could not compute); the weight box is
-// checked before (a text that is no number is refused there).
+// An empty box is 0 (a centre the tool could not compute).
 double numero(const QString& text) { return db::parseTyped(text.toStdString()).value_or(0); }
 
 }  // namespace
@@ -52,9 +51,9 @@ QString testoBaricentro(const AreaBaricentro& r) {
 
 double valoreMascherato(double v, std::string_view m) { return db::parseLocale(db::formatMask(v, m)).value_or(0); }
 
-ValoriPiano valoriDaSalvare(const QString& area, const QString& xm, const QString& ym, const QString& peso) {
+ValoriPiano valoriDaSalvare(const QString& area, const QString& xm, const QString& ym) {
   return {valoreMascherato(numero(area), "###0.0#"), valoreMascherato(numero(xm), "###0.0#"),
-          valoreMascherato(numero(ym), "###0.0#"), valoreMascherato(numero(peso), "0")};
+          valoreMascherato(numero(ym), "###0.0#")};
 }
 
 }  // namespace structure

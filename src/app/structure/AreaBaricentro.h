@@ -36,14 +36,15 @@ QString testoBaricentro(const AreaBaricentro& r);
 // ("###0.0#": 1/3 -> 0.33; "0": 12.6 -> 13).
 double valoreMascherato(double v, std::string_view mask);
 
-// The four values of a floor the saves write, from the texts of the hidden
-// result boxes and the weight box (a text that is not a number counts as 0).
+// The three computed values of a floor the saves write, from the texts of
+// the hidden result boxes (one that is not a number counts as 0: a centre
+// the tool could not compute). The weight is typed: the saves read it as
+// every typed number is read (job::readTyped).
 struct ValoriPiano {
   double area = 0;
   double xm = 0;
   double ym = 0;
-  double wiPiano = 0;
 };
-ValoriPiano valoriDaSalvare(const QString& area, const QString& xm, const QString& ym, const QString& peso);
+ValoriPiano valoriDaSalvare(const QString& area, const QString& xm, const QString& ym);
 
 }  // namespace structure

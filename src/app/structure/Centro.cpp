@@ -676,7 +676,7 @@ void Centro::subScala() {
 
 void Centro::impostaScalaDisegno() {
   // A scale no drawing can take is stored as a text that is no number is.
-  std::optional<double> typed = db::parseLocale(scaleText().toStdString());
+  std::optional<double> typed = db::parseTyped(scaleText().toStdString());
   if (typed && !job::kScale.holds(*typed)) typed.reset();
   const double v = typed.value_or(kDefaultScale);
   if (context_.openJob()) {

@@ -21,10 +21,12 @@
 #include "app/editors/FrmPil.h"
 #include "app/job/Reads.h"
 #include "app/job/Sources.h"
+#include "app/job/Typed.h"
 #include "app/job/Writes.h"
 #include "app/structure/AreaBaricentro.h"
 #include "app/structure/Pianta2D.h"
 #include "app/ui/Bindings.h"
+#include "app/ui/FieldBinding.h"
 #include "app/ui/WindowUtils.h"
 
 namespace structure {
@@ -145,6 +147,7 @@ void Centro::buildPannelloBaricentro(QWidget* central) {
   label14->setGeometry(label14->geometry().right() + 1 - largo, label14->y(), largo, label14->height());
   text8_ = context::controls::textBox(picture2_, "Text8", 4680, 840, 735, 285);
   text8_->setText(QStringLiteral("2000"));
+  ui::showTypedAsStored(text8_, "Piano", "WiPiano");
   etichetta(picture2_, "Label15", QStringLiteral("(kN)"), 5520, 840, 495, 285);
   etichetta(picture2_, "Label16", QStringLiteral("Pilastri"), 7200, 0, 615, 240);
   list11_ = new QListWidget(picture2_);
@@ -321,20 +324,20 @@ void Centro::svuotaListe() {
 }
 
 bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
-  // The weight is typed: stored as typed or refused, never as the 0 of a text that is no number.
-  const QString peso = text8_->text();
-  if (!db::isBlank(peso.toStdString()) && !db::parseTyped(peso.toStdString())) {
-    context_.dialogs().info(QStringLiteral("Peso non valido: \"") + peso +
-                                QStringLiteral("\" non è un numero. Dato non salvato."),
-                            ui::defaultTitle(), ui::Icon::Warning);
+  // The weight is typed: stored as typed (an empty box as a missing weight), or refused in its box.
+  const db::Result<db::Value> pesoDigitato = job::readTyped("Piano", "WiPiano", text8_->text().toStdString());
+  if (!pesoDigitato.isOk()) {
+    ui::reportStatus(context_.dialogs(), pesoDigitato.status, QStringLiteral("Peso Sismico del Piano (Wi)"));
     text8_->setFocus();
     return false;
   }
-  const ValoriPiano v = valoriDaSalvare(text4_->text(), text5_->text(), text7_->text(), text8_->text());
+  text8_->setText(boxText(pesoDigitato.value));
+  const ValoriPiano v = valoriDaSalvare(text4_->text(), text5_->text(), text7_->text());
+  const job::Number peso = db::asDouble(pesoDigitato.value);
   // The weight goes to every storey, and to a storey other than the one the
   // tool read it on; there, only when the box changed it (another window's
   // change of it stays), and over the weight read.
-  const bool digitato = !pesoLetto_ || db::asDouble(pesoLetto_->WiPiano) != v.wiPiano;
+  const bool digitato = !pesoLetto_ || db::asDouble(pesoLetto_->WiPiano) != peso;
   const bool scriviPeso = !piano || !pesoLetto_ || *piano != pesoLetto_->NumPiano || digitato;
   std::optional<job::StoreyWeight> letto = pesoLetto_;
   std::optional<db::Value> prima;
@@ -350,14 +353,14 @@ bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
     // tool closes that window): the weight it stores counts as read here.
     if (letto && prima == letto->WiPiano) letto->WiPiano = pesoOra(letto->NumPiano);
     job::setStoreyCentre(context_.database(), job(), piano,
-                         {v.area, v.xm, v.ym, scriviPeso ? std::optional(v.wiPiano) : std::nullopt}, letto);
+                         {v.area, v.xm, v.ym, scriviPeso ? std::optional<job::Number>(peso) : std::nullopt}, letto);
   };
   const bool scritto = context_.windows().isLoaded<editors::FrmPiano>()
                            ? context_.windows().get<editors::FrmPiano>().salvaPiano(scrivi)
                            : step(scrivi);
   if (!scritto) return false;
   pesoLetto_ = letto;
-  if (scriviPeso && pesoLetto_ && (!piano || *piano == pesoLetto_->NumPiano)) pesoLetto_->WiPiano = v.wiPiano;
+  if (scriviPeso && pesoLetto_ && (!piano || *piano == pesoLetto_->NumPiano)) pesoLetto_->WiPiano = job::valueOf(peso);
   return true;
 }
 

@@ -15,7 +15,7 @@ QStringList scaleItems() {
 }
 
 std::optional<double> scaleOfText(const QString& text) {
-  const std::optional<double> s = db::parseLocale(text.toStdString());
+  const std::optional<double> s = db::parseTyped(text.toStdString());
   if (!s || !(*s > 0)) return std::nullopt;
   return s;
 }

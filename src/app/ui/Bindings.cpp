@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/job/Typed.h"
+
 namespace ui {
 
 namespace {
@@ -23,7 +25,10 @@ std::string fieldKey(std::string_view field) {
 bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption) {
   if (status.isOk()) return true;
   if (status.refusedValue()) {
-    dialogs.info(QStringLiteral("Valore non valido per il campo ") + caption + QStringLiteral(": dato non salvato."));
+    const QString why = QString::fromStdString(status.why);
+    dialogs.info(QStringLiteral("Valore non valido per il campo ") + caption +
+                 (why.isEmpty() ? QStringLiteral(": dato non salvato.") : QStringLiteral(": ") + why +
+                                                                             QStringLiteral(". Dato non salvato.")));
     return false;
   }
   std::cerr << "Brelvox: database " << (status.read ? "read" : "write") << " failed: " << status.message << '\n';
@@ -58,9 +63,14 @@ bool refresh(Dialogs& dialogs, std::initializer_list<db::RecordSet*> records) {
 Bindings::Bindings(db::RecordSet& records, Dialogs& dialogs)
     : records_(records),
       dialogs_(dialogs),
-      listener_(records.onCommitFailed([this](const db::Status& status) { report(status); })) {}
+      listener_(records.onCommitFailed([this](const db::Status& status) { report(status); })) {
+  records_.setValueCheck(job::checkValue);
+}
 
-Bindings::~Bindings() { records_.removeListener(listener_); }
+Bindings::~Bindings() {
+  records_.setValueCheck({});
+  records_.removeListener(listener_);
+}
 
 void Bindings::setCaption(std::string_view field, const QString& caption) {
   captions_[fieldKey(field)] = caption;

@@ -15,7 +15,9 @@ namespace ui {
 
 // The box after a write the database refused or could not make (nothing when
 // the status is ok): "Valore non valido per il campo <caption>: dato non
-// salvato.", or "Errore nella scrittura del database <file>: <reason>.
+// salvato.", with why it was refused where the status says it ("Valore non
+// valido per il campo H Piano (m): \"abc\" non è un numero. Dato non
+// salvato."), or "Errore nella scrittura del database <file>: <reason>.
 // Operazione annullata." naming the file and the reason as far as they are
 // known ("Errore nella scrittura del database: operazione annullata." when
 // neither is); SQLite's own text goes to stderr. Returns status.isOk().
@@ -35,7 +37,9 @@ bool refresh(Dialogs& dialogs, std::initializer_list<db::RecordSet*> records);
 
 // What the controls bound to one record set share: what the user typed stays
 // pending in the record set until the cursor leaves the row, a refresh, a
-// save or an unload; what the database refuses then is reported here, naming
+// save or an unload; it is read as every typed number is, for its field
+// (job::checkValue: the field's range, its rule for an empty box); what
+// that reading or the database refuses then is reported here, naming
 // the field by the caption of the control bound to it (the field name when no
 // control gives one). Each FieldBinding and RecordSetModel gives its caption.
 //

@@ -91,17 +91,19 @@ void EditorCellaGriglia::apriEditGriglia(int code) {
 bool EditorCellaGriglia::confermaEditCella() {
   if (!open_) return true;
   if (controllando_) return false;
+  QString testo = box_->text();
   if (controllo_) {
     // The box has the focus while the check's message shows, so that the
     // focus coming back to the grid does not check the text again.
     box_->setFocus();
     controllando_ = true;
-    const bool accettato = controllo_(row_, col_, box_->text());
+    const std::optional<QString> accettato = controllo_(row_, col_, testo);
     controllando_ = false;
     if (!accettato) return false;
+    testo = *accettato;
   }
   open_ = false;
-  grid_.setText(row_, col_, box_->text());
+  grid_.setText(row_, col_, testo);
   // Hiding the focused box would hand the focus to whatever control comes next.
   if (box_->hasFocus()) grid_.setFocus();
   box_->hide();

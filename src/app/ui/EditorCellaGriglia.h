@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 
@@ -16,7 +17,8 @@ class FlexGrid;
 // focus back or its current cell is left. An edit is open while the box is
 // visible. The editor belongs to the grid (a child QObject). A window may
 // check the text first: a text its check refuses (the check tells the user)
-// stays in the box, the edit open on its cell.
+// stays in the box, the edit open on its cell; one it takes goes into the
+// cell as the check gives it back (a number as it will be stored).
 class EditorCellaGriglia : public QObject {
   Q_OBJECT
 
@@ -47,8 +49,9 @@ class EditorCellaGriglia : public QObject {
   // An open edit dropped, its cell as it was (Esc).
   void annullaEdit();
 
-  // The check of a text before it goes into cell (row, col): false refuses it.
-  using Controllo = std::function<bool(int row, int col, const QString& text)>;
+  // The check of a text before it goes into cell (row, col): the text the
+  // cell takes, or none to refuse it.
+  using Controllo = std::function<std::optional<QString>(int row, int col, const QString& text)>;
   void setControllo(Controllo controllo) { controllo_ = std::move(controllo); }
 
  signals:

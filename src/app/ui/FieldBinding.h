@@ -13,7 +13,10 @@ namespace ui {
 
 // A text box bound to a field of the current row: it shows the field's box
 // text on every change of the current row; what the user types (not what code
-// sets) becomes the field's pending edit. The box takes the field's maximum
+// sets) becomes the field's pending edit. A number typed is shown as it will
+// be stored once the box is left ("12.5" -> "12,5", "1e3" -> "1000"); a text
+// that is no number, or outside the field's range, stays as typed until the
+// save refuses it. The box takes the field's maximum
 // length. `caption` is the label shown beside the box, used to report a
 // refused value.
 class FieldBinding {
@@ -27,12 +30,20 @@ class FieldBinding {
 
  private:
   void show();
+  // The pending number typed here, shown and kept as it will be stored.
+  void showAsStored();
 
   QLineEdit* box_;
   Bindings& bindings_;
   std::string field_;
   int listener_;
   QMetaObject::Connection typing_;
+  QMetaObject::Connection finished_;
 };
+
+// An unbound box where a number for table.field is typed: once left, a
+// number shows as it will be stored (job::readTyped: "1.5" -> "1,5"); a
+// refused text stays as typed, for the save to say why.
+void showTypedAsStored(QLineEdit* box, std::string_view table, std::string_view field);
 
 }  // namespace ui

@@ -76,6 +76,7 @@ void RecordSetModel::rowsChanged() {
   if (editedCell().isValid()) {
     followRows();
   } else {
+    refused_.reset();
     beginResetModel();
     keys_ = rowKeys();
     endResetModel();
@@ -183,6 +184,9 @@ int RecordSetModel::columnCount(const QModelIndex& parent) const {
 
 QVariant RecordSetModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  if (refused_ && refused_->index == index && index.row() == records().absolutePosition()) {
+    return role == Qt::EditRole ? refused_->text : testoMostrabile(refused_->text);
+  }
   const std::string text = records().textAt(index.row(), index.column());
   auto column = columns_.find(index.column());
   if (role == Qt::DisplayRole && column != columns_.end() && !column->second.mask.isEmpty()) {
@@ -232,12 +236,38 @@ bool RecordSetModel::isRowKey(int column) const {
 bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
   handedOver_ = true;
-  const std::string text = value.toString().toStdString();
+  std::string text = value.toString().toStdString();
+  refused_.reset();
   if (text == records().textAt(index.row(), index.column())) return true;  // left unchanged
+  // Read where it is typed: a refused text stays in its cell, the editor open
+  // on it again, and a number shows at once as it will be stored.
+  const db::Result<db::Value> read = records().typedValue(index.column(), text);
+  if (!read.isOk()) {
+    // Its row stays the current one: the text is put right there.
+    if (records().absolutePosition() != index.row()) records().setAbsolutePosition(index.row());
+    records().dropPending(index.column());  // typed over: what the cell held before is no edit now
+    refused_ = Refused{index, value.toString()};
+    bindings_.report(read.status);
+    if (view_) QMetaObject::invokeMethod(this, &RecordSetModel::reopenRefused, Qt::QueuedConnection);
+    emit dataChanged(index, index);
+    return false;
+  }
+  if (records().tableDef().fields[std::size_t(index.column())].type != db::FieldType::Text) {
+    text = db::boxText(read.value);
+  }
+  if (text == records().textAt(index.row(), index.column())) return true;
   if (records().absolutePosition() != index.row() && !records().setAbsolutePosition(index.row())) return false;
   records().setPending(index.column(), text);
   emit dataChanged(index, index);
   return true;
+}
+
+void RecordSetModel::reopenRefused() {
+  if (!refused_ || !view_ || !refused_->index.isValid()) return;
+  const QModelIndex cell = refused_->index;
+  view_->setCurrentIndex(cell);
+  if (records().absolutePosition() == cell.row()) view_->edit(cell);
+  refused_.reset();  // the editor holds it now
 }
 
 void RecordSetModel::cursorMoved() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "app/ui/Bindings.h"
@@ -16,11 +18,14 @@ namespace ui {
 // show the box text made fit for the screen (testoMostrabile), while an editor
 // starts from the text as stored, so that opening a cell rewrites nothing. The
 // view's current row and the cursor follow each other both ways; an edited
-// cell becomes the field's pending edit, stored when the cursor leaves the row
-// (a refused value is reported through the Bindings, naming the column's
-// caption). No rows are added or deleted here. Rows read again while a cell
-// is being typed (a notice of another save) leave its editor open on its own
-// row, wherever that row now stands, holding what was typed in it.
+// cell is read as every typed number is (RecordSet::typedValue): a refused
+// text is reported through the Bindings, naming the column's caption, and
+// stays in its cell with the editor open on it again; any other becomes the
+// field's pending edit, a number shown at once as it will be stored ("12.5"
+// -> "12,5"), stored when the cursor leaves the row. No rows are added or
+// deleted here. Rows read again while a cell is being typed (a notice of
+// another save) leave its editor open on its own row, wherever that row now
+// stands, holding what was typed in it.
 //
 // Only a column that shows and is not locked takes a typed value: a hidden
 // column is never edited (a key typed on it would land in a cell nobody
@@ -84,9 +89,18 @@ class RecordSetModel : public QAbstractTableModel {
   // The column that shows nearest `column` (itself when none shows).
   int shownColumn(int column) const;
   bool isRowKey(int column) const;
+  // The editor opened again on the refused cell, its text as typed.
+  void reopenRefused();
   void viewMoved(const QModelIndex& current);
 
+  // The cell whose typed text was refused, shown while its row is current.
+  struct Refused {
+    QPersistentModelIndex index;
+    QString text;
+  };
+
   Bindings& bindings_;
+  std::optional<Refused> refused_;
   std::map<int, Column> columns_;
   std::vector<std::int64_t> keys_;  // the key of each row as the view last took them
   bool handedOver_ = false;         // the open editor's text is given to setData: it shows what becomes of it

@@ -1,11 +1,14 @@
 #include "app/wizard/Generazione.h"
 
+#include <cfloat>
 #include <set>
 
 #include "app/db/NumberText.h"
-#include "app/job/Ranges.h"
+#include "app/job/Typed.h"
 
 namespace wizard {
+
+const char* const kFiliCoincidenti = "due fili cadono nello stesso punto";
 
 const std::array<const char*, 8> kIntestazioniPiani = {
     "N° Piano",       "H Piano (m)",   "Sez Pil  N°",    "BaseX Pil (m)",
@@ -24,40 +27,55 @@ std::string senzaBlanchiEsterni(const std::string& s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-std::string valoreNonValido(const std::string& dove) { return "Valore non valido: " + dove + "."; }
-
-// A number above 0 and within `range`: what the job's reads take back (job/Ranges.h).
-bool numeroPositivo(const std::string& s, const job::Range& range) {
-  const std::optional<double> x = db::parseLocale(s);
-  return x && *x > 0 && range.holds(*x);
+std::string valoreNonValido(const std::string& dove, const std::string& perche) {
+  return "Valore non valido: " + dove + ": " + perche + ".";
 }
 
-bool interoDaUno(const std::string& s) {
-  const std::optional<std::int64_t> n = db::parseWhole(s);
-  return n && *n >= 1;
+// A number of `table.field` (job::readTyped), with the wizard's own bound
+// on top (above 0, or from 1: `minimo` and whether it is itself allowed).
+CellaLetta leggiCampo(const char* table, const char* field, const std::string& s, double minimo, bool compreso) {
+  const db::Result<db::Value> letto = job::readTyped(table, field, s);
+  if (!letto.isOk()) return {std::nullopt, letto.status.why};
+  const std::optional<double> x = db::asDouble(letto.value);
+  if (!x) return {std::nullopt, "la cella è vuota"};
+  if (compreso ? *x < minimo : *x <= minimo) {
+    return {std::nullopt, db::boxText(letto.value) + (compreso ? " è minore di " : " non è maggiore di ") +
+                              db::boxText(minimo)};
+  }
+  return {db::boxText(letto.value), {}};
 }
 
-// Columns 1..7 of a floor row: heights and sides are numbers above 0 (within
-// the ranges of storey heights and of section sides), section numbers whole from 1.
-bool cellaPianoValida(int colonna, const std::string& s) {
-  if (colonna == 2 || colonna == 5) return interoDaUno(s);
-  return numeroPositivo(s, colonna == 1 ? job::kMetres : job::kSide);
-}
-
-// A column number the job's reads take back.
-bool numeroPilastro(const std::optional<std::int64_t>& n) { return n && job::kMemberNumber.holds(double(*n)); }
-
-// A column line's coordinate the job's reads take back.
-bool coordinata(const std::string& s) {
-  const std::optional<double> x = db::parseLocale(s);
-  return x && job::kMetres.holds(*x);
-}
+constexpr double kNessunMinimo = -DBL_MAX;
 
 void aggiungiCampate(Righe& righe, std::int64_t telaio, int piano, std::int64_t p1, std::int64_t p2) {
   righe.push_back({testo(telaio), testo(piano), testo(p1) + "-" + testo(p2), testo(p1), testo(p2)});
 }
 
 }  // namespace
+
+CellaLetta leggiCellaPiano(int colonna, const std::string& s) {
+  switch (colonna) {
+    case 1: {
+      CellaLetta h = leggiCampo("Piano", "Alt", s, 0, false);
+      // Written as the generated floors keep it: the columns' storey height is the floor's.
+      if (h.testo) h.testo = daDueDecimali(*db::parseTyped(*h.testo));
+      return h;
+    }
+    case 2:
+    case 5:
+      return leggiCampo("Pilastro", "Sezione", s, 1, true);
+    default:
+      return leggiCampo("Sezioni", colonna == 3 || colonna == 6 ? "Base" : "Altezza", s, kNessunMinimo, true);
+  }
+}
+
+CellaLetta leggiNumeroPilastro(const std::string& s) {
+  return leggiCampo("Pilastro", "NumPilastro", s, kNessunMinimo, true);
+}
+
+CellaLetta leggiCoordinata(const std::string& s, bool lungoX) {
+  return leggiCampo("Pilastro", lungoX ? "BarX" : "BarY", s, kNessunMinimo, true);
+}
 
 std::vector<std::int64_t> numeraPilastri(int nX, int nY) {
   std::vector<std::int64_t> numeri;
@@ -76,15 +94,22 @@ void creaFiliPilastri(GrigliaPilastri& griglia, double x0, double y0, double dX,
   for (int r = 1; r <= griglia.nY; ++r) griglia.y.push_back(daDueDecimali(y0 + (griglia.nY - r) * dY));
 }
 
+// The storey height as the floors keep it, written "0.00": the columns take the same.
+std::string altezzaPiano(const RigaPiano& piano) {
+  const std::optional<double> h = db::parseTyped(piano[1]);
+  return h ? daDueDecimali(*h) : piano[1];
+}
+
 Righe creaStrutturaPilastri(const std::vector<RigaPiano>& piani, const GrigliaPilastri& griglia) {
   Righe righe;
   righe.reserve(piani.size() * std::size_t(griglia.nX) * std::size_t(griglia.nY));
   for (std::size_t i = 0; i < piani.size(); ++i) {
     const RigaPiano& piano = piani[i];
+    const std::string h = altezzaPiano(piano);
     for (int r = griglia.nY; r >= 1; --r) {
       for (int c = 0; c < griglia.nX; ++c) {
         righe.push_back({testo(std::int64_t(i) + 1), testo(griglia.numero(r, c)), griglia.x[std::size_t(c)],
-                         griglia.y[std::size_t(r - 1)], piano[2], piano[3], piano[4], piano[1]});
+                         griglia.y[std::size_t(r - 1)], piano[2], piano[3], piano[4], h});
       }
     }
   }
@@ -128,10 +153,7 @@ Righe creaStrutturaTravi(const SchemaTelai& telai, const std::vector<RigaPiano>&
 
 Righe creaPianiGenerati(const std::vector<RigaPiano>& piani) {
   Righe righe;
-  for (const RigaPiano& piano : piani) {
-    const std::optional<double> h = db::parseLocale(piano[1]);
-    righe.push_back({piano[0], h ? daDueDecimali(*h) : piano[1]});
-  }
+  for (const RigaPiano& piano : piani) righe.push_back({piano[0], altezzaPiano(piano)});
   return righe;
 }
 
@@ -160,9 +182,9 @@ std::optional<std::size_t> filoCoincidente(const std::vector<std::string>& fili)
   // Compared as the numbers the two-decimal texts read back: "-0,00" is "0,00".
   std::set<double> posti;
   for (std::size_t i = 0; i < fili.size(); ++i) {
-    const std::optional<double> x = db::parseLocale(fili[i]);
+    const std::optional<double> x = db::parseTyped(fili[i]);
     if (!x) continue;
-    if (!posti.insert(db::parseLocale(daDueDecimali(*x)).value_or(*x)).second) return i;
+    if (!posti.insert(db::parseTyped(daDueDecimali(*x)).value_or(*x)).second) return i;
   }
   return std::nullopt;
 }
@@ -170,32 +192,38 @@ std::optional<std::size_t> filoCoincidente(const std::vector<std::string>& fili)
 std::optional<std::string> verificaCelle(const CelleDigitate& celle) {
   for (std::size_t i = 0; i < celle.piani.size(); ++i) {
     for (int colonna = 1; colonna < 8; ++colonna) {
-      if (!cellaPianoValida(colonna, celle.piani[i][std::size_t(colonna)])) {
+      const CellaLetta letta = leggiCellaPiano(colonna, celle.piani[i][std::size_t(colonna)]);
+      if (!letta.testo) {
         return valoreNonValido("piano " + testo(std::int64_t(i) + 1) + ", " +
-                               senzaBlanchiEsterni(kIntestazioniPiani[std::size_t(colonna)]));
+                                   senzaBlanchiEsterni(kIntestazioniPiani[std::size_t(colonna)]),
+                               letta.perche);
       }
     }
   }
   std::set<std::int64_t> visti;
   for (std::size_t k = 0; k < celle.numeri.size(); ++k) {
-    const std::optional<std::int64_t> n = db::parseWhole(celle.numeri[k]);
-    if (!numeroPilastro(n)) {
+    const CellaLetta letta = leggiNumeroPilastro(celle.numeri[k]);
+    if (!letta.testo) {
       return valoreNonValido("numerazione pilastri, riga " + testo(std::int64_t(k) / celle.nX + 1) + ", colonna " +
-                             testo(std::int64_t(k) % celle.nX + 1));
+                                 testo(std::int64_t(k) % celle.nX + 1),
+                             letta.perche);
     }
-    if (!visti.insert(*n).second) return "Numero di pilastro ripetuto: " + testo(*n) + ".";
+    const std::int64_t n = *db::parseWhole(*letta.testo);
+    if (!visti.insert(n).second) return "Numero di pilastro ripetuto: " + testo(n) + ".";
   }
   for (std::size_t c = 0; c < celle.x.size(); ++c) {
-    if (!coordinata(celle.x[c])) return valoreNonValido("fili lungo X, colonna " + testo(std::int64_t(c) + 1));
+    const CellaLetta letta = leggiCoordinata(celle.x[c], true);
+    if (!letta.testo) return valoreNonValido("fili lungo X, colonna " + testo(std::int64_t(c) + 1), letta.perche);
   }
   if (const std::optional<std::size_t> c = filoCoincidente(celle.x)) {
-    return valoreNonValido("fili lungo X, colonna " + testo(std::int64_t(*c) + 1));
+    return valoreNonValido("fili lungo X, colonna " + testo(std::int64_t(*c) + 1), kFiliCoincidenti);
   }
   for (std::size_t r = 0; r < celle.y.size(); ++r) {
-    if (!coordinata(celle.y[r])) return valoreNonValido("fili lungo Y, riga " + testo(std::int64_t(r) + 1));
+    const CellaLetta letta = leggiCoordinata(celle.y[r], false);
+    if (!letta.testo) return valoreNonValido("fili lungo Y, riga " + testo(std::int64_t(r) + 1), letta.perche);
   }
   if (const std::optional<std::size_t> r = filoCoincidente(celle.y)) {
-    return valoreNonValido("fili lungo Y, riga " + testo(std::int64_t(*r) + 1));
+    return valoreNonValido("fili lungo Y, riga " + testo(std::int64_t(*r) + 1), kFiliCoincidenti);
   }
   return std::nullopt;
 }

@@ -36,6 +36,22 @@ struct GrigliaPilastri {
   std::int64_t numero(int r, int c) const { return numeri[std::size_t(r - 1) * std::size_t(nX) + std::size_t(c)]; }
 };
 
+// A cell of the floors table, the numbering table or a coordinate table,
+// read as the field it ends in reads a typed number (job::readTyped: the
+// user's format, the field's range), with the wizard's own bounds on top
+// (a storey height above 0, a section number from 1; a section's sides are
+// above 0 as every section's are). The text the cell then shows, as it will
+// be stored ("12.5" -> "12,5"; a height with the two decimals the floors
+// keep, "3,125" -> "3,13", so that the columns' storey height is the
+// floor's), or why it is refused (an empty cell too).
+struct CellaLetta {
+  std::optional<std::string> testo;
+  std::string perche;
+};
+CellaLetta leggiCellaPiano(int colonna, const std::string& s);  // columns 1..7
+CellaLetta leggiNumeroPilastro(const std::string& s);
+CellaLetta leggiCoordinata(const std::string& s, bool lungoX);
+
 // "Crea Pilastri": number(r, c) = (nY - r)·nX + c + 1, the bottom row 1..nX.
 std::vector<std::int64_t> numeraPilastri(int nX, int nY);
 
@@ -43,7 +59,8 @@ std::vector<std::int64_t> numeraPilastri(int nX, int nY);
 void creaFiliPilastri(GrigliaPilastri& griglia, double x0, double y0, double dX, double dY);
 
 // Grid(4): per floor, the grid from its bottom row up, each row left to right:
-// floor, number, BarX, BarY, section, base, height, storey height.
+// floor, number, BarX, BarY, section, base, height, storey height (written
+// "0.00", as Grid(8) writes the floor's).
 Righe creaStrutturaPilastri(const std::vector<RigaPiano>& piani, const GrigliaPilastri& griglia);
 
 // Grid(5) (frames along X, frame 1 the bottom row) and Grid(6) (along Y,
@@ -91,15 +108,19 @@ struct CelleDigitate {
   std::vector<std::string> y;       // Grid(3) column 1, row 1 first
 };
 
+// Why a line is refused that lands on an earlier one.
+extern const char* const kFiliCoincidenti;
+
 // The index of the first line whose coordinate, written with the two decimals
 // the tables keep, is that of an earlier line (its columns would stand on one
 // point); nullopt when the lines stay apart. Texts that are not numbers are passed over.
 std::optional<std::size_t> filoCoincidente(const std::vector<std::string>& fili);
 
 // The message for the first refused cell in reading order (floors table row
-// by row, the numbering table, the X line, the Y lines), or for a column
-// number typed twice; nullopt when every cell is good. A line that lands on an
-// earlier one (filoCoincidente) is refused as its cell.
+// by row, the numbering table, the X line, the Y lines), naming it and
+// saying why ("Valore non valido: piano 2, H Piano (m): \"abc\" non è un
+// numero."), or for a column number typed twice; nullopt when every cell is
+// good. A line that lands on an earlier one (filoCoincidente) is refused as its cell.
 std::optional<std::string> verificaCelle(const CelleDigitate& celle);
 
 // The column grid of checked cells (numbers as whole numbers).

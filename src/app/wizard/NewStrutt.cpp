@@ -152,7 +152,7 @@ ui::FlexGrid* flexGrid(QWidget* parent, int index, int fixedCols, const QRect& p
   return grid;
 }
 
-std::optional<double> numero(const QString& text) { return db::parseLocale(text.toStdString()); }
+std::optional<double> numero(const QString& text) { return db::parseTyped(text.toStdString()); }
 
 int valoreScelto(const QListWidget* list) { return list->currentItem() ? list->currentItem()->text().toInt() : 0; }
 
@@ -216,6 +216,8 @@ NewStrutt::NewStrutt(context::AppContext& context)
   for (int i = 0; i < 4; ++i) {
     editors_[std::size_t(i)] =
         new ui::EditorCellaGriglia(grid(i), QStringLiteral("Text(%1)").arg(i), ui::EditorCellaGriglia::Keys::None);
+    editors_[std::size_t(i)]->setControllo(
+        [this, i](int r, int c, const QString& text) { return cellaAccettata(i, r, c, text); });
   }
   connectGrids();
 }
@@ -459,13 +461,15 @@ void NewStrutt::connectGrids() {
 
 void NewStrutt::comando(QPushButton* b, void (NewStrutt::*operation)()) {
   connect(b, &QPushButton::clicked, this, [this, operation] {
-    confermaEdit();
-    (this->*operation)();
+    // A refused cell stays open to be put right: the command does not run on what it held before.
+    if (confermaEdit()) (this->*operation)();
   });
 }
 
-void NewStrutt::confermaEdit() {
-  for (ui::EditorCellaGriglia* e : editors_) e->confermaEditCella();
+bool NewStrutt::confermaEdit() {
+  bool confermati = true;
+  for (ui::EditorCellaGriglia* e : editors_) confermati = e->confermaEditCella() && confermati;
+  return confermati;
 }
 
 // ---- load and pages ----
@@ -526,11 +530,44 @@ void NewStrutt::ripristinaColore(int i) {
 
 // ---- page 0 ----
 
+std::optional<QString> NewStrutt::cellaAccettata(int i, int r, int c, const QString& text) {
+  const std::string t = text.toStdString();
+  CellaLetta letta;
+  std::string dove;
+  if (i == 0) {
+    letta = leggiCellaPiano(c, t);
+    const QString intestazione = QString::fromUtf8(kIntestazioniPiani[std::size_t(c)]).trimmed();
+    dove = "piano " + std::to_string(r) + ", " + intestazione.toStdString();
+  } else if (i == 1) {
+    letta = leggiNumeroPilastro(t);
+    dove = "numerazione pilastri, riga " + std::to_string(r) + ", colonna " + std::to_string(c + 1);
+  } else {
+    letta = leggiCoordinata(t, i == 2);
+    dove = i == 2 ? "fili lungo X, colonna " + std::to_string(c + 1) : "fili lungo Y, riga " + std::to_string(r);
+  }
+  if (letta.testo) return QString::fromStdString(*letta.testo);
+  rifiuta(QString::fromStdString(dove), letta.perche);
+  return std::nullopt;
+}
+
+void NewStrutt::rifiuta(const QString& dove, const std::string& perche) {
+  context_.dialogs().info(QStringLiteral("Valore non valido: ") + dove + QStringLiteral(": ") +
+                          QString::fromStdString(perche) + QStringLiteral("."));
+}
+
+std::optional<QString> NewStrutt::altezzaDigitata(const QComboBox* box, const QString& caption) {
+  const CellaLetta h = leggiCellaPiano(1, box->currentText().toStdString());
+  if (!h.testo) rifiuta(caption, h.perche);
+  return h.testo ? std::optional(QString::fromStdString(*h.testo)) : std::nullopt;
+}
+
 void NewStrutt::creaPiani() {
+  const std::optional<QString> altezza = altezzaDigitata(combo1_, QStringLiteral("Altezza Interpiano (m)"));
+  if (!altezza) return;
   ui::FlexGrid& piani = grid(0);
   piani.setRows(1);
   const int n = valoreScelto(list1_);
-  const QString h = combo1_->currentText();
+  const QString h = *altezza;
   auto sezione = [](const db::RecordSet& picker) {
     return QString::fromStdString(picker.text("Sez") + "\t" + picker.text("Base") + "\t" + picker.text("Altezza"));
   };
@@ -563,8 +600,10 @@ void NewStrutt::applicaAltezzaPiano() {
   ui::FlexGrid& piani = grid(0);
   const int r = piani.row();
   if (r < 1) return;
+  const std::optional<QString> altezza = altezzaDigitata(combo2_, QStringLiteral("Altezza Piano (m)"));
+  if (!altezza) return;
   piani.setCurrentCell(r, 1);
-  piani.setText(r, 1, combo2_->currentText());
+  piani.setText(r, 1, *altezza);
 }
 
 void NewStrutt::passaAStrutturaEdificio() {
@@ -605,14 +644,24 @@ void NewStrutt::creaFiliPilastri() {
                 {text2_->text(), kCaptionText2, false},
                 {combo4_->currentText(), kCaptionCombo4, true},
                 {combo5_->currentText(), kCaptionCombo5, true}};
-  auto rifiuta = [this](const QString& caption) {
-    context_.dialogs().info(QStringLiteral("Valore non valido: ") + caption + QStringLiteral("."));
-  };
   double values[4];
   for (int k = 0; k < 4; ++k) {
-    const std::optional<double> v = numero(inputs[k].text);
-    if (!v || (inputs[k].positive && *v <= 0)) {
-      rifiuta(inputs[k].caption);
+    const std::string t = inputs[k].text.toStdString();
+    std::optional<double> v;
+    std::string perche;
+    if (inputs[k].positive) {
+      // A spacing: a number above 0.
+      v = numero(inputs[k].text);
+      perche = v ? db::boxText(*v) + " non è maggiore di 0" : db::notANumber(t);
+      if (v && *v <= 0) v.reset();
+    } else {
+      // The first lines' coordinates, read as the columns' are.
+      const CellaLetta letta = leggiCoordinata(t, k == 0);
+      if (letta.testo) v = numero(QString::fromStdString(*letta.testo));
+      perche = letta.perche;
+    }
+    if (!v) {
+      rifiuta(inputs[k].caption, perche);
       return;
     }
     values[k] = *v;
@@ -624,11 +673,11 @@ void NewStrutt::creaFiliPilastri() {
   wizard::creaFiliPilastri(griglia, values[0], values[1], values[2], values[3]);
   // A spacing finer than the two decimals kept would put every line on one point.
   if (filoCoincidente(griglia.x)) {
-    rifiuta(kCaptionCombo4);
+    rifiuta(kCaptionCombo4, kFiliCoincidenti);
     return;
   }
   if (filoCoincidente(griglia.y)) {
-    rifiuta(kCaptionCombo5);
+    rifiuta(kCaptionCombo5, kFiliCoincidenti);
     return;
   }
 

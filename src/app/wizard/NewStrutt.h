@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "app/db/RecordSet.h"
 #include "app/ui/Bindings.h"
@@ -78,14 +80,22 @@ class NewStrutt : public QWidget, public ui::RegisteredWindow {
                       const std::array<const char*, 3>& valueNames, const char* applyName,
                       void (NewStrutt::*apply)());
   void connectGrids();
-  // Every command first stores what is being typed in the editable grids.
+  // Every command first stores what is being typed in the editable grids,
+  // and runs only when none of it is refused.
   void comando(QPushButton* button, void (NewStrutt::*operation)());
-  void confermaEdit();
+  bool confermaEdit();
   void mostraPagina(int page);
   void mostraPianoSelezionato();
   void coloraSelezione();
   void ripristinaColore(int grid);
   void scriviSezione(const db::RecordSet& picker, int firstColumn);
+  // A cell typed into Grid(i) (i < 4) as it goes into cell (r, c) (wizard::leggiCellaPiano
+  // and the like); none after the box that says why it is refused.
+  std::optional<QString> cellaAccettata(int i, int r, int c, const QString& text);
+  // "Valore non valido: <dove>: <perche>."
+  void rifiuta(const QString& dove, const std::string& perche);
+  // The storey height of a height box as the floors table takes it; none after the box that refuses it.
+  std::optional<QString> altezzaDigitata(const QComboBox* box, const QString& caption);
   CelleDigitate celleDigitate() const;
   StrutturaGenerata strutturaMostrata() const;
   void mostraStruttura(const StrutturaGenerata& s);

@@ -13,6 +13,7 @@
 #include "app/application/AperturaDatabase.h"
 #include "app/application/BloccoCartella.h"
 #include "app/db/RecordSet.h"
+#include "app/db/Schema.h"
 #include "app/ui/Bindings.h"
 #include "support/CartellaProva.h"
 #include "support/FifoTenuta.h"
@@ -314,7 +315,7 @@ TEST(AperturaDatabase, UnaCartellaNuovaRiceveIlDatabaseSenzaMessaggi) {
   std::ostringstream errori;
   const auto database = avvio(paths, dialogs, errori);
   ASSERT_NE(database, nullptr);
-  EXPECT_EQ(std::get<std::int64_t>(database->queryValue("PRAGMA user_version")), 1);
+  EXPECT_EQ(std::get<std::int64_t>(database->queryValue("PRAGMA user_version")), db::kSchemaVersion);
   EXPECT_EQ(errori.str(), "");
 }
 

@@ -269,11 +269,13 @@ TEST_F(GestCantiereTest, RefusedCellIsReportedWhileTheRowsOtherCellsAreStored) {
     int column;
     const char* typed;
     const char* caption;
-    bool bySave;  // the save button, or moving to the next row
+    bool bySave;      // the save button, or moving to the next row
+    const char* why;  // "" when the message says no more
   } cases[] = {
-      {2, "1.5", "Scala", true},
-      {3, "30.000", "ModuloElast", false},
-      {1, "", "Nome", true},  // 41 characters
+      {2, "1.500", "Scala", true, "\"1.500\" non è un numero: scrivere 1500 se sono migliaia, 1,5 se è un decimale"},
+      {3, "30.000", "ModuloElast", false,
+       "\"30.000\" non è un numero: scrivere 30000 se sono migliaia, 30 se è un decimale"},
+      {1, "", "Nome", true, ""},  // 41 characters
   };
   const char* const field[] = {"NumCantiere", "Nome", "Scala", "ModuloElast"};
   const db::Value before[] = {{}, std::string("Alfa"), 200.0, 0.0};
@@ -289,7 +291,8 @@ TEST_F(GestCantiereTest, RefusedCellIsReportedWhileTheRowsOtherCellsAreStored) {
     const std::pair<int, QString> typed[] = {{1, "Alfa 2"}, {2, "150"}, {3, "21000"}, {c.column, bad}};
     // Scala and ModuloElast have no cell that shows: their values come pending as another window leaves them.
     for (const auto& [column, text] : typed) lista().archive().setPending(column, text.toStdString());
-    dialogs.expectInfo(modeltest::refused(QString::fromUtf8(c.caption)));
+    const QString caption = QString::fromUtf8(c.caption);
+    dialogs.expectInfo(*c.why ? modeltest::refused(caption, QString::fromUtf8(c.why)) : modeltest::refused(caption));
     if (c.bySave) {
       click(lista(), "SSCommand3");
     } else {
@@ -300,7 +303,9 @@ TEST_F(GestCantiereTest, RefusedCellIsReportedWhileTheRowsOtherCellsAreStored) {
       const db::Value& want = column == c.column ? before[column] : after[column];
       EXPECT_EQ(want, stored("Cantiere", "NumCantiere", alfa, field[column])) << field[column];
     }
-    EXPECT_EQ(QString::fromStdString(db::boxText(before[c.column])), m->index(0, c.column).data().toString());
+    if (!c.bySave) {  // left, its row shows what is stored
+      EXPECT_EQ(QString::fromStdString(db::boxText(before[c.column])), m->index(0, c.column).data().toString());
+    }
   }
 }
 
@@ -663,7 +668,7 @@ TEST_F(GestCantiereTest, ExitAnsweredYesStoresPendingEditsThenQuits) {
   type(control<QLineEdit>(piani(), "Text19"), "abc");  // refused: reported, the quit goes on
 
   dialogs.expectYesNo(kVoleteUscire, true);
-  dialogs.expectInfo(modeltest::refused("Modulo di Elasticità (N/mm^2)"));
+  dialogs.expectInfo(modeltest::refused("Modulo di Elasticità (N/mm^2)", "\"abc\" non è un numero"));
   EXPECT_TRUE(programEnds([this] { click(lista(), "SSCommand10"); }));
   EXPECT_EQ("Alfa 2", storedName(alfa));
   db::RecordSet storey(db(), {"Piano", {{{"NumCantiere", db::Op::Eq, alfa}}}, {{"NumPiano", false}}});

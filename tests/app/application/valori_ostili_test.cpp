@@ -41,6 +41,7 @@
 #include "app/frames/frmTelaio.h"
 #include "app/structure/Centro.h"
 #include "app/workbench/DiagrTel.h"
+#include "base/TestoMostrabile.h"
 #include "support/CartellaProva.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/JobBuilder.h"
@@ -62,7 +63,8 @@ constexpr rlim_t kMemoriaInPiu = rlim_t(1) << 30;
 enum class Senso {
   Testo,   // a text: any
   Libero,  // a load, a weight, a modulus, a section number, a copy the 3D views rewrite: any number
-  Misura,  // a coordinate, a height, a side: NULL, 0, -1 at least
+  Misura,  // a coordinate, a height, a member's side: NULL, 0, -1 at least
+  Lato,    // a section type's side: NULL (0 and below are refused, as where they are typed)
   Scala,   // the drawing scale: NULL and what is not above 0 (drawn at 200)
   Numero,  // a storey, column or frame number: NULL where allowed
 };
@@ -132,8 +134,8 @@ const Campo kCampi[] = {
     {"Campata_Telaio", "Pil1", Senso::Numero, true, true},
     {"Campata_Telaio", "Pil2", Senso::Numero, true, true},
     {"Sezioni", "Sez", Senso::Libero, true, false},
-    {"Sezioni", "Base", Senso::Misura, false, true},
-    {"Sezioni", "Altezza", Senso::Misura, false, true},
+    {"Sezioni", "Base", Senso::Lato, false, true},
+    {"Sezioni", "Altezza", Senso::Lato, false, true},
 };
 
 bool presenza(const Campo& c) { return std::string(c.nome) == "Presente"; }
@@ -188,7 +190,8 @@ bool deveFunzionare(const Campo& c, const db::Value& v) {
     case Senso::Libero: return true;
     case Senso::Misura: return x == 0 || x == -1;
     case Senso::Scala: return x <= 0;
-    case Senso::Numero: return false;
+    case Senso::Numero:
+    case Senso::Lato: return false;
   }
   return false;
 }
@@ -453,7 +456,7 @@ std::string rifiuto(const Campo& c, const db::Value& v, std::int64_t job, const 
   std::string nome = std::string("tabella ") + c.tabella + ", campo " + c.nome;
   if (std::string(c.tabella) != "Sezioni") nome += ", cantiere " + std::to_string(job);
   return "Errore nella lettura del database " + database.string() + ": dato non ammissibile nel database: " + nome +
-         ", valore " + db::boxText(v) + ". Operazione annullata.";
+         ", valore " + base::testoCitato(db::boxText(v)) + ". Operazione annullata.";  // quoted as a box quotes it
 }
 
 // A frame's or a span's number or direction changed alone parts the spans

@@ -39,18 +39,41 @@ TEST(NumberText, ParseTypedTakesAPointThatCannotGroupThousands) {
       {"12,5", 12.5},          {"1e3", 1000.0},        {"12.5", 12.5},          {" -.5 ", -0.5},
       {"1.25E1", 12.5},        {"7.", 7.0},            {"1.2345", 1.2345},      {"1.250", std::nullopt},
       {"30.000", std::nullopt}, {"1.250,5", std::nullopt}, {"1.2.3", std::nullopt}, {"12.5 kN", std::nullopt},
-      {"abc", std::nullopt},   {".", std::nullopt},    {"", std::nullopt},
+      {"abc", std::nullopt},   {".", std::nullopt},    {"", std::nullopt},          {".5", 0.5},
+      {"0,4", 0.4},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);
     EXPECT_EQ(db::parseTyped(text), expected);
   }
+  // A zero has no sign, as SQLite stores it.
+  for (const char* zero : {"-0", "-0,0", "-.0", "-0e5"}) EXPECT_FALSE(std::signbit(*db::parseTyped(zero))) << zero;
+}
+
+// What the user is told of a text that is no number: the readings its points may have meant.
+TEST(NumberText, NotANumberSaysWhatThePointsWouldMean) {
+  const struct {
+    const char* text;
+    const char* why;
+  } cases[] = {
+      {"1.250", "\"1.250\" non è un numero: scrivere 1250 se sono migliaia, 1,25 se è un decimale"},
+      {"-12.000.000", "\"-12.000.000\" non è un numero: scrivere -12000000 se sono migliaia"},
+      {"1.250,5", "\"1.250,5\" non è un numero: scrivere 1250,5 se sono migliaia"},
+      {"1.250e3", "\"1.250e3\" non è un numero: scrivere 1250000 se sono migliaia, 1250 se è un decimale"},
+      {"1.2.3", "\"1.2.3\" non è un numero"},
+      {"1234.567,8", "\"1234.567,8\" non è un numero"},
+      {"abc", "\"abc\" non è un numero"},
+      {"12\n5", "\"12\xEF\xBF\xBD" "5\" non è un numero"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.why, db::notANumber(c.text)) << c.text;
+  // A text of megabytes is quoted cut, at once.
+  EXPECT_LT(db::notANumber(std::string(2'000'000, 'x')).size(), 300u);
 }
 
 TEST(NumberText, WholeNumbers) {
   const std::vector<std::pair<const char*, std::optional<std::int64_t>>> cases = {
       {"3", 3},           {"3,0", 3},         {" -12 ", -12},     {"+7", 7},
-      {"1E2", 100},       {"2,5", std::nullopt}, {"", std::nullopt}, {"3.0", std::nullopt},
+      {"1E2", 100},       {"2,5", std::nullopt}, {"", std::nullopt}, {"3.0", 3},  {"3.000", std::nullopt},
       {"9223372036854775807", INT64_MAX}, {"9223372036854775808", std::nullopt},
   };
   for (const auto& [text, expected] : cases) {

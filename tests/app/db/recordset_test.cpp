@@ -309,13 +309,16 @@ TEST_F(RecordSetTest, RefusedTypedValueStaysOutWhileTheRowsOtherTypedValuesAreSt
   struct Case {
     std::vector<std::pair<const char*, const char*>> refused;  // (field, typed)
     bool explicitCommit;  // commitPending, or the cursor leaving the row
+    // The refused texts that stay typed, to be put right: an explicit
+    // commit's own refusals (not the database's), the row not left.
+    std::set<std::string> kept;
   };
   const Case cases[] = {
-      {{{"Alt", "3.4"}}, false},  // a point is refused: never 34 nor 3,4
-      {{{"Alt", "abc"}}, true},
-      {{{"NumPiano", "1"}}, false},  // the database refuses a second storey 1
-      {{{"NumPiano", "3"}}, true},
-      {{{"NumPiano", "1"}, {"Alt", "x"}}, true},
+      {{{"Alt", "3.400"}}, false, {}},  // a point that may group thousands: never 3400 nor 3,4
+      {{{"Alt", "abc"}}, true, {"Alt"}},
+      {{{"NumPiano", "1"}}, false, {}},  // the database refuses a second storey 1
+      {{{"NumPiano", "3"}}, true, {}},
+      {{{"NumPiano", "1"}, {"Alt", "x"}}, true, {"Alt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.refused[0].first) + " <- " + c.refused[0].second);
@@ -344,10 +347,23 @@ TEST_F(RecordSetTest, RefusedTypedValueStaysOutWhileTheRowsOtherTypedValuesAreSt
     EXPECT_EQ(stored("SELECT Alt || '/' || WiPiano || '/' || Xm FROM Piano WHERE NumCantiere = ? AND NumPiano = 2",
                      {job}),
               Value{std::string("3.0/7.0/1.5")});
-    EXPECT_FALSE(rs.hasPending());
-    EXPECT_EQ(rs.text("NumPiano"), "2");  // the refused fields show what is stored
-    EXPECT_EQ(rs.text("Alt"), "3");
+    EXPECT_EQ(rs.hasPending(), !c.kept.empty());
+    // The other refused fields show what is stored.
+    const auto shown = [&](const char* field, const char* stored) -> std::string {
+      if (c.kept.count(field) == 0) return stored;
+      for (const auto& [f, typed] : c.refused) {
+        if (std::string(f) == field) return typed;
+      }
+      return stored;
+    };
+    EXPECT_EQ(rs.text("NumPiano"), shown("NumPiano", "2"));
+    EXPECT_EQ(rs.text("Alt"), shown("Alt", "3"));
     EXPECT_EQ(rs.text("WiPiano"), "7");
+    // Leaving the row drops a kept text without telling it again.
+    problems.clear();
+    rs.moveNext();
+    EXPECT_TRUE(problems.empty());
+    EXPECT_FALSE(rs.hasPending());
   }
 }
 
@@ -364,7 +380,7 @@ TEST_F(RecordSetTest, ValuesAreConvertedOrRefusedWithTheirField) {
       {"NumPiano", "3,0", true, std::int64_t{3}}, {"NumPiano", "2,5", false, {}},
       {"NumPiano", "x", false, {}},             {"Alt", " 0,25 ", true, 0.25},
       {"Alt", "", true, std::monostate{}},      {"Alt", "abc", false, {}},
-      {"Alt", "30.000", false, {}},             {"Alt", "5.5", false, {}},
+      {"Alt", "30.000", false, {}},             {"Alt", "5.5", true, 5.5},
       {"Alt", "-1E-05", true, -1e-5},
   };
   for (const Case& c : cases) {

@@ -31,9 +31,11 @@ TEST(RowWriter, ConvertsBoxTextsAndReportsRefusalsLikeAnUpdate) {
     const char* field;
   } refused[] = {
       {{job, "2,5", "8", "1", "SI", "1"}, db::Status::Kind::RefusedValue, "Piano"},  // not whole
-      {{job, "2", "8", "1.5", "SI", "1"}, db::Status::Kind::RefusedValue, "BarX"},   // not a comma number
-      {{job, "2", "", "1", "SI", "1"}, db::Status::Kind::RefusedValue, "NumPilastro"},  // NOT NULL
-      {{job, "2", "99", "1", "SI", "1"}, db::Status::Kind::WriteFailure, ""},            // the trigger
+      {{job, "2", "8", "1.500", "SI", "1"},
+       db::Status::Kind::RefusedValue,
+       "BarX"},  // a point that may group thousands
+      {{job, "2", "", "1", "SI", "1"}, db::Status::Kind::RefusedValue, "NumPilastro"},       // NOT NULL
+      {{job, "2", "99", "1", "SI", "1"}, db::Status::Kind::WriteFailure, ""},                // the trigger
       {{std::int64_t{9999}, "2", "8", "1", "SI", "1"}, db::Status::Kind::WriteFailure, ""},  // no such job
   };
   const Value before = d.queryValue("SELECT count(*) FROM Pilastro");

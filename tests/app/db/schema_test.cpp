@@ -17,6 +17,7 @@
 #include "app/db/VerifiedStamp.h"
 #include "support/CartellaProva.h"
 #include "support/FifoTenuta.h"
+#include "support/SenzaPrivilegi.h"
 #include "support/VariabileAmbiente.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/FileBytes.h"
@@ -49,7 +50,7 @@ TEST(Schema, TablesMatchTheirDefinitionsByPosition) {
   TempDatabase t;
   const std::vector<std::pair<std::string, std::size_t>> expected = {
       {"Cantiere", 4}, {"Piano", 13}, {"Pilastro", 16}, {"Trave", 23},
-      {"Telaio", 6},   {"Campata_Telaio", 8}, {"Sezioni", 3}};
+      {"Telaio", 6},   {"Campata_Telaio", 8}, {"Sezioni", 3}, {"CoefficientiStruttura", 6}};
   ASSERT_EQ(db::tables().size(), expected.size());
   for (const auto& [name, fieldCount] : expected) {
     SCOPED_TRACE(name);
@@ -69,7 +70,7 @@ TEST(Schema, TablesMatchTheirDefinitionsByPosition) {
   EXPECT_EQ(db::table("Trave").position("Dir"), 15);
   EXPECT_EQ(db::table("campata_telaio").position("pil2"), 7);
   EXPECT_EQ(count(t.db(), "SELECT count(*) FROM sqlite_master WHERE name IN ('DatiGen', 'Relazione_Tipo')"), 0);
-  EXPECT_EQ(count(t.db(), "PRAGMA user_version"), 1);
+  EXPECT_EQ(count(t.db(), "PRAGMA user_version"), db::kSchemaVersion);
   EXPECT_THROW(db::table("DatiGen"), std::invalid_argument);
 }
 
@@ -154,7 +155,7 @@ TEST(Schema, UnknownFilesAreRefusedUntouched) {
       {"newer version",
        [](const std::filesystem::path& p) {
          auto d = db::Database::open(p);
-         d->exec("PRAGMA user_version = 2");
+         d->exec("PRAGMA user_version = 3");
        }},
       {"tables without a version",
        [](const std::filesystem::path& p) {
@@ -354,8 +355,62 @@ TEST(Schema, AnEmptyFileReceivesSchemaAndSections) {
   std::filesystem::path file = folder.percorso() / "Dati.db";
   std::ofstream{file};
   auto d = db::Database::open(file);
-  EXPECT_EQ(count(*d, "PRAGMA user_version"), 1);
+  EXPECT_EQ(count(*d, "PRAGMA user_version"), db::kSchemaVersion);
   EXPECT_EQ(count(*d, "SELECT count(*) FROM Sezioni"), 12);
+}
+
+// A file of version 1 (the tables of the design) is used as it is and takes
+// the table of the jobs' coefficients, in one transaction, the first time it
+// is opened for writing; one that can only be read opens as it is.
+TEST(Schema, AFileOfVersion1TakesTheCoefficientsInOneTransactionAndKeepsEverythingElse) {
+  CartellaProva folder;
+  const std::filesystem::path file = folder.percorso() / "Dati.db";
+  JobBuilder(*db::Database::open(file)).name("Scuola").storeys(2).grid(2, 2).build();
+  const auto version1 = [&] {
+    testsupport::altroProgramma(file, "DROP TABLE CoefficientiStruttura; PRAGMA user_version = 1");
+    std::filesystem::remove(folder.percorso() / "Dati.db.verificato");
+  };
+  version1();
+  const auto tables = [](db::Database& d) {
+    return d.query("SELECT name, sql FROM sqlite_schema WHERE name <> 'CoefficientiStruttura' ORDER BY name");
+  };
+  const std::string bytes = fileBytes(file);
+
+  // Read only: as it is, and every other open alike.
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  const auto outcome = testsupport::eseguiSenzaPrivilegi([&] {
+    auto d = db::Database::open(file);
+    EXPECT_EQ(d->readOnly(), db::Reason::ReadOnlyFile);
+    EXPECT_EQ(count(*d, "PRAGMA user_version"), 1);
+    EXPECT_EQ(count(*d, "SELECT count(*) FROM Piano"), 2);
+  });
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  if (outcome != testsupport::EsitoSenzaPrivilegi::NonDisponibile) {
+    EXPECT_EQ(outcome, testsupport::EsitoSenzaPrivilegi::Riuscito);
+  }
+  EXPECT_EQ(fileBytes(file), bytes);
+
+  std::vector<std::vector<Value>> schema;
+  {
+    auto d = db::Database::open(file);
+    schema = tables(*d);
+    EXPECT_EQ(count(*d, "PRAGMA user_version"), 2);
+    EXPECT_EQ(count(*d, "SELECT count(*) FROM Piano"), 2);
+    EXPECT_EQ(count(*d, "SELECT count(*) FROM CoefficientiStruttura"), 0);
+  }
+  auto again = db::Database::open(file);  // as it was left: version 2, checked whole
+  EXPECT_EQ(count(*again, "PRAGMA user_version"), 2);
+  EXPECT_EQ(tables(*again), schema);
+
+  // Version 2 without the table it brings is no file of this program's.
+  again.reset();
+  testsupport::altroProgramma(file, "DROP TABLE CoefficientiStruttura");
+  try {
+    db::Database::open(file);
+    ADD_FAILURE() << "opened";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(std::string(e.what()), "schema non riconosciuto: manca la tabella CoefficientiStruttura");
+  }
 }
 
 db::FileDigest digestOf(const std::string& bytes) {

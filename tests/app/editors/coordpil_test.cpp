@@ -169,9 +169,16 @@ TEST_F(CoordPilTest, InvalidBoxesOrNoPickWriteNothing) {
     const char* x;
     const char* y;
     QString message;
-  } cases[] = {{"abc", "1", kBarx},        {"", "1", kBarx}, {"1.5", "1", kBarx},
-               {"1", "x", kBary},          {"1", "", kBary}, {"1; DROP TABLE Pilastro", "1", kBarx},
-               {"1", "' OR 1=1 --", kBary}, {"10000,5", "1", kBarx}, {"1", "-20000", kBary}};
+  } cases[] = {
+      {"abc", "1", kBarx + ": \"abc\" non è un numero"},
+      {"", "1", kBarx + ": la casella è vuota"},
+      {"1.500", "1", kBarx + ": \"1.500\" non è un numero: scrivere 1500 se sono migliaia, 1,5 se è un decimale"},
+      {"1", "x", kBary + ": \"x\" non è un numero"},
+      {"1", "", kBary + ": la casella è vuota"},
+      {"1; DROP TABLE Pilastro", "1", kBarx + ": \"1; DROP TABLE Pilastro\" non è un numero"},
+      {"1", "' OR 1=1 --", kBary + ": \"' OR 1=1 --\" non è un numero"},
+      {"10000,5", "1", kBarx + ": 10000,5 è fuori dai limiti ammessi (da -10000 a 10000)"},
+      {"1", "-20000", kBary + ": -20000 è fuori dai limiti ammessi (da -10000 a 10000)"}};
   pickColumn2();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x + std::string(" ") + c.y);
@@ -180,6 +187,8 @@ TEST_F(CoordPilTest, InvalidBoxesOrNoPickWriteNothing) {
     dialogs.expectInfo(c.message);
     click(coord(), "SSCommand1");
     dialogs.verifyAllUsed();
+    EXPECT_EQ(c.x, box("Text1")->text());  // a refused text stays in its box
+    EXPECT_EQ(c.y, box("Text2")->text());
   }
   // The menu again: the last pick is forgotten, so a save moves nothing to (0, 0).
   coord().start();

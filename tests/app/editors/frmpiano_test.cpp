@@ -9,9 +9,10 @@
 #include <functional>
 
 #include "app/db/Schema.h"
+#include "app/job/Reads.h"
 #include "support/db/AltroProgramma.h"
-#include "support/qt/AttesaBloccoProva.h"
 #include "support/db/Snapshot.h"
+#include "support/qt/AttesaBloccoProva.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/ScrittureRifiutate.h"
 #include "support/qt/TastiGriglia.h"
@@ -37,11 +38,6 @@ class FrmPianoTest : public modeltest::ModelTest {
     QStringList texts{combo1()->currentText()};
     for (const char* name : {"Text17", "Text13", "Text6", "Text5"}) texts << box(name)->text();
     return texts;
-  }
-  static QStringList texts(const job::Coefficients& c) {
-    QStringList out;
-    for (const std::string& t : c.texts) out << QString::fromStdString(t);
-    return out;
   }
   db::Value storey(std::int64_t job, std::int64_t number, const char* field) {
     db::RecordSet rs(db(), {"Piano", {{{"NumCantiere", db::Op::Eq, job}}, {{"NumPiano", db::Op::Eq, number}}}, {}});
@@ -258,20 +254,25 @@ TEST_F(FrmPianoTest, TheStoreyListSelectsAndNeverRenumbers) {
   EXPECT_TRUE(dialogs.prompts().empty());
 }
 
-TEST_F(FrmPianoTest, RefusedBoxIsReportedAndShowsTheStoredValueWhileTheRowsOtherValuesAreStored) {
+TEST_F(FrmPianoTest, RefusedBoxIsReportedAndKeepsItsTextWhileTheRowsOtherValuesAreStored) {
   const std::int64_t alfa = job("Alfa", 2);
   setModulus(alfa, 21000);
   const struct {
     const char* box;
     const char* typed;
     const char* caption;
+    const char* why;    // "" for a refusal of the database's
     const char* shown;  // what the refused box shows after the save
   } cases[] = {
-      {"Text3", "3.4", "H Piano (m)", "3"},  // a point: never 34 nor 3,4
-      {"Text3", "abc", "H Piano (m)", "3"},
-      {"Text4", "1,5,0", "Wi Piano (kN/mq)", "0"},
-      {"Text10", "30.000", "Xm (m)", "0"},
-      {"Text19", "30.000", "Modulo di Elasticità (N/mm^2)", "21000"},
+      {"Text3", "3.400", "H Piano (m)",
+       "\"3.400\" non è un numero: scrivere 3400 se sono migliaia, 3,4 se è un decimale", "3.400"},
+      {"Text3", "abc", "H Piano (m)", "\"abc\" non è un numero", "abc"},
+      {"Text3", "20000", "H Piano (m)", "20000 è fuori dai limiti ammessi (da -10000 a 10000)", "20000"},
+      {"Text4", "1,5,0", "Wi Piano (kN)", "\"1,5,0\" non è un numero", "1,5,0"},
+      {"Text10", "30.000", "Xm (m)", "\"30.000\" non è un numero: scrivere 30000 se sono migliaia, 30 se è un decimale",
+       "30.000"},
+      {"Text19", "30.000", "Modulo di Elasticità (N/mm^2)",
+       "\"30.000\" non è un numero: scrivere 30000 se sono migliaia, 30 se è un decimale", "30.000"},
   };
   // Valid values typed with the refused one.
   const struct {
@@ -281,7 +282,7 @@ TEST_F(FrmPianoTest, RefusedBoxIsReportedAndShowsTheStoredValueWhileTheRowsOther
     const char* typed;
     double after;
   } good[] = {{"Text3", "Alt", 3, "3,25", 3.25},
-              {"Text4", "WiPiano", 0, "8,5", 8.5},
+              {"Text4", "WiPiano", 0, "8.5", 8.5},
               {"Text7", "FxSchemaCaricoCond1", 0, "120", 120},
               {"Text10", "Xm", 0, "4,75", 4.75}};
   piani().showForStorey(alfa, 2);
@@ -290,11 +291,12 @@ TEST_F(FrmPianoTest, RefusedBoxIsReportedAndShowsTheStoredValueWhileTheRowsOther
     db().exec("UPDATE Piano SET Alt = 3, WiPiano = 0, FxSchemaCaricoCond1 = 0, Xm = 0");
     click(piani(), "SSCommand9");
     piani().cursorePiani().findFirst("NumPiano", std::int64_t(2));
+    const QString caption = QString::fromUtf8(c.caption);
+    dialogs.expectInfo(*c.why ? modeltest::refused(caption, QString::fromUtf8(c.why)) : modeltest::refused(caption));
     for (const auto& g : good) {
       if (std::string(g.box) != c.box) type(box(g.box), QString::fromUtf8(g.typed));
     }
     type(box(c.box), QString::fromUtf8(c.typed));
-    dialogs.expectInfo(modeltest::refused(QString::fromUtf8(c.caption)));
     click(piani(), "SSCommand11");
     dialogs.verifyAllUsed();
 
@@ -308,38 +310,52 @@ TEST_F(FrmPianoTest, RefusedBoxIsReportedAndShowsTheStoredValueWhileTheRowsOther
   EXPECT_EQ(2u, db().query("SELECT NumPiano FROM Piano WHERE NumCantiere = ?", {alfa}).size());
 }
 
-// The coefficients belong to the open job: closing the window keeps what was
-// typed, opening a job (the same one too) starts again from 6, 1, 1, 1, 1.
-TEST_F(FrmPianoTest, CoefficientsBelongToTheOpenJob) {
-  job("Alfa", 2);
-  EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), texts(context.coefficients()));
+// The coefficients are stored with their job by the window's save (its
+// button, its closing, F6, the opening of another job): each job opens with
+// its own, one without stored ones with 6, 1, 1, 1, 1. A number shows as it
+// is stored once its box is left; a refused one stays in its box, told.
+TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
+  const std::int64_t alfa = job("Alfa", 2);
+  const std::int64_t beta = job("Beta", 2);
+  apri(alfa);
+  EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), coefficientBoxes());
   combo1()->lineEdit()->selectAll();
   QTest::keyClicks(combo1()->lineEdit(), "9");
   QTest::keyClick(combo1()->lineEdit(), Qt::Key_Return);  // Enter keeps the list of S empty
   EXPECT_EQ(0, combo1()->count());
-  EXPECT_EQ("9", combo1()->currentText());
-  type(box("Text5"), "1,2");
-  EXPECT_EQ("9", context.coefficients()[Coefficient::S]);
-  EXPECT_EQ("1,2", context.coefficients()[Coefficient::I]);
+  type(box("Text5"), "1.2");
+  emit box("Text5")->editingFinished();
+  EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), coefficientBoxes());
+  EXPECT_EQ(job::Coefficients{}, context.coefficients());  // typed, not yet stored
 
-  chiudi()->trigger();  // "Chiudi" unloads the window
+  chiudi()->trigger();  // "Chiudi" unloads the window, storing what was typed
   EXPECT_FALSE(context.windows().isLoaded<FrmPiano>());
+  job::Coefficients attesi;
+  attesi[Coefficient::S] = 9;
+  attesi[Coefficient::I] = 1.2;
+  EXPECT_EQ(attesi, job::readCoefficients(db(), alfa));
+  EXPECT_EQ(attesi, context.coefficients());
   EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), coefficientBoxes());  // a fresh window shows them
 
-  piani().show();
-  piani().close();  // the close box unloads too
-  EXPECT_FALSE(context.windows().isLoaded<FrmPiano>());
-  EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), texts(context.coefficients()));
-
-  click(lista(), "SSCommand1");  // opening a job sets them
-  EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), texts(context.coefficients()));
+  apri(beta);  // another job: its own
+  EXPECT_EQ(job::Coefficients{}, context.coefficients());
   EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), coefficientBoxes());
+  type(box("Text17"), "abc");
+  box("Text13")->clear();
+  dialogs.expectInfo(modeltest::refused("R", "\"abc\" non è un numero"));
+  click(piani(), "SSCommand11");
+  dialogs.verifyAllUsed();
+  job::Coefficients senzaE;
+  senzaE[Coefficient::E] = std::nullopt;  // an emptied box: missing, as the pre-check says
+  EXPECT_EQ(senzaE, job::readCoefficients(db(), beta));
+  EXPECT_EQ(QStringList({"6", "abc", "", "1", "1"}), coefficientBoxes());
 
-  // A window left loaded shows the opened job's at once.
-  type(box("Text17"), "2");
-  context.setOpenJob(context.openJob());
-  EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), coefficientBoxes());
-  EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), texts(context.coefficients()));
+  dialogs.expectInfo(modeltest::refused("R", "\"abc\" non è un numero"));  // the opening saves the window once more
+  apri(alfa);
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(attesi, context.coefficients());
+  EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), coefficientBoxes());
+  EXPECT_EQ(senzaE, job::readCoefficients(db(), beta));
 }
 
 TEST_F(FrmPianoTest, FocusBoxShowsTheWindowWithTheFocusInTheBox) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "EditorFixture.h"
+#include "app/db/NumberText.h"
 #include "app/db/Schema.h"
 #include "support/qt/TestArtifacts.h"
 
@@ -174,15 +175,24 @@ TEST_F(FrmTraveTest, OnlyTheLoadCellTakesTypingAndABadLoadIsRefused) {
   EXPECT_FALSE(m->setData(m->index(1, 3), "9-9", Qt::EditRole));
   EXPECT_FALSE(m->setData(m->index(1, 5), "0,9", Qt::EditRole));
 
+  // Refused as it is typed, saying why; it stays in its cell.
   const auto before = snapshot();
-  for (const char* typed : {"abc", "1; DROP TABLE Trave", "' OR 1=1 --"}) {
+  for (const char* typed : {"abc", "1; DROP TABLE Trave", "' OR 1=1 --", "7.250"}) {
     SCOPED_TRACE(typed);
-    dialogs.expectInfo(refused("CarVert"));
-    ASSERT_TRUE(m->setData(m->index(2, kCaricoVert), typed, Qt::EditRole));
-    travi().cursoreTravi().moveFirst();
+    dialogs.expectInfo(refused("CarVert", QString::fromStdString(db::notANumber(typed))));
+    EXPECT_FALSE(m->setData(m->index(2, kCaricoVert), typed, Qt::EditRole));
     dialogs.verifyAllUsed();
+    EXPECT_EQ(QString::fromUtf8(typed), m->index(2, kCaricoVert).data().toString());
+    travi().cursoreTravi().moveFirst();
     EXPECT_EQ(before, snapshot());
   }
+  // A number shows at once as it is stored; an emptied cell is a load of 0, as in the frames window.
+  ASSERT_TRUE(m->setData(m->index(2, kCaricoVert), "1e3", Qt::EditRole));
+  EXPECT_EQ("1000", m->index(2, kCaricoVert).data().toString());
+  ASSERT_TRUE(m->setData(m->index(1, kCaricoVert), "", Qt::EditRole));
+  EXPECT_EQ("0", m->index(1, kCaricoVert).data().toString());
+  travi().cursoreTravi().moveFirst();
+  EXPECT_EQ(db::Value(0.0), stored("Trave", "ID", beam, "CaricoVert"));
 }
 
 TEST_F(FrmTraveTest, LoadForEveryBeamOfTheStorey) {
@@ -194,11 +204,13 @@ TEST_F(FrmTraveTest, LoadForEveryBeamOfTheStorey) {
   } unchanged[] = {
       {"blank", QStringLiteral("   "), false},        {"Annulla", std::nullopt, false},
       {"not a number", QStringLiteral("abc"), true},  {"injection", QStringLiteral("1; DROP TABLE Trave"), true},
-      {"quote", QStringLiteral("' OR 1=1 --"), true}, {"point", QStringLiteral("5.5"), true}};
+      {"quote", QStringLiteral("' OR 1=1 --"), true}, {"thousands", QStringLiteral("5.500"), true}};
   for (const auto& c : unchanged) {
     SCOPED_TRACE(c.name);
     dialogs.expectInput(QString(), c.answer, kCarico);
-    if (c.refusedAnswer) dialogs.expectInfo(refused("CarVert"));
+    if (c.refusedAnswer) {
+      dialogs.expectInfo(refused("CarVert", QString::fromStdString(db::notANumber(c.answer->trimmed().toStdString()))));
+    }
     menuItem(travi(), "mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
     dialogs.verifyAllUsed();
     EXPECT_EQ(before, snapshot());

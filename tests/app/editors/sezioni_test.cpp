@@ -114,22 +114,38 @@ TEST_F(SezioniTest, SectionListStoresEditsAndRefusesBadValuesWithTheirMessage) {
   EXPECT_EQ(db::Value(0.35), stored("Sezioni", "Sez", std::int64_t(50), "Base"));
   EXPECT_EQ(std::vector<db::Value>(12, db::Value(std::int64_t(2))), field("Pilastro", "Sezione"));
 
+  // Refused as they are typed, saying why (a section's side is above 0, as
+  // the reads take it back), or by the database as the row is left.
   const auto before = sezioni();
   const struct {
     int column;
     const char* typed;
     const char* caption;
-  } refusals[] = {{0, "3", "Sez.N°"},  // the number of another section
-                  {1, "abc", "Base(m)"},
-                  {2, "1; DROP TABLE Trave", "Altezza(m)"},
-                  {0, "' OR 1=1 --", "Sez.N°"}};
+    const char* why;  // "" for the database's refusal
+  } refusals[] = {
+      {0, "3", "Sez.N°", ""},  // the number of another section
+      {1, "abc", "Base(m)", "\"abc\" non è un numero"},
+      {2, "1; DROP TABLE Trave", "Altezza(m)", "\"1; DROP TABLE Trave\" non è un numero"},
+      {0, "' OR 1=1 --", "Sez.N°", "\"' OR 1=1 --\" non è un numero"},
+      {1, "-0,3", "Base(m)", "-0,3 è fuori dai limiti ammessi (maggiore di 0 e al più 100)"},
+      {2, "0", "Altezza(m)", "0 è fuori dai limiti ammessi (maggiore di 0 e al più 100)"},
+      {1, "150", "Base(m)", "150 è fuori dai limiti ammessi (maggiore di 0 e al più 100)"},
+      {1, "0.300", "Base(m)", "\"0.300\" non è un numero: scrivere 300 se sono migliaia, 0,3 se è un decimale"}};
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.typed);
-    dialogs.expectInfo(refused(QString::fromUtf8(r.caption)));
-    typeCell(0, r.column, QString::fromUtf8(r.typed));
+    const QString caption = QString::fromUtf8(r.caption);
+    dialogs.expectInfo(*r.why ? refused(caption, QString::fromUtf8(r.why)) : refused(caption));
+    QAbstractItemModel* m = grid();
+    EXPECT_EQ(!*r.why, m->setData(m->index(0, r.column), QString::fromUtf8(r.typed), Qt::EditRole));
+    if (*r.why) {
+      EXPECT_EQ(QString::fromUtf8(r.typed), m->index(0, r.column).data().toString());  // kept
+    }
+    sezTipo().data1().setAbsolutePosition(1);
     dialogs.verifyAllUsed();
     EXPECT_EQ(before, sezioni());
   }
+  typeCell(1, 1, ".3");  // as the user writes it: shown and stored as 0,3
+  EXPECT_EQ(db::Value(0.3), stored("Sezioni", "Sez", std::int64_t(50), "Base"));
   EXPECT_EQ(snapshot().back(), db().query("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
   EXPECT_EQ(12, grid()->rowCount());  // nothing added
 }

@@ -22,6 +22,7 @@
 #include "app/context/AppContext.h"
 #include "app/enginewindow/FormQuenzar.h"
 #include "app/enginewindow/FormSceltaProgramma.h"
+#include "app/job/Writes.h"
 #include "app/structure/Centro.h"
 #include "app/ui/FlexGrid.h"
 #include "engine/shell/Calcolo.h"
@@ -109,6 +110,11 @@ class QuenzarTest : public testing::Test {
     db().exec("UPDATE Piano SET Area = 32, Xm = 5, Ym = 3, WiPiano = 1000 WHERE NumCantiere = ?1", {job});
     context.setOpenJob(context::OpenJob{job, "Prova", "200"});
     return job;
+  }
+  // The open job's coefficients stored with it, as the floor window's save stores them, and loaded.
+  void memorizzaCoefficienti(const job::Coefficients& c) {
+    job::saveCoefficients(db(), context.openJobId(), c);
+    context.loadCoefficients();
   }
   // The pre-check of a complete job: the input written and handed over.
   void consegna() {

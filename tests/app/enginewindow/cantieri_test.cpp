@@ -271,6 +271,27 @@ TEST(Cantieri, TheNextJobsAnalysisIsTheOneOfAFreshStart) {
   }
 }
 
+// The coefficients typed for a job are stored with it: opened again after
+// another job, it gives the same engine input and the same report.
+TEST(Cantieri, AJobOpenedAgainAfterAnotherKeepsItsCoefficientsAndItsReport) {
+  Sessione s;
+  s.apri(s.cantieri.a);
+  coefficienti(s, "9");  // the floor window closed stores S with Alfa
+  s.f6EdEsegui();
+  const Analisi prima = s.analisi();
+  ASSERT_FALSE(prima.report.empty());
+
+  s.apri(s.cantieri.b);
+  EXPECT_EQ(job::Coefficients{}, s.context.coefficients());  // Beta has none stored
+  s.apri(s.cantieri.a);
+  EXPECT_EQ(9.0, s.context.coefficients()[job::Coefficient::S]);
+  s.f6EdEsegui();
+  const Analisi dopo = s.analisi();
+  EXPECT_EQ("", primaDifferenza(prima.input, dopo.input)) << "the engine input";
+  EXPECT_EQ("", primaDifferenza(prima.report, dopo.report)) << "the report";
+  s.dialogs.verifyAllUsed();
+}
+
 class FinestraQuenzar : public quenzartest::QuenzarTest {
  protected:
   bool eseguibile() { return pulsante("CmbEseguiCalcolo")->isEnabled(); }
@@ -342,15 +363,18 @@ TEST_F(FinestraQuenzar, TheInputBelongsToTheJobItWasWrittenFor) {
   EXPECT_EQ(tdb.paths().engineReport(), visore->avvii[0]);
 }
 
-// The same job opened again starts from 6, 1, 1, 1, 1: the input written
-// with the coefficients of its earlier opening is not run until a new F6.
+// The same job opened again is read again (what was typed since the write
+// may have been stored with it): the input written at its earlier opening is
+// not run until a new F6.
 TEST_F(FinestraQuenzar, AJobOpenedAgainRunsNoInputOfItsEarlierOpening) {
   const std::int64_t prova = lavoroCompleto();
-  context.coefficients()[job::Coefficient::S] = "9";
   consegna();
   ASSERT_TRUE(eseguibile());
+  job::Coefficients nove;
+  nove[job::Coefficient::S] = 9;
+  job::saveCoefficients(db(), prova, nove);
   context.setOpenJob(context::OpenJob{prova, "Prova", "200"});
-  ASSERT_EQ("6", context.coefficients()[job::Coefficient::S]);
+  ASSERT_EQ(9.0, context.coefficients()[job::Coefficient::S]);
   EXPECT_FALSE(eseguibile());
   consegna();
   EXPECT_TRUE(eseguibile());

@@ -9,6 +9,7 @@
 #include "app/frames/ForzeSismiche.h"
 #include "app/frames/MeshTelaio.h"
 #include "app/job/Snapshot.h"
+#include "app/job/Writes.h"
 #include "support/SforziPilastri.h"
 
 namespace quenzartest {
@@ -116,13 +117,11 @@ TEST_F(DocumentoSismico, TheWorkedExampleIsTheProgramsAndTheReports) {
               {job, std::int64_t(std::stoi(p[0])), std::stod(p[1]), std::stod(p[2]), std::stod(p[3]),
                std::stod(p[4]), std::stod(p[5])});
   }
-  context.setOpenJob(context::OpenJob{job, "Esempio", "200"});
   ASSERT_EQ(5u, coefficienti[0].size());
-  for (std::size_t k = 0; k < 5; ++k) {
-    std::string digitato = coefficienti[0][k];  // typed with a decimal comma
-    for (char& c : digitato) c = c == '.' ? ',' : c;
-    context.coefficients().texts[k] = digitato;
-  }
+  job::Coefficients salvati;
+  for (std::size_t k = 0; k < 5; ++k) salvati.values[k] = std::stod(coefficienti[0][k]);
+  job::saveCoefficients(db(), job, salvati);  // stored with the job, as the floor window stores them
+  context.setOpenJob(context::OpenJob{job, "Esempio", "200"});
   consegna();
   SceltaProgramma scelta;
   scelta.risposte = {"CmbOK"};

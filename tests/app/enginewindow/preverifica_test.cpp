@@ -49,19 +49,21 @@ TEST_F(PreVerifica, RowsOfWhatIsMissing) {
        [](PreVerifica& t) {
          t.aggiorna("Xm = -2, WiPiano = -10", 2);
          t.aggiorna("Ym = -1, Area = -3", 1);
-         t.context.coefficients()[job::Coefficient::S] = "";
+         job::Coefficients c;
+         c[job::Coefficient::S] = std::nullopt;  // its box emptied
+         t.memorizzaCoefficienti(c);
        },
        {"S omesso|-|S"}},
       {"coefficienti",
        [](PreVerifica& t) {
-         auto& c = t.context.coefficients();
-         c[job::Coefficient::S] = "0";    // 0 is accepted for the coefficients
-         c[job::Coefficient::R] = "abc";
-         c[job::Coefficient::E] = "";
-         c[job::Coefficient::B] = "1.5";  // the decimal comma only
-         c[job::Coefficient::I] = "1,5";
+         job::Coefficients c;
+         c[job::Coefficient::S] = 0;  // 0 is accepted for the coefficients
+         c[job::Coefficient::R] = std::nullopt;
+         c[job::Coefficient::E] = std::nullopt;
+         c[job::Coefficient::I] = 1.5;
+         t.memorizzaCoefficienti(c);
        },
-       {"R omesso|-|R", "E omesso|-|E", "B omesso|-|B"}},
+       {"R omesso|-|R", "E omesso|-|E"}},
       {"più valori di un piano",
        [](PreVerifica& t) {
          t.aggiorna("Alt = 0, Area = NULL, Ym = 0, WiPiano = 0", 2);
@@ -91,7 +93,6 @@ TEST_F(PreVerifica, RowsOfWhatIsMissing) {
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
     context.windows().unload<enginewindow::FormQuenzar>();
-    context.coefficients() = job::Coefficients{};
     db().exec("DELETE FROM Cantiere");
     job_ = lavoroCompleto();
     c.prepara(*this);
@@ -256,7 +257,7 @@ TEST_F(PreVerifica, JumpsToWhatFixesEachRow) {
   centro.wire();
   centro.floors = 2;
   job_ = lavoroCompleto();
-  for (auto& testo : context.coefficients().texts) testo = "";
+  memorizzaCoefficienti({{std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}});
   db().exec("UPDATE Cantiere SET ModuloElast = NULL");
   aggiorna("Alt = 0, Area = 0, Xm = 0, Ym = 0, WiPiano = 0", 2);
   quenzar().preVerifica();

@@ -10,6 +10,7 @@
 
 #include "app/application/Collegamento.h"
 #include "app/context/AppContext.h"
+#include "app/job/Writes.h"
 #include "app/db/Database.h"
 #include "app/frames/InputTelai.h"
 #include "app/frames/ScritturaInputTelai.h"
@@ -64,6 +65,11 @@ class TelaiTest : public testing::Test {
     const auto id = std::get<std::int64_t>(db().queryValue("SELECT max(NumCantiere) FROM Cantiere"));
     context.setOpenJob(context::OpenJob{id, nome, "200"});
     return id;
+  }
+  // The open job's coefficients stored with it, as the floor window's save stores them, and loaded.
+  void memorizzaCoefficienti(const job::Coefficients& c) {
+    job::saveCoefficients(db(), context.openJobId(), c);
+    context.loadCoefficients();
   }
   void piano(std::int64_t job, int numero, double alt, double peso, double xm = 4.25, double ym = 2.5) {
     db().exec(

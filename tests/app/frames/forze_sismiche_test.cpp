@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "TelaiFixture.h"
+#include "app/db/NumberText.h"
 #include "app/editors/FrmPiano.h"
 #include "app/frames/ForzeSismiche.h"
 
@@ -49,9 +50,9 @@ TEST(ForzeSismiche, AgreeWithTheFormulaAndTheWorkedExamples) {
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
-    job::Coefficients testi;
-    for (std::size_t i = 0; i < 5; ++i) testi.texts[i] = c.coefficienti[i];
-    const auto k = testi.numbers();
+    job::Coefficients valori;
+    for (std::size_t i = 0; i < 5; ++i) valori.values[i] = db::parseTyped(c.coefficienti[i]);
+    const auto k = valori.numbers();
     ASSERT_TRUE(k);
     const auto F = frames::forzeSismiche((*k)[0], (*k)[1], (*k)[2], (*k)[3], (*k)[4], c.piani);
     ASSERT_TRUE(F);
@@ -70,10 +71,10 @@ TEST(ForzeSismiche, AgreeWithTheFormulaAndTheWorkedExamples) {
 TEST(ForzeSismiche, NotComputableWithoutWeightsOrNumbers) {
   EXPECT_FALSE(frames::forzeSismiche(6, 1, 1, 1, 1, {{3, 0}, {3, 0}}));
   EXPECT_FALSE(frames::forzeSismiche(6, 1, 1, 1, 1, {}));
-  for (const char* testo : {"", "abc", "6.5", " "}) {
+  for (std::size_t i = 0; i < 5; ++i) {
     job::Coefficients c;
-    c.texts[2] = testo;
-    EXPECT_FALSE(c.numbers()) << testo;
+    c.values[i] = std::nullopt;  // a coefficient missing
+    EXPECT_FALSE(c.numbers()) << i;
   }
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "TelaiFixture.h"
+#include "app/db/NumberText.h"
 #include "app/application/GestCantiere.h"
 #include "app/editors/frmTrave.h"
 #include "app/frames/frmProg.h"
@@ -650,14 +651,16 @@ TEST_F(CarichiTravi, SaveWritesEveryRowAsANumber) {
 // and stays in its open cell, wherever the edit was to end.
 TEST_F(CarichiTravi, ALoadThatIsNoNumberIsRefusedAndStaysInEdit) {
   const auto rifiuto = [&](const char* trave, const char* testo) {
-    dialogs.expectInfo(QStringLiteral("Carico non valido per la trave %1: \"%2\" non è un numero. Dato non salvato.")
-                           .arg(trave, testo),
+    dialogs.expectInfo(QStringLiteral("Carico non valido per la trave %1: %2. Dato non salvato.")
+                           .arg(trave, QString::fromStdString(db::notANumber(testo))),
                        "Gestione telai");
   };
   const struct {
     const char* testo;
     std::optional<double> salvato;
-  } casi[] = {{"12.5", 12.5}, {"12,5", 12.5}, {"1e3", 1000.0}, {"1.250", std::nullopt}, {"abc", std::nullopt}};
+    const char* mostrato = "";  // the cell once taken: as stored
+  } casi[] = {{"12.5", 12.5, "12,5"}, {"12,5", 12.5, "12,5"}, {"1e3", 1000.0, "1000"}, {".5", 0.5, "0,5"},
+              {"1.250", std::nullopt}, {"abc", std::nullopt}};
   for (const auto& c : casi) {
     SCOPED_TRACE(c.testo);
     griglia().setFocus();
@@ -684,7 +687,7 @@ TEST_F(CarichiTravi, ALoadThatIsNoNumberIsRefusedAndStaysInEdit) {
       continue;
     }
     QTest::keyClick(box(), Qt::Key_Return);
-    EXPECT_EQ(c.testo, griglia().text(1, 2));
+    EXPECT_EQ(c.mostrato, griglia().text(1, 2));
     telai().salvaCarichiTravi();
     EXPECT_EQ(db::Value(*c.salvato), carico(ids[0]));
   }

@@ -461,7 +461,7 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
        "dati incompleti al piano 1."},
       {"no Ym", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Piano SET Ym = NULL WHERE NumPiano = 2"); },
        "dati incompleti al piano 2."},
-      {"coefficient", [](db::Database&, job::Coefficients& k) { k[job::Coefficient::B] = "uno"; },
+      {"coefficient", [](db::Database&, job::Coefficients& k) { k[job::Coefficient::B] = std::nullopt; },
        "forze sismiche non calcolabili con i coefficienti e i pesi dei piani."},
       {"weights 0", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Piano SET WiPiano = 0"); },
        "forze sismiche non calcolabili con i coefficienti e i pesi dei piani."},
@@ -470,7 +470,7 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
       {"catalogue row", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Sezioni SET Base = NULL WHERE Sez = 7"); },
        "catalogo delle sezioni vuoto o incompleto."},
       {"negative side", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Sezioni SET Altezza = -0.3 WHERE Sez = 7"); },
-       "la sezione 7 del catalogo ha un lato negativo."},
+       "tabella Sezioni, campo Altezza, valore -0,3", true},
       {"kind", [](db::Database& d, job::Coefficients&) { d.exec("UPDATE Telaio SET Tipo = 'G' WHERE NumTelaio = 2 AND Direzione = 'Y'"); },
        "il telaio 2 in direzione Y non è di tipo R."},
       {"direction", [](db::Database& d, job::Coefficients&) {
@@ -536,17 +536,19 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
         "INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (1, 0.30, 0.30), (2, 0.30, 0.50), (3, 0.50, 0.30), "
         "(4, 0.30, 0.60), (5, 0.60, 0.30), (6, 0.30, 0.40), (7, 0.40, 0.30), (8, 0.40, 0.40), (9, 0.40, 0.60), "
         "(10, 0.60, 0.40), (11, 0.50, 0.50), (12, 0.60, 0.60)");
-    context.coefficients() = {};
     const std::int64_t job = prova();
     fs::remove(tdb.paths().engineInput());
     ASSERT_TRUE(scrivi().ok);
     const std::string prima = leggiFile(tdb.paths().engineInput());
     db().exec("UPDATE Piano SET FxSchemaCaricoCond1 = 1, FySchemaCaricoCond2 = 2");
-    c.guasto(db(), context.coefficients());
+    job::Coefficients coefficienti;
+    c.guasto(db(), coefficienti);
+    memorizzaCoefficienti(coefficienti);
     const auto guasti = db().query("SELECT * FROM Piano ORDER BY rowid");
 
     if (c.lettura) {
-      const QString testo = QString::fromStdString(c.testo).arg(job);
+      QString testo = QString::fromStdString(c.testo);
+      if (testo.contains(QStringLiteral("%1"))) testo = testo.arg(job);
       const std::string motivo = "dato non ammissibile nel database: " + testo.toStdString();
       dialogs.expectInfo(testsupport::letturaFallita(db(), motivo.c_str()));
     } else {

@@ -8,6 +8,7 @@
 
 #include "app/db/NumberText.h"
 #include "app/job/Reads.h"
+#include "base/TestoMostrabile.h"
 #include "app/job/Snapshot.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/FailureOf.h"
@@ -321,6 +322,11 @@ TEST(JobReads, AValueOutsideItsRangeIsRefusedByNameAndTheEndsOfTheRangesAreRead)
       {"UPDATE Cantiere SET Scala = 10000.5", cantiere, of("Cantiere", "Scala", "10000,5")},
       {"UPDATE Cantiere SET Scala = -1e308", cantiere, ""},
       {"UPDATE Sezioni SET Altezza = 1e308 WHERE Sez = 12", sections, "tabella Sezioni, campo Altezza, valore 1E+308"},
+      // A section's side must be above 0: the engine would run a negative one, turned over.
+      {"UPDATE Sezioni SET Altezza = 0.6, Base = -0.3 WHERE Sez = 12", sections,
+       "tabella Sezioni, campo Base, valore -0,3"},
+      {"UPDATE Sezioni SET Base = 0 WHERE Sez = 12", sections, "tabella Sezioni, campo Base, valore 0"},
+      {"UPDATE Sezioni SET Base = 100, Altezza = 1e-9 WHERE Sez = 12", sections, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -339,7 +345,8 @@ TEST(JobReads, AValueOutsideItsRangeIsRefusedByNameAndTheEndsOfTheRangesAreRead)
 
 // A value of a type no field of the program holds, stored by another program
 // in a table it rebuilt without types, would drop a load or a member: every
-// field the job's read meets refuses it by name, as a value out of range.
+// field the job's read meets refuses it by name, as a value out of range,
+// quoting it as a message quotes a value (a text of megabytes cut).
 TEST(JobReads, AValueOfTheWrongTypeIsRefusedByName) {
   TempDatabase t;
   testsupport::tipiLiberi(t.paths().database());
@@ -373,7 +380,9 @@ TEST(JobReads, AValueOfTheWrongTypeIsRefusedByName) {
         SCOPED_TRACE(tab + "." + dato + " = " + v.sql);
         testsupport::altroProgramma(t.paths().database(), "UPDATE " + tab + " SET " + dato + " = " + v.sql + " WHERE " + riga);
         // A text column keeps infinity as the text SQLite makes of it.
-        const std::string letto = dato == "Presente" && std::holds_alternative<double>(v.letto) ? "Inf" : db::boxText(v.letto);
+        // Quoted as a message quotes a value: shown, not as stored.
+        const std::string letto = base::testoMostrabile(
+            dato == "Presente" && std::holds_alternative<double>(v.letto) ? "Inf" : db::boxText(v.letto));
         try {
           job::Snapshot::read(d, job);
           ADD_FAILURE() << "read";
@@ -389,6 +398,17 @@ TEST(JobReads, AValueOfTheWrongTypeIsRefusedByName) {
     }
     testsupport::altroProgramma(t.paths().database(), "DROP TABLE prima");
   }
+  // A text of megabytes is quoted cut, at once.
+  testsupport::altroProgramma(t.paths().database(), "UPDATE Piano SET Alt = printf('%.*c', 2000000, 'x')");
+  try {
+    job::Snapshot::read(d, job);
+    ADD_FAILURE() << "read";
+  } catch (const db::Error& e) {
+    EXPECT_EQ("dato non ammissibile nel database: tabella Piano, campo Alt, cantiere " + j + ", valore " +
+                  std::string(base::kPiuCaratteriCitati, 'x') + "\u2026",
+              e.status().message);
+  }
+  testsupport::altroProgramma(t.paths().database(), "UPDATE Piano SET Alt = 3");
   // NULL is a missing value, as a text that reads as a number is that number.
   testsupport::altroProgramma(t.paths().database(),
                               "UPDATE Trave SET CaricoVert = NULL, Presente = NULL, Sezione = ' 4,0 ', AssRif = '2.5'");

@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <limits>
 
+#include "app/db/NumberText.h"
+#include "app/job/Reads.h"
 #include "app/job/Writes.h"
 #include "support/db/FailureOf.h"
 #include "support/db/JobBuilder.h"
@@ -229,6 +232,50 @@ TEST(JobWrites, AFailureOnTheLastRowLeavesNothingWritten) {
     EXPECT_THROW(c.scrivi(), db::Error);
     d.exec("DROP TRIGGER rifiuta");
     EXPECT_EQ(prima, testsupport::snapshot(d));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The coefficients go with their job: each job its own, 6, 1, 1, 1, 1 for one
+// that has none stored, a missing one kept missing; a stored value that is no
+// number is refused by name at the read; the job's deletion takes them away.
+TEST(JobWrites, CoefficientsAreStoredWithTheirJobAndReadBackAsStored) {
+  TempDatabase t;
+  db::Database& d = t.db();
+  const std::int64_t alfa = testsupport::JobBuilder(d).name("Alfa").storeys(1).grid(1, 1).build();
+  const std::int64_t beta = testsupport::JobBuilder(d).name("Beta").storeys(1).grid(1, 1).build();
+  EXPECT_EQ(job::Coefficients{}, job::readCoefficients(d, alfa));
+
+  job::Coefficients a;
+  a[job::Coefficient::S] = 9;
+  a[job::Coefficient::I] = 1.2;
+  job::saveCoefficients(d, alfa, a);
+  a[job::Coefficient::E] = std::nullopt;
+  job::saveCoefficients(d, alfa, a);  // saved again: the same row
+  EXPECT_EQ(a, job::readCoefficients(d, alfa));
+  EXPECT_EQ(job::Coefficients{}, job::readCoefficients(d, beta));
+  EXPECT_EQ(1, std::get<std::int64_t>(d.queryValue("SELECT count(*) FROM CoefficientiStruttura")));
+
+  d.exec("UPDATE CoefficientiStruttura SET R = 1e999");
+  try {
+    job::readCoefficients(d, alfa);
+    ADD_FAILURE() << "read";
+  } catch (const db::Error& e) {
+    EXPECT_EQ("dato non ammissibile nel database: tabella CoefficientiStruttura, campo R, cantiere " +
+                  std::to_string(alfa) + ", valore " + db::boxText(std::numeric_limits<double>::infinity()),
+              e.status().message);
+  }
+
+  job::deleteJob(d, alfa);
+  EXPECT_EQ(0, std::get<std::int64_t>(d.queryValue("SELECT count(*) FROM CoefficientiStruttura")));
+  try {
+    job::saveCoefficients(d, alfa, a);
+    ADD_FAILURE() << "saved";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(int(db::Reason::JobGone), int(e.status().reason));
   }
 }
 

@@ -120,7 +120,8 @@ TEST_F(InputLegacy, RefusalsChangeNeitherTheFileNorTheFloors) {
       {"Command8", {"UPDATE Piano SET NumPiano = 3 WHERE NumPiano = 2"}, "i piani non sono numerati da 1 a 2 senza salti."},
       {"Command7", {"UPDATE Piano SET Alt = NULL WHERE NumPiano = 2"}, "dati incompleti al piano 2."},
       {"Command8", {"UPDATE Piano SET Ym = NULL WHERE NumPiano = 1"}, "dati incompleti al piano 1."},
-      {"Command8", {}, "forze sismiche non calcolabili con i coefficienti e i pesi dei piani.", {{"6", "1", "1", "", "1"}}},
+      {"Command8", {}, "forze sismiche non calcolabili con i coefficienti e i pesi dei piani.",
+       {{6.0, 1.0, 1.0, std::nullopt, 1.0}}},
       {"Command8", {"UPDATE Piano SET WiPiano = NULL WHERE NumPiano = 1"},
        "forze sismiche non calcolabili con i coefficienti e i pesi dei piani."},
       {"Command8", {"UPDATE Piano SET WiPiano = 0"}, "forze sismiche non calcolabili con i coefficienti e i pesi dei piani."},
@@ -163,7 +164,7 @@ TEST_F(InputLegacy, RefusalsChangeNeitherTheFileNorTheFloors) {
     for (const auto& r : catalogo) db().exec("INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (?1, ?2, ?3)", r);
     provaLegacy();
     esegui(caso.sql);
-    context.coefficients() = caso.coefficienti;
+    memorizzaCoefficienti(caso.coefficienti);
     std::ofstream(edificio(), std::ios::binary) << "vecchio\r\n";
     centro().list2()->clear();
     centro().list2()->addItem("x");
@@ -227,7 +228,9 @@ TEST_F(InputLegacy, ForcesAreListedAndStored) {
     db().exec("DELETE FROM Cantiere");
     const std::int64_t job = cantiere("Forze");
     for (std::size_t k = 0; k < caso.piani.size(); ++k) piano(job, int(k + 1), caso.piani[k].first, caso.piani[k].second);
-    context.coefficients()[job::Coefficient::S] = caso.S;
+    job::Coefficients c;
+    c[job::Coefficient::S] = db::parseTyped(caso.S);
+    memorizzaCoefficienti(c);
     for (int volta = 0; volta < 2; ++volta) {  // twice stores the same
       clicca("Command6");
       EXPECT_EQ(caso.gamma, voci(centro().list2()));
@@ -254,7 +257,8 @@ TEST_F(InputLegacy, ForceRefusalsLeaveFloorsAndListsAlone) {
   const Rifiuto casi[] = {
       {"", {"DELETE FROM Piano"}, "Il cantiere non contiene piani."},
       {"", {"UPDATE Piano SET NumPiano = 5 WHERE NumPiano = 1"}, "I piani non sono numerati da 1 a 2 senza salti."},
-      {"", {}, "Forze sismiche non calcolabili con i coefficienti e i pesi dei piani.", {{"x", "1", "1", "1", "1"}}},
+      {"", {}, "Forze sismiche non calcolabili con i coefficienti e i pesi dei piani.",
+       {{std::nullopt, 1.0, 1.0, 1.0, 1.0}}},
       {"", {"UPDATE Piano SET Alt = NULL WHERE NumPiano = 2"},
        "Forze sismiche non calcolabili con i coefficienti e i pesi dei piani."},
       {"", {"UPDATE Piano SET WiPiano = NULL WHERE NumPiano = 1"},
@@ -268,7 +272,7 @@ TEST_F(InputLegacy, ForceRefusalsLeaveFloorsAndListsAlone) {
     piano(job, 1, 3, 50);
     piano(job, 2, 3, 50);
     esegui(caso.sql);
-    context.coefficients() = caso.coefficienti;
+    memorizzaCoefficienti(caso.coefficienti);
     for (QListWidget* lista : {centro().list2(), centro().list3()}) {
       lista->clear();
       lista->addItem("vertice");
@@ -309,15 +313,15 @@ TEST_F(InputLegacy, FloorCheckListsWhatIsMissing) {
        {},
        {"Xm omesso al Piano N° 2", "Wi Piano omesso al Piano N° 1"}},
       {{"UPDATE Piano SET Alt = 0 WHERE NumPiano = 1"},
-       {{"6", "1", "1", "1", ""}},
+       {{6.0, 1.0, 1.0, 1.0, std::nullopt}},
        {"IO omesso", "H Piano omesso al Piano N° 1"}},
-      {{}, {{"", "a", "1,5", "1.5", "1"}}, {"S omesso", "R omesso", "B omesso"}},
+      {{}, {{std::nullopt, std::nullopt, 1.5, std::nullopt, 1.0}}, {"S omesso", "R omesso", "B omesso"}},
       {{}, {}, {}},
       {{"UPDATE Piano SET NumPiano = 3 WHERE NumPiano = 2"},
        {},
        {"H Piano omesso al Piano N° 2", "Area Piano omesso al Piano N° 2", "Xm omesso al Piano N° 2",
         "Ym omesso al Piano N° 2", "Wi Piano omesso al Piano N° 2"}},
-      {{"DELETE FROM Piano"}, {{"6", "1", "1", "1", "x"}}, {"IO omesso"}},
+      {{"DELETE FROM Piano"}, {{6.0, 1.0, 1.0, 1.0, std::nullopt}}, {"IO omesso"}},
   };
   for (const CasoControllo& caso : casi) {
     SCOPED_TRACE(caso.righe.join('|').toStdString());
@@ -326,7 +330,7 @@ TEST_F(InputLegacy, FloorCheckListsWhatIsMissing) {
     piano(job, 1, 3, 50);
     piano(job, 2, 3, 50);
     esegui(caso.sql);
-    context.coefficients() = caso.coefficienti;
+    memorizzaCoefficienti(caso.coefficienti);
     centro().listaPiani()->addItem("1");
     clicca("Command9");
     EXPECT_EQ(caso.righe, voci(centro().listaPiani()));

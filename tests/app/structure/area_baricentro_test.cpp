@@ -55,22 +55,21 @@ TEST(AreaBaricentro, TextsAndStoredValues) {
   EXPECT_DOUBLE_EQ(0, structure::valoreMascherato(0.4, "0"));
 
   struct Case {
-    const char *area, *xm, *ym, *peso;
+    const char *area, *xm, *ym;
     structure::ValoriPiano stored;
   };
   const Case cases[] = {
-      {"0,333333333333333", "3", "2,5", "2000", {0.33, 3, 2.5, 2000}},
-      {"Text4", "Text5", "Text7", "12,6", {0, 0, 0, 13}},  // never computed
-      {"0", "", "", "abc", {0, 0, 0, 0}},  // after a zero area; a weight that is no number (the window refuses it)
-      {"12,005", "1.5", "-0,004", " 7 ", {12.01, 1.5, 0, 7}},
+      {"0,333333333333333", "3", "2,5", {0.33, 3, 2.5}},
+      {"Text4", "Text5", "Text7", {0, 0, 0}},  // never computed
+      {"0", "", "", {0, 0, 0}},                // after a zero area
+      {"12,005", "1.5", "-0,004", {12.01, 1.5, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.area);
-    const structure::ValoriPiano v = structure::valoriDaSalvare(c.area, c.xm, c.ym, c.peso);
+    const structure::ValoriPiano v = structure::valoriDaSalvare(c.area, c.xm, c.ym);
     EXPECT_DOUBLE_EQ(c.stored.area, v.area);
     EXPECT_DOUBLE_EQ(c.stored.xm, v.xm);
     EXPECT_DOUBLE_EQ(c.stored.ym, v.ym);
-    EXPECT_DOUBLE_EQ(c.stored.wiPiano, v.wiPiano);
   }
 }
 

@@ -9,8 +9,10 @@
 
 #include "CentroFixture.h"
 #include "PiantaDiProva.h"
+#include "app/db/NumberText.h"
 #include "app/editors/FrmPiano.h"
 #include "app/editors/FrmPil.h"
+#include "app/job/Reads.h"
 #include "app/structure/Pianta2D.h"
 #include "support/qt/ScrittureRifiutate.h"
 
@@ -420,25 +422,32 @@ TEST_F(BaricentroTest, SavingForEveryStoreyAndTheWeight) {
   click("Command12");
   EXPECT_EQ(before, piani());
 
-  // A weight is stored as typed (a point where it cannot group thousands) or
-  // refused, nothing written; an empty box is 0.
+  // A weight is stored as typed (a point where it cannot group thousands),
+  // never rounded, shown as stored, or refused in its box, nothing written;
+  // an empty box is a missing weight, as the floor window's.
   struct Case {
     const char* peso;
-    double stored;
-    bool refused = false;
+    db::Value stored;
+    const char* why = nullptr;  // refused
   };
-  for (const Case& k : {Case{"12,6", 13}, Case{"14.4", 14}, Case{"abc", 14, true}, Case{"1.250", 14, true},
-                        Case{"", 0}}) {
+  const QString weight = QStringLiteral("Peso Sismico del Piano (Wi)");
+  for (const Case& k :
+       {Case{"12,6", 12.6}, Case{"14.4", 14.4}, Case{"650,6", 650.6}, Case{"0,4", 0.4},
+        Case{"abc", 0.4, "\"abc\" non è un numero"},
+        Case{"1.250", 0.4, "\"1.250\" non è un numero: scrivere 1250 se sono migliaia, 1,25 se è un decimale"},
+        Case{"", db::Value()}}) {
     SCOPED_TRACE(k.peso);
     control<QLineEdit>("Text8")->setText(k.peso);
     dialogs.expectYesNo(kTutti, true);
-    if (k.refused) {
-      dialogs.expectInfo(QStringLiteral("Peso non valido: \"%1\" non è un numero. Dato non salvato.").arg(k.peso));
+    if (k.why) {
+      dialogs.expectInfo("Valore non valido per il campo " + weight + ": " + QString::fromUtf8(k.why) +
+                         ". Dato non salvato.");
     }
     click("Command12");
     dialogs.verifyAllUsed();
     for (int s = 1; s <= 3; ++s) EXPECT_EQ((V{12.0, 3.0, 2.5, k.stored}), piano(j, s));
     EXPECT_EQ((V{9.0, 9.0, 9.0, 9.0}), piano(other, 1));
+    EXPECT_EQ(k.why ? QString::fromUtf8(k.peso) : QString::fromStdString(db::boxText(k.stored)), box("Text8"));
   }
 
   // The result outlives a floor change, a closing and a reopening; the save writes the floor selected now.
@@ -446,12 +455,12 @@ TEST_F(BaricentroTest, SavingForEveryStoreyAndTheWeight) {
   click("Command13");
   dialogs.expectInfo(kApertura);
   centro().avviaCalcoloBaricentro();
-  EXPECT_EQ("0", box("Text8"));
+  EXPECT_EQ("2500", box("Text8"));  // no weight stored
   control<QLineEdit>("Text8")->setText("100");
   click("Command3");
   dialogs.verifyAllUsed();
   EXPECT_EQ((V{12.0, 3.0, 2.5, 100.0}), piano(j, 1));
-  EXPECT_EQ((V{12.0, 3.0, 2.5, 0.0}), piano(j, 2));
+  EXPECT_EQ((V{12.0, 3.0, 2.5, db::Value()}), piano(j, 2));
   centro().selectFloor(1);
 
   // "Calcola" twice: nothing valid; both questions, No writes nothing, Yes zeros and the weight.
@@ -468,7 +477,7 @@ TEST_F(BaricentroTest, SavingForEveryStoreyAndTheWeight) {
   dialogs.expectYesNo(kNonValidiPiano, true);
   click("Command3");
   EXPECT_EQ((V{0.0, 0.0, 0.0, 2000.0}), piano(j, 2));
-  EXPECT_EQ((V{12.0, 3.0, 2.5, 0.0}), piano(j, 3));
+  EXPECT_EQ((V{12.0, 3.0, 2.5, db::Value()}), piano(j, 3));
   dialogs.expectYesNo(kNonValidiTutti, true);
   click("Command12");
   for (int s = 1; s <= 3; ++s) EXPECT_EQ((V{0.0, 0.0, 0.0, 2000.0}), piano(j, s));
@@ -527,7 +536,7 @@ TEST_F(BaricentroTest, OpeningAnotherJobEmptiesTheTool) {
   for (int s = 1; s <= 2; ++s) EXPECT_EQ((V{9.0, 9.0, 9.0, 9.0}), piano(uno, s)) << s;
 }
 
-TEST_F(BaricentroTest, ASaveClosesTheFloorWindowAndKeepsItsCoefficients) {
+TEST_F(BaricentroTest, ASaveClosesTheFloorWindowAndStoresItsCoefficientsWithTheJob) {
   const std::int64_t j = job("Coefficienti", 2);
   apri(j);
   item("MnuPiani")->trigger();
@@ -541,11 +550,14 @@ TEST_F(BaricentroTest, ASaveClosesTheFloorWindowAndKeepsItsCoefficients) {
   triangolo();
   click("Command3");
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
-  EXPECT_EQ("9", context.coefficients()[job::Coefficient::S]);
+  EXPECT_EQ(9.0, context.coefficients()[job::Coefficient::S]);
+  EXPECT_EQ(9.0, job::readCoefficients(db(), j)[job::Coefficient::S]);
   EXPECT_EQ("9", context.windows().get<editors::FrmPiano>().findChild<QComboBox*>("Combo1")->currentText());
 
-  apri(job("Altro", 2));  // they are the job's: another's opening starts from 6
-  EXPECT_EQ("6", context.coefficients()[job::Coefficient::S]);
+  apri(job("Altro", 2));  // they are the job's: another's opening gives its own
+  EXPECT_EQ(6.0, context.coefficients()[job::Coefficient::S]);
+  apri(j);
+  EXPECT_EQ(9.0, context.coefficients()[job::Coefficient::S]);
 }
 
 // What is typed in the floor window and the panel's values are one save: when

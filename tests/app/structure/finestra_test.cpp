@@ -92,7 +92,7 @@ TEST(FinestraDisegno, GridNumbersHaveABlankEachSide) {
 TEST(FinestraDisegno, ScaleTextMustBeAPositiveNumber) {
   const std::pair<const char*, std::optional<double>> cases[] = {
       {"200", 200}, {"150,5", 150.5}, {" 75 ", 75}, {"", std::nullopt}, {"abc", std::nullopt},
-      {"0", std::nullopt}, {"-5", std::nullopt}, {"1.5", std::nullopt},
+      {"0", std::nullopt}, {"-5", std::nullopt}, {"1.5", 1.5}, {"1.500", std::nullopt},
   };
   for (const auto& [text, scale] : cases) EXPECT_EQ(scale, structure::scaleOfText(text)) << text;
   EXPECT_EQ(20, structure::scaleItems().size());

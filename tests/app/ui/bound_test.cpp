@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <tuple>
 
 #include "app/db/RecordSet.h"
 #include "app/db/Schema.h"
@@ -18,8 +20,6 @@
 #include "support/qt/TastiGriglia.h"
 
 namespace {
-
-const QString kRefusedAlt = "Valore non valido per il campo H Piano (m): dato non salvato.";
 
 // The storeys of one 3-storey job, ordered by number, as the floor editor shows them.
 class BoundTest : public testing::Test {
@@ -77,23 +77,50 @@ TEST_F(BoundTest, BoxShowsTheCurrentRowAndStoresOnlyWhatIsTyped) {
 TEST_F(BoundTest, RefusedTypedValueIsReportedByCaptionAndNotStored) {
   QLineEdit text3;
   ui::FieldBinding alt(&text3, bindings, "Alt", "H Piano (m)");
-  for (const QString& typed : {QString("abc"), QString("30.000")}) {
-    SCOPED_TRACE(typed.toStdString());
-    dialogs.expectInfo(kRefusedAlt);
-    type(text3, typed);
-    piani.moveNext();  // an implicit commit
+  const struct {
+    QString typed;
+    QString why;
+  } refused[] = {{"abc", "\"abc\" non è un numero"},
+                 {"30.000", "\"30.000\" non è un numero: scrivere 30000 se sono migliaia, 30 se è un decimale"},
+                 {"20000", "20000 è fuori dai limiti ammessi (da -10000 a 10000)"}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.typed.toStdString());
+    dialogs.expectInfo("Valore non valido per il campo H Piano (m): " + r.why + ". Dato non salvato.");
+    type(text3, r.typed);
+    piani.moveNext();  // an implicit commit: the row left, its text dropped
     piani.movePrevious();
     EXPECT_EQ(db::Value(3.0), stored(1, "Alt"));
     EXPECT_EQ("3", text3.text());
     dialogs.verifyAllUsed();
   }
 
-  dialogs.expectInfo(kRefusedAlt);
+  // The save idiom: the refused text stays in its box, told once; leaving the row drops it untold.
+  dialogs.expectInfo("Valore non valido per il campo H Piano (m): \"x\" non è un numero. Dato non salvato.");
   type(text3, "x");
-  EXPECT_FALSE(bindings.commitPending());  // the save idiom
+  EXPECT_FALSE(bindings.commitPending());
+  EXPECT_EQ("x", text3.text());
+  EXPECT_EQ(db::Value(3.0), stored(1, "Alt"));
+  dialogs.verifyAllUsed();
+  piani.moveNext();
+  piani.movePrevious();
   EXPECT_EQ("3", text3.text());
-
   EXPECT_TRUE(bindings.commitPending());  // nothing pending: nothing shown
+}
+
+// A number typed shows, once its box is left, as it is stored.
+TEST_F(BoundTest, ANumberTypedShowsAsStoredOnceItsBoxIsLeft) {
+  QLineEdit text3;
+  ui::FieldBinding alt(&text3, bindings, "Alt", "H Piano (m)");
+  for (const auto& [typed, shown, value] : {std::tuple{"12.5", "12,5", 12.5}, std::tuple{".5", "0,5", 0.5},
+                                            std::tuple{"1e3", "1000", 1000.0}, std::tuple{"-0", "0", 0.0}}) {
+    SCOPED_TRACE(typed);
+    type(text3, typed);
+    emit text3.editingFinished();
+    EXPECT_EQ(shown, text3.text());
+    EXPECT_TRUE(bindings.commitPending());
+    EXPECT_EQ(db::Value(value), stored(1, "Alt"));
+    EXPECT_EQ(shown, text3.text());
+  }
 }
 
 // A typed value that cannot be stored because another program deleted the
@@ -213,7 +240,10 @@ TEST(ReportStatus, AFailureNamesTheFileAndTheReasonAsFarAsTheyAreKnown) {
        "Errore nella lettura del database /dati/Dati.db: dato non ammissibile nel database: tabella Piano, campo "
        "NumPiano, cantiere 3, valore 2000000000. Operazione annullata."},
       {db::Status::failure("no current row"), "Errore nella scrittura del database: operazione annullata."},
-      {db::Status::refused("Alt", "not a number: x"), "Valore non valido per il campo H Piano (m): dato non salvato."},
+      {db::Status::refused("Alt", "CHECK constraint failed"),
+       "Valore non valido per il campo H Piano (m): dato non salvato."},
+      {db::Status::refusedBecause("Alt", "\"x\" non è un numero"),
+       "Valore non valido per il campo H Piano (m): \"x\" non è un numero. Dato non salvato."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status.message);
@@ -411,7 +441,7 @@ TEST_F(BoundTest, CellEditorTakesTheFieldsLengthAndIsStoredByTheRowChange) {
   EXPECT_EQ(db::Value("Asilo nido"), tdb.db().queryValue("SELECT Nome FROM Cantiere WHERE Nome LIKE 'Asilo%'"));
 }
 
-TEST_F(BoundTest, RefusedCellShowsTheStoredValueAgainAlsoInItsOpenEditor) {
+TEST_F(BoundTest, ARefusedCellKeepsItsTextWithItsEditorOpenAgainAndANumberShowsAsStored) {
   ui::RecordSetModel model(bindings);
   QTableView grid;
   model.attach(&grid);
@@ -422,16 +452,24 @@ TEST_F(BoundTest, RefusedCellShowsTheStoredValueAgainAlsoInItsOpenEditor) {
   grid.edit(cell);
   auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell));
   ASSERT_NE(nullptr, editor);
-  type(*editor, "3.4");
-  ASSERT_TRUE(model.setData(cell, editor->text(), Qt::EditRole));  // the save takes the open editor's text
-  dialogs.expectInfo(kRefusedAlt);
-  EXPECT_FALSE(bindings.commitPending());
-  EXPECT_EQ("3", editor->text());
-  EXPECT_EQ("3", cell.data().toString());
-
-  grid.setCurrentIndex(model.index(1, 2));  // the editor closes with the stored text: nothing more to report
+  type(*editor, "3.400");
+  dialogs.expectInfo(
+      "Valore non valido per il campo H Piano (m): \"3.400\" non è un numero: scrivere 3400 se sono "
+      "migliaia, 3,4 se è un decimale. Dato non salvato.");
+  grid.setCurrentIndex(model.index(1, 2));  // the view hands the editor's text over as it leaves the cell
   dialogs.verifyAllUsed();
+  QCoreApplication::processEvents();  // the editor opens again on the refused cell, with its text
+  EXPECT_EQ(cell, grid.currentIndex());
+  editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell));
+  ASSERT_NE(nullptr, editor);
+  EXPECT_EQ("3.400", editor->text());
   EXPECT_EQ(db::Value(3.0), stored(1, "Alt"));
+
+  // Put right, it shows at once as it will be stored.
+  ASSERT_TRUE(model.setData(cell, "3.4", Qt::EditRole));
+  EXPECT_EQ("3,4", cell.data().toString());
+  EXPECT_TRUE(bindings.commitPending());
+  EXPECT_EQ(db::Value(3.4), stored(1, "Alt"));
 }
 
 // Another window's save read again while a cell is being typed: the editor

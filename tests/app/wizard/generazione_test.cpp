@@ -91,7 +91,7 @@ TEST(Generazione, DefaultsGiveTheWizardsExample) {
   EXPECT_EQ(Riga({"1", "13", "1,00", "13,00", "1", "0,3", "0,3", "3,00"}), s.pilastri[12]);
 }
 
-TEST(Generazione, TypedTextsAreCarriedAsTheyStand) {
+TEST(Generazione, TypedTextsAreCarriedAsTheyStandAndTheStoreyHeightAsTheFloorKeepsIt) {
   // A retyped height, section and coordinate; a column number retyped 6 -> " 60".
   std::vector<RigaPiano> piani = floors(2);
   piani[1][1] = "3,5";
@@ -100,12 +100,51 @@ TEST(Generazione, TypedTextsAreCarriedAsTheyStand) {
   ASSERT_EQ(std::nullopt, verificaCelle(celle));
   const StrutturaGenerata g = creaStruttura(piani, grigliaDaCelle(celle));
 
-  EXPECT_EQ(Riga({"2", "60", "9,00", "5,00", "1", "0,3", "0,3", "3,5"}), g.pilastri.back());
+  EXPECT_EQ(Riga({"2", "60", "9,00", "5,00", "1", "0,3", "0,3", "3,50"}), g.pilastri.back());
   EXPECT_EQ(Riga({"1", "2", "5,5", "1,00", "1", "0,3", "0,3", "3,00"}), g.pilastri[1]);
   EXPECT_EQ(Riga({"2", "2", "5-60", "5", "60"}), g.telai.x.back());
   EXPECT_EQ(Riga({"3", "2", "3-60", "3", "60"}), g.telai.y.back());
   EXPECT_EQ(Riga({"Y-Y", "3", "2", "3-60", "3", "60", "2", "0,45", "0,5"}), g.travi.back());
   EXPECT_EQ(Riga({"2", "3,50"}), g.piani[1]);
+
+  // A height of more decimals than the floors keep: the columns' storey height is the floor's.
+  piani[1][1] = "3,125";
+  const StrutturaGenerata h = creaStruttura(piani, grigliaDaCelle(celle));
+  EXPECT_EQ("3,13", h.pilastri.back()[7]);
+  EXPECT_EQ(Riga({"2", "3,13"}), h.piani[1]);
+}
+
+// A cell as it is typed: the text it then shows, or why it is refused.
+TEST(Generazione, ATypedCellShowsAsItWillBeStoredOrSaysWhyItIsRefused) {
+  const struct {
+    int colonna;  // of the floors table; 0: a coordinate; -1: a column number
+    const char* typed;
+    const char* shown;  // "" when refused
+    const char* why;
+  } cases[] = {
+      {1, "3,125", "3,13", ""},
+      {1, "3.5", "3,50", ""},
+      {1, "0", "", "0 non è maggiore di 0"},
+      {1, "1.250", "", "\"1.250\" non è un numero: scrivere 1250 se sono migliaia, 1,25 se è un decimale"},
+      {2, "3.0", "3", ""},
+      {2, "0", "", "0 è minore di 1"},
+      {3, ".45", "0,45", ""},
+      {3, "-0,3", "", "-0,3 è fuori dai limiti ammessi (maggiore di 0 e al più 100)"},
+      {7, "", "", "la cella è vuota"},
+      {0, "12.5", "12,5", ""},
+      {0, "1e3", "1000", ""},
+      {0, "-0", "0", ""},
+      {-1, "7", "7", ""},
+      {-1, "0", "", "0 è fuori dai limiti ammessi (da 1 a 2147483647)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const CellaLetta letta = c.colonna > 0    ? leggiCellaPiano(c.colonna, c.typed)
+                             : c.colonna == 0 ? leggiCoordinata(c.typed, true)
+                                              : leggiNumeroPilastro(c.typed);
+    EXPECT_EQ(std::string(c.shown), letta.testo.value_or(""));
+    EXPECT_EQ(std::string(c.why), letta.perche);
+  }
 }
 
 TEST(Generazione, RowLimitOfTheGeneratedTables) {
@@ -131,35 +170,61 @@ TEST(Generazione, FirstRefusedCellInReadingOrder) {
     std::function<void(CelleDigitate&)> change;
     const char* message;
   } cases[] = {
-      {[](CelleDigitate& c) { c.piani[1][1] = "0"; }, "Valore non valido: piano 2, H Piano (m)."},
-      {[](CelleDigitate& c) { c.piani[0][2] = "1,5"; }, "Valore non valido: piano 1, Sez Pil  N°."},
-      {[](CelleDigitate& c) { c.piani[0][3] = "-0,3"; }, "Valore non valido: piano 1, BaseX Pil (m)."},
-      {[](CelleDigitate& c) { c.piani[1][5] = "0"; }, "Valore non valido: piano 2, Sez Trave  N°."},
-      {[](CelleDigitate& c) { c.piani[1][7] = "0.5"; }, "Valore non valido: piano 2, Alt  Trave (m)."},
-      {[](CelleDigitate& c) { c.piani[0][6] = ""; }, "Valore non valido: piano 1, Base Trave (m)."},
-      {[](CelleDigitate& c) { c.numeri[3] = "0"; }, "Valore non valido: numerazione pilastri, riga 2, colonna 2."},
-      {[](CelleDigitate& c) { c.numeri[1] = "a"; }, "Valore non valido: numerazione pilastri, riga 1, colonna 2."},
+      {[](CelleDigitate& c) { c.piani[1][1] = "0"; },
+       "Valore non valido: piano 2, H Piano (m): 0 non è maggiore di 0."},
+      {[](CelleDigitate& c) { c.piani[0][2] = "1,5"; },
+       "Valore non valido: piano 1, Sez Pil  N°: \"1,5\" non è un numero intero."},
+      {[](CelleDigitate& c) { c.piani[0][3] = "-0,3"; },
+       "Valore non valido: piano 1, BaseX Pil (m): -0,3 è fuori dai limiti ammessi (maggiore di 0 e al più 100)."},
+      {[](CelleDigitate& c) { c.piani[1][5] = "0"; }, "Valore non valido: piano 2, Sez Trave  N°: 0 è minore di 1."},
+      {[](CelleDigitate& c) { c.piani[1][7] = "0.500"; },
+       "Valore non valido: piano 2, Alt  Trave (m): \"0.500\" non è un numero: scrivere 500 se sono migliaia, 0,5 se è "
+       "un decimale."},
+      {[](CelleDigitate& c) { c.piani[0][6] = ""; }, "Valore non valido: piano 1, Base Trave (m): la cella è vuota."},
+      {[](CelleDigitate& c) { c.numeri[3] = "0"; },
+       "Valore non valido: numerazione pilastri, riga 2, colonna 2: 0 è fuori dai limiti ammessi (da 1 a 2147483647)."},
+      {[](CelleDigitate& c) { c.numeri[1] = "a"; },
+       "Valore non valido: numerazione pilastri, riga 1, colonna 2: \"a\" non è un numero."},
       {[](CelleDigitate& c) { c.numeri[3] = "3,0"; }, "Numero di pilastro ripetuto: 3."},
-      {[](CelleDigitate& c) { c.x[1] = "5,00m"; }, "Valore non valido: fili lungo X, colonna 2."},
-      {[](CelleDigitate& c) { c.y[0] = ""; }, "Valore non valido: fili lungo Y, riga 1."},
+      {[](CelleDigitate& c) { c.x[1] = "5,00m"; },
+       "Valore non valido: fili lungo X, colonna 2: \"5,00m\" non è un numero."},
+      {[](CelleDigitate& c) { c.y[0] = ""; }, "Valore non valido: fili lungo Y, riga 1: la cella è vuota."},
       // Lines the two decimals kept would put on one point.
-      {[](CelleDigitate& c) { c.x[1] = "1,001"; }, "Valore non valido: fili lungo X, colonna 2."},
-      {[](CelleDigitate& c) { c.x = {"-0,001", "0"}; }, "Valore non valido: fili lungo X, colonna 2."},
-      {[](CelleDigitate& c) { c.y[0] = "1,004"; }, "Valore non valido: fili lungo Y, riga 2."},
+      {[](CelleDigitate& c) { c.x[1] = "1,001"; },
+       "Valore non valido: fili lungo X, colonna 2: due fili cadono nello stesso punto."},
+      {[](CelleDigitate& c) {
+         c.x = {"-0,001", "0"};
+       },
+       "Valore non valido: fili lungo X, colonna 2: due fili cadono nello stesso punto."},
+      {[](CelleDigitate& c) { c.y[0] = "1,004"; },
+       "Valore non valido: fili lungo Y, riga 2: due fili cadono nello stesso punto."},
       {[](CelleDigitate& c) { c.x[1] = "1,01"; }, "(accepted)"},
       // Beyond what a job's reads take back (a storey height or a line 10 km away, a
       // section side of 100 m, a column number past 2^31 - 1): refused as typed.
-      {[](CelleDigitate& c) { c.piani[0][1] = "10000,01"; }, "Valore non valido: piano 1, H Piano (m)."},
+      {[](CelleDigitate& c) { c.piani[0][1] = "10000,01"; },
+       "Valore non valido: piano 1, H Piano (m): 10000,01 è fuori dai limiti ammessi (da -10000 a 10000)."},
       {[](CelleDigitate& c) { c.piani[0][1] = "10000"; }, "(accepted)"},
-      {[](CelleDigitate& c) { c.piani[1][7] = "100,5"; }, "Valore non valido: piano 2, Alt  Trave (m)."},
+      {[](CelleDigitate& c) { c.piani[1][7] = "100,5"; },
+       "Valore non valido: piano 2, Alt  Trave (m): 100,5 è fuori dai limiti ammessi (maggiore di 0 e al più 100)."},
       {[](CelleDigitate& c) { c.numeri[0] = "2147483648"; },
-       "Valore non valido: numerazione pilastri, riga 1, colonna 1."},
+       "Valore non valido: numerazione pilastri, riga 1, colonna 1: 2147483648 è fuori dai limiti ammessi (da 1 a "
+       "2147483647)."},
       {[](CelleDigitate& c) { c.numeri[0] = "2147483647"; }, "(accepted)"},
-      {[](CelleDigitate& c) { c.x[1] = "-10000,5"; }, "Valore non valido: fili lungo X, colonna 2."},
-      {[](CelleDigitate& c) { c.y[0] = "1e9"; }, "Valore non valido: fili lungo Y, riga 1."},
+      {[](CelleDigitate& c) { c.x[1] = "-10000,5"; },
+       "Valore non valido: fili lungo X, colonna 2: -10000,5 è fuori dai limiti ammessi (da -10000 a 10000)."},
+      {[](CelleDigitate& c) { c.y[0] = "1e9"; },
+       "Valore non valido: fili lungo Y, riga 1: 1000000000 è fuori dai limiti ammessi (da -10000 a 10000)."},
       // Two faults: the first in reading order is told.
-      {[](CelleDigitate& c) { c.y[0] = "?"; c.piani[1][4] = "x"; }, "Valore non valido: piano 2, AltY Pil (m)."},
-      {[](CelleDigitate& c) { c.numeri[2] = "4"; c.numeri[3] = "z"; }, "Numero di pilastro ripetuto: 4."},
+      {[](CelleDigitate& c) {
+         c.y[0] = "?";
+         c.piani[1][4] = "x";
+       },
+       "Valore non valido: piano 2, AltY Pil (m): \"x\" non è un numero."},
+      {[](CelleDigitate& c) {
+         c.numeri[2] = "4";
+         c.numeri[3] = "z";
+       },
+       "Numero di pilastro ripetuto: 4."},
   };
   for (const auto& c : cases) {
     CelleDigitate celle = good;

@@ -166,12 +166,12 @@ TEST_F(NewStruttTest, FloorsTakeTheColumnPickersAndTheBeamPickersSections) {
   EXPECT_EQ(QStringList({"1", "0,3", "0,3"}), QStringList({caption("Label3"), caption("Label5"), caption("Label7")}));
   EXPECT_EQ(40, control<QTableView>(wizard(), "DBGrid1")->columnWidth(2));
 
-  control<QComboBox>(wizard(), "Combo1")->setCurrentText("3,5");  // typed, kept as typed
+  control<QComboBox>(wizard(), "Combo1")->setCurrentText("3,5");  // typed, with the two decimals the floors keep
   choose("List1", 3);
   press("SSCommand1");
   ASSERT_EQ(4, grid(0).rows());
   for (int r = 1; r <= 3; ++r) {
-    EXPECT_EQ(QStringList({QString::number(r), "3,5", "1", "0,3", "0,3", "4", "0,3", "0,6"}), row(0, r));
+    EXPECT_EQ(QStringList({QString::number(r), "3,50", "1", "0,3", "0,3", "4", "0,3", "0,6"}), row(0, r));
   }
   EXPECT_EQ(1, grid(0).row());
   for (const char* shown : {"Grid(0)", "Label10", "Picture1", "Picture2", "SSCommand12"}) {
@@ -184,7 +184,7 @@ TEST_F(NewStruttTest, FloorsTakeTheColumnPickersAndTheBeamPickersSections) {
   control<QTableView>(wizard(), "DBGrid1")->setCurrentIndex(
       control<QTableView>(wizard(), "DBGrid1")->model()->index(10, 0));  // section 11: 0,50 x 0,50
   press("SSCommand3");
-  EXPECT_EQ(QStringList({"2", "5,5", "11", "0,5", "0,5", "4", "0,3", "0,6"}), row(0, 2));
+  EXPECT_EQ(QStringList({"2", "5,50", "11", "0,5", "0,5", "4", "0,3", "0,6"}), row(0, 2));
   EXPECT_EQ(std::pair(2, 4), std::pair(grid(0).row(), grid(0).col()));
   for (const char* frame : {"Label9", "Label18", "Label19"}) EXPECT_EQ("PIANO N° 2", caption(frame));
   EXPECT_EQ(QColor(192, 192, 192), grid(0).cellBackground(2, 4));
@@ -196,13 +196,13 @@ TEST_F(NewStruttTest, FloorsTakeTheColumnPickersAndTheBeamPickersSections) {
   EXPECT_EQ(std::pair(2, 1), std::pair(grid(0).row(), grid(0).col()));
   grid(0).setCurrentCell(3, 5);
   press("SSCommand4");
-  EXPECT_EQ(QStringList({"3", "3,5", "1", "0,3", "0,3", "4", "0,3", "0,6"}), row(0, 3));
+  EXPECT_EQ(QStringList({"3", "3,50", "1", "0,3", "0,3", "4", "0,3", "0,6"}), row(0, 3));
   EXPECT_EQ(std::pair(3, 7), std::pair(grid(0).row(), grid(0).col()));
   EXPECT_EQ(grid(0).backColor(), grid(0).cellBackground(3, 5));
 
   // A second Crea Piani discards what was applied and typed.
   press("SSCommand1");
-  EXPECT_EQ(QStringList({"2", "3,5", "11", "0,5", "0,5", "4", "0,3", "0,6"}), row(0, 2));
+  EXPECT_EQ(QStringList({"2", "3,50", "11", "0,5", "0,5", "4", "0,3", "0,6"}), row(0, 2));
 }
 
 // The row pressed in a picker is the one applied: a press on the row the
@@ -332,8 +332,8 @@ TEST_F(NewStruttTest, TypedTextsReachTheGeneratedTablesAsTheyStand) {
   press("SSCommand11");
   ASSERT_EQ(2, page());
   EXPECT_EQ(QStringList({"Piano", "Pil N°", "BarX", "BarY", "Sez N", "BaseX", "AltY", "H IntPiano"}), row(4, 0));
-  EXPECT_EQ(QStringList({"1", "60", "9,00", "6", "1", "0,3", "0,3", "3,5"}), row(4, 6));
-  EXPECT_EQ(QStringList({"1", "5", "5,5", "6", "1", "0,3", "0,3", "3,5"}), row(4, 5));
+  EXPECT_EQ(QStringList({"1", "60", "9,00", "6", "1", "0,3", "0,3", "3,50"}), row(4, 6));
+  EXPECT_EQ(QStringList({"1", "5", "5,5", "6", "1", "0,3", "0,3", "3,50"}), row(4, 5));
   EXPECT_EQ(QStringList({"Telaio ", "Piano", "Trave", "Pil1", "Pil2"}), row(5, 0));
   EXPECT_EQ(QStringList({"2", "1", "5-60", "5", "60"}), row(5, 4));
   EXPECT_EQ(QStringList({"3", "1", "3-60", "3", "60"}), row(6, 3));
@@ -372,6 +372,52 @@ TEST_F(NewStruttTest, TheKeysReachEveryTableButItsFixedColumnsAndTypeOnlyWhereIt
   }
 }
 
+// A cell typed into a table is read as it is committed: a refused one says
+// why and stays open with its text, and the command that committed it does
+// not run; one it takes shows as it will be stored.
+TEST_F(NewStruttTest, ATypedCellIsReadAsItIsCommitted) {
+  const struct {
+    const char* what;
+    int i, r, c;
+    const char* typed;
+    const char* message;  // "" when taken
+    const char* shown;
+  } cases[] = {
+      {"height", 0, 2, 1, "alto", "Valore non valido: piano 2, H Piano (m): \"alto\" non è un numero.", ""},
+      {"height rounded", 0, 2, 1, "3,125", "", "3,13"},
+      {"section", 0, 1, 5, "0", "Valore non valido: piano 1, Sez Trave  N°: 0 è minore di 1.", ""},
+      {"side", 0, 1, 3, "-0,3",
+       "Valore non valido: piano 1, BaseX Pil (m): -0,3 è fuori dai limiti ammessi (maggiore di 0 e al più 100).", ""},
+      {"number", 1, 2, 1, "x", "Valore non valido: numerazione pilastri, riga 2, colonna 2: \"x\" non è un numero.",
+       ""},
+      {"X line", 2, 1, 1, "5,00 m", "Valore non valido: fili lungo X, colonna 2: \"5,00 m\" non è un numero.", ""},
+      {"Y line", 3, 2, 1, "1.500",
+       "Valore non valido: fili lungo Y, riga 2: \"1.500\" non è un numero: scrivere 1500 se sono migliaia, 1,5 "
+       "se è un decimale.",
+       ""},
+      {"X line taken", 2, 1, 1, "5.5", "", "5,5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    open();
+    press("SSCommand1");
+    if (c.i > 0) toPage1();
+    const int page0 = page();
+    typeInCell(c.i, c.r, c.c, QString::fromUtf8(c.typed));
+    if (*c.message) dialogs.expectInfo(QString::fromUtf8(c.message));
+    press(c.i == 0 ? "SSCommand12" : "SSCommand11");
+    dialogs.verifyAllUsed();
+    if (*c.message) {
+      EXPECT_EQ(page0, page());  // the command did not run
+      EXPECT_TRUE(wizard().editor(c.i).isOpen());
+      EXPECT_EQ(QString::fromUtf8(c.typed), wizard().editor(c.i).box()->text());
+    } else {
+      EXPECT_EQ(QString::fromUtf8(c.shown), cell(c.i, c.r, c.c));
+    }
+    wizard().close();
+  }
+}
+
 TEST_F(NewStruttTest, GuardsRefuseWithTheirMessageAndGenerateNothing) {
   // Each spoils one thing on the way to "Crea Struttura ", from page 0 after "Crea Piani".
   const struct {
@@ -379,48 +425,18 @@ TEST_F(NewStruttTest, GuardsRefuseWithTheirMessageAndGenerateNothing) {
     std::function<void(NewStruttTest&)> spoil;
     const char* message;
   } cases[] = {
-      {"height",
-       [](NewStruttTest& t) {
-         t.typeInCell(0, 2, 1, "alto");
-         t.toPage1();
-       },
-       "Valore non valido: piano 2, H Piano (m)."},
-      {"section",
-       [](NewStruttTest& t) {
-         t.typeInCell(0, 1, 5, "0");
-         t.toPage1();
-       },
-       "Valore non valido: piano 1, Sez Trave  N°."},
-      {"number",
-       [](NewStruttTest& t) {
-         t.toPage1();
-         t.typeInCell(1, 2, 1, "x");
-       },
-       "Valore non valido: numerazione pilastri, riga 2, colonna 2."},
       {"repeated",
        [](NewStruttTest& t) {
          t.toPage1();
          t.typeInCell(1, 1, 0, "1");
        },
        "Numero di pilastro ripetuto: 1."},
-      {"X line",
-       [](NewStruttTest& t) {
-         t.toPage1();
-         t.typeInCell(2, 1, 1, "5,00 m");
-       },
-       "Valore non valido: fili lungo X, colonna 2."},
-      {"Y line",
-       [](NewStruttTest& t) {
-         t.toPage1();
-         t.typeInCell(3, 2, 1, "-");
-       },
-       "Valore non valido: fili lungo Y, riga 2."},
       {"X line on another",
        [](NewStruttTest& t) {
          t.toPage1();
          t.typeInCell(2, 1, 2, "5,001");
        },
-       "Valore non valido: fili lungo X, colonna 3."},
+       "Valore non valido: fili lungo X, colonna 3: due fili cadono nello stesso punto."},
       {"stale lines",
        [](NewStruttTest& t) {
          t.toPage1();
@@ -455,17 +471,20 @@ TEST_F(NewStruttTest, GuardsRefuseWithTheirMessageAndGenerateNothing) {
     const char* box;
     const char* text;
     const char* message;
-  } lines[] = {{"Text1", "abc", "Valore non valido: Inizio posiz 1* Pil BarX."},
-               {"Text2", "", "Valore non valido: Inizio posiz 1* Pil BarY."},
-               {"Combo4", "0", "Valore non valido: Interdist. tra Pil Dir X."},
-               {"Combo5", "-4,00", "Valore non valido: Interdist. tra Pil Dir Y."},
+  } lines[] = {{"Text1", "abc", "Valore non valido: Inizio posiz 1* Pil BarX: \"abc\" non è un numero."},
+               {"Text2", "", "Valore non valido: Inizio posiz 1* Pil BarY: la cella è vuota."},
+               {"Combo4", "0", "Valore non valido: Interdist. tra Pil Dir X: 0 non è maggiore di 0."},
+               {"Combo5", "-4,00", "Valore non valido: Interdist. tra Pil Dir Y: -4 non è maggiore di 0."},
+               {"Combo5", "4.000",
+                "Valore non valido: Interdist. tra Pil Dir Y: \"4.000\" non è un numero: scrivere 4000 se sono "
+                "migliaia, 4 se è un decimale."},
                // Above 0, but the lines written with two decimals would fall on one point.
-               {"Combo4", "0,001", "Valore non valido: Interdist. tra Pil Dir X."},
-               {"Combo5", "0,004", "Valore non valido: Interdist. tra Pil Dir Y."}};
+               {"Combo4", "0,001", "Valore non valido: Interdist. tra Pil Dir X: due fili cadono nello stesso punto."},
+               {"Combo5", "0,004", "Valore non valido: Interdist. tra Pil Dir Y: due fili cadono nello stesso punto."}};
   open();
   press("SSCommand1");
   toPage1();
-  typeInCell(2, 1, 0, "2,00");
+  typeInCell(2, 1, 0, "2,00");  // shown as it will be stored: 2
   for (const auto& l : lines) {
     SCOPED_TRACE(l.box);
     QWidget* box = control<QWidget>(wizard(), l.box);
@@ -477,9 +496,22 @@ TEST_F(NewStruttTest, GuardsRefuseWithTheirMessageAndGenerateNothing) {
     dialogs.expectInfo(QString::fromUtf8(l.message));
     press("SSCommand7");
     dialogs.verifyAllUsed();
-    EXPECT_EQ("2,00", cell(2, 1, 0));  // the line tables stay as they were
+    EXPECT_EQ("2", cell(2, 1, 0));  // the line tables stay as they were
     edit->setText(kept);
   }
+
+  // A storey height refused in its box builds no floors.
+  open();
+  press("SSCommand1");
+  auto* altezza = control<QComboBox>(wizard(), "Combo1")->lineEdit();
+  altezza->clear();
+  QTest::keyClicks(altezza, "3.000");
+  dialogs.expectInfo(
+      "Valore non valido: Altezza Interpiano (m): \"3.000\" non è un numero: scrivere 3000 se sono migliaia, 3 se è "
+      "un decimale.");
+  press("SSCommand1");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(3, grid(0).rows());  // the floors of the first press stay
 }
 
 // The 3-storey 3 x 2 job of the defaults, row by row from the closed forms:

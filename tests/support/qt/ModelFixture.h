@@ -24,6 +24,11 @@ using testsupport::scritturaFallita;
 inline QString refused(const QString& caption) {
   return QStringLiteral("Valore non valido per il campo ") + caption + QStringLiteral(": dato non salvato.");
 }
+// The same, saying why: "Valore non valido per il campo R: \"abc\" non è un numero. Dato non salvato."
+inline QString refused(const QString& caption, const QString& why) {
+  return QStringLiteral("Valore non valido per il campo ") + caption + QStringLiteral(": ") + why +
+         QStringLiteral(". Dato non salvato.");
+}
 
 // A data folder and database of the test's own, scripted dialogs and the
 // application context over them, the structure window wired as the
