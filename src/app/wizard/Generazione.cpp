@@ -59,6 +59,8 @@ CellaLetta leggiCellaPiano(int colonna, const std::string& s) {
       CellaLetta h = leggiCampo("Piano", "Alt", s, 0, false);
       // Written as the generated floors keep it: the columns' storey height is the floor's.
       if (h.testo) h.testo = daDueDecimali(*db::parseTyped(*h.testo));
+      // A height the two decimals would make 0 is refused here, not stored as 0.
+      if (h.testo && !(*db::parseTyped(*h.testo) > 0)) return {std::nullopt, *h.testo + " non è maggiore di 0"};
       return h;
     }
     case 2:

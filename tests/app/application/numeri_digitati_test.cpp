@@ -29,8 +29,8 @@
 
 namespace {
 
-// The texts typed everywhere.
-const char* const kTesti[] = {"12,5", "12.5", ".5", "1.250", "abc", "-0", "1e3", "0,4", ""};
+// The texts typed everywhere ("0,004": a value a box's rounding would make 0).
+const char* const kTesti[] = {"12,5", "12.5", ".5", "1.250", "abc", "-0", "1e3", "0,4", "", "0,004"};
 
 // What a text stores, or why it is refused (the words every box uses); neither: nothing happens.
 struct Atteso {
@@ -51,6 +51,7 @@ Atteso comune(const std::string& testo) {
       {"-0", valore(0.0)},
       {"1e3", valore(1000.0)},
       {"0,4", valore(0.4)},
+      {"0,004", valore(0.004)},
   };
   return attesi.at(testo);
 }
@@ -321,7 +322,9 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
                                      click(*procedura, "SSCommand1");
                                    },
                                    "piano 1, H Piano (m)",
-                                   {{"-0", rifiuto("0 non è maggiore di 0")}, {"", rifiuto("la cella è vuota")}});
+                                   {{"-0", rifiuto("0 non è maggiore di 0")},
+                                    {"", rifiuto("la cella è vuota")},
+                                    {"0,004", rifiuto("0,00 non è maggiore di 0")}});
   altezza.comeMostrato = [](double v) { return QString::fromStdString(db::formatMask(v, "0.00")); };
   caselle.push_back(altezza);
   caselle.push_back(cellaProcedura("wizard, line along X", 2, 1, 0, "1,00",
