@@ -72,7 +72,7 @@ std::filesystem::path AppPaths::database() const { return dataFolder() / "Dati.d
 std::filesystem::path AppPaths::engineInput() const { return dataFolder() / "edif.inp"; }
 std::filesystem::path AppPaths::engineReport() const { return dataFolder() / "edif.out"; }
 std::filesystem::path AppPaths::legacyInput() const { return dataFolder() / "edificio.inp"; }
-std::filesystem::path AppPaths::lockFile() const { return dataFolder() / "brelvox.lock"; }
+std::filesystem::path AppPaths::lockFile() const { return folder_ / "brelvox.lock"; }
 
 std::filesystem::path AppPaths::telaio() const {
   std::filesystem::path folder = dataFolder() / kTelaio;

@@ -12,7 +12,7 @@ inline constexpr const char* kNoDataFolder =
 
 // The data folder: $BRELVOX_HOME, else ~/brelvox. It holds the database, the
 // engine's input and report files and the workbench folder. Each accessor but
-// folder() creates the data folder (mode 0700) when it is missing; telaio()
+// folder() and lockFile() creates the data folder (mode 0700) when it is missing; telaio()
 // creates its folder too. A folder that cannot be made, or walked, throws the
 // base::ErroreFile of the path at fault.
 class AppPaths {
@@ -33,7 +33,7 @@ class AppPaths {
   std::filesystem::path legacyInput() const;   // edificio.inp, the legacy commands' engine input
   std::filesystem::path telaio() const;        // telaio/
   bool hasTelaio() const;                      // whether telaio/ is there (nothing is made)
-  std::filesystem::path lockFile() const;      // brelvox.lock, held by the program using the folder
+  std::filesystem::path lockFile() const;      // brelvox.lock, held by the program using the folder (FolderLock)
 
  private:
   std::filesystem::path folder_;

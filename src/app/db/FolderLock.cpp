@@ -17,8 +17,6 @@ namespace db {
 
 namespace {
 
-constexpr const char* kLockName = "brelvox.lock";
-
 // Rounds of the open lost to a lock file that came and went between two
 // opens (another user's, made and removed in a loop), before the start is
 // refused rather than taken without the lock.
@@ -33,21 +31,21 @@ bool cannotBeWritten(int folder) {
   return ::faccessat(folder, ".", W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS);
 }
 
-// The lock file opened as FolderLock::acquire says, in the folder `folder`
+// The lock file `name` opened as FolderLock::acquire says, in the folder `folder`
 // (a failure with no descriptor, `errore` its reason, when it cannot be);
 // nothing when there is none and none can be made, in a folder nobody can
 // write in (its disk mounted read-only, or closed to the user).
-std::optional<base::FileAperto> openLockFile(int folder) {
+std::optional<base::FileAperto> openLockFile(int folder, const char* name) {
   base::FileAperto lock;
   for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
     // Read and write: on NFS flock is carried out with byte-range locks,
     // which need a descriptor open for writing.
-    lock = base::apriNellaCartella(folder, kLockName, O_RDWR | O_CREAT, 0600);
+    lock = base::apriNellaCartella(folder, name, O_RDWR | O_CREAT, 0600);
     if (lock.valido() || (lock.errore != EACCES && lock.errore != EROFS)) return lock;
     // A lock file left without write permission locks through a read-only
     // descriptor where flock allows it (a local disk); elsewhere the lock
     // fails and refuses the folder.
-    base::FileAperto readOnly = base::apriNellaCartella(folder, kLockName, O_RDONLY);
+    base::FileAperto readOnly = base::apriNellaCartella(folder, name, O_RDONLY);
     if (readOnly.valido() || readOnly.errore != ENOENT) return readOnly;
     // No lock file, and none could be made: a folder that cannot be written
     // goes on without one, as the folder itself says; in any other the
@@ -60,7 +58,7 @@ std::optional<base::FileAperto> openLockFile(int folder) {
 }  // namespace
 
 FolderLockAttempt FolderLock::acquire(const AppPaths& paths) {
-  const std::filesystem::path file = paths.folder() / kLockName;
+  const std::filesystem::path file = paths.lockFile();
   const auto refuse = [&file](std::string reason, std::string detail) -> FolderLockAttempt {
     return LockRefusal{false, file, std::move(reason), std::move(detail)};
   };
@@ -84,7 +82,7 @@ FolderLockAttempt FolderLock::acquire(const AppPaths& paths) {
   const int folder = walked.cartella.fd();
   struct stat folderInfo {};
   if (::fstat(folder, &folderInfo) != 0) return refuse(openFailure(errno), base::motivoDiSistema(errno));
-  std::optional<base::FileAperto> opened = openLockFile(folder);
+  std::optional<base::FileAperto> opened = openLockFile(folder, walked.nome.c_str());
   // In a folder nobody can write in, nobody can overwrite anything: no lock is needed.
   if (!opened) return FolderLock(base::Descrittore());
   base::FileAperto& lock = *opened;
@@ -97,7 +95,7 @@ FolderLockAttempt FolderLock::acquire(const AppPaths& paths) {
     // One the user may not open is named by its owner when it is another
     // user's (the program makes its own for its owner alone): the
     // permission is not what to change. Looked at only to say why.
-    const base::Voce there = lock.errore == EACCES ? base::apriVoce(folder, kLockName) : base::Voce{};
+    const base::Voce there = lock.errore == EACCES ? base::apriVoce(folder, walked.nome.c_str()) : base::Voce{};
     if (there.fd.valido() && S_ISREG(there.info.st_mode) && otherOwner(there.info))
       return refuse(reasonText(Reason::OtherOwner), {});
     return refuse(openFailure(lock.errore), base::motivoDiSistema(lock.errore));
