@@ -1,5 +1,6 @@
 #include "app/enginewindow/FormQuenzar.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QByteArray>
 #include <QCheckBox>
@@ -102,6 +103,33 @@ QRadioButton* opzione(QWidget* parent, const char* name, const QString& caption,
   option->setGeometry(10, top, 200, 22);
   option->setChecked(selected);
   return option;
+}
+
+// Each option's tooltip names the engine program's switch it stands for and
+// the one the program takes without switches: the boxes here start clear,
+// the program starts with /DE and /RIG.
+void suggerimentiOpzioni(QWidget& pannello) {
+  engine::ImpostazioniCalcolo quenzar;
+  engine::ImpostazioniPredefinite(quenzar);
+  const auto suggerisci = [&pannello](const char* nome, const char* interruttori, const char* predefinito,
+                                      const char* chiave) {
+    pannello.findChild<QAbstractButton*>(QString::fromLatin1(nome))
+        ->setToolTip(QStringLiteral("Interruttore di quenzar: %1 (senza interruttori quenzar usa %2). "
+                                    "Chiave di quenzar.ini: %3.")
+                         .arg(QString::fromLatin1(interruttori), QString::fromLatin1(predefinito),
+                              QString::fromLatin1(chiave)));
+  };
+  const auto scelta = [](bool vero, const char* si, const char* no) { return vero ? si : no; };
+  suggerisci("ChbDefEst", "/DE se spuntata, /NDE se no", scelta(quenzar.DefEst, "/DE", "/NDE"), "DEFEST");
+  suggerisci("ChbDefTag", "/DT se spuntata, /NDT se no", scelta(quenzar.DefTag, "/DT", "/NDT"), "DEFTAG");
+  suggerisci("ChbStampaRig", "/RIG se spuntata, /NRIG se no", scelta(quenzar.CalcRig, "/RIG", "/NRIG"), "CALCRIG");
+  suggerisci("ChbOutRid", "/OR se spuntata, /NOR se no", scelta(quenzar.OutRid, "/OR", "/NOR"), "OUTRID");
+  const char* combinazione = scelta(quenzar.SovrCQC, "/S=CQC", "/S=SRSS");
+  suggerisci("OpbSRSS", "/S=SRSS", combinazione, "SOVRCQC=FALSE");
+  suggerisci("OpbCQC", "/S=CQC", combinazione, "SOVRCQC=TRUE");
+  const char* unita = scelta(quenzar.SistInt, "/SI", "/ST");
+  suggerisci("OpbSI", "/SI", unita, "SISTINT=TRUE");
+  suggerisci("OpbST", "/ST", unita, "SISTINT=FALSE");
 }
 
 QGroupBox* cornice(QWidget* parent, const QString& title, const QRect& place) {
@@ -260,6 +288,7 @@ void FormQuenzar::buildControls(QWidget* central) {
   opbSRSS_ = opzione(modale, "OpbSRSS", QStringLiteral("SRSS"), 22, true);
   opbCQC_ = opzione(modale, "OpbCQC", QStringLiteral("CQC"), 48, false);
   chbOutRid_ = casella(modale, "ChbOutRid", QStringLiteral("Output ridotto"), 74);
+  suggerimentiOpzioni(*pannello_);
   cmbMostraInput_ = pulsante(pannello_, "CmbMostraInput", QStringLiteral("Mostra Input"), QRect(0, 148, 215, 30));
   cmbEseguiCalcolo_ =
       pulsante(pannello_, "CmbEseguiCalcolo", QStringLiteral("Esegui calcolo"), QRect(222, 148, 215, 30));
