@@ -332,6 +332,8 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   bool risultatoValido_ = false;
   // The storey the area tool started on and its WiPiano as read there, then as saved.
   std::optional<job::StoreyWeight> pesoLetto_;
+  // The job's scale as read: the one the job opened with, then the one this window stored.
+  std::optional<db::Value> scalaLetta_;
   QHash<QObject*, QString> hints_;
   ui::Pen pen_;
   double textSize_ = 8.25;
