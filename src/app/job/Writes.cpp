@@ -27,9 +27,10 @@ void refuseOutOfRange(const db::Database& db, db::RowUpdate& row) {
   const db::TableDef& def = db::table(row.table);
   for (db::FieldWrite& f : row.fields) {
     if (checkValue(def, def.field(f.field), f.value).isOk()) continue;
+    const std::string what = "tabella " + def.name + ", campo " + f.field + ", valore " +
+                             base::testoCitato(db::boxText(f.value));
     throw db::Error(db::Status::failure(db::Reason::InadmissibleValue,
-                                        db::reasonText(db::Reason::InadmissibleValue) + ": tabella " + def.name +
-                                            ", campo " + f.field + ", valore " + base::testoCitato(db::boxText(f.value)),
+                                        db::reasonText(db::Reason::InadmissibleValue) + ": " + what,
                                         db.path().string()));
   }
 }
@@ -129,9 +130,16 @@ void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int6
 void setStoreyCentreOfMass(db::Database& db, std::int64_t job, std::int64_t numPiano, double Xm, double Ym,
                            double Area) {
   db::Transaction transaction = db.begin(job);
-  const db::Value key = db.queryValue("SELECT rowid FROM Piano WHERE NumCantiere = ?1 AND NumPiano = ?2", {job, numPiano});
-  const std::optional<std::int64_t> storey = db::asInteger(key);
-  if (!storey || writeIfUnchanged(db, job, {{"Piano", *storey, job, {{"Xm", Xm, std::nullopt}, {"Ym", Ym, std::nullopt}, {"Area", Area, std::nullopt}}}}) > 0) {
+  const std::optional<std::int64_t> storey = db::asInteger(
+      db.queryValue("SELECT rowid FROM Piano WHERE NumCantiere = ?1 AND NumPiano = ?2", {job, numPiano}));
+  const auto written = [&] {
+    db::RowUpdate row{"Piano", *storey, job, {}};
+    for (const auto& [field, value] : {std::pair{"Xm", Xm}, {"Ym", Ym}, {"Area", Area}}) {
+      row.fields.push_back({field, value, std::nullopt});
+    }
+    return writeIfUnchanged(db, job, {std::move(row)}) == 0;
+  };
+  if (!storey || !written()) {
     throw db::Error(db::Status::failure(db::Reason::RowGone, "storey " + std::to_string(numPiano) + " not found",
                                         db.path().string()));
   }
@@ -230,10 +238,11 @@ void copyColumnSectionsUp(db::Database& db, std::int64_t job, std::int64_t piano
                   {job, c.NumPilastro, piano})) {
       const std::optional<std::int64_t> id = db::asInteger(above[0]);
       if (!id) continue;
-      rows.push_back({"Pilastro",
-                      *id,
-                      job,
-                      {{"Sezione", c.Sezione, std::nullopt}, {"Base", c.Base, std::nullopt}, {"Alt", c.Alt, std::nullopt}}});
+      db::RowUpdate copy{"Pilastro", *id, job, {}};
+      for (const auto& [field, value] : {std::pair{"Sezione", &c.Sezione}, {"Base", &c.Base}, {"Alt", &c.Alt}}) {
+        copy.fields.push_back({field, *value, std::nullopt});
+      }
+      rows.push_back(std::move(copy));
     }
   }
   writeIfUnchanged(db, job, std::move(rows));

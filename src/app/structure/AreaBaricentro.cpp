@@ -51,7 +51,9 @@ double valoreMascherato(double v, std::string_view m) { return db::parseLocale(d
 
 ValoriPiano valoriDaSalvare(const QString& area, const QString& xm, const QString& ym) {
   // An empty box is 0 (a centre the tool could not compute).
-  const auto valore = [](const QString& text) { return valoreMascherato(ui::typedNumber(text).value_or(0), "###0.0#"); };
+  const auto valore = [](const QString& text) {
+    return valoreMascherato(ui::typedNumber(text).value_or(0), "###0.0#");
+  };
   return {valore(area), valore(xm), valore(ym)};
 }
 

@@ -29,7 +29,6 @@
 #include "app/editors/SelPil.h"
 #include "app/editors/SezTipo.h"
 #include "app/editors/frmTrave.h"
-#include "app/job/Ranges.h"
 #include "app/job/Reads.h"
 #include "app/job/Sources.h"
 #include "app/job/Typed.h"
@@ -691,17 +690,22 @@ void Centro::impostaScalaDisegno() {
       scalaLetta_ = v;
     } catch (const db::Error& e) {
       ui::reportFailure(context_.dialogs(), e);
-      // Told: the scale stored now is the one a next pick goes over.
-      try {
-        const std::optional<job::Cantiere> c = job::readJob(context_.database(), job());
-        if (c && e.status().reason == db::Reason::ChangedElsewhere) scalaLetta_ = job::valueOf(c->Scala);
-      } catch (const db::Error&) {
-        // Not read: the next pick is refused again, and told.
-      }
+      if (e.status().reason == db::Reason::ChangedElsewhere) rileggiScala();
     }
   }
   subScala();
   disegnaPianta2D();
+}
+
+void Centro::rileggiScala() {
+  // Told already: the scale stored now is the one a next pick goes over.
+  try {
+    if (const std::optional<job::Cantiere> c = job::readJob(context_.database(), job())) {
+      scalaLetta_ = job::valueOf(c->Scala);
+    }
+  } catch (const db::Error&) {
+    // Not read: the next pick is refused again, and told.
+  }
 }
 
 void Centro::disegnaGriglia() {
@@ -802,9 +806,9 @@ void Centro::puntatorePiantaMovimento(Qt::MouseButtons, QPointF world) {
     coordinate_[3]->setText(QString::fromStdString(db::formatMask(world.y(), "##0.0#")));
   }
   setCursor(Qt::CrossCursor);
-  if (db::parseTyped(pressione().toStdString()) == 1.0) {
-    const std::optional<double> x0 = db::parseTyped(t3_->text().toStdString());
-    const std::optional<double> y0 = db::parseTyped(t4_->text().toStdString());
+  if (ui::typedNumber(pressione()) == 1.0) {
+    const std::optional<double> x0 = ui::typedNumber(t3_->text());
+    const std::optional<double> y0 = ui::typedNumber(t4_->text());
     if (x0 && y0) {
       const double d = std::sqrt((*x0 - world.x()) * (*x0 - world.x()) + (*y0 - world.y()) * (*y0 - world.y()));
       const QString misura = QString::fromStdString(db::formatMask(d, "###0.0#")) + QStringLiteral(" m.");
