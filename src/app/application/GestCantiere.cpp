@@ -326,7 +326,8 @@ void GestCantiere::apriCantiere() {
 
   // What was typed goes to the job it was typed for; then every window bound
   // to the job drops what it kept of that one (ui::RegisteredWindow::JobBinding).
-  context_.setOpenJob(OpenJob{*job, currentJobName(), db::boxText(job::valueOf(stored->Scala))});
+  context_.setOpenJob(
+      OpenJob{*job, currentJobName(), db::boxText(job::valueOf(stored->Scala)), job::valueOf(stored->Scala)});
 
   StructureView& centro = context_.structureView();
   centro.setFloors(floors);

@@ -18,6 +18,7 @@
 #include "app/job/Typed.h"
 #include "app/job/Writes.h"
 #include "app/ui/Bindings.h"
+#include "app/ui/FieldBinding.h"
 #include "app/ui/WindowUtils.h"
 
 namespace editors {
@@ -29,9 +30,6 @@ namespace {
 constexpr double kDefaultStep = 0.01;
 
 QString twoDecimals(double x) { return QString::fromStdString(db::formatMask(x, "0.00")); }
-
-// A number of a box or of the step list, as every typed number is read.
-std::optional<double> numero(const QString& text) { return db::parseTyped(text.toStdString()); }
 
 // The arrows and Enter, which the coordinate boxes do not take themselves.
 bool spostaOSalva(int key) {
@@ -182,15 +180,15 @@ void CoordPil::spostaPilastro(int key) {
   }
   if (changed) {
     // A box that is no number is left as it is.
-    if (const std::optional<double> value = numero(changed->text())) {
-      const double step = numero(combo1_->currentText()).value_or(kDefaultStep);
+    if (const std::optional<double> value = ui::typedNumber(changed->text())) {
+      const double step = ui::typedNumber(combo1_->currentText()).value_or(kDefaultStep);
       changed->setText(twoDecimals(*value + sign * step));
     }
   }
 
   // The label stays where it is until both boxes hold a number.
-  const std::optional<double> x = numero(text1_->text());
-  const std::optional<double> y = numero(text2_->text());
+  const std::optional<double> x = ui::typedNumber(text1_->text());
+  const std::optional<double> y = ui::typedNumber(text2_->text());
   if (pick_ && x && y) {
     const QSizeF label = view.columnLabelSize(pick_->labelIndex);
     view.moveColumnLabel(pick_->labelIndex, *x - label.width() / 2, *y + label.height() / 2);
@@ -226,8 +224,8 @@ void CoordPil::salvaCoordinatePilastro() {
   }
   // A coordinate the user left as picked is not written: another window's
   // change of it stays. One changed both here and there since the pick is refused.
-  const bool moveX = numero(pick_->barX) != x;
-  const bool moveY = numero(pick_->barY) != y;
+  const bool moveX = ui::typedNumber(pick_->barX) != x;
+  const bool moveY = ui::typedNumber(pick_->barY) != y;
   std::optional<ui::BusyCursor> busy(std::in_place);
   try {
     job::moveColumnLine(context_.database(), job->id, pick_->righe, moveX ? x : std::nullopt,

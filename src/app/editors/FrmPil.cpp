@@ -130,12 +130,11 @@ void FrmPil::esportaSezioniPiani() {
   std::optional<ui::BusyCursor> busy(std::in_place);
   db::Database& database = context_.database();
   try {
-    db::RecordSet data3(database, data1_.recordSource());
-    db::throwIfFailed(data3.refresh());
+    // The sections the grid shows, copied over what it read of them.
     std::vector<job::ColumnSection> sections;
-    for (int row = 0; row < data3.rowCount(); ++row) {
-      sections.push_back({data3.valueAt(row, "NumPilastro"), data3.valueAt(row, "Sezione"), data3.valueAt(row, "Base"),
-                          data3.valueAt(row, "Alt")});
+    for (int row = 0; row < data1_.rowCount(); ++row) {
+      sections.push_back({data1_.keyAt(row), data1_.valueAt(row, "NumPilastro"), data1_.valueAt(row, "Sezione"),
+                          data1_.valueAt(row, "Base"), data1_.valueAt(row, "Alt")});
     }
     job::copyColumnSectionsUp(database, bound->first, bound->second, sections);
   } catch (const db::Error& e) {

@@ -30,6 +30,7 @@
 #include "app/job/Writes.h"
 #include "app/ui/DrawingSurface.h"
 #include "app/ui/EditorCellaGriglia.h"
+#include "app/ui/FieldBinding.h"
 #include "app/ui/FlexGrid.h"
 #include "app/ui/WindowUtils.h"
 #include "app/workbench/NumerazioneTelaio.h"
@@ -524,8 +525,8 @@ void frmTelaio::immagineCarico(double left, double top, double width, bool visib
 }
 
 QRectF frmTelaio::sopraTrave(int r) const {
-  auto numero = [&](int c) { return db::parseLocale(grid1_->text(r, c).toStdString()).value_or(0); };
-  const double x1 = numero(kBarx1), y1 = numero(kBary1), x2 = numero(kBarx2), y2 = numero(kBary2);
+  auto coordinata = [&](int c) { return ui::typedNumber(grid1_->text(r, c)).value_or(0); };
+  const double x1 = coordinata(kBarx1), y1 = coordinata(kBary1), x2 = coordinata(kBarx2), y2 = coordinata(kBary2);
   const double h = altezzaPixel(kAltezzaEtichetta);
   return QRectF(x1, y1 + h + 0.05, std::hypot(x2 - x1, y2 - y1), h);
 }

@@ -29,14 +29,15 @@
 #include "app/editors/SelPil.h"
 #include "app/editors/SezTipo.h"
 #include "app/editors/frmTrave.h"
-#include "app/job/Ranges.h"
 #include "app/job/Reads.h"
 #include "app/job/Sources.h"
+#include "app/job/Typed.h"
 #include "app/job/Writes.h"
 #include "app/structure/FinestraDisegno.h"
 #include "app/structure/Pianta2D.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/DrawingSurface.h"
+#include "app/ui/FieldBinding.h"
 #include "app/ui/PacedProgress.h"
 #include "app/ui/WindowUtils.h"
 
@@ -478,6 +479,7 @@ void Centro::hidePointerLabel() { overlay().setHoverVisible(false); }
 void Centro::CalcolaAreaBaric() { avviaCalcoloBaricentro(); }
 
 void Centro::openJobChanged() {
+  scalaLetta_.reset();
   azzeraStrumentoArea();
   pulisciDisegno();
   ui::Overlay& o = overlay();
@@ -675,26 +677,42 @@ void Centro::subScala() {
 }
 
 void Centro::impostaScalaDisegno() {
-  // A scale no drawing can take is stored as a text that is no number is.
-  std::optional<double> typed = db::parseTyped(scaleText().toStdString());
-  if (typed && !job::kScale.holds(*typed)) typed.reset();
-  const double v = typed.value_or(kDefaultScale);
+  // Read as every typed number: a text that is no scale is refused, saying
+  // why, and nothing is stored or drawn anew.
+  const std::string text = scaleText().toStdString();
+  db::Result<db::Value> typed = job::readTyped("Cantiere", "Scala", text);
+  if (typed.isOk() && db::isNull(typed.value)) typed.status = db::Status::refusedBecause("Scala", db::notANumber(text));
+  if (!ui::reportStatus(context_.dialogs(), typed.status, QStringLiteral("Scala"))) return;
+  const double v = *db::asDouble(typed.value);
   if (context_.openJob()) {
     try {
-      job::setScale(context_.database(), job(), v);
+      job::setScale(context_.database(), job(), v, scalaLetta_ ? scalaLetta_ : context_.openJob()->scale);
+      scalaLetta_ = v;
     } catch (const db::Error& e) {
       ui::reportFailure(context_.dialogs(), e);
+      if (e.status().reason == db::Reason::ChangedElsewhere) rileggiScala();
     }
   }
   subScala();
   disegnaPianta2D();
 }
 
+void Centro::rileggiScala() {
+  // Told already: the scale stored now is the one a next pick goes over.
+  try {
+    if (const std::optional<job::Cantiere> c = job::readJob(context_.database(), job())) {
+      scalaLetta_ = job::valueOf(c->Scala);
+    }
+  } catch (const db::Error&) {
+    // Not read: the next pick is refused again, and told.
+  }
+}
+
 void Centro::disegnaGriglia() {
   pen_.colour = QColor(128, 128, 0);
   const ui::BusyCursor busy;
   textSize_ = 7;
-  structure::disegnaGriglia(drawing(), db::parseLocale(larghezzaVista().toStdString()).value_or(0));
+  structure::disegnaGriglia(drawing(), ui::typedNumber(larghezzaVista()).value_or(0));
   pen_.colour = QColor(Qt::black);
 }
 
@@ -788,9 +806,9 @@ void Centro::puntatorePiantaMovimento(Qt::MouseButtons, QPointF world) {
     coordinate_[3]->setText(QString::fromStdString(db::formatMask(world.y(), "##0.0#")));
   }
   setCursor(Qt::CrossCursor);
-  if (db::parseLocale(pressione().toStdString()) == 1.0) {
-    const std::optional<double> x0 = db::parseLocale(t3_->text().toStdString());
-    const std::optional<double> y0 = db::parseLocale(t4_->text().toStdString());
+  if (ui::typedNumber(pressione()) == 1.0) {
+    const std::optional<double> x0 = ui::typedNumber(t3_->text());
+    const std::optional<double> y0 = ui::typedNumber(t4_->text());
     if (x0 && y0) {
       const double d = std::sqrt((*x0 - world.x()) * (*x0 - world.x()) + (*y0 - world.y()) * (*y0 - world.y()));
       const QString misura = QString::fromStdString(db::formatMask(d, "###0.0#")) + QStringLiteral(" m.");

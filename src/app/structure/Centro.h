@@ -116,8 +116,9 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
                      const QString& presente, double altPil1, double altPil2);
 
   // ---- scale and grid ----
-  // A scale picked from the scale box: stored on the open job, then subScala()
-  // and the 2D plan, whatever the view.
+  // A scale picked from the scale box: stored on the open job over the one
+  // read, then subScala() and the 2D plan, whatever the view. A text that is
+  // no scale is refused, saying why, and changes nothing.
   void impostaScalaDisegno();
   void disegnaGriglia();
   QStringList floors() const;
@@ -293,6 +294,7 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   // Runs one step of a sequence whose failing steps are skipped, each failure
   // told in a box; true when the step ran whole.
   bool step(const std::function<void()>& work) const;
+  void rileggiScala();
 
   context::AppContext& context_;
   QListWidget* listaPiani_ = nullptr;
@@ -332,6 +334,9 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   bool risultatoValido_ = false;
   // The storey the area tool started on and its WiPiano as read there, then as saved.
   std::optional<job::StoreyWeight> pesoLetto_;
+  // The job's scale as read: the one the job opened with, then the one this
+  // window stored, or the one stored when its save was refused.
+  std::optional<db::Value> scalaLetta_;
   QHash<QObject*, QString> hints_;
   ui::Pen pen_;
   double textSize_ = 8.25;

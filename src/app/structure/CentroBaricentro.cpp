@@ -99,8 +99,8 @@ std::vector<Vertice> vertici(const QListWidget* xs, const QListWidget* ys) {
   std::vector<Vertice> out;
   for (int i = 0; i < xs->count(); ++i) {
     const QListWidgetItem* y = ys->item(i);
-    out.push_back({db::parseLocale(xs->item(i)->text().toStdString()).value_or(0),
-                   y != nullptr ? db::parseLocale(y->text().toStdString()).value_or(0) : 0});
+    out.push_back({ui::typedNumber(xs->item(i)->text()).value_or(0),
+                   y != nullptr ? ui::typedNumber(y->text()).value_or(0) : 0});
   }
   return out;
 }

@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QTableView>
 #include <functional>
+#include <string>
+#include <tuple>
 
 #include "app/db/Schema.h"
 #include "app/job/Reads.h"
@@ -356,6 +358,55 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
   EXPECT_EQ(attesi, context.coefficients());
   EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), coefficientBoxes());
   EXPECT_EQ(senzaE, job::readCoefficients(db(), beta));
+}
+
+// A coefficient typed over one another program stored since the window showed
+// it is refused with the one text, nothing written, and the window then shows
+// what is stored; one typed beside it goes in. A coefficient the seismic
+// forces cannot take is refused where it is typed, saying why.
+TEST_F(FrmPianoTest, ACoefficientIsSavedOverTheOneShownAndWithinItsRange) {
+  const std::int64_t alfa = job("Alfa", 2);
+  apri(alfa);
+  piani().showForStorey(alfa, 1);
+  testsupport::altroProgramma(db().path(),
+                              "INSERT INTO CoefficientiStruttura (NumCantiere, S, R, E, B, I) SELECT NumCantiere, 9, "
+                              "0.8, 1, 1, 1 FROM Cantiere");
+  type(box("Text5"), "1,2");  // I, which the other program left as it was
+  click(piani(), "SSCommand11");
+  job::Coefficients attesi;
+  attesi[Coefficient::S] = 9;
+  attesi[Coefficient::R] = 0.8;
+  attesi[Coefficient::I] = 1.2;
+  EXPECT_EQ(attesi, job::readCoefficients(db(), alfa));
+
+  testsupport::altroProgramma(db().path(), "UPDATE CoefficientiStruttura SET S = 12");
+  combo1()->lineEdit()->selectAll();
+  QTest::keyClicks(combo1()->lineEdit(), "6");
+  const testsupport::Snapshot prima = testsupport::snapshot(db());
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "dei coefficienti sismici"));
+  click(piani(), "SSCommand11");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(prima, testsupport::snapshot(db()));
+  EXPECT_EQ(QStringList({"12", "0,8", "1", "1", "1,2"}), coefficientBoxes());
+
+  for (const auto& [casella, testo, perche] :
+       {std::tuple{"Text17", "-1", "-1 è fuori dai limiti ammessi (da 0 a 10)"},
+        std::tuple{"Text5", "12", "12 è fuori dai limiti ammessi (da 0 a 10)"}}) {
+    SCOPED_TRACE(casella);
+    type(box(casella), testo);
+    dialogs.expectInfo(modeltest::refused(casella == std::string("Text17") ? "R" : "I", perche));
+    click(piani(), "SSCommand11");
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(prima, testsupport::snapshot(db()));
+    EXPECT_EQ(testo, box(casella)->text());
+    box(casella)->setText(casella == std::string("Text17") ? "0,8" : "1,2");
+  }
+  combo1()->lineEdit()->selectAll();
+  QTest::keyClicks(combo1()->lineEdit(), "1,5");
+  dialogs.expectInfo(modeltest::refused("S", "1,5 è fuori dai limiti ammessi (da 2 a 102)"));
+  click(piani(), "SSCommand11");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(prima, testsupport::snapshot(db()));
 }
 
 TEST_F(FrmPianoTest, FocusBoxShowsTheWindowWithTheFocusInTheBox) {

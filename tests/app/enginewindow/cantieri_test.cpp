@@ -372,7 +372,7 @@ TEST_F(FinestraQuenzar, AJobOpenedAgainRunsNoInputOfItsEarlierOpening) {
   ASSERT_TRUE(eseguibile());
   job::Coefficients nove;
   nove[job::Coefficient::S] = 9;
-  job::saveCoefficients(db(), prova, nove);
+  job::saveCoefficients(db(), prova, nove, job::readCoefficients(db(), prova));
   context.setOpenJob(context::OpenJob{prova, "Prova", "200"});
   ASSERT_EQ(9.0, context.coefficients()[job::Coefficient::S]);
   EXPECT_FALSE(eseguibile());

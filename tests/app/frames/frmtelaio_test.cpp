@@ -478,23 +478,25 @@ TEST_F(FinestraTelai, ElevationFollowsPresenceAndDirection) {
   EXPECT_EQ(QStringList({"1-3", "3-5", "5-7", "1-3", "3-5", "5-7", "1-3", "3-5", "5-7"}), colonna(1));
   EXPECT_EQ((QStringList{"1", "5", "9", "1", "5", "9", "1", "5", "9"}), colonna(7));
 
-  // Beam 3-5 of storey 2 absent; column 5 absent on storey 1 ("no" and NULL
-  // count as present); column 7 absent everywhere; beam 1-3 of storey 1 has no row.
+  // Beam 3-5 of storey 2 absent, and of storey 3 ("no" as "NO") and 5-7 of
+  // storey 3 (NULL, as the engine input leaves it out); column 5 absent on
+  // storey 1; column 7 absent everywhere; beam 1-3 of storey 1 has no row.
   db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 2 AND NumPil1 = 3 AND NumPil2 = 5");
   db().exec("UPDATE Trave SET Presente = 'no' WHERE Piano = 3 AND NumPil1 = 3");
   db().exec("UPDATE Trave SET Presente = NULL WHERE Piano = 3 AND NumPil1 = 5");
   db().exec("DELETE FROM Trave WHERE Piano = 1 AND NumPil1 = 1 AND NumPil2 = 3");
   db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE (Piano = 1 AND NumPilastro = 5) OR NumPilastro = 7");
   telai().disegnaTelaio();
-  EXPECT_EQ(QStringList({"3-5", "5-7", "1-3", "5-7", "1-3", "3-5", "5-7"}), colonna(1));
-  EXPECT_EQ(QStringList({"1", "2", "3", "4", "5", "6", "7"}), colonna(6));
-  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7}), overlay().indices(frmTelaio::kEtichetteTravi));
+  EXPECT_EQ(QStringList({"3-5", "5-7", "1-3", "5-7", "1-3"}), colonna(1));
+  EXPECT_EQ(QStringList({"1", "2", "3", "4", "5"}), colonna(6));
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), overlay().indices(frmTelaio::kEtichetteTravi));
   const std::vector<Linea> l = linee();
   auto conta = [&](const Linea& x) { return std::count(l.begin(), l.end(), x); };
   EXPECT_EQ(0, conta({9, 1.5, 9, 4.5}));   // column 5 on storey 1
   EXPECT_EQ(1, conta({9, 1.5, 9, 7.5}));   // drawn from the base line on storey 2
   EXPECT_EQ(0, conta({13, 1.5, 13, 10.5}));  // column 7 nowhere
-  EXPECT_EQ(1, conta({9, 10.5, 13, 10.5}));  // a beam at an absent column is drawn
+  EXPECT_EQ(1, conta({9, 7.5, 13, 7.5}));    // a beam at an absent column is drawn
+  EXPECT_EQ(0, conta({9, 10.5, 13, 10.5}));  // an absent beam is not
   EXPECT_EQ(0, conta({5, 7.5, 9, 7.5}));
 
   // A smaller frame leaves no label of the larger one.

@@ -167,8 +167,8 @@ TEST_F(DiagrTelTest, CreaOutputWritesTheFilesIntoTheTelaioFolder) {
             workbenchtest::righeDi(workbenchtest::contenuto(workbench::file::carico(cartella, 1)))[3]);
   EXPECT_EQ("250,2500,3,250000,1\n", workbenchtest::contenuto(workbench::file::inf(cartella)));
 
-  // A typed point: told, nothing rewritten.
-  diagr().grigliaNodi().setText(2, 2, "500.5");
+  // A text the typed numbers' reader refuses (thousands or a decimal?): told, nothing rewritten.
+  diagr().grigliaNodi().setText(2, 2, "500.500");
   dialogs.expectInfo("Dati strutturali sbagliati\tvalore non numerico nella griglia nodi, riga 2, colonna Xnodo");
   click(diagr(), "Command2");
   dialogs.verifyAllUsed();
