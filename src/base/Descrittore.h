@@ -61,6 +61,7 @@ struct FileAperto {
   bool nonRegolare = false;  // neither a regular file nor a folder
   struct stat info {};       // of the file kept open, as the open's fstat saw it (its owner, its names)
   std::filesystem::path file;  // of a path: the path, or the link the walk refused on the way to it
+  int ereditato = -1;          // of a path: >= 0 when it names this descriptor the process was started with
   bool valido() const { return fd.valido(); }
 };
 
