@@ -94,7 +94,7 @@ std::filesystem::path FileIniUtente();
 // altri utenti", "la cartella <folder> appartiene a un altro utente", "la
 // cartella <folder> può essere modificata da altri utenti", or the link
 // refused on the way, "Permission denied"), for the caller to say.
-std::optional<base::ErroreFile> LeggiFileIni(ImpostazioniCalcolo& impostazioni,
+[[nodiscard]] std::optional<base::ErroreFile> LeggiFileIni(ImpostazioniCalcolo& impostazioni,
                                              const std::string& PercorsoApplicazione,
                                              CampiImpostati* impostati = nullptr,
                                              std::vector<base::ErroreFile>* scartati = nullptr);
