@@ -50,7 +50,7 @@ struct Cammino {
 // that leads to no file (nothing there, a folder missing on the way, a loop)
 // is said so by the failure's collegamentoInterrotto, its text.
 [[nodiscard]] std::optional<ErroreFile> cammina(const std::filesystem::path& percorso, Cammino& cammino,
-                                  UltimoCollegamento ultimo = UltimoCollegamento::Segui);
+                                                UltimoCollegamento ultimo = UltimoCollegamento::Segui);
 
 // The text of the link the walk `cammino` reached and did not follow
 // (UltimoCollegamento::NonSeguire), read from the walk's own descriptor;

@@ -125,6 +125,6 @@ std::string motivoLettura(int errore);
 // As leggiFileRegolare, where a file that is not there (ENOENT, a dangling link
 // included) is no failure: true with `testo` nullopt.
 [[nodiscard]] bool leggiFileSeEsiste(const std::filesystem::path& percorso, std::optional<std::string>& testo,
-                       ErroreFile& errore);
+                                     ErroreFile& errore);
 
 }  // namespace base

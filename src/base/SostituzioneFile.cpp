@@ -138,10 +138,8 @@ void FileSostitutivo::apriFile(const Cammino& cammino, std::optional<mode_t> mod
   struct stat info {};
   if (!modo && ::fstat(fd_.fd(), &info) != 0) return fallito(errno);
   permessi_ = modo ? *modo : info.st_mode & 0777;
-  if (modo_ == Modo::Nominato ? !segna() : (modo && ::fchmod(fd_.fd(), permessi_) != 0)) {
-    if (!errore_) fallito(errno);
-    return;
-  }
+  const bool permessiDati = modo_ == Modo::Nominato ? segna() : !modo || ::fchmod(fd_.fd(), permessi_) == 0;
+  if (!permessiDati) return fallito(errno);
   out_ = std::make_unique<FlussoDescrittore>(Descrittore(::fcntl(fd_.fd(), F_DUPFD_CLOEXEC, 0)), std::ios::out);
   if (!out_->aperto()) fallito(errno);
 }
@@ -184,9 +182,7 @@ bool FileSostitutivo::segna() {
   // writer is gone. Without a lock (a file system that has none) or the mark,
   // the name is one the next writer leaves, as anyone's.
   segnato_ = ::flock(fd_.fd(), LOCK_EX | LOCK_NB) == 0 && ::fchmod(fd_.fd(), permessi_ | kSegnoTemporaneo) == 0;
-  if (segnato_ || ::fchmod(fd_.fd(), permessi_) == 0) return true;
-  fallito(errno);
-  return false;
+  return segnato_ || ::fchmod(fd_.fd(), permessi_) == 0;
 }
 
 bool FileSostitutivo::creaNominato(bool restrittivo) {
@@ -251,7 +247,7 @@ bool FileSostitutivo::daiNome() {
   };
   if (collega(nome_)) return true;
   if (errno != EEXIST || soloNuovo_ || !segna()) {
-    if (!errore_) fallito(errno);
+    fallito(errno);
     return false;
   }
   const std::string nome = creaTemporaneo([&](const std::string& n) { return collega(n) ? fd_.fd() : -1; });

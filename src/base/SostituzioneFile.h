@@ -93,7 +93,8 @@ class FileSostitutivo {
   std::string creaTemporaneo(const std::function<int(const std::string&)>& fai);
   // What writers of this file killed outright left beside it, removed.
   void rimuoviAbbandonati() const;
-  // The lock and the mark of a temporary with a name, before it has one: false when it failed.
+  // The lock and the mark of a temporary with a name, before it has one, and
+  // its permissions: false, errno set, when these could not be given.
   bool segna();
   bool daiNome();
   bool rinomina();
@@ -128,14 +129,16 @@ class FileSostitutivo {
 inline std::atomic<void (*)()> provaPrimaDellaRinomina{nullptr};
 
 // `testo` written whole over `destinazione` through a FileSostitutivo.
-[[nodiscard]] std::optional<ErroreFile> sostituisciFile(const std::filesystem::path& destinazione, std::string_view testo,
-                                          std::optional<mode_t> modo = std::nullopt);
+[[nodiscard]] std::optional<ErroreFile> sostituisciFile(const std::filesystem::path& destinazione,
+                                                        std::string_view testo,
+                                                        std::optional<mode_t> modo = std::nullopt);
 
 // `testo` as the new file `destinazione`, made only when whole; an existing
 // entry of that name (a link included, never followed) fails with "File
 // exists" and is left as it is.
-[[nodiscard]] std::optional<ErroreFile> creaFileNuovo(const std::filesystem::path& destinazione, std::string_view testo,
-                                        std::optional<mode_t> modo = std::nullopt);
+[[nodiscard]] std::optional<ErroreFile> creaFileNuovo(const std::filesystem::path& destinazione,
+                                                      std::string_view testo,
+                                                      std::optional<mode_t> modo = std::nullopt);
 
 // Removes the file `percorso` (a link there, not its target), reached by
 // base::cammina; nothing there is no failure, a folder is refused.

@@ -141,7 +141,8 @@ bool writeVerifiedStamp(const std::filesystem::path& database, FileDigest conten
     // No stamp: the next open checks the file whole.
     if (error) {
       if (anotherUsers(stamp)) error->motivo = reasonText(Reason::OtherOwner);
-      std::cerr << "brelvox: " << base::fraseErroreFile(base::Azione::Scrivere, base::Inizio::Minuscola, *error) << '\n';
+      std::cerr << "brelvox: " << base::fraseErroreFile(base::Azione::Scrivere, base::Inizio::Minuscola, *error)
+                << '\n';
     }
     return !error;
   } catch (...) {

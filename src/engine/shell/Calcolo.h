@@ -113,8 +113,9 @@ struct FileVerificati {
 // non-empty regular file, opened without waiting (a FIFO) and checked on the
 // descriptor it gave, which `file.ingresso` then holds; an empty FileOut
 // becomes NomeFileOutput(FileInp), unless the input is a descriptor the
-// program was started with (kIngressoSenzaNome); the report's path is walked once
-// (base::cammina, links followed under its rule) into `file.report`, and
+// program was started with (kIngressoSenzaNome); the report's path is
+// walked once (base::cammina, links followed under its rule) into
+// `file.report`, and
 // must not reach the input (same name letter case aside, or the same file).
 // It must reach a regular file the user may write, or nothing yet (a FIFO
 // would wait for a reader, a device is no report), in a folder where the user
