@@ -513,19 +513,22 @@ TEST(VerifiedStamp, AStampThatIsNoRegularFileIsNeitherReadNorReplaced) {
   }
 }
 
+// A job written to `file` (stamped at its close), then a page of it damaged
+// where quick_check sees it and the schema check does not.
+void damagedWhereOnlyTheIntegrityCheckSees(const std::filesystem::path& file) {
+  auto d = db::Database::open(file);
+  JobBuilder(*d).name("Scuola").storeys(3).grid(3, 3).build();
+  const std::int64_t pageSize = count(*d, "PRAGMA page_size");
+  const std::int64_t page = count(*d, "SELECT rootpage FROM sqlite_master WHERE name = 'Pilastro'");
+  d.reset();
+  damage(file, (page - 1) * pageSize + 5, std::string("\x00\x10", 2));
+}
+
 TEST(VerifiedStamp, OnlyAStampOfTheFilesExactBytesSkipsTheIntegrityCheck) {
-  // A page damaged where quick_check sees it and the schema check does not.
   CartellaProva folder;
   const std::filesystem::path file = folder.percorso() / "Dati.db";
   const std::filesystem::path stamp = folder.percorso() / "Dati.db.verificato";
-  {
-    auto d = db::Database::open(file);
-    JobBuilder(*d).name("Scuola").storeys(3).grid(3, 3).build();
-    const std::int64_t pageSize = count(*d, "PRAGMA page_size");
-    const std::int64_t page = count(*d, "SELECT rootpage FROM sqlite_master WHERE name = 'Pilastro'");
-    d.reset();
-    damage(file, (page - 1) * pageSize + 5, std::string("\x00\x10", 2));
-  }
+  damagedWhereOnlyTheIntegrityCheckSees(file);
   const std::string damaged = fileBytes(file);
   const db::FileDigest ofTheDamage = digestOf(damaged);
   const std::string beforeTheDamage = fileBytes(stamp);  // "<size> <digest>\n"
@@ -588,14 +591,7 @@ TEST(VerifiedStamp, AnotherUsersStampIsNotTakenAndIsNamedWhereItStays) {
   ASSERT_EQ(0, ::chmod(folder.c_str(), 01777));
   const std::filesystem::path file = folder / "Dati.db";
   const std::filesystem::path stamp = db::verifiedStampPath(file);
-  {
-    auto d = db::Database::open(file);
-    JobBuilder(*d).name("Scuola").storeys(3).grid(3, 3).build();
-    const std::int64_t pageSize = count(*d, "PRAGMA page_size");
-    const std::int64_t page = count(*d, "SELECT rootpage FROM sqlite_master WHERE name = 'Pilastro'");
-    d.reset();
-    damage(file, (page - 1) * pageSize + 5, std::string("\x00\x10", 2));
-  }
+  damagedWhereOnlyTheIntegrityCheckSees(file);
   ASSERT_EQ(0, ::chown(file.c_str(), kUtente, kUtente));
   // The stamp, readable by all, of `owner`.
   const auto ownedBy = [&](uid_t owner) {
