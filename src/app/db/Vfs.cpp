@@ -1,6 +1,8 @@
 #include "app/db/Vfs.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "base/ErroreFile.h"
@@ -273,12 +276,29 @@ int vfsAccess(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
   return SQLITE_OK;
 }
 
-// Who may have taken a file of SQLite's from the folder open as `folder`:
-// anyone who may write there, the user's other programs at least.
-const char* whoTookIt(int folder) {
+// A user's or a group's name, or its number where it has none.
+std::string userName(uid_t user) {
+  const passwd* entry = ::getpwuid(user);
+  return entry != nullptr ? entry->pw_name : std::to_string(user);
+}
+std::string groupName(gid_t group) {
+  const struct group* entry = ::getgrgid(group);
+  return entry != nullptr ? entry->gr_name : std::to_string(group);
+}
+
+// Who may have taken a file of the user's from the folder open as `folder`:
+// in a sticky folder only its owner; else anyone, or a member of its group,
+// where they may write there, or its owner; the user's own programs at least.
+std::string whoTookIt(int folder) {
   struct stat info {};
-  const bool shared = ::fstat(folder, &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & 022) != 0;
-  return shared ? "da un altro utente che può scrivere nella cartella" : "da un altro programma";
+  if (::fstat(folder, &info) != 0) return "da un altro programma o utente";
+  const bool otherOwner = info.st_uid != ::geteuid();
+  if ((info.st_mode & S_ISVTX) == 0) {
+    if ((info.st_mode & S_IWOTH) != 0) return "da un altro utente (chiunque può scrivere nella cartella)";
+    if ((info.st_mode & S_IWGRP) != 0)
+      return "da un altro utente del gruppo " + groupName(info.st_gid) + ", che può scrivere nella cartella";
+  }
+  return otherOwner ? "dal proprietario della cartella, " + userName(info.st_uid) : "da un altro programma";
 }
 
 // `file`, which SQLite was deleting, is gone from its name already. SQLite

@@ -302,10 +302,14 @@ TEST(OtherUsersFiles, AJournalTakenAwayAtTheEndOfASaveIsNamedAndTheSaveKept) {
   struct Case {
     uid_t by;
     mode_t mode;
-    const char* who;
+    std::string who;
   };
   std::vector<Case> cases = {{0, 0700, "da un altro programma"}};
-  if (::geteuid() == 0) cases.push_back({kAltro, 02775, "da un altro utente che può scrivere nella cartella"});
+  if (::geteuid() == 0) {
+    const struct group* itsGroup = ::getgrgid(kAltro);
+    const std::string name = itsGroup != nullptr ? itsGroup->gr_name : std::to_string(kAltro);
+    cases.push_back({kAltro, 02775, "da un altro utente del gruppo " + name + ", che può scrivere nella cartella"});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.who);
     CartellaProva base;
