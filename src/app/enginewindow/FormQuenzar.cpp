@@ -691,9 +691,10 @@ void FormQuenzar::mostraFile(const std::filesystem::path& file, const QString& q
       return;
     }
     // Created empty only where nothing stands (a link not followed): a
-    // folder, a pipe or anything else there is left alone, never opened.
+    // folder, a pipe or anything else there is left alone, never opened. One
+    // that cannot be made is the viewer's to say, as it opens the name.
     if (creaCartelle) creaCartelleMancanti(file.parent_path());
-    base::creaFileNuovo(file.native(), "");
+    static_cast<void>(base::creaFileNuovo(file.native(), ""));
   }
   if (const int errore = viewer.start(file)) senzaVisore(errore);
 }

@@ -123,8 +123,6 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   const engine::ImpostazioniCalcolo& impostazioni() const { return impostazioni_; }
   // True while FileInputCalcolo is the file the frames window wrote.
   bool inputDaiTelai() const { return inputDaiTelai_; }
-  // The job the frames window wrote that input for (0: none).
-  std::int64_t cantiereInput() const { return inputDaiTelai_ ? cantiereInput_ : 0; }
   void setFunzioneCalcolo(FunzioneCalcolo funzione) { funzioneCalcolo_ = std::move(funzione); }
 
   // ---- controls ----

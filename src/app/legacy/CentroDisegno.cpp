@@ -462,8 +462,6 @@ void CentroLegacy::disegnaTraveYY(double& x1, double& y1, double& x2, double& y2
   centro_.setPenna(ui::Pen{kNero});
 }
 
-void CentroLegacy::disegnaTutto3D() { centro_.disegnaStruttura3D(); }
-
 // ---- beam labels and hatch ----
 
 void CentroLegacy::svuotaScelte() {

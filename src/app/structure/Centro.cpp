@@ -962,6 +962,5 @@ void Centro::setSuggerimento(const QString& hint) { pannelloSuggerimenti_->setTe
 
 QString Centro::pressione() const { return t5_->text(); }
 
-void Centro::setPressione(const QString& text) { t5_->setText(text); }
 
 }  // namespace structure

@@ -212,19 +212,15 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   double dimensioneTesto() const { return textSize_; }
   // T5: "1" while a button is held on the drawing.
   QString pressione() const;
-  void setPressione(const QString& text);
   // The holders the pointer and the area tool share with other commands:
   // T3, T4 (the last press), List2, List3 (vertex x and y as box texts),
-  // List11 (picked column numbers), Text4, Text5, Text7 (area, Xm, Ym as box
-  // texts), Text8 (the weight).
+  // Text4, Text5 (area, Xm as box texts), Text8 (the weight).
   QLineEdit* t3() const { return t3_; }
   QLineEdit* t4() const { return t4_; }
   QListWidget* list2() const { return list2_; }
   QListWidget* list3() const { return list3_; }
-  QListWidget* list11() const { return list11_; }
   QLineEdit* text4() const { return text4_; }
   QLineEdit* text5() const { return text5_; }
-  QLineEdit* text7() const { return text7_; }
   QLineEdit* text8() const { return text8_; }
   QWidget* pannelloBaricentro() const { return picture2_; }
 
