@@ -57,7 +57,8 @@ CoordPil::CoordPil(context::AppContext& context) : context_(context) {
 
   controls::label(central, QStringLiteral("BarX (m)"), 240, 120, 1095, 240);
   controls::label(central, QStringLiteral("BarY (m)"), 1440, 120, 1095, 240);
-  controls::label(central, QStringLiteral("Unità di Spostamento"), 2880, 120, 1815, 240);
+  // Its design width is narrower than the caption: the label reaches the frame's right edge.
+  controls::label(central, QStringLiteral("Unità di Spostamento"), 2820, 120, 1935, 240);
   text1_ = controls::textBox(central, "Text1", 240, 360, 1095, 285);
   text2_ = controls::textBox(central, "Text2", 1440, 360, 1095, 285);
   text1_->installEventFilter(this);

@@ -42,6 +42,12 @@ void SelPil::load() {
   ui::MettiInPrimoPiano(*this);
 }
 
+void SelPil::unloading() {
+  if (context_.modoClick() != QStringLiteral("SelPil")) return;
+  context_.setModoClick(QString());
+  if (context_.structureViewLoaded() && context_.openJob()) context_.structureView().disegnaStrutturaSelezionata();
+}
+
 void SelPil::addColumn(int numPilastro) { list1_->addItem(QString::number(numPilastro)); }
 
 void SelPil::pulisciLista() {
@@ -66,8 +72,12 @@ void SelPil::eliminaPilastro() {
   if (!isNumber) return;  // the list holds only the numbers of clicked labels
 
   std::optional<ui::BusyCursor> busy(std::in_place);
+  // The question says all the deletion does: the column line goes from every
+  // storey with what ends on it, and the numbers after it close up.
   if (!context_.dialogs().askYesNo(QStringLiteral("Eliminare il Pilastro N° ") + n +
-                                   QStringLiteral(" dalla Pianta ?"))) {
+                                   QStringLiteral(" dalla Pianta ?\n\nIl pilastro sarà eliminato da tutti i piani, con "
+                                                  "le travi e le campate dei telai che vi arrivano; i pilastri "
+                                                  "seguenti saranno rinumerati."))) {
     return;
   }
   try {

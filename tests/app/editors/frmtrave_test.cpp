@@ -20,6 +20,9 @@ using editors::frmTrave;
 using modeltest::refused;
 
 const QString kCarico = QStringLiteral("Introdurre Carico Verticale.");
+// The box says what it asks, its unit and its sign.
+const QString kDomanda = QStringLiteral(
+    "Carico verticale da assegnare a tutte le travi del piano, in kN/m (positivo se rivolto verso il basso):");
 constexpr int kCaricoVert = 10;  // its position in Trave
 
 class FrmTraveTest : public modeltest::EditorTest {
@@ -207,7 +210,7 @@ TEST_F(FrmTraveTest, LoadForEveryBeamOfTheStorey) {
       {"quote", QStringLiteral("' OR 1=1 --"), true}, {"thousands", QStringLiteral("5.500"), true}};
   for (const auto& c : unchanged) {
     SCOPED_TRACE(c.name);
-    dialogs.expectInput(QString(), c.answer, kCarico);
+    dialogs.expectInput(kDomanda, c.answer, kCarico);
     if (c.refusedAnswer) {
       dialogs.expectInfo(refused("CarVert", QString::fromStdString(db::notANumber(c.answer->trimmed().toStdString()))));
     }
@@ -220,7 +223,7 @@ TEST_F(FrmTraveTest, LoadForEveryBeamOfTheStorey) {
   ASSERT_TRUE(prompt.pos);
   EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry().left(), prompt.pos->x());
 
-  dialogs.expectInput(QString(), QStringLiteral("  5"), kCarico);
+  dialogs.expectInput(kDomanda, QStringLiteral("  5"), kCarico);
   travi().bindStorey(scuola, 2);
   menuItem(travi(), "mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
   const std::vector<db::Value> stored = loads();
@@ -258,7 +261,7 @@ TEST_F(FrmTraveTest, SingleBeamAndPresenceCommandsRedrawTheStoreyWideSectionAndL
       {"absence of the beam", [&] { click(travi(), "SSCommand4"); }, 1},
       {"load of every beam",
        [&] {
-         dialogs.expectInput(QString(), QStringLiteral("3,5"), kCarico);
+         dialogs.expectInput(kDomanda, QStringLiteral("3,5"), kCarico);
          menuItem(travi(), "mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
        },
        0},

@@ -60,10 +60,13 @@ TEST_F(PopupTest, AColumnClickListsItsRowAndFramesItsLabel) {
   mouse(QEvent::MouseButtonRelease, inside(column(3)), Qt::RightButton);
   EXPECT_EQ("Pilasto n° ", c.infoLines().value(0));
 
-  // The list stays across redraws until it is clicked.
+  // A redraw (an editor's save) drops the list with the drawing it spoke of;
+  // shown again, a click on it hides it.
   c.disegnaStrutturaSelezionata();
-  EXPECT_TRUE(c.infoVisible());
+  EXPECT_FALSE(c.infoVisible());
   EXPECT_FALSE(c.markerVisible());
+  clickAt(inside(column(1)));
+  EXPECT_TRUE(c.infoVisible());
   const QRect list = c.overlay().textListRect(c.drawingSurface().drawingRect());
   clickAt(c.drawingSurface().toWorld(list.center()));
   EXPECT_FALSE(c.infoVisible());
@@ -83,14 +86,11 @@ TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
     return items;
   };
   EXPECT_EQ(QStringList({"1", "1"}), listed());
-  // Closed from its menu, the mode stays: the next click loads it again, hidden.
+  // Closed from its menu, its mode ends with it: a click lists nothing more.
   context.windows().unload<editors::SelPil>();
+  EXPECT_EQ("", context.modoClick());
   clickAt(inside(column(3)));
-  EXPECT_EQ(QStringList({"3"}), listed());
-  EXPECT_FALSE(context.windows().get<editors::SelPil>().isVisible());
-  context.setModoClick(QString());
-  clickAt(inside(column(4)));
-  EXPECT_EQ(QStringList({"3"}), listed());
+  EXPECT_FALSE(context.windows().isLoaded<editors::SelPil>());
 
   // The coordinates window takes the column only while it is visible.
   editors::CoordPil& coord = context.windows().get<editors::CoordPil>();
