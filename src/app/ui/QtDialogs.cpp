@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 
 #include "app/ui/WindowUtils.h"
 
@@ -101,10 +102,12 @@ std::optional<QString> QtDialogs::input(const QString& prompt, const QString& ti
   segnaBox(dialog);
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(title);
-  // As wide as its title: the desktop would cut it to a few letters.
-  dialog.setMinimumWidth(larghezzaTitolo(title));
   dialog.setLabelText(prompt);
-  if (maxLength > 0) dialog.findChild<QLineEdit*>()->setMaxLength(maxLength);
+  auto* box = dialog.findChild<QLineEdit*>();
+  // As wide as its title: the desktop would cut it to a few letters (the box
+  // widens the dialog, whose layout keeps it at its contents' size).
+  box->setMinimumWidth(larghezzaTitolo(title) - 2 * dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
+  if (maxLength > 0) box->setMaxLength(maxLength);
   dialog.setTextValue(defaultText);
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("Annulla"));
