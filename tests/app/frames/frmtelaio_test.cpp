@@ -558,6 +558,34 @@ TEST_F(FinestraTelai, EveryFrameIsDrawnWholeWithAMargin) {
   EXPECT_EQ(QString::number(job::kMostStoreys), griglia().text(7, 0));
 }
 
+// Tab, Shift+Tab and Ctrl+Tab take the focus from the frames list to the load
+// grid and back; what is typed after them lands in the control the focus went
+// to, never in a cell of the list the key would have moved to.
+TEST_F(FinestraTelai, TabGoesFromTheFramesListToTheLoadGridAndBack) {
+  apri(2, 3, 2);
+  telai().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&telai()));
+  QTableView* lista = telai().dbGrid1();
+  const auto prima = db().query("SELECT * FROM Telaio ORDER BY ID");
+  for (const Qt::KeyboardModifiers ctrl : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    SCOPED_TRACE(int(ctrl));
+    lista->setFocus();
+    lista->setCurrentIndex(lista->model()->index(0, 4));  // the last column of frame 1
+    QTest::keyClick(lista, Qt::Key_Tab, ctrl);
+    EXPECT_EQ(&griglia(), QApplication::focusWidget());
+    EXPECT_EQ(0, lista->currentIndex().row());
+    QTest::keyClick(&griglia(), Qt::Key_Backtab, ctrl | Qt::ShiftModifier);
+    EXPECT_EQ(lista, QApplication::focusWidget());
+    QTest::keyClick(lista, Qt::Key_Tab, ctrl);
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    telai().editor1().confermaEditCella();
+    EXPECT_EQ("7", griglia().text(griglia().row(), 2));
+    telai().editor1().annullaEdit();
+  }
+  EXPECT_EQ(prima, db().query("SELECT * FROM Telaio ORDER BY ID"));
+  EXPECT_EQ(0, lista->currentIndex().row());
+}
+
 TEST_F(FinestraTelai, TheGoldenFramesElevationRendered) {
   prova();
   apriCantiere(context.openJob()->id);
