@@ -10,7 +10,7 @@
 
 #include "EditorFixture.h"
 #include "app/db/Schema.h"
-#include "support/qt/TestArtifacts.h"
+#include "support/qt/Fotografia.h"
 
 namespace {
 
@@ -325,13 +325,17 @@ TEST_F(FrmPilTest, RowChangeMarksTheColumnOnThePlanOnlyWhileTheGridHasTheFocus) 
   EXPECT_EQ("Pilasto n° 2", centro.infoLines().value(0));
 }
 
+// The picture shows the storey's columns, the sections beside them and every caption.
 TEST_F(FrmPilTest, Screenshot) {
   pil().bindStorey(scuola, 2);
   control<QCheckBox>(pil(), "Check1")->setChecked(true);
   pil().show();
-  const QString path = testsupport::testArtifactPath("frmpil.png");
-  ASSERT_TRUE(pil().grab().save(path));
-  EXPECT_EQ(pil().size(), QImage(path).size());
+  const QImage foto = testsupport::fotografa(pil(), "frmpil.png");
+  EXPECT_EQ(pil().size(), foto.size());
+  testsupport::expectTestiMostrati(foto, pil());
+  auto* columns = control<QTableView>(pil(), "DBGrid1");
+  testsupport::expectRigheMostrate(foto, pil(), *columns, columns->model()->rowCount());
+  testsupport::expectRigheMostrate(foto, pil(), *control<QTableView>(pil(), "DBGrid2"), 3);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "EditorFixture.h"
 #include "app/db/NumberText.h"
 #include "app/db/Schema.h"
-#include "support/qt/TestArtifacts.h"
+#include "support/qt/Fotografia.h"
 
 namespace {
 
@@ -288,13 +288,17 @@ TEST_F(FrmTraveTest, SingleBeamAndPresenceCommandsRedrawTheStoreyWideSectionAndL
   EXPECT_EQ(std::vector<db::Value>(8, db::Value(std::int64_t(1))), field("Trave", "Sezione", altro));
 }
 
+// The picture shows the storey's beams, the sections beside them and every caption.
 TEST_F(FrmTraveTest, Screenshot) {
   travi().bindStorey(scuola, 2);
   control<QCheckBox>(travi(), "Check1")->setChecked(true);
   travi().show();
-  const QString path = testsupport::testArtifactPath("frmtrave.png");
-  ASSERT_TRUE(travi().grab().save(path));
-  EXPECT_EQ(travi().size(), QImage(path).size());
+  const QImage foto = testsupport::fotografa(travi(), "frmtrave.png");
+  EXPECT_EQ(travi().size(), foto.size());
+  testsupport::expectTestiMostrati(foto, travi());
+  auto* beams = control<QTableView>(travi(), "DBGrid1");
+  testsupport::expectRigheMostrate(foto, travi(), *beams, beams->model()->rowCount());
+  testsupport::expectRigheMostrate(foto, travi(), *control<QTableView>(travi(), "DBGrid2"), 3);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "app/editors/SelPil.h"
 #include "app/editors/frmTrave.h"
 #include "app/structure/Pianta2D.h"
-#include "support/qt/TestArtifacts.h"
+#include "support/qt/Fotografia.h"
 
 namespace {
 
@@ -210,9 +210,10 @@ TEST(CentroPictures, PlanOverTheGridAndTheWindow) {
   // The grid is under it: a grid line away from the plan.
   EXPECT_EQ(QColor(128, 128, 0).rgb(), image.pixel(c.drawing().pixel({30, 10.5}, area)));
 
-  const QString window = testsupport::testArtifactPath("centro.png");
-  ASSERT_TRUE(c.grab().save(window, "PNG"));
-  EXPECT_FALSE(QImage(window).isNull());
+  // The window's picture shows its captions, and the plan where the drawing area is.
+  const QImage foto = testsupport::fotografa(c, "centro.png");
+  testsupport::expectTestiMostrati(foto, c);
+  EXPECT_GT(testsupport::pixelDi(testsupport::parte(foto, c, c.drawingSurface()), QColor(255, 192, 128)), 0);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "support/qt/AttesaBloccoProva.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/TastiGriglia.h"
-#include "support/qt/TestArtifacts.h"
+#include "support/qt/Fotografia.h"
 
 namespace {
 
@@ -736,15 +736,18 @@ TEST_F(NewStruttTest, TabOutOfAnOpenCellShowsTheValueAtOnce) {
   }
 }
 
+// The picture shows the generated tables, filled, and every caption.
 TEST_F(NewStruttTest, Screenshot) {
   open();
 
   generate(2, 4, 4);
-  const QString path = testsupport::testArtifactPath("newstrutt.png");
-  ASSERT_TRUE(wizard().grab().save(path));
-  QImage image(path);
-  ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(wizard().size(), image.size());
+  const QImage foto = testsupport::fotografa(wizard(), "newstrutt.png");
+  EXPECT_EQ(wizard().size(), foto.size());
+  testsupport::expectTestiMostrati(foto, wizard());
+  for (int i = 4; i <= 8; ++i) {
+    SCOPED_TRACE(i);
+    testsupport::expectRigheMostrate(foto, wizard(), grid(i), grid(i).rows());
+  }
 }
 
 }  // namespace
