@@ -1,5 +1,7 @@
 #include "app/editors/MemberEditor.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -188,7 +190,10 @@ void MemberEditor::hideMarker() {
 void MemberEditor::redraw() { context_.structureView().disegnaStrutturaSelezionata(); }
 
 void MemberEditor::mostraPannelloSezioni(bool shown) {
-  setFixedSize(ui::twipsToPx(shown ? design_.wideWidth : design_.narrowWidth), height());
+  // Never narrower than its title (the narrow design cuts "PILASTRI DEL PIANO 1").
+  setFixedSize(std::max(ui::twipsToPx(shown ? design_.wideWidth : design_.narrowWidth),
+                        ui::larghezzaTitolo(windowTitle())),
+               height());
   ui::centreOnScreen(*this);
 }
 

@@ -24,8 +24,9 @@ SelPil::SelPil(context::AppContext& context) : context_(context) {
   list1_ = new QListWidget(central);
   list1_->setObjectName("List1");
   list1_->setGeometry(ui::twipsRect(120, 240, 615, 1425));
-  auto* pulisci = controls::button(central, "SSCommand3", QStringLiteral("Pulisci Lista"), 840, 360, 1335, 375);
-  auto* elimina = controls::button(central, "SSCommand1", QStringLiteral("Elimina Pilastro"), 840, 1320, 1335, 375);
+  // Wider than designed, so that the captions show whole in the system's font.
+  auto* pulisci = controls::button(central, "SSCommand3", QStringLiteral("Pulisci Lista"), 840, 360, 1575, 375);
+  auto* elimina = controls::button(central, "SSCommand1", QStringLiteral("Elimina Pilastro"), 840, 1320, 1575, 375);
   connect(pulisci, &QPushButton::clicked, this, [this] { pulisciLista(); });
   connect(elimina, &QPushButton::clicked, this, [this] { eliminaPilastro(); });
 

@@ -118,7 +118,9 @@ int larghezzaTitolo(const QString& title) {
   return QFontMetrics(font).horizontalAdvance(mostrato) + kPulsanti;
 }
 
-void titoloIntero(QWidget& window) {
+namespace {
+
+void allargaPerTitolo(QWidget& window) {
   const int larghezza = larghezzaTitolo(window.windowTitle());
   if (window.minimumWidth() == window.maximumWidth()) {
     if (window.width() < larghezza) window.setFixedWidth(larghezza);
@@ -126,6 +128,30 @@ void titoloIntero(QWidget& window) {
   }
   window.setMinimumWidth(std::max(window.minimumWidth(), larghezza));
   if (window.width() < larghezza) window.resize(larghezza, window.height());
+}
+
+// Each new title of the window fitted as it comes.
+class TitoloIntero : public QObject {
+ public:
+  explicit TitoloIntero(QWidget& window) : QObject(&window) {
+    setObjectName(QStringLiteral("TitoloIntero"));
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange) allargaPerTitolo(*static_cast<QWidget*>(watched));
+    return false;
+  }
+};
+
+}  // namespace
+
+void titoloIntero(QWidget& window) {
+  allargaPerTitolo(window);
+  if (window.findChild<TitoloIntero*>(QStringLiteral("TitoloIntero"), Qt::FindDirectChildrenOnly) == nullptr) {
+    new TitoloIntero(window);
+  }
 }
 
 void centreOnScreen(QWidget& window) {
@@ -176,6 +202,8 @@ void MettiInPrimoPiano(QWidget& window) {
   window.setProperty(kInPrimoPiano, true);
   inPrimoPiano(window, true);
   window.move(10, 10);
+  // Small windows: the design's widths cut their titles on the desktop's bar.
+  titoloIntero(window);
 }
 
 void lasciaRaggiungibile(QWidget& control) { control.setProperty(kRaggiungibile, true); }

@@ -27,14 +27,15 @@ void setFixedBorder(QWidget& window, QSize size);
 // title as the desktop shows it, followed by the program's name, and room
 // for the bar's buttons.
 int larghezzaTitolo(const QString& title);
-// The window made at least that wide (its least width too, unless fixed).
+// The window made at least that wide (its least width too, unless fixed),
+// now and at each change of its title.
 void titoloIntero(QWidget& window);
 
 // left = (screen width - window width) / 2, top likewise.
 void centreOnScreen(QWidget& window);
 
 // The last load step of the small editors: top-most, moved to the screen
-// position (10, 10), size kept. Such a window is kept on top while it is in
+// position (10, 10), size kept, as wide as its title. Such a window is kept on top while it is in
 // front: showInFront places it where it covers no control marked
 // lasciaRaggiungibile, and gives way (stops being top-most) when another
 // window is brought to the front.

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTableView>
+#include <algorithm>
 
 #include "EditorFixture.h"
 #include "app/db/Schema.h"
+#include "app/ui/WindowUtils.h"
 #include "support/qt/Fotografia.h"
 
 namespace {
@@ -44,7 +46,8 @@ TEST_F(FrmPilTest, OpensHiddenNarrowOnTopWithTheColumnsOfTheBoundStorey) {
   EXPECT_EQ("PILASTRI DEL PIANO 1", window.windowTitle());
   EXPECT_EQ(QPoint(10, 10), window.pos());
   EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(QSize(296, 306), window.size());
+  // The design's 296 pixels, or more when the title needs them.
+  EXPECT_EQ(QSize(std::max(296, ui::larghezzaTitolo(window.windowTitle())), 306), window.size());
   EXPECT_EQ(std::make_optional(std::pair<std::int64_t, std::int64_t>(scuola, 1)), window.boundStorey());
 
   QAbstractItemModel* m = grid()->model();
@@ -114,7 +117,8 @@ TEST_F(FrmPilTest, SectionPanelWidensAndNarrowsTheWindowCentredEachTime) {
   auto* check = control<QCheckBox>(window, "Check1");
   EXPECT_FALSE(check->isChecked());
   const QRect screen = window.screen()->geometry();
-  for (const auto& [ticked, width] : {std::pair{true, 448}, std::pair{false, 296}}) {
+  for (auto [ticked, width] : {std::pair{true, 448}, std::pair{false, 296}}) {
+    width = std::max(width, ui::larghezzaTitolo(window.windowTitle()));
     check->setChecked(ticked);
     EXPECT_EQ(QSize(width, 306), window.size());
     EXPECT_EQ(QPoint((screen.width() - width) / 2, (screen.height() - 306) / 2), window.pos());

@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTableView>
+#include <algorithm>
 #include <functional>
 
 #include "EditorFixture.h"
 #include "app/db/NumberText.h"
 #include "app/db/Schema.h"
+#include "app/ui/WindowUtils.h"
 #include "support/qt/Fotografia.h"
 
 namespace {
@@ -48,7 +50,8 @@ TEST_F(FrmTraveTest, OpensHiddenNarrowOnTopWithTheBeamsOfTheBoundStorey) {
   EXPECT_EQ("TRAVI DEL PIANO 1", window.windowTitle());
   EXPECT_EQ(QPoint(10, 10), window.pos());
   EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(QSize(343, 327), window.size());
+  // The design's 343 pixels, or more when the title needs them.
+  EXPECT_EQ(QSize(std::max(343, ui::larghezzaTitolo(window.windowTitle())), 327), window.size());
   EXPECT_EQ("TRAVI DI ELEVAZIONE", control<QLabel>(window, "DBGrid1Caption")->text());
 
   QAbstractItemModel* m = grid()->model();
@@ -87,7 +90,8 @@ TEST_F(FrmTraveTest, OpensHiddenNarrowOnTopWithTheBeamsOfTheBoundStorey) {
 
   auto* check = control<QCheckBox>(window, "Check1");
   const QRect screen = window.screen()->geometry();
-  for (const auto& [ticked, width] : {std::pair{true, 492}, std::pair{false, 343}}) {
+  for (auto [ticked, width] : {std::pair{true, 492}, std::pair{false, 343}}) {
+    width = std::max(width, ui::larghezzaTitolo(window.windowTitle()));
     check->setChecked(ticked);
     EXPECT_EQ(QSize(width, 327), window.size());
     EXPECT_EQ(QPoint((screen.width() - width) / 2, (screen.height() - 327) / 2), window.pos());

@@ -9,6 +9,7 @@
 
 #include "EditorFixture.h"
 #include "app/editors/CoordPil.h"
+#include "app/ui/WindowUtils.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(SelPilTest, LoadsOnTopAtTheCornerWithItsControls) {
   EXPECT_EQ("PILASTRI", window.windowTitle());
   EXPECT_EQ(QPoint(10, 10), window.pos());
   EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(QSize(154, 153), window.size());
+  EXPECT_EQ(QSize(std::max(154, ui::larghezzaTitolo(window.windowTitle())), 153), window.size());
   EXPECT_EQ("Pulisci Lista", control<QAbstractButton>(window, "SSCommand3")->text());
   EXPECT_EQ("Elimina Pilastro", control<QAbstractButton>(window, "SSCommand1")->text());
   EXPECT_EQ(QStringList({"Chiudi"}), menuTexts(window));
