@@ -2,32 +2,19 @@
 // the window's title on its bar, and each label's and button's text at its place.
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <functional>
 
-#include "app/editors/CoordPil.h"
-#include "app/editors/FrmPil.h"
-#include "app/editors/SelPil.h"
-#include "app/editors/SezTipo.h"
-#include "app/editors/frmTrave.h"
-#include "app/enginewindow/FormQuenzar.h"
-#include "app/frames/frmTelaio.h"
+#include "FinestreDelCentro.h"
 #include "app/ui/WindowUtils.h"
-#include "support/qt/ModelFixture.h"
 
 namespace {
 
-class Didascalie : public modeltest::ModelTest {
+class Didascalie : public finestretest::FinestreDelCentro {
  protected:
-  Didascalie() {
-    QApplication::setApplicationDisplayName(QStringLiteral("Brelvox"));  // the desktop shows it after each title
-    apri(jobOf("Scuola", 2, 3, 2));
-    centro().showInFront();
-  }
+  // The desktop shows the program's name after each title.
+  Didascalie() { QApplication::setApplicationDisplayName(QStringLiteral("Brelvox")); }
   ~Didascalie() override { QApplication::setApplicationDisplayName(QString()); }
-  void comando(const char* name) { centro().findChild<QAction*>(QString::fromLatin1(name))->trigger(); }
 
   static void interi(QWidget& finestra) {
     EXPECT_GE(finestra.width(), ui::larghezzaTitolo(finestra.windowTitle())) << finestra.windowTitle().toStdString();
@@ -50,28 +37,9 @@ class Didascalie : public modeltest::ModelTest {
 };
 
 TEST_F(Didascalie, EveryCaptionShowsWhole) {
-  const struct {
-    const char* comando;
-    std::function<QWidget&()> finestra;
-  } casi[] = {
-      {"MnuPilastri", [this]() -> QWidget& { return context.windows().get<editors::FrmPil>(); }},
-      {"MnuTravi", [this]() -> QWidget& { return context.windows().get<editors::frmTrave>(); }},
-      {"mnuSezioniTipo", [this]() -> QWidget& { return context.windows().get<editors::SezTipo>(); }},
-      {"mnuModifCoordPil", [this]() -> QWidget& { return context.windows().get<editors::CoordPil>(); }},
-      {"mnuCacellaPilastri", [this]() -> QWidget& { return context.windows().get<editors::SelPil>(); }},
-      {"MnuPiani", [this]() -> QWidget& { return piani(); }},
-      {"MnuTelai", [this]() -> QWidget& { return context.windows().get<frames::frmTelaio>(); }},
-      {"MnuRisult", [this]() -> QWidget& { return context.windows().get<enginewindow::FormQuenzar>(); }},
-  };
-  for (const auto& c : casi) {
-    SCOPED_TRACE(c.comando);
-    if (std::string(c.comando) == "mnuCacellaPilastri") dialogs.expectInfo("Cliccare sui Pilastri da Eliminare");
-    if (std::string(c.comando) == "mnuModifCoordPil") {
-      dialogs.expectInfo("Cliccare sul pilastro per modificare le coordinate BarX e BarY");
-    }
-    comando(c.comando);
-    dialogs.verifyAllUsed();
-    interi(c.finestra());
+  for (const Comando& c : comandi()) {
+    SCOPED_TRACE(c.voce);
+    interi(apriCon(c));
   }
 }
 

@@ -1,35 +1,18 @@
 // Tab and Shift+Tab go through every control of every window, grids
 // included, and come back to where they started: no grid keeps the focus.
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <functional>
 #include <set>
-#include <string>
 
-#include "app/editors/CoordPil.h"
-#include "app/editors/FrmPil.h"
-#include "app/editors/SelPil.h"
-#include "app/editors/SezTipo.h"
-#include "app/editors/frmTrave.h"
-#include "app/enginewindow/FormQuenzar.h"
-#include "app/frames/frmTelaio.h"
+#include "FinestreDelCentro.h"
 #include "app/wizard/NewStrutt.h"
-#include "support/qt/ModelFixture.h"
 
 namespace {
 
-class PercorsoTab : public modeltest::ModelTest {
+class PercorsoTab : public finestretest::FinestreDelCentro {
  protected:
-  PercorsoTab() {
-    apri(jobOf("Scuola", 2, 3, 2));
-    centro().showInFront();
-  }
-
   // A control as it holds the focus: a combo box's line or a page control's
   // tabs count as the box or the page control.
   static QWidget* controllo(QWidget* w) {
@@ -75,48 +58,23 @@ class PercorsoTab : public modeltest::ModelTest {
       EXPECT_EQ(inizio, fuoco());
     }
   }
-  void comando(const char* name) { centro().findChild<QAction*>(QString::fromLatin1(name))->trigger(); }
 };
 
 TEST_F(PercorsoTab, TabGoesThroughEveryControlOfEveryWindow) {
-  const struct {
-    const char* nome;
-    std::function<QWidget&()> apri;
-  } finestre[] = {
-      {"structure", [this]() -> QWidget& { return centro(); }},
-      {"job list", [this]() -> QWidget& { comando("MnuGestCantieri"); return lista(); }},
-      {"floors", [this]() -> QWidget& { comando("MnuPiani"); return piani(); }},
-      {"columns", [this]() -> QWidget& { comando("MnuPilastri"); return context.windows().get<editors::FrmPil>(); }},
-      {"beams", [this]() -> QWidget& { comando("MnuTravi"); return context.windows().get<editors::frmTrave>(); }},
-      {"sections", [this]() -> QWidget& { comando("mnuSezioniTipo"); return context.windows().get<editors::SezTipo>(); }},
-      {"frames", [this]() -> QWidget& { comando("MnuTelai"); return context.windows().get<frames::frmTelaio>(); }},
-      {"engine",
-       [this]() -> QWidget& {
-         enginewindow::FormQuenzar& q = context.windows().get<enginewindow::FormQuenzar>();
-         q.show();
-         q.pannelloOpzioni()->show();
-         return q;
-       }},
-      {"deletion",
-       [this]() -> QWidget& {
-         dialogs.expectInfo("Cliccare sui Pilastri da Eliminare");
-         comando("mnuCacellaPilastri");
-         return context.windows().get<editors::SelPil>();
-       }},
-      {"wizard",
-       [this]() -> QWidget& {
-         click(lista(), "SSCommand5");
-         wizard::NewStrutt& w = context.windows().get<wizard::NewStrutt>();
-         click(w, "SSCommand1");  // "Crea Piani": the storeys' grid and the pickers
-         return w;
-       }},
-  };
-  for (const auto& f : finestre) {
-    SCOPED_TRACE(f.nome);
-    QWidget& finestra = f.apri();
-    dialogs.verifyAllUsed();
+  giro(centro());
+  for (const Comando& c : comandi()) {
+    SCOPED_TRACE(c.voce);
+    QWidget& finestra = apriCon(c);
+    // The engine window's options, shown from the first input written.
+    if (auto* q = qobject_cast<enginewindow::FormQuenzar*>(&finestra)) q->pannelloOpzioni()->show();
     giro(finestra);
   }
+  comando("MnuGestCantieri");
+  giro(lista());
+  click(lista(), "SSCommand5");
+  wizard::NewStrutt& w = context.windows().get<wizard::NewStrutt>();
+  click(w, "SSCommand1");  // "Crea Piani": the storeys' grid and the pickers
+  giro(w);
 }
 
 }  // namespace
