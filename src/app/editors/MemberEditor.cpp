@@ -1,7 +1,5 @@
 #include "app/editors/MemberEditor.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -11,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
@@ -191,9 +190,9 @@ void MemberEditor::redraw() { context_.structureView().disegnaStrutturaSeleziona
 
 void MemberEditor::mostraPannelloSezioni(bool shown) {
   // Never narrower than its title (the narrow design cuts "PILASTRI DEL PIANO 1").
-  setFixedSize(std::max(ui::twipsToPx(shown ? design_.wideWidth : design_.narrowWidth),
-                        ui::larghezzaTitolo(windowTitle())),
-               height());
+  setFixedSize(
+      std::max(ui::twipsToPx(shown ? design_.wideWidth : design_.narrowWidth), ui::larghezzaTitolo(windowTitle())),
+      height());
   ui::centreOnScreen(*this);
 }
 

@@ -478,8 +478,9 @@ bool FormQuenzar::preVerifica() {
   } else {
     // The input of an earlier write no longer stands for the job as it is now.
     const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
-    fermo_ = QStringLiteral("La verifica dei dati del cantiere %1 ha trovato %2 dati mancanti o non validi, elencati "
-                            "sopra: completarli, poi eseguire di nuovo la verifica (F6) prima del calcolo.")
+    fermo_ = QStringLiteral(
+                 "La verifica dei dati del cantiere %1 ha trovato %2 dati mancanti o non validi, elencati "
+                 "sopra: completarli, poi eseguire di nuovo la verifica (F6) prima del calcolo.")
                  .arg(ui::testoMostrabile(QString::fromStdString(nome)))
                  .arg(g.rows() - 1);
     mostraStato();
@@ -492,19 +493,19 @@ void FormQuenzar::openJobChanged() {
   // Also the same job opened again: what was typed since the write may have been stored with it.
   if (inputDaiTelai_) {
     fermo_ = cantiereInput_ == context_.openJobId()
-                 ? QStringLiteral("Il cantiere %1 è stato aperto di nuovo: eseguire la verifica (F6) per scriverne "
-                                  "l'input com'è ora prima del calcolo.")
+                 ? QStringLiteral(
+                       "Il cantiere %1 è stato aperto di nuovo: eseguire la verifica (F6) per scriverne "
+                       "l'input com'è ora prima del calcolo.")
                        .arg(nomeCantiereInput_)
-                 : QStringLiteral("Il file di input è stato scritto per il cantiere %1, non per il cantiere aperto: "
-                                  "eseguire la verifica (F6) del cantiere aperto prima del calcolo.")
+                 : QStringLiteral(
+                       "Il file di input è stato scritto per il cantiere %1, non per il cantiere aperto: "
+                       "eseguire la verifica (F6) del cantiere aperto prima del calcolo.")
                        .arg(nomeCantiereInput_);
   }
   mostraStato();
 }
 
-bool FormQuenzar::fileDiAltroCantiere() const {
-  return inputDaiTelai_ && cantiereInput_ != context_.openJobId();
-}
+bool FormQuenzar::fileDiAltroCantiere() const { return inputDaiTelai_ && cantiereInput_ != context_.openJobId(); }
 
 void FormQuenzar::mostraStato() {
   lblEsito_->setText(fermo_.isEmpty() ? esito_ : fermo_);
@@ -567,7 +568,8 @@ void FormQuenzar::generaInputCalcolo() {
     dati = job::Snapshot::read(context_.database(), job);
   } catch (const db::Error& e) {
     ui::reportFailure(context_.dialogs(), e);
-    fermo_ = QStringLiteral("Il cantiere non è stato letto alle %1: il file di input non è stato scritto.").arg(adesso());
+    fermo_ =
+        QStringLiteral("Il cantiere non è stato letto alle %1: il file di input non è stato scritto.").arg(adesso());
     mostraStato();
     return;
   }

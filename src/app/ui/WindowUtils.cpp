@@ -9,9 +9,9 @@
 #include <QTableView>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
-#include <cmath>
 
 #include "base/TestoMostrabile.h"
 
@@ -180,8 +180,8 @@ std::vector<QRect> controlliRaggiungibili(const QWidget& window) {
     if (altra == &window || !altra->isVisible() || altra->isMinimized()) continue;
     for (QWidget* c : altra->findChildren<QWidget*>()) {
       if (!c->property(kRaggiungibile).toBool() || !c->isVisible()) continue;
-      riservati.push_back(QRect(c->mapToGlobal(QPoint(0, 0)), c->size())
-                              .adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco));
+      riservati.push_back(
+          QRect(c->mapToGlobal(QPoint(0, 0)), c->size()).adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco));
     }
   }
   return riservati;
@@ -219,9 +219,8 @@ QPoint postoLibero(const QWidget& window, QPoint preferito) {
     posti.emplace_back(r.right() + 1, preferito.y());
     for (const QRect& sotto : riservati) posti.emplace_back(r.right() + 1, sotto.bottom() + 1);
   }
-  std::sort(posti.begin(), posti.end(), [&](QPoint a, QPoint b) {
-    return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
-  });
+  std::sort(posti.begin(), posti.end(),
+            [&](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); });
   for (QPoint p : posti) {
     const QRect posto = cornice(window, p);
     // Wider than the screen's room to its right: as far left as it goes.

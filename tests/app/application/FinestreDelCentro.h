@@ -51,7 +51,9 @@ class FinestreDelCentro : public modeltest::ModelTest {
   QWidget& apriCon(const Comando& c) {
     const std::string voce = c.voce;
     if (voce == "mnuCacellaPilastri") dialogs.expectInfo("Cliccare sui Pilastri da Eliminare");
-    if (voce == "mnuModifCoordPil") dialogs.expectInfo("Cliccare sul pilastro per modificare le coordinate BarX e BarY");
+    if (voce == "mnuModifCoordPil") {
+      dialogs.expectInfo("Cliccare sul pilastro per modificare le coordinate BarX e BarY");
+    }
     comando(c.voce);
     dialogs.verifyAllUsed();
     return c.finestra();

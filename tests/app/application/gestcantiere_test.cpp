@@ -29,9 +29,9 @@
 #include "support/FifoTenuta.h"
 #include "support/db/AltroProgramma.h"
 #include "support/qt/AttesaBloccoProva.h"
+#include "support/qt/Fotografia.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/TastiGriglia.h"
-#include "support/qt/Fotografia.h"
 
 namespace {
 

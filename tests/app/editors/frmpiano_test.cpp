@@ -13,10 +13,10 @@
 #include "support/db/AltroProgramma.h"
 #include "support/db/Snapshot.h"
 #include "support/qt/AttesaBloccoProva.h"
+#include "support/qt/Fotografia.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/ScrittureRifiutate.h"
 #include "support/qt/TastiGriglia.h"
-#include "support/qt/Fotografia.h"
 
 namespace {
 

@@ -381,16 +381,18 @@ TEST_F(FinestraQuenzar, TheLineAndTheButtonsFollowTheOpenJobAndTheLastCheck) {
 
   const std::int64_t altro = testsupport::JobBuilder(db()).name("Altro").storeys(1).grid(2, 2).build();
   context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
-  EXPECT_EQ("Il file di input è stato scritto per il cantiere Prova, non per il cantiere aperto: eseguire la verifica "
-            "(F6) del cantiere aperto prima del calcolo.",
-            control<QLabel>("LblEsito")->text());
+  EXPECT_EQ(
+      "Il file di input è stato scritto per il cantiere Prova, non per il cantiere aperto: eseguire la verifica "
+      "(F6) del cantiere aperto prima del calcolo.",
+      control<QLabel>("LblEsito")->text());
   EXPECT_TRUE(pulsantiDisattivi());
 
   quenzar().preVerifica();
   ASSERT_EQ(5, righe().size());  // the modulus, and the area, Xm, Ym and weight of its storey
-  EXPECT_EQ("La verifica dei dati del cantiere Altro ha trovato 5 dati mancanti o non validi, elencati sopra: "
-            "completarli, poi eseguire di nuovo la verifica (F6) prima del calcolo.",
-            control<QLabel>("LblEsito")->text());
+  EXPECT_EQ(
+      "La verifica dei dati del cantiere Altro ha trovato 5 dati mancanti o non validi, elencati sopra: "
+      "completarli, poi eseguire di nuovo la verifica (F6) prima del calcolo.",
+      control<QLabel>("LblEsito")->text());
   EXPECT_TRUE(pulsantiDisattivi());  // Prova's report is not Altro's
 
   completa(db(), altro);
@@ -400,9 +402,10 @@ TEST_F(FinestraQuenzar, TheLineAndTheButtonsFollowTheOpenJobAndTheLastCheck) {
 
   // The same job opened again: its input is written anew before a run.
   context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
-  EXPECT_EQ("Il cantiere Altro è stato aperto di nuovo: eseguire la verifica (F6) per scriverne l'input com'è ora "
-            "prima del calcolo.",
-            control<QLabel>("LblEsito")->text());
+  EXPECT_EQ(
+      "Il cantiere Altro è stato aperto di nuovo: eseguire la verifica (F6) per scriverne l'input com'è ora "
+      "prima del calcolo.",
+      control<QLabel>("LblEsito")->text());
   EXPECT_FALSE(eseguibile());
   EXPECT_TRUE(pulsante("CmbMostraOutput")->isEnabled());
 }

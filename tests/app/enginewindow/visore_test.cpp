@@ -48,8 +48,8 @@ TEST_F(Visore, ThreeCommandsInEverySituation) {
       const QString senzaVisore = QStringLiteral("Attenzione non è stato possibile avviare il programma visore (") +
                                   (s == SenzaVisore ? QStringLiteral("No such file or directory")
                                                     : QStringLiteral("Resource temporarily unavailable")) +
-                                  QStringLiteral("): impossibile visualizzare il file di ") + quale +
-                                  QLatin1Char(' ') + nome;
+                                  QStringLiteral("): impossibile visualizzare il file di ") + quale + QLatin1Char(' ') +
+                                  nome;
       const QString manca = QStringLiteral("Attenzione non è stato trovato il file di ") + quale +
                             QStringLiteral(": creare un nuovo documento?");
       const QString senzaNome = QStringLiteral("Attenzione non è stato specificato il file di ") + quale +

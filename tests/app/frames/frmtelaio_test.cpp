@@ -411,13 +411,14 @@ TEST_F(FinestraTelai, AFrameRenumberedInTheListKeepsItsSpansBeamsAndLoads) {
   EXPECT_EQ(prima, scritto());
 
   // Each refusal says why: an emptied number, and one that is no frame's.
-  const QString numeri = QStringLiteral("i telai sono numerati con i numeri interi da 1 a 2147483647. Dato non salvato.");
+  const QString numeri =
+      QStringLiteral("i telai sono numerati con i numeri interi da 1 a 2147483647. Dato non salvato.");
   for (const char* numero : {"", "0", "2,5"}) {
     SCOPED_TRACE(numero);
     dialogs.expectInfo(QStringLiteral("Valore non valido per il campo NTel: ") +
                        (*numero == '\0' ? QStringLiteral("il numero del telaio non può restare vuoto: lega al telaio "
-                                                          "le sue campate; ")
-                                         : QStringLiteral("\"%1\" non è un numero di telaio: ").arg(numero)) +
+                                                         "le sue campate; ")
+                                        : QStringLiteral("\"%1\" non è un numero di telaio: ").arg(numero)) +
                        numeri);
     scriviCella(1, 2, numero);
     dialogs.verifyAllUsed();
@@ -767,7 +768,8 @@ TEST_F(CarichiTravi, ALoadThatIsNoNumberIsRefusedAndStaysInEdit) {
 // writes the rows typed in the grid, not the rows as they were read.
 TEST_F(CarichiTravi, ASaveWritesOnlyTheTypedRowsAndKeepsTheBeamEditorsLoads) {
   centro().selectFloor(0);
-  dialogs.expectInput(editors::frmTrave::domandaCarico(), QStringLiteral("25"), QStringLiteral("Introdurre Carico Verticale."));
+  dialogs.expectInput(editors::frmTrave::domandaCarico(), QStringLiteral("25"),
+                      QStringLiteral("Introdurre Carico Verticale."));
   context.windows().get<editors::frmTrave>().impostaCaricoVerticale();
   dialogs.verifyAllUsed();
   ASSERT_EQ(db::Value(25.0), carico(ids[0]));

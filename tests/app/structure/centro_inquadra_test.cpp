@@ -101,8 +101,9 @@ TEST_F(InquadraTest, NoMarkOfAClosedToolAnotherStoreyOrAnotherJobStays) {
 
   // The area tool: "Chiudi" takes its outline, its picks and its mode with it.
   apri(primo);
-  dialogs.expectInfo(QStringLiteral("Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti "
-                                    "interessati della carpenteria in esame"));
+  dialogs.expectInfo(
+      QStringLiteral("Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti "
+                     "interessati della carpenteria in esame"));
   c.avviaCalcoloBaricentro();
   const std::size_t pianta = c.drawing().current().size();
   for (int k : {1, 2, 4, 3}) {

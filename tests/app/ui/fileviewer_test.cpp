@@ -4,10 +4,10 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <optional>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/ui/FileViewer.h"

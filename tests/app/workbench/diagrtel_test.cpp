@@ -17,8 +17,8 @@
 #include "app/ui/EditorCellaGriglia.h"
 #include "app/ui/WindowUtils.h"
 #include "app/workbench/FileBanco.h"
-#include "support/qt/TastiGriglia.h"
 #include "support/qt/Fotografia.h"
+#include "support/qt/TastiGriglia.h"
 
 namespace {
 
