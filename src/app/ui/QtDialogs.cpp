@@ -28,13 +28,17 @@ constexpr const char* kBox = "brelvoxBox";
 // the window it belongs to; a box counts as none.
 class UltimaFinestra : public QObject {
  public:
-  static QWidget* finestra() {
+  // The one that follows the user's actions, from the first call on.
+  static UltimaFinestra& segui() {
     static UltimaFinestra* ultima = [] {
       auto* u = new UltimaFinestra;
       QCoreApplication::instance()->installEventFilter(u);
       return u;
     }();
-    QWidget* w = ultima->finestra_;
+    return *ultima;
+  }
+  static QWidget* finestra() {
+    QWidget* w = segui().finestra_;
     if (w != nullptr && w->isVisible()) return w;
     return QApplication::activeWindow();
   }
@@ -70,6 +74,8 @@ QMessageBox::Icon qtIcon(Icon icon) {
 }
 
 }  // namespace
+
+QtDialogs::QtDialogs() { UltimaFinestra::segui(); }
 
 bool QtDialogs::message(PromptKind kind, const QString& text, const QString& title, Icon icon) {
   QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, UltimaFinestra::finestra());
