@@ -117,6 +117,24 @@ struct Coda {
   }
 };
 
+// Closes every descriptor from 3 up but `a` and `b`: the watcher outlives
+// the program and must hold none of its files (the data folder's lock, the
+// database). Safe between fork and exec.
+void chiudiTranne(int a, int b) {
+  if (a > b) std::swap(a, b);
+  const unsigned ultimo = ~0U;
+  const auto chiudi = [](unsigned da, unsigned a2) {
+    if (da < 3) da = 3;  // the standard descriptors stay
+    if (da > a2) return;
+    if (::close_range(da, a2, 0) == 0) return;
+    // Without close_range: one by one, as far as descriptors go here.
+    for (unsigned fd = da; fd <= a2 && fd < 65536; ++fd) ::close(int(fd));
+  };
+  chiudi(3, unsigned(a) - 1);
+  chiudi(unsigned(a) + 1, unsigned(b) - 1);
+  chiudi(unsigned(b) + 1, ultimo);
+}
+
 // The watcher, a grandchild of the program that nothing waits for: starts
 // the viewer with its standard error through a pipe of its own, follows it
 // to its end and writes how it ended into `fine`. Only calls safe between
@@ -125,6 +143,7 @@ struct Coda {
   struct sigaction ignora {};
   ignora.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignora, nullptr);  // the program may have stopped listening
+  chiudiTranne(avvio, fine);
   int errori[2] = {-1, -1};
   if (::pipe2(errori, O_CLOEXEC) != 0) errori[0] = errori[1] = -1;
   const pid_t visore = ::fork();
@@ -179,7 +198,11 @@ QString FineVisore::motivo() const {
 ProgramViewer::ProgramViewer(std::string program) : program_(std::move(program)) {}
 
 ProgramViewer::~ProgramViewer() {
-  for (const std::unique_ptr<Attesa>& a : attese_) ::close(a->fd);
+  // The notifiers go before their descriptors; the watchers' next write finds no reader.
+  for (const std::unique_ptr<Attesa>& a : attese_) {
+    a->notifier.reset();
+    ::close(a->fd);
+  }
 }
 
 std::string ProgramViewer::programFromEnvironment() {

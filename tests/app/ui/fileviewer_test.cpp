@@ -1,6 +1,8 @@
 // The program that shows the engine's files: which one, why it cannot start,
 // and its start with an argument list.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -121,6 +123,32 @@ TEST(ProgramViewer, TheEndOfTheProgramIsToldWithItsReason) {
     EXPECT_EQ(caso.riuscito, fini[0].riuscito());
     EXPECT_EQ(caso.motivo, fini[0].motivo());
   }
+}
+
+// Neither the viewer nor its watcher, which outlive the program, holds the
+// program's files (a descriptor of the data folder's lock, say).
+TEST(ProgramViewer, NeitherTheViewerNorItsWatcherHoldsTheProgramsFiles) {
+  testsupport::CartellaProva cartella;
+  const fs::path uscita = cartella / "descrittori.txt";
+  const fs::path script = cartella / "visore.sh";
+  std::ofstream(script) << "#!/bin/sh\nfor p in $$ $PPID; do [ -e /proc/$p/fd/50 ] && echo aperto || echo chiuso; "
+                           "done > '" << uscita.string() << ".tmp'; mv '" << uscita.string() << ".tmp' '"
+                        << uscita.string() << "'\n";
+  fs::permissions(script, fs::perms::owner_all);
+  const int file = ::open(script.c_str(), O_RDONLY);  // a file of the program's, at 50, kept across exec
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(50, ::dup2(file, 50));
+  ui::ProgramViewer visore(script.string());
+  bool finito = false;
+  ASSERT_EQ(0, visore.start({}, [&](const ui::FineVisore&) { finito = true; }));
+  for (int i = 0; i < 1000 && !finito; ++i) {
+    QCoreApplication::processEvents();
+    QThread::msleep(10);
+  }
+  ::close(50);
+  ::close(file);
+  EXPECT_TRUE(finito);
+  EXPECT_EQ("chiuso\nchiuso\n", testsupport::leggiFile(uscita));
 }
 
 // A viewer destroyed before its program ends tells nothing afterwards.
