@@ -55,7 +55,8 @@ CoordPil::CoordPil(context::AppContext& context) : context_(context) {
 
   controls::label(central, QStringLiteral("BarX (m)"), 240, 120, 1095, 240);
   controls::label(central, QStringLiteral("BarY (m)"), 1440, 120, 1095, 240);
-  controls::label(central, QStringLiteral("Unità di Spostamento"), 2880, 120, 1815, 240);
+  // Its design width is narrower than the caption: the label reaches the frame's right edge.
+  controls::label(central, QStringLiteral("Unità di Spostamento"), 2775, 120, 1980, 240);
   text1_ = controls::textBox(central, "Text1", 240, 360, 1095, 285);
   text2_ = controls::textBox(central, "Text2", 1440, 360, 1095, 285);
   text1_->installEventFilter(this);
@@ -68,7 +69,7 @@ CoordPil::CoordPil(context::AppContext& context) : context_(context) {
   combo1_->setGeometry(ui::twipsRect(3240, 360, 735, 315));
   connect(combo1_, &QComboBox::activated, this, [this] { text1_->setFocus(); });
 
-  auto* salva = controls::button(central, "SSCommand1", QStringLiteral("Salva Modifiche"), 720, 840, 1455, 375);
+  auto* salva = controls::button(central, "SSCommand1", QStringLiteral("Salva Modifiche"), 660, 840, 1575, 375);
   auto* chiudi = controls::button(central, "SSCommand2", QStringLiteral("Chiudi"), 2880, 840, 1335, 375);
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName("mnuFile");

@@ -529,9 +529,10 @@ void CentroLegacy::calibraScala() {
   const QString scala = testoScala(6.1 * (*l / *m * *w0));
   centro_.setScaleText(scala);
   const Numero valore = ui::typedNumber(scala);
+  centro_.subScala();
+  // After SubScala, which shows the scale drawn there: the calibration's own caption stays.
   centro_.findChild<QLabel*>(QStringLiteral("SSPanel23"))
       ->setText(QStringLiteral("Scala 1:") + (valore ? maschera(*valore, "###0.##") : scala));
-  centro_.subScala();
   centro_.drawing().setBackground(QGuiApplication::clipboard()->image());
   centro_.setCursor(Qt::ArrowCursor);
 }

@@ -160,6 +160,8 @@ void Centro::buildToolbar(QWidget* central) {
     b->setFont(captions);
     b->setStyleSheet(QStringLiteral("padding: 0px"));
   }
+  // The windows kept on top leave the commands in sight.
+  for (QPushButton* b : {griglia, pulisci, piani, pilastri, travi, telai}) ui::lasciaRaggiungibile(*b);
   connect(griglia, &QPushButton::clicked, this, [this] { disegnaGriglia(); });
   connect(pulisci, &QPushButton::clicked, this, [this] { pulisciDisegno(); });
   connect(piani, &QPushButton::clicked, this, [this] { apriPiani(); });
@@ -206,6 +208,9 @@ void Centro::buildToolbar(QWidget* central) {
   for (QListWidget* list : {listaPiani_, listaViste_}) list->viewport()->installEventFilter(this);
   connect(listaPiani_, &QListWidget::currentRowChanged, this, [this] { selezionaPiano(); });
   connect(listaViste_, &QListWidget::currentRowChanged, this, [this] { disegnaVistaSelezionata(); });
+  for (QWidget* w : std::initializer_list<QWidget*>{listaPiani_, scalaDisegno_, listaViste_}) {
+    ui::lasciaRaggiungibile(*w);
+  }
 }
 
 void Centro::buildRows(QWidget* central) {
@@ -247,7 +252,9 @@ void Centro::buildRows(QWidget* central) {
   pannelloAreaLavoro_ = panel(central, "SSPanel8", QString(), 7080, 960, 1245, 240);
   pannelloAreaLavoro_->setFont(smallText());
   setHint(pannelloAreaLavoro_, QStringLiteral("Area di lavoro"));
-  panel(central, "SSPanel23", QStringLiteral("Scala 1/100"), 8280, 960, 1215, 240)->setFont(smallText());
+  // The design's "Scala 1/100" until the first scale; then the scale drawn.
+  scalaMostrata_ = panel(central, "SSPanel23", QStringLiteral("Scala 1/100"), 8280, 960, 1215, 240);
+  scalaMostrata_->setFont(smallText());
   progressBar1_ = new QProgressBar(central);
   progressBar1_->setObjectName("ProgressBar1");
   progressBar1_->setGeometry(ui::twipsRect(9720, 960, 2175, 240));
@@ -287,6 +294,7 @@ void Centro::buildMenus() {
         {"mnuCacellaPilastri", "Cancella Pilastri", {}, &Centro::avviaCancellaPilastri},
         {"mnuAggiornaTravi_pil", "Aggiornamento Travi- Pilastri", {}, &Centro::aggiornaNomiTravi}}},
   };
+  ui::lasciaRaggiungibile(*menuBar());
   for (const Menu& m : menus) {
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.title));
     menu->setObjectName(m.name);
@@ -482,9 +490,6 @@ void Centro::openJobChanged() {
   scalaLetta_.reset();
   azzeraStrumentoArea();
   pulisciDisegno();
-  ui::Overlay& o = overlay();
-  o.setHoverVisible(false);
-  for (int line : {kLineH, kLineV, kLine4}) o.setLineVisible(line, false);
   t5_->setText(QStringLiteral("0"));
   label6_->clear();
   label7_->clear();
@@ -583,6 +588,22 @@ void Centro::disegnaVistaSelezionata() {
   }
 }
 
+void Centro::inquadra() {
+  std::optional<QRectF> esteso = ui::estensione(drawing().current());
+  for (int set : {kEtichettePilastri, kEtichetteTravi}) {
+    for (int k : overlay().indices(set)) {
+      const ui::Overlay::Label* l = overlay().label(set, k);
+      const QRectF r(l->rect.left(), l->rect.top() - l->rect.height(), l->rect.width(), l->rect.height());
+      esteso = esteso ? esteso->united(r) : r;
+    }
+  }
+  const ui::World& w = drawing().world();
+  const double larghezza = w.width, altezza = std::fabs(w.height);
+  const double margine = margineInquadratura(larghezza);
+  const QPointF angolo = ui::angoloInquadrato(esteso, larghezza, altezza, margine, margine);
+  drawing().setWorld(angolo.x(), angolo.y() + altezza, larghezza, -altezza);
+}
+
 void Centro::pulisciDisegno() {
   ui::Overlay& o = overlay();
   o.clear(kEtichettePilastri);
@@ -591,6 +612,12 @@ void Centro::pulisciDisegno() {
   drawing().empty();
   o.setFrameVisible(false);
   o.setMarkerVisible(false);
+  // What the popups and the pointer showed of the drawing before goes with it:
+  // no "Pil N°" or "Piano n°" of another storey or job stays over the new one.
+  o.setHoverVisible(false);
+  o.setTextListVisible(false);
+  for (int line : {kLineH, kLineV, kLine4}) o.setLineVisible(line, false);
+  disegnoDaRifare_ = false;
   context_.setModoClick(QString());
   emit disegnoPulito();
 }
@@ -606,6 +633,7 @@ void Centro::disegnaPianta2D() {
                                    avanza.setValue(done);
                                  });
     });
+    inquadra();
   });
   pen_ = ui::Pen{};
 }
@@ -635,6 +663,7 @@ void Centro::vista3D(const std::function<db::Status(const Avanzamento&)>& view) 
         if (repaint) avanza.show();
       });
     });
+    inquadra();
   });
   ui::reportStatus(context_.dialogs(), status, {});
 }
@@ -673,6 +702,7 @@ void Centro::subScala() {
   larghezzaVista_->setText(w.widthText);
   drawing().setWorld(0, w.height, w.width, -w.height);
   pannelloAreaLavoro_->setText(w.readout);
+  scalaMostrata_->setText(QStringLiteral("Scala 1/") + text(*scale));
   templateSide_ = w.labelSide;
 }
 
@@ -712,7 +742,8 @@ void Centro::disegnaGriglia() {
   pen_.colour = QColor(128, 128, 0);
   const ui::BusyCursor busy;
   textSize_ = 7;
-  structure::disegnaGriglia(drawing(), ui::typedNumber(larghezzaVista()).value_or(0));
+  structure::disegnaGriglia(drawing(), ui::typedNumber(larghezzaVista()).value_or(0),
+                            {drawing().world().left, drawing().world().top + drawing().world().height});
   pen_.colour = QColor(Qt::black);
 }
 
@@ -818,10 +849,12 @@ void Centro::puntatorePiantaMovimento(Qt::MouseButtons, QPointF world) {
       o.setLine(kLine4, {{*x0, *y0}, world, {ui::Colour::windowText(), ui::LineStyle::Dot}});
     }
   }
+  // Both lines cross the whole drawing, wherever its window stands.
   const ui::World& w = drawing().world();
+  const double basso = std::min(w.top, w.top + w.height), alto = std::max(w.top, w.top + w.height);
   const ui::Pen verde{QColor(0, 128, 0)};
-  o.setLine(kLineH, {{0, world.y()}, {w.width, world.y()}, verde});
-  o.setLine(kLineV, {{world.x(), -std::fabs(w.height)}, {world.x(), std::fabs(w.height)}, verde});
+  o.setLine(kLineH, {{w.left, world.y()}, {w.left + w.width, world.y()}, verde});
+  o.setLine(kLineV, {{world.x(), basso - (alto - basso)}, {world.x(), alto}, verde});
   picture1_->setCursor(Qt::CrossCursor);
   setSuggerimento(QString());
   pen_ = kPennaNera;
@@ -860,12 +893,11 @@ void Centro::apriEditorePiano(const std::function<editors::MemberEditor&()>& edi
   editors::MemberEditor& window = editor();
   bool letti = false;
   step([&] { letti = window.bindStorey(job(), *f); });
-  if (letti) window.show();
+  if (letti) ui::showInFront(window);
 }
 
 void Centro::apriTelai() {
   const ui::BusyCursor busy;
-  step([this] { pulisciDisegno(); });
   if (editors::jobGoneTold(context_.database(), context_.dialogs(), job())) return;
   context::FramesView& telai = context_.view<context::FramesView>();
   const bool letti = step([&] {
@@ -873,6 +905,9 @@ void Centro::apriTelai() {
     db::throwIfFailed(telai.cursoreTelai().refresh());
   });
   if (!letti) return;  // told: the frames window is not shown
+  // The view drawn again (ModoClick ends), not left blank: the frames window
+  // points its beams out on the plan.
+  disegnaVistaSelezionata();
   step([&] { telai.repos(); });
   step([&] { telai.disegnaTelaio(); });
   telai.showWindow();
@@ -893,16 +928,23 @@ void Centro::apriGestioneCantieri() {
   drawing().empty();
   overlay().clear(kEtichettePilastri);
   overlay().clear(kEtichetteTravi);
+  disegnoDaRifare_ = true;
   context_.view<context::JobListView>().showInFront();
+}
+
+void Centro::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Back from the job list: the view blanked there is drawn again.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && disegnoDaRifare_ && context_.openJob()) {
+    disegnaVistaSelezionata();
+  }
 }
 
 void Centro::avviaCancellaPilastri() {
   setPilastri(true);
   context_.setModoClick(QStringLiteral("SelPil"));
   context_.dialogs().info(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
-  editors::SelPil& selPil = context_.windows().get<editors::SelPil>();
-  selPil.show();
-  selPil.raise();
+  ui::showInFront(context_.windows().get<editors::SelPil>());
 }
 
 void Centro::avviaModificaCoordPilastri() {

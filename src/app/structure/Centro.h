@@ -98,6 +98,9 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   void selezionaPiano();
   // The click of ListaViste: clears, then draws the chosen view.
   void disegnaVistaSelezionata();
+  // The world window of the scale moved, its size kept, so that the view
+  // just drawn lies in it with a margin (structure::angoloInquadrato).
+  void inquadra();
   // Removes every label and marker of the drawing (the beam labels of the
   // earlier layout too), empties the drawing, hides MarcaSelezione and
   // MarcaCaricoTrave; ModoClick becomes "".
@@ -234,6 +237,8 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Made active again after "Gestione cantieri" blanked it: the view drawn again.
+  void changeEvent(QEvent* event) override;
   JobBinding jobBinding() const override { return JobBinding::Reread; }
   // Another job opened: the area tool, the popups, the pointer's label and
   // lines, the markers, the storey's labels and the drawing of the job before
@@ -306,6 +311,7 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   std::vector<QLabel*> coordinate_;  // Label3, Label1, Label5, Label2
   QLabel* pannelloSuggerimenti_ = nullptr;
   QLabel* pannelloAreaLavoro_ = nullptr;
+  QLabel* scalaMostrata_ = nullptr;  // SSPanel23: "Scala 1/" and the scale drawn
   QProgressBar* progressBar1_ = nullptr;
   QWidget* picture5_ = nullptr;
   ui::DrawingSurface* picture1_ = nullptr;
@@ -326,6 +332,8 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   QLineEdit* text5_ = nullptr;
   QLineEdit* text7_ = nullptr;
   QLineEdit* text8_ = nullptr;
+  // "Gestione cantieri" blanked the view: the next activation draws it again.
+  bool disegnoDaRifare_ = false;
   // A "Calcola" gave a valid area and centre of mass, not reset since.
   bool risultatoValido_ = false;
   // The storey the area tool started on and its WiPiano as read there, then as saved.

@@ -303,7 +303,7 @@ void Centro::azzeraPoligonoImpalcato() {
 void Centro::azzeraStrumentoArea() {
   svuotaRisultati();
   pesoLetto_.reset();
-  chiudiPannelloBaricentro();
+  picture2_->hide();
   setInfoVisible(false);
 }
 
@@ -315,7 +315,11 @@ void Centro::svuotaRisultati() {
   risultatoValido_ = false;
 }
 
-void Centro::chiudiPannelloBaricentro() { picture2_->hide(); }
+void Centro::chiudiPannelloBaricentro() {
+  picture2_->hide();
+  // What the tool drew (outline, crosses, popups) goes, and so does its click mode.
+  disegnaVistaSelezionata();
+}
 
 void Centro::svuotaListe() {
   list2_->clear();

@@ -56,6 +56,7 @@ void RecordSetModel::attach(QTableView* view) {
   keys_ = rowKeys();
   view->setModel(this);
   view->setItemDelegate(new FieldLengthDelegate(records(), view, [this] { handedOver_ = false; }));
+  tabEsceDallaGriglia(*view);
   // Connected after the view's own handler, which first stores an open cell editor into the row it leaves.
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { viewMoved(current); });

@@ -196,7 +196,8 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
                      preparaTravi,
                      caricoTrave,
                      [&](const QString& t, const std::optional<QString>& r) {
-                       dialogs.expectInput(QString(), t, QStringLiteral("Introdurre Carico Verticale."));
+                       dialogs.expectInput(editors::frmTrave::domandaCarico(), t,
+                                           QStringLiteral("Introdurre Carico Verticale."));
                        if (r) dialogs.expectInfo(*r);
                        travi->findChild<QAction*>("mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
                      },

@@ -324,7 +324,7 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   const QString carico = QStringLiteral("25");
   for (int piano : {0, 1}) {
     struttura.selectFloor(piano);
-    dialogs.expectInput(QString(), carico, QStringLiteral("Introdurre Carico Verticale."));
+    dialogs.expectInput(editors::frmTrave::domandaCarico(), carico, QStringLiteral("Introdurre Carico Verticale."));
     testsupport::control<QAction>(travi, "mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
     dialogs.verifyAllUsed();
   }

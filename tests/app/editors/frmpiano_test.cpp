@@ -15,10 +15,10 @@
 #include "support/db/AltroProgramma.h"
 #include "support/db/Snapshot.h"
 #include "support/qt/AttesaBloccoProva.h"
+#include "support/qt/Fotografia.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/ScrittureRifiutate.h"
 #include "support/qt/TastiGriglia.h"
-#include "support/qt/TestArtifacts.h"
 
 namespace {
 
@@ -430,11 +430,12 @@ TEST_F(FrmPianoTest, Screenshot) {
   const std::int64_t alfa = job("Scuola elementare", 2);
   setModulus(alfa, 30000);
   piani().showForStorey(alfa, 1);
-  const QString path = testsupport::testArtifactPath("frmpiano.png");
-  ASSERT_TRUE(piani().grab().save(path));
-  QImage image(path);
-  ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(QSize(791, 182), image.size());
+  // The picture shows the storeys and every caption, box and value.
+  const QImage foto = testsupport::fotografa(piani(), "frmpiano.png");
+  EXPECT_EQ(QSize(791, 182), foto.size());
+  testsupport::expectTestiMostrati(foto, piani());
+  auto* storeys = control<QTableView>(piani(), "DBGrid1");
+  testsupport::expectRigheMostrate(foto, piani(), *storeys, storeys->model()->rowCount());
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTableView>
+#include <algorithm>
 
 #include "EditorFixture.h"
 #include "app/db/Schema.h"
 #include "support/db/AltroProgramma.h"
-#include "support/qt/TestArtifacts.h"
+#include "app/ui/WindowUtils.h"
+#include "support/qt/Fotografia.h"
 
 namespace {
 
@@ -45,7 +47,8 @@ TEST_F(FrmPilTest, OpensHiddenNarrowOnTopWithTheColumnsOfTheBoundStorey) {
   EXPECT_EQ("PILASTRI DEL PIANO 1", window.windowTitle());
   EXPECT_EQ(QPoint(10, 10), window.pos());
   EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(QSize(296, 306), window.size());
+  // The design's 296 pixels, or more when the title needs them.
+  EXPECT_EQ(QSize(std::max(296, ui::larghezzaTitolo(window.windowTitle())), 306), window.size());
   EXPECT_EQ(std::make_optional(std::pair<std::int64_t, std::int64_t>(scuola, 1)), window.boundStorey());
 
   QAbstractItemModel* m = grid()->model();
@@ -115,7 +118,8 @@ TEST_F(FrmPilTest, SectionPanelWidensAndNarrowsTheWindowCentredEachTime) {
   auto* check = control<QCheckBox>(window, "Check1");
   EXPECT_FALSE(check->isChecked());
   const QRect screen = window.screen()->geometry();
-  for (const auto& [ticked, width] : {std::pair{true, 448}, std::pair{false, 296}}) {
+  for (auto [ticked, width] : {std::pair{true, 448}, std::pair{false, 296}}) {
+    width = std::max(width, ui::larghezzaTitolo(window.windowTitle()));
     check->setChecked(ticked);
     EXPECT_EQ(QSize(width, 306), window.size());
     EXPECT_EQ(QPoint((screen.width() - width) / 2, (screen.height() - 306) / 2), window.pos());
@@ -337,13 +341,17 @@ TEST_F(FrmPilTest, RowChangeMarksTheColumnOnThePlanOnlyWhileTheGridHasTheFocus) 
   EXPECT_EQ("Pilasto n° 2", centro.infoLines().value(0));
 }
 
+// The picture shows the storey's columns, the sections beside them and every caption.
 TEST_F(FrmPilTest, Screenshot) {
   pil().bindStorey(scuola, 2);
   control<QCheckBox>(pil(), "Check1")->setChecked(true);
   pil().show();
-  const QString path = testsupport::testArtifactPath("frmpil.png");
-  ASSERT_TRUE(pil().grab().save(path));
-  EXPECT_EQ(pil().size(), QImage(path).size());
+  const QImage foto = testsupport::fotografa(pil(), "frmpil.png");
+  EXPECT_EQ(pil().size(), foto.size());
+  testsupport::expectTestiMostrati(foto, pil());
+  auto* columns = control<QTableView>(pil(), "DBGrid1");
+  testsupport::expectRigheMostrate(foto, pil(), *columns, columns->model()->rowCount());
+  testsupport::expectRigheMostrate(foto, pil(), *control<QTableView>(pil(), "DBGrid2"), 3);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTableView>
+#include <algorithm>
 #include <functional>
 
 #include "EditorFixture.h"
 #include "app/db/NumberText.h"
 #include "app/db/Schema.h"
-#include "support/qt/TestArtifacts.h"
+#include "app/ui/WindowUtils.h"
+#include "support/qt/Fotografia.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ using editors::frmTrave;
 using modeltest::refused;
 
 const QString kCarico = QStringLiteral("Introdurre Carico Verticale.");
+// The box says what it asks, its unit and its sign.
+const QString kDomanda = QStringLiteral(
+    "Carico verticale da assegnare a tutte le travi del piano, in kN/m (positivo se rivolto verso il basso):");
 constexpr int kCaricoVert = 10;  // its position in Trave
 
 class FrmTraveTest : public modeltest::EditorTest {
@@ -45,7 +50,8 @@ TEST_F(FrmTraveTest, OpensHiddenNarrowOnTopWithTheBeamsOfTheBoundStorey) {
   EXPECT_EQ("TRAVI DEL PIANO 1", window.windowTitle());
   EXPECT_EQ(QPoint(10, 10), window.pos());
   EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(QSize(343, 327), window.size());
+  // The design's 343 pixels, or more when the title needs them.
+  EXPECT_EQ(QSize(std::max(343, ui::larghezzaTitolo(window.windowTitle())), 327), window.size());
   EXPECT_EQ("TRAVI DI ELEVAZIONE", control<QLabel>(window, "DBGrid1Caption")->text());
 
   QAbstractItemModel* m = grid()->model();
@@ -84,7 +90,8 @@ TEST_F(FrmTraveTest, OpensHiddenNarrowOnTopWithTheBeamsOfTheBoundStorey) {
 
   auto* check = control<QCheckBox>(window, "Check1");
   const QRect screen = window.screen()->geometry();
-  for (const auto& [ticked, width] : {std::pair{true, 492}, std::pair{false, 343}}) {
+  for (auto [ticked, width] : {std::pair{true, 492}, std::pair{false, 343}}) {
+    width = std::max(width, ui::larghezzaTitolo(window.windowTitle()));
     check->setChecked(ticked);
     EXPECT_EQ(QSize(width, 327), window.size());
     EXPECT_EQ(QPoint((screen.width() - width) / 2, (screen.height() - 327) / 2), window.pos());
@@ -207,7 +214,7 @@ TEST_F(FrmTraveTest, LoadForEveryBeamOfTheStorey) {
       {"quote", QStringLiteral("' OR 1=1 --"), true}, {"thousands", QStringLiteral("5.500"), true}};
   for (const auto& c : unchanged) {
     SCOPED_TRACE(c.name);
-    dialogs.expectInput(QString(), c.answer, kCarico);
+    dialogs.expectInput(kDomanda, c.answer, kCarico);
     if (c.refusedAnswer) {
       dialogs.expectInfo(refused("CarVert", QString::fromStdString(db::notANumber(c.answer->trimmed().toStdString()))));
     }
@@ -220,7 +227,7 @@ TEST_F(FrmTraveTest, LoadForEveryBeamOfTheStorey) {
   ASSERT_TRUE(prompt.pos);
   EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry().left(), prompt.pos->x());
 
-  dialogs.expectInput(QString(), QStringLiteral("  5"), kCarico);
+  dialogs.expectInput(kDomanda, QStringLiteral("  5"), kCarico);
   travi().bindStorey(scuola, 2);
   menuItem(travi(), "mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
   const std::vector<db::Value> stored = loads();
@@ -258,7 +265,7 @@ TEST_F(FrmTraveTest, SingleBeamAndPresenceCommandsRedrawTheStoreyWideSectionAndL
       {"absence of the beam", [&] { click(travi(), "SSCommand4"); }, 1},
       {"load of every beam",
        [&] {
-         dialogs.expectInput(QString(), QStringLiteral("3,5"), kCarico);
+         dialogs.expectInput(kDomanda, QStringLiteral("3,5"), kCarico);
          menuItem(travi(), "mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
        },
        0},
@@ -285,13 +292,17 @@ TEST_F(FrmTraveTest, SingleBeamAndPresenceCommandsRedrawTheStoreyWideSectionAndL
   EXPECT_EQ(std::vector<db::Value>(8, db::Value(std::int64_t(1))), field("Trave", "Sezione", altro));
 }
 
+// The picture shows the storey's beams, the sections beside them and every caption.
 TEST_F(FrmTraveTest, Screenshot) {
   travi().bindStorey(scuola, 2);
   control<QCheckBox>(travi(), "Check1")->setChecked(true);
   travi().show();
-  const QString path = testsupport::testArtifactPath("frmtrave.png");
-  ASSERT_TRUE(travi().grab().save(path));
-  EXPECT_EQ(travi().size(), QImage(path).size());
+  const QImage foto = testsupport::fotografa(travi(), "frmtrave.png");
+  EXPECT_EQ(travi().size(), foto.size());
+  testsupport::expectTestiMostrati(foto, travi());
+  auto* beams = control<QTableView>(travi(), "DBGrid1");
+  testsupport::expectRigheMostrate(foto, travi(), *beams, beams->model()->rowCount());
+  testsupport::expectRigheMostrate(foto, travi(), *control<QTableView>(travi(), "DBGrid2"), 3);
 }
 
 }  // namespace

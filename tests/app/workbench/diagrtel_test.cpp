@@ -17,8 +17,8 @@
 #include "app/ui/EditorCellaGriglia.h"
 #include "app/ui/WindowUtils.h"
 #include "app/workbench/FileBanco.h"
+#include "support/qt/Fotografia.h"
 #include "support/qt/TastiGriglia.h"
-#include "support/qt/TestArtifacts.h"
 
 namespace {
 
@@ -193,9 +193,10 @@ TEST_F(DiagrTelTest, CalcoliShowsTheListing) {
   EXPECT_FALSE(QApplication::overrideCursor());
 
   QApplication::processEvents();  // what is pending painted before the picture is taken
-  EXPECT_FALSE(d.grab().isNull());
-  EXPECT_TRUE(l.grab().save(testsupport::testArtifactPath("frmlista.png")));
-  EXPECT_FALSE(QImage(testsupport::testArtifactPath("frmlista.png")).isNull());
+  // The listing's picture shows its captions and its lines.
+  const QImage foto = testsupport::fotografa(l, "frmlista.png");
+  testsupport::expectTestiMostrati(foto, l);
+  EXPECT_GT(testsupport::segni(foto), foto.width());
 }
 
 TEST_F(DiagrTelTest, ARefusedAnalysisIsToldAndShowsNoListing) {
