@@ -76,7 +76,7 @@ void BM_Pianta2D(benchmark::State& state) {
     centro.selectView(0);
     QApplication::processEvents();
   }
-  state.counters["primitives"] = double(centro.drawing().current().size());
+  state.counters["primitives"] = double(centro.areaDisegno().drawing().current().size());
 }
 BENCHMARK(BM_Pianta2D)->Arg(20)->Arg(33)->Unit(benchmark::kMillisecond);
 

@@ -307,7 +307,7 @@ void finestre(const db::AppPaths& paths, db::Database& database, std::int64_t jo
   passo("3D piano", [&] { centro.selectView(1); });
   passo("3D struttura", [&] { centro.selectView(2); });
   passo("pianta 2D", [&] { centro.selectView(0); });
-  passo("griglia", [&] { centro.disegnaGriglia(); });
+  passo("griglia", [&] { centro.areaDisegno().disegnaGriglia(); });
   passo("piani (F2)", [&] { centro.apriPiani(); });
   passo("pilastri (F3)", [&] { centro.apriPilastriPiano(); });
   passo("travi (F5)", [&] { centro.apriTraviPiano(); });
