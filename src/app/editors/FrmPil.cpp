@@ -65,13 +65,13 @@ void FrmPil::repos() {
 }
 
 void FrmPil::evidenziaPilastroInPianta() {
-  if (!focusFlag() || !data1_.hasCurrent()) {
+  if (!focusFlag() || !elementi_.records.hasCurrent()) {
     hideMarker();
     return;
   }
   context::StructureView& view = context_.structureView();
-  const std::optional<double> x = db::asDouble(data1_.value("BarX"));
-  const std::optional<double> y = db::asDouble(data1_.value("BarY"));
+  const std::optional<double> x = db::asDouble(elementi_.records.value("BarX"));
+  const std::optional<double> y = db::asDouble(elementi_.records.value("BarY"));
   if (x && y) {
     const double w = view.columnLabelWidth();
     view.placeMarker(*x - w / 2, *y + w / 2, w, w);
@@ -130,7 +130,7 @@ void FrmPil::esportaSezioniPiani() {
   std::optional<ui::BusyCursor> busy(std::in_place);
   db::Database& database = context_.database();
   try {
-    db::RecordSet data3(database, data1_.recordSource());
+    db::RecordSet data3(database, elementi_.records.recordSource());
     db::throwIfFailed(data3.refresh());
     std::vector<job::ColumnSection> sections;
     for (int row = 0; row < data3.rowCount(); ++row) {

@@ -13,7 +13,7 @@ class frmTrave : public MemberEditor {
  public:
   explicit frmTrave(context::AppContext& context);
 
-  db::RecordSet& cursoreTravi() { return data1_; }
+  db::RecordSet& cursoreTravi() { return elementi_.records; }
 
   // Seven columns shown ("Trave", "Sez", "Base", "Alt", "Stato Asta Presente",
   // "CarVert", "Dir"), every one locked but "CarVert"; the section grid's three.

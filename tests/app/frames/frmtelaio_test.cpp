@@ -32,6 +32,7 @@
 namespace {
 
 using frames::frmTelaio;
+const QString kSalvare = QStringLiteral("Salvare le modifiche?");
 using Linea = std::tuple<double, double, double, double>;
 
 class FinestraTelai : public framestest::TelaiTest {
@@ -182,15 +183,31 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
 // A frames window left open when another job is opened shows that job's
 // frames and loads; the loads typed for the other and not saved go, and a
 // save then writes nothing.
-TEST_F(FinestraTelai, AnotherJobsOpeningShowsItsFramesAndDropsTheTypedLoads) {
-  apri(2, 3, 2);
-  telai().grid1().setText(1, 2, "9");
-  telai().ssCommand1()->show();
+// Loads typed and not saved, then another job opened from the job list:
+// asked first. Annulla keeps the job open and the loads typed; No drops them
+// and Sì saves them, and the other job opens, its frames shown.
+TEST_F(FinestraTelai, AnotherJobsOpeningAsksAboutTheTypedLoadsAndShowsItsFrames) {
+  const std::int64_t primo = apri(2, 3, 2);
+  const std::int64_t trave = griglia().text(1, 3).toLongLong();
+  const db::Value letto = carico(trave);
   const std::int64_t altro = testsupport::JobBuilder(db()).name("Altro").storeys(1).grid(2, 2).build();
   application::GestCantiere& lista = context.windows().get<application::GestCantiere>();
-  lista.aggiornaArchivio();
-  ASSERT_TRUE(lista.archive().gotoKey(altro));
-  lista.apriCantiere();
+  for (const ui::Answer risposta : {ui::Answer::Cancel, ui::Answer::No, ui::Answer::Yes}) {
+    SCOPED_TRACE(int(risposta));
+    if (context.openJobId() != primo) apriCantiere(primo);
+    telai().grid1().setText(1, 2, "9");
+    telai().ssCommand1()->show();
+    dialogs.expectYesNoCancel(kSalvare, risposta);
+    lista.aggiornaArchivio();
+    ASSERT_TRUE(lista.archive().gotoKey(altro));
+    lista.apriCantiere();
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(risposta == ui::Answer::Cancel ? primo : altro, context.openJobId());
+    EXPECT_EQ(risposta == ui::Answer::Yes ? db::Value(9.0) : letto, carico(trave));
+    if (risposta == ui::Answer::Cancel) {
+      EXPECT_EQ("9", griglia().text(1, 2));
+    }
+  }
 
   db::RecordSet& frames = telai().cursoreTelai();
   ASSERT_GT(frames.rowCount(), 0);
@@ -203,7 +220,7 @@ TEST_F(FinestraTelai, AnotherJobsOpeningShowsItsFramesAndDropsTheTypedLoads) {
   const auto prima = db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID");
   telai().salvaCarichiTravi();
   EXPECT_EQ(prima, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));
-  EXPECT_TRUE(dialogs.prompts().empty());
+  EXPECT_EQ(3u, dialogs.prompts().size());
 }
 
 // A frame's number typed and its row not left, then the open job deleted
@@ -571,12 +588,16 @@ TEST_F(CarichiTravi, TheBoxOpensCommitsAndMoves) {
   EXPECT_FALSE(box()->isVisible());
   EXPECT_EQ("5", griglia().text(2, 2));
 
-  // Esc drops the text; Backspace opens the cell's own text.
+  // Esc drops the text; Backspace clears the cell, F2 opens its own text to be added to.
   QTest::keyClick(&griglia(), Qt::Key_Backspace);
-  EXPECT_EQ("5", box()->text());
+  EXPECT_EQ("", box()->text());
   scrivi(box(), "0");
   QTest::keyClick(box(), Qt::Key_Escape);
   EXPECT_EQ("5", griglia().text(2, 2));
+  QTest::keyClick(&griglia(), Qt::Key_F2);
+  scrivi(box(), "0");
+  QTest::keyClick(box(), Qt::Key_Return);
+  EXPECT_EQ("50", griglia().text(2, 2));
 
   // Up on row 1 stays there; Down on the last row too; elsewhere the row moves.
   cella(1, 2);
