@@ -27,6 +27,7 @@
 #include "support/db/AltroProgramma.h"
 #include "support/db/JobBuilder.h"
 #include "support/qt/TastiGriglia.h"
+#include "support/qt/ScrittureRifiutate.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
@@ -794,6 +795,123 @@ TEST_F(CarichiTravi, AJobThatIsGoneTakesNoLoadAndIsToldGone) {
   dialogs.verifyAllUsed();
   EXPECT_EQ(prima, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));
   EXPECT_TRUE(telai().ssCommand1()->isVisibleTo(&telai()));
+}
+
+// A load typed in its cell with the box left open, the beam editor storing
+// another load for the same beam meanwhile: the frames window's save is
+// refused with the one text and the other load stays, whether the frame
+// read again draws the same or (a column moved) is drawn again. Shown as
+// stored then, the load typed again over it is saved.
+TEST_F(CarichiTravi, ALoadTypedInAnOpenCellOverAnotherWindowsSaveIsRefused) {
+  editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
+  for (const bool ridisegnato : {false, true}) {
+    SCOPED_TRACE(ridisegnato);
+    const QString letto = griglia().text(1, 2);
+    griglia().setFocus();
+    cella(1, 2);
+    scrivi(&griglia(), "3");
+    scrivi(box(), "0");
+
+    ASSERT_TRUE(travi.bindStorey(context.openJobId(), 1));
+    ASSERT_TRUE(travi.cursoreTravi().findFirst("ID", ids[0]));
+    QAbstractItemModel* m = travi.findChild<QTableView*>(QStringLiteral("DBGrid1"))->model();
+    ASSERT_TRUE(m->setData(m->index(travi.cursoreTravi().absolutePosition(), 10), "50", Qt::EditRole));
+    travi.commitTyped();
+    if (ridisegnato) {
+      db().exec("UPDATE Pilastro SET BarX = BarX + 0.5 WHERE NumCantiere = ?1 AND NumPilastro = 3",
+                {context.openJobId()});
+      db().exec("UPDATE Trave SET Piano = Piano WHERE ID = ?1", {ids[1]});  // a notice of the change
+    }
+    QCoreApplication::processEvents();  // the notice of the saves read
+    ASSERT_EQ(db::Value(50.0), carico(ids[0]));
+    EXPECT_TRUE(box()->isVisible());
+    EXPECT_EQ("30", box()->text());
+    EXPECT_EQ(letto, griglia().text(1, 2));  // the cell as it showed when typing began
+
+    dialogs.expectInfo(testsupport::modificatoAltrove(db(), "della trave 1-2 del piano 1"));
+    QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(db::Value(50.0), carico(ids[0]));
+    EXPECT_EQ("50", griglia().text(1, 2));  // shown as stored, to be typed again over it
+
+    cella(1, 2);
+    scrivi(&griglia(), "3");
+    scrivi(box(), "0");
+    QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+    EXPECT_EQ(db::Value(30.0), carico(ids[0]));
+    db().exec("UPDATE Trave SET CaricoVert = 0 WHERE ID = ?1", {ids[0]});
+    QCoreApplication::processEvents();
+  }
+  // Nothing typed over it: a box opened and closed again shows the load another window stored meanwhile.
+  cella(2, 2);
+  QTest::keyClick(&griglia(), Qt::Key_F2);
+  db().exec("UPDATE Trave SET CaricoVert = 12 WHERE ID = ?1", {ids[1]});
+  QCoreApplication::processEvents();
+  EXPECT_EQ("0", griglia().text(2, 2));
+  QTest::keyClick(box(), Qt::Key_Return);
+  EXPECT_EQ("12", griglia().text(2, 2));
+  EXPECT_FALSE(telai().carichiDaSalvare());
+}
+
+// Loads typed and not saved, then another frame chosen in the list or the
+// window closed: asked first. Annulla stays on the frame, the list back on
+// it, the loads as typed; No drops them; Sì saves them, and a save refused
+// (a load that is no number) keeps the frame and the window as they are.
+// Drawn again (the "Carichi Verticali" box), the frame keeps its loads typed.
+TEST_F(CarichiTravi, LeavingAFrameOrTheWindowAsksAboutTheTypedLoads) {
+  const db::Value letto = carico(ids[0]);
+  const QString testoLetto = griglia().text(1, 2);
+  const auto chiuso = [&] { return !context.windows().isLoaded<frmTelaio>(); };
+  const struct {
+    const char* come;
+    std::function<void()> lascia;
+    std::function<bool()> lasciato;
+  } modi[] = {
+      {"another frame", [&] { riga(1); }, [&] { return griglia().text(1, 3).toLongLong() != ids[0]; }},
+      {"Chiudi", [&] { telai().findChild<QAction*>(QStringLiteral("Chiudi"))->trigger(); }, chiuso},
+      {"the close box", [&] { telai().close(); }, chiuso},
+  };
+  const struct {
+    ui::Answer risposta;
+    const char* digitato;
+    bool lascia;
+  } risposte[] = {{ui::Answer::Cancel, "9", false},
+                  {ui::Answer::No, "9", true},
+                  {ui::Answer::Yes, "abc", false},
+                  {ui::Answer::Yes, "9", true}};
+  for (const auto& m : modi) {
+    for (const auto& r : risposte) {
+      SCOPED_TRACE(testing::Message() << m.come << " " << int(r.risposta) << " " << r.digitato);
+      if (chiuso()) centro().findChild<QAction*>(QStringLiteral("MnuTelai"))->trigger();
+      riga(0);
+      db().exec("UPDATE Trave SET CaricoVert = ?1 WHERE ID = ?2", {letto, ids[0]});
+      telai().disegnaTelaio();
+      griglia().setText(1, 2, QString::fromUtf8(r.digitato));
+      telai().ssCommand1()->show();
+      QTest::mouseClick(telai().check1(), Qt::LeftButton);  // drawn again: the typed load stays
+      EXPECT_EQ(QString::fromUtf8(r.digitato), griglia().text(1, 2));
+
+      dialogs.expectYesNoCancel(kSalvare, r.risposta);
+      if (std::string(r.digitato) == "abc") {
+        dialogs.expectInfo(QStringLiteral("Carico non valido per la trave 1-2 del piano 1: ") +
+                               QString::fromStdString(db::notANumber("abc")) + QStringLiteral(". Dato non salvato."),
+                           QStringLiteral("Gestione telai"));
+      }
+      m.lascia();
+      dialogs.verifyAllUsed();
+      EXPECT_EQ(r.lascia, m.lasciato());
+      const bool salvato = r.risposta == ui::Answer::Yes && r.lascia;
+      EXPECT_EQ(salvato ? db::Value(9.0) : letto, carico(ids[0]));
+      if (!r.lascia) {
+        EXPECT_EQ(0, telai().dbGrid1()->currentIndex().row());
+        EXPECT_EQ(0, telai().cursoreTelai().absolutePosition());
+        EXPECT_EQ(ids[0], griglia().text(1, 3).toLongLong());
+        EXPECT_TRUE(telai().carichiDaSalvare());
+        telai().editor1().annullaEdit();
+        griglia().setText(1, 2, testoLetto);  // put back by hand: nothing to ask
+      }
+    }
+  }
 }
 
 TEST_F(CarichiTravi, PickingABeamPointsItOutOnThePlan) {
