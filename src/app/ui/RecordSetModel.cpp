@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
@@ -62,6 +63,7 @@ void RecordSetModel::attach(QTableView* view) {
   view->setItemDelegate(
       new FieldLengthDelegate(records(), view, [this](const QModelIndex& index) { editorOpened(index); }));
   view->installEventFilter(this);
+  view->viewport()->installEventFilter(this);
   // Connected after the view's own handler, which first stores an open cell editor into the row it leaves.
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { viewMoved(current); });
@@ -327,9 +329,16 @@ void RecordSetModel::viewMoved(const QModelIndex& current) {
 // ---- keys ----
 
 bool RecordSetModel::eventFilter(QObject* watched, QEvent* event) {
-  // An open editor takes its own keys (Esc drops it, Up and Down end it and move).
-  if (watched != view_ || event->type() != QEvent::KeyPress || editedCell().isValid()) return false;
-  return keyOnCell(*static_cast<QKeyEvent*>(event));
+  if (!view_ || editedCell().isValid()) return false;  // an open editor takes its own keys and clicks
+  if (watched == view_ && event->type() == QEvent::KeyPress) return keyOnCell(*static_cast<QKeyEvent*>(event));
+  if (watched == view_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // A double click opens the cell as F2 does: its text to be added to, not replaced.
+    const QModelIndex cell = editableCell();
+    if (!cell.isValid() || view_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()) != cell) return false;
+    openWith(data(cell, Qt::EditRole).toString());
+    return true;
+  }
+  return false;
 }
 
 QModelIndex RecordSetModel::editableCell() const {
