@@ -61,6 +61,9 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   bool seguiPiano(std::int64_t job, std::int64_t storey);
   // Values typed (storey, modulus, coefficients) and not saved.
   bool digitatiDaSalvare() const;
+  // What was typed for the storey shown stored before CursorePiani leaves
+  // it; false when a value is refused (told), the window kept on its storey.
+  bool lasciaPiano();
   // The floor button of the structure window: the job's modulus and storeys
   // (ordered by number), shown, standing on `storey`. A failed read, or a job
   // that is gone, is told and shows nothing (the window is not brought up): false.
@@ -93,8 +96,6 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   std::optional<job::Coefficients> coefficientiDaSalvare(bool& rifiutati);
   // Both cursors read again (ui::refresh). True when both are read.
   bool leggi();
-  // What was typed for the storey shown stored before the cursor leaves it; false when a value is refused.
-  bool lasciaPiano();
   // What was typed dropped: every box shows what is stored.
   void scartaDigitati();
   QLineEdit* boundBox(QWidget* parent, ui::Bindings& bindings, const char* name, const char* field,

@@ -320,6 +320,7 @@ TEST_F(FrmPianoTest, RefusedBoxIsReportedAndKeepsItsTextWhileTheRowsOtherValuesA
 // the change goes through, storing it) or dropped by the user.
 TEST_F(FrmPianoTest, ARefusedValueKeepsItsStoreyUntilPutRightOrDropped) {
   const std::int64_t alfa = job("Alfa", 3);
+  apri(alfa);
   piani().showForStorey(alfa, 1);
   auto* view = control<QTableView>(piani(), "DBGrid1");
   const QString rifiuto = modeltest::refused("Wi Piano (kN)", "\"abc\" non è un numero");
@@ -328,7 +329,8 @@ TEST_F(FrmPianoTest, ARefusedValueKeepsItsStoreyUntilPutRightOrDropped) {
     std::function<void()> cambia;  // to storey 2
   } cambi[] = {
       {"the window's list", [&] { view->setCurrentIndex(grid()->index(1, 1)); }},
-      {"the structure window", [&] { EXPECT_FALSE(piani().seguiPiano(alfa, 2)); }},
+      {"the structure window's storey", [&] { centro().selectFloor(1); }},
+      {"the area tool on storey 2", [&] { centro().avviaCalcoloBaricentro(); }},  // does not start
       {"the floor button", [&] { EXPECT_TRUE(piani().showForStorey(alfa, 2)); }},
       {"the reload", [&] { click(piani(), "SSCommand9"); }},
   };
