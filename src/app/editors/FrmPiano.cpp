@@ -197,7 +197,8 @@ void FrmPiano::load() {
 }
 
 bool FrmPiano::confirmLeave() {
-  if (!digitatiDaSalvare()) return true;
+  // Loaded hidden, the window is other windows' storey cursor: nothing in it was typed by the user.
+  if (!isVisible() || !digitatiDaSalvare()) return true;
   return ui::salvareLeModifiche(context_.dialogs(), [this] { return salvaPiano(); }, [this] { scartaDigitati(); });
 }
 

@@ -73,7 +73,7 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
 
  protected:
   void load() override;
-  // Values typed and not saved are asked about (ui::salvareLeModifiche).
+  // Values typed and not saved in the window shown are asked about (ui::salvareLeModifiche).
   bool confirmLeave() override;
   void commitPending() override;
   // Another job opened: dropped, cursors and coefficients with it (the next

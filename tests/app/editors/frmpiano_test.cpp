@@ -373,6 +373,7 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
   const std::int64_t alfa = job("Alfa", 2);
   const std::int64_t beta = job("Beta", 2);
   apri(alfa);
+  ASSERT_TRUE(piani().showForStorey(alfa, 1));
   EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), coefficientBoxes());
   combo1()->lineEdit()->selectAll();
   QTest::keyClicks(combo1()->lineEdit(), "9");
@@ -394,6 +395,7 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
   EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), coefficientBoxes());  // a fresh window shows them
 
   apri(beta);  // another job: its own
+  ASSERT_TRUE(piani().showForStorey(beta, 1));
   EXPECT_EQ(job::Coefficients{}, context.coefficients());
   EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), coefficientBoxes());
   type(box("Text17"), "abc");

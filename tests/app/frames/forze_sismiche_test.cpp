@@ -86,7 +86,6 @@ TEST_F(SalvaForze, TheFloorWindowsSeismicityReachesTheWriterAfterItCloses) {
   ASSERT_NE(nullptr, s);
   s->lineEdit()->selectAll();
   QTest::keyClicks(s->lineEdit(), "9");
-  dialogs.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), ui::Answer::Yes);
   context.windows().unload<editors::FrmPiano>();
   ASSERT_TRUE(scrivi().ok);
   // C = 0.07 in place of 0.04.
