@@ -63,7 +63,8 @@ MemberEditor::MemberEditor(context::AppContext& context, const Design& design)
   elementi_.view->installEventFilter(this);
   connect(elementi_.view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { currentChanged(); });
 
-  sezioni_.attach(controls::grid(central, "DBGrid2", QStringLiteral("SEZIONI "), g2.x(), g2.y(), g2.width(), g2.height()));
+  sezioni_.attach(
+      controls::grid(central, "DBGrid2", QStringLiteral("SEZIONI "), g2.x(), g2.y(), g2.width(), g2.height()));
   colour(sezioni_.view, QColor(255, 224, 192));
   sezioni_.view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sezioni_.view->verticalHeader()->setVisible(false);
@@ -190,7 +191,9 @@ void MemberEditor::cambiaSezione() {
   commitTyped();
   if (!elementi_.records.hasCurrent() || !sezioni_.records.hasCurrent()) return;
   writeCurrentElement(
-      {{"Sezione", sezioni_.records.value("Sez")}, {"Base", sezioni_.records.value("Base")}, {"Alt", sezioni_.records.value("Altezza")}});
+      {{"Sezione", sezioni_.records.value("Sez")},
+       {"Base", sezioni_.records.value("Base")},
+       {"Alt", sezioni_.records.value("Altezza")}});
 }
 
 void MemberEditor::writeCurrentElement(const std::vector<std::pair<const char*, db::Value>>& values) {
@@ -238,7 +241,9 @@ void MemberEditor::cambiaSezionePiano() {
                            QStringLiteral(".  Proseguire ?");
   if (!context_.dialogs().askYesNo(question)) return;
   writeEveryElement(
-      {{"Sezione", sezioni_.records.value("Sez")}, {"Base", sezioni_.records.value("Base")}, {"Alt", sezioni_.records.value("Altezza")}});
+      {{"Sezione", sezioni_.records.value("Sez")},
+       {"Base", sezioni_.records.value("Base")},
+       {"Alt", sezioni_.records.value("Altezza")}});
 }
 
 void MemberEditor::impostaPresenzaTutteAste(bool presente) {

@@ -350,7 +350,8 @@ void frmTelaio::ridisegnaTenendoDigitati(const ElevazioneTelaio& e) {
   const int rigaAperta = editor1_->isOpen() ? editor1_->editRow() : 0;
   for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
     const TraveLetta& letta = righeLette_[std::size_t(r)];
-    if (r == rigaAperta || grid1_->text(r, kCarico) != letta.testo) digitati[letta.id] = {grid1_->text(r, kCarico), letta};
+    const QString cella = grid1_->text(r, kCarico);
+    if (r == rigaAperta || cella != letta.testo) digitati[letta.id] = {cella, letta};
   }
   const std::int64_t traveAperta = rigaAperta > 0 && rigaAperta < int(righeLette_.size())
                                        ? righeLette_[std::size_t(rigaAperta)].id
@@ -389,7 +390,8 @@ bool frmTelaio::carichiDaSalvare() const {
 
 bool frmTelaio::lasciaTelaio() {
   if (!carichiDaSalvare()) return true;
-  return ui::salvareLeModifiche(context_.dialogs(), [this] { return salvaCarichiTravi(); }, [this] { scartaCarichi(); });
+  return ui::salvareLeModifiche(
+      context_.dialogs(), [this] { return salvaCarichiTravi(); }, [this] { scartaCarichi(); });
 }
 
 void frmTelaio::scartaCarichi() {

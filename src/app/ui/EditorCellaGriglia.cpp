@@ -1,12 +1,10 @@
 #include "app/ui/EditorCellaGriglia.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 #include "app/ui/FlexGrid.h"
+#include "app/ui/WindowUtils.h"
 
 namespace ui {
 
@@ -80,10 +78,7 @@ void EditorCellaGriglia::apriEditGriglia(int code) {
 }
 
 void EditorCellaGriglia::incolla() {
-  QString testo = QGuiApplication::clipboard()->text();
-  const qsizetype fine = testo.indexOf(QRegularExpression(QStringLiteral("[\t\r\n]")));
-  if (fine >= 0) testo.truncate(fine);
-  if (apri(testo)) confermaEditCella();
+  if (apri(primaCellaCopiata())) confermaEditCella();
 }
 
 bool EditorCellaGriglia::apri(const QString& text) {

@@ -4,9 +4,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
@@ -302,7 +301,8 @@ void RecordSetModel::cursorMoved() {
   if (!view_ || row < 0 || syncing_ || view_->currentIndex().row() == row) return;
   syncing_ = true;
   // The rows read again leave the view without a current cell: its column is the one it stood in.
-  view_->setCurrentIndex(index(row, shownColumn(view_->currentIndex().isValid() ? view_->currentIndex().column() : column_)));
+  const int column = view_->currentIndex().isValid() ? view_->currentIndex().column() : column_;
+  view_->setCurrentIndex(index(row, shownColumn(column)));
   syncing_ = false;
 }
 
@@ -365,11 +365,7 @@ bool RecordSetModel::keyOnCell(const QKeyEvent& key) {
     return true;
   }
   if (key.matches(QKeySequence::Paste)) {
-    // The first cell of what was copied: cells of several columns or rows go into this one alone.
-    QString text = QGuiApplication::clipboard()->text();
-    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\t\r\n]")));
-    if (end >= 0) text.truncate(end);
-    if (const QModelIndex cell = editableCell(); cell.isValid()) setData(cell, text, Qt::EditRole);
+    if (const QModelIndex cell = editableCell(); cell.isValid()) setData(cell, primaCellaCopiata(), Qt::EditRole);
     return true;
   }
   switch (key.key()) {

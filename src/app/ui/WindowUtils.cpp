@@ -1,6 +1,8 @@
 #include "app/ui/WindowUtils.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTableView>
@@ -33,6 +35,13 @@ class ResizeFollower : public QObject {
 };
 
 }  // namespace
+
+QString primaCellaCopiata() {
+  QString testo = QApplication::clipboard()->text();
+  const qsizetype fine = testo.indexOf(QRegularExpression(QStringLiteral("[\t\r\n]")));
+  if (fine >= 0) testo.truncate(fine);
+  return testo;
+}
 
 void followResize(QWidget& area, std::function<void(QSize)> place) {
   place(area.size());

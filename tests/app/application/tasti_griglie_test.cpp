@@ -131,7 +131,11 @@ TEST_F(TastiGriglie, EachKeyActsAsItsNameSaysInEveryGrid) {
          return mostrata(sez, vista(sez));
        },
        1, true, "0,45"},
-      {"sections", [&] { return mostrata(context.windows().get<editors::FrmSez>(), vista(context.windows().get<editors::FrmSez>())); },
+      {"sections",
+       [&] {
+         editors::FrmSez& sezioni = context.windows().get<editors::FrmSez>();
+         return mostrata(sezioni, vista(sezioni));
+       },
        2, true, "0,45"},
       {"floor window's storeys",
        [&] {

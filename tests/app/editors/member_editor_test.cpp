@@ -313,7 +313,8 @@ TEST_P(MemberEditorTest, UpAndDownKeepTheColumnAndTypingGoesWhereItShows) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&editor()));
   QTableView* view = grid();
   const Colonna& ultima = e().colonne.back();
-  const auto digitata = std::find_if(e().colonne.begin(), e().colonne.end(), [](const Colonna& c) { return c.digitato; });
+  const auto digitata =
+      std::find_if(e().colonne.begin(), e().colonne.end(), [](const Colonna& c) { return c.digitato; });
   const int colonna = posizione(digitata != e().colonne.end() ? digitata->campo : ultima.campo);
   view->setFocus();
   view->setCurrentIndex(view->model()->index(0, colonna));
