@@ -38,6 +38,7 @@ struct OpenJob {
   std::int64_t id = 0;
   std::string name;
   std::string scaleText;  // Cantiere.Scala as the job list's box showed it
+  std::optional<db::Value> scale = std::nullopt;  // as read: a save of the scale goes over it (none: not read)
 };
 
 // How the window that shows View is reached: loaded (hidden) when absent,

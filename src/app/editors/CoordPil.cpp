@@ -18,6 +18,7 @@
 #include "app/job/Typed.h"
 #include "app/job/Writes.h"
 #include "app/ui/Bindings.h"
+#include "app/ui/FieldBinding.h"
 #include "app/ui/WindowUtils.h"
 
 namespace editors {
@@ -29,9 +30,6 @@ namespace {
 constexpr double kDefaultStep = 0.01;
 
 QString twoDecimals(double x) { return QString::fromStdString(db::formatMask(x, "0.00")); }
-
-// A number of a box or of the step list, as every typed number is read.
-std::optional<double> numero(const QString& text) { return db::parseTyped(text.toStdString()); }
 
 // The arrows and Enter, which the coordinate boxes do not take themselves.
 bool spostaOSalva(int key) {
@@ -57,7 +55,8 @@ CoordPil::CoordPil(context::AppContext& context) : context_(context) {
 
   controls::label(central, QStringLiteral("BarX (m)"), 240, 120, 1095, 240);
   controls::label(central, QStringLiteral("BarY (m)"), 1440, 120, 1095, 240);
-  controls::label(central, QStringLiteral("Unità di Spostamento"), 2880, 120, 1815, 240);
+  // Its design width is narrower than the caption: the label reaches the frame's right edge.
+  controls::label(central, QStringLiteral("Unità di Spostamento"), 2775, 120, 1980, 240);
   text1_ = controls::textBox(central, "Text1", 240, 360, 1095, 285);
   text2_ = controls::textBox(central, "Text2", 1440, 360, 1095, 285);
   text1_->installEventFilter(this);
@@ -70,7 +69,7 @@ CoordPil::CoordPil(context::AppContext& context) : context_(context) {
   combo1_->setGeometry(ui::twipsRect(3240, 360, 735, 315));
   connect(combo1_, &QComboBox::activated, this, [this] { text1_->setFocus(); });
 
-  auto* salva = controls::button(central, "SSCommand1", QStringLiteral("Salva Modifiche"), 720, 840, 1455, 375);
+  auto* salva = controls::button(central, "SSCommand1", QStringLiteral("Salva Modifiche"), 660, 840, 1575, 375);
   auto* chiudi = controls::button(central, "SSCommand2", QStringLiteral("Chiudi"), 2880, 840, 1335, 375);
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName("mnuFile");
@@ -105,8 +104,8 @@ void CoordPil::start() {
 bool CoordPil::coordinateDaSalvare() const {
   if (!pick_) return false;
   const auto cambiata = [](const QLineEdit* box, const QString& letta) {
-    const std::optional<double> ora = numero(box->text());
-    return box->text() != letta && !(ora && ora == numero(letta));
+    const std::optional<double> ora = ui::typedNumber(box->text());
+    return box->text() != letta && !(ora && ora == ui::typedNumber(letta));
   };
   return cambiata(text1_, pick_->barX) || cambiata(text2_, pick_->barY);
 }
@@ -211,8 +210,8 @@ void CoordPil::spostaPilastro(int key) {
   }
   if (changed) {
     // A box that is no number is left as it is.
-    if (const std::optional<double> value = numero(changed->text())) {
-      const double step = numero(combo1_->currentText()).value_or(kDefaultStep);
+    if (const std::optional<double> value = ui::typedNumber(changed->text())) {
+      const double step = ui::typedNumber(combo1_->currentText()).value_or(kDefaultStep);
       changed->setText(twoDecimals(*value + sign * step));
     }
   }
@@ -223,8 +222,8 @@ void CoordPil::spostaPilastro(int key) {
 
 void CoordPil::spostaEtichetta() {
   // The label stays where it is until both boxes hold a number.
-  const std::optional<double> x = numero(text1_->text());
-  const std::optional<double> y = numero(text2_->text());
+  const std::optional<double> x = ui::typedNumber(text1_->text());
+  const std::optional<double> y = ui::typedNumber(text2_->text());
   if (!pick_ || !x || !y || !context_.structureViewLoaded()) return;
   context::StructureView& view = context_.structureView();
   const QSizeF label = view.columnLabelSize(pick_->labelIndex);
@@ -258,8 +257,8 @@ bool CoordPil::salvaCoordinatePilastro() {
   }
   // A coordinate the user left as picked is not written: another window's
   // change of it stays. One changed both here and there since the pick is refused.
-  const bool moveX = numero(pick_->barX) != x;
-  const bool moveY = numero(pick_->barY) != y;
+  const bool moveX = ui::typedNumber(pick_->barX) != x;
+  const bool moveY = ui::typedNumber(pick_->barY) != y;
   std::optional<ui::BusyCursor> busy(std::in_place);
   try {
     job::moveColumnLine(context_.database(), job->id, pick_->righe, moveX ? x : std::nullopt,

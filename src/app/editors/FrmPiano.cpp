@@ -162,7 +162,7 @@ void FrmPiano::buildControls(QWidget* central) {
   mostraCoefficienti();
 }
 
-std::optional<double> FrmPiano::salvato(job::Coefficient c) const { return context_.coefficients()[c]; }
+std::optional<double> FrmPiano::salvato(job::Coefficient c) const { return mostrati_[c]; }
 
 db::Result<db::Value> FrmPiano::coefficienteDigitato(job::Coefficient c) const {
   const QString typed = coefficientBoxes_[std::size_t(c)]->text();
@@ -170,7 +170,7 @@ db::Result<db::Value> FrmPiano::coefficienteDigitato(job::Coefficient c) const {
 }
 
 std::optional<job::Coefficients> FrmPiano::coefficientiDaSalvare(bool& rifiutati) {
-  job::Coefficients nuovi = context_.coefficients();
+  job::Coefficients nuovi = mostrati_;
   bool digitati = false;
   for (std::size_t i = 0; i < nuovi.values.size(); ++i) {
     const auto c = job::Coefficient(i);
@@ -185,7 +185,7 @@ std::optional<job::Coefficients> FrmPiano::coefficientiDaSalvare(bool& rifiutati
     nuovi[c] = db::asDouble(letto.value);
     digitati = true;
   }
-  if (!digitati || nuovi == context_.coefficients()) return std::nullopt;
+  if (!digitati || nuovi == mostrati_) return std::nullopt;
   return nuovi;
 }
 
@@ -243,6 +243,7 @@ void FrmPiano::rowsChanged(const db::ChangedTables& tables) {
 
 void FrmPiano::mostraCoefficienti(bool rifiutatiCompresi) {
   jobCoefficienti_ = context_.openJobId();
+  mostrati_ = context_.coefficients();
   for (std::size_t i = 0; i < coefficientBoxes_.size(); ++i) {
     const auto c = job::Coefficient(i);
     if (!rifiutatiCompresi && !coefficienteDigitato(c).isOk()) continue;  // kept to be put right
@@ -275,7 +276,7 @@ bool FrmPiano::salvaPiano(const std::function<void()>& also) {
   std::function<void()> scrivi = also;
   if (coefficienti) {
     scrivi = [&] {
-      job::saveCoefficients(context_.database(), job, *coefficienti);
+      job::saveCoefficients(context_.database(), job, *coefficienti, mostrati_);
       if (also) also();
     };
   }

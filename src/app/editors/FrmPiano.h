@@ -88,7 +88,7 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   // The coefficient boxes show the open job's coefficients as stored; a box
   // holding a refused text keeps it unless `rifiutatiCompresi`.
   void mostraCoefficienti(bool rifiutatiCompresi = true);
-  // The stored coefficient c, and what its box holds read as typed numbers are.
+  // The coefficient c as read for its box, and what its box holds read as typed numbers are.
   std::optional<double> salvato(job::Coefficient c) const;
   db::Result<db::Value> coefficienteDigitato(job::Coefficient c) const;
   // The coefficients with what was typed in their boxes; none when nothing
@@ -113,6 +113,7 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   QComboBox* combo1_ = nullptr;
   std::array<QLineEdit*, 5> coefficientBoxes_{};  // S (Combo1's box), R, E, B, I
   std::int64_t jobCoefficienti_ = 0;                // the job whose coefficients the boxes show
+  job::Coefficients mostrati_;                      // as read for the boxes: the save writes over them
   QLineEdit* text3_ = nullptr;
   QLineEdit* text4_ = nullptr;
   QLineEdit* text19_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
@@ -183,7 +184,10 @@ void MemberEditor::hideMarker() {
 void MemberEditor::redraw() { context_.structureView().disegnaStrutturaSelezionata(); }
 
 void MemberEditor::mostraPannelloSezioni(bool shown) {
-  setFixedSize(ui::twipsToPx(shown ? design_.wideWidth : design_.narrowWidth), height());
+  // Never narrower than its title (the narrow design cuts "PILASTRI DEL PIANO 1").
+  setFixedSize(
+      std::max(ui::twipsToPx(shown ? design_.wideWidth : design_.narrowWidth), ui::larghezzaTitolo(windowTitle())),
+      height());
   ui::centreOnScreen(*this);
 }
 

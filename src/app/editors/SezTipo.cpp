@@ -52,6 +52,8 @@ SezTipo::SezTipo(context::AppContext& context)
   connect(chiudi, &QPushButton::clicked, this, close);
   connect(mnuChiudi, &QAction::triggered, this, close);
   connect(command1, &QPushButton::clicked, this, [this] { context_.windows().get<FrmPil>().verificaSezioni(); });
+  // The design's 3075 twips cut the caption: the window is as wide as its title.
+  ui::titoloIntero(*this);
 }
 
 SezTipo::~SezTipo() { data1_.removeListener(resetListener_); }

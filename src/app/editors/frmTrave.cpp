@@ -113,12 +113,17 @@ void frmTrave::mostraDatiTrave() {
                                          infoLine("Carico Vert. =  ", "CaricoVert")});
 }
 
+QString frmTrave::domandaCarico() {
+  return QStringLiteral(
+      "Carico verticale da assegnare a tutte le travi del piano, in kN/m (positivo se rivolto verso il basso):");
+}
+
 void frmTrave::impostaCaricoVerticale() {
   commitTyped();
   // Left edge at the screen's left, at the box's usual height (a third of the way down).
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const std::optional<QString> answer =
-      context_.dialogs().inputText(QString(), QStringLiteral("Introdurre Carico Verticale."), QString(),
+      context_.dialogs().inputText(domandaCarico(), QStringLiteral("Introdurre Carico Verticale."), QString(),
                                    QPoint(screen.left(), screen.top() + screen.height() / 3));
   if (!answer || answer->trimmed().isEmpty()) return;
   // Read as the load's cell reads it.

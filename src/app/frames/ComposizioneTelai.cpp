@@ -56,7 +56,7 @@ int sezionePilastro(const DatiCantiere& d, std::int64_t c, std::int64_t piano, c
                     const std::string& nome, std::set<std::int64_t>& senzaRuotata) {
   const job::Pilastro* p = d.dati.column(piano, c);
   std::optional<int> n;
-  if (p != nullptr && presente(p->Presente)) {
+  if (p != nullptr && job::isPresent(p->Presente)) {
     n = numeroSezione(d.catalogo, p->Sezione, "del pilastro " + std::to_string(c), piano, nome);
   }
   if (n && direzione == "Y") {
@@ -198,7 +198,7 @@ void travi(const DatiCantiere& d, const CampateTelaio& campate, Tratto& t) {
       const job::Trave* trave = traveDellaCampata(d.dati, piano, m.ritti[k], m.ritti[k + 1]);
       if (trave == nullptr) continue;
       t.carichi[std::size_t(piano - 1)][k] = trave->CaricoVert;
-      if (!presente(trave->Presente)) continue;
+      if (!job::isPresent(trave->Presente)) continue;
       const std::string membro = "della trave " + std::to_string(m.ritti[k]) + "-" + std::to_string(m.ritti[k + 1]);
       if (const auto numero = numeroSezione(d.catalogo, trave->Sezione, membro, piano, m.nome())) {
         t.travi[std::size_t(piano - 1)][k] = *numero;
@@ -612,7 +612,7 @@ void verificaPilastri(const DatiCantiere& dati, const std::vector<MeshTelaio>& t
 // The engine's section number of a beam of the job as a member: present,
 // with a section the catalogue counts as a member; nullopt otherwise.
 std::optional<int> sezioneTrave(const CatalogoSezioni& catalogo, const job::Trave* t) {
-  if (t == nullptr || !presente(t->Presente) || !t->Sezione) return std::nullopt;
+  if (t == nullptr || !job::isPresent(t->Presente) || !t->Sezione) return std::nullopt;
   const std::optional<int> n = catalogo.posizione(*t->Sezione);
   return n && catalogo.reale(*n) ? n : std::nullopt;
 }

@@ -128,7 +128,7 @@ bool CatalogoSezioni::reale(int numero) const {
 
 bool pilastroReale(const job::Snapshot& dati, const CatalogoSezioni& catalogo, std::int64_t piano, std::int64_t c) {
   const job::Pilastro* p = dati.column(piano, c);
-  if (p == nullptr || !presente(p->Presente) || !p->Sezione) return false;
+  if (p == nullptr || !job::isPresent(p->Presente) || !p->Sezione) return false;
   const std::optional<int> n = catalogo.posizione(*p->Sezione);
   return n && catalogo.reale(*n);
 }

@@ -30,9 +30,11 @@
 #include "app/job/Writes.h"
 #include "app/ui/DrawingSurface.h"
 #include "app/ui/EditorCellaGriglia.h"
+#include "app/ui/FieldBinding.h"
 #include "app/ui/FlexGrid.h"
 #include "app/ui/WindowUtils.h"
 #include "app/workbench/NumerazioneTelaio.h"
+#include "base/TestoMostrabile.h"
 
 namespace frames {
 
@@ -48,6 +50,7 @@ constexpr int kNumCampate = 5;
 enum Colonna { kPiano, kTrave, kCarico, kIdTrave, kPosX, kPosY, kIndice, kBarx1, kBary1, kBarx2, kBary2, kColonne };
 
 constexpr double kProporzione = 2.55;    // width to height of Picture1's drawing
+constexpr double kQuotaMargine = 0.03;   // the least margin round the elevation, a share of its height
 constexpr QSize kDimensioniProgetto(728, 195);  // pixels, the window as designed: its least size
 constexpr QSize kDimensioniIniziali(860, 360);  // pixels, room for a dozen beam rows
 constexpr int kAltezzaEtichetta = 9;      // pixels, the beam labels and the load picture
@@ -84,6 +87,14 @@ class SenzaAvanzamento : public Avanzamento {
   void chiudi() override {}
 };
 
+// Why a typed frame number is refused, in the user's words.
+std::string motivoNumeroRifiutato(const std::string& typed) {
+  const std::string numeri =
+      "i telai sono numerati con i numeri interi da 1 a " + std::to_string(std::int64_t(job::kMemberNumber.most));
+  if (typed.empty()) return "il numero del telaio non può restare vuoto: lega al telaio le sue campate; " + numeri;
+  return "\"" + base::testoCitato(typed) + "\" non è un numero di telaio: " + numeri;
+}
+
 // The same frame drawn: its top, its columns and its beams, loads aside.
 bool stessaGeometria(const ElevazioneTelaio& a, const ElevazioneTelaio& b) {
   auto stessaTrave = [](const ElevazioneTelaio::Trave& x, const ElevazioneTelaio::Trave& y) {
@@ -117,7 +128,8 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
       if (typed == records().textAt(row, kNumTelaio)) return true;  // left unchanged
       const std::optional<std::int64_t> numero = db::parseWhole(typed);
       if (!numero || !job::kMemberNumber.holds(double(*numero))) {
-        ui::reportStatus(dialogs_, db::Status::refused("NumTelaio", "not a frame number"), QStringLiteral("NTel"));
+        ui::reportStatus(dialogs_, db::Status::refusedBecause("NumTelaio", motivoNumeroRifiutato(typed)),
+                         QStringLiteral("NTel"));
         return false;
       }
       if (numero == numeroAt(row)) return true;
@@ -452,6 +464,8 @@ void frmTelaio::disegnaTelaio() {
   disegnaTelaioElevazione();
 }
 
+void frmTelaio::showWindow() { ui::showInFront(*this); }
+
 EsitoScrittura frmTelaio::calcolaFinale(const job::Snapshot& dati) {
   struct Occupato {
     bool& flag;
@@ -534,7 +548,7 @@ void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
   righeLette_.assign(1, TraveLetta{});
   elevazione_ = e;
 
-  drawing.setWorld(0, e.sommita, kProporzione * e.sommita, -e.sommita);
+  inquadraElevazione(e);
   repos();
   const ui::Pen penna;  // WindowText, solid
   for (const auto& p : e.pilastri) drawing.line({p.x1, p.y1}, {p.x2, p.y2}, penna);
@@ -570,6 +584,31 @@ void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
   grid1_->scrollToTop();
 }
 
+void frmTelaio::inquadraElevazione(const ElevazioneTelaio& e) {
+  // What the elevation draws: its column lines and beam lines.
+  std::optional<QRectF> esteso;
+  const auto aggiungi = [&](double x1, double y1, double x2, double y2) {
+    const QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+    esteso = esteso ? esteso->united(r) : r;
+  };
+  for (const auto& p : e.pilastri) aggiungi(p.x1, p.y1, p.x2, p.y2);
+  for (const auto& b : e.travi) aggiungi(b.x1, b.y, b.x2, b.y);
+  // The margins, shares of the height: above and below never less than a
+  // beam label and its gap in pixels, so that the labels over the top beams
+  // show whole too.
+  const int pixel = std::max(1, picture1_->drawingRect().height());
+  const double quotaY = std::min(0.25, std::max(kQuotaMargine, double(kAltezzaEtichetta + 3) / pixel));
+  // The drawing's top as the elevation sets it (1 m over the top beams, the
+  // feet 1,5 m over the bottom), grown where the frame would not lie inside
+  // with its margins.
+  double S = e.sommita;
+  if (esteso) {
+    S = std::max({S, esteso->height() / (1 - 2 * quotaY), esteso->width() / (kProporzione - 2 * kQuotaMargine)});
+  }
+  const QPointF angolo = ui::angoloInquadrato(esteso, kProporzione * S, S, kQuotaMargine * S, quotaY * S);
+  picture1_->drawing().setWorld(angolo.x(), angolo.y() + S, kProporzione * S, -S);
+}
+
 // The load picture Image7: a strip of downward arrows, stretched to `width`.
 void frmTelaio::immagineCarico(double left, double top, double width, bool visible) {
   ui::Overlay& overlay = picture1_->overlay();
@@ -587,8 +626,8 @@ void frmTelaio::immagineCarico(double left, double top, double width, bool visib
 }
 
 QRectF frmTelaio::sopraTrave(int r) const {
-  auto numero = [&](int c) { return db::parseLocale(grid1_->text(r, c).toStdString()).value_or(0); };
-  const double x1 = numero(kBarx1), y1 = numero(kBary1), x2 = numero(kBarx2), y2 = numero(kBary2);
+  auto coordinata = [&](int c) { return ui::typedNumber(grid1_->text(r, c)).value_or(0); };
+  const double x1 = coordinata(kBarx1), y1 = coordinata(kBary1), x2 = coordinata(kBarx2), y2 = coordinata(kBary2);
   const double h = altezzaPixel(kAltezzaEtichetta);
   return QRectF(x1, y1 + h + 0.05, std::hypot(x2 - x1, y2 - y1), h);
 }

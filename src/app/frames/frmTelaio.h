@@ -64,7 +64,7 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   // left as it was, when the frame's data are missing.
   bool maxRisTelaio();
   void disegnaTelaio() override;
-  void showWindow() override { show(); }
+  void showWindow() override;
   // Writes the engine input of the job as read, the busy flag set meanwhile.
   EsitoScrittura calcolaFinale(const job::Snapshot& dati);
   // calcolaFinale() for the engine window.
@@ -169,6 +169,11 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   // The frame as read drawn, each load typed and not saved kept on its beam
   // over the load it was typed over, an open box open again on its beam.
   void ridisegnaTenendoDigitati(const ElevazioneTelaio& e);
+  // The world of the elevation: (0, S, 2.55·S, −S), S the drawing's top,
+  // unless the frame would not lie inside it with a margin all round (its
+  // storey-1 feet, its top beams and their labels, its first and last
+  // column): then S grows, or the window moves, as little as it takes.
+  void inquadraElevazione(const ElevazioneTelaio& e);
   // The current frame read again: its loads as stored when it is drawn the
   // same, else drawn again with the loads typed and not saved kept.
   void aggiornaElevazione();

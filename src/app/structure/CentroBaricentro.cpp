@@ -99,8 +99,8 @@ std::vector<Vertice> vertici(const QListWidget* xs, const QListWidget* ys) {
   std::vector<Vertice> out;
   for (int i = 0; i < xs->count(); ++i) {
     const QListWidgetItem* y = ys->item(i);
-    out.push_back({db::parseLocale(xs->item(i)->text().toStdString()).value_or(0),
-                   y != nullptr ? db::parseLocale(y->text().toStdString()).value_or(0) : 0});
+    out.push_back({ui::typedNumber(xs->item(i)->text()).value_or(0),
+                   y != nullptr ? ui::typedNumber(y->text()).value_or(0) : 0});
   }
   return out;
 }
@@ -307,7 +307,7 @@ void Centro::azzeraPoligonoImpalcato() {
 void Centro::azzeraStrumentoArea() {
   svuotaRisultati();
   pesoLetto_.reset();
-  chiudiPannelloBaricentro();
+  picture2_->hide();
   setInfoVisible(false);
 }
 
@@ -319,7 +319,11 @@ void Centro::svuotaRisultati() {
   risultatoValido_ = false;
 }
 
-void Centro::chiudiPannelloBaricentro() { picture2_->hide(); }
+void Centro::chiudiPannelloBaricentro() {
+  picture2_->hide();
+  // What the tool drew (outline, crosses, popups) goes, and so does its click mode.
+  disegnaVistaSelezionata();
+}
 
 void Centro::svuotaListe() {
   list2_->clear();

@@ -1,5 +1,6 @@
 #include "app/ui/EditorCellaGriglia.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -17,6 +18,18 @@ class CellBox : public QLineEdit {
   CellBox(QWidget* parent, EditorCellaGriglia& editor) : QLineEdit(parent), editor_(editor) {}
 
  protected:
+  // Tab and Shift+Tab (with Ctrl too) leave the cell for the window's next
+  // control: the text goes into its cell first, so the cell shows it at once.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        editor_.esceConTab(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
+        return true;
+      }
+    }
+    return QLineEdit::event(event);
+  }
   void keyPressEvent(QKeyEvent* event) override {
     switch (event->key()) {
       case Qt::Key_Escape:
@@ -129,6 +142,13 @@ void EditorCellaGriglia::annullaEdit() {
   if (box_->hasFocus()) grid_.setFocus();
   box_->hide();
   if (aperto) emit editEnded();
+}
+
+void EditorCellaGriglia::esceConTab(bool indietro) {
+  if (!confermaEditCella()) return;
+  QKeyEvent tab(QEvent::KeyPress, indietro ? Qt::Key_Backtab : Qt::Key_Tab,
+                indietro ? Qt::ShiftModifier : Qt::NoModifier);
+  QCoreApplication::sendEvent(&grid_, &tab);
 }
 
 void EditorCellaGriglia::tastoEditGriglia(int key) {

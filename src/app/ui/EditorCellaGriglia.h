@@ -57,6 +57,10 @@ class EditorCellaGriglia : public QObject {
   bool confermaEditCella();
   // An open edit dropped, its cell as it was (Esc).
   void annullaEdit();
+  // Tab (Shift+Tab: `indietro`) in the box: the edit committed, then the
+  // focus on to the control after (before) the grid; a refused text keeps
+  // the edit open and the focus.
+  void esceConTab(bool indietro);
 
   // The check of a text before it goes into cell (row, col): the text the
   // cell takes, or none to refuse it.

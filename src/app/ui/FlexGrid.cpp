@@ -164,7 +164,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), cells_(new FlexCells(*
   header->setMinimumSectionSize(1);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
-  setTabKeyNavigation(false);
+  tabEsceDallaGriglia(*this);
   setWordWrap(false);
   setAttribute(Qt::WA_InputMethodEnabled, false);
   widths_.assign(1, -1);
@@ -449,7 +449,15 @@ QModelIndex FlexGrid::dataCellAt(const QPoint& pos) const {
 void FlexGrid::mousePressEvent(QMouseEvent* event) {
   if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
   pressed_ = dataCellAt(event->position().toPoint());
-  if (!pressed_.isValid()) return;
+  if (!pressed_.isValid()) {
+    // A fixed column names its row (the wizard's storey number): a press there chooses the row.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.row() >= fixedRows() && index.column() < fixedCols_) {
+      const int col = hasCurrentCell() ? col_ : nearestShownCol(fixedCols_, cols());
+      if (col >= 0) setCurrentCell(index.row(), col);
+    }
+    return;
+  }
   if ((event->modifiers() & Qt::ShiftModifier) && hasCurrentCell()) {
     setSelectionEnd(pressed_.row(), pressed_.column());
   } else {

@@ -72,7 +72,6 @@ class FlexGrid : public QTableView {
   void setSelectionEnd(int row, int col);
   // 0: single cell (the only style the program uses).
   int fillStyle() const { return fillStyle_; }
-  void setFillStyle(int style) { fillStyle_ = style; }
 
   // The current cell in viewport pixels; empty without one.
   QRect cellRect() const;

@@ -4,8 +4,12 @@
 
 namespace ui {
 
-// The real boxes: application-modal, over the active window.
+// The real boxes: application-modal, centred on the window of the command that asks.
 class QtDialogs : public Dialogs {
+ public:
+  // From here on the window the user acts in is followed: a box goes on it.
+  QtDialogs();
+
  protected:
   bool message(PromptKind kind, const QString& text, const QString& title, Icon icon) override;
   Answer choose(const QString& text, const QString& title, Icon icon) override;

@@ -63,6 +63,7 @@ void RecordSetModel::attach(QTableView* view) {
       new FieldLengthDelegate(records(), view, [this](const QModelIndex& index) { editorOpened(index); }));
   view->installEventFilter(this);
   view->viewport()->installEventFilter(this);
+  tabEsceDallaGriglia(*view);
   // Connected after the view's own handler, which first stores an open cell editor into the row it leaves.
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { viewMoved(current); });

@@ -276,7 +276,7 @@ bool DiagrTel::verificaDatiTelaio() {
 // ---- diagrams ----
 
 std::optional<double> DiagrTel::scala(const char* nome) {
-  const std::optional<double> v = db::parseLocale(box(nome).text().toStdString());
+  const std::optional<double> v = db::parseTyped(box(nome).text().toStdString());
   if (v && *v != 0) return v;
   context_.dialogs().info(QStringLiteral("Valore non valido: ") + QString::fromUtf8(casella(nome).didascalia) +
                               QStringLiteral("."),

@@ -29,9 +29,9 @@
 #include "support/FifoTenuta.h"
 #include "support/db/AltroProgramma.h"
 #include "support/qt/AttesaBloccoProva.h"
+#include "support/qt/Fotografia.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/TastiGriglia.h"
-#include "support/qt/TestArtifacts.h"
 
 namespace {
 
@@ -821,11 +821,11 @@ TEST_F(GestCantiereTest, Screenshot) {
   lista().show();
   QEnterEvent pointerOnGrid(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));  // the longest hint
   QCoreApplication::sendEvent(grid(), &pointerOnGrid);
-  const QString path = testsupport::testArtifactPath("gestcantiere.png");
-  ASSERT_TRUE(lista().grab().save(path));
-  QImage image(path);
-  ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(lista().size(), image.size());
+  // The picture shows the three jobs, the hint and every caption.
+  const QImage foto = testsupport::fotografa(lista(), "gestcantiere.png");
+  EXPECT_EQ(lista().size(), foto.size());
+  testsupport::expectTestiMostrati(foto, lista());
+  testsupport::expectRigheMostrate(foto, lista(), *grid(), 3);
 }
 
 }  // namespace

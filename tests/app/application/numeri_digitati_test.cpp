@@ -167,16 +167,26 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
                      {{"", valore(db::Value())}}});
   caselle.push_back({"floor window, coefficient R",
                      [&] {
-                       job::saveCoefficients(db(), job_, {});
+                       // The last text put back as read, and the window closed: reopened, it
+                       // shows what is stored now.
+                       if (context.windows().isLoaded<editors::FrmPiano>()) {
+                         control<QLineEdit>(*piani, "Text17")
+                             ->setText(QString::fromStdString(
+                                 db::boxText(job::valueOf(context.coefficients()[job::Coefficient::R]))));
+                         context.windows().unload<editors::FrmPiano>();
+                       }
+                       job::saveCoefficients(db(), job_, {}, job::readCoefficients(db(), job_));
                        context.loadCoefficients();
                        finestraPiani();
-                       control<QLineEdit>(*piani, "Text17")->setText("1");
                      },
                      [&] { return job::valueOf(job::readCoefficients(db(), job_)[job::Coefficient::R]); },
                      digitaPiani("Text17"),
                      mostratoPiani("Text17"),
                      [&](const std::string& p) { return rifiutato("R", p); },
-                     {{"", valore(db::Value())}}});
+                     {{"", valore(db::Value())},
+                      {"12,5", rifiuto("12,5 è fuori dai limiti ammessi (da 0 a 10)")},
+                      {"12.5", rifiuto("12,5 è fuori dai limiti ammessi (da 0 a 10)")},
+                      {"1e3", rifiuto("1000 è fuori dai limiti ammessi (da 0 a 10)")}}});
   caselle.push_back({"beam editor, load cell",
                      preparaTravi,
                      caricoTrave,
@@ -192,7 +202,8 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
                      preparaTravi,
                      caricoTrave,
                      [&](const QString& t, const std::optional<QString>& r) {
-                       dialogs.expectInput(QString(), t, QStringLiteral("Introdurre Carico Verticale."));
+                       dialogs.expectInput(editors::frmTrave::domandaCarico(), t,
+                                           QStringLiteral("Introdurre Carico Verticale."));
                        if (r) dialogs.expectInfo(*r);
                        travi->findChild<QAction*>("mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
                      },

@@ -3,11 +3,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 #include "EditorFixture.h"
 #include "app/db/NumberText.h"
 #include "app/editors/FrmPil.h"
+#include "app/ui/WindowUtils.h"
 #include "support/qt/ScrittureRifiutate.h"
 
 namespace {
@@ -53,7 +55,8 @@ TEST_F(CoordPilTest, LoadsOnTopAtTheCornerWithOneHundredSteps) {
 
   window.start();
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(QSize(326, 113), window.centralWidget()->size());  // the design's client area below the menu
+  // The design's client area below the menu, as wide as the title needs.
+  EXPECT_EQ(QSize(std::max(326, ui::larghezzaTitolo(window.windowTitle())), 113), window.centralWidget()->size());
   EXPECT_EQ("0,00", box("Text1")->text());
   EXPECT_EQ("0,00", box("Text2")->text());
   EXPECT_FALSE(window.pick());

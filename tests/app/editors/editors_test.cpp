@@ -79,7 +79,8 @@ TEST_F(EditorsTest, EveryBulkCommandIsOneTransaction) {
        }},
       {"load of every beam", "BEFORE UPDATE ON Trave WHEN OLD.Trave = '3-4'",
        [&] {
-         dialogs.expectInput(QString(), QStringLiteral("4"), QStringLiteral("Introdurre Carico Verticale."));
+         dialogs.expectInput(editors::frmTrave::domandaCarico(), QStringLiteral("4"),
+                             QStringLiteral("Introdurre Carico Verticale."));
          fails();
          travi().impostaCaricoVerticale();
        }},
@@ -97,7 +98,12 @@ TEST_F(EditorsTest, EveryBulkCommandIsOneTransaction) {
          SelPil& selPil = context.windows().get<SelPil>();
          selPil.addColumn(2);
          selPil.listaPilastriDaEliminare()->setCurrentRow(0);
-         dialogs.expectYesNo(QStringLiteral("Eliminare il Pilastro N° 2 dalla Pianta ?"), true);
+         dialogs.expectYesNo(
+             QStringLiteral(
+                 "Eliminare il Pilastro N° 2 dalla Pianta ?\n\nIl pilastro sarà eliminato da tutti i piani, con le "
+                 "travi e le campate dei telai che vi arrivano; i pilastri seguenti saranno "
+                 "rinumerati."),
+             true);
          fails();
          selPil.eliminaPilastro();
        }},

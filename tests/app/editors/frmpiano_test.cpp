@@ -7,16 +7,18 @@
 #include <QMenuBar>
 #include <QTableView>
 #include <functional>
+#include <string>
+#include <tuple>
 
 #include "app/db/Schema.h"
 #include "app/job/Reads.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/Snapshot.h"
 #include "support/qt/AttesaBloccoProva.h"
+#include "support/qt/Fotografia.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/ScrittureRifiutate.h"
 #include "support/qt/TastiGriglia.h"
-#include "support/qt/TestArtifacts.h"
 
 namespace {
 
@@ -425,6 +427,55 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
   EXPECT_EQ(senzaE, job::readCoefficients(db(), beta));
 }
 
+// A coefficient typed over one another program stored since the window showed
+// it is refused with the one text, nothing written, and the window then shows
+// what is stored; one typed beside it goes in. A coefficient the seismic
+// forces cannot take is refused where it is typed, saying why.
+TEST_F(FrmPianoTest, ACoefficientIsSavedOverTheOneShownAndWithinItsRange) {
+  const std::int64_t alfa = job("Alfa", 2);
+  apri(alfa);
+  piani().showForStorey(alfa, 1);
+  testsupport::altroProgramma(db().path(),
+                              "INSERT INTO CoefficientiStruttura (NumCantiere, S, R, E, B, I) SELECT NumCantiere, 9, "
+                              "0.8, 1, 1, 1 FROM Cantiere");
+  type(box("Text5"), "1,2");  // I, which the other program left as it was
+  click(piani(), "SSCommand11");
+  job::Coefficients attesi;
+  attesi[Coefficient::S] = 9;
+  attesi[Coefficient::R] = 0.8;
+  attesi[Coefficient::I] = 1.2;
+  EXPECT_EQ(attesi, job::readCoefficients(db(), alfa));
+
+  testsupport::altroProgramma(db().path(), "UPDATE CoefficientiStruttura SET S = 12");
+  combo1()->lineEdit()->selectAll();
+  QTest::keyClicks(combo1()->lineEdit(), "6");
+  const testsupport::Snapshot prima = testsupport::snapshot(db());
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "dei coefficienti sismici"));
+  click(piani(), "SSCommand11");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(prima, testsupport::snapshot(db()));
+  EXPECT_EQ(QStringList({"12", "0,8", "1", "1", "1,2"}), coefficientBoxes());
+
+  for (const auto& [casella, testo, perche] :
+       {std::tuple{"Text17", "-1", "-1 è fuori dai limiti ammessi (da 0 a 10)"},
+        std::tuple{"Text5", "12", "12 è fuori dai limiti ammessi (da 0 a 10)"}}) {
+    SCOPED_TRACE(casella);
+    type(box(casella), testo);
+    dialogs.expectInfo(modeltest::refused(casella == std::string("Text17") ? "R" : "I", perche));
+    click(piani(), "SSCommand11");
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(prima, testsupport::snapshot(db()));
+    EXPECT_EQ(testo, box(casella)->text());
+    box(casella)->setText(casella == std::string("Text17") ? "0,8" : "1,2");
+  }
+  combo1()->lineEdit()->selectAll();
+  QTest::keyClicks(combo1()->lineEdit(), "1,5");
+  dialogs.expectInfo(modeltest::refused("S", "1,5 è fuori dai limiti ammessi (da 2 a 102)"));
+  click(piani(), "SSCommand11");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(prima, testsupport::snapshot(db()));
+}
+
 TEST_F(FrmPianoTest, FocusBoxShowsTheWindowWithTheFocusInTheBox) {
   const std::pair<FrmPiano::Box, const char*> boxes[] = {
       {FrmPiano::Box::S, "Combo1"},      {FrmPiano::Box::R, "Text17"},       {FrmPiano::Box::E, "Text13"},
@@ -446,11 +497,12 @@ TEST_F(FrmPianoTest, Screenshot) {
   const std::int64_t alfa = job("Scuola elementare", 2);
   setModulus(alfa, 30000);
   piani().showForStorey(alfa, 1);
-  const QString path = testsupport::testArtifactPath("frmpiano.png");
-  ASSERT_TRUE(piani().grab().save(path));
-  QImage image(path);
-  ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(QSize(791, 182), image.size());
+  // The picture shows the storeys and every caption, box and value.
+  const QImage foto = testsupport::fotografa(piani(), "frmpiano.png");
+  EXPECT_EQ(QSize(791, 182), foto.size());
+  testsupport::expectTestiMostrati(foto, piani());
+  auto* storeys = control<QTableView>(piani(), "DBGrid1");
+  testsupport::expectRigheMostrate(foto, piani(), *storeys, storeys->model()->rowCount());
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QTableView>
+#include <algorithm>
 
 #include "EditorFixture.h"
+#include "support/db/AltroProgramma.h"
 
 namespace {
 
@@ -51,6 +53,17 @@ TEST_F(FrmPilTest, ExportCopiesTheStoreysSectionsToTheStoreysAbove) {
   EXPECT_EQ(sides(1, 0.3, 0.3), section(1, 1));  // below: untouched
   EXPECT_EQ(std::vector<db::Value>(8, db::Value(std::int64_t(1))), field("Pilastro", "Sezione", altro));
   EXPECT_EQ(0, view.redraws);
+
+  // A section another program changed since the grid read it is not copied
+  // unseen: the copy is refused with the one text, and nothing is written.
+  pil().bindStorey(scuola, 2);
+  testsupport::altroProgramma(db().path(), "UPDATE Pilastro SET Sezione = 9 WHERE Piano = 2 AND NumPilastro = 1");
+  const auto changed = snapshot();
+  dialogs.expectYesNo(question, true);
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "del pilastro 1 del piano 2"));
+  menuItem(pil(), "mnuExportSezAtuttiPiani")->trigger();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(changed, snapshot());
 }
 
 TEST_F(FrmPilTest, CheckWarnsOnceForEachSectionWhoseTransposedTypeIsMissing) {

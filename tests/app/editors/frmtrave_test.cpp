@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QTableView>
+#include <algorithm>
 #include <functional>
 
 #include "EditorFixture.h"
@@ -14,6 +15,9 @@ using editors::frmTrave;
 using modeltest::refused;
 
 const QString kCarico = QStringLiteral("Introdurre Carico Verticale.");
+// The box says what it asks, its unit and its sign.
+const QString kDomanda = QStringLiteral(
+    "Carico verticale da assegnare a tutte le travi del piano, in kN/m (positivo se rivolto verso il basso):");
 constexpr int kCaricoVert = 10;  // its position in Trave
 
 class FrmTraveTest : public modeltest::EditorTest {
@@ -149,7 +153,7 @@ TEST_F(FrmTraveTest, LoadForEveryBeamOfTheStorey) {
       {"quote", QStringLiteral("' OR 1=1 --"), true}, {"thousands", QStringLiteral("5.500"), true}};
   for (const auto& c : unchanged) {
     SCOPED_TRACE(c.name);
-    dialogs.expectInput(QString(), c.answer, kCarico);
+    dialogs.expectInput(kDomanda, c.answer, kCarico);
     if (c.refusedAnswer) {
       dialogs.expectInfo(refused("CarVert", QString::fromStdString(db::notANumber(c.answer->trimmed().toStdString()))));
     }
@@ -162,7 +166,7 @@ TEST_F(FrmTraveTest, LoadForEveryBeamOfTheStorey) {
   ASSERT_TRUE(prompt.pos);
   EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry().left(), prompt.pos->x());
 
-  dialogs.expectInput(QString(), QStringLiteral("  5"), kCarico);
+  dialogs.expectInput(kDomanda, QStringLiteral("  5"), kCarico);
   travi().bindStorey(scuola, 2);
   menuItem(travi(), "mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
   const std::vector<db::Value> stored = loads();

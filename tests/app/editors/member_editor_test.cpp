@@ -15,7 +15,8 @@
 #include "app/db/Schema.h"
 #include "app/editors/FrmPil.h"
 #include "app/editors/frmTrave.h"
-#include "support/qt/TestArtifacts.h"
+#include "app/ui/WindowUtils.h"
+#include "support/qt/Fotografia.h"
 
 namespace {
 
@@ -147,7 +148,9 @@ TEST_P(MemberEditorTest, OpensHiddenNarrowOnTopWithTheElementsOfTheBoundStorey) 
   EXPECT_EQ(QString::fromUtf8(e().titolo) + "1", window.windowTitle());
   EXPECT_EQ(QPoint(10, 10), window.pos());
   EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(e().stretta, window.size());
+  // The design's width, or more when the title needs it.
+  EXPECT_EQ(QSize(std::max(e().stretta.width(), ui::larghezzaTitolo(window.windowTitle())), e().stretta.height()),
+            window.size());
   EXPECT_EQ(std::make_optional(std::pair<std::int64_t, std::int64_t>(scuola, 1)), window.boundStorey());
 
   QAbstractItemModel* m = grid()->model();
@@ -208,7 +211,8 @@ TEST_P(MemberEditorTest, SectionPanelWidensAndNarrowsTheWindowCentredEachTime) {
   EXPECT_FALSE(check->isChecked());
   const QRect screen = window.screen()->geometry();
   const int alta = e().stretta.height();
-  for (const auto& [ticked, width] : {std::pair{true, e().larga}, std::pair{false, e().stretta.width()}}) {
+  for (auto [ticked, width] : {std::pair{true, e().larga}, std::pair{false, e().stretta.width()}}) {
+    width = std::max(width, ui::larghezzaTitolo(window.windowTitle()));
     check->setChecked(ticked);
     EXPECT_EQ(QSize(width, alta), window.size());
     EXPECT_EQ(QPoint((screen.width() - width) / 2, (screen.height() - alta) / 2), window.pos());
@@ -353,13 +357,17 @@ TEST_P(MemberEditorTest, UpAndDownKeepTheColumnAndTypingGoesWhereItShows) {
   for (int r = 0; r < 4; ++r) EXPECT_EQ(e().numeri[r], view->model()->index(r, posizione("Trave")).data().toString());
 }
 
+// The picture shows the storey's elements, the sections beside them and every caption.
 TEST_P(MemberEditorTest, Screenshot) {
   editor().bindStorey(scuola, 2);
   control<QCheckBox>(editor(), "Check1")->setChecked(true);
   editor().show();
-  const QString path = testsupport::testArtifactPath(e().foto);
-  ASSERT_TRUE(editor().grab().save(path));
-  EXPECT_EQ(editor().size(), QImage(path).size());
+  const QImage foto = testsupport::fotografa(editor(), e().foto);
+  EXPECT_EQ(editor().size(), foto.size());
+  testsupport::expectTestiMostrati(foto, editor());
+  auto* elementi = control<QTableView>(editor(), "DBGrid1");
+  testsupport::expectRigheMostrate(foto, editor(), *elementi, elementi->model()->rowCount());
+  testsupport::expectRigheMostrate(foto, editor(), *control<QTableView>(editor(), "DBGrid2"), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(ColonneETravi, MemberEditorTest, testing::Values(kPilastri, kTravi),

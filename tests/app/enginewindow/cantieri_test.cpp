@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -376,6 +377,52 @@ TEST_F(FinestraQuenzar, TheInputBelongsToTheJobItWasWrittenFor) {
   EXPECT_EQ(tdb.paths().engineReport(), visore->avvii[0]);
 }
 
+// The line under the options and the buttons follow the open job and the last
+// pre-check: another job's opening says why "Esegui calcolo" is greyed and
+// offers none of the other job's files; a pre-check that finds data missing
+// says so instead of the last run's end; a complete one enables the run again.
+TEST_F(FinestraQuenzar, TheLineAndTheButtonsFollowTheOpenJobAndTheLastCheck) {
+  lavoroCompleto();
+  consegna();
+  registraCalcolo();
+  SceltaProgramma scelta;
+  scelta.risposte = {"CmbOK"};
+  pulsante("CmbEseguiCalcolo")->click();
+  const QString linea = control<QLabel>("LblEsito")->text();
+  EXPECT_TRUE(linea.startsWith("Calcolo terminato alle ")) << linea.toStdString();
+  EXPECT_TRUE(pulsantiAttivi());
+
+  const std::int64_t altro = testsupport::JobBuilder(db()).name("Altro").storeys(1).grid(2, 2).build();
+  context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
+  EXPECT_EQ(
+      "Il file di input è stato scritto per il cantiere Prova, non per il cantiere aperto: eseguire la verifica "
+      "(F6) del cantiere aperto prima del calcolo.",
+      control<QLabel>("LblEsito")->text());
+  EXPECT_TRUE(pulsantiDisattivi());
+
+  quenzar().preVerifica();
+  ASSERT_EQ(5, righe().size());  // the modulus, and the area, Xm, Ym and weight of its storey
+  EXPECT_EQ(
+      "La verifica dei dati del cantiere Altro ha trovato 5 dati mancanti o non validi, elencati sopra: "
+      "completarli, poi eseguire di nuovo la verifica (F6) prima del calcolo.",
+      control<QLabel>("LblEsito")->text());
+  EXPECT_TRUE(pulsantiDisattivi());  // Prova's report is not Altro's
+
+  completa(db(), altro);
+  quenzar().preVerifica();
+  EXPECT_TRUE(control<QLabel>("LblEsito")->text().startsWith("File di input "));
+  EXPECT_TRUE(pulsantiAttivi());
+
+  // The same job opened again: its input is written anew before a run.
+  context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
+  EXPECT_EQ(
+      "Il cantiere Altro è stato aperto di nuovo: eseguire la verifica (F6) per scriverne l'input com'è ora "
+      "prima del calcolo.",
+      control<QLabel>("LblEsito")->text());
+  EXPECT_FALSE(eseguibile());
+  EXPECT_TRUE(pulsante("CmbMostraOutput")->isEnabled());
+}
+
 // The same job opened again is read again (what was typed since the write
 // may have been stored with it): the input written at its earlier opening is
 // not run until a new F6.
@@ -385,7 +432,7 @@ TEST_F(FinestraQuenzar, AJobOpenedAgainRunsNoInputOfItsEarlierOpening) {
   ASSERT_TRUE(eseguibile());
   job::Coefficients nove;
   nove[job::Coefficient::S] = 9;
-  job::saveCoefficients(db(), prova, nove);
+  job::saveCoefficients(db(), prova, nove, job::readCoefficients(db(), prova));
   context.setOpenJob(context::OpenJob{prova, "Prova", "200"});
   ASSERT_EQ(9.0, context.coefficients()[job::Coefficient::S]);
   EXPECT_FALSE(eseguibile());

@@ -13,7 +13,7 @@
 #include "app/editors/FrmPiano.h"
 #include "app/enginewindow/FormLicenza.h"
 #include "app/enginewindow/formAbout.h"
-#include "support/qt/TestArtifacts.h"
+#include "support/qt/Fotografia.h"
 
 namespace quenzartest {
 namespace {
@@ -21,12 +21,13 @@ namespace {
 class Finestre : public QuenzarTest {
  protected:
   QAction* voce(const char* name) { return control<QAction>(name); }
-  // The grab of a window saved among the artefacts, read back at the window's size.
-  static void fotografa(QWidget& finestra, const char* nome) {
-    const QString percorso = testsupport::testArtifactPath(QString::fromLatin1(nome));
-    ASSERT_TRUE(finestra.grab().save(percorso));
-    const QImage letta(percorso);
-    EXPECT_EQ(finestra.size(), letta.size());
+  // The grab of a window saved among the artefacts, read back: the window's
+  // size, with every caption, box and button drawn at its place.
+  static QImage fotografa(QWidget& finestra, const char* nome) {
+    const QImage foto = testsupport::fotografa(finestra, QString::fromLatin1(nome));
+    EXPECT_EQ(finestra.size(), foto.size());
+    testsupport::expectTestiMostrati(foto, finestra);
+    return foto;
   }
 };
 
@@ -190,7 +191,8 @@ TEST_F(Finestre, ScreenshotAfterAGeneration) {
   db().exec("UPDATE Piano SET Xm = 0 WHERE NumPiano = 2");
   quenzar().preVerifica();
   EXPECT_EQ(QStringList({"Xm omesso|2|Xm"}), righe());
-  fotografa(quenzar(), "formquenzar.png");
+  const QImage foto = fotografa(quenzar(), "formquenzar.png");
+  testsupport::expectRigheMostrate(foto, quenzar(), quenzar().grid1(), quenzar().grid1().rows());
 }
 
 }  // namespace

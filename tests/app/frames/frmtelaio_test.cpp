@@ -428,9 +428,16 @@ TEST_F(FinestraTelai, AFrameRenumberedInTheListKeepsItsSpansBeamsAndLoads) {
   EXPECT_EQ(QStringList({"3-4", "3-4"}), colonna(1));
   EXPECT_EQ(prima, scritto());
 
+  // Each refusal says why: an emptied number, and one that is no frame's.
+  const QString numeri =
+      QStringLiteral("i telai sono numerati con i numeri interi da 1 a 2147483647. Dato non salvato.");
   for (const char* numero : {"", "0", "2,5"}) {
     SCOPED_TRACE(numero);
-    dialogs.expectInfo("Valore non valido per il campo NTel: dato non salvato.");
+    dialogs.expectInfo(QStringLiteral("Valore non valido per il campo NTel: ") +
+                       (*numero == '\0' ? QStringLiteral("il numero del telaio non può restare vuoto: lega al telaio "
+                                                         "le sue campate; ")
+                                        : QStringLiteral("\"%1\" non è un numero di telaio: ").arg(numero)) +
+                       numeri);
     scriviCella(1, 2, numero);
     dialogs.verifyAllUsed();
     EXPECT_EQ("5", telai().dbGrid1()->model()->index(1, 2).data().toString());
@@ -496,23 +503,25 @@ TEST_F(FinestraTelai, ElevationFollowsPresenceAndDirection) {
   EXPECT_EQ(QStringList({"1-3", "3-5", "5-7", "1-3", "3-5", "5-7", "1-3", "3-5", "5-7"}), colonna(1));
   EXPECT_EQ((QStringList{"1", "5", "9", "1", "5", "9", "1", "5", "9"}), colonna(7));
 
-  // Beam 3-5 of storey 2 absent; column 5 absent on storey 1 ("no" and NULL
-  // count as present); column 7 absent everywhere; beam 1-3 of storey 1 has no row.
+  // Beam 3-5 of storey 2 absent, and of storey 3 ("no" as "NO") and 5-7 of
+  // storey 3 (NULL, as the engine input leaves it out); column 5 absent on
+  // storey 1; column 7 absent everywhere; beam 1-3 of storey 1 has no row.
   db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 2 AND NumPil1 = 3 AND NumPil2 = 5");
   db().exec("UPDATE Trave SET Presente = 'no' WHERE Piano = 3 AND NumPil1 = 3");
   db().exec("UPDATE Trave SET Presente = NULL WHERE Piano = 3 AND NumPil1 = 5");
   db().exec("DELETE FROM Trave WHERE Piano = 1 AND NumPil1 = 1 AND NumPil2 = 3");
   db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE (Piano = 1 AND NumPilastro = 5) OR NumPilastro = 7");
   telai().disegnaTelaio();
-  EXPECT_EQ(QStringList({"3-5", "5-7", "1-3", "5-7", "1-3", "3-5", "5-7"}), colonna(1));
-  EXPECT_EQ(QStringList({"1", "2", "3", "4", "5", "6", "7"}), colonna(6));
-  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7}), overlay().indices(frmTelaio::kEtichetteTravi));
+  EXPECT_EQ(QStringList({"3-5", "5-7", "1-3", "5-7", "1-3"}), colonna(1));
+  EXPECT_EQ(QStringList({"1", "2", "3", "4", "5"}), colonna(6));
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), overlay().indices(frmTelaio::kEtichetteTravi));
   const std::vector<Linea> l = linee();
   auto conta = [&](const Linea& x) { return std::count(l.begin(), l.end(), x); };
   EXPECT_EQ(0, conta({9, 1.5, 9, 4.5}));   // column 5 on storey 1
   EXPECT_EQ(1, conta({9, 1.5, 9, 7.5}));   // drawn from the base line on storey 2
   EXPECT_EQ(0, conta({13, 1.5, 13, 10.5}));  // column 7 nowhere
-  EXPECT_EQ(1, conta({9, 10.5, 13, 10.5}));  // a beam at an absent column is drawn
+  EXPECT_EQ(1, conta({9, 7.5, 13, 7.5}));    // a beam at an absent column is drawn
+  EXPECT_EQ(0, conta({9, 10.5, 13, 10.5}));  // an absent beam is not
   EXPECT_EQ(0, conta({5, 7.5, 9, 7.5}));
 
   // A smaller frame leaves no label of the larger one.
@@ -522,25 +531,80 @@ TEST_F(FinestraTelai, ElevationFollowsPresenceAndDirection) {
   EXPECT_EQ(3, griglia().rows());
 }
 
-TEST_F(FinestraTelai, AWideFrameIsDrawnWhole) {
-  const std::int64_t job = cantiere("Largo");
-  piano(job, 1, 3, 100);
-  for (int c = 1; c <= 7; ++c) pilastro(job, 1, c, 5.0 * (c - 1), 0);
-  telaioCompleto(job, 1, "X", {1, 2, 3, 4, 5, 6, 7}, {1});
+// Every frame lies whole in its drawing, with a margin all round, whatever
+// the window's size: the feet of storey 1, the top beams with their labels,
+// the first and the last column; a frame too wide or too tall for the
+// design's top is drawn smaller, not cut.
+TEST_F(FinestraTelai, EveryFrameIsDrawnWholeWithAMargin) {
+  const std::int64_t largo = cantiere("Largo");
+  piano(largo, 1, 3, 100);
+  for (int c = 1; c <= 7; ++c) pilastro(largo, 1, c, 5.0 * (c - 1), 0);
+  telaioCompleto(largo, 1, "X", {1, 2, 3, 4, 5, 6, 7}, {1});
   // A span on the highest storey number a job may have, far above the others: drawn on the top line.
-  campata(job, 1, "X", job::kMostStoreys, 1, 2);
-  trave(job, job::kMostStoreys, 1, 2, 1.0);
-  pilastro(job, job::kMostStoreys, 1, 0, 0);
-  pilastro(job, job::kMostStoreys, 2, 5, 0);
-  apriCantiere(job);
-  const ui::World w = telai().picture1().drawing().world();
-  EXPECT_FLOAT_EQ(31.0f / 2.55f, w.top);
-  for (const auto& [x1, y1, x2, y2] : linee()) {
-    EXPECT_LE(std::max(x1, x2), w.width);
-    EXPECT_LE(std::max(y1, y2), w.top);
+  campata(largo, 1, "X", job::kMostStoreys, 1, 2);
+  trave(largo, job::kMostStoreys, 1, 2, 1.0);
+  pilastro(largo, job::kMostStoreys, 1, 0, 0);
+  pilastro(largo, job::kMostStoreys, 2, 5, 0);
+  const std::int64_t alto = cantiere("Alto");
+  std::vector<int> piani;
+  for (int p = 1; p <= 15; ++p) {
+    piano(alto, p, 7, 100);
+    for (int c = 1; c <= 2; ++c) pilastro(alto, p, c, 4.0 * (c - 1), 0);
+    piani.push_back(p);
   }
+  telaioCompleto(alto, 1, "X", {1, 2}, piani);
+
+  for (const std::int64_t job : {largo, alto}) {
+    apriCantiere(job);
+    telai().check1()->click();  // the labels over the beams, shown
+    for (const QSize finestra : {QSize(728, 195), QSize(860, 360), QSize(1500, 900)}) {
+      SCOPED_TRACE(std::to_string(job) + " " + std::to_string(finestra.width()));
+      telai().resize(finestra);
+      telai().disegnaTelaio();
+      const ui::DrawingSurface& s = telai().picture1();
+      const QRect area = s.drawingRect().adjusted(2, 2, -2, -2);
+      for (const auto& [x1, y1, x2, y2] : linee()) {
+        EXPECT_TRUE(area.contains(s.toPixel({x1, y1}).toPoint())) << x1 << " " << y1;
+        EXPECT_TRUE(area.contains(s.toPixel({x2, y2}).toPoint())) << x2 << " " << y2;
+      }
+      for (int k : overlay().indices(frmTelaio::kEtichetteTravi)) {
+        EXPECT_LE(area.top(), s.toPixel(overlay().label(frmTelaio::kEtichetteTravi, k)->rect.topLeft()).y()) << k;
+      }
+    }
+    telai().check1()->click();
+  }
+  EXPECT_EQ(16, griglia().rows());  // the tall frame's 15 beams
+  apriCantiere(largo);
   EXPECT_EQ(8, griglia().rows());
   EXPECT_EQ(QString::number(job::kMostStoreys), griglia().text(7, 0));
+}
+
+// Tab, Shift+Tab and Ctrl+Tab take the focus from the frames list to the load
+// grid and back; what is typed after them lands in the control the focus went
+// to, never in a cell of the list the key would have moved to.
+TEST_F(FinestraTelai, TabGoesFromTheFramesListToTheLoadGridAndBack) {
+  apri(2, 3, 2);
+  telai().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&telai()));
+  QTableView* lista = telai().dbGrid1();
+  const auto prima = db().query("SELECT * FROM Telaio ORDER BY ID");
+  for (const Qt::KeyboardModifiers ctrl : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    SCOPED_TRACE(int(ctrl));
+    lista->setFocus();
+    lista->setCurrentIndex(lista->model()->index(0, 4));  // the last column of frame 1
+    QTest::keyClick(lista, Qt::Key_Tab, ctrl);
+    EXPECT_EQ(&griglia(), QApplication::focusWidget());
+    EXPECT_EQ(0, lista->currentIndex().row());
+    QTest::keyClick(&griglia(), Qt::Key_Backtab, ctrl | Qt::ShiftModifier);
+    EXPECT_EQ(lista, QApplication::focusWidget());
+    QTest::keyClick(lista, Qt::Key_Tab, ctrl);
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    telai().editor1().confermaEditCella();
+    EXPECT_EQ("7", griglia().text(griglia().row(), 2));
+    telai().editor1().annullaEdit();
+  }
+  EXPECT_EQ(prima, db().query("SELECT * FROM Telaio ORDER BY ID"));
+  EXPECT_EQ(0, lista->currentIndex().row());
 }
 
 TEST_F(FinestraTelai, TheGoldenFramesElevationRendered) {
@@ -728,7 +792,8 @@ TEST_F(CarichiTravi, ALoadThatIsNoNumberIsRefusedAndStaysInEdit) {
 // writes the rows typed in the grid, not the rows as they were read.
 TEST_F(CarichiTravi, ASaveWritesOnlyTheTypedRowsAndKeepsTheBeamEditorsLoads) {
   centro().selectFloor(0);
-  dialogs.expectInput(QString(), QStringLiteral("25"), QStringLiteral("Introdurre Carico Verticale."));
+  dialogs.expectInput(editors::frmTrave::domandaCarico(), QStringLiteral("25"),
+                      QStringLiteral("Introdurre Carico Verticale."));
   context.windows().get<editors::frmTrave>().impostaCaricoVerticale();
   dialogs.verifyAllUsed();
   ASSERT_EQ(db::Value(25.0), carico(ids[0]));

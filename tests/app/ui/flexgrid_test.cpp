@@ -193,10 +193,12 @@ TEST(FlexGrid, MouseMakesDataCellsCurrentDragsTheSelectionAndGivesTheFocus) {
   EXPECT_EQ(1, focus.count());
   EXPECT_EQ(1, clicked.count());
 
-  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, t.centre(3, 0));  // the fixed column
+  // The fixed column names its row: a click there chooses the row, the column stays.
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, t.centre(3, 0));
+  EXPECT_EQ(std::pair(3, 3), std::pair(grid.row(), grid.col()));
   QHeaderView* header = grid.horizontalHeader();
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 4, 4));
-  EXPECT_EQ(std::pair(2, 3), std::pair(grid.row(), grid.col()));
+  EXPECT_EQ(std::pair(3, 3), std::pair(grid.row(), grid.col()));
   EXPECT_TRUE(grid.selectionModel()->selectedIndexes().isEmpty());  // the header selects no column
 
   QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, t.centre(1, 1));
