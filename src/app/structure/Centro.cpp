@@ -13,13 +13,11 @@
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
 #include "app/db/Database.h"
-#include "app/db/RecordSet.h"
 #include "app/editors/EditorWrites.h"
 #include "app/editors/FrmPiano.h"
 #include "app/editors/FrmPil.h"
 #include "app/editors/frmTrave.h"
 #include "app/job/Reads.h"
-#include "app/job/Sources.h"
 #include "app/structure/CentroComune.h"
 #include "app/ui/DrawingSurface.h"
 #include "app/ui/WindowUtils.h"
@@ -333,12 +331,9 @@ void Centro::selezionaPiano() {
 
 bool Centro::legaCursoriAlPiano(std::int64_t storey) {
   // A failed read ends the binding, told once: the editors stay on the storey they show.
-  const bool letto = step([&] {
-    db::RecordSet& piani = context_.windows().get<editors::FrmPiano>().cursorePiani();
-    piani.setRecordSource(job::storeysOf(job()));
-    db::throwIfFailed(piani.refresh());
-    piani.findFirst("NumPiano", storey);
-  }) && step([&] { mostraDatiPiano(storey); });
+  // A value refused in the floor window keeps that window on its storey.
+  const bool letto = step([&] { context_.windows().get<editors::FrmPiano>().seguiPiano(job(), storey); }) &&
+                     step([&] { mostraDatiPiano(storey); });
   if (!letto) return false;
   step([&] {
     if (context_.windows().get<editors::FrmPil>().bindStorey(job(), storey)) {
