@@ -90,7 +90,7 @@ void BM_VerificaRisultati(benchmark::State& state) {
     vistaStruttura3D(centro);
     state.ResumeTiming();
 
-    centro.apriVerificaRisultati();
+    centro.comandi().apriVerificaRisultati();
     QApplication::processEvents();
   }
   if (!l.context.windows().get<enginewindow::FormQuenzar>().pannelloOpzioni()->isVisible()) {

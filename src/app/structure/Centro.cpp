@@ -19,6 +19,7 @@
 #include "app/editors/frmTrave.h"
 #include "app/job/Reads.h"
 #include "app/structure/CentroComune.h"
+#include "app/structure/Pianta2D.h"
 #include "app/ui/DrawingSurface.h"
 #include "app/ui/WindowUtils.h"
 
@@ -61,11 +62,12 @@ Centro::Centro(context::AppContext& context) : context_(context) {
   puntatore_ = std::make_unique<PuntatorePianta>(*this, context_, central);
   popup_ = std::make_unique<PopupPianta>(*this, context_);
   baricentro_ = std::make_unique<BaricentroImpalcato>(*this, context_, central);
+  comandi_ = std::make_unique<ComandiCentro>(*this, context_);
   connect(&areaDisegno_->drawingSurface(), &ui::DrawingSurface::marginMoved, suggerimenti_.get(),
           &Suggerimenti::superficieNuda);
   ordinaTab();
 
-  buildMenus();
+  comandi_->costruisciMenu();
   resize(central->minimumSize() + QSize(0, menuBar()->sizeHint().height()));
 }
 
@@ -92,10 +94,10 @@ void Centro::buildToolbar(QWidget* central) {
   for (QPushButton* b : {griglia, pulisci, piani, pilastri, travi, telai}) ui::lasciaRaggiungibile(*b);
   connect(griglia, &QPushButton::clicked, this, [this] { areaDisegno_->disegnaGriglia(); });
   connect(pulisci, &QPushButton::clicked, this, [this] { pulisciDisegno(); });
-  connect(piani, &QPushButton::clicked, this, [this] { apriPiani(); });
-  connect(pilastri, &QPushButton::clicked, this, [this] { apriPilastriPiano(); });
-  connect(travi, &QPushButton::clicked, this, [this] { apriTraviPiano(); });
-  connect(telai, &QPushButton::clicked, this, [this] { apriTelai(); });
+  connect(piani, &QPushButton::clicked, this, [this] { comandi_->apriPiani(); });
+  connect(pilastri, &QPushButton::clicked, this, [this] { comandi_->apriPilastriPiano(); });
+  connect(travi, &QPushButton::clicked, this, [this] { comandi_->apriTraviPiano(); });
+  connect(telai, &QPushButton::clicked, this, [this] { comandi_->apriTelai(); });
   suggerimenti_->aggiungi(pulisci, QStringLiteral("Pulisce disegno a tutto schermo"));
   suggerimenti_->aggiungi(griglia, QStringLiteral("Attiva grid di riferimento."));
 
@@ -372,6 +374,13 @@ void Centro::disegnaVistaSelezionata() {
       break;
     default: break;
   }
+}
+
+void Centro::lasciaDisegnoVuoto() {
+  areaDisegno_->drawing().empty();
+  areaDisegno_->overlay().clear(kEtichettePilastri);
+  areaDisegno_->overlay().clear(kEtichetteTravi);
+  disegnoDaRifare_ = true;
 }
 
 void Centro::pulisciDisegno() {

@@ -13,6 +13,7 @@
 #include "app/db/Status.h"
 #include "app/structure/AreaDisegno.h"
 #include "app/structure/BaricentroImpalcato.h"
+#include "app/structure/ComandiCentro.h"
 #include "app/structure/PopupPianta.h"
 #include "app/structure/PuntatorePianta.h"
 #include "app/structure/ScalaDisegno.h"
@@ -25,20 +26,17 @@ class QListWidget;
 namespace context {
 class AppContext;
 }
-namespace editors {
-class MemberEditor;
-}  // namespace editors
 
 namespace structure {
 
-// The structure window of the open job: the storey list and the view list,
-// the storey's labels, the menus and the commands that open the editors, the
-// frames window and the engine window. Its parts: the drawing area and the
-// views drawn in it (AreaDisegno), the scale box (ScalaDisegno), the pointer
-// tools (PuntatorePianta), the inspection popups and the marks of the plan
-// (PopupPianta), the floor area and centre-of-mass tool (BaricentroImpalcato)
-// and the hint line (Suggerimenti). Every query and write concerns the open
-// job (AppContext::openJob).
+// The structure window of the open job: the storey list, the view list and
+// the storey's labels. Its parts: the drawing area and the views drawn in it
+// (AreaDisegno), the scale box (ScalaDisegno), the pointer tools
+// (PuntatorePianta), the inspection popups and the marks of the plan
+// (PopupPianta), the floor area and centre-of-mass tool (BaricentroImpalcato),
+// the hint line (Suggerimenti) and the commands of the menus and toolbar
+// (ComandiCentro). Every query and write concerns the open job
+// (AppContext::openJob).
 //
 // The storey and view lists answer a user's click (also on the selected item)
 // and every selectFloor / selectView call by running selezionaPiano() /
@@ -84,6 +82,7 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   PopupPianta& popup() const { return *popup_; }
   BaricentroImpalcato& baricentro() const { return *baricentro_; }
   Suggerimenti& suggerimenti() const { return *suggerimenti_; }
+  ComandiCentro& comandi() const { return *comandi_; }
 
   // ---- storey and view ----
   // The click of ListaPiani.
@@ -99,20 +98,9 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   // Label6, the storey height, shown or hidden (the area tool's options).
   void setAltezzaPianoVisibile(bool visible);
 
-  // ---- commands (CentroComandi.cpp) ----
-  void apriPiani();
-  void apriPilastriPiano();
-  void apriTraviPiano();
-  void apriTelai();
-  void apriSezioniTipo();
-  void apriVerificaRisultati();
-  void apriGestioneCantieri();
-  void avviaCancellaPilastri();
-  void avviaModificaCoordPilastri();
-  // Every beam of the open job named after its end columns, "12-13".
-  void aggiornaNomiTravi();
-  // "Chiudi": unloads the window.
-  void chiudi();
+  // "Gestione cantieri": the drawing blanked while the job list is in front,
+  // drawn again when the window is made active.
+  void lasciaDisegnoVuoto();
 
  signals:
   // pulisciDisegno() has run.
@@ -134,7 +122,6 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
 
  private:
   void buildToolbar(QWidget* central);
-  void buildMenus();
   // Tab goes along the toolbar, the second row and the drawing as they stand.
   void ordinaTab();
   // A list's item chosen from code or by the user: the row, then `handler` once.
@@ -149,8 +136,6 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   bool legaCursoriAlPiano(std::int64_t storey);
   // "CANTIERE: " and the job's name as stored now, then the storey.
   void mostraTitoloPiano(std::int64_t storey);
-  // The column or beam editor on the selected storey, shown (nothing without a storey).
-  void apriEditorePiano(const std::function<editors::MemberEditor&()>& editor);
   std::int64_t job() const;
   bool step(const std::function<void()>& work) const;
 
@@ -161,6 +146,7 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   std::unique_ptr<PuntatorePianta> puntatore_;
   std::unique_ptr<PopupPianta> popup_;
   std::unique_ptr<BaricentroImpalcato> baricentro_;
+  std::unique_ptr<ComandiCentro> comandi_;
   QListWidget* listaPiani_ = nullptr;  // List1
   QListWidget* listaViste_ = nullptr;  // List10
   QLabel* altezzaPiano_ = nullptr;     // Label6

@@ -591,11 +591,11 @@ TEST_F(GestCantiereTest, OpeningAnotherJobLeavesNothingOfTheOneBefore) {
       c.popup().infoPilastroPianta(k);       // its popup and the selection frame
       c.popup().etichettaPilastroPianta(k);  // the pointer's label
       dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
-      c.avviaCancellaPilastri();
+      c.comandi().avviaCancellaPilastri();
       c.popup().infoPilastroPianta(k);
       ASSERT_EQ(1, context.windows().get<editors::SelPil>().listaPilastriDaEliminare()->count());
       dialogs.expectInfo(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
-      c.avviaModificaCoordPilastri();
+      c.comandi().avviaModificaCoordPilastri();
       c.popup().infoPilastroPianta(k);
       ASSERT_TRUE(context.windows().get<editors::CoordPil>().pick());
       c.popup().etichettaPilastroPianta(k);

@@ -203,7 +203,7 @@ TEST_F(CentroTest, ClickModeEndsWithEveryClearingOnly) {
     QString mode;
   };
   const Case cases[] = {
-      {"deletion command", [this] { centro().avviaCancellaPilastri(); }, "SelPil"},
+      {"deletion command", [this] { centro().comandi().avviaCancellaPilastri(); }, "SelPil"},
       {"Travi box", [this] { control<QCheckBox>("Check4")->click(); }, "SelPil"},
       {"Aste Assenti box", [this] { control<QCheckBox>("Check1")->click(); }, "SelPil"},
       {"grid", [this] { control<QPushButton>("SSCommand32")->click(); }, "SelPil"},

@@ -1,4 +1,4 @@
-// The structure window's menus and the commands of its menus and toolbar.
+#include "app/structure/ComandiCentro.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -20,20 +20,27 @@
 #include "app/editors/frmTrave.h"
 #include "app/job/Sources.h"
 #include "app/job/Writes.h"
+#include "app/structure/AreaDisegno.h"
+#include "app/structure/BaricentroImpalcato.h"
 #include "app/structure/Centro.h"
-#include "app/structure/Pianta2D.h"
+#include "app/structure/CentroComune.h"
 #include "app/ui/Bindings.h"
-#include "app/ui/Overlay.h"
 #include "app/ui/WindowUtils.h"
 
 namespace structure {
 
-void Centro::buildMenus() {
+ComandiCentro::ComandiCentro(Centro& centro, context::AppContext& context) : centro_(centro), context_(context) {}
+
+std::int64_t ComandiCentro::job() const { return context_.openJobId(); }
+
+bool ComandiCentro::step(const std::function<void()>& work) const { return passo(context_.dialogs(), work); }
+
+void ComandiCentro::costruisciMenu() {
   struct Item {
     const char* name;
     const char* caption;
     QKeySequence key;
-    void (Centro::*run)();
+    void (ComandiCentro::*run)();
   };
   struct Menu {
     const char* name;
@@ -43,26 +50,27 @@ void Centro::buildMenus() {
   const Menu menus[] = {
       {"MnuFile",
        "&File",
-       {{"MnuGestCantieri", "Gestione cantieri", {}, &Centro::apriGestioneCantieri},
-        {"MnuRisult", "Verifica e risultati", QKeySequence(Qt::Key_F6), &Centro::apriVerificaRisultati},
-        {"MnuChiudi", "Chiudi", QKeySequence(Qt::Key_F1), &Centro::chiudi}}},
+       {{"MnuGestCantieri", "Gestione cantieri", {}, &ComandiCentro::apriGestioneCantieri},
+        {"MnuRisult", "Verifica e risultati", QKeySequence(Qt::Key_F6), &ComandiCentro::apriVerificaRisultati},
+        {"MnuChiudi", "Chiudi", QKeySequence(Qt::Key_F1), &ComandiCentro::chiudi}}},
       {"MnuComponenti",
        "&Componenti",
-       {{"mnuSezioniTipo", "Sezioni Tipo", {}, &Centro::apriSezioniTipo},
-        {"MnuPiani", "Piani", QKeySequence(Qt::Key_F2), &Centro::apriPiani},
-        {"MnuPilastri", "Pilastri", QKeySequence(Qt::Key_F3), &Centro::apriPilastriPiano},
-        {"MnuTelai", "Telai", QKeySequence(Qt::Key_F4), &Centro::apriTelai},
-        {"MnuTravi", "Travi", QKeySequence(Qt::Key_F5), &Centro::apriTraviPiano}}},
+       {{"mnuSezioniTipo", "Sezioni Tipo", {}, &ComandiCentro::apriSezioniTipo},
+        {"MnuPiani", "Piani", QKeySequence(Qt::Key_F2), &ComandiCentro::apriPiani},
+        {"MnuPilastri", "Pilastri", QKeySequence(Qt::Key_F3), &ComandiCentro::apriPilastriPiano},
+        {"MnuTelai", "Telai", QKeySequence(Qt::Key_F4), &ComandiCentro::apriTelai},
+        {"MnuTravi", "Travi", QKeySequence(Qt::Key_F5), &ComandiCentro::apriTraviPiano}}},
       {"MnuUtil",
        "&Utility",
-       {{"MnuCalcBaricImpalc", "Calcola Area e Baricentro impalcato", {}, &Centro::CalcolaAreaBaric},
-        {"mnuModifCoordPil", "Modifica Coordinate Pilastri", {}, &Centro::avviaModificaCoordPilastri},
-        {"mnuCacellaPilastri", "Cancella Pilastri", {}, &Centro::avviaCancellaPilastri},
-        {"mnuAggiornaTravi_pil", "Aggiornamento Travi- Pilastri", {}, &Centro::aggiornaNomiTravi}}},
+       {{"MnuCalcBaricImpalc", "Calcola Area e Baricentro impalcato", {}, &ComandiCentro::avviaCalcoloBaricentro},
+        {"mnuModifCoordPil", "Modifica Coordinate Pilastri", {}, &ComandiCentro::avviaModificaCoordPilastri},
+        {"mnuCacellaPilastri", "Cancella Pilastri", {}, &ComandiCentro::avviaCancellaPilastri},
+        {"mnuAggiornaTravi_pil", "Aggiornamento Travi- Pilastri", {}, &ComandiCentro::aggiornaNomiTravi}}},
   };
-  ui::lasciaRaggiungibile(*menuBar());
+  QMenuBar* barra = centro_.menuBar();
+  ui::lasciaRaggiungibile(*barra);
   for (const Menu& m : menus) {
-    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.title));
+    QMenu* menu = barra->addMenu(QString::fromUtf8(m.title));
     menu->setObjectName(m.name);
     for (const Item& item : m.items) {
       QAction* action = menu->addAction(QString::fromUtf8(item.caption));
@@ -73,21 +81,22 @@ void Centro::buildMenus() {
   }
 }
 
-void Centro::apriPiani() {
-  step([this] { context_.windows().get<editors::FrmPiano>().showForStorey(job(), listaPiani_->currentRow() + 1); });
+void ComandiCentro::apriPiani() {
+  const int piano = centro_.listaPiani()->currentRow() + 1;
+  step([&] { context_.windows().get<editors::FrmPiano>().showForStorey(job(), piano); });
 }
 
-void Centro::apriPilastriPiano() {
+void ComandiCentro::apriPilastriPiano() {
   apriEditorePiano([this]() -> editors::MemberEditor& { return context_.windows().get<editors::FrmPil>(); });
 }
 
-void Centro::apriTraviPiano() {
+void ComandiCentro::apriTraviPiano() {
   apriEditorePiano([this]() -> editors::MemberEditor& { return context_.windows().get<editors::frmTrave>(); });
 }
 
-void Centro::apriEditorePiano(const std::function<editors::MemberEditor&()>& editor) {
+void ComandiCentro::apriEditorePiano(const std::function<editors::MemberEditor&()>& editor) {
   const ui::BusyCursor busy;
-  const std::optional<int> f = selectedFloor();
+  const std::optional<int> f = centro_.selectedFloor();
   if (!f) return;
   editors::MemberEditor& window = editor();
   bool letti = false;
@@ -95,7 +104,7 @@ void Centro::apriEditorePiano(const std::function<editors::MemberEditor&()>& edi
   if (letti) ui::showInFront(window);
 }
 
-void Centro::apriTelai() {
+void ComandiCentro::apriTelai() {
   const ui::BusyCursor busy;
   if (editors::jobGoneTold(context_.database(), context_.dialogs(), job())) return;
   context::FramesView& telai = context_.view<context::FramesView>();
@@ -106,46 +115,43 @@ void Centro::apriTelai() {
   if (!letti) return;  // told: the frames window is not shown
   // The view drawn again (ModoClick ends), not left blank: the frames window
   // points its beams out on the plan.
-  disegnaVistaSelezionata();
+  centro_.disegnaVistaSelezionata();
   step([&] { telai.repos(); });
   step([&] { telai.disegnaTelaio(); });
   telai.showWindow();
 }
 
-void Centro::apriSezioniTipo() { context_.windows().get<editors::SezTipo>().open(); }
+void ComandiCentro::apriSezioniTipo() { context_.windows().get<editors::SezTipo>().open(); }
 
-void Centro::apriVerificaRisultati() {
+void ComandiCentro::apriVerificaRisultati() {
   const ui::BusyCursor busy;
   // The choice of the view draws the plan.
-  if (selectedView() > 0) selectView(0);
+  if (centro_.selectedView() > 0) centro_.selectView(0);
   context::EngineView& quenzar = context_.view<context::EngineView>();
   if (quenzar.preVerifica()) quenzar.showWindow();
 }
 
-void Centro::apriGestioneCantieri() {
+void ComandiCentro::apriGestioneCantieri() {
   const ui::BusyCursor busy;
-  areaDisegno_->drawing().empty();
-  areaDisegno_->overlay().clear(kEtichettePilastri);
-  areaDisegno_->overlay().clear(kEtichetteTravi);
-  disegnoDaRifare_ = true;
+  centro_.lasciaDisegnoVuoto();
   context_.view<context::JobListView>().showInFront();
 }
 
-void Centro::avviaCancellaPilastri() {
-  areaDisegno_->setPilastri(true);
+void ComandiCentro::avviaCancellaPilastri() {
+  centro_.areaDisegno().setPilastri(true);
   context_.setModoClick(QStringLiteral("SelPil"));
   context_.dialogs().info(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
   ui::showInFront(context_.windows().get<editors::SelPil>());
 }
 
-void Centro::avviaModificaCoordPilastri() {
-  areaDisegno_->setPilastri(true);
-  if (listaPiani_->currentRow() != 0) selectFloor(0);
+void ComandiCentro::avviaModificaCoordPilastri() {
+  centro_.areaDisegno().setPilastri(true);
+  if (centro_.listaPiani()->currentRow() != 0) centro_.selectFloor(0);
   step([this] { context_.windows().get<editors::CoordPil>().start(); });
   context_.dialogs().info(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
 }
 
-void Centro::aggiornaNomiTravi() {
+void ComandiCentro::aggiornaNomiTravi() {
   const ui::BusyCursor busy;
   // Closed first: what was typed in it is stored, and no cursor keeps the old names.
   context_.windows().unload<editors::frmTrave>();
@@ -157,6 +163,8 @@ void Centro::aggiornaNomiTravi() {
   }
 }
 
-void Centro::chiudi() { context_.windows().unload<Centro>(); }
+void ComandiCentro::avviaCalcoloBaricentro() { centro_.baricentro().avviaCalcoloBaricentro(); }
+
+void ComandiCentro::chiudi() { context_.windows().unload<Centro>(); }
 
 }  // namespace structure
