@@ -583,6 +583,16 @@ void FormQuenzar::vaiAlProblema() {
     return;
   }
   if (codice == QLatin1String("Area_Piano") || codice == QLatin1String("Xm") || codice == QLatin1String("Ym")) {
+    // The tool starts only on a storey the structure window shows: closed
+    // with F1 (loaded again, it shows no job) or holding fewer storeys, this
+    // window would hide and leave nothing on screen.
+    if (!context_.structureView().selectedFloor()) {
+      context_.dialogs().info(QStringLiteral("Il piano %1 non è mostrato nella finestra della struttura: aprire il "
+                                             "cantiere da Gestione cantieri, poi eseguire di nuovo la verifica (F6).")
+                                  .arg(piano),
+                              QStringLiteral("Quenzar"), ui::Icon::Warning);
+      return;
+    }
     hide();
     passo([this] { context_.structureView().CalcolaAreaBaric(); });
   }

@@ -73,7 +73,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // ---- what the window does ----
   // Double click or Enter in Grid1: the row's floor selected in the
   // structure window (index floor - 1), then the floor window at the box of
-  // the row's code, or this window hidden and the area tool started.
+  // the row's code, or this window hidden and the area tool started; a
+  // storey the structure window does not show is said, and this window stays.
   void vaiAlProblema();
   // The frames window writes the input of the open job; a good write is
   // handed over (names, the window and its options shown, "Esegui calcolo"

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "FinestreDelCentro.h"
+#include "app/structure/Centro.h"
+#include "app/ui/FlexGrid.h"
 
 namespace {
 
@@ -75,6 +77,43 @@ TEST_F(Raggiungibili, AnEditorComesForwardAndGivesWayToAnotherCommand) {
   EXPECT_TRUE(inPrimoPiano(pilastri));
   EXPECT_TRUE(davanti(pilastri));
   nessunComandoCoperto();
+}
+
+// The jump from a pre-check row to the area tool needs the storey on the
+// structure window: closed with F1, the engine window stays on screen and says
+// why, rather than hiding and leaving no window in sight.
+TEST_F(Raggiungibili, TheJumpToTheAreaToolLeavesAWindowInSight) {
+  comando("MnuRisult");
+  enginewindow::FormQuenzar& quenzar = context.windows().get<enginewindow::FormQuenzar>();
+  ui::FlexGrid& g = quenzar.grid1();
+  int riga = 1;
+  while (riga < g.rows() && g.text(riga, 2) != "Area_Piano") ++riga;
+  ASSERT_LT(riga, g.rows());
+  const QString piano = g.text(riga, 1);
+  comando("MnuChiudi");
+  dialogs.expectInfo("Il piano " + piano +
+                     " non è mostrato nella finestra della struttura: aprire il cantiere da Gestione cantieri, poi "
+                     "eseguire di nuovo la verifica (F6).",
+                     "Quenzar");
+  g.setCurrentCell(riga, 0);
+  quenzar.vaiAlProblema();
+  dialogs.verifyAllUsed();
+  EXPECT_TRUE(quenzar.isVisible());
+
+  // Opened again from the job list, the same row starts the tool with the engine window hidden.
+  comando("MnuGestCantieri");
+  lista().apriCantiere();
+  comando("MnuRisult");
+  dialogs.expectInfo(
+      QStringLiteral("Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti "
+                     "interessati della carpenteria in esame"));
+  g.setCurrentCell(riga, 0);
+  quenzar.vaiAlProblema();
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(quenzar.isVisible());
+  EXPECT_TRUE(centro().isVisible());
+  EXPECT_TRUE(centro().baricentro().pannello()->isVisible());
+  EXPECT_EQ(std::optional<int>(piano.toInt()), centro().selectedFloor());
 }
 
 }  // namespace
