@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "CentroFixture.h"
@@ -21,15 +22,12 @@ class InquadraTest : public structuretest::CentroTest {
  protected:
   const ui::Overlay::Label& column(int k) { return *centro().areaDisegno().overlay().label(kEtichettePilastri, k); }
   static QPointF inside(const ui::Overlay::Label& l) { return l.rect.topLeft() + QPointF(0.05, -0.05); }
-};
 
-// At every scale of the box and in every view the drawing lies in its window
-// with a margin; one larger than the window at that scale keeps its left and
-// its top in sight. The panel says the scale drawn.
-TEST_F(InquadraTest, EveryViewLiesInItsWindowAtEveryScaleTheBoxOffers) {
-  apri(job("Torre", 8, 4, 3));
-  Centro& c = centro();
-  for (const QString& scala : structure::scaleItems()) {
+  // The scale picked from the box, then each view: what it draws (the plan's
+  // column labels too) lies in the world window of that scale with a margin;
+  // `vuota`: the storey has nothing to draw in plan.
+  void tutteLeViste(const QString& scala, bool vuota = false) {
+    Centro& c = centro();
     c.setScaleText(scala);
     c.scala().impostaScalaDisegno();
     EXPECT_EQ("Scala 1/" + scala, label("SSPanel23"));
@@ -37,17 +35,22 @@ TEST_F(InquadraTest, EveryViewLiesInItsWindowAtEveryScaleTheBoxOffers) {
       SCOPED_TRACE((scala + " " + QString::number(vista)).toStdString());
       c.selectView(vista);
       std::optional<QRectF> e = ui::estensione(c.areaDisegno().drawing().current());
-      ASSERT_TRUE(e);
       if (vista == 0) {
         for (int k : c.areaDisegno().etichettePilastri()) {
           const QRectF r = c.areaDisegno().overlay().label(kEtichettePilastri, k)->rect;
-          *e = e->united(QRectF(r.left(), r.top() - r.height(), r.width(), r.height()));
+          const QRectF etichetta(r.left(), r.top() - r.height(), r.width(), r.height());
+          e = e ? e->united(etichetta) : etichetta;
         }
       }
       const ui::World w = c.areaDisegno().drawing().world();
       const double W = w.width, H = std::fabs(w.height), m = structure::margineInquadratura(W);
-      const double left = w.left, bottom = w.top + w.height, eps = 1e-4 * W;
       EXPECT_NEAR(std::stod(scala.toStdString()) / 6.06, W, 1e-4 * W);  // the scale drawn
+      if (vuota && vista < 2) {
+        EXPECT_FALSE(e);
+        continue;
+      }
+      ASSERT_TRUE(e);
+      const double left = w.left, bottom = w.top + w.height, eps = 1e-4 * W;
       EXPECT_GE(e->left(), left + m - eps);
       if (e->width() + 2 * m <= W) {
         EXPECT_LE(e->right(), left + W - m + eps);
@@ -55,6 +58,44 @@ TEST_F(InquadraTest, EveryViewLiesInItsWindowAtEveryScaleTheBoxOffers) {
       EXPECT_LE(e->bottom(), bottom + H - m + eps);  // the top, y growing upward
       if (e->height() + 2 * m <= H) {
         EXPECT_GE(e->top(), bottom + m - eps);
+      }
+    }
+  }
+};
+
+// At every scale of the box and in every view the drawing lies in its window
+// with a margin; one larger than the window at that scale keeps its left and
+// its top in sight. The panel says the scale drawn.
+TEST_F(InquadraTest, EveryViewLiesInItsWindowAtEveryScaleTheBoxOffers) {
+  apri(job("Torre", 8, 4, 3));
+  for (const QString& scala : structure::scaleItems()) tutteLeViste(scala);
+}
+
+// The same at the box's smallest and largest scale for the jobs at the edges:
+// one column, a thousand, a tall building, a storey with no columns and a
+// plan far from the origin, on its first and its last storey.
+TEST_F(InquadraTest, TheJobsAtTheEdgesLieInTheirWindowAtTheBoxsEnds) {
+  const struct {
+    const char* nome;
+    int piani, nX, nY;
+    std::function<void()> modifica;
+    bool ultimoVuoto;  // the last storey has nothing to draw in plan
+  } casi[] = {
+      {"Uno", 1, 1, 1, {}, false},
+      {"Mille", 1, 40, 25, {}, false},
+      {"Alta", 40, 2, 1, {}, false},
+      {"Senza pilastri", 2, 2, 2, [&] { db().exec("DELETE FROM Pilastro WHERE Piano = 2"); }, true},
+      {"Lontano", 2, 3, 2, [&] { db().exec("UPDATE Pilastro SET BarX = BarX - 250, BarY = BarY + 700"); }, false},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    const std::int64_t j = job(caso.nome, caso.piani, caso.nX, caso.nY);
+    if (caso.modifica) caso.modifica();
+    apri(j);
+    for (const int piano : {0, caso.piani - 1}) {
+      centro().selectFloor(piano);
+      for (const QString& scala : {structure::scaleItems().front(), structure::scaleItems().back()}) {
+        tutteLeViste(scala, caso.ultimoVuoto && piano == caso.piani - 1);
       }
     }
   }
