@@ -91,7 +91,8 @@ void EditorCellaGriglia::apriEditGriglia(int code) {
 }
 
 void EditorCellaGriglia::incolla() {
-  if (apri(primaCellaCopiata())) confermaEditCella();
+  const std::optional<QString> copiato = primaCellaCopiata();
+  if (copiato && apri(*copiato)) confermaEditCella();
 }
 
 bool EditorCellaGriglia::apri(const QString& text) {

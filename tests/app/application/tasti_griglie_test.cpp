@@ -2,12 +2,14 @@
 // bound to a table or not: typing replaces the cell's value and only a cell
 // opened for editing (F2) is added to; Backspace and Delete clear it; Esc
 // drops what is being typed and otherwise does nothing; Ctrl+C copies the
-// cell, Ctrl+V replaces it; Up and Down end the typing and keep the column.
+// cell, Ctrl+V replaces it (and leaves it with no text copied); Up and Down
+// end the typing and keep the column.
 // A grid where nothing is typed changes under none of them.
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QAbstractItemView>
@@ -233,11 +235,22 @@ TEST_F(TastiGriglie, EachKeyActsAsItsNameSaysInEveryGrid) {
       w->setFocus();
     }
 
-    // Ctrl+V replaces the cell with the first cell copied.
+    // Ctrl+V replaces the cell with the first cell copied; with no text
+    // copied (nothing, or a picture) it leaves the cell as it is.
     QGuiApplication::clipboard()->setText(g.incollabile + QStringLiteral("\t9\n8"));
     QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(g.incollabile, celle.testo(r, c));
     EXPECT_EQ(std::pair(r, c), celle.corrente());
+    QImage figura(4, 4, QImage::Format_RGB32);
+    figura.fill(Qt::red);
+    for (const auto& copia : {std::function<void()>([] { QGuiApplication::clipboard()->clear(); }),
+                              std::function<void()>([&] { QGuiApplication::clipboard()->setImage(figura); })}) {
+      copia();
+      QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(nullptr, celle.box());
+      EXPECT_EQ(g.incollabile, celle.testo(r, c));
+    }
 
     // Up and Down end the typing and keep the column.
     for (const auto& [tasto, riga] : {std::pair{Qt::Key_Down, r + 1}, {Qt::Key_Up, r}}) {
