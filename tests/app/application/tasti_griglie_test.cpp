@@ -9,9 +9,9 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QAbstractItemView>
 #include <QTableView>
 #include <QTest>
@@ -241,10 +241,14 @@ TEST_F(TastiGriglie, EachKeyActsAsItsNameSaysInEveryGrid) {
     QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(g.incollabile, celle.testo(r, c));
     EXPECT_EQ(std::pair(r, c), celle.corrente());
-    QImage figura(4, 4, QImage::Format_RGB32);
-    figura.fill(Qt::red);
+    // A picture as another program copies it: its bytes, no text.
+    const auto figura = [] {
+      auto* copiato = new QMimeData;
+      copiato->setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
+      QGuiApplication::clipboard()->setMimeData(copiato);
+    };
     for (const auto& copia : {std::function<void()>([] { QGuiApplication::clipboard()->clear(); }),
-                              std::function<void()>([&] { QGuiApplication::clipboard()->setImage(figura); })}) {
+                              std::function<void()>(figura)}) {
       copia();
       QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
       QCoreApplication::processEvents();
