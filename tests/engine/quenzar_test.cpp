@@ -642,6 +642,26 @@ TEST_F(Quenzar, IlTemporaneoDiUnCalcoloUccisoVaViaColCalcoloSeguente) {
   EXPECT_EQ("dell'utente", leggiFile(cartella_ / "maglia.out.tmp-backup"));
 }
 
+// A run killed outright at the very instant its whole report, under its
+// temporary name, would take the previous one's place (the report there, so
+// a temporary with a name even where files without a name exist): the
+// temporary is still marked as a killed writer's, so the next run removes
+// it; the previous report stays whole until then.
+TEST_F(Quenzar, UnCalcoloUccisoAllaRinominaNonLasciaIlTemporaneoPerSempre) {
+  const std::string inp = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const fs::path out = cartella_ / "portale.out";
+  scrivi("portale.out", "rapporto precedente");
+  const Uscita ucciso = testsupport::eseguiProcesso({QUENZAR_BIN, inp}, {{}, testsupport::uccisoAllaRinomina()});
+  EXPECT_EQ(SIGKILL, ucciso.segnale) << ucciso.codice << " " << ucciso.err;
+  EXPECT_EQ("rapporto precedente", leggiFile(out));
+  ASSERT_EQ(3u, contenuto(cartella_).size());
+
+  const Uscita u = quenzar({inp});
+  EXPECT_EQ(u.codice, 0) << u.err;
+  EXPECT_NE(leggiFile(out).find("DASKEL"), std::string::npos);
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"portale.inp", "portale.out"}));
+}
+
 // Runs, one of them killed, touch nothing of the user's, whatever its name:
 // folders and files named like the program's temporaries in the temporary
 // folder (the system's or /TEM='s), a copy beside the report.
