@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kSegno = ".tmp-";
 // The reason given when the name of the new content no longer names it:
 // another program put something else there, which is never put in place.
-constexpr const char* kTemporaneoSostituito = "il suo file temporaneo è stato sostituito da un altro";
+constexpr const char* kTemporaneoSostituito = "its temporary file was replaced by another";
 
 // The mark of a temporary with a name while its writer holds it: the sticky
 // bit, which means nothing on a regular file, and which no file this program

@@ -348,7 +348,7 @@ TEST(SostituzioneFileConTemporaneo, ATemporarySwappedForALinkRedirectsNothing) {
     file.scrivi(std::string(200000, 'r'));
     const auto errore = file.conferma();
     ASSERT_TRUE(errore);
-    EXPECT_EQ("il suo file temporaneo è stato sostituito da un altro", errore->motivo);
+    EXPECT_EQ("its temporary file was replaced by another", errore->motivo);
     EXPECT_TRUE(fs::is_symlink(cartella / temporaneo));  // not ours: left where it is
   }
   base::simulaSenzaFileAnonimi(false);

@@ -122,8 +122,8 @@ TEST_F(Quenzar, UnIngressoDaUnDescrittoreVuoleIlNomeDelReport) {
   };
   const Uscita senzaNome = daIngresso({"/dev/stdin"});
   EXPECT_EQ(senzaNome.codice, 3);
-  EXPECT_EQ(senzaNome.err, kErroreFile + "quenzar: /dev/stdin: è un descrittore aperto, il cui nome non dà quello del "
-                                         "report: indicare il report con /OUT=\n");
+  EXPECT_EQ(senzaNome.err, kErroreFile + "quenzar: /dev/stdin: is an open descriptor, whose name gives no report "
+                                         "name: name the report (/OUT=)\n");
   EXPECT_EQ(senzaNome.out, "");
   EXPECT_EQ(contenuto(cartella_), std::vector<std::string>{"portale.inp"});
 

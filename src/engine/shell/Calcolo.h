@@ -22,7 +22,7 @@ inline constexpr const char* kTestoErroreFile =
 // Why an input named by a descriptor the program was started with
 // (/dev/stdin) gives no report name of its own.
 inline constexpr const char* kIngressoSenzaNome =
-    "è un descrittore aperto, il cui nome non dà quello del report: indicare il report con /OUT=";
+    "is an open descriptor, whose name gives no report name: name the report (/OUT=)";
 // Box of a program that this build does not hold.
 inline constexpr const char* kTitoloTipologia = "Tipologia del file di input";
 // Box of a run that the memory could not hold (title kNomeApplicazione).
