@@ -325,10 +325,12 @@ void GestCantiere::apriCantiere() {
   }
   const int floors = int(*top);
 
-  // What was typed goes to the job it was typed for; then every window bound
-  // to the job drops what it kept of that one (ui::RegisteredWindow::JobBinding).
-  context_.setOpenJob(
-      OpenJob{*job, currentJobName(), db::boxText(job::valueOf(stored->Scala)), job::valueOf(stored->Scala)});
+  // What was typed goes to the job it was typed for, or is dropped, as the
+  // user answers; then every window bound to the job drops what it kept of
+  // that one (ui::RegisteredWindow::JobBinding). Kept there: nothing opens.
+  if (!context_.setOpenJob(OpenJob{*job, currentJobName(), db::boxText(job::valueOf(stored->Scala)),
+                                       job::valueOf(stored->Scala)}))
+    return;
 
   StructureView& centro = context_.structureView();
   centro.setFloors(floors);
@@ -373,8 +375,7 @@ void GestCantiere::showNewJob(std::int64_t id) {
 // ---- events ----
 
 void GestCantiere::closeEvent(QCloseEvent* event) {
-  if (context_.dialogs().askYesNo(QStringLiteral("Volete uscire ? "))) {
-    context_.quit();
+  if (context_.dialogs().askYesNo(QStringLiteral("Volete uscire ? ")) && context_.quit()) {
     event->accept();
   } else {
     event->ignore();

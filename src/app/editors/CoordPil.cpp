@@ -90,9 +90,37 @@ void CoordPil::load() {
   ui::MettiInPrimoPiano(*this);
 }
 
+bool CoordPil::confirmLeave() { return lasciaCoordinate(); }
+
 void CoordPil::start() {
+  if (!lasciaCoordinate()) {
+    ui::showInFront(*this);
+    return;
+  }
   nessunPilastro();
   ui::showInFront(*this);
+}
+
+bool CoordPil::coordinateDaSalvare() const {
+  if (!pick_) return false;
+  const auto cambiata = [](const QLineEdit* box, const QString& letta) {
+    const std::optional<double> ora = ui::typedNumber(box->text());
+    return box->text() != letta && !(ora && ora == ui::typedNumber(letta));
+  };
+  return cambiata(text1_, pick_->barX) || cambiata(text2_, pick_->barY);
+}
+
+bool CoordPil::lasciaCoordinate() {
+  if (!coordinateDaSalvare()) return true;
+  return ui::salvareLeModifiche(context_.dialogs(), [this] { return salvaCoordinatePilastro(); },
+                                [this] { scartaCoordinate(); });
+}
+
+void CoordPil::scartaCoordinate() {
+  if (!pick_) return;
+  text1_->setText(pick_->barX);
+  text2_->setText(pick_->barY);
+  spostaEtichetta();
 }
 
 void CoordPil::dimenticaPilastro() {
@@ -108,6 +136,7 @@ void CoordPil::nessunPilastro() {
 
 void CoordPil::pickColumn(int labelIndex, std::int64_t id, std::int64_t numPilastro, const QString& barXText,
                           const QString& barYText) {
+  if (!lasciaCoordinate()) return;  // the column being typed stays picked
   std::vector<job::ColumnPlace> righe = righeDellaLinea(numPilastro);
   text1_->setText(barXText);
   text2_->setText(barYText);
@@ -187,22 +216,25 @@ void CoordPil::spostaPilastro(int key) {
     }
   }
 
-  // The label stays where it is until both boxes hold a number.
-  const std::optional<double> x = ui::typedNumber(text1_->text());
-  const std::optional<double> y = ui::typedNumber(text2_->text());
-  if (pick_ && x && y) {
-    const QSizeF label = view.columnLabelSize(pick_->labelIndex);
-    view.moveColumnLabel(pick_->labelIndex, *x - label.width() / 2, *y + label.height() / 2);
-  }
-
+  spostaEtichetta();
   if (key == Qt::Key_Return || key == Qt::Key_Enter) salvaCoordinatePilastro();
 }
 
-void CoordPil::salvaCoordinatePilastro() {
+void CoordPil::spostaEtichetta() {
+  // The label stays where it is until both boxes hold a number.
+  const std::optional<double> x = ui::typedNumber(text1_->text());
+  const std::optional<double> y = ui::typedNumber(text2_->text());
+  if (!pick_ || !x || !y || !context_.structureViewLoaded()) return;
+  context::StructureView& view = context_.structureView();
+  const QSizeF label = view.columnLabelSize(pick_->labelIndex);
+  view.moveColumnLabel(pick_->labelIndex, *x - label.width() / 2, *y + label.height() / 2);
+}
+
+bool CoordPil::salvaCoordinatePilastro() {
   const std::optional<context::OpenJob>& job = context_.openJob();
   if (!job) {
     reportNoOpenJob(context_.dialogs());
-    return;
+    return false;
   }
   // Read as the column's fields take them: a coordinate the job's reads
   // would refuse is no valid one either. The box says why, and keeps it.
@@ -216,12 +248,12 @@ void CoordPil::salvaCoordinatePilastro() {
     return std::nullopt;
   };
   const std::optional<double> x = coordinata(text1_, "BarX", QStringLiteral("Coordinata Barx non valida"));
-  if (!x) return;
+  if (!x) return false;
   const std::optional<double> y = coordinata(text2_, "BarY", QStringLiteral("Coordinata Bary non valida"));
-  if (!y) return;
+  if (!y) return false;
   if (!pick_) {
     context_.dialogs().info(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
-    return;
+    return false;
   }
   // A coordinate the user left as picked is not written: another window's
   // change of it stays. One changed both here and there since the pick is refused.
@@ -234,7 +266,7 @@ void CoordPil::salvaCoordinatePilastro() {
   } catch (const db::Error& e) {
     busy.reset();
     ui::reportFailure(context_.dialogs(), e);
-    return;
+    return false;
   }
   // What is stored now is what the next save is made over.
   for (job::ColumnPlace& riga : pick_->righe) {
@@ -248,6 +280,7 @@ void CoordPil::salvaCoordinatePilastro() {
   text2_->setText(pick_->barY);
   context_.windows().unload<FrmPil>();
   context_.structureView().disegnaStrutturaSelezionata();
+  return true;
 }
 
 }  // namespace editors

@@ -1,6 +1,7 @@
 #include "app/editors/FrmPiano.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -82,6 +83,7 @@ void FrmPiano::buildControls(QWidget* central) {
 
   dbGrid1_ = controls::grid(central, "DBGrid1", QStringLiteral("Piano"), 240, 600, 1575, 1695);
   griglia_.attach(dbGrid1_);
+  griglia_.setRowLeave([this] { return lasciaPiano(); });
 
   // The storey's weight is a force: the seismic forces take it as the storey's W.
   const QString wiPiano = QStringLiteral("Wi Piano (kN)");
@@ -194,7 +196,45 @@ void FrmPiano::load() {
   ui::MettiInPrimoPiano(*this);
 }
 
+bool FrmPiano::confirmLeave() {
+  // Loaded hidden, the window is other windows' storey cursor: nothing in it was typed by the user.
+  if (!isVisible() || !digitatiDaSalvare()) return true;
+  return ui::salvareLeModifiche(context_.dialogs(), [this] { return salvaPiano(); }, [this] { scartaDigitati(); });
+}
+
 void FrmPiano::commitPending() { salvaPiano(); }
+
+bool FrmPiano::digitatiDaSalvare() const {
+  // A value typed back as it was read is no change.
+  const auto cambiati = [](const db::RecordSet& records) {
+    return std::any_of(records.pending().begin(), records.pending().end(), [](const auto& typed) {
+      return !typed.second.asRead || typed.second.text != db::boxText(*typed.second.asRead);
+    });
+  };
+  if (cambiati(cursorePiani_) || cambiati(cursoreCantiere_)) return true;
+  if (jobCoefficienti_ == 0 || jobCoefficienti_ != context_.openJobId()) return false;
+  for (std::size_t i = 0; i < coefficientBoxes_.size(); ++i) {
+    const std::string stored = db::boxText(job::valueOf(salvato(job::Coefficient(i))));
+    if (coefficientBoxes_[i]->text().toStdString() != stored) return true;
+  }
+  return false;
+}
+
+void FrmPiano::scartaDigitati() {
+  cursorePiani_.cancelUpdate();
+  cursoreCantiere_.cancelUpdate();
+  mostraCoefficienti();
+}
+
+bool FrmPiano::lasciaPiano() { return !cursorePiani_.hasPending() || bindingsPiani_.commitPending(); }
+
+bool FrmPiano::seguiPiano(std::int64_t job, std::int64_t storey) {
+  if (!lasciaPiano()) return false;
+  cursorePiani_.setRecordSource(job::storeysOf(job));
+  db::throwIfFailed(cursorePiani_.refresh());
+  cursorePiani_.findFirst("NumPiano", storey);
+  return true;
+}
 
 void FrmPiano::rowsChanged(const db::ChangedTables& tables) {
   if (tables.has("Piano")) cursorePiani_.requery();
@@ -253,12 +293,17 @@ bool FrmPiano::salvaPiano(const std::function<void()>& also) {
 bool FrmPiano::leggi() { return ui::refresh(context_.dialogs(), {&cursoreCantiere_, &cursorePiani_}); }
 
 void FrmPiano::aggiornaPiani() {
+  if (!salvaPiano()) return;
   leggi();
   repos();
 }
 
 bool FrmPiano::showForStorey(std::int64_t job, std::int64_t storey) {
   if (jobGoneTold(context_.database(), context_.dialogs(), job)) return false;
+  if (!lasciaPiano()) {
+    ui::showInFront(*this);  // on the storey whose value is refused
+    return true;
+  }
   cursoreCantiere_.setRecordSource(job::jobRow(job));
   cursorePiani_.setRecordSource(job::storeysOf(job));
   const bool letti = leggi();

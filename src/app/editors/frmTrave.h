@@ -13,7 +13,7 @@ class frmTrave : public MemberEditor {
  public:
   explicit frmTrave(context::AppContext& context);
 
-  db::RecordSet& cursoreTravi() { return data1_; }
+  db::RecordSet& cursoreTravi() { return elementi_.records; }
 
   // The question of "Imposta Carico Verticale a tutte le Travi del Piano in
   // esame": what it asks, its unit and its sign (a downward load is

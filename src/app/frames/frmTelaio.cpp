@@ -243,12 +243,16 @@ void frmTelaio::buildControls(QWidget* central) {
   grid1_ = new ui::FlexGrid(frame2_);
   grid1_->setObjectName(QStringLiteral("Grid(1)"));
   grid1_->setCols(kColonne);
-  editor1_ = new ui::EditorCellaGriglia(*grid1_, QStringLiteral("Text(1)"), ui::EditorCellaGriglia::Keys::Navigation);
+  editor1_ = new ui::EditorCellaGriglia(*grid1_, QStringLiteral("Text(1)"));
   editor1_->setControllo([this](int r, int c, const QString& text) -> std::optional<QString> {
     if (c != kCarico) return text;
     return caricoAccettato(r, text);
   });
   connect(editor1_, &ui::EditorCellaGriglia::textChanged, this, [this] { ssCommand1_->show(); });
+  // Loads another window saved while a box was open: the rows not typed show them now.
+  connect(editor1_, &ui::EditorCellaGriglia::editEnded, this, [this] {
+    if (std::exchange(rilettaRinviata_, false)) rileggiCarichi(false);
+  });
   connect(grid1_, &ui::FlexGrid::enterCell, this, [this] { mostraCaricoTrave(); });
   connect(grid1_, &ui::FlexGrid::clicked, this, [this] { evidenziaTraveInPianta(); });
 
@@ -295,6 +299,8 @@ void frmTelaio::dispostiControlli(QSize area) {
 
 void frmTelaio::load() { move(33, 56); }
 
+bool frmTelaio::confirmLeave() { return lasciaTelaio(); }
+
 void frmTelaio::commitPending() { commitTyped(); }
 
 void frmTelaio::commitTyped() {
@@ -340,15 +346,25 @@ void frmTelaio::aggiornaElevazione() {
     rileggiCarichi(e, false);
     return;
   }
-  // Another frame, beams or columns: drawn again, each load typed and not
-  // saved kept on its beam, over the load it was typed over; a load still
-  // in its box stays there, on its beam's new row (gone with its beam).
-  std::map<std::int64_t, std::pair<QString, db::Value>> digitati;
+  ridisegnaTenendoDigitati(e);
+}
+
+void frmTelaio::ridisegnaTenendoDigitati(const ElevazioneTelaio& e) {
+  // Another frame, beams or columns: each load typed and not saved kept on
+  // its beam, over the load it was typed over; a load still in its box stays
+  // there, on its beam's new row, over the load the cell showed when the box
+  // opened (gone with its beam).
+  struct Digitato {
+    QString cella;
+    TraveLetta letta;
+  };
+  std::map<std::int64_t, Digitato> digitati;
+  const int rigaAperta = editor1_->isOpen() ? editor1_->editRow() : 0;
   for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
     const TraveLetta& letta = righeLette_[std::size_t(r)];
-    if (grid1_->text(r, kCarico) != letta.testo) digitati[letta.id] = {grid1_->text(r, kCarico), letta.carico};
+    const QString cella = grid1_->text(r, kCarico);
+    if (r == rigaAperta || cella != letta.testo) digitati[letta.id] = {cella, letta};
   }
-  const int rigaAperta = editor1_->isOpen() ? editor1_->editRow() : 0;
   const std::int64_t traveAperta = rigaAperta > 0 && rigaAperta < int(righeLette_.size())
                                        ? righeLette_[std::size_t(rigaAperta)].id
                                        : 0;
@@ -357,16 +373,46 @@ void frmTelaio::aggiornaElevazione() {
   for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
     TraveLetta& letta = righeLette_[std::size_t(r)];
     const auto digitato = digitati.find(letta.id);
-    if (digitato != digitati.end()) {
-      grid1_->setText(r, kCarico, digitato->second.first);
-      letta.carico = digitato->second.second;
-    }
-    if (traveAperta != 0 && letta.id == traveAperta) {
+    if (digitato == digitati.end()) continue;
+    grid1_->setText(r, kCarico, digitato->second.cella);
+    letta = digitato->second.letta;
+    if (letta.id == traveAperta) {
       grid1_->setCurrentCell(r, kCarico);
       editor1_->apriEditGriglia(0);
       editor1_->box()->setText(testoAperto);
+      rilettaRinviata_ = true;
     }
   }
+  if (!digitati.empty()) ssCommand1_->show();
+}
+
+bool frmTelaio::telaioMostrato() const {
+  return chiaveMostrata_ != 0 && cursoreTelai_.hasCurrent() && cursoreTelai_.key() == chiaveMostrata_;
+}
+
+bool frmTelaio::carichiDaSalvare() const {
+  if (editor1_->isOpen() && editor1_->box()->text() != grid1_->text(editor1_->editRow(), editor1_->editCol())) {
+    return true;
+  }
+  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+    if (grid1_->text(r, kCarico) != righeLette_[std::size_t(r)].testo) return true;
+  }
+  return false;
+}
+
+bool frmTelaio::lasciaTelaio() {
+  if (!carichiDaSalvare()) return true;
+  return ui::salvareLeModifiche(
+      context_.dialogs(), [this] { return salvaCarichiTravi(); }, [this] { scartaCarichi(); });
+}
+
+void frmTelaio::scartaCarichi() {
+  editor1_->annullaEdit();
+  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+    grid1_->setText(r, kCarico, righeLette_[std::size_t(r)].testo);
+  }
+  ssCommand1_->hide();
+  rileggiCarichi(false);  // as stored now
 }
 
 std::int64_t frmTelaio::job() const { return context_.openJobId(); }
@@ -410,7 +456,13 @@ bool frmTelaio::maxRisTelaio() {
   return true;
 }
 
-void frmTelaio::disegnaTelaio() { disegnaTelaioElevazione(); }
+void frmTelaio::disegnaTelaio() {
+  if (!telaioMostrato() && !lasciaTelaio()) {
+    cursoreTelai_.gotoKey(chiaveMostrata_);
+    return;
+  }
+  disegnaTelaioElevazione();
+}
 
 void frmTelaio::showWindow() { ui::showInFront(*this); }
 
@@ -433,7 +485,12 @@ std::optional<context::EngineInputFiles> frmTelaio::writeEngineInput(const job::
 // ---- the frames list ----
 
 void frmTelaio::selezionaTelaio() {
-  if (scritturaInCorso_ || rileggendo_) return;
+  if (scritturaInCorso_ || rileggendo_ || telaioMostrato()) return;
+  if (!lasciaTelaio()) {
+    // Kept there: the list goes back to the frame drawn.
+    cursoreTelai_.gotoKey(chiaveMostrata_);
+    return;
+  }
   const ui::BusyCursor busy;
   repos();
   disegnaTelaioElevazione();
@@ -459,11 +516,17 @@ void frmTelaio::disegnaTelaioElevazione() {
   } catch (const db::Error& errore) {
     ui::reportStatus(context_.dialogs(), errore.status(), {});
   }
-  mostraElevazione(e);
+  if (telaioMostrato()) {
+    ridisegnaTenendoDigitati(e);
+  } else {
+    mostraElevazione(e);
+  }
 }
 
 void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
+  rilettaRinviata_ = false;
   editor1_->annullaEdit();
+  chiaveMostrata_ = cursoreTelai_.hasCurrent() ? cursoreTelai_.key() : 0;
   ui::Overlay& overlay = picture1_->overlay();
   overlay.clear(kEtichetteTravi);
   immagineCarico(0, 0, 0, false);
@@ -624,8 +687,8 @@ std::optional<QString> frmTelaio::caricoAccettato(int r, const QString& text) {
   return std::nullopt;
 }
 
-void frmTelaio::salvaCarichiTravi() {
-  if (!editor1_->confermaEditCella()) return;
+bool frmTelaio::salvaCarichiTravi() {
+  if (!editor1_->confermaEditCella()) return false;
   // Each row by the beam it was read for, over the load read there.
   std::vector<job::BeamLoad> carichi;
   std::vector<int> righe;
@@ -639,7 +702,7 @@ void frmTelaio::salvaCarichiTravi() {
       caricoAccettato(r, testoCarico);
       grid1_->setCurrentCell(r, kCarico);
       editor1_->apriEditGriglia(0);
-      return;
+      return false;
     }
     carichi.push_back({letta.id, *carico, letta.carico});
     righe.push_back(r);
@@ -653,7 +716,7 @@ void frmTelaio::salvaCarichiTravi() {
       ui::reportFailure(context_.dialogs(), e);
       // A load another window changed meanwhile shows as it is now, to be typed again over it.
       if (e.status().reason == db::Reason::ChangedElsewhere) rileggiCarichi(true);
-      return;
+      return false;
     }
   }
   // What is stored now is what a later save is made over.
@@ -669,6 +732,7 @@ void frmTelaio::salvaCarichiTravi() {
                             QStringLiteral("Gestione telai"), ui::Icon::Warning);
   }
   ssCommand1_->hide();
+  return true;
 }
 
 void frmTelaio::rileggiCarichi(bool lasciaConflitti) {
@@ -688,9 +752,15 @@ void frmTelaio::rileggiCarichi(const ElevazioneTelaio& e, bool lasciaConflitti) 
     TraveLetta& letta = righeLette_[std::size_t(r)];
     const auto stored = ora.find(letta.id);
     if (stored == ora.end() || stored->second == letta.carico) continue;
-    const bool digitato = grid1_->text(r, kCarico) != letta.testo;
-    // A load typed here over one changed there stays, to be refused at its save.
-    if (digitato && !lasciaConflitti) continue;
+    // A load typed here over one changed there stays, to be refused at its
+    // save; so does one being typed in its box, over the load the cell showed
+    // when the box opened: the load read now shows once the box closes.
+    const bool aperta = editor1_->isOpen() && editor1_->editRow() == r;
+    const bool digitato = aperta || grid1_->text(r, kCarico) != letta.testo;
+    if (digitato && !lasciaConflitti) {
+      rilettaRinviata_ = rilettaRinviata_ || aperta;
+      continue;
+    }
     letta.carico = stored->second;
     letta.testo = testo(stored->second);
     grid1_->setText(r, kCarico, letta.testo);

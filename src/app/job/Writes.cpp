@@ -1,5 +1,7 @@
 #include "app/job/Writes.h"
 
+#include <algorithm>
+#include <string>
 #include <variant>
 
 #include "app/db/NumberText.h"
@@ -321,6 +323,21 @@ void deleteColumnAndRenumber(db::Database& db, std::int64_t job, std::int64_t n)
   deleteColumn(db, job, n);
   renumberColumns(db, job, true);
   transaction.commit();
+}
+
+std::int64_t addSection(db::Database& db, Number base, Number altezza) {
+  // The windows and the engine input hold a section's number as a 32-bit whole number.
+  constexpr std::int64_t kMostSection = 2147483647;
+  db::Transaction transaction = db.begin();
+  const std::int64_t greatest = db::asInteger(db.queryValue("SELECT max(Sez) FROM Sezioni")).value_or(0);
+  if (greatest >= kMostSection) {
+    throw db::Error(db::Status::refusedBecause(
+        "Sez", "nessun numero di sezione libero dopo " + std::to_string(greatest)));
+  }
+  const std::int64_t sez = std::max<std::int64_t>(greatest, 0) + 1;
+  db.exec("INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (?1, ?2, ?3)", {sez, valueOf(base), valueOf(altezza)});
+  transaction.commit();
+  return sez;
 }
 
 }  // namespace job

@@ -164,4 +164,9 @@ std::int64_t renumberColumns(db::Database& db, std::int64_t job, bool renameBeam
 // deleteColumn(n), then renumberColumns with the beams renamed, as one write.
 void deleteColumnAndRenumber(db::Database& db, std::int64_t job, std::int64_t n);
 
+// A new section type of these sides, numbered after the greatest number of
+// the catalogue (1 in an empty one); returns its number. No number left
+// after the greatest is a refusal of Sez saying so.
+std::int64_t addSection(db::Database& db, Number base, Number altezza);
+
 }  // namespace job

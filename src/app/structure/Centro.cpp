@@ -546,12 +546,9 @@ void Centro::selezionaPiano() {
   step([this] { pulisciDisegno(); });
   step([this] { disegnaVistaSelezionata(); });
   // A failed read ends the selection, told once: the editors stay on the storey they show.
-  const bool letto = step([&] {
-    db::RecordSet& piani = context_.windows().get<editors::FrmPiano>().cursorePiani();
-    piani.setRecordSource(job::storeysOf(job()));
-    db::throwIfFailed(piani.refresh());
-    piani.findFirst("NumPiano", storey);
-  }) && step([&] { mostraDatiPiano(storey); });
+  // A value refused in the floor window keeps that window on its storey.
+  const bool letto = step([&] { context_.windows().get<editors::FrmPiano>().seguiPiano(job(), storey); }) &&
+                     step([&] { mostraDatiPiano(storey); });
   if (letto) {
     step([&] {
       if (context_.windows().get<editors::FrmPil>().bindStorey(job(), storey)) {

@@ -199,8 +199,12 @@ void Centro::avviaCalcoloBaricentro() {
   // A job that is gone is told once, and no tool starts on its storey.
   if (editors::jobGoneTold(context_.database(), context_.dialogs(), job())) return;
   QString peso = pesoMostrato({});
+  bool tenuto = false;
   const bool letto = step([&] {
     editors::FrmPiano& piano = context_.windows().get<editors::FrmPiano>();
+    // A value refused in the floor window keeps it on its storey: the tool does not start on another's weight.
+    tenuto = !piano.lasciaPiano();
+    if (tenuto) return;
     db::RecordSet& piani = piano.cursorePiani();
     piani.setRecordSource(job::storeyRow(job(), *f));
     db::throwIfFailed(piani.refresh());
@@ -209,7 +213,7 @@ void Centro::avviaCalcoloBaricentro() {
     pesoLetto_.reset();
     if (piani.hasCurrent()) pesoLetto_ = job::StoreyWeight{piani.key(), *f, piani.value("WiPiano")};
   });
-  if (!letto) return;  // told: the tool does not start without the storey's weight
+  if (!letto || tenuto) return;  // told: the tool does not start without the storey's weight
   pulisciDisegno();
   selectView(0);
   text8_->setText(peso);

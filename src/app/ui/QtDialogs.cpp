@@ -91,6 +91,7 @@ bool QtDialogs::message(PromptKind kind, const QString& text, const QString& tit
       box.setEscapeButton(box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole));
       break;
     case PromptKind::Info:
+    case PromptKind::YesNoCancel:
     case PromptKind::Input:
     case PromptKind::Text:
       affirmative = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -100,6 +101,17 @@ bool QtDialogs::message(PromptKind kind, const QString& text, const QString& tit
   box.setDefaultButton(affirmative);
   box.exec();
   return kind == PromptKind::Info || box.clickedButton() == affirmative;
+}
+
+Answer QtDialogs::choose(const QString& text, const QString& title, Icon icon) {
+  QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+  QPushButton* si = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+  box.setEscapeButton(box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole));
+  box.setDefaultButton(si);
+  box.exec();
+  if (box.clickedButton() == si) return Answer::Yes;
+  return box.clickedButton() == no ? Answer::No : Answer::Cancel;
 }
 
 std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title,

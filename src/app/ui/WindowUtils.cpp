@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QRegularExpression>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -55,6 +57,13 @@ class TabSenzaCtrl : public QObject {
 };
 
 }  // namespace
+
+QString primaCellaCopiata() {
+  QString testo = QApplication::clipboard()->text();
+  const qsizetype fine = testo.indexOf(QRegularExpression(QStringLiteral("[\t\r\n]")));
+  if (fine >= 0) testo.truncate(fine);
+  return testo;
+}
 
 void tabEsceDallaGriglia(QAbstractItemView& grid) {
   grid.setTabKeyNavigation(false);

@@ -72,6 +72,10 @@ QFont fixedPitchFont(double pointSize);
 // itself, else the first to its right, else the first to its left; -1 when none shows.
 int nearestShownColumn(const QTableView& view, int column, int first, int end);
 
+// What Ctrl+V puts into one grid cell: the clipboard's text up to its first
+// tab or line end, the first of the cells copied from a sheet.
+QString primaCellaCopiata();
+
 // Controls placed by hand in `area` follow its size: `place` runs now with
 // the area's size and again at each of its resizes.
 void followResize(QWidget& area, std::function<void(QSize)> place);

@@ -214,7 +214,7 @@ NewStrutt::NewStrutt(context::AppContext& context)
   buildPaginaSchema(ssTab1_->widget(2));
   for (int i = 0; i < 4; ++i) {
     editors_[std::size_t(i)] =
-        new ui::EditorCellaGriglia(grid(i), QStringLiteral("Text(%1)").arg(i), ui::EditorCellaGriglia::Keys::None);
+        new ui::EditorCellaGriglia(grid(i), QStringLiteral("Text(%1)").arg(i));
     editors_[std::size_t(i)]->setControllo(
         [this, i](int r, int c, const QString& text) { return cellaAccettata(i, r, c, text); });
   }

@@ -125,7 +125,7 @@ DiagrTel::DiagrTel(context::AppContext& context) : context_(context) {
     g->setCols(15);
     grid_[std::size_t(i)] = g;
     editor_[std::size_t(i)] =
-        new ui::EditorCellaGriglia(*g, QStringLiteral("Text(%1)").arg(i), ui::EditorCellaGriglia::Keys::Navigation);
+        new ui::EditorCellaGriglia(*g, QStringLiteral("Text(%1)").arg(i));
   }
 
   picture1_ = new ui::DrawingSurface(central);

@@ -665,10 +665,17 @@ TEST_F(GestCantiereTest, ExitAnsweredYesStoresPendingEditsThenQuits) {
   rename(0, "Alfa 2");
   piani().showForStorey(alfa, 1);
   type(control<QLineEdit>(piani(), "Text3"), "3,5");
-  type(control<QLineEdit>(piani(), "Text19"), "abc");  // refused: reported, the quit goes on
+  type(control<QLineEdit>(piani(), "Text19"), "abc");
 
+  // What is typed in the floor window is asked about: saved, the refused
+  // value keeps the program going, to be put right; dropped, the program ends.
   dialogs.expectYesNo(kVoleteUscire, true);
+  dialogs.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), ui::Answer::Yes);
   dialogs.expectInfo(modeltest::refused("Modulo di Elasticità (N/mm^2)", "\"abc\" non è un numero"));
+  EXPECT_FALSE(programEnds([this] { click(lista(), "SSCommand10"); }));
+  EXPECT_EQ("abc", control<QLineEdit>(piani(), "Text19")->text());
+  dialogs.expectYesNo(kVoleteUscire, true);
+  dialogs.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), ui::Answer::No);
   EXPECT_TRUE(programEnds([this] { click(lista(), "SSCommand10"); }));
   EXPECT_EQ("Alfa 2", storedName(alfa));
   db::RecordSet storey(db(), {"Piano", {{{"NumCantiere", db::Op::Eq, alfa}}}, {{"NumPiano", false}}});

@@ -56,6 +56,7 @@ Atteso comune(const std::string& testo) {
   return attesi.at(testo);
 }
 
+const QString kSalvare = QStringLiteral("Salvare le modifiche?");
 const QString kApertura = QStringLiteral(
     "Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti interessati della carpenteria in "
     "esame");
@@ -114,6 +115,11 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
 
   editors::FrmPiano* piani = nullptr;
   const auto finestraPiani = [&] {
+    // What the last text left typed there (a refusal) dropped, as the user answers.
+    if (context.windows().isLoaded<editors::FrmPiano>() && this->piani().digitatiDaSalvare()) {
+      dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
+      context.windows().unload<editors::FrmPiano>();
+    }
     piani = &this->piani();
     ASSERT_TRUE(piani->showForStorey(job_, 1));
   };
@@ -282,6 +288,7 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
        [&] {
          db().exec("UPDATE Pilastro SET BarX = 7, BarY = 1 WHERE NumCantiere = ?1 AND NumPilastro = 2", {job_});
          editors::CoordPil& coord = context.windows().get<editors::CoordPil>();
+         if (coord.coordinateDaSalvare()) dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
          coord.start();
          const db::Value id =
              valoreDi("SELECT ID FROM Pilastro WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2");

@@ -311,11 +311,14 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   EXPECT_EQ("0", casellaModulo->text());  // the wizard's, which the pre-check counts as missing
   QTest::keyClick(casellaModulo, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(casellaModulo, modulo);
-  verificaPasso(5, {&struttura, &piani}, {modulo});
+  const QString domanda = QStringLiteral("Salvare le modifiche?");
+  verificaPasso(5, {&struttura, &piani}, {modulo}, {domanda, QStringLiteral("Sì")});
   fotografa(piani, "finestra-piani.png");
+  dialogs.expectYesNoCancel(domanda, ui::Answer::Yes);
   for (QAction* a : piani.findChildren<QAction*>()) {
     if (a->text() == QStringLiteral("Chiudi")) a->trigger();
   }
+  dialogs.verifyAllUsed();
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
 
   // 6. The beams' loads, storey by storey, from the beam editor; the frames window shows them.

@@ -267,6 +267,10 @@ class Risposte : public ui::Dialogs {
     riga_("BOX " + text.toStdString());
     return false;
   }
+  ui::Answer choose(const QString& text, const QString&, ui::Icon) override {
+    riga_("BOX " + text.toStdString());
+    return ui::Answer::Cancel;
+  }
   std::optional<QString> input(const QString& prompt, const QString&, const QString&, std::optional<QPoint>,
                                int) override {
     riga_("BOX " + prompt.toStdString());

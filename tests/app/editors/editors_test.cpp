@@ -125,7 +125,7 @@ TEST_F(EditorsTest, EveryBulkCommandIsOneTransaction) {
 
 // Every editor's grid: the keys reach only the columns that show, and a digit
 // or a paste types only into those the editor leaves open (nothing is kept:
-// each edit is dropped).
+// each edit is dropped, each pasted cell typed back).
 TEST_F(EditorsTest, EveryGridTypesOnlyIntoItsOpenColumns) {
   pil().bindStorey(scuola, 1);
   travi().bindStorey(scuola, 1);
@@ -139,8 +139,8 @@ TEST_F(EditorsTest, EveryGridTypesOnlyIntoItsOpenColumns) {
   } grids[] = {{&pil(), "DBGrid1", {}},     {&pil(), "DBGrid2", {}},
                {&travi(), "DBGrid1", {db::table("Trave").position("CaricoVert")}},
                {&travi(), "DBGrid2", {}},
-               {&context.windows().get<SezTipo>(), "DBGrid1", {0, 1, 2}},  // a section's number, base and height
-               {&sezioni, "DBGrid1", {0, 1, 2}}};
+               {&context.windows().get<SezTipo>(), "DBGrid1", {1, 2}},  // a section's base and height, never its number
+               {&sezioni, "DBGrid1", {1, 2}}};
   const auto prima = testsupport::snapshot(db());
   for (const auto& g : grids) {
     SCOPED_TRACE(g.window->windowTitle().toStdString() + " " + g.grid);

@@ -145,12 +145,16 @@ std::string primaDifferenza(const std::string& atteso, const std::string& ottenu
 }
 
 // What the user does in the first job, then what a window left open does once
-// the second is open.
+// the second is open; the windows holding values typed in the first that the
+// opening of the second asks about (each answered No: dropped).
 struct Passi {
   const char* nome;
   std::function<void(Sessione&)> inA;
   std::function<void(Sessione&)> dopo;
+  int domande = 0;
 };
+
+const QString kSalvare = QStringLiteral("Salvare le modifiche?");
 
 void coefficienti(Sessione& s, const char* S) {
   s.menu("MnuPiani");
@@ -161,6 +165,7 @@ void coefficienti(Sessione& s, const char* S) {
   } else {
     QTest::keyClicks(box, S);
   }
+  s.dialogs.expectYesNoCancel(kSalvare, ui::Answer::Yes);
   s.context.windows().get<editors::FrmPiano>().close();
 }
 
@@ -179,6 +184,14 @@ const std::vector<Passi>& passi() {
          ASSERT_GT(s.quenzar().grid1().rows(), 1);
        },
        {}},
+      {"a column in the deletion list, \"Elimina Pilastro\" after",
+       [](Sessione& s) {
+         s.dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
+         s.menu("mnuCacellaPilastri");
+         s.clicPilastro(1);
+         s.context.windows().get<editors::SelPil>().listaPilastriDaEliminare()->setCurrentRow(0);
+       },
+       [](Sessione& s) { testsupport::click(s.context.windows().get<editors::SelPil>(), "SSCommand1"); }},
       {"a column picked and moved in the coordinates editor, Enter after",
        [](Sessione& s) {
          s.dialogs.expectInfo(kCliccare);
@@ -190,15 +203,8 @@ const std::vector<Passi>& passi() {
        [](Sessione& s) {
          s.dialogs.expectInfo(kCliccare);
          QTest::keyClick(s.context.windows().get<editors::CoordPil>().findChild<QLineEdit*>("Text1"), Qt::Key_Return);
-       }},
-      {"a column in the deletion list, \"Elimina Pilastro\" after",
-       [](Sessione& s) {
-         s.dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
-         s.menu("mnuCacellaPilastri");
-         s.clicPilastro(1);
-         s.context.windows().get<editors::SelPil>().listaPilastriDaEliminare()->setCurrentRow(0);
        },
-       [](Sessione& s) { testsupport::click(s.context.windows().get<editors::SelPil>(), "SSCommand1"); }},
+       1},
       {"loads saved and typed in the frames window, a save after",
        [](Sessione& s) {
          s.menu("MnuTelai");
@@ -206,7 +212,8 @@ const std::vector<Passi>& passi() {
          s.telai().salvaCarichiTravi();
          s.telai().grid1().setText(2, 2, "7");
        },
-       [](Sessione& s) { s.telai().salvaCarichiTravi(); }},
+       [](Sessione& s) { s.telai().salvaCarichiTravi(); },
+       1},
       {"a pre-check with missing data, the run after",
        [](Sessione& s) {
          s.db().exec("UPDATE Piano SET Area = NULL WHERE NumCantiere = ?1 AND NumPiano = 2", {s.cantieri.a});
@@ -253,13 +260,19 @@ TEST(Cantieri, TheNextJobsAnalysisIsTheOneOfAFreshStart) {
                     for (const Passi& p : passi()) {
                       if (p.dopo) p.dopo(s);
                     }
-                  }});
+                  },
+                  [] {
+                    int domande = 0;
+                    for (const Passi& p : passi()) domande += p.domande;
+                    return domande;
+                  }()});
   for (const Passi& p : casi) {
     SCOPED_TRACE(p.nome);
     Sessione s;
     const auto righeB = righeDi(s.db(), s.cantieri.b);
     s.apri(s.cantieri.a);
     p.inA(s);
+    for (int d = 0; d < p.domande; ++d) s.dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
     s.apri(s.cantieri.b);
     if (p.dopo) p.dopo(s);
     s.dialogs.verifyAllUsed();

@@ -164,7 +164,8 @@ TEST_F(Finestre, F6BringsTheEngineWindowToTheFrontWithTheFocus) {
   EXPECT_TRUE(dialogs.prompts().empty());
 }
 
-// "&Esci" ends the program as the job list does: what was typed is stored, nothing is asked.
+// "&Esci" ends the program as the job list does: what was typed in the
+// floor window is asked about, then stored.
 TEST_F(Finestre, EsciStoresPendingEditsAndEndsTheProgram) {
   const std::int64_t job = lavoroCompleto();
   editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
@@ -175,12 +176,13 @@ TEST_F(Finestre, EsciStoresPendingEditsAndEndsTheProgram) {
   QTimer guardia;
   guardia.setSingleShot(true);
   QObject::connect(&guardia, &QTimer::timeout, [] { QCoreApplication::exit(42); });
+  dialogs.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), ui::Answer::Yes);
   QTimer::singleShot(0, &guardia, [this] { voce("mnuEsci")->trigger(); });
   guardia.start(2000);
   EXPECT_EQ(0, QApplication::exec());
   EXPECT_TRUE(context.quitRequested());
   EXPECT_EQ(db::Value(3.5), db().queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1", {job}));
-  EXPECT_TRUE(dialogs.prompts().empty());
+  EXPECT_EQ(1u, dialogs.prompts().size());
 }
 
 TEST_F(Finestre, ScreenshotAfterAGeneration) {

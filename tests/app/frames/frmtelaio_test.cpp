@@ -27,11 +27,13 @@
 #include "support/db/AltroProgramma.h"
 #include "support/db/JobBuilder.h"
 #include "support/qt/TastiGriglia.h"
+#include "support/qt/ScrittureRifiutate.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
 
 using frames::frmTelaio;
+const QString kSalvare = QStringLiteral("Salvare le modifiche?");
 using Linea = std::tuple<double, double, double, double>;
 
 class FinestraTelai : public framestest::TelaiTest {
@@ -182,15 +184,31 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
 // A frames window left open when another job is opened shows that job's
 // frames and loads; the loads typed for the other and not saved go, and a
 // save then writes nothing.
-TEST_F(FinestraTelai, AnotherJobsOpeningShowsItsFramesAndDropsTheTypedLoads) {
-  apri(2, 3, 2);
-  telai().grid1().setText(1, 2, "9");
-  telai().ssCommand1()->show();
+// Loads typed and not saved, then another job opened from the job list:
+// asked first. Annulla keeps the job open and the loads typed; No drops them
+// and Sì saves them, and the other job opens, its frames shown.
+TEST_F(FinestraTelai, AnotherJobsOpeningAsksAboutTheTypedLoadsAndShowsItsFrames) {
+  const std::int64_t primo = apri(2, 3, 2);
+  const std::int64_t trave = griglia().text(1, 3).toLongLong();
+  const db::Value letto = carico(trave);
   const std::int64_t altro = testsupport::JobBuilder(db()).name("Altro").storeys(1).grid(2, 2).build();
   application::GestCantiere& lista = context.windows().get<application::GestCantiere>();
-  lista.aggiornaArchivio();
-  ASSERT_TRUE(lista.archive().gotoKey(altro));
-  lista.apriCantiere();
+  for (const ui::Answer risposta : {ui::Answer::Cancel, ui::Answer::No, ui::Answer::Yes}) {
+    SCOPED_TRACE(int(risposta));
+    if (context.openJobId() != primo) apriCantiere(primo);
+    telai().grid1().setText(1, 2, "9");
+    telai().ssCommand1()->show();
+    dialogs.expectYesNoCancel(kSalvare, risposta);
+    lista.aggiornaArchivio();
+    ASSERT_TRUE(lista.archive().gotoKey(altro));
+    lista.apriCantiere();
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(risposta == ui::Answer::Cancel ? primo : altro, context.openJobId());
+    EXPECT_EQ(risposta == ui::Answer::Yes ? db::Value(9.0) : letto, carico(trave));
+    if (risposta == ui::Answer::Cancel) {
+      EXPECT_EQ("9", griglia().text(1, 2));
+    }
+  }
 
   db::RecordSet& frames = telai().cursoreTelai();
   ASSERT_GT(frames.rowCount(), 0);
@@ -203,7 +221,7 @@ TEST_F(FinestraTelai, AnotherJobsOpeningShowsItsFramesAndDropsTheTypedLoads) {
   const auto prima = db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID");
   telai().salvaCarichiTravi();
   EXPECT_EQ(prima, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));
-  EXPECT_TRUE(dialogs.prompts().empty());
+  EXPECT_EQ(3u, dialogs.prompts().size());
 }
 
 // A frame's number typed and its row not left, then the open job deleted
@@ -635,12 +653,16 @@ TEST_F(CarichiTravi, TheBoxOpensCommitsAndMoves) {
   EXPECT_FALSE(box()->isVisible());
   EXPECT_EQ("5", griglia().text(2, 2));
 
-  // Esc drops the text; Backspace opens the cell's own text.
+  // Esc drops the text; Backspace clears the cell, F2 opens its own text to be added to.
   QTest::keyClick(&griglia(), Qt::Key_Backspace);
-  EXPECT_EQ("5", box()->text());
+  EXPECT_EQ("", box()->text());
   scrivi(box(), "0");
   QTest::keyClick(box(), Qt::Key_Escape);
   EXPECT_EQ("5", griglia().text(2, 2));
+  QTest::keyClick(&griglia(), Qt::Key_F2);
+  scrivi(box(), "0");
+  QTest::keyClick(box(), Qt::Key_Return);
+  EXPECT_EQ("50", griglia().text(2, 2));
 
   // Up on row 1 stays there; Down on the last row too; elsewhere the row moves.
   cella(1, 2);
@@ -838,6 +860,123 @@ TEST_F(CarichiTravi, AJobThatIsGoneTakesNoLoadAndIsToldGone) {
   dialogs.verifyAllUsed();
   EXPECT_EQ(prima, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));
   EXPECT_TRUE(telai().ssCommand1()->isVisibleTo(&telai()));
+}
+
+// A load typed in its cell with the box left open, the beam editor storing
+// another load for the same beam meanwhile: the frames window's save is
+// refused with the one text and the other load stays, whether the frame
+// read again draws the same or (a column moved) is drawn again. Shown as
+// stored then, the load typed again over it is saved.
+TEST_F(CarichiTravi, ALoadTypedInAnOpenCellOverAnotherWindowsSaveIsRefused) {
+  editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
+  for (const bool ridisegnato : {false, true}) {
+    SCOPED_TRACE(ridisegnato);
+    const QString letto = griglia().text(1, 2);
+    griglia().setFocus();
+    cella(1, 2);
+    scrivi(&griglia(), "3");
+    scrivi(box(), "0");
+
+    ASSERT_TRUE(travi.bindStorey(context.openJobId(), 1));
+    ASSERT_TRUE(travi.cursoreTravi().findFirst("ID", ids[0]));
+    QAbstractItemModel* m = travi.findChild<QTableView*>(QStringLiteral("DBGrid1"))->model();
+    ASSERT_TRUE(m->setData(m->index(travi.cursoreTravi().absolutePosition(), 10), "50", Qt::EditRole));
+    travi.commitTyped();
+    if (ridisegnato) {
+      db().exec("UPDATE Pilastro SET BarX = BarX + 0.5 WHERE NumCantiere = ?1 AND NumPilastro = 3",
+                {context.openJobId()});
+      db().exec("UPDATE Trave SET Piano = Piano WHERE ID = ?1", {ids[1]});  // a notice of the change
+    }
+    QCoreApplication::processEvents();  // the notice of the saves read
+    ASSERT_EQ(db::Value(50.0), carico(ids[0]));
+    EXPECT_TRUE(box()->isVisible());
+    EXPECT_EQ("30", box()->text());
+    EXPECT_EQ(letto, griglia().text(1, 2));  // the cell as it showed when typing began
+
+    dialogs.expectInfo(testsupport::modificatoAltrove(db(), "della trave 1-2 del piano 1"));
+    QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(db::Value(50.0), carico(ids[0]));
+    EXPECT_EQ("50", griglia().text(1, 2));  // shown as stored, to be typed again over it
+
+    cella(1, 2);
+    scrivi(&griglia(), "3");
+    scrivi(box(), "0");
+    QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+    EXPECT_EQ(db::Value(30.0), carico(ids[0]));
+    db().exec("UPDATE Trave SET CaricoVert = 0 WHERE ID = ?1", {ids[0]});
+    QCoreApplication::processEvents();
+  }
+  // Nothing typed over it: a box opened and closed again shows the load another window stored meanwhile.
+  cella(2, 2);
+  QTest::keyClick(&griglia(), Qt::Key_F2);
+  db().exec("UPDATE Trave SET CaricoVert = 12 WHERE ID = ?1", {ids[1]});
+  QCoreApplication::processEvents();
+  EXPECT_EQ("0", griglia().text(2, 2));
+  QTest::keyClick(box(), Qt::Key_Return);
+  EXPECT_EQ("12", griglia().text(2, 2));
+  EXPECT_FALSE(telai().carichiDaSalvare());
+}
+
+// Loads typed and not saved, then another frame chosen in the list or the
+// window closed: asked first. Annulla stays on the frame, the list back on
+// it, the loads as typed; No drops them; Sì saves them, and a save refused
+// (a load that is no number) keeps the frame and the window as they are.
+// Drawn again (the "Carichi Verticali" box), the frame keeps its loads typed.
+TEST_F(CarichiTravi, LeavingAFrameOrTheWindowAsksAboutTheTypedLoads) {
+  const db::Value letto = carico(ids[0]);
+  const QString testoLetto = griglia().text(1, 2);
+  const auto chiuso = [&] { return !context.windows().isLoaded<frmTelaio>(); };
+  const struct {
+    const char* come;
+    std::function<void()> lascia;
+    std::function<bool()> lasciato;
+  } modi[] = {
+      {"another frame", [&] { riga(1); }, [&] { return griglia().text(1, 3).toLongLong() != ids[0]; }},
+      {"Chiudi", [&] { telai().findChild<QAction*>(QStringLiteral("Chiudi"))->trigger(); }, chiuso},
+      {"the close box", [&] { telai().close(); }, chiuso},
+  };
+  const struct {
+    ui::Answer risposta;
+    const char* digitato;
+    bool lascia;
+  } risposte[] = {{ui::Answer::Cancel, "9", false},
+                  {ui::Answer::No, "9", true},
+                  {ui::Answer::Yes, "abc", false},
+                  {ui::Answer::Yes, "9", true}};
+  for (const auto& m : modi) {
+    for (const auto& r : risposte) {
+      SCOPED_TRACE(testing::Message() << m.come << " " << int(r.risposta) << " " << r.digitato);
+      if (chiuso()) centro().findChild<QAction*>(QStringLiteral("MnuTelai"))->trigger();
+      riga(0);
+      db().exec("UPDATE Trave SET CaricoVert = ?1 WHERE ID = ?2", {letto, ids[0]});
+      telai().disegnaTelaio();
+      griglia().setText(1, 2, QString::fromUtf8(r.digitato));
+      telai().ssCommand1()->show();
+      QTest::mouseClick(telai().check1(), Qt::LeftButton);  // drawn again: the typed load stays
+      EXPECT_EQ(QString::fromUtf8(r.digitato), griglia().text(1, 2));
+
+      dialogs.expectYesNoCancel(kSalvare, r.risposta);
+      if (std::string(r.digitato) == "abc") {
+        dialogs.expectInfo(QStringLiteral("Carico non valido per la trave 1-2 del piano 1: ") +
+                               QString::fromStdString(db::notANumber("abc")) + QStringLiteral(". Dato non salvato."),
+                           QStringLiteral("Gestione telai"));
+      }
+      m.lascia();
+      dialogs.verifyAllUsed();
+      EXPECT_EQ(r.lascia, m.lasciato());
+      const bool salvato = r.risposta == ui::Answer::Yes && r.lascia;
+      EXPECT_EQ(salvato ? db::Value(9.0) : letto, carico(ids[0]));
+      if (!r.lascia) {
+        EXPECT_EQ(0, telai().dbGrid1()->currentIndex().row());
+        EXPECT_EQ(0, telai().cursoreTelai().absolutePosition());
+        EXPECT_EQ(ids[0], griglia().text(1, 3).toLongLong());
+        EXPECT_TRUE(telai().carichiDaSalvare());
+        telai().editor1().annullaEdit();
+        griglia().setText(1, 2, testoLetto);  // put back by hand: nothing to ask
+      }
+    }
+  }
 }
 
 TEST_F(CarichiTravi, PickingABeamPointsItOutOnThePlan) {

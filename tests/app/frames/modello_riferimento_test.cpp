@@ -73,6 +73,10 @@ class BoxRegistrati : public ui::Dialogs {
     testi_.push_back(text);
     return true;
   }
+  ui::Answer choose(const QString& text, const QString&, ui::Icon) override {
+    testi_.push_back(text);
+    return ui::Answer::Yes;
+  }
   std::optional<QString> input(const QString& prompt, const QString&, const QString&, std::optional<QPoint>,
                                int) override {
     testi_.push_back(prompt);

@@ -160,6 +160,18 @@ TEST(QtDialogs, ButtonsCarryItalianTextsAndGiveTheAnswer) {
     EXPECT_EQ(c.answer, answer);
   }
 
+  // The question of typed values about to be dropped: each button its answer; closed, Annulla.
+  for (const auto& [press, answer] : {std::pair{QStringLiteral("Sì"), ui::Answer::Yes},
+                                      {QStringLiteral("No"), ui::Answer::No},
+                                      {QStringLiteral("Annulla"), ui::Answer::Cancel},
+                                      {QStringLiteral("(chiusa)"), ui::Answer::Cancel}}) {
+    SCOPED_TRACE(press.toStdString());
+    QStringList labels;
+    pressWhenShown(press, labels);
+    EXPECT_EQ(answer, dialogs.askYesNoCancel("Salvare le modifiche?"));
+    EXPECT_EQ(QStringList({"Annulla", "No", "Sì"}), labels);
+  }
+
   QStringList labels;
   QString typed = "Scuola";
   pressWhenShown("OK", labels, &typed);
