@@ -29,8 +29,9 @@ constexpr std::string_view kSegno = ".tmp-";
 constexpr const char* kTemporaneoSostituito = "its temporary file was replaced by another";
 
 // The mark of a temporary with a name while its writer holds it: the sticky
-// bit, which means nothing on a regular file, and which no file this program
-// puts in place ever keeps.
+// bit, which means nothing on a regular file. A file put in place loses it
+// just after its rename, or, its writer killed in that instant, with its
+// next replacement, which passes on only the permissions.
 constexpr mode_t kSegnoTemporaneo = S_ISVTX;
 
 // Whether `nome` in the folder open as `cartella` is a temporary a writer
