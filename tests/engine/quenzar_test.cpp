@@ -111,15 +111,26 @@ TEST_F(Quenzar, UsoErrato) {
 }
 
 // An input read through a descriptor (/dev/stdin) has no name to make the
-// report's from (it would be /dev/stdin.out): the report must be named.
+// report's from (it would be /dev/stdin.out): the report must be named. The
+// descriptor is read as any input, from a regular file: a pipe is refused
+// before anything is written.
 TEST_F(Quenzar, UnIngressoDaUnDescrittoreVuoleIlNomeDelReport) {
   const std::string inp = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
   const std::string out = (cartella_ / "portale.out").string();
-  const auto daIngresso = [&](const std::vector<std::string>& argomenti) {
-    std::vector<std::string> tutti = {"/bin/sh", "-c", "exec \"$0\" \"$@\" < \"$INGRESSO\"", QUENZAR_BIN};
+  // The shell gives the program its input (the file, or a pipe from it), then the arguments.
+  const auto conIngresso = [&](const std::string& comando, const std::vector<std::string>& argomenti) {
+    std::vector<std::string> tutti = {"/bin/sh", "-c", comando, QUENZAR_BIN};
     tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
     return testsupport::eseguiProcesso(tutti, {{}, {"INGRESSO=" + inp}});
   };
+  const auto daIngresso = [&](const std::vector<std::string>& argomenti) {
+    return conIngresso("exec \"$0\" \"$@\" < \"$INGRESSO\"", argomenti);
+  };
+  const Uscita daTubo = conIngresso("cat \"$INGRESSO\" | \"$0\" \"$@\"", {"/OUT=" + out, "/dev/stdin"});
+  EXPECT_EQ(daTubo.codice, 3);
+  EXPECT_EQ(daTubo.err, kErroreFile + "quenzar: /dev/stdin: non è un file regolare\n");
+  EXPECT_EQ(contenuto(cartella_), std::vector<std::string>{"portale.inp"});
+
   const Uscita senzaNome = daIngresso({"/dev/stdin"});
   EXPECT_EQ(senzaNome.codice, 3);
   EXPECT_EQ(senzaNome.err, kErroreFile + "quenzar: /dev/stdin: is an open descriptor, whose name gives no report "
