@@ -35,14 +35,30 @@ if grep -n -E "$comandi" "$doc/README.md" >&2; then
   fail "the installed README names what only a source tree holds (above)"
 fi
 
+# The anchors of a Markdown file's headings, one a line, as the usual
+# renderers make them: lower case, the formatting marks and the punctuation
+# dropped, blanks as hyphens.
+ancore() {
+  sed -e '/^```/,/^```/d' "$1" | sed -n -E 's/^#+[[:space:]]+//p' |
+    LC_ALL=C.UTF-8 sed -E -e 's/[`*]//g' -e 's/[^[:alnum:] _-]//g' -e 's/ /-/g' | LC_ALL=C.UTF-8 tr '[:upper:]' '[:lower:]'
+}
+
 # Every relative link of the installed documents leads to a file installed
-# beside them: nothing sends a reader of the package to the source tree.
+# beside them, and to a heading of it where it names one: nothing sends a
+# reader of the package to the source tree, or to a section that is gone.
 while IFS= read -r -d '' file; do
   while IFS= read -r target; do
-    target="${target%%#*}"
-    [ -n "$target" ] || continue
-    [ -e "$(dirname "$file")/$target" ] || fail "${file#"$prefix"/} links $target, which is not installed"
+    percorso="${target%%#*}"
+    destinazione="$file"
+    if [ -n "$percorso" ]; then
+      destinazione="$(dirname "$file")/$percorso"
+      [ -e "$destinazione" ] || fail "${file#"$prefix"/} links $target, which is not installed"
+    fi
+    if [ "$percorso" != "$target" ] && [[ "$destinazione" == *.md ]]; then
+      ancore "$destinazione" | grep -qxF -- "${target#*#}" ||
+        fail "${file#"$prefix"/} links $target, whose heading ${percorso:-it} does not have"
+    fi
   done < <(grep -o '](\([^)]*\))' "$file" | sed -e 's/^](//' -e 's/)$//' | grep -v -E '^[a-z]+:')
 done < <(find "$doc" -name '*.md' -print0)
 
-echo "Documents checked: the installed README names no source-tree command, every link resolves."
+echo "Documents checked: the installed README names no source-tree command, every link and heading resolves."

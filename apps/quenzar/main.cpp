@@ -123,11 +123,15 @@ int codiceUscita(engine::EsitoCalcolo esito) {
 }
 
 // Why the run has no one input file to read: none given (by an argument,
-// /INP= or the settings), or more than one argument left as one; "" when it has.
+// /INP= or the settings), or more than one argument left as one, each named
+// (an empty one as ""); "" when it has.
 std::string motivoIngresso(const std::string& FileInp, const std::vector<std::string>& fileDati) {
   if (fileDati.size() > 1) {
     std::string elenco;
-    for (const std::string& file : fileDati) elenco += (elenco.empty() ? "" : ", ") + base::testoPercorso(file);
+    for (std::size_t i = 0; i < fileDati.size(); ++i) {
+      if (i > 0) elenco += ", ";
+      elenco += fileDati[i].empty() ? "\"\"" : base::testoPercorso(fileDati[i]);
+    }
     return "un file di input per volta, non " + std::to_string(fileDati.size()) + ": " + elenco;
   }
   if (FileInp.empty()) return "nessun file di input";

@@ -29,8 +29,9 @@ constexpr std::string_view kSegno = ".tmp-";
 constexpr const char* kTemporaneoSostituito = "its temporary file was replaced by another";
 
 // The mark of a temporary with a name while its writer holds it: the sticky
-// bit, which means nothing on a regular file, and which no file this program
-// puts in place ever keeps.
+// bit, which means nothing on a regular file. A file put in place loses it
+// just after its rename, or, its writer killed in that instant, with its
+// next replacement, which passes on only the permissions.
 constexpr mode_t kSegnoTemporaneo = S_ISVTX;
 
 // Whether `nome` in the folder open as `cartella` is a temporary a writer
@@ -265,8 +266,6 @@ bool FileSostitutivo::rinomina() {
   if (!nomeDelFile(cartella, temporaneo_.c_str(), fd_.fd()))
     return nomePerso({destinazione_, kTemporaneoSostituito});
   if (void (*prova)() = provaPrimaDellaRinomina.load()) prova();
-  // The mark goes before the name becomes the file's: no file in place keeps it.
-  if (segnato_ && ::fchmod(fd_.fd(), permessi_) != 0) return nomePerso(erroreDiSistema(destinazione_, errno));
   int esito = 0;
   if (!soloNuovo_) {
     esito = ::renameat(cartella, temporaneo_.c_str(), cartella, nome_.c_str());
@@ -283,6 +282,12 @@ bool FileSostitutivo::rinomina() {
     return nomePerso({destinazione_, motivoDiSistema(errore), errore});
   }
   registrazione_.dimentica();
+  // The mark goes once the name is the file's, not before: a temporary
+  // unmarked while it still had its own name would be left for good by a
+  // writer killed in that instant. Killed after the rename, the file in place
+  // keeps the sticky bit, which means nothing on a regular file and which its
+  // next replacement drops.
+  if (segnato_) static_cast<void>(::fchmod(fd_.fd(), permessi_));
   return true;
 }
 

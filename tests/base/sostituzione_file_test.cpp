@@ -366,17 +366,22 @@ std::vector<std::string> temporaneiDi(const fs::path& file) {
   return nomi;
 }
 
-// A writer of `file` killed outright (SIGKILL) while its temporary had a
-// name: as it wrote where there are no files without a name, or as the file
-// without a name was about to take the file's place.
-void uccisoMentreScrive(const fs::path& file, bool senzaFileAnonimi) {
+// Where a writer of a file is killed outright (SIGKILL) while its temporary
+// has a name.
+enum class Ucciso {
+  MentreScrive,     // where there are no files without a name, in the middle of the write
+  AllaRinominaSenzaNome,  // the file without a name, under a temporary name, just before its rename
+  AllaRinominaConNome,    // the named temporary, whole, just before its rename
+};
+
+void scrittoreUcciso(const fs::path& file, Ucciso quando) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    base::simulaSenzaFileAnonimi(senzaFileAnonimi);
+    base::simulaSenzaFileAnonimi(quando != Ucciso::AllaRinominaSenzaNome);
     base::provaPrimaDellaRinomina = [] { ::raise(SIGKILL); };
     base::FileSostitutivo scrittore(file);
     scrittore.scrivi("a metà");
-    if (senzaFileAnonimi) ::raise(SIGKILL);
+    if (quando == Ucciso::MentreScrive) ::raise(SIGKILL);
     static_cast<void>(scrittore.conferma());
     ::_exit(0);
   }
@@ -389,21 +394,25 @@ void uccisoMentreScrive(const fs::path& file, bool senzaFileAnonimi) {
 // user's) goes with the next write of that file, and nothing else of that
 // form: the user's own files of such names, a link, a folder, a FIFO, a
 // marked file with another name too, another user's, and the temporary of a
-// writer still at work, which then puts its file in place.
+// writer still at work, which then puts its file in place. A temporary is
+// marked up to its rename: a writer killed at the last instant before it
+// leaves one the next write removes too, never one left for good.
 TEST(SostituzioneFileConTemporaneo, WhatAKilledWriterLeftGoesWithTheNextWriteAndNothingElse) {
   CartellaProva cartella;
   const fs::path file = cartella / "edif.out";
   scriviTesto(file, "precedente\n");
   // Each writer killed leaves one, marked; the next writer's start takes it away.
-  uccisoMentreScrive(file, false);
-  const std::vector<std::string> primo = temporaneiDi(file);
-  ASSERT_EQ(1u, primo.size());
-  EXPECT_EQ(01000u, permessi(cartella / primo.front()) & 01000);
-  uccisoMentreScrive(file, true);
-  const std::vector<std::string> lasciati = temporaneiDi(file);
-  ASSERT_EQ(1u, lasciati.size());
-  EXPECT_NE(primo, lasciati);
-  EXPECT_EQ(01000u, permessi(cartella / lasciati.front()) & 01000);
+  std::vector<std::string> lasciati;
+  for (const Ucciso quando : {Ucciso::AllaRinominaSenzaNome, Ucciso::AllaRinominaConNome, Ucciso::MentreScrive}) {
+    SCOPED_TRACE(static_cast<int>(quando));
+    scrittoreUcciso(file, quando);
+    const std::vector<std::string> ora = temporaneiDi(file);
+    ASSERT_EQ(1u, ora.size());
+    EXPECT_NE(lasciati, ora);
+    EXPECT_EQ(01000u, permessi(cartella / ora.front()) & 01000);
+    EXPECT_EQ("precedente\n", leggiFile(file));
+    lasciati = ora;
+  }
 
   std::vector<std::string> restano = {"edif.out.tmp-backup", "edif.out.tmp-Ab3xY9", "edif.out.tmp-Link01",
                                       "edif.out.tmp-Cart01", "edif.out.tmp-Fifo01", "edif.out.tmp-Dopp01"};

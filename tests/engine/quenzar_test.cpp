@@ -94,7 +94,13 @@ TEST_F(Quenzar, UsoErrato) {
   const struct {
     std::vector<std::string> argomenti;
     std::string motivo;
-  } casi[] = {{{}, nessuno}, {{"/OR"}, nessuno}, {{"/INP="}, nessuno}, {{a, b}, due}, {{"/INP=" + a, a, b}, due}};
+  } casi[] = {{{}, nessuno},
+              {{"/OR"}, nessuno},
+              {{"/INP="}, nessuno},
+              {{a, b}, due},
+              {{"/INP=" + a, a, b}, due},
+              {{"", a}, "quenzar: un file di input per volta, non 2: \"\", " + a + "\n"},
+              {{a, ""}, "quenzar: un file di input per volta, non 2: " + a + ", \"\"\n"}};
   for (const auto& c : casi) {
     const Uscita u = quenzar(c.argomenti);
     EXPECT_EQ(u.codice, 3);
@@ -105,15 +111,26 @@ TEST_F(Quenzar, UsoErrato) {
 }
 
 // An input read through a descriptor (/dev/stdin) has no name to make the
-// report's from (it would be /dev/stdin.out): the report must be named.
+// report's from (it would be /dev/stdin.out): the report must be named. The
+// descriptor is read as any input, from a regular file: a pipe is refused
+// before anything is written.
 TEST_F(Quenzar, UnIngressoDaUnDescrittoreVuoleIlNomeDelReport) {
   const std::string inp = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
   const std::string out = (cartella_ / "portale.out").string();
-  const auto daIngresso = [&](const std::vector<std::string>& argomenti) {
-    std::vector<std::string> tutti = {"/bin/sh", "-c", "exec \"$0\" \"$@\" < \"$INGRESSO\"", QUENZAR_BIN};
+  // The shell gives the program its input (the file, or a pipe from it), then the arguments.
+  const auto conIngresso = [&](const std::string& comando, const std::vector<std::string>& argomenti) {
+    std::vector<std::string> tutti = {"/bin/sh", "-c", comando, QUENZAR_BIN};
     tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
     return testsupport::eseguiProcesso(tutti, {{}, {"INGRESSO=" + inp}});
   };
+  const auto daIngresso = [&](const std::vector<std::string>& argomenti) {
+    return conIngresso("exec \"$0\" \"$@\" < \"$INGRESSO\"", argomenti);
+  };
+  const Uscita daTubo = conIngresso("cat \"$INGRESSO\" | \"$0\" \"$@\"", {"/OUT=" + out, "/dev/stdin"});
+  EXPECT_EQ(daTubo.codice, 3);
+  EXPECT_EQ(daTubo.err, kErroreFile + "quenzar: /dev/stdin: non è un file regolare\n");
+  EXPECT_EQ(contenuto(cartella_), std::vector<std::string>{"portale.inp"});
+
   const Uscita senzaNome = daIngresso({"/dev/stdin"});
   EXPECT_EQ(senzaNome.codice, 3);
   EXPECT_EQ(senzaNome.err, kErroreFile + "quenzar: /dev/stdin: is an open descriptor, whose name gives no report "
@@ -640,6 +657,26 @@ TEST_F(Quenzar, IlTemporaneoDiUnCalcoloUccisoVaViaColCalcoloSeguente) {
   EXPECT_EQ(contenuto(cartella_),
             (std::vector<std::string>{"maglia.inp", "maglia.out", "maglia.out.tmp-backup", "portale.inp"}));
   EXPECT_EQ("dell'utente", leggiFile(cartella_ / "maglia.out.tmp-backup"));
+}
+
+// A run killed outright at the very instant its whole report, under its
+// temporary name, would take the previous one's place (the report there, so
+// a temporary with a name even where files without a name exist): the
+// temporary is still marked as a killed writer's, so the next run removes
+// it; the previous report stays whole until then.
+TEST_F(Quenzar, UnCalcoloUccisoAllaRinominaNonLasciaIlTemporaneoPerSempre) {
+  const std::string inp = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const fs::path out = cartella_ / "portale.out";
+  scrivi("portale.out", "rapporto precedente");
+  const Uscita ucciso = testsupport::eseguiProcesso({QUENZAR_BIN, inp}, {{}, testsupport::uccisoAllaRinomina()});
+  EXPECT_EQ(SIGKILL, ucciso.segnale) << ucciso.codice << " " << ucciso.err;
+  EXPECT_EQ("rapporto precedente", leggiFile(out));
+  ASSERT_EQ(3u, contenuto(cartella_).size());
+
+  const Uscita u = quenzar({inp});
+  EXPECT_EQ(u.codice, 0) << u.err;
+  EXPECT_NE(leggiFile(out).find("DASKEL"), std::string::npos);
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"portale.inp", "portale.out"}));
 }
 
 // Runs, one of them killed, touch nothing of the user's, whatever its name:

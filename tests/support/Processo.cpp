@@ -52,6 +52,8 @@ std::vector<std::string> precaricata(const char* libreria) {
 
 std::vector<std::string> senzaFileAnonimi() { return precaricata(BRELVOX_SENZA_FILE_ANONIMI); }
 
+std::vector<std::string> uccisoAllaRinomina() { return precaricata(BRELVOX_UCCISO_ALLA_RINOMINA); }
+
 std::vector<std::string> guastoPosizionamento(long quale, const std::filesystem::path& fatto) {
   std::vector<std::string> variabili = precaricata(BRELVOX_GUASTO_POSIZIONAMENTO);
   variabili.push_back("BRELVOX_GUASTO_SEEK=" + std::to_string(quale));

@@ -39,6 +39,10 @@ struct OpzioniProcesso {
 // temporaries with a name.
 std::vector<std::string> senzaFileAnonimi();
 
+// The variables under which a program is killed outright (SIGKILL) at the
+// instant it renames a temporary "<file>.tmp-..." over its file.
+std::vector<std::string> uccisoAllaRinomina();
+
 // The variables under which the `quale`-th seek of a program (lseek, 1 for
 // its first) fails as a disk's fault does (EIO), and the file `fatto` is made
 // when it does: a program that seeks fewer times runs as it would.

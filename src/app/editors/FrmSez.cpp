@@ -82,6 +82,10 @@ void FrmSez::load() {
   mostraSezione();
 }
 
+void FrmSez::rowsChanged(const db::ChangedTables& tables) {
+  if (tables.has("Sezioni")) data1_.requery();
+}
+
 void FrmSez::commitPending() {
   controls::commitOpenCellEditor(dbGrid1_);
   bindings_.commitPending();

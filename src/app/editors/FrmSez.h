@@ -43,6 +43,9 @@ class FrmSez : public QMainWindow, public ui::RegisteredWindow {
 
  protected:
   void load() override;
+  // Section types saved elsewhere ("SEZIONI TIPO", say): shown as stored,
+  // what is typed here kept.
+  void rowsChanged(const db::ChangedTables& tables) override;
 
  private:
   db::RecordSet data1_;

@@ -670,6 +670,8 @@ void frmTelaio::selezionaTraveDaEtichetta(int k) {
   if (etichetta == nullptr) return;
   const int r = int(etichetta->tag);
   grid1_->setCurrentCell(r, kCarico);
+  // A load refused as its cell was left keeps its box on its own beam.
+  if (grid1_->row() != r) return;
   grid1_->scrollTo(grid1_->model()->index(r, kCarico), QAbstractItemView::PositionAtTop);
   editor1_->apriEditGriglia(0);
   evidenziaTraveInPianta();

@@ -91,10 +91,20 @@ void EditorCellaGriglia::apriEditGriglia(int code) {
 }
 
 void EditorCellaGriglia::incolla() {
-  if (apri(primaCellaCopiata())) confermaEditCella();
+  const std::optional<QString> copiato = primaCellaCopiata();
+  if (copiato && apri(*copiato)) confermaEditCella();
 }
 
 bool EditorCellaGriglia::apri(const QString& text) {
+  if (open_) {
+    // What is being typed is never replaced by the cell's text: on its own
+    // cell the box stays as it is, and elsewhere it is ended first (a text
+    // the check refuses keeping it there).
+    if ((grid_.row() == row_ && grid_.col() == col_) || !confermaEditCella()) {
+      box_->setFocus();
+      return false;
+    }
+  }
   if (!grid_.isEditable(grid_.row(), grid_.col())) return false;
   box_->setFont(grid_.font());
   box_->setText(text);

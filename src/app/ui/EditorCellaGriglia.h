@@ -23,9 +23,10 @@ class FlexGrid;
 // The keys act as their names say: what is typed replaces the cell's value
 // (it is added to it only once the cell is opened for editing: F2, a double
 // click, Enter), Backspace and Delete clear it, Ctrl+V replaces it with the
-// clipboard's text, Ctrl+C (the grid's own) copies it; in the box Esc drops
-// the edit, Enter ends it, Up and Down end it and move to the row above or
-// below, in the same column.
+// clipboard's first cell (nothing with no text copied), Ctrl+C (the grid's
+// own) copies it; in the box Esc drops the edit, Enter ends it, Up and Down
+// end it and move to the row above or below, in the same column. An edit
+// open is never opened again over what is typed in it.
 class EditorCellaGriglia : public QObject {
   Q_OBJECT
 
@@ -43,7 +44,9 @@ class EditorCellaGriglia : public QObject {
   // starts a new text of it, caret after it; 0 (F2, a double click, the
   // program) and Enter (13) open on the cell's own text, caret at its end;
   // Backspace (8) and Delete (127) open on an empty text. Any other control
-  // character (Esc, Ctrl+ a letter) opens nothing.
+  // character (Esc, Ctrl+ a letter) opens nothing. With an edit open on the
+  // current cell the box stays as it is; on another cell the edit is ended
+  // first, and a text the check refuses keeps it there.
   void apriEditGriglia(int code);
   // The clipboard's first cell (its text up to a tab or a line's end) into
   // the current data cell, as if typed there and the edit ended; a text the

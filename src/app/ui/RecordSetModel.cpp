@@ -366,7 +366,8 @@ bool RecordSetModel::keyOnCell(const QKeyEvent& key) {
     return true;
   }
   if (key.matches(QKeySequence::Paste)) {
-    if (const QModelIndex cell = editableCell(); cell.isValid()) setData(cell, primaCellaCopiata(), Qt::EditRole);
+    const std::optional<QString> copiato = primaCellaCopiata();
+    if (const QModelIndex cell = editableCell(); cell.isValid() && copiato) setData(cell, *copiato, Qt::EditRole);
     return true;
   }
   switch (key.key()) {

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTableView>
@@ -58,8 +59,10 @@ class TabSenzaCtrl : public QObject {
 
 }  // namespace
 
-QString primaCellaCopiata() {
-  QString testo = QApplication::clipboard()->text();
+std::optional<QString> primaCellaCopiata() {
+  const QMimeData* copiato = QApplication::clipboard()->mimeData();
+  if (copiato == nullptr || !copiato->hasText()) return std::nullopt;
+  QString testo = copiato->text();
   const qsizetype fine = testo.indexOf(QRegularExpression(QStringLiteral("[\t\r\n]")));
   if (fine >= 0) testo.truncate(fine);
   return testo;

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QAbstractItemView;
 class QTableView;
@@ -73,8 +74,10 @@ QFont fixedPitchFont(double pointSize);
 int nearestShownColumn(const QTableView& view, int column, int first, int end);
 
 // What Ctrl+V puts into one grid cell: the clipboard's text up to its first
-// tab or line end, the first of the cells copied from a sheet.
-QString primaCellaCopiata();
+// tab or line end, the first of the cells copied from a sheet; none when the
+// clipboard holds no text (nothing copied, or a picture), which would
+// otherwise empty the cell.
+std::optional<QString> primaCellaCopiata();
 
 // Controls placed by hand in `area` follow its size: `place` runs now with
 // the area's size and again at each of its resizes.

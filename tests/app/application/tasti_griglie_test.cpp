@@ -2,7 +2,8 @@
 // bound to a table or not: typing replaces the cell's value and only a cell
 // opened for editing (F2) is added to; Backspace and Delete clear it; Esc
 // drops what is being typed and otherwise does nothing; Ctrl+C copies the
-// cell, Ctrl+V replaces it; Up and Down end the typing and keep the column.
+// cell, Ctrl+V replaces it (and leaves it with no text copied); Up and Down
+// end the typing and keep the column.
 // A grid where nothing is typed changes under none of them.
 #include <QAction>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QAbstractItemView>
 #include <QTableView>
 #include <QTest>
@@ -233,11 +235,26 @@ TEST_F(TastiGriglie, EachKeyActsAsItsNameSaysInEveryGrid) {
       w->setFocus();
     }
 
-    // Ctrl+V replaces the cell with the first cell copied.
+    // Ctrl+V replaces the cell with the first cell copied; with no text
+    // copied (nothing, or a picture) it leaves the cell as it is.
     QGuiApplication::clipboard()->setText(g.incollabile + QStringLiteral("\t9\n8"));
     QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(g.incollabile, celle.testo(r, c));
     EXPECT_EQ(std::pair(r, c), celle.corrente());
+    // A picture as another program copies it: its bytes, no text.
+    const auto figura = [] {
+      auto* copiato = new QMimeData;
+      copiato->setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
+      QGuiApplication::clipboard()->setMimeData(copiato);
+    };
+    for (const auto& copia : {std::function<void()>([] { QGuiApplication::clipboard()->clear(); }),
+                              std::function<void()>(figura)}) {
+      copia();
+      QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(nullptr, celle.box());
+      EXPECT_EQ(g.incollabile, celle.testo(r, c));
+    }
 
     // Up and Down end the typing and keep the column.
     for (const auto& [tasto, riga] : {std::pair{Qt::Key_Down, r + 1}, {Qt::Key_Up, r}}) {

@@ -189,6 +189,27 @@ TEST_F(SezioniTest, ANewSectionIsNumberedAfterTheGreatestAndTheGridKeepsItsOrder
   EXPECT_EQ(before, sezioni());
 }
 
+// The section window shows the section types as "SEZIONI TIPO" saves them,
+// a side typed there and a section added, keeping what is typed in it.
+TEST_F(SezioniTest, TheSectionWindowShowsWhatTheSectionTypesSave) {
+  FrmSez& sezioni = context.windows().get<FrmSez>();
+  sezioni.show();
+  QAbstractItemModel* vista = control<QTableView>(sezioni, "DBGrid1")->model();
+  const int righe = vista->rowCount();
+  ASSERT_TRUE(vista->setData(vista->index(1, 2), "0,65", Qt::EditRole));  // Sez 2, typed and not saved
+
+  sezTipo().open();
+  typeCell(0, 1, "0,35");  // Sez 1
+  menuItem(sezTipo(), "mnuNuovaSezione")->trigger();
+  QCoreApplication::processEvents();  // the notice of the saves read
+  ASSERT_EQ(righe + 1, vista->rowCount());
+  EXPECT_EQ("0,35", vista->index(0, 1).data().toString());
+  EXPECT_EQ("0,65", vista->index(1, 2).data().toString());
+  sezioni.commitPending();
+  EXPECT_EQ(db::Value(0.65), stored("Sezioni", "Sez", std::int64_t(2), "Altezza"));
+  EXPECT_EQ(db::Value(0.35), stored("Sezioni", "Sez", std::int64_t(1), "Base"));
+}
+
 TEST_F(SezioniTest, ClosingStoresThePendingCellAndCommand1RunsTheCheck) {
   const struct {
     const char* how;

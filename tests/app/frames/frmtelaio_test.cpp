@@ -100,6 +100,9 @@ class FinestraTelai : public framestest::TelaiTest {
     const QPointF at = s.toPixel(l->rect.center() - QPointF(0, l->rect.height()));
     QMouseEvent press(QEvent::MouseButtonPress, at, s.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&s, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, s.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&s, &release);
   }
   db::Value carico(std::int64_t id) { return db().queryValue("SELECT CaricoVert FROM Trave WHERE ID = ?1", {id}); }
 };
@@ -1038,6 +1041,30 @@ TEST_F(CarichiTravi, ALabelPressOpensItsLoadAndTheLoadPictureFollowsTheRow) {
   cella(2, 0);
   EXPECT_FALSE(overlay().line(100)->visible);
   EXPECT_FALSE(overlay().label(frmTelaio::kEtichetteTravi, 2)->visible);
+}
+
+// A label pressed while a load is being typed: the typed load stays, in its
+// box when it is the label's own beam, in its cell when the label is
+// another's; a load refused keeps its box on its beam.
+TEST_F(CarichiTravi, ALabelPressedWhileALoadIsTypedKeepsIt) {
+  QTest::mouseClick(telai().check1(), Qt::LeftButton);
+  premiEtichetta(4);
+  scrivi(box(), "7");
+  premiEtichetta(4);
+  EXPECT_TRUE(box()->isVisible());
+  EXPECT_EQ("07", box()->text());
+  premiEtichetta(2);
+  EXPECT_EQ("7", griglia().text(4, 2));  // as it will be stored
+  EXPECT_EQ(2, griglia().row());
+  EXPECT_TRUE(box()->isVisible());
+  box()->setText("abc");
+  dialogs.expectInfo(QStringLiteral("Carico non valido per la trave 2-3 del piano 1: \"abc\" non è un numero. Dato non salvato."),
+                     QStringLiteral("Gestione telai"));
+  premiEtichetta(5);
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(2, griglia().row());
+  EXPECT_TRUE(box()->isVisible());
+  EXPECT_EQ("abc", box()->text());
 }
 
 // ---- the writer from the window ----
