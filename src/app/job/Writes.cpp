@@ -143,6 +143,11 @@ FrameRenumbering renumberFrame(db::Database& db, std::int64_t job, std::int64_t 
                                {job, renumbered.NumTelaio, renumbered.Direzione, asRead.NumTelaio, asRead.Direzione})
                           .empty();
   if (taken) return FrameRenumbering::SpansTaken;
+  // The beams of its spans (whichever end each names first) carry the frame's number, before the spans move.
+  db.exec("UPDATE Trave SET TelaioN = ?4 WHERE ID IN (SELECT Trave.ID FROM Campata_Telaio JOIN Trave USING (NumCantiere) "
+          "WHERE " JOB_SPANS_OF_FRAME("?1", "?2", "?3") " AND Trave.Piano = NumPiano AND "
+          "((NumPil1 = Pil1 AND NumPil2 = Pil2) OR (NumPil1 = Pil2 AND NumPil2 = Pil1)))",
+          {job, asRead.NumTelaio, asRead.Direzione, renumbered.NumTelaio});
   db.exec("UPDATE Campata_Telaio SET NumTelaio = ?4, Direzione = ?5 WHERE " JOB_SPANS_OF_FRAME("?1", "?2", "?3"),
           {job, asRead.NumTelaio, asRead.Direzione, renumbered.NumTelaio, renumbered.Direzione});
   transaction.commit();

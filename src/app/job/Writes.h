@@ -90,7 +90,8 @@ enum class FrameRenumbering {
 // The job's frame `id` given a new number and direction, and its spans with
 // it, as one write: a frame is what its spans say, so the spans filed under
 // the number and direction the frame held (`asRead`) follow it, and the frame
-// keeps its beams, elevation and loads. The frame's spans are those the
+// keeps its beams, elevation and loads; the beams of its spans carry its new
+// number (Trave.TelaioN). The frame's spans are those the
 // writers find for it: the same number (NULL with NULL), and a Direzione that
 // upper-cased and trimmed of blanks is the frame's, upper-cased and trimmed of
 // blanks and tabs. The frame's row is written as every row over what was
