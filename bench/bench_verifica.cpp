@@ -3,18 +3,18 @@
 // 10 x 10, 25 x 40 and 100 x 100), every storey with its area, centre and
 // weight:
 //   BM_Lettura: the job read in one transaction (job::Snapshot::read);
-//   BM_PreVerifica: the engine window's pre-check of the job as read;
-//   BM_Composizione: the frames the input holds (telaiDaScrivere);
-//   BM_Autoverifica: their check against the job (verificaComposizione);
-//   BM_Scrittura: the lines of the engine input;
+//   BM_Composizione: the frames the input holds, composed once for F6;
+//   BM_PreVerifica: the engine window's pre-check of the job as read and composed;
+//   BM_Autoverifica: the frames' check against the job (verificaComposizione);
+//   BM_Scrittura: the lines of the engine input, the check included;
 //   BM_Fermata: the stop the engine would make with inextensible columns;
-//   BM_F6: the read, then the pre-check, the input and the stop check as F6
-//   makes them; its counter "passi/lettura" is what those take against the
-//   read of the same iterations. Target at 10,000 columns per storey: at
-//   most 0,5; from 1,000 to 10,000 columns per storey each step at most
-//   10,5 times longer.
+//   BM_F6: the read, then the composition, the pre-check, the input and the
+//   stop check as F6 makes them; its counter "passi/lettura" is what these
+//   take against the read of the same iterations. Targets at 10,000 columns
+//   per storey: at most 0,5; from 1,000 to 10,000 columns per storey each
+//   step at most 10,5 times longer.
 // The suite's brief pass runs the smallest job alone; the job of 10,000
-// columns per storey takes about a minute to make.
+// columns per storey takes about half a minute to make.
 
 #include <benchmark/benchmark.h>
 
@@ -71,15 +71,17 @@ struct SenzaAvanzamento : frames::Avanzamento {
   void chiudi() override {}
 };
 
-// The pre-check as the engine window makes it of the job as read.
-std::size_t preVerifica(const job::Snapshot& dati) {
-  return frames::coefficientiMancanti(job::Coefficients{}).size() + frames::datiPianiMancanti(dati.piani, true).size() +
-         frames::instabilita(dati).size();
+// The pre-check as the engine window makes it of the job as read and composed.
+std::size_t preVerifica(const frames::TelaiComposti& telai) {
+  const job::Snapshot& dati = telai.dati();
+  return frames::coefficientiMancanti(dati.coefficienti.value()).size() +
+         frames::datiPianiMancanti(dati.piani, true).size() + frames::instabilita(telai).size() +
+         frames::pilastriFuoriLinea(telai).size();
 }
 
-frames::InputTelai scrittura(const job::Snapshot& dati) {
+frames::InputTelai scrittura(const frames::TelaiComposti& telai) {
   SenzaAvanzamento avanzamento;
-  return frames::componiInputTelai(dati, job::Coefficients{}, avanzamento);
+  return frames::componiInputTelai(telai, avanzamento);
 }
 
 void contaMembri(benchmark::State& state, const job::Snapshot& dati) {
@@ -96,35 +98,37 @@ void BM_Lettura(benchmark::State& state) {
   contaMembri(state, l.leggi());
 }
 
-void BM_PreVerifica(benchmark::State& state) {
-  const job::Snapshot dati = lavoro(state).leggi();
-  for (auto _ : state) benchmark::DoNotOptimize(preVerifica(dati));
-  if (preVerifica(dati) != 0) state.SkipWithError("the pre-check lists something");
-}
-
 void BM_Composizione(benchmark::State& state) {
   const job::Snapshot dati = lavoro(state).leggi();
-  const frames::CatalogoSezioni catalogo(dati.sezioni);
-  const frames::DatiCantiere cantiere{dati, frames::quotePiani(dati.piani), catalogo};
-  for (auto _ : state) benchmark::DoNotOptimize(frames::telaiDaScrivere(cantiere).size());
+  for (auto _ : state) {
+    const frames::TelaiComposti telai(dati);
+    benchmark::DoNotOptimize(telai.telai().size());
+  }
+}
+
+void BM_PreVerifica(benchmark::State& state) {
+  const job::Snapshot dati = lavoro(state).leggi();
+  const frames::TelaiComposti telai(dati);
+  for (auto _ : state) benchmark::DoNotOptimize(preVerifica(telai));
+  if (preVerifica(telai) != 0) state.SkipWithError("the pre-check lists something");
 }
 
 void BM_Autoverifica(benchmark::State& state) {
   const job::Snapshot dati = lavoro(state).leggi();
-  const frames::CatalogoSezioni catalogo(dati.sezioni);
-  const frames::DatiCantiere cantiere{dati, frames::quotePiani(dati.piani), catalogo};
-  const std::vector<frames::MeshTelaio> telai = frames::telaiDaScrivere(cantiere);
-  for (auto _ : state) frames::verificaComposizione(cantiere, telai);
+  const frames::TelaiComposti telai(dati);
+  for (auto _ : state) frames::verificaComposizione(telai.cantiere(), telai.telai());
 }
 
 void BM_Scrittura(benchmark::State& state) {
   const job::Snapshot dati = lavoro(state).leggi();
-  for (auto _ : state) benchmark::DoNotOptimize(scrittura(dati).righe.size());
+  const frames::TelaiComposti telai(dati);
+  for (auto _ : state) benchmark::DoNotOptimize(scrittura(telai).righe.size());
 }
 
 void BM_Fermata(benchmark::State& state) {
   const job::Snapshot dati = lavoro(state).leggi();
-  for (auto _ : state) benchmark::DoNotOptimize(frames::fermataInestensibile(dati).has_value());
+  const frames::TelaiComposti telai(dati);
+  for (auto _ : state) benchmark::DoNotOptimize(frames::fermataInestensibile(telai).has_value());
 }
 
 void BM_F6(benchmark::State& state) {
@@ -136,9 +140,10 @@ void BM_F6(benchmark::State& state) {
     const auto inizio = Orologio::now();
     const job::Snapshot dati = l.leggi();
     const auto letto = Orologio::now();
-    benchmark::DoNotOptimize(preVerifica(dati));
-    benchmark::DoNotOptimize(scrittura(dati).righe.size());
-    benchmark::DoNotOptimize(frames::fermataInestensibile(dati).has_value());
+    const frames::TelaiComposti telai(dati);
+    benchmark::DoNotOptimize(preVerifica(telai));
+    benchmark::DoNotOptimize(scrittura(telai).righe.size());
+    benchmark::DoNotOptimize(frames::fermataInestensibile(telai).has_value());
     passi += Orologio::now() - letto;
     lettura += letto - inizio;
   }
@@ -150,8 +155,8 @@ void dimensioni(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_Lettura)->Apply(dimensioni);
-BENCHMARK(BM_PreVerifica)->Apply(dimensioni);
 BENCHMARK(BM_Composizione)->Apply(dimensioni);
+BENCHMARK(BM_PreVerifica)->Apply(dimensioni);
 BENCHMARK(BM_Autoverifica)->Apply(dimensioni);
 BENCHMARK(BM_Scrittura)->Apply(dimensioni);
 BENCHMARK(BM_Fermata)->Apply(dimensioni);

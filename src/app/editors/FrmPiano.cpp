@@ -160,7 +160,10 @@ void FrmPiano::buildControls(QWidget* central) {
   mostraCoefficienti();
 }
 
-std::optional<double> FrmPiano::salvato(job::Coefficient c) const { return context_.coefficients()[c]; }
+std::optional<double> FrmPiano::salvato(job::Coefficient c) const {
+  const std::optional<job::Coefficients>& letti = context_.coefficients();
+  return letti ? (*letti)[c] : std::nullopt;
+}
 
 db::Result<db::Value> FrmPiano::coefficienteDigitato(job::Coefficient c) const {
   const QString typed = coefficientBoxes_[std::size_t(c)]->text();
@@ -168,7 +171,10 @@ db::Result<db::Value> FrmPiano::coefficienteDigitato(job::Coefficient c) const {
 }
 
 std::optional<job::Coefficients> FrmPiano::coefficientiDaSalvare(bool& rifiutati) {
-  job::Coefficients nuovi = context_.coefficients();
+  // Stored ones that could not be read show as empty boxes: what is typed
+  // replaces them all, a box left empty as missing.
+  const std::optional<job::Coefficients>& letti = context_.coefficients();
+  job::Coefficients nuovi = letti.value_or(job::Coefficients{{}});
   bool digitati = false;
   for (std::size_t i = 0; i < nuovi.values.size(); ++i) {
     const auto c = job::Coefficient(i);
@@ -183,7 +189,7 @@ std::optional<job::Coefficients> FrmPiano::coefficientiDaSalvare(bool& rifiutati
     nuovi[c] = db::asDouble(letto.value);
     digitati = true;
   }
-  if (!digitati || nuovi == context_.coefficients()) return std::nullopt;
+  if (!digitati || nuovi == letti) return std::nullopt;
   return nuovi;
 }
 

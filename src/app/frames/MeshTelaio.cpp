@@ -5,6 +5,7 @@
 
 #include "app/db/NumberText.h"
 #include "app/frames/LetturaTelai.h"
+#include "app/job/Reads.h"
 
 namespace frames {
 
@@ -111,6 +112,10 @@ CatalogoSezioni::CatalogoSezioni(const std::vector<job::Sezione>& sezioni) {
   }
   if (sezioni_.empty()) throw RifiutoDati("catalogo delle sezioni vuoto o incompleto.");
   std::sort(sezioni_.begin(), sezioni_.end(), [](const Sezione& a, const Sezione& b) { return a.sez < b.sez; });
+  for (const Sezione& propria : sezioni_) {
+    const auto girata = job::sectionBySides(sezioni, propria.altezza, propria.base);
+    girate_.push_back(girata ? posizione(girata->Sez) : std::nullopt);
+  }
 }
 
 std::optional<int> CatalogoSezioni::posizione(std::int64_t sez) const {
@@ -128,6 +133,40 @@ bool CatalogoSezioni::reale(int numero) const {
 
 bool pilastroReale(const job::Snapshot& dati, const CatalogoSezioni& catalogo, std::int64_t piano, std::int64_t c) {
   const job::Pilastro* p = dati.column(piano, c);
+  if (p == nullptr || !presente(p->Presente) || !p->Sezione) return false;
+  const std::optional<int> n = catalogo.posizione(*p->Sezione);
+  return n && catalogo.reale(*n);
+}
+
+DatiCantiere::DatiCantiere(const job::Snapshot& dati, const CatalogoSezioni& catalogo)
+    : dati(dati), quote(quotePiani(dati.piani)), catalogo(catalogo) {
+  for (const job::Pilastro& p : dati.pilastri) {
+    if (p.NumPilastro) numeri_.push_back(*p.NumPilastro);
+  }
+  for (const job::CampataTelaio& c : dati.campate) {
+    if (c.Pil1) numeri_.push_back(*c.Pil1);
+    if (c.Pil2) numeri_.push_back(*c.Pil2);
+  }
+  std::sort(numeri_.begin(), numeri_.end());
+  numeri_.erase(std::unique(numeri_.begin(), numeri_.end()), numeri_.end());
+  posti_.reserve(numeri_.size());
+  for (std::size_t k = 0; k < numeri_.size(); ++k) posti_.emplace(numeri_[k], int(k));
+  // The rows come by storey, number and ID: the first of each key is its row.
+  righe_.assign(quote.size() * numeri_.size(), nullptr);
+  for (const job::Pilastro& p : dati.pilastri) {
+    if (!p.NumPilastro || p.Piano < 1 || p.Piano > std::int64_t(quote.size())) continue;
+    const job::Pilastro*& riga = righe_[std::size_t(p.Piano - 1) * numeri_.size() + std::size_t(posto(*p.NumPilastro))];
+    if (riga == nullptr) riga = &p;
+  }
+}
+
+int DatiCantiere::posto(std::int64_t c) const {
+  const auto it = posti_.find(c);
+  return it == posti_.end() ? -1 : it->second;
+}
+
+bool DatiCantiere::reale(std::int64_t piano, std::size_t k) const {
+  const job::Pilastro* p = pilastro(piano, k);
   if (p == nullptr || !presente(p->Presente) || !p->Sezione) return false;
   const std::optional<int> n = catalogo.posizione(*p->Sezione);
   return n && catalogo.reale(*n);

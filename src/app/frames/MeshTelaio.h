@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/frames/RifiutoDati.h"
@@ -35,17 +36,47 @@ class CatalogoSezioni {
   // An engine number that is a member for the engine: not the null section,
   // and a section whose area is not 0.
   bool reale(int numero) const;
+  // The engine's number of the section `numero` turned by 90 degrees, as a
+  // column of a frame along Y takes it: the first row in table order whose
+  // sides are its own swapped (job::sectionBySides); none without one.
+  std::optional<int> girata(int numero) const { return girate_[std::size_t(numero - 1)]; }
 
  private:
   std::vector<Sezione> sezioni_;
+  std::vector<std::optional<int>> girate_;  // by engine number - 1
 };
 
-// What the frames of one job share while their meshes are read.
-struct DatiCantiere {
+// What the frames of one job share while they are composed and checked: the
+// job, the elevations of its storeys, the catalogue, and its columns by
+// place: every column number a column row or a span's end names has one,
+// from 0 in ascending order, so that what is known of a column on a storey
+// is found by position, not looked up.
+class DatiCantiere {
+ public:
+  // Of storeys numbered 1..n, each with its height.
+  DatiCantiere(const job::Snapshot& dati, const CatalogoSezioni& catalogo);
+
   const job::Snapshot& dati;
   // quote[s - 1]: the elevation of the top of storey s (storeys 1..n).
-  std::vector<double> quote;
+  const std::vector<double> quote;
   const CatalogoSezioni& catalogo;
+
+  // How many column numbers have a place; the place of number c (-1 when
+  // no row names it) and the number at place k.
+  std::size_t posti() const { return numeri_.size(); }
+  int posto(std::int64_t c) const;
+  std::int64_t numero(std::size_t k) const { return numeri_[k]; }
+  // The first row (by ID) of the column at place k on storey 1..n; none without one.
+  const job::Pilastro* pilastro(std::int64_t piano, std::size_t k) const {
+    return righe_[std::size_t(piano - 1) * numeri_.size() + k];
+  }
+  // pilastroReale of the column at place k on storey 1..n.
+  bool reale(std::int64_t piano, std::size_t k) const;
+
+ private:
+  std::vector<std::int64_t> numeri_;  // ascending
+  std::unordered_map<std::int64_t, int> posti_;
+  std::vector<const job::Pilastro*> righe_;  // (storey - 1) * posti() + place
 };
 // DatiCantiere::quote of storeys numbered 1..n, each with its height: the
 // running sum of the heights.

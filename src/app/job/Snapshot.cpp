@@ -92,6 +92,7 @@ Snapshot Snapshot::read(db::Database& db, std::int64_t job) {
   s.cantiere = readJob(db, job);
   // Deleted before the read, by another program: no command takes its rows for a job.
   if (!s.cantiere) throw jobGone(db, job);
+  s.coefficienti = readCoefficients(db, job);
   s.piani = readStoreys(db, job);
   s.pilastri = readColumns(db, job);
   s.travi = readBeams(db, job);
@@ -144,9 +145,35 @@ Snapshot Snapshot::readFrame(db::Database& db, std::int64_t job, const Whole& nu
   return s;
 }
 
+namespace {
+
+// One step of a 64-bit mix (splitmix64's finaliser): nearby numbers land far apart.
+std::size_t mescola(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  return std::size_t(x ^ (x >> 31));
+}
+
+}  // namespace
+
+std::size_t Snapshot::HashChiave::operator()(const std::pair<std::int64_t, std::int64_t>& k) const {
+  return mescola(std::uint64_t(k.first) * 0x9e3779b97f4a7c15ULL + std::uint64_t(k.second));
+}
+
+std::size_t Snapshot::HashChiave::operator()(const std::tuple<std::int64_t, std::int64_t, std::int64_t>& k) const {
+  return mescola((std::uint64_t(std::get<0>(k)) * 0x9e3779b97f4a7c15ULL + std::uint64_t(std::get<1>(k))) *
+                     0x9e3779b97f4a7c15ULL +
+                 std::uint64_t(std::get<2>(k)));
+}
+
 void Snapshot::index() {
   // The first row of a key is the one of lowest ID: each list holds its keys' rows in ID order.
   // A row without a number is no row of that number.
+  storeyAt_.reserve(piani.size());
+  columnAt_.reserve(pilastri.size());
+  beamAt_.reserve(travi.size());
   for (std::size_t i = 0; i < piani.size(); ++i) {
     if (piani[i].NumPiano) storeyAt_.try_emplace(*piani[i].NumPiano, i);
   }

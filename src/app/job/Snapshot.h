@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "app/db/Database.h"
+#include "app/job/Coefficients.h"
 #include "app/job/Records.h"
 
 namespace job {
@@ -25,10 +27,11 @@ namespace job {
 // trave tra i pilastri 2 e 3 al piano 1").
 class Snapshot {
  public:
-  // The whole job: its row, storeys, columns, beams, frames and spans, and
-  // the section catalogue. Throws db::Error, a read with Reason::JobGone when
-  // the job no longer exists; spans of a frame number and direction that no
-  // frame row of the job holds are refused by name.
+  // The whole job: its row, seismic coefficients, storeys, columns, beams,
+  // frames and spans, and the section catalogue. Throws db::Error, a read
+  // with Reason::JobGone when the job no longer exists; spans of a frame
+  // number and direction that no frame row of the job holds are refused by
+  // name, as a coefficient out of its range is.
   static Snapshot read(db::Database& db, std::int64_t job);
   // What the frame (numTelaio, direction) is drawn and handed on from: the
   // job's storeys, the frame's spans, and the columns and beams of the job
@@ -37,6 +40,8 @@ class Snapshot {
 
   std::int64_t job = 0;
   std::optional<Cantiere> cantiere;
+  // As stored with the job (6, 1, 1, 1, 1 when it has none); readFrame reads none.
+  std::optional<Coefficients> coefficienti;
   std::vector<Piano> piani;             // by NumPiano
   std::vector<Pilastro> pilastri;       // by Piano, NumPilastro, ID
   std::vector<Trave> travi;             // by Piano, ID
@@ -54,9 +59,16 @@ class Snapshot {
  private:
   void index();
 
-  std::map<std::int64_t, std::size_t> storeyAt_;
-  std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> columnAt_;
-  std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::size_t> beamAt_;
+  // The numbers of a key mixed into one hash: the lookups of the composition
+  // of the frames run once per member and storey.
+  struct HashChiave {
+    std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& k) const;
+    std::size_t operator()(const std::tuple<std::int64_t, std::int64_t, std::int64_t>& k) const;
+  };
+
+  std::unordered_map<std::int64_t, std::size_t> storeyAt_;
+  std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::size_t, HashChiave> columnAt_;
+  std::unordered_map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::size_t, HashChiave> beamAt_;
   std::map<std::pair<Whole, std::string>, std::vector<std::size_t>> spansOf_;  // by NumTelaio, direction
 };
 
