@@ -9,10 +9,11 @@
 //   BM_Scrittura: the lines of the engine input, the check included;
 //   BM_Fermata: the stop the engine would make with inextensible columns;
 //   BM_F6: the read, then the composition, the pre-check, the input and the
-//   stop check as F6 makes them; its counter "passi/lettura" is what these
-//   take against the read of the same iterations. Targets at 10,000 columns
-//   per storey: at most 0,5; from 1,000 to 10,000 columns per storey each
-//   step at most 10,5 times longer.
+//   stop check as F6 makes them; its counters: "passi/lettura", what these
+//   take against the read of the same iterations, and "passi_ms", what they
+//   take in an iteration. Targets: "passi/lettura" at most 0,5 at 10,000
+//   columns per storey; "passi_ms" at most 10,5 times longer there than at
+//   1,000 columns per storey.
 // The suite's brief pass runs the smallest job alone; the job of 10,000
 // columns per storey takes about half a minute to make.
 
@@ -148,6 +149,7 @@ void BM_F6(benchmark::State& state) {
     lettura += letto - inizio;
   }
   state.counters["passi/lettura"] = double(passi.count()) / double(lettura.count());
+  state.counters["passi_ms"] = std::chrono::duration<double, std::milli>(passi).count() / double(state.iterations());
 }
 
 void dimensioni(benchmark::internal::Benchmark* b) {

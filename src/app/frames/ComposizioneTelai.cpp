@@ -81,13 +81,12 @@ std::optional<int> numeroSezione(const CatalogoSezioni& catalogo, const job::Who
 template <class Nome>
 int sezionePilastro(const DatiCantiere& d, std::size_t k, std::int64_t piano, std::size_t a, const Nome& nome,
                     std::set<std::int64_t>& senzaRuotata) {
-  const job::Pilastro* p = d.pilastro(piano, k);
-  std::optional<int> n;
-  if (p != nullptr && presente(p->Presente)) {
-    n = numeroSezione(d.catalogo, p->Sezione, piano, [&] {
-      return std::pair{"del pilastro " + std::to_string(d.numero(k)), nome()};
-    });
+  const int sezione = d.sezione(piano, k);
+  if (sezione == DatiCantiere::kFuoriCatalogo) {
+    throw fuoriCatalogo(*d.pilastro(piano, k)->Sezione, "del pilastro " + std::to_string(d.numero(k)), piano, nome());
   }
+  std::optional<int> n;
+  if (sezione != DatiCantiere::kSenza) n = sezione;
   if (n && a == 1) {
     if (const std::optional<int> girata = d.catalogo.girata(*n)) {
       n = girata;
@@ -221,7 +220,7 @@ void travi(const DatiCantiere& d, const CampateTelaio& campate, Tratto& t) {
   for (std::int64_t piano = 1; piano <= n; ++piano) {
     if (!campate.perPiano.count(piano)) continue;
     for (std::size_t k = 0; k < m.luci.size(); ++k) {
-      const job::Trave* trave = traveDellaCampata(d.dati, piano, m.ritti[k], m.ritti[k + 1]);
+      const job::Trave* trave = d.trave(piano, t.posti[k], m.ritti[k + 1]);
       if (trave == nullptr) continue;
       t.carichi[std::size_t(piano - 1)][k] = trave->CaricoVert;
       if (!presente(trave->Presente)) continue;
@@ -257,7 +256,7 @@ std::vector<Tratto> trattiDelTelaio(const DatiCantiere& d, const job::Whole& num
     t.mesh.direzione = direzione;
     t.mesh.tratto = pezzi.size() > 1 ? int(k + 1) : 0;
     t.mesh.ritti = pezzi[k];
-    // Every column a span names has its place.
+    // Each has a storey-1 row (posizioniRitti), and so a place.
     for (std::int64_t c : t.mesh.ritti) t.posti.push_back(std::size_t(d.posto(c)));
     geometria(t.mesh, dove);
     travi(d, campate, t);
@@ -294,10 +293,8 @@ std::array<std::vector<Tratto>, 2> pilastriSoli(const DatiCantiere& d,
     }
   }
   std::vector<char> presenti(d.posti());
-  for (const job::Pilastro& p : d.dati.pilastri) {
-    if (!p.NumPilastro || p.Piano < 1 || p.Piano > std::int64_t(d.quote.size())) continue;
-    const auto k = std::size_t(d.posto(*p.NumPilastro));
-    if (d.reale(p.Piano, k)) presenti[k] = 1;
+  for (std::int64_t piano = 1; piano <= std::int64_t(d.quote.size()); ++piano) {
+    for (std::size_t k = 0; k < d.posti(); ++k) presenti[k] = presenti[k] || d.reale(piano, k);
   }
   std::array<std::vector<Tratto>, 2> soli;
   for (std::size_t a = 0; a < 2; ++a) {
@@ -573,11 +570,11 @@ std::set<PostoPilastro> pilastriSulVuoto(const DatiCantiere& dati, const std::ve
     }
   }
   std::set<Posto> vuoto;
-  for (const job::Pilastro& p : dati.dati.pilastri) {
-    if (!p.NumPilastro || p.Piano < 2 || p.Piano > n) continue;
-    const auto k = std::size_t(dati.posto(*p.NumPilastro));
-    if (dati.reale(p.Piano, k) && !dati.reale(p.Piano - 1, k) && !legati[at(p.Piano - 1, k)]) {
-      vuoto.insert({p.Piano, *p.NumPilastro});
+  for (std::int64_t piano = 2; piano <= n; ++piano) {
+    for (std::size_t k = 0; k < dati.posti(); ++k) {
+      if (dati.reale(piano, k) && !dati.reale(piano - 1, k) && !legati[at(piano - 1, k)]) {
+        vuoto.insert({piano, dati.numero(k)});
+      }
     }
   }
   return vuoto;
@@ -688,14 +685,15 @@ void verificaPilastri(const DatiCantiere& dati, const std::vector<MeshTelaio>& t
     }
   }
   primaAltrove({2, 0, 0});  // past every axis: any held aside
-  for (const job::Pilastro& p : dati.dati.pilastri) {
-    if (!p.NumPilastro || p.Piano < 1 || p.Piano > n) continue;
-    const auto k = std::size_t(dati.posto(*p.NumPilastro));
-    if (!dati.reale(p.Piano, k)) continue;
-    for (std::size_t a = 0; a < 2; ++a) {
-      if (tenuti[a][at(p.Piano, k)].telaio != nullptr) continue;
-      throw RifiutoDati(testo(p.Piano, *p.NumPilastro) + " non è in alcun telaio in direzione " +
-                        (a == 0 ? "X" : "Y") + ".");
+  // By storey and number, as the job's rows come.
+  for (std::int64_t piano = 1; piano <= n; ++piano) {
+    for (std::size_t k = 0; k < dati.posti(); ++k) {
+      if (!dati.reale(piano, k)) continue;
+      for (std::size_t a = 0; a < 2; ++a) {
+        if (tenuti[a][at(piano, k)].telaio != nullptr) continue;
+        throw RifiutoDati(testo(piano, dati.numero(k)) + " non è in alcun telaio in direzione " +
+                          (a == 0 ? "X" : "Y") + ".");
+      }
     }
   }
 }
@@ -720,9 +718,15 @@ void verificaTravi(const DatiCantiere& dati, const std::vector<MeshTelaio>& tela
   auto testo = [](std::int64_t piano, std::int64_t a, std::int64_t b) {
     return "la trave " + std::to_string(a) + "-" + std::to_string(b) + " al piano " + std::to_string(piano);
   };
+  // The job's beam between columns a and b, found by the place of either.
+  auto riga = [&](std::int64_t piano, std::int64_t a, std::int64_t b) {
+    if (const int k = dati.posto(a); k >= 0) return dati.trave(piano, std::size_t(k), b);
+    if (const int k = dati.posto(b); k >= 0) return dati.trave(piano, std::size_t(k), a);
+    return dati.dati.beamBetween(piano, a, b);
+  };
   // A beam is named as the job stores it; one the job has not, as the frame runs.
   auto nome = [&](std::int64_t piano, std::int64_t a, std::int64_t b) {
-    const job::Trave* t = traveDellaCampata(dati.dati, piano, a, b);
+    const job::Trave* t = riga(piano, a, b);
     return t != nullptr ? testo(piano, *t->NumPil1, *t->NumPil2) : testo(piano, a, b);
   };
   for (const MeshTelaio& m : telai) {
@@ -731,7 +735,7 @@ void verificaTravi(const DatiCantiere& dati, const std::vector<MeshTelaio>& tela
         if (!dati.catalogo.reale(l.travi[k])) continue;
         const Tenuto nuovo{&m, l.travi[k]};
         const Tenuto* prima = nullptr;
-        if (const job::Trave* t = traveDellaCampata(dati.dati, l.piano, m.ritti[k], m.ritti[k + 1])) {
+        if (const job::Trave* t = riga(l.piano, m.ritti[k], m.ritti[k + 1])) {
           Tenuto& tenuta = tenute[std::size_t(t - righe.data())];
           if (tenuta.telaio == nullptr) {
             tenuta = nuovo;

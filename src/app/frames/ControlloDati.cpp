@@ -249,6 +249,7 @@ std::string metri(double x) { return db::boxText(db::Value(std::round(x * 1000) 
 
 std::vector<Avviso> pilastriFuoriLinea(const TelaiComposti& telai) {
   if (!telai.composti()) return {};
+  const DatiCantiere& d = telai.cantiere();
   std::vector<Avviso> avvisi;
   for (const MeshTelaio& m : telai.telai()) {
     if (!m.numTelaio) continue;  // a column of its own is its own line
@@ -258,7 +259,7 @@ std::vector<Avviso> pilastriFuoriLinea(const TelaiComposti& telai) {
     for (std::int64_t c : m.ritti) {
       if (c == 0) continue;
       // Written, the frame has every column's storey-1 position.
-      const job::Pilastro& p = *telai.dati().column(1, c);
+      const job::Pilastro& p = *d.pilastro(1, std::size_t(d.posto(c)));
       const double dove = lungoX ? *p.BarY : *p.BarX;
       // Half a millimetre off shows as one.
       if (std::abs(dove - linea) < 0.0005) continue;

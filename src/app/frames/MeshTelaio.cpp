@@ -140,36 +140,62 @@ bool pilastroReale(const job::Snapshot& dati, const CatalogoSezioni& catalogo, s
 
 DatiCantiere::DatiCantiere(const job::Snapshot& dati, const CatalogoSezioni& catalogo)
     : dati(dati), quote(quotePiani(dati.piani)), catalogo(catalogo) {
+  // A number comes once per storey: its first coming makes it known.
   for (const job::Pilastro& p : dati.pilastri) {
-    if (p.NumPilastro) numeri_.push_back(*p.NumPilastro);
-  }
-  for (const job::CampataTelaio& c : dati.campate) {
-    if (c.Pil1) numeri_.push_back(*c.Pil1);
-    if (c.Pil2) numeri_.push_back(*c.Pil2);
+    if (p.NumPilastro && posti_.try_emplace(*p.NumPilastro, 0).second) numeri_.push_back(*p.NumPilastro);
   }
   std::sort(numeri_.begin(), numeri_.end());
-  numeri_.erase(std::unique(numeri_.begin(), numeri_.end()), numeri_.end());
-  posti_.reserve(numeri_.size());
-  for (std::size_t k = 0; k < numeri_.size(); ++k) posti_.emplace(numeri_[k], int(k));
+  for (std::size_t k = 0; k < numeri_.size(); ++k) posti_[numeri_[k]] = int(k);
+  const auto n = std::int64_t(quote.size());
   // The rows come by storey, number and ID: the first of each key is its row.
   righe_.assign(quote.size() * numeri_.size(), nullptr);
+  sezioni_.assign(righe_.size(), kSenza);
   for (const job::Pilastro& p : dati.pilastri) {
-    if (!p.NumPilastro || p.Piano < 1 || p.Piano > std::int64_t(quote.size())) continue;
-    const job::Pilastro*& riga = righe_[std::size_t(p.Piano - 1) * numeri_.size() + std::size_t(posto(*p.NumPilastro))];
-    if (riga == nullptr) riga = &p;
+    if (!p.NumPilastro || p.Piano < 1 || p.Piano > n) continue;
+    const std::size_t i = at(p.Piano, std::size_t(posto(*p.NumPilastro)));
+    if (righe_[i] != nullptr) continue;
+    righe_[i] = &p;
+    if (presente(p.Presente) && p.Sezione) sezioni_[i] = catalogo.posizione(*p.Sezione).value_or(kFuoriCatalogo);
   }
+  // The beams by storey and end: counted, then placed. A beam with an end no
+  // column row or span names is no span's beam.
+  auto estremi = [&](const job::Trave& t) -> std::optional<std::pair<int, int>> {
+    if (!t.NumPil1 || !t.NumPil2 || t.Piano < 1 || t.Piano > n) return std::nullopt;
+    const int a = posto(*t.NumPil1);
+    const int b = posto(*t.NumPil2);
+    if (a < 0 && b < 0) return std::nullopt;
+    return std::pair{a, b};
+  };
+  primaTrave_.assign(righe_.size() + 1, 0);
+  for (const job::Trave& t : dati.travi) {
+    const auto e = estremi(t);
+    if (!e) continue;
+    for (const int k : {e->first, e->second}) {
+      if (k >= 0) ++primaTrave_[at(t.Piano, std::size_t(k)) + 1];
+    }
+  }
+  for (std::size_t i = 1; i < primaTrave_.size(); ++i) primaTrave_[i] += primaTrave_[i - 1];
+  travi_.resize(primaTrave_.back());
+  std::vector<std::size_t> prossima(primaTrave_.begin(), primaTrave_.end() - 1);
+  for (const job::Trave& t : dati.travi) {
+    const auto e = estremi(t);
+    if (!e) continue;
+    if (e->first >= 0) travi_[prossima[at(t.Piano, std::size_t(e->first))]++] = {*t.NumPil2, &t};
+    if (e->second >= 0) travi_[prossima[at(t.Piano, std::size_t(e->second))]++] = {*t.NumPil1, &t};
+  }
+}
+
+const job::Trave* DatiCantiere::trave(std::int64_t piano, std::size_t k, std::int64_t c) const {
+  const std::size_t i = at(piano, k);
+  for (std::size_t j = primaTrave_[i]; j < primaTrave_[i + 1]; ++j) {
+    if (travi_[j].first == c) return travi_[j].second;
+  }
+  return nullptr;
 }
 
 int DatiCantiere::posto(std::int64_t c) const {
   const auto it = posti_.find(c);
   return it == posti_.end() ? -1 : it->second;
-}
-
-bool DatiCantiere::reale(std::int64_t piano, std::size_t k) const {
-  const job::Pilastro* p = pilastro(piano, k);
-  if (p == nullptr || !presente(p->Presente) || !p->Sezione) return false;
-  const std::optional<int> n = catalogo.posizione(*p->Sezione);
-  return n && catalogo.reale(*n);
 }
 
 std::vector<double> quotePiani(const std::vector<job::Piano>& piani) {

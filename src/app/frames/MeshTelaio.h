@@ -48,9 +48,9 @@ class CatalogoSezioni {
 
 // What the frames of one job share while they are composed and checked: the
 // job, the elevations of its storeys, the catalogue, and its columns by
-// place: every column number a column row or a span's end names has one,
-// from 0 in ascending order, so that what is known of a column on a storey
-// is found by position, not looked up.
+// place: every column number a column row names has one, from 0 in ascending
+// order, so that what is known of a column on a storey is found by position,
+// not looked up. (A frame is written only of columns with a storey-1 row.)
 class DatiCantiere {
  public:
   // Of storeys numbered 1..n, each with its height.
@@ -62,21 +62,41 @@ class DatiCantiere {
   const CatalogoSezioni& catalogo;
 
   // How many column numbers have a place; the place of number c (-1 when
-  // no row names it) and the number at place k.
+  // no column row names it) and the number at place k.
   std::size_t posti() const { return numeri_.size(); }
   int posto(std::int64_t c) const;
   std::int64_t numero(std::size_t k) const { return numeri_[k]; }
   // The first row (by ID) of the column at place k on storey 1..n; none without one.
-  const job::Pilastro* pilastro(std::int64_t piano, std::size_t k) const {
-    return righe_[std::size_t(piano - 1) * numeri_.size() + k];
-  }
+  const job::Pilastro* pilastro(std::int64_t piano, std::size_t k) const { return righe_[at(piano, k)]; }
+  // The section of the column at place k on storey 1..n, worked out once:
+  // the engine's number of its Sez when it is present with one, kSenza when
+  // it has no row there, is absent or has none, kFuoriCatalogo when the
+  // catalogue has not its Sez (for whoever writes it to refuse).
+  static constexpr int kSenza = 0;
+  static constexpr int kFuoriCatalogo = -1;
+  int sezione(std::int64_t piano, std::size_t k) const { return sezioni_[at(piano, k)]; }
   // pilastroReale of the column at place k on storey 1..n.
-  bool reale(std::int64_t piano, std::size_t k) const;
+  bool reale(std::int64_t piano, std::size_t k) const {
+    const int n = sezione(piano, k);
+    return n > 0 && catalogo.reale(n);
+  }
+  // The beam of storey 1..n between the column at place k and column c,
+  // whichever end its row names first (job::Snapshot::beamBetween); none
+  // without one. Found among the few beams of that column and storey: a
+  // frame's spans go along its columns, and so do these lookups.
+  const job::Trave* trave(std::int64_t piano, std::size_t k, std::int64_t c) const;
 
  private:
+  std::size_t at(std::int64_t piano, std::size_t k) const { return std::size_t(piano - 1) * numeri_.size() + k; }
+
   std::vector<std::int64_t> numeri_;  // ascending
   std::unordered_map<std::int64_t, int> posti_;
-  std::vector<const job::Pilastro*> righe_;  // (storey - 1) * posti() + place
+  std::vector<const job::Pilastro*> righe_;  // at(storey, place)
+  std::vector<int> sezioni_;                 // at(storey, place)
+  // Per storey and place, from primaTrave_[at] to primaTrave_[at + 1]: each
+  // beam with an end there, and the number of its other end.
+  std::vector<std::size_t> primaTrave_;
+  std::vector<std::pair<std::int64_t, const job::Trave*>> travi_;
 };
 // DatiCantiere::quote of storeys numbered 1..n, each with its height: the
 // running sum of the heights.

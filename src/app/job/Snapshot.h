@@ -52,6 +52,9 @@ class Snapshot {
   const Piano* storey(std::int64_t numPiano) const;
   const Pilastro* column(std::int64_t piano, std::int64_t numero) const;
   const Trave* beam(std::int64_t piano, std::int64_t numPil1, std::int64_t numPil2) const;
+  // The beam between columns a and b of the storey, whichever end its row
+  // names first (a storey holds one row of a member: a second is refused).
+  const Trave* beamBetween(std::int64_t piano, std::int64_t a, std::int64_t b) const;
   // The spans with a storey of frame numTelaio (NULL matches NULL) whose
   // upper(trim(Direzione)) is `direction`, in the spans' order.
   std::vector<const CampataTelaio*> spansOf(const Whole& numTelaio, std::string_view direction) const;
@@ -68,6 +71,7 @@ class Snapshot {
 
   std::unordered_map<std::int64_t, std::size_t> storeyAt_;
   std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::size_t, HashChiave> columnAt_;
+  // By storey and its two columns, the lower number first.
   std::unordered_map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::size_t, HashChiave> beamAt_;
   std::map<std::pair<Whole, std::string>, std::vector<std::size_t>> spansOf_;  // by NumTelaio, direction
 };
