@@ -81,20 +81,15 @@ std::optional<int> numeroSezione(const CatalogoSezioni& catalogo, const job::Who
 template <class Nome>
 int sezionePilastro(const DatiCantiere& d, std::size_t k, std::int64_t piano, std::size_t a, const Nome& nome,
                     std::set<std::int64_t>& senzaRuotata) {
-  const int sezione = d.sezione(piano, k);
-  if (sezione == DatiCantiere::kFuoriCatalogo) {
+  const int propria = d.sezione(piano, k);
+  if (propria == DatiCantiere::kFuoriCatalogo) {
     throw fuoriCatalogo(*d.pilastro(piano, k)->Sezione, "del pilastro " + std::to_string(d.numero(k)), piano, nome());
   }
-  std::optional<int> n;
-  if (sezione != DatiCantiere::kSenza) n = sezione;
-  if (n && a == 1) {
-    if (const std::optional<int> girata = d.catalogo.girata(*n)) {
-      n = girata;
-    } else {
-      senzaRuotata.insert(d.catalogo.sezioni()[std::size_t(*n - 1)].sez);
-    }
-  }
-  return n.value_or(d.catalogo.nulla());
+  if (propria == DatiCantiere::kSenza) return d.catalogo.nulla();
+  if (a == 0) return propria;
+  if (const std::optional<int> girata = d.catalogo.girata(propria)) return *girata;
+  senzaRuotata.insert(d.catalogo.sezioni()[std::size_t(propria - 1)].sez);
+  return propria;
 }
 
 // ---- runs ----
