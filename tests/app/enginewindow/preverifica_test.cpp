@@ -246,6 +246,27 @@ TEST_F(PreVerifica, ACoefficientThatCannotBeReadStopsF6ByNameAndWritesNothing) {
     context.windows().unload<editors::FrmPiano>();
     db().exec("UPDATE CoefficientiStruttura SET S = 9, R = 1");
   }
+  // What is typed in their empty boxes replaces the row that could not be
+  // read, a box left empty as missing: the pre-check names each.
+  db().exec("UPDATE CoefficientiStruttura SET R = 1e999");
+  dialogs.expectInfo(testsupport::letturaFallita(
+      db(), ("dato non ammissibile nel database: tabella CoefficientiStruttura, campo R, cantiere " + cantiere +
+             ", valore inf")
+                .c_str()));
+  context.setOpenJob(context::OpenJob{job_, "Prova", "200"});
+  dialogs.verifyAllUsed();
+  editors::FrmPiano& finestra = context.windows().get<editors::FrmPiano>();
+  ASSERT_TRUE(finestra.showForStorey(job_, 1));
+  QLineEdit* s = finestra.findChild<QComboBox*>("Combo1")->lineEdit();
+  s->selectAll();
+  QTest::keyClicks(s, "7");
+  ASSERT_TRUE(finestra.salvaPiano());
+  EXPECT_EQ((std::vector<std::vector<db::Value>>{{7.0, db::Value(), db::Value(), db::Value(), db::Value()}}),
+            db().query("SELECT S, R, E, B, I FROM CoefficientiStruttura"));
+  EXPECT_TRUE(quenzar().preVerifica());
+  EXPECT_EQ(QStringList({"R omesso|-|R", "E omesso|-|E", "B omesso|-|B", "I omesso|-|I"}), righe());
+  context.windows().unload<editors::FrmPiano>();
+
   db().exec("DELETE FROM CoefficientiStruttura");
   consegna();
   EXPECT_EQ(predefiniti, leggiFile(tdb.paths().engineInput()));
