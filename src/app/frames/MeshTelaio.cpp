@@ -116,6 +116,9 @@ CatalogoSezioni::CatalogoSezioni(const std::vector<job::Sezione>& sezioni) {
     const auto girata = job::sectionBySides(sezioni, propria.altezza, propria.base);
     girate_.push_back(girata ? posizione(girata->Sez) : std::nullopt);
   }
+  reali_.assign(sezioni_.size() + 2, 0);
+  // The engine takes a section of no area as no member.
+  for (std::size_t k = 0; k < sezioni_.size(); ++k) reali_[k + 1] = sezioni_[k].base * sezioni_[k].altezza != 0;
 }
 
 std::optional<int> CatalogoSezioni::posizione(std::int64_t sez) const {
@@ -125,11 +128,6 @@ std::optional<int> CatalogoSezioni::posizione(std::int64_t sez) const {
   return int(it - sezioni_.begin()) + 1;
 }
 
-bool CatalogoSezioni::reale(int numero) const {
-  if (numero < 1 || numero > int(sezioni_.size())) return false;
-  const Sezione& s = sezioni_[std::size_t(numero - 1)];
-  return s.base * s.altezza != 0;  // the engine takes a section of no area as no member
-}
 
 bool pilastroReale(const job::Snapshot& dati, const CatalogoSezioni& catalogo, std::int64_t piano, std::int64_t c) {
   const job::Pilastro* p = dati.column(piano, c);

@@ -35,7 +35,9 @@ class CatalogoSezioni {
   std::optional<int> posizione(std::int64_t sez) const;
   // An engine number that is a member for the engine: not the null section,
   // and a section whose area is not 0.
-  bool reale(int numero) const;
+  bool reale(int numero) const {
+    return numero >= 1 && numero < int(reali_.size()) && reali_[std::size_t(numero)] != 0;
+  }
   // The engine's number of the section `numero` turned by 90 degrees, as a
   // column of a frame along Y takes it: the first row in table order whose
   // sides are its own swapped (job::sectionBySides); none without one.
@@ -44,6 +46,9 @@ class CatalogoSezioni {
  private:
   std::vector<Sezione> sezioni_;
   std::vector<std::optional<int>> girate_;  // by engine number - 1
+  // By engine number, 0 and the null section included: asked of every
+  // member of every frame, so worked out once.
+  std::vector<char> reali_;
 };
 
 // What the frames of one job share while they are composed and checked: the
