@@ -18,6 +18,7 @@ namespace bench {
 class NoDialogs : public ui::Dialogs {
  protected:
   bool message(ui::PromptKind, const QString& text, const QString&, ui::Icon) override { fail(text); }
+  ui::Answer choose(const QString& text, const QString&, ui::Icon) override { fail(text); }
   std::optional<QString> input(const QString& prompt, const QString&, const QString&, std::optional<QPoint>,
                                int) override {
     fail(prompt);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks the tree as the
 # desktop, the manual and a user meet it: the desktop entry, the metainfo, the
-# icons, the documents' links, the manual pages, and both programs run from the prefix alone, with
-# no display and the engine's settings file found where Linux keeps it.
+# icons, the documents (scripts/check-documenti.sh), the manual pages, and
+# both programs run from the prefix alone, with no display and the engine's
+# settings file found where Linux keeps it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -31,18 +32,8 @@ for size in 16 24 32 48 64 128 256; do
   [ -s "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png" ] || fail "no ${size}x$size icon"
 done
 [ -s "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
-[ -s "$prefix/share/doc/brelvox/README.md" ] || fail "no README under share/doc/brelvox"
-[ -s "$prefix/share/doc/brelvox/docs/engine.md" ] || fail "no docs/ beside the README under share/doc/brelvox"
-
-# Every relative link of the installed documents leads to a file installed
-# beside them: nothing sends a reader of the package to the source tree.
-while IFS= read -r -d '' doc; do
-  while IFS= read -r target; do
-    target="${target%%#*}"
-    [ -n "$target" ] || continue
-    [ -e "$(dirname "$doc")/$target" ] || fail "${doc#"$prefix"/} links $target, which is not installed"
-  done < <(grep -o '](\([^)]*\))' "$doc" | sed -e 's/^](//' -e 's/)$//' | grep -v -E '^[a-z]+:')
-done < <(find "$prefix/share/doc/brelvox" -name '*.md' -print0)
+# The documents: the README for the installed program, every link resolving.
+"$ROOT/scripts/check-documenti.sh" "$prefix" >/dev/null
 
 # Any warning of the formatter, however small, fails the page.
 for page in quenzar brelvox; do

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Renders the pictures of the README and docs/ from the real windows, with no
-# display (QT_QPA_PLATFORM=offscreen), along the README's "A first analysis" of a small job
-# that the wizard makes: the job list, the wizard, the structure, floor, frames and
-# engine windows and an excerpt of the report, into docs/images/. The same
-# test runs in the suite and leaves them in build/test-artifacts/documenti/.
+# display (QT_QPA_PLATFORM=offscreen), along "A first analysis"
+# (docs/first-analysis.md) of a small job that the wizard makes: the job list,
+# the wizard, the structure, floor, frames and engine windows and an excerpt
+# of the report, into docs/images/. The same test runs in the suite and
+# leaves them in build/test-artifacts/documenti/.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 

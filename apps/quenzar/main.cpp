@@ -8,6 +8,7 @@
 // stdout whenever a report was written.
 #include <unistd.h>
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "base/AvvioProcesso.h"
+#include "base/ErroreFile.h"
 #include "base/Percorsi.h"
 #include "base/Versione.h"
 #include "engine/planeframe/CalcoloDaskel.h"
@@ -120,6 +122,32 @@ int codiceUscita(engine::EsitoCalcolo esito) {
   return 3;
 }
 
+// Why the run has no one input file to read: none given (by an argument,
+// /INP= or the settings), or more than one argument left as one; "" when it has.
+std::string motivoIngresso(const std::string& FileInp, const std::vector<std::string>& fileDati) {
+  if (fileDati.size() > 1) {
+    std::string elenco;
+    for (const std::string& file : fileDati) elenco += (elenco.empty() ? "" : ", ") + base::testoPercorso(file);
+    return "un file di input per volta, non " + std::to_string(fileDati.size()) + ": " + elenco;
+  }
+  if (FileInp.empty()) return "nessun file di input";
+  return "";
+}
+
+// The report's path on standard output, for whatever runs the program. By
+// now the report is in place: a standard output that takes no more (a full
+// disk, a closed pipe) is said on standard error, naming the report kept;
+// false then.
+bool dicePercorsoReport(const std::string& FileOut) {
+  errno = 0;
+  std::cout << FileOut << '\n';
+  std::cout.flush();
+  if (std::cout) return true;
+  std::cerr << "quenzar: impossibile scrivere sullo standard output: " << base::motivoDiSistema(errno)
+            << " (il report " << base::testoPercorso(FileOut) << " è stato scritto)\n";
+  return false;
+}
+
 int esegui(const std::vector<std::string>& argomenti) {
   for (const std::string& a : argomenti) {
     if (a == "--help" || a == "-h") {
@@ -156,9 +184,13 @@ int esegui(const std::vector<std::string>& argomenti) {
     std::cerr << "quenzar: opzione sconosciuta: " << a << '\n';
     sconosciute = true;
   }
-  if (fileDati.size() == 1 && !sconosciute) impostazioni.FileInp = fileDati.front();
-  if (sconosciute || fileDati.size() > 1 || impostazioni.FileInp.empty()) {
+  if (sconosciute) {
     std::cerr << kUso;
+    return 3;
+  }
+  if (fileDati.size() == 1) impostazioni.FileInp = fileDati.front();
+  if (const std::string perche = motivoIngresso(impostazioni.FileInp, fileDati); !perche.empty()) {
+    std::cerr << "quenzar: " << perche << '\n' << kUso;
     return 3;
   }
   impostazioni.EseguiSubito = true;
@@ -166,8 +198,8 @@ int esegui(const std::vector<std::string>& argomenti) {
   registraProgrammi(engine::Programmi());
   PortaConsole porta;
   const int codice = codiceUscita(engine::EseguiCalcolo(impostazioni, porta));
-  if (codice <= 2 && !porta.reportSuStdout) std::cout << impostazioni.FileOut << '\n';
-  return codice;
+  if (codice > 2 || porta.reportSuStdout) return codice;
+  return dicePercorsoReport(impostazioni.FileOut) ? codice : 3;
 }
 
 }  // namespace

@@ -40,6 +40,6 @@ struct RisorseMinime {
 // for the user naming it, its value and the minimum; nullopt when none is.
 // Asked before anything waits or is shown, where a lack would otherwise be
 // a hang, a crash or a window that ignores input.
-std::optional<std::string> limiteInsufficiente(const RisorseMinime& minime);
+[[nodiscard]] std::optional<std::string> limiteInsufficiente(const RisorseMinime& minime);
 
 }  // namespace base

@@ -49,12 +49,12 @@ struct Cammino {
 // dangling link: "No such file or directory"); a link at the path's own name
 // that leads to no file (nothing there, a folder missing on the way, a loop)
 // is said so by the failure's collegamentoInterrotto, its text.
-std::optional<ErroreFile> cammina(const std::filesystem::path& percorso, Cammino& cammino,
-                                  UltimoCollegamento ultimo = UltimoCollegamento::Segui);
+[[nodiscard]] std::optional<ErroreFile> cammina(const std::filesystem::path& percorso, Cammino& cammino,
+                                                UltimoCollegamento ultimo = UltimoCollegamento::Segui);
 
 // The text of the link the walk `cammino` reached and did not follow
 // (UltimoCollegamento::NonSeguire), read from the walk's own descriptor;
 // nothing when no link stands there or it cannot be read.
-std::optional<std::string> testoCollegamento(const Cammino& cammino);
+[[nodiscard]] std::optional<std::string> testoCollegamento(const Cammino& cammino);
 
 }  // namespace base

@@ -178,6 +178,7 @@ FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
   else if (regolare(cammino.info.st_mode, file))
     file = apriRaggiunto(cammino);
   file.file = percorso;
+  file.ereditato = cammino.ereditato;
   return file;
 }
 

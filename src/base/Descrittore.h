@@ -61,6 +61,7 @@ struct FileAperto {
   bool nonRegolare = false;  // neither a regular file nor a folder
   struct stat info {};       // of the file kept open, as the open's fstat saw it (its owner, its names)
   std::filesystem::path file;  // of a path: the path, or the link the walk refused on the way to it
+  int ereditato = -1;          // of a path: >= 0 when it names this descriptor the process was started with
   bool valido() const { return fd.valido(); }
 };
 
@@ -72,7 +73,7 @@ struct Voce {
   Descrittore fd;
   struct stat info {};
 };
-Voce apriVoce(int cartella, const char* nome);
+[[nodiscard]] Voce apriVoce(int cartella, const char* nome);
 
 // Opens `nome`, a name in the folder open as `cartella` (no '/'), with
 // `accesso` (O_RDONLY, O_RDWR | O_CREAT, ...) and `modo`, close-on-exec,
@@ -87,12 +88,12 @@ Voce apriVoce(int cartella, const char* nome);
 // made by this open alone (O_EXCL; something come in its place meanwhile is
 // judged afresh), unless `accesso` holds O_EXCL itself: then a name taken
 // meanwhile fails with EEXIST.
-FileAperto apriNellaCartella(int cartella, const char* nome, int accesso, mode_t modo = 0);
+[[nodiscard]] FileAperto apriNellaCartella(int cartella, const char* nome, int accesso, mode_t modo = 0);
 
 // Opens `percorso` for reading, walked by base::cammina (links followed under
 // its rule): the very file the walk reached, and only when it is a regular
 // file; anything else there (a FIFO, a device, a folder) is refused unopened.
-FileAperto apriFileRegolare(const std::filesystem::path& percorso);
+[[nodiscard]] FileAperto apriFileRegolare(const std::filesystem::path& percorso);
 
 // Why `file` could not be opened: the system's text of its error number, or
 // kNonFileRegolare.
@@ -110,7 +111,7 @@ inline constexpr std::size_t kLimiteLetturaIntera = std::size_t{16} << 20;
 // Reads what is left of the file open as `fd` into `testo`; false with errno
 // set when a read fails, EFBIG when the file holds more than
 // kLimiteLetturaIntera bytes (by its size, or by what it gives).
-bool leggiTutto(int fd, std::string& testo);
+[[nodiscard]] bool leggiTutto(int fd, std::string& testo);
 
 // The reason of a read that leggiTutto refused with `errore`: the system's
 // text, with the bound for EFBIG ("File too large (over 16 MiB)").
@@ -119,11 +120,11 @@ std::string motivoLettura(int errore);
 // The text of the regular file `percorso`, read through one descriptor: false
 // with `errore` (erroreApertura, or the path with motivoLettura of the failed
 // read) when it cannot be read.
-bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, ErroreFile& errore);
+[[nodiscard]] bool leggiFileRegolare(const std::filesystem::path& percorso, std::string& testo, ErroreFile& errore);
 
 // As leggiFileRegolare, where a file that is not there (ENOENT, a dangling link
 // included) is no failure: true with `testo` nullopt.
-bool leggiFileSeEsiste(const std::filesystem::path& percorso, std::optional<std::string>& testo,
-                       ErroreFile& errore);
+[[nodiscard]] bool leggiFileSeEsiste(const std::filesystem::path& percorso, std::optional<std::string>& testo,
+                                     ErroreFile& errore);
 
 }  // namespace base

@@ -36,7 +36,7 @@ ErroreFile erroreDiSistema(const std::filesystem::path& file, int numeroErrore);
 // Why `file`, of the mode `modo`, is no regular file to read or replace: EISDIR
 // for a folder, kNonFileRegolare for anything else (a FIFO, a device, a
 // socket); nullopt for a regular file.
-std::optional<ErroreFile> erroreNonRegolare(const std::filesystem::path& file, mode_t modo);
+[[nodiscard]] std::optional<ErroreFile> erroreNonRegolare(const std::filesystem::path& file, mode_t modo);
 
 // A path as every message shows it: its bytes as they are, unless one would
 // cut or garble the line (a line end, a control character) or it starts with

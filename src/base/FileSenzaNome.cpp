@@ -23,6 +23,15 @@ bool senzaFileAnonimi(int errore) { return errore == EOPNOTSUPP || errore == EIS
 
 std::atomic<bool> simulaSenzaAnonimi{false};
 
+constexpr char kCaratteri[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kCasuali = 6;
+
+// The prefix a random name keeps within `lunghezzaMassima`.
+std::string_view prefissoTenuto(std::string_view prefisso, std::size_t lunghezzaMassima) {
+  const std::size_t tieni = lunghezzaMassima > kCasuali ? lunghezzaMassima - kCasuali : 0;
+  return prefisso.substr(0, std::min(prefisso.size(), tieni));
+}
+
 // A folder removed meanwhile refuses a file without a name with EPERM on
 // some file systems: what the user is told is that it is gone.
 int erroreNellaCartella(int cartella, int errore) {
@@ -39,8 +48,7 @@ bool nomeDelFile(int cartella, const char* nome, int fd) {
 }
 
 std::string nomeCasuale(std::string_view prefisso, std::size_t lunghezzaMassima) {
-  static constexpr char kCaratteri[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char casuali[6];
+  unsigned char casuali[kCasuali];
   if (::getrandom(casuali, sizeof casuali, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof casuali)) {
     static std::atomic<unsigned> contatore{0};
     unsigned long long x = static_cast<unsigned long long>(
@@ -52,10 +60,16 @@ std::string nomeCasuale(std::string_view prefisso, std::size_t lunghezzaMassima)
       x ^= x >> 29;
     }
   }
-  const std::size_t tieni = lunghezzaMassima > sizeof casuali ? lunghezzaMassima - sizeof casuali : 0;
-  std::string nome(prefisso.substr(0, std::min(prefisso.size(), tieni)));
+  std::string nome(prefissoTenuto(prefisso, lunghezzaMassima));
   for (const unsigned char c : casuali) nome.push_back(kCaratteri[c % (sizeof kCaratteri - 1)]);
   return nome;
+}
+
+bool eNomeCasuale(std::string_view nome, std::string_view prefisso, std::size_t lunghezzaMassima) {
+  const std::string_view tenuto = prefissoTenuto(prefisso, lunghezzaMassima);
+  if (nome.size() != tenuto.size() + kCasuali || !nome.starts_with(tenuto)) return false;
+  const std::string_view caratteri(kCaratteri, sizeof kCaratteri - 1);
+  return nome.substr(tenuto.size()).find_first_not_of(caratteri) == std::string_view::npos;
 }
 
 std::string creaNomeUnico(NomeRegistrato& registrazione, int cartella, std::string_view prefisso,

@@ -19,6 +19,8 @@ bool nomeDelFile(int cartella, const char* nome, int fd);
 // `prefisso` followed by six letters or digits chosen at random, the prefix
 // cut short at its end so that the whole is no longer than `lunghezzaMassima`.
 std::string nomeCasuale(std::string_view prefisso, std::size_t lunghezzaMassima);
+// Whether `nome` is one that nomeCasuale(prefisso, lunghezzaMassima) gives.
+bool eNomeCasuale(std::string_view nome, std::string_view prefisso, std::size_t lunghezzaMassima);
 
 // Makes a name of its own in the folder open as `cartella`, registered in
 // `registrazione` (NomeRegistrato::crea) before it exists: nomeCasuale of

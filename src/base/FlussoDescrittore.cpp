@@ -151,7 +151,8 @@ BufferLettura::pos_type BufferLettura::seekpos(pos_type posizione, std::ios::ope
     setg(eback(), eback() + (dove - inizio), egptr());
     return posizione;
   }
-  if (::lseek(fd_, static_cast<off_t>(dove), SEEK_SET) < 0) return nessuna;
+  // A file that seeks, failing to: the next read would be from wherever the descriptor was left.
+  if (::lseek(fd_, static_cast<off_t>(dove), SEEK_SET) < 0) letturaFallita(file_, errno);
   fine_ = static_cast<off_t>(dove);
   setg(buffer_.get(), buffer_.get(), buffer_.get());
   return posizione;

@@ -34,7 +34,8 @@ class ErroreLettura : public std::runtime_error {
 // An input buffer over a descriptor it does not own, read in blocks of
 // `dimensione` bytes from where the descriptor stands, with the seeks and
 // put-backs of a file stream's buffer (no seek on a pipe). A read that fails
-// (EINTR aside) throws ErroreLettura naming `file`.
+// (EINTR aside), or a seek of a file that seeks, throws ErroreLettura naming
+// `file`.
 class BufferLettura : public std::streambuf {
  public:
   BufferLettura(int fd, std::size_t dimensione, std::filesystem::path file);

@@ -27,7 +27,13 @@ namespace base {
 // the file system has no files without a name, a temporary beside it,
 // "<file>.tmp-" and six letters or digits, made and written through one
 // descriptor (removed when not confirmed, and on a termination signal once
-// installaTerminazione() is in force). Only a regular file is replaced: a
+// installaTerminazione() is in force). While such a name stands, its writer
+// holds the file's lock (flock) and marks it with the sticky bit, which means
+// nothing else on a regular file: what a writer killed outright (SIGKILL)
+// left is then told apart from anyone's file of that name, and the next
+// writer of the same file removes it, never following a link, only a
+// regular file of the user's with that mark, one name and no lock held.
+// Only a regular file is replaced: a
 // folder there refuses it ("Is a directory"), anything else (a FIFO, a
 // device, a socket) kNonFileRegolare, and nothing is opened or replaced. A
 // path that names a descriptor the program was started with (/dev/stdout) is
@@ -51,7 +57,7 @@ class FileSostitutivo {
 
   // False when the file could not be made or a write failed: errore() says why.
   bool valido() const { return !errore_; }
-  const std::optional<ErroreFile>& errore() const { return errore_; }
+  [[nodiscard]] const std::optional<ErroreFile>& errore() const { return errore_; }
 
   const std::filesystem::path& destinazione() const { return destinazione_; }
 
@@ -63,21 +69,33 @@ class FileSostitutivo {
   // a caller can make what the file derives from durable first. Returns the
   // failure (and drops the new content); a second call returns the first
   // outcome.
-  std::optional<ErroreFile> completa();
+  [[nodiscard]] std::optional<ErroreFile> completa();
   // Puts the file in place, completing it first when that is not done.
   // Returns the failure (and drops the new content); a second call returns
   // the first outcome.
-  std::optional<ErroreFile> conferma();
+  [[nodiscard]] std::optional<ErroreFile> conferma();
 
  private:
+  // How the new content reaches the file's name.
   enum class Modo { Nessuno, Descrittore, Anonimo, Nominato };
+  // Where the writing stands: the new content open, on the disk, in place.
+  // A failure (errore_) may come in the first two, and drops the content.
+  enum class Stato { InScrittura, Completato, Confermato };
 
   void apri(const Cammino& cammino, std::optional<mode_t> modo);
   void apriDescrittore(int descrittore);
   void apriFile(const Cammino& cammino, std::optional<mode_t> modo);
   bool creaNominato(bool restrittivo);
+  // The prefix of a temporary's name beside the file, and the names' longest.
+  std::string prefissoTemporaneo() const;
+  std::size_t lunghezzaNomi() const;
   // A temporary's name of its own beside the file, made by `fai` (creaNomeUnico).
   std::string creaTemporaneo(const std::function<int(const std::string&)>& fai);
+  // What writers of this file killed outright left beside it, removed.
+  void rimuoviAbbandonati() const;
+  // The lock and the mark of a temporary with a name, before it has one, and
+  // its permissions: false, errno set, when these could not be given.
+  bool segna();
   bool daiNome();
   bool rinomina();
   bool nomePerso(ErroreFile errore);
@@ -86,43 +104,48 @@ class FileSostitutivo {
     fallito(ErroreFile{destinazione_, motivoDiSistema(numeroErrore), numeroErrore});
   }
   void scarta() noexcept;
+  // Whether what is held matches the state (asserted after each step).
+  bool coerente() const;
 
   std::filesystem::path destinazione_;
   bool soloNuovo_;
   Modo modo_ = Modo::Nessuno;
+  Stato stato_ = Stato::InScrittura;
   Descrittore cartella_;  // the folder of the file replaced, the walk's
-  bool sincronizzabile_ = false;  // cartella_ open for reading, so for fsync
+  bool sincronizzabile_ = false;  // cartella_ open for reading, so for fsync (and listing)
   std::string nome_;      // the file replaced's name in it
   Descrittore fd_;        // the new content
+  mode_t permessi_ = 0;   // the new content's permissions once in place
+  bool segnato_ = false;  // fd_ locked and marked, for a name of its own
   std::string temporaneo_;        // the name of the new content before it takes the file's
   NomeRegistrato registrazione_;  // temporaneo_'s registration
   std::unique_ptr<FlussoDescrittore> out_;
   std::ostream nullo_{nullptr};  // out() of a file that could not be made
   std::optional<ErroreFile> errore_;
-  bool completato_ = false;
-  bool confermato_ = false;
 };
 
 // Tests: when set, called with the new content under its temporary name,
-// just before that is renamed over the file replaced.
+// marked, just before that is renamed over the file replaced.
 inline std::atomic<void (*)()> provaPrimaDellaRinomina{nullptr};
 
 // `testo` written whole over `destinazione` through a FileSostitutivo.
-std::optional<ErroreFile> sostituisciFile(const std::filesystem::path& destinazione, std::string_view testo,
-                                          std::optional<mode_t> modo = std::nullopt);
+[[nodiscard]] std::optional<ErroreFile> sostituisciFile(const std::filesystem::path& destinazione,
+                                                        std::string_view testo,
+                                                        std::optional<mode_t> modo = std::nullopt);
 
 // `testo` as the new file `destinazione`, made only when whole; an existing
 // entry of that name (a link included, never followed) fails with "File
 // exists" and is left as it is.
-std::optional<ErroreFile> creaFileNuovo(const std::filesystem::path& destinazione, std::string_view testo,
-                                        std::optional<mode_t> modo = std::nullopt);
+[[nodiscard]] std::optional<ErroreFile> creaFileNuovo(const std::filesystem::path& destinazione,
+                                                      std::string_view testo,
+                                                      std::optional<mode_t> modo = std::nullopt);
 
 // Removes the file `percorso` (a link there, not its target), reached by
 // base::cammina; nothing there is no failure, a folder is refused.
-std::optional<ErroreFile> rimuoviFile(const std::filesystem::path& percorso);
+[[nodiscard]] std::optional<ErroreFile> rimuoviFile(const std::filesystem::path& percorso);
 
 // Makes the folder `percorso` with `modo` (less the umask) at the end of
 // base::cammina; a folder already there is no failure.
-std::optional<ErroreFile> creaCartella(const std::filesystem::path& percorso, mode_t modo);
+[[nodiscard]] std::optional<ErroreFile> creaCartella(const std::filesystem::path& percorso, mode_t modo);
 
 }  // namespace base

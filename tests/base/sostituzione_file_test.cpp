@@ -10,6 +10,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <string>
@@ -352,6 +355,94 @@ TEST(SostituzioneFileConTemporaneo, ATemporarySwappedForALinkRedirectsNothing) {
   EXPECT_EQ("da non toccare", leggiFile(cartella / "vittima.txt"));
   EXPECT_EQ("precedente", leggiFile(cartella / "r.out"));
   EXPECT_EQ(200000u, fs::file_size(cartella / "spostato"));
+}
+
+// The names of the temporaries of `file` that stand beside it.
+std::vector<std::string> temporaneiDi(const fs::path& file) {
+  std::vector<std::string> nomi;
+  for (const std::string& nome : contenuto(file.parent_path())) {
+    if (nome.starts_with(file.filename().string() + ".tmp-")) nomi.push_back(nome);
+  }
+  return nomi;
+}
+
+// A writer of `file` killed outright (SIGKILL) while its temporary had a
+// name: as it wrote where there are no files without a name, or as the file
+// without a name was about to take the file's place.
+void uccisoMentreScrive(const fs::path& file, bool senzaFileAnonimi) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    base::simulaSenzaFileAnonimi(senzaFileAnonimi);
+    base::provaPrimaDellaRinomina = [] { ::raise(SIGKILL); };
+    base::FileSostitutivo scrittore(file);
+    scrittore.scrivi("a metà");
+    if (senzaFileAnonimi) ::raise(SIGKILL);
+    static_cast<void>(scrittore.conferma());
+    ::_exit(0);
+  }
+  int stato = 0;
+  ASSERT_EQ(pid, ::waitpid(pid, &stato, 0));
+  ASSERT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL);
+}
+
+// What writers killed outright left beside a file (marked, unlocked, the
+// user's) goes with the next write of that file, and nothing else of that
+// form: the user's own files of such names, a link, a folder, a FIFO, a
+// marked file with another name too, another user's, and the temporary of a
+// writer still at work, which then puts its file in place.
+TEST(SostituzioneFileConTemporaneo, WhatAKilledWriterLeftGoesWithTheNextWriteAndNothingElse) {
+  CartellaProva cartella;
+  const fs::path file = cartella / "edif.out";
+  scriviTesto(file, "precedente\n");
+  // Each writer killed leaves one, marked; the next writer's start takes it away.
+  uccisoMentreScrive(file, false);
+  const std::vector<std::string> primo = temporaneiDi(file);
+  ASSERT_EQ(1u, primo.size());
+  EXPECT_EQ(01000u, permessi(cartella / primo.front()) & 01000);
+  uccisoMentreScrive(file, true);
+  const std::vector<std::string> lasciati = temporaneiDi(file);
+  ASSERT_EQ(1u, lasciati.size());
+  EXPECT_NE(primo, lasciati);
+  EXPECT_EQ(01000u, permessi(cartella / lasciati.front()) & 01000);
+
+  std::vector<std::string> restano = {"edif.out.tmp-backup", "edif.out.tmp-Ab3xY9", "edif.out.tmp-Link01",
+                                      "edif.out.tmp-Cart01", "edif.out.tmp-Fifo01", "edif.out.tmp-Dopp01"};
+  scriviTesto(cartella / "edif.out.tmp-backup", "copia dell'utente");
+  scriviTesto(cartella / "edif.out.tmp-Ab3xY9", "altra copia");
+  scriviTesto(cartella / "segnato", "segnato");
+  ASSERT_EQ(0, ::chmod((cartella / "segnato").c_str(), 01600));
+  fs::create_symlink("segnato", cartella / "edif.out.tmp-Link01");
+  fs::create_directory(cartella / "edif.out.tmp-Cart01");
+  ASSERT_EQ(0, ::mkfifo((cartella / "edif.out.tmp-Fifo01").c_str(), 01600));
+  fs::create_hard_link(cartella / "segnato", cartella / "edif.out.tmp-Dopp01");
+  if (::geteuid() == 0) {
+    scriviTesto(cartella / "edif.out.tmp-Altr01", "d'altri");
+    ASSERT_EQ(0, ::chown((cartella / "edif.out.tmp-Altr01").c_str(), 65534, 65534));
+    ASSERT_EQ(0, ::chmod((cartella / "edif.out.tmp-Altr01").c_str(), 01644));
+    restano.push_back("edif.out.tmp-Altr01");
+  }
+  base::simulaSenzaFileAnonimi(true);
+  base::FileSostitutivo alLavoro(file);
+  base::simulaSenzaFileAnonimi(false);
+  ASSERT_TRUE(alLavoro.valido());
+  const std::vector<std::string> conIlSuo = temporaneiDi(file);
+
+  EXPECT_FALSE(base::sostituisciFile(file, "nuovo\n"));
+  EXPECT_EQ("nuovo\n", leggiFile(file));
+  std::vector<std::string> attesi = conIlSuo;
+  std::erase_if(attesi, [&](const std::string& nome) {
+    return std::find(lasciati.begin(), lasciati.end(), nome) != lasciati.end();
+  });
+  EXPECT_EQ(attesi, temporaneiDi(file));
+  EXPECT_EQ(restano.size() + 1, attesi.size());
+  EXPECT_EQ("copia dell'utente", leggiFile(cartella / "edif.out.tmp-backup"));
+
+  alLavoro.scrivi("al lavoro\n");
+  EXPECT_FALSE(alLavoro.conferma());
+  EXPECT_EQ("al lavoro\n", leggiFile(file));
+  EXPECT_EQ(0644u & permessi(file), permessi(file) & 07777);  // no mark on the file in place
+  std::sort(restano.begin(), restano.end());
+  EXPECT_EQ(restano, temporaneiDi(file));
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ using Uscita = testsupport::EsitoProcesso;
 using testsupport::leggiFile;
 using testsupport::contenuto;
 
+const std::string kErroreFile =
+    "Errore nell'aperture dei files: Attenzione si è verificato un errore nell'accesso o nella lettura dei "
+    "files di input o di output: impossibile effettuare il calcolo\n";
+
 class Quenzar : public ::testing::Test {
  protected:
   std::string scrivi(const std::string& nome, const std::string& testo) {
@@ -81,16 +85,46 @@ TEST_F(Quenzar, AiutoEVersione) {
   EXPECT_EQ(versione.out, "quenzar 1.0.0\n");
 }
 
+// No input file, or more than one: the reason, then the usage line.
 TEST_F(Quenzar, UsoErrato) {
   const std::string a = scrivi("a.inp", "DASKEL,A\r\n");
   const std::string b = scrivi("b.inp", "DASKEL,B\r\n");
-  for (const std::vector<std::string>& argomenti :
-       {std::vector<std::string>{}, {"/OR"}, {a, b}, {"/INP=" + a, a, b}}) {
-    const Uscita u = quenzar(argomenti);
+  const std::string nessuno = "quenzar: nessun file di input\n";
+  const std::string due = "quenzar: un file di input per volta, non 2: " + a + ", " + b + "\n";
+  const struct {
+    std::vector<std::string> argomenti;
+    std::string motivo;
+  } casi[] = {{{}, nessuno}, {{"/OR"}, nessuno}, {{"/INP="}, nessuno}, {{a, b}, due}, {{"/INP=" + a, a, b}, due}};
+  for (const auto& c : casi) {
+    const Uscita u = quenzar(c.argomenti);
     EXPECT_EQ(u.codice, 3);
-    EXPECT_EQ(u.err, "usage: quenzar [switches] [input-file]\n");
+    EXPECT_EQ(u.err, c.motivo + "usage: quenzar [switches] [input-file]\n");
     EXPECT_EQ(u.out, "");
   }
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"a.inp", "b.inp"}));
+}
+
+// An input read through a descriptor (/dev/stdin) has no name to make the
+// report's from (it would be /dev/stdin.out): the report must be named.
+TEST_F(Quenzar, UnIngressoDaUnDescrittoreVuoleIlNomeDelReport) {
+  const std::string inp = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const std::string out = (cartella_ / "portale.out").string();
+  const auto daIngresso = [&](const std::vector<std::string>& argomenti) {
+    std::vector<std::string> tutti = {"/bin/sh", "-c", "exec \"$0\" \"$@\" < \"$INGRESSO\"", QUENZAR_BIN};
+    tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
+    return testsupport::eseguiProcesso(tutti, {{}, {"INGRESSO=" + inp}});
+  };
+  const Uscita senzaNome = daIngresso({"/dev/stdin"});
+  EXPECT_EQ(senzaNome.codice, 3);
+  EXPECT_EQ(senzaNome.err, kErroreFile + "quenzar: /dev/stdin: is an open descriptor, whose name gives no report "
+                                         "name: name the report (/OUT=)\n");
+  EXPECT_EQ(senzaNome.out, "");
+  EXPECT_EQ(contenuto(cartella_), std::vector<std::string>{"portale.inp"});
+
+  const Uscita nominato = daIngresso({"/OUT=" + out, "/dev/stdin"});
+  EXPECT_EQ(nominato.codice, 0) << nominato.err;
+  EXPECT_EQ(nominato.out, out + "\n");
+  EXPECT_NE(leggiFile(out).find("DASKEL"), std::string::npos);
 }
 
 TEST_F(Quenzar, SwitchSconosciuto) {
@@ -287,10 +321,6 @@ TEST_F(Quenzar, ReportAttraversoUnCollegamento) {
   EXPECT_EQ(report.substr(report.find('\n')), diretto.substr(diretto.find('\n')));
   EXPECT_EQ(contenuto(cartella_ / "archivio"), std::vector<std::string>{"bersaglio.out"});
 }
-
-const std::string kErroreFile =
-    "Errore nell'aperture dei files: Attenzione si è verificato un errore nell'accesso o nella lettura dei "
-    "files di input o di output: impossibile effettuare il calcolo\n";
 
 // A report that the file-size limit cuts short is not put in place: the
 // previous one stays whole, the report and the reason are named, exit 3.
@@ -579,6 +609,39 @@ TEST_F(Quenzar, OgniSegnaleDiTermineTogliIlTemporaneoConNome) {
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"maglia.inp", "maglia.out"}));
 }
 
+// On a file system without files without a name, a run killed outright
+// (SIGKILL) while it writes its report leaves the report's temporary: the
+// next run that writes the same report removes it, and nothing else (the
+// user's own file of such a name stays).
+TEST_F(Quenzar, IlTemporaneoDiUnCalcoloUccisoVaViaColCalcoloSeguente) {
+  const std::string grande = scrivi("maglia.inp", testsupport::magliaPlovet(800, 30, false));
+  const std::string piccolo = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const fs::path out = cartella_ / "maglia.out";
+  scrivi("maglia.out", "rapporto precedente");
+  scrivi("maglia.out.tmp-backup", "dell'utente");
+  testsupport::OpzioniProcesso opzioni;
+  opzioni.con = testsupport::senzaFileAnonimi();
+  const auto temporanei = [&] {
+    std::vector<std::string> nomi = contenuto(cartella_);
+    std::erase_if(nomi, [](const std::string& n) { return !n.starts_with("maglia.out.tmp-") || n.ends_with("backup"); });
+    return nomi;
+  };
+  {
+    testsupport::ProcessoInCorso ucciso({QUENZAR_BIN, grande}, opzioni);
+    ASSERT_TRUE(fermaQuando(ucciso, [&] { return !temporanei().empty(); })) << ucciso.err();
+    EXPECT_EQ(SIGKILL, ucciso.termina(SIGKILL).segnale);
+  }
+  ASSERT_EQ(1u, temporanei().size());
+  EXPECT_EQ("rapporto precedente", leggiFile(out));
+
+  const Uscita u = testsupport::eseguiProcesso({QUENZAR_BIN, "/OUT=" + out.string(), piccolo}, opzioni);
+  EXPECT_EQ(u.codice, 0) << u.err;
+  EXPECT_NE(leggiFile(out).find("DASKEL"), std::string::npos);
+  EXPECT_EQ(contenuto(cartella_),
+            (std::vector<std::string>{"maglia.inp", "maglia.out", "maglia.out.tmp-backup", "portale.inp"}));
+  EXPECT_EQ("dell'utente", leggiFile(cartella_ / "maglia.out.tmp-backup"));
+}
+
 // Runs, one of them killed, touch nothing of the user's, whatever its name:
 // folders and files named like the program's temporaries in the temporary
 // folder (the system's or /TEM='s), a copy beside the report.
@@ -703,6 +766,90 @@ TEST_F(Quenzar, UnaUscitaChiusaNonUccideIlProgramma) {
   }
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"buono.inp", "buono.out", "cattivo.inp", "cattivo.out", "tem"}));
   EXPECT_TRUE(fs::is_empty(tem));
+}
+
+// A standard output that takes no more once the report is in place (a full
+// disk, a pipe nobody reads): the report stays, named on standard error with
+// the reason, exit 3, whatever the run's own outcome.
+TEST_F(Quenzar, UnaUscitaCheNonPrendePiuDopoIlReportEDetta) {
+  const std::string buono = scrivi("buono.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const std::string cattivo = scrivi("cattivo.inp", "ZOLMIR,Edificio\r\n1\r\n");
+  ASSERT_EQ(quenzar({buono}).codice, 0);
+  const std::string intero = senzaData(leggiFile(cartella_ / "buono.out"));
+  int tubo[2];
+  ASSERT_EQ(0, ::pipe2(tubo, O_CLOEXEC));
+  base::Descrittore chiuso(tubo[1]);
+  ::close(tubo[0]);  // nobody reads
+  const base::Descrittore pieno(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+  ASSERT_TRUE(pieno.valido());
+  const struct {
+    int uscita;
+    const char* motivo;
+  } uscite[] = {{pieno.fd(), "No space left on device"}, {chiuso.fd(), "Broken pipe"}};
+  for (const auto& u : uscite) {
+    for (const std::string& inp : {buono, cattivo}) {
+      SCOPED_TRACE(inp + " " + u.motivo);
+      const fs::path out = fs::path(inp).replace_extension(".out");
+      scrivi(out.filename(), "rapporto precedente");
+      testsupport::OpzioniProcesso opzioni;
+      opzioni.uscita = u.uscita;
+      const Uscita r = testsupport::eseguiProcesso({QUENZAR_BIN, "/TEM=" + cartella_.string(), inp}, opzioni);
+      EXPECT_EQ(r.segnale, 0);
+      EXPECT_EQ(r.codice, 3);
+      EXPECT_TRUE(r.err.ends_with("quenzar: impossibile scrivere sullo standard output: " + std::string(u.motivo) +
+                                  " (il report " + out.string() + " è stato scritto)\n"))
+          << r.err;
+      if (inp == buono) {
+        EXPECT_EQ(senzaData(leggiFile(out)), intero);
+      } else {
+        EXPECT_EQ(leggiFile(out), "intestazione: \"Edificio\"\n");
+      }
+    }
+  }
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"buono.inp", "buono.out", "cattivo.inp", "cattivo.out"}));
+}
+
+// Each seek of a run failing in turn, as a disk's fault fails it (the first
+// line's seek back to the input's start among them): the run either goes on
+// to the same report, or stops naming the file and the reason, exit 3, the
+// previous report whole; never a read from the wrong place, an input called
+// incomplete.
+TEST_F(Quenzar, UnPosizionamentoFallitoNonFaLeggereDalPostoSbagliato) {
+  const std::string daskel = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const std::string zolmir = scrivi("telai.inp", testsupport::telaiZolmir(4, 2));
+  const fs::path tem = cartella_ / "tem";
+  fs::create_directory(tem);
+  const fs::path fatto = cartella_ / "fatto";
+  for (const std::string& inp : {daskel, zolmir}) {
+    const fs::path out = fs::path(inp).replace_extension(".out");
+    const std::vector<std::string> argomenti = {QUENZAR_BIN, "/TEM=" + tem.string(), inp};
+    ASSERT_EQ(testsupport::eseguiProcesso(argomenti).codice, 0);
+    const std::string intero = senzaData(leggiFile(out));
+    int fermati = 0;
+    long quale = 1;
+    for (;; ++quale) {
+      SCOPED_TRACE(inp + " seek " + std::to_string(quale));
+      scrivi(out.filename(), "rapporto precedente");
+      fs::remove(fatto);
+      const Uscita u = testsupport::eseguiProcesso(argomenti, {{}, testsupport::guastoPosizionamento(quale, fatto)});
+      if (!fs::exists(fatto)) {  // fewer seeks than that: a whole run
+        ASSERT_EQ(u.codice, 0) << u.err;
+        break;
+      }
+      ASSERT_NE(u.codice, 1) << u.err;
+      if (u.codice == 0) {
+        EXPECT_EQ(senzaData(leggiFile(out)), intero);
+        continue;
+      }
+      ++fermati;
+      EXPECT_EQ(u.codice, 3);
+      EXPECT_TRUE(u.err.ends_with(": Input/output error\n")) << u.err;
+      EXPECT_EQ(leggiFile(out), "rapporto precedente");
+      ASSERT_LT(quale, 1000);
+    }
+    EXPECT_GT(fermati, 0) << quale - 1 << " seeks";
+    EXPECT_TRUE(fs::is_empty(tem));
+  }
 }
 
 // Started with descriptors 0, 1 and 2 closed (by cron, a daemon), the

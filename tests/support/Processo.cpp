@@ -38,11 +38,25 @@ std::vector<char*> puntatori(std::vector<std::string>& testi) {
 
 }  // namespace
 
-std::vector<std::string> senzaFileAnonimi() {
+namespace {
+
+// The variables that load the library `libreria` into a program.
+std::vector<std::string> precaricata(const char* libreria) {
   const char* sanitizer = std::getenv("ASAN_OPTIONS");
   // Where the program has the sanitizers' runtime, it then comes second.
-  return {std::string("LD_PRELOAD=") + BRELVOX_SENZA_FILE_ANONIMI,
+  return {std::string("LD_PRELOAD=") + libreria,
           "ASAN_OPTIONS=" + (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") + "verify_asan_link_order=0"};
+}
+
+}  // namespace
+
+std::vector<std::string> senzaFileAnonimi() { return precaricata(BRELVOX_SENZA_FILE_ANONIMI); }
+
+std::vector<std::string> guastoPosizionamento(long quale, const std::filesystem::path& fatto) {
+  std::vector<std::string> variabili = precaricata(BRELVOX_GUASTO_POSIZIONAMENTO);
+  variabili.push_back("BRELVOX_GUASTO_SEEK=" + std::to_string(quale));
+  variabili.push_back("BRELVOX_GUASTO_SEEK_FATTO=" + fatto.string());
+  return variabili;
 }
 
 std::vector<std::string> fileSenzaNome(pid_t pid, const std::filesystem::path& cartella) {

@@ -39,6 +39,11 @@ struct OpzioniProcesso {
 // temporaries with a name.
 std::vector<std::string> senzaFileAnonimi();
 
+// The variables under which the `quale`-th seek of a program (lseek, 1 for
+// its first) fails as a disk's fault does (EIO), and the file `fatto` is made
+// when it does: a program that seeks fewer times runs as it would.
+std::vector<std::string> guastoPosizionamento(long quale, const std::filesystem::path& fatto);
+
 // Whether `condizione` comes true within a generous time (a program's start
 // or a run's progress on a busy machine), asked every few milliseconds.
 bool entroBreve(const std::function<bool()>& condizione);

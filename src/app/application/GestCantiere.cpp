@@ -151,6 +151,7 @@ void GestCantiere::buildControls(QWidget* central) {
       controls::pictureButton(central, "SSCommand7", QStyle::SP_FileDialogDetailedView, 8280, 720, 615, 615);
   auto* about = controls::pictureButton(central, "SSCommand8", QStyle::SP_MessageBoxInformation, 8280, 120, 615, 600);
   auto* progetto = controls::button(central, "SSCommand1", QStringLiteral("&Progetto"), 7560, 6600, 1335, 495);
+  ui::lasciaRaggiungibile(*progetto);  // the windows kept on top never cover it
   auto* fine = controls::button(central, "SSCommand10", QStringLiteral("F&ine Sessione"), 120, 6600, 1335, 495);
 
   ssPanel1_ = controls::label(central, QString(), 3360, 6000, 4935, 255);
@@ -324,9 +325,12 @@ void GestCantiere::apriCantiere() {
   }
   const int floors = int(*top);
 
-  // What was typed goes to the job it was typed for; then every window bound
-  // to the job drops what it kept of that one (ui::RegisteredWindow::JobBinding).
-  context_.setOpenJob(OpenJob{*job, currentJobName(), db::boxText(job::valueOf(stored->Scala))});
+  // What was typed goes to the job it was typed for, or is dropped, as the
+  // user answers; then every window bound to the job drops what it kept of
+  // that one (ui::RegisteredWindow::JobBinding). Kept there: nothing opens.
+  if (!context_.setOpenJob(OpenJob{*job, currentJobName(), db::boxText(job::valueOf(stored->Scala)),
+                                       job::valueOf(stored->Scala)}))
+    return;
 
   StructureView& centro = context_.structureView();
   centro.setFloors(floors);
@@ -371,8 +375,7 @@ void GestCantiere::showNewJob(std::int64_t id) {
 // ---- events ----
 
 void GestCantiere::closeEvent(QCloseEvent* event) {
-  if (context_.dialogs().askYesNo(QStringLiteral("Volete uscire ? "))) {
-    context_.quit();
+  if (context_.dialogs().askYesNo(QStringLiteral("Volete uscire ? ")) && context_.quit()) {
     event->accept();
   } else {
     event->ignore();

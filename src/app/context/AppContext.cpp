@@ -47,11 +47,14 @@ ui::FileViewer& AppContext::viewer() {
   return *viewer_;
 }
 
-void AppContext::setOpenJob(std::optional<OpenJob> job) {
+bool AppContext::setOpenJob(std::optional<OpenJob> job) {
+  // The open job deleted (none): what is typed in its windows has no job left to go to.
+  if (job && !windows_.confirmJobLeave()) return false;
   windows_.commitJobPending();
   openJob_ = std::move(job);
   loadCoefficients();
   windows_.openJobChanged(openJob_.has_value());
+  return true;
 }
 
 void AppContext::loadCoefficients() {
@@ -73,12 +76,14 @@ void AppContext::beep() {
   }
 }
 
-void AppContext::quit() {
+bool AppContext::quit() {
+  if (!windows_.confirmAllLeave()) return false;
   windows_.commitAllPending();
   quitRequested_ = true;
   // exit(), not quit(): quit() first closes every window, and the job list
   // would answer its close with the question a second time.
   QCoreApplication::exit(0);
+  return true;
 }
 
 }  // namespace context

@@ -38,6 +38,7 @@ struct OpenJob {
   std::int64_t id = 0;
   std::string name;
   std::string scaleText;  // Cantiere.Scala as the job list's box showed it
+  std::optional<db::Value> scale = std::nullopt;  // as read: a save of the scale goes over it (none: not read)
 };
 
 // How the window that shows View is reached: loaded (hidden) when absent,
@@ -92,13 +93,15 @@ class AppContext {
   // The open job's key; 0 (no job has it) when none is open.
   std::int64_t openJobId() const { return openJob_ ? openJob_->id : 0; }
   // The one place where the open job changes (opened, the same again
-  // included, or deleted: none): what was typed in the windows bound to the
-  // job open until now goes to it (the floor window's coefficients with it),
-  // the coefficients become the new job's own, as stored (loadCoefficients),
-  // and every loaded window bound to the job drops what it kept of the one
-  // before and reads the new one's rows, or is unloaded
-  // (ui::RegisteredWindow::JobBinding).
-  void setOpenJob(std::optional<OpenJob> job);
+  // included, or deleted: none): a job opened, each window bound to the job
+  // open until now that holds typed values it would drop asks first
+  // (ui::RegisteredWindow::confirmLeave), and the user may keep them there:
+  // then nothing changes (false). Then what was typed in the windows bound
+  // to that job goes to it (the floor window's coefficients with it), the
+  // coefficients become the new job's own, as stored (loadCoefficients), and
+  // every loaded window bound to the job drops what it kept of the one before
+  // and reads the new one's rows, or is unloaded (ui::RegisteredWindow::JobBinding).
+  bool setOpenJob(std::optional<OpenJob> job);
 
   // The seismic coefficients of the open job as stored with it, for the
   // floor window's boxes (6, 1, 1, 1, 1 with no job open, and for a job
@@ -157,9 +160,11 @@ class AppContext {
   bool structureViewLoaded() const { return viewLoaded<StructureView>(); }
   void unloadStructureView() { unloadView<StructureView>(); }
 
-  // Ends the program: every loaded window stores what the user typed (a
-  // refused value is reported and the quit goes on), then the event loop ends.
-  void quit();
+  // Ends the program: a window that would drop typed values asks first, and
+  // the user may keep them there: then the program goes on (false). Every
+  // loaded window then stores what the user typed (a refused value is
+  // reported and the quit goes on), and the event loop ends.
+  bool quit();
   bool quitRequested() const { return quitRequested_; }
 
  private:

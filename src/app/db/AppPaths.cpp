@@ -80,9 +80,4 @@ std::filesystem::path AppPaths::telaio() const {
   return folder;
 }
 
-bool AppPaths::hasTelaio() const {
-  base::Cammino walked;
-  return !base::cammina(folder_ / kTelaio, walked) && walked.esiste() && S_ISDIR(walked.info.st_mode);
-}
-
 }  // namespace db

@@ -32,7 +32,6 @@ class AppPaths {
   std::filesystem::path engineReport() const;  // edif.out
   std::filesystem::path legacyInput() const;   // edificio.inp, the legacy commands' engine input
   std::filesystem::path telaio() const;        // telaio/
-  bool hasTelaio() const;                      // whether telaio/ is there (nothing is made)
   std::filesystem::path lockFile() const;      // brelvox.lock, held by the program using the folder (FolderLock)
 
  private:

@@ -493,7 +493,7 @@ std::optional<FileDigest> Database::verifiedContent() noexcept {
 
 bool Database::matchesVerifiedStamp() {
   if (!file_) return false;
-  const std::optional<FileDigest> stamp = readVerifiedStamp(path_);
+  const std::optional<FileDigest> stamp = readVerifiedStamp(path_, file_->owner());
   return stamp && contentDigest(stamp->size) == stamp;
 }
 

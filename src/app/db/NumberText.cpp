@@ -27,6 +27,57 @@ std::size_t digitRun(std::string_view s, std::size_t i) {
   return j - i;
 }
 
+// The sign, digits, decimal separator and exponent of a number at the start
+// of `s`, in the point form std::from_chars reads ("-,5E3" -> "-0.5e3" for
+// the comma): the one scan of both readers, each with its own separator and
+// exponent letters. An exponent letter not followed by digits is no part of
+// the number (`end` stops before it).
+struct NumberScan {
+  std::string pointForm;
+  std::size_t end = 0;  // past the last character read
+  std::size_t intDigits = 0, fracDigits = 0;
+  bool bareExponent = false;  // an exponent letter with no digits after it
+  bool hasDigits() const { return intDigits > 0 || fracDigits > 0; }
+};
+
+NumberScan scanNumber(std::string_view s, char separator, std::string_view exponentLetters) {
+  NumberScan n;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    if (s[i] == '-') n.pointForm += '-';
+    ++i;
+  }
+  n.intDigits = digitRun(s, i);
+  n.pointForm.append(s.substr(i, n.intDigits));
+  i += n.intDigits;
+  if (i < s.size() && s[i] == separator) {
+    ++i;
+    n.fracDigits = digitRun(s, i);
+    if (n.intDigits == 0) n.pointForm += '0';
+    n.pointForm += '.';
+    n.pointForm.append(s.substr(i, n.fracDigits));
+    i += n.fracDigits;
+  }
+  if (n.hasDigits() && i < s.size() && exponentLetters.find(s[i]) != std::string_view::npos) {
+    std::size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
+      if (s[j] == '-') exponent += '-';
+      ++j;
+    }
+    const std::size_t expDigits = digitRun(s, j);
+    if (expDigits > 0) {
+      n.pointForm += exponent;
+      n.pointForm.append(s.substr(j, expDigits));
+      i = j + expDigits;
+    } else {
+      n.bareExponent = true;
+    }
+  }
+  n.end = i;
+  return n;
+}
+
 // Plain-C-locale conversion of a text already in "[-]digits.digitsE[-]digits" form.
 std::optional<double> toDouble(const std::string& pointForm) {
   double x = 0;
@@ -75,41 +126,11 @@ std::string boxText(const Value& v) {
 bool isBlank(std::string_view text) { return trimBlanks(text).empty(); }
 
 std::optional<double> parseLocale(std::string_view text) {
-  std::string_view s = trimBlanks(text);
-  std::string pointForm;
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    if (s[i] == '-') pointForm += '-';
-    ++i;
-  }
-  std::size_t intDigits = digitRun(s, i);
-  pointForm.append(s.substr(i, intDigits));
-  i += intDigits;
-  std::size_t fracDigits = 0;
-  if (i < s.size() && s[i] == ',') {
-    ++i;
-    fracDigits = digitRun(s, i);
-    if (fracDigits == 0 && intDigits == 0) return std::nullopt;  // "3," reads 3
-    if (intDigits == 0) pointForm += '0';
-    pointForm += '.';
-    pointForm.append(s.substr(i, fracDigits));
-    i += fracDigits;
-  }
-  if (intDigits == 0 && fracDigits == 0) return std::nullopt;
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
-    pointForm += 'e';
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-      if (s[i] == '-') pointForm += '-';
-      ++i;
-    }
-    std::size_t expDigits = digitRun(s, i);
-    if (expDigits == 0) return std::nullopt;
-    pointForm.append(s.substr(i, expDigits));
-    i += expDigits;
-  }
-  if (i != s.size()) return std::nullopt;
-  return toDouble(pointForm);
+  const std::string_view s = trimBlanks(text);
+  const NumberScan n = scanNumber(s, ',', "Ee");
+  // "3," reads 3; a lone ",", "1E" and anything after the number do not read.
+  if (!n.hasDigits() || n.bareExponent || n.end != s.size()) return std::nullopt;
+  return toDouble(n.pointForm);
 }
 
 std::optional<double> parseTyped(std::string_view text) {
@@ -205,35 +226,11 @@ double valPointOnly(std::string_view text) {
     if (ec == std::errc::result_out_of_range) return 0;
     return double(n);
   }
-  std::size_t i = 0;
-  std::string pointForm;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    if (s[i] == '-') pointForm += '-';
-    ++i;
-  }
-  std::size_t intDigits = digitRun(s, i);
-  pointForm.append(s.substr(i, intDigits));
-  i += intDigits;
-  std::size_t fracDigits = 0;
-  if (i < s.size() && s[i] == '.') {
-    fracDigits = digitRun(s, i + 1);
-    pointForm += intDigits == 0 ? "0." : ".";
-    pointForm.append(s.substr(i + 1, fracDigits));
-    i += 1 + fracDigits;
-  }
-  if (intDigits == 0 && fracDigits == 0) return 0;
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-    std::size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
-      if (s[j] == '-') exponent += '-';
-      ++j;
-    }
-    std::size_t expDigits = digitRun(s, j);
-    if (expDigits > 0) pointForm += exponent + s.substr(j, expDigits);
-  }
-  if (pointForm.back() == '.') pointForm.pop_back();
-  return toDouble(pointForm).value_or(0);
+  // Its leading number only: "2.5x" is 2.5, "1E" is 1, and no number is 0.
+  NumberScan n = scanNumber(s, '.', "EeDd");
+  if (!n.hasDigits()) return 0;
+  if (n.pointForm.back() == '.') n.pointForm.pop_back();
+  return toDouble(n.pointForm).value_or(0);
 }
 
 std::string formatMask(double x, std::string_view mask) {

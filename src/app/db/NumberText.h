@@ -19,9 +19,10 @@ std::string boxText(const Value& v);
 // True for a text of blanks only (a box emptied by the user: NULL).
 bool isBlank(std::string_view text);
 
-// A number typed in a box: blanks around it, then [+-]digits[,[digits]][E[+-]digits]
-// or [+-],digits[E[+-]digits]. A '.' anywhere, grouping ("30.000") and a blank
-// text give nullopt.
+// A number as the program writes it (boxText, formatMask), read back: blanks
+// around it, then [+-]digits[,[digits]][E[+-]digits] or [+-],digits[E[+-]digits].
+// A '.' anywhere, grouping ("30.000") and a blank text give nullopt. What a
+// user typed is read by parseTyped, which reads these too.
 std::optional<double> parseLocale(std::string_view text);
 
 // A number typed into any box or cell of the program: what parseLocale

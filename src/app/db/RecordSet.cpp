@@ -599,6 +599,14 @@ void RecordSet::setPending(FieldRef field, std::string text) {
   pending_.emplace(p, Typed{std::move(text), std::move(asRead)});
 }
 
+void RecordSet::setPending(FieldRef field, std::string text, Value typedOver) {
+  const int p = field.resolve(*def_);
+  const bool typedBefore = pending_.contains(p);  // over what was read then
+  setPending(p, std::move(text));
+  Typed& typed = pending_.at(p);
+  if (!typedBefore && typed.asRead) typed.asRead = std::move(typedOver);
+}
+
 void RecordSet::dropPending(FieldRef field) { pending_.erase(field.resolve(*def_)); }
 
 void RecordSet::restorePending(std::map<int, Typed> typed) {

@@ -170,6 +170,9 @@ class RecordSet {
   // What the user typed into the field's box; without a current row it is
   // kept only for its commit to say that there is none.
   void setPending(FieldRef field, std::string text);
+  // The same for a cell whose editor opened on `typedOver`: the write goes
+  // in only while the row still holds it, whatever the rows read since show.
+  void setPending(FieldRef field, std::string text, Value typedOver);
   bool hasPending() const { return !pending_.empty(); }
   // What was typed into the field is no edit any more (typed over by a text refused as it was typed).
   void dropPending(FieldRef field);

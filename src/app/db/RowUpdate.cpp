@@ -16,7 +16,7 @@ namespace {
 std::string changedElsewhereText(const TableDef& def, const std::vector<Value>& values) {
   struct Naming {
     const char* table;
-    const char* row;     // followed by the first field
+    const char* row;     // followed by the first field, when there is one
     const char* field1;
     const char* within;  // followed by the second field, when there is one
     const char* field2;
@@ -27,7 +27,8 @@ std::string changedElsewhereText(const TableDef& def, const std::vector<Value>& 
                                     {"Trave", "della trave ", "Trave", " del piano ", "Piano"},
                                     {"Sezioni", "della sezione ", "Sez", nullptr, nullptr},
                                     {"Telaio", "del telaio ", "NumTelaio", " ", "Direzione"},
-                                    {"Campata_Telaio", "della campata ", "Trave", " del telaio ", "NumTelaio"}};
+                                    {"Campata_Telaio", "della campata ", "Trave", " del telaio ", "NumTelaio"},
+                                    {"CoefficientiStruttura", "dei coefficienti sismici", nullptr, nullptr, nullptr}};
   // A job's name goes into a message box: shown, not as stored.
   auto at = [&](const char* field) {
     const int p = def.position(field);
@@ -37,7 +38,8 @@ std::string changedElsewhereText(const TableDef& def, const std::vector<Value>& 
   std::string row;
   for (const Naming& n : kNamings) {
     if (!equalsIgnoringCase(def.name, n.table)) continue;
-    row = n.row + at(n.field1);
+    row = n.row;
+    if (n.field1 != nullptr) row += at(n.field1);
     if (n.within != nullptr) row += n.within + at(n.field2);
   }
   return "i dati " + row + " sono stati modificati da un'altra finestra";

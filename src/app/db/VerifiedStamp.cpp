@@ -11,10 +11,12 @@
 #include <iostream>
 #include <string>
 
+#include "app/db/Status.h"
+#include "app/db/Vfs.h"
 #include "base/Cammino.h"
 #include "base/Descrittore.h"
-#include "base/SostituzioneFile.h"
 #include "base/ErroreFile.h"
+#include "base/SostituzioneFile.h"
 
 namespace db {
 
@@ -42,6 +44,14 @@ std::uint64_t finalMix(std::uint64_t h) {
   h ^= h >> 29;
   h *= kPrime3;
   return h ^ (h >> 32);
+}
+
+// Whether what stands at `stamp` (a link not followed) is another user's:
+// in a folder open to others, the name is then that user's to free.
+bool anotherUsers(const std::filesystem::path& stamp) {
+  base::Cammino there;
+  return !base::cammina(stamp, there, base::UltimoCollegamento::NonSeguire) && there.esiste() &&
+         there.info.st_uid != ::geteuid();
 }
 
 std::string stampText(FileDigest content) {
@@ -101,10 +111,10 @@ std::filesystem::path verifiedStampPath(const std::filesystem::path& database) {
   return stamp;
 }
 
-std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& database) {
+std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& database, uid_t databaseOwner) {
   // Never waits on a FIFO: a stamp that is not a regular file is no stamp.
   const base::FileAperto file = base::apriFileRegolare(verifiedStampPath(database));
-  if (!file.valido()) return std::nullopt;
+  if (!file.valido() || !ownerMayServe(file.info.st_uid, databaseOwner)) return std::nullopt;
   // A stamp this program wrote is shorter than the buffer, and a regular file gives it whole to one read.
   char buffer[64];
   ssize_t size;
@@ -126,11 +136,13 @@ std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& databas
 
 bool writeVerifiedStamp(const std::filesystem::path& database, FileDigest content) noexcept {
   try {
-    const std::optional<base::ErroreFile> error =
-        base::sostituisciFile(verifiedStampPath(database), stampText(content), 0600);
+    const std::filesystem::path stamp = verifiedStampPath(database);
+    std::optional<base::ErroreFile> error = base::sostituisciFile(stamp, stampText(content), 0600);
     // No stamp: the next open checks the file whole.
     if (error) {
-      std::cerr << "brelvox: " << base::fraseErroreFile(base::Azione::Scrivere, base::Inizio::Minuscola, *error) << '\n';
+      if (anotherUsers(stamp)) error->motivo = reasonText(Reason::OtherOwner);
+      std::cerr << "brelvox: " << base::fraseErroreFile(base::Azione::Scrivere, base::Inizio::Minuscola, *error)
+                << '\n';
     }
     return !error;
   } catch (...) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -42,10 +45,14 @@ struct FileDigest {
 // be walked page by page again on the next open.
 std::filesystem::path verifiedStampPath(const std::filesystem::path& database);
 // The stamp's content; nothing when it is missing, not a regular file (it is
-// opened without waiting: a FIFO never holds the open), unreadable or malformed.
-std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& database);
+// opened without waiting: a FIFO never holds the open), unreadable or
+// malformed, or when it is neither the user's nor the database file's owner's
+// (`databaseOwner`), as no journal of anyone else's serves the database
+// (ownerMayServe): a stamp another user put there vouches for nothing.
+std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& database, uid_t databaseOwner = ::geteuid());
 // Replaces the stamp at once (base::sostituisciFile, mode 0600); false when it
-// could not be written (said on stderr), which leaves any earlier stamp in
+// could not be written (said on stderr; a stamp of another user's that stays
+// in the way is said to be another user's), which leaves any earlier stamp in
 // place: only a regular file, or nothing, is replaced.
 bool writeVerifiedStamp(const std::filesystem::path& database, FileDigest content) noexcept;
 // Removes the stamp; anything but a regular file in its place (a link

@@ -1,14 +1,18 @@
 #include "app/db/Vfs.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "base/ErroreFile.h"
@@ -101,7 +105,7 @@ std::optional<FileFault> refusal(const InFolder& file, const struct stat& info) 
     refused.notRegular = notRegular->numero == 0;
   } else if (file.main) {
     return std::nullopt;
-  } else if (info.st_uid != ::geteuid() && info.st_uid != file.owner) {
+  } else if (!ownerMayServe(info.st_uid, file.owner)) {
     refused.otherOwner = true;
   } else if (info.st_nlink != 1) {
     refused.otherNames = true;
@@ -272,20 +276,68 @@ int vfsAccess(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
   return SQLITE_OK;
 }
 
+// A user's or a group's name, or its number where it has none.
+std::string userName(uid_t user) {
+  const passwd* entry = ::getpwuid(user);
+  return entry != nullptr ? entry->pw_name : std::to_string(user);
+}
+std::string groupName(gid_t group) {
+  const struct group* entry = ::getgrgid(group);
+  return entry != nullptr ? entry->gr_name : std::to_string(group);
+}
+
+// Who may have taken a file of the user's from the folder open as `folder`:
+// in a sticky folder only its owner; else anyone, or a member of its group,
+// where they may write there, or its owner; the user's own programs at least.
+std::string whoTookIt(int folder) {
+  struct stat info {};
+  if (::fstat(folder, &info) != 0) return "da un altro programma o utente";
+  const bool otherOwner = info.st_uid != ::geteuid();
+  if ((info.st_mode & S_ISVTX) == 0) {
+    if ((info.st_mode & S_IWOTH) != 0) return "da un altro utente (chiunque può scrivere nella cartella)";
+    if ((info.st_mode & S_IWGRP) != 0)
+      return "da un altro utente del gruppo " + groupName(info.st_gid) + ", che può scrivere nella cartella";
+  }
+  return otherOwner ? "dal proprietario della cartella, " + userName(info.st_uid) : "da un altro programma";
+}
+
+// `file`, which SQLite was deleting, is gone from its name already. SQLite
+// deletes it once the write it served is whole in the database (committed, or
+// rolled back), so nothing is lost: the write's own outcome stands.
+void saidTakenAway(const InFolder& file) noexcept {
+  try {
+    std::cerr << "brelvox: il file " << base::testoPercorso(file.shown) << " è stato tolto " << whoTookIt(file.folder)
+              << ", quando la scrittura nel database era già completa\n";
+  } catch (...) {
+  }
+}
+
 // SQLite deletes its journal and WAL files by name once done with them:
 // whatever stands there that is not SQLite's (a link, a FIFO, another
-// user's file) was put in its place by someone else and stays. SQLite's own
-// file is then gone from the name already, which is all the deletion is
-// for: a save whose journal was taken away is kept, and said to be.
+// user's file) was put in its place by someone else and stays; nothing there
+// was removed by someone else. SQLite's own file is then gone from the name
+// already, which is all the deletion is for: a save whose journal was taken
+// away is kept, and said to be.
 int vfsDelete(sqlite3_vfs* vfs, const char* name, int syncFolder) {
-  if (const std::optional<InFolder> file = inFolder(name); file && !file->name.empty()) {
+  const std::optional<InFolder> file = inFolder(name);
+  const bool beside = file && !file->name.empty();
+  if (beside) {
+    if (void (*test)(const char*) = testBeforeDelete.load()) test(name);
     const base::Voce there = base::apriVoce(file->folder, file->name.c_str());
-    if (there.fd.valido()) {
-      const std::optional<FileFault> refused = refusal(*file, there.info);
-      if (refused && !refused->otherNames) return SQLITE_OK;
+    const std::optional<FileFault> refused =
+        there.fd.valido() ? refusal(*file, there.info) : std::optional<FileFault>{};
+    if ((!there.fd.valido() && errno == ENOENT) || (refused && !refused->otherNames)) {
+      saidTakenAway(*file);
+      return SQLITE_OK;
     }
   }
-  return unixVfs(vfs)->xDelete(unixVfs(vfs), name, syncFolder);
+  const int result = unixVfs(vfs)->xDelete(unixVfs(vfs), name, syncFolder);
+  // Removed by someone else between the look and the deletion.
+  if (beside && result == SQLITE_IOERR_DELETE_NOENT) {
+    saidTakenAway(*file);
+    return SQLITE_OK;
+  }
+  return result;
 }
 
 // sqlite3_system_errno: the error of the file refused, rather than whatever
@@ -348,9 +400,18 @@ WalkedFile::WalkedFile(base::Descrittore folder, std::string name, std::filesyst
   registry[folder_.fd()] = Held{name_, std::move(shownFolder), toMake, ::geteuid()};
 }
 
+uid_t WalkedFile::owner() const {
+  const std::lock_guard lock(registryMutex);
+  return registry.at(folder_.fd()).owner;
+}
+
 WalkedFile::~WalkedFile() {
   const std::lock_guard lock(registryMutex);
   registry.erase(folder_.fd());
+}
+
+bool ownerMayServe(uid_t fileOwner, uid_t databaseOwner) {
+  return fileOwner == ::geteuid() || fileOwner == databaseOwner;
 }
 
 std::filesystem::path shownFileName(const char* sqliteName) { return shownName(sqliteName); }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,7 +28,10 @@ namespace db {
 // there (a journal to play back, a WAL to enter): the question fails as the
 // open would. A name SQLite deletes is deleted only when it still holds such
 // a file: anything else there is not SQLite's and stays, its own file being
-// gone from the name already. A failed write is kept as a fault too
+// gone from the name already, which is all the deletion is for; so is a name
+// someone else removed first. Either is said on stderr, naming the file and
+// who could have taken it, and the write it ended is kept and said done. A
+// failed write is kept as a fault too
 // (fileFault). Registered with SQLite on first use; returns the name to give
 // sqlite3_open_v2, or nullptr when SQLite has no unix VFS to build on.
 const char* vfsName();
@@ -47,6 +53,8 @@ class WalkedFile {
   int folder() const { return folder_.fd(); }
   const std::string& name() const { return name_; }
   bool toMake() const { return toMake_; }
+  // The owner of the database file SQLite opened; the user's until it has.
+  uid_t owner() const;
 
  private:
   base::Descrittore folder_;
@@ -55,6 +63,11 @@ class WalkedFile {
   bool toMake_;
 };
 
+// Whether a file beside a database of `databaseOwner`, of `fileOwner`, may
+// serve it: the user's own, or the database file's owner's. Nobody else's
+// journal, WAL or stamp is ever taken for the database's.
+bool ownerMayServe(uid_t fileOwner, uid_t databaseOwner);
+
 // The path messages give for a name SQLite uses (sqlite3_db_filename,
 // sqlite3_filename_journal): a WalkedFile's in the folder's path.
 std::filesystem::path shownFileName(const char* sqliteName);
@@ -62,6 +75,10 @@ std::filesystem::path shownFileName(const char* sqliteName);
 // access(2) of a name SQLite uses, or of its folder ("/proc/self/fd/<n>"),
 // resolved as the VFS resolves it (any other path is the system's).
 int accessFile(const char* sqliteName, int mode);
+
+// Tests: when set, called with the name SQLite deletes (its journal at the
+// end of a write), just before the VFS looks at what stands there.
+inline std::atomic<void (*)(const char* sqliteName)> testBeforeDelete{nullptr};
 
 // A file the VFS could not use, as it was met on this thread.
 struct FileFault {

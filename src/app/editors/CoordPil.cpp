@@ -18,6 +18,7 @@
 #include "app/job/Typed.h"
 #include "app/job/Writes.h"
 #include "app/ui/Bindings.h"
+#include "app/ui/FieldBinding.h"
 #include "app/ui/WindowUtils.h"
 
 namespace editors {
@@ -29,9 +30,6 @@ namespace {
 constexpr double kDefaultStep = 0.01;
 
 QString twoDecimals(double x) { return QString::fromStdString(db::formatMask(x, "0.00")); }
-
-// A number of a box or of the step list, as every typed number is read.
-std::optional<double> numero(const QString& text) { return db::parseTyped(text.toStdString()); }
 
 // The arrows and Enter, which the coordinate boxes do not take themselves.
 bool spostaOSalva(int key) {
@@ -57,7 +55,8 @@ CoordPil::CoordPil(context::AppContext& context) : context_(context) {
 
   controls::label(central, QStringLiteral("BarX (m)"), 240, 120, 1095, 240);
   controls::label(central, QStringLiteral("BarY (m)"), 1440, 120, 1095, 240);
-  controls::label(central, QStringLiteral("Unità di Spostamento"), 2880, 120, 1815, 240);
+  // Its design width is narrower than the caption: the label reaches the frame's right edge.
+  controls::label(central, QStringLiteral("Unità di Spostamento"), 2775, 120, 1980, 240);
   text1_ = controls::textBox(central, "Text1", 240, 360, 1095, 285);
   text2_ = controls::textBox(central, "Text2", 1440, 360, 1095, 285);
   text1_->installEventFilter(this);
@@ -70,7 +69,7 @@ CoordPil::CoordPil(context::AppContext& context) : context_(context) {
   combo1_->setGeometry(ui::twipsRect(3240, 360, 735, 315));
   connect(combo1_, &QComboBox::activated, this, [this] { text1_->setFocus(); });
 
-  auto* salva = controls::button(central, "SSCommand1", QStringLiteral("Salva Modifiche"), 720, 840, 1455, 375);
+  auto* salva = controls::button(central, "SSCommand1", QStringLiteral("Salva Modifiche"), 660, 840, 1575, 375);
   auto* chiudi = controls::button(central, "SSCommand2", QStringLiteral("Chiudi"), 2880, 840, 1335, 375);
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName("mnuFile");
@@ -91,9 +90,37 @@ void CoordPil::load() {
   ui::MettiInPrimoPiano(*this);
 }
 
+bool CoordPil::confirmLeave() { return lasciaCoordinate(); }
+
 void CoordPil::start() {
+  if (!lasciaCoordinate()) {
+    ui::showInFront(*this);
+    return;
+  }
   nessunPilastro();
   ui::showInFront(*this);
+}
+
+bool CoordPil::coordinateDaSalvare() const {
+  if (!pick_) return false;
+  const auto cambiata = [](const QLineEdit* box, const QString& letta) {
+    const std::optional<double> ora = ui::typedNumber(box->text());
+    return box->text() != letta && !(ora && ora == ui::typedNumber(letta));
+  };
+  return cambiata(text1_, pick_->barX) || cambiata(text2_, pick_->barY);
+}
+
+bool CoordPil::lasciaCoordinate() {
+  if (!coordinateDaSalvare()) return true;
+  return ui::salvareLeModifiche(context_.dialogs(), [this] { return salvaCoordinatePilastro(); },
+                                [this] { scartaCoordinate(); });
+}
+
+void CoordPil::scartaCoordinate() {
+  if (!pick_) return;
+  text1_->setText(pick_->barX);
+  text2_->setText(pick_->barY);
+  spostaEtichetta();
 }
 
 void CoordPil::dimenticaPilastro() {
@@ -109,6 +136,7 @@ void CoordPil::nessunPilastro() {
 
 void CoordPil::pickColumn(int labelIndex, std::int64_t id, std::int64_t numPilastro, const QString& barXText,
                           const QString& barYText) {
+  if (!lasciaCoordinate()) return;  // the column being typed stays picked
   std::vector<job::ColumnPlace> righe = righeDellaLinea(numPilastro);
   text1_->setText(barXText);
   text2_->setText(barYText);
@@ -182,28 +210,31 @@ void CoordPil::spostaPilastro(int key) {
   }
   if (changed) {
     // A box that is no number is left as it is.
-    if (const std::optional<double> value = numero(changed->text())) {
-      const double step = numero(combo1_->currentText()).value_or(kDefaultStep);
+    if (const std::optional<double> value = ui::typedNumber(changed->text())) {
+      const double step = ui::typedNumber(combo1_->currentText()).value_or(kDefaultStep);
       changed->setText(twoDecimals(*value + sign * step));
     }
   }
 
-  // The label stays where it is until both boxes hold a number.
-  const std::optional<double> x = numero(text1_->text());
-  const std::optional<double> y = numero(text2_->text());
-  if (pick_ && x && y) {
-    const QSizeF label = view.columnLabelSize(pick_->labelIndex);
-    view.moveColumnLabel(pick_->labelIndex, *x - label.width() / 2, *y + label.height() / 2);
-  }
-
+  spostaEtichetta();
   if (key == Qt::Key_Return || key == Qt::Key_Enter) salvaCoordinatePilastro();
 }
 
-void CoordPil::salvaCoordinatePilastro() {
+void CoordPil::spostaEtichetta() {
+  // The label stays where it is until both boxes hold a number.
+  const std::optional<double> x = ui::typedNumber(text1_->text());
+  const std::optional<double> y = ui::typedNumber(text2_->text());
+  if (!pick_ || !x || !y || !context_.structureViewLoaded()) return;
+  context::StructureView& view = context_.structureView();
+  const QSizeF label = view.columnLabelSize(pick_->labelIndex);
+  view.moveColumnLabel(pick_->labelIndex, *x - label.width() / 2, *y + label.height() / 2);
+}
+
+bool CoordPil::salvaCoordinatePilastro() {
   const std::optional<context::OpenJob>& job = context_.openJob();
   if (!job) {
     reportNoOpenJob(context_.dialogs());
-    return;
+    return false;
   }
   // Read as the column's fields take them: a coordinate the job's reads
   // would refuse is no valid one either. The box says why, and keeps it.
@@ -217,17 +248,17 @@ void CoordPil::salvaCoordinatePilastro() {
     return std::nullopt;
   };
   const std::optional<double> x = coordinata(text1_, "BarX", QStringLiteral("Coordinata Barx non valida"));
-  if (!x) return;
+  if (!x) return false;
   const std::optional<double> y = coordinata(text2_, "BarY", QStringLiteral("Coordinata Bary non valida"));
-  if (!y) return;
+  if (!y) return false;
   if (!pick_) {
     context_.dialogs().info(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
-    return;
+    return false;
   }
   // A coordinate the user left as picked is not written: another window's
   // change of it stays. One changed both here and there since the pick is refused.
-  const bool moveX = numero(pick_->barX) != x;
-  const bool moveY = numero(pick_->barY) != y;
+  const bool moveX = ui::typedNumber(pick_->barX) != x;
+  const bool moveY = ui::typedNumber(pick_->barY) != y;
   std::optional<ui::BusyCursor> busy(std::in_place);
   try {
     job::moveColumnLine(context_.database(), job->id, pick_->righe, moveX ? x : std::nullopt,
@@ -235,7 +266,7 @@ void CoordPil::salvaCoordinatePilastro() {
   } catch (const db::Error& e) {
     busy.reset();
     ui::reportFailure(context_.dialogs(), e);
-    return;
+    return false;
   }
   // What is stored now is what the next save is made over.
   for (job::ColumnPlace& riga : pick_->righe) {
@@ -249,6 +280,7 @@ void CoordPil::salvaCoordinatePilastro() {
   text2_->setText(pick_->barY);
   context_.windows().unload<FrmPil>();
   context_.structureView().disegnaStrutturaSelezionata();
+  return true;
 }
 
 }  // namespace editors

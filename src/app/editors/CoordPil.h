@@ -20,6 +20,10 @@ namespace editors {
 // The column coordinates "Modifica Coordinate Pilastri": a column picked on
 // the plan is nudged with the arrow keys by the chosen step while its label
 // follows, and its BarX, BarY are saved on every storey of the open job.
+// Coordinates typed and not saved are asked about before they would be
+// dropped (the window closed, another column picked, the menu chosen again,
+// another job opened): dropped, the label goes back where they are stored,
+// so that the plan shows only what is stored or what is being typed.
 class CoordPil : public QMainWindow, public ui::RegisteredWindow {
   Q_OBJECT
 
@@ -39,6 +43,8 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
   // The structure window's menu "Modifica Coordinate Pilastri": both boxes
   // "0,00", no column picked, shown.
   void start();
+  // The picked column's boxes differ from its coordinates as read or saved.
+  bool coordinateDaSalvare() const;
   // A column label clicked while the window is visible: its coordinates (as
   // the database shows them) in the boxes, the focus in BarX.
   void pickColumn(int labelIndex, std::int64_t id, std::int64_t numPilastro, const QString& barXText,
@@ -57,11 +63,12 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
   // SalvaCoordinatePilastro: the boxes' coordinates into every row of the
   // picked column number, each only when changed here; one that another
   // window changed on the picked row meanwhile is refused, naming the row,
-  // and nothing is written. The window stays open.
-  void salvaCoordinatePilastro();
+  // and nothing is written. The window stays open. True when saved.
+  bool salvaCoordinatePilastro();
 
  protected:
   void load() override;
+  bool confirmLeave() override;
   JobBinding jobBinding() const override { return JobBinding::Reread; }
   void openJobChanged() override { dimenticaPilastro(); }
   // Columns saved: the picked column gone or renumbered is no longer
@@ -73,6 +80,12 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
  private:
   // Both boxes "0,00", no column picked.
   void nessunPilastro();
+  // Typed coordinates asked about (ui::salvareLeModifiche); false to keep them.
+  bool lasciaCoordinate();
+  // The boxes and the picked column's label back to its coordinates as stored.
+  void scartaCoordinate();
+  // The picked column's label at the point of the two boxes, when both hold a number.
+  void spostaEtichetta();
   // The rows a save writes, as read now: by their identity, over these coordinates.
   std::vector<job::ColumnPlace> righeDellaLinea(std::int64_t numPilastro);
 

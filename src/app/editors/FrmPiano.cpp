@@ -1,6 +1,7 @@
 #include "app/editors/FrmPiano.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -82,6 +83,7 @@ void FrmPiano::buildControls(QWidget* central) {
 
   dbGrid1_ = controls::grid(central, "DBGrid1", QStringLiteral("Piano"), 240, 600, 1575, 1695);
   griglia_.attach(dbGrid1_);
+  griglia_.setRowLeave([this] { return lasciaPiano(); });
 
   // The storey's weight is a force: the seismic forces take it as the storey's W.
   const QString wiPiano = QStringLiteral("Wi Piano (kN)");
@@ -161,8 +163,7 @@ void FrmPiano::buildControls(QWidget* central) {
 }
 
 std::optional<double> FrmPiano::salvato(job::Coefficient c) const {
-  const std::optional<job::Coefficients>& letti = context_.coefficients();
-  return letti ? (*letti)[c] : std::nullopt;
+  return mostrati_ ? (*mostrati_)[c] : std::nullopt;
 }
 
 db::Result<db::Value> FrmPiano::coefficienteDigitato(job::Coefficient c) const {
@@ -173,8 +174,7 @@ db::Result<db::Value> FrmPiano::coefficienteDigitato(job::Coefficient c) const {
 std::optional<job::Coefficients> FrmPiano::coefficientiDaSalvare(bool& rifiutati) {
   // Stored ones that could not be read show as empty boxes: what is typed
   // replaces them all, a box left empty as missing.
-  const std::optional<job::Coefficients>& letti = context_.coefficients();
-  job::Coefficients nuovi = letti.value_or(job::Coefficients{{}});
+  job::Coefficients nuovi = mostrati_.value_or(job::Coefficients{{}});
   bool digitati = false;
   for (std::size_t i = 0; i < nuovi.values.size(); ++i) {
     const auto c = job::Coefficient(i);
@@ -189,7 +189,7 @@ std::optional<job::Coefficients> FrmPiano::coefficientiDaSalvare(bool& rifiutati
     nuovi[c] = db::asDouble(letto.value);
     digitati = true;
   }
-  if (!digitati || nuovi == letti) return std::nullopt;
+  if (!digitati || nuovi == mostrati_) return std::nullopt;
   return nuovi;
 }
 
@@ -200,7 +200,45 @@ void FrmPiano::load() {
   ui::MettiInPrimoPiano(*this);
 }
 
+bool FrmPiano::confirmLeave() {
+  // Loaded hidden, the window is other windows' storey cursor: nothing in it was typed by the user.
+  if (!isVisible() || !digitatiDaSalvare()) return true;
+  return ui::salvareLeModifiche(context_.dialogs(), [this] { return salvaPiano(); }, [this] { scartaDigitati(); });
+}
+
 void FrmPiano::commitPending() { salvaPiano(); }
+
+bool FrmPiano::digitatiDaSalvare() const {
+  // A value typed back as it was read is no change.
+  const auto cambiati = [](const db::RecordSet& records) {
+    return std::any_of(records.pending().begin(), records.pending().end(), [](const auto& typed) {
+      return !typed.second.asRead || typed.second.text != db::boxText(*typed.second.asRead);
+    });
+  };
+  if (cambiati(cursorePiani_) || cambiati(cursoreCantiere_)) return true;
+  if (jobCoefficienti_ == 0 || jobCoefficienti_ != context_.openJobId()) return false;
+  for (std::size_t i = 0; i < coefficientBoxes_.size(); ++i) {
+    const std::string stored = db::boxText(job::valueOf(salvato(job::Coefficient(i))));
+    if (coefficientBoxes_[i]->text().toStdString() != stored) return true;
+  }
+  return false;
+}
+
+void FrmPiano::scartaDigitati() {
+  cursorePiani_.cancelUpdate();
+  cursoreCantiere_.cancelUpdate();
+  mostraCoefficienti();
+}
+
+bool FrmPiano::lasciaPiano() { return !cursorePiani_.hasPending() || bindingsPiani_.commitPending(); }
+
+bool FrmPiano::seguiPiano(std::int64_t job, std::int64_t storey) {
+  if (!lasciaPiano()) return false;
+  cursorePiani_.setRecordSource(job::storeysOf(job));
+  db::throwIfFailed(cursorePiani_.refresh());
+  cursorePiani_.findFirst("NumPiano", storey);
+  return true;
+}
 
 void FrmPiano::rowsChanged(const db::ChangedTables& tables) {
   if (tables.has("Piano")) cursorePiani_.requery();
@@ -209,6 +247,7 @@ void FrmPiano::rowsChanged(const db::ChangedTables& tables) {
 
 void FrmPiano::mostraCoefficienti(bool rifiutatiCompresi) {
   jobCoefficienti_ = context_.openJobId();
+  mostrati_ = context_.coefficients();
   for (std::size_t i = 0; i < coefficientBoxes_.size(); ++i) {
     const auto c = job::Coefficient(i);
     if (!rifiutatiCompresi && !coefficienteDigitato(c).isOk()) continue;  // kept to be put right
@@ -241,7 +280,7 @@ bool FrmPiano::salvaPiano(const std::function<void()>& also) {
   std::function<void()> scrivi = also;
   if (coefficienti) {
     scrivi = [&] {
-      job::saveCoefficients(context_.database(), job, *coefficienti);
+      job::saveCoefficients(context_.database(), job, *coefficienti, mostrati_);
       if (also) also();
     };
   }
@@ -258,12 +297,17 @@ bool FrmPiano::salvaPiano(const std::function<void()>& also) {
 bool FrmPiano::leggi() { return ui::refresh(context_.dialogs(), {&cursoreCantiere_, &cursorePiani_}); }
 
 void FrmPiano::aggiornaPiani() {
+  if (!salvaPiano()) return;
   leggi();
   repos();
 }
 
 bool FrmPiano::showForStorey(std::int64_t job, std::int64_t storey) {
   if (jobGoneTold(context_.database(), context_.dialogs(), job)) return false;
+  if (!lasciaPiano()) {
+    ui::showInFront(*this);  // on the storey whose value is refused
+    return true;
+  }
   cursoreCantiere_.setRecordSource(job::jobRow(job));
   cursorePiani_.setRecordSource(job::storeysOf(job));
   const bool letti = leggi();

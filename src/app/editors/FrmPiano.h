@@ -50,8 +50,20 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   // stores none of it and keeps what was typed. A refused value is told and
   // stays in its box. True when everything is stored.
   bool salvaPiano(const std::function<void()>& also = {});
-  // Both cursors again from their sources, then repos().
+  // Both cursors again from their sources, then repos(); what was typed is
+  // saved first (salvaPiano), and a value refused keeps everything as it is.
   void aggiornaPiani();
+  // The structure window's storey: CursorePiani on the job's storeys,
+  // standing on `storey`. What was typed for the storey shown goes in
+  // first; a value of it refused (told) keeps the window on that storey, the
+  // value in its box to be put right or dropped by the user (false). A
+  // failed read throws db::Error.
+  bool seguiPiano(std::int64_t job, std::int64_t storey);
+  // Values typed (storey, modulus, coefficients) and not saved.
+  bool digitatiDaSalvare() const;
+  // What was typed for the storey shown stored before CursorePiani leaves
+  // it; false when a value is refused (told), the window kept on its storey.
+  bool lasciaPiano();
   // The floor button of the structure window: the job's modulus and storeys
   // (ordered by number), shown, standing on `storey`. A failed read, or a job
   // that is gone, is told and shows nothing (the window is not brought up): false.
@@ -61,6 +73,8 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
 
  protected:
   void load() override;
+  // Values typed and not saved in the window shown are asked about (ui::salvareLeModifiche).
+  bool confirmLeave() override;
   void commitPending() override;
   // Another job opened: dropped, cursors and coefficients with it (the next
   // touch loads it afresh on the open job).
@@ -74,7 +88,7 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   // The coefficient boxes show the open job's coefficients as stored; a box
   // holding a refused text keeps it unless `rifiutatiCompresi`.
   void mostraCoefficienti(bool rifiutatiCompresi = true);
-  // The stored coefficient c, and what its box holds read as typed numbers are.
+  // The coefficient c as read for its box, and what its box holds read as typed numbers are.
   std::optional<double> salvato(job::Coefficient c) const;
   db::Result<db::Value> coefficienteDigitato(job::Coefficient c) const;
   // The coefficients with what was typed in their boxes; none when nothing
@@ -82,6 +96,8 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   std::optional<job::Coefficients> coefficientiDaSalvare(bool& rifiutati);
   // Both cursors read again (ui::refresh). True when both are read.
   bool leggi();
+  // What was typed dropped: every box shows what is stored.
+  void scartaDigitati();
   QLineEdit* boundBox(QWidget* parent, ui::Bindings& bindings, const char* name, const char* field,
                       const QString& caption, int left, int top);
   QWidget* box(Box which) const;
@@ -97,6 +113,8 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   QComboBox* combo1_ = nullptr;
   std::array<QLineEdit*, 5> coefficientBoxes_{};  // S (Combo1's box), R, E, B, I
   std::int64_t jobCoefficienti_ = 0;                // the job whose coefficients the boxes show
+  // As read for the boxes: the save writes over them (none: the read failed, what is typed replaces the row).
+  std::optional<job::Coefficients> mostrati_;
   QLineEdit* text3_ = nullptr;
   QLineEdit* text4_ = nullptr;
   QLineEdit* text19_ = nullptr;

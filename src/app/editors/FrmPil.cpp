@@ -65,13 +65,13 @@ void FrmPil::repos() {
 }
 
 void FrmPil::evidenziaPilastroInPianta() {
-  if (!focusFlag() || !data1_.hasCurrent()) {
+  if (!focusFlag() || !elementi_.records.hasCurrent()) {
     hideMarker();
     return;
   }
   context::StructureView& view = context_.structureView();
-  const std::optional<double> x = db::asDouble(data1_.value("BarX"));
-  const std::optional<double> y = db::asDouble(data1_.value("BarY"));
+  const std::optional<double> x = db::asDouble(elementi_.records.value("BarX"));
+  const std::optional<double> y = db::asDouble(elementi_.records.value("BarY"));
   if (x && y) {
     const double w = view.columnLabelWidth();
     view.placeMarker(*x - w / 2, *y + w / 2, w, w);
@@ -130,12 +130,12 @@ void FrmPil::esportaSezioniPiani() {
   std::optional<ui::BusyCursor> busy(std::in_place);
   db::Database& database = context_.database();
   try {
-    db::RecordSet data3(database, data1_.recordSource());
-    db::throwIfFailed(data3.refresh());
+    // The sections the grid shows, copied over what it read of them.
     std::vector<job::ColumnSection> sections;
-    for (int row = 0; row < data3.rowCount(); ++row) {
-      sections.push_back({data3.valueAt(row, "NumPilastro"), data3.valueAt(row, "Sezione"), data3.valueAt(row, "Base"),
-                          data3.valueAt(row, "Alt")});
+    for (int row = 0; row < elementi_.records.rowCount(); ++row) {
+      sections.push_back({elementi_.records.keyAt(row), elementi_.records.valueAt(row, "NumPilastro"),
+                          elementi_.records.valueAt(row, "Sezione"),
+                          elementi_.records.valueAt(row, "Base"), elementi_.records.valueAt(row, "Alt")});
     }
     job::copyColumnSectionsUp(database, bound->first, bound->second, sections);
   } catch (const db::Error& e) {

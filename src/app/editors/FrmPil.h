@@ -14,7 +14,7 @@ class FrmPil : public MemberEditor {
  public:
   explicit FrmPil(context::AppContext& context);
 
-  db::RecordSet& cursorePilastri() { return data1_; }
+  db::RecordSet& cursorePilastri() { return elementi_.records; }
 
   // Six columns shown ("Pil", "Sez", "Base", "Alt", "Stato Asta Presente",
   // "HPiano") and the section grid's three.

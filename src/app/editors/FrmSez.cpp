@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
+#include <string_view>
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
@@ -38,6 +39,8 @@ FrmSez::FrmSez(context::AppContext& context)
       {"Text1", "Sez", "Sez n.", 120}, {"Text2", "Base", "Base m", 1080}, {"Text3", "Altezza", "Altezza m", 2040}};
   for (const auto& b : boxes) {
     QLineEdit* box = controls::textBox(central, b.name, b.left, 2520, 855, 285);
+    // The number is the section's key: the columns and beams name it by it.
+    box->setReadOnly(std::string_view(b.field) == "Sez");
     fields_.push_back(std::make_unique<ui::FieldBinding>(box, bindings_, b.field, QString::fromUtf8(b.caption)));
   }
 
@@ -94,6 +97,7 @@ void FrmSez::mostraSezione() {
     griglia_.setColumnWidth(c.column, c.width);
     griglia_.setColumnCaption(c.column, QString::fromUtf8(c.caption));
   }
+  griglia_.setColumnLocked(0, true);  // the section's number, its key
 
   const std::string baseText = data1_.text("Base");
   const std::string altezzaText = data1_.text("Altezza");

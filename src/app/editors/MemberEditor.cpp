@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
@@ -39,12 +40,8 @@ void frameAround(QWidget* parent, const QRect& twips) {
 
 MemberEditor::MemberEditor(context::AppContext& context, const Design& design)
     : context_(context),
-      data1_(context.database(), job::rowsOfJob(design.table, context.openJobId())),
-      data2_(context.database(), job::allSections()),
-      bindings1_(data1_, context.dialogs()),
-      bindings2_(data2_, context.dialogs()),
-      griglia1_(bindings1_),
-      griglia2_(bindings2_),
+      elementi_(context.database(), job::rowsOfJob(design.table, context.openJobId()), context.dialogs()),
+      sezioni_(context.database(), job::allSections(), context.dialogs()),
       design_(design) {
   setWindowTitle(design.caption);
   // The design's places are tight: a small font lets captions and values show whole.
@@ -60,19 +57,18 @@ MemberEditor::MemberEditor(context::AppContext& context, const Design& design)
   const QRect& g2 = design.grid2;
   frameAround(central, QRect(g2.x() - 60, 0, g2.width() + 120, design.command1.bottom() + 120));
 
-  dbGrid1_ = controls::grid(central, "DBGrid1", design.gridCaption, g1.x(), g1.y(), g1.width(), g1.height());
-  colour(dbGrid1_, QColor(255, 255, 192));
-  griglia1_.setTwoLineHeaders(true);
-  griglia1_.attach(dbGrid1_);
-  dbGrid1_->verticalHeader()->setVisible(true);  // the record selectors
-  dbGrid1_->installEventFilter(this);
-  connect(dbGrid1_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { currentChanged(); });
+  elementi_.model.setTwoLineHeaders(true);
+  elementi_.attach(controls::grid(central, "DBGrid1", design.gridCaption, g1.x(), g1.y(), g1.width(), g1.height()));
+  colour(elementi_.view, QColor(255, 255, 192));
+  elementi_.view->verticalHeader()->setVisible(true);  // the record selectors
+  elementi_.view->installEventFilter(this);
+  connect(elementi_.view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { currentChanged(); });
 
-  dbGrid2_ = controls::grid(central, "DBGrid2", QStringLiteral("SEZIONI "), g2.x(), g2.y(), g2.width(), g2.height());
-  colour(dbGrid2_, QColor(255, 224, 192));
-  dbGrid2_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  dbGrid2_->verticalHeader()->setVisible(false);
-  griglia2_.attach(dbGrid2_);
+  sezioni_.attach(
+      controls::grid(central, "DBGrid2", QStringLiteral("SEZIONI "), g2.x(), g2.y(), g2.width(), g2.height()));
+  colour(sezioni_.view, QColor(255, 224, 192));
+  sezioni_.view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sezioni_.view->verticalHeader()->setVisible(false);
 
   auto* presente = controls::button(central, "SSCommand3", QStringLiteral("Imposta come Asta Presente"),
                                     design.buttonsLeft, 3720, design.buttonsWidth, 255);
@@ -115,7 +111,7 @@ void MemberEditor::addChiudi() {
 }
 
 void MemberEditor::load() {
-  ui::refresh(context_.dialogs(), {&data1_, &data2_});
+  ui::refresh(context_.dialogs(), {&elementi_.records, &sezioni_.records});
   repos();
   ui::centreOnScreen(*this);
   ui::MettiInPrimoPiano(*this);
@@ -126,30 +122,30 @@ void MemberEditor::commitPending() { commitTyped(); }
 void MemberEditor::openJobChanged() { bindStorey(context_.openJobId(), 1); }
 
 void MemberEditor::rowsChanged(const db::ChangedTables& tables) {
-  if (tables.has(design_.table)) data1_.requery();
-  if (tables.has("Sezioni")) data2_.requery();
+  if (tables.has(design_.table)) elementi_.records.requery();
+  if (tables.has("Sezioni")) sezioni_.records.requery();
 }
 
 void MemberEditor::commitTyped() {
-  controls::commitOpenCellEditor(dbGrid1_);
-  bindings1_.commitPending();
+  controls::commitOpenCellEditor(elementi_.view);
+  elementi_.bindings.commitPending();
 }
 
 bool MemberEditor::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == dbGrid1_) {
+  if (watched == elementi_.view) {
     if (event->type() == QEvent::FocusIn) focusFlag_ = true;
     // The grid's own cell editor keeps the focus within the grid.
-    if (event->type() == QEvent::FocusOut) focusFlag_ = dbGrid1_->isAncestorOf(QApplication::focusWidget());
+    if (event->type() == QEvent::FocusOut) focusFlag_ = elementi_.view->isAncestorOf(QApplication::focusWidget());
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
 bool MemberEditor::bindStorey(std::int64_t job, std::int64_t storey) {
   // A cell being typed is stored into its own row before the rows change under its editor.
-  controls::commitOpenCellEditor(dbGrid1_);
+  controls::commitOpenCellEditor(elementi_.view);
   if (jobGoneTold(context_.database(), context_.dialogs(), job)) return false;
-  data1_.setRecordSource(design_.storeyRows(job, storey));
-  const bool letti = bindings1_.refresh();
+  elementi_.records.setRecordSource(design_.storeyRows(job, storey));
+  const bool letti = elementi_.bindings.refresh();
   repos();
   setWindowTitle(design_.storeyCaption + QString::number(storey));
   bound_ = {job, storey};
@@ -157,28 +153,28 @@ bool MemberEditor::bindStorey(std::int64_t job, std::int64_t storey) {
 }
 
 void MemberEditor::reposColumns(std::initializer_list<ShownColumn> shown) {
-  for (int c = 0; c < griglia1_.columnCount(); ++c) {
-    griglia1_.setColumnHidden(c, true);
-    griglia1_.setColumnLocked(c, true);
+  for (int c = 0; c < elementi_.model.columnCount(); ++c) {
+    elementi_.model.setColumnHidden(c, true);
+    elementi_.model.setColumnLocked(c, true);
   }
   for (const ShownColumn& s : shown) {
-    const int c = data1_.tableDef().position(s.field);
-    griglia1_.setColumnCaption(c, QString::fromUtf8(s.caption));
-    griglia1_.setColumnWidth(c, s.width);
-    griglia1_.setColumnMask(c, QString::fromUtf8(s.mask));
-    griglia1_.setColumnHidden(c, false);
+    const int c = elementi_.records.tableDef().position(s.field);
+    elementi_.model.setColumnCaption(c, QString::fromUtf8(s.caption));
+    elementi_.model.setColumnWidth(c, s.width);
+    elementi_.model.setColumnMask(c, QString::fromUtf8(s.mask));
+    elementi_.model.setColumnHidden(c, false);
   }
   const ShownColumn sections[] = {{"Sez", "Sez", 26, ""}, {"Base", "Base", 30, "0.00"}, {"Altezza", "Alt", 30, "0.00"}};
   for (int c = 0; c < 3; ++c) {
-    griglia2_.setColumnCaption(c, QString::fromUtf8(sections[c].caption));
-    griglia2_.setColumnWidth(c, sections[c].width);
-    griglia2_.setColumnMask(c, QString::fromUtf8(sections[c].mask));
-    griglia2_.setColumnLocked(c, true);
+    sezioni_.model.setColumnCaption(c, QString::fromUtf8(sections[c].caption));
+    sezioni_.model.setColumnWidth(c, sections[c].width);
+    sezioni_.model.setColumnMask(c, QString::fromUtf8(sections[c].mask));
+    sezioni_.model.setColumnLocked(c, true);
   }
 }
 
 QString MemberEditor::infoLine(const char* literal, const char* field) const {
-  return QString::fromUtf8(literal) + QString::fromStdString(data1_.text(field));
+  return QString::fromUtf8(literal) + QString::fromStdString(elementi_.records.text(field));
 }
 
 void MemberEditor::hideMarker() {
@@ -188,29 +184,34 @@ void MemberEditor::hideMarker() {
 void MemberEditor::redraw() { context_.structureView().disegnaStrutturaSelezionata(); }
 
 void MemberEditor::mostraPannelloSezioni(bool shown) {
-  setFixedSize(ui::twipsToPx(shown ? design_.wideWidth : design_.narrowWidth), height());
+  // Never narrower than its title (the narrow design cuts "PILASTRI DEL PIANO 1").
+  setFixedSize(
+      std::max(ui::twipsToPx(shown ? design_.wideWidth : design_.narrowWidth), ui::larghezzaTitolo(windowTitle())),
+      height());
   ui::centreOnScreen(*this);
 }
 
 void MemberEditor::cambiaSezione() {
   commitTyped();
-  if (!data1_.hasCurrent() || !data2_.hasCurrent()) return;
+  if (!elementi_.records.hasCurrent() || !sezioni_.records.hasCurrent()) return;
   writeCurrentElement(
-      {{"Sezione", data2_.value("Sez")}, {"Base", data2_.value("Base")}, {"Alt", data2_.value("Altezza")}});
+      {{"Sezione", sezioni_.records.value("Sez")},
+       {"Base", sezioni_.records.value("Base")},
+       {"Alt", sezioni_.records.value("Altezza")}});
 }
 
 void MemberEditor::writeCurrentElement(const std::vector<std::pair<const char*, db::Value>>& values) {
   db::Status status;
   {
     ui::BusyCursor busy;
-    data1_.edit();
+    elementi_.records.edit();
     for (const auto& [field, value] : values) {
-      if (status.isOk()) status = data1_.setValue(field, value);
+      if (status.isOk()) status = elementi_.records.setValue(field, value);
     }
     if (status.isOk()) {
-      status = data1_.update().status;
+      status = elementi_.records.update().status;
     } else {
-      data1_.cancelUpdate();
+      elementi_.records.cancelUpdate();
     }
     if (status.isOk()) redraw();
   }
@@ -221,11 +222,11 @@ bool MemberEditor::writeEveryElement(const std::vector<std::pair<const char*, db
   db::Status status;
   {
     ui::BusyCursor busy;
-    status = data1_.refresh();
+    status = elementi_.records.refresh();
     repos();
     if (status.isOk()) {
-      status = writeEveryRow(context_.database(), data1_, values);
-      const db::Status reread = data1_.refresh();
+      status = writeEveryRow(context_.database(), elementi_.records, values);
+      const db::Status reread = elementi_.records.refresh();
       if (status.isOk()) status = reread;
       repos();
     }
@@ -237,14 +238,16 @@ bool MemberEditor::writeEveryElement(const std::vector<std::pair<const char*, db
 
 void MemberEditor::cambiaSezionePiano() {
   commitTyped();
-  if (!data2_.hasCurrent()) return;
-  auto text = [this](const char* field) { return QString::fromStdString(data2_.text(field)); };
+  if (!sezioni_.records.hasCurrent()) return;
+  auto text = [this](const char* field) { return QString::fromStdString(sezioni_.records.text(field)); };
   const QString question = design_.wholeStoreyQuestion + QStringLiteral("Sez n° ") + text("Sez") +
                            QStringLiteral("  Base: ") + text("Base") + QStringLiteral("  Alt: ") + text("Altezza") +
                            QStringLiteral(".  Proseguire ?");
   if (!context_.dialogs().askYesNo(question)) return;
   writeEveryElement(
-      {{"Sezione", data2_.value("Sez")}, {"Base", data2_.value("Base")}, {"Alt", data2_.value("Altezza")}});
+      {{"Sezione", sezioni_.records.value("Sez")},
+       {"Base", sezioni_.records.value("Base")},
+       {"Alt", sezioni_.records.value("Altezza")}});
 }
 
 void MemberEditor::impostaPresenzaTutteAste(bool presente) {
@@ -257,7 +260,7 @@ void MemberEditor::impostaPresenzaTutteAste(bool presente) {
 
 void MemberEditor::impostaPresenza(bool presente) {
   commitTyped();
-  if (!data1_.hasCurrent()) return;
+  if (!elementi_.records.hasCurrent()) return;
   writeCurrentElement({{"Presente", std::string(presente ? "SI" : "NO")}});
 }
 

@@ -67,8 +67,8 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
   // The grid layout; every caller that changes or refreshes Data1's source runs it.
   virtual void repos() = 0;
 
-  db::RecordSet& data1() { return data1_; }
-  db::RecordSet& data2() { return data2_; }
+  db::RecordSet& data1() { return elementi_.records; }
+  db::RecordSet& data2() { return sezioni_.records; }
   // The last bindStorey: (job, storey).
   std::optional<std::pair<std::int64_t, std::int64_t>> boundStorey() const { return bound_; }
   // True between the element grid's gain and loss of the keyboard focus.
@@ -132,14 +132,8 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
   bool writeEveryElement(const std::vector<std::pair<const char*, db::Value>>& values);
 
   context::AppContext& context_;
-  db::RecordSet data1_;
-  db::RecordSet data2_;
-  ui::Bindings bindings1_;
-  ui::Bindings bindings2_;
-  ui::RecordSetModel griglia1_;
-  ui::RecordSetModel griglia2_;
-  QTableView* dbGrid1_ = nullptr;
-  QTableView* dbGrid2_ = nullptr;
+  ui::BoundGrid elementi_;  // Data1 in DBGrid1: the storey's columns or beams
+  ui::BoundGrid sezioni_;   // Data2 in DBGrid2: the section types
   QCheckBox* check1_ = nullptr;
 
  private:

@@ -24,8 +24,9 @@ SelPil::SelPil(context::AppContext& context) : context_(context) {
   list1_ = new QListWidget(central);
   list1_->setObjectName("List1");
   list1_->setGeometry(ui::twipsRect(120, 240, 615, 1425));
-  auto* pulisci = controls::button(central, "SSCommand3", QStringLiteral("Pulisci Lista"), 840, 360, 1335, 375);
-  auto* elimina = controls::button(central, "SSCommand1", QStringLiteral("Elimina Pilastro"), 840, 1320, 1335, 375);
+  // Wider than designed, so that the captions show whole in the system's font.
+  auto* pulisci = controls::button(central, "SSCommand3", QStringLiteral("Pulisci Lista"), 840, 360, 1575, 375);
+  auto* elimina = controls::button(central, "SSCommand1", QStringLiteral("Elimina Pilastro"), 840, 1320, 1575, 375);
   connect(pulisci, &QPushButton::clicked, this, [this] { pulisciLista(); });
   connect(elimina, &QPushButton::clicked, this, [this] { eliminaPilastro(); });
 
@@ -40,6 +41,12 @@ SelPil::SelPil(context::AppContext& context) : context_(context) {
 void SelPil::load() {
   ui::centreOnScreen(*this);
   ui::MettiInPrimoPiano(*this);
+}
+
+void SelPil::unloading() {
+  if (context_.modoClick() != QStringLiteral("SelPil")) return;
+  context_.setModoClick(QString());
+  if (context_.structureViewLoaded() && context_.openJob()) context_.structureView().disegnaStrutturaSelezionata();
 }
 
 void SelPil::addColumn(int numPilastro) { list1_->addItem(QString::number(numPilastro)); }
@@ -66,8 +73,12 @@ void SelPil::eliminaPilastro() {
   if (!isNumber) return;  // the list holds only the numbers of clicked labels
 
   std::optional<ui::BusyCursor> busy(std::in_place);
+  // The question says all the deletion does: the column line goes from every
+  // storey with what ends on it, and the numbers after it close up.
   if (!context_.dialogs().askYesNo(QStringLiteral("Eliminare il Pilastro N° ") + n +
-                                   QStringLiteral(" dalla Pianta ?"))) {
+                                   QStringLiteral(" dalla Pianta ?\n\nIl pilastro sarà eliminato da tutti i piani, con "
+                                                  "le travi e le campate dei telai che vi arrivano; i pilastri "
+                                                  "seguenti saranno rinumerati."))) {
     return;
   }
   try {

@@ -35,6 +35,9 @@ class SelPil : public QMainWindow, public ui::RegisteredWindow {
   // Another job opened: dropped with the other job's column numbers (its
   // "Cancella Pilastri" ends there).
   JobBinding jobBinding() const override { return JobBinding::Unload; }
+  // Closed while its click mode lasts: the mode ends, and the plan is drawn
+  // again without what the picks showed on it (the frame, the popup).
+  void unloading() override;
 
  private:
   // Deletes column n with its beams and spans and renumbers, all in one

@@ -7,8 +7,10 @@
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
+#include "app/db/Value.h"
 #include "app/editors/FrmPil.h"
 #include "app/job/Sources.h"
+#include "app/job/Writes.h"
 #include "app/ui/WindowUtils.h"
 
 namespace editors {
@@ -39,6 +41,9 @@ SezTipo::SezTipo(context::AppContext& context)
 
   auto* chiudi = controls::button(central, "SSCommand1", QStringLiteral("Chiudi"), 960, 4080, 975, 375);
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  QAction* nuova = file->addAction(QStringLiteral("Nuova sezione"));
+  nuova->setObjectName("mnuNuovaSezione");
+  connect(nuova, &QAction::triggered, this, [this] { nuovaSezione(); });
   QAction* mnuChiudi = file->addAction(QStringLiteral("Chiudi"));
   mnuChiudi->setObjectName("mnuChiudi");
   mnuChiudi->setShortcut(QKeySequence(Qt::Key_F1));
@@ -47,6 +52,8 @@ SezTipo::SezTipo(context::AppContext& context)
   connect(chiudi, &QPushButton::clicked, this, close);
   connect(mnuChiudi, &QAction::triggered, this, close);
   connect(command1, &QPushButton::clicked, this, [this] { context_.windows().get<FrmPil>().verificaSezioni(); });
+  // The design's 3075 twips cut the caption: the window is as wide as its title.
+  ui::titoloIntero(*this);
 }
 
 SezTipo::~SezTipo() { data1_.removeListener(resetListener_); }
@@ -80,6 +87,28 @@ void SezTipo::formattaGrigliaSezioniTipo() {
     griglia_.setColumnCaption(c, QString::fromUtf8(columns[c].caption));
     griglia_.setColumnWidth(c, columns[c].width);
   }
+  // Renumbered, a section would leave the columns and beams that name it without one.
+  griglia_.setColumnLocked(0, true);
+}
+
+void SezTipo::nuovaSezione() {
+  commitPending();
+  const std::optional<double> base = data1_.hasCurrent() ? db::asDouble(data1_.value("Base")) : std::nullopt;
+  const std::optional<double> altezza = data1_.hasCurrent() ? db::asDouble(data1_.value("Altezza")) : std::nullopt;
+  std::int64_t sez = 0;
+  try {
+    sez = job::addSection(context_.database(), base, altezza);
+  } catch (const db::Error& e) {
+    if (e.status().refusedValue()) {
+      bindings_.report(e.status());
+    } else {
+      ui::reportFailure(context_.dialogs(), e);
+    }
+    return;
+  }
+  if (!bindings_.refresh() || !data1_.findFirst("Sez", sez)) return;
+  dbGrid1_->setCurrentIndex(griglia_.index(data1_.absolutePosition(), data1_.tableDef().position("Base")));
+  dbGrid1_->setFocus();
 }
 
 }  // namespace editors

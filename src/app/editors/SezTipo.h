@@ -16,8 +16,11 @@ class AppContext;
 namespace editors {
 
 // The section-type list "SEZIONI TIPO": number, base and height of the
-// existing section types, edited in the grid (no row is added or deleted), and
-// the check of the transposed sections of the open job.
+// section types, base and height edited in the grid, a new section added
+// (no row is deleted), and the check of the transposed sections of the open
+// job. A section's number is the key the columns and beams name it by: it is
+// chosen, never typed, and a new section takes the next free one, so that
+// the grid keeps its order while it is edited.
 class SezTipo : public QMainWindow, public ui::RegisteredWindow {
   Q_OBJECT
 
@@ -30,8 +33,12 @@ class SezTipo : public QMainWindow, public ui::RegisteredWindow {
   // The structure window's menu "Sezioni Tipo": every section type by number,
   // shown modeless; a failed read is told and shows nothing.
   void open();
-  // FormattaGrigliaSezioniTipo: captions and widths of the three columns.
+  // FormattaGrigliaSezioniTipo: captions and widths of the three columns, the number locked.
   void formattaGrigliaSezioniTipo();
+  // "Nuova sezione": what is typed stored, then a section of the current
+  // one's sides numbered after the greatest (job::addSection), made current
+  // on its base to be typed; a refusal says why.
+  void nuovaSezione();
 
  protected:
   void load() override;

@@ -66,20 +66,20 @@ void frmTrave::repos() {
                 {"CaricoVert", "CarVert", 45, ""},
                 {"Dir", "Dir", 35, ""}});
   // The vertical load is the one cell the user types into.
-  griglia1_.setColumnLocked(data1_.tableDef().position("CaricoVert"), false);
+  elementi_.model.setColumnLocked(elementi_.records.tableDef().position("CaricoVert"), false);
 }
 
 void frmTrave::posLabel() {
   context::StructureView& view = context_.structureView();
   const std::optional<int> storey = view.selectedFloor();
   const std::optional<context::OpenJob>& job = context_.openJob();
-  if (!data1_.hasCurrent() || !storey || !job) {
+  if (!elementi_.records.hasCurrent() || !storey || !job) {
     view.setMarkerVisible(false);
     return;
   }
   // BarX, BarY of an end column on the selected storey.
   auto end = [&](const char* field) -> std::optional<std::pair<double, double>> {
-    const db::Value end = data1_.value(field);
+    const db::Value end = elementi_.records.value(field);
     const auto* numero = std::get_if<std::int64_t>(&end);
     if (numero == nullptr) return std::nullopt;
     try {
@@ -103,7 +103,7 @@ void frmTrave::posLabel() {
 }
 
 void frmTrave::mostraDatiTrave() {
-  if (!focusFlag() || !data1_.hasCurrent()) {
+  if (!focusFlag() || !elementi_.records.hasCurrent()) {
     hideMarker();
     return;
   }
@@ -113,12 +113,17 @@ void frmTrave::mostraDatiTrave() {
                                          infoLine("Carico Vert. =  ", "CaricoVert")});
 }
 
+QString frmTrave::domandaCarico() {
+  return QStringLiteral(
+      "Carico verticale da assegnare a tutte le travi del piano, in kN/m (positivo se rivolto verso il basso):");
+}
+
 void frmTrave::impostaCaricoVerticale() {
   commitTyped();
   // Left edge at the screen's left, at the box's usual height (a third of the way down).
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const std::optional<QString> answer =
-      context_.dialogs().inputText(QString(), QStringLiteral("Introdurre Carico Verticale."), QString(),
+      context_.dialogs().inputText(domandaCarico(), QStringLiteral("Introdurre Carico Verticale."), QString(),
                                    QPoint(screen.left(), screen.top() + screen.height() / 3));
   if (!answer || answer->trimmed().isEmpty()) return;
   // Read as the load's cell reads it.

@@ -13,7 +13,12 @@ class frmTrave : public MemberEditor {
  public:
   explicit frmTrave(context::AppContext& context);
 
-  db::RecordSet& cursoreTravi() { return data1_; }
+  db::RecordSet& cursoreTravi() { return elementi_.records; }
+
+  // The question of "Imposta Carico Verticale a tutte le Travi del Piano in
+  // esame": what it asks, its unit and its sign (a downward load is
+  // positive; the engine input writes it negated).
+  static QString domandaCarico();
 
   // Seven columns shown ("Trave", "Sez", "Base", "Alt", "Stato Asta Presente",
   // "CarVert", "Dir"), every one locked but "CarVert"; the section grid's three.

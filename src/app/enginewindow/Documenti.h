@@ -4,8 +4,10 @@
 
 namespace enginewindow {
 
-// The installed documents' folder (README.md, docs/, the examples), found
-// from the programs' folder as the install lays them out, whatever the prefix.
+// The documents' folder (README.md, docs/, the examples): installed, found
+// from the programs' folder as the install lays them out, whatever the
+// prefix; for the programs of the build tree itself, the source tree's root,
+// where the same files lie in the same order.
 std::filesystem::path cartellaDocumenti(const std::filesystem::path& cartellaProgrammi);
 
 }  // namespace enginewindow

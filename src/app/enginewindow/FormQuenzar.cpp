@@ -1,5 +1,6 @@
 #include "app/enginewindow/FormQuenzar.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QByteArray>
 #include <QCheckBox>
@@ -107,6 +108,33 @@ QRadioButton* opzione(QWidget* parent, const char* name, const QString& caption,
   return option;
 }
 
+// Each option's tooltip names the engine program's switch it stands for and
+// the one the program takes without switches: the boxes here start clear,
+// the program starts with /DE and /RIG.
+void suggerimentiOpzioni(QWidget& pannello) {
+  engine::ImpostazioniCalcolo quenzar;
+  engine::ImpostazioniPredefinite(quenzar);
+  const auto suggerisci = [&pannello](const char* nome, const char* interruttori, const char* predefinito,
+                                      const char* chiave) {
+    pannello.findChild<QAbstractButton*>(QString::fromLatin1(nome))
+        ->setToolTip(QStringLiteral("Interruttore di quenzar: %1 (senza interruttori quenzar usa %2). "
+                                    "Chiave di quenzar.ini: %3.")
+                         .arg(QString::fromLatin1(interruttori), QString::fromLatin1(predefinito),
+                              QString::fromLatin1(chiave)));
+  };
+  const auto scelta = [](bool vero, const char* si, const char* no) { return vero ? si : no; };
+  suggerisci("ChbDefEst", "/DE se spuntata, /NDE se no", scelta(quenzar.DefEst, "/DE", "/NDE"), "DEFEST");
+  suggerisci("ChbDefTag", "/DT se spuntata, /NDT se no", scelta(quenzar.DefTag, "/DT", "/NDT"), "DEFTAG");
+  suggerisci("ChbStampaRig", "/RIG se spuntata, /NRIG se no", scelta(quenzar.CalcRig, "/RIG", "/NRIG"), "CALCRIG");
+  suggerisci("ChbOutRid", "/OR se spuntata, /NOR se no", scelta(quenzar.OutRid, "/OR", "/NOR"), "OUTRID");
+  const char* combinazione = scelta(quenzar.SovrCQC, "/S=CQC", "/S=SRSS");
+  suggerisci("OpbSRSS", "/S=SRSS", combinazione, "SOVRCQC=FALSE");
+  suggerisci("OpbCQC", "/S=CQC", combinazione, "SOVRCQC=TRUE");
+  const char* unita = scelta(quenzar.SistInt, "/SI", "/ST");
+  suggerisci("OpbSI", "/SI", unita, "SISTINT=TRUE");
+  suggerisci("OpbST", "/ST", unita, "SISTINT=FALSE");
+}
+
 QGroupBox* cornice(QWidget* parent, const QString& title, const QRect& place) {
   auto* group = new QGroupBox(title, parent);
   group->setGeometry(place);
@@ -203,17 +231,16 @@ class FormQuenzar::Porta : public engine::PortaCalcolo {
 // The three buttons of the panel disabled for the life of the object.
 class FormQuenzar::PulsantiOccupati {
  public:
-  explicit PulsantiOccupati(FormQuenzar& f) : f_(f) { abilita(false); }
-  ~PulsantiOccupati() { abilita(true); }
+  explicit PulsantiOccupati(FormQuenzar& f) : f_(f) {
+    f_.cmbEseguiCalcolo_->setEnabled(false);
+    f_.cmbMostraInput_->setEnabled(false);
+    f_.cmbMostraOutput_->setEnabled(false);
+  }
+  ~PulsantiOccupati() { f_.mostraStato(); }
   PulsantiOccupati(const PulsantiOccupati&) = delete;
   PulsantiOccupati& operator=(const PulsantiOccupati&) = delete;
 
  private:
-  void abilita(bool attivi) {
-    f_.cmbEseguiCalcolo_->setEnabled(attivi);
-    f_.cmbMostraInput_->setEnabled(attivi);
-    f_.cmbMostraOutput_->setEnabled(attivi);
-  }
   FormQuenzar& f_;
 };
 
@@ -263,6 +290,7 @@ void FormQuenzar::buildControls(QWidget* central) {
   opbSRSS_ = opzione(modale, "OpbSRSS", QStringLiteral("SRSS"), 22, true);
   opbCQC_ = opzione(modale, "OpbCQC", QStringLiteral("CQC"), 48, false);
   chbOutRid_ = casella(modale, "ChbOutRid", QStringLiteral("Output ridotto"), 74);
+  suggerimentiOpzioni(*pannello_);
   cmbMostraInput_ = pulsante(pannello_, "CmbMostraInput", QStringLiteral("Mostra Input"), QRect(0, 148, 215, 30));
   cmbEseguiCalcolo_ =
       pulsante(pannello_, "CmbEseguiCalcolo", QStringLiteral("Esegui calcolo"), QRect(222, 148, 215, 30));
@@ -364,7 +392,9 @@ void FormQuenzar::setPercorsoInputCalcolo(const std::filesystem::path& nome) {
   calcolatoInput_ = false;
   setWindowTitle(QStringLiteral("Quenzar"));  // an input of no job's
   mostraTelai({});
-  lblEsito_->clear();
+  esito_.clear();
+  fermo_.clear();
+  mostraStato();
 }
 
 QString FormQuenzar::fileOutputCalcolo() const { return nomeMostrato(fileOutput_); }
@@ -490,7 +520,13 @@ bool FormQuenzar::preVerifica() {
     generaInputCalcolo(telai);
   } else {
     // The input of an earlier write no longer stands for the job as it is now.
-    cmbEseguiCalcolo_->setEnabled(false);
+    const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
+    fermo_ = QStringLiteral(
+                 "La verifica dei dati del cantiere %1 ha trovato %2 dati mancanti o non validi, elencati "
+                 "sopra: completarli, poi eseguire di nuovo la verifica (F6) prima del calcolo.")
+                 .arg(ui::testoMostrabile(QString::fromStdString(nome)))
+                 .arg(g.rows() - 1);
+    mostraStato();
   }
   return true;
 }
@@ -498,7 +534,28 @@ bool FormQuenzar::preVerifica() {
 void FormQuenzar::openJobChanged() {
   grid1_->setRows(1);
   // Also the same job opened again: what was typed since the write may have been stored with it.
-  if (inputDaiTelai_) cmbEseguiCalcolo_->setEnabled(false);
+  if (inputDaiTelai_) {
+    fermo_ = cantiereInput_ == context_.openJobId()
+                 ? QStringLiteral(
+                       "Il cantiere %1 è stato aperto di nuovo: eseguire la verifica (F6) per scriverne "
+                       "l'input com'è ora prima del calcolo.")
+                       .arg(nomeCantiereInput_)
+                 : QStringLiteral(
+                       "Il file di input è stato scritto per il cantiere %1, non per il cantiere aperto: "
+                       "eseguire la verifica (F6) del cantiere aperto prima del calcolo.")
+                       .arg(nomeCantiereInput_);
+  }
+  mostraStato();
+}
+
+bool FormQuenzar::fileDiAltroCantiere() const { return inputDaiTelai_ && cantiereInput_ != context_.openJobId(); }
+
+void FormQuenzar::mostraStato() {
+  lblEsito_->setText(fermo_.isEmpty() ? esito_ : fermo_);
+  cmbEseguiCalcolo_->setEnabled(fermo_.isEmpty());
+  // The files of another job's input are not offered as the open job's.
+  cmbMostraInput_->setEnabled(!fileDiAltroCantiere());
+  cmbMostraOutput_->setEnabled(!fileDiAltroCantiere());
 }
 
 void FormQuenzar::showWindow() { ui::showInFront(*this); }
@@ -554,7 +611,9 @@ void FormQuenzar::generaInputCalcolo() {
     dati = job::Snapshot::read(context_.database(), job);
   } catch (const db::Error& e) {
     ui::reportFailure(context_.dialogs(), e);
-    cmbEseguiCalcolo_->setEnabled(false);
+    fermo_ =
+        QStringLiteral("Il cantiere non è stato letto alle %1: il file di input non è stato scritto.").arg(adesso());
+    mostraStato();
     return;
   }
   generaInputCalcolo(frames::TelaiComposti(dati));
@@ -569,7 +628,9 @@ void FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {
   const std::optional<context::EngineInputFiles> scritti = letti ? telai.writeEngineInput(composti) : std::nullopt;
   if (!scritti) {
     // The read or the writer has said why; the file of an earlier write is not run as if current.
-    cmbEseguiCalcolo_->setEnabled(false);
+    fermo_ = QStringLiteral("Il file di input non è stato scritto alle %1: il calcolo non può essere eseguito.")
+                 .arg(adesso());
+    mostraStato();
     return;
   }
   setPercorsoInputCalcolo(scritti->input);
@@ -581,11 +642,11 @@ void FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {
   nomeCantiereInput_ = ui::testoMostrabile(QString::fromStdString(nome));
   setWindowTitle(QStringLiteral("Quenzar - CANTIERE: ") + nomeCantiereInput_.toUpper());
   mostraTelai(scritti->telai);
-  lblEsito_->setText(QStringLiteral("File di input %1 scritto alle %2; il calcolo non è ancora stato eseguito.")
-                         .arg(fileInputCalcolo(), adesso()));
+  esito_ = QStringLiteral("File di input %1 scritto alle %2; il calcolo non è ancora stato eseguito.")
+               .arg(fileInputCalcolo(), adesso());
+  mostraStato();
   show();
   pannello_->show();
-  cmbEseguiCalcolo_->setEnabled(true);
 }
 
 void FormQuenzar::leggiOpzioniFinestra() {
@@ -629,7 +690,7 @@ void FormQuenzar::avviaCalcolo() {
   if (inputDaiTelai_) spiegaFermata(context_, esito);
   setPercorsoOutputCalcolo(impostazioni_.FileOut);
   (impostazioni_.SistInt ? opbSI_ : opbST_)->setChecked(true);
-  lblEsito_->setText(testoEsito(esito, adesso(), fileOutputCalcolo()));
+  esito_ = testoEsito(esito, adesso(), fileOutputCalcolo());
 }
 
 // ---- viewing ----
@@ -655,11 +716,13 @@ void FormQuenzar::modificaFileIni() {
 void FormQuenzar::mostraFile(const std::filesystem::path& file, const QString& quale, bool creaCartelle) {
   ui::Dialogs& dialogs = context_.dialogs();
   ui::FileViewer& viewer = context_.viewer();
+  // The file as the boxes name it: "di output /dati/edif.out".
+  const QString ilFile = file.empty() ? quale : quale + QLatin1Char(' ') + nomeMostrato(file);
   // The program tried and the system's reason, never a program not looked for.
   const auto senzaVisore = [&](int errore) {
     dialogs.info(QStringLiteral("Attenzione non è stato possibile avviare il programma ") + viewer.program() +
                      QStringLiteral(" (") + QString::fromStdString(base::motivoDiSistema(errore)) +
-                     QStringLiteral("): impossibile visualizzare il file di ") + quale,
+                     QStringLiteral("): impossibile visualizzare il file di ") + ilFile,
                  kTitoloVisualizzazione, ui::Icon::Warning);
   };
   if (const int errore = viewer.unavailable()) return senzaVisore(errore);
@@ -677,11 +740,22 @@ void FormQuenzar::mostraFile(const std::filesystem::path& file, const QString& q
       return;
     }
     // Created empty only where nothing stands (a link not followed): a
-    // folder, a pipe or anything else there is left alone, never opened.
+    // folder, a pipe or anything else there is left alone, never opened. One
+    // that cannot be made is the viewer's to say, as it opens the name.
     if (creaCartelle) creaCartelleMancanti(file.parent_path());
-    base::creaFileNuovo(file.native(), "");
+    static_cast<void>(base::creaFileNuovo(file.native(), ""));
   }
-  if (const int errore = viewer.start(file)) senzaVisore(errore);
+  // A program that starts and then cannot show the file (xdg-open with no
+  // handler for it) says why only on its standard error: its end is told here.
+  const QString programma = viewer.program();
+  const auto fine = [&dialogs, programma, ilFile](const ui::FineVisore& esito) {
+    if (esito.riuscito()) return;
+    dialogs.info(QStringLiteral("Attenzione il programma ") + programma +
+                     QStringLiteral(" non ha potuto visualizzare il file di ") + ilFile + QStringLiteral(": ") +
+                     esito.motivo() + QLatin1Char('.'),
+                 kTitoloVisualizzazione, ui::Icon::Warning);
+  };
+  if (const int errore = viewer.start(file, fine)) senzaVisore(errore);
 }
 
 void FormQuenzar::documentazione() {

@@ -127,8 +127,6 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   const engine::ImpostazioniCalcolo& impostazioni() const { return impostazioni_; }
   // True while FileInputCalcolo is the file the frames window wrote.
   bool inputDaiTelai() const { return inputDaiTelai_; }
-  // The job the frames window wrote that input for (0: none).
-  std::int64_t cantiereInput() const { return inputDaiTelai_ ? cantiereInput_ : 0; }
   void setFunzioneCalcolo(FunzioneCalcolo funzione) { funzioneCalcolo_ = std::move(funzione); }
 
   // ---- controls ----
@@ -163,6 +161,12 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void mostraFile(const std::filesystem::path& file, const QString& quale, bool creaCartelle = false);
   template <class W>
   void apriModale();
+  // The line under the options and the three buttons as the state says: why
+  // the input cannot be run now, else the end of its last write or run; no
+  // file of another job's input offered.
+  void mostraStato();
+  // The input the frames window wrote is not the open job's.
+  bool fileDiAltroCantiere() const;
 
   context::AppContext& context_;
   engine::ImpostazioniCalcolo impostazioni_;
@@ -171,6 +175,11 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   std::int64_t cantiereInput_ = 0;  // the job of the input the frames window wrote
   QString nomeCantiereInput_;       // its name as that write read it, as shown
   bool calcolatoInput_ = false;     // a run has been made on FileInputCalcolo since it was set
+  // The end of the last write or run of FileInputCalcolo, as the line tells it.
+  QString esito_;
+  // Why that input is not to be run now (another job opened, a pre-check
+  // that found data missing, a write that failed); empty when it may be.
+  QString fermo_;
   // Where the engine would stop that input with inextensible columns, in the job's words.
   std::optional<std::string> fermataRigida_;
   std::filesystem::path fileInput_;   // FileInputCalcolo, shown by TxtFi

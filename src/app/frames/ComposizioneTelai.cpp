@@ -218,7 +218,7 @@ void travi(const DatiCantiere& d, const CampateTelaio& campate, Tratto& t) {
       const job::Trave* trave = d.trave(piano, t.posti[k], m.ritti[k + 1]);
       if (trave == nullptr) continue;
       t.carichi[std::size_t(piano - 1)][k] = trave->CaricoVert;
-      if (!presente(trave->Presente)) continue;
+      if (!job::isPresent(trave->Presente)) continue;
       const auto membro = [&] {
         return std::pair{"della trave " + std::to_string(m.ritti[k]) + "-" + std::to_string(m.ritti[k + 1]), m.nome()};
       };
@@ -696,7 +696,7 @@ void verificaPilastri(const DatiCantiere& dati, const std::vector<MeshTelaio>& t
 // The engine's section number of a beam of the job as a member: present,
 // with a section the catalogue counts as a member; nullopt otherwise.
 std::optional<int> sezioneTrave(const CatalogoSezioni& catalogo, const job::Trave* t) {
-  if (t == nullptr || !presente(t->Presente) || !t->Sezione) return std::nullopt;
+  if (t == nullptr || !job::isPresent(t->Presente) || !t->Sezione) return std::nullopt;
   const std::optional<int> n = catalogo.posizione(*t->Sezione);
   return n && catalogo.reale(*n) ? n : std::nullopt;
 }

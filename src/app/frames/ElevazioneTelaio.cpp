@@ -16,8 +16,6 @@ constexpr double kBase = 1.5;
 constexpr double kSopra = 2.5;
 constexpr double kProporzione = 2.55;  // width to height of the drawing
 
-bool assente(const job::Text& presente) { return presente && *presente == "NO"; }
-
 }  // namespace
 
 ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const job::Whole& numTelaio,
@@ -44,7 +42,7 @@ ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const
   auto pilastro = [&](std::int64_t piano, std::int64_t numero) -> std::pair<std::optional<double>, bool> {
     const job::Pilastro* p = dati.column(piano, numero);
     if (p == nullptr) return {std::nullopt, false};
-    return {asse == "Y" ? p->BarY : p->BarX, !assente(p->Presente)};
+    return {asse == "Y" ? p->BarY : p->BarX, job::isPresent(p->Presente)};
   };
 
   ElevazioneTelaio e;
@@ -66,7 +64,7 @@ ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const
       const std::optional<double> x1 = ascisse[colonne[i]];
       const std::optional<double> x2 = ascisse[colonne[i + 1]];
       const job::Trave* t = dati.beamBetween(s, colonne[i], colonne[i + 1]);
-      if (!x1 || !x2 || t == nullptr || assente(t->Presente)) continue;
+      if (!x1 || !x2 || t == nullptr || !job::isPresent(t->Presente)) continue;
       e.travi.push_back({s, colonne[i], colonne[i + 1], *x1, *x2, y, t->ID, t->CaricoVert});
     }
     avanzamento.passo();

@@ -14,7 +14,7 @@ namespace frames {
 // columns' plan coordinate along the frame (BarY for a frame along Y, BarX
 // otherwise), y grows upward from the base line y = 1.5, storey s ending at
 // 1.5 + the sum of the heights of storeys 1..s (an empty height counts 0).
-// Presence here: Presente exactly "NO" is absent, anything else present.
+// A member is drawn as the engine input holds it: when job::isPresent.
 struct ElevazioneTelaio {
   struct Segmento {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

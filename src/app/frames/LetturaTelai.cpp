@@ -19,8 +19,6 @@ std::string maiuscoloRifilato(std::string_view testo) {
 
 std::string valoreMaiuscolo(const job::Text& v) { return v ? maiuscoloRifilato(*v) : std::string(); }
 
-bool presente(const job::Text& v) { return valoreMaiuscolo(v) == "SI"; }
-
 std::string nomeIntestazione(std::string_view nome) {
   std::string s;
   for (char c : nome) {

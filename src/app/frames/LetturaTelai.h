@@ -21,12 +21,10 @@
 namespace frames {
 
 // A text without the blanks and tabs around it, ASCII letters upper-cased:
-// how the writers read Presente, Tipo and Direzione (" si " is "SI"); of a
-// field that holds no text, "".
+// how the writers read Tipo and Direzione (" x " is "X"); of a field that
+// holds no text, "". A member's Presente is read by job::isPresent.
 std::string maiuscoloRifilato(std::string_view testo);
 std::string valoreMaiuscolo(const job::Text& v);
-// A member the writers count: its Presente reads "SI".
-bool presente(const job::Text& v);
 
 // Line 1 of the file: every "," and every control byte (0x00-0x1F and 0x7F:
 // line breaks, tabs, the end-of-data byte 26) a blank, every '"' and "'"

@@ -131,7 +131,7 @@ std::optional<int> CatalogoSezioni::posizione(std::int64_t sez) const {
 
 bool pilastroReale(const job::Snapshot& dati, const CatalogoSezioni& catalogo, std::int64_t piano, std::int64_t c) {
   const job::Pilastro* p = dati.column(piano, c);
-  if (p == nullptr || !presente(p->Presente) || !p->Sezione) return false;
+  if (p == nullptr || !job::isPresent(p->Presente) || !p->Sezione) return false;
   const std::optional<int> n = catalogo.posizione(*p->Sezione);
   return n && catalogo.reale(*n);
 }
@@ -153,7 +153,7 @@ DatiCantiere::DatiCantiere(const job::Snapshot& dati, const CatalogoSezioni& cat
     const std::size_t i = at(p.Piano, std::size_t(posto(*p.NumPilastro)));
     if (righe_[i] != nullptr) continue;
     righe_[i] = &p;
-    if (presente(p.Presente) && p.Sezione) sezioni_[i] = catalogo.posizione(*p.Sezione).value_or(kFuoriCatalogo);
+    if (job::isPresent(p.Presente) && p.Sezione) sezioni_[i] = catalogo.posizione(*p.Sezione).value_or(kFuoriCatalogo);
   }
   // The beams by storey and end: counted, then placed. A beam with an end no
   // column row or span names is no span's beam.

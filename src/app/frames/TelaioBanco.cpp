@@ -33,7 +33,7 @@ std::string asseDi(const std::string& direzione) {
 
 // Two cells of a sort key: as numbers when both are numbers, else as texts.
 int confronta(const std::string& a, const std::string& b) {
-  const auto x = db::parseLocale(a), y = db::parseLocale(b);
+  const auto x = db::parseTyped(a), y = db::parseTyped(b);
   if (x && y) return *x < *y ? -1 : (*y < *x ? 1 : 0);
   return a.compare(b) < 0 ? -1 : (b.compare(a) < 0 ? 1 : 0);
 }

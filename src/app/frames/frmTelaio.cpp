@@ -30,9 +30,11 @@
 #include "app/job/Writes.h"
 #include "app/ui/DrawingSurface.h"
 #include "app/ui/EditorCellaGriglia.h"
+#include "app/ui/FieldBinding.h"
 #include "app/ui/FlexGrid.h"
 #include "app/ui/WindowUtils.h"
 #include "app/workbench/NumerazioneTelaio.h"
+#include "base/TestoMostrabile.h"
 
 namespace frames {
 
@@ -48,6 +50,7 @@ constexpr int kNumCampate = 5;
 enum Colonna { kPiano, kTrave, kCarico, kIdTrave, kPosX, kPosY, kIndice, kBarx1, kBary1, kBarx2, kBary2, kColonne };
 
 constexpr double kProporzione = 2.55;    // width to height of Picture1's drawing
+constexpr double kQuotaMargine = 0.03;   // the least margin round the elevation, a share of its height
 constexpr QSize kDimensioniProgetto(728, 195);  // pixels, the window as designed: its least size
 constexpr QSize kDimensioniIniziali(860, 360);  // pixels, room for a dozen beam rows
 constexpr int kAltezzaEtichetta = 9;      // pixels, the beam labels and the load picture
@@ -84,6 +87,14 @@ class SenzaAvanzamento : public Avanzamento {
   void chiudi() override {}
 };
 
+// Why a typed frame number is refused, in the user's words.
+std::string motivoNumeroRifiutato(const std::string& typed) {
+  const std::string numeri =
+      "i telai sono numerati con i numeri interi da 1 a " + std::to_string(std::int64_t(job::kMemberNumber.most));
+  if (typed.empty()) return "il numero del telaio non può restare vuoto: lega al telaio le sue campate; " + numeri;
+  return "\"" + base::testoCitato(typed) + "\" non è un numero di telaio: " + numeri;
+}
+
 // The same frame drawn: its top, its columns and its beams, loads aside.
 bool stessaGeometria(const ElevazioneTelaio& a, const ElevazioneTelaio& b) {
   auto stessaTrave = [](const ElevazioneTelaio::Trave& x, const ElevazioneTelaio::Trave& y) {
@@ -117,7 +128,8 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
       if (typed == records().textAt(row, kNumTelaio)) return true;  // left unchanged
       const std::optional<std::int64_t> numero = db::parseWhole(typed);
       if (!numero || !job::kMemberNumber.holds(double(*numero))) {
-        ui::reportStatus(dialogs_, db::Status::refused("NumTelaio", "not a frame number"), QStringLiteral("NTel"));
+        ui::reportStatus(dialogs_, db::Status::refusedBecause("NumTelaio", motivoNumeroRifiutato(typed)),
+                         QStringLiteral("NTel"));
         return false;
       }
       if (numero == numeroAt(row)) return true;
@@ -231,12 +243,16 @@ void frmTelaio::buildControls(QWidget* central) {
   grid1_ = new ui::FlexGrid(frame2_);
   grid1_->setObjectName(QStringLiteral("Grid(1)"));
   grid1_->setCols(kColonne);
-  editor1_ = new ui::EditorCellaGriglia(*grid1_, QStringLiteral("Text(1)"), ui::EditorCellaGriglia::Keys::Navigation);
+  editor1_ = new ui::EditorCellaGriglia(*grid1_, QStringLiteral("Text(1)"));
   editor1_->setControllo([this](int r, int c, const QString& text) -> std::optional<QString> {
     if (c != kCarico) return text;
     return caricoAccettato(r, text);
   });
   connect(editor1_, &ui::EditorCellaGriglia::textChanged, this, [this] { ssCommand1_->show(); });
+  // Loads another window saved while a box was open: the rows not typed show them now.
+  connect(editor1_, &ui::EditorCellaGriglia::editEnded, this, [this] {
+    if (std::exchange(rilettaRinviata_, false)) rileggiCarichi(false);
+  });
   connect(grid1_, &ui::FlexGrid::enterCell, this, [this] { mostraCaricoTrave(); });
   connect(grid1_, &ui::FlexGrid::clicked, this, [this] { evidenziaTraveInPianta(); });
 
@@ -283,6 +299,8 @@ void frmTelaio::dispostiControlli(QSize area) {
 
 void frmTelaio::load() { move(33, 56); }
 
+bool frmTelaio::confirmLeave() { return lasciaTelaio(); }
+
 void frmTelaio::commitPending() { commitTyped(); }
 
 void frmTelaio::commitTyped() {
@@ -328,15 +346,25 @@ void frmTelaio::aggiornaElevazione() {
     rileggiCarichi(e, false);
     return;
   }
-  // Another frame, beams or columns: drawn again, each load typed and not
-  // saved kept on its beam, over the load it was typed over; a load still
-  // in its box stays there, on its beam's new row (gone with its beam).
-  std::map<std::int64_t, std::pair<QString, db::Value>> digitati;
+  ridisegnaTenendoDigitati(e);
+}
+
+void frmTelaio::ridisegnaTenendoDigitati(const ElevazioneTelaio& e) {
+  // Another frame, beams or columns: each load typed and not saved kept on
+  // its beam, over the load it was typed over; a load still in its box stays
+  // there, on its beam's new row, over the load the cell showed when the box
+  // opened (gone with its beam).
+  struct Digitato {
+    QString cella;
+    TraveLetta letta;
+  };
+  std::map<std::int64_t, Digitato> digitati;
+  const int rigaAperta = editor1_->isOpen() ? editor1_->editRow() : 0;
   for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
     const TraveLetta& letta = righeLette_[std::size_t(r)];
-    if (grid1_->text(r, kCarico) != letta.testo) digitati[letta.id] = {grid1_->text(r, kCarico), letta.carico};
+    const QString cella = grid1_->text(r, kCarico);
+    if (r == rigaAperta || cella != letta.testo) digitati[letta.id] = {cella, letta};
   }
-  const int rigaAperta = editor1_->isOpen() ? editor1_->editRow() : 0;
   const std::int64_t traveAperta = rigaAperta > 0 && rigaAperta < int(righeLette_.size())
                                        ? righeLette_[std::size_t(rigaAperta)].id
                                        : 0;
@@ -345,16 +373,46 @@ void frmTelaio::aggiornaElevazione() {
   for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
     TraveLetta& letta = righeLette_[std::size_t(r)];
     const auto digitato = digitati.find(letta.id);
-    if (digitato != digitati.end()) {
-      grid1_->setText(r, kCarico, digitato->second.first);
-      letta.carico = digitato->second.second;
-    }
-    if (traveAperta != 0 && letta.id == traveAperta) {
+    if (digitato == digitati.end()) continue;
+    grid1_->setText(r, kCarico, digitato->second.cella);
+    letta = digitato->second.letta;
+    if (letta.id == traveAperta) {
       grid1_->setCurrentCell(r, kCarico);
       editor1_->apriEditGriglia(0);
       editor1_->box()->setText(testoAperto);
+      rilettaRinviata_ = true;
     }
   }
+  if (!digitati.empty()) ssCommand1_->show();
+}
+
+bool frmTelaio::telaioMostrato() const {
+  return chiaveMostrata_ != 0 && cursoreTelai_.hasCurrent() && cursoreTelai_.key() == chiaveMostrata_;
+}
+
+bool frmTelaio::carichiDaSalvare() const {
+  if (editor1_->isOpen() && editor1_->box()->text() != grid1_->text(editor1_->editRow(), editor1_->editCol())) {
+    return true;
+  }
+  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+    if (grid1_->text(r, kCarico) != righeLette_[std::size_t(r)].testo) return true;
+  }
+  return false;
+}
+
+bool frmTelaio::lasciaTelaio() {
+  if (!carichiDaSalvare()) return true;
+  return ui::salvareLeModifiche(
+      context_.dialogs(), [this] { return salvaCarichiTravi(); }, [this] { scartaCarichi(); });
+}
+
+void frmTelaio::scartaCarichi() {
+  editor1_->annullaEdit();
+  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+    grid1_->setText(r, kCarico, righeLette_[std::size_t(r)].testo);
+  }
+  ssCommand1_->hide();
+  rileggiCarichi(false);  // as stored now
 }
 
 std::int64_t frmTelaio::job() const { return context_.openJobId(); }
@@ -398,7 +456,15 @@ bool frmTelaio::maxRisTelaio() {
   return true;
 }
 
-void frmTelaio::disegnaTelaio() { disegnaTelaioElevazione(); }
+void frmTelaio::disegnaTelaio() {
+  if (!telaioMostrato() && !lasciaTelaio()) {
+    cursoreTelai_.gotoKey(chiaveMostrata_);
+    return;
+  }
+  disegnaTelaioElevazione();
+}
+
+void frmTelaio::showWindow() { ui::showInFront(*this); }
 
 EsitoScrittura frmTelaio::calcolaFinale(const TelaiComposti& telai) {
   struct Occupato {
@@ -419,7 +485,12 @@ std::optional<context::EngineInputFiles> frmTelaio::writeEngineInput(const Telai
 // ---- the frames list ----
 
 void frmTelaio::selezionaTelaio() {
-  if (scritturaInCorso_ || rileggendo_) return;
+  if (scritturaInCorso_ || rileggendo_ || telaioMostrato()) return;
+  if (!lasciaTelaio()) {
+    // Kept there: the list goes back to the frame drawn.
+    cursoreTelai_.gotoKey(chiaveMostrata_);
+    return;
+  }
   const ui::BusyCursor busy;
   repos();
   disegnaTelaioElevazione();
@@ -445,11 +516,17 @@ void frmTelaio::disegnaTelaioElevazione() {
   } catch (const db::Error& errore) {
     ui::reportStatus(context_.dialogs(), errore.status(), {});
   }
-  mostraElevazione(e);
+  if (telaioMostrato()) {
+    ridisegnaTenendoDigitati(e);
+  } else {
+    mostraElevazione(e);
+  }
 }
 
 void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
+  rilettaRinviata_ = false;
   editor1_->annullaEdit();
+  chiaveMostrata_ = cursoreTelai_.hasCurrent() ? cursoreTelai_.key() : 0;
   ui::Overlay& overlay = picture1_->overlay();
   overlay.clear(kEtichetteTravi);
   immagineCarico(0, 0, 0, false);
@@ -471,7 +548,7 @@ void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
   righeLette_.assign(1, TraveLetta{});
   elevazione_ = e;
 
-  drawing.setWorld(0, e.sommita, kProporzione * e.sommita, -e.sommita);
+  inquadraElevazione(e);
   repos();
   const ui::Pen penna;  // WindowText, solid
   for (const auto& p : e.pilastri) drawing.line({p.x1, p.y1}, {p.x2, p.y2}, penna);
@@ -507,6 +584,31 @@ void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
   grid1_->scrollToTop();
 }
 
+void frmTelaio::inquadraElevazione(const ElevazioneTelaio& e) {
+  // What the elevation draws: its column lines and beam lines.
+  std::optional<QRectF> esteso;
+  const auto aggiungi = [&](double x1, double y1, double x2, double y2) {
+    const QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+    esteso = esteso ? esteso->united(r) : r;
+  };
+  for (const auto& p : e.pilastri) aggiungi(p.x1, p.y1, p.x2, p.y2);
+  for (const auto& b : e.travi) aggiungi(b.x1, b.y, b.x2, b.y);
+  // The margins, shares of the height: above and below never less than a
+  // beam label and its gap in pixels, so that the labels over the top beams
+  // show whole too.
+  const int pixel = std::max(1, picture1_->drawingRect().height());
+  const double quotaY = std::min(0.25, std::max(kQuotaMargine, double(kAltezzaEtichetta + 3) / pixel));
+  // The drawing's top as the elevation sets it (1 m over the top beams, the
+  // feet 1,5 m over the bottom), grown where the frame would not lie inside
+  // with its margins.
+  double S = e.sommita;
+  if (esteso) {
+    S = std::max({S, esteso->height() / (1 - 2 * quotaY), esteso->width() / (kProporzione - 2 * kQuotaMargine)});
+  }
+  const QPointF angolo = ui::angoloInquadrato(esteso, kProporzione * S, S, kQuotaMargine * S, quotaY * S);
+  picture1_->drawing().setWorld(angolo.x(), angolo.y() + S, kProporzione * S, -S);
+}
+
 // The load picture Image7: a strip of downward arrows, stretched to `width`.
 void frmTelaio::immagineCarico(double left, double top, double width, bool visible) {
   ui::Overlay& overlay = picture1_->overlay();
@@ -524,8 +626,8 @@ void frmTelaio::immagineCarico(double left, double top, double width, bool visib
 }
 
 QRectF frmTelaio::sopraTrave(int r) const {
-  auto numero = [&](int c) { return db::parseLocale(grid1_->text(r, c).toStdString()).value_or(0); };
-  const double x1 = numero(kBarx1), y1 = numero(kBary1), x2 = numero(kBarx2), y2 = numero(kBary2);
+  auto coordinata = [&](int c) { return ui::typedNumber(grid1_->text(r, c)).value_or(0); };
+  const double x1 = coordinata(kBarx1), y1 = coordinata(kBary1), x2 = coordinata(kBarx2), y2 = coordinata(kBary2);
   const double h = altezzaPixel(kAltezzaEtichetta);
   return QRectF(x1, y1 + h + 0.05, std::hypot(x2 - x1, y2 - y1), h);
 }
@@ -585,8 +687,8 @@ std::optional<QString> frmTelaio::caricoAccettato(int r, const QString& text) {
   return std::nullopt;
 }
 
-void frmTelaio::salvaCarichiTravi() {
-  if (!editor1_->confermaEditCella()) return;
+bool frmTelaio::salvaCarichiTravi() {
+  if (!editor1_->confermaEditCella()) return false;
   // Each row by the beam it was read for, over the load read there.
   std::vector<job::BeamLoad> carichi;
   std::vector<int> righe;
@@ -600,7 +702,7 @@ void frmTelaio::salvaCarichiTravi() {
       caricoAccettato(r, testoCarico);
       grid1_->setCurrentCell(r, kCarico);
       editor1_->apriEditGriglia(0);
-      return;
+      return false;
     }
     carichi.push_back({letta.id, *carico, letta.carico});
     righe.push_back(r);
@@ -614,7 +716,7 @@ void frmTelaio::salvaCarichiTravi() {
       ui::reportFailure(context_.dialogs(), e);
       // A load another window changed meanwhile shows as it is now, to be typed again over it.
       if (e.status().reason == db::Reason::ChangedElsewhere) rileggiCarichi(true);
-      return;
+      return false;
     }
   }
   // What is stored now is what a later save is made over.
@@ -630,6 +732,7 @@ void frmTelaio::salvaCarichiTravi() {
                             QStringLiteral("Gestione telai"), ui::Icon::Warning);
   }
   ssCommand1_->hide();
+  return true;
 }
 
 void frmTelaio::rileggiCarichi(bool lasciaConflitti) {
@@ -649,9 +752,15 @@ void frmTelaio::rileggiCarichi(const ElevazioneTelaio& e, bool lasciaConflitti) 
     TraveLetta& letta = righeLette_[std::size_t(r)];
     const auto stored = ora.find(letta.id);
     if (stored == ora.end() || stored->second == letta.carico) continue;
-    const bool digitato = grid1_->text(r, kCarico) != letta.testo;
-    // A load typed here over one changed there stays, to be refused at its save.
-    if (digitato && !lasciaConflitti) continue;
+    // A load typed here over one changed there stays, to be refused at its
+    // save; so does one being typed in its box, over the load the cell showed
+    // when the box opened: the load read now shows once the box closes.
+    const bool aperta = editor1_->isOpen() && editor1_->editRow() == r;
+    const bool digitato = aperta || grid1_->text(r, kCarico) != letta.testo;
+    if (digitato && !lasciaConflitti) {
+      rilettaRinviata_ = rilettaRinviata_ || aperta;
+      continue;
+    }
     letta.carico = stored->second;
     letta.testo = testo(stored->second);
     grid1_->setText(r, kCarico, letta.testo);

@@ -64,7 +64,7 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   // left as it was, when the frame's data are missing.
   bool maxRisTelaio();
   void disegnaTelaio() override;
-  void showWindow() override { show(); }
+  void showWindow() override;
   // Writes the engine input of the job as read and composed, the busy flag set meanwhile.
   EsitoScrittura calcolaFinale(const TelaiComposti& telai);
   // calcolaFinale() for the engine window.
@@ -74,9 +74,11 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
 
   // ---- what the window does ----
   // A new current row of the frames list: unless the busy flag is set,
-  // repos() and the elevation.
+  // repos() and the elevation. Loads typed and not saved on the frame shown
+  // are asked about first; kept there, the list goes back to that frame.
   void selezionaTelaio();
-  // Picture1, Grid(1) and the beam labels of the current frame.
+  // Picture1, Grid(1) and the beam labels of the current frame; the frame
+  // shown drawn again keeps the loads typed on it and not saved.
   void disegnaTelaioElevazione();
   // The load picture over the beam of Grid(1)'s current row.
   void mostraCaricoTrave();
@@ -89,9 +91,13 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   // row left as it was read writes nothing, so that a load another window
   // set meanwhile stays, and one typed over a load another window changed
   // since is refused (nothing saved; that load then shows as stored). A load
-  // that is not a number (job::readTyped; an empty cell is 0) is refused,
-  // naming its beam, and its cell opened: nothing is saved.
-  void salvaCarichiTravi();
+  // typed in an open cell counts as typed over the load the cell showed when
+  // its box opened, whatever the grid read since. A load that is not a
+  // number (job::readTyped; an empty cell is 0) is refused, naming its beam,
+  // and its cell opened: nothing is saved. True when every typed load is saved.
+  bool salvaCarichiTravi();
+  // Loads typed in Grid(1) (in a cell or its open box) and not saved.
+  bool carichiDaSalvare() const;
   // Stores what is being typed in the frames list (Data1).
   void commitTyped();
   // The caption read-out of a point of the drawing: x + "   " + y.
@@ -122,10 +128,12 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
 
  protected:
   void load() override;
+  // Loads typed and not saved are asked about (ui::salvareLeModifiche).
+  bool confirmLeave() override;
   void commitPending() override;
   void unloading() override;
   // Another job opened: its frames, the elevation and the loads of the new
-  // job, the unsaved loads of the other dropped.
+  // job (the loads typed for the other were saved or dropped as the user answered).
   JobBinding jobBinding() const override { return JobBinding::Reread; }
   void openJobChanged() override;
   // Frames, spans, beams, columns or storeys saved: the list and the
@@ -158,9 +166,24 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   void rileggiCarichi(const ElevazioneTelaio& e, bool lasciaConflitti);
   // Picture1, Grid(1) and the beam labels of the frame as read.
   void mostraElevazione(const ElevazioneTelaio& e);
+  // The frame as read drawn, each load typed and not saved kept on its beam
+  // over the load it was typed over, an open box open again on its beam.
+  void ridisegnaTenendoDigitati(const ElevazioneTelaio& e);
+  // The world of the elevation: (0, S, 2.55·S, −S), S the drawing's top,
+  // unless the frame would not lie inside it with a margin all round (its
+  // storey-1 feet, its top beams and their labels, its first and last
+  // column): then S grows, or the window moves, as little as it takes.
+  void inquadraElevazione(const ElevazioneTelaio& e);
   // The current frame read again: its loads as stored when it is drawn the
   // same, else drawn again with the loads typed and not saved kept.
   void aggiornaElevazione();
+  // The frames list's current row is the frame drawn.
+  bool telaioMostrato() const;
+  // Before the frame drawn is left: its loads typed and not saved asked
+  // about; false to stay on it.
+  bool lasciaTelaio();
+  // The loads typed and not saved dropped: the grid shows them as stored.
+  void scartaCarichi();
   void riempiAste(const TelaioBanco& telaio);
 
   context::AppContext& context_;
@@ -188,7 +211,9 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   };
   std::vector<TraveLetta> righeLette_;
   ElevazioneTelaio elevazione_;  // the frame as drawn
+  std::int64_t chiaveMostrata_ = 0;  // the frames list's row whose frame is drawn (its key; 0: none)
   bool rileggendo_ = false;      // the list is read again for a notice
+  bool rilettaRinviata_ = false;  // loads read again while a box was open: read once more when it closes
 };
 
 }  // namespace frames

@@ -16,10 +16,19 @@ struct FieldRange {
 // Every field that has a range, one line each: the reads and the boxes take it from here.
 constexpr FieldRange kFieldRanges[] = {
     {"Cantiere", "Scala", kScale},
+    {"Cantiere", "ModuloElast", kElasticModulus},
     {"Piano", "NumPiano", kStoreyNumber},
     {"Piano", "Alt", kMetres},
+    {"Piano", "WiPiano", kWeight},
+    {"Piano", "Area", kArea},
     {"Piano", "Xm", kMetres},
     {"Piano", "Ym", kMetres},
+    {"Piano", "FxSchemaCaricoCond1", kLoad},
+    {"Piano", "FySchemaCaricoCond1", kLoad},
+    {"Piano", "MzSchemaCaricoCond1", kLoad},
+    {"Piano", "FxSchemaCaricoCond2", kLoad},
+    {"Piano", "FySchemaCaricoCond2", kLoad},
+    {"Piano", "MzSchemaCaricoCond2", kLoad},
     {"Pilastro", "Piano", kStoreyNumber},
     {"Pilastro", "NumPilastro", kMemberNumber},
     {"Pilastro", "BarX", kMetres},
@@ -32,6 +41,7 @@ constexpr FieldRange kFieldRanges[] = {
     {"Trave", "Alt", kSide},
     {"Trave", "NumPil1", kMemberNumber},
     {"Trave", "NumPil2", kMemberNumber},
+    {"Trave", "CaricoVert", kLoad},
     {"Telaio", "NumTelaio", kMemberNumber},
     {"Campata_Telaio", "NumTelaio", kMemberNumber},
     {"Campata_Telaio", "NumPiano", kStoreyNumber},
@@ -39,6 +49,11 @@ constexpr FieldRange kFieldRanges[] = {
     {"Campata_Telaio", "Pil2", kMemberNumber},
     {"Sezioni", "Base", kSectionSide},
     {"Sezioni", "Altezza", kSectionSide},
+    {"CoefficientiStruttura", "S", kSeismicity},
+    {"CoefficientiStruttura", "R", kSeismicFactor},
+    {"CoefficientiStruttura", "E", kSeismicFactor},
+    {"CoefficientiStruttura", "B", kSeismicFactor},
+    {"CoefficientiStruttura", "I", kSeismicFactor},
 };
 
 std::string number(double v) { return db::boxText(v); }
@@ -46,7 +61,6 @@ std::string number(double v) { return db::boxText(v); }
 }  // namespace
 
 std::string Range::words() const {
-  if (least == -DBL_MAX) return "al più " + number(most);
   if (aboveLeast) return "maggiore di " + number(least) + " e al più " + number(most);
   return "da " + number(least) + " a " + number(most);
 }

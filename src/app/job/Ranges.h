@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cfloat>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,7 +21,7 @@ struct Range {
 
   // Never for NaN.
   bool holds(double v) const { return (aboveLeast ? v > least : v >= least) && v <= most; }
-  // The range in the user's words: "da -10000 a 10000", "maggiore di 0 e al più 100", "al più 10000".
+  // The range in the user's words: "da -10000 a 10000", "maggiore di 0 e al più 100".
   std::string words() const;
 };
 
@@ -36,9 +35,10 @@ inline constexpr Range kStoreyNumber{1, double(kMostStoreys)};
 inline constexpr Range kMemberNumber{1, 2147483647};
 
 // The drawing scale 1:s: the plan is s / 6.06 m wide and its grid has a line
-// every metre. A scale not above 0 is drawn at 200.
+// every metre; a scale not above 0 makes no plan. A job without one (NULL) is
+// drawn at 200.
 inline constexpr double kMostScale = 10000;
-inline constexpr Range kScale{-DBL_MAX, kMostScale};
+inline constexpr Range kScale{0, kMostScale, true};
 
 // Plan coordinates and heights (m): they size the frame elevation, the
 // workbench's frame and the drawings' extents.
@@ -53,6 +53,35 @@ inline constexpr Range kSide{-100, 100};
 // the engine takes a section of a side not above 0 for one that stands (a
 // negative side turns the member's stiffness over).
 inline constexpr Range kSectionSide{0, 100, true};
+
+// A storey's seismic weight W (kN), as the storey forces take it: not below
+// 0, and at most a storey of a million tonnes. 0 (or none) is a weight not
+// given yet, which the pre-check names ("Wi Piano omesso").
+inline constexpr Range kWeight{0, 1e7};
+
+// A storey's floor area (m²): not below 0, and at most the square the plan's
+// coordinates span (kMetres). 0 is an area not computed yet, which the
+// pre-check names ("Area Piano omesso").
+inline constexpr Range kArea{0, 4e8};
+
+// The elastic modulus (N/mm²): not below 0, and at most ten times a diamond's.
+// 0 is a modulus not given yet (a new job's), which the pre-check names
+// ("Modulo Elastico omesso").
+inline constexpr Range kElasticModulus{0, 1e7};
+
+// The seismic coefficients. The storey forces are C·R·E·B·I·γ·W with
+// C = (S - 2) / 100: a force against the earthquake's direction makes no
+// sense, so S is at least 2 (no force) and R, E, B and I at least 0; S at
+// most 102 keeps C at most 1, and the code's factors (R at most 1, E 1 or
+// 1.3, B from 1, I up to 1.4) stay well below 10.
+inline constexpr Range kSeismicity{2, 102};
+inline constexpr Range kSeismicFactor{0, 10};
+
+// Forces (kN), moments (kNm) and beam loads: a number the engine can work
+// with. The storey forces computed from weights and coefficients in their
+// ranges stay below it (at most 10^4 times the weight of 999 storeys).
+inline constexpr double kMostLoad = 1e15;
+inline constexpr Range kLoad{-kMostLoad, kMostLoad};
 
 // The range of a field of the tables (names in any case); none for a field
 // that takes any number.

@@ -1,6 +1,7 @@
 #include "app/job/Records.h"
 
 #include "app/db/NumberText.h"
+#include "app/db/Schema.h"
 #include "app/job/Ranges.h"
 #include "app/job/Rows.h"
 #include "base/TestoMostrabile.h"
@@ -46,13 +47,12 @@ class Fields {
     return v;
   }
   Text text(std::size_t i) const { return job::text(row_[i]); }
-  // Presente: NULL, or "SI" or "NO" in any case and with blanks around it;
-  // anything else would make one block of the engine input count a member
-  // the other leaves out.
+  // Presente: NULL, or what presenceOf reads as "SI" or "NO"; any other
+  // value is refused, so that no member is absent from the engine input for
+  // a text the user never chose.
   Text presence(std::size_t i, const char* field) const {
     const Text v = text(i);
-    const Text upper = upperTrimmed(v);
-    if (!db::isNull(row_[i]) && (!upper || (*upper != "SI" && *upper != "NO"))) refuse(i, field);
+    if (!db::isNull(row_[i]) && !presenceOf(v)) refuse(i, field);
     return v;
   }
 
@@ -75,6 +75,18 @@ Whole wholeOf(const db::Value& v) { return db::asInteger(v); }
 db::Value valueOf(const Number& v) { return v ? db::Value(*v) : db::Value(); }
 db::Value valueOf(const Whole& v) { return v ? db::Value(*v) : db::Value(); }
 db::Value valueOf(const Text& v) { return v ? db::Value(*v) : db::Value(); }
+
+std::optional<bool> presenceOf(const Text& presente) {
+  if (!presente) return std::nullopt;
+  const std::size_t first = presente->find_first_not_of(" \t");
+  if (first == std::string::npos) return std::nullopt;
+  const std::string_view p = std::string_view(*presente).substr(first, presente->find_last_not_of(" \t") - first + 1);
+  if (db::equalsIgnoringCase(p, "SI")) return true;
+  if (db::equalsIgnoringCase(p, "NO")) return false;
+  return std::nullopt;
+}
+
+bool isPresent(const Text& presente) { return presenceOf(presente).value_or(false); }
 
 Text upperTrimmed(const Text& t) {
   if (!t) return std::nullopt;

@@ -90,6 +90,15 @@ db::Value valueOf(const Number& v);
 db::Value valueOf(const Whole& v);
 db::Value valueOf(const Text& v);
 
+// Presente, as every reader takes it (the engine-input writer, the drawings,
+// the editors and the reads): "SI" and "NO" in any case, with blanks and tabs
+// around them, are a present and an absent member; presenceOf gives none for
+// any other value. Such a member is absent (isPresent false): the engine-input
+// writer has always left it out, and what is drawn is what the engine gets.
+// The reads refuse any other text (Records.cpp), which leaves NULL.
+std::optional<bool> presenceOf(const Text& presente);
+bool isPresent(const Text& presente);
+
 // A text as SQL's upper(trim(x)) gives it: blanks (spaces only) trimmed,
 // ASCII letters upper-cased; none stays none. How the frames' spans and
 // Direzione are matched.

@@ -27,8 +27,6 @@ db::RecordSource storeyRow(std::int64_t job, std::int64_t numPiano) {
   return {"Piano", {{{"NumCantiere", db::Op::Eq, job}}, {{"NumPiano", db::Op::Eq, numPiano}}}, {}};
 }
 
-db::RecordSource columnRow(std::int64_t id) { return {"Pilastro", {{{"ID", db::Op::Eq, id}}}, {}}; }
-
 db::RecordSource columnsOfStorey(std::int64_t job, std::int64_t piano) {
   return {"Pilastro", {{{"NumCantiere", db::Op::Eq, job}}, {{"Piano", db::Op::Eq, piano}}}, {{"NumPilastro", false}}};
 }

@@ -27,8 +27,6 @@ db::RecordSource jobRow(std::int64_t job);
 db::RecordSource storeysOf(std::int64_t job);
 db::RecordSource storeyRow(std::int64_t job, std::int64_t numPiano);
 
-// One column by its ID.
-db::RecordSource columnRow(std::int64_t id);
 // The columns of a storey by NumPilastro; the beams of a storey by NumPil1, NumPil2.
 db::RecordSource columnsOfStorey(std::int64_t job, std::int64_t piano);
 db::RecordSource beamsOfStorey(std::int64_t job, std::int64_t piano);

@@ -1,9 +1,14 @@
 #include "app/job/Writes.h"
 
+#include <algorithm>
+#include <string>
 #include <variant>
 
+#include "app/db/NumberText.h"
 #include "app/job/Reads.h"
 #include "app/job/Rows.h"
+#include "app/job/Typed.h"
+#include "base/TestoMostrabile.h"
 
 namespace job {
 
@@ -16,11 +21,30 @@ void deleteRowsOf(db::Database& db, std::int64_t job) {
   db.exec("DELETE FROM Telaio WHERE NumCantiere = ?1", {job});
 }
 
+namespace {
+
+// A value outside its field's range is refused as the reads would refuse it
+// (Records.h): written, it would leave the job unreadable.
+void refuseOutOfRange(const db::Database& db, db::RowUpdate& row) {
+  const db::TableDef& def = db::table(row.table);
+  for (db::FieldWrite& f : row.fields) {
+    if (checkValue(def, def.field(f.field), f.value).isOk()) continue;
+    const std::string what = "tabella " + def.name + ", campo " + f.field + ", valore " +
+                             base::testoCitato(db::boxText(f.value));
+    throw db::Error(db::Status::failure(db::Reason::InadmissibleValue,
+                                        db::reasonText(db::Reason::InadmissibleValue) + ": " + what,
+                                        db.path().string()));
+  }
+}
+
+}  // namespace
+
 int writeIfUnchanged(db::Database& db, std::int64_t job, std::vector<db::RowUpdate> rows) {
   int gone = 0;
   db::Transaction transaction = db.begin(job);
   for (db::RowUpdate& row : rows) {
     row.job = job;
+    refuseOutOfRange(db, row);
     const db::Status status = db::updateRow(db, row);
     if (status.reason == db::Reason::RowGone) {
       ++gone;
@@ -55,62 +79,96 @@ void saveSeismicForces(db::Database& db, std::int64_t job, const std::vector<dou
   transaction.commit();
 }
 
-void saveCoefficients(db::Database& db, std::int64_t job, const Coefficients& c) {
+void saveCoefficients(db::Database& db, std::int64_t job, const Coefficients& c,
+                      const std::optional<Coefficients>& letti) {
   if (!holdsCoefficients(db)) {
     throw db::Error(db::Status::failure(db.readOnly().value_or(db::Reason::ReadOnlyFile),
                                         "a file of schema 1 holds no coefficients", db.path().string()));
   }
+  db::RowUpdate row{"CoefficientiStruttura", job, job, {}};
+  for (std::size_t i = 0; i < c.values.size(); ++i) {
+    if (!letti) {
+      row.fields.push_back({letterOf(Coefficient(i)), valueOf(c.values[i]), std::nullopt});
+      continue;
+    }
+    if (c.values[i] == letti->values[i]) continue;
+    row.fields.push_back({letterOf(Coefficient(i)), valueOf(c.values[i]), valueOf(letti->values[i])});
+  }
   db::Transaction transaction = db.begin(job);
-  std::vector<db::Value> values{job};
-  for (const std::optional<double>& v : c.values) values.push_back(valueOf(v));
+  // A job without a row has what the read gives it: the row is made with
+  // those, and the typed ones go over them as over any read.
+  std::vector<db::Value> defaults{job};
+  for (const std::optional<double>& v : Coefficients{}.values) defaults.push_back(valueOf(v));
   db.exec("INSERT INTO CoefficientiStruttura (NumCantiere, S, R, E, B, I) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
-          "ON CONFLICT (NumCantiere) DO UPDATE SET S = ?2, R = ?3, E = ?4, B = ?5, I = ?6",
-          values);
+          "ON CONFLICT (NumCantiere) DO NOTHING",
+          defaults);
+  writeIfUnchanged(db, job, {std::move(row)});
   transaction.commit();
 }
 
-void setScale(db::Database& db, std::int64_t job, double scala) {
-  db::Transaction transaction = db.begin(job);
-  db.exec("UPDATE Cantiere SET Scala = ?1 WHERE NumCantiere = ?2", {scala, job});
-  transaction.commit();
+void setScale(db::Database& db, std::int64_t job, double scala, const std::optional<db::Value>& letta) {
+  writeIfUnchanged(db, job, {{"Cantiere", job, job, {{"Scala", scala, letta}}}});
 }
 
 void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int64_t> numPiano, const StoreyCentre& v,
                      const std::optional<StoreyWeight>& letto) {
   db::Transaction transaction = db.begin(job);
-  if (v.WiPiano && letto && (!numPiano || *numPiano == letto->NumPiano)) {
-    writeIfUnchanged(db, job, {{"Piano", letto->key, job, {{"WiPiano", valueOf(*v.WiPiano), letto->WiPiano}}}});
+  const auto storeys = numPiano ? db.query("SELECT rowid FROM Piano WHERE NumCantiere = ?1 AND NumPiano = ?2",
+                                           {job, *numPiano})
+                                 : db.query("SELECT rowid FROM Piano WHERE NumCantiere = ?1", {job});
+  // The centre is computed: written whatever the storeys held. The weight
+  // goes over the one read, on the storey it was read on.
+  std::vector<db::RowUpdate> rows;
+  for (const auto& storey : storeys) {
+    const std::optional<std::int64_t> key = db::asInteger(storey[0]);
+    if (!key) continue;
+    db::RowUpdate row{
+        "Piano", *key, job, {{"Area", v.Area, std::nullopt}, {"Xm", v.Xm, std::nullopt}, {"Ym", v.Ym, std::nullopt}}};
+    if (v.WiPiano) {
+      const bool read = letto && letto->key == *key;
+      row.fields.push_back({"WiPiano", valueOf(*v.WiPiano), read ? std::optional(letto->WiPiano) : std::nullopt});
+    }
+    rows.push_back(std::move(row));
   }
-  const db::Value weighs = std::int64_t(v.WiPiano.has_value());
-  const db::Value weight = valueOf(v.WiPiano.value_or(std::nullopt));
-  if (numPiano) {
-    db.exec("UPDATE Piano SET Area = ?1, Xm = ?2, Ym = ?3, WiPiano = CASE WHEN ?7 THEN ?4 ELSE WiPiano END "
-            "WHERE NumCantiere = ?5 AND NumPiano = ?6",
-            {v.Area, v.Xm, v.Ym, weight, job, *numPiano, weighs});
-  } else {
-    db.exec("UPDATE Piano SET Area = ?1, Xm = ?2, Ym = ?3, WiPiano = CASE WHEN ?6 THEN ?4 ELSE WiPiano END "
-            "WHERE NumCantiere = ?5",
-            {v.Area, v.Xm, v.Ym, weight, job, weighs});
-  }
+  writeIfUnchanged(db, job, std::move(rows));
   transaction.commit();
 }
 
 void setStoreyCentreOfMass(db::Database& db, std::int64_t job, std::int64_t numPiano, double Xm, double Ym,
                            double Area) {
   db::Transaction transaction = db.begin(job);
-  db.exec("UPDATE Piano SET Xm = ?1, Ym = ?2, Area = ?3 WHERE NumCantiere = ?4 AND NumPiano = ?5",
-          {Xm, Ym, Area, job, numPiano});
+  const std::optional<std::int64_t> storey = db::asInteger(
+      db.queryValue("SELECT rowid FROM Piano WHERE NumCantiere = ?1 AND NumPiano = ?2", {job, numPiano}));
+  const auto written = [&] {
+    db::RowUpdate row{"Piano", *storey, job, {}};
+    for (const auto& [field, value] : {std::pair{"Xm", Xm}, {"Ym", Ym}, {"Area", Area}}) {
+      row.fields.push_back({field, value, std::nullopt});
+    }
+    return writeIfUnchanged(db, job, {std::move(row)}) == 0;
+  };
+  if (!storey || !written()) {
+    throw db::Error(db::Status::failure(db::Reason::RowGone, "storey " + std::to_string(numPiano) + " not found",
+                                        db.path().string()));
+  }
   transaction.commit();
 }
 
-std::int64_t setColumnPresence(db::Database& db, std::int64_t job, std::int64_t id, const std::string& presente) {
-  return db.exec("UPDATE Pilastro SET Presente = ?1 WHERE ID = ?2 AND NumCantiere = ?3", {presente, id, job});
+std::int64_t setColumnPresence(db::Database& db, std::int64_t job, std::int64_t id, const std::string& presente,
+                               const std::optional<db::Value>& letto) {
+  return 1 - writeIfUnchanged(db, job, {{"Pilastro", id, job, {{"Presente", presente, letto}}}});
 }
 
-std::int64_t setBeamPresence(db::Database& db, std::int64_t job, std::int64_t id, const std::string& presente,
-                             std::int64_t assRif) {
-  return db.exec("UPDATE Trave SET Presente = ?1, AssRif = ?2 WHERE ID = ?3 AND NumCantiere = ?4",
-                 {presente, assRif, id, job});
+std::int64_t setBeamPresence(db::Database& db, std::int64_t job, std::int64_t id, const BeamPresence& presenza,
+                             const std::optional<BeamPresence>& letta) {
+  const auto read = [&](db::Value BeamPresence::*field) {
+    return letta ? std::optional<db::Value>((*letta).*field) : std::nullopt;
+  };
+  return 1 - writeIfUnchanged(db, job,
+                              {{"Trave",
+                                id,
+                                job,
+                                {{"Presente", presenza.Presente, read(&BeamPresence::Presente)},
+                                 {"AssRif", presenza.AssRif, read(&BeamPresence::AssRif)}}}});
 }
 
 int setBeamLoads(db::Database& db, std::int64_t job, const std::vector<BeamLoad>& loads) {
@@ -177,12 +235,29 @@ void moveColumnLine(db::Database& db, std::int64_t job, const std::vector<Column
 void copyColumnSectionsUp(db::Database& db, std::int64_t job, std::int64_t piano,
                           const std::vector<ColumnSection>& columns) {
   db::Transaction transaction = db.begin(job);
+  std::vector<db::RowUpdate> rows;
   for (const ColumnSection& c : columns) {
-    db.exec(
-        "UPDATE Pilastro SET Sezione = ?1, Base = ?2, Alt = ?3 WHERE NumCantiere = ?4 AND NumPilastro = ?5 "
-        "AND Piano > ?6",
-        {c.Sezione, c.Base, c.Alt, job, c.NumPilastro, piano});
+    // The storey's row still as read: what was shown is what is copied.
+    rows.push_back({"Pilastro",
+                    c.ID,
+                    job,
+                    {{"NumPilastro", c.NumPilastro, c.NumPilastro},
+                     {"Sezione", c.Sezione, c.Sezione},
+                     {"Base", c.Base, c.Base},
+                     {"Alt", c.Alt, c.Alt}}});
+    for (const auto& above :
+         db.query("SELECT ID FROM Pilastro WHERE NumCantiere = ?1 AND NumPilastro = ?2 AND Piano > ?3 ORDER BY ID",
+                  {job, c.NumPilastro, piano})) {
+      const std::optional<std::int64_t> id = db::asInteger(above[0]);
+      if (!id) continue;
+      db::RowUpdate copy{"Pilastro", *id, job, {}};
+      for (const auto& [field, value] : {std::pair{"Sezione", &c.Sezione}, {"Base", &c.Base}, {"Alt", &c.Alt}}) {
+        copy.fields.push_back({field, *value, std::nullopt});
+      }
+      rows.push_back(std::move(copy));
+    }
   }
+  writeIfUnchanged(db, job, std::move(rows));
   transaction.commit();
 }
 
@@ -258,6 +333,21 @@ void deleteColumnAndRenumber(db::Database& db, std::int64_t job, std::int64_t n)
   deleteColumn(db, job, n);
   renumberColumns(db, job, true);
   transaction.commit();
+}
+
+std::int64_t addSection(db::Database& db, Number base, Number altezza) {
+  // The windows and the engine input hold a section's number as a 32-bit whole number.
+  constexpr std::int64_t kMostSection = 2147483647;
+  db::Transaction transaction = db.begin();
+  const std::int64_t greatest = db::asInteger(db.queryValue("SELECT max(Sez) FROM Sezioni")).value_or(0);
+  if (greatest >= kMostSection) {
+    throw db::Error(db::Status::refusedBecause(
+        "Sez", "nessun numero di sezione libero dopo " + std::to_string(greatest)));
+  }
+  const std::int64_t sez = std::max<std::int64_t>(greatest, 0) + 1;
+  db.exec("INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (?1, ?2, ?3)", {sez, valueOf(base), valueOf(altezza)});
+  transaction.commit();
+  return sez;
 }
 
 }  // namespace job

@@ -22,8 +22,10 @@ namespace job {
 // rows. A field written over a value read goes in only while the row still
 // holds that value there: another window's change of it since refuses the
 // whole save (db::Error, Reason::ChangedElsewhere, naming the row) and
-// nothing is written; its change of a field not written here stays. A row
-// no longer there (or not the job's) is passed over: returns how many were.
+// nothing is written; its change of a field not written here stays. A value
+// outside its field's range (Ranges.h) refuses the save by name, as the reads
+// would refuse it. A row no longer there (or not the job's) is passed over:
+// returns how many were.
 int writeIfUnchanged(db::Database& db, std::int64_t job, std::vector<db::RowUpdate> rows);
 
 // Deletes the job: its coefficients, storeys, columns, beams, spans, frames and its row.
@@ -35,13 +37,18 @@ void deleteJob(db::Database& db, std::int64_t job);
 // storey not found is a failure (Reason::RowGone).
 void saveSeismicForces(db::Database& db, std::int64_t job, const std::vector<double>& forze);
 
-// The job's seismic coefficients, stored with it (a missing one as NULL).
-// A file of schema 1 (which only reading leaves so) takes none: the failure
-// is its reason for being read-only.
-void saveCoefficients(db::Database& db, std::int64_t job, const Coefficients& c);
+// The job's seismic coefficients, stored with it (a missing one as NULL):
+// each one that differs from what the window read (`letti`, the read's 6, 1,
+// 1, 1, 1 for a job without stored ones) is written over it, as
+// writeIfUnchanged writes; with none read (the stored row could not be read)
+// every one replaces whatever is stored. A file of schema 1 (which only
+// reading leaves so) takes none: the failure is its reason for being read-only.
+void saveCoefficients(db::Database& db, std::int64_t job, const Coefficients& c,
+                      const std::optional<Coefficients>& letti);
 
-// Cantiere.Scala of the job.
-void setScale(db::Database& db, std::int64_t job, double scala);
+// Cantiere.Scala of the job, over the scale read (none: whatever is stored),
+// as writeIfUnchanged writes.
+void setScale(db::Database& db, std::int64_t job, double scala, const std::optional<db::Value>& letta);
 
 // Area, Xm, Ym and WiPiano of one storey, or of every storey of the job (no
 // WiPiano given: it stays; given as none: it becomes missing, NULL).
@@ -58,15 +65,23 @@ struct StoreyWeight {
 };
 void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int64_t> numPiano, const StoreyCentre& v,
                      const std::optional<StoreyWeight>& letto = std::nullopt);
-// Xm, Ym and Area of one storey, WiPiano untouched.
+// Xm, Ym and Area of one storey, WiPiano untouched: computed values, written
+// whatever the storey held, on the storey's row as writeIfUnchanged writes; a
+// storey not found is a failure (Reason::RowGone).
 void setStoreyCentreOfMass(db::Database& db, std::int64_t job, std::int64_t numPiano, double Xm, double Ym,
                            double Area);
 
-// Presente of the job's column `id`; the rows changed (0: no such column of the job).
-std::int64_t setColumnPresence(db::Database& db, std::int64_t job, std::int64_t id, const std::string& presente);
-// Presente and AssRif of the job's beam `id`; the rows changed.
-std::int64_t setBeamPresence(db::Database& db, std::int64_t job, std::int64_t id, const std::string& presente,
-                             std::int64_t assRif);
+// Presente of the job's column `id`, over the presence read there (none:
+// whatever it holds), as writeIfUnchanged writes; the rows changed (0: no
+// such column of the job).
+std::int64_t setColumnPresence(db::Database& db, std::int64_t job, std::int64_t id, const std::string& presente,
+                               const std::optional<db::Value>& letto);
+// Presente and AssRif of the job's beam `id`, over what was read of them; the rows changed.
+struct BeamPresence {
+  db::Value Presente, AssRif;
+};
+std::int64_t setBeamPresence(db::Database& db, std::int64_t job, std::int64_t id, const BeamPresence& presenza,
+                             const std::optional<BeamPresence>& letta);
 
 // CaricoVert of each of the job's beams by ID, over the load read there
 // (none: whatever the beam holds), as writeIfUnchanged writes; returns how
@@ -114,10 +129,14 @@ struct ColumnPlace {
 void moveColumnLine(db::Database& db, std::int64_t job, const std::vector<ColumnPlace>& rows, Number barX,
                     Number barY);
 
-// Sezione, Base and Alt of each given column of a storey copied to the
-// columns of its number on every storey above it.
+// Sezione, Base and Alt of each given column of a storey, as the window read
+// its row, copied to the columns of its number on every storey above it, in
+// one write that goes in only while each of those rows still holds what was
+// read (as writeIfUnchanged writes): another window's change of a section
+// copied refuses the whole copy. A row gone is passed over.
 struct ColumnSection {
-  db::Value NumPilastro, Sezione, Base, Alt;  // as the storey's rows hold them
+  std::int64_t ID = 0;                        // the storey's row
+  db::Value NumPilastro, Sezione, Base, Alt;  // as read there
 };
 void copyColumnSectionsUp(db::Database& db, std::int64_t job, std::int64_t piano,
                           const std::vector<ColumnSection>& columns);
@@ -147,5 +166,10 @@ std::int64_t renumberColumns(db::Database& db, std::int64_t job, bool renameBeam
 
 // deleteColumn(n), then renumberColumns with the beams renamed, as one write.
 void deleteColumnAndRenumber(db::Database& db, std::int64_t job, std::int64_t n);
+
+// A new section type of these sides, numbered after the greatest number of
+// the catalogue (1 in an empty one); returns its number. No number left
+// after the greatest is a refusal of Sez saying so.
+std::int64_t addSection(db::Database& db, Number base, Number altezza);
 
 }  // namespace job

@@ -33,11 +33,13 @@
 #include "app/structure/AreaBaricentro.h"
 #include "app/structure/Centro.h"
 #include "app/structure/FinestraDisegno.h"
+#include "app/structure/Obliqua.h"
 #include "app/structure/ObliquaTravi.h"
 #include "app/structure/Pianta2D.h"
 #include "app/structure/Vista3D.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/DrawingSurface.h"
+#include "app/ui/FieldBinding.h"
 #include "app/ui/WindowUtils.h"
 #include "base/SostituzioneFile.h"
 #include "base/ErroreFile.h"
@@ -72,7 +74,6 @@ constexpr int kBarra = 17;
 QString testo(const db::Value& v) { return QString::fromStdString(db::boxText(v)); }
 QString testo(double v) { return testo(db::Value(v)); }
 QString maschera(double v, std::string_view m) { return QString::fromStdString(db::formatMask(v, m)); }
-Numero numero(const QString& t) { return db::parseLocale(t.toStdString()); }
 double codice(const QString& t) { return db::valPointOnly(t.toStdString()); }
 
 // The beams of a floor as the earlier drawings read them, by NumPil1, NumPil2, rowid.
@@ -231,8 +232,8 @@ void CentroLegacy::bariCentro() {
   std::vector<structure::Vertice> vertici;
   bool leggibili = xs->count() == ys->count();
   for (int i = 0; leggibili && i < xs->count(); ++i) {
-    const Numero x = numero(xs->item(i)->text());
-    const Numero y = numero(ys->item(i)->text());
+    const Numero x = ui::typedNumber(xs->item(i)->text());
+    const Numero y = ui::typedNumber(ys->item(i)->text());
     leggibili = x && y;
     if (leggibili) vertici.push_back({*x, *y});
   }
@@ -455,13 +456,11 @@ void CentroLegacy::disegnaTraveYY(double& x1, double& y1, double& x2, double& y2
   marker.rect = QRectF((x1 + x2) / 2 + b / 2, ((y1 + *z2) + (y2 + *z1)) / 2 + b, 0.5, 0.5);
   marker.caption = pilastri.hasCurrent() ? testo(pilastri.value("NumPilastro")) : QString();
   marker.fill = QColor(0, 255, 0);
-  if (presenza == u"NO") marker.fill = flag == 0 ? QColor(255, 0, 0) : QColor(0, 255, 255);
+  if (!structure::presente(presenza)) marker.fill = flag == 0 ? QColor(255, 0, 0) : QColor(0, 255, 255);
   centro_.overlay().add(kEtichetteTravi, k, marker);
   registra(centro_.drawing(), ui::Pen{kNero}, structure::traveYY(x1, y1, x2, y2, b, d1, d2, *z1, *z2));
   centro_.setPenna(ui::Pen{kNero});
 }
-
-void CentroLegacy::disegnaTutto3D() { centro_.disegnaStruttura3D(); }
 
 // ---- beam labels and hatch ----
 
@@ -491,7 +490,9 @@ void CentroLegacy::clickTrave(int k) {
   list7_->addItem(QStringLiteral("Trave N.") + testo(travi.value("Trave")));
   if (xs->count() < 4) return;
 
-  auto voce = [](QListWidget* l, int i) -> Numero { return i < l->count() ? numero(l->item(i)->text()) : std::nullopt; };
+  auto voce = [](QListWidget* l, int i) -> Numero {
+    return i < l->count() ? ui::typedNumber(l->item(i)->text()) : std::nullopt;
+  };
   const Numero xA1 = voce(xs, 0), yA1 = voce(ys, 0), xA2 = voce(xs, 1), yA2 = voce(ys, 1), xB1 = voce(xs, 2),
                yB1 = voce(ys, 2);
   if (xA1 && yA1 && xA2 && yA2 && xB1 && yB1) {
@@ -518,19 +519,20 @@ void CentroLegacy::calibraScala() {
   const std::optional<QString> risposta = context_.dialogs().inputText(
       QString(), QStringLiteral("Introdurre misura espressa in metri. (es. 12,34)"), QString(), QPoint(0, alto));
   if (!risposta || risposta->isEmpty()) return;
-  const Numero l = numero(*risposta);
-  const Numero m = numero(t9_->text());
-  const Numero w0 = numero(centro_.larghezzaVista());
+  const Numero l = ui::typedNumber(*risposta);
+  const Numero m = ui::typedNumber(t9_->text());
+  const Numero w0 = ui::typedNumber(centro_.larghezzaVista());
   if (!l || !m || !w0 || *m == 0) {
     context_.dialogs().info(kMisuraNonValida, ui::defaultTitle(), ui::Icon::Warning);
     return;
   }
   const QString scala = testoScala(6.1 * (*l / *m * *w0));
   centro_.setScaleText(scala);
-  const Numero valore = numero(scala);
+  const Numero valore = ui::typedNumber(scala);
+  centro_.subScala();
+  // After SubScala, which shows the scale drawn there: the calibration's own caption stays.
   centro_.findChild<QLabel*>(QStringLiteral("SSPanel23"))
       ->setText(QStringLiteral("Scala 1:") + (valore ? maschera(*valore, "###0.##") : scala));
-  centro_.subScala();
   centro_.drawing().setBackground(QGuiApplication::clipboard()->image());
   centro_.setCursor(Qt::ArrowCursor);
 }
@@ -612,8 +614,8 @@ void CentroLegacy::disegna3DEdificioAggiornaQuote() {
 
 void CentroLegacy::rilascioStrumento(double x, double y) {
   if (codice(text6_->text()) != 3) return;
-  const Numero x0 = numero(centro_.t3()->text());
-  const Numero y0 = numero(centro_.t4()->text());
+  const Numero x0 = ui::typedNumber(centro_.t3()->text());
+  const Numero y0 = ui::typedNumber(centro_.t4()->text());
   if (x0 && y0) {
     const QString misura = maschera(std::sqrt((x - *x0) * (x - *x0) + (y - *y0) * (y - *y0)), "###0.0##");
     t9_->setText(misura);

@@ -26,6 +26,7 @@
 #include "app/structure/Pianta2D.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/DrawingSurface.h"
+#include "app/ui/FieldBinding.h"
 
 namespace legacy {
 
@@ -35,11 +36,6 @@ const QColor kRosso(255, 0, 0);
 const QColor kPesca(255, 224, 192);
 const QColor kCiano(0, 255, 255);
 const QColor kVerde(0, 255, 0);
-
-std::optional<double> numero(const QLineEdit* box) {
-  if (box == nullptr) return std::nullopt;
-  return db::parseLocale(box->text().toStdString());
-}
 
 double puntoSolo(const QLineEdit* box) { return db::valPointOnly(box->text().toStdString()); }
 
@@ -56,6 +52,15 @@ int indice(double i) {
 }
 
 void impostaTop(QWidget* w, double top) { w->move(w->x(), pixel(top)); }
+
+// A field of the row `id` as an editor's record set read it for the storey
+// shown (none when it holds no such row): what a mark is written over.
+std::optional<db::Value> letto(const db::RecordSet& righe, std::int64_t id, const char* campo) {
+  for (int r = 0; r < righe.rowCount(); ++r) {
+    if (righe.keyAt(r) == id) return righe.valueAt(r, campo);
+  }
+  return std::nullopt;
+}
 
 template <class W>
 void mostra(W& window) {
@@ -170,9 +175,11 @@ void CentroLegacy::segnaPilastro(int entry, int i) {
   // Stored as every reader compares it: entry 1 (the absent member's red) "NO".
   const char* presente = entry == 1 ? "NO" : "SI";
   try {
-    if (job::setColumnPresence(context_.database(), job->id, id, presente) == 0) {
+    db::RecordSet& pilastri = context_.windows().get<editors::FrmPil>().cursorePilastri();
+    if (job::setColumnPresence(context_.database(), job->id, id, presente, letto(pilastri, id, "Presente")) == 0) {
       return;
     }
+    pilastri.requery();  // what a next mark goes over; a failed read waits for the notice of the write
   } catch (const db::Error& e) {
     ui::reportFailure(context_.dialogs(), e);
     return;
@@ -192,8 +199,14 @@ void CentroLegacy::segnaTrave(int entry, int i) {
     QColor fill;
   } segni[] = {{"NO", 0, kRosso}, {"NO", 1, kCiano}, {"SI", 0, kVerde}};
   const auto& segno = segni[entry - 1];
+  editors::frmTrave& travi = context_.windows().get<editors::frmTrave>();
   try {
-    if (job::setBeamPresence(context_.database(), job->id, id, segno.presente, segno.assRif) == 0) {
+    const std::optional<db::Value> presente = letto(travi.cursoreTravi(), id, "Presente");
+    const std::optional<db::Value> assRif = letto(travi.cursoreTravi(), id, "AssRif");
+    std::optional<job::BeamPresence> letta;
+    if (presente && assRif) letta = job::BeamPresence{*presente, *assRif};
+    if (job::setBeamPresence(context_.database(), job->id, id, {std::string(segno.presente), segno.assRif}, letta) ==
+        0) {
       return;
     }
   } catch (const db::Error& e) {
@@ -202,7 +215,6 @@ void CentroLegacy::segnaTrave(int entry, int i) {
   }
   text2_->setText(testo(i));
   coloraEtichetta(structure::kEtichetteTravi, i, segno.fill);
-  editors::frmTrave& travi = context_.windows().get<editors::frmTrave>();
   ui::refresh(context_.dialogs(), {&travi.cursoreTravi()});
   travi.repos();
 }
@@ -238,7 +250,7 @@ void CentroLegacy::mostraSezioni() { mostra(context_.windows().get<editors::FrmS
 // ---- wall handles ----
 
 QLabel* CentroLegacy::etichettaSetto() const {
-  const std::optional<double> n = numero(centro_.text8());
+  const std::optional<double> n = ui::typedNumber(centro_.text8()->text());
   if (!n || *n != std::floor(*n)) return nullptr;
   return centro_.centralWidget()->findChild<QLabel*>(QStringLiteral("com(%1)").arg(std::int64_t(*n)));
 }
@@ -267,7 +279,9 @@ void CentroLegacy::cliccaPunto3() {
 void CentroLegacy::tastoPunto3(QChar carattere) {
   QLabel* setto = etichettaSetto();
   if (setto == nullptr) return;  // every statement after the first needs the label
-  if (const std::optional<double> riferimento = numero(text26_)) impostaTop(setto, *riferimento + setto->height());
+  if (const std::optional<double> riferimento = ui::typedNumber(text26_->text())) {
+    impostaTop(setto, *riferimento + setto->height());
+  }
   ridimensiona(setto, carattere);
   scriviMezzeria(setto);
   if (!scriviAltezza(setto)) return;
@@ -294,8 +308,8 @@ void CentroLegacy::tastoPunto4(QChar carattere) {
 void CentroLegacy::premiPunto2() {
   text6_->setText(QStringLiteral("11"));
   stato_.maniglia = 2;
-  const std::optional<double> x = numero(text2_);
-  const std::optional<double> larghezza = numero(centro_.text4());
+  const std::optional<double> x = ui::typedNumber(text2_->text());
+  const std::optional<double> larghezza = ui::typedNumber(centro_.text4()->text());
   if (x && larghezza) stato_.riferimentoX = testo(*x + *larghezza / 2);
 }
 
@@ -304,12 +318,12 @@ void CentroLegacy::premiPunto3() {
   text6_->setText(QStringLiteral("11"));
   stato_.maniglia = 3;
   const QString asse = text1_->text();
-  const std::optional<double> mezzeria = numero(text3_);
-  const std::optional<double> altezzaY = numero(centro_.text4());
+  const std::optional<double> mezzeria = ui::typedNumber(text3_->text());
+  const std::optional<double> altezzaY = ui::typedNumber(centro_.text4()->text());
   if (asse == QLatin1String("y") && mezzeria && altezzaY) text20_->setText(testo(*mezzeria - *altezzaY / 2));
   std::optional<double> s;
   if (asse == QLatin1String("x")) {
-    s = numero(centro_.text5());
+    s = ui::typedNumber(centro_.text5()->text());
   } else if (asse == QLatin1String("y")) {
     s = altezzaY;
   } else {
@@ -323,12 +337,12 @@ void CentroLegacy::premiPunto4() {
   stato_.maniglia = 4;
   const QString asse = text1_->text();
   std::optional<double> w = 0.0;
-  if (asse == QLatin1String("x")) w = numero(centro_.text5());
-  if (asse == QLatin1String("y")) w = numero(centro_.text4());
-  const std::optional<double> mezzeria = numero(text3_);
+  if (asse == QLatin1String("x")) w = ui::typedNumber(centro_.text5()->text());
+  if (asse == QLatin1String("y")) w = ui::typedNumber(centro_.text4()->text());
+  const std::optional<double> mezzeria = ui::typedNumber(text3_->text());
   if (mezzeria && w) text20_->setText(testo(*mezzeria + *w / 2));
-  const std::optional<double> x = numero(text2_);
-  const std::optional<double> larghezza = numero(centro_.text4());
+  const std::optional<double> x = ui::typedNumber(text2_->text());
+  const std::optional<double> larghezza = ui::typedNumber(centro_.text4()->text());
   if (x && larghezza) stato_.riferimentoX = testo(*x + *larghezza / 2);
 }
 

@@ -95,7 +95,6 @@ class CentroLegacy : public QObject {
   void disegnaTrave(int layout = 0);
   void disegnaTraveYY(double& x1, double& y1, double& x2, double& y2, double& b, double& d1, double& d2, int& k,
                       QString& presenza, int& flag);
-  void disegnaTutto3D();
   void clickTrave(int k);  // a click on "Trave" label k
   void calibraScala();
   void zoom();
@@ -109,7 +108,6 @@ class CentroLegacy : public QObject {
   // The print position of Picture1 (world point): a printed line hangs from
   // it and moves it down by the text's height.
   QPointF posizioneStampa() const { return stampa_; }
-  void setPosizioneStampa(QPointF p) { stampa_ = p; }
   void stampa(const QString& riga);
 
  protected:

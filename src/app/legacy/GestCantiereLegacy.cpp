@@ -31,7 +31,7 @@ double valoreFlag(const std::string& testo) {
 // The flag file anew with one number, written as a printed number is (a blank
 // for the sign). A failure is silent.
 void scriviFlag(const std::filesystem::path& file, int valore) {
-  base::sostituisciFile(file, " " + std::to_string(valore) + "\n");
+  static_cast<void>(base::sostituisciFile(file, " " + std::to_string(valore) + "\n"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/frames/frmTelaio.h"
 #include "app/legacy/Compagno.h"
 #include "app/legacy/SuperficieLista.h"
+#include "app/ui/FieldBinding.h"
 #include "app/ui/PrintService.h"
 #include "app/ui/WindowUtils.h"
 #include "app/workbench/FrmLista.h"
@@ -179,7 +180,7 @@ void InputTelaioInterattivo::menu() {
     stampa(QStringLiteral("ELENCO OPZIONI"));
     stampa(QStringLiteral("=============="));
     for (const char* opzione : kOpzioni) stampa(QString::fromLatin1(opzione));
-    const std::optional<double> scelta = db::parseLocale(chiedi(QStringLiteral("OPZIONE SCELTA ")).toStdString());
+    const std::optional<double> scelta = ui::typedNumber(chiedi(QStringLiteral("OPZIONE SCELTA ")));
     if (!scelta) continue;
     switch (engine::arrotondaIntero(*scelta)) {
       case 1: passoDatiGenerali(false); break;
@@ -516,7 +517,7 @@ void InputTelaioInterattivo::disegnaPagina(int px, int py, double s) {
 void InputTelaioInterattivo::passoGrafica() {
   TelaioImmesso& t = telaio_;
   superficie_->pulisci();
-  std::optional<double> s = db::parseLocale(chiedi(kScala).toStdString());
+  std::optional<double> s = ui::typedNumber(chiedi(kScala));
   chiedi(QStringLiteral("VUOI LA STAMPA DELLO SCHEMA(S/N)"));  // asked; no printing of the sketch follows
   leggiFileDati();
   double xMax = 0, yMax = 0;
@@ -537,7 +538,7 @@ void InputTelaioInterattivo::passoGrafica() {
       }
     }
     if (no(chiedi(QStringLiteral("VUOI VARIARE LA SCALA?(s/n)")))) break;
-    s = db::parseLocale(chiedi(kScala).toStdString());
+    s = ui::typedNumber(chiedi(kScala));
   }
 }
 

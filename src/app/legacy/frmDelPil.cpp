@@ -24,12 +24,8 @@ const QString kFatto = QStringLiteral("Fatto");
 
 frmDelPil::frmDelPil(context::AppContext& context)
     : context_(context),
-      data1_(context.database(), job::rowsOfJob("Trave", context.openJobId())),
-      data2_(context.database(), job::rowsOfJob("Pilastro", context.openJobId())),
-      bindings1_(data1_, context.dialogs()),
-      bindings2_(data2_, context.dialogs()),
-      griglia1_(bindings1_),
-      griglia2_(bindings2_) {
+      travi_(context.database(), job::rowsOfJob("Trave", context.openJobId()), context.dialogs()),
+      pilastri_(context.database(), job::rowsOfJob("Pilastro", context.openJobId()), context.dialogs()) {
   using namespace context::controls;
   setWindowTitle(QStringLiteral("ELIMINAZIONE PILASTRI"));
   auto* central = new QWidget(this);
@@ -47,14 +43,13 @@ frmDelPil::frmDelPil(context::AppContext& context)
 
   // The grids show the rows the two commands work on, every field a number
   // that places a column or beam: nothing is typed into them.
-  for (auto [model, name, caption, top] : {std::tuple{&griglia1_, "DBGrid1", QStringLiteral("GENERALE"), 1440},
-                                           std::tuple{&griglia2_, "DBGrid2", QStringLiteral("PILASTRI"), 3840}}) {
-    QTableView* view = grid(central, name, caption, 120, top, 8055, 2295);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    model->attach(view);
+  for (auto [elenco, name, caption, top] : {std::tuple{&travi_, "DBGrid1", QStringLiteral("GENERALE"), 1440},
+                                            std::tuple{&pilastri_, "DBGrid2", QStringLiteral("PILASTRI"), 3840}}) {
+    elenco->attach(grid(central, name, caption, 120, top, 8055, 2295));
+    elenco->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   }
   QLineEdit* text2 = textBox(central, "Text2", 4320, 120, 735, 285);
-  text2_ = std::make_unique<ui::FieldBinding>(text2, bindings2_, "NumPilastro", QStringLiteral("NumPilastro"));
+  text2_ = std::make_unique<ui::FieldBinding>(text2, pilastri_.bindings, "NumPilastro", QStringLiteral("NumPilastro"));
   list1_ = new QListWidget(central);
   list1_->setObjectName("List1");
   list1_->setGeometry(ui::twipsRect(5160, 120, 1215, 1215));
@@ -84,8 +79,8 @@ void frmDelPil::cancellaPilastro() {
     return;
   }
   context_.dialogs().info(kFatto);
-  data1_.setRecordSource(job::beamsEndingOn(job->id, *n));
-  bindings1_.refresh();
+  travi_.records.setRecordSource(job::beamsEndingOn(job->id, *n));
+  travi_.bindings.refresh();
 }
 
 void frmDelPil::rinumeraPilastri() {
@@ -99,8 +94,8 @@ void frmDelPil::rinumeraPilastri() {
     return;
   }
   context_.dialogs().info(kFatto);
-  data2_.setRecordSource(job::columnsOfStorey(job->id, ultimo));
-  bindings2_.refresh();
+  pilastri_.records.setRecordSource(job::columnsOfStorey(job->id, ultimo));
+  pilastri_.bindings.refresh();
 }
 
 }  // namespace legacy

@@ -39,8 +39,8 @@ class frmDelPil : public QMainWindow, public ui::RegisteredWindow {
   // Command2: the renumbering in one transaction; then "Fatto".
   void rinumeraPilastri();
 
-  db::RecordSet& data1() { return data1_; }
-  db::RecordSet& data2() { return data2_; }
+  db::RecordSet& data1() { return travi_.records; }
+  db::RecordSet& data2() { return pilastri_.records; }
 
  protected:
   // Another job opened: dropped with the other job's rows and the column typed.
@@ -51,12 +51,8 @@ class frmDelPil : public QMainWindow, public ui::RegisteredWindow {
   std::optional<std::int64_t> numeroPilastro();
 
   context::AppContext& context_;
-  db::RecordSet data1_;
-  db::RecordSet data2_;
-  ui::Bindings bindings1_;
-  ui::Bindings bindings2_;
-  ui::RecordSetModel griglia1_;
-  ui::RecordSetModel griglia2_;
+  ui::BoundGrid travi_;     // Data1 in DBGrid1: the beams the deletion works on
+  ui::BoundGrid pilastri_;  // Data2 in DBGrid2: the columns the renumbering works on
   std::unique_ptr<ui::FieldBinding> text2_;
   QLineEdit* text1_ = nullptr;
   QListWidget* list1_ = nullptr;

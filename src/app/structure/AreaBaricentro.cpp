@@ -5,15 +5,13 @@
 #include <string>
 
 #include "app/db/NumberText.h"
+#include "app/ui/FieldBinding.h"
 
 namespace structure {
 
 namespace {
 
 QString mask(double v, std::string_view m) { return QString::fromStdString(db::formatMask(v, m)); }
-
-// An empty box is 0 (a centre the tool could not compute).
-double numero(const QString& text) { return db::parseTyped(text.toStdString()).value_or(0); }
 
 }  // namespace
 
@@ -52,8 +50,11 @@ QString testoBaricentro(const AreaBaricentro& r) {
 double valoreMascherato(double v, std::string_view m) { return db::parseLocale(db::formatMask(v, m)).value_or(0); }
 
 ValoriPiano valoriDaSalvare(const QString& area, const QString& xm, const QString& ym) {
-  return {valoreMascherato(numero(area), "###0.0#"), valoreMascherato(numero(xm), "###0.0#"),
-          valoreMascherato(numero(ym), "###0.0#")};
+  // An empty box is 0 (a centre the tool could not compute).
+  const auto valore = [](const QString& text) {
+    return valoreMascherato(ui::typedNumber(text).value_or(0), "###0.0#");
+  };
+  return {valore(area), valore(xm), valore(ym)};
 }
 
 }  // namespace structure

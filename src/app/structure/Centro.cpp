@@ -29,14 +29,15 @@
 #include "app/editors/SelPil.h"
 #include "app/editors/SezTipo.h"
 #include "app/editors/frmTrave.h"
-#include "app/job/Ranges.h"
 #include "app/job/Reads.h"
 #include "app/job/Sources.h"
+#include "app/job/Typed.h"
 #include "app/job/Writes.h"
 #include "app/structure/FinestraDisegno.h"
 #include "app/structure/Pianta2D.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/DrawingSurface.h"
+#include "app/ui/FieldBinding.h"
 #include "app/ui/PacedProgress.h"
 #include "app/ui/WindowUtils.h"
 
@@ -159,6 +160,8 @@ void Centro::buildToolbar(QWidget* central) {
     b->setFont(captions);
     b->setStyleSheet(QStringLiteral("padding: 0px"));
   }
+  // The windows kept on top leave the commands in sight.
+  for (QPushButton* b : {griglia, pulisci, piani, pilastri, travi, telai}) ui::lasciaRaggiungibile(*b);
   connect(griglia, &QPushButton::clicked, this, [this] { disegnaGriglia(); });
   connect(pulisci, &QPushButton::clicked, this, [this] { pulisciDisegno(); });
   connect(piani, &QPushButton::clicked, this, [this] { apriPiani(); });
@@ -205,6 +208,9 @@ void Centro::buildToolbar(QWidget* central) {
   for (QListWidget* list : {listaPiani_, listaViste_}) list->viewport()->installEventFilter(this);
   connect(listaPiani_, &QListWidget::currentRowChanged, this, [this] { selezionaPiano(); });
   connect(listaViste_, &QListWidget::currentRowChanged, this, [this] { disegnaVistaSelezionata(); });
+  for (QWidget* w : std::initializer_list<QWidget*>{listaPiani_, scalaDisegno_, listaViste_}) {
+    ui::lasciaRaggiungibile(*w);
+  }
 }
 
 void Centro::buildRows(QWidget* central) {
@@ -246,7 +252,9 @@ void Centro::buildRows(QWidget* central) {
   pannelloAreaLavoro_ = panel(central, "SSPanel8", QString(), 7080, 960, 1245, 240);
   pannelloAreaLavoro_->setFont(smallText());
   setHint(pannelloAreaLavoro_, QStringLiteral("Area di lavoro"));
-  panel(central, "SSPanel23", QStringLiteral("Scala 1/100"), 8280, 960, 1215, 240)->setFont(smallText());
+  // The design's "Scala 1/100" until the first scale; then the scale drawn.
+  scalaMostrata_ = panel(central, "SSPanel23", QStringLiteral("Scala 1/100"), 8280, 960, 1215, 240);
+  scalaMostrata_->setFont(smallText());
   progressBar1_ = new QProgressBar(central);
   progressBar1_->setObjectName("ProgressBar1");
   progressBar1_->setGeometry(ui::twipsRect(9720, 960, 2175, 240));
@@ -286,6 +294,7 @@ void Centro::buildMenus() {
         {"mnuCacellaPilastri", "Cancella Pilastri", {}, &Centro::avviaCancellaPilastri},
         {"mnuAggiornaTravi_pil", "Aggiornamento Travi- Pilastri", {}, &Centro::aggiornaNomiTravi}}},
   };
+  ui::lasciaRaggiungibile(*menuBar());
   for (const Menu& m : menus) {
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.title));
     menu->setObjectName(m.name);
@@ -478,11 +487,9 @@ void Centro::hidePointerLabel() { overlay().setHoverVisible(false); }
 void Centro::CalcolaAreaBaric() { avviaCalcoloBaricentro(); }
 
 void Centro::openJobChanged() {
+  scalaLetta_.reset();
   azzeraStrumentoArea();
   pulisciDisegno();
-  ui::Overlay& o = overlay();
-  o.setHoverVisible(false);
-  for (int line : {kLineH, kLineV, kLine4}) o.setLineVisible(line, false);
   t5_->setText(QStringLiteral("0"));
   label6_->clear();
   label7_->clear();
@@ -539,12 +546,9 @@ void Centro::selezionaPiano() {
   step([this] { pulisciDisegno(); });
   step([this] { disegnaVistaSelezionata(); });
   // A failed read ends the selection, told once: the editors stay on the storey they show.
-  const bool letto = step([&] {
-    db::RecordSet& piani = context_.windows().get<editors::FrmPiano>().cursorePiani();
-    piani.setRecordSource(job::storeysOf(job()));
-    db::throwIfFailed(piani.refresh());
-    piani.findFirst("NumPiano", storey);
-  }) && step([&] { mostraDatiPiano(storey); });
+  // A value refused in the floor window keeps that window on its storey.
+  const bool letto = step([&] { context_.windows().get<editors::FrmPiano>().seguiPiano(job(), storey); }) &&
+                     step([&] { mostraDatiPiano(storey); });
   if (letto) {
     step([&] {
       if (context_.windows().get<editors::FrmPil>().bindStorey(job(), storey)) {
@@ -581,6 +585,22 @@ void Centro::disegnaVistaSelezionata() {
   }
 }
 
+void Centro::inquadra() {
+  std::optional<QRectF> esteso = ui::estensione(drawing().current());
+  for (int set : {kEtichettePilastri, kEtichetteTravi}) {
+    for (int k : overlay().indices(set)) {
+      const ui::Overlay::Label* l = overlay().label(set, k);
+      const QRectF r(l->rect.left(), l->rect.top() - l->rect.height(), l->rect.width(), l->rect.height());
+      esteso = esteso ? esteso->united(r) : r;
+    }
+  }
+  const ui::World& w = drawing().world();
+  const double larghezza = w.width, altezza = std::fabs(w.height);
+  const double margine = margineInquadratura(larghezza);
+  const QPointF angolo = ui::angoloInquadrato(esteso, larghezza, altezza, margine, margine);
+  drawing().setWorld(angolo.x(), angolo.y() + altezza, larghezza, -altezza);
+}
+
 void Centro::pulisciDisegno() {
   ui::Overlay& o = overlay();
   o.clear(kEtichettePilastri);
@@ -589,6 +609,12 @@ void Centro::pulisciDisegno() {
   drawing().empty();
   o.setFrameVisible(false);
   o.setMarkerVisible(false);
+  // What the popups and the pointer showed of the drawing before goes with it:
+  // no "Pil N°" or "Piano n°" of another storey or job stays over the new one.
+  o.setHoverVisible(false);
+  o.setTextListVisible(false);
+  for (int line : {kLineH, kLineV, kLine4}) o.setLineVisible(line, false);
+  disegnoDaRifare_ = false;
   context_.setModoClick(QString());
   emit disegnoPulito();
 }
@@ -604,6 +630,7 @@ void Centro::disegnaPianta2D() {
                                    avanza.setValue(done);
                                  });
     });
+    inquadra();
   });
   pen_ = ui::Pen{};
 }
@@ -633,6 +660,7 @@ void Centro::vista3D(const std::function<db::Status(const Avanzamento&)>& view) 
         if (repaint) avanza.show();
       });
     });
+    inquadra();
   });
   ui::reportStatus(context_.dialogs(), status, {});
 }
@@ -671,30 +699,48 @@ void Centro::subScala() {
   larghezzaVista_->setText(w.widthText);
   drawing().setWorld(0, w.height, w.width, -w.height);
   pannelloAreaLavoro_->setText(w.readout);
+  scalaMostrata_->setText(QStringLiteral("Scala 1/") + text(*scale));
   templateSide_ = w.labelSide;
 }
 
 void Centro::impostaScalaDisegno() {
-  // A scale no drawing can take is stored as a text that is no number is.
-  std::optional<double> typed = db::parseTyped(scaleText().toStdString());
-  if (typed && !job::kScale.holds(*typed)) typed.reset();
-  const double v = typed.value_or(kDefaultScale);
+  // Read as every typed number: a text that is no scale is refused, saying
+  // why, and nothing is stored or drawn anew.
+  const std::string text = scaleText().toStdString();
+  db::Result<db::Value> typed = job::readTyped("Cantiere", "Scala", text);
+  if (typed.isOk() && db::isNull(typed.value)) typed.status = db::Status::refusedBecause("Scala", db::notANumber(text));
+  if (!ui::reportStatus(context_.dialogs(), typed.status, QStringLiteral("Scala"))) return;
+  const double v = *db::asDouble(typed.value);
   if (context_.openJob()) {
     try {
-      job::setScale(context_.database(), job(), v);
+      job::setScale(context_.database(), job(), v, scalaLetta_ ? scalaLetta_ : context_.openJob()->scale);
+      scalaLetta_ = v;
     } catch (const db::Error& e) {
       ui::reportFailure(context_.dialogs(), e);
+      if (e.status().reason == db::Reason::ChangedElsewhere) rileggiScala();
     }
   }
   subScala();
   disegnaPianta2D();
 }
 
+void Centro::rileggiScala() {
+  // Told already: the scale stored now is the one a next pick goes over.
+  try {
+    if (const std::optional<job::Cantiere> c = job::readJob(context_.database(), job())) {
+      scalaLetta_ = job::valueOf(c->Scala);
+    }
+  } catch (const db::Error&) {
+    // Not read: the next pick is refused again, and told.
+  }
+}
+
 void Centro::disegnaGriglia() {
   pen_.colour = QColor(128, 128, 0);
   const ui::BusyCursor busy;
   textSize_ = 7;
-  structure::disegnaGriglia(drawing(), db::parseLocale(larghezzaVista().toStdString()).value_or(0));
+  structure::disegnaGriglia(drawing(), ui::typedNumber(larghezzaVista()).value_or(0),
+                            {drawing().world().left, drawing().world().top + drawing().world().height});
   pen_.colour = QColor(Qt::black);
 }
 
@@ -788,9 +834,9 @@ void Centro::puntatorePiantaMovimento(Qt::MouseButtons, QPointF world) {
     coordinate_[3]->setText(QString::fromStdString(db::formatMask(world.y(), "##0.0#")));
   }
   setCursor(Qt::CrossCursor);
-  if (db::parseLocale(pressione().toStdString()) == 1.0) {
-    const std::optional<double> x0 = db::parseLocale(t3_->text().toStdString());
-    const std::optional<double> y0 = db::parseLocale(t4_->text().toStdString());
+  if (ui::typedNumber(pressione()) == 1.0) {
+    const std::optional<double> x0 = ui::typedNumber(t3_->text());
+    const std::optional<double> y0 = ui::typedNumber(t4_->text());
     if (x0 && y0) {
       const double d = std::sqrt((*x0 - world.x()) * (*x0 - world.x()) + (*y0 - world.y()) * (*y0 - world.y()));
       const QString misura = QString::fromStdString(db::formatMask(d, "###0.0#")) + QStringLiteral(" m.");
@@ -800,10 +846,12 @@ void Centro::puntatorePiantaMovimento(Qt::MouseButtons, QPointF world) {
       o.setLine(kLine4, {{*x0, *y0}, world, {ui::Colour::windowText(), ui::LineStyle::Dot}});
     }
   }
+  // Both lines cross the whole drawing, wherever its window stands.
   const ui::World& w = drawing().world();
+  const double basso = std::min(w.top, w.top + w.height), alto = std::max(w.top, w.top + w.height);
   const ui::Pen verde{QColor(0, 128, 0)};
-  o.setLine(kLineH, {{0, world.y()}, {w.width, world.y()}, verde});
-  o.setLine(kLineV, {{world.x(), -std::fabs(w.height)}, {world.x(), std::fabs(w.height)}, verde});
+  o.setLine(kLineH, {{w.left, world.y()}, {w.left + w.width, world.y()}, verde});
+  o.setLine(kLineV, {{world.x(), basso - (alto - basso)}, {world.x(), alto}, verde});
   picture1_->setCursor(Qt::CrossCursor);
   setSuggerimento(QString());
   pen_ = kPennaNera;
@@ -842,12 +890,11 @@ void Centro::apriEditorePiano(const std::function<editors::MemberEditor&()>& edi
   editors::MemberEditor& window = editor();
   bool letti = false;
   step([&] { letti = window.bindStorey(job(), *f); });
-  if (letti) window.show();
+  if (letti) ui::showInFront(window);
 }
 
 void Centro::apriTelai() {
   const ui::BusyCursor busy;
-  step([this] { pulisciDisegno(); });
   if (editors::jobGoneTold(context_.database(), context_.dialogs(), job())) return;
   context::FramesView& telai = context_.view<context::FramesView>();
   const bool letti = step([&] {
@@ -855,6 +902,9 @@ void Centro::apriTelai() {
     db::throwIfFailed(telai.cursoreTelai().refresh());
   });
   if (!letti) return;  // told: the frames window is not shown
+  // The view drawn again (ModoClick ends), not left blank: the frames window
+  // points its beams out on the plan.
+  disegnaVistaSelezionata();
   step([&] { telai.repos(); });
   step([&] { telai.disegnaTelaio(); });
   telai.showWindow();
@@ -875,16 +925,23 @@ void Centro::apriGestioneCantieri() {
   drawing().empty();
   overlay().clear(kEtichettePilastri);
   overlay().clear(kEtichetteTravi);
+  disegnoDaRifare_ = true;
   context_.view<context::JobListView>().showInFront();
+}
+
+void Centro::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Back from the job list: the view blanked there is drawn again.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && disegnoDaRifare_ && context_.openJob()) {
+    disegnaVistaSelezionata();
+  }
 }
 
 void Centro::avviaCancellaPilastri() {
   setPilastri(true);
   context_.setModoClick(QStringLiteral("SelPil"));
   context_.dialogs().info(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
-  editors::SelPil& selPil = context_.windows().get<editors::SelPil>();
-  selPil.show();
-  selPil.raise();
+  ui::showInFront(context_.windows().get<editors::SelPil>());
 }
 
 void Centro::avviaModificaCoordPilastri() {
@@ -944,6 +1001,5 @@ void Centro::setSuggerimento(const QString& hint) { pannelloSuggerimenti_->setTe
 
 QString Centro::pressione() const { return t5_->text(); }
 
-void Centro::setPressione(const QString& text) { t5_->setText(text); }
 
 }  // namespace structure

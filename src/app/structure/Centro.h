@@ -98,6 +98,9 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   void selezionaPiano();
   // The click of ListaViste: clears, then draws the chosen view.
   void disegnaVistaSelezionata();
+  // The world window of the scale moved, its size kept, so that the view
+  // just drawn lies in it with a margin (structure::angoloInquadrato).
+  void inquadra();
   // Removes every label and marker of the drawing (the beam labels of the
   // earlier layout too), empties the drawing, hides MarcaSelezione and
   // MarcaCaricoTrave; ModoClick becomes "".
@@ -116,8 +119,9 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
                      const QString& presente, double altPil1, double altPil2);
 
   // ---- scale and grid ----
-  // A scale picked from the scale box: stored on the open job, then subScala()
-  // and the 2D plan, whatever the view.
+  // A scale picked from the scale box: stored on the open job over the one
+  // read, then subScala() and the 2D plan, whatever the view. A text that is
+  // no scale is refused, saying why, and changes nothing.
   void impostaScalaDisegno();
   void disegnaGriglia();
   QStringList floors() const;
@@ -211,19 +215,15 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   double dimensioneTesto() const { return textSize_; }
   // T5: "1" while a button is held on the drawing.
   QString pressione() const;
-  void setPressione(const QString& text);
   // The holders the pointer and the area tool share with other commands:
   // T3, T4 (the last press), List2, List3 (vertex x and y as box texts),
-  // List11 (picked column numbers), Text4, Text5, Text7 (area, Xm, Ym as box
-  // texts), Text8 (the weight).
+  // Text4, Text5 (area, Xm as box texts), Text8 (the weight).
   QLineEdit* t3() const { return t3_; }
   QLineEdit* t4() const { return t4_; }
   QListWidget* list2() const { return list2_; }
   QListWidget* list3() const { return list3_; }
-  QListWidget* list11() const { return list11_; }
   QLineEdit* text4() const { return text4_; }
   QLineEdit* text5() const { return text5_; }
-  QLineEdit* text7() const { return text7_; }
   QLineEdit* text8() const { return text8_; }
   QWidget* pannelloBaricentro() const { return picture2_; }
 
@@ -237,6 +237,8 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Made active again after "Gestione cantieri" blanked it: the view drawn again.
+  void changeEvent(QEvent* event) override;
   JobBinding jobBinding() const override { return JobBinding::Reread; }
   // Another job opened: the area tool, the popups, the pointer's label and
   // lines, the markers, the storey's labels and the drawing of the job before
@@ -293,6 +295,7 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   // Runs one step of a sequence whose failing steps are skipped, each failure
   // told in a box; true when the step ran whole.
   bool step(const std::function<void()>& work) const;
+  void rileggiScala();
 
   context::AppContext& context_;
   QListWidget* listaPiani_ = nullptr;
@@ -308,6 +311,7 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   std::vector<QLabel*> coordinate_;  // Label3, Label1, Label5, Label2
   QLabel* pannelloSuggerimenti_ = nullptr;
   QLabel* pannelloAreaLavoro_ = nullptr;
+  QLabel* scalaMostrata_ = nullptr;  // SSPanel23: "Scala 1/" and the scale drawn
   QProgressBar* progressBar1_ = nullptr;
   QWidget* picture5_ = nullptr;
   ui::DrawingSurface* picture1_ = nullptr;
@@ -328,10 +332,15 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   QLineEdit* text5_ = nullptr;
   QLineEdit* text7_ = nullptr;
   QLineEdit* text8_ = nullptr;
+  // "Gestione cantieri" blanked the view: the next activation draws it again.
+  bool disegnoDaRifare_ = false;
   // A "Calcola" gave a valid area and centre of mass, not reset since.
   bool risultatoValido_ = false;
   // The storey the area tool started on and its WiPiano as read there, then as saved.
   std::optional<job::StoreyWeight> pesoLetto_;
+  // The job's scale as read: the one the job opened with, then the one this
+  // window stored, or the one stored when its save was refused.
+  std::optional<db::Value> scalaLetta_;
   QHash<QObject*, QString> hints_;
   ui::Pen pen_;
   double textSize_ = 8.25;

@@ -99,8 +99,8 @@ std::vector<Vertice> vertici(const QListWidget* xs, const QListWidget* ys) {
   std::vector<Vertice> out;
   for (int i = 0; i < xs->count(); ++i) {
     const QListWidgetItem* y = ys->item(i);
-    out.push_back({db::parseLocale(xs->item(i)->text().toStdString()).value_or(0),
-                   y != nullptr ? db::parseLocale(y->text().toStdString()).value_or(0) : 0});
+    out.push_back({ui::typedNumber(xs->item(i)->text()).value_or(0),
+                   y != nullptr ? ui::typedNumber(y->text()).value_or(0) : 0});
   }
   return out;
 }
@@ -199,8 +199,12 @@ void Centro::avviaCalcoloBaricentro() {
   // A job that is gone is told once, and no tool starts on its storey.
   if (editors::jobGoneTold(context_.database(), context_.dialogs(), job())) return;
   QString peso = pesoMostrato({});
+  bool tenuto = false;
   const bool letto = step([&] {
     editors::FrmPiano& piano = context_.windows().get<editors::FrmPiano>();
+    // A value refused in the floor window keeps it on its storey: the tool does not start on another's weight.
+    tenuto = !piano.lasciaPiano();
+    if (tenuto) return;
     db::RecordSet& piani = piano.cursorePiani();
     piani.setRecordSource(job::storeyRow(job(), *f));
     db::throwIfFailed(piani.refresh());
@@ -209,7 +213,7 @@ void Centro::avviaCalcoloBaricentro() {
     pesoLetto_.reset();
     if (piani.hasCurrent()) pesoLetto_ = job::StoreyWeight{piani.key(), *f, piani.value("WiPiano")};
   });
-  if (!letto) return;  // told: the tool does not start without the storey's weight
+  if (!letto || tenuto) return;  // told: the tool does not start without the storey's weight
   pulisciDisegno();
   selectView(0);
   text8_->setText(peso);
@@ -303,7 +307,7 @@ void Centro::azzeraPoligonoImpalcato() {
 void Centro::azzeraStrumentoArea() {
   svuotaRisultati();
   pesoLetto_.reset();
-  chiudiPannelloBaricentro();
+  picture2_->hide();
   setInfoVisible(false);
 }
 
@@ -315,7 +319,11 @@ void Centro::svuotaRisultati() {
   risultatoValido_ = false;
 }
 
-void Centro::chiudiPannelloBaricentro() { picture2_->hide(); }
+void Centro::chiudiPannelloBaricentro() {
+  picture2_->hide();
+  // What the tool drew (outline, crosses, popups) goes, and so does its click mode.
+  disegnaVistaSelezionata();
+}
 
 void Centro::svuotaListe() {
   list2_->clear();

@@ -1,6 +1,7 @@
 #include "app/structure/FinestraDisegno.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "app/db/NumberText.h"
@@ -33,7 +34,7 @@ WorldWindow worldWindowOfScale(double scale) {
   return w;
 }
 
-void disegnaGriglia(ui::Drawing& drawing, double width) {
+void disegnaGriglia(ui::Drawing& drawing, double width, QPointF origine) {
   const ui::Pen pen{QColor(128, 128, 0)};
   constexpr double kTextSize = 7;
   drawing.drop();
@@ -42,14 +43,16 @@ void disegnaGriglia(ui::Drawing& drawing, double width) {
   static const double kWidest = worldWindowOfScale(job::kMostScale).width;
   width = std::min(width, kWidest);
   // The vertical lines end at W / 1.651, just above the top edge W / 1.652.
-  const double top = width / 1.651;
-  for (int x = 0; x <= width; ++x) {
-    drawing.line({double(x), 0}, {double(x), top}, pen);
-    drawing.text({double(x), 0.5}, QStringLiteral(" %1 ").arg(x), kTextSize, pen.colour);
+  const double height = width / 1.651;
+  const double x0 = std::ceil(origine.x()), y0 = std::ceil(origine.y());
+  const double right = origine.x() + width, top = origine.y() + height;
+  for (double x = x0; x <= right; ++x) {
+    drawing.line({x, origine.y()}, {x, top}, pen);
+    drawing.text({x, origine.y() + 0.5}, QStringLiteral(" %1 ").arg(qint64(x)), kTextSize, pen.colour);
   }
-  for (int y = 0; y <= top; ++y) {
-    drawing.line({0, double(y)}, {width, double(y)}, pen);
-    drawing.text({0, double(y)}, QStringLiteral(" %1 ").arg(y), kTextSize, pen.colour);
+  for (double y = y0; y <= top; ++y) {
+    drawing.line({origine.x(), y}, {right, y}, pen);
+    drawing.text({origine.x(), y}, QStringLiteral(" %1 ").arg(qint64(y)), kTextSize, pen.colour);
   }
   drawing.keep();
 }

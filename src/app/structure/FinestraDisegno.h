@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -31,10 +32,15 @@ struct WorldWindow {
 };
 WorldWindow worldWindowOfScale(double scale);
 
-// The reference grid of 1 m squares in the world `width` wide (at most that of
-// the largest scale a job stores, job::kMostScale), drawn in RGB(128, 128, 0)
-// over the kept picture (what was not kept is dropped), with the coordinate
-// numbers in 7 pt, then kept.
-void disegnaGriglia(ui::Drawing& drawing, double width);
+// The margin left around a drawing framed in the world window of a scale
+// (ui::angoloInquadrato): 2.5 % of the window's width.
+inline double margineInquadratura(double larghezza) { return larghezza * 0.025; }
+
+// The reference grid of 1 m squares over the world window `width` wide whose
+// lower left corner is `origine` (at most as wide as the window of the largest
+// scale a job stores, job::kMostScale), drawn in RGB(128, 128, 0) over the
+// kept picture (what was not kept is dropped), with the coordinate numbers
+// in 7 pt, then kept.
+void disegnaGriglia(ui::Drawing& drawing, double width, QPointF origine = {});
 
 }  // namespace structure

@@ -1,5 +1,7 @@
 #include "app/structure/Obliqua.h"
 
+#include "app/job/Records.h"
+
 namespace structure {
 
 namespace {
@@ -63,12 +65,12 @@ QString rifilato(const QString& testo) {
   return testo.mid(first, last - first);
 }
 
+bool presente(const QString& presente) { return job::isPresent(presente.toStdString()); }
+
 void applicaPresenza(ui::Pen& pen, const QString& presente) {
-  const QString p = rifilato(presente);
-  if (p == u"SI") pen = ui::Pen{};
-  if (p == u"NO") pen = ui::Pen{Qt::red, ui::LineStyle::Dot};
+  pen = structure::presente(presente) ? ui::Pen{} : ui::Pen{Qt::red, ui::LineStyle::Dot};
 }
 
-bool daDisegnare(const QString& presente, bool asteAssenti) { return asteAssenti || rifilato(presente) != u"NO"; }
+bool daDisegnare(const QString& presente, bool asteAssenti) { return asteAssenti || structure::presente(presente); }
 
 }  // namespace structure

@@ -43,12 +43,14 @@ Linee12 rettangolo3DY(double x1, double y1, double x2, double y2, double b, doub
 // A presence or direction text without the blanks around it.
 QString rifilato(const QString& testo);
 
-// The presence style: trimmed "SI" solid window text, "NO" dotted red; any
-// other text leaves `pen` as it is.
+// A presence text as job::isPresent reads it: what the engine input holds.
+bool presente(const QString& presente);
+
+// The presence style: a present member solid window text, an absent one dotted red.
 void applicaPresenza(ui::Pen& pen, const QString& presente);
 
-// The absent-member rule: a member is drawn unless its trimmed presence is
-// "NO" while "Aste Assenti" is clear.
+// The absent-member rule: a member is drawn when present, or when "Aste
+// Assenti" is ticked.
 bool daDisegnare(const QString& presente, bool asteAssenti);
 
 }  // namespace structure

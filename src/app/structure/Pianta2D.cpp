@@ -23,10 +23,6 @@ const QColor kColoreEtichettaPilastro(255, 192, 128);
 const QColor kColoreEtichettaTrave(0, 255, 0);
 constexpr double kCarattereEtichettaPilastro = 3.75;
 
-bool assente(const job::Text& presente) {
-  return rifilato(QString::fromStdString(presente.value_or(std::string()))) == u"NO";
-}
-
 ui::Pen penna(bool absent, ui::LineStyle broken) {
   return absent ? ui::Pen{Qt::red, broken} : ui::Pen{};
 }
@@ -65,7 +61,7 @@ void disegnaPianta2D(db::Database& db, std::int64_t job, int piano, const Strati
     if (numero && !centri.count(*numero)) {
       centri[*numero] = barX && barY ? std::optional<Punto>(Punto{*barX, *barY}) : std::nullopt;
     }
-    const bool absent = assente(row.Presente);
+    const bool absent = !job::isPresent(row.Presente);
     if ((!absent || strati.asteAssenti) && barX && barY && base && alt) {
       // Alt runs along x and Base along y.
       const QRectF rect(*barX - *alt / 2, *barY + *base / 2, *alt, *base);
@@ -89,7 +85,7 @@ void disegnaPianta2D(db::Database& db, std::int64_t job, int piano, const Strati
 
   k = 1;
   for (const job::Trave& row : travi) {
-    const bool absent = assente(row.Presente);
+    const bool absent = !job::isPresent(row.Presente);
     const auto estremo = [&](const job::Whole& numero) -> std::optional<Punto> {
       const auto it = numero ? centri.find(*numero) : centri.end();
       return it == centri.end() ? std::nullopt : it->second;

@@ -27,7 +27,7 @@ struct StratiPianta {
 
 // The 2D plan of storey `piano` of `job`: every column the outline of its
 // section at its place, every beam a line between its end columns, absent
-// members ("NO" once trimmed) in red broken lines or left out, with the column
+// members (job::isPresent false) in red broken lines or left out, with the column
 // labels and beam markers over the drawing. What was drawn and not kept is
 // dropped first, and every label of both sets removed. `labelSide` is the
 // side of a beam marker. A column with a NULL position or side is left out,

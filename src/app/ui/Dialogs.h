@@ -11,9 +11,13 @@ inline QString defaultTitle() { return QStringLiteral("Brelvox"); }
 
 enum class Icon { None, Information, Warning, Critical, Question };
 
-// The five kinds of box: message with "OK", question with "Sì"/"No", with
-// "OK"/"Annulla", a text prompt with "OK"/"Annulla", and a text view with "OK".
-enum class PromptKind { Info, YesNo, OkCancel, Input, Text };
+// The six kinds of box: message with "OK", question with "Sì"/"No", with
+// "OK"/"Annulla", a text prompt with "OK"/"Annulla", a text view with "OK",
+// and a question with "Sì"/"No"/"Annulla".
+enum class PromptKind { Info, YesNo, OkCancel, Input, Text, YesNoCancel };
+
+// The answer to a question with "Sì", "No" and "Annulla".
+enum class Answer { Yes, No, Cancel };
 
 // Every message and input box of the application goes through this interface,
 // so that tests can script the user's answers (ScriptedDialogs).
@@ -32,6 +36,10 @@ class Dialogs {
   bool askOkCancel(const QString& text, const QString& title = defaultTitle(), Icon icon = Icon::None) {
     return message(PromptKind::OkCancel, text, title, icon);
   }
+  // "Sì", "No" or "Annulla"; a box closed otherwise answers "Annulla".
+  Answer askYesNoCancel(const QString& text, const QString& title = defaultTitle(), Icon icon = Icon::None) {
+    return choose(text, title, icon);
+  }
   // The typed text, or nullopt for "Annulla". `pos`: top-left corner on the screen, in pixels.
   // `maxLength`: the most characters the box takes (0: any), so that the user sees the cut as they type.
   std::optional<QString> inputText(const QString& prompt, const QString& title = defaultTitle(),
@@ -45,6 +53,7 @@ class Dialogs {
  protected:
   // kind is Info, YesNo or OkCancel; returns true for "OK"/"Sì" (always true for Info).
   virtual bool message(PromptKind kind, const QString& text, const QString& title, Icon icon) = 0;
+  virtual Answer choose(const QString& text, const QString& title, Icon icon) = 0;
   virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                        const QString& defaultText, std::optional<QPoint> pos, int maxLength) = 0;
   virtual void view(const QString& title, const QString& text) = 0;

@@ -179,6 +179,59 @@ void Drawing::paint(QPainter& painter, const Primitive& primitive, const QRect& 
   }
 }
 
+std::optional<QRectF> estensione(const std::vector<Drawing::Primitive>& primitives) {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool qualcosa = false;
+  const auto aggiungi = [&](QPointF p) {
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y())) return;
+    x0 = qualcosa ? std::min(x0, p.x()) : p.x();
+    y0 = qualcosa ? std::min(y0, p.y()) : p.y();
+    x1 = qualcosa ? std::max(x1, p.x()) : p.x();
+    y1 = qualcosa ? std::max(y1, p.y()) : p.y();
+    qualcosa = true;
+  };
+  for (const Drawing::Primitive& primitive : primitives) {
+    if (const auto* l = std::get_if<Drawing::Line>(&primitive)) {
+      aggiungi(l->p1);
+      aggiungi(l->p2);
+    } else if (const auto* r = std::get_if<Drawing::Rect>(&primitive)) {
+      aggiungi(r->c1);
+      aggiungi(r->c2);
+    } else if (const auto* c = std::get_if<Drawing::Circle>(&primitive)) {
+      aggiungi(c->centre - QPointF(c->radius, c->radius));
+      aggiungi(c->centre + QPointF(c->radius, c->radius));
+    } else if (const auto* p = std::get_if<Drawing::Point>(&primitive)) {
+      aggiungi(p->p);
+    } else if (const auto* t = std::get_if<Drawing::Text>(&primitive)) {
+      aggiungi(t->topLeft);
+    }
+  }
+  if (!qualcosa) return std::nullopt;
+  return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+namespace {
+
+// The start of a window `lato` long on an axis that holds [da, a] with
+// `margine` at both ends: 0 when it does from 0, else moved as little as it
+// takes; where it cannot hold it, it starts at `da` less the margin (`daCima`:
+// it ends at `a` plus the margin).
+double inizioInquadrato(double da, double a, double lato, double margine, bool daCima) {
+  const double minimo = a + margine - lato;  // the least start that holds the end
+  const double massimo = da - margine;       // the greatest that holds the start
+  if (minimo > massimo) return daCima ? minimo : massimo;
+  return std::clamp(0.0, minimo, massimo);
+}
+
+}  // namespace
+
+QPointF angoloInquadrato(const std::optional<QRectF>& esteso, double larghezza, double altezza, double margineX,
+                         double margineY) {
+  if (!esteso || !(larghezza > 0) || !(altezza > 0)) return {0, 0};
+  return {inizioInquadrato(esteso->left(), esteso->right(), larghezza, margineX, false),
+          inizioInquadrato(esteso->top(), esteso->bottom(), altezza, margineY, true)};
+}
+
 bool Drawing::exportPng(const QString& path, QSize size) const {
   QImage image(size, QImage::Format_RGB32);
   {

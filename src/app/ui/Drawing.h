@@ -6,9 +6,11 @@
 #include <QPalette>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -158,5 +160,19 @@ class Drawing {
   OverlayPainter overlay_;
   std::function<void()> onChanged_;
 };
+
+// The extent of what is drawn (the ends of lines and boxes, circles whole,
+// points, the top-left corners of texts), x and y as they grow: left() and
+// top() are the least; none when nothing is drawn.
+std::optional<QRectF> estensione(const std::vector<Drawing::Primitive>& primitives);
+
+// The lower left corner of a world window `larghezza` x `altezza` in which
+// `esteso` lies whole with `margineX` to its left and right and `margineY`
+// above and below: the world's origin (0, 0) when the drawing lies so there,
+// else the corner moved as little as it takes. Along an axis on which the
+// drawing is larger than the window, the window keeps the drawing's left, or
+// its top, in sight.
+QPointF angoloInquadrato(const std::optional<QRectF>& esteso, double larghezza, double altezza, double margineX,
+                         double margineY);
 
 }  // namespace ui

@@ -1,23 +1,35 @@
 #include "app/ui/EditorCellaGriglia.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include "app/ui/FlexGrid.h"
+#include "app/ui/WindowUtils.h"
 
 namespace ui {
 
 namespace {
 
 // The box keeps every key it is given: none reaches the grid below it and
-// moves its cell. Esc, Enter, Up and Down go to the editor's key handling
-// where the window binds it.
+// moves its cell. Esc, Enter, Up and Down go to the editor's key handling.
 class CellBox : public QLineEdit {
  public:
-  CellBox(QWidget* parent, EditorCellaGriglia& editor, EditorCellaGriglia::Keys keys)
-      : QLineEdit(parent), editor_(editor), keys_(keys) {}
+  CellBox(QWidget* parent, EditorCellaGriglia& editor) : QLineEdit(parent), editor_(editor) {}
 
  protected:
+  // Tab and Shift+Tab (with Ctrl too) leave the cell for the window's next
+  // control: the text goes into its cell first, so the cell shows it at once.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        editor_.esceConTab(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
+        return true;
+      }
+    }
+    return QLineEdit::event(event);
+  }
   void keyPressEvent(QKeyEvent* event) override {
     switch (event->key()) {
       case Qt::Key_Escape:
@@ -25,7 +37,7 @@ class CellBox : public QLineEdit {
       case Qt::Key_Enter:
       case Qt::Key_Up:
       case Qt::Key_Down:
-        if (keys_ == EditorCellaGriglia::Keys::Navigation) editor_.tastoEditGriglia(event->key());
+        editor_.tastoEditGriglia(event->key());
         break;
       default:
         QLineEdit::keyPressEvent(event);
@@ -36,13 +48,12 @@ class CellBox : public QLineEdit {
 
  private:
   EditorCellaGriglia& editor_;
-  EditorCellaGriglia::Keys keys_;
 };
 
 }  // namespace
 
-EditorCellaGriglia::EditorCellaGriglia(FlexGrid& grid, const QString& boxName, Keys keys)
-    : QObject(&grid), grid_(grid), box_(new CellBox(grid.viewport(), *this, keys)) {
+EditorCellaGriglia::EditorCellaGriglia(FlexGrid& grid, const QString& boxName)
+    : QObject(&grid), grid_(grid), box_(new CellBox(grid.viewport(), *this)) {
   box_->setObjectName(boxName);
   box_->setFrame(false);
   QPalette yellow = box_->palette();
@@ -51,6 +62,9 @@ EditorCellaGriglia::EditorCellaGriglia(FlexGrid& grid, const QString& boxName, K
   box_->hide();
   connect(box_, &QLineEdit::textChanged, this, &EditorCellaGriglia::textChanged);
   connect(&grid, &FlexGrid::characterTyped, this, &EditorCellaGriglia::apriEditGriglia);
+  connect(&grid, &FlexGrid::editKeyPressed, this, [this] { apriEditGriglia(0); });
+  connect(&grid, &FlexGrid::doubleClicked, this, [this] { apriEditGriglia(0); });
+  connect(&grid, &FlexGrid::pasteKeyPressed, this, &EditorCellaGriglia::incolla);
   connect(&grid, &FlexGrid::gotFocus, this, &EditorCellaGriglia::confermaEditCella);
   connect(&grid, &FlexGrid::leaveCell, this, [this] {
     if (!ritorno_ && !confermaEditCella()) ritorno_ = true;
@@ -67,15 +81,24 @@ EditorCellaGriglia::EditorCellaGriglia(FlexGrid& grid, const QString& boxName, K
 }
 
 void EditorCellaGriglia::apriEditGriglia(int code) {
-  if (!grid_.isEditable(grid_.row(), grid_.col())) return;
-  box_->setFont(grid_.font());
-  if (code < 0 || code > 32) {
-    box_->setText(QString(QChar(char16_t(code))));
-    box_->setCursorPosition(1);
-  } else {
-    box_->setText(grid_.text(grid_.row(), grid_.col()));
-    box_->setCursorPosition(int(box_->text().size()));
+  if (code == 0 || code == '\r') {
+    apri(grid_.text(grid_.row(), grid_.col()));
+  } else if (code == '\b' || code == 127) {
+    apri(QString());
+  } else if (code < 0 || code >= ' ') {
+    apri(QString(QChar(char16_t(code))));
   }
+}
+
+void EditorCellaGriglia::incolla() {
+  if (apri(primaCellaCopiata())) confermaEditCella();
+}
+
+bool EditorCellaGriglia::apri(const QString& text) {
+  if (!grid_.isEditable(grid_.row(), grid_.col())) return false;
+  box_->setFont(grid_.font());
+  box_->setText(text);
+  box_->setCursorPosition(int(text.size()));
   if (grid_.fillStyle() == 0 && (grid_.rowSel() != grid_.row() || grid_.colSel() != grid_.col())) {
     grid_.setSelectionEnd(grid_.row(), grid_.col());
   }
@@ -86,6 +109,7 @@ void EditorCellaGriglia::apriEditGriglia(int code) {
   box_->show();
   box_->raise();
   box_->setFocus();
+  return true;
 }
 
 bool EditorCellaGriglia::confermaEditCella() {
@@ -107,14 +131,24 @@ bool EditorCellaGriglia::confermaEditCella() {
   // Hiding the focused box would hand the focus to whatever control comes next.
   if (box_->hasFocus()) grid_.setFocus();
   box_->hide();
+  emit editEnded();
   return true;
 }
 
 void EditorCellaGriglia::annullaEdit() {
+  const bool aperto = open_;
   open_ = false;
   ritorno_ = false;
   if (box_->hasFocus()) grid_.setFocus();
   box_->hide();
+  if (aperto) emit editEnded();
+}
+
+void EditorCellaGriglia::esceConTab(bool indietro) {
+  if (!confermaEditCella()) return;
+  QKeyEvent tab(QEvent::KeyPress, indietro ? Qt::Key_Backtab : Qt::Key_Tab,
+                indietro ? Qt::ShiftModifier : Qt::NoModifier);
+  QCoreApplication::sendEvent(&grid_, &tab);
 }
 
 void EditorCellaGriglia::tastoEditGriglia(int key) {

@@ -12,22 +12,25 @@ namespace ui {
 class FlexGrid;
 
 // The in-cell editor of a FlexGrid: a hidden single-line box inside the
-// grid's viewport, laid over the current cell when a character is typed into
-// the grid, whose text goes unchanged into that cell when the grid gets the
-// focus back or its current cell is left. An edit is open while the box is
+// grid's viewport, laid over the current cell when a key is typed into the
+// grid, whose text goes unchanged into that cell when the grid gets the focus
+// back or its current cell is left. An edit is open while the box is
 // visible. The editor belongs to the grid (a child QObject). A window may
 // check the text first: a text its check refuses (the check tells the user)
 // stays in the box, the edit open on its cell; one it takes goes into the
 // cell as the check gives it back (a number as it will be stored).
+//
+// The keys act as their names say: what is typed replaces the cell's value
+// (it is added to it only once the cell is opened for editing: F2, a double
+// click, Enter), Backspace and Delete clear it, Ctrl+V replaces it with the
+// clipboard's text, Ctrl+C (the grid's own) copies it; in the box Esc drops
+// the edit, Enter ends it, Up and Down end it and move to the row above or
+// below, in the same column.
 class EditorCellaGriglia : public QObject {
   Q_OBJECT
 
  public:
-  // None: the box's Esc, Enter, Up and Down do nothing (the wizard).
-  // Navigation: they end the edit and Up/Down move the row (frames window, workbench).
-  enum class Keys { None, Navigation };
-
-  EditorCellaGriglia(FlexGrid& grid, const QString& boxName, Keys keys);
+  EditorCellaGriglia(FlexGrid& grid, const QString& boxName);
 
   QLineEdit* box() const { return box_; }
   bool isOpen() const { return open_; }
@@ -36,10 +39,16 @@ class EditorCellaGriglia : public QObject {
   int editCol() const { return col_; }
 
   // Opens the edit on the current data cell (none, or one of a locked
-  // column: nothing). A code below 0
-  // or above 32 starts a new text of that character, caret after it; 0..32
-  // (Enter, Backspace, space, 0 from code) edits the cell's text, caret at its end.
+  // column: nothing), for `code`: a printable character (the space too)
+  // starts a new text of it, caret after it; 0 (F2, a double click, the
+  // program) and Enter (13) open on the cell's own text, caret at its end;
+  // Backspace (8) and Delete (127) open on an empty text. Any other control
+  // character (Esc, Ctrl+ a letter) opens nothing.
   void apriEditGriglia(int code);
+  // The clipboard's first cell (its text up to a tab or a line's end) into
+  // the current data cell, as if typed there and the edit ended; a text the
+  // check refuses stays open in the box.
+  void incolla();
   // A Qt key pressed in the box: Esc drops the edit, Enter commits, Up and
   // Down commit and move the current row by one within the data rows.
   void tastoEditGriglia(int key);
@@ -48,6 +57,10 @@ class EditorCellaGriglia : public QObject {
   bool confermaEditCella();
   // An open edit dropped, its cell as it was (Esc).
   void annullaEdit();
+  // Tab (Shift+Tab: `indietro`) in the box: the edit committed, then the
+  // focus on to the control after (before) the grid; a refused text keeps
+  // the edit open and the focus.
+  void esceConTab(bool indietro);
 
   // The check of a text before it goes into cell (row, col): the text the
   // cell takes, or none to refuse it.
@@ -56,8 +69,13 @@ class EditorCellaGriglia : public QObject {
 
  signals:
   void textChanged(const QString& text);
+  // An edit ended, committed or dropped.
+  void editEnded();
 
  private:
+  // The box over the current data cell, holding `text`, caret at its end.
+  bool apri(const QString& text);
+
   FlexGrid& grid_;
   QLineEdit* box_;
   Controllo controllo_;

@@ -45,6 +45,8 @@ void FieldBinding::showAsStored() {
 
 void FieldBinding::show() { box_->setText(QString::fromStdString(bindings_.records().text(field_))); }
 
+std::optional<double> typedNumber(const QString& text) { return db::parseTyped(text.toStdString()); }
+
 void showTypedAsStored(QLineEdit* box, std::string_view table, std::string_view field) {
   const auto shown = [box, table = std::string(table), field = std::string(field)] {
     const db::Result<db::Value> read = job::readTyped(table, field, box->text().toStdString());

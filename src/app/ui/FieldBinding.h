@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,5 +46,10 @@ class FieldBinding {
 // number shows as it will be stored (job::readTyped: "1.5" -> "1,5"); a
 // refused text stays as typed, for the save to say why.
 void showTypedAsStored(QLineEdit* box, std::string_view table, std::string_view field);
+
+// A number in a box, a list or a cell that stores nowhere, read as every
+// typed number is (db::parseTyped: "2,5" and "2.5" alike); none for any
+// other text. A stored field's box reads through job::readTyped.
+std::optional<double> typedNumber(const QString& text);
 
 }  // namespace ui

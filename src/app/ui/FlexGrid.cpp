@@ -1,6 +1,8 @@
 #include "app/ui/FlexGrid.h"
 
 #include <QAbstractTableModel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -162,7 +164,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), cells_(new FlexCells(*
   header->setMinimumSectionSize(1);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
-  setTabKeyNavigation(false);
+  tabEsceDallaGriglia(*this);
   setWordWrap(false);
   setAttribute(Qt::WA_InputMethodEnabled, false);
   widths_.assign(1, -1);
@@ -379,6 +381,15 @@ QColor FlexGrid::backColor() const { return palette().color(QPalette::Base); }
 // ---- events ----
 
 void FlexGrid::keyPressEvent(QKeyEvent* event) {
+  event->accept();
+  if (event->matches(QKeySequence::Copy)) {
+    if (hasCurrentCell()) QGuiApplication::clipboard()->setText(text(row_, col_));
+    return;
+  }
+  if (event->matches(QKeySequence::Paste)) {
+    emit pasteKeyPressed();
+    return;
+  }
   // Every move stays in the columns that show: no key reaches a hidden one.
   int r = row_;
   int c = col_;
@@ -405,19 +416,23 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
         c = nextShownCol(cols(), -1);
       }
       break;
+    case Qt::Key_F2:
+      emit editKeyPressed();
+      return;
+    case Qt::Key_Delete:
+      emit characterTyped(127);  // whatever text the window system gives it
+      return;
     default: {
-      // Delete carries DEL as its text, but is no typed character.
+      // A key held with Ctrl is a command, not a character typed.
       const QString typed = event->text();
-      if (!typed.isEmpty() && event->key() != Qt::Key_Delete) {
-        emit characterTyped(typed.at(0).unicode());
-        event->accept();
-      } else {
+      if (typed.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
         event->ignore();
+      } else {
+        emit characterTyped(typed.at(0).unicode());
       }
       return;
     }
   }
-  event->accept();
   if (rows() <= fixedRows() || cols() <= fixedCols_) return;
   if (!hasCurrentCell()) {
     r = fixedRows();
@@ -434,7 +449,15 @@ QModelIndex FlexGrid::dataCellAt(const QPoint& pos) const {
 void FlexGrid::mousePressEvent(QMouseEvent* event) {
   if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
   pressed_ = dataCellAt(event->position().toPoint());
-  if (!pressed_.isValid()) return;
+  if (!pressed_.isValid()) {
+    // A fixed column names its row (the wizard's storey number): a press there chooses the row.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.row() >= fixedRows() && index.column() < fixedCols_) {
+      const int col = hasCurrentCell() ? col_ : nearestShownCol(fixedCols_, cols());
+      if (col >= 0) setCurrentCell(index.row(), col);
+    }
+    return;
+  }
   if ((event->modifiers() & Qt::ShiftModifier) && hasCurrentCell()) {
     setSelectionEnd(pressed_.row(), pressed_.column());
   } else {

@@ -14,9 +14,10 @@ class FlexCells;
 // per cell (row × cols() + col in a flat array). Row 0 is the header row: it
 // shows above the cells as the column headings and stays there when the rows
 // scroll. Row 0 and the fixed columns are never current and never edited. The
-// grid never edits a cell itself; a typed character is only reported
-// (characterTyped), and an EditorCellaGriglia bound to the grid turns it into
-// an edit.
+// grid never edits a cell itself; a typed character, F2 and Ctrl+V are only
+// reported (characterTyped, editKeyPressed, pasteKeyPressed), and an
+// EditorCellaGriglia bound to the grid turns them into an edit. Ctrl+C copies
+// the current cell's text.
 //
 // A column made 0 wide is hidden: no key, click or code makes one of its cells
 // current, so that nothing typed lands in a cell nobody sees (a row's key,
@@ -71,7 +72,6 @@ class FlexGrid : public QTableView {
   void setSelectionEnd(int row, int col);
   // 0: single cell (the only style the program uses).
   int fillStyle() const { return fillStyle_; }
-  void setFillStyle(int style) { fillStyle_ = style; }
 
   // The current cell in viewport pixels; empty without one.
   QRect cellRect() const;
@@ -93,8 +93,12 @@ class FlexGrid : public QTableView {
   void leaveCell(int row, int col);
   void enterCell(int row, int col);
   void gotFocus();
-  // The first character of a key that carries text: Enter 13, Backspace 8, Esc 27, space 32.
+  // The first character of a key that carries text: Enter 13, Backspace 8, Esc 27, space 32, Delete 127.
   void characterTyped(int code);
+  // F2: the current cell to be edited as it is.
+  void editKeyPressed();
+  // Ctrl+V: the clipboard's text to replace the current cell's.
+  void pasteKeyPressed();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

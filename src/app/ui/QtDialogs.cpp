@@ -4,18 +4,63 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include "app/ui/WindowUtils.h"
 
 namespace ui {
 
 namespace {
+
+// The mark of the boxes this layer shows.
+constexpr const char* kBox = "brelvoxBox";
+
+// The window the user last acted in (pressed a button or a key): the box of
+// a command is centred on the window whose control gave it, wherever the
+// desktop has put the active window meanwhile. A popup (a menu) counts as
+// the window it belongs to; a box counts as none.
+class UltimaFinestra : public QObject {
+ public:
+  // The one that follows the user's actions, from the first call on.
+  static UltimaFinestra& segui() {
+    static UltimaFinestra* ultima = [] {
+      auto* u = new UltimaFinestra;
+      QCoreApplication::instance()->installEventFilter(u);
+      return u;
+    }();
+    return *ultima;
+  }
+  static QWidget* finestra() {
+    QWidget* w = segui().finestra_;
+    if (w != nullptr && w->isVisible()) return w;
+    return QApplication::activeWindow();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type t = event->type();
+    if (t != QEvent::MouseButtonPress && t != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) return false;
+    QWidget* w = widget->window();
+    while (w->windowType() == Qt::Popup && w->parentWidget() != nullptr) w = w->parentWidget()->window();
+    if (!w->property(kBox).toBool()) finestra_ = w;
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> finestra_;
+};
+
+// A box of this layer: the window it is centred on stays the one of the command.
+void segnaBox(QDialog& box) { box.setProperty(kBox, true); }
 
 QMessageBox::Icon qtIcon(Icon icon) {
   switch (icon) {
@@ -30,8 +75,11 @@ QMessageBox::Icon qtIcon(Icon icon) {
 
 }  // namespace
 
+QtDialogs::QtDialogs() { UltimaFinestra::segui(); }
+
 bool QtDialogs::message(PromptKind kind, const QString& text, const QString& title, Icon icon) {
-  QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+  QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, UltimaFinestra::finestra());
+  segnaBox(box);
   QPushButton* affirmative = nullptr;
   switch (kind) {
     case PromptKind::YesNo:
@@ -43,6 +91,7 @@ bool QtDialogs::message(PromptKind kind, const QString& text, const QString& tit
       box.setEscapeButton(box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole));
       break;
     case PromptKind::Info:
+    case PromptKind::YesNoCancel:
     case PromptKind::Input:
     case PromptKind::Text:
       affirmative = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -54,13 +103,29 @@ bool QtDialogs::message(PromptKind kind, const QString& text, const QString& tit
   return kind == PromptKind::Info || box.clickedButton() == affirmative;
 }
 
+Answer QtDialogs::choose(const QString& text, const QString& title, Icon icon) {
+  QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+  QPushButton* si = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+  box.setEscapeButton(box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole));
+  box.setDefaultButton(si);
+  box.exec();
+  if (box.clickedButton() == si) return Answer::Yes;
+  return box.clickedButton() == no ? Answer::No : Answer::Cancel;
+}
+
 std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title,
                                         const QString& defaultText, std::optional<QPoint> pos, int maxLength) {
-  QInputDialog dialog(QApplication::activeWindow());
+  QInputDialog dialog(UltimaFinestra::finestra());
+  segnaBox(dialog);
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(title);
   dialog.setLabelText(prompt);
-  if (maxLength > 0) dialog.findChild<QLineEdit*>()->setMaxLength(maxLength);
+  auto* box = dialog.findChild<QLineEdit*>();
+  // As wide as its title: the desktop would cut it to a few letters (the box
+  // widens the dialog, whose layout keeps it at its contents' size).
+  box->setMinimumWidth(larghezzaTitolo(title) - 2 * dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
+  if (maxLength > 0) box->setMaxLength(maxLength);
   dialog.setTextValue(defaultText);
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("Annulla"));
@@ -70,7 +135,8 @@ std::optional<QString> QtDialogs::input(const QString& prompt, const QString& ti
 }
 
 void QtDialogs::view(const QString& title, const QString& text) {
-  QDialog dialog(QApplication::activeWindow());
+  QDialog dialog(UltimaFinestra::finestra());
+  segnaBox(dialog);
   dialog.setWindowTitle(title);
   auto* layout = new QVBoxLayout(&dialog);
   auto* testo = new QPlainTextEdit(text, &dialog);

@@ -1,7 +1,11 @@
 #include "app/ui/RecordSetModel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
@@ -18,12 +22,12 @@ namespace {
 // The cell editor holds no more characters than the field.
 class FieldLengthDelegate : public QStyledItemDelegate {
  public:
-  FieldLengthDelegate(const db::RecordSet& records, QTableView* view, std::function<void()> opened)
+  FieldLengthDelegate(const db::RecordSet& records, QTableView* view, std::function<void(const QModelIndex&)> opened)
       : QStyledItemDelegate(view), records_(records), opened_(std::move(opened)) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
-    opened_();
+    opened_(index);
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     const auto& fields = records_.tableDef().fields;
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && index.column() < int(fields.size())) {
@@ -35,7 +39,7 @@ class FieldLengthDelegate : public QStyledItemDelegate {
 
  private:
   const db::RecordSet& records_;
-  std::function<void()> opened_;
+  std::function<void(const QModelIndex&)> opened_;
 };
 
 }  // namespace
@@ -55,7 +59,11 @@ void RecordSetModel::attach(QTableView* view) {
   view_ = view;
   keys_ = rowKeys();
   view->setModel(this);
-  view->setItemDelegate(new FieldLengthDelegate(records(), view, [this] { handedOver_ = false; }));
+  view->setItemDelegate(
+      new FieldLengthDelegate(records(), view, [this](const QModelIndex& index) { editorOpened(index); }));
+  view->installEventFilter(this);
+  view->viewport()->installEventFilter(this);
+  tabEsceDallaGriglia(*view);
   // Connected after the view's own handler, which first stores an open cell editor into the row it leaves.
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { viewMoved(current); });
@@ -233,12 +241,25 @@ bool RecordSetModel::isRowKey(int column) const {
   return db::equalsIgnoringCase(name, "ID") || db::equalsIgnoringCase(name, "NumCantiere");
 }
 
+void RecordSetModel::editorOpened(const QModelIndex& index) {
+  handedOver_ = false;
+  open_ = OpenCell{records().keyAt(index.row()), index.column(), records().valueAt(index.row(), index.column()),
+                   records().textAt(index.row(), index.column())};
+}
+
 bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
   handedOver_ = true;
   std::string text = value.toString().toStdString();
   refused_.reset();
-  if (text == records().textAt(index.row(), index.column())) return true;  // left unchanged
+  // From the cell's own editor: typed over what the cell showed as it
+  // opened, whatever the rows read again since hold.
+  const bool fromEditor = view_ && view_->indexWidget(index) != nullptr && open_ &&
+                          open_->key == records().keyAt(index.row()) && open_->column == index.column();
+  // Left as the cell showed it, or as the row holds it now: nothing to write.
+  const std::string asShown = fromEditor ? open_->text : records().textAt(index.row(), index.column());
+  const auto unchanged = [&] { return text == asShown || text == records().textAt(index.row(), index.column()); };
+  if (unchanged()) return true;
   // Read where it is typed: a refused text stays in its cell, the editor open
   // on it again, and a number shows at once as it will be stored.
   const db::Result<db::Value> read = records().typedValue(index.column(), text);
@@ -255,9 +276,13 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
   if (records().tableDef().fields[std::size_t(index.column())].type != db::FieldType::Text) {
     text = db::boxText(read.value);
   }
-  if (text == records().textAt(index.row(), index.column())) return true;
+  if (unchanged()) return true;
   if (records().absolutePosition() != index.row() && !records().setAbsolutePosition(index.row())) return false;
-  records().setPending(index.column(), text);
+  if (fromEditor) {
+    records().setPending(index.column(), text, open_->base);
+  } else {
+    records().setPending(index.column(), text);
+  }
   emit dataChanged(index, index);
   return true;
 }
@@ -276,7 +301,9 @@ void RecordSetModel::cursorMoved() {
   const int row = records().absolutePosition();
   if (!view_ || row < 0 || syncing_ || view_->currentIndex().row() == row) return;
   syncing_ = true;
-  view_->setCurrentIndex(index(row, shownColumn(view_->currentIndex().isValid() ? view_->currentIndex().column() : 0)));
+  // The rows read again leave the view without a current cell: its column is the one it stood in.
+  const int column = view_->currentIndex().isValid() ? view_->currentIndex().column() : column_;
+  view_->setCurrentIndex(index(row, shownColumn(column)));
   syncing_ = false;
 }
 
@@ -286,12 +313,94 @@ int RecordSetModel::shownColumn(int column) const {
 }
 
 void RecordSetModel::viewMoved(const QModelIndex& current) {
+  if (current.isValid()) column_ = current.column();
   if (syncing_ || !current.isValid() || current.row() == records().absolutePosition()) return;
   syncing_ = true;
+  if (mayLeave_ && records().hasCurrent() && !mayLeave_()) {
+    view_->setCurrentIndex(index(records().absolutePosition(), current.column()));
+    syncing_ = false;
+    return;
+  }
   records().setAbsolutePosition(current.row());
   syncing_ = false;
   // A row deleted elsewhere drops out on the move: the cursor stands elsewhere.
   if (records().absolutePosition() != view_->currentIndex().row()) cursorMoved();
+}
+
+// ---- keys ----
+
+bool RecordSetModel::eventFilter(QObject* watched, QEvent* event) {
+  if (!view_ || editedCell().isValid()) return false;  // an open editor takes its own keys and clicks
+  if (watched == view_ && event->type() == QEvent::KeyPress) return keyOnCell(*static_cast<QKeyEvent*>(event));
+  if (watched == view_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // A double click opens the cell as F2 does: its text to be added to, not replaced.
+    const QModelIndex cell = editableCell();
+    if (!cell.isValid() || view_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()) != cell) return false;
+    openWith(data(cell, Qt::EditRole).toString());
+    return true;
+  }
+  return false;
+}
+
+QModelIndex RecordSetModel::editableCell() const {
+  const QModelIndex current = view_->currentIndex();
+  const bool editable = current.isValid() && (flags(current) & Qt::ItemIsEditable) &&
+                        view_->editTriggers() != QAbstractItemView::NoEditTriggers;
+  return editable ? current : QModelIndex();
+}
+
+void RecordSetModel::openWith(const QString& text) {
+  const QModelIndex cell = editableCell();
+  if (!cell.isValid()) return;
+  view_->edit(cell);
+  if (auto* line = qobject_cast<QLineEdit*>(view_->indexWidget(cell))) {
+    line->setText(text);
+    line->setCursorPosition(int(line->text().size()));
+  }
+}
+
+bool RecordSetModel::keyOnCell(const QKeyEvent& key) {
+  const QModelIndex current = view_->currentIndex();
+  if (key.matches(QKeySequence::Copy)) {
+    if (current.isValid()) QGuiApplication::clipboard()->setText(data(current, Qt::EditRole).toString());
+    return true;
+  }
+  if (key.matches(QKeySequence::Paste)) {
+    if (const QModelIndex cell = editableCell(); cell.isValid()) setData(cell, primaCellaCopiata(), Qt::EditRole);
+    return true;
+  }
+  switch (key.key()) {
+    case Qt::Key_Escape:
+      return true;
+    case Qt::Key_F2:
+      if (const QModelIndex cell = editableCell(); cell.isValid()) openWith(data(cell, Qt::EditRole).toString());
+      return true;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+      openWith(QString());
+      return true;
+    default:
+      break;
+  }
+  const bool modified = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const QString text = key.text();
+  if (modified || text.isEmpty() || text.at(0) < QLatin1Char(' ')) return false;  // moves and commands
+  if (editableCell().isValid()) {
+    openWith(text);
+    return true;
+  }
+  // A list where nothing is typed finds the row the key starts (a storey by
+  // its number); in a grid where values are typed, a key on a cell that
+  // takes none would move the row the user is typing on.
+  return takesTyping();
+}
+
+bool RecordSetModel::takesTyping() const {
+  if (view_->editTriggers() == QAbstractItemView::NoEditTriggers || rowCount() == 0) return false;
+  for (int c = 0; c < columnCount(); ++c) {
+    if (!view_->isColumnHidden(c) && (flags(index(0, c)) & Qt::ItemIsEditable)) return true;
+  }
+  return false;
 }
 
 }  // namespace ui

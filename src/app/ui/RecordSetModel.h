@@ -4,12 +4,14 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "app/ui/Bindings.h"
 
+class QKeyEvent;
 class QTableView;
 
 namespace ui {
@@ -31,6 +33,19 @@ namespace ui {
 // column is never edited (a key typed on it would land in a cell nobody
 // sees), nor the row's key or its job (ID, NumCantiere), whose typed value
 // would move the row.
+//
+// An open cell is typed over the value it showed when its editor opened: a
+// save of that field by another window meanwhile is a conflict its own save
+// refuses (db::updateRow), whatever the rows read again show in the grid.
+//
+// The keys act as their names say, on a cell the view lets be edited:
+// what is typed replaces its value (F2 opens it to be edited as it is),
+// Backspace and Delete clear it, Ctrl+V replaces it with the clipboard's
+// first cell; Ctrl+C copies it, as stored; Esc drops an open edit and
+// otherwise does nothing; in a grid where values are typed, a key typed on
+// a cell that takes none does nothing (a list where nothing is typed finds
+// the row the key starts). Up and Down keep the column, also across the rows
+// read again after the save of the row left.
 // Keep it as a member declared after its Bindings, not as a QObject child of
 // the window (children outlive the members they would listen to).
 class RecordSetModel : public QAbstractTableModel {
@@ -57,6 +72,9 @@ class RecordSetModel : public QAbstractTableModel {
   void applyColumns();
   // Column headers two lines high, captions wrapped (applied at attach).
   void setTwoLineHeaders(bool twoLines) { twoLineHeaders_ = twoLines; }
+  // Asked before the user's move in the view takes the cursor off its row:
+  // false keeps it there, the view back on it.
+  void setRowLeave(std::function<bool()> mayLeave) { mayLeave_ = std::move(mayLeave); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -64,6 +82,9 @@ class RecordSetModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Column {
@@ -92,6 +113,15 @@ class RecordSetModel : public QAbstractTableModel {
   // The editor opened again on the refused cell, its text as typed.
   void reopenRefused();
   void viewMoved(const QModelIndex& current);
+  // A key pressed in the view while no editor is open: true when it is taken here.
+  bool keyOnCell(const QKeyEvent& key);
+  // The current cell, when the view lets it be edited.
+  QModelIndex editableCell() const;
+  // Some column that shows takes typed values.
+  bool takesTyping() const;
+  // The editor opened on the current cell, holding `text`, caret at its end.
+  void openWith(const QString& text);
+  void editorOpened(const QModelIndex& index);
 
   // The cell whose typed text was refused, shown while its row is current.
   struct Refused {
@@ -99,8 +129,19 @@ class RecordSetModel : public QAbstractTableModel {
     QString text;
   };
 
+  // The cell whose editor is open, by its row's key, and what it showed as the editor opened.
+  struct OpenCell {
+    std::int64_t key;
+    int column;
+    db::Value base;
+    std::string text;
+  };
+
   Bindings& bindings_;
   std::optional<Refused> refused_;
+  std::optional<OpenCell> open_;
+  std::function<bool()> mayLeave_;
+  int column_ = 0;  // the view's current column, kept while a reset leaves the view without one
   std::map<int, Column> columns_;
   std::vector<std::int64_t> keys_;  // the key of each row as the view last took them
   bool handedOver_ = false;         // the open editor's text is given to setData: it shows what becomes of it
@@ -109,6 +150,24 @@ class RecordSetModel : public QAbstractTableModel {
   int resetListener_;
   bool syncing_ = false;
   bool twoLineHeaders_ = false;
+};
+
+// A record set shown in a bound grid: its rows, their Bindings, the grid's
+// model and the view it is attached to, declared so that each goes before
+// what it listens to.
+struct BoundGrid {
+  BoundGrid(db::Database& db, db::RecordSource source, Dialogs& dialogs)
+      : records(db, std::move(source)), bindings(records, dialogs), model(bindings) {}
+
+  void attach(QTableView* grid) {
+    view = grid;
+    model.attach(grid);
+  }
+
+  db::RecordSet records;
+  Bindings bindings;
+  RecordSetModel model;
+  QTableView* view = nullptr;
 };
 
 }  // namespace ui

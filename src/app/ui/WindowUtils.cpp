@@ -1,12 +1,19 @@
 #include "app/ui/WindowUtils.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QRegularExpression>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTableView>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "base/TestoMostrabile.h"
 
@@ -32,7 +39,36 @@ class ResizeFollower : public QObject {
   std::function<void(QSize)> place_;
 };
 
+// Ctrl+Tab and Ctrl+Shift+Tab handed on as Tab and Shift+Tab, which move the focus.
+class TabSenzaCtrl : public QObject {
+ public:
+  explicit TabSenzaCtrl(QWidget& grid) : QObject(&grid) { grid.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
+    if (!(key->modifiers() & Qt::ControlModifier)) return false;
+    QKeyEvent tab(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ControlModifier);
+    QCoreApplication::sendEvent(watched, &tab);
+    return true;
+  }
+};
+
 }  // namespace
+
+QString primaCellaCopiata() {
+  QString testo = QApplication::clipboard()->text();
+  const qsizetype fine = testo.indexOf(QRegularExpression(QStringLiteral("[\t\r\n]")));
+  if (fine >= 0) testo.truncate(fine);
+  return testo;
+}
+
+void tabEsceDallaGriglia(QAbstractItemView& grid) {
+  grid.setTabKeyNavigation(false);
+  new TabSenzaCtrl(grid);
+}
 
 void followResize(QWidget& area, std::function<void(QSize)> place) {
   place(area.size());
@@ -81,18 +117,137 @@ QFont fixedPitchFont(double pointSize) {
   return font;
 }
 
+int larghezzaTitolo(const QString& title) {
+  // The desktops' title bars use a bold face of about the program's size.
+  QFont font = QApplication::font();
+  font.setBold(true);
+  const QString nome = QGuiApplication::applicationDisplayName();
+  const QString mostrato = nome.isEmpty() || title.endsWith(nome) ? title : title + QStringLiteral(" \u2014 ") + nome;
+  constexpr int kPulsanti = 120;  // the icon and the close, minimise and maximise boxes
+  return QFontMetrics(font).horizontalAdvance(mostrato) + kPulsanti;
+}
+
+namespace {
+
+void allargaPerTitolo(QWidget& window) {
+  const int larghezza = larghezzaTitolo(window.windowTitle());
+  if (window.minimumWidth() == window.maximumWidth()) {
+    if (window.width() < larghezza) window.setFixedWidth(larghezza);
+    return;
+  }
+  window.setMinimumWidth(std::max(window.minimumWidth(), larghezza));
+  if (window.width() < larghezza) window.resize(larghezza, window.height());
+}
+
+// Each new title of the window fitted as it comes.
+class TitoloIntero : public QObject {
+ public:
+  explicit TitoloIntero(QWidget& window) : QObject(&window) {
+    setObjectName(QStringLiteral("TitoloIntero"));
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange) allargaPerTitolo(*static_cast<QWidget*>(watched));
+    return false;
+  }
+};
+
+}  // namespace
+
+void titoloIntero(QWidget& window) {
+  allargaPerTitolo(window);
+  if (window.findChild<TitoloIntero*>(QStringLiteral("TitoloIntero"), Qt::FindDirectChildrenOnly) == nullptr) {
+    new TitoloIntero(window);
+  }
+}
+
 void centreOnScreen(QWidget& window) {
   const QRect screen = window.screen()->geometry();
   window.move(screen.x() + (screen.width() - window.width()) / 2,
               screen.y() + (screen.height() - window.height()) / 2);
 }
 
+namespace {
+
+// The marks a window's controls carry.
+constexpr const char* kRaggiungibile = "brelvoxRaggiungibile";
+constexpr const char* kInPrimoPiano = "brelvoxInPrimoPiano";
+// Pixels kept between a window and a control it leaves reachable.
+constexpr int kDistacco = 6;
+
+void inPrimoPiano(QWidget& window, bool sopra) {
+  if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == sopra) return;
+  setFlagsKeepingVisibility(window, window.windowFlags().setFlag(Qt::WindowStaysOnTopHint, sopra));
+}
+
+// The controls to leave reachable of the windows shown other than `window`, on the screen.
+std::vector<QRect> controlliRaggiungibili(const QWidget& window) {
+  std::vector<QRect> riservati;
+  for (QWidget* altra : QApplication::topLevelWidgets()) {
+    if (altra == &window || !altra->isVisible() || altra->isMinimized()) continue;
+    for (QWidget* c : altra->findChildren<QWidget*>()) {
+      if (!c->property(kRaggiungibile).toBool() || !c->isVisible()) continue;
+      riservati.push_back(
+          QRect(c->mapToGlobal(QPoint(0, 0)), c->size()).adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco));
+    }
+  }
+  return riservati;
+}
+
+QRect cornice(const QWidget& window, QPoint at) {
+  const QSize size = window.isVisible() ? window.frameGeometry().size() : window.size();
+  return QRect(at, size);
+}
+
+bool libero(const QRect& posto, const std::vector<QRect>& riservati) {
+  return std::none_of(riservati.begin(), riservati.end(), [&](const QRect& r) { return r.intersects(posto); });
+}
+
+}  // namespace
+
 void MettiInPrimoPiano(QWidget& window) {
-  setFlagsKeepingVisibility(window, window.windowFlags() | Qt::WindowStaysOnTopHint);
+  window.setProperty(kInPrimoPiano, true);
+  inPrimoPiano(window, true);
   window.move(10, 10);
+  // Small windows: the design's widths cut their titles on the desktop's bar.
+  titoloIntero(window);
+}
+
+void lasciaRaggiungibile(QWidget& control) { control.setProperty(kRaggiungibile, true); }
+
+QPoint postoLibero(const QWidget& window, QPoint preferito) {
+  const std::vector<QRect> riservati = controlliRaggiungibili(window);
+  if (libero(cornice(window, preferito), riservati)) return preferito;
+  const QRect schermo = window.screen()->availableGeometry();
+  // Below each control, or to its right; the nearest first, lower before further right.
+  std::vector<QPoint> posti;
+  for (const QRect& r : riservati) {
+    posti.emplace_back(preferito.x(), r.bottom() + 1);
+    posti.emplace_back(r.right() + 1, preferito.y());
+    for (const QRect& sotto : riservati) posti.emplace_back(r.right() + 1, sotto.bottom() + 1);
+  }
+  std::sort(posti.begin(), posti.end(),
+            [&](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); });
+  for (QPoint p : posti) {
+    const QRect posto = cornice(window, p);
+    // Wider than the screen's room to its right: as far left as it goes.
+    if (posto.right() > schermo.right()) p.setX(std::max(schermo.left(), schermo.right() + 1 - posto.width()));
+    const QRect spostato = cornice(window, p);
+    if (spostato.bottom() <= schermo.bottom() && libero(spostato, riservati)) return p;
+  }
+  return preferito;
 }
 
 void showInFront(QWidget& window) {
+  for (QWidget* altra : QApplication::topLevelWidgets()) {
+    if (altra != &window && altra->isVisible() && altra->property(kInPrimoPiano).toBool()) inPrimoPiano(*altra, false);
+  }
+  if (window.property(kInPrimoPiano).toBool()) {
+    inPrimoPiano(window, true);
+    window.move(postoLibero(window, window.pos()));
+  }
   window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   window.show();
   window.raise();

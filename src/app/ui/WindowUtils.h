@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QFont>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <functional>
 
+class QAbstractItemView;
 class QTableView;
 class QWidget;
 
@@ -21,16 +23,47 @@ QRect twipsRect(int left, int top, int width, int height);
 // and maximise buttons (the close box stays).
 void setFixedBorder(QWidget& window, QSize size);
 
+// The width a window needs to show its whole title on the title bar: the
+// title as the desktop shows it, followed by the program's name, and room
+// for the bar's buttons.
+int larghezzaTitolo(const QString& title);
+// The window made at least that wide (its least width too, unless fixed),
+// now and at each change of its title.
+void titoloIntero(QWidget& window);
+
 // left = (screen width - window width) / 2, top likewise.
 void centreOnScreen(QWidget& window);
 
 // The last load step of the small editors: top-most, moved to the screen
-// position (10, 10), size kept.
+// position (10, 10), size kept, as wide as its title. Such a window is kept on top while it is in
+// front: showInFront places it where it covers no control marked
+// lasciaRaggiungibile, and gives way (stops being top-most) when another
+// window is brought to the front.
 void MettiInPrimoPiano(QWidget& window);
 
+// A control that the windows kept on top never cover when they are brought
+// to the front (the structure window's menu bar and buttons, the job list's
+// "Progetto"), as long as the control shows.
+void lasciaRaggiungibile(QWidget& control);
+
+// Where `window` (its frame's size) covers none of the controls marked
+// lasciaRaggiungibile of the other windows shown: `preferito` when it is
+// clear, else the nearest place below or to the right of those controls
+// within the screen; `preferito` when there is none.
+QPoint postoLibero(const QWidget& window, QPoint preferito);
+
 // Shown, restored when minimised (a maximised window stays maximised), raised
-// above the other windows and made the active one, with the focus.
+// above the other windows and made the active one, with the focus. A window
+// kept on top (MettiInPrimoPiano) is top-most again and, where it would
+// cover a control to be left reachable, placed clear of it; every other
+// window kept on top gives way to this one.
 void showInFront(QWidget& window);
+
+// Tab and Shift+Tab, also with Ctrl, take the focus from the grid to the
+// window's next or previous control, as from any other control: the grid's
+// cells are walked by the arrows, and what is typed after a focus key never
+// lands in a cell the key moved to.
+void tabEsceDallaGriglia(QAbstractItemView& grid);
 
 // The fixed-pitch face of listings on screen and on paper (in place of Courier New).
 QFont fixedPitchFont(double pointSize);
@@ -38,6 +71,10 @@ QFont fixedPitchFont(double pointSize);
 // Among the view's columns first..end-1, the one that shows nearest `column`:
 // itself, else the first to its right, else the first to its left; -1 when none shows.
 int nearestShownColumn(const QTableView& view, int column, int first, int end);
+
+// What Ctrl+V puts into one grid cell: the clipboard's text up to its first
+// tab or line end, the first of the cells copied from a sheet.
+QString primaCellaCopiata();
 
 // Controls placed by hand in `area` follow its size: `place` runs now with
 // the area's size and again at each of its resizes.

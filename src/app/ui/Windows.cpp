@@ -4,7 +4,22 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/ui/Dialogs.h"
+
 namespace ui {
+
+bool salvareLeModifiche(Dialogs& dialogs, const std::function<bool()>& salva, const std::function<void()>& scarta) {
+  switch (dialogs.askYesNoCancel(QStringLiteral("Salvare le modifiche?"), defaultTitle(), Icon::Question)) {
+    case Answer::Yes:
+      return salva();
+    case Answer::No:
+      scarta();
+      return true;
+    case Answer::Cancel:
+      break;
+  }
+  return false;
+}
 
 WindowSlots::~WindowSlots() {
   while (!loaded_.empty()) {
@@ -45,26 +60,31 @@ void WindowSlots::addLoadHook(std::type_index type, std::function<void(QWidget&)
   loadHooks_[type].push_back(std::move(hook));
 }
 
-void WindowSlots::unload(std::type_index type) {
-  if (QWidget* widget = find(type)) unloadWidget(widget);
+bool WindowSlots::unload(std::type_index type) {
+  QWidget* widget = find(type);
+  return widget == nullptr || unloadWidget(widget, true);
 }
 
-void WindowSlots::unloadWidget(QWidget* widget) {
+bool WindowSlots::unloadWidget(QWidget* widget, bool ask) {
   auto it = findWidget(widget);
-  if (it == loaded_.end()) return;
-  it->hooks->commitPending();
-  // The commit may have reported through a box whose handlers unloaded it already.
+  if (it == loaded_.end()) return true;
+  if (ask && !it->hooks->confirmLeave()) return false;
+  // The question and the commit may report through a box whose handlers unloaded it already.
   it = findWidget(widget);
-  if (it == loaded_.end()) return;
+  if (it == loaded_.end()) return true;
+  it->hooks->commitPending();
+  it = findWidget(widget);
+  if (it == loaded_.end()) return true;
   it->hooks->unloading();
   it = findWidget(widget);
-  if (it == loaded_.end()) return;
+  if (it == loaded_.end()) return true;
   widget->hide();
   loaded_.erase(it);
   widget->removeEventFilter(this);
   std::erase_if(unloaded_, [](const QPointer<QWidget>& w) { return w.isNull(); });
   unloaded_.emplace_back(widget);
   widget->deleteLater();
+  return true;
 }
 
 void WindowSlots::forEachLoaded(const std::function<void(QWidget&, RegisteredWindow&)>& hook) {
@@ -75,6 +95,20 @@ void WindowSlots::forEachLoaded(const std::function<void(QWidget&, RegisteredWin
     auto it = findWidget(widget.data());
     if (widget && it != loaded_.end()) hook(*it->widget, *it->hooks);
   }
+}
+
+bool WindowSlots::confirmAllLeave() {
+  bool agreed = true;
+  forEachLoaded([&](QWidget&, RegisteredWindow& w) { agreed = agreed && w.confirmLeave(); });
+  return agreed;
+}
+
+bool WindowSlots::confirmJobLeave() {
+  bool agreed = true;
+  forEachLoaded([&](QWidget&, RegisteredWindow& w) {
+    if (w.jobBinding() != RegisteredWindow::JobBinding::None) agreed = agreed && w.confirmLeave();
+  });
+  return agreed;
 }
 
 void WindowSlots::commitAllPending() {
@@ -93,7 +127,8 @@ void WindowSlots::openJobChanged(bool jobOpen) {
   // job's rows reaches one of them still holding the other job's.
   forEachLoaded([&](QWidget& widget, RegisteredWindow& w) {
     const Binding binding = w.jobBinding();
-    if (binding == Binding::Unload || (binding == Binding::Reread && !jobOpen)) unloadWidget(&widget);
+    // What is typed in them has been settled already (confirmJobLeave), or belongs to no job now.
+    if (binding == Binding::Unload || (binding == Binding::Reread && !jobOpen)) unloadWidget(&widget, false);
   });
   forEachLoaded([](QWidget&, RegisteredWindow& w) {
     if (w.jobBinding() == Binding::Reread || w.jobBinding() == Binding::Forget) w.openJobChanged();
@@ -116,7 +151,10 @@ void WindowSlots::tellRowsChanged() {
 bool WindowSlots::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Close) {
     auto it = findWidget(watched);
-    if (it != loaded_.end() && it->hooks->closeBoxUnloads()) unloadWidget(it->widget);
+    if (it != loaded_.end() && it->hooks->closeBoxUnloads() && !unloadWidget(it->widget, true)) {
+      event->ignore();  // the window stays, what is typed in it kept
+      return true;
+    }
   }
   return false;
 }

@@ -14,7 +14,17 @@
 
 namespace ui {
 
+class Dialogs;
 class WindowSlots;
+
+// The question of a window about to drop what the user typed in it and has
+// not saved (the window closed, another job, frame, storey or column
+// chosen): "Salvare le modifiche?" with Sì, No and Annulla. Sì saves it
+// (`salva`: false when the save was refused, which it has told), No drops it
+// (`scarta`). True when the window may go on, what was typed saved or
+// dropped; false when it stays as it is, what was typed kept (Annulla, or
+// the save refused).
+bool salvareLeModifiche(Dialogs& dialogs, const std::function<bool()>& salva, const std::function<void()>& scarta);
 
 // What the registry needs of a window besides being a top-level QWidget. A
 // window class derives from its Qt class first, then from this:
@@ -37,6 +47,12 @@ class RegisteredWindow {
   // Run once right after construction, the window still hidden: centring,
   // MettiInPrimoPiano, initial texts, design record sources.
   virtual void load() {}
+  // Before the window goes (its unload, the program's end) or the open job
+  // changes: a window that would drop what the user typed and has not saved
+  // asks first (salvareLeModifiche). False when the user keeps it there
+  // (Annulla, or its save refused): the window stays, and neither its unload
+  // nor the change of job nor the end of the program happens.
+  virtual bool confirmLeave() { return true; }
   // Stores what the user typed and is still pending; run by unload and before
   // the program ends. Reports a refused value itself.
   virtual void commitPending() {}
@@ -78,7 +94,11 @@ class WindowSlots : public QObject {
   // Registers the window, then runs its load step and the load hooks of its type.
   void add(std::type_index type, QWidget* widget, RegisteredWindow* hooks);
   void addLoadHook(std::type_index type, std::function<void(QWidget&)> hook);
-  void unload(std::type_index type);
+  // False when the window stays (confirmLeave).
+  bool unload(std::type_index type);
+  // Every loaded window, or every one bound to the open job, agrees to go (confirmLeave).
+  bool confirmAllLeave();
+  bool confirmJobLeave();
   void commitAllPending();
   // Every loaded window bound to the open job stores what the user typed in it.
   void commitJobPending();
@@ -99,7 +119,8 @@ class WindowSlots : public QObject {
     RegisteredWindow* hooks;
   };
   std::vector<Slot>::iterator findWidget(const QObject* widget);
-  void unloadWidget(QWidget* widget);
+  // `ask`: the window may first ask about what is typed in it, and stay.
+  bool unloadWidget(QWidget* widget, bool ask);
   // Runs `hook` on every window loaded now that is still loaded when its turn comes.
   void forEachLoaded(const std::function<void(QWidget&, RegisteredWindow&)>& hook);
   void tellRowsChanged();
@@ -147,12 +168,18 @@ class Windows {
 
   // Commits the window's pending edits, hides it and frees its slot; the
   // window is deleted by the event loop, so it may unload itself from its own
-  // handlers. Nothing happens when it is not loaded.
+  // handlers. Nothing happens when it is not loaded. False when the window
+  // stays, the user keeping what is typed in it (RegisteredWindow::confirmLeave).
   template <class W>
-  void unload() {
-    slots_.unload(typeid(W));
+  bool unload() {
+    return slots_.unload(typeid(W));
   }
 
+  // Before the program ends or the open job changes: every loaded window (or
+  // every one bound to the job) agrees to drop what is typed in it; false
+  // when one stays (RegisteredWindow::confirmLeave).
+  bool confirmAllLeave() { return slots_.confirmAllLeave(); }
+  bool confirmJobLeave() { return slots_.confirmJobLeave(); }
   // Before the program ends: every loaded window stores its pending edits.
   void commitAllPending() { slots_.commitAllPending(); }
   // Before the open job changes or goes: what was typed in its windows goes to it.

@@ -20,6 +20,7 @@
 #include "app/job/NewJob.h"
 #include "app/job/Sources.h"
 #include "app/ui/EditorCellaGriglia.h"
+#include "app/ui/FieldBinding.h"
 #include "app/ui/FlexGrid.h"
 #include "app/ui/WindowUtils.h"
 #include "app/wizard/DatiStrutt.h"
@@ -152,8 +153,6 @@ ui::FlexGrid* flexGrid(QWidget* parent, int index, int fixedCols, const QRect& p
   return grid;
 }
 
-std::optional<double> numero(const QString& text) { return db::parseTyped(text.toStdString()); }
-
 int valoreScelto(const QListWidget* list) { return list->currentItem() ? list->currentItem()->text().toInt() : 0; }
 
 // A generated table: the header row, then the rows.
@@ -215,7 +214,7 @@ NewStrutt::NewStrutt(context::AppContext& context)
   buildPaginaSchema(ssTab1_->widget(2));
   for (int i = 0; i < 4; ++i) {
     editors_[std::size_t(i)] =
-        new ui::EditorCellaGriglia(grid(i), QStringLiteral("Text(%1)").arg(i), ui::EditorCellaGriglia::Keys::None);
+        new ui::EditorCellaGriglia(grid(i), QStringLiteral("Text(%1)").arg(i));
     editors_[std::size_t(i)]->setControllo(
         [this, i](int r, int c, const QString& text) { return cellaAccettata(i, r, c, text); });
   }
@@ -651,13 +650,13 @@ void NewStrutt::creaFiliPilastri() {
     std::string perche;
     if (inputs[k].positive) {
       // A spacing: a number above 0.
-      v = numero(inputs[k].text);
+      v = ui::typedNumber(inputs[k].text);
       perche = v ? db::boxText(*v) + " non è maggiore di 0" : db::notANumber(t);
       if (v && *v <= 0) v.reset();
     } else {
       // The first lines' coordinates, read as the columns' are.
       const CellaLetta letta = leggiCoordinata(t, k == 0);
-      if (letta.testo) v = numero(QString::fromStdString(*letta.testo));
+      if (letta.testo) v = db::parseTyped(*letta.testo);
       perche = letta.perche;
     }
     if (!v) {

@@ -35,7 +35,7 @@ EsitoAnalisi calcolaDatiTelaio(const GriglieTelaio& griglie, const std::filesyst
   try {
     creaFileTelaio(griglie, cartella);
     lista.pulisci();
-    const std::optional<double> e = db::parseLocale(griglie.moduloElastico);
+    const std::optional<double> e = db::parseTyped(griglie.moduloElastico);
     if (!e || *e <= 0) throw RifiutoBanco("modulo elastico non ammissibile");
     aggiungi(lista, righeTitolo());
 

@@ -125,7 +125,7 @@ DiagrTel::DiagrTel(context::AppContext& context) : context_(context) {
     g->setCols(15);
     grid_[std::size_t(i)] = g;
     editor_[std::size_t(i)] =
-        new ui::EditorCellaGriglia(*g, QStringLiteral("Text(%1)").arg(i), ui::EditorCellaGriglia::Keys::Navigation);
+        new ui::EditorCellaGriglia(*g, QStringLiteral("Text(%1)").arg(i));
   }
 
   picture1_ = new ui::DrawingSurface(central);
@@ -276,7 +276,7 @@ bool DiagrTel::verificaDatiTelaio() {
 // ---- diagrams ----
 
 std::optional<double> DiagrTel::scala(const char* nome) {
-  const std::optional<double> v = db::parseLocale(box(nome).text().toStdString());
+  const std::optional<double> v = db::parseTyped(box(nome).text().toStdString());
   if (v && *v != 0) return v;
   context_.dialogs().info(QStringLiteral("Valore non valido: ") + QString::fromUtf8(casella(nome).didascalia) +
                               QStringLiteral("."),

@@ -24,8 +24,8 @@ std::string cella(const std::vector<std::string>& riga, int colonna) {
 MassimiCoordinate calcolaMaxCoordinate(const std::vector<std::vector<std::string>>& nodi) {
   MassimiCoordinate m;
   for (const auto& riga : nodi) {
-    m.maxX = std::max(m.maxX, db::parseLocale(cella(riga, colonna::kXnodo)).value_or(0));
-    m.maxY = std::max(m.maxY, db::parseLocale(cella(riga, colonna::kYnodo)).value_or(0));
+    m.maxX = std::max(m.maxX, db::parseTyped(cella(riga, colonna::kXnodo)).value_or(0));
+    m.maxY = std::max(m.maxY, db::parseTyped(cella(riga, colonna::kYnodo)).value_or(0));
   }
   return m;
 }
@@ -98,7 +98,7 @@ std::vector<PrimitivaDiagramma> diagrammaTelaio(const std::filesystem::path& car
 std::optional<PosizioniCarico> posizioniCaricoAsta(const std::vector<std::string>& riga, double altezzaStriscia) {
   double coord[4];
   for (int i = 0; i < 4; ++i) {
-    const std::optional<double> v = db::parseLocale(cella(riga, 6 + i));
+    const std::optional<double> v = db::parseTyped(cella(riga, 6 + i));
     if (!v) return std::nullopt;
     coord[i] = *v;
   }

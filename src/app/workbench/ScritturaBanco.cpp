@@ -20,7 +20,7 @@ struct Griglia {
     const std::vector<std::string>& riga = righe[r];
     const std::string testo = std::size_t(c) < riga.size() ? riga[std::size_t(c)] : std::string();
     if (vuotoZero && db::isBlank(testo)) return 0;
-    if (std::optional<double> x = db::parseLocale(testo)) return *x;
+    if (std::optional<double> x = db::parseTyped(testo)) return *x;
     throw RifiutoBanco(std::string("valore non numerico nella griglia ") + nome + ", riga " + std::to_string(r + 1) +
                        ", colonna " + colonna);
   }

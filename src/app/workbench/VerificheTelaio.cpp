@@ -44,11 +44,11 @@ std::optional<RisposteVerifica> chiediRisposte(const DomandaTesto& domanda, std:
   };
   auto numero = [&](const std::string& prompt, bool zeroAmmesso) -> std::optional<double> {
     auto valida = [&](const std::string& t) {
-      const std::optional<double> x = db::parseLocale(t);
+      const std::optional<double> x = db::parseTyped(t);
       return x && (zeroAmmesso ? *x >= 0 : *x > 0);
     };
     const std::optional<std::string> t = chiedi(prompt, valida);
-    return t ? db::parseLocale(*t) : std::nullopt;
+    return t ? db::parseTyped(*t) : std::nullopt;
   };
   auto righe = [&](const std::string& prompt) -> std::optional<std::int64_t> {
     auto valida = [](const std::string& t) {

@@ -33,9 +33,9 @@ namespace {
 
 // Line 1 of the input open as `ingresso`, as the field reader sees it (false
 // for no data), read through a descriptor of its own; the input is then back
-// at its start. A read that fails, or that descriptor not had (no descriptor
-// left), throws base::ErroreLettura: no answer, rather than a line taken
-// for empty.
+// at its start. A read or the seek back that fails, or that descriptor not
+// had (no descriptor left), throws base::ErroreLettura: no answer, rather
+// than a line taken for empty or a run on the rest of the input.
 bool primaRiga(int ingresso, std::string& riga) {
   riga.clear();
   bool letta = false;
@@ -46,7 +46,9 @@ bool primaRiga(int ingresso, std::string& riga) {
     LettoreDati dati(in);
     letta = dati.leggiRigaIntera(riga);
   }
-  ::lseek(ingresso, 0, SEEK_SET);
+  // Back at the start, or the run would read the input from where line 1
+  // left it and call it incomplete.
+  if (::lseek(ingresso, 0, SEEK_SET) != 0) base::letturaFallita({}, errno);
   return letta;
 }
 
@@ -249,7 +251,11 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
   base::FileAperto input = base::apriFileRegolare(FileInp);
   if (!input.valido()) return rifiuta(input.file.string(), base::motivoApertura(input));
   file.ingresso = std::move(input.fd);
-  if (FileOut.empty()) FileOut = NomeFileOutput(FileInp);
+  if (FileOut.empty()) {
+    // A descriptor's name (/dev/stdin) is no file's: a name made from it would be a new file in /dev or /proc.
+    if (input.ereditato >= 0) return rifiuta(FileInp, kIngressoSenzaNome);
+    FileOut = NomeFileOutput(FileInp);
+  }
   // Walked once: the run writes the report where this check looked, whatever
   // the names of the path come to name meanwhile. Nothing is created or
   // emptied here: a report already there stays whole until a whole new one

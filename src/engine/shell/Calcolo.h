@@ -19,6 +19,10 @@ inline constexpr const char* kTitoloErroreFile = "Errore nell'aperture dei files
 inline constexpr const char* kTestoErroreFile =
     "Attenzione si è verificato un errore nell'accesso o nella lettura dei files di input o di "
     "output: impossibile effettuare il calcolo";
+// Why an input named by a descriptor the program was started with
+// (/dev/stdin) gives no report name of its own.
+inline constexpr const char* kIngressoSenzaNome =
+    "is an open descriptor, whose name gives no report name: name the report (/OUT=)";
 // Box of a program that this build does not hold.
 inline constexpr const char* kTitoloTipologia = "Tipologia del file di input";
 // Box of a run that the memory could not hold (title kNomeApplicazione).
@@ -108,8 +112,10 @@ struct FileVerificati {
 // File check: true when the run may go on. The input must be an existing,
 // non-empty regular file, opened without waiting (a FIFO) and checked on the
 // descriptor it gave, which `file.ingresso` then holds; an empty FileOut
-// becomes NomeFileOutput(FileInp); the report's path is walked once
-// (base::cammina, links followed under its rule) into `file.report`, and
+// becomes NomeFileOutput(FileInp), unless the input is a descriptor the
+// program was started with (kIngressoSenzaNome); the report's path is
+// walked once (base::cammina, links followed under its rule) into
+// `file.report`, and
 // must not reach the input (same name letter case aside, or the same file).
 // It must reach a regular file the user may write, or nothing yet (a FIFO
 // would wait for a reader, a device is no report), in a folder where the user
@@ -118,8 +124,9 @@ struct FileVerificati {
 // report in place leaves no new file. On refusal `motivo` says which file (a
 // link refused on the way names itself) and why: the system's text ("No such
 // file or directory" also for a dangling link, "Is a directory", "Permission
-// denied", "Bad file descriptor", that of a read of line 1 that failed) or
-// "is empty", base::kNonFileRegolare, "is the input file".
+// denied", "Bad file descriptor", that of a read of line 1, or of the seek
+// back to its start, that failed) or "is empty", base::kNonFileRegolare, "is
+// the input file", kIngressoSenzaNome.
 bool VerificaFile(const std::string& FileInp, std::string& FileOut);
 bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo);
 bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo, FileVerificati& file);

@@ -91,7 +91,7 @@ class Esecuzione {
   // The report, whole, in place of impostazioni.FileOut (flushed to the disk
   // first); the failure, with FileOut and the reason, leaves FileOut as it
   // was. A run over the caller's streams has nothing to put in place.
-  std::optional<base::ErroreFile> confermaReport();
+  [[nodiscard]] std::optional<base::ErroreFile> confermaReport();
 
   // The folder of the run's temporary files (CartellaTemp, or the system's
   // temporary folder), held open for the length of the run; throws

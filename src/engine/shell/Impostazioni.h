@@ -94,10 +94,10 @@ std::filesystem::path FileIniUtente();
 // altri utenti", "la cartella <folder> appartiene a un altro utente", "la
 // cartella <folder> può essere modificata da altri utenti", or the link
 // refused on the way, "Permission denied"), for the caller to say.
-std::optional<base::ErroreFile> LeggiFileIni(ImpostazioniCalcolo& impostazioni,
-                                             const std::string& PercorsoApplicazione,
-                                             CampiImpostati* impostati = nullptr,
-                                             std::vector<base::ErroreFile>* scartati = nullptr);
+[[nodiscard]] std::optional<base::ErroreFile> LeggiFileIni(ImpostazioniCalcolo& impostazioni,
+                                                           const std::string& PercorsoApplicazione,
+                                                           CampiImpostati* impostati = nullptr,
+                                                           std::vector<base::ErroreFile>* scartati = nullptr);
 
 // Applies the command-line switches, given as the argv tokens after the
 // program name. Names match case-insensitively as whole tokens: /OR /NOR /RIG

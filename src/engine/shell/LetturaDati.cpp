@@ -1,11 +1,13 @@
 #include "engine/shell/LetturaDati.h"
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <utility>
 
+#include "base/FlussoDescrittore.h"
 #include "engine/shell/EsecuzioneInterrotta.h"
 #include "engine/shell/Testo.h"
 
@@ -90,7 +92,8 @@ double LettoreDati::campiPossibili() {
   const std::streampos qui = buf->pubseekoff(0, std::ios::cur, std::ios::in);
   if (qui == std::streampos(-1)) return std::numeric_limits<double>::infinity();
   const std::streampos fine = buf->pubseekoff(0, std::ios::end, std::ios::in);
-  buf->pubseekpos(qui, std::ios::in);
+  // Not back where it was, the reader would go on from the end and call the data incomplete.
+  if (buf->pubseekpos(qui, std::ios::in) != qui) base::letturaFallita({}, EIO);
   if (fine == std::streampos(-1)) return std::numeric_limits<double>::infinity();
   return campi + static_cast<double>(fine - qui) + 1;
 }

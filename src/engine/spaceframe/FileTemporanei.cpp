@@ -137,8 +137,9 @@ int DepositoTemporaneo::fd(std::string_view file) {
 
 void DepositoTemporaneo::svuota() {
   ++generazione_;
-  // A file that cannot be emptied only grows: the next parts go after the old ones.
-  if (fd_.valido() && ::ftruncate(fd_.fd(), 0) == 0) ::lseek(fd_.fd(), 0, SEEK_SET);
+  // Each part is written from the end its own seek finds (apriParteScrittura):
+  // a file that cannot be emptied only grows, the next parts after the old ones.
+  if (fd_.valido() && ::ftruncate(fd_.fd(), 0) != 0) return;
 }
 
 FileTemporaneo::FileTemporaneo(engine::Esecuzione& run, int numero, std::string nome)

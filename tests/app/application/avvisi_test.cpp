@@ -62,7 +62,8 @@ class AvvisiTest : public modeltest::ModelTest {
 
 TEST_F(AvvisiTest, TheFramesGridShowsTheBeamEditorsLoadAndSavesOverIt) {
   apriTelai();
-  dialogs.expectInput(QString(), QStringLiteral("25"), QStringLiteral("Introdurre Carico Verticale."));
+  dialogs.expectInput(editors::frmTrave::domandaCarico(), QStringLiteral("25"),
+                      QStringLiteral("Introdurre Carico Verticale."));
   travi().impostaCaricoVerticale();
   avvisi();
   EXPECT_EQ("25", griglia().text(1, kCarico));
@@ -212,7 +213,11 @@ TEST_F(AvvisiTest, TheEditorsShowAColumnDeletionAndTakeAnEditAfterIt) {
   editors::SelPil& selPil = context.windows().get<editors::SelPil>();
   selPil.addColumn(2);
   selPil.listaPilastriDaEliminare()->setCurrentRow(0);
-  dialogs.expectYesNo(QStringLiteral("Eliminare il Pilastro N° 2 dalla Pianta ?"), true);
+  dialogs.expectYesNo(
+      QStringLiteral("Eliminare il Pilastro N° 2 dalla Pianta ?\n\nIl pilastro sarà eliminato da tutti i piani, con le "
+                     "travi e le campate dei telai che vi arrivano; i pilastri seguenti saranno "
+                     "rinumerati."),
+      true);
   selPil.eliminaPilastro();
   avvisi();
   EXPECT_EQ(QStringList({"1", "2", "3"}), colonna(pilastri(), kNumPilastro));

@@ -29,9 +29,9 @@
 #include "support/FifoTenuta.h"
 #include "support/db/AltroProgramma.h"
 #include "support/qt/AttesaBloccoProva.h"
+#include "support/qt/Fotografia.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/TastiGriglia.h"
-#include "support/qt/TestArtifacts.h"
 
 namespace {
 
@@ -665,10 +665,17 @@ TEST_F(GestCantiereTest, ExitAnsweredYesStoresPendingEditsThenQuits) {
   rename(0, "Alfa 2");
   piani().showForStorey(alfa, 1);
   type(control<QLineEdit>(piani(), "Text3"), "3,5");
-  type(control<QLineEdit>(piani(), "Text19"), "abc");  // refused: reported, the quit goes on
+  type(control<QLineEdit>(piani(), "Text19"), "abc");
 
+  // What is typed in the floor window is asked about: saved, the refused
+  // value keeps the program going, to be put right; dropped, the program ends.
   dialogs.expectYesNo(kVoleteUscire, true);
+  dialogs.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), ui::Answer::Yes);
   dialogs.expectInfo(modeltest::refused("Modulo di Elasticità (N/mm^2)", "\"abc\" non è un numero"));
+  EXPECT_FALSE(programEnds([this] { click(lista(), "SSCommand10"); }));
+  EXPECT_EQ("abc", control<QLineEdit>(piani(), "Text19")->text());
+  dialogs.expectYesNo(kVoleteUscire, true);
+  dialogs.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), ui::Answer::No);
   EXPECT_TRUE(programEnds([this] { click(lista(), "SSCommand10"); }));
   EXPECT_EQ("Alfa 2", storedName(alfa));
   db::RecordSet storey(db(), {"Piano", {{{"NumCantiere", db::Op::Eq, alfa}}}, {{"NumPiano", false}}});
@@ -814,11 +821,11 @@ TEST_F(GestCantiereTest, Screenshot) {
   lista().show();
   QEnterEvent pointerOnGrid(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));  // the longest hint
   QCoreApplication::sendEvent(grid(), &pointerOnGrid);
-  const QString path = testsupport::testArtifactPath("gestcantiere.png");
-  ASSERT_TRUE(lista().grab().save(path));
-  QImage image(path);
-  ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(lista().size(), image.size());
+  // The picture shows the three jobs, the hint and every caption.
+  const QImage foto = testsupport::fotografa(lista(), "gestcantiere.png");
+  EXPECT_EQ(lista().size(), foto.size());
+  testsupport::expectTestiMostrati(foto, lista());
+  testsupport::expectRigheMostrate(foto, lista(), *grid(), 3);
 }
 
 }  // namespace

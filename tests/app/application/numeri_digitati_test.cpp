@@ -56,6 +56,7 @@ Atteso comune(const std::string& testo) {
   return attesi.at(testo);
 }
 
+const QString kSalvare = QStringLiteral("Salvare le modifiche?");
 const QString kApertura = QStringLiteral(
     "Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti interessati della carpenteria in "
     "esame");
@@ -114,6 +115,11 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
 
   editors::FrmPiano* piani = nullptr;
   const auto finestraPiani = [&] {
+    // What the last text left typed there (a refusal) dropped, as the user answers.
+    if (context.windows().isLoaded<editors::FrmPiano>() && this->piani().digitatiDaSalvare()) {
+      dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
+      context.windows().unload<editors::FrmPiano>();
+    }
     piani = &this->piani();
     ASSERT_TRUE(piani->showForStorey(job_, 1));
   };
@@ -161,16 +167,26 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
                      {{"", valore(db::Value())}}});
   caselle.push_back({"floor window, coefficient R",
                      [&] {
-                       job::saveCoefficients(db(), job_, {});
+                       // The last text put back as read, and the window closed: reopened, it
+                       // shows what is stored now.
+                       if (context.windows().isLoaded<editors::FrmPiano>()) {
+                         control<QLineEdit>(*piani, "Text17")
+                             ->setText(QString::fromStdString(
+                                 db::boxText(job::valueOf(context.coefficients().value()[job::Coefficient::R]))));
+                         context.windows().unload<editors::FrmPiano>();
+                       }
+                       job::saveCoefficients(db(), job_, {}, job::readCoefficients(db(), job_));
                        context.loadCoefficients();
                        finestraPiani();
-                       control<QLineEdit>(*piani, "Text17")->setText("1");
                      },
                      [&] { return job::valueOf(job::readCoefficients(db(), job_)[job::Coefficient::R]); },
                      digitaPiani("Text17"),
                      mostratoPiani("Text17"),
                      [&](const std::string& p) { return rifiutato("R", p); },
-                     {{"", valore(db::Value())}}});
+                     {{"", valore(db::Value())},
+                      {"12,5", rifiuto("12,5 è fuori dai limiti ammessi (da 0 a 10)")},
+                      {"12.5", rifiuto("12,5 è fuori dai limiti ammessi (da 0 a 10)")},
+                      {"1e3", rifiuto("1000 è fuori dai limiti ammessi (da 0 a 10)")}}});
   caselle.push_back({"beam editor, load cell",
                      preparaTravi,
                      caricoTrave,
@@ -186,7 +202,8 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
                      preparaTravi,
                      caricoTrave,
                      [&](const QString& t, const std::optional<QString>& r) {
-                       dialogs.expectInput(QString(), t, QStringLiteral("Introdurre Carico Verticale."));
+                       dialogs.expectInput(editors::frmTrave::domandaCarico(), t,
+                                           QStringLiteral("Introdurre Carico Verticale."));
                        if (r) dialogs.expectInfo(*r);
                        travi->findChild<QAction*>("mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
                      },
@@ -271,6 +288,7 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
        [&] {
          db().exec("UPDATE Pilastro SET BarX = 7, BarY = 1 WHERE NumCantiere = ?1 AND NumPilastro = 2", {job_});
          editors::CoordPil& coord = context.windows().get<editors::CoordPil>();
+         if (coord.coordinateDaSalvare()) dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
          coord.start();
          const db::Value id =
              valoreDi("SELECT ID FROM Pilastro WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2");

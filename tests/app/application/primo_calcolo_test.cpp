@@ -1,9 +1,10 @@
-// The README's "A first analysis" followed through the windows, from a fresh
-// data folder to the report, step by step as the README writes it: every
-// text the README quotes in double quotes for a step is looked up in the
-// windows (and boxes) of that step, every value it gives to type is the one
-// typed here, and the lines it quotes for the engine window's end line are
-// the ones shown. A README and windows that part fail here.
+// "A first analysis" (docs/first-analysis.md, the README's first link)
+// followed through the windows, from a fresh data folder to the report, step
+// by step as the document writes it: every text it quotes in double quotes
+// for a step is looked up in the windows (and boxes) of that step, every
+// value it gives to type is the one typed here, and the lines it quotes for
+// the engine window's end line are the ones shown. A document and windows
+// that part fail here.
 //
 // Along the way the pictures of the documents are taken: run by
 // scripts/immagini-documenti.sh with BRELVOX_IMMAGINI naming docs/images/,
@@ -48,16 +49,12 @@
 
 namespace {
 
-// The steps of the README's section: "**N. ...**" opens step N, which runs
-// to the next step; the pictures' lines are left out.
-std::map<int, QString> passiDelReadme() {
-  QFile file(QStringLiteral(BRELVOX_SOURCE_DIR "/README.md"));
+// The steps of the walk: "**N. ...**" opens step N, which runs to the next
+// step; the pictures' lines are left out.
+std::map<int, QString> passiDelPercorso() {
+  QFile file(QStringLiteral(BRELVOX_SOURCE_DIR "/docs/first-analysis.md"));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString readme = QString::fromUtf8(file.readAll());
-  const qsizetype inizio = readme.indexOf(QStringLiteral("\n## A first analysis\n"));
-  EXPECT_GE(inizio, 0);
-  const qsizetype fine = readme.indexOf(QStringLiteral("\n## "), inizio + 1);
-  const QString sezione = readme.mid(inizio, fine - inizio);
+  const QString sezione = QString::fromUtf8(file.readAll());
   std::map<int, QString> passi;
   static const QRegularExpression apertura(QStringLiteral("^\\*\\*(\\d+)\\. "));
   int corrente = 0;
@@ -234,13 +231,19 @@ class PrimoCalcolo : public testsupport::StructureWindowTest<> {
     return t;
   }
 
-  std::map<int, QString> passi = passiDelReadme();
+  std::map<int, QString> passi = passiDelPercorso();
   std::vector<int> verificati;
   testsupport::VisoreRegistrato* visore = nullptr;
 };
 
 TEST_F(PrimoCalcolo, ComeIlReadme) {
   using testsupport::click;
+  // The README leads to the walk before anything else.
+  QFile readme(QStringLiteral(BRELVOX_SOURCE_DIR "/README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QString testa = QString::fromUtf8(readme.readAll()).section(QStringLiteral("\n## "), 0, 0);
+  EXPECT_TRUE(testa.contains(QStringLiteral("](docs/first-analysis.md)")));
+
   const QString nome = QStringLiteral("Scuola");
   ASSERT_TRUE(db().query("SELECT * FROM Cantiere").empty());
 
@@ -308,11 +311,14 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   EXPECT_EQ("0", casellaModulo->text());  // the wizard's, which the pre-check counts as missing
   QTest::keyClick(casellaModulo, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(casellaModulo, modulo);
-  verificaPasso(5, {&struttura, &piani}, {modulo});
+  const QString domanda = QStringLiteral("Salvare le modifiche?");
+  verificaPasso(5, {&struttura, &piani}, {modulo}, {domanda, QStringLiteral("Sì")});
   fotografa(piani, "finestra-piani.png");
+  dialogs.expectYesNoCancel(domanda, ui::Answer::Yes);
   for (QAction* a : piani.findChildren<QAction*>()) {
     if (a->text() == QStringLiteral("Chiudi")) a->trigger();
   }
+  dialogs.verifyAllUsed();
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
 
   // 6. The beams' loads, storey by storey, from the beam editor; the frames window shows them.
@@ -321,7 +327,7 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   const QString carico = QStringLiteral("25");
   for (int piano : {0, 1}) {
     struttura.selectFloor(piano);
-    dialogs.expectInput(QString(), carico, QStringLiteral("Introdurre Carico Verticale."));
+    dialogs.expectInput(editors::frmTrave::domandaCarico(), carico, QStringLiteral("Introdurre Carico Verticale."));
     testsupport::control<QAction>(travi, "mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
     dialogs.verifyAllUsed();
   }
@@ -330,7 +336,7 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   verificaPasso(6, {&struttura, &travi, &telai}, {carico});
   fotografa(telai, "finestra-telai.png");
 
-  // What the README's values give, stored as the windows stored them.
+  // What the walk's values give, stored as the windows stored them.
   EXPECT_EQ((std::vector<db::Value>{30000.0}), db().query("SELECT ModuloElast FROM Cantiere").at(0));
   for (const auto& riga : db().query("SELECT Area, Xm, Ym, WiPiano FROM Piano")) {
     EXPECT_EQ((std::vector<db::Value>{32.0, 5.0, 3.0, 1000.0}), riga);
@@ -366,7 +372,7 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   verificaPasso(9, {&motore});
   salva(testo(relazione.string(), "RISULTATI", 36), "relazione.png");
 
-  // Every step of the README was followed.
+  // Every step of the walk was followed.
   std::vector<int> tutti;
   for (const auto& [n, testo] : passi) tutti.push_back(n);
   EXPECT_EQ(tutti, verificati);

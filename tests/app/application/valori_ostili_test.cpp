@@ -62,10 +62,11 @@ constexpr rlim_t kMemoriaInPiu = rlim_t(1) << 30;
 // tried must work (never be refused). The others may work or be refused by name.
 enum class Senso {
   Testo,   // a text: any
-  Libero,  // a load, a weight, a modulus, a section number, a copy the 3D views rewrite: any number
-  Misura,  // a coordinate, a height, a member's side: NULL, 0, -1 at least
-  Lato,    // a section type's side: NULL (0 and below are refused, as where they are typed)
-  Scala,   // the drawing scale: NULL and what is not above 0 (drawn at 200)
+  Libero,      // a section number, AssRif, a copy the 3D views rewrite: any number
+  Intervallo,  // a load, a weight, an area, a modulus: NULL and 0 at least (outside its range, refused)
+  Misura,      // a coordinate, a height, a member's side: NULL, 0, -1 at least
+  Lato,        // a section type's side: NULL (0 and below are refused, as where they are typed)
+  Scala,       // the drawing scale: NULL (drawn at 200; not above 0 is refused, as where it is typed)
   Numero,  // a storey, column or frame number: NULL where allowed
 };
 
@@ -82,19 +83,19 @@ struct Campo {
 const Campo kCampi[] = {
     {"Cantiere", "Nome", Senso::Testo, false, true, 40},
     {"Cantiere", "Scala", Senso::Scala, false, true},
-    {"Cantiere", "ModuloElast", Senso::Libero, false, true},
+    {"Cantiere", "ModuloElast", Senso::Intervallo, false, true},
     {"Piano", "NumPiano", Senso::Numero, true, false},
     {"Piano", "Alt", Senso::Misura, false, true},
-    {"Piano", "WiPiano", Senso::Libero, false, true},
-    {"Piano", "Area", Senso::Libero, false, true},
+    {"Piano", "WiPiano", Senso::Intervallo, false, true},
+    {"Piano", "Area", Senso::Intervallo, false, true},
     {"Piano", "Xm", Senso::Misura, false, true},
     {"Piano", "Ym", Senso::Misura, false, true},
-    {"Piano", "FxSchemaCaricoCond1", Senso::Libero, false, true},
-    {"Piano", "FySchemaCaricoCond1", Senso::Libero, false, true},
-    {"Piano", "MzSchemaCaricoCond1", Senso::Libero, false, true},
-    {"Piano", "FxSchemaCaricoCond2", Senso::Libero, false, true},
-    {"Piano", "FySchemaCaricoCond2", Senso::Libero, false, true},
-    {"Piano", "MzSchemaCaricoCond2", Senso::Libero, false, true},
+    {"Piano", "FxSchemaCaricoCond1", Senso::Intervallo, false, true},
+    {"Piano", "FySchemaCaricoCond1", Senso::Intervallo, false, true},
+    {"Piano", "MzSchemaCaricoCond1", Senso::Intervallo, false, true},
+    {"Piano", "FxSchemaCaricoCond2", Senso::Intervallo, false, true},
+    {"Piano", "FySchemaCaricoCond2", Senso::Intervallo, false, true},
+    {"Piano", "MzSchemaCaricoCond2", Senso::Intervallo, false, true},
     {"Pilastro", "Piano", Senso::Numero, true, false},
     {"Pilastro", "NumPilastro", Senso::Numero, true, false},
     {"Pilastro", "BarX", Senso::Misura, false, true},
@@ -114,7 +115,7 @@ const Campo kCampi[] = {
     {"Trave", "Presente", Senso::Testo, false, true},
     {"Trave", "NumPil1", Senso::Numero, true, false},
     {"Trave", "NumPil2", Senso::Numero, true, false},
-    {"Trave", "CaricoVert", Senso::Libero, false, true},
+    {"Trave", "CaricoVert", Senso::Intervallo, false, true},
     {"Trave", "AssRif", Senso::Libero, false, true},
     {"Trave", "Dir", Senso::Testo, false, true, 3},
     {"Trave", "BarX1", Senso::Libero, false, true, 0, true},
@@ -188,8 +189,9 @@ bool deveFunzionare(const Campo& c, const db::Value& v) {
   switch (c.senso) {
     case Senso::Testo:
     case Senso::Libero: return true;
+    case Senso::Intervallo: return x == 0;
     case Senso::Misura: return x == 0 || x == -1;
-    case Senso::Scala: return x <= 0;
+    case Senso::Scala: return false;
     case Senso::Numero:
     case Senso::Lato: return false;
   }
@@ -264,6 +266,10 @@ class Risposte : public ui::Dialogs {
   bool message(ui::PromptKind, const QString& text, const QString&, ui::Icon) override {
     riga_("BOX " + text.toStdString());
     return false;
+  }
+  ui::Answer choose(const QString& text, const QString&, ui::Icon) override {
+    riga_("BOX " + text.toStdString());
+    return ui::Answer::Cancel;
   }
   std::optional<QString> input(const QString& prompt, const QString&, const QString&, std::optional<QPoint>,
                                int) override {

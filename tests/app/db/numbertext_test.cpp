@@ -25,7 +25,8 @@ TEST(NumberText, ParseLocaleTakesTheDecimalCommaOnly) {
       {"1E-05", 1e-5},     {"2,5e+3", 2500.0},  {"-,5E1", -5.0},    {"30.000", std::nullopt},
       {"5.5", std::nullopt}, {"3,", 3.0},         {"-1,", -1.0},      {",", std::nullopt}, {"1E", std::nullopt},
       {"abc", std::nullopt}, {"3 5", std::nullopt}, {"", std::nullopt}, {"  ", std::nullopt},
-      {"1,2,3", std::nullopt}, {"1E999", std::nullopt}, {"--1", std::nullopt},
+      {"1,2,3", std::nullopt}, {"1E999", std::nullopt}, {"--1", std::nullopt}, {"1E+", std::nullopt},
+      {"3,e2", 300.0},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);
@@ -125,6 +126,7 @@ TEST(NumberText, PointOnlyReadsTheLeadingNumber) {
       {"", 0},     {"7.", 7},    {"1e3", 1000},  {"1e", 1},     {"-", 0},
       {"12,5", 12}, {" 7", 7},   {"1 000", 1000}, {"1D2", 100}, {"- 1 .5", -1.5},
       {"&H10", 16}, {"&hff", 255}, {"&O17", 15},  {"&O9", 0},    {"&X1", 0}, {"\t2 e 1", 20},
+      {"1e+", 1},   {"5.e3", 5000}, {".", 0},     {"+.5e-1", 0.05}, {"2,5e3", 2},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);

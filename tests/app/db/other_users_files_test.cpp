@@ -18,9 +18,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/db/Database.h"
 #include "app/db/VerifiedStamp.h"
+#include "app/db/Vfs.h"
 #include "support/CartellaProva.h"
 #include "support/SenzaPrivilegi.h"
 #include "support/db/FailureOf.h"
@@ -264,6 +266,82 @@ TEST(OtherUsersFiles, ASaveWhoseJournalWasTakenAwayIsKeptAndSaidDone) {
     EXPECT_EQ(journal.string(), next.file);
     fs::remove(journal);
     EXPECT_EQ(db::Value(std::string("Asilo")), db::Database::open(database)->queryValue("SELECT Nome FROM Cantiere"));
+  }
+}
+
+// Who takes the journal away in the test below: 0 for a program of the
+// user's own (this process), else that user's process.
+uid_t takenBy = 0;
+
+// At the end of a save, just before SQLite deletes its journal: the journal
+// removed by `takenBy`.
+void journalTakenAway(const char* sqliteName) {
+  const fs::path journal = db::shownFileName(sqliteName);
+  if (!journal.string().ends_with("-journal")) return;
+  if (takenBy == 0) {
+    EXPECT_TRUE(fs::remove(journal));
+    return;
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const bool taken = ::setgroups(0, nullptr) == 0 && ::setresgid(takenBy, takenBy, takenBy) == 0 &&
+                       ::setresuid(takenBy, takenBy, takenBy) == 0 && ::unlink(journal.c_str()) == 0;
+    ::_exit(taken ? 0 : 1);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the journal was not taken away";
+}
+
+// The journal taken away just before SQLite removes it at the end of a save,
+// by another program of the user's or by another user of a folder shared
+// with a group (2775, as a team's): the save is whole in the database and
+// said done; stderr names the journal and who could have taken it.
+TEST(OtherUsersFiles, AJournalTakenAwayAtTheEndOfASaveIsNamedAndTheSaveKept) {
+  struct Case {
+    uid_t by;
+    mode_t mode;
+    std::string who;
+  };
+  std::vector<Case> cases = {{0, 0700, "da un altro programma"}};
+  if (::geteuid() == 0) {
+    const struct group* itsGroup = ::getgrgid(kAltro);
+    const std::string name = itsGroup != nullptr ? itsGroup->gr_name : std::to_string(kAltro);
+    cases.push_back({kAltro, 02775, "da un altro utente del gruppo " + name + ", che può scrivere nella cartella"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    CartellaProva base;
+    ASSERT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
+    const fs::path folder = base / "dati";
+    fs::create_directory(folder);
+    ASSERT_EQ(0, ::chown(folder.c_str(), ::geteuid(), c.by == 0 ? ::getegid() : c.by));
+    ASSERT_EQ(0, ::chmod(folder.c_str(), c.mode));
+    const fs::path database = folder / "Dati.db";
+    const fs::path journal = beside(database, "-journal");
+    const std::unique_ptr<db::Database> open = db::Database::open(database);
+    testsupport::JobBuilder(*open).name("Scuola").storeys(1).grid(1, 1).build();
+    takenBy = c.by;
+    db::testBeforeDelete = journalTakenAway;
+    testing::internal::CaptureStderr();
+    const db::Status status = failureOf([&] { open->exec("UPDATE Cantiere SET Nome = 'Asilo'"); });
+    const std::string said = testing::internal::GetCapturedStderr();
+    db::testBeforeDelete = nullptr;
+    EXPECT_TRUE(status.isOk()) << status.message;
+    EXPECT_EQ("brelvox: il file " + journal.string() + " è stato tolto " + c.who +
+                  ", quando la scrittura nel database era già completa\n",
+              said);
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(db::Value(std::string("Asilo")), open->queryValue("SELECT Nome FROM Cantiere"));
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(database.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr));
+    sqlite3_stmt* name = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(reader, "SELECT Nome FROM Cantiere", -1, &name, nullptr));
+    ASSERT_EQ(SQLITE_ROW, sqlite3_step(name));
+    EXPECT_STREQ("Asilo", reinterpret_cast<const char*>(sqlite3_column_text(name, 0))) << "not in the file";
+    sqlite3_finalize(name);
+    sqlite3_close_v2(reader);
   }
 }
 

@@ -513,19 +513,22 @@ TEST(VerifiedStamp, AStampThatIsNoRegularFileIsNeitherReadNorReplaced) {
   }
 }
 
+// A job written to `file` (stamped at its close), then a page of it damaged
+// where quick_check sees it and the schema check does not.
+void damagedWhereOnlyTheIntegrityCheckSees(const std::filesystem::path& file) {
+  auto d = db::Database::open(file);
+  JobBuilder(*d).name("Scuola").storeys(3).grid(3, 3).build();
+  const std::int64_t pageSize = count(*d, "PRAGMA page_size");
+  const std::int64_t page = count(*d, "SELECT rootpage FROM sqlite_master WHERE name = 'Pilastro'");
+  d.reset();
+  damage(file, (page - 1) * pageSize + 5, std::string("\x00\x10", 2));
+}
+
 TEST(VerifiedStamp, OnlyAStampOfTheFilesExactBytesSkipsTheIntegrityCheck) {
-  // A page damaged where quick_check sees it and the schema check does not.
   CartellaProva folder;
   const std::filesystem::path file = folder.percorso() / "Dati.db";
   const std::filesystem::path stamp = folder.percorso() / "Dati.db.verificato";
-  {
-    auto d = db::Database::open(file);
-    JobBuilder(*d).name("Scuola").storeys(3).grid(3, 3).build();
-    const std::int64_t pageSize = count(*d, "PRAGMA page_size");
-    const std::int64_t page = count(*d, "SELECT rootpage FROM sqlite_master WHERE name = 'Pilastro'");
-    d.reset();
-    damage(file, (page - 1) * pageSize + 5, std::string("\x00\x10", 2));
-  }
+  damagedWhereOnlyTheIntegrityCheckSees(file);
   const std::string damaged = fileBytes(file);
   const db::FileDigest ofTheDamage = digestOf(damaged);
   const std::string beforeTheDamage = fileBytes(stamp);  // "<size> <digest>\n"
@@ -570,6 +573,63 @@ TEST(VerifiedStamp, OnlyAStampOfTheFilesExactBytesSkipsTheIntegrityCheck) {
   std::filesystem::remove(stamp);
   ASSERT_TRUE(db::writeVerifiedStamp(file, ofTheDamage));
   EXPECT_EQ(count(*db::Database::open(file), "SELECT count(*) FROM Cantiere"), 1);
+}
+
+// A stamp another user put beside the database, in a folder open to all
+// (sticky, as the system's temporary folder), vouches for nothing: one that
+// names a damaged file's bytes does not spare the file its check. Nor can
+// the user's close replace it there: it says the file is another user's.
+// The user's own stamp is taken.
+TEST(VerifiedStamp, AnotherUsersStampIsNotTakenAndIsNamedWhereItStays) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's files need root to be made";
+  constexpr uid_t kUtente = 61000;
+  constexpr uid_t kAltro = 65534;
+  CartellaProva base;
+  ASSERT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
+  const std::filesystem::path folder = base.percorso() / "condivisa";
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(0, ::chmod(folder.c_str(), 01777));
+  const std::filesystem::path file = folder / "Dati.db";
+  const std::filesystem::path stamp = db::verifiedStampPath(file);
+  damagedWhereOnlyTheIntegrityCheckSees(file);
+  ASSERT_EQ(0, ::chown(file.c_str(), kUtente, kUtente));
+  // The stamp, readable by all, of `owner`.
+  const auto ownedBy = [&](uid_t owner) {
+    ASSERT_EQ(0, ::chown(stamp.c_str(), owner, owner));
+    ASSERT_EQ(0, ::chmod(stamp.c_str(), 0644));
+  };
+  for (const uid_t owner : {kAltro, kUtente}) {
+    SCOPED_TRACE(owner);
+    std::filesystem::remove(stamp);
+    ASSERT_TRUE(db::writeVerifiedStamp(file, digestOf(fileBytes(file))));
+    ownedBy(owner);
+    EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, testsupport::eseguiComeUtente(kUtente, [&] {
+                try {
+                  EXPECT_EQ(owner == kAltro, !db::readVerifiedStamp(file));
+                  db::Database::open(file);
+                  EXPECT_EQ(owner, kUtente) << "another user's stamp was taken";
+                } catch (const db::Error& e) {
+                  EXPECT_EQ(owner, kAltro) << e.what();
+                  EXPECT_EQ(int(e.status().reason), int(db::Reason::Damaged)) << e.what();
+                }
+              }));
+  }
+
+  // A sound file, the other user's stamp in the way at the close.
+  std::filesystem::remove(file);
+  JobBuilder(*db::Database::open(file)).name("Scuola").build();
+  ASSERT_EQ(0, ::chown(file.c_str(), kUtente, kUtente));
+  std::filesystem::remove(stamp);
+  testsupport::scriviTesto(stamp, "suo\n");
+  ownedBy(kAltro);
+  EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, testsupport::eseguiComeUtente(kUtente, [&] {
+              testing::internal::CaptureStderr();
+              db::Database::open(file)->exec("UPDATE Cantiere SET Nome = 'Clinica'");
+              EXPECT_EQ("brelvox: impossibile scrivere il file " + stamp.string() +
+                            ": il file appartiene a un altro utente: rimuoverlo o chiedere al suo proprietario\n",
+                        testing::internal::GetCapturedStderr());
+            }));
+  EXPECT_EQ("suo\n", fileBytes(stamp));
 }
 
 // 4 KB of garbage written into the file while the program has it open (by

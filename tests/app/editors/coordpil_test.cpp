@@ -3,10 +3,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 #include "EditorFixture.h"
 #include "app/db/NumberText.h"
 #include "app/editors/FrmPil.h"
+#include "app/ui/WindowUtils.h"
 #include "support/qt/ScrittureRifiutate.h"
 
 namespace {
@@ -15,6 +18,7 @@ using editors::CoordPil;
 
 const QString kBarx = QStringLiteral("Coordinata Barx non valida");
 const QString kBary = QStringLiteral("Coordinata Bary non valida");
+const QString kSalvare = QStringLiteral("Salvare le modifiche?");
 const QString kCliccare = QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY");
 
 class CoordPilTest : public modeltest::EditorTest {
@@ -51,7 +55,8 @@ TEST_F(CoordPilTest, LoadsOnTopAtTheCornerWithOneHundredSteps) {
 
   window.start();
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(QSize(326, 113), window.centralWidget()->size());  // the design's client area below the menu
+  // The design's client area below the menu, as wide as the title needs.
+  EXPECT_EQ(QSize(std::max(326, ui::larghezzaTitolo(window.windowTitle())), 113), window.centralWidget()->size());
   EXPECT_EQ("0,00", box("Text1")->text());
   EXPECT_EQ("0,00", box("Text2")->text());
   EXPECT_FALSE(window.pick());
@@ -190,7 +195,8 @@ TEST_F(CoordPilTest, InvalidBoxesOrNoPickWriteNothing) {
     EXPECT_EQ(c.x, box("Text1")->text());  // a refused text stays in its box
     EXPECT_EQ(c.y, box("Text2")->text());
   }
-  // The menu again: the last pick is forgotten, so a save moves nothing to (0, 0).
+  // The menu again: the last pick is forgotten (what is typed for it dropped), so a save moves nothing to (0, 0).
+  dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
   coord().start();
   dialogs.expectInfo(kCliccare);
   click(coord(), "SSCommand1");
@@ -211,7 +217,8 @@ TEST_F(CoordPilTest, InvalidBoxesOrNoPickWriteNothing) {
 TEST_F(CoordPilTest, AnotherJobsOpeningForgetsThePickAndTheTypedValues) {
   pickColumn2();
   box("Text1")->setText("7");
-  context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
+  dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
+  ASSERT_TRUE(context.setOpenJob(context::OpenJob{altro, "Altro", "200"}));
   EXPECT_FALSE(coord().pick());
   EXPECT_EQ("0,00", box("Text1")->text());
   EXPECT_EQ("0,00", box("Text2")->text());
@@ -222,6 +229,62 @@ TEST_F(CoordPilTest, AnotherJobsOpeningForgetsThePickAndTheTypedValues) {
   QTest::keyClick(box("Text1"), Qt::Key_Return);
   dialogs.verifyAllUsed();
   EXPECT_EQ(before, snapshot());
+}
+
+// Coordinates typed and not saved are asked about wherever they would be
+// dropped: Sì saves them, No drops them and the label goes back where they
+// are stored, Annulla keeps the window, the pick and what is typed.
+TEST_F(CoordPilTest, TypedCoordinatesAreAskedAboutBeforeTheyAreDropped) {
+  const struct {
+    const char* come;
+    std::function<void()> lascia;
+    std::function<bool()> lasciato;
+  } modi[] = {
+      {"Chiudi", [&] { click(coord(), "SSCommand2"); }, [&] { return !context.windows().isLoaded<CoordPil>(); }},
+      {"F1", [&] { menuItem(coord(), "mnuChiudi")->trigger(); },
+       [&] { return !context.windows().isLoaded<CoordPil>(); }},
+      {"the close box", [&] { coord().close(); }, [&] { return !context.windows().isLoaded<CoordPil>(); }},
+      {"another job", [&] { context.setOpenJob(context::OpenJob{altro, "Altro", "200"}); },
+       [&] { return context.openJobId() == altro; }},
+      {"another column", [&] { coord().pickColumn(6, 99, 3, "1", "5"); },
+       [&] { return coord().pick() && coord().pick()->numPilastro == 3; }},
+      {"the menu again", [&] { coord().start(); }, [&] { return !coord().pick(); }},
+  };
+  const std::vector<db::Value> stored = line("BarX", 2);
+  view.labelSizes.insert(5, QSizeF(0.4, 0.5));  // placed by its top left corner
+  for (const auto& m : modi) {
+    for (const ui::Answer risposta : {ui::Answer::Cancel, ui::Answer::No, ui::Answer::Yes}) {
+      SCOPED_TRACE(testing::Message() << m.come << " " << int(risposta));
+      db().exec("UPDATE Pilastro SET BarX = ?1 WHERE NumCantiere = ?2 AND NumPilastro = 2",
+                {stored.front(), scuola});
+      if (context.openJobId() != scuola) {
+        ASSERT_TRUE(context.setOpenJob(context::OpenJob{scuola, "Scuola", "200"}));
+      }
+      pickColumn2();
+      view.labelPlaces.clear();
+      box("Text1")->selectAll();
+      QTest::keyClicks(box("Text1"), "7");
+      EXPECT_EQ(QPointF(6.8, 1.25), view.labelPlaces.value(5));  // the label follows what is typed
+
+      dialogs.expectYesNoCancel(kSalvare, risposta);
+      m.lascia();
+      dialogs.verifyAllUsed();
+      EXPECT_EQ(risposta != ui::Answer::Cancel, m.lasciato());
+      EXPECT_EQ(risposta == ui::Answer::Yes ? std::vector<db::Value>(3, db::Value(7.0)) : stored, line("BarX", 2));
+      if (risposta == ui::Answer::Cancel) {
+        EXPECT_EQ("7", box("Text1")->text());
+        EXPECT_EQ(2, coord().pick()->numPilastro);
+        dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
+        coord().start();
+        dialogs.verifyAllUsed();
+      }
+      if (risposta == ui::Answer::No) {
+        EXPECT_EQ(QPointF(4.8, 1.25), view.labelPlaces.value(5));  // back where stored
+      }
+      // Nothing typed: nothing asked.
+      if (context.windows().isLoaded<CoordPil>()) coord().start();
+    }
+  }
 }
 
 }  // namespace

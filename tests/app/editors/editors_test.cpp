@@ -79,7 +79,8 @@ TEST_F(EditorsTest, EveryBulkCommandIsOneTransaction) {
        }},
       {"load of every beam", "BEFORE UPDATE ON Trave WHEN OLD.Trave = '3-4'",
        [&] {
-         dialogs.expectInput(QString(), QStringLiteral("4"), QStringLiteral("Introdurre Carico Verticale."));
+         dialogs.expectInput(editors::frmTrave::domandaCarico(), QStringLiteral("4"),
+                             QStringLiteral("Introdurre Carico Verticale."));
          fails();
          travi().impostaCaricoVerticale();
        }},
@@ -97,7 +98,12 @@ TEST_F(EditorsTest, EveryBulkCommandIsOneTransaction) {
          SelPil& selPil = context.windows().get<SelPil>();
          selPil.addColumn(2);
          selPil.listaPilastriDaEliminare()->setCurrentRow(0);
-         dialogs.expectYesNo(QStringLiteral("Eliminare il Pilastro N° 2 dalla Pianta ?"), true);
+         dialogs.expectYesNo(
+             QStringLiteral(
+                 "Eliminare il Pilastro N° 2 dalla Pianta ?\n\nIl pilastro sarà eliminato da tutti i piani, con le "
+                 "travi e le campate dei telai che vi arrivano; i pilastri seguenti saranno "
+                 "rinumerati."),
+             true);
          fails();
          selPil.eliminaPilastro();
        }},
@@ -119,7 +125,7 @@ TEST_F(EditorsTest, EveryBulkCommandIsOneTransaction) {
 
 // Every editor's grid: the keys reach only the columns that show, and a digit
 // or a paste types only into those the editor leaves open (nothing is kept:
-// each edit is dropped).
+// each edit is dropped, each pasted cell typed back).
 TEST_F(EditorsTest, EveryGridTypesOnlyIntoItsOpenColumns) {
   pil().bindStorey(scuola, 1);
   travi().bindStorey(scuola, 1);
@@ -133,8 +139,8 @@ TEST_F(EditorsTest, EveryGridTypesOnlyIntoItsOpenColumns) {
   } grids[] = {{&pil(), "DBGrid1", {}},     {&pil(), "DBGrid2", {}},
                {&travi(), "DBGrid1", {db::table("Trave").position("CaricoVert")}},
                {&travi(), "DBGrid2", {}},
-               {&context.windows().get<SezTipo>(), "DBGrid1", {0, 1, 2}},  // a section's number, base and height
-               {&sezioni, "DBGrid1", {0, 1, 2}}};
+               {&context.windows().get<SezTipo>(), "DBGrid1", {1, 2}},  // a section's base and height, never its number
+               {&sezioni, "DBGrid1", {1, 2}}};
   const auto prima = testsupport::snapshot(db());
   for (const auto& g : grids) {
     SCOPED_TRACE(g.window->windowTitle().toStdString() + " " + g.grid);

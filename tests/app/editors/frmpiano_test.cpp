@@ -7,21 +7,25 @@
 #include <QMenuBar>
 #include <QTableView>
 #include <functional>
+#include <string>
+#include <tuple>
 
 #include "app/db/Schema.h"
 #include "app/job/Reads.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/Snapshot.h"
 #include "support/qt/AttesaBloccoProva.h"
+#include "support/qt/Fotografia.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/ScrittureRifiutate.h"
 #include "support/qt/TastiGriglia.h"
-#include "support/qt/TestArtifacts.h"
 
 namespace {
 
 using job::Coefficient;
 using editors::FrmPiano;
+
+const QString kSalvare = QStringLiteral("Salvare le modifiche?");
 
 class FrmPianoTest : public modeltest::ModelTest {
  protected:
@@ -285,12 +289,10 @@ TEST_F(FrmPianoTest, RefusedBoxIsReportedAndKeepsItsTextWhileTheRowsOtherValuesA
               {"Text4", "WiPiano", 0, "8.5", 8.5},
               {"Text7", "FxSchemaCaricoCond1", 0, "120", 120},
               {"Text10", "Xm", 0, "4,75", 4.75}};
-  piani().showForStorey(alfa, 2);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     db().exec("UPDATE Piano SET Alt = 3, WiPiano = 0, FxSchemaCaricoCond1 = 0, Xm = 0");
-    click(piani(), "SSCommand9");
-    piani().cursorePiani().findFirst("NumPiano", std::int64_t(2));
+    piani().showForStorey(alfa, 2);
     const QString caption = QString::fromUtf8(c.caption);
     dialogs.expectInfo(*c.why ? modeltest::refused(caption, QString::fromUtf8(c.why)) : modeltest::refused(caption));
     for (const auto& g : good) {
@@ -306,8 +308,63 @@ TEST_F(FrmPianoTest, RefusedBoxIsReportedAndKeepsItsTextWhileTheRowsOtherValuesA
     }
     EXPECT_EQ(db::Value(21000.0), stored("Cantiere", "NumCantiere", alfa, "ModuloElast"));
     EXPECT_EQ(QString::fromUtf8(c.shown), box(c.box)->text());
+    // Kept until the user drops it.
+    dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
+    chiudi()->trigger();
+    dialogs.verifyAllUsed();
   }
   EXPECT_EQ(2u, db().query("SELECT NumPiano FROM Piano WHERE NumCantiere = ?", {alfa}).size());
+}
+
+// A storey's value refused as another storey is chosen (in the window's
+// own list, by the structure window's storey, by the floor button) keeps the
+// window on its storey, the value in its box, until it is put right (then
+// the change goes through, storing it) or dropped by the user.
+TEST_F(FrmPianoTest, ARefusedValueKeepsItsStoreyUntilPutRightOrDropped) {
+  const std::int64_t alfa = job("Alfa", 3);
+  apri(alfa);
+  piani().showForStorey(alfa, 1);
+  auto* view = control<QTableView>(piani(), "DBGrid1");
+  const QString rifiuto = modeltest::refused("Wi Piano (kN)", "\"abc\" non è un numero");
+  const struct {
+    const char* come;
+    std::function<void()> cambia;  // to storey 2
+  } cambi[] = {
+      {"the window's list", [&] { view->setCurrentIndex(grid()->index(1, 1)); }},
+      {"the structure window's storey", [&] { centro().selectFloor(1); }},
+      {"the area tool on storey 2", [&] { centro().avviaCalcoloBaricentro(); }},  // does not start
+      {"the floor button", [&] { EXPECT_TRUE(piani().showForStorey(alfa, 2)); }},
+      {"the reload", [&] { click(piani(), "SSCommand9"); }},
+  };
+  type(box("Text4"), "abc");
+  for (const auto& c : cambi) {
+    SCOPED_TRACE(c.come);
+    dialogs.expectInfo(rifiuto);
+    c.cambia();
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(db::Value(std::int64_t(1)), piani().cursorePiani().value("NumPiano"));
+    EXPECT_EQ(0, view->currentIndex().row());
+    EXPECT_EQ("abc", box("Text4")->text());
+  }
+  type(box("Text4"), "2,5");
+  view->setCurrentIndex(grid()->index(1, 1));
+  EXPECT_EQ(db::Value(std::int64_t(2)), piani().cursorePiani().value("NumPiano"));
+  EXPECT_EQ(db::Value(2.5), storey(alfa, 1, "WiPiano"));
+
+  type(box("Text4"), "x");
+  dialogs.expectInfo(modeltest::refused("Wi Piano (kN)", "\"x\" non è un numero"));
+  EXPECT_FALSE(piani().seguiPiano(alfa, 3));
+  dialogs.expectYesNoCancel(kSalvare, ui::Answer::Cancel);  // kept
+  chiudi()->trigger();
+  EXPECT_TRUE(context.windows().isLoaded<FrmPiano>());
+  EXPECT_EQ("x", box("Text4")->text());
+  dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);  // dropped
+  chiudi()->trigger();
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(context.windows().isLoaded<FrmPiano>());
+  EXPECT_EQ(db::Value(0.0), storey(alfa, 2, "WiPiano"));
+  EXPECT_TRUE(piani().seguiPiano(alfa, 3));
+  EXPECT_EQ(db::Value(std::int64_t(3)), piani().cursorePiani().value("NumPiano"));
 }
 
 // The coefficients are stored with their job by the window's save (its
@@ -318,6 +375,7 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
   const std::int64_t alfa = job("Alfa", 2);
   const std::int64_t beta = job("Beta", 2);
   apri(alfa);
+  ASSERT_TRUE(piani().showForStorey(alfa, 1));
   EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), coefficientBoxes());
   combo1()->lineEdit()->selectAll();
   QTest::keyClicks(combo1()->lineEdit(), "9");
@@ -328,7 +386,8 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
   EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), coefficientBoxes());
   EXPECT_EQ(job::Coefficients{}, context.coefficients());  // typed, not yet stored
 
-  chiudi()->trigger();  // "Chiudi" unloads the window, storing what was typed
+  dialogs.expectYesNoCancel(kSalvare, ui::Answer::Yes);
+  chiudi()->trigger();  // "Chiudi" unloads the window, storing what was typed as the user answers
   EXPECT_FALSE(context.windows().isLoaded<FrmPiano>());
   job::Coefficients attesi;
   attesi[Coefficient::S] = 9;
@@ -338,6 +397,7 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
   EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), coefficientBoxes());  // a fresh window shows them
 
   apri(beta);  // another job: its own
+  ASSERT_TRUE(piani().showForStorey(beta, 1));
   EXPECT_EQ(job::Coefficients{}, context.coefficients());
   EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), coefficientBoxes());
   type(box("Text17"), "abc");
@@ -350,12 +410,70 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
   EXPECT_EQ(senzaE, job::readCoefficients(db(), beta));
   EXPECT_EQ(QStringList({"6", "abc", "", "1", "1"}), coefficientBoxes());
 
-  dialogs.expectInfo(modeltest::refused("R", "\"abc\" non è un numero"));  // the opening saves the window once more
+  // Another job: asked first; saved, the refused value keeps the job open, the window as it was.
+  dialogs.expectYesNoCancel(kSalvare, ui::Answer::Yes);
+  dialogs.expectInfo(modeltest::refused("R", "\"abc\" non è un numero"));
+  lista().aggiornaArchivio();
+  ASSERT_TRUE(lista().archive().gotoKey(alfa));
+  lista().apriCantiere();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(beta, context.openJobId());
+  EXPECT_EQ(QStringList({"6", "abc", "", "1", "1"}), coefficientBoxes());
+  dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);  // dropped: the other job opens
   apri(alfa);
   dialogs.verifyAllUsed();
   EXPECT_EQ(attesi, context.coefficients());
   EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), coefficientBoxes());
   EXPECT_EQ(senzaE, job::readCoefficients(db(), beta));
+}
+
+// A coefficient typed over one another program stored since the window showed
+// it is refused with the one text, nothing written, and the window then shows
+// what is stored; one typed beside it goes in. A coefficient the seismic
+// forces cannot take is refused where it is typed, saying why.
+TEST_F(FrmPianoTest, ACoefficientIsSavedOverTheOneShownAndWithinItsRange) {
+  const std::int64_t alfa = job("Alfa", 2);
+  apri(alfa);
+  piani().showForStorey(alfa, 1);
+  testsupport::altroProgramma(db().path(),
+                              "INSERT INTO CoefficientiStruttura (NumCantiere, S, R, E, B, I) SELECT NumCantiere, 9, "
+                              "0.8, 1, 1, 1 FROM Cantiere");
+  type(box("Text5"), "1,2");  // I, which the other program left as it was
+  click(piani(), "SSCommand11");
+  job::Coefficients attesi;
+  attesi[Coefficient::S] = 9;
+  attesi[Coefficient::R] = 0.8;
+  attesi[Coefficient::I] = 1.2;
+  EXPECT_EQ(attesi, job::readCoefficients(db(), alfa));
+
+  testsupport::altroProgramma(db().path(), "UPDATE CoefficientiStruttura SET S = 12");
+  combo1()->lineEdit()->selectAll();
+  QTest::keyClicks(combo1()->lineEdit(), "6");
+  const testsupport::Snapshot prima = testsupport::snapshot(db());
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "dei coefficienti sismici"));
+  click(piani(), "SSCommand11");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(prima, testsupport::snapshot(db()));
+  EXPECT_EQ(QStringList({"12", "0,8", "1", "1", "1,2"}), coefficientBoxes());
+
+  for (const auto& [casella, testo, perche] :
+       {std::tuple{"Text17", "-1", "-1 è fuori dai limiti ammessi (da 0 a 10)"},
+        std::tuple{"Text5", "12", "12 è fuori dai limiti ammessi (da 0 a 10)"}}) {
+    SCOPED_TRACE(casella);
+    type(box(casella), testo);
+    dialogs.expectInfo(modeltest::refused(casella == std::string("Text17") ? "R" : "I", perche));
+    click(piani(), "SSCommand11");
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(prima, testsupport::snapshot(db()));
+    EXPECT_EQ(testo, box(casella)->text());
+    box(casella)->setText(casella == std::string("Text17") ? "0,8" : "1,2");
+  }
+  combo1()->lineEdit()->selectAll();
+  QTest::keyClicks(combo1()->lineEdit(), "1,5");
+  dialogs.expectInfo(modeltest::refused("S", "1,5 è fuori dai limiti ammessi (da 2 a 102)"));
+  click(piani(), "SSCommand11");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(prima, testsupport::snapshot(db()));
 }
 
 TEST_F(FrmPianoTest, FocusBoxShowsTheWindowWithTheFocusInTheBox) {
@@ -379,11 +497,12 @@ TEST_F(FrmPianoTest, Screenshot) {
   const std::int64_t alfa = job("Scuola elementare", 2);
   setModulus(alfa, 30000);
   piani().showForStorey(alfa, 1);
-  const QString path = testsupport::testArtifactPath("frmpiano.png");
-  ASSERT_TRUE(piani().grab().save(path));
-  QImage image(path);
-  ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(QSize(791, 182), image.size());
+  // The picture shows the storeys and every caption, box and value.
+  const QImage foto = testsupport::fotografa(piani(), "frmpiano.png");
+  EXPECT_EQ(QSize(791, 182), foto.size());
+  testsupport::expectTestiMostrati(foto, piani());
+  auto* storeys = control<QTableView>(piani(), "DBGrid1");
+  testsupport::expectRigheMostrate(foto, piani(), *storeys, storeys->model()->rowCount());
 }
 
 }  // namespace

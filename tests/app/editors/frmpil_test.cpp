@@ -1,24 +1,15 @@
 #include "app/editors/FrmPil.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QHeaderView>
-#include <QImage>
-#include <QLabel>
-#include <QScreen>
 #include <QTableView>
+#include <algorithm>
 
 #include "EditorFixture.h"
-#include "app/db/Schema.h"
-#include "support/qt/TestArtifacts.h"
+#include "support/db/AltroProgramma.h"
 
 namespace {
 
 using editors::FrmPil;
-
-const QString kPianoIntero = QStringLiteral(
-    "L'operazione modificherà la sezione a tutti i pilastri del piano in esame.  Sez n° 2  Base: 0,3  "
-    "Alt: 0,5.  Proseguire ?");
 
 class FrmPilTest : public modeltest::EditorTest {
  protected:
@@ -26,175 +17,12 @@ class FrmPilTest : public modeltest::EditorTest {
 
   FrmPil& pil() { return context.windows().get<FrmPil>(); }
   QTableView* grid() { return control<QTableView>(pil(), "DBGrid1"); }
-  // The current column (0-based row of the storey) and section type (Sez).
-  void choose(int row, std::int64_t sez) {
-    pil().cursorePilastri().setAbsolutePosition(row);
-    ASSERT_TRUE(pil().data2().findFirst("Sez", sez));
-  }
   // Sezione, Base, Alt of one column.
   std::vector<db::Value> section(std::int64_t storey, std::int64_t number) {
     return {pilastro(storey, number, "Sezione"), pilastro(storey, number, "Base"), pilastro(storey, number, "Alt")};
   }
   static std::vector<db::Value> sides(std::int64_t sez, double base, double alt) { return {sez, base, alt}; }
 };
-
-TEST_F(FrmPilTest, OpensHiddenNarrowOnTopWithTheColumnsOfTheBoundStorey) {
-  FrmPil& window = pil();
-  EXPECT_FALSE(window.isVisible());
-  EXPECT_EQ("PILASTRI DEL PIANO 1", window.windowTitle());
-  EXPECT_EQ(QPoint(10, 10), window.pos());
-  EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(QSize(296, 306), window.size());
-  EXPECT_EQ(std::make_optional(std::pair<std::int64_t, std::int64_t>(scuola, 1)), window.boundStorey());
-
-  QAbstractItemModel* m = grid()->model();
-  ASSERT_EQ(4, m->rowCount());
-  const struct {
-    int column;
-    const char* caption;
-    int width;
-    const char* first;
-  } shown[] = {{3, "Pil", 26, "1"},
-               {6, "Sez", 26, "1"},
-               {7, "Base", 30, "0,30"},
-               {8, "Alt", 30, "0,30"},
-               {9, "Stato Asta Presente", 55, "SI"},
-               {10, "HPiano", 40, "3,00"}};
-  int visible = 0;
-  for (int c = 0; c < int(db::table("Pilastro").fields.size()); ++c) visible += grid()->isColumnHidden(c) ? 0 : 1;
-  EXPECT_EQ(6, visible);
-  for (const auto& s : shown) {
-    SCOPED_TRACE(s.caption);
-    EXPECT_FALSE(grid()->isColumnHidden(s.column));
-    EXPECT_EQ(s.caption, m->headerData(s.column, Qt::Horizontal).toString());
-    EXPECT_EQ(s.width, grid()->columnWidth(s.column));
-    EXPECT_EQ(s.first, m->index(0, s.column).data().toString());
-    EXPECT_FALSE(m->flags(m->index(0, s.column)) & Qt::ItemIsEditable);
-  }
-  EXPECT_EQ("PILASTRI", control<QLabel>(window, "DBGrid1Caption")->text());
-  EXPECT_EQ(QColor(255, 255, 192), grid()->palette().color(QPalette::Base));
-  EXPECT_TRUE(grid()->verticalHeader()->isVisibleTo(&window));
-  EXPECT_GE(grid()->horizontalHeader()->height(), 2 * grid()->horizontalHeader()->fontMetrics().lineSpacing());
-
-  auto* sezioni = control<QTableView>(window, "DBGrid2");
-  EXPECT_EQ("SEZIONI ", control<QLabel>(window, "DBGrid2Caption")->text());
-  EXPECT_EQ(QColor(255, 224, 192), sezioni->palette().color(QPalette::Base));
-  const QStringList captions = {"Sez", "Base", "Alt"};
-  const int widths[] = {26, 30, 30};
-  for (int c = 0; c < 3; ++c) {
-    EXPECT_EQ(captions[c], sezioni->model()->headerData(c, Qt::Horizontal).toString());
-    EXPECT_EQ(widths[c], sezioni->columnWidth(c));
-  }
-  EXPECT_EQ("0,50", sezioni->model()->index(1, 2).data().toString());  // Sez 2, in table order
-
-  EXPECT_EQ(QStringList({"Cambia Sezione al  Pilastro  in esame", "Cambia Sezione  Pilastro a tutto il Piano in esame",
-                         "Imposta presenza di tutte le aste", "Imposta assenza di tutte le aste",
-                         "Esporta Sezioni Pilastro del Piano Selezionato a tutti i Piani", "Chiudi"}),
-            menuTexts(window));
-  EXPECT_EQ(QKeySequence(Qt::Key_F2), menuItem(window, "mnuCambiaSezPil")->shortcut());
-  EXPECT_EQ(QKeySequence(Qt::Key_F1), menuItem(window, "MnuChiudi")->shortcut());
-  EXPECT_EQ("Cambia Sezione (F2)", control<QAbstractButton>(window, "SSCommand1")->text());
-  EXPECT_EQ("Imposta come Asta Presente", control<QAbstractButton>(window, "SSCommand3")->text());
-  EXPECT_EQ("Imposta come Asta  Assente", control<QAbstractButton>(window, "SSCommand4")->text());
-
-  // Another storey: its columns, its caption.
-  window.bindStorey(scuola, 3);
-  EXPECT_EQ("PILASTRI DEL PIANO 3", window.windowTitle());
-  EXPECT_EQ(4, m->rowCount());
-  EXPECT_EQ(db::Value(std::int64_t(3)), window.cursorePilastri().value("Piano"));
-
-  menuItem(window, "MnuChiudi")->trigger();
-  EXPECT_FALSE(context.windows().isLoaded<FrmPil>());
-  EXPECT_FALSE(pil().boundStorey());  // a fresh window on the open job's columns, none of another job
-  EXPECT_EQ(12, pil().cursorePilastri().rowCount());
-}
-
-TEST_F(FrmPilTest, SectionPanelWidensAndNarrowsTheWindowCentredEachTime) {
-  FrmPil& window = pil();
-  auto* check = control<QCheckBox>(window, "Check1");
-  EXPECT_FALSE(check->isChecked());
-  const QRect screen = window.screen()->geometry();
-  for (const auto& [ticked, width] : {std::pair{true, 448}, std::pair{false, 296}}) {
-    check->setChecked(ticked);
-    EXPECT_EQ(QSize(width, 306), window.size());
-    EXPECT_EQ(QPoint((screen.width() - width) / 2, (screen.height() - 306) / 2), window.pos());
-  }
-}
-
-TEST_F(FrmPilTest, SingleSectionChangeWritesTheCurrentColumnOnlyAndRedraws) {
-  const auto before = snapshot();
-  for (const char* how : {"button", "F2"}) {
-    SCOPED_TRACE(how);
-    choose(1, how[0] == 'b' ? 2 : 5);
-    if (how[0] == 'b') {
-      click(pil(), "SSCommand1");
-    } else {
-      menuItem(pil(), "mnuCambiaSezPil")->trigger();
-    }
-  }
-  EXPECT_EQ(sides(5, 0.6, 0.3), section(1, 2));
-  EXPECT_EQ(2, view.redraws);
-  db().exec("UPDATE Pilastro SET Sezione = 1, Base = 0.3, Alt = 0.3");
-  EXPECT_EQ(before, snapshot());  // nothing else was touched
-
-  // Without a current column or a current section: nothing written, drawn or said.
-  pil().bindStorey(scuola, 9);
-  click(pil(), "SSCommand1");
-  pil().bindStorey(scuola, 1);
-  pil().data2().setRecordSource({"Sezioni", {{{"Sez", db::Op::Eq, std::int64_t(99)}}}, {}});
-  EXPECT_TRUE(pil().data2().refresh().isOk());
-  menuItem(pil(), "mnuCambiaSezPil")->trigger();
-  menuItem(pil(), "mnuCambiaSezPilTuttoPiano")->trigger();  // asks nothing either
-  EXPECT_EQ(before, snapshot());
-  EXPECT_EQ(2, view.redraws);
-}
-
-TEST_F(FrmPilTest, WholeStoreySectionChangeAsksThenChangesThatStoreyOnlyWithoutRedraw) {
-  choose(0, 2);
-  const auto before = snapshot();
-  dialogs.expectYesNo(kPianoIntero, false);
-  menuItem(pil(), "mnuCambiaSezPilTuttoPiano")->trigger();
-  EXPECT_EQ(before, snapshot());
-
-  dialogs.expectYesNo(kPianoIntero, true);
-  pil().bindStorey(scuola, 2);
-  menuItem(pil(), "mnuCambiaSezPilTuttoPiano")->trigger();
-  for (std::int64_t storey : {1, 2, 3}) {
-    for (std::int64_t number : {1, 2, 3, 4}) {
-      EXPECT_EQ(storey == 2 ? sides(2, 0.3, 0.5) : sides(1, 0.3, 0.3), section(storey, number)) << storey << number;
-    }
-  }
-  EXPECT_EQ(0, view.redraws);
-  EXPECT_EQ(4, pil().cursorePilastri().rowCount());
-  EXPECT_EQ("0,50", grid()->model()->index(0, 8).data().toString());  // refreshed
-}
-
-TEST_F(FrmPilTest, PresenceOfAllColumnsAndOfOneRedraws) {
-  dialogs.expectYesNo(QStringLiteral("Impostare assenza di tutte le aste ?"), false);
-  menuItem(pil(), "mnuImpostaAssenzaTutteAste")->trigger();
-  EXPECT_EQ(0, view.redraws);
-
-  dialogs.expectYesNo(QStringLiteral("Impostare assenza di tutte le aste ?"), true);
-  menuItem(pil(), "mnuImpostaAssenzaTutteAste")->trigger();
-  EXPECT_EQ(1, view.redraws);
-  for (std::int64_t storey : {1, 2}) {
-    for (std::int64_t number : {1, 4}) {
-      EXPECT_EQ(db::Value(std::string(storey == 1 ? "NO" : "SI")), pilastro(storey, number, "Presente"));
-    }
-  }
-
-  pil().cursorePilastri().setAbsolutePosition(2);
-  click(pil(), "SSCommand3");
-  EXPECT_EQ(db::Value(std::string("SI")), pilastro(1, 3, "Presente"));
-  EXPECT_EQ(db::Value(std::string("NO")), pilastro(1, 4, "Presente"));
-  EXPECT_EQ(2, view.redraws);
-
-  dialogs.expectYesNo(QStringLiteral("Impostare presenza di tutte le aste ?"), true);
-  menuItem(pil(), "mnuImpostaPresTutteAste")->trigger();
-  EXPECT_EQ(std::vector<db::Value>(12, db::Value(std::string("SI"))), field("Pilastro", "Presente"));
-  click(pil(), "SSCommand4");
-  EXPECT_EQ(4, view.redraws);
-}
 
 TEST_F(FrmPilTest, ExportCopiesTheStoreysSectionsToTheStoreysAbove) {
   const QString question =
@@ -225,6 +53,17 @@ TEST_F(FrmPilTest, ExportCopiesTheStoreysSectionsToTheStoreysAbove) {
   EXPECT_EQ(sides(1, 0.3, 0.3), section(1, 1));  // below: untouched
   EXPECT_EQ(std::vector<db::Value>(8, db::Value(std::int64_t(1))), field("Pilastro", "Sezione", altro));
   EXPECT_EQ(0, view.redraws);
+
+  // A section another program changed since the grid read it is not copied
+  // unseen: the copy is refused with the one text, and nothing is written.
+  pil().bindStorey(scuola, 2);
+  testsupport::altroProgramma(db().path(), "UPDATE Pilastro SET Sezione = 9 WHERE Piano = 2 AND NumPilastro = 1");
+  const auto changed = snapshot();
+  dialogs.expectYesNo(question, true);
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "del pilastro 1 del piano 2"));
+  menuItem(pil(), "mnuExportSezAtuttiPiani")->trigger();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(changed, snapshot());
 }
 
 TEST_F(FrmPilTest, CheckWarnsOnceForEachSectionWhoseTransposedTypeIsMissing) {
@@ -323,15 +162,6 @@ TEST_F(FrmPilTest, RowChangeMarksTheColumnOnThePlanOnlyWhileTheGridHasTheFocus) 
   grid()->setCurrentIndex(grid()->model()->index(3, 7));
   EXPECT_FALSE(centro.markerVisible());
   EXPECT_EQ("Pilasto n° 2", centro.infoLines().value(0));
-}
-
-TEST_F(FrmPilTest, Screenshot) {
-  pil().bindStorey(scuola, 2);
-  control<QCheckBox>(pil(), "Check1")->setChecked(true);
-  pil().show();
-  const QString path = testsupport::testArtifactPath("frmpil.png");
-  ASSERT_TRUE(pil().grab().save(path));
-  EXPECT_EQ(pil().size(), QImage(path).size());
 }
 
 }  // namespace

@@ -9,13 +9,20 @@
 
 #include "EditorFixture.h"
 #include "app/editors/CoordPil.h"
+#include "app/ui/WindowUtils.h"
 
 namespace {
 
 using editors::SelPil;
 
 const QString kSelezionare = QStringLiteral("Selezionare il pilastro da eliminare ");
-QString eliminare(int n) { return QStringLiteral("Eliminare il Pilastro N° %1 dalla Pianta ?").arg(n); }
+// The question names what goes: the column on every storey, what ends on it, and the renumbering.
+QString eliminare(int n) {
+  return QStringLiteral(
+             "Eliminare il Pilastro N° %1 dalla Pianta ?\n\nIl pilastro sarà eliminato da tutti i piani, con le travi "
+             "e le campate dei telai che vi arrivano; i pilastri seguenti saranno rinumerati.")
+      .arg(n);
+}
 
 class SelPilTest : public modeltest::EditorTest {
  protected:
@@ -60,19 +67,19 @@ TEST_F(SelPilTest, LoadsOnTopAtTheCornerWithItsControls) {
   EXPECT_EQ("PILASTRI", window.windowTitle());
   EXPECT_EQ(QPoint(10, 10), window.pos());
   EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(QSize(154, 153), window.size());
+  EXPECT_EQ(QSize(std::max(154, ui::larghezzaTitolo(window.windowTitle())), 153), window.size());
   EXPECT_EQ("Pulisci Lista", control<QAbstractButton>(window, "SSCommand3")->text());
   EXPECT_EQ("Elimina Pilastro", control<QAbstractButton>(window, "SSCommand1")->text());
   EXPECT_EQ(QStringList({"Chiudi"}), menuTexts(window));
 
-  // Clicks on the plan append, duplicates included; "Chiudi" keeps the click mode and loses the list.
+  // Clicks on the plan append, duplicates included; "Chiudi" ends the click mode and loses the list.
   window.addColumn(3);
   window.addColumn(1);
   window.addColumn(3);
   EXPECT_EQ(QStringList({"3", "1", "3"}), listed());
   menuItem(window, "mnuChiudi")->trigger();
   EXPECT_FALSE(context.windows().isLoaded<SelPil>());
-  EXPECT_EQ("SelPil", context.modoClick());
+  EXPECT_EQ("", context.modoClick());
   EXPECT_EQ(QStringList(), listed());
 }
 

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -109,10 +110,10 @@ TEST_F(SezioniTest, SectionListStoresEditsAndRefusesBadValuesWithTheirMessage) {
   typeCell(1, 1, "0,35");  // Sez 2
   EXPECT_EQ(db::Value(0.35), stored("Sezioni", "Sez", std::int64_t(2), "Base"));
 
-  // Renumbering a section changes that row only: the columns keep their number.
-  typeCell(1, 0, "50");
-  EXPECT_EQ(db::Value(0.35), stored("Sezioni", "Sez", std::int64_t(50), "Base"));
-  EXPECT_EQ(std::vector<db::Value>(12, db::Value(std::int64_t(2))), field("Pilastro", "Sezione"));
+  // The number is the section's key, which the columns and beams name it by: it is never typed.
+  EXPECT_FALSE(grid()->flags(grid()->index(1, 0)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(grid()->setData(grid()->index(1, 0), "50", Qt::EditRole));
+  EXPECT_EQ(db::Value(std::int64_t(2)), stored("Sezioni", "Base", 0.35, "Sez"));
 
   // Refused as they are typed, saying why (a section's side is above 0, as
   // the reads take it back), or by the database as the row is left.
@@ -123,10 +124,9 @@ TEST_F(SezioniTest, SectionListStoresEditsAndRefusesBadValuesWithTheirMessage) {
     const char* caption;
     const char* why;  // "" for the database's refusal
   } refusals[] = {
-      {0, "3", "Sez.N°", ""},  // the number of another section
       {1, "abc", "Base(m)", "\"abc\" non è un numero"},
       {2, "1; DROP TABLE Trave", "Altezza(m)", "\"1; DROP TABLE Trave\" non è un numero"},
-      {0, "' OR 1=1 --", "Sez.N°", "\"' OR 1=1 --\" non è un numero"},
+      {1, "' OR 1=1 --", "Base(m)", "\"' OR 1=1 --\" non è un numero"},
       {1, "-0,3", "Base(m)", "-0,3 è fuori dai limiti ammessi (maggiore di 0 e al più 100)"},
       {2, "0", "Altezza(m)", "0 è fuori dai limiti ammessi (maggiore di 0 e al più 100)"},
       {1, "150", "Base(m)", "150 è fuori dai limiti ammessi (maggiore di 0 e al più 100)"},
@@ -145,9 +145,48 @@ TEST_F(SezioniTest, SectionListStoresEditsAndRefusesBadValuesWithTheirMessage) {
     EXPECT_EQ(before, sezioni());
   }
   typeCell(1, 1, ".3");  // as the user writes it: shown and stored as 0,3
-  EXPECT_EQ(db::Value(0.3), stored("Sezioni", "Sez", std::int64_t(50), "Base"));
+  EXPECT_EQ(db::Value(0.3), stored("Sezioni", "Sez", std::int64_t(2), "Base"));
   EXPECT_EQ(snapshot().back(), db().query("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
   EXPECT_EQ(12, grid()->rowCount());  // nothing added
+}
+
+// A new section takes the number after the greatest, the sides of the
+// current one, and stands last in the number order, current on its base; the
+// grid keeps its order and its current cell while sections are edited and
+// saved. No number left is a refusal saying so.
+TEST_F(SezioniTest, ANewSectionIsNumberedAfterTheGreatestAndTheGridKeepsItsOrder) {
+  db().exec("DELETE FROM Sezioni WHERE Sez IN (5, 12)");
+  sezTipo().open();
+  auto* view = control<QTableView>(sezTipo(), "DBGrid1");
+  const auto numeri = [&] {
+    QStringList n;
+    for (int r = 0; r < grid()->rowCount(); ++r) n << grid()->index(r, 0).data().toString();
+    return n;
+  };
+  const QStringList prima = numeri();
+  view->setCurrentIndex(grid()->index(2, 2));  // Sez 3
+  ASSERT_TRUE(grid()->setData(grid()->index(2, 2), "0,9", Qt::EditRole));
+  view->setCurrentIndex(grid()->index(3, 2));  // the row left: saved
+  QCoreApplication::processEvents();           // the notice of the save read
+  EXPECT_EQ(db::Value(0.9), stored("Sezioni", "Sez", std::int64_t(3), "Altezza"));
+  EXPECT_EQ(prima, numeri());
+  EXPECT_EQ(grid()->index(3, 2), view->currentIndex());
+
+  menuItem(sezTipo(), "mnuNuovaSezione")->trigger();  // after 11, the greatest: 12, a free number below it left free
+  QCoreApplication::processEvents();
+  EXPECT_EQ(prima + QStringList{"12"}, numeri());
+  EXPECT_EQ((std::vector<db::Value>{std::int64_t(12), 0.3, 0.6}), sezioni().back());  // the sides of Sez 4
+  EXPECT_EQ(grid()->index(10, 1), view->currentIndex());
+  ASSERT_TRUE(grid()->setData(grid()->index(10, 1), "0,45", Qt::EditRole));
+  sezTipo().data1().moveFirst();
+  EXPECT_EQ(db::Value(0.45), stored("Sezioni", "Sez", std::int64_t(12), "Base"));
+
+  db().exec("UPDATE Sezioni SET Sez = 2147483647 WHERE Sez = 12");
+  const auto before = sezioni();
+  dialogs.expectInfo(refused("Sez.N°", "nessun numero di sezione libero dopo 2147483647"));
+  menuItem(sezTipo(), "mnuNuovaSezione")->trigger();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(before, sezioni());
 }
 
 TEST_F(SezioniTest, ClosingStoresThePendingCellAndCommand1RunsTheCheck) {

@@ -22,6 +22,7 @@
 #include "app/context/AppContext.h"
 #include "app/enginewindow/FormQuenzar.h"
 #include "app/enginewindow/FormSceltaProgramma.h"
+#include "app/job/Reads.h"
 #include "app/job/Writes.h"
 #include "app/structure/Centro.h"
 #include "app/ui/FlexGrid.h"
@@ -113,7 +114,7 @@ class QuenzarTest : public testing::Test {
   }
   // The open job's coefficients stored with it, as the floor window's save stores them, and loaded.
   void memorizzaCoefficienti(const job::Coefficients& c) {
-    job::saveCoefficients(db(), context.openJobId(), c);
+    job::saveCoefficients(db(), context.openJobId(), c, job::readCoefficients(db(), context.openJobId()));
     context.loadCoefficients();
   }
   // The pre-check of a complete job: the input written and handed over.

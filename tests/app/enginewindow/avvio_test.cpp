@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QRegularExpression>
 
 #include "QuenzarFixture.h"
 #include "base/Percorsi.h"
@@ -165,6 +166,93 @@ TEST_F(Avvio, MenusAndControls) {
     cornici << pulsante(nome)->parentWidget()->property("title").toString();
   }
   EXPECT_EQ(QStringList({"Modalità operative", "Sistema di misura", "Opzioni di output", "Analisi Modale"}), cornici);
+}
+
+// A row of the table of docs/engine.md that sets the window's options beside
+// quenzar's switches: the option's caption (a radio button pair's two), its
+// switches (ticked and clear, or each caption's in turn), the switch the
+// window starts with and the one quenzar starts with.
+struct RigaDocumento {
+  QStringList didascalie, interruttori;
+  QString finestra, quenzar;
+};
+
+std::vector<RigaDocumento> opzioniDelDocumento() {
+  const QString testo =
+      QString::fromStdString(leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "docs" / "engine.md"));
+  const qsizetype inizio = testo.indexOf(QStringLiteral("\n## The engine window and `quenzar`\n"));
+  EXPECT_GE(inizio, 0);
+  const QString sezione = testo.mid(inizio, testo.indexOf(QStringLiteral("\n## "), inizio + 1) - inizio);
+  const auto tra = [](const QString& cella, const QString& segno) {
+    QStringList out;
+    const QRegularExpression e(segno + QStringLiteral("([^") + segno + QStringLiteral("]+)") + segno);
+    for (const QRegularExpressionMatch& m : e.globalMatch(cella)) out << m.captured(1);
+    return out;
+  };
+  std::vector<RigaDocumento> righe;
+  for (const QString& riga : sezione.split(QLatin1Char('\n'))) {
+    if (!riga.startsWith(QStringLiteral("| \""))) continue;
+    const QStringList celle = riga.split(QLatin1Char('|'));
+    if (celle.size() < 5) continue;
+    const QStringList finestra = tra(celle[3], QStringLiteral("`"));
+    const QStringList quenzar = tra(celle[4], QStringLiteral("`"));
+    righe.push_back({tra(celle[1], QStringLiteral("\"")), tra(celle[2], QStringLiteral("`")),
+                     finestra.value(0), quenzar.value(0)});
+  }
+  return righe;
+}
+
+// docs/engine.md says what the window's options are as the window has them:
+// the switch each stands for, which its tooltip names with the one quenzar
+// takes without switches; the state the window starts in; and the switches
+// quenzar starts with, which its defaults already hold.
+TEST_F(Avvio, TheEngineDocumentStatesTheOptionsAsTheWindowHasThem) {
+  engine::ImpostazioniCalcolo predefinite;
+  engine::ImpostazioniPredefinite(predefinite);
+  const auto opzione = [this](const QString& didascalia) -> QAbstractButton* {
+    for (QAbstractButton* b : quenzar().pannelloOpzioni()->findChildren<QAbstractButton*>()) {
+      if (b->text() == didascalia) return b;
+    }
+    return nullptr;
+  };
+  QStringList documentate;
+  for (const RigaDocumento& r : opzioniDelDocumento()) {
+    SCOPED_TRACE(r.didascalie.join(QStringLiteral(", ")).toStdString());
+    const bool casella = r.didascalie.size() == 1;
+    ASSERT_EQ(casella ? 2 : r.didascalie.size(), r.interruttori.size());
+    QString stato;
+    for (qsizetype k = 0; k < r.didascalie.size(); ++k) {
+      QAbstractButton* b = opzione(r.didascalie[k]);
+      ASSERT_NE(nullptr, b);
+      documentate << r.didascalie[k];
+      const QString suggerimento = b->toolTip();
+      if (casella) {
+        stato = r.interruttori[b->isChecked() ? 0 : 1];
+        EXPECT_TRUE(suggerimento.contains(QStringLiteral("Interruttore di quenzar: %1 se spuntata, %2 se no")
+                                              .arg(r.interruttori[0], r.interruttori[1])))
+            << suggerimento.toStdString();
+      } else {
+        if (b->isChecked()) stato = r.interruttori[k];
+        EXPECT_TRUE(suggerimento.contains(QStringLiteral("Interruttore di quenzar: %1 (").arg(r.interruttori[k])))
+            << suggerimento.toStdString();
+      }
+      EXPECT_TRUE(suggerimento.contains(QStringLiteral("senza interruttori quenzar usa %1)").arg(r.quenzar)))
+          << suggerimento.toStdString();
+    }
+    EXPECT_EQ(r.finestra, stato);
+    // The switch quenzar starts with changes nothing of its defaults; the other does.
+    for (const QString& interruttore : r.interruttori) {
+      engine::ImpostazioniCalcolo dopo = predefinite;
+      EXPECT_TRUE(engine::LeggiRigaComando(dopo, {interruttore.toStdString()}).empty()) << interruttore.toStdString();
+      EXPECT_EQ(interruttore == r.quenzar, dopo == predefinite) << interruttore.toStdString();
+    }
+  }
+  // Every option of the window is in the table.
+  for (QAbstractButton* b : quenzar().pannelloOpzioni()->findChildren<QAbstractButton*>()) {
+    if (b->isCheckable()) {
+      EXPECT_TRUE(documentate.contains(b->text())) << b->text().toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -144,12 +145,16 @@ std::string primaDifferenza(const std::string& atteso, const std::string& ottenu
 }
 
 // What the user does in the first job, then what a window left open does once
-// the second is open.
+// the second is open; the windows holding values typed in the first that the
+// opening of the second asks about (each answered No: dropped).
 struct Passi {
   const char* nome;
   std::function<void(Sessione&)> inA;
   std::function<void(Sessione&)> dopo;
+  int domande = 0;
 };
+
+const QString kSalvare = QStringLiteral("Salvare le modifiche?");
 
 void coefficienti(Sessione& s, const char* S) {
   s.menu("MnuPiani");
@@ -160,6 +165,7 @@ void coefficienti(Sessione& s, const char* S) {
   } else {
     QTest::keyClicks(box, S);
   }
+  s.dialogs.expectYesNoCancel(kSalvare, ui::Answer::Yes);
   s.context.windows().get<editors::FrmPiano>().close();
 }
 
@@ -178,6 +184,14 @@ const std::vector<Passi>& passi() {
          ASSERT_GT(s.quenzar().grid1().rows(), 1);
        },
        {}},
+      {"a column in the deletion list, \"Elimina Pilastro\" after",
+       [](Sessione& s) {
+         s.dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
+         s.menu("mnuCacellaPilastri");
+         s.clicPilastro(1);
+         s.context.windows().get<editors::SelPil>().listaPilastriDaEliminare()->setCurrentRow(0);
+       },
+       [](Sessione& s) { testsupport::click(s.context.windows().get<editors::SelPil>(), "SSCommand1"); }},
       {"a column picked and moved in the coordinates editor, Enter after",
        [](Sessione& s) {
          s.dialogs.expectInfo(kCliccare);
@@ -189,15 +203,8 @@ const std::vector<Passi>& passi() {
        [](Sessione& s) {
          s.dialogs.expectInfo(kCliccare);
          QTest::keyClick(s.context.windows().get<editors::CoordPil>().findChild<QLineEdit*>("Text1"), Qt::Key_Return);
-       }},
-      {"a column in the deletion list, \"Elimina Pilastro\" after",
-       [](Sessione& s) {
-         s.dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
-         s.menu("mnuCacellaPilastri");
-         s.clicPilastro(1);
-         s.context.windows().get<editors::SelPil>().listaPilastriDaEliminare()->setCurrentRow(0);
        },
-       [](Sessione& s) { testsupport::click(s.context.windows().get<editors::SelPil>(), "SSCommand1"); }},
+       1},
       {"loads saved and typed in the frames window, a save after",
        [](Sessione& s) {
          s.menu("MnuTelai");
@@ -205,7 +212,8 @@ const std::vector<Passi>& passi() {
          s.telai().salvaCarichiTravi();
          s.telai().grid1().setText(2, 2, "7");
        },
-       [](Sessione& s) { s.telai().salvaCarichiTravi(); }},
+       [](Sessione& s) { s.telai().salvaCarichiTravi(); },
+       1},
       {"a pre-check with missing data, the run after",
        [](Sessione& s) {
          s.db().exec("UPDATE Piano SET Area = NULL WHERE NumCantiere = ?1 AND NumPiano = 2", {s.cantieri.a});
@@ -252,13 +260,19 @@ TEST(Cantieri, TheNextJobsAnalysisIsTheOneOfAFreshStart) {
                     for (const Passi& p : passi()) {
                       if (p.dopo) p.dopo(s);
                     }
-                  }});
+                  },
+                  [] {
+                    int domande = 0;
+                    for (const Passi& p : passi()) domande += p.domande;
+                    return domande;
+                  }()});
   for (const Passi& p : casi) {
     SCOPED_TRACE(p.nome);
     Sessione s;
     const auto righeB = righeDi(s.db(), s.cantieri.b);
     s.apri(s.cantieri.a);
     p.inA(s);
+    for (int d = 0; d < p.domande; ++d) s.dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
     s.apri(s.cantieri.b);
     if (p.dopo) p.dopo(s);
     s.dialogs.verifyAllUsed();
@@ -363,6 +377,52 @@ TEST_F(FinestraQuenzar, TheInputBelongsToTheJobItWasWrittenFor) {
   EXPECT_EQ(tdb.paths().engineReport(), visore->avvii[0]);
 }
 
+// The line under the options and the buttons follow the open job and the last
+// pre-check: another job's opening says why "Esegui calcolo" is greyed and
+// offers none of the other job's files; a pre-check that finds data missing
+// says so instead of the last run's end; a complete one enables the run again.
+TEST_F(FinestraQuenzar, TheLineAndTheButtonsFollowTheOpenJobAndTheLastCheck) {
+  lavoroCompleto();
+  consegna();
+  registraCalcolo();
+  SceltaProgramma scelta;
+  scelta.risposte = {"CmbOK"};
+  pulsante("CmbEseguiCalcolo")->click();
+  const QString linea = control<QLabel>("LblEsito")->text();
+  EXPECT_TRUE(linea.startsWith("Calcolo terminato alle ")) << linea.toStdString();
+  EXPECT_TRUE(pulsantiAttivi());
+
+  const std::int64_t altro = testsupport::JobBuilder(db()).name("Altro").storeys(1).grid(2, 2).build();
+  context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
+  EXPECT_EQ(
+      "Il file di input è stato scritto per il cantiere Prova, non per il cantiere aperto: eseguire la verifica "
+      "(F6) del cantiere aperto prima del calcolo.",
+      control<QLabel>("LblEsito")->text());
+  EXPECT_TRUE(pulsantiDisattivi());
+
+  quenzar().preVerifica();
+  ASSERT_EQ(5, righe().size());  // the modulus, and the area, Xm, Ym and weight of its storey
+  EXPECT_EQ(
+      "La verifica dei dati del cantiere Altro ha trovato 5 dati mancanti o non validi, elencati sopra: "
+      "completarli, poi eseguire di nuovo la verifica (F6) prima del calcolo.",
+      control<QLabel>("LblEsito")->text());
+  EXPECT_TRUE(pulsantiDisattivi());  // Prova's report is not Altro's
+
+  completa(db(), altro);
+  quenzar().preVerifica();
+  EXPECT_TRUE(control<QLabel>("LblEsito")->text().startsWith("File di input "));
+  EXPECT_TRUE(pulsantiAttivi());
+
+  // The same job opened again: its input is written anew before a run.
+  context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
+  EXPECT_EQ(
+      "Il cantiere Altro è stato aperto di nuovo: eseguire la verifica (F6) per scriverne l'input com'è ora "
+      "prima del calcolo.",
+      control<QLabel>("LblEsito")->text());
+  EXPECT_FALSE(eseguibile());
+  EXPECT_TRUE(pulsante("CmbMostraOutput")->isEnabled());
+}
+
 // The same job opened again is read again (what was typed since the write
 // may have been stored with it): the input written at its earlier opening is
 // not run until a new F6.
@@ -372,7 +432,7 @@ TEST_F(FinestraQuenzar, AJobOpenedAgainRunsNoInputOfItsEarlierOpening) {
   ASSERT_TRUE(eseguibile());
   job::Coefficients nove;
   nove[job::Coefficient::S] = 9;
-  job::saveCoefficients(db(), prova, nove);
+  job::saveCoefficients(db(), prova, nove, job::readCoefficients(db(), prova));
   context.setOpenJob(context::OpenJob{prova, "Prova", "200"});
   ASSERT_EQ(9.0, (*context.coefficients())[job::Coefficient::S]);
   EXPECT_FALSE(eseguibile());

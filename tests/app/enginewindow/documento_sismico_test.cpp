@@ -9,6 +9,7 @@
 #include "app/frames/ForzeSismiche.h"
 #include "app/frames/MeshTelaio.h"
 #include "app/job/Snapshot.h"
+#include "app/job/Reads.h"
 #include "app/job/Writes.h"
 #include "support/SforziPilastri.h"
 
@@ -120,7 +121,8 @@ TEST_F(DocumentoSismico, TheWorkedExampleIsTheProgramsAndTheReports) {
   ASSERT_EQ(5u, coefficienti[0].size());
   job::Coefficients salvati;
   for (std::size_t k = 0; k < 5; ++k) salvati.values[k] = std::stod(coefficienti[0][k]);
-  job::saveCoefficients(db(), job, salvati);  // stored with the job, as the floor window stores them
+  // Stored with the job, as the floor window stores them.
+  job::saveCoefficients(db(), job, salvati, job::readCoefficients(db(), job));
   context.setOpenJob(context::OpenJob{job, "Esempio", "200"});
   consegna();
   SceltaProgramma scelta;

@@ -13,7 +13,7 @@
 #include "app/editors/FrmPiano.h"
 #include "app/enginewindow/FormLicenza.h"
 #include "app/enginewindow/formAbout.h"
-#include "support/qt/TestArtifacts.h"
+#include "support/qt/Fotografia.h"
 
 namespace quenzartest {
 namespace {
@@ -21,12 +21,13 @@ namespace {
 class Finestre : public QuenzarTest {
  protected:
   QAction* voce(const char* name) { return control<QAction>(name); }
-  // The grab of a window saved among the artefacts, read back at the window's size.
-  static void fotografa(QWidget& finestra, const char* nome) {
-    const QString percorso = testsupport::testArtifactPath(QString::fromLatin1(nome));
-    ASSERT_TRUE(finestra.grab().save(percorso));
-    const QImage letta(percorso);
-    EXPECT_EQ(finestra.size(), letta.size());
+  // The grab of a window saved among the artefacts, read back: the window's
+  // size, with every caption, box and button drawn at its place.
+  static QImage fotografa(QWidget& finestra, const char* nome) {
+    const QImage foto = testsupport::fotografa(finestra, QString::fromLatin1(nome));
+    EXPECT_EQ(finestra.size(), foto.size());
+    testsupport::expectTestiMostrati(foto, finestra);
+    return foto;
   }
 };
 
@@ -163,7 +164,8 @@ TEST_F(Finestre, F6BringsTheEngineWindowToTheFrontWithTheFocus) {
   EXPECT_TRUE(dialogs.prompts().empty());
 }
 
-// "&Esci" ends the program as the job list does: what was typed is stored, nothing is asked.
+// "&Esci" ends the program as the job list does: what was typed in the
+// floor window is asked about, then stored.
 TEST_F(Finestre, EsciStoresPendingEditsAndEndsTheProgram) {
   const std::int64_t job = lavoroCompleto();
   editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
@@ -174,12 +176,13 @@ TEST_F(Finestre, EsciStoresPendingEditsAndEndsTheProgram) {
   QTimer guardia;
   guardia.setSingleShot(true);
   QObject::connect(&guardia, &QTimer::timeout, [] { QCoreApplication::exit(42); });
+  dialogs.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), ui::Answer::Yes);
   QTimer::singleShot(0, &guardia, [this] { voce("mnuEsci")->trigger(); });
   guardia.start(2000);
   EXPECT_EQ(0, QApplication::exec());
   EXPECT_TRUE(context.quitRequested());
   EXPECT_EQ(db::Value(3.5), db().queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1", {job}));
-  EXPECT_TRUE(dialogs.prompts().empty());
+  EXPECT_EQ(1u, dialogs.prompts().size());
 }
 
 TEST_F(Finestre, ScreenshotAfterAGeneration) {
@@ -188,7 +191,8 @@ TEST_F(Finestre, ScreenshotAfterAGeneration) {
   db().exec("UPDATE Piano SET Xm = 0 WHERE NumPiano = 2");
   quenzar().preVerifica();
   EXPECT_EQ(QStringList({"Xm omesso|2|Xm"}), righe());
-  fotografa(quenzar(), "formquenzar.png");
+  const QImage foto = fotografa(quenzar(), "formquenzar.png");
+  testsupport::expectRigheMostrate(foto, quenzar(), quenzar().grid1(), quenzar().grid1().rows());
 }
 
 }  // namespace

@@ -41,15 +41,12 @@ TEST_F(PreVerifica, RowsOfWhatIsMissing) {
       {"altezza negativa", [](PreVerifica& t) { t.aggiorna("Alt = -1", 2); }, {"H Piano omesso|2|H_Piano"}},
       // A lower floor is judged on its own, the floor above being complete.
       {"altezza vuota", [](PreVerifica& t) { t.aggiorna("Alt = NULL", 1); }, {"H Piano omesso|1|H_Piano"}},
-      {"modulo negativo",
-       [](PreVerifica& t) { t.db().exec("UPDATE Cantiere SET ModuloElast = -5 WHERE NumCantiere = ?1", {t.job_}); },
-       {"Modulo Elastico omesso|-|ModElast"}},
       {"Xm 0", [](PreVerifica& t) { t.aggiorna("Xm = 0", 2); }, {"Xm omesso|2|Xm"}},
-      // Negative centre coordinates and weights pass; an empty S does not.
+      // Negative centre coordinates pass; an empty S does not.
       {"negativi",
        [](PreVerifica& t) {
-         t.aggiorna("Xm = -2, WiPiano = -10", 2);
-         t.aggiorna("Ym = -1, Area = -3", 1);
+         t.aggiorna("Xm = -2", 2);
+         t.aggiorna("Ym = -1", 1);
          job::Coefficients c;
          c[job::Coefficient::S] = std::nullopt;  // its box emptied
          t.memorizzaCoefficienti(c);
@@ -58,7 +55,7 @@ TEST_F(PreVerifica, RowsOfWhatIsMissing) {
       {"coefficienti",
        [](PreVerifica& t) {
          job::Coefficients c;
-         c[job::Coefficient::S] = 0;  // 0 is accepted for the coefficients
+         c[job::Coefficient::S] = 2;  // the least S: no forces
          c[job::Coefficient::R] = std::nullopt;
          c[job::Coefficient::E] = std::nullopt;
          c[job::Coefficient::I] = 1.5;
@@ -111,6 +108,27 @@ TEST_F(PreVerifica, RowsOfWhatIsMissing) {
     EXPECT_FALSE(quenzar().isVisible());
   }
   EXPECT_TRUE(dialogs.prompts().empty());
+
+  // A negative modulus, weight or area is no value the program serves: the
+  // read refuses it by name, and nothing is written.
+  const struct {
+    const char* tabella;
+    const char* campo;
+  } negativi[] = {{"Cantiere", "ModuloElast"}, {"Piano", "WiPiano"}, {"Piano", "Area"}};
+  for (const auto& n : negativi) {
+    SCOPED_TRACE(n.campo);
+    context.windows().unload<enginewindow::FormQuenzar>();
+    db().exec("DELETE FROM Cantiere");
+    job_ = lavoroCompleto();
+    testsupport::altroProgramma(db().path(), std::string("UPDATE ") + n.tabella + " SET " + n.campo + " = -5");
+    dialogs.expectInfo(testsupport::letturaFallita(
+        db().path(), (std::string("dato non ammissibile nel database: tabella ") + n.tabella + ", campo " + n.campo +
+                      ", cantiere " + std::to_string(job_) + ", valore -5")
+                         .c_str()));
+    quenzar().preVerifica();
+    dialogs.verifyAllUsed();
+    EXPECT_FALSE(fs::exists(tdb.paths().engineInput()));
+  }
 }
 
 TEST_F(PreVerifica, NothingMissingWritesTheInputAndShowsTheOptions) {

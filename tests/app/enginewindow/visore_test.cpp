@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "QuenzarFixture.h"
+#include "base/Percorsi.h"
 
 namespace quenzartest {
 namespace {
@@ -47,7 +48,8 @@ TEST_F(Visore, ThreeCommandsInEverySituation) {
       const QString senzaVisore = QStringLiteral("Attenzione non è stato possibile avviare il programma visore (") +
                                   (s == SenzaVisore ? QStringLiteral("No such file or directory")
                                                     : QStringLiteral("Resource temporarily unavailable")) +
-                                  QStringLiteral("): impossibile visualizzare il file di ") + quale;
+                                  QStringLiteral("): impossibile visualizzare il file di ") + quale + QLatin1Char(' ') +
+                                  nome;
       const QString manca = QStringLiteral("Attenzione non è stato trovato il file di ") + quale +
                             QStringLiteral(": creare un nuovo documento?");
       const QString senzaNome = QStringLiteral("Attenzione non è stato specificato il file di ") + quale +
@@ -83,6 +85,30 @@ TEST_F(Visore, ThreeCommandsInEverySituation) {
       }
     }
   }
+}
+
+// A viewer that starts and then cannot show the file (xdg-open with no
+// handler) is told in a box naming the file and why, when it ends; one that
+// shows it says nothing.
+TEST_F(Visore, AViewerThatFailsAfterItsStartIsTold) {
+  testsupport::CartellaProva dati;
+  const fs::path relazione = dati / "edif.out";
+  std::ofstream(relazione) << "relazione\n";
+  quenzar().setFileOutputCalcolo(QString::fromStdString(relazione.string()));
+  quenzar().pannelloOpzioni()->show();
+  pulsante("CmbMostraOutput")->click();
+  ASSERT_EQ(1u, visore->fini.size());
+  visore->termina(0);
+  EXPECT_TRUE(dialogs.prompts().empty());
+
+  pulsante("CmbMostraOutput")->click();
+  dialogs.expectInfo(QStringLiteral("Attenzione il programma visore non ha potuto visualizzare il file di output ") +
+                         QString::fromStdString(relazione.string()) +
+                         QStringLiteral(": è terminato con il codice 3: nessun metodo per aprire il file."),
+                     kVisualizzazione);
+  visore->termina(3 << 8, QStringLiteral("nessun metodo per aprire il file"));
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
 }
 
 // The settings command opens the settings file in use, wherever the search
@@ -132,6 +158,15 @@ TEST_F(Visore, DocumentationOpensTheInstalledReadme) {
   std::ofstream(readme) << "# Brelvox\n";
   quenzar().documentazione();
   EXPECT_EQ(std::vector<fs::path>{readme}, visore->avvii);
+}
+
+// Run from the build tree, "Documentazione" opens the README of the source
+// tree, at its root, where the About box finds the documents too.
+TEST_F(Visore, DocumentationFromTheBuildTreeOpensTheTreesReadme) {
+  context.setProgramFolder(base::PercorsoApp());  // the test program's folder: the build's programs
+  quenzar().documentazione();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(std::vector<fs::path>{fs::path(BRELVOX_SOURCE_DIR) / "README.md"}, visore->avvii);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/application/Collegamento.h"
 #include "app/context/AppContext.h"
+#include "app/job/Reads.h"
 #include "app/job/Writes.h"
 #include "app/db/Database.h"
 #include "app/frames/InputTelai.h"
@@ -68,7 +69,7 @@ class TelaiTest : public testing::Test {
   }
   // The open job's coefficients stored with it, as the floor window's save stores them, and loaded.
   void memorizzaCoefficienti(const job::Coefficients& c) {
-    job::saveCoefficients(db(), context.openJobId(), c);
+    job::saveCoefficients(db(), context.openJobId(), c, job::readCoefficients(db(), context.openJobId()));
     context.loadCoefficients();
   }
   void piano(std::int64_t job, int numero, double alt, double peso, double xm = 4.25, double ym = 2.5) {

@@ -13,7 +13,7 @@
 #include "app/workbench/ContNodi.h"
 #include "app/workbench/DiagrTel.h"
 #include "support/qt/Controlli.h"
-#include "support/qt/TestArtifacts.h"
+#include "support/qt/Fotografia.h"
 
 namespace {
 
@@ -194,8 +194,12 @@ TEST_F(RiempimentoBanco, TheWorkedExampleFillsTheThreeGridsAndShowsTheWorkbench)
   EXPECT_EQ(9u, cerchi().size());
 
   QApplication::processEvents();  // what is pending painted before the picture is taken
-  EXPECT_TRUE(d.grab().save(testsupport::testArtifactPath("diagrtel.png")));
-  EXPECT_FALSE(QImage(testsupport::testArtifactPath("diagrtel.png")).isNull());
+  // The workbench's picture shows its captions and the grids filled.
+  const QImage foto = testsupport::fotografa(d, "diagrtel.png");
+  testsupport::expectTestiMostrati(foto, d);
+  for (ui::FlexGrid* g : {&d.grigliaNodi(), &d.grigliaAste()}) {
+    testsupport::expectRigheMostrate(foto, d, *g, g->rows());
+  }
 }
 
 TEST_F(RiempimentoBanco, AYFrameTakesBarYAndTheSecondLoadScheme) {

@@ -27,11 +27,13 @@
 #include "support/db/AltroProgramma.h"
 #include "support/db/JobBuilder.h"
 #include "support/qt/TastiGriglia.h"
+#include "support/qt/ScrittureRifiutate.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
 
 using frames::frmTelaio;
+const QString kSalvare = QStringLiteral("Salvare le modifiche?");
 using Linea = std::tuple<double, double, double, double>;
 
 class FinestraTelai : public framestest::TelaiTest {
@@ -182,15 +184,31 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
 // A frames window left open when another job is opened shows that job's
 // frames and loads; the loads typed for the other and not saved go, and a
 // save then writes nothing.
-TEST_F(FinestraTelai, AnotherJobsOpeningShowsItsFramesAndDropsTheTypedLoads) {
-  apri(2, 3, 2);
-  telai().grid1().setText(1, 2, "9");
-  telai().ssCommand1()->show();
+// Loads typed and not saved, then another job opened from the job list:
+// asked first. Annulla keeps the job open and the loads typed; No drops them
+// and Sì saves them, and the other job opens, its frames shown.
+TEST_F(FinestraTelai, AnotherJobsOpeningAsksAboutTheTypedLoadsAndShowsItsFrames) {
+  const std::int64_t primo = apri(2, 3, 2);
+  const std::int64_t trave = griglia().text(1, 3).toLongLong();
+  const db::Value letto = carico(trave);
   const std::int64_t altro = testsupport::JobBuilder(db()).name("Altro").storeys(1).grid(2, 2).build();
   application::GestCantiere& lista = context.windows().get<application::GestCantiere>();
-  lista.aggiornaArchivio();
-  ASSERT_TRUE(lista.archive().gotoKey(altro));
-  lista.apriCantiere();
+  for (const ui::Answer risposta : {ui::Answer::Cancel, ui::Answer::No, ui::Answer::Yes}) {
+    SCOPED_TRACE(int(risposta));
+    if (context.openJobId() != primo) apriCantiere(primo);
+    telai().grid1().setText(1, 2, "9");
+    telai().ssCommand1()->show();
+    dialogs.expectYesNoCancel(kSalvare, risposta);
+    lista.aggiornaArchivio();
+    ASSERT_TRUE(lista.archive().gotoKey(altro));
+    lista.apriCantiere();
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(risposta == ui::Answer::Cancel ? primo : altro, context.openJobId());
+    EXPECT_EQ(risposta == ui::Answer::Yes ? db::Value(9.0) : letto, carico(trave));
+    if (risposta == ui::Answer::Cancel) {
+      EXPECT_EQ("9", griglia().text(1, 2));
+    }
+  }
 
   db::RecordSet& frames = telai().cursoreTelai();
   ASSERT_GT(frames.rowCount(), 0);
@@ -203,7 +221,7 @@ TEST_F(FinestraTelai, AnotherJobsOpeningShowsItsFramesAndDropsTheTypedLoads) {
   const auto prima = db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID");
   telai().salvaCarichiTravi();
   EXPECT_EQ(prima, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));
-  EXPECT_TRUE(dialogs.prompts().empty());
+  EXPECT_EQ(3u, dialogs.prompts().size());
 }
 
 // A frame's number typed and its row not left, then the open job deleted
@@ -410,9 +428,16 @@ TEST_F(FinestraTelai, AFrameRenumberedInTheListKeepsItsSpansBeamsAndLoads) {
   EXPECT_EQ(QStringList({"3-4", "3-4"}), colonna(1));
   EXPECT_EQ(prima, scritto());
 
+  // Each refusal says why: an emptied number, and one that is no frame's.
+  const QString numeri =
+      QStringLiteral("i telai sono numerati con i numeri interi da 1 a 2147483647. Dato non salvato.");
   for (const char* numero : {"", "0", "2,5"}) {
     SCOPED_TRACE(numero);
-    dialogs.expectInfo("Valore non valido per il campo NTel: dato non salvato.");
+    dialogs.expectInfo(QStringLiteral("Valore non valido per il campo NTel: ") +
+                       (*numero == '\0' ? QStringLiteral("il numero del telaio non può restare vuoto: lega al telaio "
+                                                         "le sue campate; ")
+                                        : QStringLiteral("\"%1\" non è un numero di telaio: ").arg(numero)) +
+                       numeri);
     scriviCella(1, 2, numero);
     dialogs.verifyAllUsed();
     EXPECT_EQ("5", telai().dbGrid1()->model()->index(1, 2).data().toString());
@@ -478,23 +503,25 @@ TEST_F(FinestraTelai, ElevationFollowsPresenceAndDirection) {
   EXPECT_EQ(QStringList({"1-3", "3-5", "5-7", "1-3", "3-5", "5-7", "1-3", "3-5", "5-7"}), colonna(1));
   EXPECT_EQ((QStringList{"1", "5", "9", "1", "5", "9", "1", "5", "9"}), colonna(7));
 
-  // Beam 3-5 of storey 2 absent; column 5 absent on storey 1 ("no" and NULL
-  // count as present); column 7 absent everywhere; beam 1-3 of storey 1 has no row.
+  // Beam 3-5 of storey 2 absent, and of storey 3 ("no" as "NO") and 5-7 of
+  // storey 3 (NULL, as the engine input leaves it out); column 5 absent on
+  // storey 1; column 7 absent everywhere; beam 1-3 of storey 1 has no row.
   db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 2 AND NumPil1 = 3 AND NumPil2 = 5");
   db().exec("UPDATE Trave SET Presente = 'no' WHERE Piano = 3 AND NumPil1 = 3");
   db().exec("UPDATE Trave SET Presente = NULL WHERE Piano = 3 AND NumPil1 = 5");
   db().exec("DELETE FROM Trave WHERE Piano = 1 AND NumPil1 = 1 AND NumPil2 = 3");
   db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE (Piano = 1 AND NumPilastro = 5) OR NumPilastro = 7");
   telai().disegnaTelaio();
-  EXPECT_EQ(QStringList({"3-5", "5-7", "1-3", "5-7", "1-3", "3-5", "5-7"}), colonna(1));
-  EXPECT_EQ(QStringList({"1", "2", "3", "4", "5", "6", "7"}), colonna(6));
-  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7}), overlay().indices(frmTelaio::kEtichetteTravi));
+  EXPECT_EQ(QStringList({"3-5", "5-7", "1-3", "5-7", "1-3"}), colonna(1));
+  EXPECT_EQ(QStringList({"1", "2", "3", "4", "5"}), colonna(6));
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), overlay().indices(frmTelaio::kEtichetteTravi));
   const std::vector<Linea> l = linee();
   auto conta = [&](const Linea& x) { return std::count(l.begin(), l.end(), x); };
   EXPECT_EQ(0, conta({9, 1.5, 9, 4.5}));   // column 5 on storey 1
   EXPECT_EQ(1, conta({9, 1.5, 9, 7.5}));   // drawn from the base line on storey 2
   EXPECT_EQ(0, conta({13, 1.5, 13, 10.5}));  // column 7 nowhere
-  EXPECT_EQ(1, conta({9, 10.5, 13, 10.5}));  // a beam at an absent column is drawn
+  EXPECT_EQ(1, conta({9, 7.5, 13, 7.5}));    // a beam at an absent column is drawn
+  EXPECT_EQ(0, conta({9, 10.5, 13, 10.5}));  // an absent beam is not
   EXPECT_EQ(0, conta({5, 7.5, 9, 7.5}));
 
   // A smaller frame leaves no label of the larger one.
@@ -504,25 +531,80 @@ TEST_F(FinestraTelai, ElevationFollowsPresenceAndDirection) {
   EXPECT_EQ(3, griglia().rows());
 }
 
-TEST_F(FinestraTelai, AWideFrameIsDrawnWhole) {
-  const std::int64_t job = cantiere("Largo");
-  piano(job, 1, 3, 100);
-  for (int c = 1; c <= 7; ++c) pilastro(job, 1, c, 5.0 * (c - 1), 0);
-  telaioCompleto(job, 1, "X", {1, 2, 3, 4, 5, 6, 7}, {1});
+// Every frame lies whole in its drawing, with a margin all round, whatever
+// the window's size: the feet of storey 1, the top beams with their labels,
+// the first and the last column; a frame too wide or too tall for the
+// design's top is drawn smaller, not cut.
+TEST_F(FinestraTelai, EveryFrameIsDrawnWholeWithAMargin) {
+  const std::int64_t largo = cantiere("Largo");
+  piano(largo, 1, 3, 100);
+  for (int c = 1; c <= 7; ++c) pilastro(largo, 1, c, 5.0 * (c - 1), 0);
+  telaioCompleto(largo, 1, "X", {1, 2, 3, 4, 5, 6, 7}, {1});
   // A span on the highest storey number a job may have, far above the others: drawn on the top line.
-  campata(job, 1, "X", job::kMostStoreys, 1, 2);
-  trave(job, job::kMostStoreys, 1, 2, 1.0);
-  pilastro(job, job::kMostStoreys, 1, 0, 0);
-  pilastro(job, job::kMostStoreys, 2, 5, 0);
-  apriCantiere(job);
-  const ui::World w = telai().picture1().drawing().world();
-  EXPECT_FLOAT_EQ(31.0f / 2.55f, w.top);
-  for (const auto& [x1, y1, x2, y2] : linee()) {
-    EXPECT_LE(std::max(x1, x2), w.width);
-    EXPECT_LE(std::max(y1, y2), w.top);
+  campata(largo, 1, "X", job::kMostStoreys, 1, 2);
+  trave(largo, job::kMostStoreys, 1, 2, 1.0);
+  pilastro(largo, job::kMostStoreys, 1, 0, 0);
+  pilastro(largo, job::kMostStoreys, 2, 5, 0);
+  const std::int64_t alto = cantiere("Alto");
+  std::vector<int> piani;
+  for (int p = 1; p <= 15; ++p) {
+    piano(alto, p, 7, 100);
+    for (int c = 1; c <= 2; ++c) pilastro(alto, p, c, 4.0 * (c - 1), 0);
+    piani.push_back(p);
   }
+  telaioCompleto(alto, 1, "X", {1, 2}, piani);
+
+  for (const std::int64_t job : {largo, alto}) {
+    apriCantiere(job);
+    telai().check1()->click();  // the labels over the beams, shown
+    for (const QSize finestra : {QSize(728, 195), QSize(860, 360), QSize(1500, 900)}) {
+      SCOPED_TRACE(std::to_string(job) + " " + std::to_string(finestra.width()));
+      telai().resize(finestra);
+      telai().disegnaTelaio();
+      const ui::DrawingSurface& s = telai().picture1();
+      const QRect area = s.drawingRect().adjusted(2, 2, -2, -2);
+      for (const auto& [x1, y1, x2, y2] : linee()) {
+        EXPECT_TRUE(area.contains(s.toPixel({x1, y1}).toPoint())) << x1 << " " << y1;
+        EXPECT_TRUE(area.contains(s.toPixel({x2, y2}).toPoint())) << x2 << " " << y2;
+      }
+      for (int k : overlay().indices(frmTelaio::kEtichetteTravi)) {
+        EXPECT_LE(area.top(), s.toPixel(overlay().label(frmTelaio::kEtichetteTravi, k)->rect.topLeft()).y()) << k;
+      }
+    }
+    telai().check1()->click();
+  }
+  EXPECT_EQ(16, griglia().rows());  // the tall frame's 15 beams
+  apriCantiere(largo);
   EXPECT_EQ(8, griglia().rows());
   EXPECT_EQ(QString::number(job::kMostStoreys), griglia().text(7, 0));
+}
+
+// Tab, Shift+Tab and Ctrl+Tab take the focus from the frames list to the load
+// grid and back; what is typed after them lands in the control the focus went
+// to, never in a cell of the list the key would have moved to.
+TEST_F(FinestraTelai, TabGoesFromTheFramesListToTheLoadGridAndBack) {
+  apri(2, 3, 2);
+  telai().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&telai()));
+  QTableView* lista = telai().dbGrid1();
+  const auto prima = db().query("SELECT * FROM Telaio ORDER BY ID");
+  for (const Qt::KeyboardModifiers ctrl : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    SCOPED_TRACE(int(ctrl));
+    lista->setFocus();
+    lista->setCurrentIndex(lista->model()->index(0, 4));  // the last column of frame 1
+    QTest::keyClick(lista, Qt::Key_Tab, ctrl);
+    EXPECT_EQ(&griglia(), QApplication::focusWidget());
+    EXPECT_EQ(0, lista->currentIndex().row());
+    QTest::keyClick(&griglia(), Qt::Key_Backtab, ctrl | Qt::ShiftModifier);
+    EXPECT_EQ(lista, QApplication::focusWidget());
+    QTest::keyClick(lista, Qt::Key_Tab, ctrl);
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    telai().editor1().confermaEditCella();
+    EXPECT_EQ("7", griglia().text(griglia().row(), 2));
+    telai().editor1().annullaEdit();
+  }
+  EXPECT_EQ(prima, db().query("SELECT * FROM Telaio ORDER BY ID"));
+  EXPECT_EQ(0, lista->currentIndex().row());
 }
 
 TEST_F(FinestraTelai, TheGoldenFramesElevationRendered) {
@@ -571,12 +653,16 @@ TEST_F(CarichiTravi, TheBoxOpensCommitsAndMoves) {
   EXPECT_FALSE(box()->isVisible());
   EXPECT_EQ("5", griglia().text(2, 2));
 
-  // Esc drops the text; Backspace opens the cell's own text.
+  // Esc drops the text; Backspace clears the cell, F2 opens its own text to be added to.
   QTest::keyClick(&griglia(), Qt::Key_Backspace);
-  EXPECT_EQ("5", box()->text());
+  EXPECT_EQ("", box()->text());
   scrivi(box(), "0");
   QTest::keyClick(box(), Qt::Key_Escape);
   EXPECT_EQ("5", griglia().text(2, 2));
+  QTest::keyClick(&griglia(), Qt::Key_F2);
+  scrivi(box(), "0");
+  QTest::keyClick(box(), Qt::Key_Return);
+  EXPECT_EQ("50", griglia().text(2, 2));
 
   // Up on row 1 stays there; Down on the last row too; elsewhere the row moves.
   cella(1, 2);
@@ -706,7 +792,8 @@ TEST_F(CarichiTravi, ALoadThatIsNoNumberIsRefusedAndStaysInEdit) {
 // writes the rows typed in the grid, not the rows as they were read.
 TEST_F(CarichiTravi, ASaveWritesOnlyTheTypedRowsAndKeepsTheBeamEditorsLoads) {
   centro().selectFloor(0);
-  dialogs.expectInput(QString(), QStringLiteral("25"), QStringLiteral("Introdurre Carico Verticale."));
+  dialogs.expectInput(editors::frmTrave::domandaCarico(), QStringLiteral("25"),
+                      QStringLiteral("Introdurre Carico Verticale."));
   context.windows().get<editors::frmTrave>().impostaCaricoVerticale();
   dialogs.verifyAllUsed();
   ASSERT_EQ(db::Value(25.0), carico(ids[0]));
@@ -773,6 +860,123 @@ TEST_F(CarichiTravi, AJobThatIsGoneTakesNoLoadAndIsToldGone) {
   dialogs.verifyAllUsed();
   EXPECT_EQ(prima, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));
   EXPECT_TRUE(telai().ssCommand1()->isVisibleTo(&telai()));
+}
+
+// A load typed in its cell with the box left open, the beam editor storing
+// another load for the same beam meanwhile: the frames window's save is
+// refused with the one text and the other load stays, whether the frame
+// read again draws the same or (a column moved) is drawn again. Shown as
+// stored then, the load typed again over it is saved.
+TEST_F(CarichiTravi, ALoadTypedInAnOpenCellOverAnotherWindowsSaveIsRefused) {
+  editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
+  for (const bool ridisegnato : {false, true}) {
+    SCOPED_TRACE(ridisegnato);
+    const QString letto = griglia().text(1, 2);
+    griglia().setFocus();
+    cella(1, 2);
+    scrivi(&griglia(), "3");
+    scrivi(box(), "0");
+
+    ASSERT_TRUE(travi.bindStorey(context.openJobId(), 1));
+    ASSERT_TRUE(travi.cursoreTravi().findFirst("ID", ids[0]));
+    QAbstractItemModel* m = travi.findChild<QTableView*>(QStringLiteral("DBGrid1"))->model();
+    ASSERT_TRUE(m->setData(m->index(travi.cursoreTravi().absolutePosition(), 10), "50", Qt::EditRole));
+    travi.commitTyped();
+    if (ridisegnato) {
+      db().exec("UPDATE Pilastro SET BarX = BarX + 0.5 WHERE NumCantiere = ?1 AND NumPilastro = 3",
+                {context.openJobId()});
+      db().exec("UPDATE Trave SET Piano = Piano WHERE ID = ?1", {ids[1]});  // a notice of the change
+    }
+    QCoreApplication::processEvents();  // the notice of the saves read
+    ASSERT_EQ(db::Value(50.0), carico(ids[0]));
+    EXPECT_TRUE(box()->isVisible());
+    EXPECT_EQ("30", box()->text());
+    EXPECT_EQ(letto, griglia().text(1, 2));  // the cell as it showed when typing began
+
+    dialogs.expectInfo(testsupport::modificatoAltrove(db(), "della trave 1-2 del piano 1"));
+    QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(db::Value(50.0), carico(ids[0]));
+    EXPECT_EQ("50", griglia().text(1, 2));  // shown as stored, to be typed again over it
+
+    cella(1, 2);
+    scrivi(&griglia(), "3");
+    scrivi(box(), "0");
+    QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+    EXPECT_EQ(db::Value(30.0), carico(ids[0]));
+    db().exec("UPDATE Trave SET CaricoVert = 0 WHERE ID = ?1", {ids[0]});
+    QCoreApplication::processEvents();
+  }
+  // Nothing typed over it: a box opened and closed again shows the load another window stored meanwhile.
+  cella(2, 2);
+  QTest::keyClick(&griglia(), Qt::Key_F2);
+  db().exec("UPDATE Trave SET CaricoVert = 12 WHERE ID = ?1", {ids[1]});
+  QCoreApplication::processEvents();
+  EXPECT_EQ("0", griglia().text(2, 2));
+  QTest::keyClick(box(), Qt::Key_Return);
+  EXPECT_EQ("12", griglia().text(2, 2));
+  EXPECT_FALSE(telai().carichiDaSalvare());
+}
+
+// Loads typed and not saved, then another frame chosen in the list or the
+// window closed: asked first. Annulla stays on the frame, the list back on
+// it, the loads as typed; No drops them; Sì saves them, and a save refused
+// (a load that is no number) keeps the frame and the window as they are.
+// Drawn again (the "Carichi Verticali" box), the frame keeps its loads typed.
+TEST_F(CarichiTravi, LeavingAFrameOrTheWindowAsksAboutTheTypedLoads) {
+  const db::Value letto = carico(ids[0]);
+  const QString testoLetto = griglia().text(1, 2);
+  const auto chiuso = [&] { return !context.windows().isLoaded<frmTelaio>(); };
+  const struct {
+    const char* come;
+    std::function<void()> lascia;
+    std::function<bool()> lasciato;
+  } modi[] = {
+      {"another frame", [&] { riga(1); }, [&] { return griglia().text(1, 3).toLongLong() != ids[0]; }},
+      {"Chiudi", [&] { telai().findChild<QAction*>(QStringLiteral("Chiudi"))->trigger(); }, chiuso},
+      {"the close box", [&] { telai().close(); }, chiuso},
+  };
+  const struct {
+    ui::Answer risposta;
+    const char* digitato;
+    bool lascia;
+  } risposte[] = {{ui::Answer::Cancel, "9", false},
+                  {ui::Answer::No, "9", true},
+                  {ui::Answer::Yes, "abc", false},
+                  {ui::Answer::Yes, "9", true}};
+  for (const auto& m : modi) {
+    for (const auto& r : risposte) {
+      SCOPED_TRACE(testing::Message() << m.come << " " << int(r.risposta) << " " << r.digitato);
+      if (chiuso()) centro().findChild<QAction*>(QStringLiteral("MnuTelai"))->trigger();
+      riga(0);
+      db().exec("UPDATE Trave SET CaricoVert = ?1 WHERE ID = ?2", {letto, ids[0]});
+      telai().disegnaTelaio();
+      griglia().setText(1, 2, QString::fromUtf8(r.digitato));
+      telai().ssCommand1()->show();
+      QTest::mouseClick(telai().check1(), Qt::LeftButton);  // drawn again: the typed load stays
+      EXPECT_EQ(QString::fromUtf8(r.digitato), griglia().text(1, 2));
+
+      dialogs.expectYesNoCancel(kSalvare, r.risposta);
+      if (std::string(r.digitato) == "abc") {
+        dialogs.expectInfo(QStringLiteral("Carico non valido per la trave 1-2 del piano 1: ") +
+                               QString::fromStdString(db::notANumber("abc")) + QStringLiteral(". Dato non salvato."),
+                           QStringLiteral("Gestione telai"));
+      }
+      m.lascia();
+      dialogs.verifyAllUsed();
+      EXPECT_EQ(r.lascia, m.lasciato());
+      const bool salvato = r.risposta == ui::Answer::Yes && r.lascia;
+      EXPECT_EQ(salvato ? db::Value(9.0) : letto, carico(ids[0]));
+      if (!r.lascia) {
+        EXPECT_EQ(0, telai().dbGrid1()->currentIndex().row());
+        EXPECT_EQ(0, telai().cursoreTelai().absolutePosition());
+        EXPECT_EQ(ids[0], griglia().text(1, 3).toLongLong());
+        EXPECT_TRUE(telai().carichiDaSalvare());
+        telai().editor1().annullaEdit();
+        griglia().setText(1, 2, testoLetto);  // put back by hand: nothing to ask
+      }
+    }
+  }
 }
 
 TEST_F(CarichiTravi, PickingABeamPointsItOutOnThePlan) {

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <algorithm>
+#include <tuple>
 
 #include "TelaiFixture.h"
 #include "app/db/NumberText.h"
 #include "app/frames/ComposizioneTelai.h"
 #include "app/frames/ControlloDati.h"
+#include "app/frames/ElevazioneTelaio.h"
+#include "app/job/Reads.h"
 #include "app/frames/frmProg.h"
 #include "support/CartellaProva.h"
 #include "support/EsempiGolden.h"
@@ -314,6 +317,39 @@ TEST_F(InputTelai, LevelsHeightsAndLoadsFollowPresence) {
   for (const auto& [carico, testo] : {std::pair{db::Value(5.0), "-5"}, {db::Value(-5.0), "5"}, {db::Value(0.5), "-.5"},
                                       {db::Value(0.0), "-0"}, {db::Value(), "-0"}}) {
     EXPECT_EQ(testo, frames::testoCarico(db::asDouble(carico)));
+  }
+}
+
+// "no", " NO ", "No" and "NO" with a tab are one absence to the writer, to the
+// frame elevation and to the reads alike: what is drawn is what the engine
+// gets. So are "si" and " Si " one presence.
+TEST_F(InputTelai, APresenceIsReadAlikeByTheWriterTheElevationAndTheReads) {
+  const std::int64_t job = semplice(1, 3);
+  telaio(job, 1, "X");
+  for (int c = 1; c < 3; ++c) campata(job, 1, "X", 1, c, c + 1);
+  trave(job, 1, 1, 2, 5.0);
+  trave(job, 1, 2, 3, 5.0, std::int64_t(4), std::string("NO"));
+  const auto letta = [&](const char* presente) {
+    db().exec("UPDATE Trave SET Presente = ?1 WHERE NumPil1 = 2", {std::string(presente)});
+    const frames::ElevazioneTelaio e = frames::leggiElevazione(db(), job, std::int64_t(1), "X", avanzamento);
+    bool letto = false;
+    for (const job::Trave& t : job::readBeams(db(), job)) {
+      if (t.NumPil1 == 2) letto = job::isPresent(t.Presente);
+    }
+    return std::tuple{blocco(job, 1, "X"), e.travi.size(), letto};
+  };
+  const auto assente = letta("NO");
+  const auto presente = letta("SI");
+  EXPECT_NE(std::get<0>(assente), std::get<0>(presente));
+  EXPECT_EQ(1u, std::get<1>(assente));
+  EXPECT_EQ(2u, std::get<1>(presente));
+  for (const char* testo : {"no", " NO ", "No", "NO\t"}) {
+    SCOPED_TRACE(testo);
+    EXPECT_EQ(assente, letta(testo));
+  }
+  for (const char* testo : {"si", " Si "}) {
+    SCOPED_TRACE(testo);
+    EXPECT_EQ(presente, letta(testo));
   }
 }
 

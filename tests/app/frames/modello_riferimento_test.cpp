@@ -75,6 +75,10 @@ class BoxRegistrati : public ui::Dialogs {
     testi_.push_back(text);
     return true;
   }
+  ui::Answer choose(const QString& text, const QString&, ui::Icon) override {
+    testi_.push_back(text);
+    return ui::Answer::Yes;
+  }
   std::optional<QString> input(const QString& prompt, const QString&, const QString&, std::optional<QPoint>,
                                int) override {
     testi_.push_back(prompt);
@@ -254,7 +258,11 @@ class ModelloRiferimento : public ::testing::Test {
     QApplication::processEvents();  // the delegate commits the editor once the key is handled
     lista->setCurrentIndex(lista->model()->index(riga == 0 ? 1 : 0, 2));
     // An emptied number is refused, and the frame keeps its own.
-    ASSERT_EQ(numero.isEmpty() ? "Valore non valido per il campo NTel: dato non salvato." : "", box.testi());
+    ASSERT_EQ(numero.isEmpty() ? "Valore non valido per il campo NTel: il numero del telaio non può restare vuoto: "
+                                 "lega al telaio le sue campate; i telai sono numerati con i numeri interi da 1 a "
+                                 "2147483647. Dato non salvato."
+                               : "",
+              box.testi());
     box.dimentica();
     ASSERT_EQ(numero.isEmpty() ? prima : numero.toStdString(),
               db::boxText(db().queryValue("SELECT NumTelaio FROM Telaio WHERE ID = ?1", {id})));

@@ -309,7 +309,8 @@ TEST(JobReads, AValueOutsideItsRangeIsRefusedByNameAndTheEndsOfTheRangesAreRead)
       {"", top, of("Piano", "NumPiano", "1000")},
       {"UPDATE Piano SET NumPiano = 2, Alt = -10000 WHERE NumPiano = 1000", storeys, ""},
       {"UPDATE Piano SET Alt = 10000.5 WHERE NumPiano = 2", storeys, of("Piano", "Alt", "10000,5")},
-      {"UPDATE Piano SET Alt = NULL, WiPiano = -1e308 WHERE NumPiano = 2", storeys, ""},
+      {"UPDATE Piano SET Alt = NULL, WiPiano = -1e308 WHERE NumPiano = 2", storeys, of("Piano", "WiPiano", "-1E+308")},
+      {"UPDATE Piano SET WiPiano = NULL WHERE NumPiano = 2", storeys, ""},
       {"UPDATE Pilastro SET NumPilastro = 2147483647" + primo, columns, ""},
       {"UPDATE Pilastro SET NumPilastro = 0" + primo, columns, of("Pilastro", "NumPilastro", "0")},
       {"UPDATE Pilastro SET NumPilastro = 1, Piano = 0" + primo, columns, ""},  // not one of storey 1
@@ -320,7 +321,8 @@ TEST(JobReads, AValueOutsideItsRangeIsRefusedByNameAndTheEndsOfTheRangesAreRead)
       {"UPDATE Trave SET Base = 0.3, NumPil2 = 2147483648" + trave, beams, of("Trave", "NumPil2", "2147483648")},
       {"UPDATE Trave SET NumPil2 = 2" + trave, beams, ""},
       {"UPDATE Cantiere SET Scala = 10000.5", cantiere, of("Cantiere", "Scala", "10000,5")},
-      {"UPDATE Cantiere SET Scala = -1e308", cantiere, ""},
+      {"UPDATE Cantiere SET Scala = -1e308", cantiere, of("Cantiere", "Scala", "-1E+308")},
+      {"UPDATE Cantiere SET Scala = NULL", cantiere, ""},
       {"UPDATE Sezioni SET Altezza = 1e308 WHERE Sez = 12", sections, "tabella Sezioni, campo Altezza, valore 1E+308"},
       // A section's side must be above 0: the engine would run a negative one, turned over.
       {"UPDATE Sezioni SET Altezza = 0.6, Base = -0.3 WHERE Sez = 12", sections,

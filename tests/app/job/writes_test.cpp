@@ -8,6 +8,7 @@
 #include "app/db/NumberText.h"
 #include "app/job/Reads.h"
 #include "app/job/Writes.h"
+#include "support/db/AltroProgramma.h"
 #include "support/db/FailureOf.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/Snapshot.h"
@@ -224,6 +225,14 @@ TEST(JobWrites, AFailureOnTheLastRowLeavesNothingWritten) {
   TempDatabase t;
   db::Database& d = t.db();
   const std::int64_t job = testsupport::JobBuilder(d).storeys(2).grid(3, 2).build();
+  // A column of storey 1 as read there.
+  const auto sezione = [&](std::int64_t n) {
+    const auto r = d.query("SELECT ID, NumPilastro, Sezione, Base, Alt FROM Pilastro WHERE NumCantiere = ?1 AND "
+                           "Piano = 1 AND NumPilastro = ?2",
+                           {job, n})
+                       .at(0);
+    return job::ColumnSection{*db::asInteger(r[0]), r[1], r[2], r[3], r[4]};
+  };
   const struct {
     const char* nome;
     const char* trigger;
@@ -237,11 +246,8 @@ TEST(JobWrites, AFailureOnTheLastRowLeavesNothingWritten) {
        [&] { job::deleteColumnAndRenumber(d, job, 1); }},
       {"beam loads", "BEFORE UPDATE ON Trave WHEN NEW.ID = 3",
        [&] { job::setBeamLoads(d, job, {{1, 5, {}}, {2, 5, {}}, {3, 5, {}}}); }},
-      {"sections up", "BEFORE UPDATE ON Pilastro WHEN NEW.NumPilastro = 6",
-       [&] {
-         job::copyColumnSectionsUp(d, job, 1, {{std::int64_t(1), std::int64_t(2), 0.3, 0.5},
-                                               {std::int64_t(6), std::int64_t(2), 0.3, 0.5}});
-       }},
+      {"sections up", "BEFORE UPDATE ON Pilastro WHEN NEW.NumPilastro = 6 AND NEW.Piano = 2",
+       [&] { job::copyColumnSectionsUp(d, job, 1, {sezione(1), sezione(6)}); }},
       {"frame renumbering", "BEFORE UPDATE ON Campata_Telaio",
        [&] { job::renumberFrame(d, job, 1, {std::int64_t(1), "X"}, {std::int64_t(7), "X"}); }},
       {"derived fields", "BEFORE UPDATE OF BarX1 ON Trave",
@@ -274,9 +280,11 @@ TEST(JobWrites, CoefficientsAreStoredWithTheirJobAndReadBackAsStored) {
   job::Coefficients a;
   a[job::Coefficient::S] = 9;
   a[job::Coefficient::I] = 1.2;
-  job::saveCoefficients(d, alfa, a);
-  a[job::Coefficient::E] = std::nullopt;
-  job::saveCoefficients(d, alfa, a);  // saved again: the same row
+  job::saveCoefficients(d, alfa, a, job::Coefficients{});
+  job::Coefficients b = a;
+  b[job::Coefficient::E] = std::nullopt;
+  job::saveCoefficients(d, alfa, b, a);  // saved again: the same row
+  a = b;
   EXPECT_EQ(a, job::readCoefficients(d, alfa));
   EXPECT_EQ(job::Coefficients{}, job::readCoefficients(d, beta));
   EXPECT_EQ(1, std::get<std::int64_t>(d.queryValue("SELECT count(*) FROM CoefficientiStruttura")));
@@ -294,11 +302,165 @@ TEST(JobWrites, CoefficientsAreStoredWithTheirJobAndReadBackAsStored) {
   job::deleteJob(d, alfa);
   EXPECT_EQ(0, std::get<std::int64_t>(d.queryValue("SELECT count(*) FROM CoefficientiStruttura")));
   try {
-    job::saveCoefficients(d, alfa, a);
+    job::saveCoefficients(d, alfa, {}, a);
     ADD_FAILURE() << "saved";
   } catch (const db::Error& e) {
     EXPECT_EQ(int(db::Reason::JobGone), int(e.status().reason));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each save of a window goes over what the window read of the rows it
+// writes: another program's change of one of those values since the read
+// refuses the whole save with the one text naming the row, and nothing is
+// written; with no change since, the save goes in. A storey the centre of
+// mass is computed for that is gone is said, and a value out of its range
+// is refused by name, as the reads would refuse it.
+TEST(JobWrites, EverySaveIsRefusedWhereWhatItWritesOverChangedSinceTheRead) {
+  using Save = std::function<void()>;
+  struct Case {
+    const char* what;
+    // Reads as the window reads, and gives its save over what it read.
+    std::function<Save(db::Database&, std::int64_t job)> read;
+    std::string meanwhile;  // another program's write between the read and the save
+    db::LiteralSql stored;  // what the save writes, read back
+    db::Value saved;        // ... once saved
+    std::string refusal;    // the message of the refused save
+  };
+  const auto column = [](db::Database& d, std::int64_t job, std::int64_t piano, std::int64_t n) {
+    return *db::asInteger(d.queryValue(
+        "SELECT ID FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 AND NumPilastro = ?3", {job, piano, n}));
+  };
+  const auto beam = [](db::Database& d, std::int64_t job) {
+    return *db::asInteger(d.queryValue("SELECT ID FROM Trave WHERE NumCantiere = ?1 AND Piano = 1", {job}));
+  };
+  const Case cases[] = {
+      {"coefficients, none stored",
+       [](db::Database& d, std::int64_t job) -> Save {
+         const job::Coefficients letti = job::readCoefficients(d, job);
+         return [&d, job, letti] {
+           job::Coefficients c = letti;
+           c[job::Coefficient::S] = 12;
+           job::saveCoefficients(d, job, c, letti);
+         };
+       },
+       "INSERT INTO CoefficientiStruttura (NumCantiere, S, R, E, B, I) SELECT NumCantiere, 9, 1, 1, 1, 1 FROM "
+       "Cantiere",
+       "SELECT S FROM CoefficientiStruttura", db::Value(12.0),
+       "i dati dei coefficienti sismici sono stati modificati da un'altra finestra"},
+      {"coefficients, stored",
+       [](db::Database& d, std::int64_t job) -> Save {
+         job::Coefficients nove;
+         nove[job::Coefficient::S] = 9;
+         job::saveCoefficients(d, job, nove, job::readCoefficients(d, job));
+         const job::Coefficients letti = job::readCoefficients(d, job);
+         return [&d, job, letti] {
+           job::Coefficients c = letti;
+           c[job::Coefficient::I] = 1.2;
+           job::saveCoefficients(d, job, c, letti);
+         };
+       },
+       "UPDATE CoefficientiStruttura SET I = 1.4", "SELECT I FROM CoefficientiStruttura", db::Value(1.2),
+       "i dati dei coefficienti sismici sono stati modificati da un'altra finestra"},
+      {"scale",
+       [](db::Database& d, std::int64_t job) -> Save {
+         const db::Value letta = job::valueOf(job::readJob(d, job)->Scala);
+         return [&d, job, letta] { job::setScale(d, job, 100, letta); };
+       },
+       "UPDATE Cantiere SET Scala = 300", "SELECT Scala FROM Cantiere", db::Value(100.0),
+       "i dati del cantiere Prova sono stati modificati da un'altra finestra"},
+      {"column presence",
+       [&](db::Database& d, std::int64_t job) -> Save {
+         const std::int64_t id = column(d, job, 1, 2);
+         const db::Value letto = job::valueOf(job::readColumn(d, id)->Presente);
+         return [&d, job, id, letto] { job::setColumnPresence(d, job, id, "NO", letto); };
+       },
+       "UPDATE Pilastro SET Presente = 'no' WHERE Piano = 1 AND NumPilastro = 2",
+       "SELECT Presente FROM Pilastro WHERE Piano = 1 AND NumPilastro = 2", db::Value("NO"),
+       "i dati del pilastro 2 del piano 1 sono stati modificati da un'altra finestra"},
+      {"beam presence",
+       [&](db::Database& d, std::int64_t job) -> Save {
+         const std::int64_t id = beam(d, job);
+         const job::Trave t = *job::readBeam(d, id);
+         const job::BeamPresence letta{job::valueOf(t.Presente), job::valueOf(t.AssRif)};
+         return [&d, job, id, letta] { job::setBeamPresence(d, job, id, {std::string("NO"), 1.0}, letta); };
+       },
+       "UPDATE Trave SET AssRif = 2 WHERE Piano = 1", "SELECT AssRif FROM Trave WHERE Piano = 1", db::Value(1.0),
+       "i dati della trave 1-2 del piano 1 sono stati modificati da un'altra finestra"},
+      {"sections copied up",
+       [&](db::Database& d, std::int64_t job) -> Save {
+         d.exec("UPDATE Pilastro SET Sezione = 4, Base = 0.3, Alt = 0.6 WHERE Piano = 1 AND NumPilastro = 2");
+         std::vector<job::ColumnSection> letti;
+         for (const job::Pilastro& p : job::readColumns(d, job, 1)) {
+           letti.push_back({p.ID, job::valueOf(p.NumPilastro), job::valueOf(p.Sezione), job::valueOf(p.Base),
+                            job::valueOf(p.Alt)});
+         }
+         return [&d, job, letti] { job::copyColumnSectionsUp(d, job, 1, letti); };
+       },
+       "UPDATE Pilastro SET Sezione = 5, Base = 0.6, Alt = 0.3 WHERE Piano = 1 AND NumPilastro = 2",
+       "SELECT Sezione FROM Pilastro WHERE Piano = 2 AND NumPilastro = 2", db::Value(std::int64_t(4)),
+       "i dati del pilastro 2 del piano 1 sono stati modificati da un'altra finestra"},
+  };
+  for (const Case& c : cases) {
+    for (const bool changed : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (changed ? ", changed since" : ""));
+      TempDatabase t;
+      db::Database& d = t.db();
+      const std::int64_t job = testsupport::JobBuilder(d).name("Prova").storeys(2).grid(2, 1).build();
+      const Save save = c.read(d, job);
+      if (changed) testsupport::altroProgramma(t.paths().database(), c.meanwhile);
+      const testsupport::Snapshot before = testsupport::snapshot(d);
+      try {
+        save();
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(c.saved, d.queryValue(c.stored));
+      } catch (const db::Error& e) {
+        EXPECT_TRUE(changed) << e.what();
+        EXPECT_EQ(db::Reason::ChangedElsewhere, e.status().reason);
+        EXPECT_EQ(c.refusal, db::reasonText(e.status()));
+        EXPECT_EQ(before, testsupport::snapshot(d));
+      }
+    }
+  }
+
+  TempDatabase t;
+  db::Database& d = t.db();
+  const std::int64_t job = testsupport::JobBuilder(d).storeys(2).grid(2, 1).build();
+  // Another coefficient changed since is not written over, and stays.
+  const job::Coefficients letti = job::readCoefficients(d, job);
+  testsupport::altroProgramma(t.paths().database(),
+                              "INSERT INTO CoefficientiStruttura (NumCantiere, S, R, E, B, I) SELECT NumCantiere, "
+                              "6, 0.8, 1, 1, 1 FROM Cantiere");
+  job::Coefficients c = letti;
+  c[job::Coefficient::S] = 9;
+  job::saveCoefficients(d, job, c, letti);
+  job::Coefficients attesi = c;
+  attesi[job::Coefficient::R] = 0.8;
+  EXPECT_EQ(attesi, job::readCoefficients(d, job));
+
+  // The centre of a storey gone is said; a centre out of range is refused by name.
+  job::setStoreyCentreOfMass(d, job, 2, 4.5, 2, 30);
+  EXPECT_EQ((V{4.5, 2.0, 30.0}), d.query("SELECT Xm, Ym, Area FROM Piano WHERE NumPiano = 2").at(0));
+  d.exec("DELETE FROM Piano WHERE NumPiano = 2");
+  try {
+    job::setStoreyCentreOfMass(d, job, 2, 4.5, 2, 30);
+    ADD_FAILURE() << "saved";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(db::Reason::RowGone, e.status().reason);
+  }
+  const testsupport::Snapshot before = testsupport::snapshot(d);
+  try {
+    job::setStoreyCentreOfMass(d, job, 1, 20000, 2, 30);
+    ADD_FAILURE() << "saved";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(db::Reason::InadmissibleValue, e.status().reason);
+    EXPECT_EQ("dato non ammissibile nel database: tabella Piano, campo Xm, valore 20000", e.status().message);
+    EXPECT_FALSE(e.status().read);
+  }
+  EXPECT_EQ(before, testsupport::snapshot(d));
 }
 
 }  // namespace

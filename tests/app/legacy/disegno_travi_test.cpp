@@ -216,8 +216,8 @@ TEST_F(TraviTest, OneYYBeamBoxWithItsColouredMarker) {
     const char* presenza;
     int flag;
     QColor fill;
-  } colori[] = {{"SI", 1, QColor(0, 255, 0)}, {"NO", 0, QColor(255, 0, 0)}, {"NO", 1, QColor(0, 255, 255)},
-                {"", 0, QColor(0, 255, 0)}};
+  } colori[] = {{"SI", 1, QColor(0, 255, 0)}, {"NO", 0, QColor(255, 0, 0)}, {"no ", 1, QColor(0, 255, 255)},
+                {"", 0, QColor(255, 0, 0)}};  // neither SI nor NO: absent, as the engine input has it
   for (const auto& c : colori) {
     x1 = 2, x2 = 2;
     presenza = c.presenza;

@@ -392,13 +392,20 @@ TEST_F(BaricentroTest, OptionsResetAndClosing) {
   dialogs.expectYesNo(kNonValidiTutti, false);
   click("Command12");
 
-  // "Chiudi" keeps the mode; reopening keeps the option but picks columns.
+  // "Chiudi" ends the tool: its mode, its crosses and outline go; reopening
+  // keeps the option but picks columns.
   liberi();
+  punto({2, 2});
   click("Command13");
   EXPECT_TRUE(control("Picture2")->isHidden());
-  EXPECT_EQ("Calc_Area_Libera", context.modoClick());
+  EXPECT_EQ("", context.modoClick());
+  for (const ui::Drawing::Primitive& p : c.drawing().kept()) {
+    const auto* l = std::get_if<ui::Drawing::Line>(&p);
+    EXPECT_FALSE(l != nullptr && l->pen.colour == ui::Colour(QColor(255, 0, 0)));  // no red cross of a point
+  }
+  control<QListWidget>("List2")->clear();
   punto({2, 2});
-  EXPECT_EQ(1, control<QListWidget>("List2")->count());
+  EXPECT_EQ(0, control<QListWidget>("List2")->count());
   dialogs.expectInfo(kApertura);
   c.avviaCalcoloBaricentro();
   EXPECT_TRUE(control<QRadioButton>("Option2")->isChecked());

@@ -106,8 +106,8 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
          EXPECT_EQ((V{"X", "X", "Y", "Y"}), column(telai.cursoreTelai(), "Direzione"));
          EXPECT_EQ((V{kOne, kTwo, kOne, kTwo}), column(telai.cursoreTelai(), "NumTelaio"));
          EXPECT_EQ(0, telai.cursoreTelai().absolutePosition());
-         EXPECT_TRUE(centro().drawing().current().empty());
-         EXPECT_TRUE(centro().etichettePilastri().empty());
+         // The view is drawn again, not left blank: the frames window points its beams out on it.
+         EXPECT_FALSE(centro().drawing().current().empty());
          EXPECT_EQ("", context.modoClick());
        }},
       {"mnuSezioniTipo", nullptr,

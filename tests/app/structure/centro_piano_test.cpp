@@ -411,45 +411,82 @@ TEST_F(CentroTest, PickingAScaleStoresItAndDrawsThePlanInAnyView) {
   EXPECT_EQ("8,3 * 5,0 m", label("SSPanel8"));
 }
 
-TEST_F(CentroTest, AStoredScaleThatIsNoPositiveNumberOpensAt200) {
-  for (const db::Value& stored : {db::Value(), db::Value(0.0), db::Value(-5.0)}) {
-    SCOPED_TRACE(db::boxText(stored));
-    const std::int64_t j = job("Scala");
-    db().exec("UPDATE Cantiere SET Scala = ? WHERE NumCantiere = ?", {stored, j});
-    apri(j);
-    EXPECT_EQ("200", centro().scaleText());
-    EXPECT_EQ("33,0 * 20,0 m", label("SSPanel8"));
-    EXPECT_DOUBLE_EQ(0.4, centro().templateSide());
-    EXPECT_EQ(4u, centro().etichettePilastri().size());
-  }
+TEST_F(CentroTest, AJobWithoutAScaleOpensAt200) {
+  const std::int64_t j = job("Scala");
+  db().exec("UPDATE Cantiere SET Scala = NULL WHERE NumCantiere = ?", {j});
+  apri(j);
+  EXPECT_EQ("200", centro().scaleText());
+  EXPECT_EQ("33,0 * 20,0 m", label("SSPanel8"));
+  EXPECT_DOUBLE_EQ(0.4, centro().templateSide());
+  EXPECT_EQ(4u, centro().etichettePilastri().size());
 }
 
-// A stored scale wider than any drawing the window makes (a grid line a metre)
-// is refused by name and opens nothing; the largest it takes opens. A typed one
-// is stored as a text that is no number is: 200 (the box keeps its text).
-TEST_F(CentroTest, AScaleNoDrawingCanTakeIsRefusedWhenStoredAndStoredAs200WhenTyped) {
+// A stored scale no drawing can take (not above 0, or wider than any drawing
+// the window makes: a grid line a metre) is refused by name and opens
+// nothing; the largest it takes opens. A typed one is refused as every typed
+// number is, saying why: nothing is stored and the drawing stays; "2.5" reads
+// as "2,5" does.
+TEST_F(CentroTest, AScaleNoDrawingCanTakeIsRefusedWhenStoredAndWhenTyped) {
   const std::int64_t j = job("Scala");
-  db().exec("UPDATE Cantiere SET Scala = 10000.5 WHERE NumCantiere = ?", {j});
-  lista().aggiornaArchivio();
-  ASSERT_TRUE(lista().archive().gotoKey(j));
-  dialogs.expectInfo(testsupport::letturaFallita(
-      db(), ("dato non ammissibile nel database: tabella Cantiere, campo Scala, cantiere " + std::to_string(j) +
-             ", valore 10000,5")
-                .c_str()));
-  lista().apriCantiere();
-  dialogs.verifyAllUsed();
-  EXPECT_FALSE(context.openJob());
-  EXPECT_FALSE(context.structureViewLoaded());
+  for (const char* stored : {"0", "-5", "10000.5"}) {
+    SCOPED_TRACE(stored);
+    testsupport::altroProgramma(db().path(), std::string("UPDATE Cantiere SET Scala = ") + stored);
+    lista().aggiornaArchivio();
+    ASSERT_TRUE(lista().archive().gotoKey(j));
+    dialogs.expectInfo(testsupport::letturaFallita(
+        db(), ("dato non ammissibile nel database: tabella Cantiere, campo Scala, cantiere " + std::to_string(j) +
+               ", valore " + db::boxText(*db::parseTyped(stored)))
+                  .c_str()));
+    lista().apriCantiere();
+    dialogs.verifyAllUsed();
+    EXPECT_FALSE(context.openJob());
+    EXPECT_FALSE(context.structureViewLoaded());
+  }
 
   db().exec("UPDATE Cantiere SET Scala = 10000 WHERE NumCantiere = ?", {j});
   apri(j);
   EXPECT_EQ("10000", centro().scaleText());
   EXPECT_EQ("1650,2 * 998,9 m", label("SSPanel8"));
 
-  centro().setScaleText("20000");
+  const struct {
+    const char* typed;
+    const char* why;
+  } refused[] = {{"20000", "20000 è fuori dai limiti ammessi (maggiore di 0 e al più 10000)"},
+                 {"0", "0 è fuori dai limiti ammessi (maggiore di 0 e al più 10000)"},
+                 {"abc", "\"abc\" non è un numero"},
+                 {"", "\"\" non è un numero"}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.typed);
+    centro().setScaleText(r.typed);
+    dialogs.expectInfo(QStringLiteral("Valore non valido per il campo Scala: ") + QString::fromUtf8(r.why) +
+                       QStringLiteral(". Dato non salvato."));
+    centro().impostaScalaDisegno();
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(db::Value(10000.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
+    EXPECT_EQ(r.typed, centro().scaleText());
+    EXPECT_EQ("1650,2 * 998,9 m", label("SSPanel8"));
+  }
+  centro().setScaleText("62.5");
   centro().impostaScalaDisegno();
-  EXPECT_EQ(db::Value(200.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
-  EXPECT_EQ("20000", centro().scaleText());
+  EXPECT_EQ(db::Value(62.5), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
+  EXPECT_EQ("62.5", centro().scaleText());
+}
+
+// The scale is stored over the one the job opened with: another program's
+// change of it since is refused with the one text, and the window's next pick
+// goes over the scale stored now.
+TEST_F(CentroTest, AScaleChangedByAnotherProgramSinceTheJobOpenedIsNotOverwritten) {
+  const std::int64_t j = job("Scala");
+  apri(j);
+  testsupport::altroProgramma(db().path(), "UPDATE Cantiere SET Scala = 300");
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "del cantiere Scala"));
+  pick(centro(), "100");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(300.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
+  pick(centro(), "100");
+  EXPECT_EQ(db::Value(100.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
+  pick(centro(), "150");
+  EXPECT_EQ(db::Value(150.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
 }
 
 TEST_F(CentroTest, AFailedStoreOfTheScaleSaysSoAndKeepsTheStoredValue) {

@@ -11,7 +11,7 @@
 #include "app/editors/SelPil.h"
 #include "app/editors/frmTrave.h"
 #include "app/structure/Pianta2D.h"
-#include "support/qt/TestArtifacts.h"
+#include "support/qt/Fotografia.h"
 
 namespace {
 
@@ -60,10 +60,13 @@ TEST_F(PopupTest, AColumnClickListsItsRowAndFramesItsLabel) {
   mouse(QEvent::MouseButtonRelease, inside(column(3)), Qt::RightButton);
   EXPECT_EQ("Pilasto n° ", c.infoLines().value(0));
 
-  // The list stays across redraws until it is clicked.
+  // A redraw (an editor's save) drops the list with the drawing it spoke of;
+  // shown again, a click on it hides it.
   c.disegnaStrutturaSelezionata();
-  EXPECT_TRUE(c.infoVisible());
+  EXPECT_FALSE(c.infoVisible());
   EXPECT_FALSE(c.markerVisible());
+  clickAt(inside(column(1)));
+  EXPECT_TRUE(c.infoVisible());
   const QRect list = c.overlay().textListRect(c.drawingSurface().drawingRect());
   clickAt(c.drawingSurface().toWorld(list.center()));
   EXPECT_FALSE(c.infoVisible());
@@ -83,14 +86,11 @@ TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
     return items;
   };
   EXPECT_EQ(QStringList({"1", "1"}), listed());
-  // Closed from its menu, the mode stays: the next click loads it again, hidden.
+  // Closed from its menu, its mode ends with it: a click lists nothing more.
   context.windows().unload<editors::SelPil>();
+  EXPECT_EQ("", context.modoClick());
   clickAt(inside(column(3)));
-  EXPECT_EQ(QStringList({"3"}), listed());
-  EXPECT_FALSE(context.windows().get<editors::SelPil>().isVisible());
-  context.setModoClick(QString());
-  clickAt(inside(column(4)));
-  EXPECT_EQ(QStringList({"3"}), listed());
+  EXPECT_FALSE(context.windows().isLoaded<editors::SelPil>());
 
   // The coordinates window takes the column only while it is visible.
   editors::CoordPil& coord = context.windows().get<editors::CoordPil>();
@@ -210,9 +210,10 @@ TEST(CentroPictures, PlanOverTheGridAndTheWindow) {
   // The grid is under it: a grid line away from the plan.
   EXPECT_EQ(QColor(128, 128, 0).rgb(), image.pixel(c.drawing().pixel({30, 10.5}, area)));
 
-  const QString window = testsupport::testArtifactPath("centro.png");
-  ASSERT_TRUE(c.grab().save(window, "PNG"));
-  EXPECT_FALSE(QImage(window).isNull());
+  // The window's picture shows its captions, and the plan where the drawing area is.
+  const QImage foto = testsupport::fotografa(c, "centro.png");
+  testsupport::expectTestiMostrati(foto, c);
+  EXPECT_GT(testsupport::pixelDi(testsupport::parte(foto, c, c.drawingSurface()), QColor(255, 192, 128)), 0);
 }
 
 }  // namespace

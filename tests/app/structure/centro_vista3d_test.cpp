@@ -1,5 +1,7 @@
 #include <QImage>
 #include <QProgressBar>
+#include <tuple>
+#include <utility>
 
 #include "CentroFixture.h"
 #include "app/editors/FrmPil.h"
@@ -63,7 +65,7 @@ TEST_F(CentroTest, TheThreeDViewsLeaveTheEditorsOnTheSelectedStorey) {
   EXPECT_EQ(3u * 8 * 12, c.drawing().current().size());
 }
 
-TEST_F(CentroTest, TheBeamBoxesOfTheWindowDrawWithThePenInForce) {
+TEST_F(CentroTest, TheBeamBoxesOfTheWindowDrawByTheirPresence) {
   Centro& c = centro();
   const ui::Pen green{QColor(0, 128, 0)};
   c.setPenna(green);
@@ -72,7 +74,7 @@ TEST_F(CentroTest, TheBeamBoxesOfTheWindowDrawWithThePenInForce) {
   const auto& drawn = c.drawing().current();
   ASSERT_EQ(24u, drawn.size());
   const auto& x = std::get<ui::Drawing::Line>(drawn[0]);
-  EXPECT_EQ(green, x.pen);
+  EXPECT_EQ(ui::Pen{}, x.pen);  // present, whatever pen was set
   EXPECT_NEAR(1.85, x.p1.x(), 1e-9);
   EXPECT_NEAR(3.85, x.p1.y(), 1e-9);
   const auto& y = std::get<ui::Drawing::Line>(drawn[12]);
@@ -82,21 +84,48 @@ TEST_F(CentroTest, TheBeamBoxesOfTheWindowDrawWithThePenInForce) {
   EXPECT_EQ(ui::Pen{}, c.penna());
 }
 
+// The pictures of both 3D views show what they draw: the floor whole, the
+// building, too tall for scale 200, with its top in sight; at 300 whole.
 TEST_F(CentroTest, PicturesOfTheThreeDViews) {
   apri(testsupport::JobBuilder(db()).storeys(3).grid(4, 4).build());
   Centro& c = centro();
   ASSERT_EQ("200", c.scaleText());
   const QSize size(1570, 950);
-  for (auto [view, name] : {std::pair{1, "vista3d_piano.png"}, std::pair{2, "vista3d_struttura.png"}}) {
-    SCOPED_TRACE(name);
-    c.selectView(view);
-    const QString path = testsupport::testArtifactPath(name);
+  const QRect area(QPoint(0, 0), size);
+  // The first column's front left vertical near its foot, as the prism draws it.
+  const QPointF piede(0.85 + 1, 1 - 0.15 + 1.5);
+  const struct {
+    int view;
+    const char* scale;
+    const char* name;
+    bool foot;
+  } cases[] = {{1, "200", "vista3d_piano.png", true},
+               {2, "200", "vista3d_struttura.png", false},
+               {2, "300", "vista3d_struttura_300.png", true}};
+  for (const auto& v : cases) {
+    SCOPED_TRACE(v.name);
+    c.setScaleText(QString::fromLatin1(v.scale));
+    c.impostaScalaDisegno();
+    c.selectView(v.view);
+    const QString path = testsupport::testArtifactPath(v.name);
     ASSERT_TRUE(c.drawing().exportPng(path, size));
     const QImage image(path);
     ASSERT_EQ(size, image.size());
-    // The first column's front left vertical, in window text.
-    const QPoint foot = c.drawing().pixel({0.85 + 1, 1 - 0.15 + 1.5}, QRect(QPoint(0, 0), size));
-    EXPECT_EQ(QColor(Qt::black).rgb(), image.pixel(foot));
+    const QPoint piedePixel = c.drawing().pixel(piede, area);
+    if (v.foot) {
+      EXPECT_EQ(QColor(Qt::black).rgb(), image.pixel(piedePixel));
+    } else {
+      EXPECT_FALSE(area.contains(piedePixel));
+    }
+    // The highest point drawn, a little below the end of its line, shows.
+    QPointF cima(0, -1e9), sotto;
+    for (const ui::Drawing::Primitive& p : c.drawing().current()) {
+      const auto& l = std::get<ui::Drawing::Line>(p);
+      for (const auto& [a, b] : {std::pair(l.p1, l.p2), std::pair(l.p2, l.p1)}) {
+        if (a.y() > cima.y() && a.x() == b.x()) std::tie(cima, sotto) = std::pair(a, b);
+      }
+    }
+    EXPECT_EQ(QColor(Qt::black).rgb(), image.pixel(c.drawing().pixel(cima + (sotto - cima) * 0.02, area)));
   }
 }
 

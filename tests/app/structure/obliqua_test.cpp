@@ -72,9 +72,11 @@ TEST(Obliqua, PresenceStyleAndTheAbsentMemberRule) {
     ui::Pen pen;
     bool drawnWithoutAbsent;
   };
-  const Case cases[] = {{"SI", solid, true},      {"  SI ", solid, true}, {" NO ", redDotted, false},
-                        {"NO", redDotted, false}, {"no", inForce, true},  {"", inForce, true},
-                        {"S I", inForce, true}};
+  // Read as the engine input reads it: "SI" and "NO" in any case, blanks
+  // and tabs around them; anything else is absent.
+  const Case cases[] = {{"SI", solid, true},       {"  SI ", solid, true},     {"si\t", solid, true},
+                        {" NO ", redDotted, false}, {"NO", redDotted, false},   {"no", redDotted, false},
+                        {"No", redDotted, false},   {"", redDotted, false},     {"S I", redDotted, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.presente);
     ui::Pen pen = inForce;

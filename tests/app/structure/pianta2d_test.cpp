@@ -122,9 +122,9 @@ TEST(Pianta2D, ColumnAndBeamOddities) {
           "VALUES (?, 2, 1, 9, 9, 0.3, 0.5, 'si')", {p.job});
   // Column 3 without a position: beam 1-3 goes, and the labels after it move up.
   db.exec("UPDATE Pilastro SET BarY = NULL WHERE ID = ?", {p.column.at(3)});
-  // Absent trimmed for beams too; "no" is not "NO" once compared exactly.
+  // Absent in any case and with blanks around, as the engine input leaves it out.
   db.exec("UPDATE Trave SET Presente = ' NO' WHERE ID = ?", {p.beam.at("1-2")});
-  db.exec("UPDATE Trave SET Presente = 'no' WHERE ID = ?", {p.beam.at("4-2")});
+  db.exec("UPDATE Trave SET Presente = 'no ' WHERE ID = ?", {p.beam.at("4-2")});
 
   Drawing drawing;
   ui::Overlay overlay(drawing);
@@ -133,13 +133,11 @@ TEST(Pianta2D, ColumnAndBeamOddities) {
   for (int i : overlay.indices(kEtichettePilastri)) captions << overlay.label(kEtichettePilastri, i)->caption;
   EXPECT_EQ((QStringList{"1", "1", "2", "4"}), captions);
   EXPECT_EQ(QRectF(8.75, 9.15, 0.5, 0.3), overlay.label(kEtichettePilastri, 2)->rect);
-  // Beams: 1-2 absent (no marker), 3-4 and 1-3 skipped (column 3), 4-2 present ("no"), 2-9 skipped.
-  EXPECT_EQ((std::vector<int>{1}), overlay.indices(kEtichetteTravi));
-  EXPECT_EQ(p.beam.at("4-2"), overlay.label(kEtichetteTravi, 1)->tag);
-  EXPECT_EQ(QRectF(5, 3, 0.1, 0.1), overlay.label(kEtichetteTravi, 1)->rect);
+  // Beams: 1-2 and 4-2 absent (no marker), 3-4 and 1-3 skipped (column 3), 2-9 skipped.
+  EXPECT_TRUE(overlay.indices(kEtichetteTravi).empty());
   EXPECT_EQ((QStringList{"rect (0.75,1.15)(1.25,0.85) text/0", "rect (8.75,9.15)(9.25,8.85) text/0",
                          "rect (4.75,1.15)(5.25,0.85) text/0", "rect (4.75,5.15)(5.25,4.85) #ff0000/4",
-                         "line (1,1)(5,1) #ff0000/2", "line (5,5)(5,1) text/0"}),
+                         "line (1,1)(5,1) #ff0000/2", "line (5,5)(5,1) #ff0000/2"}),
             primitives(drawing));
 
   // Another storey: nothing. A job that is not there: told as gone.

@@ -197,15 +197,23 @@ TEST_F(Vista3DTest, MembersLackingDataAreNeitherDrawnFromNorStoredWithAnotherMem
   EXPECT_EQ((V{1.0, 1.0, 1.0, 5.0, 3.0, 3.0}), ends(b13));
 }
 
-TEST_F(Vista3DTest, APresenceOtherThanSiOrNoDrawsWithThePenInForce) {
+// Presente read as the engine input reads it, whatever pen was set before:
+// "si" present and solid, a presence that is neither (NULL) absent.
+TEST_F(Vista3DTest, APresenceIsDrawnAsTheEngineInputReadsIt) {
   const std::int64_t j = job(1);
   db().exec("UPDATE Pilastro SET Presente = 'si'");
+  db().exec("UPDATE Pilastro SET Presente = NULL WHERE ID = (SELECT MAX(ID) FROM Pilastro)");
   const ui::Pen green{QColor(0, 128, 0), ui::LineStyle::DashDotDot};
   pen = green;
   ASSERT_TRUE(piano(j, 1).isOk());
-  expectMember(0, structure::prismaPilastro(1, 1, 0.3, 0.3, 3, 0), green);  // what was set last
-  expectMember(12, structure::prismaPilastro(5, 1, 0.3, 0.3, 3, 0));        // solid after each column
+  expectMember(0, structure::prismaPilastro(1, 1, 0.3, 0.3, 3, 0));
+  expectMember(12, structure::prismaPilastro(5, 1, 0.3, 0.3, 3, 0));
+  expectMember(36, structure::prismaPilastro(5, 5, 0.3, 0.3, 3, 0), ui::Pen{Qt::red, ui::LineStyle::Dot});
   EXPECT_EQ(ui::Pen{}, pen);
+
+  drawing.empty();
+  ASSERT_TRUE(piano(j, 1, false).isOk());  // without the absent members
+  EXPECT_EQ(3u * 12 + 4u * 12, lines().size());
 }
 
 TEST_F(Vista3DTest, AFailedWriteStoresNothingAndTheDrawingStays) {

@@ -17,6 +17,7 @@
 #include "support/db/Snapshot.h"
 #include "support/db/TempDatabase.h"
 #include "support/qt/ScriptedDialogs.h"
+#include "support/qt/ScrittureRifiutate.h"
 #include "support/qt/TastiGriglia.h"
 
 namespace {
@@ -488,7 +489,7 @@ TEST_F(BoundTest, RowsReadAgainLeaveTheCellBeingTypedOnItsRow) {
   ASSERT_NE(nullptr, editor);
   type(*editor, "4,5");
 
-  tdb.db().exec("UPDATE Piano SET NumPiano = 0, Alt = 9 WHERE NumCantiere = ?1 AND NumPiano = 3", {job});
+  tdb.db().exec("UPDATE Piano SET NumPiano = 0 WHERE NumCantiere = ?1 AND NumPiano = 3", {job});
   tdb.db().exec("UPDATE Piano SET Alt = 8 WHERE NumCantiere = ?1 AND NumPiano = 1", {job});
   ASSERT_TRUE(piani.requery().isOk());
   cell = model.index(0, alt);
@@ -502,6 +503,23 @@ TEST_F(BoundTest, RowsReadAgainLeaveTheCellBeingTypedOnItsRow) {
   EXPECT_TRUE(bindings.commitPending());
   EXPECT_EQ(db::Value(4.5), stored(0, "Alt"));
   EXPECT_EQ(db::Value(8.0), stored(1, "Alt"));
+
+  // The field itself saved elsewhere while its cell is open: what is typed
+  // there is typed over the value the cell showed as it opened, and its
+  // save is refused, whatever the rows read again show.
+  grid.edit(cell);
+  editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell));
+  ASSERT_NE(nullptr, editor);
+  type(*editor, "5");
+  tdb.db().exec("UPDATE Piano SET Alt = 9 WHERE NumCantiere = ?1 AND NumPiano = 0", {job});
+  ASSERT_TRUE(piani.requery().isOk());
+  EXPECT_EQ("5", editor->text());
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  dialogs.expectInfo(testsupport::modificatoAltrove(tdb.db(), "del piano 0"));
+  EXPECT_FALSE(bindings.commitPending());
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(9.0), stored(0, "Alt"));
 
   // A row gone takes the editor on it along, and what was typed there.
   grid.edit(cell);

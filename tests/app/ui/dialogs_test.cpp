@@ -7,10 +7,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "app/ui/QtDialogs.h"
+#include "app/ui/WindowUtils.h"
 #include "support/qt/ScriptedDialogs.h"
 
 using testsupport::ScriptedDialogs;
@@ -158,6 +160,18 @@ TEST(QtDialogs, ButtonsCarryItalianTextsAndGiveTheAnswer) {
     EXPECT_EQ(c.answer, answer);
   }
 
+  // The question of typed values about to be dropped: each button its answer; closed, Annulla.
+  for (const auto& [press, answer] : {std::pair{QStringLiteral("Sì"), ui::Answer::Yes},
+                                      {QStringLiteral("No"), ui::Answer::No},
+                                      {QStringLiteral("Annulla"), ui::Answer::Cancel},
+                                      {QStringLiteral("(chiusa)"), ui::Answer::Cancel}}) {
+    SCOPED_TRACE(press.toStdString());
+    QStringList labels;
+    pressWhenShown(press, labels);
+    EXPECT_EQ(answer, dialogs.askYesNoCancel("Salvare le modifiche?"));
+    EXPECT_EQ(QStringList({"Annulla", "No", "Sì"}), labels);
+  }
+
   QStringList labels;
   QString typed = "Scuola";
   pressWhenShown("OK", labels, &typed);
@@ -193,4 +207,44 @@ TEST(QtDialogs, TextViewShowsTheWholeTextReadOnlyInTheFixedPitchFont) {
   EXPECT_TRUE(solaLettura);
   EXPECT_TRUE(fissa);
   EXPECT_EQ(QStringList({"OK"}), labels);
+}
+
+// A box is centred on the window the user last acted in, the one whose command
+// asked for it, wherever the active window is meanwhile; a box of an input
+// is as wide as its title.
+TEST(QtDialogs, ABoxIsCentredOnTheWindowOfItsCommand) {
+  QWidget uno, due;
+  uno.setGeometry(20, 40, 300, 200);
+  due.setGeometry(400, 300, 360, 260);
+  for (QWidget* w : {&uno, &due}) w->show();
+  QPushButton pulsante(&due);
+  pulsante.show();
+  uno.activateWindow();  // another window active when the box comes
+  ui::QtDialogs dialogs;
+  for (int kind : {0, 1}) {
+    SCOPED_TRACE(kind);
+    QTest::mouseClick(&pulsante, Qt::LeftButton);
+    QWidget* padre = nullptr;
+    QPoint centro;
+    int larghezza = 0;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(nullptr, box);
+      padre = box->parentWidget();
+      centro = box->frameGeometry().center();
+      larghezza = box->width();
+      box->close();
+    });
+    const QString titolo = QStringLiteral("Introdurre Carico Verticale.");
+    if (kind == 0) {
+      dialogs.info("testo");
+    } else {
+      dialogs.inputText("Carico", titolo);
+    }
+    EXPECT_EQ(&due, padre);
+    EXPECT_LE((centro - due.frameGeometry().center()).manhattanLength(), 2);
+    if (kind == 1) {
+      EXPECT_GE(larghezza, ui::larghezzaTitolo(titolo));
+    }
+  }
 }

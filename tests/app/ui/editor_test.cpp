@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 #include "app/ui/EditorCellaGriglia.h"
 #include "app/ui/FlexGrid.h"
@@ -13,11 +17,10 @@ namespace {
 
 using ui::EditorCellaGriglia;
 using ui::FlexGrid;
-using Keys = EditorCellaGriglia::Keys;
 
 // A floors-like table (header row, fixed first column) with its editor box
 // Text(0), shown in an active window beside a button.
-class Editing : public testing::TestWithParam<Keys> {
+class Editing : public testing::Test {
  protected:
   void SetUp() override {
     window.resize(480, 320);
@@ -29,7 +32,7 @@ class Editing : public testing::TestWithParam<Keys> {
     for (int r = 1; r < 4; ++r) {
       for (int c = 1; c < 4; ++c) grid->setText(r, c, "3,00");
     }
-    editor = new EditorCellaGriglia(*grid, "Text(0)", GetParam());
+    editor = new EditorCellaGriglia(*grid, "Text(0)");
     button = new QPushButton("Applica", &window);
     button->move(0, 290);
     window.show();
@@ -51,24 +54,33 @@ class Editing : public testing::TestWithParam<Keys> {
   QPushButton* button = nullptr;
 };
 
-TEST_P(Editing, TypingOpensTheBoxOverTheCellWithANewTextOrTheCellsOwn) {
+// What is typed replaces the cell's value; only a cell opened for editing
+// (F2, Enter, a double click) shows its own text to be added to; Backspace
+// and Delete clear it.
+TEST_F(Editing, TypingOpensTheBoxOverTheCellWithANewTextOrTheCellsOwn) {
   EXPECT_EQ("Text(0)", box()->objectName());
   EXPECT_FALSE(box()->isVisible());
   EXPECT_EQ(QColor(255, 255, 192), box()->palette().color(QPalette::Base));
 
   const struct {
-    Qt::Key key;
+    const char* how;
+    std::function<void()> key;
     const char* text;
     int caret;
-  } cases[] = {{Qt::Key_5, "5", 1},
-               {Qt::Key_Return, "3,00", 4},
-               {Qt::Key_Space, "3,00", 4},
-               {Qt::Key_Backspace, "3,00", 4}};
+  } cases[] = {{"5", [&] { typeIntoGrid(Qt::Key_5); }, "5", 1},
+               {"space", [&] { typeIntoGrid(Qt::Key_Space); }, " ", 1},
+               {"Backspace", [&] { typeIntoGrid(Qt::Key_Backspace); }, "", 0},
+               {"Delete", [&] { typeIntoGrid(Qt::Key_Delete); }, "", 0},
+               {"F2", [&] { typeIntoGrid(Qt::Key_F2); }, "3,00", 4},
+               {"Enter", [&] { typeIntoGrid(Qt::Key_Return); }, "3,00", 4},
+               {"double click", [&] { QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre(1, 1)); },
+                "3,00", 4}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.how);
     grid->setFocus();  // commits and closes the previous edit
+    grid->setCurrentCell(1, 1);
     grid->setText(1, 1, "3,00");
-    typeIntoGrid(c.key);
+    c.key();
     EXPECT_TRUE(editor->isOpen());
     EXPECT_TRUE(box()->isVisible());
     EXPECT_TRUE(box()->hasFocus());
@@ -76,10 +88,49 @@ TEST_P(Editing, TypingOpensTheBoxOverTheCellWithANewTextOrTheCellsOwn) {
     EXPECT_EQ(c.caret, box()->cursorPosition());
     EXPECT_EQ(grid->cellRect(), box()->geometry());
     EXPECT_EQ(grid->font(), box()->font());
+    QTest::keyClick(box(), Qt::Key_7);
+    EXPECT_EQ(QString::fromUtf8(c.text) + "7", box()->text());  // added where the caret stands
   }
 }
 
-TEST_P(Editing, LeavingTheCellOrFocusingTheGridCommitsIntoTheCellTheEditWasOpenedOn) {
+// Esc and the keys that carry no value open nothing; Ctrl+C copies the
+// cell, Ctrl+V replaces it with the clipboard's first cell, as if typed and
+// ended: a text the check refuses stays open in the box.
+TEST_F(Editing, EscCopyAndPasteOnTheGridActAsTheirNamesSay) {
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()},
+                                       {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Tab, Qt::ControlModifier}}) {
+    SCOPED_TRACE(key);
+    grid->setFocus();
+    QTest::keyClick(grid, key, modifiers);
+    EXPECT_FALSE(editor->isOpen());
+  }
+  grid->setFocus();
+  grid->setText(2, 1, "2,75");
+  grid->setCurrentCell(2, 1);
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ("2,75", QGuiApplication::clipboard()->text());
+  EXPECT_FALSE(editor->isOpen());
+
+  editor->setControllo([](int, int, const QString& text) -> std::optional<QString> {
+    if (text == "x") return std::nullopt;
+    return text;
+  });
+  grid->setCurrentCell(1, 2);
+  QGuiApplication::clipboard()->setText("2,75\t9\n8\t7");  // cells of a sheet: the first one
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_FALSE(editor->isOpen());
+  EXPECT_EQ("2,75", grid->text(1, 2));
+  QGuiApplication::clipboard()->setText("x\n");
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(editor->isOpen());
+  EXPECT_EQ("x", box()->text());
+  EXPECT_EQ("2,75", grid->text(1, 2));
+  QTest::keyClick(box(), Qt::Key_Escape);
+  EXPECT_EQ("2,75", grid->text(1, 2));
+}
+
+TEST_F(Editing, LeavingTheCellOrFocusingTheGridCommitsIntoTheCellTheEditWasOpenedOn) {
   typeIntoGrid(Qt::Key_5);
   QTest::keyClicks(box(), ",5");
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(3, 2));  // a click on another cell
@@ -105,7 +156,7 @@ TEST_P(Editing, LeavingTheCellOrFocusingTheGridCommitsIntoTheCellTheEditWasOpene
   EXPECT_EQ("3,00", grid->text(2, 2));
 }
 
-TEST_P(Editing, ASpreadSelectionCollapsesAndNoDataCellOpensNothing) {
+TEST_F(Editing, ASpreadSelectionCollapsesAndNoDataCellOpensNothing) {
   grid->setSelectionEnd(3, 3);
   typeIntoGrid(Qt::Key_X);
   EXPECT_EQ(std::pair(1, 1), std::pair(grid->rowSel(), grid->colSel()));
@@ -117,7 +168,7 @@ TEST_P(Editing, ASpreadSelectionCollapsesAndNoDataCellOpensNothing) {
   EXPECT_FALSE(editor->isOpen());
 }
 
-TEST_P(Editing, BoxChangesAreTold) {
+TEST_F(Editing, BoxChangesAreTold) {
   QSignalSpy changed(editor, &EditorCellaGriglia::textChanged);
   typeIntoGrid(Qt::Key_4);
   QTest::keyClick(box(), Qt::Key_2);
@@ -125,8 +176,9 @@ TEST_P(Editing, BoxChangesAreTold) {
   EXPECT_EQ("42", changed.last().at(0).toString());
 }
 
-TEST_P(Editing, EscEnterUpAndDownActOnlyWithTheNavigationKeys) {
-  const bool navigation = GetParam() == Keys::Navigation;
+// In the box: Esc drops the edit, Enter ends it, Up and Down end it and move
+// the row, in the same column.
+TEST_F(Editing, EscEnterUpAndDownEndTheEdit) {
   const struct {
     Qt::Key key;
     int startRow;
@@ -145,25 +197,12 @@ TEST_P(Editing, EscEnterUpAndDownActOnlyWithTheNavigationKeys) {
     grid->setCurrentCell(c.startRow, 2);
     typeIntoGrid(Qt::Key_9);
     QTest::keyClick(box(), c.key);
-    if (navigation) {
-      EXPECT_FALSE(editor->isOpen());
-      EXPECT_TRUE(grid->hasFocus());
-      EXPECT_EQ(c.stored, grid->text(c.startRow, 2));
-      EXPECT_EQ(std::pair(c.endRow, 2), current());
-    } else {
-      EXPECT_TRUE(editor->isOpen());
-      EXPECT_TRUE(box()->hasFocus());
-      EXPECT_EQ("9", box()->text());
-      EXPECT_EQ("3,00", grid->text(c.startRow, 2));
-      EXPECT_EQ(std::pair(c.startRow, 2), current());
-    }
+    EXPECT_FALSE(editor->isOpen());
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_EQ(c.stored, grid->text(c.startRow, 2));
+    EXPECT_EQ(std::pair(c.endRow, 2), current());
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(BothKeyBindings, Editing, testing::Values(Keys::None, Keys::Navigation),
-                         [](const testing::TestParamInfo<Keys>& info) {
-                           return info.param == Keys::None ? "NoKeys" : "NavigationKeys";
-                         });
 
 TEST(EditorCellaGriglia, GridWithoutABoxIgnoresTyping) {
   QWidget window;

@@ -158,8 +158,19 @@ TEST(FlexGrid, KeysMoveTheCurrentCellAndTypedCharactersAreOnlyReported) {
     ASSERT_EQ(1, typed.count()) << ch.text;
     EXPECT_EQ(ch.code, typed.takeFirst().at(0).toInt());
   }
-  QTest::keyClick(&grid, Qt::Key_Delete);
+  QTest::keyClick(&grid, Qt::Key_Delete);  // whatever its text
+  ASSERT_EQ(1, typed.count());
+  EXPECT_EQ(127, typed.takeFirst().at(0).toInt());
+  // F2 and Ctrl+V are told as such; Ctrl+C copies the cell.
+  QSignalSpy edit(&grid, &FlexGrid::editKeyPressed);
+  QSignalSpy paste(&grid, &FlexGrid::pasteKeyPressed);
+  QTest::keyClick(&grid, Qt::Key_F2);
+  QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(1, edit.count());
+  EXPECT_EQ(1, paste.count());
   EXPECT_EQ(0, typed.count());
+  EXPECT_EQ("3,2", QGuiApplication::clipboard()->text());
   // "a" searched nothing and nothing edited the cell.
   EXPECT_EQ(std::pair(3, 2), std::pair(grid.row(), grid.col()));
   EXPECT_EQ("3,2", grid.text(3, 2));
@@ -182,10 +193,12 @@ TEST(FlexGrid, MouseMakesDataCellsCurrentDragsTheSelectionAndGivesTheFocus) {
   EXPECT_EQ(1, focus.count());
   EXPECT_EQ(1, clicked.count());
 
-  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, t.centre(3, 0));  // the fixed column
+  // The fixed column names its row: a click there chooses the row, the column stays.
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, t.centre(3, 0));
+  EXPECT_EQ(std::pair(3, 3), std::pair(grid.row(), grid.col()));
   QHeaderView* header = grid.horizontalHeader();
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 4, 4));
-  EXPECT_EQ(std::pair(2, 3), std::pair(grid.row(), grid.col()));
+  EXPECT_EQ(std::pair(3, 3), std::pair(grid.row(), grid.col()));
   EXPECT_TRUE(grid.selectionModel()->selectedIndexes().isEmpty());  // the header selects no column
 
   QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, t.centre(1, 1));
@@ -259,7 +272,7 @@ TEST(FlexGrid, KeysClicksAndCodeNeverReachAHiddenColumnNorEditALockedOne) {
   FlexGrid& grid = *t.grid;
   for (int c : {2, 4, 5}) grid.setColWidthTwips(c, 0);
   grid.setColLocked(0, true);
-  ui::EditorCellaGriglia editor(grid, "Text(1)", ui::EditorCellaGriglia::Keys::Navigation);
+  ui::EditorCellaGriglia editor(grid, "Text(1)");
   t.show();
 
   const testsupport::GiroConITasti giro = testsupport::giraConITasti(grid, &editor);
@@ -299,7 +312,7 @@ TEST(FlexGrid, APasteOfSeveralCellsStaysInTheCellEdited) {
   Table t(4, 4, 0);
   FlexGrid& grid = *t.grid;
   grid.setColWidthTwips(3, 0);
-  ui::EditorCellaGriglia editor(grid, "Text(1)", ui::EditorCellaGriglia::Keys::Navigation);
+  ui::EditorCellaGriglia editor(grid, "Text(1)");
   t.show();
   QGuiApplication::clipboard()->setText("7\t8\n9\t10");
   grid.setFocus();

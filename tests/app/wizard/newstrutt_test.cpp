@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -12,9 +13,9 @@
 #include "app/wizard/NewStrutt.h"
 #include "support/db/AltroProgramma.h"
 #include "support/qt/AttesaBloccoProva.h"
+#include "support/qt/Fotografia.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/TastiGriglia.h"
-#include "support/qt/TestArtifacts.h"
 
 namespace {
 
@@ -689,15 +690,64 @@ TEST_F(NewStruttTest, NewJobBecomesTheListsCurrentRowOnlyAndTheWizardStartsAfres
   EXPECT_EQ(1, grid(0).rows());
 }
 
+// The storey is chosen by a press on its number ("N° Piano") as on any of
+// its cells, and by the keys; the pickers' captions follow.
+TEST_F(NewStruttTest, TheStoreyGridChoosesTheStoreyByClickAndByKeys) {
+  open();
+  choose("List1", 4);
+  press("SSCommand1");
+  ui::FlexGrid& g = grid(0);
+  const auto pianoScelto = [&] {
+    for (const char* l : {"Label9", "Label18", "Label19"}) EXPECT_EQ(caption("Label9"), caption(l));
+    return caption("Label9");
+  };
+  const QPoint numero3 = g.visualRect(g.model()->index(3, 0)).center();
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, numero3);
+  EXPECT_EQ(3, g.row());
+  EXPECT_EQ("PIANO N° 3", pianoScelto());
+  QTest::keyClick(&g, Qt::Key_Down);
+  EXPECT_EQ("PIANO N° 4", pianoScelto());
+  QTest::keyClick(&g, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ("PIANO N° 1", pianoScelto());
+  // "Applica" of the height writes into the storey chosen so.
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(2, 0)).center());
+  control<QComboBox>(wizard(), "Combo2")->setCurrentText("4,50");
+  press("SSCommand5");
+  EXPECT_EQ("4,50", cell(0, 2, 1));
+  EXPECT_EQ("3,00", cell(0, 1, 1));
+}
+
+// Tab out of an open cell: the cell shows what was typed at once, and the
+// focus goes on to the next control; Shift+Tab to the one before.
+TEST_F(NewStruttTest, TabOutOfAnOpenCellShowsTheValueAtOnce) {
+  open();
+  press("SSCommand1");
+  for (const bool indietro : {false, true}) {
+    SCOPED_TRACE(indietro);
+    typeInCell(0, 1, 1, indietro ? "2,75" : "3,25");
+    ASSERT_TRUE(wizard().editor(0).isOpen());
+    QTest::keyClick(wizard().editor(0).box(), Qt::Key_Tab, indietro ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_FALSE(wizard().editor(0).isOpen());
+    EXPECT_EQ(indietro ? "2,75" : "3,25", cell(0, 1, 1));
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_NE(nullptr, f);
+    EXPECT_NE(&grid(0), f);
+    EXPECT_FALSE(grid(0).isAncestorOf(f));
+  }
+}
+
+// The picture shows the generated tables, filled, and every caption.
 TEST_F(NewStruttTest, Screenshot) {
   open();
 
   generate(2, 4, 4);
-  const QString path = testsupport::testArtifactPath("newstrutt.png");
-  ASSERT_TRUE(wizard().grab().save(path));
-  QImage image(path);
-  ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(wizard().size(), image.size());
+  const QImage foto = testsupport::fotografa(wizard(), "newstrutt.png");
+  EXPECT_EQ(wizard().size(), foto.size());
+  testsupport::expectTestiMostrati(foto, wizard());
+  for (int i = 4; i <= 8; ++i) {
+    SCOPED_TRACE(i);
+    testsupport::expectRigheMostrate(foto, wizard(), grid(i), grid(i).rows());
+  }
 }
 
 }  // namespace

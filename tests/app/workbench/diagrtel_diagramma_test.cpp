@@ -92,6 +92,19 @@ TEST_F(DiagrammaTest, TheFrameAndItsDiagramsOnAScaleFromTheLargestCoordinates) {
   EXPECT_EQ((ui::World{0, 800, 1000, -800}), d.picture1().drawing().world());
 }
 
+// The scales read as every typed number: "100.0" and "2000,0" are the 100 and 2000 of the design.
+TEST_F(DiagrammaTest, AScaleReadsAsEveryTypedNumber) {
+  riempiPortale();
+  workbench::DiagrTel& d = diagr();
+  click(d, "Command1");
+  const auto disegno = disegnate();
+  d.box("Text38").setText("100.0");
+  d.box("Text37").setText("2000,0");
+  click(d, "Command1");
+  EXPECT_TRUE(dialogs.prompts().empty());
+  EXPECT_EQ(disegno, disegnate());
+}
+
 TEST_F(DiagrammaTest, AScaleThatIsNotANumberOrZeroChangesNothing) {
   riempiPortale();
   workbench::DiagrTel& d = diagr();
@@ -111,7 +124,7 @@ TEST_F(DiagrammaTest, AScaleThatIsNotANumberOrZeroChangesNothing) {
                        {"Text37", "", "Scala M-N-T  1 cm = kg m/kg/kg"},
                        {"Text38", "abc", "Scala Lunghezze 1 cm= cm"},
                        {"Text38", "0,0", "Scala Lunghezze 1 cm= cm"},
-                       {"Text38", "100.5", "Scala Lunghezze 1 cm= cm"}};
+                       {"Text38", "100.500", "Scala Lunghezze 1 cm= cm"}};
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.testo);
     const QString prima = d.box(c.box).text();

@@ -17,8 +17,8 @@
 #include "app/ui/EditorCellaGriglia.h"
 #include "app/ui/WindowUtils.h"
 #include "app/workbench/FileBanco.h"
+#include "support/qt/Fotografia.h"
 #include "support/qt/TastiGriglia.h"
-#include "support/qt/TestArtifacts.h"
 
 namespace {
 
@@ -167,8 +167,8 @@ TEST_F(DiagrTelTest, CreaOutputWritesTheFilesIntoTheTelaioFolder) {
             workbenchtest::righeDi(workbenchtest::contenuto(workbench::file::carico(cartella, 1)))[3]);
   EXPECT_EQ("250,2500,3,250000,1\n", workbenchtest::contenuto(workbench::file::inf(cartella)));
 
-  // A typed point: told, nothing rewritten.
-  diagr().grigliaNodi().setText(2, 2, "500.5");
+  // A text the typed numbers' reader refuses (thousands or a decimal?): told, nothing rewritten.
+  diagr().grigliaNodi().setText(2, 2, "500.500");
   dialogs.expectInfo("Dati strutturali sbagliati\tvalore non numerico nella griglia nodi, riga 2, colonna Xnodo");
   click(diagr(), "Command2");
   dialogs.verifyAllUsed();
@@ -193,9 +193,10 @@ TEST_F(DiagrTelTest, CalcoliShowsTheListing) {
   EXPECT_FALSE(QApplication::overrideCursor());
 
   QApplication::processEvents();  // what is pending painted before the picture is taken
-  EXPECT_FALSE(d.grab().isNull());
-  EXPECT_TRUE(l.grab().save(testsupport::testArtifactPath("frmlista.png")));
-  EXPECT_FALSE(QImage(testsupport::testArtifactPath("frmlista.png")).isNull());
+  // The listing's picture shows its captions and its lines.
+  const QImage foto = testsupport::fotografa(l, "frmlista.png");
+  testsupport::expectTestiMostrati(foto, l);
+  EXPECT_GT(testsupport::segni(foto), foto.width());
 }
 
 TEST_F(DiagrTelTest, ARefusedAnalysisIsToldAndShowsNoListing) {

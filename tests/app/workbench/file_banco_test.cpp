@@ -122,7 +122,8 @@ TEST(CreaFileTelaio, ACellThatIsNotANumberWritesNothing) {
     std::string messaggio;
   };
   const std::vector<Caso> casi = {
-      {"point", [](GriglieTelaio& g) { g.nodi[1][2] = "2.5"; }, "valore non numerico nella griglia nodi, riga 2, colonna Xnodo"},
+      {"thousands or decimal", [](GriglieTelaio& g) { g.nodi[1][2] = "2.500"; },
+       "valore non numerico nella griglia nodi, riga 2, colonna Xnodo"},
       {"letters", [](GriglieTelaio& g) { g.nodi[2][3] = "abc"; }, "valore non numerico nella griglia nodi, riga 3, colonna Ynodo"},
       {"empty", [](GriglieTelaio& g) { g.nodi[0][2] = ""; }, "valore non numerico nella griglia nodi, riga 1, colonna Xnodo"},
       {"short row", [](GriglieTelaio& g) { g.nodi[3].resize(3); }, "valore non numerico nella griglia nodi, riga 4, colonna Ynodo"},

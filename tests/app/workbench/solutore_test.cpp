@@ -249,7 +249,8 @@ TEST(CalcolaDatiTelaio, RefusalsStopTheAnalysisAndKeepMomento) {
     bool titolo;       // and the title block listed
   };
   const std::vector<Caso> casi = {
-      {"cell", [](Telaio& t) { t.griglie.nodi[0][2] = "1.5"; }, "valore non numerico nella griglia nodi, riga 1, colonna Xnodo", false, false},
+      {"cell", [](Telaio& t) { t.griglie.nodi[0][2] = "1.500"; },
+       "valore non numerico nella griglia nodi, riga 1, colonna Xnodo", false, false},
       {"modulus", [](Telaio& t) { t.modulo("abc"); }, "modulo elastico non ammissibile", true, false},
       {"modulus 0", [](Telaio& t) { t.modulo("0"); }, "modulo elastico non ammissibile", true, false},
       {"modulus <0", [](Telaio& t) { t.modulo("-250000"); }, "modulo elastico non ammissibile", true, false},

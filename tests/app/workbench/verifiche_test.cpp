@@ -385,7 +385,7 @@ TEST(ChiediRisposte, TheDeviceDecidesTheFurtherPrompts) {
 }
 
 TEST(ChiediRisposte, AnInvalidAnswerIsAskedOnceMore) {
-  for (const char* cattiva : {"0", "", "abc", "-5", "2.5"}) {
+  for (const char* cattiva : {"0", "", "abc", "-5", "1.250"}) {
     Domande d;
     d.attese = {{kCls, cattiva}, {kNonValido + kCls, "85"}, {kArm, "220"}, {kCopri, "3"}, {kStampa, "V"}};
     std::string interrotta;

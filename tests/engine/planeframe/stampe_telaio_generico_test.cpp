@@ -1,5 +1,6 @@
 // The report sections of a generic plane frame, line by line.
 
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,6 +222,84 @@ struct TelaioRisultati {
   numeric::EngineMatrix squilibrio;
 };
 
+// What StampaRisultati prints of TelaioRisultati, part by part: the
+// displacements (the same in either units), in international units the
+// member forces and the elastic supports' actions (where an envelope stops),
+// then the rest.
+const Righe kSpostamenti = {
+    "",
+    "",
+    "SPOSTAMENTI E ROTAZIONI DEI NODI",
+    "",
+    "nodo         vx (mm)     vy (mm)   rotaz.x1000",
+    "",
+    "  1           0.000       0.000       0.000",
+    "  2          12.346      -0.500       1.200",
+    "  3          12.346      -0.040       0.050",
+    "  4          12.346      -0.060       0.070",
+    "  5          12.346      -0.080       0.090",
+    "  6          12.346      -0.100       0.110",
+    "  7          12.346      -0.120       0.130",
+    "  8           0.000      -0.140       0.150",
+    "  9           0.000      -0.160       0.170",
+};
+
+const Righe kFinoAiVincoliElasticiSI = {
+    "",
+    "",
+    "",
+    "CARATTERISTICHE DI SOLLECITAZIONE NELLE ASTE",
+    "",
+    "asta      M1 (kNm)   M2 (kNm)    V1 (kN)    V2 (kN)    N1 (kN)    N2 (kN)",
+    "",
+    "  1         12.35      -6.50 1234567.89       0.00       0.00  -98765.43",
+    "  2          0.50       0.05      -0.05 ++++++++++       3.00      -3.00",
+    "",
+    "",
+    "",
+    "AZIONI SUI VINCOLI ELASTICI",
+    "",
+    "nodo        Fx (kN)      Fy (kN)      M (kNm)",
+    "",
+    "  2           ----        -1.00         ----",
+};
+
+const Righe kDopoIVincoliElasticiSI = {
+    "",
+    "",
+    "",
+    "AZIONI SUI VINCOLI ESTERNI",
+    "",
+    "nodo        Fx (kN)      Fy (kN)      M (kNm)",
+    "",
+    "  1           3.50      -120.25         0.00",
+    "  8           7.25         ----         ----",
+    "",
+    "",
+    "SQUILIBRIO NEI NODI",
+    "",
+    "nodo        Fx (kN)      Fy (kN)      M (kNm)",
+    "",
+    "  2           ----         3.50         0.02",
+    "",
+    "",
+    "",
+    "AZIONI SUI VINCOLI MUTUI (TRAVERSI ORIZZONTALI)",
+    "",
+    "traverso   nodo   Fx (kN)   nodo   Fx (kN)   nodo   Fx (kN)   nodo   Fx (kN)",
+    "",
+    "    1        8       0.00     9       0.75   ",
+    "           squilibrio =     0.75 kN",
+    "    2        2       5.00     3      -3.00     4       1.00     5      -1.00   ",
+    "             6       0.50     7      -2.50   ",
+};
+
+Righe unite(std::initializer_list<Righe> parti) {
+  Righe tutte;
+  for (const Righe& parte : parti) tutte.insert(tutte.end(), parte.begin(), parte.end());
+  return tutte;
+}
+
 TEST(StampaRisultati, SezioniERegole) {
   TelaioRisultati t;
   ASSERT_EQ(t.m.NumGdlT, 1);
@@ -230,67 +309,8 @@ TEST(StampaRisultati, SezioniERegole) {
   // 0.005 and an action on a floor-link DOF are no unbalance; link 1's
   // nodes stay on row 1 although it has no DOF, and its sum shows; link 2
   // wraps after four nodes.
-  EXPECT_EQ(stampa([&](engine::Report& r) { engine::StampaRisultati(r, true, 0, t.m, t.squilibrio); }), (Righe{
-      "",
-      "",
-      "SPOSTAMENTI E ROTAZIONI DEI NODI",
-      "",
-      "nodo         vx (mm)     vy (mm)   rotaz.x1000",
-      "",
-      "  1           0.000       0.000       0.000",
-      "  2          12.346      -0.500       1.200",
-      "  3          12.346      -0.040       0.050",
-      "  4          12.346      -0.060       0.070",
-      "  5          12.346      -0.080       0.090",
-      "  6          12.346      -0.100       0.110",
-      "  7          12.346      -0.120       0.130",
-      "  8           0.000      -0.140       0.150",
-      "  9           0.000      -0.160       0.170",
-      "",
-      "",
-      "",
-      "CARATTERISTICHE DI SOLLECITAZIONE NELLE ASTE",
-      "",
-      "asta      M1 (kNm)   M2 (kNm)    V1 (kN)    V2 (kN)    N1 (kN)    N2 (kN)",
-      "",
-      "  1         12.35      -6.50 1234567.89       0.00       0.00  -98765.43",
-      "  2          0.50       0.05      -0.05 ++++++++++       3.00      -3.00",
-      "",
-      "",
-      "",
-      "AZIONI SUI VINCOLI ELASTICI",
-      "",
-      "nodo        Fx (kN)      Fy (kN)      M (kNm)",
-      "",
-      "  2           ----        -1.00         ----",
-      "",
-      "",
-      "",
-      "AZIONI SUI VINCOLI ESTERNI",
-      "",
-      "nodo        Fx (kN)      Fy (kN)      M (kNm)",
-      "",
-      "  1           3.50      -120.25         0.00",
-      "  8           7.25         ----         ----",
-      "",
-      "",
-      "SQUILIBRIO NEI NODI",
-      "",
-      "nodo        Fx (kN)      Fy (kN)      M (kNm)",
-      "",
-      "  2           ----         3.50         0.02",
-      "",
-      "",
-      "",
-      "AZIONI SUI VINCOLI MUTUI (TRAVERSI ORIZZONTALI)",
-      "",
-      "traverso   nodo   Fx (kN)   nodo   Fx (kN)   nodo   Fx (kN)   nodo   Fx (kN)",
-      "",
-      "    1        8       0.00     9       0.75   ",
-      "           squilibrio =     0.75 kN",
-      "    2        2       5.00     3      -3.00     4       1.00     5      -1.00   ",
-      "             6       0.50     7      -2.50   ",
-  }));
+  EXPECT_EQ(stampa([&](engine::Report& r) { engine::StampaRisultati(r, true, 0, t.m, t.squilibrio); }),
+            unite({kSpostamenti, kFinoAiVincoliElasticiSI, kDopoIVincoliElasticiSI}));
   EXPECT_EQ(t.squilibrio(2, 2), 3.5);
   EXPECT_EQ(t.squilibrio(1, 2), 0);
   EXPECT_EQ(t.squilibrio(8, 1), 0);
@@ -299,22 +319,7 @@ TEST(StampaRisultati, SezioniERegole) {
   EXPECT_EQ(stampa([&](engine::Report& r) {
               engine::StampaRisultati(r, false, 0, tecnico.m, tecnico.squilibrio);
             }),
-            (Righe{
-      "",
-      "",
-      "SPOSTAMENTI E ROTAZIONI DEI NODI",
-      "",
-      "nodo         vx (mm)     vy (mm)   rotaz.x1000",
-      "",
-      "  1           0.000       0.000       0.000",
-      "  2          12.346      -0.500       1.200",
-      "  3          12.346      -0.040       0.050",
-      "  4          12.346      -0.060       0.070",
-      "  5          12.346      -0.080       0.090",
-      "  6          12.346      -0.100       0.110",
-      "  7          12.346      -0.120       0.130",
-      "  8           0.000      -0.140       0.150",
-      "  9           0.000      -0.160       0.170",
+            unite({kSpostamenti, Righe{
       "",
       "",
       "",
@@ -359,45 +364,13 @@ TEST(StampaRisultati, SezioniERegole) {
       "           squilibrio =    0.750 t",
       "    2        2      5.000     3     -3.000     4      1.000     5     -1.000   ",
       "             6      0.500     7     -2.500   ",
-            }));
+            }}));
 }
 
 TEST(StampaRisultati, InviluppoSiFermaAiVincoliElastici) {
   TelaioRisultati t;
-  EXPECT_EQ(stampa([&](engine::Report& r) { engine::StampaRisultati(r, true, -1, t.m, t.squilibrio); }), (Righe{
-      "",
-      "",
-      "SPOSTAMENTI E ROTAZIONI DEI NODI",
-      "",
-      "nodo         vx (mm)     vy (mm)   rotaz.x1000",
-      "",
-      "  1           0.000       0.000       0.000",
-      "  2          12.346      -0.500       1.200",
-      "  3          12.346      -0.040       0.050",
-      "  4          12.346      -0.060       0.070",
-      "  5          12.346      -0.080       0.090",
-      "  6          12.346      -0.100       0.110",
-      "  7          12.346      -0.120       0.130",
-      "  8           0.000      -0.140       0.150",
-      "  9           0.000      -0.160       0.170",
-      "",
-      "",
-      "",
-      "CARATTERISTICHE DI SOLLECITAZIONE NELLE ASTE",
-      "",
-      "asta      M1 (kNm)   M2 (kNm)    V1 (kN)    V2 (kN)    N1 (kN)    N2 (kN)",
-      "",
-      "  1         12.35      -6.50 1234567.89       0.00       0.00  -98765.43",
-      "  2          0.50       0.05      -0.05 ++++++++++       3.00      -3.00",
-      "",
-      "",
-      "",
-      "AZIONI SUI VINCOLI ELASTICI",
-      "",
-      "nodo        Fx (kN)      Fy (kN)      M (kNm)",
-      "",
-      "  2           ----        -1.00         ----",
-  }));
+  EXPECT_EQ(stampa([&](engine::Report& r) { engine::StampaRisultati(r, true, -1, t.m, t.squilibrio); }),
+            unite({kSpostamenti, kFinoAiVincoliElasticiSI}));
   EXPECT_EQ(t.squilibrio(2, 2), 3.5);
   EXPECT_EQ(t.squilibrio(1, 2), -120.25);
 

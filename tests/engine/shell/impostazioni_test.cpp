@@ -328,14 +328,14 @@ TEST(CercaFileIni, CartellaDelProgrammaSconosciuta) {
 // A FIFO nobody writes is passed over at once, as a folder is.
 TEST_F(FileIni, FileMancanteOIllegibile) {
   ImpostazioniCalcolo imp = predefinite();
-  engine::LeggiFileIni(imp, (cartella_ / "manca").string());
+  EXPECT_FALSE(engine::LeggiFileIni(imp, (cartella_ / "manca").string()));
   EXPECT_TRUE(imp == predefinite());
   fs::create_directory(cartella_ / "cartella");
   fs::create_directory(cartella_ / "cartella" / "quenzar.ini");
-  engine::LeggiFileIni(imp, (cartella_ / "cartella").string());
+  EXPECT_FALSE(engine::LeggiFileIni(imp, (cartella_ / "cartella").string()));
   EXPECT_TRUE(imp == predefinite());
   ASSERT_EQ(0, ::mkfifo((cartella_ / "quenzar.ini").c_str(), 0600));
-  engine::LeggiFileIni(imp, cartella_.string());
+  EXPECT_FALSE(engine::LeggiFileIni(imp, cartella_.string()));
   EXPECT_TRUE(imp == predefinite());
 }
 
@@ -346,7 +346,7 @@ TEST_F(FileIni, CampiImpostati) {
       << "OUTRID=FALSE\nSISTINT=TRUE\nOUTRID TRUE\nFILEOUT=/x/r.out\nnulla=1\n";
   ImpostazioniCalcolo imp = predefinite();
   engine::CampiImpostati campi{Campo::EseguiSubito};
-  engine::LeggiFileIni(imp, cartella_.string(), &campi);
+  EXPECT_FALSE(engine::LeggiFileIni(imp, cartella_.string(), &campi));
   EXPECT_EQ((engine::CampiImpostati{Campo::OutRid, Campo::SistInt, Campo::FileOut, Campo::EseguiSubito}), campi);
 
   engine::CampiImpostati riga;

@@ -13,6 +13,7 @@ const char* kindName(ui::PromptKind kind) {
     case ui::PromptKind::OkCancel: return "askOkCancel";
     case ui::PromptKind::Input: return "inputText";
     case ui::PromptKind::Text: return "showText";
+    case ui::PromptKind::YesNoCancel: return "askYesNoCancel";
   }
   return "?";
 }
@@ -33,6 +34,11 @@ ScriptedDialogs& ScriptedDialogs::expectYesNo(const QString& text, bool yes, con
 
 ScriptedDialogs& ScriptedDialogs::expectOkCancel(const QString& text, bool ok, const QString& title) {
   expected_.push_back({ui::PromptKind::OkCancel, text, title, ok, {}});
+  return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectYesNoCancel(const QString& text, ui::Answer answer, const QString& title) {
+  expected_.push_back({ui::PromptKind::YesNoCancel, text, title, answer == ui::Answer::Yes, {}, answer});
   return *this;
 }
 
@@ -79,6 +85,11 @@ std::optional<ScriptedDialogs::Expected> ScriptedDialogs::next(const Prompt& pro
 bool ScriptedDialogs::message(ui::PromptKind kind, const QString& text, const QString& title, ui::Icon icon) {
   const std::optional<Expected> e = next({kind, text, title, icon, {}, std::nullopt, 0});
   return kind == ui::PromptKind::Info || (e && e->accept);
+}
+
+ui::Answer ScriptedDialogs::choose(const QString& text, const QString& title, ui::Icon icon) {
+  const std::optional<Expected> e = next({ui::PromptKind::YesNoCancel, text, title, icon, {}, std::nullopt, 0});
+  return e ? e->choice : ui::Answer::Cancel;
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title,

@@ -12,7 +12,7 @@ namespace testsupport {
 
 // The user's answers, scripted: each box the code shows must be the next
 // expected one (kind, exact text, exact title). A box that is not expected, or
-// differs, fails the test and is answered No / Annulla; expectations still
+// differs, fails the test and is answered No / Annulla (Annulla where there are three answers); expectations still
 // unused when the object dies fail the test too.
 class ScriptedDialogs : public ui::Dialogs {
  public:
@@ -41,6 +41,7 @@ class ScriptedDialogs : public ui::Dialogs {
   ScriptedDialogs& expectInfo(const QString& text, const QString& title = ui::defaultTitle());
   ScriptedDialogs& expectYesNo(const QString& text, bool yes, const QString& title = ui::defaultTitle());
   ScriptedDialogs& expectOkCancel(const QString& text, bool ok, const QString& title = ui::defaultTitle());
+  ScriptedDialogs& expectYesNoCancel(const QString& text, ui::Answer answer, const QString& title = ui::defaultTitle());
   // nullopt answers "Annulla"; an answer longer than the box takes is cut as the box cuts it.
   ScriptedDialogs& expectInput(const QString& prompt, std::optional<QString> answer,
                                const QString& title = ui::defaultTitle());
@@ -58,6 +59,7 @@ class ScriptedDialogs : public ui::Dialogs {
 
  protected:
   bool message(ui::PromptKind kind, const QString& text, const QString& title, ui::Icon icon) override;
+  ui::Answer choose(const QString& text, const QString& title, ui::Icon icon) override;
   std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText,
                                std::optional<QPoint> pos, int maxLength) override;
   void view(const QString& title, const QString& text) override;
@@ -69,6 +71,7 @@ class ScriptedDialogs : public ui::Dialogs {
     QString title;
     bool accept;
     QString answer;
+    ui::Answer choice = ui::Answer::Cancel;  // of a question with three answers
   };
   // The expectation the prompt matches, or nullopt after reporting the mismatch.
   std::optional<Expected> next(const Prompt& prompt);

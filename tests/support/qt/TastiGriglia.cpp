@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QTest>
@@ -16,7 +18,8 @@ namespace {
 void premi(QWidget* w, QKeyCombination tasto) { QTest::keyClick(w, tasto.key(), tasto.keyboardModifiers()); }
 
 // Ctrl+V as the window system delivers it: its text is the control character 22.
-void incolla(QWidget* w) {
+void incolla(QWidget* w, const QString& testo) {
+  QGuiApplication::clipboard()->setText(testo);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
   QApplication::sendEvent(w, &press);
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
@@ -48,6 +51,15 @@ GiroConITasti giraConITasti(ui::FlexGrid& grid, ui::EditorCellaGriglia* editor) 
     giro.colonneScritte.insert(editor->editCol());
     editor->annullaEdit();
   };
+  const auto incollaIn = [&] {
+    if (!grid.hasCurrentCell()) return;
+    const int r = grid.row();
+    const int c = grid.col();
+    const QString prima = grid.text(r, c);
+    incolla(&grid, prima + QStringLiteral("7"));
+    if (grid.text(r, c) != prima) giro.colonneScritte.insert(c);
+    grid.setText(r, c, prima);
+  };
   for (int r = grid.fixedRows(); r < grid.rows(); ++r) {
     for (int c = grid.fixedCols(); c < grid.cols(); ++c) {
       if (!grid.isDataCell(r, c)) continue;
@@ -57,7 +69,7 @@ GiroConITasti giraConITasti(ui::FlexGrid& grid, ui::EditorCellaGriglia* editor) 
         premi(&grid, tasto);
         if (grid.hasCurrentCell()) giro.celle.emplace(grid.row(), grid.col());
         scrive([&] { QTest::keyClick(&grid, Qt::Key_7); });
-        scrive([&] { incolla(&grid); });
+        scrive(incollaIn);
       }
     }
   }
@@ -74,6 +86,11 @@ GiroConITasti giraConITasti(QTableView& view) {
     giro.colonneScritte.insert(view.currentIndex().column());
     QTest::keyClick(editor, Qt::Key_Escape);  // the editor closes, nothing written
   };
+  // The cell's own text pasted: a cell that takes it is left as it was, one that refuses it says nothing.
+  const auto incollaIn = [&] {
+    const QModelIndex cella = view.currentIndex();
+    if (cella.isValid()) incolla(&view, cella.data(Qt::EditRole).toString());
+  };
   for (int r = 0; r < model.rowCount(); ++r) {
     for (int c = 0; c < model.columnCount(); ++c) {
       if (view.isColumnHidden(c)) continue;
@@ -84,7 +101,7 @@ GiroConITasti giraConITasti(QTableView& view) {
         const QModelIndex corrente = view.currentIndex();
         if (corrente.isValid()) giro.celle.emplace(corrente.row(), corrente.column());
         scrive([&] { QTest::keyClick(&view, Qt::Key_7); });
-        scrive([&] { incolla(&view); });
+        scrive(incollaIn);
       }
     }
   }

@@ -1,0 +1,140 @@
+// The structure window shows whole what it draws at every scale, keeps no mark
+// of a closed tool, of another storey or of another job, and is never blank
+// when the user comes back to it.
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+#include <optional>
+
+#include "CentroFixture.h"
+#include "app/structure/FinestraDisegno.h"
+#include "app/structure/Pianta2D.h"
+
+namespace {
+
+using structure::Centro;
+using structure::kEtichettePilastri;
+
+class InquadraTest : public structuretest::CentroTest {
+ protected:
+  const ui::Overlay::Label& column(int k) { return *centro().overlay().label(kEtichettePilastri, k); }
+  static QPointF inside(const ui::Overlay::Label& l) { return l.rect.topLeft() + QPointF(0.05, -0.05); }
+};
+
+// At every scale of the box and in every view the drawing lies in its window
+// with a margin; one larger than the window at that scale keeps its left and
+// its top in sight. The panel says the scale drawn.
+TEST_F(InquadraTest, EveryViewLiesInItsWindowAtEveryScaleTheBoxOffers) {
+  apri(job("Torre", 8, 4, 3));
+  Centro& c = centro();
+  for (const QString& scala : structure::scaleItems()) {
+    c.setScaleText(scala);
+    c.impostaScalaDisegno();
+    EXPECT_EQ("Scala 1/" + scala, label("SSPanel23"));
+    for (int vista : {0, 1, 2}) {
+      SCOPED_TRACE((scala + " " + QString::number(vista)).toStdString());
+      c.selectView(vista);
+      std::optional<QRectF> e = ui::estensione(c.drawing().current());
+      ASSERT_TRUE(e);
+      if (vista == 0) {
+        for (int k : c.etichettePilastri()) {
+          const QRectF r = c.overlay().label(kEtichettePilastri, k)->rect;
+          *e = e->united(QRectF(r.left(), r.top() - r.height(), r.width(), r.height()));
+        }
+      }
+      const ui::World w = c.drawing().world();
+      const double W = w.width, H = std::fabs(w.height), m = structure::margineInquadratura(W);
+      const double left = w.left, bottom = w.top + w.height, eps = 1e-4 * W;
+      EXPECT_NEAR(std::stod(scala.toStdString()) / 6.06, W, 1e-4 * W);  // the scale drawn
+      EXPECT_GE(e->left(), left + m - eps);
+      if (e->width() + 2 * m <= W) {
+        EXPECT_LE(e->right(), left + W - m + eps);
+      }
+      EXPECT_LE(e->bottom(), bottom + H - m + eps);  // the top, y growing upward
+      if (e->height() + 2 * m <= H) {
+        EXPECT_GE(e->top(), bottom + m - eps);
+      }
+    }
+  }
+}
+
+// The hover label, the popup list, the crosshair and the frame of one storey
+// go when another storey, another job or the clear button comes; the area
+// tool's outline, crosses and click mode go with its "Chiudi".
+TEST_F(InquadraTest, NoMarkOfAClosedToolAnotherStoreyOrAnotherJobStays) {
+  const std::int64_t primo = job("Primo", 2, 2, 2);
+  const std::int64_t secondo = job("Secondo", 2, 2, 2);
+  apri(primo);
+  Centro& c = centro();
+  const auto segni = [&] {
+    QStringList s;
+    const ui::Overlay& o = c.overlay();
+    if (o.hoverVisible()) s << o.hoverText();
+    if (o.textListVisible()) s << o.textLines().value(1);
+    if (o.frameVisible()) s << "frame";
+    for (int line : {structure::kLineH, structure::kLineV, structure::kLine4}) {
+      if (o.line(line) != nullptr && o.line(line)->visible) s << "line " + QString::number(line);
+    }
+    return s;
+  };
+  const auto mostraSegni = [&] {
+    clickAt(inside(column(1)));
+    hoverAt({30, 15});  // the bare drawing: the crosshair
+    hoverAt(inside(column(4)));
+    ASSERT_EQ(QStringList({"Pil N° 4", "Piano n° 1", "frame", "line 0", "line 1"}), segni());
+  };
+  const std::function<void()> cambi[] = {
+      [&] { c.selectFloor(1); },
+      [&] { c.selectView(1); },
+      [&] { control<QPushButton>("SSCommand1")->click(); },
+      [&] { apri(secondo); },
+  };
+  for (const auto& cambio : cambi) {
+    c.selectView(0);
+    c.selectFloor(0);
+    mostraSegni();
+    cambio();
+    EXPECT_EQ(QStringList(), segni());
+  }
+
+  // The area tool: "Chiudi" takes its outline, its picks and its mode with it.
+  apri(primo);
+  dialogs.expectInfo(
+      QStringLiteral("Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti "
+                     "interessati della carpenteria in esame"));
+  c.avviaCalcoloBaricentro();
+  const std::size_t pianta = c.drawing().current().size();
+  for (int k : {1, 2, 4, 3}) {
+    mouse(QEvent::MouseButtonPress, inside(column(k)));
+    mouse(QEvent::MouseButtonRelease, inside(column(k)));
+  }
+  control<QPushButton>("Command14")->click();
+  hoverAt(inside(column(4)));
+  control<QPushButton>("Command13")->click();
+  dialogs.verifyAllUsed();
+  EXPECT_TRUE(c.pannelloBaricentro()->isHidden());
+  EXPECT_EQ("", context.modoClick());
+  EXPECT_EQ(pianta, c.drawing().current().size());  // the plan, without the outline and the cross
+  EXPECT_EQ(QStringList(), segni());
+}
+
+// Back from the job list, the structure window draws its view again; "Telai"
+// leaves the plan drawn.
+TEST_F(InquadraTest, TheViewIsDrawnAgainOnEveryReturnToTheWindow) {
+  apri(job("Ritorno", 2, 3, 2));
+  Centro& c = centro();
+  c.show();
+  const std::size_t pianta = c.drawing().current().size();
+  ASSERT_GT(pianta, 0u);
+  item("MnuGestCantieri")->trigger();
+  EXPECT_TRUE(c.drawing().current().empty());
+  EXPECT_TRUE(lista().isVisible());
+  c.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+  EXPECT_EQ(pianta, c.drawing().current().size());
+  EXPECT_EQ(6u, c.etichettePilastri().size());
+}
+
+}  // namespace
