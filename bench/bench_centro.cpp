@@ -76,7 +76,7 @@ void BM_Pianta2D(benchmark::State& state) {
     centro.selectView(0);
     QApplication::processEvents();
   }
-  state.counters["primitives"] = double(centro.drawing().current().size());
+  state.counters["primitives"] = double(centro.areaDisegno().drawing().current().size());
 }
 BENCHMARK(BM_Pianta2D)->Arg(20)->Arg(33)->Unit(benchmark::kMillisecond);
 
@@ -90,7 +90,7 @@ void BM_VerificaRisultati(benchmark::State& state) {
     vistaStruttura3D(centro);
     state.ResumeTiming();
 
-    centro.apriVerificaRisultati();
+    centro.comandi().apriVerificaRisultati();
     QApplication::processEvents();
   }
   if (!l.context.windows().get<enginewindow::FormQuenzar>().pannelloOpzioni()->isVisible()) {

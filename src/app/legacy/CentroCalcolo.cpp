@@ -109,8 +109,8 @@ std::optional<std::vector<double>> CentroLegacy::forzeBas(const job::Snapshot& d
     gamma.push_back(db::formatMask(forze.gamma[k], "###0.0#"));
     valori.push_back(db::formatMask(forze.forze[k], "##0.0#"));
   }
-  riempi(centro_.list2(), gamma);
-  riempi(centro_.list3(), valori);
+  riempi(centro_.baricentro().verticiX(), gamma);
+  riempi(centro_.baricentro().verticiY(), valori);
   centro_.setCursor(Qt::ArrowCursor);
   return forze.forze;
 }

@@ -134,7 +134,7 @@ bool scriviFile(context::AppContext& context, const std::filesystem::path& path,
 
 void CentroLegacy::installaDisegno() {
   QWidget* central = centro_.centralWidget();
-  ui::DrawingSurface* picture1 = &centro_.drawingSurface();
+  ui::DrawingSurface* picture1 = &centro_.areaDisegno().drawingSurface();
   auto comando = [&](const char* name, const QString& caption, QRect place, auto run) {
     QPushButton* b = hiddenButton(picture1, name, caption, place);
     connect(b, &QPushButton::clicked, this, run);
@@ -202,7 +202,7 @@ void CentroLegacy::installaDisegno() {
   sfondo_->move(0, 0);
   sfondo_->lower();
 
-  connect(&centro_, &structure::Centro::strumentoRilasciato, this,
+  connect(&centro_.puntatore(), &structure::PuntatorePianta::strumentoRilasciato, this,
           [this](QPointF world) { rilascioStrumento(world.x(), world.y()); });
   connect(picture1, &ui::DrawingSurface::labelClicked, this, [this](int set, int k, Qt::MouseButton button) {
     if (set == kEtichetteTrave && button == Qt::LeftButton) clickTrave(k);
@@ -215,10 +215,10 @@ std::optional<std::int64_t> CentroLegacy::job() const {
 }
 
 void CentroLegacy::stampa(const QString& riga) {
-  const ui::Drawing& d = centro_.drawing();
-  centro_.drawing().text(stampa_, riga, kTestoStampa, centro_.penna().colour);
+  const ui::Drawing& d = centro_.areaDisegno().drawing();
+  centro_.areaDisegno().drawing().text(stampa_, riga, kTestoStampa, centro_.areaDisegno().penna().colour);
   const int pixel = QFontMetrics(ui::drawingFont(kTestoStampa)).height();
-  const QRect target = centro_.overlay().target();
+  const QRect target = centro_.areaDisegno().overlay().target();
   if (target.height() > 0) stampa_.setY(stampa_.y() - pixel * std::fabs(d.world().height) / target.height());
 }
 
@@ -227,8 +227,8 @@ void CentroLegacy::stampa(const QString& riga) {
 void CentroLegacy::bariCentro() {
   const std::optional<std::int64_t> j = job();
   if (!j) return;
-  QListWidget* xs = centro_.list2();
-  QListWidget* ys = centro_.list3();
+  QListWidget* xs = centro_.baricentro().verticiX();
+  QListWidget* ys = centro_.baricentro().verticiY();
   std::vector<structure::Vertice> vertici;
   bool leggibili = xs->count() == ys->count();
   for (int i = 0; leggibili && i < xs->count(); ++i) {
@@ -264,9 +264,9 @@ void CentroLegacy::bariCentro() {
 
   sfondo_->setText(QStringLiteral("Unita` di uscita "));
   sfondo_->adjustSize();
-  ui::Drawing& d = centro_.drawing();
+  ui::Drawing& d = centro_.areaDisegno().drawing();
   d.empty();
-  const ui::Pen penna = centro_.penna();
+  const ui::Pen penna = centro_.areaDisegno().penna();
   const structure::Vertice& ultimo = vertici.back();
   QPointF pennino = singola(ultimo.x, ultimo.y);
   d.line(pennino, pennino, ui::Pen{QColor(2, 0, 0), penna.style});
@@ -308,9 +308,9 @@ void CentroLegacy::definisciScalaOttimale() {
     maxX = testo(job::valueOf(x));
     maxY = testo(job::valueOf(y));
   }
-  ui::Drawing& d = centro_.drawing();
+  ui::Drawing& d = centro_.areaDisegno().drawing();
   d.empty();
-  std::optional<double> scala = structure::scaleOfText(centro_.scaleText());
+  std::optional<double> scala = structure::scaleOfText(centro_.scala().scaleText());
   if (!scala) {
     scala = structure::kDefaultScale;
     centro_.setScaleText(QStringLiteral("200"));
@@ -352,7 +352,7 @@ void CentroLegacy::baricentroPilastri() {
     centro = QPointF(xga, yga);
     riga = QStringLiteral("Xga = ") + testo(xga) + QStringLiteral("   Yga = ") + testo(yga);
   }
-  centro_.drawing().circle(centro, 0.05, centro_.penna());
+  centro_.areaDisegno().drawing().circle(centro, 0.05, centro_.areaDisegno().penna());
   stampa_ = centro;
   stampa(riga);
 }
@@ -373,7 +373,8 @@ void CentroLegacy::disegna3DTravi(bool yy) {
   for (const Trave& t : traviPiano(context_.database(), *j, *piano)) {
     if (t.dir != (yy ? u"Y-Y" : u"X-X") || !h || !t.barX1 || !t.barY1 || !t.barX2 || !t.barY2 || !t.alt) continue;
     const auto box = yy ? structure::traveObliquaYY : structure::traveObliquaXX;
-    registra(centro_.drawing(), centro_.penna(), box(*t.barX1, *t.barY1, *t.barX2, *t.barY2, *t.alt, *h));
+    registra(centro_.areaDisegno().drawing(), centro_.areaDisegno().penna(),
+             box(*t.barX1, *t.barY1, *t.barX2, *t.barY2, *t.alt, *h));
   }
 }
 
@@ -382,7 +383,7 @@ void CentroLegacy::disegna3DTravi(bool yy) {
 void CentroLegacy::menuDiagrammiTelaio(int index) {
   list7_->clear();
   centro_.setInfoLines(kDiagrammi);
-  ui::Overlay& o = centro_.overlay();
+  ui::Overlay& o = centro_.areaDisegno().overlay();
   if (index == 0) {
     const QRect b = cmdTelaio0_->geometry();
     const int altezza = o.textListRect(o.target()).height();
@@ -396,16 +397,16 @@ void CentroLegacy::menuDiagrammiTelaio(int index) {
 
 void CentroLegacy::disegnaTrave(int layout) {
   text70_->setText(QStringLiteral("2"));
-  centro_.drawing().empty();
-  centro_.overlay().clear(kEtichetteTrave);
+  centro_.areaDisegno().drawing().empty();
+  centro_.areaDisegno().overlay().clear(kEtichetteTrave);
   if (layout < 0 || layout > 2) return;
   const std::optional<std::int64_t> j = job();
   const std::optional<int> piano = centro_.selectedFloor();
   if (!j || !piano) return;
   db::Database& db = context_.database();
   const std::vector<Trave> travi = traviPiano(db, *j, *piano);
-  ui::Drawing& d = centro_.drawing();
-  const ui::Pen penna = centro_.penna();
+  ui::Drawing& d = centro_.areaDisegno().drawing();
+  const ui::Pen penna = centro_.areaDisegno().penna();
   if (layout == 2) {
     centro_.setCursor(Qt::ArrowCursor);
     const Numero h = altPiano(db, *j, *piano);
@@ -436,14 +437,14 @@ void CentroLegacy::disegnaTrave(int layout) {
       label.caption = nome;
       label.tag = t.id;
       label.fill = kGrigioTrave;
-      centro_.overlay().add(kEtichetteTrave, k, label);
+      centro_.areaDisegno().overlay().add(kEtichetteTrave, k, label);
     }
   }
 }
 
 void CentroLegacy::disegnaTraveYY(double& x1, double& y1, double& x2, double& y2, double& b, double& d1, double& d2,
                                   int& k, QString& presenza, int& flag) {
-  centro_.setPenna(ui::Pen{kNero});
+  centro_.areaDisegno().setPenna(ui::Pen{kNero});
   x1 += y1;
   x2 += y2;
   db::RecordSet& travi = context_.windows().get<editors::frmTrave>().cursoreTravi();
@@ -457,23 +458,23 @@ void CentroLegacy::disegnaTraveYY(double& x1, double& y1, double& x2, double& y2
   marker.caption = pilastri.hasCurrent() ? testo(pilastri.value("NumPilastro")) : QString();
   marker.fill = QColor(0, 255, 0);
   if (!structure::presente(presenza)) marker.fill = flag == 0 ? QColor(255, 0, 0) : QColor(0, 255, 255);
-  centro_.overlay().add(kEtichetteTravi, k, marker);
-  registra(centro_.drawing(), ui::Pen{kNero}, structure::traveYY(x1, y1, x2, y2, b, d1, d2, *z1, *z2));
-  centro_.setPenna(ui::Pen{kNero});
+  centro_.areaDisegno().overlay().add(kEtichetteTravi, k, marker);
+  registra(centro_.areaDisegno().drawing(), ui::Pen{kNero}, structure::traveYY(x1, y1, x2, y2, b, d1, d2, *z1, *z2));
+  centro_.areaDisegno().setPenna(ui::Pen{kNero});
 }
 
 // ---- beam labels and hatch ----
 
 void CentroLegacy::svuotaScelte() {
-  centro_.list2()->clear();
-  centro_.list3()->clear();
+  centro_.baricentro().verticiX()->clear();
+  centro_.baricentro().verticiY()->clear();
   list7_->clear();
 }
 
 void CentroLegacy::clickTrave(int k) {
   list7_->show();
   if (codice(text70_->text()) != 1) return;
-  const ui::Overlay::Label* label = centro_.overlay().label(kEtichetteTrave, k);
+  const ui::Overlay::Label* label = centro_.areaDisegno().overlay().label(kEtichetteTrave, k);
   if (label == nullptr) return;
   editors::frmTrave& finestra = context_.windows().get<editors::frmTrave>();
   db::RecordSet& travi = finestra.cursoreTravi();
@@ -482,9 +483,9 @@ void CentroLegacy::clickTrave(int k) {
   if (!sezioni.hasCurrent() || db::asDouble(sezioni.value("Sez")) != 1.0) return;
   ui::Overlay::Label scelta = *label;
   scelta.fill = kTraveScelta;
-  centro_.overlay().add(kEtichetteTrave, k, scelta);
-  QListWidget* xs = centro_.list2();
-  QListWidget* ys = centro_.list3();
+  centro_.areaDisegno().overlay().add(kEtichetteTrave, k, scelta);
+  QListWidget* xs = centro_.baricentro().verticiX();
+  QListWidget* ys = centro_.baricentro().verticiY();
   xs->addItems({testo(travi.value("BarX1")), testo(travi.value("BarX2"))});
   ys->addItems({testo(travi.value("BarY1")), testo(travi.value("BarY2"))});
   list7_->addItem(QStringLiteral("Trave N.") + testo(travi.value("Trave")));
@@ -497,16 +498,16 @@ void CentroLegacy::clickTrave(int k) {
                yB1 = voce(ys, 2);
   if (xA1 && yA1 && xA2 && yA2 && xB1 && yB1) {
     const QString dir = structure::rifilato(testo(travi.value("Dir")));
-    ui::Pen penna = centro_.penna();
+    ui::Pen penna = centro_.areaDisegno().penna();
     penna.colour = kTratteggio;
     if (dir == u"Y-Y") {
-      registra(centro_.drawing(), penna, structure::tratteggioYY(*xA1, *xB1, *yA1, *yA2));
+      registra(centro_.areaDisegno().drawing(), penna, structure::tratteggioYY(*xA1, *xB1, *yA1, *yA2));
     }
     if (dir == u"X-X") {
-      registra(centro_.drawing(), penna, structure::tratteggioXX(*yA1, *yB1, *xA1, *xA2));
+      registra(centro_.areaDisegno().drawing(), penna, structure::tratteggioXX(*yA1, *yB1, *xA1, *xA2));
       penna.colour = kNero;
     }
-    centro_.setPenna(penna);
+    centro_.areaDisegno().setPenna(penna);
   }
   svuotaScelte();
 }
@@ -521,7 +522,7 @@ void CentroLegacy::calibraScala() {
   if (!risposta || risposta->isEmpty()) return;
   const Numero l = ui::typedNumber(*risposta);
   const Numero m = ui::typedNumber(t9_->text());
-  const Numero w0 = ui::typedNumber(centro_.larghezzaVista());
+  const Numero w0 = ui::typedNumber(centro_.areaDisegno().larghezzaVista());
   if (!l || !m || !w0 || *m == 0) {
     context_.dialogs().info(kMisuraNonValida, ui::defaultTitle(), ui::Icon::Warning);
     return;
@@ -533,7 +534,7 @@ void CentroLegacy::calibraScala() {
   // After SubScala, which shows the scale drawn there: the calibration's own caption stays.
   centro_.findChild<QLabel*>(QStringLiteral("SSPanel23"))
       ->setText(QStringLiteral("Scala 1:") + (valore ? maschera(*valore, "###0.##") : scala));
-  centro_.drawing().setBackground(QGuiApplication::clipboard()->image());
+  centro_.areaDisegno().drawing().setBackground(QGuiApplication::clipboard()->image());
   centro_.setCursor(Qt::ArrowCursor);
 }
 
@@ -560,7 +561,7 @@ void CentroLegacy::ingrandisci(double n, bool ridisegna) {
   const ui::BusyCursor busy;
   const std::optional<int> l = livello(n);
   if (!l) return;
-  ui::DrawingSurface& picture1 = centro_.drawingSurface();
+  ui::DrawingSurface& picture1 = centro_.areaDisegno().drawingSurface();
   const int f = *l + 1;
   picture1.move(0, 0);
   for (QWidget* w : {static_cast<QWidget*>(vScroll1_), static_cast<QWidget*>(hScroll1_),
@@ -568,7 +569,7 @@ void CentroLegacy::ingrandisci(double n, bool ridisegna) {
     w->setVisible(f > 1);
   }
   picture1.resize(kZoomLarghezza * f, kZoomAltezza * f);
-  if (ridisegna) centro_.impostaScalaDisegno();
+  if (ridisegna) centro_.scala().impostaScalaDisegno();
   if (f == 1) return;
   vScroll1_->setMaximum((f - 1) * kZoomAltezza + kBarra);
   vScroll1_->setValue(vScroll1_->maximum());
@@ -577,14 +578,14 @@ void CentroLegacy::ingrandisci(double n, bool ridisegna) {
 }
 
 void CentroLegacy::scorrimentoOrfano() {
-  ui::DrawingSurface& picture1 = centro_.drawingSurface();
+  ui::DrawingSurface& picture1 = centro_.areaDisegno().drawingSurface();
   picture1.move(picture1.x(), -vScroll1_->value());
 }
 
 void CentroLegacy::label8Change() {
-  ui::Pen penna = centro_.penna();
+  ui::Pen penna = centro_.areaDisegno().penna();
   penna.colour = label8_->palette().color(QPalette::Window);
-  centro_.setPenna(penna);
+  centro_.areaDisegno().setPenna(penna);
 }
 
 // ---- key filter ----
@@ -605,8 +606,8 @@ void CentroLegacy::disegna3DEdificioAggiornaQuote() {
   const ui::BusyCursor busy;
   const std::optional<std::int64_t> j = job();
   if (!j) return;
-  const db::Status status =
-      structure::disegnaPilastri3DAggiornaQuote(context_.database(), *j, centro_.penna(), centro_.drawing());
+  const db::Status status = structure::disegnaPilastri3DAggiornaQuote(
+      context_.database(), *j, centro_.areaDisegno().penna(), centro_.areaDisegno().drawing());
   ui::reportStatus(context_.dialogs(), status, {});
 }
 
@@ -614,14 +615,14 @@ void CentroLegacy::disegna3DEdificioAggiornaQuote() {
 
 void CentroLegacy::rilascioStrumento(double x, double y) {
   if (codice(text6_->text()) != 3) return;
-  const Numero x0 = ui::typedNumber(centro_.t3()->text());
-  const Numero y0 = ui::typedNumber(centro_.t4()->text());
+  const Numero x0 = ui::typedNumber(centro_.puntatore().xPremuto()->text());
+  const Numero y0 = ui::typedNumber(centro_.puntatore().yPremuto()->text());
   if (x0 && y0) {
     const QString misura = maschera(std::sqrt((x - *x0) * (x - *x0) + (y - *y0) * (y - *y0)), "###0.0##");
     t9_->setText(misura);
     text40_->setText(misura);
-    ui::Drawing& d = centro_.drawing();
-    d.line({*x0, *y0}, {x, y}, ui::Pen{centro_.penna().colour, ui::LineStyle::Dot});
+    ui::Drawing& d = centro_.areaDisegno().drawing();
+    d.line({*x0, *y0}, {x, y}, ui::Pen{centro_.areaDisegno().penna().colour, ui::LineStyle::Dot});
     stampa_ = QPointF(x, y);
     stampa(misura + QStringLiteral(" m"));
     d.keep();

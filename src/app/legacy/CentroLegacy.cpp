@@ -82,7 +82,7 @@ CentroLegacy& CentroLegacy::of(structure::Centro& centro) { return companion<Cen
 
 void CentroLegacy::aggiungiControlli() {
   QWidget* central = centro_.centralWidget();
-  ui::DrawingSurface& picture1 = centro_.drawingSurface();
+  ui::DrawingSurface& picture1 = centro_.areaDisegno().drawingSurface();
 
   list9_ = new QListWidget(&picture1);
   list9_->setObjectName("List9");
@@ -106,7 +106,7 @@ void CentroLegacy::aggiungiControlli() {
   }
   connect(punto_[3], &QPushButton::clicked, this, [this] { cliccaPunto3(); });
   connect(punto_[5], &QPushButton::clicked, this,
-          [this] { centro_.drawingSurface().setCursor(Qt::SizeBDiagCursor); });
+          [this] { centro_.areaDisegno().drawingSurface().setCursor(Qt::SizeBDiagCursor); });
   ssCommand16_ = hiddenButton(central, "SSCommand16", QStringLiteral("2D"), QRect(0, 10, 25, 25));
   ssCommand17_ = hiddenButton(central, "SSCommand17", QStringLiteral("3D"), QRect(25, 10, 25, 25));
   for (QPushButton* b : {ssCommand16_, ssCommand17_}) {
@@ -162,11 +162,13 @@ void CentroLegacy::comandiListaContestuale(int key) {
 }
 
 std::int64_t CentroLegacy::idEtichetta(int set, int i) const {
-  const ui::Overlay::Label* label = i > 0 ? centro_.overlay().label(set, i) : nullptr;
+  const ui::Overlay::Label* label = i > 0 ? centro_.areaDisegno().overlay().label(set, i) : nullptr;
   return label != nullptr ? label->tag : 0;
 }
 
-void CentroLegacy::coloraEtichetta(int set, int i, const QColor& fill) { centro_.overlay().setFill(set, i, fill); }
+void CentroLegacy::coloraEtichetta(int set, int i, const QColor& fill) {
+  centro_.areaDisegno().overlay().setFill(set, i, fill);
+}
 
 void CentroLegacy::segnaPilastro(int entry, int i) {
   const std::optional<context::OpenJob>& job = context_.openJob();
@@ -250,7 +252,7 @@ void CentroLegacy::mostraSezioni() { mostra(context_.windows().get<editors::FrmS
 // ---- wall handles ----
 
 QLabel* CentroLegacy::etichettaSetto() const {
-  const std::optional<double> n = ui::typedNumber(centro_.text8()->text());
+  const std::optional<double> n = ui::typedNumber(centro_.baricentro().casellaPeso()->text());
   if (!n || *n != std::floor(*n)) return nullptr;
   return centro_.centralWidget()->findChild<QLabel*>(QStringLiteral("com(%1)").arg(std::int64_t(*n)));
 }
@@ -266,7 +268,9 @@ void CentroLegacy::scriviMezzeria(QLabel* setto) { text3_->setText(testo(setto->
 
 bool CentroLegacy::scriviAltezza(QLabel* setto) {
   const QString asse = text1_->text();
-  QLineEdit* box = asse == QLatin1String("x") ? centro_.text5() : asse == QLatin1String("y") ? centro_.text4() : nullptr;
+  QLineEdit* box = asse == QLatin1String("x")   ? centro_.baricentro().casellaXm()
+                   : asse == QLatin1String("y") ? centro_.baricentro().casellaArea()
+                                                : nullptr;
   if (box == nullptr) return false;
   if (setto != nullptr) box->setText(testo(setto->height()));
   return true;
@@ -309,7 +313,7 @@ void CentroLegacy::premiPunto2() {
   text6_->setText(QStringLiteral("11"));
   stato_.maniglia = 2;
   const std::optional<double> x = ui::typedNumber(text2_->text());
-  const std::optional<double> larghezza = ui::typedNumber(centro_.text4()->text());
+  const std::optional<double> larghezza = ui::typedNumber(centro_.baricentro().casellaArea()->text());
   if (x && larghezza) stato_.riferimentoX = testo(*x + *larghezza / 2);
 }
 
@@ -319,11 +323,11 @@ void CentroLegacy::premiPunto3() {
   stato_.maniglia = 3;
   const QString asse = text1_->text();
   const std::optional<double> mezzeria = ui::typedNumber(text3_->text());
-  const std::optional<double> altezzaY = ui::typedNumber(centro_.text4()->text());
+  const std::optional<double> altezzaY = ui::typedNumber(centro_.baricentro().casellaArea()->text());
   if (asse == QLatin1String("y") && mezzeria && altezzaY) text20_->setText(testo(*mezzeria - *altezzaY / 2));
   std::optional<double> s;
   if (asse == QLatin1String("x")) {
-    s = ui::typedNumber(centro_.text5()->text());
+    s = ui::typedNumber(centro_.baricentro().casellaXm()->text());
   } else if (asse == QLatin1String("y")) {
     s = altezzaY;
   } else {
@@ -337,12 +341,12 @@ void CentroLegacy::premiPunto4() {
   stato_.maniglia = 4;
   const QString asse = text1_->text();
   std::optional<double> w = 0.0;
-  if (asse == QLatin1String("x")) w = ui::typedNumber(centro_.text5()->text());
-  if (asse == QLatin1String("y")) w = ui::typedNumber(centro_.text4()->text());
+  if (asse == QLatin1String("x")) w = ui::typedNumber(centro_.baricentro().casellaXm()->text());
+  if (asse == QLatin1String("y")) w = ui::typedNumber(centro_.baricentro().casellaArea()->text());
   const std::optional<double> mezzeria = ui::typedNumber(text3_->text());
   if (mezzeria && w) text20_->setText(testo(*mezzeria + *w / 2));
   const std::optional<double> x = ui::typedNumber(text2_->text());
-  const std::optional<double> larghezza = ui::typedNumber(centro_.text4()->text());
+  const std::optional<double> larghezza = ui::typedNumber(centro_.baricentro().casellaArea()->text());
   if (x && larghezza) stato_.riferimentoX = testo(*x + *larghezza / 2);
 }
 
@@ -355,7 +359,7 @@ void CentroLegacy::modoSetti(bool treD) {
 }
 
 void CentroLegacy::suggerimentoAnnullaOperazione(int, int, double, double) {
-  centro_.setSuggerimento(QStringLiteral("Annulla operazione in corso"));
+  centro_.suggerimenti().setTesto(QStringLiteral("Annulla operazione in corso"));
 }
 
 bool CentroLegacy::eventFilter(QObject* watched, QEvent* event) {
@@ -379,13 +383,13 @@ bool CentroLegacy::eventFilter(QObject* watched, QEvent* event) {
   // A pointer move is the control's own: the window's background does not see it.
   if (type == QEvent::MouseMove) {
     if (watched == punto_[2] || watched == punto_[3] || watched == punto_[4]) {
-      centro_.drawingSurface().setCursor(Qt::ArrowCursor);
+      centro_.areaDisegno().drawingSurface().setCursor(Qt::ArrowCursor);
       return true;
     }
     if (watched == ssCommand16_ || watched == ssCommand17_) {
-      centro_.setSuggerimento(watched == ssCommand16_
-                                  ? QStringLiteral("Predispone il disegno dei setti in modalità 2D")
-                                  : QStringLiteral("Predispone il disegno dei setti in modalità 3D"));
+      centro_.suggerimenti().setTesto(watched == ssCommand16_
+                                          ? QStringLiteral("Predispone il disegno dei setti in modalità 2D")
+                                          : QStringLiteral("Predispone il disegno dei setti in modalità 3D"));
       return true;
     }
   }

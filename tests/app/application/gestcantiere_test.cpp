@@ -523,8 +523,9 @@ TEST_F(GestCantiereTest, OpenShowsTheJobMaximisedInTheStructureWindowAndPinsIt) 
 
   Centro& centro = context.windows().get<Centro>();
   EXPECT_EQ(QStringList({"1", "2", "3"}), centro.floors());
-  EXPECT_EQ("150,5", centro.scaleText());
-  EXPECT_EQ(QString::number(150.5 / 6.06, 'g', 15).replace('.', ','), centro.larghezzaVista());  // subScala ran
+  EXPECT_EQ("150,5", centro.scala().scaleText());
+  EXPECT_EQ(QString::number(150.5 / 6.06, 'g', 15).replace('.', ','),
+            centro.areaDisegno().larghezzaVista());  // subScala ran
   EXPECT_EQ(std::optional<int>(1), centro.selectedFloor());
   EXPECT_EQ(0, centro.selectedView());
   EXPECT_EQ("CANTIERE: SCUOLA MEDIA            PIANO: 1", centro.windowTitle());
@@ -566,7 +567,7 @@ TEST_F(GestCantiereTest, OpeningAnotherJobLeavesNothingOfTheOneBefore) {
   };
   auto tags = [&](int set) {
     std::set<std::int64_t> t;
-    const ui::Overlay& o = context.windows().get<Centro>().overlay();
+    const ui::Overlay& o = context.windows().get<Centro>().areaDisegno().overlay();
     for (int k : o.indices(set)) t.insert(o.label(set, k)->tag);
     return t;
   };
@@ -576,7 +577,7 @@ TEST_F(GestCantiereTest, OpeningAnotherJobLeavesNothingOfTheOneBefore) {
       ASSERT_TRUE(lista().archive().gotoKey(aperto));
       click(lista(), "SSCommand1");
       Centro& c = context.windows().get<Centro>();
-      c.setTravi(true);
+      c.areaDisegno().setTravi(true);
       EXPECT_EQ(storey1("SELECT ID FROM Pilastro WHERE NumCantiere = ?1 AND Piano = 1", aperto),
                 tags(structure::kEtichettePilastri));
       EXPECT_EQ(storey1("SELECT ID FROM Trave WHERE NumCantiere = ?1 AND Piano = 1", aperto),
@@ -586,25 +587,25 @@ TEST_F(GestCantiereTest, OpeningAnotherJobLeavesNothingOfTheOneBefore) {
       for (int r = 0; r < colonne.rowCount(); ++r) EXPECT_EQ(db::Value(aperto), colonne.valueAt(r, "NumCantiere"));
 
       // What the user leaves on this job's plan, for the next opening to clear.
-      const int k = c.etichettePilastri().front();
-      c.infoPilastroPianta(k);       // its popup and the selection frame
-      c.etichettaPilastroPianta(k);  // the pointer's label
+      const int k = c.areaDisegno().etichettePilastri().front();
+      c.popup().infoPilastroPianta(k);       // its popup and the selection frame
+      c.popup().etichettaPilastroPianta(k);  // the pointer's label
       dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
-      c.avviaCancellaPilastri();
-      c.infoPilastroPianta(k);
+      c.comandi().avviaCancellaPilastri();
+      c.popup().infoPilastroPianta(k);
       ASSERT_EQ(1, context.windows().get<editors::SelPil>().listaPilastriDaEliminare()->count());
       dialogs.expectInfo(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
-      c.avviaModificaCoordPilastri();
-      c.infoPilastroPianta(k);
+      c.comandi().avviaModificaCoordPilastri();
+      c.popup().infoPilastroPianta(k);
       ASSERT_TRUE(context.windows().get<editors::CoordPil>().pick());
-      c.etichettaPilastroPianta(k);
+      c.popup().etichettaPilastroPianta(k);
     }
   }
   dialogs.verifyAllUsed();
 
   ASSERT_TRUE(lista().archive().gotoKey(alfa));
   click(lista(), "SSCommand1");
-  const ui::Overlay& o = context.windows().get<Centro>().overlay();
+  const ui::Overlay& o = context.windows().get<Centro>().areaDisegno().overlay();
   EXPECT_FALSE(o.hoverVisible());
   EXPECT_FALSE(o.textListVisible());
   EXPECT_FALSE(o.frameVisible());

@@ -239,7 +239,7 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
                        context.windows().unload<editors::FrmPiano>();
                        db().exec("UPDATE Piano SET WiPiano = 7 WHERE NumCantiere = ?1", {job_});
                        dialogs.expectInfo(kApertura);
-                       centro().avviaCalcoloBaricentro();
+                       centro().baricentro().avviaCalcoloBaricentro();
                        text8 = centro().findChild<QLineEdit*>("Text8");
                      },
                      [&] { return valoreDi("SELECT WiPiano FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1"); },

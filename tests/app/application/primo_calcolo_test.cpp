@@ -214,10 +214,10 @@ class PrimoCalcolo : public testsupport::StructureWindowTest<> {
   // A press on the plan's label of column `numero`, as the user makes it.
   void pilastro(const QString& numero) {
     structure::Centro& c = centro();
-    for (int k : c.etichettePilastri()) {
-      const ui::Overlay::Label* l = c.overlay().label(structure::kEtichettePilastri, k);
+    for (int k : c.areaDisegno().etichettePilastri()) {
+      const ui::Overlay::Label* l = c.areaDisegno().overlay().label(structure::kEtichettePilastri, k);
       if (l == nullptr || l->caption != numero) continue;
-      ui::DrawingSurface& s = c.drawingSurface();
+      ui::DrawingSurface& s = c.areaDisegno().drawingSurface();
       testsupport::clickAt(s, s.toPixel(l->rect.topLeft() + QPointF(l->rect.width() / 2, -l->rect.height() / 2)));
       return;
     }

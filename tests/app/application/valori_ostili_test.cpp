@@ -311,13 +311,13 @@ void finestre(const db::AppPaths& paths, db::Database& database, std::int64_t jo
   passo("3D piano", [&] { centro.selectView(1); });
   passo("3D struttura", [&] { centro.selectView(2); });
   passo("pianta 2D", [&] { centro.selectView(0); });
-  passo("griglia", [&] { centro.disegnaGriglia(); });
-  passo("piani (F2)", [&] { centro.apriPiani(); });
-  passo("pilastri (F3)", [&] { centro.apriPilastriPiano(); });
-  passo("travi (F5)", [&] { centro.apriTraviPiano(); });
-  passo("sezioni tipo", [&] { centro.apriSezioniTipo(); });
+  passo("griglia", [&] { centro.areaDisegno().disegnaGriglia(); });
+  passo("piani (F2)", [&] { centro.comandi().apriPiani(); });
+  passo("pilastri (F3)", [&] { centro.comandi().apriPilastriPiano(); });
+  passo("travi (F5)", [&] { centro.comandi().apriTraviPiano(); });
+  passo("sezioni tipo", [&] { centro.comandi().apriSezioniTipo(); });
   passo("sezioni", [&] { w.get<editors::FrmSez>().show(); });
-  passo("telai (F4)", [&] { centro.apriTelai(); });
+  passo("telai (F4)", [&] { centro.comandi().apriTelai(); });
   if (w.isLoaded<frames::frmTelaio>()) {
     passo("banco", [&] { w.get<frames::frmTelaio>().findChild<QAbstractButton*>("SSCommand2")->click(); });
   }
@@ -325,7 +325,7 @@ void finestre(const db::AppPaths& paths, db::Database& database, std::int64_t jo
     passo("banco: calcoli", [&] { w.get<workbench::DiagrTel>().avviaCalcoliTelaio(); });
     passo("banco: diagramma", [&] { w.get<workbench::DiagrTel>().disegnaDiagrammaTelaio(); });
   }
-  passo("verifica e input (F6)", [&] { centro.apriVerificaRisultati(); });
+  passo("verifica e input (F6)", [&] { centro.comandi().apriVerificaRisultati(); });
 }
 
 // A job with everything the analysis needs: 2 storeys on 3 x 2 columns.

@@ -76,17 +76,17 @@ TEST_F(StructureViewTest, TheStructureWindowKeepsWhatTheEditorsSet) {
   centro.setInfoLines({"a", "b"});
   centro.setInfoLines({"c"});
   centro.setInfoVisible(true);
-  EXPECT_EQ(QStringList({"c"}), centro.infoLines());
-  EXPECT_TRUE(centro.infoVisible());
+  EXPECT_EQ(QStringList({"c"}), centro.popup().infoLines());
+  EXPECT_TRUE(centro.popup().infoVisible());
   ui::Overlay::Label label;
   label.rect = QRectF(1, 2, 0.5, 0.3);
-  centro.overlay().add(structure::kEtichettePilastri, 2, label);
+  centro.areaDisegno().overlay().add(structure::kEtichettePilastri, 2, label);
   EXPECT_EQ(QSizeF(0.5, 0.3), centro.columnLabelSize(2));
   centro.moveColumnLabel(2, 4.85, 1.15);
-  EXPECT_EQ(QRectF(4.85, 1.15, 0.5, 0.3), centro.overlay().label(structure::kEtichettePilastri, 2)->rect);
-  centro.overlay().setHoverVisible(true);
+  EXPECT_EQ(QRectF(4.85, 1.15, 0.5, 0.3), centro.areaDisegno().overlay().label(structure::kEtichettePilastri, 2)->rect);
+  centro.areaDisegno().overlay().setHoverVisible(true);
   centro.hidePointerLabel();
-  EXPECT_FALSE(centro.overlay().hoverVisible());
+  EXPECT_FALSE(centro.areaDisegno().overlay().hoverVisible());
 }
 
 TEST_F(StructureViewTest, TheJobListReachesTheStructureWindowOnlyThroughTheView) {

@@ -121,9 +121,9 @@ class Sessione {
   }
   // Column label k of the plan clicked.
   void clicPilastro(std::size_t k) {
-    const std::vector<int> etichette = centro().etichettePilastri();
+    const std::vector<int> etichette = centro().areaDisegno().etichettePilastri();
     ASSERT_LT(k, etichette.size());
-    centro().infoPilastroPianta(etichette[k]);
+    centro().popup().infoPilastroPianta(etichette[k]);
   }
 
   testsupport::TempDatabase tdb;

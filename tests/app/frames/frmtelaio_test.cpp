@@ -486,7 +486,7 @@ TEST_F(FinestraTelai, UnloadingHidesTheLoadMarkerOnlyOfALoadedPlan) {
   centro().setLoadMarkerVisible(true);
   telai().findChild<QAction*>(QStringLiteral("Chiudi"))->trigger();
   EXPECT_FALSE(context.windows().isLoaded<frmTelaio>());
-  EXPECT_FALSE(centro().overlay().markerVisible());
+  EXPECT_FALSE(centro().areaDisegno().overlay().markerVisible());
 
   context.unloadStructureView();
   telai();
@@ -987,7 +987,7 @@ TEST_F(CarichiTravi, PickingABeamPointsItOutOnThePlan) {
   EXPECT_EQ(3, centro().selectedFloor());
   editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
   EXPECT_EQ(db::Value(ids[4]), travi.cursoreTravi().value("ID"));
-  const ui::Overlay& plan = centro().overlay();
+  const ui::Overlay& plan = centro().areaDisegno().overlay();
   EXPECT_TRUE(plan.frameVisible());
   EXPECT_TRUE(plan.markerVisible());
   const QRectF marca = plan.frame();

@@ -16,7 +16,7 @@ namespace legacytest {
 class DisegnoTest : public LegacyTest {
  protected:
   legacy::CentroLegacy& legacy() { return legacy::CentroLegacy::of(centro()); }
-  ui::Drawing& drawing() { return centro().drawing(); }
+  ui::Drawing& drawing() { return centro().areaDisegno().drawing(); }
 
   // The job open with storey `piano` selected, the drawing empty.
   std::int64_t apriPiano(int storeys, int nX, int nY, int piano = 1) {

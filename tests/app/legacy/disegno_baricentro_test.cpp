@@ -26,9 +26,9 @@ class BaricentroTest : public DisegnoTest {
 
 TEST_F(BaricentroTest, TheUnitSquareIsWrittenDrawnPrintedAndStoredOnTheSelectedFloor) {
   const std::int64_t j = apriPiano(2, 2, 2, 2);
-  centro().setPenna(ui::Pen{QColor(0, 0, 255)});
-  riempi(centro().list2(), {"0", "1", "1", "0"});
-  riempi(centro().list3(), {"0", "0", "1", "1"});
+  centro().areaDisegno().setPenna(ui::Pen{QColor(0, 0, 255)});
+  riempi(centro().baricentro().verticiX(), {"0", "1", "1", "0"});
+  riempi(centro().baricentro().verticiY(), {"0", "0", "1", "1"});
   legacy().bariCentro();
 
   EXPECT_EQ("4,0,0,1,0,1,1,0,1\n", leggi(file("BARIC.TXT")));
@@ -53,8 +53,8 @@ TEST_F(BaricentroTest, TheUnitSquareIsWrittenDrawnPrintedAndStoredOnTheSelectedF
   EXPECT_EQ(0.0, std::get<double>(stored[0][3]));
 
   // Clockwise: the printed area is negative, the stored one is not.
-  riempi(centro().list2(), {"0", "0", "1", "1"});
-  riempi(centro().list3(), {"0", "1", "1", "0"});
+  riempi(centro().baricentro().verticiX(), {"0", "0", "1", "1"});
+  riempi(centro().baricentro().verticiY(), {"0", "1", "1", "0"});
   legacy().bariCentro();
   EXPECT_EQ("Area = -1, m2", testi().front());
   EXPECT_EQ(db::Value(1.0), piano(j)[1][3]);
@@ -79,8 +79,8 @@ TEST_F(BaricentroTest, AnUnusableOutlineOrNoFloorChangesNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xs.join(' ').toStdString());
     if (c.nessunPiano) centro().selectFloor(-1);
-    riempi(centro().list2(), c.xs);
-    riempi(centro().list3(), c.ys);
+    riempi(centro().baricentro().verticiX(), c.xs);
+    riempi(centro().baricentro().verticiY(), c.ys);
     dialogs.expectInfo(c.message);
     legacy().bariCentro();
     dialogs.verifyAllUsed();
@@ -94,8 +94,8 @@ TEST_F(BaricentroTest, AnUnusableOutlineOrNoFloorChangesNothing) {
 TEST_F(BaricentroTest, AFailedStoreIsReportedAndLeavesTheRow) {
   const std::int64_t j = apriPiano(1, 2, 2);
   const Rows before = piano(j);
-  riempi(centro().list2(), {"0", "2", "2"});
-  riempi(centro().list3(), {"0", "0", "2"});
+  riempi(centro().baricentro().verticiX(), {"0", "2", "2"});
+  riempi(centro().baricentro().verticiY(), {"0", "0", "2"});
   refuse("BEFORE UPDATE ON Piano");
   dialogs.expectInfo(scritturaFallita(db()));
   legacy().bariCentro();
@@ -122,7 +122,7 @@ TEST_F(BaricentroTest, TheOptimalScaleFollowsTheScaleBoxAndTellsTheLargestCoordi
   dialogs.expectInfo("MaxX =     MaxY = ");
   legacy().definisciScalaOttimale();
   dialogs.verifyAllUsed();
-  EXPECT_EQ("200", centro().scaleText());
+  EXPECT_EQ("200", centro().scala().scaleText());
   EXPECT_EQ("33,0 * 20,0 m", control<QLabel>("SSPanel8")->text());
 }
 

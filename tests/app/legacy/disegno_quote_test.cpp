@@ -30,14 +30,14 @@ TEST_F(QuoteTest, TheColumnsAreDrawnAsPrismsInThePenInForce) {
   db().exec("UPDATE Pilastro SET BarX = 0, BarY = 0, Base = 0.4, Alt = 0.6, InterPiano = 3, Presente = 'NO'");
   drawing().line({0, 0}, {1, 1}, {});
   const ui::Pen pen{QColor(0, 128, 0), ui::LineStyle::DashDotDot};
-  centro().setPenna(pen);
+  centro().areaDisegno().setPenna(pen);
   control<QPushButton>("Command11")->click();
   const auto l = linee();
   ASSERT_EQ(13u, l.size());  // nothing cleared
   expectLine(l[2], -0.2, -0.3, 0.2, -0.3);
   expectLine(l[5], 0.4, 3.3, 0.8, 3.3);
   for (std::size_t i = 1; i < l.size(); ++i) EXPECT_EQ(pen, l[i].pen);
-  EXPECT_EQ(pen, centro().penna());
+  EXPECT_EQ(pen, centro().areaDisegno().penna());
 }
 
 TEST_F(QuoteTest, TheElevationsStackTheStoreysInAscendingOrderInOneTransaction) {
@@ -156,7 +156,7 @@ TEST_F(QuoteTest, ThePrismsOfABuildingArePainted) {
   const QImage image(path);
   ASSERT_EQ(QSize(785, 475), image.size());
   auto colore = [&](QPointF p) { return image.pixelColor(drawing().pixel(p, image.rect())).rgb(); };
-  const QRgb penna = centro().penna().colour.resolve(QGuiApplication::palette()).rgb();
+  const QRgb penna = centro().areaDisegno().penna().colour.resolve(QGuiApplication::palette()).rgb();
   const QRgb bianco = QColor(Qt::white).rgb();
   ASSERT_NE(bianco, penna);
   // Halfway up the front left edges of columns 1 and 4 on the ground and of column 6 on storey 2.

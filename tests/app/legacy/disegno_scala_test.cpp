@@ -19,8 +19,8 @@ class ScalaTest : public DisegnoTest {
   QString panel(const char* name) { return control<QLabel>(name)->text(); }
   // A press and a release on the drawing as the window gets them.
   void misura(QPointF from, QPointF to) {
-    centro().puntatorePiantaPremuto(Qt::LeftButton, from);
-    centro().puntatorePiantaRilasciato(Qt::LeftButton, to);
+    centro().puntatore().puntatorePiantaPremuto(Qt::LeftButton, from);
+    centro().puntatore().puntatorePiantaRilasciato(Qt::LeftButton, to);
   }
   const QString titolo = QStringLiteral("Introdurre misura espressa in metri. (es. 12,34)");
 };
@@ -34,7 +34,7 @@ TEST_F(ScalaTest, TheMeasuringToolWritesDrawsAndKeepsTheLength) {
   EXPECT_EQ("1", box("Text70")->text());
 
   box("Text6")->setText("3d");
-  centro().setPenna(ui::Pen{QColor(0, 0, 255)});
+  centro().areaDisegno().setPenna(ui::Pen{QColor(0, 0, 255)});
   misura({1, 1}, {4, 5});
   EXPECT_EQ("5,0", box("T9")->text());
   EXPECT_EQ("5,0", box("Text40")->text());
@@ -85,7 +85,7 @@ TEST_F(ScalaTest, TheCalibrationSetsTheScaleFromTheMeasuredLength) {
     dialogs.expectInput("", QString::fromLatin1(c.answer), titolo);
     legacy().calibraScala();
     dialogs.verifyAllUsed();
-    EXPECT_EQ(c.box, centro().scaleText());
+    EXPECT_EQ(c.box, centro().scala().scaleText());
     EXPECT_EQ(c.panel, panel("SSPanel23"));
   }
   EXPECT_NEAR(float(0.61 / 6.06), drawing().world().width, 1e-6);
@@ -105,7 +105,7 @@ TEST_F(ScalaTest, TheCalibrationSetsTheScaleFromTheMeasuredLength) {
     if (c.message) dialogs.expectInfo("Misura non valida: la scala non è stata modificata.");
     legacy().calibraScala();
     dialogs.verifyAllUsed();
-    EXPECT_EQ("0,61", centro().scaleText());
+    EXPECT_EQ("0,61", centro().scala().scaleText());
     EXPECT_EQ(world, drawing().world());
   }
 
@@ -136,7 +136,7 @@ TEST_F(ScalaTest, TheZoomEnlargesThePictureAndShowsItsLowerLeftPart) {
   QScrollBar* v = control<QScrollBar>("VScroll1");
   QWidget* dummy = control<QWidget>("cmdDummy1");
   EXPECT_FALSE(dummy->isEnabled());
-  ui::DrawingSurface& picture1 = centro().drawingSurface();
+  ui::DrawingSurface& picture1 = centro().areaDisegno().drawingSurface();
   const struct {
     const char* text;
     QSize size;
@@ -182,7 +182,7 @@ TEST_F(ScalaTest, ZoomOrfanoStoresTheScaleAndRedraws) {
   centro().setScaleText("150");
   legacy().zoomOrfano(2);
   EXPECT_EQ("2", box("Text29")->text());
-  EXPECT_EQ(QSize(1875, 936), centro().drawingSurface().size());
+  EXPECT_EQ(QSize(1875, 936), centro().areaDisegno().drawingSurface().size());
   EXPECT_EQ(db::Value(150.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
   EXPECT_NEAR(150 / 6.06, drawing().world().width, 1e-5);
 
@@ -199,7 +199,7 @@ TEST_F(ScalaTest, Label8GivesThePenItsColour) {
   p.setColor(QPalette::Window, QColor(10, 20, 30));
   label8->setPalette(p);
   legacy().label8Change();
-  EXPECT_EQ(ui::Colour(QColor(10, 20, 30)), centro().penna().colour);
+  EXPECT_EQ(ui::Colour(QColor(10, 20, 30)), centro().areaDisegno().penna().colour);
 }
 
 TEST_F(ScalaTest, TheKeyFilterDropsLettersAccentsAndSignsWithABeep) {

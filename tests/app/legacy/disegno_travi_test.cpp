@@ -41,14 +41,14 @@ class TraviTest : public DisegnoTest {
   }
   QLineEdit* text70() { return control<QLineEdit>("Text70"); }
   QListWidget* list7() { return control<QListWidget>("List7"); }
-  const ui::Overlay::Label* etichetta(int k) { return centro().overlay().label(kEtichetteTrave, k); }
+  const ui::Overlay::Label* etichetta(int k) { return centro().areaDisegno().overlay().label(kEtichetteTrave, k); }
 };
 
 TEST_F(TraviTest, TheObliqueBeamsOfAFloorAreDrawnEachByItsOwnProcedure) {
   const std::int64_t j = apriPiano(1, 2, 2);
   travi(j, {{0, 4, 5, 4, 0.3, 0.5, "X-X", 1, 2}, {2, 0, 2, 4, 0.3, 0.5, "Y-Y", 1, 3}, {9, 9, 9, 1, 0.3, 0.5, "y-y", 2, 4}});
   const ui::Pen pen{QColor(0, 128, 0)};
-  centro().setPenna(pen);
+  centro().areaDisegno().setPenna(pen);
   legacy().disegna3DTraviPiano();
   auto l = linee();
   ASSERT_EQ(12u, l.size());
@@ -81,21 +81,21 @@ TEST_F(TraviTest, ThePopupOfFrameDiagramsAndTheRecordButtons) {
   apriPiano(1, 2, 2);
   list7()->addItem("vecchio");
   control<QPushButton>("CmdTelaio")->click();
-  EXPECT_EQ(QStringList({"Diagramma momenti telaio", "Diagramma tagli telaio", "Diagramma sforzi normali telaio",
-                         "Chiudi"}),
-            centro().infoLines());
-  EXPECT_TRUE(centro().infoVisible());
+  EXPECT_EQ(
+      QStringList({"Diagramma momenti telaio", "Diagramma tagli telaio", "Diagramma sforzi normali telaio", "Chiudi"}),
+      centro().popup().infoLines());
+  EXPECT_TRUE(centro().popup().infoVisible());
   EXPECT_EQ(0, list7()->count());
-  ui::Overlay& o = centro().overlay();
+  ui::Overlay& o = centro().areaDisegno().overlay();
   EXPECT_EQ(0, o.textListSelection());
   const QRect button = control<QPushButton>("CmdTelaio")->geometry();
   const QRect list = o.textListRect(o.target());
   EXPECT_EQ(QPoint(button.right() + 1, button.top() - list.height()), list.topLeft());
 
   // A click on the list hides it.
-  ui::DrawingSurface& s = centro().drawingSurface();
+  ui::DrawingSurface& s = centro().areaDisegno().drawingSurface();
   testsupport::clickAt(s, list.center());
-  EXPECT_FALSE(centro().infoVisible());
+  EXPECT_FALSE(centro().popup().infoVisible());
   // The window's own lines go back to the corner.
   centro().setInfoLines({"Trave 1-2"});
   EXPECT_FALSE(o.textListAnchor());
@@ -131,12 +131,12 @@ TEST_F(TraviTest, LayoutZeroOutlinesEveryBeamAndCirclesTheYYOnes) {
 
 TEST_F(TraviTest, LayoutOneLabelsTheBeamsWithTheirIdsAndRemovesEveryOldLabel) {
   const std::int64_t j = apriPiano(1, 2, 2);
-  for (int k = 1; k <= 305; ++k) centro().overlay().add(kEtichetteTrave, k, {});
+  for (int k = 1; k <= 305; ++k) centro().areaDisegno().overlay().add(kEtichetteTrave, k, {});
   // Beam 1-3 runs upward: its rectangle's height is negative.
   travi(j, {{1, 1, 5, 1, 0.3, 0.5, "X-X", 1, 2}, {1, 1, 1, 5, 0.4, 0.5, "Y-Y", 1, 3}, {5, 1, 5, 5, 0.3, 0.5, "", 2, 4},
             {1, 5, 5, 5, 0.3, 0.5, "X-X", 3, 4}});
   legacy().disegnaTrave(1);
-  EXPECT_EQ((std::vector<int>{1, 2, 4}), centro().overlay().indices(kEtichetteTrave));
+  EXPECT_EQ((std::vector<int>{1, 2, 4}), centro().areaDisegno().overlay().indices(kEtichetteTrave));
   const auto id = ids();
   const struct {
     int k;
@@ -158,7 +158,7 @@ TEST_F(TraviTest, LayoutOneLabelsTheBeamsWithTheirIdsAndRemovesEveryOldLabel) {
   EXPECT_TRUE(drawing().current().empty());
   // The window's clear removes them too.
   centro().pulisciDisegno();
-  EXPECT_TRUE(centro().overlay().indices(kEtichetteTrave).empty());
+  EXPECT_TRUE(centro().areaDisegno().overlay().indices(kEtichetteTrave).empty());
 }
 
 TEST_F(TraviTest, LayoutTwoDrawsTheObliqueBoxOnTheSelectedFloorsHeight) {
@@ -204,7 +204,7 @@ TEST_F(TraviTest, OneYYBeamBoxWithItsColouredMarker) {
   expectLine(l[4], 8.8, 10, 8.8, 9.4);
   expectLine(l[11], 9.2, 9.4, 5.2, 6);
   EXPECT_EQ(ui::Pen{QColor(0, 0, 0)}, l[0].pen);
-  const ui::Overlay::Label* m = centro().overlay().label(kEtichetteTravi, 7);
+  const ui::Overlay::Label* m = centro().areaDisegno().overlay().label(kEtichetteTravi, 7);
   ASSERT_NE(nullptr, m);
   EXPECT_NEAR(7.2, m->rect.left(), 1e-9);
   EXPECT_NEAR(((3 + 3.5) + (7 + 3)) / 2 + 0.4, m->rect.top(), 1e-9);
@@ -223,14 +223,15 @@ TEST_F(TraviTest, OneYYBeamBoxWithItsColouredMarker) {
     presenza = c.presenza;
     flag = c.flag;
     legacy().disegnaTraveYY(x1, y1, x2, y2, b, d1, d2, k, presenza, flag);
-    EXPECT_EQ(c.fill, centro().overlay().label(kEtichetteTravi, 7)->fill) << c.presenza << c.flag;
+    EXPECT_EQ(c.fill, centro().areaDisegno().overlay().label(kEtichetteTravi, 7)->fill) << c.presenza << c.flag;
   }
   // The same index moves its marker.
   y1 = 13;
   x1 = 2;
   legacy().disegnaTraveYY(x1, y1, x2, y2, b, d1, d2, k, presenza, flag);
-  EXPECT_EQ((std::vector<int>{7}), centro().etichetteTravi());
-  EXPECT_NEAR(((13 + 3.5) + (7 + 3)) / 2 + 0.4, centro().overlay().label(kEtichetteTravi, 7)->rect.top(), 1e-9);
+  EXPECT_EQ((std::vector<int>{7}), centro().areaDisegno().etichetteTravi());
+  EXPECT_NEAR(((13 + 3.5) + (7 + 3)) / 2 + 0.4, centro().areaDisegno().overlay().label(kEtichetteTravi, 7)->rect.top(),
+              1e-9);
 
   // No height: nothing drawn, no marker, the ends still shifted.
   drawing().empty();
@@ -241,7 +242,7 @@ TEST_F(TraviTest, OneYYBeamBoxWithItsColouredMarker) {
   legacy().disegnaTraveYY(x1, y1, x2, y2, b, d1, d2, k, presenza, flag);
   EXPECT_EQ(15, x1);
   EXPECT_TRUE(drawing().current().empty());
-  EXPECT_EQ(nullptr, centro().overlay().label(kEtichetteTravi, 8));
+  EXPECT_EQ(nullptr, centro().areaDisegno().overlay().label(kEtichetteTravi, 8));
 }
 
 class TratteggioTest : public TraviTest {
@@ -261,11 +262,11 @@ class TratteggioTest : public TraviTest {
 TEST_F(TratteggioTest, TwoPicksHatchTheStripBetweenTheBeams) {
   etichette({{1, 4, 1, 2, 0.3, 0.5, "Y-Y", 1, 3}, {5, 4, 5, 2, 0.3, 0.5, "Y-Y", 2, 4}});
   // A real click on the first label.
-  ui::DrawingSurface& s = centro().drawingSurface();
+  ui::DrawingSurface& s = centro().areaDisegno().drawingSurface();
   testsupport::clickAt(s, s.toPixel({1, 3}));
   EXPECT_EQ(QColor(128, 128, 0), etichetta(1)->fill);
-  EXPECT_EQ(2, centro().list2()->count());
-  EXPECT_EQ(2, centro().list3()->count());
+  EXPECT_EQ(2, centro().baricentro().verticiX()->count());
+  EXPECT_EQ(2, centro().baricentro().verticiY()->count());
   ASSERT_EQ(1, list7()->count());
   EXPECT_EQ("Trave N.1-3", list7()->item(0)->text());
   EXPECT_TRUE(list7()->isVisibleTo(&centro()));
@@ -277,8 +278,8 @@ TEST_F(TratteggioTest, TwoPicksHatchTheStripBetweenTheBeams) {
   expectLine(l[0], 1, 4, 5, 4);
   expectLine(l[8], 1, 2, 5, 2);
   EXPECT_EQ(ui::Colour(QColor(0, 128, 128)), l[0].pen.colour);
-  EXPECT_EQ(ui::Colour(QColor(0, 128, 128)), centro().penna().colour);  // stays after a "Y-Y" hatch
-  EXPECT_EQ(0, centro().list2()->count());
+  EXPECT_EQ(ui::Colour(QColor(0, 128, 128)), centro().areaDisegno().penna().colour);  // stays after a "Y-Y" hatch
+  EXPECT_EQ(0, centro().baricentro().verticiX()->count());
   EXPECT_EQ(0, list7()->count());
 }
 
@@ -290,7 +291,7 @@ TEST_F(TratteggioTest, AnXXHatchByRepeatedAdditionEndsBlack) {
   ASSERT_EQ(11u, l.size());
   expectLine(l[0], 0, 1, 0, 5);
   EXPECT_NEAR(3, l[10].p1.x(), 1e-9);
-  EXPECT_EQ(ui::Colour(QColor(0, 0, 0)), centro().penna().colour);
+  EXPECT_EQ(ui::Colour(QColor(0, 0, 0)), centro().areaDisegno().penna().colour);
 }
 
 TEST_F(TratteggioTest, ReversedExtentsAndUnreadablePicksDrawNothingAndEmptyTheBuffer) {
@@ -298,13 +299,13 @@ TEST_F(TratteggioTest, ReversedExtentsAndUnreadablePicksDrawNothingAndEmptyTheBu
   legacy().clickTrave(1);
   legacy().clickTrave(2);
   EXPECT_TRUE(drawing().current().empty());
-  EXPECT_EQ(0, centro().list2()->count());
+  EXPECT_EQ(0, centro().baricentro().verticiX()->count());
 
   legacy().clickTrave(1);
-  centro().list3()->item(0)->setText("abc");
+  centro().baricentro().verticiY()->item(0)->setText("abc");
   legacy().clickTrave(2);
   EXPECT_TRUE(drawing().current().empty());
-  EXPECT_EQ(0, centro().list3()->count());
+  EXPECT_EQ(0, centro().baricentro().verticiY()->count());
 }
 
 TEST_F(TratteggioTest, NoPickOnAnotherSectionOrAfterTheLayout) {
@@ -314,7 +315,7 @@ TEST_F(TratteggioTest, NoPickOnAnotherSectionOrAfterTheLayout) {
   ASSERT_TRUE(finestra.data2().findFirst("Sez", std::int64_t(2)));
   legacy().clickTrave(2);
   EXPECT_EQ(db::Value(ids()[1]), travi.value("ID"));  // the beam cursor is moved
-  EXPECT_EQ(0, centro().list2()->count());
+  EXPECT_EQ(0, centro().baricentro().verticiX()->count());
   EXPECT_EQ(QColor(192, 192, 192), etichetta(2)->fill);
 
   ASSERT_TRUE(finestra.data2().findFirst("Sez", std::int64_t(1)));
@@ -322,7 +323,7 @@ TEST_F(TratteggioTest, NoPickOnAnotherSectionOrAfterTheLayout) {
   travi.moveFirst();
   legacy().clickTrave(2);
   EXPECT_TRUE(list7()->isVisibleTo(&centro()));
-  EXPECT_EQ(0, centro().list2()->count());
+  EXPECT_EQ(0, centro().baricentro().verticiX()->count());
   EXPECT_EQ(db::Value(ids()[0]), travi.value("ID"));
 }
 

@@ -41,8 +41,8 @@ TEST_F(InputLegacy, TheReviewedJobGivesTheReviewedFile) {
   clicca("Command8");
   EXPECT_TRUE(testsupport::ugualeAlGolden(kGoldenEdificio, leggiFile(edificio())));
   EXPECT_TRUE(testsupport::temporaneiDi(edificio()).empty());
-  EXPECT_EQ(QStringList({"0,76", "1,41"}), voci(centro().list2()));
-  EXPECT_EQ(QStringList({"60,54", "67,46"}), voci(centro().list3()));
+  EXPECT_EQ(QStringList({"0,76", "1,41"}), voci(centro().baricentro().verticiX()));
+  EXPECT_EQ(QStringList({"60,54", "67,46"}), voci(centro().baricentro().verticiY()));
   const auto forze = forzeSalvate();
   EXPECT_EQ((std::vector<db::Value>{60.54, 0.0, 0.0, 60.54}), forze[0]);
   EXPECT_EQ((std::vector<db::Value>{67.46, 0.0, 0.0, 67.46}), forze[1]);
@@ -166,14 +166,14 @@ TEST_F(InputLegacy, RefusalsChangeNeitherTheFileNorTheFloors) {
     esegui(caso.sql);
     memorizzaCoefficienti(caso.coefficienti);
     std::ofstream(edificio(), std::ios::binary) << "vecchio\r\n";
-    centro().list2()->clear();
-    centro().list2()->addItem("x");
+    centro().baricentro().verticiX()->clear();
+    centro().baricentro().verticiX()->addItem("x");
     dialogs.expectInfo(QStringLiteral("Impossibile scrivere il file dati: ") + QString::fromUtf8(caso.testo),
                        kTitoloFile);
     clicca(caso.comando);
     dialogs.verifyAllUsed();
     EXPECT_EQ("vecchio\r\n", leggiFile(edificio()));
-    EXPECT_EQ(QStringList({"x"}), voci(centro().list2()));
+    EXPECT_EQ(QStringList({"x"}), voci(centro().baricentro().verticiX()));
     for (const auto& forze : forzeSalvate()) EXPECT_EQ(std::vector<db::Value>(4), forze);
   }
 }
@@ -233,8 +233,8 @@ TEST_F(InputLegacy, ForcesAreListedAndStored) {
     memorizzaCoefficienti(c);
     for (int volta = 0; volta < 2; ++volta) {  // twice stores the same
       clicca("Command6");
-      EXPECT_EQ(caso.gamma, voci(centro().list2()));
-      EXPECT_EQ(caso.forze, voci(centro().list3()));
+      EXPECT_EQ(caso.gamma, voci(centro().baricentro().verticiX()));
+      EXPECT_EQ(caso.forze, voci(centro().baricentro().verticiY()));
       const auto salvate = forzeSalvate();
       ASSERT_EQ(caso.piani.size(), salvate.size());
       for (std::size_t k = 0; k < salvate.size(); ++k) {
@@ -249,8 +249,8 @@ TEST_F(InputLegacy, TwentyFiveFloorsAreAccepted) {
   const std::int64_t job = cantiere("Alto");
   for (int k = 1; k <= 25; ++k) piano(job, k, 3, 100);
   EXPECT_TRUE(centroLegacy().forzeBas());
-  EXPECT_EQ(25, centro().list3()->count());
-  EXPECT_EQ("7,69", centro().list3()->item(24)->text());  // 0.04 * 25 * 2 * 100 / 26
+  EXPECT_EQ(25, centro().baricentro().verticiY()->count());
+  EXPECT_EQ("7,69", centro().baricentro().verticiY()->item(24)->text());  // 0.04 * 25 * 2 * 100 / 26
 }
 
 TEST_F(InputLegacy, ForceRefusalsLeaveFloorsAndListsAlone) {
@@ -273,7 +273,7 @@ TEST_F(InputLegacy, ForceRefusalsLeaveFloorsAndListsAlone) {
     piano(job, 2, 3, 50);
     esegui(caso.sql);
     memorizzaCoefficienti(caso.coefficienti);
-    for (QListWidget* lista : {centro().list2(), centro().list3()}) {
+    for (QListWidget* lista : {centro().baricentro().verticiX(), centro().baricentro().verticiY()}) {
       lista->clear();
       lista->addItem("vertice");
     }
@@ -282,8 +282,8 @@ TEST_F(InputLegacy, ForceRefusalsLeaveFloorsAndListsAlone) {
     clicca("Command6");
     dialogs.verifyAllUsed();
     EXPECT_EQ(prima, db().query("SELECT * FROM Piano ORDER BY NumPiano"));
-    EXPECT_EQ(QStringList({"vertice"}), voci(centro().list2()));
-    EXPECT_EQ(QStringList({"vertice"}), voci(centro().list3()));
+    EXPECT_EQ(QStringList({"vertice"}), voci(centro().baricentro().verticiX()));
+    EXPECT_EQ(QStringList({"vertice"}), voci(centro().baricentro().verticiY()));
   }
 }
 
@@ -298,7 +298,7 @@ TEST_F(InputLegacy, AFailedStoreIsRolledBackAndSaid) {
   dialogs.expectInfo(testsupport::scritturaFallita(db()));
   EXPECT_FALSE(centroLegacy().forzeBas());
   for (const auto& forze : forzeSalvate()) EXPECT_EQ(std::vector<db::Value>(4), forze);
-  EXPECT_EQ(0, centro().list3()->count());
+  EXPECT_EQ(0, centro().baricentro().verticiY()->count());
 }
 
 struct CasoControllo {

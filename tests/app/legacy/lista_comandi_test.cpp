@@ -38,10 +38,10 @@ class ListaComandiTest : public LegacyTest {
   }
   QString text2() { return control<QLineEdit>("Text2")->text(); }
 
-  const ui::Overlay::Label& etichetta(int set, int i) { return *centro().overlay().label(set, i); }
+  const ui::Overlay::Label& etichetta(int set, int i) { return *centro().areaDisegno().overlay().label(set, i); }
   // The label of the set whose element has this ID.
   int indice(int set, std::int64_t id) {
-    for (int i : centro().overlay().indices(set)) {
+    for (int i : centro().areaDisegno().overlay().indices(set)) {
       if (etichetta(set, i).tag == id) return i;
     }
     ADD_FAILURE() << "no label for " << id;
@@ -70,7 +70,7 @@ class ListaComandiTest : public LegacyTest {
 TEST_F(ListaComandiTest, MarksStoreThePresenceEveryReaderComparesAndPaintTheLabel) {
   const std::int64_t id = job("Segni", 1, 2, 2);
   apri(id);
-  centro().setTravi(true);  // the beam markers
+  centro().areaDisegno().setTravi(true);  // the beam markers
   const struct {
     int kind, entry;
     const char* presente;
@@ -111,7 +111,7 @@ TEST_F(ListaComandiTest, AnAbsentColumnIsDrawnAbsentAfterTheNextFloorClick) {
                            "SELECT ID FROM Pilastro WHERE NumCantiere = ? AND NumPilastro = 4", {id})));
   auto assenti = [&] {
     int n = 0;
-    for (const auto& p : centro().drawing().current()) {
+    for (const auto& p : centro().areaDisegno().drawing().current()) {
       if (const auto* r = std::get_if<ui::Drawing::Rect>(&p)) n += r->pen.style == ui::LineStyle::DashDotDot;
     }
     return n;
@@ -159,7 +159,7 @@ TEST_F(ListaComandiTest, OnlyEnterActsAndEveryEnterClosesTheList) {
 TEST_F(ListaComandiTest, EditorEntriesOpenTheEditorOnTheElementOfTheFloorShown) {
   const std::int64_t id = job("Editori", 2, 4, 4);
   apri(id);
-  centro().setTravi(true);
+  centro().areaDisegno().setTravi(true);
   centro().selectFloor(1);
 
   // Text2 is the column number, whatever label it names.
@@ -203,7 +203,7 @@ TEST_F(ListaComandiTest, AFailedWriteKeepsTheFillAndTheIndexText) {
 
 TEST_F(ListaComandiTest, APointerMoveOverTheBareDrawingHidesTheList) {
   list9->show();
-  centro().drawingSurface().drawingMoved(Qt::NoButton, QPointF(1, 1));
+  centro().areaDisegno().drawingSurface().drawingMoved(Qt::NoButton, QPointF(1, 1));
   EXPECT_TRUE(list9->isHidden());
 }
 

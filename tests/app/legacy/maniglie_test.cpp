@@ -19,7 +19,7 @@ class ManiglieTest : public LegacyTest {
  protected:
   // The wall label at (40, top), height h; Text8 names it, Text26 holds a reference top.
   void SetUp() override {
-    centro().text8()->setText("0");
+    centro().baricentro().casellaPeso()->setText("0");
     setto()->setGeometry(40, 200, 33, 40);
     box("Text26")->setText("150");
     for (int k = 1; k <= 5; ++k) punto(k)->move(10 * k, 0);
@@ -51,8 +51,8 @@ TEST_F(ManiglieTest, KeyPressesResizeTheLabelAndPlaceTheHandles) {
         SetUp();
         box("Text1")->setText(asse);
         box("Text3")->setText("prima");
-        centro().text4()->setText("4");
-        centro().text5()->setText("5");
+        centro().baricentro().casellaArea()->setText("4");
+        centro().baricentro().casellaXm()->setText("5");
         const bool xy = std::string(asse) != "1";
 
         tasto(punto(maniglia), k.key, k.text);
@@ -62,8 +62,8 @@ TEST_F(ManiglieTest, KeyPressesResizeTheLabelAndPlaceTheHandles) {
         EXPECT_EQ(top, setto()->y());
         EXPECT_EQ(h, setto()->height());
         EXPECT_EQ(testo(top - h / 2.0), box("Text3")->text());
-        EXPECT_EQ(std::string(asse) == "x" ? testo(h) : "5", centro().text5()->text());
-        EXPECT_EQ(std::string(asse) == "y" ? testo(h) : "4", centro().text4()->text());
+        EXPECT_EQ(std::string(asse) == "x" ? testo(h) : "5", centro().baricentro().casellaXm()->text());
+        EXPECT_EQ(std::string(asse) == "y" ? testo(h) : "4", centro().baricentro().casellaArea()->text());
         const int m = qRound(top - h / 2.0 + meta);
         const bool placed = xy || maniglia == 4;  // punto4 places its handles whatever the axis
         EXPECT_EQ(placed ? m : 0, punto(1)->y());
@@ -79,7 +79,7 @@ TEST_F(ManiglieTest, KeyPressesResizeTheLabelAndPlaceTheHandles) {
 }
 
 TEST_F(ManiglieTest, TheWeightBoxsDesignTextNamesNoLabelAndNothingMoves) {
-  centro().text8()->setText("2000");
+  centro().baricentro().casellaPeso()->setText("2000");
   box("Text1")->setText("x");
   box("Text3")->setText("prima");
   tasto(punto(3), Qt::Key_Plus, "+");
@@ -95,8 +95,8 @@ TEST_F(ManiglieTest, TheWeightBoxsDesignTextNamesNoLabelAndNothingMoves) {
 TEST_F(ManiglieTest, MousePressesKeepTheHandleAndItsReferences) {
   box("Text2")->setText("10");
   box("Text3")->setText("100");
-  centro().text4()->setText("8");
-  centro().text5()->setText("6");
+  centro().baricentro().casellaArea()->setText("8");
+  centro().baricentro().casellaXm()->setText("6");
 
   box("Text1")->setText("y");
   mouse(punto(3), QEvent::MouseButtonPress);
@@ -155,13 +155,13 @@ TEST_F(ManiglieTest, ModeButtonsHintsAndPointerShapes) {
   EXPECT_EQ("2d", box("Text6")->text());
 
   mouse(control("SSCommand16"), QEvent::MouseMove);
-  EXPECT_EQ("Predispone il disegno dei setti in modalità 2D", centro().suggerimento());
+  EXPECT_EQ("Predispone il disegno dei setti in modalità 2D", centro().suggerimenti().testo());
   mouse(control("SSCommand17"), QEvent::MouseMove);
-  EXPECT_EQ("Predispone il disegno dei setti in modalità 3D", centro().suggerimento());
+  EXPECT_EQ("Predispone il disegno dei setti in modalità 3D", centro().suggerimenti().testo());
   legacy().suggerimentoAnnullaOperazione(1, 0, 3, 4);
-  EXPECT_EQ("Annulla operazione in corso", centro().suggerimento());
+  EXPECT_EQ("Annulla operazione in corso", centro().suggerimenti().testo());
 
-  ui::DrawingSurface& picture1 = centro().drawingSurface();
+  ui::DrawingSurface& picture1 = centro().areaDisegno().drawingSurface();
   for (int k : {2, 3, 4}) {
     punto(5)->click();
     EXPECT_EQ(Qt::SizeBDiagCursor, picture1.cursor().shape());

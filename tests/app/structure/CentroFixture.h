@@ -50,11 +50,11 @@ class CentroTest : public testsupport::StructureWindowTest<Dialogs> {
 
   // The pointer on the drawing at a world point.
   void mouse(QEvent::Type type, QPointF world, Qt::MouseButton button = Qt::LeftButton) {
-    ui::DrawingSurface& s = centro().drawingSurface();
+    ui::DrawingSurface& s = centro().areaDisegno().drawingSurface();
     testsupport::mouse(s, type, s.toPixel(world), button);
   }
   void clickAt(QPointF world) {
-    ui::DrawingSurface& s = centro().drawingSurface();
+    ui::DrawingSurface& s = centro().areaDisegno().drawingSurface();
     testsupport::clickAt(s, s.toPixel(world));
   }
   void hoverAt(QPointF world) { mouse(QEvent::MouseMove, world); }

@@ -56,12 +56,12 @@ class BaricentroTest : public structuretest::CentroTest {
   }
   // A press and release on the bare drawing.
   void punto(QPointF p) {
-    centro().puntatorePiantaPremuto(Qt::LeftButton, p);
-    centro().puntatorePiantaRilasciato(Qt::LeftButton, p);
+    centro().puntatore().puntatorePiantaPremuto(Qt::LeftButton, p);
+    centro().puntatore().puntatorePiantaRilasciato(Qt::LeftButton, p);
   }
   // A press and release on column label k, as the user does.
   void pilastro(int k) {
-    const ui::Overlay::Label* l = centro().overlay().label(structure::kEtichettePilastri, k);
+    const ui::Overlay::Label* l = centro().areaDisegno().overlay().label(structure::kEtichettePilastri, k);
     ASSERT_NE(nullptr, l) << k;
     clickAt(l->rect.topLeft() + QPointF(l->rect.width() / 2, -l->rect.height() / 2));  // runs down from its top
   }
@@ -97,7 +97,7 @@ TEST_F(BaricentroTest, OpeningShowsThePanelOnThePlanOfTheSelectedStorey) {
 
   // No storey: nothing.
   c.selectFloor(-1);
-  c.avviaCalcoloBaricentro();
+  c.baricentro().avviaCalcoloBaricentro();
   EXPECT_TRUE(panel->isHidden());
 
   struct Case {
@@ -116,7 +116,7 @@ TEST_F(BaricentroTest, OpeningShowsThePanelOnThePlanOfTheSelectedStorey) {
     EXPECT_FALSE(panel->isHidden());
     EXPECT_EQ(k.peso, box("Text8"));
     EXPECT_EQ(0, c.selectedView());
-    EXPECT_EQ(4u, c.etichettePilastri().size());
+    EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
     EXPECT_EQ("Calc_Area_Pilastro", context.modoClick());
     EXPECT_TRUE(items("List2").isEmpty());
     db::RecordSet& cursore = context.windows().get<editors::FrmPiano>().cursorePiani();
@@ -220,8 +220,8 @@ TEST_F(BaricentroTest, WorkedOutlinesInFreeMode) {
   liberi();
   Centro& c = centro();
   EXPECT_EQ("Calc_Area_Libera", context.modoClick());
-  EXPECT_FALSE(c.pilastri());
-  EXPECT_TRUE(c.etichettePilastri().empty());
+  EXPECT_FALSE(c.areaDisegno().pilastri());
+  EXPECT_TRUE(c.areaDisegno().etichettePilastri().empty());
 
   struct Case {
     const char* name;
@@ -247,7 +247,7 @@ TEST_F(BaricentroTest, WorkedOutlinesInFreeMode) {
     SCOPED_TRACE(k.name);
     for (QPointF p : k.vertici) punto(p);
     // A red cross at each point, kept by the release.
-    const auto& kept = c.drawing().kept();
+    const auto& kept = c.areaDisegno().drawing().kept();
     ASSERT_GE(kept.size(), 2 * k.vertici.size());
     const auto& arm = std::get<ui::Drawing::Line>(kept[kept.size() - 2]);
     EXPECT_EQ(k.vertici.back() - QPointF(0.5, 0), arm.p1);
@@ -260,7 +260,7 @@ TEST_F(BaricentroTest, WorkedOutlinesInFreeMode) {
     EXPECT_EQ(valido ? QString("Coordinate del baricentro: Xm = %1 m   Ym = %2 m").arg(k.xm, k.ym) : QString(),
               label("Label13"));
     // The outline closes from the last vertex; the cross in window text.
-    const auto& drawn = c.drawing().current();
+    const auto& drawn = c.areaDisegno().drawing().current();
     ASSERT_EQ(k.vertici.size() + (valido ? 2 : 0), drawn.size());
     for (std::size_t i = 0; i < k.vertici.size(); ++i) {
       const auto& l = std::get<ui::Drawing::Line>(drawn[i]);
@@ -307,7 +307,7 @@ TEST_F(BaricentroTest, ColumnVerticesByPressingTheirLabels) {
   const std::int64_t j = seedColumns(db());
   apriStrumento(j, 2);
   Centro& c = centro();
-  ASSERT_EQ(7u, c.etichettePilastri().size());
+  ASSERT_EQ(7u, c.areaDisegno().etichettePilastri().size());
   struct Case {
     std::vector<int> labels;
     const char *area, *centroid;
@@ -336,7 +336,7 @@ TEST_F(BaricentroTest, ColumnVerticesByPressingTheirLabels) {
   // In free mode a label press adds nothing; the bare drawing does. A polygon may mix both.
   liberi();
   punto({20, 15});
-  c.setPilastri(true);
+  c.areaDisegno().setPilastri(true);
   pilastro(1);
   EXPECT_EQ(QStringList({"20"}), items("List2"));
   dialogs.expectInfo(kPilastri);
@@ -353,11 +353,11 @@ TEST_F(BaricentroTest, AfterTheBuildingViewPressedColumnsGiveTheirOwnPlace) {
   db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ? AND NumPilastro = 2", {j});
   apri(j);
   Centro& c = centro();
-  c.setAsteAssenti(false);
+  c.areaDisegno().setAsteAssenti(false);
   c.selectView(2);
   dialogs.expectInfo(kApertura);
-  c.avviaCalcoloBaricentro();
-  ASSERT_EQ(3u, c.etichettePilastri().size());  // 1, 3 and 4
+  c.baricentro().avviaCalcoloBaricentro();
+  ASSERT_EQ(3u, c.areaDisegno().etichettePilastri().size());  // 1, 3 and 4
   for (int k = 1; k <= 3; ++k) pilastro(k);
   EXPECT_EQ(QStringList({"1", "1", "5"}), items("List2"));
   EXPECT_EQ(QStringList({"1", "5", "5"}), items("List3"));
@@ -374,8 +374,8 @@ TEST_F(BaricentroTest, OptionsResetAndClosing) {
   control<QRadioButton>("Option1")->click();
   EXPECT_FALSE(control("List11")->isHidden());
   EXPECT_FALSE(control("Label6")->isHidden());
-  EXPECT_TRUE(c.pilastri());
-  EXPECT_EQ(4u, c.etichettePilastri().size());
+  EXPECT_TRUE(c.areaDisegno().pilastri());
+  EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
 
   // Reset says so in any mode and invalidates the result.
   for (int k = 1; k <= 3; ++k) pilastro(k);
@@ -399,7 +399,7 @@ TEST_F(BaricentroTest, OptionsResetAndClosing) {
   click("Command13");
   EXPECT_TRUE(control("Picture2")->isHidden());
   EXPECT_EQ("", context.modoClick());
-  for (const ui::Drawing::Primitive& p : c.drawing().kept()) {
+  for (const ui::Drawing::Primitive& p : c.areaDisegno().drawing().kept()) {
     const auto* l = std::get_if<ui::Drawing::Line>(&p);
     EXPECT_FALSE(l != nullptr && l->pen.colour == ui::Colour(QColor(255, 0, 0)));  // no red cross of a point
   }
@@ -407,10 +407,10 @@ TEST_F(BaricentroTest, OptionsResetAndClosing) {
   punto({2, 2});
   EXPECT_EQ(0, control<QListWidget>("List2")->count());
   dialogs.expectInfo(kApertura);
-  c.avviaCalcoloBaricentro();
+  c.baricentro().avviaCalcoloBaricentro();
   EXPECT_TRUE(control<QRadioButton>("Option2")->isChecked());
   EXPECT_EQ("Calc_Area_Pilastro", context.modoClick());
-  EXPECT_TRUE(c.etichettePilastri().empty());
+  EXPECT_TRUE(c.areaDisegno().etichettePilastri().empty());
 }
 
 TEST_F(BaricentroTest, SavingForEveryStoreyAndTheWeight) {
@@ -419,7 +419,7 @@ TEST_F(BaricentroTest, SavingForEveryStoreyAndTheWeight) {
   db().exec("UPDATE Piano SET Area = 9, Xm = 9, Ym = 9, WiPiano = 9");
   apriStrumento(j, 2);
   for (QPointF p : {QPointF(1, 1), QPointF(5, 1), QPointF(5, 4), QPointF(1, 4)}) {
-    centro().puntatorePiantaPremuto(Qt::LeftButton, p);  // column mode: the bare drawing adds nothing
+    centro().puntatore().puntatorePiantaPremuto(Qt::LeftButton, p);  // column mode: the bare drawing adds nothing
   }
   liberi();
   for (QPointF p : {QPointF(1, 1), QPointF(5, 1), QPointF(5, 4), QPointF(1, 4)}) punto(p);
@@ -461,7 +461,7 @@ TEST_F(BaricentroTest, SavingForEveryStoreyAndTheWeight) {
   centro().selectFloor(0);
   click("Command13");
   dialogs.expectInfo(kApertura);
-  centro().avviaCalcoloBaricentro();
+  centro().baricentro().avviaCalcoloBaricentro();
   EXPECT_EQ("2500", box("Text8"));  // no weight stored
   control<QLineEdit>("Text8")->setText("100");
   click("Command3");
@@ -507,7 +507,7 @@ TEST_F(BaricentroTest, OpeningAnotherJobEmptiesTheTool) {
   control<QRadioButton>("Option1")->click();
   pilastro(1);
   ASSERT_EQ(QStringList({"1"}), items("List11"));
-  ASSERT_TRUE(c.infoVisible());
+  ASSERT_TRUE(c.popup().infoVisible());
   const auto before = piani();
 
   apri(due);
@@ -517,11 +517,11 @@ TEST_F(BaricentroTest, OpeningAnotherJobEmptiesTheTool) {
   EXPECT_EQ("", label("Label13"));
   for (const char* name : {"Text4", "Text5", "Text7"}) EXPECT_EQ("0", box(name)) << name;
   for (const char* name : {"List2", "List3", "List11"}) EXPECT_TRUE(items(name).isEmpty()) << name;
-  EXPECT_FALSE(c.infoVisible());
+  EXPECT_FALSE(c.popup().infoVisible());
   EXPECT_EQ("", context.modoClick());
   // Neither the red crosses nor the dotted outline of the other job's plan.
   int segni = 0;
-  for (const auto* layer : {&c.drawing().kept(), &c.drawing().current()}) {
+  for (const auto* layer : {&c.areaDisegno().drawing().kept(), &c.areaDisegno().drawing().current()}) {
     for (const ui::Drawing::Primitive& p : *layer) {
       const auto* l = std::get_if<ui::Drawing::Line>(&p);
       segni += l != nullptr && (l->pen.colour == ui::Colour(QColor(255, 0, 0)) || l->pen.style == ui::LineStyle::Dot);
@@ -535,7 +535,7 @@ TEST_F(BaricentroTest, OpeningAnotherJobEmptiesTheTool) {
   click("Command12");
   EXPECT_EQ(before, piani());
   dialogs.expectInfo(kApertura);
-  c.avviaCalcoloBaricentro();
+  c.baricentro().avviaCalcoloBaricentro();
   EXPECT_EQ("9", box("Text8"));
   dialogs.expectYesNo(kNonValidiTutti, true);
   click("Command12");
@@ -553,7 +553,7 @@ TEST_F(BaricentroTest, ASaveClosesTheFloorWindowAndStoresItsCoefficientsWithTheJ
   s->lineEdit()->selectAll();
   QTest::keyClicks(s->lineEdit(), "9");
   dialogs.expectInfo(kApertura);
-  centro().avviaCalcoloBaricentro();
+  centro().baricentro().avviaCalcoloBaricentro();
   triangolo();
   click("Command3");
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());

@@ -107,7 +107,7 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
          EXPECT_EQ((V{kOne, kTwo, kOne, kTwo}), column(telai.cursoreTelai(), "NumTelaio"));
          EXPECT_EQ(0, telai.cursoreTelai().absolutePosition());
          // The view is drawn again, not left blank: the frames window points its beams out on it.
-         EXPECT_FALSE(centro().drawing().current().empty());
+         EXPECT_FALSE(centro().areaDisegno().drawing().current().empty());
          EXPECT_EQ("", context.modoClick());
        }},
       {"mnuSezioniTipo", nullptr,
@@ -124,7 +124,7 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
          EXPECT_EQ("Quenzar", quenzar.windowTitle());
          EXPECT_EQ("Area Piano omesso", quenzar.grid1().text(1, 0));  // the pre-check ran
          EXPECT_EQ(0, centro().selectedView());
-         EXPECT_EQ(4u, centro().etichettePilastri().size());
+         EXPECT_EQ(4u, centro().areaDisegno().etichettePilastri().size());
        }},
   };
   for (const Case& c : cases) {
@@ -198,9 +198,11 @@ TEST_F(ComandiTest, ACommandOnAJobAnotherProgramDeletedSaysItIsGoneAndShowsNothi
       {"MnuTelai", [this] { item("MnuTelai")->trigger(); }, [this] { return shown<frames::frmTelaio>(); }},
       {"MnuRisult", [this] { item("MnuRisult")->trigger(); }, [this] { return shown<enginewindow::FormQuenzar>(); }},
       {"MnuCalcBaricImpalc", [this] { item("MnuCalcBaricImpalc")->trigger(); },
-       [this] { return !centro().pannelloBaricentro()->isHidden(); }},
-      {"storey", [this] { centro().selectFloor(0); }, [this] { return !centro().etichettePilastri().empty(); }},
-      {"building view", [this] { centro().selectView(2); }, [this] { return !centro().drawing().current().empty(); }},
+       [this] { return !centro().baricentro().pannello()->isHidden(); }},
+      {"storey", [this] { centro().selectFloor(0); },
+       [this] { return !centro().areaDisegno().etichettePilastri().empty(); }},
+      {"building view", [this] { centro().selectView(2); },
+       [this] { return !centro().areaDisegno().drawing().current().empty(); }},
       {"job list", [this] { lista().apriCantiere(); }, [] { return false; }},
   };
   for (const auto& c : cases) {
@@ -222,30 +224,30 @@ TEST_F(ComandiTest, WithoutAStoreyTheStoreyCommandsDoNothing) {
 
 TEST_F(ComandiTest, TheModeCommandsTickTheColumnsAndInstruct) {
   Centro& c = centro();
-  c.setPilastri(false);
-  ASSERT_TRUE(c.etichettePilastri().empty());
+  c.areaDisegno().setPilastri(false);
+  ASSERT_TRUE(c.areaDisegno().etichettePilastri().empty());
   bool shownAtMessage = true;
   dialogs.onPrompt = [&] { shownAtMessage = window<editors::SelPil>().isVisible(); };
   dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
   item("mnuCacellaPilastri")->trigger();
-  EXPECT_TRUE(c.pilastri());
-  EXPECT_EQ(4u, c.etichettePilastri().size());
+  EXPECT_TRUE(c.areaDisegno().pilastri());
+  EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
   EXPECT_EQ("SelPil", context.modoClick());
   EXPECT_EQ(ui::Icon::None, dialogs.prompts().back().icon);
   EXPECT_FALSE(shownAtMessage);  // the message first, then the deletion window
   EXPECT_TRUE(window<editors::SelPil>().isVisible());
 
   c.selectFloor(2);
-  c.setPilastri(false);
+  c.areaDisegno().setPilastri(false);
   editors::CoordPil& coord = window<editors::CoordPil>();
   coord.pickColumn(3, 99, 3, "5", "1");
   dialogs.onPrompt = [&] { shownAtMessage = coord.isVisible(); };
   dialogs.expectInfo(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
   item("mnuModifCoordPil")->trigger();
-  EXPECT_TRUE(c.pilastri());
+  EXPECT_TRUE(c.areaDisegno().pilastri());
   EXPECT_EQ(std::optional<int>(1), c.selectedFloor());
   EXPECT_EQ("", context.modoClick());  // the storey changed
-  EXPECT_EQ(4u, c.etichettePilastri().size());
+  EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
   EXPECT_EQ(ui::Icon::None, dialogs.prompts().back().icon);
   EXPECT_TRUE(shownAtMessage);  // the coordinates window first, then the message
   EXPECT_EQ("0,00", coord.findChild<QLineEdit*>("Text1")->text());
@@ -293,13 +295,13 @@ TEST_F(ComandiTest, RenamingNamesEveryBeamOfTheJobAfterItsEnds) {
 TEST_F(ComandiTest, VerificaRisultatiDrawsThePlanOnceAndOnlyFromA3DView) {
   Centro& c = centro();
   c.selectView(2);
-  const int drops = c.drawing().dropCount();
+  const int drops = c.areaDisegno().drawing().dropCount();
   item("MnuRisult")->trigger();
   EXPECT_EQ(0, c.selectedView());
-  EXPECT_EQ(drops + 1, c.drawing().dropCount());
-  EXPECT_EQ(4u, c.etichettePilastri().size());
+  EXPECT_EQ(drops + 1, c.areaDisegno().drawing().dropCount());
+  EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
   item("MnuRisult")->trigger();
-  EXPECT_EQ(drops + 1, c.drawing().dropCount());
+  EXPECT_EQ(drops + 1, c.areaDisegno().drawing().dropCount());
 }
 
 TEST_F(ComandiTest, MenusAndToolbarAsDesigned) {
@@ -400,10 +402,10 @@ TEST_F(ComandiTest, ClosingLeavesTheOtherWindowsAndTheMode) {
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
   centro().placeLoadMarker(2, 3);
   centro().setLoadMarkerVisible(true);
-  EXPECT_EQ(QRectF(2, 3, 0.4, 0.4), centro().overlay().marker());
+  EXPECT_EQ(QRectF(2, 3, 0.4, 0.4), centro().areaDisegno().overlay().marker());
   window<frames::frmTelaio>();
   context.windows().unload<frames::frmTelaio>();
-  EXPECT_FALSE(centro().overlay().markerVisible());
+  EXPECT_FALSE(centro().areaDisegno().overlay().markerVisible());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using structure::kEtichettePilastri;
 
 class InquadraTest : public structuretest::CentroTest {
  protected:
-  const ui::Overlay::Label& column(int k) { return *centro().overlay().label(kEtichettePilastri, k); }
+  const ui::Overlay::Label& column(int k) { return *centro().areaDisegno().overlay().label(kEtichettePilastri, k); }
   static QPointF inside(const ui::Overlay::Label& l) { return l.rect.topLeft() + QPointF(0.05, -0.05); }
 };
 
@@ -31,20 +31,20 @@ TEST_F(InquadraTest, EveryViewLiesInItsWindowAtEveryScaleTheBoxOffers) {
   Centro& c = centro();
   for (const QString& scala : structure::scaleItems()) {
     c.setScaleText(scala);
-    c.impostaScalaDisegno();
+    c.scala().impostaScalaDisegno();
     EXPECT_EQ("Scala 1/" + scala, label("SSPanel23"));
     for (int vista : {0, 1, 2}) {
       SCOPED_TRACE((scala + " " + QString::number(vista)).toStdString());
       c.selectView(vista);
-      std::optional<QRectF> e = ui::estensione(c.drawing().current());
+      std::optional<QRectF> e = ui::estensione(c.areaDisegno().drawing().current());
       ASSERT_TRUE(e);
       if (vista == 0) {
-        for (int k : c.etichettePilastri()) {
-          const QRectF r = c.overlay().label(kEtichettePilastri, k)->rect;
+        for (int k : c.areaDisegno().etichettePilastri()) {
+          const QRectF r = c.areaDisegno().overlay().label(kEtichettePilastri, k)->rect;
           *e = e->united(QRectF(r.left(), r.top() - r.height(), r.width(), r.height()));
         }
       }
-      const ui::World w = c.drawing().world();
+      const ui::World w = c.areaDisegno().drawing().world();
       const double W = w.width, H = std::fabs(w.height), m = structure::margineInquadratura(W);
       const double left = w.left, bottom = w.top + w.height, eps = 1e-4 * W;
       EXPECT_NEAR(std::stod(scala.toStdString()) / 6.06, W, 1e-4 * W);  // the scale drawn
@@ -70,7 +70,7 @@ TEST_F(InquadraTest, NoMarkOfAClosedToolAnotherStoreyOrAnotherJobStays) {
   Centro& c = centro();
   const auto segni = [&] {
     QStringList s;
-    const ui::Overlay& o = c.overlay();
+    const ui::Overlay& o = c.areaDisegno().overlay();
     if (o.hoverVisible()) s << o.hoverText();
     if (o.textListVisible()) s << o.textLines().value(1);
     if (o.frameVisible()) s << "frame";
@@ -104,8 +104,8 @@ TEST_F(InquadraTest, NoMarkOfAClosedToolAnotherStoreyOrAnotherJobStays) {
   dialogs.expectInfo(
       QStringLiteral("Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti "
                      "interessati della carpenteria in esame"));
-  c.avviaCalcoloBaricentro();
-  const std::size_t pianta = c.drawing().current().size();
+  c.baricentro().avviaCalcoloBaricentro();
+  const std::size_t pianta = c.areaDisegno().drawing().current().size();
   for (int k : {1, 2, 4, 3}) {
     mouse(QEvent::MouseButtonPress, inside(column(k)));
     mouse(QEvent::MouseButtonRelease, inside(column(k)));
@@ -114,9 +114,9 @@ TEST_F(InquadraTest, NoMarkOfAClosedToolAnotherStoreyOrAnotherJobStays) {
   hoverAt(inside(column(4)));
   control<QPushButton>("Command13")->click();
   dialogs.verifyAllUsed();
-  EXPECT_TRUE(c.pannelloBaricentro()->isHidden());
+  EXPECT_TRUE(c.baricentro().pannello()->isHidden());
   EXPECT_EQ("", context.modoClick());
-  EXPECT_EQ(pianta, c.drawing().current().size());  // the plan, without the outline and the cross
+  EXPECT_EQ(pianta, c.areaDisegno().drawing().current().size());  // the plan, without the outline and the cross
   EXPECT_EQ(QStringList(), segni());
 }
 
@@ -126,15 +126,15 @@ TEST_F(InquadraTest, TheViewIsDrawnAgainOnEveryReturnToTheWindow) {
   apri(job("Ritorno", 2, 3, 2));
   Centro& c = centro();
   c.show();
-  const std::size_t pianta = c.drawing().current().size();
+  const std::size_t pianta = c.areaDisegno().drawing().current().size();
   ASSERT_GT(pianta, 0u);
   item("MnuGestCantieri")->trigger();
-  EXPECT_TRUE(c.drawing().current().empty());
+  EXPECT_TRUE(c.areaDisegno().drawing().current().empty());
   EXPECT_TRUE(lista().isVisible());
   c.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
-  EXPECT_EQ(pianta, c.drawing().current().size());
-  EXPECT_EQ(6u, c.etichettePilastri().size());
+  EXPECT_EQ(pianta, c.areaDisegno().drawing().current().size());
+  EXPECT_EQ(6u, c.areaDisegno().etichettePilastri().size());
 }
 
 }  // namespace

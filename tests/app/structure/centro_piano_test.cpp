@@ -39,7 +39,7 @@ TEST_F(CentroTest, OpeningAJobShowsStoreyOneAndSelectingAStoreyBindsIt) {
   EXPECT_EQ("CANTIERE: SCUOLA MEDIA" + k12 + "PIANO: 1", c.windowTitle());
   EXPECT_EQ(std::optional<int>(1), c.selectedFloor());
   EXPECT_EQ(0, c.selectedView());
-  EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), c.etichettePilastri());  // the 2D plan
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), c.areaDisegno().etichettePilastri());  // the 2D plan
   EXPECT_EQ("Alt interpiano m 3", label("Label6"));
 
   c.selectFloor(1);
@@ -72,9 +72,9 @@ TEST_F(CentroTest, OpeningAJobShowsStoreyOneAndSelectingAStoreyBindsIt) {
   EXPECT_EQ((V{"1-2", "1-3", "2-4", "3-4"}), column(travi.cursoreTravi(), "Trave"));  // by NumPil1, NumPil2
 
   // A user's click on the selected storey runs the selection again.
-  c.overlay().clear(structure::kEtichettePilastri);
+  c.areaDisegno().overlay().clear(structure::kEtichettePilastri);
   clickItem(c.listaPiani(), 1);
-  EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), c.etichettePilastri());
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), c.areaDisegno().etichettePilastri());
   // The arrow keys too.
   c.listaPiani()->setFocus();
   QTest::keyClick(c.listaPiani(), Qt::Key_Down);
@@ -125,10 +125,10 @@ TEST_F(CentroTest, StoreysAreFoundByNumberNotByPosition) {
   }
   // No storey: nothing drawn, nothing to click.
   EXPECT_FALSE(centro().selectedFloor());
-  EXPECT_TRUE(centro().drawing().current().empty());
-  EXPECT_TRUE(centro().etichettePilastri().empty());
-  centro().disegnaPianta2D();
-  EXPECT_TRUE(centro().drawing().current().empty());
+  EXPECT_TRUE(centro().areaDisegno().drawing().current().empty());
+  EXPECT_TRUE(centro().areaDisegno().etichettePilastri().empty());
+  centro().areaDisegno().disegnaPianta2D();
+  EXPECT_TRUE(centro().areaDisegno().drawing().current().empty());
 }
 
 // A file written by another program may hold a text where a number is
@@ -139,15 +139,17 @@ TEST_F(CentroTest, TextsInNumberColumnsDrawThePlanWholeAsTheirNumbersOrAreRefuse
   testsupport::tipiLiberi(tdb.paths().database());
   apri(j);
   auto drawn = [&] {
-    centro().disegnaPianta2D();
+    centro().areaDisegno().disegnaPianta2D();
     QStringList out;
-    for (const ui::Drawing::Primitive& p : centro().drawing().current()) {
+    for (const ui::Drawing::Primitive& p : centro().areaDisegno().drawing().current()) {
       if (const auto* r = std::get_if<ui::Drawing::Rect>(&p))
         out << QString("rect (%1,%2)(%3,%4)").arg(r->c1.x()).arg(r->c1.y()).arg(r->c2.x()).arg(r->c2.y());
       if (const auto* l = std::get_if<ui::Drawing::Line>(&p))
         out << QString("line (%1,%2)(%3,%4)").arg(l->p1.x()).arg(l->p1.y()).arg(l->p2.x()).arg(l->p2.y());
     }
-    out << QString("%1 labels, %2 markers").arg(centro().etichettePilastri().size()).arg(centro().etichetteTravi().size());
+    out << QString("%1 labels, %2 markers")
+               .arg(centro().areaDisegno().etichettePilastri().size())
+               .arg(centro().areaDisegno().etichetteTravi().size());
     out.sort();  // a text sorts after the numbers: the order of the columns may change
     return out;
   };
@@ -177,17 +179,17 @@ TEST_F(CentroTest, EveryLabelOfTheLastStoreyGoes) {
   db().exec("DELETE FROM Pilastro WHERE NumCantiere = ? AND Piano = 2 AND NumPilastro > 4", {j});
   db().exec("DELETE FROM Trave WHERE NumCantiere = ? AND Piano = 2 AND (NumPil1 > 4 OR NumPil2 > 4)", {j});
   apri(j);
-  centro().setTravi(true);
-  EXPECT_EQ(10u, centro().etichettePilastri().size());
-  EXPECT_EQ(13u, centro().etichetteTravi().size());
+  centro().areaDisegno().setTravi(true);
+  EXPECT_EQ(10u, centro().areaDisegno().etichettePilastri().size());
+  EXPECT_EQ(13u, centro().areaDisegno().etichetteTravi().size());
   centro().selectFloor(1);
-  EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), centro().etichettePilastri());
-  EXPECT_EQ((std::vector<int>{1, 2, 3}), centro().etichetteTravi());
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), centro().areaDisegno().etichettePilastri());
+  EXPECT_EQ((std::vector<int>{1, 2, 3}), centro().areaDisegno().etichetteTravi());
 
   item("MnuGestCantieri")->trigger();
-  EXPECT_TRUE(centro().etichettePilastri().empty());
-  EXPECT_TRUE(centro().etichetteTravi().empty());
-  EXPECT_TRUE(centro().drawing().current().empty());
+  EXPECT_TRUE(centro().areaDisegno().etichettePilastri().empty());
+  EXPECT_TRUE(centro().areaDisegno().etichetteTravi().empty());
+  EXPECT_TRUE(centro().areaDisegno().drawing().current().empty());
   EXPECT_TRUE(centro().isVisible());
   EXPECT_TRUE(lista().isVisible());
   EXPECT_EQ(std::optional<int>(2), centro().selectedFloor());
@@ -201,7 +203,7 @@ TEST_F(CentroTest, ClickModeEndsWithEveryClearingOnly) {
     QString mode;
   };
   const Case cases[] = {
-      {"deletion command", [this] { centro().avviaCancellaPilastri(); }, "SelPil"},
+      {"deletion command", [this] { centro().comandi().avviaCancellaPilastri(); }, "SelPil"},
       {"Travi box", [this] { control<QCheckBox>("Check4")->click(); }, "SelPil"},
       {"Aste Assenti box", [this] { control<QCheckBox>("Check1")->click(); }, "SelPil"},
       {"grid", [this] { control<QPushButton>("SSCommand32")->click(); }, "SelPil"},
@@ -236,7 +238,7 @@ TEST_F(CentroTest, TheWindowKeepsToTheOpenJobWhateverTheJobListShows) {
   centro().selectFloor(1);
   EXPECT_EQ("Totale piani n. 2", label("Label7"));
   EXPECT_EQ("CANTIERE: ALFA" + k14 + "PIANO: 2", centro().windowTitle());
-  EXPECT_EQ(4u, centro().etichettePilastri().size());
+  EXPECT_EQ(4u, centro().areaDisegno().etichettePilastri().size());
 }
 
 // A rename in the job list shows at the next storey selection.
@@ -258,30 +260,30 @@ TEST_F(CentroTest, ViewsAndCheckBoxes) {
   // Views 1 and 2 have no labels; a layer box draws the 2D plan over any view, the list unchanged.
   for (auto [view, box] : {std::pair{1, "Check4"}, std::pair{2, "Check1"}}) {
     c.selectView(view);
-    EXPECT_TRUE(c.etichettePilastri().empty());
+    EXPECT_TRUE(c.areaDisegno().etichettePilastri().empty());
     control<QCheckBox>(box)->click();
     EXPECT_EQ(view, c.selectedView());
-    EXPECT_EQ(4u, c.etichettePilastri().size());
+    EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
   }
-  EXPECT_EQ(4u, c.etichetteTravi().size());  // "Travi" ticked
-  EXPECT_FALSE(c.asteAssenti());
+  EXPECT_EQ(4u, c.areaDisegno().etichetteTravi().size());  // "Travi" ticked
+  EXPECT_FALSE(c.areaDisegno().asteAssenti());
 
   // Setting a box from code runs its click only on a change.
-  const int empties = c.drawing().emptyCount();
-  const std::size_t drops = std::size_t(c.drawing().dropCount());
-  c.setPilastri(true);
-  EXPECT_EQ(drops, std::size_t(c.drawing().dropCount()));
-  c.setPilastri(false);
-  EXPECT_EQ(drops + 1, std::size_t(c.drawing().dropCount()));
-  EXPECT_TRUE(c.etichettePilastri().empty());
-  EXPECT_EQ(empties, c.drawing().emptyCount());  // no clearing
+  const int empties = c.areaDisegno().drawing().emptyCount();
+  const std::size_t drops = std::size_t(c.areaDisegno().drawing().dropCount());
+  c.areaDisegno().setPilastri(true);
+  EXPECT_EQ(drops, std::size_t(c.areaDisegno().drawing().dropCount()));
+  c.areaDisegno().setPilastri(false);
+  EXPECT_EQ(drops + 1, std::size_t(c.areaDisegno().drawing().dropCount()));
+  EXPECT_TRUE(c.areaDisegno().etichettePilastri().empty());
+  EXPECT_EQ(empties, c.areaDisegno().drawing().emptyCount());  // no clearing
 
   // No view selected: the redraw leaves the drawing empty and the labels removed.
   c.selectView(-1);
   EXPECT_EQ(-1, c.selectedView());
   c.disegnaStrutturaSelezionata();
-  EXPECT_TRUE(c.drawing().current().empty());
-  EXPECT_TRUE(c.etichetteTravi().empty());
+  EXPECT_TRUE(c.areaDisegno().drawing().current().empty());
+  EXPECT_TRUE(c.areaDisegno().etichetteTravi().empty());
 
   // "Coord" shows and hides the read-out without drawing.
   for (const char* name : {"Label3", "Label1", "Label5", "Label2"}) EXPECT_TRUE(control(name)->isHidden());
@@ -289,7 +291,7 @@ TEST_F(CentroTest, ViewsAndCheckBoxes) {
   for (const char* name : {"Label3", "Label1", "Label5", "Label2"}) EXPECT_FALSE(control(name)->isHidden());
   EXPECT_EQ("X", label("Label3"));
   EXPECT_EQ("Y", label("Label5"));
-  c.setCoord(false);
+  c.puntatore().setCoord(false);
   for (const char* name : {"Label3", "Label1", "Label5", "Label2"}) EXPECT_TRUE(control(name)->isHidden());
 }
 
@@ -301,7 +303,7 @@ TEST_F(CentroTest, AChosenViewIsPaintedOnceWhenWholeAndItsProgressEndsAtTheMaxim
   auto* bar = control<QProgressBar>("ProgressBar1");
   std::vector<int> shown;
   QObject::connect(bar, &QProgressBar::valueChanged, &c, [&](int value) { shown.push_back(value); });
-  testsupport::PaintCounter paints(c.drawingSurface());
+  testsupport::PaintCounter paints(c.areaDisegno().drawingSurface());
 
   const struct {
     int view;
@@ -328,24 +330,24 @@ TEST_F(CentroTest, WindowLoadsWithItsDesignValues) {
   EXPECT_FALSE(c.isVisible());
   EXPECT_EQ(structure::scaleItems(), [&] {
     QStringList items;
-    for (int i = 0; i < c.scalaDisegno()->count(); ++i) items << c.scalaDisegno()->itemText(i);
+    for (int i = 0; i < c.scala().casella()->count(); ++i) items << c.scala().casella()->itemText(i);
     return items;
   }());
-  EXPECT_EQ("200", c.scaleText());
-  EXPECT_EQ("16", c.larghezzaVista());
-  EXPECT_EQ((ui::World{0, 8, 16, -8}), c.drawing().world());
+  EXPECT_EQ("200", c.scala().scaleText());
+  EXPECT_EQ("16", c.areaDisegno().larghezzaVista());
+  EXPECT_EQ((ui::World{0, 8, 16, -8}), c.areaDisegno().drawing().world());
   EXPECT_EQ(-1, c.selectedView());
   EXPECT_EQ(3, c.listaViste()->count());
   EXPECT_EQ("Alt Interpiano m", label("Label6"));
   EXPECT_EQ("Totali piani", label("Label7"));
   EXPECT_EQ("1", label("Label10"));
   EXPECT_EQ("Scala 1/100", label("SSPanel23"));
-  EXPECT_TRUE(c.asteAssenti());
-  EXPECT_TRUE(c.pilastri());
-  EXPECT_FALSE(c.travi());
-  EXPECT_FALSE(c.coord());
+  EXPECT_TRUE(c.areaDisegno().asteAssenti());
+  EXPECT_TRUE(c.areaDisegno().pilastri());
+  EXPECT_FALSE(c.areaDisegno().travi());
+  EXPECT_FALSE(c.puntatore().coord());
   EXPECT_TRUE(control("ProgressBar1")->isHidden());
-  EXPECT_EQ("T5", c.pressione());
+  EXPECT_EQ("T5", c.puntatore().pressione());
   for (const char* name : {"Text22", "T3", "T4", "T5"}) EXPECT_TRUE(control<QLineEdit>(name)->isHidden());
   EXPECT_EQ(QPoint(8, 80), control("Picture5")->pos());
 
@@ -357,7 +359,7 @@ TEST_F(CentroTest, WindowLoadsWithItsDesignValues) {
   EXPECT_EQ(c.centralWidget()->height() - 88, picture5->height());
   EXPECT_GE(picture5->width(), 785);
   EXPECT_GE(picture5->height(), 475);
-  const QRect area = c.drawingSurface().drawingRect();
+  const QRect area = c.areaDisegno().drawingSurface().drawingRect();
   EXPECT_NEAR(1.652, double(area.width()) / area.height(), 0.01);
   // The three views shown whole in their box, without scrolling.
   const QListWidget* viste = c.listaViste();
@@ -371,7 +373,7 @@ TEST_F(CentroTest, WindowLoadsWithItsDesignValues) {
 // ---- scale ----
 
 QComboBox* pick(Centro& c, const QString& scale) {
-  QComboBox* box = c.scalaDisegno();
+  QComboBox* box = c.scala().casella();
   const int index = box->findText(scale);
   EXPECT_GT(index, 0) << scale.toStdString();
   box->setCurrentIndex(index - 1);
@@ -386,28 +388,28 @@ TEST_F(CentroTest, PickingAScaleStoresItAndDrawsThePlanInAnyView) {
   Centro& c = centro();
   c.selectView(2);
   context.setModoClick(QStringLiteral("SelPil"));
-  ASSERT_TRUE(c.etichettePilastri().empty());
+  ASSERT_TRUE(c.areaDisegno().etichettePilastri().empty());
   pick(c, "50");
   EXPECT_EQ(db::Value(50.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
-  EXPECT_EQ("50", c.scaleText());
+  EXPECT_EQ("50", c.scala().scaleText());
   EXPECT_EQ("8,3 * 5,0 m", label("SSPanel8"));
-  EXPECT_NEAR(8.250825, c.drawing().world().width, 1e-5);
-  EXPECT_DOUBLE_EQ(0.1, c.templateSide());
+  EXPECT_NEAR(8.250825, c.areaDisegno().drawing().world().width, 1e-5);
+  EXPECT_DOUBLE_EQ(0.1, c.areaDisegno().templateSide());
   EXPECT_EQ(2, c.selectedView());
-  EXPECT_EQ(4u, c.etichettePilastri().size());
+  EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
   EXPECT_EQ("SelPil", context.modoClick());
-  EXPECT_EQ("0", c.pressione());  // the world width changed
+  EXPECT_EQ("0", c.puntatore().pressione());  // the world width changed
 
   // Typing starts nothing.
-  c.scalaDisegno()->lineEdit()->selectAll();
-  QTest::keyClicks(c.scalaDisegno()->lineEdit(), "75");
+  c.scala().casella()->lineEdit()->selectAll();
+  QTest::keyClicks(c.scala().casella()->lineEdit(), "75");
   EXPECT_EQ(db::Value(50.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
   EXPECT_EQ("8,3 * 5,0 m", label("SSPanel8"));
 
   // Reopening the job shows the stored scale.
   ASSERT_EQ(j, lista().currentJobId());
   lista().apriCantiere();
-  EXPECT_EQ("50", centro().scaleText());
+  EXPECT_EQ("50", centro().scala().scaleText());
   EXPECT_EQ("8,3 * 5,0 m", label("SSPanel8"));
 }
 
@@ -415,10 +417,10 @@ TEST_F(CentroTest, AJobWithoutAScaleOpensAt200) {
   const std::int64_t j = job("Scala");
   db().exec("UPDATE Cantiere SET Scala = NULL WHERE NumCantiere = ?", {j});
   apri(j);
-  EXPECT_EQ("200", centro().scaleText());
+  EXPECT_EQ("200", centro().scala().scaleText());
   EXPECT_EQ("33,0 * 20,0 m", label("SSPanel8"));
-  EXPECT_DOUBLE_EQ(0.4, centro().templateSide());
-  EXPECT_EQ(4u, centro().etichettePilastri().size());
+  EXPECT_DOUBLE_EQ(0.4, centro().areaDisegno().templateSide());
+  EXPECT_EQ(4u, centro().areaDisegno().etichettePilastri().size());
 }
 
 // A stored scale no drawing can take (not above 0, or wider than any drawing
@@ -445,7 +447,7 @@ TEST_F(CentroTest, AScaleNoDrawingCanTakeIsRefusedWhenStoredAndWhenTyped) {
 
   db().exec("UPDATE Cantiere SET Scala = 10000 WHERE NumCantiere = ?", {j});
   apri(j);
-  EXPECT_EQ("10000", centro().scaleText());
+  EXPECT_EQ("10000", centro().scala().scaleText());
   EXPECT_EQ("1650,2 * 998,9 m", label("SSPanel8"));
 
   const struct {
@@ -460,16 +462,16 @@ TEST_F(CentroTest, AScaleNoDrawingCanTakeIsRefusedWhenStoredAndWhenTyped) {
     centro().setScaleText(r.typed);
     dialogs.expectInfo(QStringLiteral("Valore non valido per il campo Scala: ") + QString::fromUtf8(r.why) +
                        QStringLiteral(". Dato non salvato."));
-    centro().impostaScalaDisegno();
+    centro().scala().impostaScalaDisegno();
     dialogs.verifyAllUsed();
     EXPECT_EQ(db::Value(10000.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
-    EXPECT_EQ(r.typed, centro().scaleText());
+    EXPECT_EQ(r.typed, centro().scala().scaleText());
     EXPECT_EQ("1650,2 * 998,9 m", label("SSPanel8"));
   }
   centro().setScaleText("62.5");
-  centro().impostaScalaDisegno();
+  centro().scala().impostaScalaDisegno();
   EXPECT_EQ(db::Value(62.5), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
-  EXPECT_EQ("62.5", centro().scaleText());
+  EXPECT_EQ("62.5", centro().scala().scaleText());
 }
 
 // The scale is stored over the one the job opened with: another program's
@@ -502,20 +504,20 @@ TEST_F(CentroTest, AFailedStoreOfTheScaleSaysSoAndKeepsTheStoredValue) {
 TEST_F(CentroTest, TheGridIsKeptUnderThePlan) {
   apri(job("Griglia"));
   Centro& c = centro();
-  ASSERT_FALSE(c.drawing().current().empty());
+  ASSERT_FALSE(c.areaDisegno().drawing().current().empty());
   control<QPushButton>("SSCommand32")->click();
-  EXPECT_TRUE(c.drawing().current().empty());  // the plan's lines dropped, its labels stay
-  EXPECT_EQ(4u, c.etichettePilastri().size());
-  EXPECT_EQ(2 * (34 + 20), int(c.drawing().kept().size()));
-  EXPECT_EQ(ui::Colour(Qt::black), c.penna().colour);
-  EXPECT_EQ(7, c.dimensioneTesto());
+  EXPECT_TRUE(c.areaDisegno().drawing().current().empty());  // the plan's lines dropped, its labels stay
+  EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
+  EXPECT_EQ(2 * (34 + 20), int(c.areaDisegno().drawing().kept().size()));
+  EXPECT_EQ(ui::Colour(Qt::black), c.areaDisegno().penna().colour);
+  EXPECT_EQ(7, c.areaDisegno().dimensioneTesto());
   control<QCheckBox>("Check4")->click();
-  EXPECT_EQ(2 * (34 + 20), int(c.drawing().kept().size()));
-  EXPECT_FALSE(c.drawing().current().empty());
-  EXPECT_EQ(ui::Pen{}, c.penna());
+  EXPECT_EQ(2 * (34 + 20), int(c.areaDisegno().drawing().kept().size()));
+  EXPECT_FALSE(c.areaDisegno().drawing().current().empty());
+  EXPECT_EQ(ui::Pen{}, c.areaDisegno().penna());
   // Another storey removes the grid.
   c.selectFloor(1);
-  EXPECT_TRUE(c.drawing().kept().empty());
+  EXPECT_TRUE(c.areaDisegno().drawing().kept().empty());
 }
 
 }  // namespace

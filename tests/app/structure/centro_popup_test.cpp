@@ -24,10 +24,10 @@ class PopupTest : public structuretest::CentroTest {
  protected:
   PopupTest() {
     apri(p.job);
-    centro().setTravi(true);
+    centro().areaDisegno().setTravi(true);
   }
-  const ui::Overlay::Label& column(int k) { return *centro().overlay().label(kEtichettePilastri, k); }
-  const ui::Overlay::Label& marker(int k) { return *centro().overlay().label(kEtichetteTravi, k); }
+  const ui::Overlay::Label& column(int k) { return *centro().areaDisegno().overlay().label(kEtichettePilastri, k); }
+  const ui::Overlay::Label& marker(int k) { return *centro().areaDisegno().overlay().label(kEtichetteTravi, k); }
   static QPointF inside(const ui::Overlay::Label& l) { return l.rect.topLeft() + QPointF(0.1, -0.1); }
 
   structuretest::PiantaDiProva p = structuretest::seedPianta(db());
@@ -35,12 +35,12 @@ class PopupTest : public structuretest::CentroTest {
 
 TEST_F(PopupTest, AColumnClickListsItsRowAndFramesItsLabel) {
   Centro& c = centro();
-  ASSERT_EQ((std::vector<int>{1, 2, 3, 4}), c.etichettePilastri());
+  ASSERT_EQ((std::vector<int>{1, 2, 3, 4}), c.areaDisegno().etichettePilastri());
   clickAt(inside(column(1)));
-  EXPECT_EQ((QStringList{"Pilasto n° 1", "Piano n° 1", "Base = 0,3", "Alt =  0,5", "BarX = 1", "BarY = 1",
-                         "H Piano=  3"}),
-            c.infoLines());
-  EXPECT_TRUE(c.infoVisible());
+  EXPECT_EQ(
+      (QStringList{"Pilasto n° 1", "Piano n° 1", "Base = 0,3", "Alt =  0,5", "BarX = 1", "BarY = 1", "H Piano=  3"}),
+      c.popup().infoLines());
+  EXPECT_TRUE(c.popup().infoVisible());
   EXPECT_EQ(QRectF(0.75, 1.15, 0.5, 0.3), c.markerRect());
   EXPECT_TRUE(c.markerVisible());
 
@@ -48,28 +48,28 @@ TEST_F(PopupTest, AColumnClickListsItsRowAndFramesItsLabel) {
   db().exec("DELETE FROM Pilastro WHERE ID = ?", {p.column.at(2)});
   clickAt(inside(column(2)));
   EXPECT_EQ((QStringList{"Pilasto n° ", "Piano n° ", "Base = ", "Alt =  ", "BarX = ", "BarY = ", "H Piano=  "}),
-            c.infoLines());
+            c.popup().infoLines());
   EXPECT_EQ(QRectF(4.75, 1.15, 0.5, 0.3), c.markerRect());
 
   // A press on the label released on the bare drawing is no click.
   mouse(QEvent::MouseButtonPress, inside(column(3)));
   mouse(QEvent::MouseButtonRelease, {3, 4});
-  EXPECT_EQ("Pilasto n° ", c.infoLines().value(0));
+  EXPECT_EQ("Pilasto n° ", c.popup().infoLines().value(0));
   // The right button presses but does not click.
   mouse(QEvent::MouseButtonPress, inside(column(3)), Qt::RightButton);
   mouse(QEvent::MouseButtonRelease, inside(column(3)), Qt::RightButton);
-  EXPECT_EQ("Pilasto n° ", c.infoLines().value(0));
+  EXPECT_EQ("Pilasto n° ", c.popup().infoLines().value(0));
 
   // A redraw (an editor's save) drops the list with the drawing it spoke of;
   // shown again, a click on it hides it.
   c.disegnaStrutturaSelezionata();
-  EXPECT_FALSE(c.infoVisible());
+  EXPECT_FALSE(c.popup().infoVisible());
   EXPECT_FALSE(c.markerVisible());
   clickAt(inside(column(1)));
-  EXPECT_TRUE(c.infoVisible());
-  const QRect list = c.overlay().textListRect(c.drawingSurface().drawingRect());
-  clickAt(c.drawingSurface().toWorld(list.center()));
-  EXPECT_FALSE(c.infoVisible());
+  EXPECT_TRUE(c.popup().infoVisible());
+  const QRect list = c.areaDisegno().overlay().textListRect(c.areaDisegno().drawingSurface().drawingRect());
+  clickAt(c.areaDisegno().drawingSurface().toWorld(list.center()));
+  EXPECT_FALSE(c.popup().infoVisible());
 }
 
 TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
@@ -105,18 +105,18 @@ TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
   EXPECT_EQ("5", coord.findChild<QLineEdit*>("Text1")->text());
   EXPECT_EQ("1", coord.findChild<QLineEdit*>("Text2")->text());
   EXPECT_EQ("Modifica Coord. Pilastro N. 2", coord.windowTitle());
-  EXPECT_EQ("Pilasto n° 2", c.infoLines().value(0));
+  EXPECT_EQ("Pilasto n° 2", c.popup().infoLines().value(0));
 }
 
 TEST_F(PopupTest, ABeamClickListsItsRowFramesItsMarkerAndFindsItInTheBeamWindow) {
   Centro& c = centro();
-  ASSERT_EQ((std::vector<int>{1, 2, 3}), c.etichetteTravi());
+  ASSERT_EQ((std::vector<int>{1, 2, 3}), c.areaDisegno().etichetteTravi());
   ASSERT_EQ(p.beam.at("4-2"), marker(3).tag);
-  c.overlay().resize(kEtichetteTravi, 3, 1, 1);  // a marker made at another size takes the template's
+  c.areaDisegno().overlay().resize(kEtichetteTravi, 3, 1, 1);  // a marker made at another size takes the template's
   clickAt(inside(marker(3)));
   EXPECT_EQ((QStringList{"Trave 4-2", "Piano n.1", "Base = 0,3", "Alt. =  0,6", "Carico Vert. =  12,5"}),
-            c.infoLines());
-  EXPECT_TRUE(c.infoVisible());
+            c.popup().infoLines());
+  EXPECT_TRUE(c.popup().infoVisible());
   EXPECT_EQ(QRectF(5, 3, 0.4, 0.4), marker(3).rect);
   EXPECT_EQ(QRectF(5, 3, 0.4, 0.4), c.markerRect());
   EXPECT_TRUE(c.markerVisible());
@@ -126,16 +126,16 @@ TEST_F(PopupTest, ABeamClickListsItsRowFramesItsMarkerAndFindsItInTheBeamWindow)
   // The first line comes from the end columns, not from the stored name.
   db().exec("UPDATE Trave SET Trave = 'X' WHERE ID = ?", {p.beam.at("1-2")});
   clickAt(inside(marker(1)));
-  EXPECT_EQ("Trave 1-2", c.infoLines().value(0));
+  EXPECT_EQ("Trave 1-2", c.popup().infoLines().value(0));
   EXPECT_EQ(p.beam.at("1-2"), travi.key());
   db().exec("DELETE FROM Trave WHERE ID = ?", {p.beam.at("1-3")});
   clickAt(inside(marker(2)));
-  EXPECT_EQ((QStringList{"Trave -", "Piano n.", "Base = ", "Alt. =  ", "Carico Vert. =  "}), c.infoLines());
+  EXPECT_EQ((QStringList{"Trave -", "Piano n.", "Base = ", "Alt. =  ", "Carico Vert. =  "}), c.popup().infoLines());
 }
 
 TEST_F(PopupTest, HoverLabelsNameTheElementBesideIt) {
   Centro& c = centro();
-  const ui::Overlay& o = c.overlay();
+  const ui::Overlay& o = c.areaDisegno().overlay();
   hoverAt(inside(column(3)));
   EXPECT_TRUE(o.hoverVisible());
   EXPECT_EQ("Pil N° 3", o.hoverText());
@@ -144,12 +144,12 @@ TEST_F(PopupTest, HoverLabelsNameTheElementBesideIt) {
   hoverAt(inside(marker(3)));
   EXPECT_EQ("Trave 4-2", o.hoverText());
   EXPECT_EQ(QPointF(5.4, 2.6), o.hoverTopLeft());
-  EXPECT_EQ("3", c.suggerimento());
+  EXPECT_EQ("3", c.suggerimenti().testo());
 
   // The bare drawing hides it and clears the hint.
   hoverAt({3, 4});
   EXPECT_FALSE(o.hoverVisible());
-  EXPECT_EQ("", c.suggerimento());
+  EXPECT_EQ("", c.suggerimenti().testo());
 
   db().exec("DELETE FROM Pilastro WHERE ID = ?", {p.column.at(1)});
   hoverAt(inside(column(1)));
@@ -168,7 +168,7 @@ TEST_F(PopupTest, HintsFollowThePointerOverTheWindow) {
     QWidget* w = control(name);
     QEnterEvent enter(QPointF(2, 2), w->mapTo(&c, QPointF(2, 2)), w->mapToGlobal(QPointF(2, 2)));
     QApplication::sendEvent(w, &enter);
-    EXPECT_EQ(hint, c.suggerimento()) << name;
+    EXPECT_EQ(hint, c.suggerimenti().testo()) << name;
   }
   // Onto the bare surface of the window: cleared, the default pointer.
   c.setCursor(Qt::CrossCursor);
@@ -177,7 +177,7 @@ TEST_F(PopupTest, HintsFollowThePointerOverTheWindow) {
   ASSERT_EQ(nullptr, surface->childAt(bare.toPoint()));
   QMouseEvent move(QEvent::MouseMove, bare, surface->mapToGlobal(bare), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(surface, &move);
-  EXPECT_EQ("", c.suggerimento());
+  EXPECT_EQ("", c.suggerimenti().testo());
   EXPECT_EQ(Qt::ArrowCursor, c.cursor().shape());
 }
 
@@ -191,29 +191,31 @@ TEST(CentroPictures, PlanOverTheGridAndTheWindow) {
   ASSERT_TRUE(lista.archive().gotoKey(j));
   lista.apriCantiere();
   Centro& c = context.windows().get<Centro>();
-  ASSERT_EQ("200", c.scaleText());
+  ASSERT_EQ("200", c.scala().scaleText());
   c.findChild<QPushButton*>("SSCommand32")->click();
   c.findChild<QCheckBox*>("Check4")->click();
 
   const QString plan = testsupport::testArtifactPath("pianta2d.png");
   const QSize size(1570, 950);
-  ASSERT_TRUE(c.drawing().exportPng(plan, size));
+  ASSERT_TRUE(c.areaDisegno().drawing().exportPng(plan, size));
   const QImage image(plan);
   ASSERT_EQ(size, image.size());
   const QRect area(QPoint(0, 0), size);
-  const ui::Overlay::Label& column1 = *c.overlay().label(kEtichettePilastri, 1);
+  const ui::Overlay::Label& column1 = *c.areaDisegno().overlay().label(kEtichettePilastri, 1);
   ASSERT_EQ("1", column1.caption);
-  const QPoint insideColumn1 = c.drawing().pixel(column1.rect.topLeft() + QPointF(0.05, -0.05), area);
+  const QPoint insideColumn1 = c.areaDisegno().drawing().pixel(column1.rect.topLeft() + QPointF(0.05, -0.05), area);
   EXPECT_EQ(QColor(255, 192, 128).rgb(), image.pixel(insideColumn1));
-  const ui::Overlay::Label& marker1 = *c.overlay().label(kEtichetteTravi, 1);
-  EXPECT_EQ(QColor(0, 255, 0).rgb(), image.pixel(c.drawing().pixel(marker1.rect.topLeft() + QPointF(0.2, -0.2), area)));
+  const ui::Overlay::Label& marker1 = *c.areaDisegno().overlay().label(kEtichetteTravi, 1);
+  EXPECT_EQ(QColor(0, 255, 0).rgb(),
+            image.pixel(c.areaDisegno().drawing().pixel(marker1.rect.topLeft() + QPointF(0.2, -0.2), area)));
   // The grid is under it: a grid line away from the plan.
-  EXPECT_EQ(QColor(128, 128, 0).rgb(), image.pixel(c.drawing().pixel({30, 10.5}, area)));
+  EXPECT_EQ(QColor(128, 128, 0).rgb(), image.pixel(c.areaDisegno().drawing().pixel({30, 10.5}, area)));
 
   // The window's picture shows its captions, and the plan where the drawing area is.
   const QImage foto = testsupport::fotografa(c, "centro.png");
   testsupport::expectTestiMostrati(foto, c);
-  EXPECT_GT(testsupport::pixelDi(testsupport::parte(foto, c, c.drawingSurface()), QColor(255, 192, 128)), 0);
+  EXPECT_GT(testsupport::pixelDi(testsupport::parte(foto, c, c.areaDisegno().drawingSurface()), QColor(255, 192, 128)),
+            0);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using structure::Centro;
 class PuntatoreTest : public structuretest::CentroTest {
  protected:
   PuntatoreTest() { apri(job("Puntatore", 2)); }
-  const ui::Overlay& o() { return centro().overlay(); }
+  const ui::Overlay& o() { return centro().areaDisegno().overlay(); }
   void expectLine(int id, QPointF p1, QPointF p2, const ui::Pen& pen) {
     const ui::Overlay::Line* l = o().line(id);
     ASSERT_NE(nullptr, l);
@@ -32,7 +32,7 @@ const ui::Pen kTratteggio{ui::Colour::windowText(), ui::LineStyle::Dot};
 
 TEST_F(PuntatoreTest, ADragMeasuresWithAnyButtonAndTheReleaseKeeps) {
   Centro& c = centro();
-  const ui::World w = c.drawing().world();  // 33 x 20 at scale 200
+  const ui::World w = c.areaDisegno().drawing().world();  // 33 x 20 at scale 200
   struct Case {
     QPointF from, to;
     Qt::MouseButton button;
@@ -47,10 +47,10 @@ TEST_F(PuntatoreTest, ADragMeasuresWithAnyButtonAndTheReleaseKeeps) {
     SCOPED_TRACE(k.misura);
     c.placeMarker(1, 1, 1, 1);
     c.setMarkerVisible(true);
-    c.puntatorePiantaPremuto(k.button, k.from);
-    EXPECT_EQ("1", c.pressione());
-    EXPECT_EQ(kNera, c.penna());
-    c.puntatorePiantaMovimento(k.button, k.to);
+    c.puntatore().puntatorePiantaPremuto(k.button, k.from);
+    EXPECT_EQ("1", c.puntatore().pressione());
+    EXPECT_EQ(kNera, c.areaDisegno().penna());
+    c.puntatore().puntatorePiantaMovimento(k.button, k.to);
     EXPECT_TRUE(o().hoverVisible());
     EXPECT_EQ(k.misura, o().hoverText());
     const double h = o().hoverHeight();
@@ -61,40 +61,40 @@ TEST_F(PuntatoreTest, ADragMeasuresWithAnyButtonAndTheReleaseKeeps) {
     expectLine(structure::kLineV, {k.to.x(), w.height}, {k.to.x(), -w.height}, kVerde);
     EXPECT_EQ(Qt::CrossCursor, c.cursor().shape());
 
-    const int keeps = c.drawing().keepCount();
-    c.puntatorePiantaRilasciato(k.button, k.to);
+    const int keeps = c.areaDisegno().drawing().keepCount();
+    c.puntatore().puntatorePiantaRilasciato(k.button, k.to);
     EXPECT_FALSE(o().hoverVisible());
     EXPECT_FALSE(o().line(structure::kLine4)->visible);
     EXPECT_TRUE(o().line(structure::kLineH)->visible);  // the crosshair stays
     EXPECT_FALSE(c.markerVisible());
-    EXPECT_EQ(keeps + 1, c.drawing().keepCount());
-    EXPECT_EQ("0", c.pressione());
+    EXPECT_EQ(keeps + 1, c.areaDisegno().drawing().keepCount());
+    EXPECT_EQ("0", c.puntatore().pressione());
   }
   // The release kept the plan: the clear-last-action button leaves it.
-  EXPECT_TRUE(c.drawing().current().empty());
-  EXPECT_FALSE(c.drawing().kept().empty());
+  EXPECT_TRUE(c.areaDisegno().drawing().current().empty());
+  EXPECT_FALSE(c.areaDisegno().drawing().kept().empty());
 }
 
 TEST_F(PuntatoreTest, AMoveWithoutPressShowsTheCrosshairAndTheCoordinatesOnly) {
   Centro& c = centro();
-  c.setSuggerimento("qualcosa");
-  c.puntatorePiantaMovimento(Qt::NoButton, {12.346, 3.004});
+  c.suggerimenti().setTesto("qualcosa");
+  c.puntatore().puntatorePiantaMovimento(Qt::NoButton, {12.346, 3.004});
   EXPECT_FALSE(o().hoverVisible());
   EXPECT_EQ(nullptr, o().line(structure::kLine4));
-  expectLine(structure::kLineH, {0, 3.004}, {c.drawing().world().width, 3.004}, kVerde);
-  EXPECT_EQ("", c.suggerimento());
+  expectLine(structure::kLineH, {0, 3.004}, {c.areaDisegno().drawing().world().width, 3.004}, kVerde);
+  EXPECT_EQ("", c.suggerimenti().testo());
   EXPECT_EQ("", label("Label1"));  // "Coord" clear
 
-  c.setCoord(true);
-  c.puntatorePiantaMovimento(Qt::NoButton, {12.346, 3.004});
+  c.puntatore().setCoord(true);
+  c.puntatore().puntatorePiantaMovimento(Qt::NoButton, {12.346, 3.004});
   EXPECT_EQ("12,35", label("Label1"));
   EXPECT_EQ("3,0", label("Label2"));
 
   // A scale picked between the press and the move ends the measurement.
-  c.puntatorePiantaPremuto(Qt::LeftButton, {1, 1});
+  c.puntatore().puntatorePiantaPremuto(Qt::LeftButton, {1, 1});
   c.setScaleText("100");
-  c.impostaScalaDisegno();
-  c.puntatorePiantaMovimento(Qt::LeftButton, {2, 2});
+  c.scala().impostaScalaDisegno();
+  c.puntatore().puntatorePiantaMovimento(Qt::LeftButton, {2, 2});
   EXPECT_FALSE(o().hoverVisible());
   EXPECT_FALSE(o().line(structure::kLine4) != nullptr && o().line(structure::kLine4)->visible);
 
@@ -111,31 +111,31 @@ TEST_F(PuntatoreTest, ClearingTheLastActionDropsWhatWasNotKept) {
   EXPECT_EQ(QRect(392, 184, 25, 25), ssCommand5->geometry());
   QEnterEvent enter(QPointF(2, 2), ssCommand5->mapTo(&c, QPointF(2, 2)), ssCommand5->mapToGlobal(QPointF(2, 2)));
   QApplication::sendEvent(ssCommand5, &enter);
-  EXPECT_EQ("Pulisce l'ultima azione non confermata", c.suggerimento());
+  EXPECT_EQ("Pulisce l'ultima azione non confermata", c.suggerimenti().testo());
   // After a storey change and no press: every line goes, the labels stay.
-  ASSERT_FALSE(c.drawing().current().empty());
+  ASSERT_FALSE(c.areaDisegno().drawing().current().empty());
   ssCommand5->click();
-  EXPECT_TRUE(c.drawing().current().empty());
-  EXPECT_TRUE(c.drawing().kept().empty());
-  EXPECT_EQ(4u, c.etichettePilastri().size());
+  EXPECT_TRUE(c.areaDisegno().drawing().current().empty());
+  EXPECT_TRUE(c.areaDisegno().drawing().kept().empty());
+  EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
 
   // A grid kept, a line drawn since: only the line goes.
   control<QPushButton>("SSCommand32")->click();
-  const std::size_t grid = c.drawing().kept().size();
-  c.drawing().line({1, 1}, {2, 2}, ui::Pen{});
+  const std::size_t grid = c.areaDisegno().drawing().kept().size();
+  c.areaDisegno().drawing().line({1, 1}, {2, 2}, ui::Pen{});
   ssCommand5->click();
-  EXPECT_TRUE(c.drawing().current().empty());
-  EXPECT_EQ(grid, c.drawing().kept().size());
+  EXPECT_TRUE(c.areaDisegno().drawing().current().empty());
+  EXPECT_EQ(grid, c.areaDisegno().drawing().kept().size());
 
   // Pressed and released on a label: a label's click, nothing kept.
-  const int keeps = c.drawing().keepCount();
+  const int keeps = c.areaDisegno().drawing().keepCount();
   const ui::Overlay::Label& l = *o().label(structure::kEtichettePilastri, 1);
   clickAt(l.rect.topLeft() + QPointF(0.05, -0.05));
-  EXPECT_EQ(keeps, c.drawing().keepCount());
-  EXPECT_EQ("0", c.pressione());  // not pressed (the opening's scale ended any measurement)
+  EXPECT_EQ(keeps, c.areaDisegno().drawing().keepCount());
+  EXPECT_EQ("0", c.puntatore().pressione());  // not pressed (the opening's scale ended any measurement)
   // On the bare drawing: kept.
   clickAt({20, 15});
-  EXPECT_EQ(keeps + 1, c.drawing().keepCount());
+  EXPECT_EQ(keeps + 1, c.areaDisegno().drawing().keepCount());
 }
 
 TEST_F(PuntatoreTest, APressClearsTravi) {
@@ -143,19 +143,19 @@ TEST_F(PuntatoreTest, APressClearsTravi) {
   for (int view : {0, 2}) {
     SCOPED_TRACE(view);
     c.selectView(view);
-    c.setTravi(true);
-    EXPECT_EQ(4u, c.etichetteTravi().size());
-    c.puntatorePiantaPremuto(Qt::LeftButton, {20, 15});
-    EXPECT_FALSE(c.travi());
+    c.areaDisegno().setTravi(true);
+    EXPECT_EQ(4u, c.areaDisegno().etichetteTravi().size());
+    c.puntatore().puntatorePiantaPremuto(Qt::LeftButton, {20, 15});
+    EXPECT_FALSE(c.areaDisegno().travi());
     EXPECT_FALSE(control<QCheckBox>("Check4")->isChecked());
-    EXPECT_TRUE(c.etichetteTravi().empty());
-    EXPECT_EQ(4u, c.etichettePilastri().size());  // the 2D plan, also over a 3D view
+    EXPECT_TRUE(c.areaDisegno().etichetteTravi().empty());
+    EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());  // the 2D plan, also over a 3D view
     EXPECT_EQ(view, c.selectedView());
     // A later press leaves the plan alone.
-    const int drops = c.drawing().dropCount();
-    c.puntatorePiantaPremuto(Qt::LeftButton, {20, 15});
-    EXPECT_EQ(drops, c.drawing().dropCount());
-    c.puntatorePiantaRilasciato(Qt::LeftButton, {20, 15});
+    const int drops = c.areaDisegno().drawing().dropCount();
+    c.puntatore().puntatorePiantaPremuto(Qt::LeftButton, {20, 15});
+    EXPECT_EQ(drops, c.areaDisegno().drawing().dropCount());
+    c.puntatore().puntatorePiantaRilasciato(Qt::LeftButton, {20, 15});
   }
 }
 

@@ -40,8 +40,8 @@ TEST_F(CentroTest, TheThreeDViewsLeaveTheEditorsOnTheSelectedStorey) {
   for (const Case& k : {Case{1, 8 * 12, -1}, Case{2, 3 * 8 * 12, 6}}) {
     SCOPED_TRACE(k.view);
     c.selectView(k.view);
-    EXPECT_EQ(k.lines, c.drawing().current().size());
-    EXPECT_TRUE(c.etichettePilastri().empty());
+    EXPECT_EQ(k.lines, c.areaDisegno().drawing().current().size());
+    EXPECT_TRUE(c.areaDisegno().etichettePilastri().empty());
     EXPECT_TRUE(control<QProgressBar>("ProgressBar1")->isHidden());
     EXPECT_EQ(V(4, two), storeys(pilastri));
     EXPECT_EQ(V(4, two), storeys(travi));
@@ -49,7 +49,7 @@ TEST_F(CentroTest, TheThreeDViewsLeaveTheEditorsOnTheSelectedStorey) {
   }
   // The floor view of storey 2 stands on the ground.
   c.selectView(1);
-  const auto& first = std::get<ui::Drawing::Line>(c.drawing().current().front());
+  const auto& first = std::get<ui::Drawing::Line>(c.areaDisegno().drawing().current().front());
   // The back edge of column 1's foot, (1 + 1 - 0,15 + 0,30, 1 + 0,15).
   EXPECT_NEAR(2.15, first.p1.x(), 1e-9);
   EXPECT_NEAR(1.15, first.p1.y(), 1e-9);
@@ -62,16 +62,16 @@ TEST_F(CentroTest, TheThreeDViewsLeaveTheEditorsOnTheSelectedStorey) {
   c.selectView(2);
   dialogs.verifyAllUsed();
   EXPECT_EQ(before, db().query("SELECT ID, H1, H2 FROM Pilastro UNION ALL SELECT ID, BarX1, BarY1 FROM Trave"));
-  EXPECT_EQ(3u * 8 * 12, c.drawing().current().size());
+  EXPECT_EQ(3u * 8 * 12, c.areaDisegno().drawing().current().size());
 }
 
 TEST_F(CentroTest, TheBeamBoxesOfTheWindowDrawByTheirPresence) {
   Centro& c = centro();
   const ui::Pen green{QColor(0, 128, 0)};
-  c.setPenna(green);
-  c.rettangolo3DX(2, 4, 6, 4, 0.3, 0.5, 0.5, "si");
-  c.rettangolo3DY(1 - 3, 1 + 3, 1 - 3, 5 + 3, 0.3, 0.5, 0.5, " NO ", 3.5, 3.5);
-  const auto& drawn = c.drawing().current();
+  c.areaDisegno().setPenna(green);
+  c.areaDisegno().rettangolo3DX(2, 4, 6, 4, 0.3, 0.5, 0.5, "si");
+  c.areaDisegno().rettangolo3DY(1 - 3, 1 + 3, 1 - 3, 5 + 3, 0.3, 0.5, 0.5, " NO ", 3.5, 3.5);
+  const auto& drawn = c.areaDisegno().drawing().current();
   ASSERT_EQ(24u, drawn.size());
   const auto& x = std::get<ui::Drawing::Line>(drawn[0]);
   EXPECT_EQ(ui::Pen{}, x.pen);  // present, whatever pen was set
@@ -81,7 +81,7 @@ TEST_F(CentroTest, TheBeamBoxesOfTheWindowDrawByTheirPresence) {
   EXPECT_EQ((ui::Pen{Qt::red, ui::LineStyle::Dot}), y.pen);
   EXPECT_NEAR(5.85, y.p1.x(), 1e-9);
   EXPECT_NEAR(11.5, y.p1.y(), 1e-9);
-  EXPECT_EQ(ui::Pen{}, c.penna());
+  EXPECT_EQ(ui::Pen{}, c.areaDisegno().penna());
 }
 
 // The pictures of both 3D views show what they draw: the floor whole, the
@@ -89,7 +89,7 @@ TEST_F(CentroTest, TheBeamBoxesOfTheWindowDrawByTheirPresence) {
 TEST_F(CentroTest, PicturesOfTheThreeDViews) {
   apri(testsupport::JobBuilder(db()).storeys(3).grid(4, 4).build());
   Centro& c = centro();
-  ASSERT_EQ("200", c.scaleText());
+  ASSERT_EQ("200", c.scala().scaleText());
   const QSize size(1570, 950);
   const QRect area(QPoint(0, 0), size);
   // The first column's front left vertical near its foot, as the prism draws it.
@@ -105,13 +105,13 @@ TEST_F(CentroTest, PicturesOfTheThreeDViews) {
   for (const auto& v : cases) {
     SCOPED_TRACE(v.name);
     c.setScaleText(QString::fromLatin1(v.scale));
-    c.impostaScalaDisegno();
+    c.scala().impostaScalaDisegno();
     c.selectView(v.view);
     const QString path = testsupport::testArtifactPath(v.name);
-    ASSERT_TRUE(c.drawing().exportPng(path, size));
+    ASSERT_TRUE(c.areaDisegno().drawing().exportPng(path, size));
     const QImage image(path);
     ASSERT_EQ(size, image.size());
-    const QPoint piedePixel = c.drawing().pixel(piede, area);
+    const QPoint piedePixel = c.areaDisegno().drawing().pixel(piede, area);
     if (v.foot) {
       EXPECT_EQ(QColor(Qt::black).rgb(), image.pixel(piedePixel));
     } else {
@@ -119,13 +119,14 @@ TEST_F(CentroTest, PicturesOfTheThreeDViews) {
     }
     // The highest point drawn, a little below the end of its line, shows.
     QPointF cima(0, -1e9), sotto;
-    for (const ui::Drawing::Primitive& p : c.drawing().current()) {
+    for (const ui::Drawing::Primitive& p : c.areaDisegno().drawing().current()) {
       const auto& l = std::get<ui::Drawing::Line>(p);
       for (const auto& [a, b] : {std::pair(l.p1, l.p2), std::pair(l.p2, l.p1)}) {
         if (a.y() > cima.y() && a.x() == b.x()) std::tie(cima, sotto) = std::pair(a, b);
       }
     }
-    EXPECT_EQ(QColor(Qt::black).rgb(), image.pixel(c.drawing().pixel(cima + (sotto - cima) * 0.02, area)));
+    EXPECT_EQ(QColor(Qt::black).rgb(),
+              image.pixel(c.areaDisegno().drawing().pixel(cima + (sotto - cima) * 0.02, area)));
   }
 }
 

@@ -1,9 +1,9 @@
 // The floor area and centre-of-mass tool of the structure window: the panel
 // Picture2, the vertices picked on the plan, the computation and the saves.
 
-#include "app/structure/Centro.h"
+#include "app/structure/BaricentroImpalcato.h"
 
-#include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <cmath>
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
@@ -24,9 +25,15 @@
 #include "app/job/Typed.h"
 #include "app/job/Writes.h"
 #include "app/structure/AreaBaricentro.h"
+#include "app/structure/AreaDisegno.h"
+#include "app/structure/Centro.h"
+#include "app/structure/CentroComune.h"
 #include "app/structure/Pianta2D.h"
+#include "app/structure/PopupPianta.h"
 #include "app/ui/Bindings.h"
+#include "app/ui/DrawingSurface.h"
 #include "app/ui/FieldBinding.h"
+#include "app/ui/Overlay.h"
 #include "app/ui/WindowUtils.h"
 
 namespace structure {
@@ -38,11 +45,9 @@ const QString kModoLibero = QStringLiteral("Calc_Area_Libera");
 const QString kCliccaPilastri = QStringLiteral("Cliccare sui pilastri estremi che circuitano l'area dell'impalcato");
 const QString kCliccaPunti = QStringLiteral("Cliccare sui punti interessati della carpenteria in esame");
 
-QString boxText(const db::Value& v) { return QString::fromStdString(db::boxText(v)); }
-
 // The weight box for a stored weight: 2500 when it is none.
 QString pesoMostrato(const db::Value& wiPiano) {
-  return db::isNull(wiPiano) ? QStringLiteral("2500") : boxText(wiPiano);
+  return db::isNull(wiPiano) ? QStringLiteral("2500") : testoCasella(wiPiano);
 }
 
 QPushButton* comando(QWidget* panel, const char* name, const QString& caption, bool bold, int left, int top, int width,
@@ -99,69 +104,69 @@ std::vector<Vertice> vertici(const QListWidget* xs, const QListWidget* ys) {
   std::vector<Vertice> out;
   for (int i = 0; i < xs->count(); ++i) {
     const QListWidgetItem* y = ys->item(i);
-    out.push_back({ui::typedNumber(xs->item(i)->text()).value_or(0),
-                   y != nullptr ? ui::typedNumber(y->text()).value_or(0) : 0});
+    out.push_back(
+        {ui::typedNumber(xs->item(i)->text()).value_or(0), y != nullptr ? ui::typedNumber(y->text()).value_or(0) : 0});
   }
   return out;
 }
 
 }  // namespace
 
-void Centro::buildPannelloBaricentro(QWidget* central) {
-  list2_ = listaNascosta(central, "List2");
-  list3_ = listaNascosta(central, "List3");
+BaricentroImpalcato::BaricentroImpalcato(Centro& centro, context::AppContext& context, QWidget* central)
+    : centro_(centro), context_(context) {
+  verticiX_ = listaNascosta(central, "List2");
+  verticiY_ = listaNascosta(central, "List3");
 
-  picture2_ = new QWidget(central);
-  picture2_->setObjectName("Picture2");
-  picture2_->resize(650, 80);
-  picture2_->setAutoFillBackground(true);
-  QPalette background = picture2_->palette();
+  pannello_ = new QWidget(central);
+  pannello_->setObjectName("Picture2");
+  pannello_->resize(650, 80);
+  pannello_->setAutoFillBackground(true);
+  QPalette background = pannello_->palette();
   background.setColor(QPalette::Window, QColor(192, 255, 255));
-  picture2_->setPalette(background);
-  QFont small = QApplication::font();
-  small.setPointSizeF(7.5);
-  picture2_->setFont(small);
-  picture2_->setMouseTracking(true);
-  picture2_->installEventFilter(this);
+  pannello_->setPalette(background);
+  pannello_->setFont(testoPiccolo());
+  pannello_->setMouseTracking(true);
+  pannello_->installEventFilter(this);
 
-  option1_ = new QRadioButton(QStringLiteral("Pilastri"), picture2_);
-  option1_->setObjectName("Option1");
-  option1_->setGeometry(ui::twipsRect(120, 120, 1455, 255));
-  option1_->setChecked(true);
-  option2_ = new QRadioButton(QStringLiteral("Area Libera"), picture2_);
-  option2_->setObjectName("Option2");
-  option2_->setGeometry(ui::twipsRect(120, 480, 1455, 255));
-  connect(option1_, &QRadioButton::toggled, this, [this](bool on) {
+  sceltaPilastri_ = new QRadioButton(QStringLiteral("Pilastri"), pannello_);
+  sceltaPilastri_->setObjectName("Option1");
+  sceltaPilastri_->setGeometry(ui::twipsRect(120, 120, 1455, 255));
+  sceltaPilastri_->setChecked(true);
+  sceltaLibera_ = new QRadioButton(QStringLiteral("Area Libera"), pannello_);
+  sceltaLibera_->setObjectName("Option2");
+  sceltaLibera_->setGeometry(ui::twipsRect(120, 480, 1455, 255));
+  connect(sceltaPilastri_, &QRadioButton::toggled, this, [this](bool on) {
     if (on) sceltaVerticiPilastri();
   });
-  connect(option2_, &QRadioButton::toggled, this, [this](bool on) {
+  connect(sceltaLibera_, &QRadioButton::toggled, this, [this](bool on) {
     if (on) sceltaVerticiLiberi();
   });
 
-  QPushButton* calcola = comando(picture2_, "Command14", QStringLiteral("Calcola"), true, 1440, 360, 855, 375);
-  label12_ = etichetta(picture2_, "Label12", {}, 2400, 120, 3735, 255);
-  label13_ = etichetta(picture2_, "Label13", {}, 2400, 480, 3735, 255);
+  QPushButton* calcola = comando(pannello_, "Command14", QStringLiteral("Calcola"), true, 1440, 360, 855, 375);
+  testoArea_ = etichetta(pannello_, "Label12", {}, 2400, 120, 3735, 255);
+  testoBaricentro_ = etichetta(pannello_, "Label13", {}, 2400, 480, 3735, 255);
   // Its caption ends before the weight box and widens to the left when the font needs it.
-  QLabel* label14 = etichetta(picture2_, "Label14", QStringLiteral("Peso Sismico del Piano (Wi)"), 2520, 840, 2130, 285);
+  QLabel* label14 =
+      etichetta(pannello_, "Label14", QStringLiteral("Peso Sismico del Piano (Wi)"), 2520, 840, 2130, 285);
   const int largo = std::max(label14->width(), label14->sizeHint().width());
   label14->setGeometry(label14->geometry().right() + 1 - largo, label14->y(), largo, label14->height());
-  text8_ = context::controls::textBox(picture2_, "Text8", 4680, 840, 735, 285);
-  text8_->setText(QStringLiteral("2000"));
-  ui::showTypedAsStored(text8_, "Piano", "WiPiano");
-  etichetta(picture2_, "Label15", QStringLiteral("(kN)"), 5520, 840, 495, 285);
-  etichetta(picture2_, "Label16", QStringLiteral("Pilastri"), 7200, 0, 615, 240);
-  list11_ = new QListWidget(picture2_);
-  list11_->setObjectName("List11");
-  list11_->setGeometry(ui::twipsRect(7200, 240, 615, 840));
-  QPalette yellow = list11_->palette();
+  peso_ = context::controls::textBox(pannello_, "Text8", 4680, 840, 735, 285);
+  peso_->setText(QStringLiteral("2000"));
+  ui::showTypedAsStored(peso_, "Piano", "WiPiano");
+  etichetta(pannello_, "Label15", QStringLiteral("(kN)"), 5520, 840, 495, 285);
+  etichetta(pannello_, "Label16", QStringLiteral("Pilastri"), 7200, 0, 615, 240);
+  numeriPilastri_ = new QListWidget(pannello_);
+  numeriPilastri_->setObjectName("List11");
+  numeriPilastri_->setGeometry(ui::twipsRect(7200, 240, 615, 840));
+  QPalette yellow = numeriPilastri_->palette();
   yellow.setColor(QPalette::Base, QColor(255, 255, 192));
-  list11_->setPalette(yellow);
-  QPushButton* reset = comando(picture2_, "Command15", QStringLiteral("Reset"), false, 6240, 120, 735, 375);
-  QPushButton* chiudi = comando(picture2_, "Command13", QStringLiteral("Chiudi"), false, 6240, 600, 735, 375);
+  numeriPilastri_->setPalette(yellow);
+  QPushButton* reset = comando(pannello_, "Command15", QStringLiteral("Reset"), false, 6240, 120, 735, 375);
+  QPushButton* chiudi = comando(pannello_, "Command13", QStringLiteral("Chiudi"), false, 6240, 600, 735, 375);
   QPushButton* salvaPiano =
-      comandoADueRighe(picture2_, "Command3", QStringLiteral("Salva per Piano  selez."), 8040, 120, 1455, 495);
+      comandoADueRighe(pannello_, "Command3", QStringLiteral("Salva per Piano  selez."), 8040, 120, 1455, 495);
   QPushButton* salvaTutti =
-      comandoADueRighe(picture2_, "Command12", QStringLiteral("Salva per tutti i Piani"), 8040, 600, 1455, 495);
+      comandoADueRighe(pannello_, "Command12", QStringLiteral("Salva per tutti i Piani"), 8040, 600, 1455, 495);
   connect(calcola, &QPushButton::clicked, this, [this] { calcolaAreaBaricentro(); });
   connect(reset, &QPushButton::clicked, this, [this] { azzeraPoligonoImpalcato(); });
   connect(chiudi, &QPushButton::clicked, this, [this] { chiudiPannelloBaricentro(); });
@@ -170,37 +175,44 @@ void Centro::buildPannelloBaricentro(QWidget* central) {
 
   // Hidden below the visible part; their design texts are no numbers.
   auto nascosto = [this](const char* name) {
-    QLineEdit* box = context::controls::textBox(picture2_, name, 120, 1320, 735, 285);
+    QLineEdit* box = context::controls::textBox(pannello_, name, 120, 1320, 735, 285);
     box->setText(QString::fromLatin1(name));
     box->hide();
     return box;
   };
-  text4_ = nascosto("Text4");
-  text5_ = nascosto("Text5");
-  text7_ = nascosto("Text7");
+  area_ = nascosto("Text4");
+  xm_ = nascosto("Text5");
+  ym_ = nascosto("Text7");
 
-  picture2_->hide();
-  picture2_->raise();
-  collocaPannelloBaricentro();
+  pannello_->hide();
+  pannello_->raise();
+  colloca(centro_.areaDisegno().cornice());
+  connect(&centro_.areaDisegno().drawingSurface(), &ui::DrawingSurface::labelPressed, this, [this](int set, int k) {
+    if (set == kEtichettePilastri) aggiungiVerticePilastro(k);
+  });
 }
 
 // Over the top band the panel would hide the storey list, and every storey
 // would cost closing the tool, choosing the storey and opening it again. The
 // drawing area's upper right corner is the part a plan reaches last: plans
 // grow from the world's origin in the lower left.
-void Centro::collocaPannelloBaricentro() {
-  const QRect area = picture5_->geometry();
-  picture2_->move(area.right() + 1 - picture2_->width(), area.top());
+void BaricentroImpalcato::colloca(QRect area) { pannello_->move(area.right() + 1 - pannello_->width(), area.top()); }
+
+bool BaricentroImpalcato::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pannello_ && event->type() == QEvent::MouseMove) centro_.setCursor(Qt::ArrowCursor);
+  return false;
 }
 
-void Centro::avviaCalcoloBaricentro() {
-  const std::optional<int> f = selectedFloor();
+std::int64_t BaricentroImpalcato::job() const { return context_.openJobId(); }
+
+void BaricentroImpalcato::avviaCalcoloBaricentro() {
+  const std::optional<int> f = centro_.selectedFloor();
   if (!f) return;
   // A job that is gone is told once, and no tool starts on its storey.
   if (editors::jobGoneTold(context_.database(), context_.dialogs(), job())) return;
   QString peso = pesoMostrato({});
   bool tenuto = false;
-  const bool letto = step([&] {
+  const bool letto = passo(context_.dialogs(), [&] {
     editors::FrmPiano& piano = context_.windows().get<editors::FrmPiano>();
     // A value refused in the floor window keeps it on its storey: the tool does not start on another's weight.
     tenuto = !piano.lasciaPiano();
@@ -214,10 +226,10 @@ void Centro::avviaCalcoloBaricentro() {
     if (piani.hasCurrent()) pesoLetto_ = job::StoreyWeight{piani.key(), *f, piani.value("WiPiano")};
   });
   if (!letto || tenuto) return;  // told: the tool does not start without the storey's weight
-  pulisciDisegno();
-  selectView(0);
-  text8_->setText(peso);
-  picture2_->show();
+  centro_.pulisciDisegno();
+  centro_.selectView(0);
+  peso_->setText(peso);
+  pannello_->show();
   svuotaListe();
   context_.dialogs().info(QStringLiteral(
       "Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti interessati della carpenteria "
@@ -225,122 +237,125 @@ void Centro::avviaCalcoloBaricentro() {
   context_.setModoClick(kModoPilastro);
 }
 
-void Centro::sceltaVerticiPilastri() {
+void BaricentroImpalcato::sceltaVerticiPilastri() {
   context_.setModoClick(kModoPilastro);
-  setPilastri(true);
+  centro_.areaDisegno().setPilastri(true);
   context_.dialogs().info(kCliccaPilastri);
-  list11_->show();
-  label6_->show();
+  numeriPilastri_->show();
+  centro_.setAltezzaPianoVisibile(true);
 }
 
-void Centro::sceltaVerticiLiberi() {
-  setPilastri(false);
+void BaricentroImpalcato::sceltaVerticiLiberi() {
+  centro_.areaDisegno().setPilastri(false);
   context_.setModoClick(kModoLibero);
   context_.dialogs().info(kCliccaPunti);
-  list11_->hide();
-  label6_->hide();
+  numeriPilastri_->hide();
+  centro_.setAltezzaPianoVisibile(false);
 }
 
-void Centro::riprendiModoArea() {
-  if (picture2_->isHidden() || selectedView() != 0) return;
-  context_.setModoClick(option2_->isChecked() ? kModoLibero : kModoPilastro);
+void BaricentroImpalcato::riprendiModoArea() {
+  if (pannello_->isHidden() || centro_.selectedView() != 0) return;
+  context_.setModoClick(sceltaLibera_->isChecked() ? kModoLibero : kModoPilastro);
 }
 
-void Centro::aggiungiVerticePilastro(int k) {
-  const ui::Overlay::Label* found = overlay().label(kEtichettePilastri, k);
+void BaricentroImpalcato::aggiungiVerticePilastro(int k) {
+  const ui::Overlay::Label* found = centro_.areaDisegno().overlay().label(kEtichettePilastri, k);
   if (found == nullptr) return;
   const std::int64_t id = found->tag;
   const QString numero = found->caption;
-  step([&] { context_.windows().get<editors::FrmPil>().cursorePilastri().findFirst("ID", id); });
+  passo(context_.dialogs(), [&] { context_.windows().get<editors::FrmPil>().cursorePilastri().findFirst("ID", id); });
   if (context_.modoClick() != kModoPilastro) return;
-  step([&] {
+  passo(context_.dialogs(), [&] {
     const std::optional<job::Pilastro> c = job::readColumn(context_.database(), id);
     if (!c || !c->BarX || !c->BarY) return;
-    list2_->addItem(boxText(job::valueOf(c->BarX)));
-    list3_->addItem(boxText(job::valueOf(c->BarY)));
-    list11_->addItem(numero);
+    verticiX_->addItem(testoCasella(job::valueOf(c->BarX)));
+    verticiY_->addItem(testoCasella(job::valueOf(c->BarY)));
+    numeriPilastri_->addItem(numero);
   });
 }
 
-void Centro::aggiungiVerticeLibero(QPointF world) {
+void BaricentroImpalcato::aggiungiVerticeLibero(QPointF world) {
+  AreaDisegno& disegno = centro_.areaDisegno();
   const ui::Pen rossa{QColor(255, 0, 0)};
-  pen_ = rossa;
-  list2_->addItem(boxText(world.x()));
-  list3_->addItem(boxText(world.y()));
-  drawing().line({world.x() - 0.5, world.y()}, {world.x() + 0.5, world.y()}, pen_);
-  drawing().line({world.x(), world.y() - 0.5}, {world.x(), world.y() + 0.5}, pen_);
-  pen_.colour = ui::Colour::windowText();
+  verticiX_->addItem(testoCasella(world.x()));
+  verticiY_->addItem(testoCasella(world.y()));
+  disegno.drawing().line({world.x() - 0.5, world.y()}, {world.x() + 0.5, world.y()}, rossa);
+  disegno.drawing().line({world.x(), world.y() - 0.5}, {world.x(), world.y() + 0.5}, rossa);
+  // The cross in red, then the pen back in the window's text colour.
+  disegno.setPenna(ui::Pen{ui::Colour::windowText()});
 }
 
-void Centro::calcolaAreaBaricentro() {
-  const std::vector<Vertice> v = vertici(list2_, list3_);
+void BaricentroImpalcato::calcolaAreaBaricentro() {
+  const std::vector<Vertice> v = vertici(verticiX_, verticiY_);
   const AreaBaricentro r = structure::calcolaAreaBaricentro(v);
-  pen_ = ui::Pen{QColor(0, 0, 255), ui::LineStyle::Dot};
-  drawing().drop();
+  AreaDisegno& disegno = centro_.areaDisegno();
+  ui::Drawing& d = disegno.drawing();
+  const ui::Pen contorno{QColor(0, 0, 255), ui::LineStyle::Dot};
+  d.drop();
   if (!v.empty()) {
     QPointF from(v.back().x, v.back().y);
     for (const Vertice& p : v) {
-      drawing().line(from, {p.x, p.y}, pen_);
+      d.line(from, {p.x, p.y}, contorno);
       from = {p.x, p.y};
     }
   }
-  pen_ = ui::Pen{};
+  disegno.setPenna(ui::Pen{});
   if (r.valido) {
-    drawing().line({r.xc - 0.5, r.yc}, {r.xc + 0.5, r.yc}, pen_);
-    drawing().line({r.xc, r.yc - 0.5}, {r.xc, r.yc + 0.5}, pen_);
+    d.line({r.xc - 0.5, r.yc}, {r.xc + 0.5, r.yc}, disegno.penna());
+    d.line({r.xc, r.yc - 0.5}, {r.xc, r.yc + 0.5}, disegno.penna());
   }
-  label12_->setText(testoArea(r));
-  label13_->setText(testoBaricentro(r));
-  for (QLabel* l : {label12_, label13_}) adattaTesto(l, picture2_->font());
-  text4_->setText(boxText(std::fabs(r.area)));
-  text5_->setText(r.valido ? boxText(r.xc) : QString());
-  text7_->setText(r.valido ? boxText(r.yc) : QString());
+  testoArea_->setText(testoArea(r));
+  testoBaricentro_->setText(testoBaricentro(r));
+  for (QLabel* l : {testoArea_, testoBaricentro_}) adattaTesto(l, pannello_->font());
+  area_->setText(testoCasella(std::fabs(r.area)));
+  xm_->setText(r.valido ? testoCasella(r.xc) : QString());
+  ym_->setText(r.valido ? testoCasella(r.yc) : QString());
   risultatoValido_ = r.valido;
   svuotaListe();
 }
 
-void Centro::azzeraPoligonoImpalcato() {
+void BaricentroImpalcato::azzeraPoligonoImpalcato() {
   svuotaRisultati();
   context_.dialogs().info(kCliccaPilastri);
 }
 
-void Centro::azzeraStrumentoArea() {
+void BaricentroImpalcato::azzeraStrumentoArea() {
   svuotaRisultati();
   pesoLetto_.reset();
-  picture2_->hide();
-  setInfoVisible(false);
+  pannello_->hide();
+  centro_.popup().setInfoVisible(false);
 }
 
-void Centro::svuotaRisultati() {
-  label12_->clear();
-  label13_->clear();
+void BaricentroImpalcato::svuotaRisultati() {
+  testoArea_->clear();
+  testoBaricentro_->clear();
   svuotaListe();
-  for (QLineEdit* box : {text4_, text5_, text7_}) box->setText(QStringLiteral("0"));
+  for (QLineEdit* box : {area_, xm_, ym_}) box->setText(QStringLiteral("0"));
   risultatoValido_ = false;
 }
 
-void Centro::chiudiPannelloBaricentro() {
-  picture2_->hide();
+void BaricentroImpalcato::chiudiPannelloBaricentro() {
+  pannello_->hide();
   // What the tool drew (outline, crosses, popups) goes, and so does its click mode.
-  disegnaVistaSelezionata();
+  centro_.disegnaVistaSelezionata();
 }
 
-void Centro::svuotaListe() {
-  list2_->clear();
-  list3_->clear();
-  list11_->clear();
+void BaricentroImpalcato::svuotaListe() {
+  verticiX_->clear();
+  verticiY_->clear();
+  numeriPilastri_->clear();
 }
 
-bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
+bool BaricentroImpalcato::scriviValoriPiano(std::optional<std::int64_t> piano) {
   // The weight is typed: stored as typed (an empty box as a missing weight), or refused in its box.
-  const db::Result<db::Value> pesoDigitato = job::readTyped("Piano", "WiPiano", text8_->text().toStdString());
+  const db::Result<db::Value> pesoDigitato = job::readTyped("Piano", "WiPiano", peso_->text().toStdString());
   if (!pesoDigitato.isOk()) {
     ui::reportStatus(context_.dialogs(), pesoDigitato.status, QStringLiteral("Peso Sismico del Piano (Wi)"));
-    text8_->setFocus();
+    peso_->setFocus();
     return false;
   }
-  text8_->setText(boxText(pesoDigitato.value));
-  const ValoriPiano v = valoriDaSalvare(text4_->text(), text5_->text(), text7_->text());
+  peso_->setText(testoCasella(pesoDigitato.value));
+  const ValoriPiano v = valoriDaSalvare(area_->text(), xm_->text(), ym_->text());
   const job::Number peso = db::asDouble(pesoDigitato.value);
   // The weight goes to every storey, and to a storey other than the one the
   // tool read it on; there, only when the box changed it (another window's
@@ -365,39 +380,39 @@ bool Centro::scriviValoriPiano(std::optional<std::int64_t> piano) {
   };
   const bool scritto = context_.windows().isLoaded<editors::FrmPiano>()
                            ? context_.windows().get<editors::FrmPiano>().salvaPiano(scrivi)
-                           : step(scrivi);
+                           : passo(context_.dialogs(), scrivi);
   if (!scritto) return false;
   pesoLetto_ = letto;
   if (scriviPeso && pesoLetto_ && (!piano || *piano == pesoLetto_->NumPiano)) pesoLetto_->WiPiano = job::valueOf(peso);
   return true;
 }
 
-void Centro::rileggiPeso() {
+void BaricentroImpalcato::rileggiPeso() {
   if (!pesoLetto_) return;
   // The box still shows the weight read: it follows the one stored now.
   const db::Value ora = pesoOra(pesoLetto_->NumPiano);
-  if (text8_->text() == pesoMostrato(pesoLetto_->WiPiano)) text8_->setText(pesoMostrato(ora));
-  if (text8_->text() == pesoMostrato(ora)) pesoLetto_->WiPiano = ora;
+  if (peso_->text() == pesoMostrato(pesoLetto_->WiPiano)) peso_->setText(pesoMostrato(ora));
+  if (peso_->text() == pesoMostrato(ora)) pesoLetto_->WiPiano = ora;
 }
 
-db::Value Centro::pesoOra(std::int64_t piano) const {
+db::Value BaricentroImpalcato::pesoOra(std::int64_t piano) const {
   const std::optional<job::Piano> ora = job::readStorey(context_.database(), job(), piano);
   return ora ? job::valueOf(ora->WiPiano) : db::Value{};
 }
 
-void Centro::salvaBaricentroPiano() {
+void BaricentroImpalcato::salvaBaricentroPiano() {
   if (!risultatoValido_ &&
       !context_.dialogs().askYesNo(
           QStringLiteral("Area e baricentro non validi: salvare comunque valori nulli per il Piano selezionato ?"))) {
     return;
   }
-  const std::optional<int> f = selectedFloor();
+  const std::optional<int> f = centro_.selectedFloor();
   if (f && !scriviValoriPiano(std::int64_t(*f))) return;
   context_.windows().unload<editors::FrmPiano>();
   svuotaListe();
 }
 
-void Centro::salvaBaricentroTuttiPiani() {
+void BaricentroImpalcato::salvaBaricentroTuttiPiani() {
   const QString domanda =
       risultatoValido_
           ? QStringLiteral("Salvare i valori calcolati per tutti i Piani ? ")

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "app/db/Status.h"
+#include "app/structure/Vista3D.h"
+#include "app/ui/Drawing.h"
+#include "app/ui/Overlay.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QWidget;
+
+namespace context {
+class AppContext;
+}
+namespace ui {
+class DrawingSurface;
+class PacedProgress;
+}  // namespace ui
+
+namespace structure {
+
+class Centro;
+
+// The drawing area of the structure window, Picture1 in its frame Picture5,
+// and its drawing state: the world window a scale gives it with its
+// read-outs (LarghezzaVista, SSPanel8, SSPanel23) and the side of the label
+// templates, the pen in force and the text size, the layer boxes "Aste
+// Assenti", "Pilastri" and "Travi". It draws the views of the selected storey
+// (the 2D plan, the 3D floor and building views) with ProgressBar1, frames
+// what it drew, draws the reference grid, and clears itself.
+class AreaDisegno : public QObject {
+  Q_OBJECT
+
+ public:
+  AreaDisegno(Centro& centro, context::AppContext& context, QWidget* central);
+
+  ui::DrawingSurface& drawingSurface() const { return *superficie_; }
+  ui::Drawing& drawing();
+  ui::Overlay& overlay();
+  const ui::Overlay& overlay() const;
+  // Picture5 and Picture1 fill the client area below the rows, never smaller
+  // than their design size; the client area's least size follows from it.
+  void colloca(QSize client);
+  QRect cornice() const;
+
+  // ---- world window ----
+  // SubScala's steps once the scale is read: the drawing emptied, the world
+  // window W = s / 6.06 wide with y upward from 0, its read-outs, the label side.
+  void applicaScala(double scale);
+  // LarghezzaVista (Text22): the world width as text.
+  QString larghezzaVista() const;
+  QLineEdit* casellaLarghezza() const { return larghezzaVista_; }
+  // Side of the label templates EtichettePilastri(0) and EtichetteTravi(0).
+  double templateSide() const { return templateSide_; }
+  // The world window moved, its size kept, so that the view just drawn lies
+  // in it with a margin (ui::angoloInquadrato).
+  void inquadra();
+  void disegnaGriglia();
+
+  // ---- views ----
+  // Every label of the plan (the beam labels of the earlier layout too), the
+  // drawing, the markers, the popups and the pointer's label and lines gone.
+  void pulisci();
+  void disegnaPianta2D();
+  // The 3D views; neither clears the drawing. A failed store of the derived
+  // fields is reported once; the drawing stays.
+  void disegnaPiano3D();
+  void disegnaStruttura3D();
+  // One beam box in its presence style with the pen in force, then solid
+  // window text: "X-X" from finished drawing points, "Y-Y" from (BarX - e,
+  // BarY + e) of its ends and the heights of its end columns.
+  void rettangolo3DX(double x1, double y1, double x2, double y2, double b, double d1, double d2,
+                     const QString& presente);
+  void rettangolo3DY(double x1, double y1, double x2, double y2, double b, double d1, double d2,
+                     const QString& presente, double altPil1, double altPil2);
+
+  // ---- the plan's labels ----
+  // Indices of the plan's column labels and beam markers, ascending.
+  std::vector<int> etichettePilastri() const;
+  std::vector<int> etichetteTravi() const;
+  // EtichettePilastri(index); index 0 is the template.
+  QSizeF columnLabelSize(int index) const;
+  void moveColumnLabel(int index, double left, double top);
+
+  // ---- layer boxes; a setter runs the box's click when the value changes ----
+  bool asteAssenti() const;
+  bool pilastri() const;
+  bool travi() const;
+  void setAsteAssenti(bool ticked);
+  void setPilastri(bool ticked);
+  void setTravi(bool ticked);
+
+  // ---- the pen in force on the drawing and the text size of its prints ----
+  const ui::Pen& penna() const { return penna_; }
+  void setPenna(const ui::Pen& pen) { penna_ = pen; }
+  double dimensioneTesto() const { return dimensioneTesto_; }
+
+ private:
+  void impostaStrato(QCheckBox* box, bool ticked);
+  // Runs a 3D view with the busy pointer and ProgressBar1; reports a failed store.
+  void vista3D(const std::function<db::Status(const Avanzamento&)>& view);
+  // Runs a drawing with ProgressBar1 shown from 0 and the surface painted once,
+  // at the end; the bar shows its final state, then hides.
+  void conAvanzamento(const std::function<void(ui::PacedProgress&)>& draw);
+
+  Centro& centro_;
+  context::AppContext& context_;
+  QCheckBox* asteAssenti_ = nullptr;          // Check1
+  QCheckBox* travi_ = nullptr;                // Check4
+  QCheckBox* pilastri_ = nullptr;             // Check2
+  QLabel* areaLavoro_ = nullptr;              // SSPanel8: the world's size
+  QLabel* scalaMostrata_ = nullptr;           // SSPanel23: "Scala 1/" and the scale drawn
+  QProgressBar* avanzamento_ = nullptr;       // ProgressBar1
+  QWidget* cornice_ = nullptr;                // Picture5
+  ui::DrawingSurface* superficie_ = nullptr;  // Picture1
+  QLineEdit* larghezzaVista_ = nullptr;       // Text22
+  ui::Pen penna_;
+  double dimensioneTesto_ = 8.25;
+  double templateSide_ = 0.4;
+};
+
+}  // namespace structure

@@ -1,0 +1,170 @@
+#include "app/structure/ComandiCentro.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <vector>
+
+#include "app/context/AppContext.h"
+#include "app/context/Views.h"
+#include "app/db/Database.h"
+#include "app/db/RecordSet.h"
+#include "app/editors/CoordPil.h"
+#include "app/editors/EditorWrites.h"
+#include "app/editors/FrmPiano.h"
+#include "app/editors/FrmPil.h"
+#include "app/editors/SelPil.h"
+#include "app/editors/SezTipo.h"
+#include "app/editors/frmTrave.h"
+#include "app/job/Sources.h"
+#include "app/job/Writes.h"
+#include "app/structure/AreaDisegno.h"
+#include "app/structure/BaricentroImpalcato.h"
+#include "app/structure/Centro.h"
+#include "app/structure/CentroComune.h"
+#include "app/ui/Bindings.h"
+#include "app/ui/WindowUtils.h"
+
+namespace structure {
+
+ComandiCentro::ComandiCentro(Centro& centro, context::AppContext& context) : centro_(centro), context_(context) {}
+
+std::int64_t ComandiCentro::job() const { return context_.openJobId(); }
+
+bool ComandiCentro::step(const std::function<void()>& work) const { return passo(context_.dialogs(), work); }
+
+void ComandiCentro::costruisciMenu() {
+  struct Item {
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+    void (ComandiCentro::*run)();
+  };
+  struct Menu {
+    const char* name;
+    const char* title;
+    std::vector<Item> items;
+  };
+  const Menu menus[] = {
+      {"MnuFile",
+       "&File",
+       {{"MnuGestCantieri", "Gestione cantieri", {}, &ComandiCentro::apriGestioneCantieri},
+        {"MnuRisult", "Verifica e risultati", QKeySequence(Qt::Key_F6), &ComandiCentro::apriVerificaRisultati},
+        {"MnuChiudi", "Chiudi", QKeySequence(Qt::Key_F1), &ComandiCentro::chiudi}}},
+      {"MnuComponenti",
+       "&Componenti",
+       {{"mnuSezioniTipo", "Sezioni Tipo", {}, &ComandiCentro::apriSezioniTipo},
+        {"MnuPiani", "Piani", QKeySequence(Qt::Key_F2), &ComandiCentro::apriPiani},
+        {"MnuPilastri", "Pilastri", QKeySequence(Qt::Key_F3), &ComandiCentro::apriPilastriPiano},
+        {"MnuTelai", "Telai", QKeySequence(Qt::Key_F4), &ComandiCentro::apriTelai},
+        {"MnuTravi", "Travi", QKeySequence(Qt::Key_F5), &ComandiCentro::apriTraviPiano}}},
+      {"MnuUtil",
+       "&Utility",
+       {{"MnuCalcBaricImpalc", "Calcola Area e Baricentro impalcato", {}, &ComandiCentro::avviaCalcoloBaricentro},
+        {"mnuModifCoordPil", "Modifica Coordinate Pilastri", {}, &ComandiCentro::avviaModificaCoordPilastri},
+        {"mnuCacellaPilastri", "Cancella Pilastri", {}, &ComandiCentro::avviaCancellaPilastri},
+        {"mnuAggiornaTravi_pil", "Aggiornamento Travi- Pilastri", {}, &ComandiCentro::aggiornaNomiTravi}}},
+  };
+  QMenuBar* barra = centro_.menuBar();
+  ui::lasciaRaggiungibile(*barra);
+  for (const Menu& m : menus) {
+    QMenu* menu = barra->addMenu(QString::fromUtf8(m.title));
+    menu->setObjectName(m.name);
+    for (const Item& item : m.items) {
+      QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+      action->setObjectName(item.name);
+      action->setShortcut(item.key);
+      connect(action, &QAction::triggered, this, [this, run = item.run] { (this->*run)(); });
+    }
+  }
+}
+
+void ComandiCentro::apriPiani() {
+  const int piano = centro_.listaPiani()->currentRow() + 1;
+  step([&] { context_.windows().get<editors::FrmPiano>().showForStorey(job(), piano); });
+}
+
+void ComandiCentro::apriPilastriPiano() {
+  apriEditorePiano([this]() -> editors::MemberEditor& { return context_.windows().get<editors::FrmPil>(); });
+}
+
+void ComandiCentro::apriTraviPiano() {
+  apriEditorePiano([this]() -> editors::MemberEditor& { return context_.windows().get<editors::frmTrave>(); });
+}
+
+void ComandiCentro::apriEditorePiano(const std::function<editors::MemberEditor&()>& editor) {
+  const ui::BusyCursor busy;
+  const std::optional<int> f = centro_.selectedFloor();
+  if (!f) return;
+  editors::MemberEditor& window = editor();
+  bool letti = false;
+  step([&] { letti = window.bindStorey(job(), *f); });
+  if (letti) ui::showInFront(window);
+}
+
+void ComandiCentro::apriTelai() {
+  const ui::BusyCursor busy;
+  if (editors::jobGoneTold(context_.database(), context_.dialogs(), job())) return;
+  context::FramesView& telai = context_.view<context::FramesView>();
+  const bool letti = step([&] {
+    telai.cursoreTelai().setRecordSource(job::framesOf(job()));
+    db::throwIfFailed(telai.cursoreTelai().refresh());
+  });
+  if (!letti) return;  // told: the frames window is not shown
+  // The view drawn again (ModoClick ends), not left blank: the frames window
+  // points its beams out on the plan.
+  centro_.disegnaVistaSelezionata();
+  step([&] { telai.repos(); });
+  step([&] { telai.disegnaTelaio(); });
+  telai.showWindow();
+}
+
+void ComandiCentro::apriSezioniTipo() { context_.windows().get<editors::SezTipo>().open(); }
+
+void ComandiCentro::apriVerificaRisultati() {
+  const ui::BusyCursor busy;
+  // The choice of the view draws the plan.
+  if (centro_.selectedView() > 0) centro_.selectView(0);
+  context::EngineView& quenzar = context_.view<context::EngineView>();
+  if (quenzar.preVerifica()) quenzar.showWindow();
+}
+
+void ComandiCentro::apriGestioneCantieri() {
+  const ui::BusyCursor busy;
+  centro_.lasciaDisegnoVuoto();
+  context_.view<context::JobListView>().showInFront();
+}
+
+void ComandiCentro::avviaCancellaPilastri() {
+  centro_.areaDisegno().setPilastri(true);
+  context_.setModoClick(QStringLiteral("SelPil"));
+  context_.dialogs().info(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
+  ui::showInFront(context_.windows().get<editors::SelPil>());
+}
+
+void ComandiCentro::avviaModificaCoordPilastri() {
+  centro_.areaDisegno().setPilastri(true);
+  if (centro_.listaPiani()->currentRow() != 0) centro_.selectFloor(0);
+  step([this] { context_.windows().get<editors::CoordPil>().start(); });
+  context_.dialogs().info(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
+}
+
+void ComandiCentro::aggiornaNomiTravi() {
+  const ui::BusyCursor busy;
+  // Closed first: what was typed in it is stored, and no cursor keeps the old names.
+  context_.windows().unload<editors::frmTrave>();
+  if (!context_.openJob()) return;
+  try {
+    job::renameBeams(context_.database(), job());
+  } catch (const db::Error& e) {
+    ui::reportFailure(context_.dialogs(), e);
+  }
+}
+
+void ComandiCentro::avviaCalcoloBaricentro() { centro_.baricentro().avviaCalcoloBaricentro(); }
+
+void ComandiCentro::chiudi() { context_.windows().unload<Centro>(); }
+
+}  // namespace structure

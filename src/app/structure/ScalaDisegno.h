@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "app/db/Value.h"
+
+class QComboBox;
+class QWidget;
+
+namespace context {
+class AppContext;
+}
+
+namespace structure {
+
+class Centro;
+
+// The drawing scale of the structure window: the scale box ScalaDisegno
+// (Combo3) under its heading, the scale stored on the open job, and the
+// world window the box's scale gives the drawing area (SubScala).
+class ScalaDisegno : public QObject {
+  Q_OBJECT
+
+ public:
+  ScalaDisegno(Centro& centro, context::AppContext& context, QWidget* central);
+
+  QComboBox* casella() const { return casella_; }
+  QString scaleText() const;
+  void setScaleText(const QString& text);
+  // The world window of the box's scale; a text that is no scale shows and
+  // gives 200.
+  void subScala();
+  // A scale picked from the box: stored on the open job over the one read,
+  // then subScala() and the 2D plan, whatever the view. A text that is no
+  // scale is refused, saying why, and changes nothing.
+  void impostaScalaDisegno();
+  // Another job opened: the scale read is the one it opens with.
+  void dimenticaScalaLetta() { scalaLetta_.reset(); }
+
+ private:
+  // After a refused save: the scale stored now is the one a next pick goes over.
+  void rileggiScala();
+
+  Centro& centro_;
+  context::AppContext& context_;
+  QComboBox* casella_ = nullptr;
+  // The job's scale as read: the one the job opened with, then the one this
+  // window stored, or the one stored when its save was refused.
+  std::optional<db::Value> scalaLetta_;
+};
+
+}  // namespace structure
