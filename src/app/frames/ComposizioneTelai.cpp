@@ -582,11 +582,20 @@ std::string testoSulVuoto(std::int64_t piano, std::int64_t c) {
 
 namespace {
 
-// What a frame holds of a member: the frame, and the member's engine section number.
+// What a frame holds of a member: the frame (its place among the frames
+// from 1; 0 for none), and the member's engine section number. Eight bytes:
+// a large job's table of them by storey and column is read out of order, the
+// frames along Y crossing it, and stays small enough to be read fast.
 struct Tenuto {
-  const MeshTelaio* telaio = nullptr;
+  std::uint32_t telaio = 0;
   int sezione = 0;
 };
+
+Tenuto tenuto(const std::vector<MeshTelaio>& telai, const MeshTelaio& m, int sezione) {
+  return {std::uint32_t(&m - telai.data()) + 1, sezione};
+}
+
+std::string nomeDi(const std::vector<MeshTelaio>& telai, const Tenuto& t) { return telai[t.telaio - 1].nome(); }
 
 std::string testoSezione(const CatalogoSezioni& catalogo, int numero) {
   return std::to_string(catalogo.sezioni()[std::size_t(numero - 1)].sez);
@@ -633,11 +642,11 @@ void verificaPilastri(const DatiCantiere& dati, const std::vector<MeshTelaio>& t
         if (m.ritti[j] == 0 || !dati.catalogo.reale(l->pilastri[j])) continue;
         const int k = dati.posto(m.ritti[j]);
         for (std::int64_t piano = sotto + 1; piano <= l->piano; ++piano) {
-          const Tenuto nuovo{&m, l->pilastri[j]};
+          const Tenuto nuovo = tenuto(telai, m, l->pilastri[j]);
           const Tenuto* prima = nullptr;
           if (k >= 0 && piano <= n) {
             Tenuto& t = tenuti[a][at(piano, std::size_t(k))];
-            if (t.telaio == nullptr) {
+            if (t.telaio == 0) {
               t = nuovo;
               continue;
             }
@@ -648,14 +657,14 @@ void verificaPilastri(const DatiCantiere& dati, const std::vector<MeshTelaio>& t
             prima = &it->second;
           }
           throw RifiutoDati(testo(piano, m.ritti[j]) + " è in due telai in direzione " + m.direzione + ": il " +
-                            prima->telaio->nome() + " e il " + m.nome() + ".");
+                            nomeDi(telai, *prima) + " e il " + m.nome() + ".");
         }
       }
     }
   }
   // The first held wrong by (axis, storey, number); every one aside is held where the job has none.
   auto nonCe = [&](std::int64_t piano, std::int64_t c, const Tenuto& t) {
-    return RifiutoDati(testo(piano, c) + " è nel " + t.telaio->nome() + ", ma nel cantiere non c'è.");
+    return RifiutoDati(testo(piano, c) + " è nel " + nomeDi(telai, t) + ", ma nel cantiere non c'è.");
   };
   auto primaAltrove = [&](const Chiave& chiave) {
     if (altrove.empty() || !(altrove.begin()->first < chiave)) return;
@@ -667,13 +676,13 @@ void verificaPilastri(const DatiCantiere& dati, const std::vector<MeshTelaio>& t
     for (std::int64_t piano = 1; piano <= n; ++piano) {
       for (std::size_t k = 0; k < dati.posti(); ++k) {
         const Tenuto& t = tenuti[a][at(piano, k)];
-        if (t.telaio == nullptr) continue;
+        if (t.telaio == 0) continue;
         const std::int64_t c = dati.numero(k);
         primaAltrove({a, piano, c});
         if (!dati.reale(piano, k)) throw nonCe(piano, c, t);
-        const int atteso = sezionePilastro(dati, k, piano, a, [&] { return t.telaio->nome(); }, senzaRuotata);
+        const int atteso = sezionePilastro(dati, k, piano, a, [&] { return nomeDi(telai, t); }, senzaRuotata);
         if (t.sezione == atteso) continue;
-        throw RifiutoDati(testo(piano, c) + " è nel " + t.telaio->nome() + " con la sezione " +
+        throw RifiutoDati(testo(piano, c) + " è nel " + nomeDi(telai, t) + " con la sezione " +
                           testoSezione(dati.catalogo, t.sezione) + " invece della sezione " +
                           testoSezione(dati.catalogo, atteso) + ".");
       }
@@ -685,7 +694,7 @@ void verificaPilastri(const DatiCantiere& dati, const std::vector<MeshTelaio>& t
     for (std::size_t k = 0; k < dati.posti(); ++k) {
       if (!dati.reale(piano, k)) continue;
       for (std::size_t a = 0; a < 2; ++a) {
-        if (tenuti[a][at(piano, k)].telaio != nullptr) continue;
+        if (tenuti[a][at(piano, k)].telaio != 0) continue;
         throw RifiutoDati(testo(piano, dati.numero(k)) + " non è in alcun telaio in direzione " +
                           (a == 0 ? "X" : "Y") + ".");
       }
@@ -728,11 +737,11 @@ void verificaTravi(const DatiCantiere& dati, const std::vector<MeshTelaio>& tela
     for (const LivelloTelaio& l : m.livelli) {
       for (std::size_t k = 0; k < l.travi.size(); ++k) {
         if (!dati.catalogo.reale(l.travi[k])) continue;
-        const Tenuto nuovo{&m, l.travi[k]};
+        const Tenuto nuovo = tenuto(telai, m, l.travi[k]);
         const Tenuto* prima = nullptr;
         if (const job::Trave* t = riga(l.piano, m.ritti[k], m.ritti[k + 1])) {
           Tenuto& tenuta = tenute[std::size_t(t - righe.data())];
-          if (tenuta.telaio == nullptr) {
+          if (tenuta.telaio == 0) {
             tenuta = nuovo;
             continue;
           }
@@ -743,7 +752,7 @@ void verificaTravi(const DatiCantiere& dati, const std::vector<MeshTelaio>& tela
           if (inserita) continue;
           prima = &it->second;
         }
-        throw RifiutoDati(nome(l.piano, m.ritti[k], m.ritti[k + 1]) + " è in due telai: il " + prima->telaio->nome() +
+        throw RifiutoDati(nome(l.piano, m.ritti[k], m.ritti[k + 1]) + " è in due telai: il " + nomeDi(telai, *prima) +
                           " e il " + m.nome() + ".");
       }
     }
@@ -752,17 +761,18 @@ void verificaTravi(const DatiCantiere& dati, const std::vector<MeshTelaio>& tela
   if (!altrove.empty()) {
     const auto& [chiave, tenuta] = *altrove.begin();
     const auto& [piano, a, b] = chiave;
-    primo.offri(chiave, [&] { return nome(piano, a, b) + " è nel " + tenuta.telaio->nome() + ", ma nel cantiere non c'è."; });
+    primo.offri(chiave,
+                [&] { return nome(piano, a, b) + " è nel " + nomeDi(telai, tenuta) + ", ma nel cantiere non c'è."; });
   }
   for (std::size_t i = 0; i < righe.size(); ++i) {
     const Tenuto& tenuta = tenute[i];
-    if (tenuta.telaio == nullptr) continue;
+    if (tenuta.telaio == 0) continue;
     const job::Trave& t = righe[i];
     const std::optional<int> atteso = sezioneTrave(dati.catalogo, &t);
     if (atteso == tenuta.sezione) continue;
     const auto [a, b] = std::minmax(*t.NumPil1, *t.NumPil2);
     primo.offri({t.Piano, a, b}, [&] {
-      const std::string dove = testo(t.Piano, *t.NumPil1, *t.NumPil2) + " è nel " + tenuta.telaio->nome();
+      const std::string dove = testo(t.Piano, *t.NumPil1, *t.NumPil2) + " è nel " + nomeDi(telai, tenuta);
       if (!atteso) return dove + ", ma nel cantiere non c'è.";
       return dove + " con la sezione " + testoSezione(dati.catalogo, tenuta.sezione) + " invece della sezione " +
              testoSezione(dati.catalogo, *atteso) + ".";
@@ -772,7 +782,7 @@ void verificaTravi(const DatiCantiere& dati, const std::vector<MeshTelaio>& tela
   for (std::size_t i = 0; i < righe.size(); ++i) {
     const job::Trave& t = righe[i];
     if (!t.NumPil1 || !t.NumPil2 || t.Piano < 1 || t.Piano > std::int64_t(dati.quote.size()) ||
-        !sezioneTrave(dati.catalogo, &t) || tenute[i].telaio != nullptr) {
+        !sezioneTrave(dati.catalogo, &t) || tenute[i].telaio != 0) {
       continue;
     }
     throw RifiutoDati(testo(t.Piano, *t.NumPil1, *t.NumPil2) + " non è in alcun telaio.");
