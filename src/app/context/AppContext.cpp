@@ -63,6 +63,7 @@ void AppContext::loadCoefficients() {
   try {
     coefficients_ = job::readCoefficients(database_, openJob_->id);
   } catch (const db::Error& e) {
+    coefficients_.reset();
     ui::reportFailure(dialogs_, e);
   }
 }

@@ -103,12 +103,14 @@ class AppContext {
   // and reads the new one's rows, or is unloaded (ui::RegisteredWindow::JobBinding).
   bool setOpenJob(std::optional<OpenJob> job);
 
-  // The seismic coefficients of the open job as stored with it (6, 1, 1, 1, 1
-  // with no job open); the floor window stores what is typed there, then
-  // loads them again.
-  const job::Coefficients& coefficients() const { return coefficients_; }
-  // The open job's coefficients read again; a failed read is told, and
-  // leaves 6, 1, 1, 1, 1 until the next load.
+  // The seismic coefficients of the open job as stored with it, for the
+  // floor window's boxes (6, 1, 1, 1, 1 with no job open, and for a job
+  // with none stored); the floor window stores what is typed there, then
+  // loads them again. None after a read that failed: no default stands in
+  // for what could not be read (F6 reads them with the job and refuses the
+  // same way).
+  const std::optional<job::Coefficients>& coefficients() const { return coefficients_; }
+  // The open job's coefficients read again; a failed read is told.
   void loadCoefficients();
 
   // ModoClick, the click mode of the plan: "" at start, "SelPil",
@@ -178,7 +180,7 @@ class AppContext {
   std::optional<std::vector<std::string>> argomenti_;
   std::unique_ptr<ui::FileViewer> viewer_;
   std::optional<OpenJob> openJob_;
-  job::Coefficients coefficients_;
+  std::optional<job::Coefficients> coefficients_ = job::Coefficients{};
   QString modoClick_;
   std::map<std::type_index, std::any> views_;  // ViewHooks<View> by View
   std::unique_ptr<ui::PrintService> printService_;

@@ -9,8 +9,8 @@
 namespace db {
 class RecordSet;
 }
-namespace job {
-class Snapshot;
+namespace frames {
+class TelaiComposti;
 }
 namespace ui {
 class FlexGrid;
@@ -56,9 +56,10 @@ class FramesView {
   virtual void disegnaTelaio() = 0;
   // Shown where it was, not brought to the front.
   virtual void showWindow() = 0;
-  // Writes the engine input of the job as read, with the window's busy flag
+  // Writes the engine input of the job as read and its frames as composed
+  // (F6 composes them once for all its steps), with the window's busy flag
   // held; none when the writer refused, which it has told.
-  virtual std::optional<EngineInputFiles> writeEngineInput(const job::Snapshot& dati) = 0;
+  virtual std::optional<EngineInputFiles> writeEngineInput(const frames::TelaiComposti& telai) = 0;
 };
 
 // The engine window, for the structure window.

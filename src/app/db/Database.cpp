@@ -663,9 +663,21 @@ std::vector<std::vector<Value>> Database::query(LiteralSql sql, const std::vecto
   std::vector<std::vector<Value>> rows;
   while (statement.step()) {
     std::vector<Value>& row = rows.emplace_back();
+    row.reserve(std::size_t(statement.columnCount()));
     for (int i = 0; i < statement.columnCount(); ++i) row.push_back(statement.column(i));
   }
   return rows;
+}
+
+void Database::query(LiteralSql sql, const std::vector<Value>& params,
+                     const std::function<void(const std::vector<Value>&)>& row) {
+  Statement statement(*this, sql.text());
+  statement.bindAll(params);
+  std::vector<Value> valori(std::size_t(statement.columnCount()));
+  while (statement.step()) {
+    for (int i = 0; i < statement.columnCount(); ++i) valori[std::size_t(i)] = statement.column(i);
+    row(valori);
+  }
 }
 
 Value Database::queryValue(LiteralSql sql, const std::vector<Value>& params) {

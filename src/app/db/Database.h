@@ -111,6 +111,10 @@ class Database {
   std::int64_t exec(LiteralSql sql, const std::vector<Value>& params = {});
   // A fixed query with bound parameters: every row, columns in select order.
   std::vector<std::vector<Value>> query(LiteralSql sql, const std::vector<Value>& params = {});
+  // The same, each row handed to `row` as it is read, in one buffer the next
+  // row overwrites: a job's thousands of rows are never all held twice.
+  void query(LiteralSql sql, const std::vector<Value>& params,
+             const std::function<void(const std::vector<Value>&)>& row);
   // First column of the first row; NULL when there is no row.
   Value queryValue(LiteralSql sql, const std::vector<Value>& params = {});
 

@@ -162,7 +162,9 @@ void FrmPiano::buildControls(QWidget* central) {
   mostraCoefficienti();
 }
 
-std::optional<double> FrmPiano::salvato(job::Coefficient c) const { return mostrati_[c]; }
+std::optional<double> FrmPiano::salvato(job::Coefficient c) const {
+  return mostrati_ ? (*mostrati_)[c] : std::nullopt;
+}
 
 db::Result<db::Value> FrmPiano::coefficienteDigitato(job::Coefficient c) const {
   const QString typed = coefficientBoxes_[std::size_t(c)]->text();
@@ -170,7 +172,9 @@ db::Result<db::Value> FrmPiano::coefficienteDigitato(job::Coefficient c) const {
 }
 
 std::optional<job::Coefficients> FrmPiano::coefficientiDaSalvare(bool& rifiutati) {
-  job::Coefficients nuovi = mostrati_;
+  // Stored ones that could not be read show as empty boxes: what is typed
+  // replaces them all, a box left empty as missing.
+  job::Coefficients nuovi = mostrati_.value_or(job::Coefficients{{}});
   bool digitati = false;
   for (std::size_t i = 0; i < nuovi.values.size(); ++i) {
     const auto c = job::Coefficient(i);

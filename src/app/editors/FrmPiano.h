@@ -113,7 +113,8 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   QComboBox* combo1_ = nullptr;
   std::array<QLineEdit*, 5> coefficientBoxes_{};  // S (Combo1's box), R, E, B, I
   std::int64_t jobCoefficienti_ = 0;                // the job whose coefficients the boxes show
-  job::Coefficients mostrati_;                      // as read for the boxes: the save writes over them
+  // As read for the boxes: the save writes over them (none: the read failed, what is typed replaces the row).
+  std::optional<job::Coefficients> mostrati_;
   QLineEdit* text3_ = nullptr;
   QLineEdit* text4_ = nullptr;
   QLineEdit* text19_ = nullptr;

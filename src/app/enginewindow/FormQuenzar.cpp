@@ -70,6 +70,9 @@ std::filesystem::path percorsoDi(const QString& nome) { return QFile::encodeName
 const QString kTitoloVisualizzazione = QStringLiteral("Errore nella visualizazione");
 const QString kTitoloApertura = QStringLiteral("Errore nell'apertura del file");
 
+// What opens the description of a pre-check row that tells without stopping the run.
+const QString kAvviso = QStringLiteral("Avviso: ");
+
 // Column widths of Grid1 in twips: the code column is one twip wide, hidden.
 constexpr int kLarghezze[] = {4600, 600, 1};
 // Pixels: the central area as designed, the window's least.
@@ -187,7 +190,7 @@ void spiegaFermata(context::AppContext& context, engine::EsitoCalcolo esito) {
     return;  // the engine's own box has said what it could
   }
   std::string cause;
-  for (const frames::Instabilita& c : frames::instabilita(dati)) {
+  for (const frames::Instabilita& c : frames::instabilita(frames::TelaiComposti(dati))) {
     cause += (cause.empty() ? "" : "; ") + ("piano " + std::to_string(c.piano) + ", " + c.messaggio);
   }
   if (cause.empty()) cause = "nessun piano risulta privo di telai; verificare i pilastri e le travi assenti dei telai";
@@ -447,9 +450,11 @@ void FormQuenzar::compilaFrom(const engine::ImpostazioniCalcolo& i, const engine
 
 bool FormQuenzar::preVerifica() {
   const std::int64_t job = context_.openJobId();
-  // What is typed in the floor window counts: it is stored first.
-  if (context_.windows().isLoaded<editors::FrmPiano>()) {
-    passo([this] { context_.windows().get<editors::FrmPiano>().salvaPiano(); });
+  // What is typed in the floor window counts: it is stored first, and what
+  // it cannot store stops the check, which would go on with the value stored
+  // before (the window has said why).
+  if (context_.windows().isLoaded<editors::FrmPiano>() && !context_.windows().get<editors::FrmPiano>().salvaPiano()) {
+    return false;
   }
 
   // One reading of the job for the check and for the writer; no rows of a job
@@ -461,6 +466,8 @@ bool FormQuenzar::preVerifica() {
     dati = job::Snapshot::read(context_.database(), job);
   } catch (const db::Error& e) {
     ui::reportFailure(context_.dialogs(), e);
+    // The input of an earlier write may no longer be the job as stored now.
+    if (inputDaiTelai_) cmbEseguiCalcolo_->setEnabled(false);
     return false;
   }
 
@@ -476,7 +483,7 @@ bool FormQuenzar::preVerifica() {
   };
 
   const char* lettere[] = {"S", "R", "E", "B", "I"};
-  for (std::size_t k : frames::coefficientiMancanti(context_.coefficients())) {
+  for (std::size_t k : frames::coefficientiMancanti(dati.coefficienti.value())) {
     const QString lettera = QString::fromLatin1(lettere[k]);
     riga(lettera + QStringLiteral(" omesso"), QStringLiteral("-"), lettera);
   }
@@ -494,16 +501,23 @@ bool FormQuenzar::preVerifica() {
     const auto& voce = voci[std::size_t(d.dato)];
     riga(QString::fromUtf8(voce.messaggio), QString::number(d.piano), QString::fromLatin1(voce.codice));
   }
+  // The job's frames, composed once for the check, the writer and the stop before the run.
+  const frames::TelaiComposti telai(dati);
   // A building the frames cannot hold up is not run: the engine would only say "matrice singolare".
-  for (const frames::Instabilita& i : frames::instabilita(dati)) {
+  for (const frames::Instabilita& i : frames::instabilita(telai)) {
     riga(QString::fromStdString(i.messaggio), QString::number(i.piano), QStringLiteral("Telai"));
+  }
+  const int mancanti = g.rows() - 1;
+  // Told, and the input written all the same.
+  for (const frames::Avviso& a : frames::pilastriFuoriLinea(telai)) {
+    riga(kAvviso + QString::fromStdString(a.messaggio), QString::number(a.piano), QStringLiteral("Avviso"));
   }
 
   // A description is never cut: its column is as wide as the longest (and the user may widen it more).
   g.autoSize(0);
 
-  if (g.rows() == 1) {
-    generaInputCalcolo(dati);
+  if (mancanti == 0) {
+    generaInputCalcolo(telai);
   } else {
     // The input of an earlier write no longer stands for the job as it is now.
     const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
@@ -612,15 +626,16 @@ void FormQuenzar::generaInputCalcolo() {
     mostraStato();
     return;
   }
-  generaInputCalcolo(dati);
+  generaInputCalcolo(frames::TelaiComposti(dati));
 }
 
-void FormQuenzar::generaInputCalcolo(const job::Snapshot& dati) {
+void FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {
   const ui::BusyCursor busy;
+  const job::Snapshot& dati = composti.dati();
   context::FramesView& telai = context_.view<context::FramesView>();
   telai.cursoreTelai().setRecordSource(job::framesOf(dati.job));
   const bool letti = ui::refresh(context_.dialogs(), {&telai.cursoreTelai()});
-  const std::optional<context::EngineInputFiles> scritti = letti ? telai.writeEngineInput(dati) : std::nullopt;
+  const std::optional<context::EngineInputFiles> scritti = letti ? telai.writeEngineInput(composti) : std::nullopt;
   if (!scritti) {
     // The read or the writer has said why; the file of an earlier write is not run as if current.
     fermo_ = QStringLiteral("Il file di input non è stato scritto alle %1: il calcolo non può essere eseguito.")
@@ -631,7 +646,7 @@ void FormQuenzar::generaInputCalcolo(const job::Snapshot& dati) {
   setPercorsoInputCalcolo(scritti->input);
   setPercorsoOutputCalcolo(scritti->report);
   inputDaiTelai_ = true;
-  fermataRigida_ = frames::fermataInestensibile(dati);
+  fermataRigida_ = frames::fermataInestensibile(composti);
   cantiereInput_ = dati.job;
   const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
   nomeCantiereInput_ = ui::testoMostrabile(QString::fromStdString(nome));

@@ -21,8 +21,8 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
-namespace job {
-class Snapshot;
+namespace frames {
+class TelaiComposti;
 }
 namespace context {
 class AppContext;
@@ -57,10 +57,14 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // ---- public operations ----
   // The jump for the current row of Grid1.
   void calcolaASolWi();
-  // Rebuilds Grid1 with the open job's missing data; with nothing missing,
-  // generaInputCalcolo(). A job that cannot be read, or no longer exists
-  // (also none open: the job list deleted it), is told in the database's read
-  // box and leaves Grid1 as it was: false.
+  // Rebuilds Grid1 with the open job's missing data, then the notices that
+  // do not stop the run (code "Avviso": a column off its frame's line); with
+  // nothing missing, generaInputCalcolo() of the job and its frames as
+  // composed here. A job that cannot be read (its coefficients included),
+  // or no longer exists (also none open: the job list deleted it), is told in
+  // the database's read box and leaves Grid1 as it was, the input the frames
+  // window wrote before not to be run: false; a value the floor window
+  // cannot store (which it has told) stops the check too.
   bool preVerifica() override;
   void showWindow() override;
   // CompilaFrom: the six options into their controls and the two names into
@@ -79,9 +83,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // The frames window writes the input of the open job; a good write is
   // handed over (names, the window and its options shown, "Esegui calcolo"
   // enabled, the caption naming the job), a refused one disables "Esegui
-  // calcolo". The job as the pre-check read it, or read here.
+  // calcolo". The job as the pre-check read and composed it, or read here.
   void generaInputCalcolo();
-  void generaInputCalcolo(const job::Snapshot& dati);
+  void generaInputCalcolo(const frames::TelaiComposti& telai);
   // "Esegui calcolo". An input the frames window wrote for another job than
   // the open one is not run: a box says so; nor, with "Deformabilità
   // estensionale" clear, one the engine would stop on a column standing on a

@@ -1,6 +1,7 @@
 #include "app/frames/ComposizioneTelai.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -10,7 +11,6 @@
 
 #include "app/frames/ForzeSismiche.h"
 #include "app/frames/LetturaTelai.h"
-#include "app/job/Reads.h"
 
 namespace frames {
 
@@ -18,58 +18,78 @@ namespace {
 
 using Lato = std::pair<std::int64_t, std::int64_t>;  // a span's two columns, the lower number first
 using Posto = PostoPilastro;
-using Legami = std::map<std::string, std::set<Posto>>;  // per direction, the columns its beams tie to a floor
+
+// The axis of a frame to be written: 0 along "X", 1 along "Y".
+std::size_t asse(const std::string& direzione) { return direzione == "Y" ? 1 : 0; }
 
 Lato lato(const Campata& c) { return std::minmax(c.first, c.second); }
 
-std::set<Lato> lati(const std::vector<Campata>& campate) {
-  std::set<Lato> l;
-  for (const Campata& c : campate) l.insert(lato(c));
+// The column pairs the spans join, in order, each once.
+std::vector<Lato> lati(const std::vector<Campata>& campate) {
+  std::vector<Lato> l;
+  l.reserve(campate.size());
+  for (const Campata& c : campate) l.push_back(lato(c));
+  std::sort(l.begin(), l.end());
+  l.erase(std::unique(l.begin(), l.end()), l.end());
   return l;
 }
 
-std::string altraDirezione(const std::string& direzione) { return direzione == "X" ? "Y" : "X"; }
-
 // A frame's run of column lines, or a column of its own, on its way to the
-// input: the frame as written so far, and per storey (s - 1) and span its
-// beam's engine section number (the null section without one) and CaricoVert.
+// input: the frame as written so far, the places of its column lines
+// (DatiCantiere::posto), and per storey (s - 1) and span its beam's engine
+// section number (the null section without one) and CaricoVert.
 struct Tratto {
   MeshTelaio mesh;
+  std::vector<std::size_t> posti;
   std::vector<std::vector<int>> travi;
   std::vector<std::vector<std::optional<double>>> carichi;
 };
 
+// What the composition works out of every frame for the others: per axis,
+// whether a present beam along it ties each column to each storey's floor,
+// at (storey - 1) * places + place.
+struct Composizione {
+  explicit Composizione(const DatiCantiere& d) : d(d) {
+    for (std::vector<char>& l : legati) l.assign(d.quote.size() * d.posti(), 0);
+  }
+  std::size_t at(std::int64_t piano, std::size_t k) const { return std::size_t(piano - 1) * d.posti() + k; }
+  bool legato(std::int64_t piano, std::size_t k) const { return legati[0][at(piano, k)] || legati[1][at(piano, k)]; }
+
+  const DatiCantiere& d;
+  std::array<std::vector<char>, 2> legati;
+};
+
 // The engine's number of a present member's section; nullopt without one.
-std::optional<int> numeroSezione(const CatalogoSezioni& catalogo, const job::Whole& sezione, const std::string& membro,
-                                 std::int64_t piano, const std::string& nome) {
+// One the catalogue does not have is refused, `membro` naming the member.
+template <class Membro>
+std::optional<int> numeroSezione(const CatalogoSezioni& catalogo, const job::Whole& sezione, std::int64_t piano,
+                                 const Membro& membro) {
   if (!sezione) return std::nullopt;
   const std::optional<int> n = catalogo.posizione(*sezione);
-  if (!n) throw fuoriCatalogo(*sezione, membro, piano, nome);
+  if (!n) {
+    const auto [chi, telaio] = membro();
+    throw fuoriCatalogo(*sezione, chi, piano, telaio);
+  }
   return n;
 }
 
-// Column c of storey `piano` in a frame: its section's number (in a frame
-// along Y the turned section, the first catalogue row in table order with
-// its sides swapped, when the catalogue has one; else its own, noted in
-// `senzaRuotata`), or the null section when it is absent or has none.
-int sezionePilastro(const DatiCantiere& d, std::int64_t c, std::int64_t piano, const std::string& direzione,
-                    const std::string& nome, std::set<std::int64_t>& senzaRuotata) {
-  const job::Pilastro* p = d.dati.column(piano, c);
-  std::optional<int> n;
-  if (p != nullptr && job::isPresent(p->Presente)) {
-    n = numeroSezione(d.catalogo, p->Sezione, "del pilastro " + std::to_string(c), piano, nome);
+// The column at place k of storey `piano` in a frame of axis `a`: its
+// section's number (in a frame along Y the turned section, when the
+// catalogue has one; else its own, whose Sez goes to `senzaRuotata`), or
+// the null section when it is absent or has none. `nome` names the frame
+// in a refusal.
+template <class Nome>
+int sezionePilastro(const DatiCantiere& d, std::size_t k, std::int64_t piano, std::size_t a, const Nome& nome,
+                    std::set<std::int64_t>& senzaRuotata) {
+  const int propria = d.sezione(piano, k);
+  if (propria == DatiCantiere::kFuoriCatalogo) {
+    throw fuoriCatalogo(*d.pilastro(piano, k)->Sezione, "del pilastro " + std::to_string(d.numero(k)), piano, nome());
   }
-  if (n && direzione == "Y") {
-    const CatalogoSezioni::Sezione& propria = d.catalogo.sezioni()[std::size_t(*n - 1)];
-    const auto girata = job::sectionBySides(d.dati.sezioni, propria.altezza, propria.base);
-    const std::optional<int> numeroGirata = girata ? d.catalogo.posizione(girata->Sez) : std::nullopt;
-    if (numeroGirata) {
-      n = numeroGirata;
-    } else {
-      senzaRuotata.insert(propria.sez);
-    }
-  }
-  return n.value_or(d.catalogo.nulla());
+  if (propria == DatiCantiere::kSenza) return d.catalogo.nulla();
+  if (a == 0) return propria;
+  if (const std::optional<int> girata = d.catalogo.girata(propria)) return *girata;
+  senzaRuotata.insert(d.catalogo.sezioni()[std::size_t(propria - 1)].sez);
+  return propria;
 }
 
 // ---- runs ----
@@ -184,7 +204,7 @@ void geometria(MeshTelaio& m, const std::map<std::int64_t, std::pair<double, dou
 void travi(const DatiCantiere& d, const CampateTelaio& campate, Tratto& t) {
   const MeshTelaio& m = t.mesh;
   const std::string nome = nomeTelaio(m.numTelaio, m.direzione);
-  const std::set<Lato> primo = lati(campate.perPiano.at(1));
+  const std::vector<Lato> primo = lati(campate.perPiano.at(1));
   const auto n = std::int64_t(d.quote.size());
   for (std::int64_t piano : campate.incompleti) throw nonMaglia(nome, piano);
   for (const auto& [piano, lista] : campate.perPiano) {
@@ -195,12 +215,14 @@ void travi(const DatiCantiere& d, const CampateTelaio& campate, Tratto& t) {
   for (std::int64_t piano = 1; piano <= n; ++piano) {
     if (!campate.perPiano.count(piano)) continue;
     for (std::size_t k = 0; k < m.luci.size(); ++k) {
-      const job::Trave* trave = traveDellaCampata(d.dati, piano, m.ritti[k], m.ritti[k + 1]);
+      const job::Trave* trave = d.trave(piano, t.posti[k], m.ritti[k + 1]);
       if (trave == nullptr) continue;
       t.carichi[std::size_t(piano - 1)][k] = trave->CaricoVert;
       if (!job::isPresent(trave->Presente)) continue;
-      const std::string membro = "della trave " + std::to_string(m.ritti[k]) + "-" + std::to_string(m.ritti[k + 1]);
-      if (const auto numero = numeroSezione(d.catalogo, trave->Sezione, membro, piano, m.nome())) {
+      const auto membro = [&] {
+        return std::pair{"della trave " + std::to_string(m.ritti[k]) + "-" + std::to_string(m.ritti[k + 1]), m.nome()};
+      };
+      if (const auto numero = numeroSezione(d.catalogo, trave->Sezione, piano, membro)) {
         t.travi[std::size_t(piano - 1)][k] = *numero;
       }
     }
@@ -229,6 +251,8 @@ std::vector<Tratto> trattiDelTelaio(const DatiCantiere& d, const job::Whole& num
     t.mesh.direzione = direzione;
     t.mesh.tratto = pezzi.size() > 1 ? int(k + 1) : 0;
     t.mesh.ritti = pezzi[k];
+    // Each has a storey-1 row (posizioniRitti), and so a place.
+    for (std::int64_t c : t.mesh.ritti) t.posti.push_back(std::size_t(d.posto(c)));
     geometria(t.mesh, dove);
     travi(d, campate, t);
     tratti.push_back(std::move(t));
@@ -239,49 +263,49 @@ std::vector<Tratto> trattiDelTelaio(const DatiCantiere& d, const job::Whole& num
 // ---- ties ----
 
 // The columns a present beam of a run ties to the floor of its storey, by
-// the run's direction.
-void legami(const DatiCantiere& d, const Tratto& t, Legami& legati) {
-  std::set<Posto>& insieme = legati[t.mesh.direzione];
+// the run's axis.
+void legami(Composizione& c, const Tratto& t) {
+  std::vector<char>& legati = c.legati[asse(t.mesh.direzione)];
   for (std::size_t s = 0; s < t.travi.size(); ++s) {
     for (std::size_t k = 0; k < t.travi[s].size(); ++k) {
-      if (!d.catalogo.reale(t.travi[s][k])) continue;
-      insieme.insert({std::int64_t(s + 1), t.mesh.ritti[k]});
-      insieme.insert({std::int64_t(s + 1), t.mesh.ritti[k + 1]});
+      if (!c.d.catalogo.reale(t.travi[s][k])) continue;
+      legati[c.at(std::int64_t(s + 1), t.posti[k])] = 1;
+      legati[c.at(std::int64_t(s + 1), t.posti[k + 1])] = 1;
     }
   }
 }
 
 // ---- columns of their own ----
 
-// Per direction, the columns standing on some storey that no run of that
-// direction has as a line, each a run of its own, by number.
-std::map<std::string, std::vector<Tratto>> pilastriSoli(const DatiCantiere& d,
-                                                         const std::vector<std::vector<Tratto>>& perTelaio) {
-  std::map<std::string, std::set<std::int64_t>> tenuti;
+// Per axis, the columns standing on some storey that no run of that axis
+// has as a line, each a run of its own, by number.
+std::array<std::vector<Tratto>, 2> pilastriSoli(const DatiCantiere& d,
+                                                const std::vector<std::vector<Tratto>>& perTelaio) {
+  std::array<std::vector<char>, 2> tenuti{std::vector<char>(d.posti()), std::vector<char>(d.posti())};
   for (const auto& tratti : perTelaio) {
-    for (const Tratto& t : tratti) tenuti[t.mesh.direzione].insert(t.mesh.ritti.begin(), t.mesh.ritti.end());
-  }
-  std::set<std::int64_t> presenti;
-  for (const job::Pilastro& p : d.dati.pilastri) {
-    if (p.NumPilastro && p.Piano >= 1 && p.Piano <= std::int64_t(d.quote.size()) &&
-        pilastroReale(d.dati, d.catalogo, p.Piano, *p.NumPilastro)) {
-      presenti.insert(*p.NumPilastro);
+    for (const Tratto& t : tratti) {
+      for (std::size_t k : t.posti) tenuti[asse(t.mesh.direzione)][k] = 1;
     }
   }
-  std::map<std::string, std::vector<Tratto>> soli;
-  for (const std::string direzione : {"X", "Y"}) {
-    for (std::int64_t c : presenti) {
-      if (tenuti[direzione].count(c)) continue;
+  std::vector<char> presenti(d.posti());
+  for (std::int64_t piano = 1; piano <= std::int64_t(d.quote.size()); ++piano) {
+    for (std::size_t k = 0; k < d.posti(); ++k) presenti[k] = presenti[k] || d.reale(piano, k);
+  }
+  std::array<std::vector<Tratto>, 2> soli;
+  for (std::size_t a = 0; a < 2; ++a) {
+    for (std::size_t k = 0; k < d.posti(); ++k) {
+      if (!presenti[k] || tenuti[a][k]) continue;
       Tratto t;
-      t.mesh.direzione = direzione;
-      t.mesh.solo = c;
-      t.mesh.ritti = {c};
-      const auto posizione = posizioniRitti(d.dati, {c}, t.mesh.nome())[0];
+      t.mesh.direzione = a == 0 ? "X" : "Y";
+      t.mesh.solo = d.numero(k);
+      t.mesh.ritti = {d.numero(k)};
+      t.posti = {k};
+      const auto posizione = posizioniRitti(d.dati, t.mesh.ritti, t.mesh.nome())[0];
       t.mesh.x = posizione.first;
       t.mesh.y = posizione.second;
       t.travi.assign(d.quote.size(), {});
       t.carichi.assign(d.quote.size(), {});
-      soli[direzione].push_back(std::move(t));
+      soli[a].push_back(std::move(t));
     }
   }
   return soli;
@@ -291,11 +315,14 @@ std::map<std::string, std::vector<Tratto>> pilastriSoli(const DatiCantiere& d,
 
 // Per storey 1..n (s - 1) and line, the column's section number; a last row
 // of null sections stands for nothing above the top storey.
-std::vector<std::vector<int>> pilastri(const DatiCantiere& d, MeshTelaio& m) {
+std::vector<std::vector<int>> pilastri(const DatiCantiere& d, Tratto& t) {
+  MeshTelaio& m = t.mesh;
+  const std::size_t a = asse(m.direzione);
+  const auto nome = [&] { return m.nome(); };
   std::vector<std::vector<int>> p(d.quote.size() + 1, std::vector<int>(m.ritti.size(), d.catalogo.nulla()));
   for (std::size_t s = 0; s < d.quote.size(); ++s) {
     for (std::size_t j = 0; j < m.ritti.size(); ++j) {
-      p[s][j] = sezionePilastro(d, m.ritti[j], std::int64_t(s + 1), m.direzione, m.nome(), m.senzaRuotata);
+      p[s][j] = sezionePilastro(d, t.posti[j], std::int64_t(s + 1), a, nome, m.senzaRuotata);
     }
   }
   return p;
@@ -308,16 +335,12 @@ std::vector<std::vector<int>> pilastri(const DatiCantiere& d, MeshTelaio& m) {
 // another section. Every other storey (a double-height void with the same
 // column above and below) is reached over by the level above it. None when
 // the frame has no member.
-void livelli(const DatiCantiere& d, const Tratto& t, const Legami& legati, const std::vector<std::vector<int>>& p,
-             MeshTelaio& m) {
-  const CatalogoSezioni& catalogo = d.catalogo;
+void livelli(const Composizione& c, const Tratto& t, const std::vector<std::vector<int>>& p, MeshTelaio& m) {
+  const DatiCantiere& d = c.d;
   const std::size_t n = m.ritti.size();
-  auto reale = [&](int numero) { return catalogo.reale(numero); };
+  auto reale = [&](int numero) { return d.catalogo.reale(numero); };
   auto sezione = [&](int numero) { return reale(numero) ? numero : 0; };
-  auto legato = [&](std::size_t s, std::size_t j) {
-    const Posto posto{std::int64_t(s + 1), m.ritti[j]};
-    return std::any_of(legati.begin(), legati.end(), [&](const auto& l) { return l.second.count(posto) > 0; });
-  };
+  auto legato = [&](std::size_t s, std::size_t j) { return c.legato(std::int64_t(s + 1), t.posti[j]); };
   auto trave = [&](std::size_t s, std::size_t j) {
     return (j > 0 && reale(t.travi[s][j - 1])) || (j + 1 < n && reale(t.travi[s][j]));
   };
@@ -350,17 +373,17 @@ void livelli(const DatiCantiere& d, const Tratto& t, const Legami& legati, const
 // standing on such a node with nothing of this frame under it, and the
 // nodes of a group of members that reaches the ground through nothing of
 // this frame where beams of the other direction frame them.
-void appoggi(const CatalogoSezioni& catalogo, const Legami& legati, MeshTelaio& m) {
+void appoggi(const Composizione& c, const Tratto& t, MeshTelaio& m) {
+  const CatalogoSezioni& catalogo = c.d.catalogo;
   const std::size_t n = m.ritti.size();
   const std::size_t p = m.livelli.size();
-  const std::set<Posto>& altri = legati.count(altraDirezione(m.direzione)) ? legati.at(altraDirezione(m.direzione))
-                                                                            : std::set<Posto>{};
+  const std::vector<char>& altri = c.legati[1 - asse(m.direzione)];
   // Level i from 1 (the lowest) to p; level 0 is the ground. Node (j, i) is j + i n.
   auto livello = [&](std::size_t i) -> LivelloTelaio& { return m.livelli[p - i]; };
   auto pilastro = [&](std::size_t j, std::size_t i) { return i >= 1 && i <= p && catalogo.reale(livello(i).pilastri[j]); };
   auto trave = [&](std::size_t k, std::size_t i) { return catalogo.reale(livello(i).travi[k]); };
   auto suAltre = [&](std::size_t j, std::size_t i) {
-    return !pilastro(j, i) && altri.count({livello(i).piano, m.ritti[j]}) > 0;
+    return !pilastro(j, i) && altri[c.at(livello(i).piano, t.posti[j])];
   };
   std::vector<std::size_t> capo((p + 1) * n);
   std::iota(capo.begin(), capo.end(), 0);
@@ -468,78 +491,85 @@ bool formaRettangolare(const CatalogoSezioni& catalogo, MeshTelaio& m) {
 }
 
 // The run as the input writes it; none when it has no member.
-std::optional<MeshTelaio> scritto(const DatiCantiere& d, Tratto t, const Legami& legati) {
+std::optional<MeshTelaio> scritto(const Composizione& c, Tratto t) {
   MeshTelaio& m = t.mesh;
-  const std::vector<std::vector<int>> p = pilastri(d, m);
-  livelli(d, t, legati, p, m);
+  const std::vector<std::vector<int>> p = pilastri(c.d, t);
+  livelli(c, t, p, m);
   if (m.livelli.empty()) return std::nullopt;
-  appoggi(d.catalogo, legati, m);
-  m.generico = !formaRettangolare(d.catalogo, m);
+  appoggi(c, t, m);
+  m.generico = !formaRettangolare(c.d.catalogo, m);
   return std::move(m);
 }
 
 }  // namespace
 
-std::vector<MeshTelaio> telaiDaScrivere(const DatiCantiere& dati, const std::function<void()>& passo) {
+std::vector<MeshTelaio> telaiDaScrivere(const DatiCantiere& dati) {
   std::vector<std::vector<Tratto>> perTelaio;
-  std::vector<std::string> direzioni;
+  std::vector<std::size_t> assi;
   for (const job::Telaio& t : dati.dati.telai) {
-    direzioni.push_back(direzioneDaScrivere(t));
-    perTelaio.push_back(trattiDelTelaio(dati, t.NumTelaio, direzioni.back()));
-    if (passo) passo();
+    const std::string direzione = direzioneDaScrivere(t);
+    assi.push_back(asse(direzione));
+    perTelaio.push_back(trattiDelTelaio(dati, t.NumTelaio, direzione));
   }
-  Legami legati;
+  Composizione composizione(dati);
   for (const auto& tratti : perTelaio) {
-    for (const Tratto& t : tratti) legami(dati, t, legati);
+    for (const Tratto& t : tratti) legami(composizione, t);
   }
-  std::map<std::string, std::vector<Tratto>> soli = pilastriSoli(dati, perTelaio);
+  std::array<std::vector<Tratto>, 2> soli = pilastriSoli(dati, perTelaio);
 
-  // The frames of the list; each direction's columns of their own go where
-  // its first frame left out stands, else after its last frame.
+  // The frames of the list; each axis's columns of their own go where its
+  // first frame left out stands, else after its last frame.
+  constexpr std::size_t kNessuno = std::size_t(-1);
   std::vector<std::vector<MeshTelaio>> scritti(perTelaio.size());
-  std::map<std::string, std::size_t> vuoto;
-  std::map<std::string, std::size_t> ultimo;
+  std::array<std::size_t, 2> vuoto{kNessuno, kNessuno};
+  std::array<std::size_t, 2> ultimo{kNessuno, kNessuno};
   for (std::size_t i = 0; i < perTelaio.size(); ++i) {
     for (Tratto& t : perTelaio[i]) {
-      if (auto m = scritto(dati, std::move(t), legati)) scritti[i].push_back(std::move(*m));
+      if (auto m = scritto(composizione, std::move(t))) scritti[i].push_back(std::move(*m));
     }
-    ultimo[direzioni[i]] = i;
-    if (scritti[i].empty()) vuoto.try_emplace(direzioni[i], i);
+    ultimo[assi[i]] = i;
+    if (scritti[i].empty() && vuoto[assi[i]] == kNessuno) vuoto[assi[i]] = i;
   }
-  auto posto = [&](const std::string& direzione) { return vuoto.count(direzione) ? vuoto[direzione] : ultimo[direzione]; };
   std::vector<MeshTelaio> telai;
-  auto soliDi = [&](const std::string& direzione) {
-    for (Tratto& t : soli[direzione]) {
-      if (auto m = scritto(dati, std::move(t), legati)) telai.push_back(std::move(*m));
+  std::array<bool, 2> soliScritti{};
+  auto soliDi = [&](std::size_t a) {
+    if (soliScritti[a]) return;
+    soliScritti[a] = true;
+    for (Tratto& t : soli[a]) {
+      if (auto m = scritto(composizione, std::move(t))) telai.push_back(std::move(*m));
     }
-    soli.erase(direzione);
   };
   for (std::size_t i = 0; i < scritti.size(); ++i) {
     for (MeshTelaio& m : scritti[i]) telai.push_back(std::move(m));
-    if (posto(direzioni[i]) == i) soliDi(direzioni[i]);
+    const std::size_t a = assi[i];
+    if ((vuoto[a] != kNessuno ? vuoto[a] : ultimo[a]) == i) soliDi(a);
   }
-  for (const std::string direzione : {"X", "Y"}) soliDi(direzione);
+  for (std::size_t a = 0; a < 2; ++a) soliDi(a);
   return telai;
 }
 
 std::set<PostoPilastro> pilastriSulVuoto(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai) {
-  std::set<Posto> legati;
+  const auto n = std::int64_t(dati.quote.size());
+  auto at = [&](std::int64_t piano, std::size_t k) { return std::size_t(piano - 1) * dati.posti() + k; };
+  // Where a present beam of a frame ties a column to the floor.
+  std::vector<char> legati(dati.quote.size() * dati.posti());
   for (const MeshTelaio& m : telai) {
     for (const LivelloTelaio& l : m.livelli) {
+      if (l.piano < 1 || l.piano > n) continue;
       for (std::size_t k = 0; k < l.travi.size(); ++k) {
         if (!dati.catalogo.reale(l.travi[k])) continue;
-        legati.insert({l.piano, m.ritti[k]});
-        legati.insert({l.piano, m.ritti[k + 1]});
+        for (const std::int64_t c : {m.ritti[k], m.ritti[k + 1]}) {
+          if (const int posto = dati.posto(c); posto >= 0) legati[at(l.piano, std::size_t(posto))] = 1;
+        }
       }
     }
   }
   std::set<Posto> vuoto;
-  for (const job::Pilastro& p : dati.dati.pilastri) {
-    if (!p.NumPilastro || p.Piano < 2 || p.Piano > std::int64_t(dati.quote.size())) continue;
-    const std::int64_t c = *p.NumPilastro;
-    if (pilastroReale(dati.dati, dati.catalogo, p.Piano, c) && !pilastroReale(dati.dati, dati.catalogo, p.Piano - 1, c) &&
-        !legati.count({p.Piano - 1, c})) {
-      vuoto.insert({p.Piano, c});
+  for (std::int64_t piano = 2; piano <= n; ++piano) {
+    for (std::size_t k = 0; k < dati.posti(); ++k) {
+      if (dati.reale(piano, k) && !dati.reale(piano - 1, k) && !legati[at(piano - 1, k)]) {
+        vuoto.insert({piano, dati.numero(k)});
+      }
     }
   }
   return vuoto;
@@ -552,58 +582,121 @@ std::string testoSulVuoto(std::int64_t piano, std::int64_t c) {
 
 namespace {
 
-// What a frame holds of a member: the frame, and the member's engine section number.
+// What a frame holds of a member: the frame (its place among the frames
+// from 1; 0 for none), and the member's engine section number. Eight bytes:
+// a large job's table of them by storey and column is read out of order, the
+// frames along Y crossing it, and stays small enough to be read fast.
 struct Tenuto {
-  const MeshTelaio* telaio;
-  int sezione;
+  std::uint32_t telaio = 0;
+  int sezione = 0;
 };
+
+Tenuto tenuto(const std::vector<MeshTelaio>& telai, const MeshTelaio& m, int sezione) {
+  return {std::uint32_t(&m - telai.data()) + 1, sezione};
+}
+
+std::string nomeDi(const std::vector<MeshTelaio>& telai, const Tenuto& t) { return telai[t.telaio - 1].nome(); }
 
 std::string testoSezione(const CatalogoSezioni& catalogo, int numero) {
   return std::to_string(catalogo.sezioni()[std::size_t(numero - 1)].sez);
 }
 
+// The first of several faults by key: the one of the lowest key offered.
+template <class Chiave>
+class PrimoErrore {
+ public:
+  template <class Testo>
+  void offri(const Chiave& chiave, const Testo& testo) {
+    if (chiave_ && !(chiave < *chiave_)) return;
+    chiave_ = chiave;
+    testo_ = testo();
+  }
+  void lancia() const {
+    if (chiave_) throw RifiutoDati(testo_);
+  }
+
+ private:
+  std::optional<Chiave> chiave_;
+  std::string testo_;
+};
+
 // Every column of the job in one frame of each direction on every storey
-// where it stands, with its section (turned in the frames along Y).
+// where it stands, with its section (turned in the frames along Y). What the
+// frames hold is kept by place; a column the job has no storey or number for
+// (a frame not of this job) aside, by key.
 void verificaPilastri(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai) {
-  std::map<std::tuple<std::string, std::int64_t, std::int64_t>, Tenuto> tenuti;  // (direction, storey, column)
+  const auto n = std::int64_t(dati.quote.size());
+  auto at = [&](std::int64_t piano, std::size_t k) { return std::size_t(piano - 1) * dati.posti() + k; };
+  using Chiave = std::tuple<std::size_t, std::int64_t, std::int64_t>;  // (axis, storey, column)
+  std::array<std::vector<Tenuto>, 2> tenuti{std::vector<Tenuto>(dati.quote.size() * dati.posti()),
+                                            std::vector<Tenuto>(dati.quote.size() * dati.posti())};
+  std::map<Chiave, Tenuto> altrove;
   auto testo = [](std::int64_t piano, std::int64_t c) {
     return "il pilastro " + std::to_string(c) + " al piano " + std::to_string(piano);
   };
   for (const MeshTelaio& m : telai) {
+    const std::size_t a = asse(m.direzione);
     std::int64_t sotto = 0;
     for (auto l = m.livelli.rbegin(); l != m.livelli.rend(); sotto = (l++)->piano) {
       for (std::size_t j = 0; j < m.ritti.size(); ++j) {
         if (m.ritti[j] == 0 || !dati.catalogo.reale(l->pilastri[j])) continue;
+        const int k = dati.posto(m.ritti[j]);
         for (std::int64_t piano = sotto + 1; piano <= l->piano; ++piano) {
-          const auto [prima, nuovo] = tenuti.try_emplace({m.direzione, piano, m.ritti[j]}, Tenuto{&m, l->pilastri[j]});
-          if (nuovo) continue;
+          const Tenuto nuovo = tenuto(telai, m, l->pilastri[j]);
+          const Tenuto* prima = nullptr;
+          if (k >= 0 && piano <= n) {
+            Tenuto& t = tenuti[a][at(piano, std::size_t(k))];
+            if (t.telaio == 0) {
+              t = nuovo;
+              continue;
+            }
+            prima = &t;
+          } else {
+            const auto [it, inserito] = altrove.try_emplace({a, piano, m.ritti[j]}, nuovo);
+            if (inserito) continue;
+            prima = &it->second;
+          }
           throw RifiutoDati(testo(piano, m.ritti[j]) + " è in due telai in direzione " + m.direzione + ": il " +
-                            prima->second.telaio->nome() + " e il " + m.nome() + ".");
+                            nomeDi(telai, *prima) + " e il " + m.nome() + ".");
         }
       }
     }
   }
+  // The first held wrong by (axis, storey, number); every one aside is held where the job has none.
+  auto nonCe = [&](std::int64_t piano, std::int64_t c, const Tenuto& t) {
+    return RifiutoDati(testo(piano, c) + " è nel " + nomeDi(telai, t) + ", ma nel cantiere non c'è.");
+  };
+  auto primaAltrove = [&](const Chiave& chiave) {
+    if (altrove.empty() || !(altrove.begin()->first < chiave)) return;
+    const auto& [primaChiave, tenuto] = *altrove.begin();
+    throw nonCe(std::get<1>(primaChiave), std::get<2>(primaChiave), tenuto);
+  };
   std::set<std::int64_t> senzaRuotata;
-  for (const auto& [chiave, tenuto] : tenuti) {
-    const auto& [direzione, piano, c] = chiave;
-    const std::string nome = tenuto.telaio->nome();
-    const bool nelCantiere = piano <= std::int64_t(dati.quote.size()) && pilastroReale(dati.dati, dati.catalogo, piano, c);
-    if (!nelCantiere) throw RifiutoDati(testo(piano, c) + " è nel " + nome + ", ma nel cantiere non c'è.");
-    const int atteso = sezionePilastro(dati, c, piano, direzione, nome, senzaRuotata);
-    if (tenuto.sezione != atteso) {
-      throw RifiutoDati(testo(piano, c) + " è nel " + nome + " con la sezione " +
-                        testoSezione(dati.catalogo, tenuto.sezione) + " invece della sezione " +
-                        testoSezione(dati.catalogo, atteso) + ".");
+  for (std::size_t a = 0; a < 2; ++a) {
+    for (std::int64_t piano = 1; piano <= n; ++piano) {
+      for (std::size_t k = 0; k < dati.posti(); ++k) {
+        const Tenuto& t = tenuti[a][at(piano, k)];
+        if (t.telaio == 0) continue;
+        const std::int64_t c = dati.numero(k);
+        primaAltrove({a, piano, c});
+        if (!dati.reale(piano, k)) throw nonCe(piano, c, t);
+        const int atteso = sezionePilastro(dati, k, piano, a, [&] { return nomeDi(telai, t); }, senzaRuotata);
+        if (t.sezione == atteso) continue;
+        throw RifiutoDati(testo(piano, c) + " è nel " + nomeDi(telai, t) + " con la sezione " +
+                          testoSezione(dati.catalogo, t.sezione) + " invece della sezione " +
+                          testoSezione(dati.catalogo, atteso) + ".");
+      }
     }
   }
-  for (const job::Pilastro& p : dati.dati.pilastri) {
-    if (!p.NumPilastro || p.Piano < 1 || p.Piano > std::int64_t(dati.quote.size()) ||
-        !pilastroReale(dati.dati, dati.catalogo, p.Piano, *p.NumPilastro)) {
-      continue;
-    }
-    for (const std::string direzione : {"X", "Y"}) {
-      if (!tenuti.count({direzione, p.Piano, *p.NumPilastro})) {
-        throw RifiutoDati(testo(p.Piano, *p.NumPilastro) + " non è in alcun telaio in direzione " + direzione + ".");
+  primaAltrove({2, 0, 0});  // past every axis: any held aside
+  // By storey and number, as the job's rows come.
+  for (std::int64_t piano = 1; piano <= n; ++piano) {
+    for (std::size_t k = 0; k < dati.posti(); ++k) {
+      if (!dati.reale(piano, k)) continue;
+      for (std::size_t a = 0; a < 2; ++a) {
+        if (tenuti[a][at(piano, k)].telaio != 0) continue;
+        throw RifiutoDati(testo(piano, dati.numero(k)) + " non è in alcun telaio in direzione " +
+                          (a == 0 ? "X" : "Y") + ".");
       }
     }
   }
@@ -619,46 +712,80 @@ std::optional<int> sezioneTrave(const CatalogoSezioni& catalogo, const job::Trav
 
 // Every beam of the job in one frame, with its section: a beam no frame
 // holds (its frame's spans lost from the file) would take its load and its
-// stiffness out of the analysis without a word.
+// stiffness out of the analysis without a word. What the frames hold is
+// kept by the job's beam row; a span the job has no beam for aside, by key.
 void verificaTravi(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai) {
-  std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, Tenuto> tenuti;  // (storey, lower column, higher)
+  using Chiave = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // (storey, lower column, higher)
+  const std::vector<job::Trave>& righe = dati.dati.travi;
+  std::vector<Tenuto> tenute(righe.size());
+  std::map<Chiave, Tenuto> altrove;
   auto testo = [](std::int64_t piano, std::int64_t a, std::int64_t b) {
     return "la trave " + std::to_string(a) + "-" + std::to_string(b) + " al piano " + std::to_string(piano);
   };
+  // The job's beam between columns a and b, found by the place of either.
+  auto riga = [&](std::int64_t piano, std::int64_t a, std::int64_t b) {
+    if (const int k = dati.posto(a); k >= 0) return dati.trave(piano, std::size_t(k), b);
+    if (const int k = dati.posto(b); k >= 0) return dati.trave(piano, std::size_t(k), a);
+    return dati.dati.beamBetween(piano, a, b);
+  };
   // A beam is named as the job stores it; one the job has not, as the frame runs.
   auto nome = [&](std::int64_t piano, std::int64_t a, std::int64_t b) {
-    const job::Trave* t = traveDellaCampata(dati.dati, piano, a, b);
+    const job::Trave* t = riga(piano, a, b);
     return t != nullptr ? testo(piano, *t->NumPil1, *t->NumPil2) : testo(piano, a, b);
   };
   for (const MeshTelaio& m : telai) {
     for (const LivelloTelaio& l : m.livelli) {
       for (std::size_t k = 0; k < l.travi.size(); ++k) {
         if (!dati.catalogo.reale(l.travi[k])) continue;
-        const auto [a, b] = std::minmax(m.ritti[k], m.ritti[k + 1]);
-        const auto [prima, nuovo] = tenuti.try_emplace({l.piano, a, b}, Tenuto{&m, l.travi[k]});
-        if (nuovo) continue;
-        throw RifiutoDati(nome(l.piano, m.ritti[k], m.ritti[k + 1]) + " è in due telai: il " +
-                          prima->second.telaio->nome() + " e il " + m.nome() + ".");
+        const Tenuto nuovo = tenuto(telai, m, l.travi[k]);
+        const Tenuto* prima = nullptr;
+        if (const job::Trave* t = riga(l.piano, m.ritti[k], m.ritti[k + 1])) {
+          Tenuto& tenuta = tenute[std::size_t(t - righe.data())];
+          if (tenuta.telaio == 0) {
+            tenuta = nuovo;
+            continue;
+          }
+          prima = &tenuta;
+        } else {
+          const auto [a, b] = std::minmax(m.ritti[k], m.ritti[k + 1]);
+          const auto [it, inserita] = altrove.try_emplace({l.piano, a, b}, nuovo);
+          if (inserita) continue;
+          prima = &it->second;
+        }
+        throw RifiutoDati(nome(l.piano, m.ritti[k], m.ritti[k + 1]) + " è in due telai: il " + nomeDi(telai, *prima) +
+                          " e il " + m.nome() + ".");
       }
     }
   }
-  for (const auto& [chiave, tenuto] : tenuti) {
+  PrimoErrore<Chiave> primo;
+  if (!altrove.empty()) {
+    const auto& [chiave, tenuta] = *altrove.begin();
     const auto& [piano, a, b] = chiave;
-    const std::optional<int> atteso = sezioneTrave(dati.catalogo, traveDellaCampata(dati.dati, piano, a, b));
-    const std::string dove = nome(piano, a, b) + " è nel " + tenuto.telaio->nome();
-    if (!atteso) throw RifiutoDati(dove + ", ma nel cantiere non c'è.");
-    if (tenuto.sezione != *atteso) {
-      throw RifiutoDati(dove + " con la sezione " + testoSezione(dati.catalogo, tenuto.sezione) +
-                        " invece della sezione " + testoSezione(dati.catalogo, *atteso) + ".");
-    }
+    primo.offri(chiave,
+                [&] { return nome(piano, a, b) + " è nel " + nomeDi(telai, tenuta) + ", ma nel cantiere non c'è."; });
   }
-  for (const job::Trave& t : dati.dati.travi) {
+  for (std::size_t i = 0; i < righe.size(); ++i) {
+    const Tenuto& tenuta = tenute[i];
+    if (tenuta.telaio == 0) continue;
+    const job::Trave& t = righe[i];
+    const std::optional<int> atteso = sezioneTrave(dati.catalogo, &t);
+    if (atteso == tenuta.sezione) continue;
+    const auto [a, b] = std::minmax(*t.NumPil1, *t.NumPil2);
+    primo.offri({t.Piano, a, b}, [&] {
+      const std::string dove = testo(t.Piano, *t.NumPil1, *t.NumPil2) + " è nel " + nomeDi(telai, tenuta);
+      if (!atteso) return dove + ", ma nel cantiere non c'è.";
+      return dove + " con la sezione " + testoSezione(dati.catalogo, tenuta.sezione) + " invece della sezione " +
+             testoSezione(dati.catalogo, *atteso) + ".";
+    });
+  }
+  primo.lancia();
+  for (std::size_t i = 0; i < righe.size(); ++i) {
+    const job::Trave& t = righe[i];
     if (!t.NumPil1 || !t.NumPil2 || t.Piano < 1 || t.Piano > std::int64_t(dati.quote.size()) ||
-        !sezioneTrave(dati.catalogo, &t)) {
+        !sezioneTrave(dati.catalogo, &t) || tenute[i].telaio != 0) {
       continue;
     }
-    const auto [a, b] = std::minmax(*t.NumPil1, *t.NumPil2);
-    if (!tenuti.count({t.Piano, a, b})) throw RifiutoDati(testo(t.Piano, *t.NumPil1, *t.NumPil2) + " non è in alcun telaio.");
+    throw RifiutoDati(testo(t.Piano, *t.NumPil1, *t.NumPil2) + " non è in alcun telaio.");
   }
 }
 
@@ -667,6 +794,40 @@ void verificaTravi(const DatiCantiere& dati, const std::vector<MeshTelaio>& tela
 void verificaComposizione(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai) {
   verificaPilastri(dati, telai);
   verificaTravi(dati, telai);
+}
+
+TelaiComposti::TelaiComposti(const job::Snapshot& dati) : dati_(dati) {
+  try {
+    pianiNumerati(dati, [](const job::Piano& p, std::size_t k) {
+      if (!p.Alt || *p.Alt <= 0) throw datiIncompleti(k);
+    });
+    catalogo_.emplace(dati.sezioni);
+    cantiere_.emplace(dati, *catalogo_);
+    telai_ = telaiDaScrivere(*cantiere_);
+    sulVuoto_ = pilastriSulVuoto(*cantiere_, telai_);
+  } catch (const RifiutoDati& rifiuto) {
+    rifiuto_ = rifiuto;
+  }
+}
+
+const CatalogoSezioni& TelaiComposti::catalogo() const {
+  if (!catalogo_) throw *rifiuto_;
+  return *catalogo_;
+}
+
+const DatiCantiere& TelaiComposti::cantiere() const {
+  if (!cantiere_) throw *rifiuto_;
+  return *cantiere_;
+}
+
+const std::vector<MeshTelaio>& TelaiComposti::telai() const {
+  if (rifiuto_) throw *rifiuto_;
+  return telai_;
+}
+
+const std::set<PostoPilastro>& TelaiComposti::sulVuoto() const {
+  if (rifiuto_) throw *rifiuto_;
+  return sulVuoto_;
 }
 
 }  // namespace frames

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,17 +21,19 @@ namespace frames {
 // of a direction holds is written as a frame of its own in that direction:
 // where the direction's first frame left out stands, else after its frames.
 // A column is tied to a storey's floor where a present beam of either
-// direction frames it into that floor. `passo` runs after each frame of the
-// list is read. Refused when a frame is no straight mesh of spans (spans
-// that do not chain, turn back or differ from storey to storey), a column
-// has no storey-1 position, or a present member's section is not in the
-// catalogue.
-std::vector<MeshTelaio> telaiDaScrivere(const DatiCantiere& dati, const std::function<void()>& passo = {});
+// direction frames it into that floor. Refused when a frame is no straight
+// mesh of spans (spans that do not chain, turn back or differ from storey to
+// storey), a column has no storey-1 position, or a present member's section
+// is not in the catalogue. Linear in the job's members and storeys.
+std::vector<MeshTelaio> telaiDaScrivere(const DatiCantiere& dati);
 
 // The frames checked against the job, column by column and storey by storey,
 // in each direction, and beam by beam: refused by name, a member held by
 // two frames (of one direction, for a column), one held where the job has
 // none or with another section, and one the job has that no frame holds.
+// Of several faults, the first frame held twice as the frames come, else the
+// first member held wrong by direction, storey and number, else the first of
+// the job's rows that no frame holds.
 void verificaComposizione(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai);
 
 // A column on a storey: (storey, column number).
@@ -43,5 +45,37 @@ using PostoPilastro = std::pair<std::int64_t, std::int64_t>;
 std::set<PostoPilastro> pilastriSulVuoto(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai);
 // "pilastro <c> al piano <s> poggia sul vuoto: ...", what is said of one.
 std::string testoSulVuoto(std::int64_t piano, std::int64_t c);
+
+// The job's frames composed once for all that F6 does with them: the
+// pre-check, the writer with its check, the inextensible stop and the
+// engine window's list of the report's frames. It keeps a reference to the
+// job as read, which must outlive it.
+class TelaiComposti {
+ public:
+  // Composed when the storeys are numbered 1..n with heights above 0, the
+  // catalogue is whole and telaiDaScrivere takes the frames; else it keeps
+  // why not.
+  explicit TelaiComposti(const job::Snapshot& dati);
+  TelaiComposti(const TelaiComposti&) = delete;
+  TelaiComposti& operator=(const TelaiComposti&) = delete;
+
+  const job::Snapshot& dati() const { return dati_; }
+  bool composti() const { return !rifiuto_; }
+  // Each throws why the frames could not be composed (RifiutoDati); the
+  // catalogue only when it is what could not be read.
+  const CatalogoSezioni& catalogo() const;
+  const DatiCantiere& cantiere() const;
+  const std::vector<MeshTelaio>& telai() const;
+  // pilastriSulVuoto of the frames.
+  const std::set<PostoPilastro>& sulVuoto() const;
+
+ private:
+  const job::Snapshot& dati_;
+  std::optional<CatalogoSezioni> catalogo_;
+  std::optional<DatiCantiere> cantiere_;
+  std::vector<MeshTelaio> telai_;
+  std::set<PostoPilastro> sulVuoto_;
+  std::optional<RifiutoDati> rifiuto_;
+};
 
 }  // namespace frames

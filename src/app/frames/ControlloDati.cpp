@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
+#include <cmath>
 #include <map>
 #include <numeric>
 #include <set>
 
+#include "app/db/NumberText.h"
 #include "app/frames/LetturaTelai.h"
-#include "app/frames/ComposizioneTelai.h"
 
 namespace frames {
 
@@ -41,26 +41,6 @@ std::vector<DatoMancante> datiPianiMancanti(const std::vector<job::Piano>& piani
 }
 
 namespace {
-
-// The frames as the writer writes them, with the catalogue their section
-// numbers refer to; nullopt when the writer would refuse the job.
-struct TelaiScritti {
-  CatalogoSezioni catalogo;
-  std::vector<MeshTelaio> meshes;
-};
-std::optional<TelaiScritti> telaiScritti(const job::Snapshot& dati) {
-  try {
-    const std::vector<job::Piano>& piani = pianiNumerati(dati);
-    if (std::any_of(piani.begin(), piani.end(), [](const job::Piano& p) { return !p.Alt || *p.Alt <= 0; })) {
-      return std::nullopt;
-    }
-    TelaiScritti t{CatalogoSezioni(dati.sezioni), {}};
-    t.meshes = telaiDaScrivere(DatiCantiere{dati, quotePiani(piani), t.catalogo});
-    return t;
-  } catch (const RifiutoDati&) {
-    return std::nullopt;
-  }
-}
 
 // A frame's members by level from the bottom (level 0 is the ground): the
 // engine's numbering of its mesh.
@@ -102,8 +82,9 @@ void membriSospesi(const Maglia& m, const std::set<PostoPilastro>& sulVuoto, std
   // Node (j, s) is j + s n; the nodes of level 0 are the ground.
   std::vector<std::size_t> capo((m.livelli() + 1) * n);
   std::iota(capo.begin(), capo.end(), 0);
-  std::function<std::size_t(std::size_t)> radice = [&](std::size_t a) {
-    return capo[a] == a ? a : capo[a] = radice(capo[a]);
+  auto radice = [&](std::size_t a) {
+    while (capo[a] != a) a = capo[a] = capo[capo[a]];
+    return a;
   };
   auto unisci = [&](std::size_t a, std::size_t b) { capo[radice(a)] = radice(b); };
   for (std::size_t j = 1; j < n; ++j) unisci(j, 0);
@@ -114,8 +95,13 @@ void membriSospesi(const Maglia& m, const std::set<PostoPilastro>& sulVuoto, std
       if (j + 1 < n && m.trave(j, s)) unisci(j + s * n, j + 1 + s * n);
     }
   }
-  std::set<std::size_t> detti;
-  auto sospeso = [&](std::size_t nodo) { return radice(nodo) != radice(0) && detti.insert(radice(nodo)).second; };
+  std::vector<char> detti(capo.size());
+  auto sospeso = [&](std::size_t nodo) {
+    const std::size_t r = radice(nodo);
+    if (r == radice(0) || detti[r]) return false;
+    detti[r] = 1;
+    return true;
+  };
   for (std::size_t s = 1; s <= m.livelli(); ++s) {
     const std::int64_t piano = m.livello(s).piano;
     for (std::size_t j = 0; j < n; ++j) {
@@ -160,19 +146,24 @@ std::set<std::int64_t> pianiATerra(const std::vector<MeshTelaio>& meshes, const 
   // 0 the ground, 1..piani the floors, then the frames' nodes tied to none.
   std::vector<std::size_t> capo(piani + 1);
   std::iota(capo.begin(), capo.end(), 0);
-  const std::function<std::size_t(std::size_t)> radice = [&](std::size_t a) {
-    return capo[a] == a ? a : capo[a] = radice(capo[a]);
+  auto radice = [&](std::size_t a) {
+    while (capo[a] != a) a = capo[a] = capo[capo[a]];
+    return a;
   };
+  constexpr std::size_t kNessuno = std::size_t(-1);
   for (const MeshTelaio& mesh : meshes) {
     if (mesh.direzione != direzione) continue;
     const Maglia m{mesh, catalogo};
-    std::map<std::pair<std::size_t, std::size_t>, std::size_t> liberi;  // (line, level)
+    std::vector<std::size_t> liberi((m.livelli() + 1) * m.ritti(), kNessuno);  // (level, line)
     auto punto = [&](std::size_t j, std::size_t s) -> std::size_t {
       if (s == 0) return 0;
       if (m.livello(s).legati[j]) return std::size_t(m.livello(s).piano);
-      const auto [it, nuovo] = liberi.try_emplace({j, s}, capo.size());
-      if (nuovo) capo.push_back(capo.size());
-      return it->second;
+      std::size_t& libero = liberi[s * m.ritti() + j];
+      if (libero == kNessuno) {
+        libero = capo.size();
+        capo.push_back(capo.size());
+      }
+      return libero;
     };
     for (std::size_t s = 1; s <= m.livelli(); ++s) {
       for (std::size_t j = 0; j < m.ritti(); ++j) {
@@ -191,21 +182,22 @@ std::set<std::int64_t> pianiATerra(const std::vector<MeshTelaio>& meshes, const 
 
 }  // namespace
 
-std::vector<Instabilita> instabilita(const job::Snapshot& dati) {
-  const std::optional<TelaiScritti> telai = telaiScritti(dati);
-  if (!telai) return {};
-  const std::set<PostoPilastro> vuoto =
-      pilastriSulVuoto(DatiCantiere{dati, quotePiani(dati.piani), telai->catalogo}, telai->meshes);
+std::vector<Instabilita> instabilita(const TelaiComposti& telai) {
+  if (!telai.composti()) return {};
+  const CatalogoSezioni& catalogo = telai.catalogo();
+  const std::vector<MeshTelaio>& meshes = telai.telai();
+  const std::set<PostoPilastro>& vuoto = telai.sulVuoto();
+  const auto piani = std::int64_t(telai.dati().piani.size());
   // Per storey, the frames holding its floor: a floor link there on a node
   // with a column that stiffens it (one hinged at both ends does not).
-  std::map<std::int64_t, std::vector<const MeshTelaio*>> sostegni;
+  std::vector<std::vector<const MeshTelaio*>> sostegni(std::size_t(piani) + 1);
   std::vector<Instabilita> sospesi;
-  for (const MeshTelaio& mesh : telai->meshes) {
-    const Maglia m{mesh, telai->catalogo};
+  for (const MeshTelaio& mesh : meshes) {
+    const Maglia m{mesh, catalogo};
     for (std::size_t s = 1; s <= m.livelli(); ++s) {
       for (std::size_t j = 0; j < m.ritti(); ++j) {
         if (m.livello(s).legati[j] && (m.rigido(j, s) || m.rigido(j, s + 1))) {
-          sostegni[m.livello(s).piano].push_back(&mesh);
+          sostegni[std::size_t(m.livello(s).piano)].push_back(&mesh);
           break;
         }
       }
@@ -214,36 +206,71 @@ std::vector<Instabilita> instabilita(const job::Snapshot& dati) {
     pilastriLiberi(m, sospesi);
   }
   for (const auto& [piano, c] : vuoto) sospesi.push_back({piano, "Il " + testoSulVuoto(piano, c)});
-  std::map<std::string, std::set<std::int64_t>> aTerra;
-  for (const std::string asse : {"X", "Y"}) {
-    aTerra[asse] = pianiATerra(telai->meshes, telai->catalogo, asse, dati.piani.size());
-  }
+  std::vector<std::vector<Instabilita>> sospesiPerPiano(std::size_t(piani) + 1);
+  for (Instabilita& i : sospesi) sospesiPerPiano[std::size_t(i.piano)].push_back(std::move(i));
+  std::array<std::set<std::int64_t>, 2> aTerra{pianiATerra(meshes, catalogo, "X", std::size_t(piani)),
+                                               pianiATerra(meshes, catalogo, "Y", std::size_t(piani))};
   std::vector<Instabilita> trovate;
-  for (auto piano = std::int64_t(dati.piani.size()); piano >= 1; --piano) {
-    std::set<double> lungoX;  // the y of the frames along X that hold it
-    std::set<double> lungoY;
-    std::string nomi;
-    for (const MeshTelaio* t : sostegni[piano]) {
-      (t->direzione == "X" ? lungoX : lungoY).insert(t->direzione == "X" ? t->y : t->x);
-      nomi += (nomi.empty() ? "" : ", ") + t->nome();
-    }
-    for (const auto& [frames, asse] : {std::pair{&lungoX, "X"}, std::pair{&lungoY, "Y"}}) {
-      if (frames->empty()) {
-        trovate.push_back({piano, std::string("Nessun telaio in direzione ") + asse + " sostiene il piano"});
-      } else if (!aTerra.at(asse).count(piano)) {
-        trovate.push_back(
-            {piano, std::string("I telai in direzione ") + asse + " che sostengono il piano non arrivano a terra"});
+  for (std::int64_t piano = piani; piano >= 1; --piano) {
+    std::array<std::set<double>, 2> linee;  // the y of the frames along X that hold it, the x of those along Y
+    for (const MeshTelaio* t : sostegni[std::size_t(piano)]) {
+      if (t->direzione == "X") {
+        linee[0].insert(t->y);
+      } else {
+        linee[1].insert(t->x);
       }
     }
-    if (!lungoX.empty() && !lungoY.empty() && lungoX.size() < 2 && lungoY.size() < 2) {
+    for (std::size_t a = 0; a < 2; ++a) {
+      const std::string asse = a == 0 ? "X" : "Y";
+      if (linee[a].empty()) {
+        trovate.push_back({piano, "Nessun telaio in direzione " + asse + " sostiene il piano"});
+      } else if (!aTerra[a].count(piano)) {
+        trovate.push_back({piano, "I telai in direzione " + asse + " che sostengono il piano non arrivano a terra"});
+      }
+    }
+    if (linee[0].size() == 1 && linee[1].size() == 1) {
+      std::string nomi;
+      for (const MeshTelaio* t : sostegni[std::size_t(piano)]) nomi += (nomi.empty() ? "" : ", ") + t->nome();
       trovate.push_back(
           {piano, "Piano libero di ruotare: lo sostengono solo " + nomi + ", che si incrociano in un punto"});
     }
-    for (const Instabilita& i : sospesi) {
-      if (i.piano == piano) trovate.push_back(i);
-    }
+    const std::vector<Instabilita>& diQuesto = sospesiPerPiano[std::size_t(piano)];
+    trovate.insert(trovate.end(), diQuesto.begin(), diQuesto.end());
   }
   return trovate;
+}
+
+namespace {
+
+// A length of the plan as a box shows it, to the millimetre.
+std::string metri(double x) { return db::boxText(db::Value(std::round(x * 1000) / 1000)); }
+
+}  // namespace
+
+std::vector<Avviso> pilastriFuoriLinea(const TelaiComposti& telai) {
+  if (!telai.composti()) return {};
+  const DatiCantiere& d = telai.cantiere();
+  std::vector<Avviso> avvisi;
+  for (const MeshTelaio& m : telai.telai()) {
+    if (!m.numTelaio) continue;  // a column of its own is its own line
+    const bool lungoX = m.direzione == "X";
+    const double linea = lungoX ? m.y : m.x;
+    const auto primo = std::find_if(m.ritti.begin(), m.ritti.end(), [](std::int64_t c) { return c != 0; });
+    for (std::int64_t c : m.ritti) {
+      if (c == 0) continue;
+      // Written, the frame has every column's storey-1 position.
+      const job::Pilastro& p = *d.pilastro(1, std::size_t(d.posto(c)));
+      const double dove = lungoX ? *p.BarY : *p.BarX;
+      // Half a millimetre off shows as one.
+      if (std::abs(dove - linea) < 0.0005) continue;
+      const std::string coordinata = lungoX ? "y" : "x";
+      avvisi.push_back({1, "Il pilastro " + std::to_string(c) + " è a " + metri(std::abs(dove - linea)) +
+                               " m dalla linea del " + m.nome() + ", che passa per il pilastro " +
+                               std::to_string(*primo) + " (" + coordinata + " = " + metri(dove) + " invece di " +
+                               metri(linea) + "): il calcolo lo pone sulla linea"});
+    }
+  }
+  return avvisi;
 }
 
 namespace {
@@ -293,11 +320,10 @@ std::optional<std::string> fermataInestensibile(const MeshTelaio& mesh, const Ca
   return std::nullopt;
 }
 
-std::optional<std::string> fermataInestensibile(const job::Snapshot& dati) {
-  const std::optional<TelaiScritti> telai = telaiScritti(dati);
-  if (!telai) return std::nullopt;
-  for (const MeshTelaio& mesh : telai->meshes) {
-    if (auto fermata = fermataInestensibile(mesh, telai->catalogo)) return fermata;
+std::optional<std::string> fermataInestensibile(const TelaiComposti& telai) {
+  if (!telai.composti()) return std::nullopt;
+  for (const MeshTelaio& mesh : telai.telai()) {
+    if (auto fermata = fermataInestensibile(mesh, telai.catalogo())) return fermata;
   }
   return std::nullopt;
 }

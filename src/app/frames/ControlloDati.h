@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frames/ComposizioneTelai.h"
 #include "app/frames/MeshTelaio.h"
 #include "app/job/Coefficients.h"
 #include "app/job/Records.h"
@@ -47,7 +48,20 @@ struct Instabilita {
   std::string messaggio;
   bool operator==(const Instabilita&) const = default;
 };
-std::vector<Instabilita> instabilita(const job::Snapshot& dati);
+std::vector<Instabilita> instabilita(const TelaiComposti& telai);
+
+// What the pre-check tells without stopping F6: each column that a frame of
+// the job's list holds off its line. A frame is written on the line of its
+// first column (along X at its y, along Y at its x) with its spans as long as
+// the distances between its columns, so that such a column stands in the
+// model where the plan does not have it. Each with storey 1, whose positions
+// the frames take; none when the frames cannot be written.
+struct Avviso {
+  std::int64_t piano = 0;
+  std::string messaggio;
+  bool operator==(const Avviso&) const = default;
+};
+std::vector<Avviso> pilastriFuoriLinea(const TelaiComposti& telai);
 
 // With inextensible columns the engine stops at the first missing column
 // under a member, naming it by its place in the frame's mesh. The same stop
@@ -55,7 +69,7 @@ std::vector<Instabilita> instabilita(const job::Snapshot& dati);
 // beam with no column under an end, its storey and frame, and what lets the
 // run go on; a column a frame rests on beams of the other direction is said
 // alike. Nullopt when nothing stops the run, or the frames cannot be written.
-std::optional<std::string> fermataInestensibile(const job::Snapshot& dati);
+std::optional<std::string> fermataInestensibile(const TelaiComposti& telai);
 // The same for one frame as written, with the catalogue of its section numbers.
 std::optional<std::string> fermataInestensibile(const MeshTelaio& mesh, const CatalogoSezioni& catalogo);
 

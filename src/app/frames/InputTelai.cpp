@@ -4,7 +4,6 @@
 
 #include "app/db/NumberText.h"
 #include "app/frames/ForzeSismiche.h"
-#include "app/frames/ComposizioneTelai.h"
 
 namespace frames {
 
@@ -53,8 +52,8 @@ std::string testoRighe(const std::vector<std::string>& righe) {
   return testo;
 }
 
-InputTelai componiInputTelai(const job::Snapshot& dati, const job::Coefficients& coefficienti,
-                             Avanzamento& avanzamento) {
+InputTelai componiInputTelai(const TelaiComposti& composti, Avanzamento& avanzamento) {
+  const job::Snapshot& dati = composti.dati();
   const std::vector<job::Telaio>& telai = dati.telai;
   avanzamento.inizia(2 * int(telai.size()) + 6);
   if (telai.empty()) throw RifiutoDati("il cantiere non contiene telai.");
@@ -63,21 +62,21 @@ InputTelai componiInputTelai(const job::Snapshot& dati, const job::Coefficients&
   const std::vector<job::Piano>& piani = pianiCompleti(dati);
   avanzamento.passo();
   InputTelai input;
-  input.forze = forzeDeiPiani(coefficienti, piani).forze;
+  input.forze = forzeDeiPiani(dati.coefficienti.value(), piani).forze;
   avanzamento.passo();
-  const CatalogoSezioni catalogo(dati.sezioni);
+  const CatalogoSezioni& catalogo = composti.catalogo();
   avanzamento.passo();
 
-  const DatiCantiere cantiere{dati, quotePiani(piani), catalogo};
-  const std::vector<MeshTelaio> meshes = telaiDaScrivere(cantiere, [&] { avanzamento.passo(); });
+  const std::vector<MeshTelaio>& meshes = composti.telai();
+  for (std::size_t k = 0; k < telai.size(); ++k) avanzamento.passo();
   for (const MeshTelaio& m : meshes) {
     input.senzaRuotata.insert(m.senzaRuotata.begin(), m.senzaRuotata.end());
     input.telai.push_back(m.nome());
   }
   if (meshes.empty()) throw RifiutoDati("il cantiere non contiene telai.");
-  verificaComposizione(cantiere, meshes);
+  verificaComposizione(composti.cantiere(), meshes);
   // It would hang from the beams above it, or from nothing.
-  if (const auto vuoto = pilastriSulVuoto(cantiere, meshes); !vuoto.empty()) {
+  if (const auto& vuoto = composti.sulVuoto(); !vuoto.empty()) {
     throw RifiutoDati("il " + testoSulVuoto(vuoto.begin()->first, vuoto.begin()->second) + ".");
   }
 

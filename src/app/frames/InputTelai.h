@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/frames/Avanzamento.h"
+#include "app/frames/ComposizioneTelai.h"
 #include "app/frames/LetturaTelai.h"
-#include "app/job/Coefficients.h"
 #include "app/job/Snapshot.h"
 
 // The engine input edif.inp: the job as one space frame of rectangular-mesh
@@ -25,14 +25,14 @@ struct InputTelai {
   std::set<std::int64_t> senzaRuotata;  // column sections of Y frames left unturned
 };
 
-// Checks the job and composes every line; the job's frames are ordered by
-// direction, then number. The frames composed are checked against the job,
+// Checks the job and composes every line, of the job as read with its
+// coefficients and of its frames as composed; the job's frames are ordered
+// by direction, then number. The frames are checked against the job,
 // column by column and storey by storey, before any line is given; a column
 // with nothing under it is refused. Shows the progress with maximum 2 F + 6 for F
 // frames and steps it 4 + 2 F times. Throws RifiutoDati with the reason when
 // the job cannot be written.
-InputTelai componiInputTelai(const job::Snapshot& dati, const job::Coefficients& coefficienti,
-                             Avanzamento& avanzamento);
+InputTelai componiInputTelai(const TelaiComposti& composti, Avanzamento& avanzamento);
 
 // The text of a file of these lines, each ended by a line feed.
 std::string testoRighe(const std::vector<std::string>& righe);

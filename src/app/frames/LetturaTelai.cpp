@@ -106,11 +106,6 @@ CampateTelaio campateTelaio(const job::Snapshot& dati, const job::Whole& numTela
   return c;
 }
 
-const job::Trave* traveDellaCampata(const job::Snapshot& dati, std::int64_t piano, std::int64_t a, std::int64_t b) {
-  const job::Trave* t = dati.beam(piano, a, b);
-  return t != nullptr ? t : dati.beam(piano, b, a);
-}
-
 std::vector<std::int64_t> lineePilastri(const std::vector<Campata>& campate) {
   std::vector<std::int64_t> linee;
   for (const auto& c : campate) linee.push_back(c.first);

@@ -67,10 +67,6 @@ struct CampateTelaio {
 // Frame numTelaio whose Direzione, trimmed of blanks and upper-cased, is `direzione`.
 CampateTelaio campateTelaio(const job::Snapshot& dati, const job::Whole& numTelaio, const std::string& direzione);
 
-// The beam of the span between columns a and b on storey `piano`: its row
-// stored a-b, else b-a (a beam is the same whichever end its row names first).
-const job::Trave* traveDellaCampata(const job::Snapshot& dati, std::int64_t piano, std::int64_t a, std::int64_t b);
-
 // The column lines of a storey's spans: Pil1 of each span, then Pil2 of the last.
 std::vector<std::int64_t> lineePilastri(const std::vector<Campata>& campate);
 

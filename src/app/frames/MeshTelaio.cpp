@@ -5,6 +5,7 @@
 
 #include "app/db/NumberText.h"
 #include "app/frames/LetturaTelai.h"
+#include "app/job/Reads.h"
 
 namespace frames {
 
@@ -111,6 +112,13 @@ CatalogoSezioni::CatalogoSezioni(const std::vector<job::Sezione>& sezioni) {
   }
   if (sezioni_.empty()) throw RifiutoDati("catalogo delle sezioni vuoto o incompleto.");
   std::sort(sezioni_.begin(), sezioni_.end(), [](const Sezione& a, const Sezione& b) { return a.sez < b.sez; });
+  for (const Sezione& propria : sezioni_) {
+    const auto girata = job::sectionBySides(sezioni, propria.altezza, propria.base);
+    girate_.push_back(girata ? posizione(girata->Sez) : std::nullopt);
+  }
+  reali_.assign(sezioni_.size() + 2, 0);
+  // The engine takes a section of no area as no member.
+  for (std::size_t k = 0; k < sezioni_.size(); ++k) reali_[k + 1] = sezioni_[k].base * sezioni_[k].altezza != 0;
 }
 
 std::optional<int> CatalogoSezioni::posizione(std::int64_t sez) const {
@@ -120,17 +128,72 @@ std::optional<int> CatalogoSezioni::posizione(std::int64_t sez) const {
   return int(it - sezioni_.begin()) + 1;
 }
 
-bool CatalogoSezioni::reale(int numero) const {
-  if (numero < 1 || numero > int(sezioni_.size())) return false;
-  const Sezione& s = sezioni_[std::size_t(numero - 1)];
-  return s.base * s.altezza != 0;  // the engine takes a section of no area as no member
-}
 
 bool pilastroReale(const job::Snapshot& dati, const CatalogoSezioni& catalogo, std::int64_t piano, std::int64_t c) {
   const job::Pilastro* p = dati.column(piano, c);
   if (p == nullptr || !job::isPresent(p->Presente) || !p->Sezione) return false;
   const std::optional<int> n = catalogo.posizione(*p->Sezione);
   return n && catalogo.reale(*n);
+}
+
+DatiCantiere::DatiCantiere(const job::Snapshot& dati, const CatalogoSezioni& catalogo)
+    : dati(dati), quote(quotePiani(dati.piani)), catalogo(catalogo) {
+  // A number comes once per storey: its first coming makes it known.
+  for (const job::Pilastro& p : dati.pilastri) {
+    if (p.NumPilastro && posti_.try_emplace(*p.NumPilastro, 0).second) numeri_.push_back(*p.NumPilastro);
+  }
+  std::sort(numeri_.begin(), numeri_.end());
+  for (std::size_t k = 0; k < numeri_.size(); ++k) posti_[numeri_[k]] = int(k);
+  const auto n = std::int64_t(quote.size());
+  // The rows come by storey, number and ID: the first of each key is its row.
+  righe_.assign(quote.size() * numeri_.size(), nullptr);
+  sezioni_.assign(righe_.size(), kSenza);
+  for (const job::Pilastro& p : dati.pilastri) {
+    if (!p.NumPilastro || p.Piano < 1 || p.Piano > n) continue;
+    const std::size_t i = at(p.Piano, std::size_t(posto(*p.NumPilastro)));
+    if (righe_[i] != nullptr) continue;
+    righe_[i] = &p;
+    if (job::isPresent(p.Presente) && p.Sezione) sezioni_[i] = catalogo.posizione(*p.Sezione).value_or(kFuoriCatalogo);
+  }
+  // The beams by storey and end: counted, then placed. A beam with an end no
+  // column row or span names is no span's beam.
+  auto estremi = [&](const job::Trave& t) -> std::optional<std::pair<int, int>> {
+    if (!t.NumPil1 || !t.NumPil2 || t.Piano < 1 || t.Piano > n) return std::nullopt;
+    const int a = posto(*t.NumPil1);
+    const int b = posto(*t.NumPil2);
+    if (a < 0 && b < 0) return std::nullopt;
+    return std::pair{a, b};
+  };
+  primaTrave_.assign(righe_.size() + 1, 0);
+  for (const job::Trave& t : dati.travi) {
+    const auto e = estremi(t);
+    if (!e) continue;
+    for (const int k : {e->first, e->second}) {
+      if (k >= 0) ++primaTrave_[at(t.Piano, std::size_t(k)) + 1];
+    }
+  }
+  for (std::size_t i = 1; i < primaTrave_.size(); ++i) primaTrave_[i] += primaTrave_[i - 1];
+  travi_.resize(primaTrave_.back());
+  std::vector<std::size_t> prossima(primaTrave_.begin(), primaTrave_.end() - 1);
+  for (const job::Trave& t : dati.travi) {
+    const auto e = estremi(t);
+    if (!e) continue;
+    if (e->first >= 0) travi_[prossima[at(t.Piano, std::size_t(e->first))]++] = {*t.NumPil2, &t};
+    if (e->second >= 0) travi_[prossima[at(t.Piano, std::size_t(e->second))]++] = {*t.NumPil1, &t};
+  }
+}
+
+const job::Trave* DatiCantiere::trave(std::int64_t piano, std::size_t k, std::int64_t c) const {
+  const std::size_t i = at(piano, k);
+  for (std::size_t j = primaTrave_[i]; j < primaTrave_[i + 1]; ++j) {
+    if (travi_[j].first == c) return travi_[j].second;
+  }
+  return nullptr;
+}
+
+int DatiCantiere::posto(std::int64_t c) const {
+  const auto it = posti_.find(c);
+  return it == posti_.end() ? -1 : it->second;
 }
 
 std::vector<double> quotePiani(const std::vector<job::Piano>& piani) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/frames/RifiutoDati.h"
@@ -34,18 +35,73 @@ class CatalogoSezioni {
   std::optional<int> posizione(std::int64_t sez) const;
   // An engine number that is a member for the engine: not the null section,
   // and a section whose area is not 0.
-  bool reale(int numero) const;
+  bool reale(int numero) const {
+    return numero >= 1 && numero < int(reali_.size()) && reali_[std::size_t(numero)] != 0;
+  }
+  // The engine's number of the section `numero` turned by 90 degrees, as a
+  // column of a frame along Y takes it: the first row in table order whose
+  // sides are its own swapped (job::sectionBySides); none without one.
+  std::optional<int> girata(int numero) const { return girate_[std::size_t(numero - 1)]; }
 
  private:
   std::vector<Sezione> sezioni_;
+  std::vector<std::optional<int>> girate_;  // by engine number - 1
+  // By engine number, 0 and the null section included: asked of every
+  // member of every frame, so worked out once.
+  std::vector<char> reali_;
 };
 
-// What the frames of one job share while their meshes are read.
-struct DatiCantiere {
+// What the frames of one job share while they are composed and checked: the
+// job, the elevations of its storeys, the catalogue, and its columns by
+// place: every column number a column row names has one, from 0 in ascending
+// order, so that what is known of a column on a storey is found by position,
+// not looked up. (A frame is written only of columns with a storey-1 row.)
+class DatiCantiere {
+ public:
+  // Of storeys numbered 1..n, each with its height.
+  DatiCantiere(const job::Snapshot& dati, const CatalogoSezioni& catalogo);
+
   const job::Snapshot& dati;
   // quote[s - 1]: the elevation of the top of storey s (storeys 1..n).
-  std::vector<double> quote;
+  const std::vector<double> quote;
   const CatalogoSezioni& catalogo;
+
+  // How many column numbers have a place; the place of number c (-1 when
+  // no column row names it) and the number at place k.
+  std::size_t posti() const { return numeri_.size(); }
+  int posto(std::int64_t c) const;
+  std::int64_t numero(std::size_t k) const { return numeri_[k]; }
+  // The first row (by ID) of the column at place k on storey 1..n; none without one.
+  const job::Pilastro* pilastro(std::int64_t piano, std::size_t k) const { return righe_[at(piano, k)]; }
+  // The section of the column at place k on storey 1..n, worked out once:
+  // the engine's number of its Sez when it is present with one, kSenza when
+  // it has no row there, is absent or has none, kFuoriCatalogo when the
+  // catalogue has not its Sez (for whoever writes it to refuse).
+  static constexpr int kSenza = 0;
+  static constexpr int kFuoriCatalogo = -1;
+  int sezione(std::int64_t piano, std::size_t k) const { return sezioni_[at(piano, k)]; }
+  // pilastroReale of the column at place k on storey 1..n.
+  bool reale(std::int64_t piano, std::size_t k) const {
+    const int n = sezione(piano, k);
+    return n > 0 && catalogo.reale(n);
+  }
+  // The beam of storey 1..n between the column at place k and column c,
+  // whichever end its row names first (job::Snapshot::beamBetween); none
+  // without one. Found among the few beams of that column and storey: a
+  // frame's spans go along its columns, and so do these lookups.
+  const job::Trave* trave(std::int64_t piano, std::size_t k, std::int64_t c) const;
+
+ private:
+  std::size_t at(std::int64_t piano, std::size_t k) const { return std::size_t(piano - 1) * numeri_.size() + k; }
+
+  std::vector<std::int64_t> numeri_;  // ascending
+  std::unordered_map<std::int64_t, int> posti_;
+  std::vector<const job::Pilastro*> righe_;  // at(storey, place)
+  std::vector<int> sezioni_;                 // at(storey, place)
+  // Per storey and place, from primaTrave_[at] to primaTrave_[at + 1]: each
+  // beam with an end there, and the number of its other end.
+  std::vector<std::size_t> primaTrave_;
+  std::vector<std::pair<std::int64_t, const job::Trave*>> travi_;
 };
 // DatiCantiere::quote of storeys numbered 1..n, each with its height: the
 // running sum of the heights.

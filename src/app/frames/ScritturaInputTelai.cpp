@@ -53,10 +53,10 @@ EsitoScrittura scriviInputTelai(context::AppContext& context, Avanzamento& avanz
     ui::reportFailure(context.dialogs(), e);
     return {};
   }
-  return scriviInputTelai(context, dati, avanzamento);
+  return scriviInputTelai(context, TelaiComposti(dati), avanzamento);
 }
 
-EsitoScrittura scriviInputTelai(context::AppContext& context, const job::Snapshot& dati, Avanzamento& avanzamento) {
+EsitoScrittura scriviInputTelai(context::AppContext& context, const TelaiComposti& telai, Avanzamento& avanzamento) {
   ui::Dialogs& dialogs = context.dialogs();
   ChiusuraAvanzamento chiusura(avanzamento);
   auto errore = [&](const std::string& testo) {
@@ -67,7 +67,7 @@ EsitoScrittura scriviInputTelai(context::AppContext& context, const job::Snapsho
 
   InputTelai input;
   try {
-    input = componiInputTelai(dati, context.coefficients(), avanzamento);
+    input = componiInputTelai(telai, avanzamento);
   } catch (const RifiutoDati& rifiuto) {
     return errore(erroreFile({}, rifiuto.what()));
   }
@@ -87,7 +87,7 @@ EsitoScrittura scriviInputTelai(context::AppContext& context, const job::Snapsho
   avanzamento.passo();
 
   try {
-    job::saveSeismicForces(context.database(), dati.job, input.forze);
+    job::saveSeismicForces(context.database(), telai.dati().job, input.forze);
   } catch (const db::Error& e) {
     chiusura.chiudi();
     ui::reportFailure(dialogs, e);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/frames/Avanzamento.h"
+#include "app/frames/ComposizioneTelai.h"
 #include "app/job/Snapshot.h"
 
 namespace context {
@@ -20,7 +21,8 @@ struct EsitoScrittura {
   std::vector<std::string> telai;    // InputTelai::telai of the file written
 };
 
-// ScriviInputTelai: composes the job's input from `dati`, stores its seismic
+// ScriviInputTelai: composes the job's input from the job as read and its
+// frames as composed (`telai`), stores its seismic
 // forces (one transaction), then puts edif.inp in place (written aside and
 // flushed first): the file is never newer than the stored job it comes from,
 // and a failure after the store leaves the earlier file with the new forces.
@@ -30,8 +32,8 @@ struct EsitoScrittura {
 // (which only stderr's line adds). The
 // progress is closed on every path; a Y-frame column without a turned section
 // is reported once after a good write.
-EsitoScrittura scriviInputTelai(context::AppContext& context, const job::Snapshot& dati, Avanzamento& avanzamento);
-// The same for the open job, read here, with the progress window frmProg or another progress.
+EsitoScrittura scriviInputTelai(context::AppContext& context, const TelaiComposti& telai, Avanzamento& avanzamento);
+// The same for the open job, read and composed here, with the progress window frmProg or another progress.
 EsitoScrittura scriviInputTelai(context::AppContext& context);
 EsitoScrittura scriviInputTelai(context::AppContext& context, Avanzamento& avanzamento);
 

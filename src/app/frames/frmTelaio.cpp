@@ -466,18 +466,18 @@ void frmTelaio::disegnaTelaio() {
 
 void frmTelaio::showWindow() { ui::showInFront(*this); }
 
-EsitoScrittura frmTelaio::calcolaFinale(const job::Snapshot& dati) {
+EsitoScrittura frmTelaio::calcolaFinale(const TelaiComposti& telai) {
   struct Occupato {
     bool& flag;
     explicit Occupato(bool& f) : flag(f) { flag = true; }
     ~Occupato() { flag = false; }
   } occupato(scritturaInCorso_);
   AvanzamentoFinestra avanzamento(context_);
-  return scriviInputTelai(context_, dati, avanzamento);
+  return scriviInputTelai(context_, telai, avanzamento);
 }
 
-std::optional<context::EngineInputFiles> frmTelaio::writeEngineInput(const job::Snapshot& dati) {
-  EsitoScrittura esito = calcolaFinale(dati);
+std::optional<context::EngineInputFiles> frmTelaio::writeEngineInput(const TelaiComposti& telai) {
+  EsitoScrittura esito = calcolaFinale(telai);
   if (!esito.ok) return std::nullopt;
   return context::EngineInputFiles{esito.fileInput, esito.fileOutput, std::move(esito.telai)};
 }

@@ -65,10 +65,10 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   bool maxRisTelaio();
   void disegnaTelaio() override;
   void showWindow() override;
-  // Writes the engine input of the job as read, the busy flag set meanwhile.
-  EsitoScrittura calcolaFinale(const job::Snapshot& dati);
+  // Writes the engine input of the job as read and composed, the busy flag set meanwhile.
+  EsitoScrittura calcolaFinale(const TelaiComposti& telai);
   // calcolaFinale() for the engine window.
-  std::optional<context::EngineInputFiles> writeEngineInput(const job::Snapshot& dati) override;
+  std::optional<context::EngineInputFiles> writeEngineInput(const TelaiComposti& telai) override;
 
   TelaioCorrente telaioCorrente() const;
 

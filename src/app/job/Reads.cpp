@@ -42,7 +42,7 @@ void requireJob(db::Database& db, std::int64_t job) {
 std::vector<Piano> readStoreys(db::Database& db, std::int64_t job) {
   return ofJob(db, job, [&] {
     return rows::all(
-        db, db.query("SELECT " JOB_PIANO_FIELDS " FROM Piano WHERE NumCantiere = ?1 ORDER BY NumPiano", {job}),
+        db, "SELECT " JOB_PIANO_FIELDS " FROM Piano WHERE NumCantiere = ?1 ORDER BY NumPiano", {job},
         rows::piano);
   });
 }
@@ -78,27 +78,27 @@ Whole topStorey(db::Database& db, std::int64_t job) {
 
 std::vector<Pilastro> readColumns(db::Database& db, std::int64_t job) {
   return ofJob(db, job, [&] {
-    return rows::all(db, db.query("SELECT " JOB_PILASTRO_FIELDS
-                                  " FROM Pilastro WHERE NumCantiere = ?1 ORDER BY Piano, NumPilastro, ID",
-                                  {job}),
+    return rows::all(db, "SELECT " JOB_PILASTRO_FIELDS
+                         " FROM Pilastro WHERE NumCantiere = ?1 ORDER BY Piano, NumPilastro, ID",
+                         {job},
                      rows::pilastro);
   });
 }
 
 std::vector<Pilastro> readColumns(db::Database& db, std::int64_t job, std::int64_t piano) {
   return ofJob(db, job, [&] {
-    return rows::all(db, db.query("SELECT " JOB_PILASTRO_FIELDS
-                                  " FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 ORDER BY NumPilastro, ID",
-                                  {job, piano}),
+    return rows::all(db, "SELECT " JOB_PILASTRO_FIELDS
+                         " FROM Pilastro WHERE NumCantiere = ?1 AND Piano = ?2 ORDER BY NumPilastro, ID",
+                         {job, piano},
                      rows::pilastro);
   });
 }
 
 std::vector<Pilastro> readColumnLine(db::Database& db, std::int64_t job, std::int64_t numero) {
   return ofJob(db, job, [&] {
-    return rows::all(db, db.query("SELECT " JOB_PILASTRO_FIELDS
-                                  " FROM Pilastro WHERE NumCantiere = ?1 AND NumPilastro = ?2 ORDER BY Piano, ID",
-                                  {job, numero}),
+    return rows::all(db, "SELECT " JOB_PILASTRO_FIELDS
+                         " FROM Pilastro WHERE NumCantiere = ?1 AND NumPilastro = ?2 ORDER BY Piano, ID",
+                         {job, numero},
                      rows::pilastro);
   });
 }
@@ -120,16 +120,16 @@ std::optional<Pilastro> readColumnAt(db::Database& db, std::int64_t job, std::in
 std::vector<Trave> readBeams(db::Database& db, std::int64_t job) {
   return ofJob(db, job, [&] {
     return rows::all(
-        db, db.query("SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE NumCantiere = ?1 ORDER BY Piano, ID", {job}),
+        db, "SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE NumCantiere = ?1 ORDER BY Piano, ID", {job},
         rows::trave);
   });
 }
 
 std::vector<Trave> readBeams(db::Database& db, std::int64_t job, std::int64_t piano) {
   return ofJob(db, job, [&] {
-    return rows::all(db, db.query("SELECT " JOB_TRAVE_FIELDS
-                                  " FROM Trave WHERE NumCantiere = ?1 AND Piano = ?2 ORDER BY ID",
-                                  {job, piano}),
+    return rows::all(db, "SELECT " JOB_TRAVE_FIELDS
+                         " FROM Trave WHERE NumCantiere = ?1 AND Piano = ?2 ORDER BY ID",
+                         {job, piano},
                      rows::trave);
   });
 }
@@ -162,7 +162,7 @@ Coefficients readCoefficients(db::Database& db, std::int64_t job) {
 }
 
 std::vector<Sezione> readSections(db::Database& db) {
-  return rows::all(db, db.query("SELECT " JOB_SEZIONE_FIELDS " FROM Sezioni ORDER BY rowid"), rows::sezione);
+  return rows::all(db, "SELECT " JOB_SEZIONE_FIELDS " FROM Sezioni ORDER BY rowid", {}, rows::sezione);
 }
 
 std::optional<Sezione> sectionByNumber(const std::vector<Sezione>& sections, std::int64_t sez) {

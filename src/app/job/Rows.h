@@ -79,6 +79,21 @@ std::vector<T> all(const db::Database& db, const std::vector<Row>& rows, std::op
   return out;
 }
 
+// The same of a query, its rows read one at a time (a whole job's).
+template <class T>
+std::vector<T> all(db::Database& db, db::LiteralSql sql, const std::vector<db::Value>& params,
+                   std::optional<T> (*record)(const Row&)) {
+  std::vector<T> out;
+  try {
+    db.query(sql, params, [&](const Row& r) {
+      if (std::optional<T> t = record(r)) out.push_back(std::move(*t));
+    });
+  } catch (const OutOfRange& value) {
+    refuse(db, value);
+  }
+  return out;
+}
+
 // The record of the first row, if any row gives one.
 template <class T>
 std::optional<T> first(const db::Database& db, const std::vector<Row>& rows, std::optional<T> (*record)(const Row&)) {

@@ -92,16 +92,17 @@ Snapshot Snapshot::read(db::Database& db, std::int64_t job) {
   s.cantiere = readJob(db, job);
   // Deleted before the read, by another program: no command takes its rows for a job.
   if (!s.cantiere) throw jobGone(db, job);
+  s.coefficienti = readCoefficients(db, job);
   s.piani = readStoreys(db, job);
   s.pilastri = readColumns(db, job);
   s.travi = readBeams(db, job);
-  s.telai = rows::all(db, db.query("SELECT " JOB_TELAIO_FIELDS " FROM Telaio WHERE NumCantiere = ?1 "
-                               "ORDER BY upper(trim(Direzione)), NumTelaio, ID",
-                               {job}),
+  s.telai = rows::all(db, "SELECT " JOB_TELAIO_FIELDS " FROM Telaio WHERE NumCantiere = ?1 "
+                      "ORDER BY upper(trim(Direzione)), NumTelaio, ID",
+                      {job},
                       rows::telaio);
-  s.campate = rows::all(db, db.query("SELECT " JOB_CAMPATA_FIELDS " FROM Campata_Telaio WHERE NumCantiere = ?1 "
-                                 "ORDER BY NumPiano, Pil1, Pil2, ID",
-                                 {job}),
+  s.campate = rows::all(db, "SELECT " JOB_CAMPATA_FIELDS " FROM Campata_Telaio WHERE NumCantiere = ?1 "
+                        "ORDER BY NumPiano, Pil1, Pil2, ID",
+                        {job},
                         rows::campata);
   s.sezioni = readSections(db);
   lettura.commit();
@@ -118,24 +119,24 @@ Snapshot Snapshot::readFrame(db::Database& db, std::int64_t job, const Whole& nu
   s.piani = readStoreys(db, job);
   const db::Value telaio = valueOf(numTelaio);
   const std::string asse(direction);
-  s.campate = rows::all(db, db.query("SELECT " JOB_CAMPATA_FIELDS " FROM Campata_Telaio WHERE NumCantiere = ?1 "
-                                 "AND NumTelaio IS ?2 AND upper(trim(Direzione)) = ?3 "
-                                 "ORDER BY NumPiano, Pil1, Pil2, ID",
-                                 {job, telaio, asse}),
+  s.campate = rows::all(db, "SELECT " JOB_CAMPATA_FIELDS " FROM Campata_Telaio WHERE NumCantiere = ?1 "
+                        "AND NumTelaio IS ?2 AND upper(trim(Direzione)) = ?3 "
+                        "ORDER BY NumPiano, Pil1, Pil2, ID",
+                        {job, telaio, asse},
                         rows::campata);
   // The frame's column lines, as a subquery of each read.
 #define JOB_FRAME_LINES                                                                                     \
   "(SELECT Pil1 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio IS ?2 AND upper(trim(Direzione)) = ?3 " \
   "UNION SELECT Pil2 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio IS ?2 "                         \
   "AND upper(trim(Direzione)) = ?3)"
-  s.pilastri = rows::all(db, db.query("SELECT " JOB_PILASTRO_FIELDS " FROM Pilastro WHERE NumCantiere = ?1 "
-                                  "AND NumPilastro IN " JOB_FRAME_LINES " ORDER BY Piano, NumPilastro, ID",
-                                  {job, telaio, asse}),
+  s.pilastri = rows::all(db, "SELECT " JOB_PILASTRO_FIELDS " FROM Pilastro WHERE NumCantiere = ?1 "
+                         "AND NumPilastro IN " JOB_FRAME_LINES " ORDER BY Piano, NumPilastro, ID",
+                         {job, telaio, asse},
                          rows::pilastro);
-  s.travi = rows::all(db, db.query("SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE NumCantiere = ?1 "
-                               "AND NumPil1 IN " JOB_FRAME_LINES " AND NumPil2 IN " JOB_FRAME_LINES
-                               " ORDER BY Piano, ID",
-                               {job, telaio, asse}),
+  s.travi = rows::all(db, "SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE NumCantiere = ?1 "
+                      "AND NumPil1 IN " JOB_FRAME_LINES " AND NumPil2 IN " JOB_FRAME_LINES
+                      " ORDER BY Piano, ID",
+                      {job, telaio, asse},
                       rows::trave);
 #undef JOB_FRAME_LINES
   lettura.commit();
@@ -144,9 +145,35 @@ Snapshot Snapshot::readFrame(db::Database& db, std::int64_t job, const Whole& nu
   return s;
 }
 
+namespace {
+
+// One step of a 64-bit mix (splitmix64's finaliser): nearby numbers land far apart.
+std::size_t mescola(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  return std::size_t(x ^ (x >> 31));
+}
+
+}  // namespace
+
+std::size_t Snapshot::HashChiave::operator()(const std::pair<std::int64_t, std::int64_t>& k) const {
+  return mescola(std::uint64_t(k.first) * 0x9e3779b97f4a7c15ULL + std::uint64_t(k.second));
+}
+
+std::size_t Snapshot::HashChiave::operator()(const std::tuple<std::int64_t, std::int64_t, std::int64_t>& k) const {
+  return mescola((std::uint64_t(std::get<0>(k)) * 0x9e3779b97f4a7c15ULL + std::uint64_t(std::get<1>(k))) *
+                     0x9e3779b97f4a7c15ULL +
+                 std::uint64_t(std::get<2>(k)));
+}
+
 void Snapshot::index() {
   // The first row of a key is the one of lowest ID: each list holds its keys' rows in ID order.
   // A row without a number is no row of that number.
+  storeyAt_.reserve(piani.size());
+  columnAt_.reserve(pilastri.size());
+  beamAt_.reserve(travi.size());
   for (std::size_t i = 0; i < piani.size(); ++i) {
     if (piani[i].NumPiano) storeyAt_.try_emplace(*piani[i].NumPiano, i);
   }
@@ -155,7 +182,9 @@ void Snapshot::index() {
   }
   for (std::size_t i = 0; i < travi.size(); ++i) {
     const Trave& t = travi[i];
-    if (t.NumPil1 && t.NumPil2) beamAt_.try_emplace({t.Piano, *t.NumPil1, *t.NumPil2}, i);
+    if (t.NumPil1 && t.NumPil2) {
+      beamAt_.try_emplace({t.Piano, std::min(*t.NumPil1, *t.NumPil2), std::max(*t.NumPil1, *t.NumPil2)}, i);
+    }
   }
   for (std::size_t i = 0; i < campate.size(); ++i) {
     const Text asse = upperTrimmed(campate[i].Direzione);
@@ -174,7 +203,12 @@ const Pilastro* Snapshot::column(std::int64_t piano, std::int64_t numero) const 
 }
 
 const Trave* Snapshot::beam(std::int64_t piano, std::int64_t numPil1, std::int64_t numPil2) const {
-  const auto it = beamAt_.find({piano, numPil1, numPil2});
+  const Trave* t = beamBetween(piano, numPil1, numPil2);
+  return t != nullptr && *t->NumPil1 == numPil1 && *t->NumPil2 == numPil2 ? t : nullptr;
+}
+
+const Trave* Snapshot::beamBetween(std::int64_t piano, std::int64_t a, std::int64_t b) const {
+  const auto it = beamAt_.find({piano, std::min(a, b), std::max(a, b)});
   return it == beamAt_.end() ? nullptr : &travi[it->second];
 }
 

@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "app/db/Database.h"
+#include "app/job/Coefficients.h"
 #include "app/job/Records.h"
 
 namespace job {
@@ -25,10 +27,11 @@ namespace job {
 // trave tra i pilastri 2 e 3 al piano 1").
 class Snapshot {
  public:
-  // The whole job: its row, storeys, columns, beams, frames and spans, and
-  // the section catalogue. Throws db::Error, a read with Reason::JobGone when
-  // the job no longer exists; spans of a frame number and direction that no
-  // frame row of the job holds are refused by name.
+  // The whole job: its row, seismic coefficients, storeys, columns, beams,
+  // frames and spans, and the section catalogue. Throws db::Error, a read
+  // with Reason::JobGone when the job no longer exists; spans of a frame
+  // number and direction that no frame row of the job holds are refused by
+  // name, as a coefficient out of its range is.
   static Snapshot read(db::Database& db, std::int64_t job);
   // What the frame (numTelaio, direction) is drawn and handed on from: the
   // job's storeys, the frame's spans, and the columns and beams of the job
@@ -37,6 +40,8 @@ class Snapshot {
 
   std::int64_t job = 0;
   std::optional<Cantiere> cantiere;
+  // As stored with the job (6, 1, 1, 1, 1 when it has none); readFrame reads none.
+  std::optional<Coefficients> coefficienti;
   std::vector<Piano> piani;             // by NumPiano
   std::vector<Pilastro> pilastri;       // by Piano, NumPilastro, ID
   std::vector<Trave> travi;             // by Piano, ID
@@ -47,6 +52,9 @@ class Snapshot {
   const Piano* storey(std::int64_t numPiano) const;
   const Pilastro* column(std::int64_t piano, std::int64_t numero) const;
   const Trave* beam(std::int64_t piano, std::int64_t numPil1, std::int64_t numPil2) const;
+  // The beam between columns a and b of the storey, whichever end its row
+  // names first (a storey holds one row of a member: a second is refused).
+  const Trave* beamBetween(std::int64_t piano, std::int64_t a, std::int64_t b) const;
   // The spans with a storey of frame numTelaio (NULL matches NULL) whose
   // upper(trim(Direzione)) is `direction`, in the spans' order.
   std::vector<const CampataTelaio*> spansOf(const Whole& numTelaio, std::string_view direction) const;
@@ -54,9 +62,17 @@ class Snapshot {
  private:
   void index();
 
-  std::map<std::int64_t, std::size_t> storeyAt_;
-  std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> columnAt_;
-  std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::size_t> beamAt_;
+  // The numbers of a key mixed into one hash: the lookups of the composition
+  // of the frames run once per member and storey.
+  struct HashChiave {
+    std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& k) const;
+    std::size_t operator()(const std::tuple<std::int64_t, std::int64_t, std::int64_t>& k) const;
+  };
+
+  std::unordered_map<std::int64_t, std::size_t> storeyAt_;
+  std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::size_t, HashChiave> columnAt_;
+  // By storey and its two columns, the lower number first.
+  std::unordered_map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::size_t, HashChiave> beamAt_;
   std::map<std::pair<Whole, std::string>, std::vector<std::size_t>> spansOf_;  // by NumTelaio, direction
 };
 

@@ -79,15 +79,20 @@ void saveSeismicForces(db::Database& db, std::int64_t job, const std::vector<dou
   transaction.commit();
 }
 
-void saveCoefficients(db::Database& db, std::int64_t job, const Coefficients& c, const Coefficients& letti) {
+void saveCoefficients(db::Database& db, std::int64_t job, const Coefficients& c,
+                      const std::optional<Coefficients>& letti) {
   if (!holdsCoefficients(db)) {
     throw db::Error(db::Status::failure(db.readOnly().value_or(db::Reason::ReadOnlyFile),
                                         "a file of schema 1 holds no coefficients", db.path().string()));
   }
   db::RowUpdate row{"CoefficientiStruttura", job, job, {}};
   for (std::size_t i = 0; i < c.values.size(); ++i) {
-    if (c.values[i] == letti.values[i]) continue;
-    row.fields.push_back({letterOf(Coefficient(i)), valueOf(c.values[i]), valueOf(letti.values[i])});
+    if (!letti) {
+      row.fields.push_back({letterOf(Coefficient(i)), valueOf(c.values[i]), std::nullopt});
+      continue;
+    }
+    if (c.values[i] == letti->values[i]) continue;
+    row.fields.push_back({letterOf(Coefficient(i)), valueOf(c.values[i]), valueOf(letti->values[i])});
   }
   db::Transaction transaction = db.begin(job);
   // A job without a row has what the read gives it: the row is made with
@@ -196,6 +201,11 @@ FrameRenumbering renumberFrame(db::Database& db, std::int64_t job, std::int64_t 
                                {job, renumbered.NumTelaio, renumbered.Direzione, asRead.NumTelaio, asRead.Direzione})
                           .empty();
   if (taken) return FrameRenumbering::SpansTaken;
+  // The beams of its spans (whichever end each names first) carry the frame's number, before the spans move.
+  db.exec("UPDATE Trave SET TelaioN = ?4 WHERE ID IN (SELECT Trave.ID FROM Campata_Telaio JOIN Trave USING (NumCantiere) "
+          "WHERE " JOB_SPANS_OF_FRAME("?1", "?2", "?3") " AND Trave.Piano = NumPiano AND "
+          "((NumPil1 = Pil1 AND NumPil2 = Pil2) OR (NumPil1 = Pil2 AND NumPil2 = Pil1)))",
+          {job, asRead.NumTelaio, asRead.Direzione, renumbered.NumTelaio});
   db.exec("UPDATE Campata_Telaio SET NumTelaio = ?4, Direzione = ?5 WHERE " JOB_SPANS_OF_FRAME("?1", "?2", "?3"),
           {job, asRead.NumTelaio, asRead.Direzione, renumbered.NumTelaio, renumbered.Direzione});
   transaction.commit();

@@ -40,9 +40,11 @@ void saveSeismicForces(db::Database& db, std::int64_t job, const std::vector<dou
 // The job's seismic coefficients, stored with it (a missing one as NULL):
 // each one that differs from what the window read (`letti`, the read's 6, 1,
 // 1, 1, 1 for a job without stored ones) is written over it, as
-// writeIfUnchanged writes. A file of schema 1 (which only reading leaves so)
-// takes none: the failure is its reason for being read-only.
-void saveCoefficients(db::Database& db, std::int64_t job, const Coefficients& c, const Coefficients& letti);
+// writeIfUnchanged writes; with none read (the stored row could not be read)
+// every one replaces whatever is stored. A file of schema 1 (which only
+// reading leaves so) takes none: the failure is its reason for being read-only.
+void saveCoefficients(db::Database& db, std::int64_t job, const Coefficients& c,
+                      const std::optional<Coefficients>& letti);
 
 // Cantiere.Scala of the job, over the scale read (none: whatever is stored),
 // as writeIfUnchanged writes.
@@ -103,7 +105,8 @@ enum class FrameRenumbering {
 // The job's frame `id` given a new number and direction, and its spans with
 // it, as one write: a frame is what its spans say, so the spans filed under
 // the number and direction the frame held (`asRead`) follow it, and the frame
-// keeps its beams, elevation and loads. The frame's spans are those the
+// keeps its beams, elevation and loads; the beams of its spans carry its new
+// number (Trave.TelaioN). The frame's spans are those the
 // writers find for it: the same number (NULL with NULL), and a Direzione that
 // upper-cased and trimmed of blanks is the frame's, upper-cased and trimmed of
 // blanks and tabs. The frame's row is written as every row over what was

@@ -90,7 +90,7 @@ bool CentroLegacy::forzeBas() {
 std::optional<std::vector<double>> CentroLegacy::forzeBas(const job::Snapshot& dati) {
   frames::ForzePiani forze;
   try {
-    forze = calcolaForzeBas(dati, context_.coefficients());
+    forze = calcolaForzeBas(dati, dati.coefficienti.value());
   } catch (const frames::RifiutoDati& rifiuto) {
     QString testo = testoQ(rifiuto.what());
     testo[0] = testo[0].toUpper();
@@ -166,10 +166,10 @@ bool CentroLegacy::scriviCarichiInput() {
 
 bool CentroLegacy::scriviCarichiInput(const job::Snapshot& dati) {
   const auto righe = componiRighe(context_, [&]() -> std::optional<Righe> {
-    controllaCarichiInput(dati, context_.coefficients());
+    controllaCarichiInput(dati, dati.coefficienti.value());
     const std::optional<std::vector<double>> forze = forzeBas(dati);
     if (!forze) return std::nullopt;
-    return righeCarichiInput(dati, context_.coefficients(), *forze);
+    return righeCarichiInput(dati, dati.coefficienti.value(), *forze);
   });
   if (!righe) return false;
   return sostituisci(context_, [&](const fs::path& file) {
@@ -184,7 +184,8 @@ void CentroLegacy::controllaDatiPiani() {
   if (!context_.openJob()) return;
   const std::int64_t job = context_.openJob()->id;
   try {
-    riempi(centro_.listaPiani(), righeControlloPiani(job::readStoreys(context_.database(), job), context_.coefficients()));
+    db::Database& database = context_.database();
+    riempi(centro_.listaPiani(), righeControlloPiani(job::readStoreys(database, job), job::readCoefficients(database, job)));
   } catch (const db::Error& e) {
     ui::reportFailure(context_.dialogs(), e);
   }

@@ -172,7 +172,7 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
                        if (context.windows().isLoaded<editors::FrmPiano>()) {
                          control<QLineEdit>(*piani, "Text17")
                              ->setText(QString::fromStdString(
-                                 db::boxText(job::valueOf(context.coefficients()[job::Coefficient::R]))));
+                                 db::boxText(job::valueOf(context.coefficients().value()[job::Coefficient::R]))));
                          context.windows().unload<editors::FrmPiano>();
                        }
                        job::saveCoefficients(db(), job_, {}, job::readCoefficients(db(), job_));

@@ -298,7 +298,7 @@ TEST(Cantieri, AJobOpenedAgainAfterAnotherKeepsItsCoefficientsAndItsReport) {
   s.apri(s.cantieri.b);
   EXPECT_EQ(job::Coefficients{}, s.context.coefficients());  // Beta has none stored
   s.apri(s.cantieri.a);
-  EXPECT_EQ(9.0, s.context.coefficients()[job::Coefficient::S]);
+  EXPECT_EQ(9.0, (*s.context.coefficients())[job::Coefficient::S]);
   s.f6EdEsegui();
   const Analisi dopo = s.analisi();
   EXPECT_EQ("", primaDifferenza(prima.input, dopo.input)) << "the engine input";
@@ -434,7 +434,7 @@ TEST_F(FinestraQuenzar, AJobOpenedAgainRunsNoInputOfItsEarlierOpening) {
   nove[job::Coefficient::S] = 9;
   job::saveCoefficients(db(), prova, nove, job::readCoefficients(db(), prova));
   context.setOpenJob(context::OpenJob{prova, "Prova", "200"});
-  ASSERT_EQ(9.0, context.coefficients()[job::Coefficient::S]);
+  ASSERT_EQ(9.0, (*context.coefficients())[job::Coefficient::S]);
   EXPECT_FALSE(eseguibile());
   consegna();
   EXPECT_TRUE(eseguibile());

@@ -10,6 +10,7 @@
 #include "QuenzarFixture.h"
 #include "app/application/GestCantiere.h"
 #include "app/editors/FrmPiano.h"
+#include "app/job/Reads.h"
 #include "support/db/AltroProgramma.h"
 #include "support/qt/AttesaBloccoProva.h"
 #include "support/qt/RecordingStructureView.h"
@@ -213,6 +214,114 @@ TEST_F(PreVerifica, AfterTheLastJobIsDeletedThePreCheckSaysTheJobNoLongerExists)
   EXPECT_EQ(QStringList(), righe());
 }
 
+// A coefficient stored as no number (1e999, read back as an infinity, or a
+// text another program stored) cannot be read: F6 says which of the job's
+// coefficients and what it read, writes nothing, stores no force, and the
+// input written before is not run; nothing takes 6, 1, 1, 1, 1 in its place,
+// neither F6 nor the floor window, whose boxes show none. A job with no
+// coefficients stored reads 6, 1, 1, 1, 1.
+TEST_F(PreVerifica, ACoefficientThatCannotBeReadStopsF6ByNameAndWritesNothing) {
+  testsupport::tipiLiberi(tdb.paths().database());
+  job_ = lavoroCompleto();
+  consegna();
+  const std::string predefiniti = leggiFile(tdb.paths().engineInput());
+  job::Coefficients nove;
+  nove[job::Coefficient::S] = 9;
+  memorizzaCoefficienti(nove);
+  consegna();
+  const std::string scritto = leggiFile(tdb.paths().engineInput());
+  ASSERT_NE(predefiniti, scritto);
+  const auto piani = db().query("SELECT * FROM Piano ORDER BY rowid");
+  const std::string cantiere = std::to_string(job_);
+  const struct {
+    db::LiteralSql sql;
+    std::string letto;
+  } casi[] = {{"UPDATE CoefficientiStruttura SET R = 1e999", "campo R, cantiere " + cantiere + ", valore inf"},
+              {"UPDATE CoefficientiStruttura SET S = 'nove'", "campo S, cantiere " + cantiere + ", valore nove"}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.letto);
+    db().exec(c.sql);
+    const QString rifiuto =
+        testsupport::letturaFallita(db(), ("dato non ammissibile nel database: tabella CoefficientiStruttura, " + c.letto).c_str());
+    dialogs.expectInfo(rifiuto);
+    EXPECT_FALSE(quenzar().preVerifica());
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
+    EXPECT_EQ(piani, db().query("SELECT * FROM Piano ORDER BY rowid"));
+    EXPECT_FALSE(pulsante("CmbEseguiCalcolo")->isEnabled());
+
+    // Opening the job says the same, and the floor window shows no coefficient.
+    dialogs.expectInfo(rifiuto);
+    context.setOpenJob(context::OpenJob{job_, "Prova", "200"});
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(std::nullopt, context.coefficients());
+    editors::FrmPiano& finestra = context.windows().get<editors::FrmPiano>();
+    ASSERT_TRUE(finestra.showForStorey(job_, 1));
+    EXPECT_EQ(QString(), finestra.findChild<QComboBox*>("Combo1")->currentText());
+    for (const char* casella : {"Text17", "Text13", "Text6", "Text5"}) {
+      EXPECT_EQ(QString(), finestra.findChild<QLineEdit*>(casella)->text()) << casella;
+    }
+    context.windows().unload<editors::FrmPiano>();
+    db().exec("UPDATE CoefficientiStruttura SET S = 9, R = 1");
+  }
+  // What is typed in their empty boxes replaces the row that could not be
+  // read, a box left empty as missing: the pre-check names each.
+  db().exec("UPDATE CoefficientiStruttura SET R = 1e999");
+  dialogs.expectInfo(testsupport::letturaFallita(
+      db(), ("dato non ammissibile nel database: tabella CoefficientiStruttura, campo R, cantiere " + cantiere +
+             ", valore inf")
+                .c_str()));
+  context.setOpenJob(context::OpenJob{job_, "Prova", "200"});
+  dialogs.verifyAllUsed();
+  editors::FrmPiano& finestra = context.windows().get<editors::FrmPiano>();
+  ASSERT_TRUE(finestra.showForStorey(job_, 1));
+  QLineEdit* s = finestra.findChild<QComboBox*>("Combo1")->lineEdit();
+  s->selectAll();
+  QTest::keyClicks(s, "7");
+  ASSERT_TRUE(finestra.salvaPiano());
+  EXPECT_EQ((std::vector<std::vector<db::Value>>{{7.0, db::Value(), db::Value(), db::Value(), db::Value()}}),
+            db().query("SELECT S, R, E, B, I FROM CoefficientiStruttura"));
+  EXPECT_TRUE(quenzar().preVerifica());
+  EXPECT_EQ(QStringList({"R omesso|-|R", "E omesso|-|E", "B omesso|-|B", "I omesso|-|I"}), righe());
+  context.windows().unload<editors::FrmPiano>();
+
+  db().exec("DELETE FROM CoefficientiStruttura");
+  consegna();
+  EXPECT_EQ(predefiniti, leggiFile(tdb.paths().engineInput()));
+}
+
+// A column moved off its frame's line (the coordinates editor moves column 3
+// to x = 9,5, column 6 stays at 9): the frame along Y is written on the line
+// of its first column, its span as long as the distance between them, so that
+// column 6 stands at 9,5 in it. The pre-check says so without stopping: the
+// input is written all the same, and the row's jump only shows its storey.
+TEST_F(PreVerifica, AColumnOffItsFramesLineIsToldAndTheInputWrittenAllTheSame) {
+  modeltest::RecordingStructureView centro(context);
+  centro.wire();
+  centro.floors = 2;
+  job_ = lavoroCompleto();
+  std::vector<job::ColumnPlace> righe3;
+  for (const job::Pilastro& p : job::readColumnLine(db(), job_, 3)) righe3.push_back({p.ID, job::valueOf(p.BarX), job::valueOf(p.BarY)});
+  job::moveColumnLine(db(), job_, righe3, 9.5, std::nullopt);
+  consegna();
+  EXPECT_EQ(QStringList({"Avviso: Il pilastro 6 è a 0,5 m dalla linea del telaio 3 in direzione Y, che passa per il "
+                         "pilastro 3 (x = 9 invece di 9,5): il calcolo lo pone sulla linea|1|Avviso"}),
+            righe());
+  EXPECT_TRUE(pulsante("CmbEseguiCalcolo")->isEnabled());
+  EXPECT_NE(std::string::npos, leggiFile(tdb.paths().engineInput()).find("R,9.5,1,Y\n"));
+  centro.calls.clear();
+  quenzar().grid1().setCurrentCell(1, 0);
+  quenzar().vaiAlProblema();
+  EXPECT_EQ(QStringList({"selectFloor 0"}), centro.calls);
+  EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
+
+  // Back on its line: nothing to tell.
+  for (job::ColumnPlace& r : righe3) r.BarX = 9.5;
+  job::moveColumnLine(db(), job_, righe3, 9, std::nullopt);
+  consegna();
+  EXPECT_EQ(QStringList(), righe());
+}
+
 // What was typed in the floor window is stored and counts.
 TEST_F(PreVerifica, PendingEditsOfTheFloorWindowCount) {
   job_ = lavoroCompleto();
@@ -224,6 +333,19 @@ TEST_F(PreVerifica, PendingEditsOfTheFloorWindowCount) {
   quenzar().preVerifica();
   EXPECT_EQ(QStringList({"H Piano omesso|2|H_Piano"}), righe());
   EXPECT_EQ(db::Value(0.0), db().queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 2", {job_}));
+
+  // One it cannot store stops the check: it would go on with the value stored before.
+  alt->selectAll();
+  QTest::keyClicks(alt, "3");
+  auto* peso = piani.findChild<QLineEdit*>("Text4");
+  peso->selectAll();
+  QTest::keyClicks(peso, "abc");
+  dialogs.expectInfo("Valore non valido per il campo Wi Piano (kN): \"abc\" non è un numero. Dato non salvato.");
+  EXPECT_FALSE(quenzar().preVerifica());
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(QStringList({"H Piano omesso|2|H_Piano"}), righe());
+  EXPECT_FALSE(fs::exists(tdb.paths().engineInput()));
+  EXPECT_EQ(QStringLiteral("abc"), peso->text());
 }
 
 TEST_F(PreVerifica, CurrentRowIsYellow) {

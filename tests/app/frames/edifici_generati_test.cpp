@@ -66,7 +66,7 @@ std::string filePlovet(const frames::MeshTelaio& m, const frames::CatalogoSezion
 // The frame (numero, direzione) of the job as the input writes it; none when not written.
 std::optional<frames::MeshTelaio> scritto(const job::Snapshot& dati, int numero, const std::string& direzione) {
   const frames::CatalogoSezioni catalogo(dati.sezioni);
-  for (frames::MeshTelaio& m : frames::telaiDaScrivere({dati, frames::quotePiani(dati.piani), catalogo})) {
+  for (frames::MeshTelaio& m : frames::telaiDaScrivere({dati, catalogo})) {
     if (m.numTelaio == std::int64_t(numero) && m.direzione == direzione) return std::move(m);
   }
   return std::nullopt;
@@ -127,7 +127,7 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
     std::string esito;
     SCOPED_TRACE(descrizione);
     const job::Snapshot dati = job::Snapshot::read(db(), job);
-    const std::vector<frames::Instabilita> rifiuti = frames::instabilita(dati);
+    const std::vector<frames::Instabilita> rifiuti = frames::instabilita(frames::TelaiComposti(dati));
     if (!rifiuti.empty()) {
       for (const frames::Instabilita& r : rifiuti) {
         EXPECT_GE(r.piano, 1);
@@ -142,7 +142,7 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
       if (sulVuoto) return "pre-check";
       SenzaAvanzamento avanzamento;
       try {
-        const frames::InputTelai input = frames::componiInputTelai(dati, job::Coefficients{}, avanzamento);
+        const frames::InputTelai input = frames::componiInputTelai(frames::TelaiComposti(dati), avanzamento);
         { std::ofstream(cartella / "edif.inp", std::ios::binary) << frames::testoRighe(input.righe); }
         const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
             cartella.percorso(),
@@ -158,7 +158,7 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
     SenzaAvanzamento avanzamento;
     frames::InputTelai input;
     try {
-      input = frames::componiInputTelai(dati, job::Coefficients{}, avanzamento);
+      input = frames::componiInputTelai(frames::TelaiComposti(dati), avanzamento);
     } catch (const frames::RifiutoDati& e) {
       ADD_FAILURE() << "the writer refuses what the pre-check passed: " << e.what();
       return "writer";
@@ -171,7 +171,7 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
 
     // The frames as written, for their loads.
     const frames::CatalogoSezioni catalogo(dati.sezioni);
-    const frames::DatiCantiere cantiere{dati, frames::quotePiani(dati.piani), catalogo};
+    const frames::DatiCantiere cantiere{dati, catalogo};
     const std::vector<frames::MeshTelaio> meshes = frames::telaiDaScrivere(cantiere);
 
     for (const char* interruttore : {"/DE", "/NDE"}) {
@@ -203,7 +203,7 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
       }
       // With inextensible columns the application refuses, before the run,
       // what the engine would stop on, and a column resting on a beam.
-      if (rigido && frames::fermataInestensibile(dati)) {
+      if (rigido && frames::fermataInestensibile(frames::TelaiComposti(dati))) {
         if (fermaIlMotore) {
           const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
               cartella.percorso(), {"/PROG=SPA", interruttore, "/OUT=" + report.string(), file.string()});
@@ -361,7 +361,7 @@ TEST_F(EdificiGenerati, ANumberingTypedFromTheTopIsAnalysed) {
   EXPECT_EQ(" ok ok", verifica(job, "1 2 / 3 4"));
   const job::Snapshot dati = job::Snapshot::read(db(), job);
   SenzaAvanzamento a;
-  const Righe r = frames::componiInputTelai(dati, job::Coefficients{}, a).righe;
+  const Righe r = frames::componiInputTelai(frames::TelaiComposti(dati), a).righe;
   // The first frame along Y stands at column 3 (0, 0) and runs to column 1.
   EXPECT_NE(r.end(), std::find(r.begin(), r.end(), "R,0,0,Y"));
   EXPECT_NE(r.end(), std::find(r.begin(), r.end(), "3,1"));
@@ -416,7 +416,7 @@ TEST_F(EdificiGenerati, DeletedColumnsAreAnalysed) {
   auto unaVoltaPerDirezione = [&](std::int64_t job) {
     const job::Snapshot dati = job::Snapshot::read(db(), job);
     const frames::CatalogoSezioni catalogo(dati.sezioni);
-    const auto meshes = frames::telaiDaScrivere({dati, frames::quotePiani(dati.piani), catalogo});
+    const auto meshes = frames::telaiDaScrivere({dati, catalogo});
     for (const job::Pilastro& c : dati.pilastri) {
       for (const std::string direzione : {"X", "Y"}) {
         EXPECT_EQ(1, std::count_if(meshes.begin(), meshes.end(), [&](const frames::MeshTelaio& m) {
@@ -457,7 +457,7 @@ TEST_F(EdificiGenerati, DeletedColumnsAreAnalysed) {
   {
     const job::Snapshot dati = job::Snapshot::read(db(), job);
     SenzaAvanzamento a;
-    const Righe r = frames::componiInputTelai(dati, job::Coefficients{}, a).righe;
+    const Righe r = frames::componiInputTelai(frames::TelaiComposti(dati), a).righe;
     ASSERT_GT(r.size(), 4u);
     EXPECT_EQ(Righe({"R,0,0,X", "R,12,0,X", "R,0,4,X"}), Righe(r.begin() + 2, r.begin() + 5));
   }
@@ -471,7 +471,7 @@ TEST_F(EdificiGenerati, DeletedColumnsAreAnalysed) {
   // Columns 1 (0, 0), 2 (0, 4) and 3 (5, 4): column 1 is left in no frame
   // along X, column 3 in none along Y; each is a frame of its own there.
   SenzaAvanzamento b;
-  const Righe r = frames::componiInputTelai(job::Snapshot::read(db(), job), job::Coefficients{}, b).righe;
+  const Righe r = frames::componiInputTelai(frames::TelaiComposti(job::Snapshot::read(db(), job)), b).righe;
   ASSERT_GT(r.size(), 27u);
   EXPECT_EQ(Righe({"4,3,13", "R,0,0,X", "R,0,4,X", "R,0,0,Y", "R,5,4,Y"}), Righe(r.begin() + 1, r.begin() + 6));
   EXPECT_EQ(Righe({"2,3,0", "1,0", "3,3,3", "1", "13,13,13", "8,13,8,13,8,13", "1,2,3"}),
@@ -491,7 +491,7 @@ TEST_F(EdificiGenerati, AFloorOnOneColumnIsRefusedByName) {
   EXPECT_EQ((std::vector<frames::Instabilita>{{2,
                                                "Piano libero di ruotare: lo sostengono solo telaio 1 in direzione "
                                                "X, telaio 1 in direzione Y, che si incrociano in un punto"}}),
-            frames::instabilita(job::Snapshot::read(db(), job)));
+            frames::instabilita(frames::TelaiComposti(job::Snapshot::read(db(), job))));
 }
 
 // Every column of storey 1 absent: the columns above rest on the beams of
@@ -508,7 +508,7 @@ TEST_F(EdificiGenerati, FloorsHeldByFramesThatReachTheGroundThroughNothingAreRef
                                           " che sostengono il piano non arrivano a terra"};
   };
   EXPECT_EQ((std::vector<frames::Instabilita>{aTerra(2, "X"), aTerra(2, "Y"), aTerra(1, "X"), aTerra(1, "Y")}),
-            frames::instabilita(job::Snapshot::read(db(), job)));
+            frames::instabilita(frames::TelaiComposti(job::Snapshot::read(db(), job))));
   EXPECT_EQ("pre-check", verifica(job, "edificio sul vuoto"));
 }
 
@@ -524,7 +524,7 @@ TEST_F(EdificiGenerati, ColumnsOnBeamsOfTheOtherDirectionRestOnThem) {
   std::int64_t job = p.salva(db());
   assente(db(), job, 1, 1, 1);
   assente(db(), job, 2, 1, 1);
-  EXPECT_EQ(std::vector<frames::Instabilita>{}, frames::instabilita(job::Snapshot::read(db(), job)));
+  EXPECT_EQ(std::vector<frames::Instabilita>{}, frames::instabilita(frames::TelaiComposti(job::Snapshot::read(db(), job))));
   EXPECT_EQ(" ok stop", verifica(job, "telaio sulle travi"));
 
   job = p.salva(db());
@@ -535,7 +535,7 @@ TEST_F(EdificiGenerati, ColumnsOnBeamsOfTheOtherDirectionRestOnThem) {
   EXPECT_EQ((std::vector<frames::Instabilita>{
                 {2, "Il pilastro 1 al piano 2 del telaio 1 in direzione X poggia su una trave e nessun piano né alcuna "
                     "trave lo tiene in cima: è libero di ruotare"}}),
-            frames::instabilita(job::Snapshot::read(db(), job)));
+            frames::instabilita(frames::TelaiComposti(job::Snapshot::read(db(), job))));
   EXPECT_EQ("pre-check", verifica(job, "pilastro libero di ruotare"));
 }
 
@@ -601,7 +601,7 @@ TEST_F(EdificiGenerati, TheInextensibleStopNamesTheStoreyAndTheFrame) {
       "Con pilastri inestensibili il calcolo non si può eseguire: la trave 1-2 al piano 3 del telaio 1 in direzione "
       "X non poggia su un pilastro all'estremo 2. Una trave che non poggia su un pilastro si calcola selezionando "
       "\"Deformabilità estensionale\".",
-      frames::fermataInestensibile(job::Snapshot::read(db(), job)).value_or(""));
+      frames::fermataInestensibile(frames::TelaiComposti(job::Snapshot::read(db(), job))).value_or(""));
   EXPECT_EQ(" ok stop", verifica(job, "doppia altezza"));
 }
 
@@ -650,7 +650,7 @@ TEST_F(EdificiGenerati, AColumnWithNothingUnderItIsRefusedOneInNoFrameIsAnalysed
   job::deleteColumnAndRenumber(db(), job, 4);
   EXPECT_EQ((std::vector<frames::Instabilita>{
                 {2, "Il pilastro 2 al piano 2 poggia sul vuoto: non ha pilastro sotto né travi che lo reggano"}}),
-            frames::instabilita(job::Snapshot::read(db(), job)));
+            frames::instabilita(frames::TelaiComposti(job::Snapshot::read(db(), job))));
   EXPECT_EQ("pre-check", verifica(job, "pilastro 2 sul vuoto"));
 
   // A 3 x 2 grid without the middle column of its front row and the left
@@ -666,7 +666,7 @@ TEST_F(EdificiGenerati, AColumnWithNothingUnderItIsRefusedOneInNoFrameIsAnalysed
   EXPECT_EQ(" ok ok", verifica(altro, "pilastro in nessun telaio"));
   const job::Snapshot dati = job::Snapshot::read(db(), altro);
   const frames::CatalogoSezioni catalogo(dati.sezioni);
-  const auto meshes = frames::telaiDaScrivere({dati, frames::quotePiani(dati.piani), catalogo});
+  const auto meshes = frames::telaiDaScrivere({dati, catalogo});
   for (const std::string direzione : {"X", "Y"}) {
     EXPECT_EQ(1, std::count_if(meshes.begin(), meshes.end(), [&](const frames::MeshTelaio& m) {
                 return m.direzione == direzione && m.solo != 0 && m.x == 0 && m.y == 0;
@@ -683,11 +683,11 @@ TEST_F(EdificiGenerati, ABeamStoredWithItsEndsReversedIsItsSpansBeam) {
   const std::int64_t job = p.salva(db());
   const job::Snapshot prima = job::Snapshot::read(db(), job);
   SenzaAvanzamento a;
-  const Righe atteso = frames::componiInputTelai(prima, job::Coefficients{}, a).righe;
+  const Righe atteso = frames::componiInputTelai(frames::TelaiComposti(prima), a).righe;
   db().exec("UPDATE Trave SET NumPil1 = NumPil2, NumPil2 = NumPil1, Trave = NumPil2 || '-' || NumPil1 "
             "WHERE NumCantiere = ?1 AND Piano = 1",
             {job});
-  EXPECT_EQ(atteso, frames::componiInputTelai(job::Snapshot::read(db(), job), job::Coefficients{}, a).righe);
+  EXPECT_EQ(atteso, frames::componiInputTelai(frames::TelaiComposti(job::Snapshot::read(db(), job)), a).righe);
   EXPECT_EQ(" ok ok", verifica(job, "travi rovesciate"));
 }
 
@@ -700,7 +700,7 @@ TEST_F(EdificiGenerati, TheCompositionCheckNamesWhatItHoldsWrong) {
   const std::int64_t job = p.salva(db());
   const job::Snapshot dati = job::Snapshot::read(db(), job);
   const frames::CatalogoSezioni catalogo(dati.sezioni);
-  const frames::DatiCantiere cantiere{dati, frames::quotePiani(dati.piani), catalogo};
+  const frames::DatiCantiere cantiere{dati, catalogo};
   const std::vector<frames::MeshTelaio> giusti = frames::telaiDaScrivere(cantiere);
   EXPECT_NO_THROW(frames::verificaComposizione(cantiere, giusti));
   const auto rifiuto = [&](const std::vector<frames::MeshTelaio>& telai, const frames::DatiCantiere& d) {
@@ -738,12 +738,12 @@ TEST_F(EdificiGenerati, TheCompositionCheckNamesWhatItHoldsWrong) {
   assente(db(), job, 1, 2, 2);
   const job::Snapshot dopo = job::Snapshot::read(db(), job);
   EXPECT_EQ("il pilastro 1 al piano 2 è nel telaio 1 in direzione X, ma nel cantiere non c'è.",
-            rifiuto(giusti, {dopo, frames::quotePiani(dopo.piani), catalogo}));
+            rifiuto(giusti, {dopo, catalogo}));
   db().exec("UPDATE Pilastro SET Presente = 'SI' WHERE NumCantiere = ?1", {job});
   testsupport::traveAssente(db(), job, 2, 2, 1);
   const job::Snapshot senzaTrave = job::Snapshot::read(db(), job);
   EXPECT_EQ("la trave 1-2 al piano 2 è nel telaio 1 in direzione X, ma nel cantiere non c'è.",
-            rifiuto(giusti, {senzaTrave, frames::quotePiani(senzaTrave.piani), catalogo}));
+            rifiuto(giusti, {senzaTrave, catalogo}));
 }
 
 // Column lines typed out of order in the wizard (x = 0, 8, 4): the spans
@@ -757,7 +757,7 @@ TEST_F(EdificiGenerati, ColumnLinesOutOfOrderAreRefusedByName) {
   const std::int64_t job = disordine.salva(db());
   SenzaAvanzamento a;
   try {
-    frames::componiInputTelai(job::Snapshot::read(db(), job), job::Coefficients{}, a);
+    frames::componiInputTelai(frames::TelaiComposti(job::Snapshot::read(db(), job)), a);
     ADD_FAILURE() << "not refused";
   } catch (const frames::RifiutoDati& e) {
     EXPECT_EQ(std::string("il telaio 1 in direzione X torna indietro al pilastro 2: le campate 1-2 e 2-3 si "

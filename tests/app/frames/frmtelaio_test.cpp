@@ -1081,7 +1081,7 @@ TEST_F(FinestraTelai, CalcolaFinaleWritesTheGoldenFileWithTheBusyFlag) {
     frmTelaio& w;
     std::vector<bool> visti;
   } flag(telai());
-  const frames::EsitoScrittura esito = telai().calcolaFinale(letto());
+  const frames::EsitoScrittura esito = telai().calcolaFinale(frames::TelaiComposti(letto()));
   EXPECT_TRUE(esito.ok);
   EXPECT_EQ(std::vector<bool>({true}), flag.visti);
   EXPECT_FALSE(telai().scritturaInCorso());
@@ -1092,7 +1092,7 @@ TEST_F(FinestraTelai, CalcolaFinaleWritesTheGoldenFileWithTheBusyFlag) {
   db().exec("DELETE FROM Telaio");
   db().exec("DELETE FROM Campata_Telaio");
   dialogs.expectInfo("Impossibile scrivere il file dati: il cantiere non contiene telai.", framestest::kTitoloErrore);
-  EXPECT_FALSE(telai().calcolaFinale(letto()).ok);
+  EXPECT_FALSE(telai().calcolaFinale(frames::TelaiComposti(letto())).ok);
   EXPECT_FALSE(telai().scritturaInCorso());
   EXPECT_FALSE(context.windows().isLoaded<frames::frmProg>());
 }

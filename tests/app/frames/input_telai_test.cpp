@@ -50,7 +50,7 @@ class InputTelai : public framestest::TelaiTest {
   Righe blocco(std::int64_t job, int numero, const std::string& direzione, std::set<std::int64_t>* senzaRuotata = {}) {
     const job::Snapshot cantiere = job::Snapshot::read(db(), job);
     const frames::CatalogoSezioni catalogo(cantiere.sezioni);
-    const frames::DatiCantiere dati{cantiere, frames::quotePiani(cantiere.piani), catalogo};
+    const frames::DatiCantiere dati{cantiere, catalogo};
     for (const frames::MeshTelaio& mesh : frames::telaiDaScrivere(dati)) {
       if (mesh.numTelaio != std::int64_t(numero) || mesh.direzione != direzione) continue;
       if (senzaRuotata != nullptr) *senzaRuotata = mesh.senzaRuotata;
@@ -168,14 +168,14 @@ TEST_F(InputTelai, AColumnWithNothingUnderItIsRefusedByName) {
   db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 2 AND NumPil1 IN (1, 2) AND NumPil2 IN (2, 3)");
   db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE Piano = 2 AND NumPilastro = 2");
   const std::string vuoto = "pilastro 2 al piano 3 poggia sul vuoto: non ha pilastro sotto né travi che lo reggano";
-  EXPECT_EQ(std::vector<frames::Instabilita>({{3, "Il " + vuoto}}), frames::instabilita(letto()));
+  EXPECT_EQ(std::vector<frames::Instabilita>({{3, "Il " + vuoto}}), frames::instabilita(frames::TelaiComposti(letto())));
   dialogs.expectInfo(QString::fromStdString("Impossibile scrivere il file dati: il " + vuoto + "."),
                      framestest::kTitoloErrore);
   EXPECT_FALSE(scrivi().ok);
   dialogs.verifyAllUsed();
 
   db().exec("UPDATE Trave SET Presente = 'SI' WHERE Piano = 2");
-  EXPECT_TRUE(frames::instabilita(letto()).empty());
+  EXPECT_TRUE(frames::instabilita(frames::TelaiComposti(letto())).empty());
   ASSERT_TRUE(scrivi().ok);
   testsupport::CartellaProva cartella;
   const fs::path report = cartella / "edif.out";

@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -43,6 +44,7 @@
 #include "engine/shell/Calcolo.h"
 #include "engine/spaceframe/CalcoloZolmir.h"
 #include "support/CartellaProva.h"
+#include "support/Golden.h"
 #include "support/MotoImpalcati.h"
 #include "support/SforziPilastri.h"
 #include "support/db/ModelloEdificio.h"
@@ -184,6 +186,7 @@ class ModelloRiferimento : public ::testing::Test {
     quenzar().preVerifica();
     std::string prima;
     for (int r = 1; r < quenzar().grid1().rows(); ++r) {
+      if (quenzar().grid1().text(r, 2) == QLatin1String("Avviso")) continue;  // told, and written all the same
       prima += (prima.empty() ? "" : " | ") + quenzar().grid1().text(r, 0).toStdString();
     }
     auto* esegui = quenzar().findChild<QPushButton*>(QStringLiteral("CmbEseguiCalcolo"));
@@ -209,6 +212,21 @@ class ModelloRiferimento : public ::testing::Test {
       corse.push_back(std::move(corsa));
     }
     return corse;
+  }
+
+  // What F6 makes of the job: the engine input it wrote, byte for byte, or
+  // the pre-check's rows that stop it, or the boxes of the writer's refusal.
+  std::string f6(std::int64_t job) {
+    context.setOpenJob(context::OpenJob{job, "Edificio", ""});
+    box.dimentica();
+    quenzar().preVerifica();
+    auto* esegui = quenzar().findChild<QPushButton*>(QStringLiteral("CmbEseguiCalcolo"));
+    if (esegui->isEnabled()) return testsupport::leggiFile(tdb.paths().engineInput());
+    std::string righe;
+    for (int r = 1; r < quenzar().grid1().rows(); ++r) {
+      righe += "pre-verifica: " + quenzar().grid1().text(r, 0).toStdString() + "\n";
+    }
+    return righe + "rifiuto: " + box.testi() + "\n";
   }
 
   // The frames list of the frames window, opened as "Telai" (F4) opens it:
@@ -728,6 +746,19 @@ TEST_P(RassegnaSemi, EveryJobWrittenMovesAsTheModelAndEveryRefusalCannotStand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Semi, RassegnaSemi, ::testing::Range(1u, 1u + 5 * kCasi));
+
+// The engine inputs F6 writes for the seeds' buildings, or what stops it,
+// as reviewed: how the frames are composed and checked may change, what is
+// written may not unless meant to.
+TEST_F(Rassegna, F6WritesTheReviewedInputOfEverySeed) {
+  std::string scritti;
+  for (unsigned seme = 1; seme <= 5 * kCasi; ++seme) {
+    const Lavoro l = genera(seme);
+    scritti += "=== " + l.descrizione + "\n" + f6(l.job);
+  }
+  EXPECT_TRUE(testsupport::ugualeAlGolden(
+      std::filesystem::path(BRELVOX_SOURCE_DIR) / "tests/app/frames/golden/rassegna.txt", scritti));
+}
 
 // The same over many seeds, by hand (BRELVOX_SWEEP_SEEDS=<seeds>): a table
 // of the cases, with the jobs that leave the model and the worst deviation.

@@ -85,9 +85,10 @@ TEST(JobWrites, AJobOrStoreyNoLongerThereTakesNoForce) {
 }
 
 // A frame given a new number or direction takes its spans along, those the
-// writers find for it (blanks and case aside) and no other frame's or job's;
-// over a row another window changed, or onto spans already filed under the
-// new key, nothing is written.
+// writers find for it (blanks and case aside) and no other frame's or job's,
+// and the beams of those spans carry its number (Trave.TelaioN); over a row
+// another window changed, or onto spans already filed under the new key,
+// nothing is written.
 TEST(JobWrites, AFrameRenumberedTakesItsSpansAndNoOthers) {
   TempDatabase t;
   db::Database& d = t.db();
@@ -104,9 +105,24 @@ TEST(JobWrites, AFrameRenumberedTakesItsSpansAndNoOthers) {
                    "GROUP BY NumTelaio, Direzione ORDER BY Direzione, NumTelaio",
                    {j});
   };
+  // Beams by the frame number they carry: direction, number, how many.
+  const auto travi = [&](std::int64_t j) {
+    return d.query("SELECT Dir, TelaioN, count(*) FROM Trave WHERE NumCantiere = ?1 GROUP BY Dir, TelaioN "
+                   "ORDER BY Dir, TelaioN",
+                   {j});
+  };
   using R = std::vector<V>;
   const std::int64_t x1 = id(1, "X"), x2 = id(2, "X");
   const R altroPrima = campate(altro);
+  const R altroTravi = travi(altro);
+  const db::Value quattro = std::int64_t(4), due = std::int64_t(2);
+  const R traviRinumerate{{"X-X", std::int64_t(2), quattro}, {"X-X", std::int64_t(5), quattro},
+                          {"Y-Y", std::int64_t(1), due},     {"Y-Y", std::int64_t(2), due},
+                          {"Y-Y", std::int64_t(3), due}};
+  // One beam stored with its ends the other way round from its span is still the frame's.
+  d.exec("UPDATE Trave SET NumPil1 = NumPil2, NumPil2 = NumPil1 WHERE NumCantiere = ?1 AND Piano = 1 AND Dir = 'X-X' "
+         "AND TelaioN = 1 AND NumPil1 = 1",
+         {job});
   d.exec("UPDATE Campata_Telaio SET Direzione = ' x ' WHERE NumCantiere = ?1 AND NumTelaio = 1 AND NumPiano = 2 "
          "AND Direzione = 'X'",
          {job});
@@ -118,28 +134,34 @@ TEST(JobWrites, AFrameRenumberedTakesItsSpansAndNoOthers) {
     job::FrameKey asRead, renumbered;
     FrameRenumbering outcome;
     R spans;  // of the job afterwards
+    R beams;
   } cases[] = {
       {"number", x1, {std::int64_t(1), "X"}, {std::int64_t(5), "X"}, FrameRenumbering::Done,
        R{{std::int64_t(2), "X", std::int64_t(4)}, {std::int64_t(5), "X", std::int64_t(4)},
          {std::int64_t(1), "Y", std::int64_t(2)}, {std::int64_t(2), "Y", std::int64_t(2)},
-         {std::int64_t(3), "Y", std::int64_t(2)}}},
+         {std::int64_t(3), "Y", std::int64_t(2)}},
+       traviRinumerate},
       {"direction", x1, {std::int64_t(5), "X"}, {std::int64_t(5), "Y"}, FrameRenumbering::Done,
        R{{std::int64_t(2), "X", std::int64_t(4)}, {std::int64_t(1), "Y", std::int64_t(2)},
          {std::int64_t(2), "Y", std::int64_t(2)}, {std::int64_t(3), "Y", std::int64_t(2)},
-         {std::int64_t(5), "Y", std::int64_t(4)}}},
+         {std::int64_t(5), "Y", std::int64_t(4)}},
+       traviRinumerate},
       {"changed elsewhere", x2, {std::int64_t(7), "X"}, {std::int64_t(8), "X"}, FrameRenumbering::ChangedElsewhere,
-       {}},
+       {}, {}},
       {"onto another frame's spans", x2, {std::int64_t(2), "X"}, {std::int64_t(3), "Y"},
-       FrameRenumbering::SpansTaken, {}},
+       FrameRenumbering::SpansTaken, {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const R prima = campate(job);
+    const R traviPrima = travi(job);
     const auto telaio = [&] { return d.query("SELECT NumTelaio, Direzione FROM Telaio WHERE ID = ?1", {c.id}); };
     const R telaioPrima = telaio();
     const bool fatto = c.outcome == FrameRenumbering::Done;
     EXPECT_EQ(int(c.outcome), int(job::renumberFrame(d, job, c.id, c.asRead, c.renumbered)));
     EXPECT_EQ(fatto ? c.spans : prima, campate(job));
+    EXPECT_EQ(fatto ? c.beams : traviPrima, travi(job));
+    EXPECT_EQ(altroTravi, travi(altro));
     const R telaioDopo = fatto ? R{{c.renumbered.NumTelaio, c.renumbered.Direzione}} : telaioPrima;
     EXPECT_EQ(telaioDopo, telaio());
     EXPECT_EQ(altroPrima, campate(altro));
@@ -258,7 +280,7 @@ TEST(JobWrites, CoefficientsAreStoredWithTheirJobAndReadBackAsStored) {
   job::Coefficients a;
   a[job::Coefficient::S] = 9;
   a[job::Coefficient::I] = 1.2;
-  job::saveCoefficients(d, alfa, a, {});
+  job::saveCoefficients(d, alfa, a, job::Coefficients{});
   job::Coefficients b = a;
   b[job::Coefficient::E] = std::nullopt;
   job::saveCoefficients(d, alfa, b, a);  // saved again: the same row

@@ -557,14 +557,14 @@ TEST_F(BaricentroTest, ASaveClosesTheFloorWindowAndStoresItsCoefficientsWithTheJ
   triangolo();
   click("Command3");
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
-  EXPECT_EQ(9.0, context.coefficients()[job::Coefficient::S]);
+  EXPECT_EQ(9.0, (*context.coefficients())[job::Coefficient::S]);
   EXPECT_EQ(9.0, job::readCoefficients(db(), j)[job::Coefficient::S]);
   EXPECT_EQ("9", context.windows().get<editors::FrmPiano>().findChild<QComboBox*>("Combo1")->currentText());
 
   apri(job("Altro", 2));  // they are the job's: another's opening gives its own
-  EXPECT_EQ(6.0, context.coefficients()[job::Coefficient::S]);
+  EXPECT_EQ(6.0, (*context.coefficients())[job::Coefficient::S]);
   apri(j);
-  EXPECT_EQ(9.0, context.coefficients()[job::Coefficient::S]);
+  EXPECT_EQ(9.0, (*context.coefficients())[job::Coefficient::S]);
 }
 
 // What is typed in the floor window and the panel's values are one save: when
