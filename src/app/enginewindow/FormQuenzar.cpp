@@ -450,12 +450,18 @@ void FormQuenzar::compilaFrom(const engine::ImpostazioniCalcolo& i, const engine
 
 bool FormQuenzar::preVerifica() {
   const std::int64_t job = context_.openJobId();
-  // What is typed in the floor window counts: it is stored first, and what
-  // it cannot store stops the check, which would go on with the value stored
-  // before (the window has said why).
+  // What is typed in the windows counts, settled before the job is read: the
+  // floor window stores it, and what it cannot store stops the check, which
+  // would go on with the value stored before (the window has said why); the
+  // frames window and the coordinates editor ask about theirs, as when
+  // another job opens, Annulla stopping the check with nothing written; the
+  // other windows store theirs. Settled later, a load saved at the question
+  // would miss the input that F6 writes from the job read now.
   if (context_.windows().isLoaded<editors::FrmPiano>() && !context_.windows().get<editors::FrmPiano>().salvaPiano()) {
     return false;
   }
+  if (!context_.windows().confirmJobLeave()) return false;
+  context_.windows().commitAllPending();
 
   // One reading of the job for the check and for the writer; no rows of a job
   // that could not be read are shown as missing data. No open job is one the

@@ -64,7 +64,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // or no longer exists (also none open: the job list deleted it), is told in
   // the database's read box and leaves Grid1 as it was, the input the frames
   // window wrote before not to be run: false; a value the floor window
-  // cannot store (which it has told) stops the check too.
+  // cannot store (which it has told), and Annulla to the question about
+  // values typed in another window, stop the check too.
   bool preVerifica() override;
   void showWindow() override;
   // CompilaFrom: the six options into their controls and the two names into

@@ -152,6 +152,7 @@ struct Passi {
   std::function<void(Sessione&)> inA;
   std::function<void(Sessione&)> dopo;
   int domande = 0;
+  bool f6 = false;  // F6 asks first about what is typed in the windows
 };
 
 const QString kSalvare = QStringLiteral("Salvare le modifiche?");
@@ -176,14 +177,18 @@ const std::vector<Passi>& passi() {
          coefficienti(s, "9");
          s.f6EdEsegui();
        },
-       {}},
+       {},
+       0,
+       true},
       {"S emptied, the floor window closed, F6 lists it",
        [](Sessione& s) {
          coefficienti(s, "");
          s.menu("MnuRisult");
          ASSERT_GT(s.quenzar().grid1().rows(), 1);
        },
-       {}},
+       {},
+       0,
+       true},
       {"a column in the deletion list, \"Elimina Pilastro\" after",
        [](Sessione& s) {
          s.dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
@@ -223,7 +228,9 @@ const std::vector<Passi>& passi() {
        [](Sessione& s) {
          EXPECT_EQ(1, s.quenzar().grid1().rows());
          EXPECT_FALSE(testsupport::control<QAbstractButton>(s.quenzar(), "CmbEseguiCalcolo")->isEnabled());
-       }},
+       },
+       0,
+       true},
       {"an analysis, its input run again after",
        [](Sessione& s) { s.f6EdEsegui(); },
        [](Sessione& s) {
@@ -232,7 +239,9 @@ const std::vector<Passi>& passi() {
                             "eseguire la verifica (F6) del cantiere aperto prima del calcolo."),
              QStringLiteral("Quenzar"));
          s.quenzar().avviaCalcolo();
-       }},
+       },
+       0,
+       true},
   };
   return tabella;
 }
@@ -254,18 +263,22 @@ TEST(Cantieri, TheNextJobsAnalysisIsTheOneOfAFreshStart) {
   std::vector<Passi> casi = passi();
   casi.push_back({"all of them",
                   [](Sessione& s) {
-                    for (const Passi& p : passi()) p.inA(s);
+                    // What the steps before left typed is asked about by F6 and dropped there.
+                    int daChiedere = 0;
+                    for (const Passi& p : passi()) {
+                      if (p.f6) {
+                        for (; daChiedere > 0; --daChiedere) s.dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
+                      }
+                      p.inA(s);
+                      daChiedere += p.domande;
+                    }
                   },
                   [](Sessione& s) {
                     for (const Passi& p : passi()) {
                       if (p.dopo) p.dopo(s);
                     }
                   },
-                  [] {
-                    int domande = 0;
-                    for (const Passi& p : passi()) domande += p.domande;
-                    return domande;
-                  }()});
+                  0});
   for (const Passi& p : casi) {
     SCOPED_TRACE(p.nome);
     Sessione s;

@@ -9,7 +9,10 @@
 
 #include "QuenzarFixture.h"
 #include "app/application/GestCantiere.h"
+#include "app/db/NumberText.h"
 #include "app/editors/FrmPiano.h"
+#include "app/frames/frmTelaio.h"
+#include "app/job/Sources.h"
 #include "app/job/Reads.h"
 #include "support/db/AltroProgramma.h"
 #include "support/qt/AttesaBloccoProva.h"
@@ -346,6 +349,54 @@ TEST_F(PreVerifica, PendingEditsOfTheFloorWindowCount) {
   EXPECT_EQ(QStringList({"H Piano omesso|2|H_Piano"}), righe());
   EXPECT_FALSE(fs::exists(tdb.paths().engineInput()));
   EXPECT_EQ(QStringLiteral("abc"), peso->text());
+}
+
+// A load typed in the frames window and not saved, on a frame other than the
+// first: F6 asks about it before it reads the job. Sì stores it and the input
+// holds it; No drops it, the input and the grid as stored; Annulla stops F6
+// with nothing written and the load still typed.
+TEST_F(PreVerifica, ALoadTypedInTheFramesWindowIsAskedAboutBeforeTheJobIsRead) {
+  job_ = lavoroCompleto();
+  consegna();
+  const std::string memorizzato = leggiFile(tdb.paths().engineInput());
+  frames::frmTelaio& telai = context.windows().get<frames::frmTelaio>();
+  telai.cursoreTelai().setRecordSource(job::framesOf(job_));
+  ASSERT_TRUE(telai.cursoreTelai().refresh().ok());
+  telai.repos();
+  telai.disegnaTelaio();
+  telai.showWindow();
+  const struct {
+    ui::Answer risposta;
+    bool scritto;
+    bool memorizzato;
+  } casi[] = {{ui::Answer::Cancel, false, false}, {ui::Answer::No, true, false}, {ui::Answer::Yes, true, true}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(int(c.risposta));
+    telai.dbGrid1()->setCurrentIndex(telai.dbGrid1()->model()->index(1, 2));
+    ASSERT_EQ(1, telai.cursoreTelai().absolutePosition());
+    const std::int64_t trave = telai.grid1().text(1, 3).toLongLong();
+    const db::Value letto = db().queryValue("SELECT CaricoVert FROM Trave WHERE ID = ?1", {trave});
+    telai.grid1().setText(1, 2, QStringLiteral("77"));
+    telai.ssCommand1()->show();
+    fs::remove(tdb.paths().engineInput());
+
+    dialogs.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), c.risposta);
+    EXPECT_EQ(c.scritto, quenzar().preVerifica());
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(c.memorizzato ? db::Value(77.0) : letto,
+              db().queryValue("SELECT CaricoVert FROM Trave WHERE ID = ?1", {trave}));
+    ASSERT_EQ(c.scritto, fs::exists(tdb.paths().engineInput()));
+    if (!c.scritto) {
+      EXPECT_EQ(QStringLiteral("77"), telai.grid1().text(1, 2));
+      telai.grid1().setText(1, 2, QString::fromStdString(db::boxText(letto)));  // put back by hand: nothing to ask
+      continue;
+    }
+    EXPECT_FALSE(telai.carichiDaSalvare());
+    const std::string scritto = leggiFile(tdb.paths().engineInput());
+    EXPECT_EQ(!c.memorizzato, scritto == memorizzato);
+    consegna();  // the job as stored now, nothing typed: the same input
+    EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
+  }
 }
 
 TEST_F(PreVerifica, CurrentRowIsYellow) {
