@@ -325,6 +325,39 @@ TEST_F(PreVerifica, AColumnOffItsFramesLineIsToldAndTheInputWrittenAllTheSame) {
   EXPECT_EQ(QStringList(), righe());
 }
 
+// A column a hair's breadth off its line (a stored 9,000001 or 9,0004 for 9)
+// is on it; a centimetre off is told, along Y by x and along X by y, each
+// column of the frame by its own offset from the line of the frame's first.
+TEST_F(PreVerifica, AColumnOffItsLineIsToldFromAMillimetreInEitherDirection) {
+  job_ = lavoroCompleto();  // columns 1-3 at y = 1, 4-6 at y = 5; x = 1, 5, 9
+  const auto fuori = [](const char* pilastro, const char* telaio, const char* primo, const char* di) {
+    return QStringLiteral("Avviso: Il pilastro %1 è a %2 m dalla linea del %3, che passa per il pilastro %4 (%5): il "
+                          "calcolo lo pone sulla linea|1|Avviso")
+        .arg(QString::fromUtf8(pilastro), QString::fromUtf8(di), QString::fromUtf8(telaio), QString::fromUtf8(primo));
+  };
+  const struct {
+    const char* sql;
+    QStringList avvisi;
+  } casi[] = {
+      {"UPDATE Pilastro SET BarX = 9.000001 WHERE NumPilastro = 3", {}},
+      {"UPDATE Pilastro SET BarX = 9.0004 WHERE NumPilastro = 3", {}},
+      {"UPDATE Pilastro SET BarX = 8.99 WHERE NumPilastro = 3",
+       {fuori("6", "telaio 3 in direzione Y", "3", "0,01").arg(QStringLiteral("x = 9 invece di 8,99"))}},
+      {"UPDATE Pilastro SET BarY = BarY - 0.1, BarX = BarX + 0.333333 WHERE NumPilastro = 1",
+       {fuori("2", "telaio 1 in direzione X", "1", "0,1").arg(QStringLiteral("y = 1 invece di 0,9")),
+        fuori("3", "telaio 1 in direzione X", "1", "0,1").arg(QStringLiteral("y = 1 invece di 0,9")),
+        fuori("4", "telaio 1 in direzione Y", "1", "0,333").arg(QStringLiteral("x = 1 invece di 1,333"))}},
+  };
+  const auto posti = db().query("SELECT ID, BarX, BarY FROM Pilastro");
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.sql);
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db().handle(), c.sql, nullptr, nullptr, nullptr));
+    consegna();
+    EXPECT_EQ(c.avvisi, righe());
+    for (const auto& r : posti) db().exec("UPDATE Pilastro SET BarX = ?2, BarY = ?3 WHERE ID = ?1", {r[0], r[1], r[2]});
+  }
+}
+
 // What was typed in the floor window is stored and counts.
 TEST_F(PreVerifica, PendingEditsOfTheFloorWindowCount) {
   job_ = lavoroCompleto();
