@@ -130,6 +130,8 @@ void BM_Fermata(benchmark::State& state) {
   const job::Snapshot dati = lavoro(state).leggi();
   const frames::TelaiComposti telai(dati);
   for (auto _ : state) benchmark::DoNotOptimize(frames::fermataInestensibile(telai).has_value());
+  // A stop found early would time a part of the frames only.
+  if (frames::fermataInestensibile(telai)) state.SkipWithError("the stop check stops");
 }
 
 void BM_F6(benchmark::State& state) {
