@@ -252,12 +252,12 @@ void GestCantiere::nessunCantiere() {
   context_.dialogs().info(kNessunCantiere);
 }
 
-void GestCantiere::commitNameEdit() {
-  controls::commitOpenCellEditor(dbGrid1_);
-  bindings_.commitPending();
+bool GestCantiere::commitNameEdit() {
+  const bool cella = controls::commitOpenCellEditor(dbGrid1_);
+  return bindings_.commitPending() && cella;
 }
 
-void GestCantiere::commitPending() { commitNameEdit(); }
+bool GestCantiere::commitPending() { return commitNameEdit(); }
 
 void GestCantiere::salvaCantiere() {
   if (archive_.rowCount() == 0) {

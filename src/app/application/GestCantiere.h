@@ -68,7 +68,7 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public con
 
  protected:
   void load() override;
-  void commitPending() override;
+  bool commitPending() override;
   bool closeBoxUnloads() const override { return false; }
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,7 +84,7 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public con
   // reads it again.
   void nessunCantiere();
   // Stores the name being typed in the grid, also from an open cell editor.
-  void commitNameEdit();
+  bool commitNameEdit();
   bool cancellaCantiere(std::int64_t job);
   void setHint(QWidget* control, const QString& hint);
   void fitHintPanel();

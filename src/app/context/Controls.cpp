@@ -69,11 +69,12 @@ QTableView* grid(QWidget* parent, const char* name, const QString& caption, int 
   return view;
 }
 
-void commitOpenCellEditor(QTableView* grid) {
+bool commitOpenCellEditor(QTableView* grid) {
   const QModelIndex cell = grid->currentIndex();
   if (auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell))) {
-    grid->model()->setData(cell, editor->text(), Qt::EditRole);
+    return grid->model()->setData(cell, editor->text(), Qt::EditRole);
   }
+  return true;
 }
 
 }  // namespace context::controls

@@ -26,7 +26,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 // A bound grid with its caption bar above the column headers, both within the given place.
 QTableView* grid(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height);
 // What is being typed in the grid's open cell editor becomes the cell's pending
-// edit (the editor itself hands it over only when it loses the focus).
-void commitOpenCellEditor(QTableView* grid);
+// edit (the editor itself hands it over only when it loses the focus). False
+// when the grid refused the text (it has said why and keeps it in the cell).
+bool commitOpenCellEditor(QTableView* grid);
 
 }  // namespace context::controls

@@ -206,7 +206,7 @@ bool FrmPiano::confirmLeave() {
   return ui::salvareLeModifiche(context_.dialogs(), [this] { return salvaPiano(); }, [this] { scartaDigitati(); });
 }
 
-void FrmPiano::commitPending() { salvaPiano(); }
+bool FrmPiano::commitPending() { return salvaPiano(); }
 
 bool FrmPiano::digitatiDaSalvare() const {
   // A value typed back as it was read is no change.
@@ -270,9 +270,8 @@ void FrmPiano::repos() {
 }
 
 bool FrmPiano::salvaPiano(const std::function<void()>& also) {
-  controls::commitOpenCellEditor(dbGrid1_);
+  bool rifiutati = !controls::commitOpenCellEditor(dbGrid1_);
   const std::int64_t job = context_.openJobId();
-  bool rifiutati = false;
   // The boxes hold the coefficients of the job they were shown for: once
   // another job is open (the opening saved them already) they are no one's.
   const std::optional<job::Coefficients> coefficienti =

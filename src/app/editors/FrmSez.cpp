@@ -86,9 +86,9 @@ void FrmSez::rowsChanged(const db::ChangedTables& tables) {
   if (tables.has("Sezioni")) data1_.requery();
 }
 
-void FrmSez::commitPending() {
-  controls::commitOpenCellEditor(dbGrid1_);
-  bindings_.commitPending();
+bool FrmSez::commitPending() {
+  const bool cella = controls::commitOpenCellEditor(dbGrid1_);
+  return bindings_.commitPending() && cella;
 }
 
 void FrmSez::mostraSezione() {

@@ -39,7 +39,7 @@ class FrmSez : public QMainWindow, public ui::RegisteredWindow {
   void mostraSezione();
   // Stores what was typed into the current section (grid cell or box); a
   // refused value is reported.
-  void commitPending() override;
+  bool commitPending() override;
 
  protected:
   void load() override;

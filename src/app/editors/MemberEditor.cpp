@@ -117,7 +117,7 @@ void MemberEditor::load() {
   ui::MettiInPrimoPiano(*this);
 }
 
-void MemberEditor::commitPending() { commitTyped(); }
+bool MemberEditor::commitPending() { return commitTyped(); }
 
 void MemberEditor::openJobChanged() { bindStorey(context_.openJobId(), 1); }
 
@@ -126,9 +126,9 @@ void MemberEditor::rowsChanged(const db::ChangedTables& tables) {
   if (tables.has("Sezioni")) sezioni_.records.requery();
 }
 
-void MemberEditor::commitTyped() {
-  controls::commitOpenCellEditor(elementi_.view);
-  elementi_.bindings.commitPending();
+bool MemberEditor::commitTyped() {
+  const bool cella = controls::commitOpenCellEditor(elementi_.view);
+  return elementi_.bindings.commitPending() && cella;
 }
 
 bool MemberEditor::eventFilter(QObject* watched, QEvent* event) {

@@ -84,7 +84,7 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
   // The current element present or absent; redraw.
   void impostaPresenza(bool presente);
   // Stores what is being typed in the element grid.
-  void commitTyped();
+  bool commitTyped();
   // Check1 "Sezioni": the wide window with the section panel or the narrow one, centred.
   void mostraPannelloSezioni(bool shown);
 
@@ -92,7 +92,7 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
   MemberEditor(context::AppContext& context, const Design& design);
 
   void load() override;
-  void commitPending() override;
+  bool commitPending() override;
   // Another job opened: its storey 1, the storey its opening selects.
   JobBinding jobBinding() const override { return JobBinding::Reread; }
   void openJobChanged() override;

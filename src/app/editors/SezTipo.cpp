@@ -63,9 +63,9 @@ void SezTipo::load() {
   ui::centreOnScreen(*this);
 }
 
-void SezTipo::commitPending() {
-  controls::commitOpenCellEditor(dbGrid1_);
-  bindings_.commitPending();
+bool SezTipo::commitPending() {
+  const bool cella = controls::commitOpenCellEditor(dbGrid1_);
+  return bindings_.commitPending() && cella;
 }
 
 void SezTipo::rowsChanged(const db::ChangedTables& tables) {

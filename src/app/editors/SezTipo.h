@@ -42,7 +42,7 @@ class SezTipo : public QMainWindow, public ui::RegisteredWindow {
 
  protected:
   void load() override;
-  void commitPending() override;
+  bool commitPending() override;
   // Section types saved elsewhere: shown as stored, what is typed here kept.
   void rowsChanged(const db::ChangedTables& tables) override;
 

@@ -455,13 +455,14 @@ bool FormQuenzar::preVerifica() {
   // would go on with the value stored before (the window has said why); the
   // frames window and the coordinates editor ask about theirs, as when
   // another job opens, Annulla stopping the check with nothing written; the
-  // other windows store theirs. Settled later, a load saved at the question
-  // would miss the input that F6 writes from the job read now.
+  // other windows store theirs, and a value one of them refuses stops the
+  // check too. Settled later, a load saved at the question would miss the
+  // input that F6 writes from the job read now.
   if (context_.windows().isLoaded<editors::FrmPiano>() && !context_.windows().get<editors::FrmPiano>().salvaPiano()) {
     return false;
   }
   if (!context_.windows().confirmJobLeave()) return false;
-  context_.windows().commitAllPending();
+  if (!context_.windows().commitAllPending()) return false;
 
   // One reading of the job for the check and for the writer; no rows of a job
   // that could not be read are shown as missing data. No open job is one the

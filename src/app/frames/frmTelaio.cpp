@@ -301,11 +301,11 @@ void frmTelaio::load() { move(33, 56); }
 
 bool frmTelaio::confirmLeave() { return lasciaTelaio(); }
 
-void frmTelaio::commitPending() { commitTyped(); }
+bool frmTelaio::commitPending() { return commitTyped(); }
 
-void frmTelaio::commitTyped() {
-  context::controls::commitOpenCellEditor(dbGrid1_);
-  bindings_.commitPending();
+bool frmTelaio::commitTyped() {
+  const bool cella = context::controls::commitOpenCellEditor(dbGrid1_);
+  return bindings_.commitPending() && cella;
 }
 
 void frmTelaio::unloading() {

@@ -99,7 +99,7 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   // Loads typed in Grid(1) (in a cell or its open box) and not saved.
   bool carichiDaSalvare() const;
   // Stores what is being typed in the frames list (Data1).
-  void commitTyped();
+  bool commitTyped();
   // The caption read-out of a point of the drawing: x + "   " + y.
   void mostraCoordinate(QPointF world);
   // "Diagrammi" (SSCommand2): the workbench's node and restraint grids from the
@@ -130,7 +130,7 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   void load() override;
   // Loads typed and not saved are asked about (ui::salvareLeModifiche).
   bool confirmLeave() override;
-  void commitPending() override;
+  bool commitPending() override;
   void unloading() override;
   // Another job opened: its frames, the elevation and the loads of the new
   // job (the loads typed for the other were saved or dropped as the user answered).

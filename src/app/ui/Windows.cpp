@@ -111,8 +111,11 @@ bool WindowSlots::confirmJobLeave() {
   return agreed;
 }
 
-void WindowSlots::commitAllPending() {
-  forEachLoaded([](QWidget&, RegisteredWindow& w) { w.commitPending(); });
+bool WindowSlots::commitAllPending() {
+  // Every window stores what it can, each refusal said, before the answer.
+  bool stored = true;
+  forEachLoaded([&](QWidget&, RegisteredWindow& w) { stored = w.commitPending() && stored; });
+  return stored;
 }
 
 void WindowSlots::commitJobPending() {

@@ -53,9 +53,10 @@ class RegisteredWindow {
   // (Annulla, or its save refused): the window stays, and neither its unload
   // nor the change of job nor the end of the program happens.
   virtual bool confirmLeave() { return true; }
-  // Stores what the user typed and is still pending; run by unload and before
-  // the program ends. Reports a refused value itself.
-  virtual void commitPending() {}
+  // Stores what the user typed and is still pending; run by unload, before
+  // the program ends and before F6 reads the job. Reports a refused value
+  // itself; false when something typed is not stored.
+  virtual bool commitPending() { return true; }
   // Run by unload after commitPending, the window still registered (its
   // unload step: what it leaves on other windows).
   virtual void unloading() {}
@@ -99,7 +100,7 @@ class WindowSlots : public QObject {
   // Every loaded window, or every one bound to the open job, agrees to go (confirmLeave).
   bool confirmAllLeave();
   bool confirmJobLeave();
-  void commitAllPending();
+  bool commitAllPending();
   // Every loaded window bound to the open job stores what the user typed in it.
   void commitJobPending();
   // The open job has changed (none: no job is open): every loaded window
@@ -180,8 +181,9 @@ class Windows {
   // when one stays (RegisteredWindow::confirmLeave).
   bool confirmAllLeave() { return slots_.confirmAllLeave(); }
   bool confirmJobLeave() { return slots_.confirmJobLeave(); }
-  // Before the program ends: every loaded window stores its pending edits.
-  void commitAllPending() { slots_.commitAllPending(); }
+  // Before the program ends and before F6: every loaded window stores its
+  // pending edits; false when one of them could not store all of its own.
+  bool commitAllPending() { return slots_.commitAllPending(); }
   // Before the open job changes or goes: what was typed in its windows goes to it.
   void commitJobPending() { slots_.commitJobPending(); }
 

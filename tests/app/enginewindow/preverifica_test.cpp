@@ -11,6 +11,7 @@
 #include "app/application/GestCantiere.h"
 #include "app/db/NumberText.h"
 #include "app/editors/FrmPiano.h"
+#include "app/editors/frmTrave.h"
 #include "app/frames/frmTelaio.h"
 #include "app/job/Sources.h"
 #include "app/job/Reads.h"
@@ -382,6 +383,29 @@ TEST_F(PreVerifica, PendingEditsOfTheFloorWindowCount) {
   EXPECT_EQ(QStringList({"H Piano omesso|2|H_Piano"}), righe());
   EXPECT_FALSE(fs::exists(tdb.paths().engineInput()));
   EXPECT_EQ(QStringLiteral("abc"), peso->text());
+}
+
+// A load refused in the beam editor's open cell stops the check as the floor
+// window's does: the input would hold the load stored before, not the one typed.
+TEST_F(PreVerifica, AValueAnotherWindowRefusesStopsTheCheck) {
+  job_ = lavoroCompleto();
+  editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
+  ASSERT_TRUE(travi.bindStorey(job_, 1));
+  travi.show();
+  QTableView* griglia = travi.findChild<QTableView*>("DBGrid1");
+  ASSERT_NE(nullptr, griglia);
+  griglia->setFocus();
+  griglia->setCurrentIndex(griglia->model()->index(0, travi.data1().tableDef().position("CaricoVert")));
+  QTest::keyClicks(griglia, "a");  // the first key opens the cell, which takes the others
+  QWidget* cella = griglia->indexWidget(griglia->currentIndex());
+  ASSERT_NE(nullptr, cella);
+  QTest::keyClicks(cella, "bc");
+
+  dialogs.expectInfo(QStringLiteral("Valore non valido per il campo CarVert: ") +
+                     QString::fromStdString(db::notANumber("abc")) + QStringLiteral(". Dato non salvato."));
+  EXPECT_FALSE(quenzar().preVerifica());
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(fs::exists(tdb.paths().engineInput()));
 }
 
 // A load typed in the frames window and not saved, on a frame other than the

@@ -38,7 +38,10 @@ class Editor : public QWidget, public ui::RegisteredWindow {
     context_.visibleDuringLoad = isVisible();
     box->setText(context_.stored);
   }
-  void commitPending() override { context_.stored = box->text(); }
+  bool commitPending() override {
+    context_.stored = box->text();
+    return true;
+  }
 
  private:
   Context& context_;
@@ -72,7 +75,10 @@ class Bound : public QWidget, public ui::RegisteredWindow {
 
  protected:
   JobBinding jobBinding() const override { return Binding; }
-  void commitPending() override { told.events.push_back("commit"); }
+  bool commitPending() override {
+    told.events.push_back("commit");
+    return true;
+  }
   void openJobChanged() override { told.events.push_back("reread"); }
   void rowsChanged(const db::ChangedTables& tables) override {
     std::string names;
