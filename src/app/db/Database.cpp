@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <iterator>
+#include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <thread>
@@ -143,18 +145,44 @@ std::optional<std::string> foreignFunction(Database& db, int version) {
   return std::nullopt;
 }
 
+// What the file says of the tables of its version, read by one query of each
+// pragma for all of them (an open runs them every time), each table asked
+// for by the program's own name as a query of its own would ask.
+struct TablesSeen {
+  // Per table: its columns' name, type and place in the primary key (0: none).
+  std::map<std::string, std::vector<std::vector<Value>>> columns;
+  std::set<std::string> withoutRowid;
+  std::set<std::string> ownKeyIndex;  // an index made for the primary key
+
+  TablesSeen(Database& db, const std::vector<const TableDef*>& tables) {
+    std::string ours = "WITH ours(name) AS (VALUES ";
+    for (std::size_t i = 0; i < tables.size(); ++i) ours += (i ? ", ('" : "('") + tables[i]->name + "')";
+    ours += ") ";
+    Statement info(db, ours + "SELECT ours.name, c.name, c.type, c.pk FROM ours, pragma_table_info(ours.name) AS c");
+    while (info.step()) {
+      columns[std::get<std::string>(info.column(0))].push_back({info.column(1), info.column(2), info.column(3)});
+    }
+    Statement list(db, ours + "SELECT ours.name FROM ours, pragma_table_list AS t "
+                              "WHERE t.name = ours.name AND t.schema = 'main' AND t.wr");
+    while (list.step()) withoutRowid.insert(std::get<std::string>(list.column(0)));
+    Statement keys(db, ours + "SELECT DISTINCT ours.name FROM ours, pragma_index_list(ours.name) AS i "
+                              "WHERE i.origin = 'pk'");
+    while (keys.step()) ownKeyIndex.insert(std::get<std::string>(keys.column(0)));
+  }
+};
+
 // The row keys the program finds rows by: a job's number and the members'
 // IDs are the tables' rowids (INTEGER PRIMARY KEY), which no insert repeats
 // and the wizard takes back from its own insert; "" when the table keys its
 // rows so, else what is missing.
-std::string rowKeyFault(Database& db, const std::string& table, const char* key) {
-  Statement list(db, "SELECT wr FROM pragma_table_list WHERE name = ?1 AND schema = 'main'");
-  list.bind(1, table);
-  if (list.step() && integerOf(list.column(0)) != 0) return "la tabella " + table + " è senza rowid (WITHOUT ROWID)";
+std::string rowKeyFault(const TablesSeen& seen, const std::string& table, const char* key) {
+  if (seen.withoutRowid.count(table) != 0) return "la tabella " + table + " è senza rowid (WITHOUT ROWID)";
   if (key == nullptr) return {};
   std::vector<std::string> names;
   bool integer = false;
-  for (const auto& column : db.query("SELECT name, type FROM pragma_table_info(?1) WHERE pk > 0", {table})) {
+  const auto columns = seen.columns.find(table);
+  for (const auto& column : columns == seen.columns.end() ? std::vector<std::vector<Value>>{} : columns->second) {
+    if (integerOf(column[2]) <= 0) continue;
     const Value& name = column[0];
     const Value& type = column[1];
     names.push_back(std::get_if<std::string>(&name) ? std::get<std::string>(name) : std::string());
@@ -163,7 +191,7 @@ std::string rowKeyFault(Database& db, const std::string& table, const char* key)
   // An INTEGER key declared DESC is an ordinary column beside the rowid,
   // kept unique by an index of its own (an insert leaves it NULL); the
   // rowid's own key has no such index.
-  const bool ownIndex = !db.query("SELECT 1 FROM pragma_index_list(?1) WHERE origin = 'pk'", {table}).empty();
+  const bool ownIndex = seen.ownKeyIndex.count(table) != 0;
   if (names.size() == 1 && equalsIgnoringCase(names.front(), key) && integer && !ownIndex) return {};
   return notTheRowKey(table, key);
 }
@@ -185,16 +213,17 @@ std::string sectionKeyFault(Database& db) {
 
 // An index of the file sorted by a collation SQLite does not know: every
 // statement that touches its table would fail.
+// One query of every index's key columns, not one per index: it runs at every open.
 std::string collationFault(Database& db) {
-  for (const auto& index : db.query("SELECT name FROM sqlite_schema WHERE type = 'index' ORDER BY name")) {
-    for (const auto& column : db.query("SELECT coll FROM pragma_index_xinfo(?1) WHERE key", {index.front()})) {
-      const auto* name = std::get_if<std::string>(&column.front());
-      if (name == nullptr || equalsIgnoringCase(*name, "BINARY") || equalsIgnoringCase(*name, "NOCASE") ||
-          equalsIgnoringCase(*name, "RTRIM")) {
-        continue;
-      }
-      return "l'indice " + boxText(index.front()) + " usa la collazione sconosciuta " + *name;
+  for (const auto& column :
+       db.query("SELECT i.name, x.coll FROM sqlite_schema AS i, pragma_index_xinfo(i.name) AS x "
+                "WHERE i.type = 'index' AND x.key ORDER BY i.name, x.seqno")) {
+    const auto* name = std::get_if<std::string>(&column[1]);
+    if (name == nullptr || equalsIgnoringCase(*name, "BINARY") || equalsIgnoringCase(*name, "NOCASE") ||
+        equalsIgnoringCase(*name, "RTRIM")) {
+      continue;
     }
+    return "l'indice " + boxText(column[0]) + " usa la collazione sconosciuta " + *name;
   }
   return {};
 }
@@ -224,10 +253,12 @@ Status schemaFault(Database& db, bool knownSound) {
   };
   try {
     const int version = int(integerOf(db.queryValue("PRAGMA user_version")));
+    const TablesSeen seen(db, tablesOf(version));
     for (const TableDef* held : tablesOf(version)) {
       const TableDef& table = *held;
+      const auto found = seen.columns.find(table.name);
       const std::vector<std::vector<Value>> columns =
-          db.query("SELECT name, type FROM pragma_table_info(?)", {table.name});
+          found == seen.columns.end() ? std::vector<std::vector<Value>>{} : found->second;
       if (columns.empty()) return unknown("manca la tabella " + table.name);
       for (const FieldDef& field : table.fields) {
         const std::string where = table.name + "." + field.name;
@@ -246,7 +277,7 @@ Status schemaFault(Database& db, bool knownSound) {
       // A job's own rows (its Cantiere row, its coefficients) are keyed by its number.
       const bool ofTheJob = table->name == "Cantiere" || table->name == "CoefficientiStruttura";
       const char* key = table->position("ID") >= 0 ? "ID" : ofTheJob ? "NumCantiere" : nullptr;
-      if (std::string fault = rowKeyFault(db, table->name, key); !fault.empty()) return unknown(std::move(fault));
+      if (std::string fault = rowKeyFault(seen, table->name, key); !fault.empty()) return unknown(std::move(fault));
     }
     if (std::string fault = sectionKeyFault(db); !fault.empty()) return unknown(std::move(fault));
     if (std::string fault = collationFault(db); !fault.empty()) return unknown(std::move(fault));

@@ -1,6 +1,7 @@
 #include "app/job/Reads.h"
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "app/job/Rows.h"
@@ -78,10 +79,14 @@ Whole topStorey(db::Database& db, std::int64_t job) {
 
 std::vector<Pilastro> readColumns(db::Database& db, std::int64_t job) {
   return ofJob(db, job, [&] {
-    return rows::all(db, "SELECT " JOB_PILASTRO_FIELDS
-                         " FROM Pilastro WHERE NumCantiere = ?1 ORDER BY Piano, NumPilastro, ID",
-                         {job},
-                     rows::pilastro);
+    return rows::allInOrder(
+        db, "SELECT count(*) FROM Pilastro WHERE NumCantiere = ?1",
+        "SELECT " JOB_PILASTRO_FIELDS
+        " FROM Pilastro WHERE ID IN (SELECT ID FROM Pilastro WHERE NumCantiere = ?1) ORDER BY ID",
+        "SELECT " JOB_PILASTRO_FIELDS " FROM Pilastro WHERE NumCantiere = ?1 ORDER BY Piano, NumPilastro, ID", {job},
+        rows::pilastro, [](const Pilastro& a, const Pilastro& b) {
+          return std::tie(a.Piano, a.NumPilastro, a.ID) < std::tie(b.Piano, b.NumPilastro, b.ID);
+        });
   });
 }
 
@@ -119,9 +124,11 @@ std::optional<Pilastro> readColumnAt(db::Database& db, std::int64_t job, std::in
 
 std::vector<Trave> readBeams(db::Database& db, std::int64_t job) {
   return ofJob(db, job, [&] {
-    return rows::all(
-        db, "SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE NumCantiere = ?1 ORDER BY Piano, ID", {job},
-        rows::trave);
+    return rows::allInOrder(
+        db, "SELECT count(*) FROM Trave WHERE NumCantiere = ?1",
+        "SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE ID IN (SELECT ID FROM Trave WHERE NumCantiere = ?1) ORDER BY ID",
+        "SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE NumCantiere = ?1 ORDER BY Piano, ID", {job}, rows::trave,
+        [](const Trave& a, const Trave& b) { return std::tie(a.Piano, a.ID) < std::tie(b.Piano, b.ID); });
   });
 }
 

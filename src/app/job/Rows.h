@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +94,38 @@ std::vector<T> all(db::Database& db, db::LiteralSql sql, const std::vector<db::V
     refuse(db, value);
   }
   return out;
+}
+
+// The same of a job's rows, read in the table's rowid order (`byRowid`: the
+// job's IDs as a subquery, so the table's pages are read one after the other
+// however large the job, with no sort of whole rows in the file), then put in
+// the order of `ordered`, which `before` gives as a strict order of the
+// records. A refusal is that of `ordered` itself, so that it names the row
+// that order meets first, as it always has.
+// `count` counts the rows first: the records are large, and a job's list
+// grown a row at a time would be copied anew each time it doubles.
+template <class T, class Before>
+std::vector<T> allInOrder(db::Database& db, db::LiteralSql count, db::LiteralSql byRowid, db::LiteralSql ordered,
+                          const std::vector<db::Value>& params, std::optional<T> (*record)(const Row&),
+                          Before before) {
+  std::vector<T> out;
+  try {
+    out.reserve(std::size_t(std::max<std::int64_t>(0, db::asInteger(db.queryValue(count, params)).value_or(0))));
+    db.query(byRowid, params, [&](const Row& r) {
+      if (std::optional<T> t = record(r)) out.push_back(std::move(*t));
+    });
+  } catch (const OutOfRange&) {
+    return all(db, ordered, params, record);
+  }
+  if (std::is_sorted(out.begin(), out.end(), before)) return out;
+  // The records are large: their places are sorted, then each is moved once.
+  std::vector<std::size_t> place(out.size());
+  std::iota(place.begin(), place.end(), std::size_t{0});
+  std::sort(place.begin(), place.end(), [&](std::size_t a, std::size_t b) { return before(out[a], out[b]); });
+  std::vector<T> sorted;
+  sorted.reserve(out.size());
+  for (std::size_t i : place) sorted.push_back(std::move(out[i]));
+  return sorted;
 }
 
 // The record of the first row, if any row gives one.

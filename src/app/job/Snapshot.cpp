@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "app/db/NumberText.h"
 #include "app/job/Reads.h"
@@ -24,35 +25,59 @@ std::string between(std::int64_t a, std::int64_t b) {
   return "tra i pilastri " + std::to_string(std::min(a, b)) + " e " + std::to_string(std::max(a, b));
 }
 
+// Of the rows' keys, each with its row's place: the place of the first row
+// whose key an earlier row holds. One sort of a list, not a tree of nodes:
+// a large job's members are many.
+template <class Key>
+std::optional<std::size_t> firstSecondRow(std::vector<std::pair<Key, std::size_t>> keys) {
+  std::sort(keys.begin(), keys.end());
+  std::optional<std::size_t> first;
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (keys[i].first == keys[i - 1].first && (!first || keys[i].second < *first)) first = keys[i].second;
+  }
+  return first;
+}
+
 // A second row of one member (a column of a storey, a beam or a span between
 // the same two columns, in either order) would be taken once by one block of
 // the engine input and passed over by another, or left out in silence.
 void refuseSecondRows(const db::Database& db, const Snapshot& s) {
-  std::set<std::pair<std::int64_t, std::int64_t>> columns;
-  for (const Pilastro& p : s.pilastri) {
-    if (p.NumPilastro && !columns.insert({p.Piano, *p.NumPilastro}).second) {
-      refuseRows(db, s.job, "Pilastro",
-                 "due righe del pilastro " + number(p.NumPilastro) + " al piano " + std::to_string(p.Piano));
-    }
+  std::vector<std::pair<std::pair<std::int64_t, std::int64_t>, std::size_t>> columns;
+  columns.reserve(s.pilastri.size());
+  for (std::size_t i = 0; i < s.pilastri.size(); ++i) {
+    const Pilastro& p = s.pilastri[i];
+    if (p.NumPilastro) columns.push_back({{p.Piano, *p.NumPilastro}, i});
   }
-  std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> beams;
-  for (const Trave& t : s.travi) {
-    if (!t.NumPil1 || !t.NumPil2) continue;
-    if (!beams.insert({t.Piano, std::min(*t.NumPil1, *t.NumPil2), std::max(*t.NumPil1, *t.NumPil2)}).second) {
-      refuseRows(db, s.job, "Trave",
-                 "due righe della trave " + between(*t.NumPil1, *t.NumPil2) + " al piano " + std::to_string(t.Piano));
-    }
+  if (const auto i = firstSecondRow(std::move(columns))) {
+    const Pilastro& p = s.pilastri[*i];
+    refuseRows(db, s.job, "Pilastro",
+               "due righe del pilastro " + number(p.NumPilastro) + " al piano " + std::to_string(p.Piano));
   }
-  std::set<std::tuple<Whole, std::string, std::int64_t, std::int64_t, std::int64_t>> spans;
-  for (const CampataTelaio& c : s.campate) {
-    const Text asse = upperTrimmed(c.Direzione);
+  std::vector<std::pair<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::size_t>> beams;
+  beams.reserve(s.travi.size());
+  for (std::size_t i = 0; i < s.travi.size(); ++i) {
+    const Trave& t = s.travi[i];
+    if (t.NumPil1 && t.NumPil2) beams.push_back({{t.Piano, std::min(*t.NumPil1, *t.NumPil2), std::max(*t.NumPil1, *t.NumPil2)}, i});
+  }
+  if (const auto i = firstSecondRow(std::move(beams))) {
+    const Trave& t = s.travi[*i];
+    refuseRows(db, s.job, "Trave",
+               "due righe della trave " + between(*t.NumPil1, *t.NumPil2) + " al piano " + std::to_string(t.Piano));
+  }
+  std::vector<std::pair<std::tuple<Whole, std::string, std::int64_t, std::int64_t, std::int64_t>, std::size_t>> spans;
+  spans.reserve(s.campate.size());
+  for (std::size_t i = 0; i < s.campate.size(); ++i) {
+    const CampataTelaio& c = s.campate[i];
+    Text asse = upperTrimmed(c.Direzione);
     if (!asse || !c.NumPiano || !c.Pil1 || !c.Pil2) continue;
-    if (!spans.insert({c.NumTelaio, *asse, *c.NumPiano, std::min(*c.Pil1, *c.Pil2), std::max(*c.Pil1, *c.Pil2)})
-             .second) {
-      refuseRows(db, s.job, "Campata_Telaio",
-                 "due righe della campata " + between(*c.Pil1, *c.Pil2) + " al piano " + number(c.NumPiano) +
-                     " del telaio " + number(c.NumTelaio) + " in direzione " + *asse);
-    }
+    spans.push_back(
+        {{c.NumTelaio, std::move(*asse), *c.NumPiano, std::min(*c.Pil1, *c.Pil2), std::max(*c.Pil1, *c.Pil2)}, i});
+  }
+  if (const auto i = firstSecondRow(std::move(spans))) {
+    const CampataTelaio& c = s.campate[*i];
+    refuseRows(db, s.job, "Campata_Telaio",
+               "due righe della campata " + between(*c.Pil1, *c.Pil2) + " al piano " + number(c.NumPiano) +
+                   " del telaio " + number(c.NumTelaio) + " in direzione " + *upperTrimmed(c.Direzione));
   }
 }
 
@@ -100,10 +125,15 @@ Snapshot Snapshot::read(db::Database& db, std::int64_t job) {
                       "ORDER BY upper(trim(Direzione)), NumTelaio, ID",
                       {job},
                       rows::telaio);
-  s.campate = rows::all(db, "SELECT " JOB_CAMPATA_FIELDS " FROM Campata_Telaio WHERE NumCantiere = ?1 "
-                        "ORDER BY NumPiano, Pil1, Pil2, ID",
-                        {job},
-                        rows::campata);
+  s.campate = rows::allInOrder(
+      db, "SELECT count(*) FROM Campata_Telaio WHERE NumCantiere = ?1",
+      "SELECT " JOB_CAMPATA_FIELDS " FROM Campata_Telaio "
+      "WHERE ID IN (SELECT ID FROM Campata_Telaio WHERE NumCantiere = ?1) ORDER BY ID",
+      "SELECT " JOB_CAMPATA_FIELDS " FROM Campata_Telaio WHERE NumCantiere = ?1 ORDER BY NumPiano, Pil1, Pil2, ID",
+      {job}, rows::campata, [](const CampataTelaio& a, const CampataTelaio& b) {
+        // A missing number comes before every number, as SQL's NULL does.
+        return std::tie(a.NumPiano, a.Pil1, a.Pil2, a.ID) < std::tie(b.NumPiano, b.Pil1, b.Pil2, b.ID);
+      });
   s.sezioni = readSections(db);
   lettura.commit();
   refuseSecondRows(db, s);

@@ -160,6 +160,57 @@ TEST(JobSnapshot, ASecondRowOfAMemberAndSpansOfNoFrameAreRefusedByName) {
   }
 }
 
+// The job's members come in the order of their keys whatever order their
+// rows were written in (a member added later to a lower storey, spans
+// without a storey or a column, which come first as SQL's NULL does), and
+// of two values out of range the one refused is the first in that order.
+TEST(JobSnapshot, MembersComeInTheirKeysOrderAndTheFirstValueOutOfRangeInItIsRefused) {
+  TempDatabase t;
+  db::Database& d = t.db();
+  const std::int64_t job = testsupport::JobBuilder(d).storeys(2).grid(3, 1).build();
+  d.exec("INSERT INTO Pilastro (NumCantiere, Piano, NumPilastro) VALUES (?1, 2, 1), (?1, 1, 4)", {job});
+  d.exec("DELETE FROM Pilastro WHERE ID = (SELECT MIN(ID) FROM Pilastro WHERE NumCantiere = ?1 AND Piano = 2 "
+         "AND NumPilastro = 1)",
+         {job});
+  d.exec("INSERT INTO Trave (NumCantiere, Piano, NumPil1, NumPil2) VALUES (?1, 1, 3, 4)", {job});
+  d.exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
+         "VALUES (?1, 1, 1, 'X', NULL, 3), (?1, 1, NULL, 'X', 1, 3), (?1, 1, 1, 'X', 3, 4)",
+         {job});
+  const auto ids = [&](db::LiteralSql sql) {
+    std::vector<std::int64_t> out;
+    for (const auto& r : d.query(sql, {job})) out.push_back(*db::asInteger(r[0]));
+    return out;
+  };
+  const job::Snapshot s = job::Snapshot::read(d, job);
+  std::vector<std::int64_t> columns, beams, spans;
+  for (const job::Pilastro& p : s.pilastri) columns.push_back(p.ID);
+  for (const job::Trave& b : s.travi) beams.push_back(b.ID);
+  for (const job::CampataTelaio& c : s.campate) spans.push_back(c.ID);
+  EXPECT_EQ(ids("SELECT ID FROM Pilastro WHERE NumCantiere = ?1 ORDER BY Piano, NumPilastro, ID"), columns);
+  EXPECT_EQ(ids("SELECT ID FROM Trave WHERE NumCantiere = ?1 ORDER BY Piano, ID"), beams);
+  EXPECT_EQ(ids("SELECT ID FROM Campata_Telaio WHERE NumCantiere = ?1 ORDER BY NumPiano, Pil1, Pil2, ID"), spans);
+  ASSERT_EQ(7u, s.campate.size());
+  EXPECT_FALSE(s.campate[0].NumPiano);
+  EXPECT_FALSE(s.campate[1].Pil1);
+
+  // The lowest ID out of range is not the first in the job's order.
+  d.exec("UPDATE Trave SET Base = 2000 WHERE ID = (SELECT MIN(ID) FROM Trave WHERE NumCantiere = ?1 AND Piano = 2)",
+         {job});
+  d.exec("UPDATE Trave SET Base = 1000 WHERE NumCantiere = ?1 AND NumPil1 = 3 AND NumPil2 = 4", {job});
+  d.exec("UPDATE Campata_Telaio SET NumPiano = -1 WHERE ID = (SELECT MIN(ID) FROM Campata_Telaio "
+         "WHERE NumCantiere = ?1 AND NumPiano = 2)",
+         {job});
+  d.exec("UPDATE Campata_Telaio SET NumPiano = -2 WHERE NumCantiere = ?1 AND Pil1 = 3 AND Pil2 = 4", {job});
+  for (const bool campate : {false, true}) {
+    if (campate) d.exec("UPDATE Trave SET Base = 1 WHERE NumCantiere = ?1 AND Base > 100", {job});
+    const db::Status status = testsupport::failureOf([&] { job::Snapshot::read(d, job); });
+    EXPECT_EQ(int(db::Reason::InadmissibleValue), int(status.reason));
+    EXPECT_NE(std::string::npos,
+              status.message.find(campate ? "campo NumPiano, cantiere 1, valore -2" : "campo Base, cantiere 1, valore 1000"))
+        << status.message;
+  }
+}
+
 // A job another program deleted, its rows left behind (foreign keys off, as
 // the sqlite3 shell has them), is read as gone, never as a job of those rows.
 TEST(JobSnapshot, AJobDeletedByAnotherProgramIsReadAsGone) {
