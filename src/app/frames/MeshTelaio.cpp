@@ -144,6 +144,10 @@ DatiCantiere::DatiCantiere(const job::Snapshot& dati, const CatalogoSezioni& cat
   }
   std::sort(numeri_.begin(), numeri_.end());
   for (std::size_t k = 0; k < numeri_.size(); ++k) posti_[numeri_[k]] = int(k);
+  if (!numeri_.empty() && numeri_.front() >= 0 && numeri_.back() < std::int64_t(4 * numeri_.size() + 64)) {
+    postiDiretti_.assign(std::size_t(numeri_.back()) + 1, -1);
+    for (std::size_t k = 0; k < numeri_.size(); ++k) postiDiretti_[std::size_t(numeri_[k])] = int(k);
+  }
   const auto n = std::int64_t(quote.size());
   // The rows come by storey, number and ID: the first of each key is its row.
   righe_.assign(quote.size() * numeri_.size(), nullptr);
@@ -164,22 +168,31 @@ DatiCantiere::DatiCantiere(const job::Snapshot& dati, const CatalogoSezioni& cat
     if (a < 0 && b < 0) return std::nullopt;
     return std::pair{a, b};
   };
+  // The beams' rows are large: they are gone through once, their ends kept
+  // in a small list for the placing.
+  struct Estremi {
+    const job::Trave* trave;
+    std::size_t primo;  // at(storey, place) of each end, or kNessuno
+    std::size_t secondo;
+  };
+  constexpr std::size_t kNessuno = std::size_t(-1);
+  std::vector<Estremi> estremiTravi;
+  estremiTravi.reserve(dati.travi.size());
   primaTrave_.assign(righe_.size() + 1, 0);
   for (const job::Trave& t : dati.travi) {
     const auto e = estremi(t);
     if (!e) continue;
-    for (const int k : {e->first, e->second}) {
-      if (k >= 0) ++primaTrave_[at(t.Piano, std::size_t(k)) + 1];
-    }
+    Estremi x{&t, kNessuno, kNessuno};
+    if (e->first >= 0) ++primaTrave_[(x.primo = at(t.Piano, std::size_t(e->first))) + 1];
+    if (e->second >= 0) ++primaTrave_[(x.secondo = at(t.Piano, std::size_t(e->second))) + 1];
+    estremiTravi.push_back(x);
   }
   for (std::size_t i = 1; i < primaTrave_.size(); ++i) primaTrave_[i] += primaTrave_[i - 1];
   travi_.resize(primaTrave_.back());
   std::vector<std::size_t> prossima(primaTrave_.begin(), primaTrave_.end() - 1);
-  for (const job::Trave& t : dati.travi) {
-    const auto e = estremi(t);
-    if (!e) continue;
-    if (e->first >= 0) travi_[prossima[at(t.Piano, std::size_t(e->first))]++] = {*t.NumPil2, &t};
-    if (e->second >= 0) travi_[prossima[at(t.Piano, std::size_t(e->second))]++] = {*t.NumPil1, &t};
+  for (const Estremi& x : estremiTravi) {
+    if (x.primo != kNessuno) travi_[prossima[x.primo]++] = {*x.trave->NumPil2, x.trave};
+    if (x.secondo != kNessuno) travi_[prossima[x.secondo]++] = {*x.trave->NumPil1, x.trave};
   }
 }
 
@@ -192,6 +205,7 @@ const job::Trave* DatiCantiere::trave(std::int64_t piano, std::size_t k, std::in
 }
 
 int DatiCantiere::posto(std::int64_t c) const {
+  if (!postiDiretti_.empty()) return c >= 0 && c < std::int64_t(postiDiretti_.size()) ? postiDiretti_[std::size_t(c)] : -1;
   const auto it = posti_.find(c);
   return it == posti_.end() ? -1 : it->second;
 }

@@ -96,6 +96,10 @@ class DatiCantiere {
 
   std::vector<std::int64_t> numeri_;  // ascending
   std::unordered_map<std::int64_t, int> posti_;
+  // The place of each number by the number itself, when the numbers are few
+  // and small enough (as the windows number columns: 1..n): the look-ups of
+  // every beam's ends stay in a short array instead of a hash table.
+  std::vector<int> postiDiretti_;
   std::vector<const job::Pilastro*> righe_;  // at(storey, place)
   std::vector<int> sezioni_;                 // at(storey, place)
   // Per storey and place, from primaTrave_[at] to primaTrave_[at + 1]: each
