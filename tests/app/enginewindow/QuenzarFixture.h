@@ -123,6 +123,20 @@ class QuenzarTest : public testing::Test {
     ASSERT_TRUE(quenzar().pannelloOpzioni()->isVisible());
   }
 
+  // A complete job opened, its input handed over and the engine's run
+  // recorded: "Esegui calcolo" is ready.
+  void pronto() {
+    lavoroCompleto();
+    consegna();
+    registraCalcolo();
+  }
+  // "Esegui calcolo" clicked, the program choice answered OK.
+  void eseguiConOK() {
+    SceltaProgramma scelta;
+    scelta.risposte = {"CmbOK"};
+    pulsante("CmbEseguiCalcolo")->click();
+  }
+
   template <class T = QWidget>
   T* control(const char* name) {
     return testsupport::control<T>(quenzar(), name);

@@ -61,9 +61,7 @@ class ErroreStandard {
 };
 
 TEST_F(Calcolo, RunTakesTheControlsAndTheNames) {
-  lavoroCompleto();
-  consegna();
-  registraCalcolo();
+  pronto();
   SceltaProgramma scelta;
   scelta.risposte = {"CmbOK"};
   // Controls nobody touched.
@@ -128,9 +126,7 @@ TEST_F(Calcolo, TheReportsFramesAreListedAndTheEndOfTheRunIsTold) {
                                        " scritto alle <ora>; il calcolo non è ancora stato eseguito."))
       << esito(*this).toStdString();
 
-  SceltaProgramma scelta;
-  scelta.risposte = {"CmbOK"};
-  pulsante("CmbEseguiCalcolo")->click();
+  eseguiConOK();
   EXPECT_TRUE(conOra(esito(*this), "Calcolo terminato alle <ora>: relazione " + nomeReport + "."))
       << esito(*this).toStdString();
   const std::string report = leggiFile(tdb.paths().engineReport());
@@ -201,9 +197,7 @@ TEST_F(Calcolo, TheLineTellsHowTheRunEnded) {
 }
 
 TEST_F(Calcolo, CancelledChoiceRunsNothingAndSaysNothing) {
-  lavoroCompleto();
-  consegna();
-  registraCalcolo();
+  pronto();
   SceltaProgramma scelta;
   scelta.risposte = {"CmbAnnulla", "CmbAnnulla"};
   pulsante("CmbEseguiCalcolo")->click();
@@ -232,9 +226,7 @@ TEST_F(Calcolo, UnitsOfTheRunGoBackToTheOption) {
 }
 
 TEST_F(Calcolo, TechnicalUnitsOnTheFramesWindowsFileAreQuestioned) {
-  lavoroCompleto();
-  consegna();
-  registraCalcolo();
+  pronto();
   SceltaProgramma scelta;
   pulsante("OpbST")->click();
   dialogs.expectOkCancel(kAvvisoUnita, false, kTitoloUnita);

@@ -381,9 +381,7 @@ TEST_F(FinestraQuenzar, TheInputBelongsToTheJobItWasWrittenFor) {
   quenzar().preVerifica();
   EXPECT_EQ("Quenzar - CANTIERE: ALTRO", quenzar().windowTitle());
   ASSERT_TRUE(eseguibile());
-  SceltaProgramma scelta;
-  scelta.risposte = {"CmbOK"};
-  pulsante("CmbEseguiCalcolo")->click();
+  eseguiConOK();
   EXPECT_EQ(1u, corse.size());
   pulsante("CmbMostraOutput")->click();
   ASSERT_EQ(1u, visore->avvii.size());
@@ -395,12 +393,8 @@ TEST_F(FinestraQuenzar, TheInputBelongsToTheJobItWasWrittenFor) {
 // offers none of the other job's files; a pre-check that finds data missing
 // says so instead of the last run's end; a complete one enables the run again.
 TEST_F(FinestraQuenzar, TheLineAndTheButtonsFollowTheOpenJobAndTheLastCheck) {
-  lavoroCompleto();
-  consegna();
-  registraCalcolo();
-  SceltaProgramma scelta;
-  scelta.risposte = {"CmbOK"};
-  pulsante("CmbEseguiCalcolo")->click();
+  pronto();
+  eseguiConOK();
   const QString linea = control<QLabel>("LblEsito")->text();
   EXPECT_TRUE(linea.startsWith("Calcolo terminato alle ")) << linea.toStdString();
   EXPECT_TRUE(pulsantiAttivi());
