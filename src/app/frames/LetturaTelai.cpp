@@ -7,10 +7,7 @@
 namespace frames {
 
 std::string maiuscoloRifilato(std::string_view testo) {
-  const std::size_t first = testo.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = testo.find_last_not_of(" \t");
-  std::string s(testo.substr(first, last - first + 1));
+  std::string s(job::trimBlanksAndTabs(testo));
   for (char& c : s) {
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   }
@@ -41,9 +38,7 @@ std::string nomeIntestazione(std::string_view nome) {
     if (primo == std::string::npos) break;
     s.insert(primo + 3, 1, ' ');
   }
-  const std::size_t inizio = s.find_first_not_of(" \t");
-  if (inizio == std::string::npos) return {};
-  return s.substr(inizio, s.find_last_not_of(" \t") - inizio + 1);
+  return std::string(job::trimBlanksAndTabs(s));
 }
 
 std::string intestazioneCantiere(const job::Snapshot& dati) {

@@ -76,11 +76,15 @@ db::Value valueOf(const Number& v) { return v ? db::Value(*v) : db::Value(); }
 db::Value valueOf(const Whole& v) { return v ? db::Value(*v) : db::Value(); }
 db::Value valueOf(const Text& v) { return v ? db::Value(*v) : db::Value(); }
 
+std::string_view trimBlanksAndTabs(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::optional<bool> presenceOf(const Text& presente) {
   if (!presente) return std::nullopt;
-  const std::size_t first = presente->find_first_not_of(" \t");
-  if (first == std::string::npos) return std::nullopt;
-  const std::string_view p = std::string_view(*presente).substr(first, presente->find_last_not_of(" \t") - first + 1);
+  const std::string_view p = trimBlanksAndTabs(*presente);
   if (db::equalsIgnoringCase(p, "SI")) return true;
   if (db::equalsIgnoringCase(p, "NO")) return false;
   return std::nullopt;

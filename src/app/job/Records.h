@@ -97,6 +97,9 @@ db::Value valueOf(const Text& v);
 // writer has always left it out, and what is drawn is what the engine gets.
 // The reads refuse any other text (Records.cpp), which leaves NULL.
 std::optional<bool> presenceOf(const Text& presente);
+// `text` without the blanks and tabs around it, as the writers read a
+// member's Presente and a frame's Direzione.
+std::string_view trimBlanksAndTabs(std::string_view text);
 bool isPresent(const Text& presente);
 
 // A text as SQL's upper(trim(x)) gives it: blanks (spaces only) trimmed,

@@ -84,9 +84,7 @@ void refuseSecondRows(const db::Database& db, const Snapshot& s) {
 // A frame's Direzione as the writers read it: blanks and tabs around it trimmed, upper-cased.
 Text frameDirection(const Text& d) {
   if (!d) return std::nullopt;
-  const std::size_t first = d->find_first_not_of(" \t");
-  if (first == std::string::npos) return std::string();
-  return upperTrimmed(d->substr(first, d->find_last_not_of(" \t") - first + 1));
+  return upperTrimmed(std::string(trimBlanksAndTabs(*d)));
 }
 
 // A frame is what its spans say: spans filed under a number and direction
