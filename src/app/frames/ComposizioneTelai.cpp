@@ -59,20 +59,6 @@ struct Composizione {
   std::array<std::vector<char>, 2> legati;
 };
 
-// The engine's number of a present member's section; nullopt without one.
-// One the catalogue does not have is refused, `membro` naming the member.
-template <class Membro>
-std::optional<int> numeroSezione(const CatalogoSezioni& catalogo, const job::Whole& sezione, std::int64_t piano,
-                                 const Membro& membro) {
-  if (!sezione) return std::nullopt;
-  const std::optional<int> n = catalogo.posizione(*sezione);
-  if (!n) {
-    const auto [chi, telaio] = membro();
-    throw fuoriCatalogo(*sezione, chi, piano, telaio);
-  }
-  return n;
-}
-
 // The column at place k of storey `piano` in a frame of axis `a`: its
 // section's number (in a frame along Y the turned section, when the
 // catalogue has one; else its own, whose Sez goes to `senzaRuotata`), or
@@ -93,6 +79,15 @@ int sezionePilastro(const DatiCantiere& d, std::size_t k, std::int64_t piano, st
 }
 
 // ---- runs ----
+
+// A column's storey-1 position, by its place: found in the short arrays of
+// the job's columns, not in the job's table of every storey's rows.
+auto primoPiano(const DatiCantiere& d) {
+  return [&d](std::int64_t c) -> PosizionePilastro {
+    const int k = d.posto(c);
+    return k >= 0 ? d.posizione(std::size_t(k)) : std::nullopt;
+  };
+}
 
 // The runs of a frame: the column lines that its spans join, each run
 // followed from one end to the other. Nullopt when the spans do not make
@@ -215,16 +210,16 @@ void travi(const DatiCantiere& d, const CampateTelaio& campate, Tratto& t) {
   for (std::int64_t piano = 1; piano <= n; ++piano) {
     if (!campate.perPiano.count(piano)) continue;
     for (std::size_t k = 0; k < m.luci.size(); ++k) {
-      const job::Trave* trave = d.trave(piano, t.posti[k], m.ritti[k + 1]);
-      if (trave == nullptr) continue;
-      t.carichi[std::size_t(piano - 1)][k] = trave->CaricoVert;
-      if (!job::isPresent(trave->Presente)) continue;
-      const auto membro = [&] {
-        return std::pair{"della trave " + std::to_string(m.ritti[k]) + "-" + std::to_string(m.ritti[k + 1]), m.nome()};
-      };
-      if (const auto numero = numeroSezione(d.catalogo, trave->Sezione, piano, membro)) {
-        t.travi[std::size_t(piano - 1)][k] = *numero;
+      const std::optional<std::size_t> riga = d.trave(piano, t.posti[k], m.ritti[k + 1]);
+      if (!riga) continue;
+      const DatiCantiere::Trave& trave = d.travi()[*riga];
+      t.carichi[std::size_t(piano - 1)][k] = trave.carico;
+      if (trave.sezione == DatiCantiere::kFuoriCatalogo) {
+        throw fuoriCatalogo(*d.dati.travi[*riga].Sezione,
+                            "della trave " + std::to_string(m.ritti[k]) + "-" + std::to_string(m.ritti[k + 1]), piano,
+                            m.nome());
       }
+      if (trave.sezione != DatiCantiere::kSenza) t.travi[std::size_t(piano - 1)][k] = trave.sezione;
     }
   }
 }
@@ -239,7 +234,7 @@ std::vector<Tratto> trattiDelTelaio(const DatiCantiere& d, const job::Whole& num
   std::vector<std::int64_t> tutti;
   for (const auto& pezzo : pezzi) tutti.insert(tutti.end(), pezzo.begin(), pezzo.end());
   std::sort(tutti.begin(), tutti.end());
-  const auto posizioni = posizioniRitti(d.dati, tutti, nome);
+  const auto posizioni = posizioniRitti(primoPiano(d), tutti, nome);
   std::map<std::int64_t, std::pair<double, double>> dove;
   for (std::size_t i = 0; i < tutti.size(); ++i) dove[tutti[i]] = posizioni[i];
   ordina(pezzi, dove, direzione, nome);
@@ -300,7 +295,7 @@ std::array<std::vector<Tratto>, 2> pilastriSoli(const DatiCantiere& d,
       t.mesh.solo = d.numero(k);
       t.mesh.ritti = {d.numero(k)};
       t.posti = {k};
-      const auto posizione = posizioniRitti(d.dati, t.mesh.ritti, t.mesh.nome())[0];
+      const auto posizione = posizioniRitti(primoPiano(d), t.mesh.ritti, t.mesh.nome())[0];
       t.mesh.x = posizione.first;
       t.mesh.y = posizione.second;
       t.travi.assign(d.quote.size(), {});
@@ -704,34 +699,37 @@ void verificaPilastri(const DatiCantiere& dati, const std::vector<MeshTelaio>& t
 
 // The engine's section number of a beam of the job as a member: present,
 // with a section the catalogue counts as a member; nullopt otherwise.
-std::optional<int> sezioneTrave(const CatalogoSezioni& catalogo, const job::Trave* t) {
-  if (t == nullptr || !job::isPresent(t->Presente) || !t->Sezione) return std::nullopt;
-  const std::optional<int> n = catalogo.posizione(*t->Sezione);
-  return n && catalogo.reale(*n) ? n : std::nullopt;
+std::optional<int> sezioneTrave(const CatalogoSezioni& catalogo, const DatiCantiere::Trave& t) {
+  if (t.sezione <= 0 || !catalogo.reale(t.sezione)) return std::nullopt;
+  return t.sezione;
 }
 
 // Every beam of the job in one frame, with its section: a beam no frame
 // holds (its frame's spans lost from the file) would take its load and its
 // stiffness out of the analysis without a word. What the frames hold is
 // kept by the job's beam row; a span the job has no beam for aside, by key.
+// The rows themselves are read only to name a beam in a refusal.
 void verificaTravi(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai) {
   using Chiave = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // (storey, lower column, higher)
   const std::vector<job::Trave>& righe = dati.dati.travi;
+  const std::vector<DatiCantiere::Trave>& travi = dati.travi();
   std::vector<Tenuto> tenute(righe.size());
   std::map<Chiave, Tenuto> altrove;
   auto testo = [](std::int64_t piano, std::int64_t a, std::int64_t b) {
     return "la trave " + std::to_string(a) + "-" + std::to_string(b) + " al piano " + std::to_string(piano);
   };
+  auto testoRiga = [&](std::size_t r) { return testo(righe[r].Piano, *righe[r].NumPil1, *righe[r].NumPil2); };
   // The job's beam between columns a and b, found by the place of either.
-  auto riga = [&](std::int64_t piano, std::int64_t a, std::int64_t b) {
+  auto riga = [&](std::int64_t piano, std::int64_t a, std::int64_t b) -> std::optional<std::size_t> {
     if (const int k = dati.posto(a); k >= 0) return dati.trave(piano, std::size_t(k), b);
     if (const int k = dati.posto(b); k >= 0) return dati.trave(piano, std::size_t(k), a);
-    return dati.dati.beamBetween(piano, a, b);
+    if (const job::Trave* t = dati.dati.beamBetween(piano, a, b)) return std::size_t(t - righe.data());
+    return std::nullopt;
   };
   // A beam is named as the job stores it; one the job has not, as the frame runs.
   auto nome = [&](std::int64_t piano, std::int64_t a, std::int64_t b) {
-    const job::Trave* t = riga(piano, a, b);
-    return t != nullptr ? testo(piano, *t->NumPil1, *t->NumPil2) : testo(piano, a, b);
+    const std::optional<std::size_t> r = riga(piano, a, b);
+    return r ? testoRiga(*r) : testo(piano, a, b);
   };
   for (const MeshTelaio& m : telai) {
     for (const LivelloTelaio& l : m.livelli) {
@@ -739,8 +737,8 @@ void verificaTravi(const DatiCantiere& dati, const std::vector<MeshTelaio>& tela
         if (!dati.catalogo.reale(l.travi[k])) continue;
         const Tenuto nuovo = tenuto(telai, m, l.travi[k]);
         const Tenuto* prima = nullptr;
-        if (const job::Trave* t = riga(l.piano, m.ritti[k], m.ritti[k + 1])) {
-          Tenuto& tenuta = tenute[std::size_t(t - righe.data())];
+        if (const std::optional<std::size_t> r = riga(l.piano, m.ritti[k], m.ritti[k + 1])) {
+          Tenuto& tenuta = tenute[*r];
           if (tenuta.telaio == 0) {
             tenuta = nuovo;
             continue;
@@ -764,28 +762,24 @@ void verificaTravi(const DatiCantiere& dati, const std::vector<MeshTelaio>& tela
     primo.offri(chiave,
                 [&] { return nome(piano, a, b) + " è nel " + nomeDi(telai, tenuta) + ", ma nel cantiere non c'è."; });
   }
-  for (std::size_t i = 0; i < righe.size(); ++i) {
+  for (std::size_t i = 0; i < travi.size(); ++i) {
     const Tenuto& tenuta = tenute[i];
     if (tenuta.telaio == 0) continue;
-    const job::Trave& t = righe[i];
-    const std::optional<int> atteso = sezioneTrave(dati.catalogo, &t);
+    const std::optional<int> atteso = sezioneTrave(dati.catalogo, travi[i]);
     if (atteso == tenuta.sezione) continue;
+    const job::Trave& t = righe[i];
     const auto [a, b] = std::minmax(*t.NumPil1, *t.NumPil2);
     primo.offri({t.Piano, a, b}, [&] {
-      const std::string dove = testo(t.Piano, *t.NumPil1, *t.NumPil2) + " è nel " + nomeDi(telai, tenuta);
+      const std::string dove = testoRiga(i) + " è nel " + nomeDi(telai, tenuta);
       if (!atteso) return dove + ", ma nel cantiere non c'è.";
       return dove + " con la sezione " + testoSezione(dati.catalogo, tenuta.sezione) + " invece della sezione " +
              testoSezione(dati.catalogo, *atteso) + ".";
     });
   }
   primo.lancia();
-  for (std::size_t i = 0; i < righe.size(); ++i) {
-    const job::Trave& t = righe[i];
-    if (!t.NumPil1 || !t.NumPil2 || t.Piano < 1 || t.Piano > std::int64_t(dati.quote.size()) ||
-        !sezioneTrave(dati.catalogo, &t) || tenute[i].telaio != 0) {
-      continue;
-    }
-    throw RifiutoDati(testo(t.Piano, *t.NumPil1, *t.NumPil2) + " non è in alcun telaio.");
+  for (std::size_t i = 0; i < travi.size(); ++i) {
+    if (!travi[i].estremi || !sezioneTrave(dati.catalogo, travi[i]) || tenute[i].telaio != 0) continue;
+    throw RifiutoDati(testoRiga(i) + " non è in alcun telaio.");
   }
 }
 

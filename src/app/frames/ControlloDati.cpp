@@ -259,8 +259,8 @@ std::vector<Avviso> pilastriFuoriLinea(const TelaiComposti& telai) {
     for (std::int64_t c : m.ritti) {
       if (c == 0) continue;
       // Written, the frame has every column's storey-1 position.
-      const job::Pilastro& p = *d.pilastro(1, std::size_t(d.posto(c)));
-      const double dove = lungoX ? *p.BarY : *p.BarX;
+      const std::pair<double, double>& p = *d.posizione(std::size_t(d.posto(c)));
+      const double dove = lungoX ? p.second : p.first;
       // Half a millimetre off shows as one.
       if (std::abs(dove - linea) < 0.0005) continue;
       const std::string coordinata = lungoX ? "y" : "x";

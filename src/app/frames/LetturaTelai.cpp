@@ -108,17 +108,26 @@ std::vector<std::int64_t> lineePilastri(const std::vector<Campata>& campate) {
   return linee;
 }
 
-std::vector<std::pair<double, double>> posizioniRitti(const job::Snapshot& dati, const std::vector<std::int64_t>& ritti,
-                                                      const std::string& nome) {
+std::vector<std::pair<double, double>> posizioniRitti(
+    const std::function<PosizionePilastro(std::int64_t)>& primoPiano, const std::vector<std::int64_t>& ritti,
+    const std::string& nome) {
   std::vector<std::pair<double, double>> posizioni;
   for (std::int64_t c : ritti) {
-    const job::Pilastro* p = dati.column(1, c);
-    if (p == nullptr || !p->BarX || !p->BarY) {
-      throw RifiutoDati("manca la posizione del pilastro " + std::to_string(c) + " al piano 1 (" + nome + ").");
-    }
-    posizioni.push_back({*p->BarX, *p->BarY});
+    const PosizionePilastro p = primoPiano(c);
+    if (!p) throw RifiutoDati("manca la posizione del pilastro " + std::to_string(c) + " al piano 1 (" + nome + ").");
+    posizioni.push_back(*p);
   }
   return posizioni;
+}
+
+std::vector<std::pair<double, double>> posizioniRitti(const job::Snapshot& dati, const std::vector<std::int64_t>& ritti,
+                                                      const std::string& nome) {
+  const auto primoPiano = [&](std::int64_t c) -> PosizionePilastro {
+    const job::Pilastro* p = dati.column(1, c);
+    if (p == nullptr || !p->BarX || !p->BarY) return std::nullopt;
+    return std::pair{*p->BarX, *p->BarY};
+  };
+  return posizioniRitti(primoPiano, ritti, nome);
 }
 
 }  // namespace frames

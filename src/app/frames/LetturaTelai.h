@@ -70,8 +70,14 @@ CampateTelaio campateTelaio(const job::Snapshot& dati, const job::Whole& numTela
 // The column lines of a storey's spans: Pil1 of each span, then Pil2 of the last.
 std::vector<std::int64_t> lineePilastri(const std::vector<Campata>& campate);
 
-// BarX and BarY of each column line on storey 1. Refused: "manca la posizione
-// del pilastro c al piano 1 (<nome>)."
+// BarX and BarY of each column line on storey 1, as `primoPiano` gives them
+// of a column (none without its storey-1 row or either value). Refused:
+// "manca la posizione del pilastro c al piano 1 (<nome>)."
+using PosizionePilastro = std::optional<std::pair<double, double>>;
+std::vector<std::pair<double, double>> posizioniRitti(
+    const std::function<PosizionePilastro(std::int64_t)>& primoPiano, const std::vector<std::int64_t>& ritti,
+    const std::string& nome);
+// The same, the rows found in the job.
 std::vector<std::pair<double, double>> posizioniRitti(const job::Snapshot& dati, const std::vector<std::int64_t>& ritti,
                                                       const std::string& nome);
 

@@ -138,9 +138,29 @@ bool pilastroReale(const job::Snapshot& dati, const CatalogoSezioni& catalogo, s
 
 DatiCantiere::DatiCantiere(const job::Snapshot& dati, const CatalogoSezioni& catalogo)
     : dati(dati), quote(quotePiani(dati.piani)), catalogo(catalogo) {
-  // A number comes once per storey: its first coming makes it known.
+  const auto n = std::int64_t(quote.size());
+  // The rows are large: each is gone through once, what is asked of it kept
+  // in a short list until the places are known.
+  struct Colonna {
+    std::int64_t numero;
+    std::int64_t piano;
+    const job::Pilastro* riga;
+    int sezione;
+    std::optional<std::pair<double, double>> posizione;
+  };
+  std::vector<Colonna> colonne;
+  colonne.reserve(dati.pilastri.size());
   for (const job::Pilastro& p : dati.pilastri) {
-    if (p.NumPilastro && posti_.try_emplace(*p.NumPilastro, 0).second) numeri_.push_back(*p.NumPilastro);
+    if (!p.NumPilastro) continue;
+    // A number comes once per storey: its first coming makes it known.
+    if (posti_.try_emplace(*p.NumPilastro, 0).second) numeri_.push_back(*p.NumPilastro);
+    // Storey 1 gives the frames their positions, whatever storeys the job has.
+    if (p.Piano < 1 || (p.Piano > n && p.Piano != 1)) continue;
+    const bool conSezione = job::isPresent(p.Presente) && p.Sezione;
+    Colonna& c = colonne.emplace_back(Colonna{*p.NumPilastro, p.Piano, &p,
+                                              conSezione ? catalogo.posizione(*p.Sezione).value_or(kFuoriCatalogo) : kSenza,
+                                              std::nullopt});
+    if (p.Piano == 1 && p.BarX && p.BarY) c.posizione = std::pair{*p.BarX, *p.BarY};
   }
   std::sort(numeri_.begin(), numeri_.end());
   for (std::size_t k = 0; k < numeri_.size(); ++k) posti_[numeri_[k]] = int(k);
@@ -148,60 +168,70 @@ DatiCantiere::DatiCantiere(const job::Snapshot& dati, const CatalogoSezioni& cat
     postiDiretti_.assign(std::size_t(numeri_.back()) + 1, -1);
     for (std::size_t k = 0; k < numeri_.size(); ++k) postiDiretti_[std::size_t(numeri_[k])] = int(k);
   }
-  const auto n = std::int64_t(quote.size());
   // The rows come by storey, number and ID: the first of each key is its row.
   righe_.assign(quote.size() * numeri_.size(), nullptr);
   sezioni_.assign(righe_.size(), kSenza);
-  for (const job::Pilastro& p : dati.pilastri) {
-    if (!p.NumPilastro || p.Piano < 1 || p.Piano > n) continue;
-    const std::size_t i = at(p.Piano, std::size_t(posto(*p.NumPilastro)));
+  posizioni_.assign(numeri_.size(), std::nullopt);
+  std::vector<char> posto1(numeri_.size());
+  for (const Colonna& c : colonne) {
+    const auto k = std::size_t(posto(c.numero));
+    if (c.piano == 1 && !posto1[k]) {
+      posto1[k] = 1;
+      posizioni_[k] = c.posizione;
+    }
+    if (c.piano > n) continue;
+    const std::size_t i = at(c.piano, k);
     if (righe_[i] != nullptr) continue;
-    righe_[i] = &p;
-    if (job::isPresent(p.Presente) && p.Sezione) sezioni_[i] = catalogo.posizione(*p.Sezione).value_or(kFuoriCatalogo);
+    righe_[i] = c.riga;
+    sezioni_[i] = c.sezione;
   }
   // The beams by storey and end: counted, then placed. A beam with an end no
   // column row or span names is no span's beam.
-  auto estremi = [&](const job::Trave& t) -> std::optional<std::pair<int, int>> {
-    if (!t.NumPil1 || !t.NumPil2 || t.Piano < 1 || t.Piano > n) return std::nullopt;
-    const int a = posto(*t.NumPil1);
-    const int b = posto(*t.NumPil2);
-    if (a < 0 && b < 0) return std::nullopt;
-    return std::pair{a, b};
-  };
-  // The beams' rows are large: they are gone through once, their ends kept
-  // in a small list for the placing.
   struct Estremi {
-    const job::Trave* trave;
-    std::size_t primo;  // at(storey, place) of each end, or kNessuno
-    std::size_t secondo;
+    std::uint32_t riga;
+    int posto1, posto2;
+    std::size_t primo, secondo;  // at(storey, place) of each end, or kNessuno
   };
   constexpr std::size_t kNessuno = std::size_t(-1);
-  std::vector<Estremi> estremiTravi;
-  estremiTravi.reserve(dati.travi.size());
+  std::vector<Estremi> estremi;
+  estremi.reserve(dati.travi.size());
+  travi_.resize(dati.travi.size());
   primaTrave_.assign(righe_.size() + 1, 0);
-  for (const job::Trave& t : dati.travi) {
-    const auto e = estremi(t);
-    if (!e) continue;
-    Estremi x{&t, kNessuno, kNessuno};
-    if (e->first >= 0) ++primaTrave_[(x.primo = at(t.Piano, std::size_t(e->first))) + 1];
-    if (e->second >= 0) ++primaTrave_[(x.secondo = at(t.Piano, std::size_t(e->second))) + 1];
-    estremiTravi.push_back(x);
+  for (std::size_t r = 0; r < dati.travi.size(); ++r) {
+    const job::Trave& t = dati.travi[r];
+    Trave& trave = travi_[r];
+    trave.carico = t.CaricoVert;
+    if (job::isPresent(t.Presente) && t.Sezione) trave.sezione = catalogo.posizione(*t.Sezione).value_or(kFuoriCatalogo);
+    trave.estremi = t.NumPil1 && t.NumPil2 && t.Piano >= 1 && t.Piano <= n;
+    if (!trave.estremi) continue;
+    const int a = posto(*t.NumPil1);
+    const int b = posto(*t.NumPil2);
+    if (a < 0 && b < 0) continue;
+    Estremi x{std::uint32_t(r), a, b, kNessuno, kNessuno};
+    if (a >= 0) ++primaTrave_[(x.primo = at(t.Piano, std::size_t(a))) + 1];
+    if (b >= 0) ++primaTrave_[(x.secondo = at(t.Piano, std::size_t(b))) + 1];
+    estremi.push_back(x);
   }
   for (std::size_t i = 1; i < primaTrave_.size(); ++i) primaTrave_[i] += primaTrave_[i - 1];
-  travi_.resize(primaTrave_.back());
-  std::vector<std::size_t> prossima(primaTrave_.begin(), primaTrave_.end() - 1);
-  for (const Estremi& x : estremiTravi) {
-    if (x.primo != kNessuno) travi_[prossima[x.primo]++] = {*x.trave->NumPil2, x.trave};
-    if (x.secondo != kNessuno) travi_[prossima[x.secondo]++] = {*x.trave->NumPil1, x.trave};
+  estremi_.resize(primaTrave_.back());
+  std::vector<std::uint32_t> prossima(primaTrave_.begin(), primaTrave_.end() - 1);
+  for (const Estremi& x : estremi) {
+    if (x.primo != kNessuno) estremi_[prossima[x.primo]++] = {x.posto2, x.riga};
+    if (x.secondo != kNessuno) estremi_[prossima[x.secondo]++] = {x.posto1, x.riga};
   }
 }
 
-const job::Trave* DatiCantiere::trave(std::int64_t piano, std::size_t k, std::int64_t c) const {
+std::optional<std::size_t> DatiCantiere::trave(std::int64_t piano, std::size_t k, std::int64_t c) const {
   const std::size_t i = at(piano, k);
-  for (std::size_t j = primaTrave_[i]; j < primaTrave_[i + 1]; ++j) {
-    if (travi_[j].first == c) return travi_[j].second;
+  const int altro = posto(c);
+  for (std::uint32_t j = primaTrave_[i]; j < primaTrave_[i + 1]; ++j) {
+    const Estremo& e = estremi_[j];
+    if (e.altro != altro) continue;
+    // An end no column row names has no place: its row tells it apart.
+    const job::Trave& t = dati.travi[e.riga];
+    if (altro >= 0 || *t.NumPil1 == c || *t.NumPil2 == c) return e.riga;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 int DatiCantiere::posto(std::int64_t c) const {

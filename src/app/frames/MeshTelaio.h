@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/frames/RifiutoDati.h"
@@ -73,6 +74,9 @@ class DatiCantiere {
   std::int64_t numero(std::size_t k) const { return numeri_[k]; }
   // The first row (by ID) of the column at place k on storey 1..n; none without one.
   const job::Pilastro* pilastro(std::int64_t piano, std::size_t k) const { return righe_[at(piano, k)]; }
+  // BarX and BarY of that row on storey 1, where the frames take their
+  // positions; none without the row or either value.
+  const std::optional<std::pair<double, double>>& posizione(std::size_t k) const { return posizioni_[k]; }
   // The section of the column at place k on storey 1..n, worked out once:
   // the engine's number of its Sez when it is present with one, kSenza when
   // it has no row there, is absent or has none, kFuoriCatalogo when the
@@ -85,11 +89,25 @@ class DatiCantiere {
     const int n = sezione(piano, k);
     return n > 0 && catalogo.reale(n);
   }
-  // The beam of storey 1..n between the column at place k and column c,
-  // whichever end its row names first (job::Snapshot::beamBetween); none
-  // without one. Found among the few beams of that column and storey: a
-  // frame's spans go along its columns, and so do these lookups.
-  const job::Trave* trave(std::int64_t piano, std::size_t k, std::int64_t c) const;
+  // What the frames ask of each beam row of the job, by its index in
+  // dati.travi: worked out in the one pass over the rows, so that the
+  // frames, which go through the beams by span, never go back to the large
+  // rows themselves (a job's rows outgrow the processor's caches).
+  struct Trave {
+    // As sezione() of a column: the engine's number of its Sez when it is
+    // present with one, kSenza or kFuoriCatalogo.
+    int sezione = kSenza;
+    // Both ends named, on a storey 1..n.
+    bool estremi = false;
+    std::optional<double> carico;  // CaricoVert
+  };
+  const std::vector<Trave>& travi() const { return travi_; }
+  // The row (in dati.travi) of the beam of storey 1..n between the column at
+  // place k and column c, whichever end its row names first
+  // (job::Snapshot::beamBetween); none without one. Found among the few
+  // beams of that column and storey: a frame's spans go along its columns,
+  // and so do these lookups.
+  std::optional<std::size_t> trave(std::int64_t piano, std::size_t k, std::int64_t c) const;
 
  private:
   std::size_t at(std::int64_t piano, std::size_t k) const { return std::size_t(piano - 1) * numeri_.size() + k; }
@@ -102,10 +120,17 @@ class DatiCantiere {
   std::vector<int> postiDiretti_;
   std::vector<const job::Pilastro*> righe_;  // at(storey, place)
   std::vector<int> sezioni_;                 // at(storey, place)
+  std::vector<std::optional<std::pair<double, double>>> posizioni_;  // by place
+  std::vector<Trave> travi_;                                          // by row
   // Per storey and place, from primaTrave_[at] to primaTrave_[at + 1]: each
-  // beam with an end there, and the number of its other end.
-  std::vector<std::size_t> primaTrave_;
-  std::vector<std::pair<std::int64_t, const job::Trave*>> travi_;
+  // beam with an end there, by the place of its other end (-1 for a number
+  // no column row names) and its row. Small, as these look-ups are many.
+  struct Estremo {
+    std::int32_t altro;
+    std::uint32_t riga;
+  };
+  std::vector<std::uint32_t> primaTrave_;
+  std::vector<Estremo> estremi_;
 };
 // DatiCantiere::quote of storeys numbered 1..n, each with its height: the
 // running sum of the heights.

@@ -746,6 +746,39 @@ TEST_F(EdificiGenerati, TheCompositionCheckNamesWhatItHoldsWrong) {
             rifiuto(giusti, {senzaTrave, catalogo}));
 }
 
+// Beams to column numbers no column row names: each is found by its own
+// number, among others of the same column and storey, and the first stored
+// (present, with a section) is said to be in no frame.
+TEST_F(EdificiGenerati, ABeamToAColumnTheJobHasNotIsFoundByItsNumber) {
+  Progetto p;
+  p.altezze = {3, 3};
+  const std::int64_t job = p.salva(db());
+  for (std::int64_t altro : {999, 998}) {
+    db().exec("INSERT INTO Trave (NumCantiere, Piano, NumPil1, NumPil2, Sezione, Presente, CaricoVert) "
+              "VALUES (?1, 2, 1, ?2, 2, 'SI', ?2)",
+              {job, altro});
+  }
+  const job::Snapshot dati = job::Snapshot::read(db(), job);
+  const frames::CatalogoSezioni catalogo(dati.sezioni);
+  const frames::DatiCantiere cantiere{dati, catalogo};
+  const auto uno = std::size_t(cantiere.posto(1));
+  ASSERT_EQ(-1, cantiere.posto(999));
+  for (std::int64_t altro : {999, 998}) {
+    const std::optional<std::size_t> riga = cantiere.trave(2, uno, altro);
+    ASSERT_TRUE(riga.has_value()) << altro;
+    EXPECT_EQ(altro, *dati.travi[*riga].NumPil2);
+    EXPECT_EQ(double(altro), cantiere.travi()[*riga].carico);
+  }
+  EXPECT_FALSE(cantiere.trave(2, uno, 997).has_value());
+  EXPECT_FALSE(cantiere.trave(1, uno, 999).has_value());
+  try {
+    frames::verificaComposizione(cantiere, frames::telaiDaScrivere(cantiere));
+    ADD_FAILURE() << "refused";
+  } catch (const frames::RifiutoDati& e) {
+    EXPECT_STREQ("la trave 1-999 al piano 2 non è in alcun telaio.", e.what());
+  }
+}
+
 // Column lines typed out of order in the wizard (x = 0, 8, 4): the spans
 // of each frame along X turn back and overlap, which is refused naming the
 // column and the spans; lines typed in descending order are only a frame
