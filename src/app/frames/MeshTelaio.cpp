@@ -143,10 +143,9 @@ DatiCantiere::DatiCantiere(const job::Snapshot& dati, const CatalogoSezioni& cat
   // in a short list until the places are known.
   struct Colonna {
     std::int64_t numero;
-    std::int64_t piano;
     const job::Pilastro* riga;
-    int sezione;
-    std::optional<std::pair<double, double>> posizione;
+    std::int32_t piano;  // 1..n, or 1
+    std::int32_t sezione;
   };
   std::vector<Colonna> colonne;
   colonne.reserve(dati.pilastri.size());
@@ -157,10 +156,8 @@ DatiCantiere::DatiCantiere(const job::Snapshot& dati, const CatalogoSezioni& cat
     // Storey 1 gives the frames their positions, whatever storeys the job has.
     if (p.Piano < 1 || (p.Piano > n && p.Piano != 1)) continue;
     const bool conSezione = job::isPresent(p.Presente) && p.Sezione;
-    Colonna& c = colonne.emplace_back(Colonna{*p.NumPilastro, p.Piano, &p,
-                                              conSezione ? catalogo.posizione(*p.Sezione).value_or(kFuoriCatalogo) : kSenza,
-                                              std::nullopt});
-    if (p.Piano == 1 && p.BarX && p.BarY) c.posizione = std::pair{*p.BarX, *p.BarY};
+    colonne.push_back({*p.NumPilastro, &p, std::int32_t(p.Piano),
+                       conSezione ? catalogo.posizione(*p.Sezione).value_or(kFuoriCatalogo) : kSenza});
   }
   std::sort(numeri_.begin(), numeri_.end());
   for (std::size_t k = 0; k < numeri_.size(); ++k) posti_[numeri_[k]] = int(k);
@@ -177,7 +174,7 @@ DatiCantiere::DatiCantiere(const job::Snapshot& dati, const CatalogoSezioni& cat
     const auto k = std::size_t(posto(c.numero));
     if (c.piano == 1 && !posto1[k]) {
       posto1[k] = 1;
-      posizioni_[k] = c.posizione;
+      if (c.riga->BarX && c.riga->BarY) posizioni_[k] = std::pair{*c.riga->BarX, *c.riga->BarY};
     }
     if (c.piano > n) continue;
     const std::size_t i = at(c.piano, k);
@@ -189,10 +186,10 @@ DatiCantiere::DatiCantiere(const job::Snapshot& dati, const CatalogoSezioni& cat
   // column row or span names is no span's beam.
   struct Estremi {
     std::uint32_t riga;
-    int posto1, posto2;
-    std::size_t primo, secondo;  // at(storey, place) of each end, or kNessuno
+    std::int32_t posto1, posto2;
+    std::uint32_t primo, secondo;  // at(storey, place) of each end, or kNessuno
   };
-  constexpr std::size_t kNessuno = std::size_t(-1);
+  constexpr std::uint32_t kNessuno = std::uint32_t(-1);
   std::vector<Estremi> estremi;
   estremi.reserve(dati.travi.size());
   travi_.resize(dati.travi.size());
@@ -208,8 +205,8 @@ DatiCantiere::DatiCantiere(const job::Snapshot& dati, const CatalogoSezioni& cat
     const int b = posto(*t.NumPil2);
     if (a < 0 && b < 0) continue;
     Estremi x{std::uint32_t(r), a, b, kNessuno, kNessuno};
-    if (a >= 0) ++primaTrave_[(x.primo = at(t.Piano, std::size_t(a))) + 1];
-    if (b >= 0) ++primaTrave_[(x.secondo = at(t.Piano, std::size_t(b))) + 1];
+    if (a >= 0) ++primaTrave_[(x.primo = std::uint32_t(at(t.Piano, std::size_t(a)))) + 1];
+    if (b >= 0) ++primaTrave_[(x.secondo = std::uint32_t(at(t.Piano, std::size_t(b)))) + 1];
     estremi.push_back(x);
   }
   for (std::size_t i = 1; i < primaTrave_.size(); ++i) primaTrave_[i] += primaTrave_[i - 1];

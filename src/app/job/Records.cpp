@@ -77,16 +77,23 @@ db::Value valueOf(const Whole& v) { return v ? db::Value(*v) : db::Value(); }
 db::Value valueOf(const Text& v) { return v ? db::Value(*v) : db::Value(); }
 
 std::string_view trimBlanksAndTabs(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  // Asked of every member of a job: a character at a time, not through a
+  // search of a set of characters.
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 std::optional<bool> presenceOf(const Text& presente) {
   if (!presente) return std::nullopt;
   const std::string_view p = trimBlanksAndTabs(*presente);
-  if (db::equalsIgnoringCase(p, "SI")) return true;
-  if (db::equalsIgnoringCase(p, "NO")) return false;
+  if (p.size() != 2) return std::nullopt;
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+  const char a = upper(p[0]);
+  const char b = upper(p[1]);
+  if (a == 'S' && b == 'I') return true;
+  if (a == 'N' && b == 'O') return false;
   return std::nullopt;
 }
 

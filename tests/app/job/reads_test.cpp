@@ -5,9 +5,12 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/db/NumberText.h"
 #include "app/job/Reads.h"
+#include "app/job/Records.h"
 #include "base/TestoMostrabile.h"
 #include "app/job/Snapshot.h"
 #include "support/db/AltroProgramma.h"
@@ -310,6 +313,23 @@ TEST(JobSnapshot, AnotherProgramsChangeIsReadWholeOrNotAtAll) {
 
 // A text that reads as a number (either separator, blanks around it) is that
 // number; any other is refused by name (AValueOfTheWrongTypeIsRefusedByName).
+// "Presente": SI and NO in any case, blanks and tabs around them; nothing
+// else is either.
+TEST(JobReads, APresenceIsSiOrNoInAnyCaseBetweenBlanksAndTabs) {
+  const std::vector<std::pair<job::Text, std::optional<bool>>> casi{
+      {"SI", true},      {"si", true},          {" Si\t", true},     {"\t\tsI  ", true},
+      {"NO", false},     {" no ", false},       {"No\t", false},     {std::nullopt, std::nullopt},
+      {"", std::nullopt}, {" \t ", std::nullopt}, {"S", std::nullopt}, {"SIX", std::nullopt},
+      {"S I", std::nullopt}, {"SI\n", std::nullopt}, {"\xC3\xACSI", std::nullopt}, {"N0", std::nullopt},
+  };
+  for (const auto& [testo, atteso] : casi) {
+    EXPECT_EQ(atteso, job::presenceOf(testo)) << testo.value_or("NULL");
+    EXPECT_EQ(atteso.value_or(false), job::isPresent(testo)) << testo.value_or("NULL");
+  }
+  EXPECT_EQ("a b", job::trimBlanksAndTabs(" \ta b\t "));
+  EXPECT_EQ("", job::trimBlanksAndTabs(" \t"));
+}
+
 TEST(JobReads, ATextThatReadsAsANumberIsThatNumber) {
   TempDatabase t;
   const std::int64_t job = testsupport::JobBuilder(t.db()).storeys(2).grid(2, 1).build();
