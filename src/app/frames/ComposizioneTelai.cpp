@@ -90,35 +90,57 @@ auto primoPiano(const DatiCantiere& d) {
 }
 
 // The runs of a frame: the column lines that its spans join, each run
-// followed from one end to the other. Nullopt when the spans do not make
-// runs (a column joined to three others, a ring, a span written twice).
+// followed from one end to the other, the runs by their first column's
+// number. Nullopt when the spans do not make runs (a column joined to three
+// others, a ring, a span written twice).
 std::optional<std::vector<std::vector<std::int64_t>>> corse(const std::vector<Campata>& campate) {
-  std::map<std::int64_t, std::vector<std::int64_t>> vicini;
+  // Each column's neighbours, in the order of the spans: sorted flat lists,
+  // not a tree, as every frame of the job goes through here.
+  std::vector<std::pair<std::int64_t, std::int64_t>> vicini;
+  vicini.reserve(2 * campate.size());
   for (const Campata& c : campate) {
     if (c.first == c.second) return std::nullopt;
-    vicini[c.first].push_back(c.second);
-    vicini[c.second].push_back(c.first);
+    vicini.push_back({c.first, c.second});
+    vicini.push_back({c.second, c.first});
   }
   if (lati(campate).size() != campate.size()) return std::nullopt;
+  std::stable_sort(vicini.begin(), vicini.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The columns in ascending order, each with its first neighbour's index.
+  std::vector<std::int64_t> colonne;
+  std::vector<std::size_t> primo;
+  for (std::size_t i = 0; i < vicini.size(); ++i) {
+    if (i > 0 && vicini[i].first == vicini[i - 1].first) continue;
+    colonne.push_back(vicini[i].first);
+    primo.push_back(i);
+  }
+  primo.push_back(vicini.size());
+  auto indice = [&](std::int64_t c) {
+    return std::size_t(std::lower_bound(colonne.begin(), colonne.end(), c) - colonne.begin());
+  };
+  std::vector<char> visti(colonne.size());
+  std::size_t quanti = 0;
   std::vector<std::vector<std::int64_t>> pezzi;
-  std::set<std::int64_t> visti;
-  for (const auto& [inizio, accanto] : vicini) {
-    if (accanto.size() > 2) return std::nullopt;
-    if (accanto.size() != 1 || visti.count(inizio)) continue;
-    std::vector<std::int64_t> pezzo{inizio};
-    for (std::int64_t prima = 0, qui = inizio;;) {
-      visti.insert(qui);
-      const std::vector<std::int64_t>& v = vicini[qui];
+  for (std::size_t k = 0; k < colonne.size(); ++k) {
+    const std::size_t accanto = primo[k + 1] - primo[k];
+    if (accanto > 2) return std::nullopt;
+    if (accanto != 1 || visti[k]) continue;
+    std::vector<std::int64_t> pezzo{colonne[k]};
+    for (std::int64_t prima = 0, qui = colonne[k];;) {
+      const std::size_t i = indice(qui);
+      quanti += !visti[i];
+      visti[i] = 1;
+      const auto inizio = vicini.begin() + long(primo[i]);
+      const auto fine = vicini.begin() + long(primo[i + 1]);
       const auto avanti =
-          std::find_if(v.begin(), v.end(), [&](std::int64_t c) { return c != prima && !visti.count(c); });
-      if (avanti == v.end()) break;
+          std::find_if(inizio, fine, [&](const auto& v) { return v.second != prima && !visti[indice(v.second)]; });
+      if (avanti == fine) break;
       prima = qui;
-      qui = *avanti;
+      qui = avanti->second;
       pezzo.push_back(qui);
     }
     pezzi.push_back(std::move(pezzo));
   }
-  if (visti.size() != vicini.size()) return std::nullopt;  // a ring has no end to start from
+  if (quanti != colonne.size()) return std::nullopt;  // a ring has no end to start from
   return pezzi;
 }
 
@@ -128,25 +150,38 @@ std::vector<std::vector<std::int64_t>> trattiDelPrimoPiano(const CampateTelaio& 
   const auto primo = campate.perPiano.find(1);
   const auto pezzi = campate.incompleti.count(1) || primo == campate.perPiano.end() ? std::nullopt : corse(primo->second);
   if (!pezzi) throw nonMaglia(nome, 1);
-  std::set<std::int64_t> ritti;
+  // The runs hold each storey-1 column once: every column of a span on any
+  // storey must be one of them.
+  std::vector<std::int64_t> ritti;
+  for (const auto& pezzo : *pezzi) ritti.insert(ritti.end(), pezzo.begin(), pezzo.end());
+  std::sort(ritti.begin(), ritti.end());
+  const auto tenuto = [&](std::int64_t c) { return std::binary_search(ritti.begin(), ritti.end(), c); };
   for (const auto& [piano, lista] : campate.perPiano) {
-    for (const Campata& c : lista) ritti.insert({c.first, c.second});
+    for (const Campata& c : lista) {
+      if (!tenuto(c.first) || !tenuto(c.second)) throw nonMaglia(nome, 1);
+    }
   }
-  std::size_t rittiPezzi = 0;
-  for (const auto& pezzo : *pezzi) rittiPezzi += pezzo.size();
-  if (rittiPezzi != ritti.size()) throw nonMaglia(nome, 1);
   return *pezzi;
 }
 
 // ---- order ----
+
+// The storey-1 positions of a frame's columns, by number.
+struct Posizioni {
+  const std::vector<std::int64_t>& numeri;  // ascending
+  const std::vector<std::pair<double, double>>& xy;
+  const std::pair<double, double>& at(std::int64_t c) const {
+    return xy[std::size_t(std::lower_bound(numeri.begin(), numeri.end(), c) - numeri.begin())];
+  }
+};
 
 // Each run followed from its end nearer the origin along the frame's axis
 // (ties: across it), whatever the columns' numbers, the runs in that order:
 // a frame stands at its first column and its spans run along the axis from
 // there. Spans that turn back on themselves are no straight frame: column
 // lines typed out of order make them, or spans joined to the wrong columns.
-void ordina(std::vector<std::vector<std::int64_t>>& pezzi, const std::map<std::int64_t, std::pair<double, double>>& dove,
-            const std::string& direzione, const std::string& nome) {
+void ordina(std::vector<std::vector<std::int64_t>>& pezzi, const Posizioni& dove, const std::string& direzione,
+            const std::string& nome) {
   auto chiave = [&](std::int64_t c) {
     const auto [x, y] = dove.at(c);
     return direzione == "Y" ? std::pair{y, x} : std::pair{x, y};
@@ -180,7 +215,7 @@ void ordina(std::vector<std::vector<std::int64_t>>& pezzi, const std::map<std::i
 
 // The frame's place: its first line's storey-1 position, and the storey-1
 // lengths of its spans, rounded to 2 decimals.
-void geometria(MeshTelaio& m, const std::map<std::int64_t, std::pair<double, double>>& dove) {
+void geometria(MeshTelaio& m, const Posizioni& dove) {
   m.x = dove.at(m.ritti[0]).first;
   m.y = dove.at(m.ritti[0]).second;
   for (std::size_t i = 0; i + 1 < m.ritti.size(); ++i) {
@@ -199,11 +234,18 @@ void geometria(MeshTelaio& m, const std::map<std::int64_t, std::pair<double, dou
 void travi(const DatiCantiere& d, const CampateTelaio& campate, Tratto& t) {
   const MeshTelaio& m = t.mesh;
   const std::string nome = nomeTelaio(m.numTelaio, m.direzione);
-  const std::vector<Lato> primo = lati(campate.perPiano.at(1));
+  const std::vector<Campata>& campatePrimo = campate.perPiano.at(1);
+  const std::vector<Lato> primo = lati(campatePrimo);
+  // Storeys mostly list their spans as storey 1 does: those need no sort.
+  const auto comePrimo = [&](const std::vector<Campata>& lista) {
+    const auto stesso = [](const Campata& a, const Campata& b) { return lato(a) == lato(b); };
+    return std::equal(lista.begin(), lista.end(), campatePrimo.begin(), campatePrimo.end(), stesso) ||
+           lati(lista) == primo;
+  };
   const auto n = std::int64_t(d.quote.size());
   for (std::int64_t piano : campate.incompleti) throw nonMaglia(nome, piano);
   for (const auto& [piano, lista] : campate.perPiano) {
-    if (piano < 1 || piano > n || lati(lista) != primo) throw nonMaglia(nome, piano);
+    if (piano < 1 || piano > n || !comePrimo(lista)) throw nonMaglia(nome, piano);
   }
   t.travi.assign(std::size_t(n), std::vector<int>(m.luci.size(), d.catalogo.nulla()));
   t.carichi.assign(std::size_t(n), std::vector<std::optional<double>>(m.luci.size()));
@@ -235,8 +277,7 @@ std::vector<Tratto> trattiDelTelaio(const DatiCantiere& d, const job::Whole& num
   for (const auto& pezzo : pezzi) tutti.insert(tutti.end(), pezzo.begin(), pezzo.end());
   std::sort(tutti.begin(), tutti.end());
   const auto posizioni = posizioniRitti(primoPiano(d), tutti, nome);
-  std::map<std::int64_t, std::pair<double, double>> dove;
-  for (std::size_t i = 0; i < tutti.size(); ++i) dove[tutti[i]] = posizioni[i];
+  const Posizioni dove{tutti, posizioni};
   ordina(pezzi, dove, direzione, nome);
 
   std::vector<Tratto> tratti;

@@ -520,6 +520,22 @@ TEST_F(InputTelai, RefusalsChangeNothing) {
          d.exec("UPDATE Campata_Telaio SET Pil1 = 1 WHERE Pil1 = 2 AND Direzione = 'X'");
        }, "il telaio 1 in direzione X torna indietro al pilastro 1: le campate 2-1 e 1-3 si sovrappongono; correggere "
           "le coordinate dei pilastri o le campate del telaio."},
+      {"spans in a ring", [](db::Database& d, job::Coefficients&) {
+         d.exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
+                "SELECT NumCantiere, 1, 1, 'X', 3, 1 FROM Cantiere");
+       }, "il telaio 1 in direzione X non è una maglia rettangolare completa al piano 1."},
+      {"a column joined to three", [](db::Database& d, job::Coefficients&) {
+         d.exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
+                "SELECT NumCantiere, 1, 1, 'X', 2, 5 FROM Cantiere");
+       }, "il telaio 1 in direzione X non è una maglia rettangolare completa al piano 1."},
+      {"a span from a column to itself", [](db::Database& d, job::Coefficients&) {
+         d.exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
+                "SELECT NumCantiere, 1, 1, 'X', 3, 3 FROM Cantiere");
+       }, "il telaio 1 in direzione X non è una maglia rettangolare completa al piano 1."},
+      {"an upper span past storey 1's columns", [](db::Database& d, job::Coefficients&) {
+         d.exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
+                "SELECT NumCantiere, 1, 2, 'X', 3, 6 FROM Cantiere");
+       }, "il telaio 1 in direzione X non è una maglia rettangolare completa al piano 1."},
       {"runs that overlap", [](db::Database& d, job::Coefficients&) {
          d.exec("UPDATE Campata_Telaio SET Pil2 = 3 WHERE Pil1 = 1 AND Pil2 = 2 AND Direzione = 'X'");
          d.exec("UPDATE Campata_Telaio SET Pil2 = 5 WHERE Pil1 = 2 AND Pil2 = 3 AND Direzione = 'X'");
