@@ -746,6 +746,38 @@ TEST_F(EdificiGenerati, TheCompositionCheckNamesWhatItHoldsWrong) {
             rifiuto(giusti, {senzaTrave, catalogo}));
 }
 
+// A frame given to the check with a level of beams on a storey the job has
+// not, below its first or above its last: the job has no beam there, not
+// even where a beam row names that storey.
+TEST_F(EdificiGenerati, TheCompositionCheckSaysABeamOnAStoreyTheJobHasNotIsNotInIt) {
+  Progetto p;
+  p.altezze = {3, 3};
+  const std::int64_t job = p.salva(db());
+  db().exec("INSERT INTO Trave (NumCantiere, Piano, NumPil1, NumPil2, Sezione, Presente) VALUES (?1, 3, 1, 2, 2, 'SI')",
+            {job});
+  const job::Snapshot dati = job::Snapshot::read(db(), job);
+  const frames::CatalogoSezioni catalogo(dati.sezioni);
+  const frames::DatiCantiere cantiere{dati, catalogo};
+  const std::vector<frames::MeshTelaio> giusti = frames::telaiDaScrivere(cantiere);
+  ASSERT_NO_THROW(frames::verificaComposizione(cantiere, giusti));
+  for (const std::int64_t piano : {0, 3, 4}) {
+    std::vector<frames::MeshTelaio> telai = giusti;
+    std::vector<frames::LivelloTelaio>& livelli = telai.front().livelli;  // frame 1 along X: columns 1 and 2
+    frames::LivelloTelaio fuori = livelli.front();
+    fuori.piano = piano;
+    fuori.pilastri.assign(fuori.pilastri.size(), catalogo.nulla());
+    livelli.insert(piano == 0 ? livelli.end() : livelli.begin(), fuori);
+    try {
+      frames::verificaComposizione(cantiere, telai);
+      ADD_FAILURE() << "not refused, storey " << piano;
+    } catch (const frames::RifiutoDati& e) {
+      EXPECT_EQ("la trave 1-2 al piano " + std::to_string(piano) +
+                    " è nel telaio 1 in direzione X, ma nel cantiere non c'è.",
+                e.what());
+    }
+  }
+}
+
 // Beams to column numbers no column row names: each is found by its own
 // number, among others of the same column and storey, and the first stored
 // (present, with a section) is said to be in no frame.
