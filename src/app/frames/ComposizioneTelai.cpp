@@ -761,7 +761,10 @@ void verificaTravi(const DatiCantiere& dati, const std::vector<MeshTelaio>& tela
   };
   auto testoRiga = [&](std::size_t r) { return testo(righe[r].Piano, *righe[r].NumPil1, *righe[r].NumPil2); };
   // The job's beam between columns a and b, found by the place of either.
+  // On a storey the job has not (a frame not of this job), none: its rows
+  // there are no frame's.
   auto riga = [&](std::int64_t piano, std::int64_t a, std::int64_t b) -> std::optional<std::size_t> {
+    if (piano < 1 || piano > std::int64_t(dati.quote.size())) return std::nullopt;
     if (const int k = dati.posto(a); k >= 0) return dati.trave(piano, std::size_t(k), b);
     if (const int k = dati.posto(b); k >= 0) return dati.trave(piano, std::size_t(k), a);
     if (const job::Trave* t = dati.dati.beamBetween(piano, a, b)) return std::size_t(t - righe.data());

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -746,6 +747,38 @@ TEST_F(EdificiGenerati, TheCompositionCheckNamesWhatItHoldsWrong) {
             rifiuto(giusti, {senzaTrave, catalogo}));
 }
 
+// A frame given to the check with a level of beams on a storey the job has
+// not, below its first or above its last: the job has no beam there, not
+// even where a beam row names that storey.
+TEST_F(EdificiGenerati, TheCompositionCheckSaysABeamOnAStoreyTheJobHasNotIsNotInIt) {
+  Progetto p;
+  p.altezze = {3, 3};
+  const std::int64_t job = p.salva(db());
+  db().exec("INSERT INTO Trave (NumCantiere, Piano, NumPil1, NumPil2, Sezione, Presente) VALUES (?1, 3, 1, 2, 2, 'SI')",
+            {job});
+  const job::Snapshot dati = job::Snapshot::read(db(), job);
+  const frames::CatalogoSezioni catalogo(dati.sezioni);
+  const frames::DatiCantiere cantiere{dati, catalogo};
+  const std::vector<frames::MeshTelaio> giusti = frames::telaiDaScrivere(cantiere);
+  ASSERT_NO_THROW(frames::verificaComposizione(cantiere, giusti));
+  for (const std::int64_t piano : {0, 3, 4}) {
+    std::vector<frames::MeshTelaio> telai = giusti;
+    std::vector<frames::LivelloTelaio>& livelli = telai.front().livelli;  // frame 1 along X: columns 1 and 2
+    frames::LivelloTelaio fuori = livelli.front();
+    fuori.piano = piano;
+    fuori.pilastri.assign(fuori.pilastri.size(), catalogo.nulla());
+    livelli.insert(piano == 0 ? livelli.end() : livelli.begin(), fuori);
+    try {
+      frames::verificaComposizione(cantiere, telai);
+      ADD_FAILURE() << "not refused, storey " << piano;
+    } catch (const frames::RifiutoDati& e) {
+      EXPECT_EQ("la trave 1-2 al piano " + std::to_string(piano) +
+                    " è nel telaio 1 in direzione X, ma nel cantiere non c'è.",
+                e.what());
+    }
+  }
+}
+
 // Beams to column numbers no column row names: each is found by its own
 // number, among others of the same column and storey, and the first stored
 // (present, with a section) is said to be in no frame.
@@ -776,6 +809,75 @@ TEST_F(EdificiGenerati, ABeamToAColumnTheJobHasNotIsFoundByItsNumber) {
     ADD_FAILURE() << "refused";
   } catch (const frames::RifiutoDati& e) {
     EXPECT_STREQ("la trave 1-999 al piano 2 non è in alcun telaio.", e.what());
+  }
+}
+
+// Beam rows no span takes leave the engine input as it is: absent or
+// without a section, to a column the job has not (a small number or one far
+// beyond the others), from a column to itself, on a storey the job has not;
+// so in a job whose column numbers leave gaps and in one with a number far
+// beyond the others. Of present ones to a column the job has not, the first
+// by storey, then as stored, is refused by name.
+TEST_F(EdificiGenerati, BeamRowsNoSpanTakesLeaveTheInputAsItIs) {
+  SenzaAvanzamento avanzamento;
+  for (const auto& [da, numero] : {std::pair<std::int64_t, std::int64_t>{5, 60}, {2, 2147483647}}) {
+    SCOPED_TRACE(numero);
+    Progetto p;
+    p.nX = 3;
+    p.x = {0, 4, 9};
+    p.altezze = {3, 3.5};
+    const std::int64_t job = p.salva(db());  // columns 1..6
+    const auto scritto = [&] {
+      try {
+        return frames::componiInputTelai(frames::TelaiComposti(job::Snapshot::read(db(), job)), avanzamento).righe;
+      } catch (const frames::RifiutoDati& e) {
+        return Righe{e.what()};
+      }
+    };
+    // Renumbered, the column is written as before but for its number in its
+    // frames' lines of columns.
+    Righe atteso = scritto();
+    const job::Snapshot prima = job::Snapshot::read(db(), job);
+    const frames::CatalogoSezioni catalogo(prima.sezioni);
+    std::map<std::string, std::string> linee;
+    for (const frames::MeshTelaio& m : frames::telaiDaScrivere({prima, catalogo})) {
+      std::string era;
+      std::string sara;
+      for (std::int64_t c : m.ritti) {
+        era += (era.empty() ? "" : ",") + std::to_string(c);
+        sara += (sara.empty() ? "" : ",") + std::to_string(c == da ? numero : c);
+      }
+      linee[era] = sara;
+    }
+    const auto inizio = std::find(atteso.begin(), atteso.end(), "R,0.00,0.00");
+    for (auto riga = inizio; riga != atteso.end(); ++riga) {
+      if (const auto l = linee.find(*riga); l != linee.end()) *riga = l->second;
+    }
+    const std::vector<db::Value> rinumera{job, da, numero};
+    db().exec("UPDATE Pilastro SET NumPilastro = ?3 WHERE NumCantiere = ?1 AND NumPilastro = ?2", rinumera);
+    db().exec("UPDATE Trave SET NumPil1 = ?3 WHERE NumCantiere = ?1 AND NumPil1 = ?2", rinumera);
+    db().exec("UPDATE Trave SET NumPil2 = ?3 WHERE NumCantiere = ?1 AND NumPil2 = ?2", rinumera);
+    db().exec("UPDATE Campata_Telaio SET Pil1 = ?3 WHERE NumCantiere = ?1 AND Pil1 = ?2", rinumera);
+    db().exec("UPDATE Campata_Telaio SET Pil2 = ?3 WHERE NumCantiere = ?1 AND Pil2 = ?2", rinumera);
+    ASSERT_EQ(atteso, scritto());
+    const auto trave = [&](std::int64_t piano, std::int64_t a, std::int64_t b, db::Value sezione, const char* presente) {
+      db().exec("INSERT INTO Trave (NumCantiere, Piano, NumPil1, NumPil2, Sezione, Presente, CaricoVert) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, 50)",
+                {job, piano, a, b, sezione, std::string(presente)});
+    };
+    trave(1, 1, 7, std::int64_t(2), "NO");
+    trave(1, 8, 1, std::int64_t(2), " no");
+    trave(1, 7, 8, std::int64_t(2), "NO");
+    trave(2, 1, 2147483646, db::Value(), "SI");
+    trave(2, 3, 3, std::int64_t(2), "NO");
+    trave(2, 9, 9, std::int64_t(2), "NO");
+    trave(3, 1, 3, std::int64_t(2), "NO");
+    trave(1, 1000000, 3, std::int64_t(2), "NO");
+    EXPECT_EQ(atteso, scritto());
+    trave(2, 3, 1000000, std::int64_t(2), "SI");
+    EXPECT_EQ(Righe{"la trave 3-1000000 al piano 2 non è in alcun telaio."}, scritto());
+    trave(1, 4, 50, std::int64_t(2), "Si");
+    EXPECT_EQ(Righe{"la trave 4-50 al piano 1 non è in alcun telaio."}, scritto());
   }
 }
 
