@@ -4,12 +4,12 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <numeric>
 #include <set>
 #include <tuple>
 #include <utility>
 
 #include "app/frames/ForzeSismiche.h"
+#include "app/frames/Gruppi.h"
 #include "app/frames/LetturaTelai.h"
 
 namespace frames {
@@ -421,22 +421,16 @@ void appoggi(const Composizione& c, const Tratto& t, MeshTelaio& m) {
   auto suAltre = [&](std::size_t j, std::size_t i) {
     return !pilastro(j, i) && altri[c.at(livello(i).piano, t.posti[j])];
   };
-  std::vector<std::size_t> capo((p + 1) * n);
-  std::iota(capo.begin(), capo.end(), 0);
-  auto radice = [&](std::size_t a) {
-    while (capo[a] != a) a = capo[a] = capo[capo[a]];
-    return a;
-  };
-  auto unisci = [&](std::size_t a, std::size_t b) { capo[radice(a)] = radice(b); };
+  Gruppi gruppi((p + 1) * n);
   auto appoggia = [&](std::size_t j, std::size_t i) {
     livello(i).appoggiati[j] = true;
-    unisci(j + i * n, 0);
+    gruppi.unisci(j + i * n, 0);
   };
-  for (std::size_t j = 1; j < n; ++j) unisci(j, 0);
+  for (std::size_t j = 1; j < n; ++j) gruppi.unisci(j, 0);
   for (std::size_t i = 1; i <= p; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
-      if (pilastro(j, i)) unisci(j + i * n, j + (i - 1) * n);
-      if (j + 1 < n && trave(j, i)) unisci(j + i * n, j + 1 + i * n);
+      if (pilastro(j, i)) gruppi.unisci(j + i * n, j + (i - 1) * n);
+      if (j + 1 < n && trave(j, i)) gruppi.unisci(j + i * n, j + 1 + i * n);
     }
   }
   for (std::size_t i = 1; i < p; ++i) {
@@ -449,7 +443,7 @@ void appoggi(const Composizione& c, const Tratto& t, MeshTelaio& m) {
   std::vector<std::pair<std::size_t, std::size_t>> appesi;
   for (std::size_t i = 1; i <= p; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
-      if (radice(j + i * n) != radice(0) && m.conMembri(catalogo, p - i, j) && suAltre(j, i)) appesi.push_back({j, i});
+      if (!gruppi.uniti(j + i * n, 0) && m.conMembri(catalogo, p - i, j) && suAltre(j, i)) appesi.push_back({j, i});
     }
   }
   for (const auto& [j, i] : appesi) appoggia(j, i);

@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <numeric>
 #include <set>
 
 #include "app/db/NumberText.h"
+#include "app/frames/Gruppi.h"
 #include "app/frames/LetturaTelai.h"
 
 namespace frames {
@@ -80,25 +80,19 @@ struct Maglia {
 void membriSospesi(const Maglia& m, const std::set<PostoPilastro>& sulVuoto, std::vector<Instabilita>& trovate) {
   const std::size_t n = m.ritti();
   // Node (j, s) is j + s n; the nodes of level 0 are the ground.
-  std::vector<std::size_t> capo((m.livelli() + 1) * n);
-  std::iota(capo.begin(), capo.end(), 0);
-  auto radice = [&](std::size_t a) {
-    while (capo[a] != a) a = capo[a] = capo[capo[a]];
-    return a;
-  };
-  auto unisci = [&](std::size_t a, std::size_t b) { capo[radice(a)] = radice(b); };
-  for (std::size_t j = 1; j < n; ++j) unisci(j, 0);
+  Gruppi gruppi((m.livelli() + 1) * n);
+  for (std::size_t j = 1; j < n; ++j) gruppi.unisci(j, 0);
   for (std::size_t s = 1; s <= m.livelli(); ++s) {
     for (std::size_t j = 0; j < n; ++j) {
-      if (m.livello(s).appoggiati[j]) unisci(j + s * n, 0);
-      if (m.pilastro(j, s)) unisci(j + s * n, j + (s - 1) * n);
-      if (j + 1 < n && m.trave(j, s)) unisci(j + s * n, j + 1 + s * n);
+      if (m.livello(s).appoggiati[j]) gruppi.unisci(j + s * n, 0);
+      if (m.pilastro(j, s)) gruppi.unisci(j + s * n, j + (s - 1) * n);
+      if (j + 1 < n && m.trave(j, s)) gruppi.unisci(j + s * n, j + 1 + s * n);
     }
   }
-  std::vector<char> detti(capo.size());
+  std::vector<char> detti(gruppi.nodi());
   auto sospeso = [&](std::size_t nodo) {
-    const std::size_t r = radice(nodo);
-    if (r == radice(0) || detti[r]) return false;
+    const std::size_t r = gruppi.radice(nodo);
+    if (r == gruppi.radice(0) || detti[r]) return false;
     detti[r] = 1;
     return true;
   };
@@ -144,12 +138,7 @@ void pilastriLiberi(const Maglia& m, std::vector<Instabilita>& trovate) {
 std::set<std::int64_t> pianiATerra(const std::vector<MeshTelaio>& meshes, const CatalogoSezioni& catalogo,
                                    const std::string& direzione, std::size_t piani) {
   // 0 the ground, 1..piani the floors, then the frames' nodes tied to none.
-  std::vector<std::size_t> capo(piani + 1);
-  std::iota(capo.begin(), capo.end(), 0);
-  auto radice = [&](std::size_t a) {
-    while (capo[a] != a) a = capo[a] = capo[capo[a]];
-    return a;
-  };
+  Gruppi gruppi(piani + 1);
   constexpr std::size_t kNessuno = std::size_t(-1);
   for (const MeshTelaio& mesh : meshes) {
     if (mesh.direzione != direzione) continue;
@@ -159,23 +148,20 @@ std::set<std::int64_t> pianiATerra(const std::vector<MeshTelaio>& meshes, const 
       if (s == 0) return 0;
       if (m.livello(s).legati[j]) return std::size_t(m.livello(s).piano);
       std::size_t& libero = liberi[s * m.ritti() + j];
-      if (libero == kNessuno) {
-        libero = capo.size();
-        capo.push_back(capo.size());
-      }
+      if (libero == kNessuno) libero = gruppi.aggiungi();
       return libero;
     };
     for (std::size_t s = 1; s <= m.livelli(); ++s) {
       for (std::size_t j = 0; j < m.ritti(); ++j) {
         if (!m.rigido(j, s)) continue;
-        const std::size_t piede = radice(punto(j, s - 1));
-        capo[piede] = radice(punto(j, s));
+        const std::size_t piede = punto(j, s - 1);
+        gruppi.unisci(piede, punto(j, s));
       }
     }
   }
   std::set<std::int64_t> aTerra;
   for (std::size_t k = 1; k <= piani; ++k) {
-    if (radice(k) == radice(0)) aTerra.insert(std::int64_t(k));
+    if (gruppi.uniti(k, 0)) aTerra.insert(std::int64_t(k));
   }
   return aTerra;
 }
