@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "TelaiFixture.h"
@@ -361,6 +362,80 @@ TEST_F(InputTelai, AFrameTakesOnlyItsOwnSpans) {
   telaioCompleto(job, 1, " y", {1, 3}, {1, 2});
   telaioCompleto(job, 2, "X", {3, 1}, {1});
   EXPECT_EQ(attese, blocco(job, 1, "X"));
+}
+
+// Frame 1 along X broken in two by a deleted column (x 0, 4 | 12, 16), its
+// columns numbered against their order along it (7, 3 | 2, 5), three
+// storeys: its spans stored per storey as given, either end first (the job
+// reads them by their first end, so that is their order too). What the
+// writer gives: the engine input, or the refusal.
+class SpanneTelaio : public framestest::TelaiTest {
+ protected:
+  using Spanne = std::vector<std::pair<int, int>>;
+  Righe composto(const std::array<Spanne, 3>& perPiano) {
+    const std::int64_t job = cantiere("Spanne");
+    for (int s = 1; s <= 3; ++s) {
+      piano(job, s, 3, 100);
+      for (const auto& [c, x] : {std::pair{7, 0.0}, {3, 4.0}, {2, 12.0}, {5, 16.0}}) {
+        pilastro(job, s, c, x, 0, std::int64_t(1));
+      }
+      for (const auto& [a, b] : {std::pair{7, 3}, {2, 5}, {3, 2}}) trave(job, s, a, b, 10.0 + s, std::int64_t(1));
+    }
+    telaio(job, 1, "X");
+    for (int s = 1; s <= 3; ++s) {
+      for (const auto& [a, b] : perPiano[std::size_t(s - 1)]) campata(job, 1, "X", s, a, b);
+    }
+    // The beam 3-2 belongs to the spans that name it; otherwise it is absent.
+    db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND NumPil1 = 3 AND NumPil2 = 2 AND "
+              "NOT EXISTS (SELECT 1 FROM Campata_Telaio c WHERE c.NumCantiere = ?1 AND c.NumPiano = Trave.Piano "
+              "AND ((c.Pil1 = 3 AND c.Pil2 = 2) OR (c.Pil1 = 2 AND c.Pil2 = 3)))",
+              {job});
+    try {
+      return frames::componiInputTelai(frames::TelaiComposti(job::Snapshot::read(db(), job)), avanzamento).righe;
+    } catch (const frames::RifiutoDati& e) {
+      return {e.what()};
+    }
+  }
+};
+
+TEST_F(SpanneTelaio, StoredEitherEndFirstTheSpansGiveTheSameInput) {
+  const Righe atteso = composto({Spanne{{7, 3}, {2, 5}}, Spanne{{7, 3}, {2, 5}}, Spanne{{7, 3}, {2, 5}}});
+  // Each run from its end at the origin's side, the runs along the axis.
+  ASSERT_NE(atteso.end(), std::find(atteso.begin(), atteso.end(), "7,3")) << atteso[0];
+  ASSERT_NE(atteso.end(), std::find(atteso.begin(), atteso.end(), "2,5"));
+  EXPECT_LT(std::find(atteso.begin(), atteso.end(), "R,0,0,X"), std::find(atteso.begin(), atteso.end(), "R,12,0,X"));
+  const std::array<Spanne, 3> casi[] = {
+      {Spanne{{3, 7}, {5, 2}}, Spanne{{3, 7}, {5, 2}}, Spanne{{3, 7}, {5, 2}}},
+      {Spanne{{3, 7}, {2, 5}}, Spanne{{7, 3}, {5, 2}}, Spanne{{5, 2}, {3, 7}}},
+      {Spanne{{5, 2}, {7, 3}}, Spanne{{2, 5}, {3, 7}}, Spanne{{7, 3}, {2, 5}}},
+  };
+  for (const auto& caso : casi) EXPECT_EQ(atteso, composto(caso)) << caso[0][0].first << "-" << caso[0][0].second;
+}
+
+// Several faults at once: storey 1's runs and columns are refused before
+// the storeys above, and those in the order of the storeys.
+TEST_F(SpanneTelaio, OfSeveralFaultsTheFirstAlongTheFrameIsNamed) {
+  const Spanne due{{7, 3}, {2, 5}};
+  const auto maglia = [](int piano) {
+    return "il telaio 1 in direzione X non è una maglia rettangolare completa al piano " + std::to_string(piano) + ".";
+  };
+  const struct {
+    std::array<Spanne, 3> perPiano;
+    std::string rifiuto;
+  } casi[] = {
+      // A span missing on storey 2, one too many on storey 3.
+      {{due, Spanne{{5, 2}}, Spanne{{7, 3}, {3, 2}, {2, 5}}}, maglia(2)},
+      {{due, Spanne{{3, 7}, {3, 2}, {5, 2}}, Spanne{{3, 7}}}, maglia(2)},
+      // Storey 1 whole, the storeys above broken.
+      {{Spanne{{7, 3}, {3, 2}, {2, 5}}, due, due}, maglia(2)},
+      // A column that storey 1 has not, above a span missing below it.
+      {{due, Spanne{{7, 3}}, Spanne{{7, 3}, {2, 5}, {5, 9}}}, maglia(1)},
+      // Storey 1's runs turning back, with a span missing above.
+      {{Spanne{{7, 3}, {2, 5}, {2, 7}}, due, due},
+       "il telaio 1 in direzione X torna indietro al pilastro 7: le campate 3-7 e 7-2 si sovrappongono; correggere le "
+       "coordinate dei pilastri o le campate del telaio."},
+  };
+  for (const auto& c : casi) EXPECT_EQ(Righe{c.rifiuto}, composto(c.perPiano)) << c.rifiuto;
 }
 
 TEST_F(InputTelai, StoreyOneNeedNotBeALevel) {
