@@ -289,7 +289,7 @@ void GestCantiere::eliminaCantiere() {
   const bool openJob = context_.openJob() && context_.openJob()->id == *job;
   // What was typed in the job's windows goes in before its rows go, so that
   // closing them afterwards has nothing left to write.
-  if (openJob) context_.windows().commitJobPending();
+  if (openJob && !context_.windows().settleJobPending()) return;
   if (!cancellaCantiere(*job)) return;
 
   archive_.cancelUpdate();  // a name typed into the deleted row has no row left

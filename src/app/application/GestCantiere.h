@@ -68,7 +68,8 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public con
 
  protected:
   void load() override;
-  bool commitPending() override;
+  [[nodiscard]] bool commitPending() override;
+  void dropPending() override { archive_.cancelUpdate(); }
   bool closeBoxUnloads() const override { return false; }
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

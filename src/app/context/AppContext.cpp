@@ -50,7 +50,8 @@ ui::FileViewer& AppContext::viewer() {
 bool AppContext::setOpenJob(std::optional<OpenJob> job) {
   // The open job deleted (none): what is typed in its windows has no job left to go to.
   if (job && !windows_.confirmJobLeave()) return false;
-  windows_.commitJobPending();
+  const bool settled = windows_.settleJobPending();
+  if (job && !settled) return false;
   openJob_ = std::move(job);
   loadCoefficients();
   windows_.openJobChanged(openJob_.has_value());
@@ -77,8 +78,8 @@ void AppContext::beep() {
 }
 
 bool AppContext::quit() {
-  if (!windows_.confirmAllLeave()) return false;
-  windows_.commitAllPending();
+  // A value a window cannot store, told, is asked about: never dropped by an end after the telling.
+  if (!windows_.confirmAllLeave() || !windows_.settleAllPending()) return false;
   quitRequested_ = true;
   // exit(), not quit(): quit() first closes every window, and the job list
   // would answer its close with the question a second time.

@@ -97,7 +97,9 @@ class AppContext {
   // open until now that holds typed values it would drop asks first
   // (ui::RegisteredWindow::confirmLeave), and the user may keep them there:
   // then nothing changes (false). Then what was typed in the windows bound
-  // to that job goes to it (the floor window's coefficients with it), the
+  // to that job goes to it (the floor window's coefficients with it), a
+  // window that cannot store it asking again (ui::Windows::settleJobPending:
+  // kept there, a job opened changes nothing either), the
   // coefficients become the new job's own, as stored (loadCoefficients), and
   // every loaded window bound to the job drops what it kept of the one before
   // and reads the new one's rows, or is unloaded (ui::RegisteredWindow::JobBinding).
@@ -162,8 +164,10 @@ class AppContext {
 
   // Ends the program: a window that would drop typed values asks first, and
   // the user may keep them there: then the program goes on (false). Every
-  // loaded window then stores what the user typed (a refused value is
-  // reported and the quit goes on), and the event loop ends.
+  // loaded window then stores what the user typed; one that cannot (a value
+  // refused, a save failed: told) asks "Salvare le modifiche?", and Annulla
+  // keeps the program going, the value where it was typed. Then the event
+  // loop ends.
   bool quit();
   bool quitRequested() const { return quitRequested_; }
 

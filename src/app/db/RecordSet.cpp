@@ -187,7 +187,7 @@ bool RecordSet::landOn(std::size_t i) {
 
 void RecordSet::leaveRow() {
   if (!pending_.empty()) {
-    for (Status& status : commitPendingNow(false)) failures_.push_back(std::move(status));
+    for (Status& status : commitPendingNow(true)) failures_.push_back(std::move(status));
   }
   if (mode_ != Mode::None) endEdit();
 }
@@ -609,19 +609,30 @@ void RecordSet::setPending(FieldRef field, std::string text, Value typedOver) {
 
 void RecordSet::dropPending(FieldRef field) { pending_.erase(field.resolve(*def_)); }
 
-void RecordSet::restorePending(std::map<int, Typed> typed) {
-  if (!hasCurrent()) return;
+void RecordSet::keepTyped(std::map<int, Typed> typed, const Status& why) {
   reread(index_);
+  // Told that another window changed the row, the user sees both and saves
+  // again: what is typed then goes over what the row holds now.
+  if (why.reason == Reason::ChangedElsewhere) {
+    for (auto& [p, t] : typed) {
+      if (t.asRead) t.asRead = rows_[index_].values[std::size_t(p)];
+    }
+  }
   pending_ = std::move(typed);
   currentDirty_ = true;
+}
+
+void RecordSet::restorePending(std::map<int, Typed> typed, const Status& why) {
+  if (!hasCurrent()) return;
+  keepTyped(std::move(typed), why);
   notify();
 }
 
-std::vector<Status> RecordSet::commitPendingNow(bool keepRefused) {
+std::vector<Status> RecordSet::commitPendingNow(bool leaving) {
   std::map<int, Typed> pending;
   pending.swap(pending_);
   // Told already and left as it was: what leaving the row drops.
-  if (!keepRefused) std::erase_if(pending, [](const auto& typed) { return typed.second.told; });
+  if (leaving) std::erase_if(pending, [](const auto& typed) { return typed.second.told; });
   std::vector<Status> problems;
   if (pending.empty()) return problems;
   if (!hasCurrent() && mode_ != Mode::AddNew) {
@@ -630,33 +641,43 @@ std::vector<Status> RecordSet::commitPendingNow(bool keepRefused) {
     currentDirty_ = true;  // the boxes show again that there is nothing
     return problems;
   }
+  const bool ofCurrentRow = mode_ != Mode::AddNew;
   if (mode_ == Mode::None) edit();
   // A refused text leaves its field out of the write; the others go in.
   std::map<int, Value> asRead;
-  std::map<int, Typed> refused;
+  std::set<int> refused;
   for (auto& [p, typed] : pending) {
     Status status = setText(p, typed.text);
     if (typed.asRead) asRead.emplace(p, *typed.asRead);
     if (!status.isOk()) {
       problems.push_back(std::move(status));
-      refused.emplace(p, std::move(typed));
+      refused.insert(p);
     }
   }
   Status written = writeEdit(&problems, asRead).status;
-  if (!written.isOk()) problems.push_back(std::move(written));
-  if (keepRefused && hasCurrent()) {
-    // Its box keeps it to be put right; told once, here.
-    for (auto& [p, typed] : refused) {
-      typed.told = true;
-      pending_[p] = std::move(typed);
-    }
+  if (!written.isOk()) problems.push_back(written);
+  // The values the database refused, besides those refused as they were read.
+  for (const Status& problem : problems) {
+    if (problem.refusedValue() && def_->position(problem.field) >= 0) refused.insert(def_->position(problem.field));
   }
-  currentDirty_ = true;  // the boxes show what is stored, a refused one as typed or its old value
+  if (!leaving && ofCurrentRow && hasCurrent()) {
+    // Nothing typed is lost: a write that failed keeps every typed value, a
+    // refused one stays to be put right; each told once, here.
+    std::map<int, Typed> kept;
+    for (auto& [p, typed] : pending) {
+      if (!written.isOk() || refused.contains(p)) {
+        typed.told = refused.contains(p);
+        kept.emplace(p, std::move(typed));
+      }
+    }
+    if (!kept.empty()) keepTyped(std::move(kept), written);
+  }
+  currentDirty_ = true;  // the boxes show what is stored, and what is kept as typed
   return problems;
 }
 
 std::vector<Status> RecordSet::commitPending() {
-  std::vector<Status> problems = commitPendingNow(true);
+  std::vector<Status> problems = commitPendingNow(false);
   notify();
   return problems;
 }

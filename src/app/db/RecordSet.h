@@ -73,13 +73,18 @@ class FieldRef {
 // write, naming the row; its change of another field stays). A re-read of the
 // rows (requery) keeps them pending over the values they were typed over. A
 // typed value that the layer or the database refuses is not stored while the
-// row's other typed values are. A text commitPending() refuses stays typed,
-// so that its box keeps it to be put right; leaving the row drops it without
-// telling it again. A text refused as the cursor leaves the row is dropped,
-// and its field shows its stored value again. What was typed while no row was
-// current is no edit of any row: its commit is a failure (Reason::NoCurrentRow)
-// and the boxes show again that there is nothing. An implicit commit reports
-// each refusal and failure through onCommitFailed.
+// row's other typed values are. commitPending() loses nothing typed: a value
+// refused stays typed, so that its box keeps it to be put right (leaving the
+// row drops it without telling it again), and a write that fails (another
+// program's lock, a full disk, the database moved, another window's change of
+// the row) keeps every typed value pending, the row read again, for the next
+// save to store (over another window's change, once told). A text refused, or
+// a write failed, as the cursor leaves the row is dropped, and its field
+// shows its stored value again: a window that must not lose it commits first
+// and stays on the row. What was typed while no row was current is no edit of
+// any row: its commit is a failure (Reason::NoCurrentRow) and the boxes show
+// again that there is nothing. An implicit commit reports each refusal and
+// failure through onCommitFailed.
 class RecordSet {
  public:
   RecordSet(Database& db, RecordSource source);  // no rows until refresh()
@@ -180,11 +185,12 @@ class RecordSet {
   const std::map<int, Typed>& pending() const { return pending_; }
   // After the enclosing transaction of a commit was rolled back: the current
   // row read again as stored, and `typed` pending again (what the user typed
-  // is kept for the next save).
-  void restorePending(std::map<int, Typed> typed);
+  // is kept for the next save), as commitPending keeps it after `why`.
+  void restorePending(std::map<int, Typed> typed, const Status& why = Status::ok());
   // Stores the pending edits; returns what was refused or could not be
-  // written (empty when every typed value is stored).
-  std::vector<Status> commitPending();
+  // written (empty when every typed value is stored), what was not stored
+  // still pending.
+  [[nodiscard]] std::vector<Status> commitPending();
 
   // Listeners (several may listen; remove them with the returned id).
   // currentChanged: the current row or its values changed. reset: the rows changed.
@@ -208,9 +214,13 @@ class RecordSet {
   bool landOn(std::size_t i);
   void dropRow(std::size_t i);
   void leaveRow();
-  // `keepRefused`: a text refused stays pending (the explicit commit);
-  // otherwise the texts an explicit commit refused before are dropped untold.
-  std::vector<Status> commitPendingNow(bool keepRefused);
+  // `leaving`: the cursor leaves the row, which takes what it can: the texts
+  // an explicit commit refused before are dropped untold, and nothing stays
+  // pending. Otherwise (the explicit commit) what is not stored stays pending.
+  std::vector<Status> commitPendingNow(bool leaving);
+  // `typed` pending again over the current row read again; after `why`, a
+  // change of the row by another window, typed over what the row holds now.
+  void keepTyped(std::map<int, Typed> typed, const Status& why);
   // The value of `text` converted and checked for field p.
   Status convert(std::size_t p, Value& v) const;
   // Writes the edit. With `refusals`, a value the database refuses is left

@@ -40,7 +40,7 @@ enum class Reason {
 
 // Outcome of a write. The layer shows nothing: callers report a refused value
 // (naming the field) or a write failure through the dialog layer.
-struct Status {
+struct [[nodiscard]] Status {
   enum class Kind {
     Ok,
     RefusedValue,  // conversion, CHECK, UNIQUE, NOT NULL, STRICT type
@@ -101,7 +101,7 @@ std::string reasonText(Reason reason);
 Reason reasonOfSystemError(int error, Reason otherwise);
 
 template <class T>
-struct Result {
+struct [[nodiscard]] Result {
   Status status;
   T value{};
 

@@ -83,7 +83,6 @@ void FrmPiano::buildControls(QWidget* central) {
 
   dbGrid1_ = controls::grid(central, "DBGrid1", QStringLiteral("Piano"), 240, 600, 1575, 1695);
   griglia_.attach(dbGrid1_);
-  griglia_.setRowLeave([this] { return lasciaPiano(); });
 
   // The storey's weight is a force: the seismic forces take it as the storey's W.
   const QString wiPiano = QStringLiteral("Wi Piano (kN)");
@@ -241,8 +240,10 @@ bool FrmPiano::seguiPiano(std::int64_t job, std::int64_t storey) {
 }
 
 void FrmPiano::rowsChanged(const db::ChangedTables& tables) {
-  if (tables.has("Piano")) cursorePiani_.requery();
-  if (tables.has("Cantiere")) cursoreCantiere_.requery();
+  std::vector<db::RecordSet*> changed;
+  if (tables.has("Piano")) changed.push_back(&cursorePiani_);
+  if (tables.has("Cantiere")) changed.push_back(&cursoreCantiere_);
+  ui::requery(context_.dialogs(), changed, *this);
 }
 
 void FrmPiano::mostraCoefficienti(bool rifiutatiCompresi) {

@@ -75,7 +75,8 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   void load() override;
   // Values typed and not saved in the window shown are asked about (ui::salvareLeModifiche).
   bool confirmLeave() override;
-  bool commitPending() override;
+  [[nodiscard]] bool commitPending() override;
+  void dropPending() override { scartaDigitati(); }
   // Another job opened: dropped, cursors and coefficients with it (the next
   // touch loads it afresh on the open job).
   JobBinding jobBinding() const override { return JobBinding::Unload; }

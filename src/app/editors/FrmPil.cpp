@@ -117,7 +117,7 @@ void FrmPil::verificaSezioni() {
 }
 
 void FrmPil::esportaSezioniPiani() {
-  commitTyped();
+  if (!commitTyped()) return;  // told: the command waits for what is typed
   const auto bound = boundStorey();
   if (!bound) {
     reportNoOpenJob(context_.dialogs());

@@ -83,7 +83,7 @@ void FrmSez::load() {
 }
 
 void FrmSez::rowsChanged(const db::ChangedTables& tables) {
-  if (tables.has("Sezioni")) data1_.requery();
+  if (tables.has("Sezioni")) bindings_.requery(*this);
 }
 
 bool FrmSez::commitPending() {

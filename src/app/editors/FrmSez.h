@@ -39,7 +39,8 @@ class FrmSez : public QMainWindow, public ui::RegisteredWindow {
   void mostraSezione();
   // Stores what was typed into the current section (grid cell or box); a
   // refused value is reported.
-  bool commitPending() override;
+  [[nodiscard]] bool commitPending() override;
+  void dropPending() override { data1_.cancelUpdate(); }
 
  protected:
   void load() override;

@@ -119,11 +119,17 @@ void MemberEditor::load() {
 
 bool MemberEditor::commitPending() { return commitTyped(); }
 
-void MemberEditor::openJobChanged() { bindStorey(context_.openJobId(), 1); }
+void MemberEditor::openJobChanged() {
+  // What was typed for the job before has been stored, or dropped as the user answered.
+  elementi_.records.cancelUpdate();
+  bindStorey(context_.openJobId(), 1);
+}
 
 void MemberEditor::rowsChanged(const db::ChangedTables& tables) {
-  if (tables.has(design_.table)) elementi_.records.requery();
-  if (tables.has("Sezioni")) sezioni_.records.requery();
+  std::vector<db::RecordSet*> changed;
+  if (tables.has(design_.table)) changed.push_back(&elementi_.records);
+  if (tables.has("Sezioni")) changed.push_back(&sezioni_.records);
+  ui::requery(context_.dialogs(), changed, *this);
 }
 
 bool MemberEditor::commitTyped() {
@@ -141,8 +147,9 @@ bool MemberEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MemberEditor::bindStorey(std::int64_t job, std::int64_t storey) {
-  // A cell being typed is stored into its own row before the rows change under its editor.
-  controls::commitOpenCellEditor(elementi_.view);
+  // What was typed is stored into its own row before the rows change; one
+  // that cannot be, told, keeps the editor on the storey it shows.
+  if (!commitTyped()) return false;
   if (jobGoneTold(context_.database(), context_.dialogs(), job)) return false;
   elementi_.records.setRecordSource(design_.storeyRows(job, storey));
   const bool letti = elementi_.bindings.refresh();
@@ -192,7 +199,7 @@ void MemberEditor::mostraPannelloSezioni(bool shown) {
 }
 
 void MemberEditor::cambiaSezione() {
-  commitTyped();
+  if (!commitTyped()) return;  // told: the command waits for what is typed
   if (!elementi_.records.hasCurrent() || !sezioni_.records.hasCurrent()) return;
   writeCurrentElement(
       {{"Sezione", sezioni_.records.value("Sez")},
@@ -237,7 +244,7 @@ bool MemberEditor::writeEveryElement(const std::vector<std::pair<const char*, db
 }
 
 void MemberEditor::cambiaSezionePiano() {
-  commitTyped();
+  if (!commitTyped()) return;  // told: the command waits for what is typed
   if (!sezioni_.records.hasCurrent()) return;
   auto text = [this](const char* field) { return QString::fromStdString(sezioni_.records.text(field)); };
   const QString question = design_.wholeStoreyQuestion + QStringLiteral("Sez n° ") + text("Sez") +
@@ -251,7 +258,7 @@ void MemberEditor::cambiaSezionePiano() {
 }
 
 void MemberEditor::impostaPresenzaTutteAste(bool presente) {
-  commitTyped();
+  if (!commitTyped()) return;  // told: the command waits for what is typed
   const QString question = presente ? QStringLiteral("Impostare presenza di tutte le aste ?")
                                     : QStringLiteral("Impostare assenza di tutte le aste ?");
   if (!context_.dialogs().askYesNo(question)) return;
@@ -259,7 +266,7 @@ void MemberEditor::impostaPresenzaTutteAste(bool presente) {
 }
 
 void MemberEditor::impostaPresenza(bool presente) {
-  commitTyped();
+  if (!commitTyped()) return;  // told: the command waits for what is typed
   if (!elementi_.records.hasCurrent()) return;
   writeCurrentElement({{"Presente", std::string(presente ? "SI" : "NO")}});
 }

@@ -63,6 +63,8 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
   // Data1 on the job's elements of that storey, refreshed, laid out by
   // repos(), captioned with the storey; the window is not shown. The editor
   // keeps (job, storey). A failed read is told and leaves Data1 empty: false.
+  // What was typed is stored first: a value refused or a save failed (told)
+  // keeps the editor as it is, on its storey, the value still typed: false.
   bool bindStorey(std::int64_t job, std::int64_t storey);
   // The grid layout; every caller that changes or refreshes Data1's source runs it.
   virtual void repos() = 0;
@@ -83,8 +85,10 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
   void impostaPresenzaTutteAste(bool presente);
   // The current element present or absent; redraw.
   void impostaPresenza(bool presente);
-  // Stores what is being typed in the element grid.
-  bool commitTyped();
+  // Stores what is being typed in the element grid; false when something
+  // typed is not stored (told), which stays typed. The commands store it
+  // first and do not run on what is left typed.
+  [[nodiscard]] bool commitTyped();
   // Check1 "Sezioni": the wide window with the section panel or the narrow one, centred.
   void mostraPannelloSezioni(bool shown);
 
@@ -92,7 +96,8 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
   MemberEditor(context::AppContext& context, const Design& design);
 
   void load() override;
-  bool commitPending() override;
+  [[nodiscard]] bool commitPending() override;
+  void dropPending() override { elementi_.records.cancelUpdate(); }
   // Another job opened: its storey 1, the storey its opening selects.
   JobBinding jobBinding() const override { return JobBinding::Reread; }
   void openJobChanged() override;

@@ -69,7 +69,7 @@ bool SezTipo::commitPending() {
 }
 
 void SezTipo::rowsChanged(const db::ChangedTables& tables) {
-  if (tables.has("Sezioni")) data1_.requery();
+  if (tables.has("Sezioni")) bindings_.requery(*this);
 }
 
 void SezTipo::open() {
@@ -92,7 +92,7 @@ void SezTipo::formattaGrigliaSezioniTipo() {
 }
 
 void SezTipo::nuovaSezione() {
-  commitPending();
+  if (!commitPending()) return;  // told: the new section waits for what is typed, kept in its row
   const std::optional<double> base = data1_.hasCurrent() ? db::asDouble(data1_.value("Base")) : std::nullopt;
   const std::optional<double> altezza = data1_.hasCurrent() ? db::asDouble(data1_.value("Altezza")) : std::nullopt;
   std::int64_t sez = 0;

@@ -42,7 +42,8 @@ class SezTipo : public QMainWindow, public ui::RegisteredWindow {
 
  protected:
   void load() override;
-  bool commitPending() override;
+  [[nodiscard]] bool commitPending() override;
+  void dropPending() override { data1_.cancelUpdate(); }
   // Section types saved elsewhere: shown as stored, what is typed here kept.
   void rowsChanged(const db::ChangedTables& tables) override;
 

@@ -119,7 +119,7 @@ QString frmTrave::domandaCarico() {
 }
 
 void frmTrave::impostaCaricoVerticale() {
-  commitTyped();
+  if (!commitTyped()) return;  // told: the command waits for what is typed
   // Left edge at the screen's left, at the box's usual height (a third of the way down).
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const std::optional<QString> answer =

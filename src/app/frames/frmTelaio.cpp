@@ -327,7 +327,7 @@ void frmTelaio::rowsChanged(const db::ChangedTables& tables) {
   if (tables.has("Telaio")) {
     // The list read again stands on the same frame: no new frame is drawn by its row change.
     const bool rileggendo = std::exchange(rileggendo_, true);
-    cursoreTelai_.requery();
+    bindings_.requery(*this);
     rileggendo_ = rileggendo;
   }
   aggiornaElevazione();

@@ -130,7 +130,8 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   void load() override;
   // Loads typed and not saved are asked about (ui::salvareLeModifiche).
   bool confirmLeave() override;
-  bool commitPending() override;
+  [[nodiscard]] bool commitPending() override;
+  void dropPending() override { cursoreTelai_.cancelUpdate(); }
   void unloading() override;
   // Another job opened: its frames, the elevation and the loads of the new
   // job (the loads typed for the other were saved or dropped as the user answered).

@@ -56,6 +56,20 @@ int writeIfUnchanged(db::Database& db, std::int64_t job, std::vector<db::RowUpda
   return gone;
 }
 
+namespace {
+
+// writeIfUnchanged of rows that must all be there: one gone meanwhile fails
+// the whole write (Reason::RowGone), which the caller's failure then says.
+void writeAllIfUnchanged(db::Database& db, std::int64_t job, std::vector<db::RowUpdate> rows) {
+  db::Transaction transaction = db.begin(job);
+  if (writeIfUnchanged(db, job, std::move(rows)) > 0) {
+    throw db::Error(db::Status::failure(db::Reason::RowGone, "a row written no longer exists", db.path().string()));
+  }
+  transaction.commit();
+}
+
+}  // namespace
+
 void deleteJob(db::Database& db, std::int64_t job) {
   db::Transaction transaction = db.begin();
   deleteRowsOf(db, job);
@@ -102,12 +116,12 @@ void saveCoefficients(db::Database& db, std::int64_t job, const Coefficients& c,
   db.exec("INSERT INTO CoefficientiStruttura (NumCantiere, S, R, E, B, I) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
           "ON CONFLICT (NumCantiere) DO NOTHING",
           defaults);
-  writeIfUnchanged(db, job, {std::move(row)});
+  writeAllIfUnchanged(db, job, {std::move(row)});  // the row was made above, if it was not there
   transaction.commit();
 }
 
 void setScale(db::Database& db, std::int64_t job, double scala, const std::optional<db::Value>& letta) {
-  writeIfUnchanged(db, job, {{"Cantiere", job, job, {{"Scala", scala, letta}}}});
+  writeAllIfUnchanged(db, job, {{"Cantiere", job, job, {{"Scala", scala, letta}}}});
 }
 
 void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int64_t> numPiano, const StoreyCentre& v,
@@ -130,7 +144,7 @@ void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int6
     }
     rows.push_back(std::move(row));
   }
-  writeIfUnchanged(db, job, std::move(rows));
+  writeAllIfUnchanged(db, job, std::move(rows));
   transaction.commit();
 }
 
@@ -229,7 +243,7 @@ void moveColumnLine(db::Database& db, std::int64_t job, const std::vector<Column
     if (barY) row.fields.push_back({"BarY", *barY, c.BarY});
     writes.push_back(std::move(row));
   }
-  writeIfUnchanged(db, job, std::move(writes));
+  writeAllIfUnchanged(db, job, std::move(writes));
 }
 
 void copyColumnSectionsUp(db::Database& db, std::int64_t job, std::int64_t piano,
@@ -257,7 +271,7 @@ void copyColumnSectionsUp(db::Database& db, std::int64_t job, std::int64_t piano
       rows.push_back(std::move(copy));
     }
   }
-  writeIfUnchanged(db, job, std::move(rows));
+  writeAllIfUnchanged(db, job, std::move(rows));
   transaction.commit();
 }
 

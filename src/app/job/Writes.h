@@ -26,7 +26,7 @@ namespace job {
 // outside its field's range (Ranges.h) refuses the save by name, as the reads
 // would refuse it. A row no longer there (or not the job's) is passed over:
 // returns how many were.
-int writeIfUnchanged(db::Database& db, std::int64_t job, std::vector<db::RowUpdate> rows);
+[[nodiscard]] int writeIfUnchanged(db::Database& db, std::int64_t job, std::vector<db::RowUpdate> rows);
 
 // Deletes the job: its coefficients, storeys, columns, beams, spans, frames and its row.
 void deleteJob(db::Database& db, std::int64_t job);
@@ -74,14 +74,14 @@ void setStoreyCentreOfMass(db::Database& db, std::int64_t job, std::int64_t numP
 // Presente of the job's column `id`, over the presence read there (none:
 // whatever it holds), as writeIfUnchanged writes; the rows changed (0: no
 // such column of the job).
-std::int64_t setColumnPresence(db::Database& db, std::int64_t job, std::int64_t id, const std::string& presente,
-                               const std::optional<db::Value>& letto);
+[[nodiscard]] std::int64_t setColumnPresence(db::Database& db, std::int64_t job, std::int64_t id,
+                                             const std::string& presente, const std::optional<db::Value>& letto);
 // Presente and AssRif of the job's beam `id`, over what was read of them; the rows changed.
 struct BeamPresence {
   db::Value Presente, AssRif;
 };
-std::int64_t setBeamPresence(db::Database& db, std::int64_t job, std::int64_t id, const BeamPresence& presenza,
-                             const std::optional<BeamPresence>& letta);
+[[nodiscard]] std::int64_t setBeamPresence(db::Database& db, std::int64_t job, std::int64_t id,
+                                           const BeamPresence& presenza, const std::optional<BeamPresence>& letta);
 
 // CaricoVert of each of the job's beams by ID, over the load read there
 // (none: whatever the beam holds), as writeIfUnchanged writes; returns how
@@ -91,7 +91,7 @@ struct BeamLoad {
   double CaricoVert = 0;
   std::optional<db::Value> letto;
 };
-int setBeamLoads(db::Database& db, std::int64_t job, const std::vector<BeamLoad>& loads);
+[[nodiscard]] int setBeamLoads(db::Database& db, std::int64_t job, const std::vector<BeamLoad>& loads);
 
 // A frame's number and direction as stored (NumTelaio, Direzione).
 struct FrameKey {
@@ -114,14 +114,15 @@ enum class FrameRenumbering {
 // direction read is ChangedElsewhere, one that is gone a failure
 // (Reason::RowGone). Spans already under the new number and direction would
 // join the frame for good: refused (SpansTaken).
-FrameRenumbering renumberFrame(db::Database& db, std::int64_t job, std::int64_t id, const FrameKey& asRead,
-                               const FrameKey& renumbered);
+[[nodiscard]] FrameRenumbering renumberFrame(db::Database& db, std::int64_t job, std::int64_t id,
+                                             const FrameKey& asRead, const FrameKey& renumbered);
 
 // Every beam of the job named after its ends ("2-3").
 void renameBeams(db::Database& db, std::int64_t job);
 
 // BarX and BarY of the rows of a column line, each over the coordinates read
-// there, as writeIfUnchanged writes; a coordinate not given stays.
+// there, as writeIfUnchanged writes; a coordinate not given stays. A row gone
+// meanwhile fails the whole move (Reason::RowGone): nothing is written.
 struct ColumnPlace {
   std::int64_t ID = 0;
   db::Value BarX, BarY;  // as read
@@ -133,7 +134,7 @@ void moveColumnLine(db::Database& db, std::int64_t job, const std::vector<Column
 // its row, copied to the columns of its number on every storey above it, in
 // one write that goes in only while each of those rows still holds what was
 // read (as writeIfUnchanged writes): another window's change of a section
-// copied refuses the whole copy. A row gone is passed over.
+// copied refuses the whole copy, as does a row gone (Reason::RowGone).
 struct ColumnSection {
   std::int64_t ID = 0;                        // the storey's row
   db::Value NumPilastro, Sezione, Base, Alt;  // as read there

@@ -181,7 +181,9 @@ void CentroLegacy::segnaPilastro(int entry, int i) {
     if (job::setColumnPresence(context_.database(), job->id, id, presente, letto(pilastri, id, "Presente")) == 0) {
       return;
     }
-    pilastri.requery();  // what a next mark goes over; a failed read waits for the notice of the write
+    // What a next mark goes over. Not read now, it is told by the column
+    // editor itself, which reads its rows again at the notice of this write.
+    (void)pilastri.requery();
   } catch (const db::Error& e) {
     ui::reportFailure(context_.dialogs(), e);
     return;

@@ -26,6 +26,8 @@ FrmSezLegacy::FrmSezLegacy(editors::FrmSez& sezioni, context::AppContext& contex
 
 FrmSezLegacy& FrmSezLegacy::of(editors::FrmSez& sezioni) { return companion<FrmSezLegacy>(sezioni); }
 
-void FrmSezLegacy::salvaSezione() { sezioni_.commitPending(); }
+void FrmSezLegacy::salvaSezione() {
+  (void)sezioni_.commitPending();  // what is not stored is told, and stays typed in its box
+}
 
 }  // namespace legacy

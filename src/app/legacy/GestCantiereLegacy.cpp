@@ -91,7 +91,9 @@ bool GestCantiereLegacy::eventFilter(QObject* watched, QEvent* event) {
     if (watched == text1_) ssPanel1_->setText(QStringLiteral("Numero cantiere"));
     if (watched == text2_) ssPanel1_->setText(QStringLiteral("Nominativo del cantiere"));
   }
-  if (event->type() == QEvent::FocusOut && watched == text2_) lista_.bindings().commitPending();
+  if (event->type() == QEvent::FocusOut && watched == text2_) {
+    (void)lista_.bindings().commitPending();  // what is not stored is told, and stays typed in its row
+  }
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,9 +21,27 @@ std::string fieldKey(std::string_view field) {
   return key;
 }
 
+// "Errore nella lettura|scrittura del database <file>" and, when known, ": <reason>".
+QString failureText(const db::Status& status) {
+  std::cerr << "Brelvox: database " << (status.read ? "read" : "write") << " failed: " << status.message << '\n';
+  QString text = status.read ? QStringLiteral("Errore nella lettura del database")
+                             : QStringLiteral("Errore nella scrittura del database");
+  if (!status.file.empty()) text += QStringLiteral(" ") + QString::fromStdString(status.file);
+  const std::string reason = db::reasonText(status);
+  if (!reason.empty()) text += QStringLiteral(": ") + QString::fromStdString(reason);
+  return text;
+}
+
+// The failure's text ending in `after`, a sentence: after the reason, or after the colon when none is known.
+QString failureText(const db::Status& status, const QString& after) {
+  const QString text = failureText(status);
+  if (!db::reasonText(status).empty()) return text + QStringLiteral(". ") + after;
+  return text + QStringLiteral(": ") + after.at(0).toLower() + after.mid(1);
+}
+
 }  // namespace
 
-bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption) {
+bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption, TypedValues typed) {
   if (status.isOk()) return true;
   if (status.refusedValue()) {
     const QString why = QString::fromStdString(status.why);
@@ -31,14 +50,9 @@ bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& cap
                                                                              QStringLiteral(". Dato non salvato.")));
     return false;
   }
-  std::cerr << "Brelvox: database " << (status.read ? "read" : "write") << " failed: " << status.message << '\n';
-  QString text = status.read ? QStringLiteral("Errore nella lettura del database")
-                             : QStringLiteral("Errore nella scrittura del database");
-  if (!status.file.empty()) text += QStringLiteral(" ") + QString::fromStdString(status.file);
-  const std::string reason = db::reasonText(status);
-  text += reason.empty() ? QStringLiteral(": operazione annullata.")
-                         : QStringLiteral(": ") + QString::fromStdString(reason) + QStringLiteral(". Operazione annullata.");
-  dialogs.info(text);
+  dialogs.info(failureText(status, typed == TypedValues::Kept
+                                       ? QStringLiteral("I valori digitati non sono salvati e restano nella finestra.")
+                                       : QStringLiteral("Operazione annullata.")));
   return false;
 }
 
@@ -58,6 +72,19 @@ bool refresh(Dialogs& dialogs, std::initializer_list<db::RecordSet*> records) {
     if (failed.isOk()) failed = std::move(status);
   }
   return failed.isOk() || reportStatus(dialogs, failed.asFailure(), {});
+}
+
+bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, const QWidget& window) {
+  db::Status failed;
+  for (db::RecordSet* r : records) {
+    db::Status status = r->requery();
+    if (failed.isOk()) failed = std::move(status);
+  }
+  if (failed.isOk()) return true;
+  if (window.isVisible()) {
+    dialogs.info(failureText(failed, QStringLiteral("I dati mostrati potrebbero non essere aggiornati.")));
+  }
+  return false;
 }
 
 Bindings::Bindings(db::RecordSet& records, Dialogs& dialogs)
@@ -82,12 +109,16 @@ QString Bindings::caption(std::string_view field) const {
 }
 
 bool Bindings::commitPending() {
-  bool stored = true;
-  for (const db::Status& status : records_.commitPending()) stored = report(status) && stored;
-  return stored;
+  const std::vector<db::Status> problems = records_.commitPending();
+  // What could not be written stays typed, unless no row was there to take it.
+  const TypedValues typed = records_.hasPending() ? TypedValues::Kept : TypedValues::None;
+  for (const db::Status& status : problems) report(status, typed);
+  return problems.empty();
 }
 
-bool Bindings::report(const db::Status& status) { return reportStatus(dialogs_, status, caption(status.field)); }
+bool Bindings::report(const db::Status& status, TypedValues typed) {
+  return reportStatus(dialogs_, status, caption(status.field), typed);
+}
 
 bool Bindings::commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
                               const std::function<void()>& also) {
@@ -96,27 +127,41 @@ bool Bindings::commitTogether(db::Database& db, std::initializer_list<Bindings*>
   // Nothing to store: the database is not touched (another program may hold it).
   if (!also && std::all_of(typed.begin(), typed.end(), [](const auto& t) { return t.empty(); })) return true;
   std::vector<std::pair<Bindings*, db::Status>> problems;
+  const auto failedWrite = [&](const Bindings* b) {
+    return std::find_if(problems.begin(), problems.end(),
+                        [&](const auto& p) { return (b == nullptr || p.first == b) && p.second.writeFailure(); });
+  };
   bool written = true;
+  std::optional<db::Status> thrown;  // the transaction's own failure, or `also`'s
   try {
     db::Transaction transaction = db.begin();
     for (Bindings* b : bindings) {
-      for (db::Status& status : b->records().commitPending()) {
-        written = written && !status.writeFailure();
-        problems.emplace_back(b, std::move(status));
-      }
+      for (db::Status& status : b->records().commitPending()) problems.emplace_back(b, std::move(status));
+      written = failedWrite(nullptr) == problems.end();
       if (!written) break;
     }
     if (written && also) also();
     if (written) transaction.commit();
   } catch (const db::Error& e) {
     written = false;
-    problems.emplace_back(*bindings.begin(), e.status().asFailure());  // names no field: any of them says it
+    thrown = e.status().asFailure();
   }
   if (!written) {
+    // Every write of the action undone: all that was typed is typed again, a
+    // set whose own row another window changed typed over that change, as
+    // commitPending keeps it.
     std::size_t i = 0;
-    for (Bindings* b : bindings) b->records().restorePending(std::move(typed[i++]));
+    for (Bindings* b : bindings) {
+      const auto own = failedWrite(b);
+      b->records().restorePending(std::move(typed[i++]), own != problems.end() ? own->second : db::Status::ok());
+    }
   }
-  for (const auto& [b, status] : problems) b->report(status);
+  if (thrown) problems.emplace_back(*bindings.begin(), std::move(*thrown));  // names no field: any of them says it
+  // Kept unless no row was there to take it.
+  const bool kept = !written && std::any_of(bindings.begin(), bindings.end(), [](Bindings* b) {
+    return b->records().hasPending();
+  });
+  for (const auto& [b, status] : problems) b->report(status, kept ? TypedValues::Kept : TypedValues::None);
   return problems.empty();
 }
 

@@ -1,17 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 #include <exception>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/db/RecordSet.h"
 #include "app/ui/Dialogs.h"
 
 namespace ui {
+
+// What became of the values the user typed when a write failed: none was
+// being written (a command's own write), or every one is kept, shown and
+// pending, for the next save.
+enum class TypedValues { None, Kept };
 
 // The box after a write the database refused or could not make (nothing when
 // the status is ok): "Valore non valido per il campo <caption>: dato non
@@ -20,8 +27,11 @@ namespace ui {
 // salvato."), or "Errore nella scrittura del database <file>: <reason>.
 // Operazione annullata." naming the file and the reason as far as they are
 // known ("Errore nella scrittura del database: operazione annullata." when
-// neither is); SQLite's own text goes to stderr. Returns status.isOk().
-bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption);
+// neither is); with the typed values kept, its end says so: "... <reason>.
+// I valori digitati non sono salvati e restano nella finestra." SQLite's own
+// text goes to stderr. Returns status.isOk().
+bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption,
+                  TypedValues typed = TypedValues::None);
 
 // The box for a command or drawing that an exception stopped part-way: a
 // database failure as reportStatus says it, anything else as "Operazione
@@ -34,6 +44,15 @@ void reportFailure(Dialogs& dialogs, const std::exception& failure);
 // ("Errore nella lettura del database <file>: <reason>. Operazione
 // annullata."). True when every set is read.
 bool refresh(Dialogs& dialogs, std::initializer_list<db::RecordSet*> records);
+
+// The record sets of `window` read again after another window's save
+// (RecordSet::requery, what is typed kept), each of them: a failed read
+// leaves its set as last read, and the first failure is told, once for all
+// of them, while the window shows them, saying that what it shows may be out
+// of date ("Errore nella lettura del database <file>: <reason>. I dati
+// mostrati potrebbero non essere aggiornati."); a hidden window reads its
+// rows again as it is shown. True when every set is read.
+bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, const QWidget& window);
 
 // What the controls bound to one record set share: what the user typed stays
 // pending in the record set until the cursor leaves the row, a refresh, a
@@ -60,19 +79,23 @@ class Bindings {
   QString caption(std::string_view field) const;
 
   // The save idiom: stores the pending edits and reports each refusal or
-  // failure; true when everything typed is stored.
-  bool commitPending();
+  // failure; true when everything typed is stored. What is not stays typed
+  // and pending (RecordSet::commitPending), the box saying so.
+  [[nodiscard]] bool commitPending();
   // The read idiom: the record set read again, a failure told (ui::refresh).
   bool refresh() { return ui::refresh(dialogs_, {&records_}); }
-  bool report(const db::Status& status);
+  // The idiom of another window's save: the rows read again, a failure told (ui::requery).
+  bool requery(const QWidget& window) { return ui::requery(dialogs_, {&records_}, window); }
+  bool report(const db::Status& status, TypedValues typed = TypedValues::None);
   // The save of one user action over several bound record sets, and `also`
   // (another write of the same action, which throws db::Error): everything
   // in one transaction. Refusals are reported and left out as commitPending
   // leaves them; a failure to write stores nothing at all, keeps what was
-  // typed pending and is reported once. True when everything is stored;
-  // with nothing typed and no `also`, the database is not touched.
-  static bool commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
-                             const std::function<void()>& also = {});
+  // typed pending as commitPending keeps it and is reported once. True when
+  // everything is stored; with nothing typed and no `also`, the database is
+  // not touched.
+  [[nodiscard]] static bool commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
+                                           const std::function<void()>& also = {});
 
  private:
   db::RecordSet& records_;

@@ -300,11 +300,25 @@ void RecordSetModel::cursorMoved() {
   showValues();
   const int row = records().absolutePosition();
   if (!view_ || row < 0 || syncing_ || view_->currentIndex().row() == row) return;
-  syncing_ = true;
   // The rows read again leave the view without a current cell: its column is the one it stood in.
-  const int column = view_->currentIndex().isValid() ? view_->currentIndex().column() : column_;
-  view_->setCurrentIndex(index(row, shownColumn(column)));
-  syncing_ = false;
+  showCursorRow(shownColumn(view_->currentIndex().isValid() ? view_->currentIndex().column() : column_));
+}
+
+void RecordSetModel::showCursorRow(int column) {
+  const bool syncing = std::exchange(syncing_, true);
+  view_->setCurrentIndex(index(records().absolutePosition(), column));
+  syncing_ = syncing;
+  QMetaObject::invokeMethod(this, &RecordSetModel::selectCurrentCell, Qt::QueuedConnection);
+}
+
+void RecordSetModel::selectCurrentCell() {
+  if (!view_ || editedCell().isValid()) return;
+  const QModelIndex current = view_->currentIndex();
+  if (!current.isValid() || current.row() != records().absolutePosition()) return;
+  if (view_->selectionModel()->isSelected(current)) return;
+  const bool syncing = std::exchange(syncing_, true);
+  view_->setCurrentIndex(current);  // current already: selected as the view selects its current cell
+  syncing_ = syncing;
 }
 
 int RecordSetModel::shownColumn(int column) const {
@@ -316,8 +330,8 @@ void RecordSetModel::viewMoved(const QModelIndex& current) {
   if (current.isValid()) column_ = current.column();
   if (syncing_ || !current.isValid() || current.row() == records().absolutePosition()) return;
   syncing_ = true;
-  if (mayLeave_ && records().hasCurrent() && !mayLeave_()) {
-    view_->setCurrentIndex(index(records().absolutePosition(), current.column()));
+  if (records().hasCurrent() && !mayLeaveRow()) {
+    showCursorRow(current.column());
     syncing_ = false;
     return;
   }
@@ -326,6 +340,8 @@ void RecordSetModel::viewMoved(const QModelIndex& current) {
   // A row deleted elsewhere drops out on the move: the cursor stands elsewhere.
   if (records().absolutePosition() != view_->currentIndex().row()) cursorMoved();
 }
+
+bool RecordSetModel::mayLeaveRow() { return !records().hasPending() || bindings_.commitPending(); }
 
 // ---- keys ----
 

@@ -4,7 +4,6 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -24,7 +23,9 @@ namespace ui {
 // text is reported through the Bindings, naming the column's caption, and
 // stays in its cell with the editor open on it again; any other becomes the
 // field's pending edit, a number shown at once as it will be stored ("12.5"
-// -> "12,5"), stored when the cursor leaves the row. No rows are added or
+// -> "12,5"), stored when the cursor leaves the row: the user's move to
+// another row saves it first, and stays on the row when a value is refused
+// or the save fails, what was typed kept there. No rows are added or
 // deleted here. Rows read again while a cell is being typed (a notice of
 // another save) leave its editor open on its own row, wherever that row now
 // stands, holding what was typed in it.
@@ -72,9 +73,6 @@ class RecordSetModel : public QAbstractTableModel {
   void applyColumns();
   // Column headers two lines high, captions wrapped (applied at attach).
   void setTwoLineHeaders(bool twoLines) { twoLineHeaders_ = twoLines; }
-  // Asked before the user's move in the view takes the cursor off its row:
-  // false keeps it there, the view back on it.
-  void setRowLeave(std::function<bool()> mayLeave) { mayLeave_ = std::move(mayLeave); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -113,6 +111,16 @@ class RecordSetModel : public QAbstractTableModel {
   // The editor opened again on the refused cell, its text as typed.
   void reopenRefused();
   void viewMoved(const QModelIndex& current);
+  // Before the user's move in the view takes the cursor off its row: what is
+  // typed in the row saved (Bindings::commitPending). False when a value is
+  // refused or the save fails: the cursor stays, what was typed still in it.
+  bool mayLeaveRow();
+  // The view on the cursor's row in `column`, and, once the event in
+  // progress is over, its current cell selected (selectCurrentCell): a click
+  // selects its cell after making it current, and would leave a row
+  // highlighted where the cursor is not.
+  void showCursorRow(int column);
+  void selectCurrentCell();
   // A key pressed in the view while no editor is open: true when it is taken here.
   bool keyOnCell(const QKeyEvent& key);
   // The current cell, when the view lets it be edited.
@@ -140,7 +148,6 @@ class RecordSetModel : public QAbstractTableModel {
   Bindings& bindings_;
   std::optional<Refused> refused_;
   std::optional<OpenCell> open_;
-  std::function<bool()> mayLeave_;
   int column_ = 0;  // the view's current column, kept while a reset leaves the view without one
   std::map<int, Column> columns_;
   std::vector<std::int64_t> keys_;  // the key of each row as the view last took them

@@ -72,7 +72,12 @@ bool WindowSlots::unloadWidget(QWidget* widget, bool ask) {
   // The question and the commit may report through a box whose handlers unloaded it already.
   it = findWidget(widget);
   if (it == loaded_.end()) return true;
-  it->hooks->commitPending();
+  // Asked, a window keeps what it could not store; unasked, what is typed has been settled already.
+  if (ask) {
+    if (!settle(*it->hooks)) return false;
+  } else {
+    (void)it->hooks->commitPending();  // the job's change: settled before (settleJobPending), or of no job now
+  }
   it = findWidget(widget);
   if (it == loaded_.end()) return true;
   it->hooks->unloading();
@@ -118,10 +123,24 @@ bool WindowSlots::commitAllPending() {
   return stored;
 }
 
-void WindowSlots::commitJobPending() {
-  forEachLoaded([](QWidget&, RegisteredWindow& w) {
-    if (w.jobBinding() != RegisteredWindow::JobBinding::None) w.commitPending();
+bool WindowSlots::settle(RegisteredWindow& window) {
+  if (window.commitPending()) return true;
+  if (dialogs_ == nullptr) return false;
+  return salvareLeModifiche(*dialogs_, [&] { return window.commitPending(); }, [&] { window.dropPending(); });
+}
+
+bool WindowSlots::settleAllPending() {
+  bool settled = true;
+  forEachLoaded([&](QWidget&, RegisteredWindow& w) { settled = settled && settle(w); });
+  return settled;
+}
+
+bool WindowSlots::settleJobPending() {
+  bool settled = true;
+  forEachLoaded([&](QWidget&, RegisteredWindow& w) {
+    if (w.jobBinding() != RegisteredWindow::JobBinding::None) settled = settled && settle(w);
   });
+  return settled;
 }
 
 void WindowSlots::openJobChanged(bool jobOpen) {

@@ -54,9 +54,14 @@ class RegisteredWindow {
   // nor the change of job nor the end of the program happens.
   virtual bool confirmLeave() { return true; }
   // Stores what the user typed and is still pending; run by unload, before
-  // the program ends and before F6 reads the job. Reports a refused value
-  // itself; false when something typed is not stored.
-  virtual bool commitPending() { return true; }
+  // the program ends and before F6 reads the job. Reports a refused value or
+  // a failed save itself; false when something typed is not stored, which
+  // then stays typed.
+  [[nodiscard]] virtual bool commitPending() { return true; }
+  // What the user typed and commitPending could not store, dropped as the
+  // user answered No to the question that followed: the window shows what is
+  // stored.
+  virtual void dropPending() {}
   // Run by unload after commitPending, the window still registered (its
   // unload step: what it leaves on other windows).
   virtual void unloading() {}
@@ -97,12 +102,17 @@ class WindowSlots : public QObject {
   void addLoadHook(std::type_index type, std::function<void(QWidget&)> hook);
   // False when the window stays (confirmLeave).
   bool unload(std::type_index type);
+  // The box of the question after a failed save (settle); without it such a window keeps what is typed.
+  void setDialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
   // Every loaded window, or every one bound to the open job, agrees to go (confirmLeave).
   bool confirmAllLeave();
   bool confirmJobLeave();
   bool commitAllPending();
-  // Every loaded window bound to the open job stores what the user typed in it.
-  void commitJobPending();
+  // Every loaded window, or every one bound to the open job, stores what the
+  // user typed in it, or, when it cannot, asks (settle). False when one keeps
+  // it there.
+  bool settleAllPending();
+  bool settleJobPending();
   // The open job has changed (none: no job is open): every loaded window
   // bound to the job, in load order, is unloaded or reads the new job's rows.
   void openJobChanged(bool jobOpen);
@@ -122,11 +132,17 @@ class WindowSlots : public QObject {
   std::vector<Slot>::iterator findWidget(const QObject* widget);
   // `ask`: the window may first ask about what is typed in it, and stay.
   bool unloadWidget(QWidget* widget, bool ask);
+  // What is typed in the window stored; when it cannot be (refused or failed,
+  // told), "Salvare le modifiche?": Sì tries again, No drops it (dropPending),
+  // Annulla keeps it, as does a second try that fails. False when the window
+  // keeps it.
+  bool settle(RegisteredWindow& window);
   // Runs `hook` on every window loaded now that is still loaded when its turn comes.
   void forEachLoaded(const std::function<void(QWidget&, RegisteredWindow&)>& hook);
   void tellRowsChanged();
 
   std::vector<Slot> loaded_;
+  Dialogs* dialogs_ = nullptr;
   db::ChangedTables changed_;  // told at the next turn of the event loop
   bool telling_ = false;
   std::vector<QPointer<QWidget>> unloaded_;
@@ -141,7 +157,9 @@ class WindowSlots : public QObject {
 template <class Context>
 class Windows {
  public:
-  explicit Windows(Context& context) : context_(context) {}
+  explicit Windows(Context& context) : context_(context) {
+    if constexpr (requires { context.dialogs(); }) slots_.setDialogs(&context.dialogs());
+  }
   Windows(const Windows&) = delete;
   Windows& operator=(const Windows&) = delete;
 
@@ -181,11 +199,15 @@ class Windows {
   // when one stays (RegisteredWindow::confirmLeave).
   bool confirmAllLeave() { return slots_.confirmAllLeave(); }
   bool confirmJobLeave() { return slots_.confirmJobLeave(); }
-  // Before the program ends and before F6: every loaded window stores its
-  // pending edits; false when one of them could not store all of its own.
-  bool commitAllPending() { return slots_.commitAllPending(); }
-  // Before the open job changes or goes: what was typed in its windows goes to it.
-  void commitJobPending() { slots_.commitJobPending(); }
+  // Before F6: every loaded window stores its pending edits; false when one
+  // of them could not store all of its own, which it keeps.
+  [[nodiscard]] bool commitAllPending() { return slots_.commitAllPending(); }
+  // Before the program ends, or the open job changes or goes: what was typed
+  // in every window, or in the job's windows, goes to it; a window that
+  // cannot store it asks "Salvare le modifiche?" (No drops it). False when
+  // one keeps it: the program, or the job, stays.
+  [[nodiscard]] bool settleAllPending() { return slots_.settleAllPending(); }
+  [[nodiscard]] bool settleJobPending() { return slots_.settleJobPending(); }
 
   // The open job has changed: every window bound to it drops what it kept of
   // the other (RegisteredWindow::JobBinding).

@@ -475,8 +475,7 @@ bool NewStrutt::confermaEdit() {
 
 void NewStrutt::rowsChanged(const db::ChangedTables& tables) {
   if (!tables.has("Sezioni")) return;
-  data1_.requery();
-  data2_.requery();
+  ui::requery(context_.dialogs(), {&data1_, &data2_}, *this);
 }
 
 void NewStrutt::load() {

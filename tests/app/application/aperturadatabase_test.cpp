@@ -130,9 +130,11 @@ TEST(AperturaDatabase, UnDatabaseDiSolaLetturaSiApreConUnMessaggioEOgniSalvatagg
     ui::Bindings bindings(sezioni, dialogs);
     sezioni.setPending("Base", "0,8");
     dialogs.expectInfo(QStringLiteral("Errore nella scrittura del database ") + nome +
-                       QStringLiteral(": il file è di sola lettura. Operazione annullata."));
+                       QStringLiteral(": il file è di sola lettura. I valori digitati non sono salvati e restano "
+                                      "nella finestra."));
     EXPECT_FALSE(bindings.commitPending());
     EXPECT_EQ(sezioni.value("Base"), db::Value(0.7));
+    EXPECT_EQ(sezioni.text("Base"), "0,8");
   });
   std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";

@@ -86,7 +86,7 @@ TEST_F(AvvisiTest, TheBeamEditorShowsTheFramesSaveAndTakesALoadTypedOverIt) {
   EXPECT_EQ("12", colonna(travi(), kCaricoVert).value(0));
 
   ASSERT_TRUE(modello(travi())->setData(modello(travi())->index(0, kCaricoVert), "7", Qt::EditRole));
-  travi().commitTyped();
+  EXPECT_TRUE(travi().commitTyped());
   dialogs.verifyAllUsed();
   EXPECT_EQ(db::Value(7.0), carico(ids[0]));
   EXPECT_EQ("7", colonna(travi(), kCaricoVert).value(0));
@@ -98,7 +98,7 @@ TEST_F(AvvisiTest, ALoadTypedInTheFramesWindowOverTheBeamEditorsIsRefused) {
   apriTelai();
   griglia().setText(1, kCarico, "12");
   ASSERT_TRUE(modello(travi())->setData(modello(travi())->index(0, kCaricoVert), "30", Qt::EditRole));
-  travi().commitTyped();
+  EXPECT_TRUE(travi().commitTyped());
   avvisi();
   EXPECT_EQ("12", griglia().text(1, kCarico));  // what is typed and not saved stays
 
@@ -224,7 +224,7 @@ TEST_F(AvvisiTest, TheEditorsShowAColumnDeletionAndTakeAnEditAfterIt) {
   EXPECT_EQ(QStringList({"1-2", "2-3"}), colonna(travi(), kTrave));
 
   ASSERT_TRUE(modello(travi())->setData(modello(travi())->index(1, kCaricoVert), "5", Qt::EditRole));
-  travi().commitTyped();
+  EXPECT_TRUE(travi().commitTyped());
   dialogs.verifyAllUsed();
   EXPECT_EQ(db::Value(5.0), db().queryValue("SELECT CaricoVert FROM Trave WHERE NumCantiere = ?1 AND Piano = 1 AND "
                                             "Trave = '2-3'",

@@ -203,18 +203,22 @@ TEST_F(GestCantiereTest, RenameIsStoredOnRowMoveAndOnSave) {
 
 // The data folder moved while the program runs (renamed in a file manager,
 // say): a save says the database moved, rather than write to the file where
-// it went.
+// it went, and keeps the name typed; moved back, the next save stores it.
 TEST_F(GestCantiereTest, ASaveAfterTheDataFolderMovedSaysSoAndWritesNothing) {
   const std::int64_t alfa = job("Alfa");
   const std::filesystem::path folder = tdb.folder();
   const std::filesystem::path moved = folder.string() + "-spostata";
   std::filesystem::rename(folder, moved);
   rename(0, "Zeta");
-  dialogs.expectInfo(scritturaFallita(db(), "il database è stato spostato o rimosso: riavviare il programma"));
+  dialogs.expectInfo(
+      testsupport::digitatiConservati(db(), "il database è stato spostato o rimosso: riavviare il programma"));
   click(lista(), "SSCommand3");
   dialogs.verifyAllUsed();
   std::filesystem::rename(moved, folder);
   EXPECT_EQ("Alfa", storedName(alfa));
+  EXPECT_EQ(QStringList({"Zeta"}), listed());
+  click(lista(), "SSCommand3");
+  EXPECT_EQ("Zeta", storedName(alfa));
 }
 
 // A name another program stored with a NUL, a line end and a right-to-left
@@ -252,7 +256,7 @@ TEST_F(GestCantiereTest, AStrangeNameIsShownReplacedAndStoredAsItWas) {
   // Changed by another window under a typed value: the message names the job as shown.
   lista().archive().setPending("Scala", "175");
   db().exec("UPDATE Cantiere SET Scala = 300 WHERE NumCantiere = ?", {scuola});
-  dialogs.expectInfo(testsupport::modificatoAltrove(db(), ("del cantiere " + mostrato.toStdString()).c_str()));
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), ("del cantiere " + mostrato.toStdString()).c_str(), true));
   click(lista(), "SSCommand3");
   dialogs.verifyAllUsed();
   EXPECT_EQ(strano, storedName(scuola));

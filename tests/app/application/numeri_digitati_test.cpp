@@ -193,7 +193,9 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
                      [&](const QString& t, const std::optional<QString>& r) {
                        QAbstractItemModel* m = control<QTableView>(*travi, "DBGrid1")->model();
                        if (r) dialogs.expectInfo(*r);
-                       if (m->setData(m->index(0, 10), t, Qt::EditRole)) travi->commitTyped();
+                       if (m->setData(m->index(0, 10), t, Qt::EditRole)) {
+                         EXPECT_TRUE(travi->commitTyped());
+                       }
                      },
                      [&] { return cella(control<QTableView>(*travi, "DBGrid1")->model(), 0, 10); },
                      [&](const std::string& p) { return rifiutato("CarVert", p); },

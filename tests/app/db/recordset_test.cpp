@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/db/RecordSet.h"
+#include "support/db/AltroProgramma.h"
+#include "support/db/DiscoPieno.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
 
@@ -128,8 +134,8 @@ TEST_F(RecordSetTest, AddedRowWaitsAtTheEndWithItsKey) {
   EXPECT_TRUE(rs.refresh().isOk());
   rs.moveNext();  // on storey 2
   rs.addNew();
-  rs.setValue("NumCantiere", job);
-  rs.setText("NumPiano", "0");
+  EXPECT_TRUE(rs.setValue("NumCantiere", job).isOk());
+  EXPECT_TRUE(rs.setText("NumPiano", "0").isOk());
   db::Result<std::int64_t> added = rs.update();
   ASSERT_TRUE(added.isOk()) << added.status.message;
   EXPECT_GT(added.value, 0);
@@ -164,7 +170,7 @@ TEST_F(RecordSetTest, EditedRowKeepsItsPlaceEvenWhenItNoLongerMatches) {
   EXPECT_TRUE(rs.refresh().isOk());
   ASSERT_EQ(rs.rowCount(), 2);
   rs.edit();
-  rs.setValue("NumPiano", std::int64_t{-2});
+  EXPECT_TRUE(rs.setValue("NumPiano", std::int64_t{-2}).isOk());
   ASSERT_TRUE(rs.update().isOk());
   EXPECT_EQ(rs.absolutePosition(), 0);
   EXPECT_EQ(rs.text("NumPiano"), "-2");
@@ -181,18 +187,18 @@ TEST_F(RecordSetTest, EveryMoveShowsWhatOtherCursorsWrote) {
   EXPECT_TRUE(mine.refresh().isOk());
   EXPECT_TRUE(other.refresh().isOk());
   other.edit();
-  other.setText("Alt", "5,5");
-  other.update();
+  EXPECT_TRUE(other.setText("Alt", "5,5").isOk());
+  EXPECT_TRUE(other.update().isOk());
   EXPECT_EQ(mine.text("Alt"), "3");  // not re-read until it moves
   mine.moveFirst();
   EXPECT_EQ(mine.text("Alt"), "5,5");
 
   other.moveNext();
-  other.deleteCurrent();  // storey 2
+  EXPECT_TRUE(other.deleteCurrent().isOk());  // storey 2
   other.addNew();
-  other.setValue("NumCantiere", job);
-  other.setValue("NumPiano", std::int64_t{9});
-  other.update();
+  EXPECT_TRUE(other.setValue("NumCantiere", job).isOk());
+  EXPECT_TRUE(other.setValue("NumPiano", std::int64_t{9}).isOk());
+  EXPECT_TRUE(other.update().isOk());
   EXPECT_TRUE(mine.setAbsolutePosition(1));  // storey 2 drops out on the way
   EXPECT_EQ(mine.text("NumPiano"), "3");
   EXPECT_EQ(mine.rowCount(), 2);
@@ -237,7 +243,7 @@ TEST_F(RecordSetTest, TypedValueGoesOnlyIntoItsFieldAndNotOverAnotherWindowsChan
     mine.moveNext();  // storey 2, as read
     other.moveNext();
     other.edit();
-    other.setText("Alt", "4,5");
+    EXPECT_TRUE(other.setText("Alt", "4,5").isOk());
     ASSERT_TRUE(other.update().isOk());
 
     mine.setPending(c.typedField, "7");
@@ -310,15 +316,15 @@ TEST_F(RecordSetTest, RefusedTypedValueStaysOutWhileTheRowsOtherTypedValuesAreSt
     std::vector<std::pair<const char*, const char*>> refused;  // (field, typed)
     bool explicitCommit;  // commitPending, or the cursor leaving the row
     // The refused texts that stay typed, to be put right: an explicit
-    // commit's own refusals (not the database's), the row not left.
+    // commit's refusals, its own and the database's, the row not left.
     std::set<std::string> kept;
   };
   const Case cases[] = {
       {{{"Alt", "3.400"}}, false, {}},  // a point that may group thousands: never 3400 nor 3,4
       {{{"Alt", "abc"}}, true, {"Alt"}},
       {{{"NumPiano", "1"}}, false, {}},  // the database refuses a second storey 1
-      {{{"NumPiano", "3"}}, true, {}},
-      {{{"NumPiano", "1"}, {"Alt", "x"}}, true, {"Alt"}},
+      {{{"NumPiano", "3"}}, true, {"NumPiano"}},
+      {{{"NumPiano", "1"}, {"Alt", "x"}}, true, {"NumPiano", "Alt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.refused[0].first) + " <- " + c.refused[0].second);
@@ -364,6 +370,65 @@ TEST_F(RecordSetTest, RefusedTypedValueStaysOutWhileTheRowsOtherTypedValuesAreSt
     rs.moveNext();
     EXPECT_TRUE(problems.empty());
     EXPECT_FALSE(rs.hasPending());
+  }
+}
+
+// A save that fails for a reason that is no fault of the values typed
+// (another program's lock past the wait, a full disk, the database's folder
+// moved, another window's change of the row) stores nothing and keeps every
+// typed value pending over the row read again: the next save, the cause
+// gone, stores them; over another window's change, once it has been told.
+TEST_F(RecordSetTest, ASaveThatFailsKeepsWhatWasTypedForTheNextSave) {
+  const std::filesystem::path folder = temp.folder();
+  const std::filesystem::path elsewhere = folder.string() + "-altrove";
+  std::optional<testsupport::LockOfAnotherProgram> lock;
+  std::optional<testsupport::DiscoPieno> disk;
+  const struct {
+    const char* what;
+    std::function<void()> fail;
+    std::function<void()> mend;
+    db::Reason reason;
+    const char* meanwhile;  // the height stored when the save fails
+  } cases[] = {
+      {"another program's lock", [&] { lock.emplace(temp.paths().database()); }, [&] { lock.reset(); },
+       db::Reason::Busy, "3.0"},
+      {"a full disk", [&] { disk.emplace(); }, [&] { disk.reset(); }, db::Reason::DiskFull, "3.0"},
+      {"the folder moved", [&] { std::filesystem::rename(folder, elsewhere); },
+       [&] { std::filesystem::rename(elsewhere, folder); }, db::Reason::Moved, "3.0"},
+      {"another window's change",
+       [&] {
+         testsupport::altroProgramma(temp.paths().database(),
+                                     "UPDATE Piano SET Alt = 5 WHERE NumPiano = 2 AND NumCantiere = " +
+                                         std::to_string(job));
+       },
+       [] {}, db::Reason::ChangedElsewhere, "5.0"},
+  };
+  d().limitLockWait(std::chrono::milliseconds(100));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    d().exec("UPDATE Piano SET Alt = 3, WiPiano = 0");
+    RecordSet rs(d(), storeysOf(job));
+    ASSERT_TRUE(rs.refresh().isOk());
+    rs.moveNext();  // storey 2
+    rs.setPending("Alt", "4,5");
+    rs.setPending("WiPiano", "7");
+    c.fail();
+    std::vector<db::Status> problems = rs.commitPending();
+    c.mend();
+    ASSERT_EQ(1U, problems.size());
+    EXPECT_TRUE(problems[0].writeFailure());
+    EXPECT_EQ(int(c.reason), int(problems[0].reason)) << problems[0].message;
+    const db::LiteralSql storey2 = "SELECT Alt || '/' || WiPiano FROM Piano WHERE NumPiano = 2 AND NumCantiere = ?";
+    EXPECT_EQ(stored(storey2, {job}), Value(std::string(c.meanwhile) + "/0.0"));
+    EXPECT_TRUE(rs.hasPending());
+    EXPECT_EQ("4,5", rs.text("Alt"));
+    EXPECT_EQ("7", rs.text("WiPiano"));
+    EXPECT_EQ("2", rs.text("NumPiano"));
+
+    problems = rs.commitPending();
+    EXPECT_TRUE(problems.empty()) << problems[0].message;
+    EXPECT_FALSE(rs.hasPending());
+    EXPECT_EQ(stored(storey2, {job}), Value(std::string("4.5/7.0")));
   }
 }
 
@@ -413,7 +478,7 @@ TEST_F(RecordSetTest, WriteFailureIsReportedAndNothingChanges) {
   RecordSet rs(d(), storeysOf(job));
   EXPECT_TRUE(rs.refresh().isOk());
   rs.edit();
-  rs.setText("Alt", "9");
+  EXPECT_TRUE(rs.setText("Alt", "9").isOk());
   db::Result<std::int64_t> result = rs.update();
   EXPECT_TRUE(result.status.writeFailure());
   EXPECT_NE(result.status.message.find("locked"), std::string::npos);

@@ -138,7 +138,7 @@ TEST_F(FrmPianoTest, ASaveFailingHalfWayStoresNothingAndKeepsWhatWasTyped) {
   type(box("Text19"), "25000");
   testsupport::refuse(db(), "BEFORE UPDATE ON Cantiere");
   const testsupport::Snapshot prima = testsupport::snapshot(db());
-  dialogs.expectInfo(modeltest::scritturaFallita(db()));
+  dialogs.expectInfo(testsupport::digitatiConservati(db()));
   click(piani(), "SSCommand11");
   dialogs.verifyAllUsed();
   EXPECT_EQ(prima, testsupport::snapshot(db()));
@@ -153,7 +153,8 @@ TEST_F(FrmPianoTest, ASaveFailingHalfWayStoresNothingAndKeepsWhatWasTyped) {
 
 // The forces stored by another window while this one shows the storey: a
 // weight typed here goes in beside them; a force typed over them is refused
-// by name and leaves them as stored.
+// by name and leaves them as stored, the force typed kept in its box: saved
+// again, it goes over theirs.
 TEST_F(FrmPianoTest, ASaveKeepsWhatAnotherWindowStoredMeanwhile) {
   const std::int64_t alfa = job("Alfa", 2);
   piani().showForStorey(alfa, 2);
@@ -166,10 +167,13 @@ TEST_F(FrmPianoTest, ASaveKeepsWhatAnotherWindowStoredMeanwhile) {
   db().exec("UPDATE Piano SET FxSchemaCaricoCond1 = 93.33 WHERE NumCantiere = ?1 AND NumPiano = 2", {alfa});
   type(box("Text7"), "5");
   const testsupport::Snapshot prima = testsupport::snapshot(db());
-  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "del piano 2"));
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "del piano 2", true));
   click(piani(), "SSCommand11");
   dialogs.verifyAllUsed();
   EXPECT_EQ(prima, testsupport::snapshot(db()));
+  EXPECT_EQ("5", box("Text7")->text());
+  click(piani(), "SSCommand11");
+  EXPECT_EQ(db::Value(5.0), storey(alfa, 2, "FxSchemaCaricoCond1"));
 }
 
 // The job was deleted by another program while the window showed it: after
@@ -213,6 +217,7 @@ TEST_F(FrmPianoTest, ADatabaseHeldByAnotherProgramIsSaidSoAndShowsNoStoreyUntilL
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     const bool shown = piani().isVisible();
+    QCoreApplication::processEvents();  // the notices of the writes above read before the lock is taken
     {
       testsupport::LockOfAnotherProgram lock(tdb.paths().database());
       dialogs.expectInfo(testsupport::letturaInUso(db()));

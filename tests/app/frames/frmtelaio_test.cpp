@@ -76,6 +76,12 @@ class FinestraTelai : public framestest::TelaiTest {
     QTableView* view = telai().dbGrid1();
     view->setCurrentIndex(view->model()->index(r, 2));
   }
+  // A click of the mouse on a row of the frames list, the event over.
+  void cliccaRiga(int r) {
+    QTableView* view = telai().dbGrid1();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(r, 2)).center());
+    QApplication::processEvents();
+  }
   std::vector<Linea> linee() const {
     std::vector<Linea> l;
     for (const auto& p : const_cast<FinestraTelai*>(this)->telai().picture1().drawing().current()) {
@@ -884,7 +890,7 @@ TEST_F(CarichiTravi, ALoadTypedInAnOpenCellOverAnotherWindowsSaveIsRefused) {
     ASSERT_TRUE(travi.cursoreTravi().findFirst("ID", ids[0]));
     QAbstractItemModel* m = travi.findChild<QTableView*>(QStringLiteral("DBGrid1"))->model();
     ASSERT_TRUE(m->setData(m->index(travi.cursoreTravi().absolutePosition(), 10), "50", Qt::EditRole));
-    travi.commitTyped();
+    EXPECT_TRUE(travi.commitTyped());
     if (ridisegnato) {
       db().exec("UPDATE Pilastro SET BarX = BarX + 0.5 WHERE NumCantiere = ?1 AND NumPilastro = 3",
                 {context.openJobId()});
@@ -923,8 +929,9 @@ TEST_F(CarichiTravi, ALoadTypedInAnOpenCellOverAnotherWindowsSaveIsRefused) {
 
 // Loads typed and not saved, then another frame chosen in the list or the
 // window closed: asked first. Annulla stays on the frame, the list back on
-// it, the loads as typed; No drops them; Sì saves them, and a save refused
-// (a load that is no number) keeps the frame and the window as they are.
+// it (the frame shown the one highlighted, also after a click on another),
+// the loads as typed; No drops them; Sì saves them, and a save refused (a
+// load that is no number) keeps the frame and the window as they are.
 // Drawn again (the "Carichi Verticali" box), the frame keeps its loads typed.
 TEST_F(CarichiTravi, LeavingAFrameOrTheWindowAsksAboutTheTypedLoads) {
   const db::Value letto = carico(ids[0]);
@@ -936,6 +943,8 @@ TEST_F(CarichiTravi, LeavingAFrameOrTheWindowAsksAboutTheTypedLoads) {
     std::function<bool()> lasciato;
   } modi[] = {
       {"another frame", [&] { riga(1); }, [&] { return griglia().text(1, 3).toLongLong() != ids[0]; }},
+      {"another frame, clicked", [&] { cliccaRiga(1); },
+       [&] { return griglia().text(1, 3).toLongLong() != ids[0]; }},
       {"Chiudi", [&] { telai().findChild<QAction*>(QStringLiteral("Chiudi"))->trigger(); }, chiuso},
       {"the close box", [&] { telai().close(); }, chiuso},
   };
@@ -973,6 +982,10 @@ TEST_F(CarichiTravi, LeavingAFrameOrTheWindowAsksAboutTheTypedLoads) {
       if (!r.lascia) {
         EXPECT_EQ(0, telai().dbGrid1()->currentIndex().row());
         EXPECT_EQ(0, telai().cursoreTelai().absolutePosition());
+        QApplication::processEvents();
+        const QItemSelectionModel* evidenziati = telai().dbGrid1()->selectionModel();
+        EXPECT_TRUE(evidenziati->isSelected(telai().dbGrid1()->currentIndex()));
+        EXPECT_FALSE(evidenziati->rowIntersectsSelection(1, {}));
         EXPECT_EQ(ids[0], griglia().text(1, 3).toLongLong());
         EXPECT_TRUE(telai().carichiDaSalvare());
         telai().editor1().annullaEdit();

@@ -147,8 +147,8 @@ TEST(Ranges, EveryTypedFieldHasItsRangeTheSameWhereTypedReadAndWritten) {
         rows[0].fields[0].value = v;
       }
       try {
-        job::writeIfUnchanged(d, job, std::move(rows));
-        ADD_FAILURE() << "written";
+        const int gone = job::writeIfUnchanged(d, job, std::move(rows));
+        ADD_FAILURE() << "written, rows gone: " << gone;
       } catch (const db::Error& e) {
         EXPECT_EQ(db::Reason::InadmissibleValue, e.status().reason);
       }

@@ -172,7 +172,7 @@ TEST(JobWrites, AFrameRenumberedTakesItsSpansAndNoOthers) {
             int(job::renumberFrame(d, job, x2, {std::int64_t(2), db::Value()}, {std::int64_t(2), "X"})));
   d.exec("DELETE FROM Telaio WHERE ID = ?1", {x2});
   const db::Status gone = testsupport::failureOf(
-      [&] { job::renumberFrame(d, job, x2, {std::int64_t(2), "X"}, {std::int64_t(9), "X"}); });
+      [&] { ADD_FAILURE() << int(job::renumberFrame(d, job, x2, {std::int64_t(2), "X"}, {std::int64_t(9), "X"})); });
   EXPECT_EQ(int(db::Reason::RowGone), int(gone.reason));
   EXPECT_EQ(db::Value(std::int64_t(0)), d.queryValue("SELECT count(*) FROM Campata_Telaio WHERE NumTelaio = 9"));
 }
@@ -245,11 +245,11 @@ TEST(JobWrites, AFailureOnTheLastRowLeavesNothingWritten) {
       {"deletion and renumbering", "BEFORE UPDATE OF NumPilastro ON Pilastro",
        [&] { job::deleteColumnAndRenumber(d, job, 1); }},
       {"beam loads", "BEFORE UPDATE ON Trave WHEN NEW.ID = 3",
-       [&] { job::setBeamLoads(d, job, {{1, 5, {}}, {2, 5, {}}, {3, 5, {}}}); }},
+       [&] { EXPECT_EQ(0, job::setBeamLoads(d, job, {{1, 5, {}}, {2, 5, {}}, {3, 5, {}}})); }},
       {"sections up", "BEFORE UPDATE ON Pilastro WHEN NEW.NumPilastro = 6 AND NEW.Piano = 2",
        [&] { job::copyColumnSectionsUp(d, job, 1, {sezione(1), sezione(6)}); }},
       {"frame renumbering", "BEFORE UPDATE ON Campata_Telaio",
-       [&] { job::renumberFrame(d, job, 1, {std::int64_t(1), "X"}, {std::int64_t(7), "X"}); }},
+       [&] { ADD_FAILURE() << int(job::renumberFrame(d, job, 1, {std::int64_t(1), "X"}, {std::int64_t(7), "X"})); }},
       {"derived fields", "BEFORE UPDATE OF BarX1 ON Trave",
        [&] { job::setDerivedFields(d, {{1, 0, 3}}, {{1, {1.0, 1.0, 5.0, 1.0, 3.0, 3.0}}}); }},
   };
@@ -376,7 +376,7 @@ TEST(JobWrites, EverySaveIsRefusedWhereWhatItWritesOverChangedSinceTheRead) {
        [&](db::Database& d, std::int64_t job) -> Save {
          const std::int64_t id = column(d, job, 1, 2);
          const db::Value letto = job::valueOf(job::readColumn(d, id)->Presente);
-         return [&d, job, id, letto] { job::setColumnPresence(d, job, id, "NO", letto); };
+         return [&d, job, id, letto] { EXPECT_EQ(1, job::setColumnPresence(d, job, id, "NO", letto)); };
        },
        "UPDATE Pilastro SET Presente = 'no' WHERE Piano = 1 AND NumPilastro = 2",
        "SELECT Presente FROM Pilastro WHERE Piano = 1 AND NumPilastro = 2", db::Value("NO"),
@@ -386,7 +386,9 @@ TEST(JobWrites, EverySaveIsRefusedWhereWhatItWritesOverChangedSinceTheRead) {
          const std::int64_t id = beam(d, job);
          const job::Trave t = *job::readBeam(d, id);
          const job::BeamPresence letta{job::valueOf(t.Presente), job::valueOf(t.AssRif)};
-         return [&d, job, id, letta] { job::setBeamPresence(d, job, id, {std::string("NO"), 1.0}, letta); };
+         return [&d, job, id, letta] {
+           EXPECT_EQ(1, job::setBeamPresence(d, job, id, {std::string("NO"), 1.0}, letta));
+         };
        },
        "UPDATE Trave SET AssRif = 2 WHERE Piano = 1", "SELECT AssRif FROM Trave WHERE Piano = 1", db::Value(1.0),
        "i dati della trave 1-2 del piano 1 sono stati modificati da un'altra finestra"},
@@ -461,6 +463,42 @@ TEST(JobWrites, EverySaveIsRefusedWhereWhatItWritesOverChangedSinceTheRead) {
     EXPECT_FALSE(e.status().read);
   }
   EXPECT_EQ(before, testsupport::snapshot(d));
+}
+
+// A column read by a window and deleted by another before the window's move
+// of its line, or copy of its sections up, fails the whole write by that
+// reason: nothing is written, and the window says it.
+TEST(JobWrites, AColumnGoneSinceTheReadFailsTheMoveAndTheCopyOfItsLine) {
+  TempDatabase t;
+  db::Database& d = t.db();
+  const std::int64_t job = testsupport::JobBuilder(d).storeys(2).grid(2, 1).build();
+  std::vector<job::ColumnPlace> linea;
+  std::vector<job::ColumnSection> sezioni;
+  for (const auto& r : d.query("SELECT ID, BarX, BarY, NumPilastro, Sezione, Base, Alt, Piano FROM Pilastro WHERE "
+                               "NumCantiere = ?1 AND NumPilastro = 1 ORDER BY Piano",
+                               {job})) {
+    linea.push_back({*db::asInteger(r[0]), r[1], r[2]});
+    if (r[7] == db::Value(std::int64_t(1))) sezioni.push_back({*db::asInteger(r[0]), r[3], r[4], r[5], r[6]});
+  }
+  ASSERT_EQ(2U, linea.size());
+  ASSERT_EQ(1U, sezioni.size());
+  const struct {
+    const char* what;
+    std::int64_t gone;  // the row another program deletes
+    std::function<void()> write;
+  } cases[] = {
+      {"the line moved", linea.back().ID, [&] { job::moveColumnLine(d, job, linea, 9.5, std::nullopt); }},
+      {"the storey's sections copied up", sezioni[0].ID, [&] { job::copyColumnSectionsUp(d, job, 1, sezioni); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::altroProgramma(t.paths().database(), "DELETE FROM Pilastro WHERE ID = " + std::to_string(c.gone));
+    const testsupport::Snapshot before = testsupport::snapshot(d);
+    const db::Status gone = testsupport::failureOf(c.write);
+    EXPECT_EQ(int(db::Reason::RowGone), int(gone.reason)) << gone.message;
+    EXPECT_EQ("i dati modificati non esistono più nel database", db::reasonText(gone));
+    EXPECT_EQ(before, testsupport::snapshot(d));
+  }
 }
 
 }  // namespace

@@ -578,7 +578,7 @@ TEST_F(BaricentroTest, TheFloorWindowsTypingAndThePanelsValuesAreOneSave) {
   QTest::keyClicks(altezza, "3,5");
   const auto before = piani();
   refuse("BEFORE UPDATE OF Area ON Piano");
-  dialogs.expectInfo(structuretest::scritturaFallita(db()));
+  dialogs.expectInfo(testsupport::digitatiConservati(db()));
   click("Command3");
   dialogs.verifyAllUsed();
   EXPECT_EQ(before, piani());

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <chrono>
 #include <functional>
 #include <tuple>
 
@@ -182,6 +183,31 @@ TEST_F(BoundTest, ATypedValueWithNoCurrentRowIsSaidSoNotDropped) {
   dialogs.verifyAllUsed();
   EXPECT_EQ(db::Value(3.0), stored(2, "Alt"));
   EXPECT_EQ("3", text3.text());
+}
+
+// Another window's save read again while another program holds the
+// database: the rows stay as last read, what is typed stays typed, and a
+// window showing them says that they may be out of date; a hidden one says
+// nothing (it reads its rows again as it is shown).
+TEST_F(BoundTest, ARowsReadAgainThatFailsIsSaidByTheWindowShowingThem) {
+  tdb.db().limitLockWait(std::chrono::milliseconds(100));
+  piani.setPending("Alt", "4,5");
+  tdb.db().exec("UPDATE Piano SET Alt = 5 WHERE NumCantiere = ?1 AND NumPiano = 2", {job});
+  QWidget window;
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    window.setVisible(shown);
+    testsupport::LockOfAnotherProgram lock(tdb.paths().database());
+    if (shown) {
+      dialogs.expectInfo(testsupport::datiNonAggiornati(tdb.db(), "il database è in uso da un altro programma"));
+    }
+    EXPECT_FALSE(bindings.requery(window));
+    dialogs.verifyAllUsed();
+    EXPECT_EQ("4,5", piani.text("Alt"));
+    EXPECT_EQ(db::Value(3.0), piani.valueAt(1, "Alt"));
+  }
+  EXPECT_TRUE(bindings.requery(window));
+  EXPECT_EQ(db::Value(5.0), piani.valueAt(1, "Alt"));
 }
 
 // A save with nothing typed touches no database: another program holding it
@@ -411,12 +437,21 @@ TEST_F(BoundTest, EditedCellIsStoredWhenTheRowIsLeft) {
   grid.setCurrentIndex(model.index(1, 2));
   EXPECT_EQ(db::Value(4.5), stored(1, "Alt"));
 
-  // Storey 2 renumbered 3 collides with storey 3: refused, nothing stored.
+  // Storey 2 renumbered 3 collides with storey 3: refused, nothing stored,
+  // and the row stays, the value in its cell to be put right.
   dialogs.expectInfo("Valore non valido per il campo Piano N°: dato non salvato.");
   ASSERT_TRUE(model.setData(model.index(1, 1), "3", Qt::EditRole));
   grid.setCurrentIndex(model.index(2, 1));
+  dialogs.verifyAllUsed();
   EXPECT_EQ(db::Value(std::int64_t(2)), stored(2, "NumPiano"));
-  EXPECT_EQ("2", model.index(1, 1).data().toString());
+  EXPECT_EQ("3", model.index(1, 1).data().toString());
+  EXPECT_EQ(1, grid.currentIndex().row());
+  EXPECT_EQ(1, piani.absolutePosition());
+  ASSERT_TRUE(model.setData(model.index(1, 1), "5", Qt::EditRole));
+  grid.setCurrentIndex(model.index(2, 1));
+  EXPECT_EQ(2, piani.absolutePosition());
+  EXPECT_EQ(db::Value(std::int64_t(5)), stored(5, "NumPiano"));
+  EXPECT_TRUE(db::isNull(stored(2, "NumPiano")));
 }
 
 TEST_F(BoundTest, CellEditorTakesTheFieldsLengthAndIsStoredByTheRowChange) {
@@ -516,10 +551,11 @@ TEST_F(BoundTest, RowsReadAgainLeaveTheCellBeingTypedOnItsRow) {
   EXPECT_EQ("5", editor->text());
   QTest::keyClick(editor, Qt::Key_Return);
   QCoreApplication::processEvents();
-  dialogs.expectInfo(testsupport::modificatoAltrove(tdb.db(), "del piano 0"));
+  dialogs.expectInfo(testsupport::modificatoAltrove(tdb.db(), "del piano 0", true));
   EXPECT_FALSE(bindings.commitPending());
   dialogs.verifyAllUsed();
   EXPECT_EQ(db::Value(9.0), stored(0, "Alt"));
+  EXPECT_EQ("5", cell.data().toString());  // kept: saved again, it goes over what the other window stored
 
   // A row gone takes the editor on it along, and what was typed there.
   grid.edit(cell);

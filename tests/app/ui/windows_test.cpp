@@ -14,13 +14,17 @@
 #include "app/ui/Windows.h"
 #include "base/TestoMostrabile.h"
 #include "support/qt/QtPrinters.h"
+#include "support/qt/ScriptedDialogs.h"
 
 namespace {
 
 struct Context {
   int loads = 0;
-  QString stored;  // where the editor's pending text goes
+  QString stored;    // where the editor's pending text goes
+  int refusals = 0;  // the editor's next commits that store nothing
   bool visibleDuringLoad = false;
+  testsupport::ScriptedDialogs scripted;
+  ui::Dialogs& dialogs() { return scripted; }
   ui::Windows<Context> windows{*this};  // last: the windows go before what they use
 };
 
@@ -39,9 +43,14 @@ class Editor : public QWidget, public ui::RegisteredWindow {
     box->setText(context_.stored);
   }
   bool commitPending() override {
+    if (context_.refusals > 0) {
+      --context_.refusals;
+      return false;
+    }
     context_.stored = box->text();
     return true;
   }
+  void dropPending() override { box->setText(context_.stored); }
 
  private:
   Context& context_;
@@ -127,6 +136,41 @@ TEST(Windows, UnloadCommitsPendingEditsAndNextGetBuildsAfresh) {
   EXPECT_EQ("typed", fresh.box->text());
 }
 
+// A window that cannot store what is typed in it as it goes (its commit
+// refused, told by the window) asks "Salvare le modifiche?": Annulla keeps
+// it loaded with what is typed, as does Sì when the second try is refused
+// too; Sì that stores it, or No that drops it, lets it go.
+TEST(Windows, AWindowThatCannotStoreWhatIsTypedAsksBeforeItGoes) {
+  const struct {
+    ui::Answer answer;
+    int refusals;
+    bool unloaded;
+    const char* stored;
+  } cases[] = {
+      {ui::Answer::Cancel, 1, false, ""},
+      {ui::Answer::Yes, 2, false, ""},
+      {ui::Answer::Yes, 1, true, "typed"},
+      {ui::Answer::No, 1, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.answer) << " " << c.refusals);
+    Context context;
+    Editor& editor = context.windows.get<Editor>();
+    editor.show();
+    editor.box->setText("typed");
+    context.refusals = c.refusals;
+    context.scripted.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), c.answer);
+    EXPECT_EQ(c.unloaded, context.windows.unload<Editor>());
+    context.scripted.verifyAllUsed();
+    EXPECT_EQ(c.unloaded, !context.windows.isLoaded<Editor>());
+    EXPECT_EQ(c.stored, context.stored);
+    if (!c.unloaded) {
+      EXPECT_EQ("typed", editor.box->text());
+      EXPECT_TRUE(editor.isVisible());
+    }
+  }
+}
+
 TEST(Windows, CloseBoxUnloadsUnlessTheWindowOptsOut) {
   Context context;
   Editor& editor = context.windows.get<Editor>();
@@ -163,7 +207,7 @@ TEST(Windows, CommitAllPendingAndDestructionReachEveryWindow) {
     context.windows.unload<Editor>();
     loaded = &context.windows.get<Editor>();
     loaded->box->setText("at quit");
-    context.windows.commitAllPending();
+    EXPECT_TRUE(context.windows.commitAllPending());
     EXPECT_EQ("at quit", context.stored);
     EXPECT_TRUE(context.windows.isLoaded<Editor>());
   }
@@ -213,7 +257,7 @@ TEST(Windows, EveryWindowBoundToTheJobFollowsItsChange) {
     context.windows.get<Dropped>();
     context.windows.get<Reread>();
     context.windows.get<Forgets>();
-    context.windows.commitJobPending();
+    EXPECT_TRUE(context.windows.settleJobPending());
     context.windows.openJobChanged(c.jobOpen);
     EXPECT_EQ(c.unbound, Unbound::told.events);
     EXPECT_EQ(c.dropped, Dropped::told.events);

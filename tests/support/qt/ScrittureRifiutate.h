@@ -25,10 +25,30 @@ inline QString scritturaFallita(const db::Database& db, const char* motivo) {
          QStringLiteral(": ") + QString::fromUtf8(motivo) + QStringLiteral(". Operazione annullata.");
 }
 
+// The same for a save of what the user typed, which keeps it all where it
+// was typed: digitatiConservati(db, "il disco è pieno"), and without a reason.
+inline QString digitatiConservati(const db::Database& db) {
+  return QStringLiteral("Errore nella scrittura del database ") + QString::fromStdString(db.path().string()) +
+         QStringLiteral(": i valori digitati non sono salvati e restano nella finestra.");
+}
+inline QString digitatiConservati(const db::Database& db, const char* motivo) {
+  return QStringLiteral("Errore nella scrittura del database ") + QString::fromStdString(db.path().string()) +
+         QStringLiteral(": ") + QString::fromUtf8(motivo) +
+         QStringLiteral(". I valori digitati non sono salvati e restano nella finestra.");
+}
+
+// The reason of a write refused over a value another window changed since
+// it was read: altraFinestra("del piano 2").
+inline std::string altraFinestra(const char* riga) {
+  return "i dati " + std::string(riga) + " sono stati modificati da un'altra finestra";
+}
+
 // What every window says when it refuses to write over a value another
-// window changed since it was read: modificatoAltrove(db, "del piano 2").
-inline QString modificatoAltrove(const db::Database& db, const char* riga) {
-  return scritturaFallita(db, ("i dati " + std::string(riga) + " sono stati modificati da un'altra finestra").c_str());
+// window changed since it was read: modificatoAltrove(db, "del piano 2");
+// a save of what the user typed says it kept it: modificatoAltrove(db, "del piano 2", true).
+inline QString modificatoAltrove(const db::Database& db, const char* riga, bool digitatiConservati = false) {
+  return digitatiConservati ? testsupport::digitatiConservati(db, altraFinestra(riga).c_str())
+                            : scritturaFallita(db, altraFinestra(riga).c_str());
 }
 
 // What every window says when a read fails for a reason the user can act on,
@@ -39,6 +59,13 @@ inline QString letturaFallita(const std::filesystem::path& file, const char* mot
          QStringLiteral(": ") + QString::fromUtf8(motivo) + QStringLiteral(". Operazione annullata.");
 }
 inline QString letturaFallita(const db::Database& db, const char* motivo) { return letturaFallita(db.path(), motivo); }
+// What a window showing rows says when it cannot read them again after
+// another window's save: datiNonAggiornati(db, "il database è in uso da un altro programma").
+inline QString datiNonAggiornati(const db::Database& db, const char* motivo) {
+  return QStringLiteral("Errore nella lettura del database ") + QString::fromStdString(db.path().string()) +
+         QStringLiteral(": ") + QString::fromUtf8(motivo) +
+         QStringLiteral(". I dati mostrati potrebbero non essere aggiornati.");
+}
 inline QString letturaInUso(const db::Database& db) {
   return letturaFallita(db, "il database è in uso da un altro programma");
 }
