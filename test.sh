@@ -6,7 +6,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 install_packages
 build_project  # everything, warnings as errors
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+esiti="$BUILD_DIR/Testing/esiti.xml"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --output-junit "$esiti"
+# As root, the tests that skipped (a process bound by file modes) run again as an ordinary user.
+if [ "$(id -u)" -eq 0 ]; then
+  "$ROOT/scripts/prove-utente.sh" "$BUILD_DIR" "$esiti"
+fi
 # The installed tree: desktop entry, metainfo, manual pages, both programs from a temporary prefix.
 "$ROOT/scripts/check-install.sh"
 

@@ -158,4 +158,11 @@ TEST(FormeNumeri, QuattroForme) {
   EXPECT_EQ(engine::formaPiana(7), "7");
 }
 
+// The programs and the suite keep assert(): a mask without a field, a
+// fault of the program's own and no data, stops at the formatter's check
+// rather than print its text as a number.
+TEST(NumformatDeathTest, AMaskWithoutAFieldStopsAtItsCheck) {
+  EXPECT_DEATH(engine::MascheraNumformat("valore ="), "maschera di Numformat senza");
+}
+
 }  // namespace

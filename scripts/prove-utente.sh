@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Run by ./test.sh (and scripts/sanitizzatori.sh) as root, after the tests:
+# those CTest reports as skipped run again as an ordinary user, so that none
+# is left out for being root. The tests that need a process bound by file
+# modes make one as root only through a user namespace, which a machine (a
+# container, say) may not give; any user's process is bound by them already.
+#   scripts/prove-utente.sh BUILD_DIR RESULTS.xml
+# RESULTS.xml: the JUnit results of the run (ctest --output-junit). The user
+# is BRELVOX_UTENTE_PROVE (default nobody), through setpriv. It works in a
+# scratch folder of its own (its CTest folder, HOME, TMPDIR); a folder above
+# the build or source tree that it cannot search is made searchable for the
+# run and put back as it was. Exit status: CTest's.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "$1" && pwd)"
+esiti="$2"
+utente="${BRELVOX_UTENTE_PROVE:-nobody}"
+gruppo="$(id -g "$utente")"
+come_utente=(setpriv --reuid="$utente" --regid="$gruppo" --clear-groups)
+
+# The tests of a JUnit file that GoogleTest skipped (GTEST_SKIP), by name.
+saltati() {
+  awk '/<testcase / { nome = ""; if (match($0, /name="[^"]*"/)) nome = substr($0, RSTART + 6, RLENGTH - 7) }
+       /<skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/ { if (nome != "") print nome; nome = "" }' "$1" |
+    sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e "s/&apos;/'/g" -e 's/&amp;/\&/g'
+}
+
+mapfile -t nomi < <(saltati "$esiti")
+[ ${#nomi[@]} -gt 0 ] || exit 0
+
+lavoro="$(mktemp -d)"
+aperte=()
+ripristina() {
+  local d
+  for d in "${aperte[@]}"; do chmod o-x "$d"; done
+  rm -rf "$lavoro"
+}
+trap ripristina EXIT
+
+# Every folder from / down to `$1` searchable by the user.
+rendi_raggiungibile() {
+  local d="" parte
+  local -a parti
+  IFS=/ read -r -a parti <<<"${1#/}"
+  for parte in "${parti[@]}"; do
+    d="$d/$parte"
+    if ! "${come_utente[@]}" test -x "$d"; then
+      chmod o+x "$d"
+      aperte+=("$d")
+    fi
+  done
+}
+rendi_raggiungibile "$build"
+rendi_raggiungibile "$ROOT"
+if ! "${come_utente[@]}" test -r "$build/CTestTestfile.cmake" -a -r "$ROOT/CMakeLists.txt"; then
+  echo "prove-utente: $utente cannot read $build or $ROOT (a umask that keeps others out?)" >&2
+  exit 1
+fi
+
+# CTest writes into its test folder: the user's own, whose CTestTestfile.cmake
+# files lead to the build's tests.
+(cd "$build" && find . -name CTestTestfile.cmake) | while IFS= read -r f; do
+  mkdir -p "$lavoro/prove/$(dirname "$f")"
+  cp "$build/$f" "$lavoro/prove/$f"
+done
+mkdir -p "$lavoro/casa" "$lavoro/tmp" "$lavoro/run"
+chmod 700 "$lavoro/run"
+chown -R "$utente:$gruppo" "$lavoro"
+
+# Their names as one regular expression, each matched whole.
+regex=""
+for nome in "${nomi[@]}"; do
+  regex="$regex${regex:+|}$(printf '%s' "$nome" | sed 's/[][\\.^$*+?(){}|/]/\\&/g')"
+done
+
+echo "Skipped as root, run again as $utente: ${#nomi[@]}"
+stato=0
+"${come_utente[@]}" env HOME="$lavoro/casa" TMPDIR="$lavoro/tmp" XDG_RUNTIME_DIR="$lavoro/run" \
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$lavoro/prove" --output-on-failure -j "$(nproc)" \
+  -R "^($regex)\$" --output-junit "$lavoro/esiti.xml" || stato=$?
+# What skips for this user too skips for a reason of its own (it says which).
+mapfile -t ancora < <(saltati "$lavoro/esiti.xml" 2>/dev/null || true)
+for nome in "${ancora[@]}"; do echo "Skipped as $utente too: $nome"; done
+exit $stato
