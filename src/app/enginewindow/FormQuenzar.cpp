@@ -515,16 +515,12 @@ bool FormQuenzar::preVerifica() {
     riga(QString::fromStdString(i.messaggio), QString::number(i.piano), QStringLiteral("Telai"));
   }
   const int mancanti = g.rows() - 1;
-  // Told, and the input written all the same.
-  for (const frames::Avviso& a : frames::pilastriFuoriLinea(telai)) {
-    riga(kAvviso + QString::fromStdString(a.messaggio), QString::number(a.piano), QStringLiteral("Avviso"));
-  }
-
   // A description is never cut: its column is as wide as the longest (and the user may widen it more).
   g.autoSize(0);
 
   if (mancanti == 0) {
-    generaInputCalcolo(telai);
+    // Told of the input written, and of no input the writer refuses.
+    if (generaInputCalcolo(telai)) elencaAvvisi(telai);
   } else {
     // The input of an earlier write no longer stands for the job as it is now.
     const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
@@ -536,6 +532,20 @@ bool FormQuenzar::preVerifica() {
     mostraStato();
   }
   return true;
+}
+
+void FormQuenzar::elencaAvvisi(const frames::TelaiComposti& telai) {
+  std::vector<frames::Avviso> avvisi = frames::pilastriFuoriLinea(telai);
+  // With extensible members asked for, the generic frames are computed as asked.
+  if (!chbDefEst_->isChecked()) {
+    for (frames::Avviso& a : frames::telaiSempreEstensibili(telai)) avvisi.push_back(std::move(a));
+  }
+  for (const frames::Avviso& a : avvisi) {
+    const QString piano = a.piano == 0 ? QStringLiteral("-") : QString::number(a.piano);
+    grid1_->addItem(kAvviso + QString::fromStdString(a.messaggio) + QLatin1Char('\t') + piano +
+                    QStringLiteral("\tAvviso"));
+  }
+  grid1_->autoSize(0);
 }
 
 void FormQuenzar::openJobChanged() {
@@ -636,7 +646,7 @@ void FormQuenzar::generaInputCalcolo() {
   generaInputCalcolo(frames::TelaiComposti(dati));
 }
 
-void FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {
+bool FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {
   const ui::BusyCursor busy;
   const job::Snapshot& dati = composti.dati();
   context::FramesView& telai = context_.view<context::FramesView>();
@@ -648,7 +658,7 @@ void FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {
     fermo_ = QStringLiteral("Il file di input non è stato scritto alle %1: il calcolo non può essere eseguito.")
                  .arg(adesso());
     mostraStato();
-    return;
+    return false;
   }
   setPercorsoInputCalcolo(scritti->input);
   setPercorsoOutputCalcolo(scritti->report);
@@ -664,6 +674,7 @@ void FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {
   mostraStato();
   show();
   pannello_->show();
+  return true;
 }
 
 void FormQuenzar::leggiOpzioniFinestra() {

@@ -57,10 +57,12 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // ---- public operations ----
   // The jump for the current row of Grid1.
   void calcolaASolWi();
-  // Rebuilds Grid1 with the open job's missing data, then the notices that
-  // do not stop the run (code "Avviso": a column off its frame's line); with
-  // nothing missing, generaInputCalcolo() of the job and its frames as
-  // composed here. A job that cannot be read (its coefficients included),
+  // Rebuilds Grid1 with the open job's missing data; with nothing missing,
+  // generaInputCalcolo() of the job and its frames as composed here, then,
+  // of the input written, the notices that do not stop the run (code
+  // "Avviso": a column off its frame's line, and with "Deformabilità
+  // estensionale" clear a frame written as a generic frame, whose members
+  // shorten all the same). A job that cannot be read (its coefficients included),
   // or no longer exists (also none open: the job list deleted it), is told in
   // the database's read box and leaves Grid1 as it was, the input the frames
   // window wrote before not to be run: false; a value the floor window
@@ -84,9 +86,10 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // The frames window writes the input of the open job; a good write is
   // handed over (names, the window and its options shown, "Esegui calcolo"
   // enabled, the caption naming the job), a refused one disables "Esegui
-  // calcolo". The job as the pre-check read and composed it, or read here.
+  // calcolo". The job as the pre-check read and composed it (true when the
+  // input is written), or read here.
   void generaInputCalcolo();
-  void generaInputCalcolo(const frames::TelaiComposti& telai);
+  bool generaInputCalcolo(const frames::TelaiComposti& telai);
   // "Esegui calcolo". An input the frames window wrote for another job than
   // the open one is not run: a box says so; nor, with "Deformabilità
   // estensionale" clear, one the engine would stop on a column standing on a
@@ -153,6 +156,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void dispostiControlli(QSize area);
   void buildMenus();
   void evidenziaRiga(int row, bool corrente);
+  // The pre-check's notices of the input just written, as rows of Grid1.
+  void elencaAvvisi(const frames::TelaiComposti& telai);
   // The frames of the input the frames window wrote, as the report numbers them.
   void mostraTelai(const std::vector<std::string>& telai);
   // LeggiOpzioniFinestra: the six options from the controls, both names from the fields.

@@ -1,4 +1,5 @@
 // The pre-check of the job data and the jump to what fixes each problem.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -327,8 +328,11 @@ TEST_F(PreVerifica, AColumnOffItsFramesLineIsToldAndTheInputWrittenAllTheSame) {
 }
 
 // A column a hair's breadth off its line (a stored 9,000001 or 9,0004 for 9)
-// is on it; a centimetre off is told, along Y by x and along X by y, each
-// column of the frame by its own offset from the line of the frame's first.
+// is on it; half a millimetre off, exactly as stored, is told (5,0005 - 5 is
+// below 0,0005 in binary); a centimetre off is told, along Y by x and along X
+// by y, each by its offset from the line most of the frame's columns share.
+// The frame's first column moved is the one named, and the frame goes on its
+// line; of two columns, the first's line is the frame's.
 TEST_F(PreVerifica, AColumnOffItsLineIsToldFromAMillimetreInEitherDirection) {
   job_ = lavoroCompleto();  // columns 1-3 at y = 1, 4-6 at y = 5; x = 1, 5, 9
   const auto fuori = [](const char* pilastro, const char* telaio, const char* primo, const char* di) {
@@ -342,12 +346,17 @@ TEST_F(PreVerifica, AColumnOffItsLineIsToldFromAMillimetreInEitherDirection) {
   } casi[] = {
       {"UPDATE Pilastro SET BarX = 9.000001 WHERE NumPilastro = 3", {}},
       {"UPDATE Pilastro SET BarX = 9.0004 WHERE NumPilastro = 3", {}},
+      {"UPDATE Pilastro SET BarY = 4.9996 WHERE NumPilastro = 5", {}},
+      {"UPDATE Pilastro SET BarY = 5.0005 WHERE NumPilastro = 5",
+       {fuori("5", "telaio 2 in direzione X", "4", "0,0005").arg(QStringLiteral("y = 5,0005 invece di 5"))}},
       {"UPDATE Pilastro SET BarX = 8.99 WHERE NumPilastro = 3",
        {fuori("6", "telaio 3 in direzione Y", "3", "0,01").arg(QStringLiteral("x = 9 invece di 8,99"))}},
       {"UPDATE Pilastro SET BarY = BarY - 0.1, BarX = BarX + 0.333333 WHERE NumPilastro = 1",
-       {fuori("2", "telaio 1 in direzione X", "1", "0,1").arg(QStringLiteral("y = 1 invece di 0,9")),
-        fuori("3", "telaio 1 in direzione X", "1", "0,1").arg(QStringLiteral("y = 1 invece di 0,9")),
-        fuori("4", "telaio 1 in direzione Y", "1", "0,333").arg(QStringLiteral("x = 1 invece di 1,333"))}},
+       {fuori("1", "telaio 1 in direzione X", "2", "0,1")
+            .arg(QStringLiteral("y = 0,9 invece di 1"))
+            .replace(QStringLiteral("il calcolo lo pone sulla linea"),
+                     QStringLiteral("il calcolo pone il telaio sulla sua linea")),
+        fuori("4", "telaio 1 in direzione Y", "1", "0,333333").arg(QStringLiteral("x = 1 invece di 1,333333"))}},
   };
   const auto posti = db().query("SELECT ID, BarX, BarY FROM Pilastro");
   for (const auto& c : casi) {
@@ -357,6 +366,57 @@ TEST_F(PreVerifica, AColumnOffItsLineIsToldFromAMillimetreInEitherDirection) {
     EXPECT_EQ(c.avvisi, righe());
     for (const auto& r : posti) db().exec("UPDATE Pilastro SET BarX = ?2, BarY = ?3 WHERE ID = ?1", {r[0], r[1], r[2]});
   }
+}
+
+// The notices are of the input written: a job whose frames the writer
+// refuses (here a frame's row stored twice, which only another program
+// does) gets the writer's box and no notice of its moved column.
+TEST_F(PreVerifica, AJobTheWriterRefusesHasNoNotice) {
+  job_ = lavoroCompleto();
+  db().exec("UPDATE Pilastro SET BarX = 9.5 WHERE NumCantiere = ?1 AND NumPilastro = 3", {job_});
+  consegna();
+  ASSERT_EQ(1, righe().size());
+  db().exec("INSERT INTO Telaio (NumCantiere, NumTelaio, Tipo, Direzione) "
+            "SELECT NumCantiere, NumTelaio, Tipo, Direzione FROM Telaio WHERE NumCantiere = ?1 AND NumTelaio = 2 "
+            "AND Direzione = 'X'",
+            {job_});
+  const auto righeTelaio = db().query("SELECT ID FROM Telaio WHERE NumCantiere = ?1 AND NumTelaio = 2 AND "
+                                      "Direzione = 'X' ORDER BY ID",
+                                      {job_});
+  ASSERT_EQ(2u, righeTelaio.size());
+  dialogs.expectInfo(QStringLiteral("Impossibile scrivere il file dati: telaio 2 in direzione X compare due volte "
+                                    "(righe con ID %1 e %2 della tabella Telaio).")
+                         .arg(std::get<std::int64_t>(righeTelaio[0][0]))
+                         .arg(std::get<std::int64_t>(righeTelaio[1][0])),
+                     QStringLiteral("Errore nella scrittura del file dati"));
+  quenzar().preVerifica();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(QStringList(), righe());
+  EXPECT_FALSE(pulsante("CmbEseguiCalcolo")->isEnabled());
+}
+
+// A column resting on beams of the other direction makes its frame a
+// generic frame, which counts its members' shortening whatever the option:
+// with "Deformabilità estensionale" clear the pre-check names it, ticked it
+// says nothing. The input is the same either way.
+TEST_F(PreVerifica, AGenericFrameIsNamedWhileInextensibleColumnsAreAskedFor) {
+  job_ = lavoroCompleto();
+  // Column 2 and beam 2-5 absent on storey 1: the column above rests on the beams along X alone.
+  db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND NumPilastro = 2 AND Piano = 1", {job_});
+  db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND "
+            "((NumPil1 = 2 AND NumPil2 = 5) OR (NumPil1 = 5 AND NumPil2 = 2))",
+            {job_});
+  consegna();
+  EXPECT_EQ(QStringList({"Avviso: Il telaio 2 in direzione Y è un telaio generico: il calcolo tiene conto della "
+                         "deformazione estensionale delle sue aste anche senza \"Deformabilità estensionale\"|-|Avviso"}),
+            righe());
+  const std::string scritto = leggiFile(tdb.paths().engineInput());
+  EXPECT_NE(std::string::npos, scritto.find("\nG,5,1,Y\n")) << scritto;
+
+  control<QCheckBox>("ChbDefEst")->setChecked(true);
+  consegna();
+  EXPECT_EQ(QStringList(), righe());
+  EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
 }
 
 // What was typed in the floor window is stored and counts.
