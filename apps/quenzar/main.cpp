@@ -33,34 +33,56 @@ namespace {
 // The usage and the help are in English, as the manual page is.
 constexpr const char* kUso = "usage: quenzar [switches] [input-file]\n";
 
-constexpr const char* kAiuto =
-    "\n"
-    "Analyses the structure of the input file and writes its report (by default\n"
-    "beside the input, with the extension .out). The program is chosen by the\n"
-    "keyword of the file's first line (DASKEL, PLOVET, ZOLMIR) or, without one, by\n"
-    "/PROG=.\n"
-    "\n"
-    "Switches (upper or lower case, each one argument):\n"
-    "  /OR    /NOR           reduced output, or not\n"
-    "  /RIG   /NRIG          print the stiffness, or not\n"
-    "  /S=CQC /S=SRSS        modal superposition by CQC / SRSS\n"
-    "  /DE    /NDE           extensional deformability, or not\n"
-    "  /DT    /NDT           shear deformability, or not\n"
-    "  /SI    /ST            international / technical units\n"
-    "  /PROG=GEN|RET|SPA     the program of a file without a keyword\n"
-    "  /INP=file             input file (an argument that is not a switch replaces it)\n"
-    "  /OUT=file             report\n"
-    "  /TEM=folder           folder of the temporary files\n"
-    "  /E                    run at once (always implied)\n"
-    "  -h, --help, --version\n"
-    "\n"
-    "Settings: the defaults, then the first quenzar.ini found (in the program's\n"
-    "folder unless it is a system one such as /usr/bin, in $XDG_CONFIG_HOME/brelvox,\n"
-    "in each <folder>/brelvox of $XDG_CONFIG_DIRS; a place others could write is\n"
-    "passed over), then the switches; an option is TRUE or FALSE.\n"
-    "Exit status: 0 analysis done, 1 input refused, 2 numerical failure, 3 file,\n"
-    "setting, usage, unknown program or a system limit too low, 4 out of memory.\n"
-    "Details: man quenzar.\n";
+// The help: each pair of switches says which of the two the program takes
+// when neither is given, from the defaults themselves.
+std::string aiuto() {
+  engine::ImpostazioniCalcolo predefinite;
+  engine::ImpostazioniPredefinite(predefinite);
+  const struct {
+    const char* si;
+    const char* no;
+    const char* effetto;
+    bool predefinito;
+  } coppie[] = {
+      {"/OR", "/NOR", "reduced output, or not", predefinite.OutRid},
+      {"/RIG", "/NRIG", "print the stiffness, or not", predefinite.CalcRig},
+      {"/S=CQC", "/S=SRSS", "modal superposition by CQC / SRSS", predefinite.SovrCQC},
+      {"/DE", "/NDE", "extensional deformability, or not", predefinite.DefEst},
+      {"/DT", "/NDT", "shear deformability, or not", predefinite.DefTag},
+      {"/SI", "/ST", "international / technical units", predefinite.SistInt},
+  };
+  std::string testo =
+      "\n"
+      "Analyses the structure of the input file and writes its report (by default\n"
+      "beside the input, with the extension .out). The program is chosen by the\n"
+      "keyword of the file's first line (DASKEL, PLOVET, ZOLMIR) or, without one, by\n"
+      "/PROG=.\n"
+      "\n"
+      "Switches (upper or lower case, each one argument; the default is the one\n"
+      "taken when neither of a pair is given nor set by quenzar.ini):\n";
+  for (const auto& c : coppie) {
+    std::string coppia = c.si;
+    coppia.resize(7, ' ');
+    coppia += c.no;
+    coppia.resize(22, ' ');
+    testo += "  " + coppia + c.effetto + "; default " + (c.predefinito ? c.si : c.no) + "\n";
+  }
+  return testo +
+         "  /PROG=GEN|RET|SPA     the program of a file without a keyword\n"
+         "  /INP=file             input file (an argument that is not a switch replaces it)\n"
+         "  /OUT=file             report\n"
+         "  /TEM=folder           folder of the temporary files\n"
+         "  /E                    run at once (always implied)\n"
+         "  -h, --help, --version\n"
+         "\n"
+         "Settings: the defaults, then the first quenzar.ini found (in the program's\n"
+         "folder unless it is a system one such as /usr/bin, in $XDG_CONFIG_HOME/brelvox,\n"
+         "in each <folder>/brelvox of $XDG_CONFIG_DIRS; a place others could write is\n"
+         "passed over), then the switches; an option is TRUE or FALSE.\n"
+         "Exit status: 0 analysis done, 1 input refused, 2 numerical failure, 3 file,\n"
+         "setting, usage, unknown program or a system limit too low, 4 out of memory.\n"
+         "Details: man quenzar.\n";
+}
 
 // Messages on stderr; the program choice cannot be asked, so it is refused.
 class PortaConsole : public engine::PortaCalcolo {
@@ -155,7 +177,7 @@ bool dicePercorsoReport(const std::string& FileOut) {
 int esegui(const std::vector<std::string>& argomenti) {
   for (const std::string& a : argomenti) {
     if (a == "--help" || a == "-h") {
-      std::cout << kUso << kAiuto;
+      std::cout << kUso << aiuto();
       return 0;
     }
     if (a == "--version") {

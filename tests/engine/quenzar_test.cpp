@@ -76,6 +76,18 @@ TEST_F(Quenzar, AiutoEVersione) {
   for (const char* s : {"/PROG=GEN|RET|SPA", "/INP=", "/OUT=", "/TEM=", "/S=CQC", "/NDT", "-h, --help"}) {
     EXPECT_NE(aiuto.out.find(s), std::string::npos) << s;
   }
+  // Each pair of switches names, on its line, the one the program takes by default.
+  const struct {
+    const char* coppia;
+    const char* predefinito;
+  } coppie[] = {{"/OR    /NOR", "/NOR"}, {"/RIG   /NRIG", "/RIG"}, {"/S=CQC /S=SRSS", "/S=SRSS"},
+                {"/DE    /NDE", "/DE"},  {"/DT    /NDT", "/NDT"},  {"/SI    /ST", "/SI"}};
+  for (const auto& c : coppie) {
+    const std::size_t inizio = aiuto.out.find(std::string("  ") + c.coppia);
+    ASSERT_NE(inizio, std::string::npos) << c.coppia;
+    const std::string riga = aiuto.out.substr(inizio, aiuto.out.find('\n', inizio) - inizio);
+    EXPECT_TRUE(riga.ends_with(std::string("; default ") + c.predefinito)) << riga;
+  }
   const Uscita breve = quenzar({"-h"});
   EXPECT_EQ(breve.codice, 0);
   EXPECT_EQ(breve.out, aiuto.out);
