@@ -6,9 +6,9 @@
 // the engine window's end line are the ones shown. A document and windows
 // that part fail here.
 //
-// Along the way the pictures of the documents are taken: run by
-// scripts/immagini-documenti.sh with BRELVOX_IMMAGINI naming docs/images/,
-// otherwise they go among the test artefacts.
+// Along the way the pictures of the documents are taken, when
+// scripts/immagini-documenti.sh runs it with BRELVOX_IMMAGINI naming
+// docs/images/; in the suite they are not taken, as nothing compares them.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -44,7 +45,6 @@
 #include "app/wizard/NewStrutt.h"
 #include "support/qt/Controlli.h"
 #include "support/qt/StructureWindowTest.h"
-#include "support/qt/TestArtifacts.h"
 #include "support/qt/VisoreRegistrato.h"
 
 namespace {
@@ -159,22 +159,25 @@ class PrimoCalcolo : public testsupport::StructureWindowTest<> {
         << n << ": " << mostrata.toStdString() << " / " << righe[0].toStdString();
   }
 
-  static QDir cartella() {
+  // The documents' pictures' folder, named by the documents' script; none in the suite.
+  static std::optional<QDir> cartella() {
     const QByteArray scelta = qgetenv("BRELVOX_IMMAGINI");
-    const QString percorso =
-        scelta.isEmpty() ? testsupport::testArtifactPath(QStringLiteral("documenti")) : QString::fromLocal8Bit(scelta);
-    QDir dir(percorso);
+    if (scelta.isEmpty()) return std::nullopt;
+    QDir dir(QString::fromLocal8Bit(scelta));
     dir.mkpath(QStringLiteral("."));
     return dir;
   }
-  static void salva(const QImage& immagine, const char* nome) {
-    ASSERT_FALSE(immagine.isNull()) << nome;
-    const QString percorso = cartella().filePath(QString::fromLatin1(nome));
-    ASSERT_TRUE(immagine.save(percorso, "PNG")) << percorso.toStdString();
+  static void salva(const std::function<QImage()>& immagine, const char* nome) {
+    const std::optional<QDir> dir = cartella();
+    if (!dir) return;
+    const QImage fatta = immagine();
+    ASSERT_FALSE(fatta.isNull()) << nome;
+    const QString percorso = dir->filePath(QString::fromLatin1(nome));
+    ASSERT_TRUE(fatta.save(percorso, "PNG")) << percorso.toStdString();
   }
   static void fotografa(QWidget& finestra, const char* nome) {
     ASSERT_TRUE(finestra.isVisible()) << nome;
-    salva(finestra.grab().toImage(), nome);
+    salva([&finestra] { return finestra.grab().toImage(); }, nome);
   }
   // Lines of a text file from the first that reads `inizio`, drawn in a
   // fixed-width font on white, as a viewer shows them.
@@ -370,7 +373,7 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   click(motore, "CmbMostraOutput");
   EXPECT_EQ(std::vector<std::filesystem::path>{relazione}, visore->avvii);
   verificaPasso(9, {&motore});
-  salva(testo(relazione.string(), "RISULTATI", 36), "relazione.png");
+  salva([&relazione] { return testo(relazione.string(), "RISULTATI", 36); }, "relazione.png");
 
   // Every step of the walk was followed.
   std::vector<int> tutti;

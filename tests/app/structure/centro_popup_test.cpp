@@ -211,9 +211,10 @@ TEST(CentroPictures, PlanOverTheGridAndTheWindow) {
   // The grid is under it: a grid line away from the plan.
   EXPECT_EQ(QColor(128, 128, 0).rgb(), image.pixel(c.areaDisegno().drawing().pixel({30, 10.5}, area)));
 
-  // The window's picture shows its captions, and the plan where the drawing area is.
+  // The window's picture shows its captions, and the plan where the drawing area is; the storey
+  // count grows over the "1" of Label10 beside it.
   const QImage foto = testsupport::fotografa(c, "centro.png");
-  testsupport::expectTestiMostrati(foto, c);
+  testsupport::expectTestiMostrati(foto, c, {QStringLiteral("Label10")});
   EXPECT_GT(testsupport::pixelDi(testsupport::parte(foto, c, c.areaDisegno().drawingSurface()), QColor(255, 192, 128)),
             0);
 }
