@@ -408,7 +408,8 @@ TEST_F(PreVerifica, AGenericFrameIsNamedWhileInextensibleColumnsAreAskedFor) {
             {job_});
   consegna();
   EXPECT_EQ(QStringList({"Avviso: Il telaio 2 in direzione Y è un telaio generico: il calcolo tiene conto della "
-                         "deformazione estensionale delle sue aste anche senza \"Deformabilità estensionale\"|-|Avviso"}),
+                         "deformazione estensionale delle sue aste anche senza \"Deformabilità estensionale\""
+                         "|-|Avviso"}),
             righe());
   const std::string scritto = leggiFile(tdb.paths().engineInput());
   EXPECT_NE(std::string::npos, scritto.find("\nG,5,1,Y\n")) << scritto;
