@@ -295,12 +295,18 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   testsupport::control<QAction>(struttura, "MnuCalcBaricImpalc")->trigger();
   const QStringList angoli = {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("4")};
   for (const QString& k : angoli) pilastro(k);
+  QStringList cliccati;  // the panel's list "Pilastri"
+  const auto* numeri = testsupport::control<QListWidget>(struttura, "List11");
+  EXPECT_TRUE(numeri->isVisible());
+  for (int i = 0; i < numeri->count(); ++i) cliccati << numeri->item(i)->text();
+  EXPECT_EQ(angoli, cliccati);
   click(struttura, "Command14");
   const QString peso = QStringLiteral("1000");
   testsupport::control<QLineEdit>(struttura, "Text8")->setText(peso);
-  verificaPasso(4, {&struttura}, angoli + QStringList{peso});
+  const QString salvaTutti = QStringLiteral("Salvare i valori calcolati per tutti i Piani ? ");
+  verificaPasso(4, {&struttura}, angoli + QStringList{peso}, {normale(salvaTutti), QStringLiteral("Sì")});
   fotografa(struttura, "strumento-area.png");
-  dialogs.expectYesNo(QStringLiteral("Salvare i valori calcolati per tutti i Piani ? "), true);
+  dialogs.expectYesNo(salvaTutti, true);
   click(struttura, "Command12");
   click(struttura, "Command13");
   dialogs.verifyAllUsed();
@@ -346,7 +352,8 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   }
   EXPECT_TRUE(db().query("SELECT * FROM Trave WHERE CaricoVert IS NOT 25").empty());
 
-  // 7. "Verifica" again: nothing missing, the input written.
+  // 7. "Verifica" in the engine window, open since step 3: nothing missing, the input written.
+  ASSERT_TRUE(motore.isVisible());
   click(motore, "SSCommand3");
   EXPECT_EQ(1, testsupport::control<QTableView>(motore, "Grid1")->model()->rowCount());
   EXPECT_TRUE(std::filesystem::exists(tdb.paths().engineInput()));
