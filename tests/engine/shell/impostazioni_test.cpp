@@ -97,6 +97,8 @@ TEST_F(FileIni, UnValoreNeVeroNeFalsoRifiutaIlFile) {
       {"DefEst=yes\nSISTINT=1\n", "valore non ammesso per DEFEST: \"yes\" (ammessi TRUE e FALSE)"},
       {"CALCRIG=\n", "valore non ammesso per CALCRIG: \"\" (ammessi TRUE e FALSE)"},
       {"DEFTAG=0\n", "valore non ammesso per DEFTAG: \"0\" (ammessi TRUE e FALSE)"},
+      // A control character of the file is quoted escaped, not sent to the terminal.
+      {"DEFTAG=1\x1B[2J\tX\n", "valore non ammesso per DEFTAG: \"1\\x1b[2J\\tX\" (ammessi TRUE e FALSE)"},
   };
   for (const auto& c : casi) {
     std::ofstream(cartella_ / "quenzar.ini", std::ios::binary) << c.testo;
