@@ -306,8 +306,9 @@ std::vector<Avviso> telaiSempreEstensibili(const TelaiComposti& telai) {
   std::vector<Avviso> avvisi;
   for (const MeshTelaio& m : telai.telai()) {
     if (!m.generico) continue;
-    avvisi.push_back({0, "Il " + m.nome() + " è un telaio generico: il calcolo tiene conto della deformazione estensionale delle "
-                                "sue aste anche senza \"Deformabilità estensionale\""});
+    avvisi.push_back({0, "Il " + m.nome() +
+                             " è un telaio generico: il calcolo tiene conto della deformazione estensionale delle "
+                             "sue aste anche senza \"Deformabilità estensionale\""});
   }
   return avvisi;
 }
