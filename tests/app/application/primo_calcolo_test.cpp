@@ -214,17 +214,21 @@ class PrimoCalcolo : public testsupport::StructureWindowTest<> {
     ASSERT_EQ(1, voci.size()) << lista << " " << voce.toStdString();
     l->setCurrentItem(voci[0]);
   }
-  // A press on the plan's label of column `numero`, as the user makes it.
-  void pilastro(const QString& numero) {
+  // Where the plan shows the label of column `numero`, in pixels of the drawing.
+  QPointF etichetta(const QString& numero) {
     structure::Centro& c = centro();
     for (int k : c.areaDisegno().etichettePilastri()) {
       const ui::Overlay::Label* l = c.areaDisegno().overlay().label(structure::kEtichettePilastri, k);
       if (l == nullptr || l->caption != numero) continue;
-      ui::DrawingSurface& s = c.areaDisegno().drawingSurface();
-      testsupport::clickAt(s, s.toPixel(l->rect.topLeft() + QPointF(l->rect.width() / 2, -l->rect.height() / 2)));
-      return;
+      return c.areaDisegno().drawingSurface().toPixel(l->rect.topLeft() +
+                                                      QPointF(l->rect.width() / 2, -l->rect.height() / 2));
     }
     ADD_FAILURE() << "no label of column " << numero.toStdString();
+    return {};
+  }
+  // A press on the plan's label of column `numero`, as the user makes it.
+  void pilastro(const QString& numero) {
+    testsupport::clickAt(centro().areaDisegno().drawingSurface(), etichetta(numero));
   }
   QStringList testiBox(std::size_t da) const {
     QStringList t;
@@ -294,6 +298,14 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   dialogs.expectInfo(kApertura);
   testsupport::control<QAction>(struttura, "MnuCalcBaricImpalc")->trigger();
   const QStringList angoli = {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("4")};
+  // Lower left, lower right, upper right, upper left, as the step says.
+  const QPointF basso = etichetta(angoli[0]);
+  EXPECT_LT(basso.x(), etichetta(angoli[1]).x());
+  EXPECT_DOUBLE_EQ(basso.y(), etichetta(angoli[1]).y());
+  EXPECT_GT(basso.y(), etichetta(angoli[2]).y());
+  EXPECT_DOUBLE_EQ(etichetta(angoli[1]).x(), etichetta(angoli[2]).x());
+  EXPECT_DOUBLE_EQ(basso.x(), etichetta(angoli[3]).x());
+  EXPECT_DOUBLE_EQ(etichetta(angoli[2]).y(), etichetta(angoli[3]).y());
   for (const QString& k : angoli) pilastro(k);
   QStringList cliccati;  // the panel's list "Pilastri"
   const auto* numeri = testsupport::control<QListWidget>(struttura, "List11");
