@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <algorithm>
 #include <cmath>
@@ -17,7 +16,6 @@
 #include "app/structure/Suggerimenti.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/DrawingSurface.h"
-#include "app/ui/FieldBinding.h"
 #include "app/ui/PacedProgress.h"
 #include "app/ui/WindowUtils.h"
 
@@ -63,8 +61,6 @@ AreaDisegno::AreaDisegno(Centro& centro, context::AppContext& context, QWidget* 
   central->setMinimumSize(kDrawingLeft + kDrawingMinimum.width() + kDrawingMargin,
                           kDrawingTop + kDrawingMinimum.height() + kDrawingMargin);
   colloca(central->size());
-
-  larghezzaVista_ = casellaNascosta(central, "Text22", QStringLiteral("16"));  // the initial 16 x 8 world
 }
 
 ui::Drawing& AreaDisegno::drawing() { return superficie_->drawing(); }
@@ -88,14 +84,18 @@ void AreaDisegno::applicaScala(double scale) {
   drawing().empty();
   drawing().setBackground({});
   const WorldWindow w = worldWindowOfScale(scale);
-  larghezzaVista_->setText(w.widthText);
+  setLarghezzaVista(w.width);
   drawing().setWorld(0, w.height, w.width, -w.height);
   areaLavoro_->setText(w.readout);
   scalaMostrata_->setText(QStringLiteral("Scala 1/") + testoCasella(scale));
   templateSide_ = w.labelSide;
 }
 
-QString AreaDisegno::larghezzaVista() const { return larghezzaVista_->text(); }
+void AreaDisegno::setLarghezzaVista(double larghezza) {
+  if (larghezza == larghezzaVista_) return;
+  larghezzaVista_ = larghezza;
+  emit larghezzaVistaCambiata();
+}
 
 void AreaDisegno::inquadra() {
   std::optional<QRectF> esteso = ui::estensione(drawing().current());
@@ -117,7 +117,7 @@ void AreaDisegno::disegnaGriglia() {
   penna_.colour = QColor(128, 128, 0);
   const ui::BusyCursor busy;
   dimensioneTesto_ = 7;
-  structure::disegnaGriglia(drawing(), ui::typedNumber(larghezzaVista()).value_or(0),
+  structure::disegnaGriglia(drawing(), larghezzaVista_,
                             {drawing().world().left, drawing().world().top + drawing().world().height});
   penna_.colour = QColor(Qt::black);
 }
@@ -136,11 +136,11 @@ void AreaDisegno::pulisci() {
   // no "Pil N°" or "Piano n°" of another storey or job stays over the new one.
   o.setHoverVisible(false);
   o.setTextListVisible(false);
-  for (int line : {kLineH, kLineV, kLine4}) o.setLineVisible(line, false);
+  for (int line : {kLineH, kLineV, kLineMisura}) o.setLineVisible(line, false);
 }
 
 void AreaDisegno::disegnaPianta2D() {
-  const std::optional<int> f = centro_.selectedFloor();
+  const std::optional<std::int64_t> f = centro_.selectedStorey();
   if (!f) return;
   conAvanzamento([&](ui::PacedProgress& avanza) {
     passo(context_.dialogs(), [&] {
@@ -156,7 +156,7 @@ void AreaDisegno::disegnaPianta2D() {
 }
 
 void AreaDisegno::disegnaPiano3D() {
-  const std::optional<int> f = centro_.selectedFloor();
+  const std::optional<std::int64_t> f = centro_.selectedStorey();
   if (!f) return;
   vista3D([&](const Avanzamento& avanza) {
     return structure::disegnaPiano3D(context_.database(), context_.openJobId(), *f, asteAssenti(), penna_, drawing(),

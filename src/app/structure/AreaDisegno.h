@@ -15,7 +15,6 @@
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QWidget;
 
@@ -32,8 +31,8 @@ namespace structure {
 class Centro;
 
 // The drawing area of the structure window, Picture1 in its frame Picture5,
-// and its drawing state: the world window a scale gives it with its
-// read-outs (LarghezzaVista, SSPanel8, SSPanel23) and the side of the label
+// and its drawing state: the world window a scale gives it with its width
+// and read-outs (SSPanel8, SSPanel23) and the side of the label
 // templates, the pen in force and the text size, the layer boxes "Aste
 // Assenti", "Pilastri" and "Travi". It draws the views of the selected storey
 // (the 2D plan, the 3D floor and building views) with ProgressBar1, frames
@@ -57,9 +56,10 @@ class AreaDisegno : public QObject {
   // SubScala's steps once the scale is read: the drawing emptied, the world
   // window W = s / 6.06 wide with y upward from 0, its read-outs, the label side.
   void applicaScala(double scale);
-  // LarghezzaVista (Text22): the world width as text.
-  QString larghezzaVista() const;
-  QLineEdit* casellaLarghezza() const { return larghezzaVista_; }
+  // LarghezzaVista: the world width (m) as the scale gave it; 16 at the start.
+  double larghezzaVista() const { return larghezzaVista_; }
+  // Every change of it is told by larghezzaVistaCambiata.
+  void setLarghezzaVista(double larghezza);
   // Side of the label templates EtichettePilastri(0) and EtichetteTravi(0).
   double templateSide() const { return templateSide_; }
   // The world window moved, its size kept, so that the view just drawn lies
@@ -105,6 +105,9 @@ class AreaDisegno : public QObject {
   void setPenna(const ui::Pen& pen) { penna_ = pen; }
   double dimensioneTesto() const { return dimensioneTesto_; }
 
+ signals:
+  void larghezzaVistaCambiata();
+
  private:
   void impostaStrato(QCheckBox* box, bool ticked);
   // Runs a 3D view with the busy pointer and ProgressBar1; reports a failed store.
@@ -123,7 +126,7 @@ class AreaDisegno : public QObject {
   QProgressBar* avanzamento_ = nullptr;       // ProgressBar1
   QWidget* cornice_ = nullptr;                // Picture5
   ui::DrawingSurface* superficie_ = nullptr;  // Picture1
-  QLineEdit* larghezzaVista_ = nullptr;       // Text22
+  double larghezzaVista_ = 16;  // the initial 16 x 8 world
   ui::Pen penna_;
   double dimensioneTesto_ = 8.25;
   double templateSide_ = 0.4;

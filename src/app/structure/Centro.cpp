@@ -195,16 +195,16 @@ void Centro::setScaleText(const QString& text) { scala_->setScaleText(text); }
 
 void Centro::subScala() { scala_->subScala(); }
 
-void Centro::selectFloor(int index) { choose(listaPiani_, index, &Centro::selezionaPiano); }
+void Centro::selectFloorRow(int row) { choose(listaPiani_, row, &Centro::selezionaPiano); }
 
 void Centro::selectView(int index) { choose(listaViste_, index, &Centro::disegnaVistaSelezionata); }
 
-std::optional<int> Centro::selectedFloor() const {
+std::optional<std::int64_t> Centro::selectedStorey() const {
   const QListWidgetItem* item = listaPiani_->currentItem();
   if (item == nullptr) return std::nullopt;
   bool ok = false;
-  const int storey = item->text().toInt(&ok);
-  return ok ? std::optional<int>(storey) : std::nullopt;
+  const std::int64_t storey = item->text().toLongLong(&ok);
+  return ok ? std::optional<std::int64_t>(storey) : std::nullopt;
 }
 
 int Centro::selectedView() const { return listaViste_->currentRow(); }
@@ -264,7 +264,7 @@ void Centro::rowsChanged(const db::ChangedTables& tables) {
   if (!tables.has("Piano")) return;
   // A notice opens no box: a read that fails now leaves what is shown.
   try {
-    if (const std::optional<int> f = selectedFloor()) mostraDatiPiano(*f);
+    if (const std::optional<std::int64_t> f = selectedStorey()) mostraDatiPiano(*f);
     baricentro_->rileggiPeso();
   } catch (const db::Error&) {
   }
@@ -308,7 +308,7 @@ void Centro::mostraPianoInesistente() {
 }
 
 void Centro::selezionaPiano() {
-  const std::optional<int> f = selectedFloor();
+  const std::optional<std::int64_t> f = selectedStorey();
   if (!f) {
     step([this] { pulisciDisegno(); });
     mostraPianoInesistente();
@@ -386,7 +386,7 @@ void Centro::lasciaDisegnoVuoto() {
 void Centro::pulisciDisegno() {
   areaDisegno_->pulisci();
   disegnoDaRifare_ = false;
-  context_.setModoClick(QString());
+  context_.setModoClick(context::ModoClick::Nessuno);
   emit disegnoPulito();
 }
 

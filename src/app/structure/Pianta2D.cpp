@@ -33,8 +33,8 @@ struct Punto {
 
 }  // namespace
 
-void disegnaPianta2D(db::Database& db, std::int64_t job, int piano, const StratiPianta& strati, double labelSide,
-                     ui::Drawing& drawing, ui::Overlay& overlay,
+void disegnaPianta2D(db::Database& db, std::int64_t job, std::int64_t piano, const StratiPianta& strati,
+                     double labelSide, ui::Drawing& drawing, ui::Overlay& overlay,
                      const std::function<void(int, int)>& progress) {
   const std::vector<job::Pilastro> pilastri = job::readColumns(db, job, piano);
   const std::vector<job::Trave> travi = job::readBeams(db, job, piano);

@@ -35,7 +35,7 @@ PopupPianta::PopupPianta(Centro& centro, context::AppContext& context) : centro_
 void PopupPianta::infoPilastroPianta(int k) {
   ui::Overlay& overlay = centro_.areaDisegno().overlay();
   const ui::Overlay::Label* found = overlay.label(kEtichettePilastri, k);
-  if (found == nullptr || !centro_.selectedFloor()) return;
+  if (found == nullptr || !centro_.selectedStorey()) return;
   const ui::Overlay::Label label = *found;
   std::optional<job::Pilastro> c;
   passo(context_.dialogs(), [&] { c = job::readColumn(context_.database(), label.tag); });
@@ -50,7 +50,7 @@ void PopupPianta::infoPilastroPianta(int k) {
   placeMarker(label.rect.left(), label.rect.top(), label.rect.width(), label.rect.height());
   setMarkerVisible(true);
   ui::Windows<context::AppContext>& windows = context_.windows();
-  if (context_.modoClick() == QStringLiteral("SelPil") && row.NumPilastro) {
+  if (context_.modoClick() == context::ModoClick::SelPil && row.NumPilastro) {
     passo(context_.dialogs(), [&] { windows.get<editors::SelPil>().addColumn(int(*row.NumPilastro)); });
   }
   if (windows.isLoaded<editors::CoordPil>() && windows.get<editors::CoordPil>().isVisible()) {
@@ -62,7 +62,7 @@ void PopupPianta::infoPilastroPianta(int k) {
 void PopupPianta::infoTravePianta(int k) {
   AreaDisegno& area = centro_.areaDisegno();
   ui::Overlay& overlay = area.overlay();
-  if (overlay.label(kEtichetteTravi, k) == nullptr || !centro_.selectedFloor()) return;
+  if (overlay.label(kEtichetteTravi, k) == nullptr || !centro_.selectedStorey()) return;
   overlay.resize(kEtichetteTravi, k, area.templateSide(), area.templateSide());
   const std::int64_t id = overlay.label(kEtichetteTravi, k)->tag;
   passo(context_.dialogs(), [&] { context_.windows().get<editors::frmTrave>().cursoreTravi().findFirst("ID", id); });
