@@ -1,6 +1,7 @@
 #include "app/structure/Centro.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -59,6 +60,9 @@ Centro::Centro(context::AppContext& context) : context_(context) {
   totalePiani_->raise();
 
   areaDisegno_ = std::make_unique<AreaDisegno>(*this, context_, central);
+  // Never narrower than the top row, whose view list stands after the scale box grown to its largest scale.
+  const int rigaInAlto = listaViste_->geometry().right() + 1 + ui::twipsToPx(120);
+  central->setMinimumWidth(std::max(central->minimumWidth(), rigaInAlto));
   puntatore_ = std::make_unique<PuntatorePianta>(*this, context_, central);
   popup_ = std::make_unique<PopupPianta>(*this, context_);
   baricentro_ = std::make_unique<BaricentroImpalcato>(*this, context_, central);
@@ -116,6 +120,9 @@ void Centro::buildToolbar(QWidget* central) {
   listaViste_ = new QListWidget(central);
   listaViste_->setObjectName("List10");
   listaViste_->setGeometry(ui::twipsRect(9720, 0, 2175, 645));
+  // The scale box grows to hold the largest scale: the list keeps its distance after it.
+  const QRect scala = scala_->casella()->geometry();
+  listaViste_->move(std::max(listaViste_->x(), scala.right() + 1 + ui::twipsToPx(105)), listaViste_->y());
   listaViste_->addItems({QStringLiteral("Disegna 2D Piano"), QStringLiteral("Disegna 3D Piano"),
                          QStringLiteral("Disegna 3D Struttura")});
   listaViste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -146,6 +153,7 @@ bool Centro::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && baricentro_) {
       areaDisegno_->colloca(centralWidget()->size());
       baricentro_->colloca(areaDisegno_->cornice());
+      popup_->collocaInfo();
     }
     // Moves over a control that does not follow the pointer reach the window too.
     if (event->type() == QEvent::MouseMove &&
@@ -362,18 +370,23 @@ void Centro::disegnaVistaSelezionata() {
   const ui::DrawingSurface::Batch batch(areaDisegno_->drawingSurface());
   pulisciDisegno();
   switch (selectedView()) {
-    case 0:
+    case kVistaPianta2D:
       areaDisegno_->disegnaPianta2D();
       baricentro_->riprendiModoArea();
       break;
-    case 1:
+    case kVistaPiano3D:
       areaDisegno_->disegnaPiano3D();
       break;
-    case 2:
+    case kVistaStruttura3D:
       areaDisegno_->disegnaStruttura3D();
       break;
     default: break;
   }
+}
+
+void Centro::segnaVistaDisegnata(int index) {
+  const QSignalBlocker blocker(listaViste_);
+  listaViste_->setCurrentRow(index);
 }
 
 void Centro::lasciaDisegnoVuoto() {

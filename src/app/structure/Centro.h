@@ -89,6 +89,8 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   void selezionaPiano();
   // The click of ListaViste: clears, then draws the chosen view.
   void disegnaVistaSelezionata();
+  // ListaViste marks the view the drawing shows, drawing nothing.
+  void segnaVistaDisegnata(int index);
   // Removes every label and marker of the drawing and empties it
   // (AreaDisegno::pulisci); the click mode ends.
   void pulisciDisegno();

@@ -9,6 +9,7 @@
 #include "app/editors/frmTrave.h"
 #include "app/job/Reads.h"
 #include "app/structure/AreaDisegno.h"
+#include "app/structure/BaricentroImpalcato.h"
 #include "app/structure/Centro.h"
 #include "app/structure/CentroComune.h"
 #include "app/structure/Pianta2D.h"
@@ -17,6 +18,13 @@
 #include "app/ui/Overlay.h"
 
 namespace structure {
+
+namespace {
+
+// The room between the area tool's panel and the list below it, in pixels.
+constexpr int kScartoInfo = 8;
+
+}  // namespace
 
 PopupPianta::PopupPianta(Centro& centro, context::AppContext& context) : centro_(centro), context_(context) {
   ui::DrawingSurface* s = &centro_.areaDisegno().drawingSurface();
@@ -129,8 +137,21 @@ void PopupPianta::setLoadMarkerVisible(bool visible) { centro_.areaDisegno().ove
 void PopupPianta::setInfoLines(const QStringList& lines) {
   ui::Overlay& overlay = centro_.areaDisegno().overlay();
   overlay.setTextLines(lines);
-  overlay.setTextListAnchor(std::nullopt);
   overlay.setTextListSelection(-1);
+  collocaInfo();
+}
+
+void PopupPianta::collocaInfo() {
+  ui::Overlay& overlay = centro_.areaDisegno().overlay();
+  overlay.setTextListAnchor(std::nullopt);
+  const QWidget* pannello = centro_.baricentro().pannello();
+  if (pannello->isHidden()) return;
+  // The panel stands over the drawing's upper right corner: the list goes
+  // below it, where the user reads the column's data while picking.
+  const ui::DrawingSurface& superficie = centro_.areaDisegno().drawingSurface();
+  const QRect sopra(superficie.mapFrom(pannello->parentWidget(), pannello->pos()), pannello->size());
+  const QRect angolo = overlay.textListRect(overlay.target());
+  if (angolo.intersects(sopra)) overlay.setTextListAnchor(QPoint(angolo.left(), sopra.bottom() + 1 + kScartoInfo));
 }
 
 void PopupPianta::setInfoVisible(bool visible) { centro_.areaDisegno().overlay().setTextListVisible(visible); }

@@ -257,12 +257,12 @@ TEST_F(CentroTest, TheCaptionReadsTheJobsNameAtEachSelection) {
 TEST_F(CentroTest, ViewsAndCheckBoxes) {
   apri(job("Viste"));
   Centro& c = centro();
-  // Views 1 and 2 have no labels; a layer box draws the 2D plan over any view, the list unchanged.
+  // Views 1 and 2 have no labels; a layer box draws the 2D plan over any view, and the list says so.
   for (auto [view, box] : {std::pair{1, "Check4"}, std::pair{2, "Check1"}}) {
     c.selectView(view);
     EXPECT_TRUE(c.areaDisegno().etichettePilastri().empty());
     control<QCheckBox>(box)->click();
-    EXPECT_EQ(view, c.selectedView());
+    EXPECT_EQ(0, c.selectedView());
     EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
   }
   EXPECT_EQ(4u, c.areaDisegno().etichetteTravi().size());  // "Travi" ticked
@@ -395,7 +395,7 @@ TEST_F(CentroTest, PickingAScaleStoresItAndDrawsThePlanInAnyView) {
   EXPECT_EQ("8,3 * 5,0 m", label("SSPanel8"));
   EXPECT_NEAR(8.250825, c.areaDisegno().drawing().world().width, 1e-5);
   EXPECT_DOUBLE_EQ(0.1, c.areaDisegno().templateSide());
-  EXPECT_EQ(2, c.selectedView());
+  EXPECT_EQ(0, c.selectedView());  // the plan drawn, as the list says
   EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
   EXPECT_EQ(context::ModoClick::SelPil, context.modoClick());
   EXPECT_FALSE(c.puntatore().pulsantePremuto());  // the world width changed
@@ -465,7 +465,7 @@ TEST_F(CentroTest, AScaleNoDrawingCanTakeIsRefusedWhenStoredAndWhenTyped) {
     centro().scala().impostaScalaDisegno();
     dialogs.verifyAllUsed();
     EXPECT_EQ(db::Value(10000.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
-    EXPECT_EQ(r.typed, centro().scala().scaleText());
+    EXPECT_EQ("10000", centro().scala().scaleText());  // the scale drawn again
     EXPECT_EQ("1650,2 * 998,9 m", label("SSPanel8"));
   }
   centro().setScaleText("62.5");

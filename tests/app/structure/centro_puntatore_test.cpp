@@ -150,7 +150,7 @@ TEST_F(PuntatoreTest, APressClearsTravi) {
     EXPECT_FALSE(control<QCheckBox>("Check4")->isChecked());
     EXPECT_TRUE(c.areaDisegno().etichetteTravi().empty());
     EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());  // the 2D plan, also over a 3D view
-    EXPECT_EQ(view, c.selectedView());
+    EXPECT_EQ(0, c.selectedView());
     // A later press leaves the plan alone.
     const int drops = c.areaDisegno().drawing().dropCount();
     c.puntatore().puntatorePiantaPremuto(Qt::LeftButton, {20, 15});
