@@ -596,7 +596,7 @@ void FormQuenzar::vaiAlProblema() {
   const int r = grid1_->row();
   const auto piano = std::int64_t(db::valPointOnly(grid1_->text(r, 1).toStdString()));
   const QString codice = grid1_->text(r, 2).trimmed();
-  passo([&] { context_.structureView().selectFloor(int(piano) - 1); });
+  passo([&] { context_.structureView().selectFloorRow(int(piano) - 1); });
 
   using Box = editors::FrmPiano::Box;
   const struct {
@@ -617,7 +617,7 @@ void FormQuenzar::vaiAlProblema() {
     // The tool starts only on a storey the structure window shows: closed
     // with F1 (loaded again, it shows no job) or holding fewer storeys, this
     // window would hide and leave nothing on screen.
-    if (!context_.structureView().selectedFloor()) {
+    if (!context_.structureView().selectedStorey()) {
       context_.dialogs().info(QStringLiteral("Il piano %1 non è mostrato nella finestra della struttura: aprire il "
                                              "cantiere da Gestione cantieri, poi eseguire di nuovo la verifica (F6).")
                                   .arg(piano),

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <exception>
 
 #include "app/context/Controls.h"
@@ -32,13 +31,6 @@ QCheckBox* casellaDiControllo(QWidget* parent, const char* name, const QString& 
   box->setObjectName(name);
   box->setChecked(ticked);
   box->setGeometry(ui::twipsRect(left, 720, caption.size() * 105 + 300, 240));
-  return box;
-}
-
-QLineEdit* casellaNascosta(QWidget* parent, const char* name, const QString& text) {
-  auto* box = new QLineEdit(text, parent);
-  box->setObjectName(name);
-  box->hide();
   return box;
 }
 

@@ -347,7 +347,7 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
   const QString carico = QStringLiteral("25");
   for (int piano : {0, 1}) {
-    struttura.selectFloor(piano);
+    struttura.selectFloorRow(piano);
     dialogs.expectInput(editors::frmTrave::domandaCarico(), carico, QStringLiteral("Introdurre Carico Verticale."));
     testsupport::control<QAction>(travi, "mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
     dialogs.verifyAllUsed();

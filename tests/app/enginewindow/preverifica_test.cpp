@@ -317,7 +317,7 @@ TEST_F(PreVerifica, AColumnOffItsFramesLineIsToldAndTheInputWrittenAllTheSame) {
   centro.calls.clear();
   quenzar().grid1().setCurrentCell(1, 0);
   quenzar().vaiAlProblema();
-  EXPECT_EQ(QStringList({"selectFloor 0"}), centro.calls);
+  EXPECT_EQ(QStringList({"selectFloorRow 0"}), centro.calls);
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
 
   // Back on its line: nothing to tell.
@@ -584,9 +584,9 @@ TEST_F(PreVerifica, JumpsToWhatFixesEachRow) {
     centro.calls.clear();
     quenzar().grid1().setCurrentCell(r, 0);
     quenzar().vaiAlProblema();
-    EXPECT_EQ(QStringLiteral("selectFloor %1").arg(atteso.piano - 1), centro.calls.value(0));
+    EXPECT_EQ(QStringLiteral("selectFloorRow %1").arg(atteso.piano - 1), centro.calls.value(0));
     if (atteso.casella == nullptr) {
-      EXPECT_EQ(QStringList({"selectFloor 1", "CalcolaAreaBaric"}), centro.calls);
+      EXPECT_EQ(QStringList({"selectFloorRow 1", "CalcolaAreaBaric"}), centro.calls);
       EXPECT_FALSE(quenzar().isVisible());
       EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
       continue;
@@ -610,22 +610,22 @@ TEST_F(PreVerifica, JumpsToWhatFixesEachRow) {
   g.setCurrentCell(6, 0);
   centro.calls.clear();
   doppioClic(7);
-  EXPECT_EQ(QStringList({"selectFloor 1"}), centro.calls);
+  EXPECT_EQ(QStringList({"selectFloorRow 1"}), centro.calls);
   EXPECT_EQ(7, g.row());
   centro.calls.clear();
   g.setCurrentCell(1, 0);
   QTest::keyClick(&g, Qt::Key_Return);
-  EXPECT_EQ(QStringList({"selectFloor -1"}), centro.calls);
+  EXPECT_EQ(QStringList({"selectFloorRow -1"}), centro.calls);
   centro.calls.clear();
   quenzar().calcolaASolWi();
-  EXPECT_EQ(QStringList({"selectFloor -1"}), centro.calls);
+  EXPECT_EQ(QStringList({"selectFloorRow -1"}), centro.calls);
 
   // The heading row only clears the floor selection.
   context.windows().unload<editors::FrmPiano>();
   g.setRows(1);
   centro.calls.clear();
   quenzar().vaiAlProblema();
-  EXPECT_EQ(QStringList({"selectFloor -1"}), centro.calls);
+  EXPECT_EQ(QStringList({"selectFloorRow -1"}), centro.calls);
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
   EXPECT_TRUE(dialogs.prompts().empty());
 }

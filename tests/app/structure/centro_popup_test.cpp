@@ -75,7 +75,7 @@ TEST_F(PopupTest, AColumnClickListsItsRowAndFramesItsLabel) {
 TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
   Centro& c = centro();
   // "SelPil": every click appends the number, twice for two clicks; the list loads hidden.
-  context.setModoClick(QStringLiteral("SelPil"));
+  context.setModoClick(context::ModoClick::SelPil);
   clickAt(inside(column(1)));
   clickAt(inside(column(1)));
   EXPECT_FALSE(context.windows().get<editors::SelPil>().isVisible());
@@ -88,7 +88,7 @@ TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
   EXPECT_EQ(QStringList({"1", "1"}), listed());
   // Closed from its menu, its mode ends with it: a click lists nothing more.
   context.windows().unload<editors::SelPil>();
-  EXPECT_EQ("", context.modoClick());
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
   clickAt(inside(column(3)));
   EXPECT_FALSE(context.windows().isLoaded<editors::SelPil>());
 
