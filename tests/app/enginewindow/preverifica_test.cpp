@@ -357,6 +357,13 @@ TEST_F(PreVerifica, AColumnOffItsLineIsToldFromAMillimetreInEitherDirection) {
             .replace(QStringLiteral("il calcolo lo pone sulla linea"),
                      QStringLiteral("il calcolo pone il telaio sulla sua linea")),
         fuori("4", "telaio 1 in direzione Y", "1", "0,333333").arg(QStringLiteral("x = 1 invece di 1,333333"))}},
+      // Columns a hair's breadth apart share one line: the first column moved
+      // is still the one named, not the two that stand on their line.
+      {"UPDATE Pilastro SET BarY = CASE NumPilastro WHEN 1 THEN 1.5 ELSE 1.000001 END WHERE NumPilastro IN (1, 3)",
+       {fuori("1", "telaio 1 in direzione X", "2", "0,5")
+            .arg(QStringLiteral("y = 1,5 invece di 1"))
+            .replace(QStringLiteral("il calcolo lo pone sulla linea"),
+                     QStringLiteral("il calcolo pone il telaio sulla sua linea"))}},
   };
   const auto posti = db().query("SELECT ID, BarX, BarY FROM Pilastro");
   for (const auto& c : casi) {
