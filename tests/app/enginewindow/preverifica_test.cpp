@@ -427,6 +427,41 @@ TEST_F(PreVerifica, AGenericFrameIsNamedWhileInextensibleColumnsAreAskedFor) {
   EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
 }
 
+// The run takes the option as it is at "Esegui calcolo": the notice follows
+// the box ticked or cleared after the input is written, beside the notices
+// that do not depend on it, with no new write.
+TEST_F(PreVerifica, TheGenericFrameNoticeFollowsTheBoxAfterTheWrite) {
+  job_ = lavoroCompleto();
+  db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND NumPilastro = 2 AND Piano = 1", {job_});
+  db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND "
+            "((NumPil1 = 2 AND NumPil2 = 5) OR (NumPil1 = 5 AND NumPil2 = 2))",
+            {job_});
+  db().exec("UPDATE Pilastro SET BarX = 9.5 WHERE NumCantiere = ?1 AND NumPilastro = 3", {job_});
+  const QString fuoriLinea = QStringLiteral(
+      "Avviso: Il pilastro 6 è a 0,5 m dalla linea del telaio 3 in direzione Y, che passa per il pilastro 3 (x = 9 "
+      "invece di 9,5): il calcolo lo pone sulla linea|1|Avviso");
+  const QString generico = QStringLiteral(
+      "Avviso: Il telaio 2 in direzione Y è un telaio generico: il calcolo tiene conto della deformazione "
+      "estensionale delle sue aste anche senza \"Deformabilità estensionale\"|-|Avviso");
+  control<QCheckBox>("ChbDefEst")->setChecked(true);
+  consegna();
+  ASSERT_EQ(QStringList({fuoriLinea}), righe());
+  const std::string scritto = leggiFile(tdb.paths().engineInput());
+
+  control<QCheckBox>("ChbDefEst")->click();
+  EXPECT_EQ(QStringList({fuoriLinea, generico}), righe());
+  control<QCheckBox>("ChbDefEst")->click();
+  EXPECT_EQ(QStringList({fuoriLinea}), righe());
+  EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
+
+  // Rows of missing data are not notices: the box leaves them as they are.
+  db().exec("UPDATE Piano SET Xm = 0 WHERE NumCantiere = ?1 AND NumPiano = 1", {job_});
+  quenzar().preVerifica();
+  ASSERT_EQ(QStringList({"Xm omesso|1|Xm"}), righe());
+  control<QCheckBox>("ChbDefEst")->click();
+  EXPECT_EQ(QStringList({"Xm omesso|1|Xm"}), righe());
+}
+
 // What was typed in the floor window is stored and counts.
 TEST_F(PreVerifica, PendingEditsOfTheFloorWindowCount) {
   job_ = lavoroCompleto();
