@@ -33,6 +33,20 @@ class PreVerifica : public QuenzarTest {
                             " AND NumPiano = " + std::to_string(piano);
     ASSERT_EQ(SQLITE_OK, sqlite3_exec(db().handle(), sql.c_str(), nullptr, nullptr, nullptr)) << sql;
   }
+  // A complete job whose frame 2 along Y is written as a generic frame:
+  // column 2 and beam 2-5 absent on storey 1, the column above resting on
+  // the beams along X alone.
+  void lavoroConTelaioGenerico() {
+    job_ = lavoroCompleto();
+    db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND NumPilastro = 2 AND Piano = 1", {job_});
+    db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND "
+              "((NumPil1 = 2 AND NumPil2 = 5) OR (NumPil1 = 5 AND NumPil2 = 2))",
+              {job_});
+  }
+  // Its notice, as a row of Grid1.
+  static inline const QString kTelaioGenerico = QStringLiteral(
+      "Avviso: Il telaio 2 in direzione Y è un telaio generico: il calcolo tiene conto della deformazione "
+      "estensionale delle sue aste anche senza \"Deformabilità estensionale\"|-|Avviso");
   std::int64_t job_ = 0;
 };
 
@@ -407,17 +421,9 @@ TEST_F(PreVerifica, AJobTheWriterRefusesHasNoNotice) {
 // with "Deformabilità estensionale" clear the pre-check names it, ticked it
 // says nothing. The input is the same either way.
 TEST_F(PreVerifica, AGenericFrameIsNamedWhileInextensibleColumnsAreAskedFor) {
-  job_ = lavoroCompleto();
-  // Column 2 and beam 2-5 absent on storey 1: the column above rests on the beams along X alone.
-  db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND NumPilastro = 2 AND Piano = 1", {job_});
-  db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND "
-            "((NumPil1 = 2 AND NumPil2 = 5) OR (NumPil1 = 5 AND NumPil2 = 2))",
-            {job_});
+  lavoroConTelaioGenerico();
   consegna();
-  EXPECT_EQ(QStringList({"Avviso: Il telaio 2 in direzione Y è un telaio generico: il calcolo tiene conto della "
-                         "deformazione estensionale delle sue aste anche senza \"Deformabilità estensionale\""
-                         "|-|Avviso"}),
-            righe());
+  EXPECT_EQ(QStringList({kTelaioGenerico}), righe());
   const std::string scritto = leggiFile(tdb.paths().engineInput());
   EXPECT_NE(std::string::npos, scritto.find("\nG,5,1,Y\n")) << scritto;
 
@@ -431,25 +437,18 @@ TEST_F(PreVerifica, AGenericFrameIsNamedWhileInextensibleColumnsAreAskedFor) {
 // the box ticked or cleared after the input is written, beside the notices
 // that do not depend on it, with no new write.
 TEST_F(PreVerifica, TheGenericFrameNoticeFollowsTheBoxAfterTheWrite) {
-  job_ = lavoroCompleto();
-  db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND NumPilastro = 2 AND Piano = 1", {job_});
-  db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND "
-            "((NumPil1 = 2 AND NumPil2 = 5) OR (NumPil1 = 5 AND NumPil2 = 2))",
-            {job_});
+  lavoroConTelaioGenerico();
   db().exec("UPDATE Pilastro SET BarX = 9.5 WHERE NumCantiere = ?1 AND NumPilastro = 3", {job_});
   const QString fuoriLinea = QStringLiteral(
       "Avviso: Il pilastro 6 è a 0,5 m dalla linea del telaio 3 in direzione Y, che passa per il pilastro 3 (x = 9 "
       "invece di 9,5): il calcolo lo pone sulla linea|1|Avviso");
-  const QString generico = QStringLiteral(
-      "Avviso: Il telaio 2 in direzione Y è un telaio generico: il calcolo tiene conto della deformazione "
-      "estensionale delle sue aste anche senza \"Deformabilità estensionale\"|-|Avviso");
   control<QCheckBox>("ChbDefEst")->setChecked(true);
   consegna();
   ASSERT_EQ(QStringList({fuoriLinea}), righe());
   const std::string scritto = leggiFile(tdb.paths().engineInput());
 
   control<QCheckBox>("ChbDefEst")->click();
-  EXPECT_EQ(QStringList({fuoriLinea, generico}), righe());
+  EXPECT_EQ(QStringList({fuoriLinea, kTelaioGenerico}), righe());
   control<QCheckBox>("ChbDefEst")->click();
   EXPECT_EQ(QStringList({fuoriLinea}), righe());
   EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
