@@ -89,11 +89,12 @@ TEST_F(Quenzar, AiutoEVersione) {
     EXPECT_TRUE(riga.ends_with(std::string("; default ") + c.predefinito)) << riga;
   }
   // What the help says of extensibility and units besides.
-  EXPECT_NE(aiuto.out.find("/DE    /NDE           extensional deformability, or not; default /DE\n"
-                           "                        of rectangular-mesh frames: a generic frame (G) shortens either way\n"),
+  const std::string bianchi(24, ' ');
+  EXPECT_NE(aiuto.out.find("/DE    /NDE           extensional deformability, or not; default /DE\n" + bianchi +
+                           "of rectangular-mesh frames: a generic frame (G) shortens either way\n"),
             std::string::npos);
-  EXPECT_NE(aiuto.out.find("/SI    /ST            international / technical units; default /SI\n"
-                           "                        the input's SISTINT or SISTEC overrides both\n"),
+  EXPECT_NE(aiuto.out.find("/SI    /ST            international / technical units; default /SI\n" + bianchi +
+                           "the input's SISTINT or SISTEC overrides both\n"),
             std::string::npos);
   const Uscita breve = quenzar({"-h"});
   EXPECT_EQ(breve.codice, 0);

@@ -840,8 +840,8 @@ TEST_F(Rassegna, TheLongSweepByHand) {
   }
   for (const auto& [nome, a] : accordi) {
     std::cout << nome << ": " << a.corse << " calcolati, " << a.entroUnMillesimo << " entro lo 0,1 % del modello, "
-              << a.entroUnCentesimo << " entro l'1 %, " << a.conGenerico << " con un telaio generico; il massimo " << testo(100 * a.massimo, 2) << " % (" << a.dove
-              << ")\n";
+              << a.entroUnCentesimo << " entro l'1 %, " << a.conGenerico << " con un telaio generico; il massimo "
+              << testo(100 * a.massimo, 2) << " % (" << a.dove << ")\n";
   }
 }
 
