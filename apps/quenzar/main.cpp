@@ -43,13 +43,16 @@ std::string aiuto() {
     const char* no;
     const char* effetto;
     bool predefinito;
+    const char* nota = nullptr;  // a line more, under the pair's
   } coppie[] = {
       {"/OR", "/NOR", "reduced output, or not", predefinite.OutRid},
       {"/RIG", "/NRIG", "print the stiffness, or not", predefinite.CalcRig},
       {"/S=CQC", "/S=SRSS", "modal superposition by CQC / SRSS", predefinite.SovrCQC},
-      {"/DE", "/NDE", "extensional deformability, or not", predefinite.DefEst},
+      {"/DE", "/NDE", "extensional deformability, or not", predefinite.DefEst,
+       "of rectangular-mesh frames: a generic frame (G) shortens either way"},
       {"/DT", "/NDT", "shear deformability, or not", predefinite.DefTag},
-      {"/SI", "/ST", "international / technical units", predefinite.SistInt},
+      {"/SI", "/ST", "international / technical units", predefinite.SistInt,
+       "the input's SISTINT or SISTEC overrides both"},
   };
   std::string testo =
       "\n"
@@ -66,6 +69,7 @@ std::string aiuto() {
     coppia += c.no;
     coppia.resize(22, ' ');
     testo += "  " + coppia + c.effetto + "; default " + (c.predefinito ? c.si : c.no) + "\n";
+    if (c.nota != nullptr) testo += std::string(24, ' ') + c.nota + "\n";
   }
   return testo +
          "  /PROG=GEN|RET|SPA     the program of a file without a keyword\n"

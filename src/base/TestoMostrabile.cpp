@@ -104,6 +104,9 @@ void esadecimale(std::string& s, const char* prefisso, char32_t valore, int cifr
 
 bool controllo(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 
+// Unicode's line and paragraph separators: a label breaks its line at the first.
+bool separatore(char32_t c) { return c == 0x2028 || c == 0x2029; }
+
 }  // namespace
 
 std::string testoCitato(std::string_view testo) {
@@ -120,7 +123,7 @@ std::string testoCitato(std::string_view testo) {
       continue;
     }
     if (!escapeSemplice(c, s)) {
-      if (!carattereNascosto(c)) {
+      if (!carattereNascosto(c) && !separatore(c)) {
         s.append(testo.substr(i, lunghezza));
       } else {
         esadecimale(s, c < 0x80 ? "\\x" : "\\u", c, c < 0x80 ? 2 : 4);

@@ -23,7 +23,8 @@ inline constexpr std::size_t kPiuCaratteriCitati = 200;
 // still on one line: with C escapes for what would not show as itself (a
 // line end, a tab, any control byte, a stray byte of no character (a blob)
 // as \n, \r, \t or \x and two hex digits; a control or direction mark above
-// 0x7F as \u and four; the backslash and the double quote as \\ and \"),
+// 0x7F, or a line or paragraph separator (U+2028, U+2029), as \u and four;
+// the backslash and the double quote as \\ and \"),
 // and past kPiuCaratteriCitati characters cut at a character's start and
 // ended with "…", so that a text of megabytes neither fills the box nor
 // holds its drawing.

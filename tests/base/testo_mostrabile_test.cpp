@@ -44,6 +44,7 @@ TEST(TestoCitato, AValueIsQuotedWithItsControlAndStrayBytesEscaped) {
       {"a\\b \"c\"", "a\\\\b \\\"c\\\""},  // the escapes' own characters, so that none is ambiguous
       {"\xC2\x85\xC2\xA0", "\\u0085\xC2\xA0"},       // the next-line control; a blank that is none
       {"\xE2\x80\xAE" "aidem", "\\u202e" "aidem"},  // a mark that turns the direction
+      {"X\xE2\x80\xA8Y\xE2\x80\xA9", "X\\u2028Y\\u2029"},  // line and paragraph separators: a label breaks at the first
       {"cant\xC3\xA8 \xF0\x9F\x8F\x97", "cant\xC3\xA8 \xF0\x9F\x8F\x97"},
       // A blob's bytes, a cut sequence, an overlong form and a surrogate: bytes of no character.
       {"\xFF\xFE" "a", "\\xff\\xfe" "a"},

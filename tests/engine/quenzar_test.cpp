@@ -88,6 +88,14 @@ TEST_F(Quenzar, AiutoEVersione) {
     const std::string riga = aiuto.out.substr(inizio, aiuto.out.find('\n', inizio) - inizio);
     EXPECT_TRUE(riga.ends_with(std::string("; default ") + c.predefinito)) << riga;
   }
+  // What the help says of extensibility and units besides.
+  const std::string bianchi(24, ' ');
+  EXPECT_NE(aiuto.out.find("/DE    /NDE           extensional deformability, or not; default /DE\n" + bianchi +
+                           "of rectangular-mesh frames: a generic frame (G) shortens either way\n"),
+            std::string::npos);
+  EXPECT_NE(aiuto.out.find("/SI    /ST            international / technical units; default /SI\n" + bianchi +
+                           "the input's SISTINT or SISTEC overrides both\n"),
+            std::string::npos);
   const Uscita breve = quenzar({"-h"});
   EXPECT_EQ(breve.codice, 0);
   EXPECT_EQ(breve.out, aiuto.out);
@@ -95,6 +103,35 @@ TEST_F(Quenzar, AiutoEVersione) {
   const Uscita versione = quenzar({"--version"});
   EXPECT_EQ(versione.codice, 0);
   EXPECT_EQ(versione.out, "quenzar 1.0.0\n");
+}
+
+// The default the help names is what the program does: the report without
+// either switch of a pair is the report with the one named, and differs
+// from the other's; units are the input's when it names them (SISTINT here).
+TEST_F(Quenzar, IlPredefinitoDellAiutoEQuelloDelCalcolo) {
+  const std::string inp =
+      scrivi("telai.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/zolmir/quattro_telai.inp"));
+  const auto relazione = [&](const std::vector<std::string>& interruttori) {
+    const std::string out = (cartella_ / "telai.out").string();
+    std::vector<std::string> argomenti = interruttori;
+    argomenti.insert(argomenti.end(), {"/OUT=" + out, inp});
+    const Uscita u = quenzar(argomenti);
+    EXPECT_EQ(u.codice, 0) << u.err;
+    const std::string testo = leggiFile(out);
+    return testo.substr(testo.find('\n'));  // the first line holds the date and time
+  };
+  const std::string predefinita = relazione({});
+  const struct {
+    const char* predefinito;
+    const char* altro;
+    bool uguali;  // the other switch gives the same report
+  } coppie[] = {{"/NOR", "/OR", false},   {"/RIG", "/NRIG", false}, {"/S=SRSS", "/S=CQC", false},
+                {"/DE", "/NDE", false},   {"/NDT", "/DT", false},   {"/SI", "/ST", true}};
+  for (const auto& c : coppie) {
+    SCOPED_TRACE(c.predefinito);
+    EXPECT_EQ(predefinita, relazione({c.predefinito}));
+    EXPECT_EQ(c.uguali, predefinita == relazione({c.altro}));
+  }
 }
 
 // No input file, or more than one: the reason, then the usage line.

@@ -298,6 +298,10 @@ void FormQuenzar::buildControls(QWidget* central) {
   connect(cmbMostraInput_, &QPushButton::clicked, this, [this] { mostraInput(); });
   connect(cmbEseguiCalcolo_, &QPushButton::clicked, this, [this] { avviaCalcolo(); });
   connect(cmbMostraOutput_, &QPushButton::clicked, this, [this] { mostraOutput(); });
+  // The run takes the option as it is then: the notices of the input written say what it will do.
+  connect(chbDefEst_, &QCheckBox::toggled, this, [this] {
+    if (avvisi_) mostraAvvisi();
+  });
 
   // The report numbers the frames 1..n in the order the input holds them; the
   // list says which of the job's frames each is, before and after a run.
@@ -479,6 +483,7 @@ bool FormQuenzar::preVerifica() {
   }
 
   ui::FlexGrid& g = *grid1_;
+  avvisi_.reset();
   g.setRows(1);
   g.setCols(3);
   for (int c = 0; c < 3; ++c) g.setColWidthTwips(c, kLarghezze[c]);
@@ -535,11 +540,15 @@ bool FormQuenzar::preVerifica() {
 }
 
 void FormQuenzar::elencaAvvisi(const frames::TelaiComposti& telai) {
-  std::vector<frames::Avviso> avvisi = frames::pilastriFuoriLinea(telai);
+  avvisi_ = AvvisiInput{frames::pilastriFuoriLinea(telai), frames::telaiSempreEstensibili(telai)};
+  mostraAvvisi();
+}
+
+void FormQuenzar::mostraAvvisi() {
+  grid1_->setRows(1);
+  std::vector<frames::Avviso> avvisi = avvisi_->fuoriLinea;
   // With extensible members asked for, the generic frames are computed as asked.
-  if (!chbDefEst_->isChecked()) {
-    for (frames::Avviso& a : frames::telaiSempreEstensibili(telai)) avvisi.push_back(std::move(a));
-  }
+  if (!chbDefEst_->isChecked()) avvisi.insert(avvisi.end(), avvisi_->generici.begin(), avvisi_->generici.end());
   for (const frames::Avviso& a : avvisi) {
     const QString piano = a.piano == 0 ? QStringLiteral("-") : QString::number(a.piano);
     grid1_->addItem(kAvviso + QString::fromStdString(a.messaggio) + QLatin1Char('\t') + piano +
@@ -549,6 +558,7 @@ void FormQuenzar::elencaAvvisi(const frames::TelaiComposti& telai) {
 }
 
 void FormQuenzar::openJobChanged() {
+  avvisi_.reset();
   grid1_->setRows(1);
   // Also the same job opened again: what was typed since the write may have been stored with it.
   if (inputDaiTelai_) {

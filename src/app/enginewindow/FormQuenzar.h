@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/context/Views.h"
+#include "app/frames/ControlloDati.h"
 #include "app/ui/Windows.h"
 #include "engine/shell/Calcolo.h"
 #include "engine/shell/Impostazioni.h"
@@ -156,8 +157,11 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void dispostiControlli(QSize area);
   void buildMenus();
   void evidenziaRiga(int row, bool corrente);
-  // The pre-check's notices of the input just written, as rows of Grid1.
+  // The pre-check's notices of the input just written, as rows of Grid1;
+  // the generic frames' as "Deformabilità estensionale" is now, and again
+  // each time it is ticked or cleared while Grid1 lists them.
   void elencaAvvisi(const frames::TelaiComposti& telai);
+  void mostraAvvisi();
   // The frames of the input the frames window wrote, as the report numbers them.
   void mostraTelai(const std::vector<std::string>& telai);
   // LeggiOpzioniFinestra: the six options from the controls, both names from the fields.
@@ -189,6 +193,12 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   QString fermo_;
   // Where the engine would stop that input with inextensible columns, in the job's words.
   std::optional<std::string> fermataRigida_;
+  // The notices of the input the pre-check wrote, while Grid1 lists them.
+  struct AvvisiInput {
+    std::vector<frames::Avviso> fuoriLinea;
+    std::vector<frames::Avviso> generici;
+  };
+  std::optional<AvvisiInput> avvisi_;
   std::filesystem::path fileInput_;   // FileInputCalcolo, shown by TxtFi
   std::filesystem::path fileOutput_;  // FileOutputCalcolo, shown by TxtFo
   QString programmaScelto_;  // the program choice's answer, shown by TxtComodo

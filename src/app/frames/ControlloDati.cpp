@@ -242,19 +242,29 @@ struct Traverso {
   std::int64_t nm = 0;
 };
 
-// The column that the line of most columns first passes through; of lines
-// as many columns stand on, the one whose first column comes first along
-// the frame, the frame's first column's when it is one of them.
+// The column whose line most of the frame's columns stand on, within half a
+// millimetre of it (columns a hair's breadth apart share one line); of lines
+// as many columns stand on, the one of the column that comes first along the
+// frame, the frame's first column's when it is one of them.
 const Traverso& primoSullaLinea(const std::vector<Traverso>& colonne) {
-  std::map<std::int64_t, std::pair<int, std::size_t>> linee;  // nm -> (columns on it, index of the first)
-  for (std::size_t i = 0; i < colonne.size(); ++i) ++linee.try_emplace(colonne[i].nm, 0, i).first->second.first;
-  std::pair<int, std::size_t> migliore{0, 0};
-  for (const auto& [nm, linea] : linee) {
-    if (linea.first > migliore.first || (linea.first == migliore.first && linea.second < migliore.second)) {
-      migliore = linea;
+  std::vector<std::int64_t> ordinati;
+  for (const Traverso& c : colonne) ordinati.push_back(c.nm);
+  std::sort(ordinati.begin(), ordinati.end());
+  const auto sullaLinea = [&](std::int64_t nm) {
+    const auto da = std::upper_bound(ordinati.begin(), ordinati.end(), nm - kMezzoMillimetro);
+    const auto a = std::lower_bound(ordinati.begin(), ordinati.end(), nm + kMezzoMillimetro);
+    return a - da;
+  };
+  std::size_t migliore = 0;
+  std::ptrdiff_t quanti = 0;
+  for (std::size_t i = 0; i < colonne.size(); ++i) {
+    const std::ptrdiff_t n = sullaLinea(colonne[i].nm);
+    if (n > quanti) {
+      quanti = n;
+      migliore = i;
     }
   }
-  return colonne[migliore.second];
+  return colonne[migliore];
 }
 
 std::string numeroMostrato(double x) { return db::boxText(db::Value(x)); }

@@ -281,6 +281,15 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   click(lista(), "SSCommand1");
   ASSERT_TRUE(context.openJob());
   structure::Centro& struttura = centro();
+  // The storeys' list between the storey's height and "Scala", the views' list beside "Scala", at the top.
+  const auto dove = [&struttura](const char* nome) {
+    const QWidget* w = testsupport::control<QWidget>(struttura, nome);
+    return QRect(w->mapTo(&struttura, QPoint(0, 0)), w->size());
+  };
+  EXPECT_LT(dove("Label6").right(), dove("List1").left());
+  EXPECT_LT(dove("List1").right(), dove("SSPanel17").left());
+  EXPECT_LT(dove("SSPanel17").right(), dove("List10").left());
+  EXPECT_LT(dove("List10").top(), dove("List1").bottom());
   struttura.selectView(2);
   fotografa(struttura, "finestra-struttura.png");
   struttura.selectView(0);
@@ -364,12 +373,12 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   }
   EXPECT_TRUE(db().query("SELECT * FROM Trave WHERE CaricoVert IS NOT 25").empty());
 
-  // 7. "Verifica" in the engine window, open since step 3: nothing missing, the input written.
+  // 7. F6 in the structure window again: nothing missing, the input written, the engine window in sight.
+  testsupport::control<QAction>(struttura, "MnuRisult")->trigger();
   ASSERT_TRUE(motore.isVisible());
-  click(motore, "SSCommand3");
   EXPECT_EQ(1, testsupport::control<QTableView>(motore, "Grid1")->model()->rowCount());
   EXPECT_TRUE(std::filesystem::exists(tdb.paths().engineInput()));
-  verificaPasso(7, {&motore});
+  verificaPasso(7, {&struttura, &motore});
   verificaRiga(7, testsupport::control<QLabel>(motore, "LblEsito")->text());
 
   // 8. The run, through the program-type dialog.

@@ -33,6 +33,20 @@ class PreVerifica : public QuenzarTest {
                             " AND NumPiano = " + std::to_string(piano);
     ASSERT_EQ(SQLITE_OK, sqlite3_exec(db().handle(), sql.c_str(), nullptr, nullptr, nullptr)) << sql;
   }
+  // A complete job whose frame 2 along Y is written as a generic frame:
+  // column 2 and beam 2-5 absent on storey 1, the column above resting on
+  // the beams along X alone.
+  void lavoroConTelaioGenerico() {
+    job_ = lavoroCompleto();
+    db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND NumPilastro = 2 AND Piano = 1", {job_});
+    db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND "
+              "((NumPil1 = 2 AND NumPil2 = 5) OR (NumPil1 = 5 AND NumPil2 = 2))",
+              {job_});
+  }
+  // Its notice, as a row of Grid1.
+  static inline const QString kTelaioGenerico = QStringLiteral(
+      "Avviso: Il telaio 2 in direzione Y è un telaio generico: il calcolo tiene conto della deformazione "
+      "estensionale delle sue aste anche senza \"Deformabilità estensionale\"|-|Avviso");
   std::int64_t job_ = 0;
 };
 
@@ -357,6 +371,13 @@ TEST_F(PreVerifica, AColumnOffItsLineIsToldFromAMillimetreInEitherDirection) {
             .replace(QStringLiteral("il calcolo lo pone sulla linea"),
                      QStringLiteral("il calcolo pone il telaio sulla sua linea")),
         fuori("4", "telaio 1 in direzione Y", "1", "0,333333").arg(QStringLiteral("x = 1 invece di 1,333333"))}},
+      // Columns a hair's breadth apart share one line: the first column moved
+      // is still the one named, not the two that stand on their line.
+      {"UPDATE Pilastro SET BarY = CASE NumPilastro WHEN 1 THEN 1.5 ELSE 1.000001 END WHERE NumPilastro IN (1, 3)",
+       {fuori("1", "telaio 1 in direzione X", "2", "0,5")
+            .arg(QStringLiteral("y = 1,5 invece di 1"))
+            .replace(QStringLiteral("il calcolo lo pone sulla linea"),
+                     QStringLiteral("il calcolo pone il telaio sulla sua linea"))}},
   };
   const auto posti = db().query("SELECT ID, BarX, BarY FROM Pilastro");
   for (const auto& c : casi) {
@@ -400,17 +421,9 @@ TEST_F(PreVerifica, AJobTheWriterRefusesHasNoNotice) {
 // with "Deformabilità estensionale" clear the pre-check names it, ticked it
 // says nothing. The input is the same either way.
 TEST_F(PreVerifica, AGenericFrameIsNamedWhileInextensibleColumnsAreAskedFor) {
-  job_ = lavoroCompleto();
-  // Column 2 and beam 2-5 absent on storey 1: the column above rests on the beams along X alone.
-  db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND NumPilastro = 2 AND Piano = 1", {job_});
-  db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND "
-            "((NumPil1 = 2 AND NumPil2 = 5) OR (NumPil1 = 5 AND NumPil2 = 2))",
-            {job_});
+  lavoroConTelaioGenerico();
   consegna();
-  EXPECT_EQ(QStringList({"Avviso: Il telaio 2 in direzione Y è un telaio generico: il calcolo tiene conto della "
-                         "deformazione estensionale delle sue aste anche senza \"Deformabilità estensionale\""
-                         "|-|Avviso"}),
-            righe());
+  EXPECT_EQ(QStringList({kTelaioGenerico}), righe());
   const std::string scritto = leggiFile(tdb.paths().engineInput());
   EXPECT_NE(std::string::npos, scritto.find("\nG,5,1,Y\n")) << scritto;
 
@@ -418,6 +431,34 @@ TEST_F(PreVerifica, AGenericFrameIsNamedWhileInextensibleColumnsAreAskedFor) {
   consegna();
   EXPECT_EQ(QStringList(), righe());
   EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
+}
+
+// The run takes the option as it is at "Esegui calcolo": the notice follows
+// the box ticked or cleared after the input is written, beside the notices
+// that do not depend on it, with no new write.
+TEST_F(PreVerifica, TheGenericFrameNoticeFollowsTheBoxAfterTheWrite) {
+  lavoroConTelaioGenerico();
+  db().exec("UPDATE Pilastro SET BarX = 9.5 WHERE NumCantiere = ?1 AND NumPilastro = 3", {job_});
+  const QString fuoriLinea = QStringLiteral(
+      "Avviso: Il pilastro 6 è a 0,5 m dalla linea del telaio 3 in direzione Y, che passa per il pilastro 3 (x = 9 "
+      "invece di 9,5): il calcolo lo pone sulla linea|1|Avviso");
+  control<QCheckBox>("ChbDefEst")->setChecked(true);
+  consegna();
+  ASSERT_EQ(QStringList({fuoriLinea}), righe());
+  const std::string scritto = leggiFile(tdb.paths().engineInput());
+
+  control<QCheckBox>("ChbDefEst")->click();
+  EXPECT_EQ(QStringList({fuoriLinea, kTelaioGenerico}), righe());
+  control<QCheckBox>("ChbDefEst")->click();
+  EXPECT_EQ(QStringList({fuoriLinea}), righe());
+  EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
+
+  // Rows of missing data are not notices: the box leaves them as they are.
+  db().exec("UPDATE Piano SET Xm = 0 WHERE NumCantiere = ?1 AND NumPiano = 1", {job_});
+  quenzar().preVerifica();
+  ASSERT_EQ(QStringList({"Xm omesso|1|Xm"}), righe());
+  control<QCheckBox>("ChbDefEst")->click();
+  EXPECT_EQ(QStringList({"Xm omesso|1|Xm"}), righe());
 }
 
 // What was typed in the floor window is stored and counts.

@@ -94,6 +94,7 @@ class BoxRegistrati : public ui::Dialogs {
 // the words of the refusal (of the pre-check, the writer or the engine).
 struct Corsa {
   std::string rifiuto;
+  bool generico = false;  // the input written holds a generic frame
   Moti moti;
   testsupport::SforziPiano aiVincoli;  // what the frames take to their supports under the beams' loads
 };
@@ -202,10 +203,14 @@ class ModelloRiferimento : public ::testing::Test {
     }
     auto* esegui = quenzar().findChild<QPushButton*>(QStringLiteral("CmbEseguiCalcolo"));
     if (prima.empty() && !esegui->isEnabled()) prima = box.testi();
+    // A frame written as a generic frame ("G" on its line of the frames' list).
+    const bool generico =
+        prima.empty() && testsupport::leggiFile(tdb.paths().engineInput()).find("\nG,") != std::string::npos;
     std::vector<Corsa> corse;
     for (const Impostazione& i : impostazioni) {
       Corsa corsa;
       corsa.rifiuto = prima;
+      corsa.generico = generico;
       if (prima.empty()) {
         quenzar().findChild<QCheckBox*>(QStringLiteral("ChbDefEst"))->setChecked(i.opzioni.deformabilitaEstensionale);
         quenzar().findChild<QCheckBox*>(QStringLiteral("ChbDefTag"))->setChecked(i.opzioni.deformabilitaTaglio);
@@ -292,6 +297,7 @@ class ModelloRiferimento : public ::testing::Test {
     std::string dove;
     // Of each setting run, Confronto::scostamento and where it is.
     std::map<std::string, std::pair<double, std::string>> scostamenti;
+    bool generico = false;  // the input written holds a generic frame
   };
   Giudizio giudica(std::int64_t job, const std::vector<Impostazione>& impostazioni) {
     Giudizio g;
@@ -329,6 +335,7 @@ class ModelloRiferimento : public ::testing::Test {
                            testo(m.caricoTravi, 2) + " kN");
       }
       g.scostamenti[nome] = {c.scostamento, c.doveScostamento};
+      g.generico = corsa.generico;
       for (const std::string& s : c.scarti) g.guasti.push_back(nome + ", " + s);
       if (!c.scarti.empty()) ++g.scostati;
       if (c.peggiore > g.peggiore) {
@@ -785,9 +792,10 @@ TEST_F(Rassegna, TheLongSweepByHand) {
     std::string dove;
   };
   std::map<Caso, Conto> conti;
-  // Per setting, of the jobs run: how many, how many within 0.1 % and 1 % of the model, the largest and where.
+  // Per setting, of the jobs run: how many, how many within 0.1 % and 1 % of the model, how many with a
+  // generic frame, the largest and where.
   struct Accordo {
-    int corse = 0, entroUnMillesimo = 0, entroUnCentesimo = 0;
+    int corse = 0, entroUnMillesimo = 0, entroUnCentesimo = 0, conGenerico = 0;
     double massimo = 0;
     std::string dove;
   };
@@ -801,6 +809,7 @@ TEST_F(Rassegna, TheLongSweepByHand) {
       ++a.corse;
       a.entroUnMillesimo += scostamento.first <= 0.001;
       a.entroUnCentesimo += scostamento.first <= 0.01;
+      a.conGenerico += g.generico;
       if (scostamento.first > a.massimo) {
         a.massimo = scostamento.first;
         a.dove = l.descrizione + ": " + scostamento.second;
@@ -831,8 +840,8 @@ TEST_F(Rassegna, TheLongSweepByHand) {
   }
   for (const auto& [nome, a] : accordi) {
     std::cout << nome << ": " << a.corse << " calcolati, " << a.entroUnMillesimo << " entro lo 0,1 % del modello, "
-              << a.entroUnCentesimo << " entro l'1 %; il massimo " << testo(100 * a.massimo, 2) << " % (" << a.dove
-              << ")\n";
+              << a.entroUnCentesimo << " entro l'1 %, " << a.conGenerico << " con un telaio generico; il massimo "
+              << testo(100 * a.massimo, 2) << " % (" << a.dove << ")\n";
   }
 }
 

@@ -83,4 +83,16 @@ TEST(Fotografia, ATextPaintedInItsBackgroundColourFails) {
   }
 }
 
+// Two pictures of different sizes are not of one place: their comparison
+// fails rather than count every pixel as a difference.
+TEST(Fotografia, PicturesOfTwoSizesAreNotCompared) {
+  QImage piccola(4, 4, QImage::Format_RGB32);
+  piccola.fill(Qt::white);
+  QImage grande(8, 8, QImage::Format_RGB32);
+  grande.fill(Qt::black);
+  int diversi = -1;
+  EXPECT_NONFATAL_FAILURE(diversi = testsupport::pixelDiversi(piccola, grande), "different sizes");
+  EXPECT_EQ(0, diversi);
+}
+
 }  // namespace

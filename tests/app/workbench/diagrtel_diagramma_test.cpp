@@ -217,7 +217,8 @@ TEST_F(DiagrammaTest, MostraCaricoAstaPlacesTheMarkerTheStripAndTheLabel) {
   d.picture1().overlay().setMarkerVisible(false);
   const QImage senza = d.picture1().grab().toImage().convertToFormat(QImage::Format_RGB32);
   d.picture1().overlay().setMarkerVisible(true);
-  EXPECT_GT(testsupport::pixelDiversi(con.copy(dove), senza.copy(dove)), 0);
+  const QRect nellaFoto = testsupport::nellaFoto(d.picture1(), dove);
+  EXPECT_GT(testsupport::pixelDiversi(con.copy(nellaFoto), senza.copy(nellaFoto)), 0);
 }
 
 }  // namespace

@@ -38,12 +38,20 @@ inline QImage fotografa(QWidget& finestra, const QString& nome) {
   return letta.convertToFormat(QImage::Format_RGB32);
 }
 
+// A rectangle of the window's coordinates in the pixels of its picture: a
+// grab has the screen's pixels, more than the window's own on a screen
+// scaled up (QT_SCALE_FACTOR, a high-density display).
+inline QRect nellaFoto(const QWidget& finestra, const QRect& dove) {
+  const qreal scala = finestra.devicePixelRatioF();
+  return QRectF(QPointF(dove.topLeft()) * scala, QSizeF(dove.size()) * scala).toAlignedRect();
+}
+
 // The part of the window's picture at `dove`, a rectangle of `controllo`'s own
 // coordinates (its whole place when empty).
 inline QImage parte(const QImage& foto, const QWidget& finestra, const QWidget& controllo, QRect dove = {}) {
   if (dove.isNull()) dove = controllo.rect();
   const QRect inFinestra(controllo.mapTo(&finestra, dove.topLeft()), dove.size());
-  return foto.copy(inFinestra.intersected(foto.rect()));
+  return foto.copy(nellaFoto(finestra, inFinestra).intersected(foto.rect()));
 }
 
 // The pixels of another colour than the picture's most frequent one.
@@ -142,7 +150,12 @@ class SenzaTesto {
 // background's colour differs only by the rounding of its edges' blending,
 // or faintly on a bevel's shading; a greyed text still differs by more.
 inline int pixelDiversi(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return a.width() * a.height();
+  // Pictures of two sizes are not of one place: nothing of them is compared.
+  if (a.size() != b.size()) {
+    ADD_FAILURE() << "pictures of different sizes: " << a.width() << "x" << a.height() << " and " << b.width() << "x"
+                  << b.height();
+    return 0;
+  }
   constexpr int kContrasto = 32;
   int n = 0;
   for (int y = 0; y < a.height(); ++y) {
@@ -170,7 +183,7 @@ inline void expectTestiMostrati(const QImage& foto, QWidget& finestra, const QSt
     if (senza.testo().trimmed().isEmpty()) continue;
     const QImage senzaTesto = finestra.grab(dove).toImage().convertToFormat(QImage::Format_RGB32);
     QImage conTesto = senza.conTesto(finestra, dove);
-    if (conTesto.isNull()) conTesto = foto.copy(dove);
+    if (conTesto.isNull()) conTesto = foto.copy(nellaFoto(finestra, dove));
     EXPECT_GT(pixelDiversi(conTesto, senzaTesto), 0) << w->objectName().toStdString() << " "
                                                      << senza.testo().toStdString();
   }
