@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Descrittore.h"
+#include "base/NomiUtenti.h"
 #include "support/CartellaProva.h"
 #include "support/ConfigurazioneProva.h"
 #include "support/DatiGenerati.h"
@@ -363,8 +364,8 @@ TEST_F(Quenzar, ReportInteroSottoUnLimiteDiDimensione) {
 }
 
 // A space-frame temporary file that the limit cuts short ends the run the
-// same way, naming that file (by the name it stands for in the temporary
-// folder: it has none there); the report stays.
+// same way, naming what that file was for and the temporary folder (it has
+// no name there to look for); the report stays.
 TEST_F(Quenzar, FileTemporaneoSottoUnLimiteDiDimensione) {
   if (!fs::exists(kPrlimit)) GTEST_SKIP() << "prlimit non disponibile";
   // Four frames of 3 spans and 12 storeys, one static case.
@@ -377,7 +378,8 @@ TEST_F(Quenzar, FileTemporaneoSottoUnLimiteDiDimensione) {
 
   const Uscita u = quenzar({tem, inp}, 16000);
   EXPECT_EQ(u.codice, 3);
-  EXPECT_EQ(u.err, kErroreFile + "quenzar: " + (cartella_ / "tem" / "MATRSPA.TMP").string() + ": File too large\n");
+  EXPECT_EQ(u.err, kErroreFile + "quenzar: file temporaneo delle matrici dei telai (MATRSPA.TMP), senza nome nella "
+                                 "cartella " + (cartella_ / "tem").string() + ": File too large\n");
   EXPECT_EQ(leggiFile(out), precedente);
   EXPECT_TRUE(fs::is_empty(cartella_ / "tem"));
 }
@@ -586,7 +588,7 @@ TEST_F(Quenzar, OgniSegnaleDiTermineTogliIlTemporaneoConNome) {
   opzioni.con = testsupport::senzaFileAnonimi();
   const auto temporaneo = [&] {
     const std::vector<std::string> nomi = contenuto(cartella_);
-    return std::any_of(nomi.begin(), nomi.end(), [](const std::string& n) { return n.starts_with("maglia.out.tmp-"); });
+    return std::any_of(nomi.begin(), nomi.end(), [](const std::string& n) { return n.starts_with(".brelvox-tmp-"); });
   };
   // Through a shell that sets what the program starts with: no core file, the signals it ignores.
   const auto avvia = [&](const std::string& prima) {
@@ -635,12 +637,12 @@ TEST_F(Quenzar, IlTemporaneoDiUnCalcoloUccisoVaViaColCalcoloSeguente) {
   const std::string piccolo = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
   const fs::path out = cartella_ / "maglia.out";
   scrivi("maglia.out", "rapporto precedente");
-  scrivi("maglia.out.tmp-backup", "dell'utente");
+  scrivi(".brelvox-tmp-backup", "dell'utente");
   testsupport::OpzioniProcesso opzioni;
   opzioni.con = testsupport::senzaFileAnonimi();
   const auto temporanei = [&] {
     std::vector<std::string> nomi = contenuto(cartella_);
-    std::erase_if(nomi, [](const std::string& n) { return !n.starts_with("maglia.out.tmp-") || n.ends_with("backup"); });
+    std::erase_if(nomi, [](const std::string& n) { return !n.starts_with(".brelvox-tmp-") || n.ends_with("backup"); });
     return nomi;
   };
   {
@@ -655,8 +657,51 @@ TEST_F(Quenzar, IlTemporaneoDiUnCalcoloUccisoVaViaColCalcoloSeguente) {
   EXPECT_EQ(u.codice, 0) << u.err;
   EXPECT_NE(leggiFile(out).find("DASKEL"), std::string::npos);
   EXPECT_EQ(contenuto(cartella_),
-            (std::vector<std::string>{"maglia.inp", "maglia.out", "maglia.out.tmp-backup", "portale.inp"}));
-  EXPECT_EQ("dell'utente", leggiFile(cartella_ / "maglia.out.tmp-backup"));
+            (std::vector<std::string>{".brelvox-tmp-backup", "maglia.inp", "maglia.out", "portale.inp"}));
+  EXPECT_EQ("dell'utente", leggiFile(cartella_ / ".brelvox-tmp-backup"));
+}
+
+mode_t permessi(const fs::path& file) {
+  struct stat info {};
+  ::stat(file.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// Reports whose names are as long as the system allows and share their first
+// 249 bytes (the start of a temporary's name, were it cut from the report's)
+// are never taken for temporaries: a run killed just after its report took
+// its name leaves it whole with a normal run's permissions, and neither the
+// next run of the other report nor a run that fails on the file-size limit
+// takes it away. With and without files without a name.
+TEST_F(Quenzar, UnReportDalNomeLungoNonEMaiPresoPerUnTemporaneo) {
+  if (!fs::exists(kPrlimit)) GTEST_SKIP() << "prlimit non disponibile";
+  const fs::path portale = fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp";
+  const std::string inp = scrivi("portale.inp", leggiFile(portale));
+  const std::string comune(249, 'r');
+  const fs::path m = cartella_ / (comune + "Ab3xY9");
+  const fs::path n = cartella_ / (comune + "Zz9Yy8");
+  for (const bool senzaAnonimi : {false, true}) {
+    SCOPED_TRACE(senzaAnonimi ? "senza file anonimi" : "con file anonimi");
+    fs::remove(m);
+    fs::remove(n);
+    ASSERT_EQ(quenzar({"/OUT=" + m.string(), inp}).codice, 0);
+    const mode_t normali = permessi(m);
+    const std::string intero = senzaData(leggiFile(m));
+    const Uscita ucciso = testsupport::eseguiProcesso({QUENZAR_BIN, "/OUT=" + m.string(), inp},
+                                                      {{}, testsupport::uccisoAllaRinomina(true, senzaAnonimi)});
+    EXPECT_EQ(SIGKILL, ucciso.segnale) << ucciso.codice << " " << ucciso.err;
+    EXPECT_EQ(normali, permessi(m));
+    const std::string dopoLUcciso = leggiFile(m);
+    EXPECT_EQ(senzaData(dopoLUcciso), intero);
+
+    const Uscita altro = quenzar({"/OUT=" + n.string(), inp});
+    EXPECT_EQ(altro.codice, 0) << altro.err;
+    const Uscita limitato = quenzar({"/OUT=" + m.string(), inp}, 2000);
+    EXPECT_EQ(limitato.codice, 3);
+    EXPECT_EQ(dopoLUcciso, leggiFile(m)) << "the report is lost or changed";
+    EXPECT_EQ(contenuto(cartella_),
+              (std::vector<std::string>{"portale.inp", m.filename().string(), n.filename().string()}));
+  }
 }
 
 // A run killed outright at the very instant its whole report, under its
@@ -776,6 +821,12 @@ TEST_F(Quenzar, UnNomeConUnACapoRestaSullaRigaDelReport) {
   const std::string riga = "\nFile dati: \"" + cartella_.string() + "/por\\ntale.inp\"\n";
   ASSERT_TRUE(report.starts_with(riga)) << report.substr(0, 200);
   EXPECT_EQ(report.substr(riga.size()), atteso.substr(atteso.find('\n', 1) + 1));
+  // The report's path on standard output is one line, quoted and escaped as that line; a /OUT= name the same.
+  EXPECT_EQ(u.out, "\"" + cartella_.string() + "/por\\ntale.out\"\n");
+  const Uscita nominato = quenzar({"/OUT=" + (cartella_ / "r\tx\ny.out").string(), semplice});
+  ASSERT_EQ(nominato.codice, 0) << nominato.err;
+  EXPECT_EQ(nominato.out, "\"" + cartella_.string() + "/r\\tx\\ny.out\"\n");
+  EXPECT_TRUE(fs::exists(cartella_ / "r\tx\ny.out"));
 }
 
 // A closed standard output or error is a failed write like any other: the
@@ -836,6 +887,46 @@ TEST_F(Quenzar, UnaUscitaCheNonPrendePiuDopoIlReportEDetta) {
       EXPECT_TRUE(r.err.ends_with("quenzar: impossibile scrivere sullo standard output: " + std::string(u.motivo) +
                                   " (il report " + out.string() + " è stato scritto)\n"))
           << r.err;
+      if (inp == buono) {
+        EXPECT_EQ(senzaData(leggiFile(out)), intero);
+      } else {
+        EXPECT_EQ(leggiFile(out), "intestazione: \"Edificio\"\n");
+      }
+    }
+  }
+  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"buono.inp", "buono.out", "cattivo.inp", "cattivo.out"}));
+}
+
+// The report's folder whose synchronisation fails once the report has taken
+// its name (a disk's fault, a full disk): the report stays, its path on
+// standard output, and standard error says the folder could not be
+// synchronised, exit 3, whatever the run's own outcome. A synchronisation
+// interrupted by a signal is tried again.
+TEST_F(Quenzar, UnaCartellaNonSincronizzataDopoIlReportEDetta) {
+  const fs::path portale = fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp";
+  const std::string buono = scrivi("buono.inp", leggiFile(portale));
+  const std::string cattivo = scrivi("cattivo.inp", "ZOLMIR,Edificio\r\n1\r\n");
+  ASSERT_EQ(quenzar({buono}).codice, 0);
+  const std::string intero = senzaData(leggiFile(cartella_ / "buono.out"));
+  for (const int errore : {EIO, ENOSPC, EINTR}) {
+    for (const std::string& inp : {buono, cattivo}) {
+      SCOPED_TRACE(inp + " " + strerror(errore));
+      const fs::path out = fs::path(inp).replace_extension(".out");
+      scrivi(out.filename(), "rapporto precedente");
+      const Uscita r = testsupport::eseguiProcesso({QUENZAR_BIN, "/TEM=" + cartella_.string(), inp},
+                                                   {{}, testsupport::guastoSincronizzazione(errore)});
+      EXPECT_EQ(r.segnale, 0);
+      EXPECT_EQ(r.out, out.string() + "\n");
+      if (errore == EINTR) {
+        EXPECT_EQ(r.codice, inp == buono ? 0 : 1);
+        EXPECT_EQ(r.err.find("sincronizzare"), std::string::npos) << r.err;
+      } else {
+        EXPECT_EQ(r.codice, 3);
+        EXPECT_TRUE(r.err.ends_with("quenzar: impossibile sincronizzare la cartella del report: " +
+                                    std::string(strerror(errore)) + " (il report " + out.string() +
+                                    " è stato scritto, ma un'interruzione di corrente potrebbe ancora perderlo)\n"))
+            << r.err;
+      }
       if (inp == buono) {
         EXPECT_EQ(senzaData(leggiFile(out)), intero);
       } else {
@@ -1050,7 +1141,52 @@ TEST_F(QuenzarUtenti, IlCollegamentoDiUnAltroUtenteERifiutato) {
     for (const auto& c : casi) {
       const Uscita r = quenzarCome(utente, c.argomenti);
       EXPECT_EQ(r.codice, 3) << c.argomenti.front();
-      EXPECT_EQ(r.err, kErroreFile + "quenzar: " + c.collegamento.string() + ": Permission denied\n");
+      // The folder is named as another's open to others to a user who does not own it.
+      EXPECT_EQ(r.err, kErroreFile + "quenzar: " + c.collegamento.string() + ": collegamento simbolico dell'utente " +
+                           base::nomeUtente(kAltro) + ", non seguito" +
+                           (utente == 0 ? "" : " (la cartella è di root e altri utenti possono scrivervi)") + "\n");
+    }
+    EXPECT_EQ(prima, impronta(privata));
+  }
+}
+
+// Another user's links in a sticky folder of his own, open to all, where the
+// system's rule would follow them: at the report's name, on the way to it,
+// and as the temporary folder. They are refused all the same, whoever runs
+// the program, naming the link, its owner and the folder; nothing of the
+// victim's is touched.
+TEST_F(QuenzarUtenti, IlCollegamentoDiUnAltroUtenteNellaSuaCartellaERifiutato) {
+  const fs::path sua = cartellaDi(kAltro, "sua", 01777);
+  const std::string spaziale = scrivi("spaziale.inp", testsupport::telaiZolmir(2, 2));
+  ASSERT_EQ(0, ::chmod(spaziale.c_str(), 0644));
+  for (const uid_t utente : {uid_t{0}, kUtente}) {
+    SCOPED_TRACE(utente);
+    const std::string u = std::to_string(utente);
+    const fs::path privata = cartellaDi(utente, "privata-" + u);
+    fileDi(utente, privata / "r.out", "della vittima");
+    fs::create_directory(privata / "tem");
+    ASSERT_EQ(0, ::chown((privata / "tem").c_str(), utente, utente));
+    const auto prima = impronta(privata);
+    const fs::path file = sua / ("r-" + u + ".out");
+    const fs::path proj = sua / ("proj-" + u);
+    const fs::path tem = sua / ("tem-" + u);
+    collegamentoDi(kAltro, privata / "r.out", file);
+    collegamentoDi(kAltro, privata, proj);
+    collegamentoDi(kAltro, privata / "tem", tem);
+    const struct {
+      std::vector<std::string> argomenti;
+      fs::path collegamento;
+    } casi[] = {
+        {{"/OUT=" + file.string(), inp_}, file},
+        {{"/OUT=" + (proj / "r.out").string(), inp_}, proj},
+        {{"/OUT=" + (privata / "s.out").string(), "/TEM=" + tem.string(), spaziale}, tem},
+    };
+    for (const auto& c : casi) {
+      const Uscita r = quenzarCome(utente, c.argomenti);
+      EXPECT_EQ(r.codice, 3) << c.argomenti.front();
+      const std::string altro = base::nomeUtente(kAltro);
+      EXPECT_EQ(r.err, kErroreFile + "quenzar: " + c.collegamento.string() + ": collegamento simbolico dell'utente " +
+                           altro + ", non seguito (la cartella è di " + altro + " e altri utenti possono scrivervi)\n");
     }
     EXPECT_EQ(prima, impronta(privata));
   }
