@@ -856,11 +856,15 @@ TEST_F(Quenzar, UnaUscitaChiusaNonUccideIlProgramma) {
   EXPECT_TRUE(fs::is_empty(tem));
 }
 
-// A standard output that takes no more once the report is in place (a full
-// disk, a pipe nobody reads): the report stays, named on standard error with
-// the reason, exit 3, whatever the run's own outcome.
-TEST_F(Quenzar, UnaUscitaCheNonPrendePiuDopoIlReportEDetta) {
-  const std::string buono = scrivi("buono.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+// Every failure once the report is in place is said: a standard output that
+// takes no more (a full disk, a pipe nobody reads), the report's folder whose
+// synchronisation fails (a disk's fault, a full disk: a power cut could
+// still undo the report's name). The report stays, named on standard error
+// with the reason, exit 3, whatever the run's own outcome. A synchronisation
+// interrupted by a signal is tried again: nothing to say.
+TEST_F(Quenzar, OgniGuastoDopoIlReportEDetto) {
+  const fs::path portale = fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp";
+  const std::string buono = scrivi("buono.inp", leggiFile(portale));
   const std::string cattivo = scrivi("cattivo.inp", "ZOLMIR,Edificio\r\n1\r\n");
   ASSERT_EQ(quenzar({buono}).codice, 0);
   const std::string intero = senzaData(leggiFile(cartella_ / "buono.out"));
@@ -870,61 +874,41 @@ TEST_F(Quenzar, UnaUscitaCheNonPrendePiuDopoIlReportEDetta) {
   ::close(tubo[0]);  // nobody reads
   const base::Descrittore pieno(::open("/dev/full", O_WRONLY | O_CLOEXEC));
   ASSERT_TRUE(pieno.valido());
+  const std::string uscita = "impossibile scrivere sullo standard output: ";
+  const std::string cartella = "impossibile sincronizzare la cartella del report: ";
+  const std::string aRischio = ", ma un'interruzione di corrente potrebbe ancora perderlo";
   const struct {
-    int uscita;
-    const char* motivo;
-  } uscite[] = {{pieno.fd(), "No space left on device"}, {chiuso.fd(), "Broken pipe"}};
-  for (const auto& u : uscite) {
+    int uscita;                    // a descriptor for standard output, -1 for the captured one
+    std::vector<std::string> con;  // the fault injected
+    std::string detto;             // "" when nothing is said
+    std::string seguito;           // after the report's path
+  } casi[] = {
+      {pieno.fd(), {}, uscita + "No space left on device", ""},
+      {chiuso.fd(), {}, uscita + "Broken pipe", ""},
+      {-1, testsupport::guastoSincronizzazione(EIO), cartella + "Input/output error", aRischio},
+      {-1, testsupport::guastoSincronizzazione(ENOSPC), cartella + "No space left on device", aRischio},
+      {-1, testsupport::guastoSincronizzazione(EINTR), "", ""},
+  };
+  for (const auto& c : casi) {
     for (const std::string& inp : {buono, cattivo}) {
-      SCOPED_TRACE(inp + " " + u.motivo);
+      SCOPED_TRACE(inp + " " + c.detto);
       const fs::path out = fs::path(inp).replace_extension(".out");
       scrivi(out.filename(), "rapporto precedente");
       testsupport::OpzioniProcesso opzioni;
-      opzioni.uscita = u.uscita;
+      opzioni.uscita = c.uscita;
+      opzioni.con = c.con;
       const Uscita r = testsupport::eseguiProcesso({QUENZAR_BIN, "/TEM=" + cartella_.string(), inp}, opzioni);
       EXPECT_EQ(r.segnale, 0);
-      EXPECT_EQ(r.codice, 3);
-      EXPECT_TRUE(r.err.ends_with("quenzar: impossibile scrivere sullo standard output: " + std::string(u.motivo) +
-                                  " (il report " + out.string() + " è stato scritto)\n"))
-          << r.err;
-      if (inp == buono) {
-        EXPECT_EQ(senzaData(leggiFile(out)), intero);
-      } else {
-        EXPECT_EQ(leggiFile(out), "intestazione: \"Edificio\"\n");
+      if (c.uscita < 0) {
+        EXPECT_EQ(r.out, out.string() + "\n");
       }
-    }
-  }
-  EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"buono.inp", "buono.out", "cattivo.inp", "cattivo.out"}));
-}
-
-// The report's folder whose synchronisation fails once the report has taken
-// its name (a disk's fault, a full disk): the report stays, its path on
-// standard output, and standard error says the folder could not be
-// synchronised, exit 3, whatever the run's own outcome. A synchronisation
-// interrupted by a signal is tried again.
-TEST_F(Quenzar, UnaCartellaNonSincronizzataDopoIlReportEDetta) {
-  const fs::path portale = fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp";
-  const std::string buono = scrivi("buono.inp", leggiFile(portale));
-  const std::string cattivo = scrivi("cattivo.inp", "ZOLMIR,Edificio\r\n1\r\n");
-  ASSERT_EQ(quenzar({buono}).codice, 0);
-  const std::string intero = senzaData(leggiFile(cartella_ / "buono.out"));
-  for (const int errore : {EIO, ENOSPC, EINTR}) {
-    for (const std::string& inp : {buono, cattivo}) {
-      SCOPED_TRACE(inp + " " + strerror(errore));
-      const fs::path out = fs::path(inp).replace_extension(".out");
-      scrivi(out.filename(), "rapporto precedente");
-      const Uscita r = testsupport::eseguiProcesso({QUENZAR_BIN, "/TEM=" + cartella_.string(), inp},
-                                                   {{}, testsupport::guastoSincronizzazione(errore)});
-      EXPECT_EQ(r.segnale, 0);
-      EXPECT_EQ(r.out, out.string() + "\n");
-      if (errore == EINTR) {
+      if (c.detto.empty()) {
         EXPECT_EQ(r.codice, inp == buono ? 0 : 1);
         EXPECT_EQ(r.err.find("sincronizzare"), std::string::npos) << r.err;
       } else {
         EXPECT_EQ(r.codice, 3);
-        EXPECT_TRUE(r.err.ends_with("quenzar: impossibile sincronizzare la cartella del report: " +
-                                    std::string(strerror(errore)) + " (il report " + out.string() +
-                                    " è stato scritto, ma un'interruzione di corrente potrebbe ancora perderlo)\n"))
+        EXPECT_TRUE(r.err.ends_with("quenzar: " + c.detto + " (il report " + out.string() + " è stato scritto" +
+                                    c.seguito + ")\n"))
             << r.err;
       }
       if (inp == buono) {
@@ -1110,85 +1094,58 @@ std::map<std::string, std::string> impronta(const fs::path& cartella) {
   return voci;
 }
 
-// Another user's link in a sticky folder open to all (as the system's
-// temporary folder is), the report's own or one of its folders (".." after it
-// included), or a folder of the input's path, is not followed, whoever runs
-// the program: exit 3 naming the link, nothing of the victim's touched.
+// Another user's link in a sticky folder open to all, root's (as the
+// system's temporary folder is) or that user's own (where the system's rule
+// would follow it): the report's own or one of its folders (".." after it
+// included), a folder of the input's path, the temporary folder. It is not
+// followed, whoever runs the program: exit 3 naming the link, its owner and
+// a folder others may write that is not the user's; nothing of the victim's
+// touched.
 TEST_F(QuenzarUtenti, IlCollegamentoDiUnAltroUtenteERifiutato) {
-  const fs::path condivisa = cartella_ / "condivisa";
-  fs::create_directory(condivisa);
-  ASSERT_EQ(0, ::chmod(condivisa.c_str(), 01777));
-  for (const uid_t utente : {uid_t{0}, kUtente}) {
-    SCOPED_TRACE(utente);
-    const std::string u = std::to_string(utente);
-    const fs::path privata = cartellaDi(utente, "privata-" + u);
-    fileDi(utente, privata / "r.out", "della vittima");
-    fileDi(utente, privata / "in.inp", leggiFile(inp_));
-    const auto prima = impronta(privata);
-    const fs::path file = condivisa / ("r-" + u + ".out");
-    const fs::path proj = condivisa / ("proj-" + u);
-    collegamentoDi(kAltro, privata / "r.out", file);
-    collegamentoDi(kAltro, privata, proj);
-    const struct {
-      std::vector<std::string> argomenti;
-      fs::path collegamento;
-    } casi[] = {
-        {{"/OUT=" + file.string(), inp_}, file},
-        {{"/OUT=" + (proj / "r.out").string(), inp_}, proj},
-        {{"/OUT=" + (proj / ".." / privata.filename() / "r.out").string(), inp_}, proj},
-        {{(proj / "in.inp").string()}, proj},
-    };
-    for (const auto& c : casi) {
-      const Uscita r = quenzarCome(utente, c.argomenti);
-      EXPECT_EQ(r.codice, 3) << c.argomenti.front();
-      // The folder is named as another's open to others to a user who does not own it.
-      EXPECT_EQ(r.err, kErroreFile + "quenzar: " + c.collegamento.string() + ": collegamento simbolico dell'utente " +
-                           base::nomeUtente(kAltro) + ", non seguito" +
-                           (utente == 0 ? "" : " (la cartella è di root e altri utenti possono scrivervi)") + "\n");
-    }
-    EXPECT_EQ(prima, impronta(privata));
-  }
-}
-
-// Another user's links in a sticky folder of his own, open to all, where the
-// system's rule would follow them: at the report's name, on the way to it,
-// and as the temporary folder. They are refused all the same, whoever runs
-// the program, naming the link, its owner and the folder; nothing of the
-// victim's is touched.
-TEST_F(QuenzarUtenti, IlCollegamentoDiUnAltroUtenteNellaSuaCartellaERifiutato) {
+  const fs::path condivisa = cartellaDi(0, "condivisa", 01777);
   const fs::path sua = cartellaDi(kAltro, "sua", 01777);
   const std::string spaziale = scrivi("spaziale.inp", testsupport::telaiZolmir(2, 2));
   ASSERT_EQ(0, ::chmod(spaziale.c_str(), 0644));
+  const std::string altro = base::nomeUtente(kAltro);
   for (const uid_t utente : {uid_t{0}, kUtente}) {
-    SCOPED_TRACE(utente);
-    const std::string u = std::to_string(utente);
-    const fs::path privata = cartellaDi(utente, "privata-" + u);
-    fileDi(utente, privata / "r.out", "della vittima");
-    fs::create_directory(privata / "tem");
-    ASSERT_EQ(0, ::chown((privata / "tem").c_str(), utente, utente));
-    const auto prima = impronta(privata);
-    const fs::path file = sua / ("r-" + u + ".out");
-    const fs::path proj = sua / ("proj-" + u);
-    const fs::path tem = sua / ("tem-" + u);
-    collegamentoDi(kAltro, privata / "r.out", file);
-    collegamentoDi(kAltro, privata, proj);
-    collegamentoDi(kAltro, privata / "tem", tem);
-    const struct {
-      std::vector<std::string> argomenti;
-      fs::path collegamento;
-    } casi[] = {
-        {{"/OUT=" + file.string(), inp_}, file},
-        {{"/OUT=" + (proj / "r.out").string(), inp_}, proj},
-        {{"/OUT=" + (privata / "s.out").string(), "/TEM=" + tem.string(), spaziale}, tem},
-    };
-    for (const auto& c : casi) {
-      const Uscita r = quenzarCome(utente, c.argomenti);
-      EXPECT_EQ(r.codice, 3) << c.argomenti.front();
-      const std::string altro = base::nomeUtente(kAltro);
-      EXPECT_EQ(r.err, kErroreFile + "quenzar: " + c.collegamento.string() + ": collegamento simbolico dell'utente " +
-                           altro + ", non seguito (la cartella è di " + altro + " e altri utenti possono scrivervi)\n");
+    for (const fs::path& pubblica : {condivisa, sua}) {
+      SCOPED_TRACE(std::to_string(utente) + " " + pubblica.filename().string());
+      const std::string u = std::to_string(utente) + pubblica.filename().string();
+      const fs::path privata = cartellaDi(utente, "privata-" + u);
+      fileDi(utente, privata / "r.out", "della vittima");
+      fileDi(utente, privata / "in.inp", leggiFile(inp_));
+      fs::create_directory(privata / "tem");
+      ASSERT_EQ(0, ::chown((privata / "tem").c_str(), utente, utente));
+      const auto prima = impronta(privata);
+      const fs::path file = pubblica / ("r-" + u + ".out");
+      const fs::path proj = pubblica / ("proj-" + u);
+      const fs::path tem = pubblica / ("tem-" + u);
+      collegamentoDi(kAltro, privata / "r.out", file);
+      collegamentoDi(kAltro, privata, proj);
+      collegamentoDi(kAltro, privata / "tem", tem);
+      const struct {
+        std::vector<std::string> argomenti;
+        fs::path collegamento;
+      } casi[] = {
+          {{"/OUT=" + file.string(), inp_}, file},
+          {{"/OUT=" + (proj / "r.out").string(), inp_}, proj},
+          {{"/OUT=" + (proj / ".." / privata.filename() / "r.out").string(), inp_}, proj},
+          {{(proj / "in.inp").string()}, proj},
+          {{"/OUT=" + (privata / "s.out").string(), "/TEM=" + tem.string(), spaziale}, tem},
+      };
+      // The folder is named to a user who does not own it.
+      const std::string proprietario = pubblica == sua ? altro : "root";
+      const std::string cartella = pubblica == condivisa && utente == 0
+                                       ? ""
+                                       : " (la cartella è di " + proprietario + " e altri utenti possono scrivervi)";
+      for (const auto& c : casi) {
+        const Uscita r = quenzarCome(utente, c.argomenti);
+        EXPECT_EQ(r.codice, 3) << c.argomenti.front();
+        EXPECT_EQ(r.err, kErroreFile + "quenzar: " + c.collegamento.string() + ": collegamento simbolico dell'utente " +
+                             altro + ", non seguito" + cartella + "\n");
+      }
+      EXPECT_EQ(prima, impronta(privata));
     }
-    EXPECT_EQ(prima, impronta(privata));
   }
 }
 
