@@ -629,9 +629,10 @@ TEST_F(Quenzar, OgniSegnaleDiTermineTogliIlTemporaneoConNome) {
 }
 
 // On a file system without files without a name, a run killed outright
-// (SIGKILL) while it writes its report leaves the report's temporary: the
-// next run that writes the same report removes it, and nothing else (the
-// user's own file of such a name stays).
+// (SIGKILL) while it writes its report, or in the instant after it made its
+// temporary, leaves the report's temporary: the next run that writes a
+// report there removes it, and nothing else (the user's own file of such a
+// name stays).
 TEST_F(Quenzar, IlTemporaneoDiUnCalcoloUccisoVaViaColCalcoloSeguente) {
   const std::string grande = scrivi("maglia.inp", testsupport::magliaPlovet(800, 30, false));
   const std::string piccolo = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
@@ -650,8 +651,20 @@ TEST_F(Quenzar, IlTemporaneoDiUnCalcoloUccisoVaViaColCalcoloSeguente) {
     ASSERT_TRUE(fermaQuando(ucciso, [&] { return !temporanei().empty(); })) << ucciso.err();
     EXPECT_EQ(SIGKILL, ucciso.termina(SIGKILL).segnale);
   }
-  ASSERT_EQ(1u, temporanei().size());
+  const std::vector<std::string> lasciato = temporanei();
+  ASSERT_EQ(1u, lasciato.size());
   EXPECT_EQ("rapporto precedente", leggiFile(out));
+
+  // Killed in the instant after its temporary's making (another report of the folder): the one left before is
+  // gone, and the new one is marked from its making on.
+  testsupport::OpzioniProcesso allaCreazione = opzioni;
+  allaCreazione.con.push_back("BRELVOX_UCCISO_ALLA_CREAZIONE=1");
+  EXPECT_EQ(SIGKILL, testsupport::eseguiProcesso({QUENZAR_BIN, piccolo}, allaCreazione).segnale);
+  ASSERT_EQ(1u, temporanei().size());
+  EXPECT_NE(lasciato, temporanei());
+  struct stat info {};
+  ASSERT_EQ(0, ::stat((cartella_ / temporanei().front()).c_str(), &info));
+  EXPECT_NE(0u, info.st_mode & S_ISVTX);
 
   const Uscita u = testsupport::eseguiProcesso({QUENZAR_BIN, "/OUT=" + out.string(), piccolo}, opzioni);
   EXPECT_EQ(u.codice, 0) << u.err;
