@@ -219,10 +219,11 @@ void PortaCalcolo::reportNonSincronizzato(const base::ErroreFile& errore) {
 }
 
 std::string testoReportNonSincronizzato(const base::ErroreFile& errore, base::Inizio inizio) {
-  return std::string(inizio == base::Inizio::Maiuscola ? "I" : "i") +
-         "mpossibile sincronizzare la cartella del report: " + errore.motivo + " (il report " +
-         base::testoPercorso(errore.file) +
-         " è stato scritto, ma un'interruzione di corrente potrebbe ancora perderlo)";
+  std::string testo = "impossibile sincronizzare la cartella del report: " + errore.motivo + " (il report " +
+                      base::testoPercorso(errore.file) +
+                      " è stato scritto, ma un'interruzione di corrente potrebbe ancora perderlo)";
+  if (inizio == base::Inizio::Maiuscola) testo.front() = 'I';
+  return testo;
 }
 
 TabellaProgrammi& Programmi() {
