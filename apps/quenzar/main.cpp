@@ -5,7 +5,7 @@
 // installed for everyone, then in the user's and the system's configuration
 // folders: engine::CartelleFileIni), then the switches; the run starts at
 // once. Messages go to stderr as "<title>: <text>"; the report's path goes to
-// stdout whenever a report was written.
+// stdout whenever a report was written, on one line (base::testoPercorso).
 #include <unistd.h>
 
 #include <cerrno>
@@ -96,6 +96,10 @@ class PortaConsole : public engine::PortaCalcolo {
   }
   void fileRifiutato(const std::string& motivo) override { std::cerr << "quenzar: " << motivo << '\n'; }
   void reportSuDescrittore(int fd) override { reportSuStdout = fd == STDOUT_FILENO; }
+  void reportNonSincronizzato(const base::ErroreFile& errore) override {
+    std::cerr << "quenzar: " << engine::testoReportNonSincronizzato(errore, base::Inizio::Minuscola) << '\n';
+    nonSincronizzato = true;
+  }
   std::string ScegliProgramma() override {
     std::cerr << "Tipologia del file di input non riconosciuta: usare /PROG=GEN, /PROG=RET o "
                  "/PROG=SPA\n";
@@ -105,6 +109,8 @@ class PortaConsole : public engine::PortaCalcolo {
   // The report went to standard output itself (/OUT=/dev/stdout): its path is
   // then not written after it.
   bool reportSuStdout = false;
+  // The report is in place, its folder not synchronised: said, and exit 3.
+  bool nonSincronizzato = false;
 };
 
 // Each program's driver fills its slot of the table here.
@@ -170,7 +176,8 @@ std::string motivoIngresso(const std::string& FileInp, const std::vector<std::st
 // false then.
 bool dicePercorsoReport(const std::string& FileOut) {
   errno = 0;
-  std::cout << FileOut << '\n';
+  // One line, as the report's "File dati:" line: a name with a line end is quoted and escaped.
+  std::cout << base::testoPercorso(FileOut) << '\n';
   std::cout.flush();
   if (std::cout) return true;
   std::cerr << "quenzar: impossibile scrivere sullo standard output: " << base::motivoDiSistema(errno)
@@ -229,7 +236,8 @@ int esegui(const std::vector<std::string>& argomenti) {
   PortaConsole porta;
   const int codice = codiceUscita(engine::EseguiCalcolo(impostazioni, porta));
   if (codice > 2 || porta.reportSuStdout) return codice;
-  return dicePercorsoReport(impostazioni.FileOut) ? codice : 3;
+  const bool detto = dicePercorsoReport(impostazioni.FileOut);
+  return detto && !porta.nonSincronizzato ? codice : 3;
 }
 
 }  // namespace
