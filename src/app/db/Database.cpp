@@ -512,8 +512,12 @@ void Database::refuseWriteWhenMoved() {
 
 Status Database::movedOr(Status failure) noexcept {
   if (!failure.writeFailure() || failure.reason == Reason::Moved || !file_) return failure;
+  // The database's own name found empty during the statement: it was away
+  // then, even when it has come back by now.
+  const bool goneMeanwhile = failure.systemError == ENOENT &&
+                             failure.file == shownFileName(file_->sqliteName().c_str()).string();
   std::optional<base::ErroreFile> unwalked;
-  if (stillAtItsPath(&unwalked) || unwalked) return failure;
+  if (!goneMeanwhile && (stillAtItsPath(&unwalked) || unwalked)) return failure;
   try {
     return databaseMoved(path_, failure.read);
   } catch (...) {

@@ -174,6 +174,12 @@ int openInFolder(const char* path, int flags, int mode) {
     // makes is the database, never one come there since (SQLite tries to
     // open the file read-only once it could not make it).
     if ((flags & O_CREAT) == 0) {
+      // The read-only try after the make failed because a file had come to
+      // the name: gone again by now or not, that is a database moved.
+      if (faultMet && fault.error == EEXIST && fault.file == file->shown.string()) {
+        errno = EEXIST;
+        return -1;
+      }
       struct stat info {};
       const int error = statOf(*file, &info) == 0 ? EEXIST : errno;
       meet(file->shown, error);
