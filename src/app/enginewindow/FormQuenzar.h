@@ -153,6 +153,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void dispostiControlli(QSize area);
   void buildMenus();
   void evidenziaRiga(int row, bool corrente);
+  // The caption naming the job checked or written (its name as shown).
+  void mostraCantiere(const QString& nome);
   // The frames of the input the frames window wrote, as the report numbers them.
   void mostraTelai(const std::vector<std::string>& telai);
   // LeggiOpzioniFinestra: the six options from the controls, both names from the fields.

@@ -388,6 +388,28 @@ TEST_F(FinestraQuenzar, TheInputBelongsToTheJobItWasWrittenFor) {
   EXPECT_EQ(tdb.paths().engineReport(), visore->avvii[0]);
 }
 
+// After a run of one job, a pre-check of another that finds data missing
+// makes the window the other's: the caption names it, the report's frames of
+// the first job are gone from "Telai della relazione", and the line under the
+// options names it too.
+TEST_F(FinestraQuenzar, AFailedCheckOfAnotherJobShowsThatJobAlone) {
+  pronto();
+  eseguiConOK();
+  quenzar().showWindow();
+  auto* telai = control<QListWidget>("LstTelai");
+  ASSERT_GT(telai->count(), 0);
+  const std::int64_t altro = testsupport::JobBuilder(db()).name("Altro").storeys(1).grid(2, 2).build();
+  context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
+  EXPECT_EQ("Quenzar - CANTIERE: PROVA", quenzar().windowTitle());  // no check yet: the input is Prova's
+
+  quenzar().preVerifica();
+  EXPECT_FALSE(righe().isEmpty());
+  EXPECT_EQ("Quenzar - CANTIERE: ALTRO", quenzar().windowTitle());
+  EXPECT_EQ(0, telai->count());
+  EXPECT_TRUE(control<QLabel>("LblEsito")->text().startsWith("La verifica dei dati del cantiere Altro ha trovato"));
+  EXPECT_TRUE(quenzar().isVisible());
+}
+
 // The line under the options and the buttons follow the open job and the last
 // pre-check: another job's opening says why "Esegui calcolo" is greyed and
 // offers none of the other job's files; a pre-check that finds data missing
