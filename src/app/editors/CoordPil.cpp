@@ -112,7 +112,8 @@ bool CoordPil::coordinateDaSalvare() const {
 
 bool CoordPil::lasciaCoordinate() {
   if (!coordinateDaSalvare()) return true;
-  return ui::salvareLeModifiche(context_.dialogs(), [this] { return salvaCoordinatePilastro(); },
+  return ui::salvareLeModifiche(context_.dialogs(), windowTitle(), context_.openJobName(),
+                                [this] { return salvaCoordinatePilastro(); },
                                 [this] { scartaCoordinate(); });
 }
 

@@ -203,7 +203,8 @@ void FrmPiano::load() {
 bool FrmPiano::confirmLeave() {
   // Loaded hidden, the window is other windows' storey cursor: nothing in it was typed by the user.
   if (!isVisible() || !digitatiDaSalvare()) return true;
-  return ui::salvareLeModifiche(context_.dialogs(), [this] { return salvaPiano(); }, [this] { scartaDigitati(); });
+  return ui::salvareLeModifiche(context_.dialogs(), windowTitle(), context_.openJobName(),
+                                [this] { return salvaPiano(); }, [this] { scartaDigitati(); });
 }
 
 bool FrmPiano::commitPending() { return salvaPiano(); }

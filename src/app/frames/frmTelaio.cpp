@@ -54,6 +54,7 @@ constexpr double kQuotaMargine = 0.03;   // the least margin round the elevation
 constexpr QSize kDimensioniProgetto(728, 195);  // pixels, the window as designed: its least size
 constexpr QSize kDimensioniIniziali(860, 360);  // pixels, room for a dozen beam rows
 constexpr int kAltezzaEtichetta = 9;      // pixels, the beam labels and the load picture
+const QString kTitolo = QStringLiteral("Gestione telai");
 constexpr int kLatoMano = 16;             // pixels, the pointing-hand marker
 constexpr int kLineaCarico = 100;         // overlay line ids of the load picture, from here
 constexpr int kFrecceCarico = 6;
@@ -208,7 +209,7 @@ frmTelaio::frmTelaio(context::AppContext& context)
       cursoreTelai_(context.database(), job::rowsOfJob("Telaio", context.openJobId())),
       bindings_(cursoreTelai_, context.dialogs()),
       griglia_(std::make_unique<GrigliaTelai>(bindings_, context.dialogs(), context.database())) {
-  setWindowTitle(QStringLiteral("Gestione telai"));
+  setWindowTitle(kTitolo);
   auto* central = new QWidget(this);
   setCentralWidget(central);
   buildControls(central);
@@ -402,8 +403,9 @@ bool frmTelaio::carichiDaSalvare() const {
 
 bool frmTelaio::lasciaTelaio() {
   if (!carichiDaSalvare()) return true;
-  return ui::salvareLeModifiche(
-      context_.dialogs(), [this] { return salvaCarichiTravi(); }, [this] { scartaCarichi(); });
+  // Its caption shows the pointer's coordinates while it is over the drawing.
+  return ui::salvareLeModifiche(context_.dialogs(), kTitolo, context_.openJobName(),
+                                [this] { return salvaCarichiTravi(); }, [this] { scartaCarichi(); });
 }
 
 void frmTelaio::scartaCarichi() {

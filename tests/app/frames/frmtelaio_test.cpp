@@ -33,7 +33,8 @@
 namespace {
 
 using frames::frmTelaio;
-const QString kSalvare = QStringLiteral("Salvare le modifiche?");
+// The question before the loads typed for the job of apri() are dropped.
+const QString kSalvare = ui::domandaSalvare("Gestione telai", "Telai");
 using Linea = std::tuple<double, double, double, double>;
 
 class FinestraTelai : public framestest::TelaiTest {
