@@ -113,7 +113,9 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
   apri(3, 4, 2);
   frmTelaio& w = telai();
   EXPECT_EQ("Gestione telai", w.windowTitle());
-  EXPECT_EQ(QPoint(33, 56), w.pos());
+  // Not at its design place (33, 56), over the structure window's toolbar: below it.
+  const QWidget* toolbar = centro().centralWidget()->findChild<QWidget*>(QStringLiteral("SSCommand14"));
+  EXPECT_GT(w.frameGeometry().top(), toolbar->mapToGlobal(QPoint(0, toolbar->height())).y());
   EXPECT_EQ(QSize(860, 360), w.size());
   EXPECT_EQ(QSize(728, 195), w.minimumSize());  // as designed
   EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
