@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QRegularExpression>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QResizeEvent>
@@ -76,6 +78,22 @@ void tabEsceDallaGriglia(QAbstractItemView& grid) {
 void followResize(QWidget& area, std::function<void(QSize)> place) {
   place(area.size());
   new ResizeFollower(area, std::move(place));
+}
+
+int larghezzaConIntestazione(const QHeaderView& header, const QString& intestazione, int larghezza) {
+  const int margine = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+  const QFontMetrics metrica = header.fontMetrics();
+  // The text as drawn, its glyphs' overhang included.
+  const int suUnaRiga = metrica.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, header.height()), Qt::AlignLeft,
+                                             intestazione).width() + 2 * margine;
+  if (!(header.defaultAlignment() & Qt::TextWordWrap)) return std::max(larghezza, suUnaRiga);
+  // Wrapped: no wider than on one line, each line whole and all of them within the header's height.
+  int w = larghezza;
+  for (; w < suUnaRiga; ++w) {
+    const QRect area(0, 0, w - 2 * margine, header.height());
+    if (area.contains(metrica.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, intestazione))) break;
+  }
+  return w;
 }
 
 int nearestShownColumn(const QTableView& view, int column, int first, int end) {

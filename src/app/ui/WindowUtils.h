@@ -9,6 +9,7 @@
 #include <optional>
 
 class QAbstractItemView;
+class QHeaderView;
 class QTableView;
 class QWidget;
 
@@ -75,6 +76,11 @@ void tabEsceDallaGriglia(QAbstractItemView& grid);
 
 // The fixed-pitch face of listings on screen and on paper (in place of Courier New).
 QFont fixedPitchFont(double pointSize);
+
+// The width of a grid's column that shows its heading whole: `larghezza`, or
+// the least more where the heading needs it, on one line, or on the lines of
+// a header that wraps its headings (as tall as it is).
+int larghezzaConIntestazione(const QHeaderView& header, const QString& intestazione, int larghezza);
 
 // Among the view's columns first..end-1, the one that shows nearest `column`:
 // itself, else the first to its right, else the first to its left; -1 when none shows.
