@@ -33,10 +33,7 @@ const QString kPianoInesistente = QStringLiteral("Piano inesistente");
 // Label6 at its design place; a text longer than the place widens it to the
 // left, into the free space after the toolbar, so the whole height shows.
 void placeLabel6(QLabel* label, const QString& text) {
-  const QRect design = ui::twipsRect(6480, 240, 1545, 285);
-  label->setText(text);
-  const int width = std::max(design.width(), label->sizeHint().width());
-  label->setGeometry(design.x() + design.width() - width, design.y(), width, design.height());
+  context::controls::testoAllargatoASinistra(*label, text, ui::twipsRect(6480, 240, 1545, 285));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "app/context/AppContext.h"
@@ -338,12 +339,19 @@ void NewStrutt::buildPaginaPiani(QWidget* page) {
 }
 
 void NewStrutt::buildPaginaStruttura(QWidget* page) {
-  auto* counts = fixedBox(230, 250);
-  caption(counts, QStringLiteral("Tot Pilastri Dir --> X"), QRect(10, 6, 100, 32));
+  // Each list under its caption, on one line: wrapped, the caption would break inside "-->".
+  QLabel* titoli[] = {new QLabel(QStringLiteral("Tot Pilastri Dir --> X")),
+                      new QLabel(QStringLiteral("Tot Pilastri Dir --> Y"))};
+  const int colonna = std::max(100, titoli[0]->sizeHint().width());
+  auto* counts = fixedBox(2 * colonna + 30, 250);
+  for (int k = 0; k < 2; ++k) {
+    titoli[k]->setParent(counts);
+    titoli[k]->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    titoli[k]->setGeometry(10 + k * (colonna + 10), 6, colonna, 32);
+  }
   pilastriX_ = lista(counts, "List2", 200, 3, QRect(10, 40, 95, 160));
-  caption(counts, QStringLiteral("Tot Pilastri Dir --> Y"), QRect(120, 6, 100, 32));
-  pilastriY_ = lista(counts, "List3", 200, 3, QRect(120, 40, 95, 160));
-  comando(button(counts, "SSCommand6", QStringLiteral("Crea Pilastri"), QRect(10, 210, 205, 30)),
+  pilastriY_ = lista(counts, "List3", 200, 3, QRect(colonna + 20, 40, 95, 160));
+  comando(button(counts, "SSCommand6", QStringLiteral("Crea Pilastri"), QRect(10, 210, counts->width() - 25, 30)),
           &NewStrutt::creaPilastri);
 
   pannelloNumerazione_ = keptInLayout(panel(nullptr, "Picture3", {}));
