@@ -351,14 +351,25 @@ int FlexGrid::margineCella() const {
   return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
 }
 
-void FlexGrid::autoSize(int col) {
-  if (col < 0 || col >= cols() || isColumnHidden(col)) return;
+int FlexGrid::widestText(int col) const {
   const int margin = margineCella();
   int widest = horizontalHeader()->sectionSizeHint(col);
   const QFontMetrics metrics = fontMetrics();
   for (int r = fixedRows(); r < rows(); ++r) widest = std::max(widest, metrics.horizontalAdvance(text(r, col)) + margin);
+  return widest;
+}
+
+void FlexGrid::autoSize(int col) {
+  if (col < 0 || col >= cols() || isColumnHidden(col)) return;
+  const int widest = widestText(col);
   if (widest <= columnWidth(col)) return;
   widths_[std::size_t(col)] = widest;
+  applyWidth(col);
+}
+
+void FlexGrid::fitToContents(int col) {
+  if (col < 0 || col >= cols() || isColumnHidden(col)) return;
+  widths_[std::size_t(col)] = widestText(col);
   applyWidth(col);
 }
 

@@ -85,6 +85,8 @@ class FlexGrid : public QTableView {
   void setRowHeightTwips(int row, int twips);
   // The column made wide enough for its widest text, heading included; never narrower.
   void autoSize(int col);
+  // The column as wide as its widest text, heading included, narrower too.
+  void fitToContents(int col);
   // The cell's own background; backColor() is the grid's.
   void setCellBackground(int row, int col, const QColor& color);
   QColor cellBackground(int row, int col) const;
@@ -122,6 +124,8 @@ class FlexGrid : public QTableView {
   int nearestShownCol(int col, int cols) const;
   // Pixels a cell keeps around its text.
   int margineCella() const;
+  // The width that shows every text of the column whole, heading included.
+  int widestText(int col) const;
   void applyWidth(int col);
   // After the table's size changed: the current cell and the selection end within it.
   void keepCurrentWithin(int rows, int cols);

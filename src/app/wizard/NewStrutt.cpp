@@ -230,16 +230,20 @@ QWidget* NewStrutt::buildPicker(int k, const char* frameName, const char* gridNa
                                 QTableView*& view, ui::RecordSetModel& model, std::array<QLabel*, 3>& values,
                                 const std::array<const char*, 3>& valueNames, const char* applyName,
                                 void (NewStrutt::*apply)()) {
-  QWidget* picker = holder(265, 250);
+  view = new GrigliaScelta;
+  // The grid wider than designed by what its heading "Altezza" takes beyond the 40 pixels of each column.
+  const int griglia = 162 + ui::larghezzaConIntestazione(*view->horizontalHeader(), QStringLiteral("Altezza"), 40) - 40;
+  const int destra = griglia + 16;  // the values and "Applica" beside it
+  QWidget* picker = holder(destra + 87, 250);
   cornici_[std::size_t(k)] = cornice(picker, frameName);
-  auto* bar = caption(picker, title, QRect(8, 24, 162, 18));
+  auto* bar = caption(picker, title, QRect(8, 24, griglia, 18));
   bar->setObjectName(QString::fromLatin1(gridName) + QStringLiteral("Caption"));
   bar->setAlignment(Qt::AlignCenter);
   bar->setWordWrap(false);
   bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  view = new GrigliaScelta(picker);
+  view->setParent(picker);
   view->setObjectName(QString::fromLatin1(gridName));
-  view->setGeometry(8, 42, 162, 160);
+  view->setGeometry(8, 42, griglia, 160);
   view->verticalHeader()->setDefaultSectionSize(18);
   QPalette teal = view->palette();
   teal.setColor(QPalette::Base, QColor(0, 128, 128));
@@ -255,13 +259,13 @@ QWidget* NewStrutt::buildPicker(int k, const char* frameName, const char* gridNa
 
   const QString titles[] = {QStringLiteral("Sezione n*"), QStringLiteral("Base (m)"), QStringLiteral("Altezza (m)")};
   for (int i = 0; i < 3; ++i) {
-    caption(picker, titles[i], QRect(178, 42 + 44 * i, 85, 16));
+    caption(picker, titles[i], QRect(destra, 42 + 44 * i, 85, 16));
     values[std::size_t(i)] = new QLabel(picker);
     values[std::size_t(i)]->setObjectName(QString::fromLatin1(valueNames[std::size_t(i)]));
-    values[std::size_t(i)]->setGeometry(178, 58 + 44 * i, 80, 20);
+    values[std::size_t(i)]->setGeometry(destra, 58 + 44 * i, 80, 20);
     values[std::size_t(i)]->setFrameShape(QFrame::Box);
   }
-  comando(button(picker, applyName, QStringLiteral("Applica"), QRect(178, 210, 80, 28)), apply);
+  comando(button(picker, applyName, QStringLiteral("Applica"), QRect(destra, 210, 80, 28)), apply);
   return picker;
 }
 
@@ -753,8 +757,9 @@ void NewStrutt::mostraStruttura(const StrutturaGenerata& s) {
   riempi(grid(8), kIntestazioniPianiGenerati, s.piani);
   grid(8).setColWidthTwips(0, 700);
   grid(8).setColWidthTwips(1, 1000);
-  for (int c = 0; c < 8; ++c) grid(4).setColWidthTwips(c, 750);
-  for (int c = 0; c < 9; ++c) grid(7).setColWidthTwips(c, 660);
+  // As wide as their texts, so that their columns show side by side whole (mostly short numbers).
+  for (int c = 0; c < 8; ++c) grid(4).fitToContents(c);
+  for (int c = 0; c < 9; ++c) grid(7).fitToContents(c);
   for (int i : {5, 6}) {
     for (int c = 0; c < 5; ++c) grid(i).setColWidthTwips(c, 1300);
   }

@@ -210,6 +210,12 @@ class Controllo {
           (allineamento.isValid() ? allineamento.toInt() : int(h.defaultAlignment())) | Qt::TextShowMnemonic;
       const QRect area(margine, 0, h.sectionSize(c) - 2 * margine, h.height());
       if (!entra(h.fontMetrics(), h.font(), area, flags, testo)) taglio(v, testo, "its heading cut");
+      // A heading begun in sight and cut by the grid's edge.
+      const int inizio = h.sectionViewportPosition(c);
+      const QRect scritta = h.fontMetrics().boundingRect(area.translated(inizio, 0), flags, testo);
+      if (inizio >= 0 && inizio < h.width() && scritta.right() >= h.width()) {
+        taglio(v, testo, "its heading cut by the grid's edge");
+      }
     }
     const QRect vista = v.viewport()->rect();
     const int margineCella = 2 * (v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1);
