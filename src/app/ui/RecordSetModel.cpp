@@ -175,9 +175,8 @@ void RecordSetModel::applyColumns() {
     view_->setColumnHidden(column, settings.hidden);
     // Never narrower than its caption.
     if (settings.width >= 0) {
-      view_->setColumnWidth(column, larghezzaConIntestazione(*view_->horizontalHeader(),
-                                                             headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
-                                                             settings.width));
+      const QString caption = headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+      view_->setColumnWidth(column, larghezzaConIntestazione(*view_->horizontalHeader(), caption, settings.width));
     }
   }
   // A current cell whose column was hidden goes to one that shows.
