@@ -336,9 +336,9 @@ void GestCantiere::apriCantiere() {
   centro.setFloors(floors);
   centro.setScaleText(QString::fromStdString(context_.openJob()->scaleText));
   centro.subScala();
-  centro.selectFloor(0);
+  centro.selectFloorRow(0);
   centro.selectView(0);
-  const std::optional<int> selected = centro.selectedFloor();
+  const std::optional<std::int64_t> selected = centro.selectedStorey();
   centro.setCaption(QStringLiteral("CANTIERE: ") + context_.openJobName().toUpper() +
                     QStringLiteral("            PIANO: ") + (selected ? QString::number(*selected) : QString()));
   // Also when it was shown already, behind the job list.

@@ -69,7 +69,7 @@ void frmTrave::repos() {
 
 void frmTrave::posLabel() {
   context::StructureView& view = context_.structureView();
-  const std::optional<int> storey = view.selectedFloor();
+  const std::optional<std::int64_t> storey = view.selectedStorey();
   const std::optional<context::OpenJob>& job = context_.openJob();
   if (!elementi_.records.hasCurrent() || !storey || !job) {
     view.setMarkerVisible(false);

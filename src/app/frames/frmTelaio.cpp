@@ -655,7 +655,7 @@ void frmTelaio::evidenziaTraveInPianta() {
   const std::int64_t id = righeLette_[std::size_t(r)].id;
   const int piano = int(righeLette_[std::size_t(r)].piano);
   context::StructureView& centro = context_.structureView();
-  if (centro.selectedFloor() != piano) centro.selectFloor(piano - 1);
+  if (centro.selectedStorey() != piano) centro.selectFloorRow(piano - 1);
   editors::frmTrave& travi = context_.windows().get<editors::frmTrave>();
   if (!travi.cursoreTravi().findFirst("ID", id)) {
     if (!travi.bindStorey(job(), piano) || !travi.cursoreTravi().findFirst("ID", id)) {

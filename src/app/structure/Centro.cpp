@@ -1,6 +1,7 @@
 #include "app/structure/Centro.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -57,6 +58,9 @@ Centro::Centro(context::AppContext& context) : context_(context) {
   totalePiani_->raise();
 
   areaDisegno_ = std::make_unique<AreaDisegno>(*this, context_, central);
+  // Never narrower than the top row, whose view list stands after the scale box grown to its largest scale.
+  const int rigaInAlto = listaViste_->geometry().right() + 1 + ui::twipsToPx(120);
+  central->setMinimumWidth(std::max(central->minimumWidth(), rigaInAlto));
   puntatore_ = std::make_unique<PuntatorePianta>(*this, context_, central);
   popup_ = std::make_unique<PopupPianta>(*this, context_);
   baricentro_ = std::make_unique<BaricentroImpalcato>(*this, context_, central);
@@ -113,6 +117,9 @@ void Centro::buildToolbar(QWidget* central) {
   listaViste_ = new QListWidget(central);
   listaViste_->setObjectName("List10");
   listaViste_->setGeometry(ui::twipsRect(9720, 0, 2175, 645));
+  // The scale box grows to hold the largest scale: the list keeps its distance after it.
+  const QRect scala = scala_->casella()->geometry();
+  listaViste_->move(std::max(listaViste_->x(), scala.right() + 1 + ui::twipsToPx(105)), listaViste_->y());
   listaViste_->addItems({QStringLiteral("Disegna 2D Piano"), QStringLiteral("Disegna 3D Piano"),
                          QStringLiteral("Disegna 3D Struttura")});
   listaViste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -155,6 +162,7 @@ bool Centro::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && baricentro_) {
       areaDisegno_->colloca(centralWidget()->size());
       baricentro_->colloca(areaDisegno_->cornice());
+      popup_->collocaInfo();
     }
     // Moves over a control that does not follow the pointer reach the window too.
     if (event->type() == QEvent::MouseMove &&
@@ -204,16 +212,16 @@ void Centro::setScaleText(const QString& text) { scala_->setScaleText(text); }
 
 void Centro::subScala() { scala_->subScala(); }
 
-void Centro::selectFloor(int index) { choose(listaPiani_, index, &Centro::selezionaPiano); }
+void Centro::selectFloorRow(int row) { choose(listaPiani_, row, &Centro::selezionaPiano); }
 
 void Centro::selectView(int index) { choose(listaViste_, index, &Centro::disegnaVistaSelezionata); }
 
-std::optional<int> Centro::selectedFloor() const {
+std::optional<std::int64_t> Centro::selectedStorey() const {
   const QListWidgetItem* item = listaPiani_->currentItem();
   if (item == nullptr) return std::nullopt;
   bool ok = false;
-  const int storey = item->text().toInt(&ok);
-  return ok ? std::optional<int>(storey) : std::nullopt;
+  const std::int64_t storey = item->text().toLongLong(&ok);
+  return ok ? std::optional<std::int64_t>(storey) : std::nullopt;
 }
 
 int Centro::selectedView() const { return listaViste_->currentRow(); }
@@ -273,7 +281,7 @@ void Centro::rowsChanged(const db::ChangedTables& tables) {
   if (!tables.has("Piano")) return;
   // A notice opens no box: a read that fails now leaves what is shown.
   try {
-    if (const std::optional<int> f = selectedFloor()) mostraDatiPiano(*f);
+    if (const std::optional<std::int64_t> f = selectedStorey()) mostraDatiPiano(*f);
     baricentro_->rileggiPeso();
   } catch (const db::Error&) {
   }
@@ -321,7 +329,7 @@ void Centro::mostraPianoInesistente() {
 }
 
 void Centro::selezionaPiano() {
-  const std::optional<int> f = selectedFloor();
+  const std::optional<std::int64_t> f = selectedStorey();
   if (!f) {
     step([this] { pulisciDisegno(); });
     mostraPianoInesistente();
@@ -375,18 +383,23 @@ void Centro::disegnaVistaSelezionata() {
   const ui::DrawingSurface::Batch batch(areaDisegno_->drawingSurface());
   pulisciDisegno();
   switch (selectedView()) {
-    case 0:
+    case kVistaPianta2D:
       areaDisegno_->disegnaPianta2D();
       baricentro_->riprendiModoArea();
       break;
-    case 1:
+    case kVistaPiano3D:
       areaDisegno_->disegnaPiano3D();
       break;
-    case 2:
+    case kVistaStruttura3D:
       areaDisegno_->disegnaStruttura3D();
       break;
     default: break;
   }
+}
+
+void Centro::segnaVistaDisegnata(int index) {
+  const QSignalBlocker blocker(listaViste_);
+  listaViste_->setCurrentRow(index);
 }
 
 void Centro::lasciaDisegnoVuoto() {
@@ -399,7 +412,7 @@ void Centro::lasciaDisegnoVuoto() {
 void Centro::pulisciDisegno() {
   areaDisegno_->pulisci();
   disegnoDaRifare_ = false;
-  context_.setModoClick(QString());
+  context_.setModoClick(context::ModoClick::Nessuno);
   emit disegnoPulito();
 }
 

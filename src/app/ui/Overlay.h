@@ -37,6 +37,10 @@ class Overlay {
     std::int64_t tag = 0;
     QColor fill = Qt::white;
     double pointSize = 8;
+    // The least height in pixels of the caption's digits: where the point
+    // size draws them smaller, the caption is drawn larger and the label
+    // grows around its centre to hold it. 0: the point size alone.
+    int leastDigitPixels = 0;
     bool visible = true;
   };
   struct Line {
@@ -144,6 +148,8 @@ class Overlay {
 
   Label* find(int set, int index);
   QRect pixelRect(const QRectF& world, const QRect& target) const;
+  // Where a label is painted and hit: its place, grown to hold its caption.
+  QRect labelRect(const Label& label, const QRect& target) const;
   QRect hoverRect(const QRect& target) const;
   void changed() const;
 

@@ -194,7 +194,7 @@ TEST_F(Raggiungibili, TheJumpToTheAreaToolLeavesAWindowInSight) {
   EXPECT_FALSE(quenzar.isVisible());
   EXPECT_TRUE(centro().isVisible());
   EXPECT_TRUE(centro().baricentro().pannello()->isVisible());
-  EXPECT_EQ(std::optional<int>(piano.toInt()), centro().selectedFloor());
+  EXPECT_EQ(std::optional<std::int64_t>(piano.toInt()), centro().selectedStorey());
 }
 
 }  // namespace

@@ -524,9 +524,8 @@ TEST_F(GestCantiereTest, OpenShowsTheJobMaximisedInTheStructureWindowAndPinsIt) 
   Centro& centro = context.windows().get<Centro>();
   EXPECT_EQ(QStringList({"1", "2", "3"}), centro.floors());
   EXPECT_EQ("150,5", centro.scala().scaleText());
-  EXPECT_EQ(QString::number(150.5 / 6.06, 'g', 15).replace('.', ','),
-            centro.areaDisegno().larghezzaVista());  // subScala ran
-  EXPECT_EQ(std::optional<int>(1), centro.selectedFloor());
+  EXPECT_NEAR(150.5 / 6.06, centro.areaDisegno().larghezzaVista(), 1e-12);  // subScala ran
+  EXPECT_EQ(std::optional<std::int64_t>(1), centro.selectedStorey());
   EXPECT_EQ(0, centro.selectedView());
   EXPECT_EQ("CANTIERE: SCUOLA MEDIA            PIANO: 1", centro.windowTitle());
   EXPECT_TRUE(centro.isVisible());
@@ -610,7 +609,7 @@ TEST_F(GestCantiereTest, OpeningAnotherJobLeavesNothingOfTheOneBefore) {
   EXPECT_FALSE(o.textListVisible());
   EXPECT_FALSE(o.frameVisible());
   EXPECT_FALSE(o.markerVisible());
-  EXPECT_EQ("", context.modoClick());
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
   EXPECT_FALSE(context.windows().isLoaded<editors::SelPil>());  // its command ended with its job
   EXPECT_FALSE(context.windows().get<editors::CoordPil>().pick());
 }

@@ -334,7 +334,7 @@ TEST_F(FrmPianoTest, ARefusedValueKeepsItsStoreyUntilPutRightOrDropped) {
     std::function<void()> cambia;  // to storey 2
   } cambi[] = {
       {"the window's list", [&] { view->setCurrentIndex(grid()->index(1, 1)); }},
-      {"the structure window's storey", [&] { centro().selectFloor(1); }},
+      {"the structure window's storey", [&] { centro().selectFloorRow(1); }},
       {"the area tool on storey 2", [&] { centro().baricentro().avviaCalcoloBaricentro(); }},  // does not start
       {"the floor button", [&] { EXPECT_TRUE(piani().showForStorey(alfa, 2)); }},
       {"the reload", [&] { click(piani(), "SSCommand9"); }},

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <ostream>
 
 #include "EditorFixture.h"
 #include "app/db/Schema.h"
@@ -54,6 +55,8 @@ struct Editore {
   const char* assenzaTutte;
   const char* foto;
 };
+// A failure names the editor, not the bytes of its table.
+void PrintTo(const Editore& e, std::ostream* os) { *os << e.nome; }
 
 const Editore kPilastri{
     "colonne",

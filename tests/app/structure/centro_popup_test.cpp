@@ -75,7 +75,7 @@ TEST_F(PopupTest, AColumnClickListsItsRowAndFramesItsLabel) {
 TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
   Centro& c = centro();
   // "SelPil": every click appends the number, twice for two clicks; the list loads hidden.
-  context.setModoClick(QStringLiteral("SelPil"));
+  context.setModoClick(context::ModoClick::SelPil);
   clickAt(inside(column(1)));
   clickAt(inside(column(1)));
   EXPECT_FALSE(context.windows().get<editors::SelPil>().isVisible());
@@ -88,7 +88,7 @@ TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
   EXPECT_EQ(QStringList({"1", "1"}), listed());
   // Closed from its menu, its mode ends with it: a click lists nothing more.
   context.windows().unload<editors::SelPil>();
-  EXPECT_EQ("", context.modoClick());
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
   clickAt(inside(column(3)));
   EXPECT_FALSE(context.windows().isLoaded<editors::SelPil>());
 
@@ -211,9 +211,10 @@ TEST(CentroPictures, PlanOverTheGridAndTheWindow) {
   // The grid is under it: a grid line away from the plan.
   EXPECT_EQ(QColor(128, 128, 0).rgb(), image.pixel(c.areaDisegno().drawing().pixel({30, 10.5}, area)));
 
-  // The window's picture shows its captions, and the plan where the drawing area is.
+  // The window's picture shows its captions, and the plan where the drawing area is; the storey
+  // count grows over the "1" of Label10 beside it.
   const QImage foto = testsupport::fotografa(c, "centro.png");
-  testsupport::expectTestiMostrati(foto, c);
+  testsupport::expectTestiMostrati(foto, c, {QStringLiteral("Label10")});
   EXPECT_GT(testsupport::pixelDi(testsupport::parte(foto, c, c.areaDisegno().drawingSurface()), QColor(255, 192, 128)),
             0);
 }
