@@ -174,8 +174,6 @@ class Controllo {
   void casella(const QLineEdit& e) {
     const QString testo = e.text();
     if (testo.isEmpty() || e.echoMode() != QLineEdit::Normal || !inVista(e, testo)) return;
-    // The scale box is made wide enough for its largest scale with the scale's own change.
-    if (e.parentWidget()->objectName() == QStringLiteral("Combo3")) return;
     QStyleOptionFrame opt;
     opt.initFrom(&e);
     opt.lineWidth = e.hasFrame() ? e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &e) : 0;
