@@ -339,7 +339,7 @@ void GestCantiere::apriCantiere() {
   centro.selectFloorRow(0);
   centro.selectView(0);
   const std::optional<std::int64_t> selected = centro.selectedStorey();
-  centro.setCaption(QStringLiteral("CANTIERE: ") + ui::testoMostrabile(QString::fromStdString(context_.openJob()->name)).toUpper() +
+  centro.setCaption(QStringLiteral("CANTIERE: ") + context_.openJobName().toUpper() +
                     QStringLiteral("            PIANO: ") + (selected ? QString::number(*selected) : QString()));
   // Also when it was shown already, behind the job list.
   centro.showInFront();

@@ -101,6 +101,8 @@ class AppContext {
   const std::optional<OpenJob>& openJob() const { return openJob_; }
   // The open job's key; 0 (no job has it) when none is open.
   std::int64_t openJobId() const { return openJob_ ? openJob_->id : 0; }
+  // Its name as the windows show it (ui::testoMostrabile); empty when none is open.
+  QString openJobName() const;
   // The one place where the open job changes (opened, the same again
   // included, or deleted: none): a job opened, each window bound to the job
   // open until now that holds typed values it would drop asks first

@@ -481,6 +481,11 @@ bool FormQuenzar::preVerifica() {
     if (inputDaiTelai_) cmbEseguiCalcolo_->setEnabled(false);
     return false;
   }
+  const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
+  // Checked, the open job is the window's, whatever the check finds: no
+  // frames of another job's input are listed as its report's.
+  mostraCantiere(ui::testoMostrabile(QString::fromStdString(nome)));
+  mostraTelai({});
 
   ui::FlexGrid& g = *grid1_;
   avvisi_.reset();
@@ -528,7 +533,6 @@ bool FormQuenzar::preVerifica() {
     if (generaInputCalcolo(telai)) elencaAvvisi(telai);
   } else {
     // The input of an earlier write no longer stands for the job as it is now.
-    const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
     fermo_ = QStringLiteral(
                  "La verifica dei dati del cantiere %1 ha trovato %2 dati mancanti o non validi, elencati "
                  "sopra: completarli, poi eseguire di nuovo la verifica (F6) prima del calcolo.")
@@ -591,6 +595,10 @@ void FormQuenzar::evidenziaRiga(int row, bool corrente) {
   if (row < 1) return;
   const QColor colore = corrente ? QColor(255, 255, 0) : QColor(Qt::white);
   for (int c = 0; c < grid1_->cols(); ++c) grid1_->setCellBackground(row, c, colore);
+}
+
+void FormQuenzar::mostraCantiere(const QString& nome) {
+  setWindowTitle(QStringLiteral("Quenzar - CANTIERE: ") + nome.toUpper());
 }
 
 void FormQuenzar::mostraTelai(const std::vector<std::string>& telai) {
@@ -677,7 +685,7 @@ bool FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {
   cantiereInput_ = dati.job;
   const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
   nomeCantiereInput_ = ui::testoMostrabile(QString::fromStdString(nome));
-  setWindowTitle(QStringLiteral("Quenzar - CANTIERE: ") + nomeCantiereInput_.toUpper());
+  mostraCantiere(nomeCantiereInput_);
   mostraTelai(scritti->telai);
   esito_ = QStringLiteral("File di input %1 scritto alle %2; il calcolo non è ancora stato eseguito.")
                .arg(fileInputCalcolo(), adesso());

@@ -157,6 +157,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void dispostiControlli(QSize area);
   void buildMenus();
   void evidenziaRiga(int row, bool corrente);
+  // The caption naming the job checked or written (its name as shown).
+  void mostraCantiere(const QString& nome);
   // The pre-check's notices of the input just written, as rows of Grid1;
   // the generic frames' as "Deformabilità estensionale" is now, and again
   // each time it is ticked or cleared while Grid1 lists them.

@@ -13,6 +13,7 @@
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
+#include "app/context/Views.h"
 #include "app/db/Database.h"
 #include "app/editors/EditorWrites.h"
 #include "app/editors/FrmPiano.h"
@@ -33,10 +34,7 @@ const QString kPianoInesistente = QStringLiteral("Piano inesistente");
 // Label6 at its design place; a text longer than the place widens it to the
 // left, into the free space after the toolbar, so the whole height shows.
 void placeLabel6(QLabel* label, const QString& text) {
-  const QRect design = ui::twipsRect(6480, 240, 1545, 285);
-  label->setText(text);
-  const int width = std::max(design.width(), label->sizeHint().width());
-  label->setGeometry(design.x() + design.width() - width, design.y(), width, design.height());
+  context::controls::testoAllargatoASinistra(*label, text, ui::twipsRect(6480, 240, 1545, 285));
 }
 
 }  // namespace
@@ -72,6 +70,7 @@ Centro::Centro(context::AppContext& context) : context_(context) {
   ordinaTab();
 
   comandi_->costruisciMenu();
+  lasciaComandiInVista();
   resize(central->minimumSize() + QSize(0, menuBar()->sizeHint().height()));
 }
 
@@ -94,8 +93,6 @@ void Centro::buildToolbar(QWidget* central) {
     b->setFont(captions);
     b->setStyleSheet(QStringLiteral("padding: 0px"));
   }
-  // The windows kept on top leave the commands in sight.
-  for (QPushButton* b : {griglia, pulisci, piani, pilastri, travi, telai}) ui::lasciaRaggiungibile(*b);
   connect(griglia, &QPushButton::clicked, this, [this] { areaDisegno_->disegnaGriglia(); });
   connect(pulisci, &QPushButton::clicked, this, [this] { pulisciDisegno(); });
   connect(piani, &QPushButton::clicked, this, [this] { comandi_->apriPiani(); });
@@ -132,12 +129,24 @@ void Centro::buildToolbar(QWidget* central) {
   listaViste_->clearSelection();
 
   // A click runs the list's handler also on the selected item; the arrow keys run it on a change.
-  for (QListWidget* list : {listaPiani_, listaViste_}) {
-    list->viewport()->installEventFilter(this);
-    ui::lasciaRaggiungibile(*list);
-  }
+  for (QListWidget* list : {listaPiani_, listaViste_}) list->viewport()->installEventFilter(this);
   connect(listaPiani_, &QListWidget::currentRowChanged, this, [this] { selezionaPiano(); });
   connect(listaViste_, &QListWidget::currentRowChanged, this, [this] { disegnaVistaSelezionata(); });
+}
+
+void Centro::lasciaComandiInVista() {
+  // The windows opened from here stand clear of the menu, the toolbar, the
+  // storey's height, the storey and view lists, the scale (its box marks
+  // itself) and the layer boxes with the scale drawn, and where the screen
+  // has room, of the plan drawn, whose columns are clicked meanwhile.
+  ui::lasciaRaggiungibile(*menuBar());
+  for (const char* nome : {"SSCommand32", "SSCommand1", "SSCommand18", "SSCommand4", "SSCommand7", "SSCommand14",
+                           "Label6", "SSPanel1", "List1", "SSPanel17", "List10", "Check1", "Check4", "Check2",
+                           "Check3", "SSPanel23"}) {
+    ui::lasciaRaggiungibile(*centralWidget()->findChild<QWidget*>(QString::fromLatin1(nome)));
+  }
+  const ui::DrawingSurface& superficie = areaDisegno_->drawingSurface();
+  ui::lasciaInVista(areaDisegno_->drawingSurface(), [&superficie] { return superficie.parteDisegnata(); });
 }
 
 void Centro::ordinaTab() {
@@ -276,6 +285,10 @@ void Centro::rowsChanged(const db::ChangedTables& tables) {
     baricentro_->rileggiPeso();
   } catch (const db::Error&) {
   }
+}
+
+void Centro::unloading() {
+  if (context_.viewLoaded<context::JobListView>()) context_.view<context::JobListView>().showInFront();
 }
 
 void Centro::changeEvent(QEvent* event) {

@@ -121,11 +121,16 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   // Storeys saved: the selected storey's height and count, and the area
   // tool's weight while its box shows the weight read, as stored now.
   void rowsChanged(const db::ChangedTables& tables) override;
+  // Closed ("Chiudi", the close box): the job's other windows stay open, and
+  // the job list comes before them with its commands in sight.
+  void unloading() override;
 
  private:
   void buildToolbar(QWidget* central);
   // Tab goes along the toolbar, the second row and the drawing as they stand.
   void ordinaTab();
+  // What the windows opened from here leave in sight (ui::lasciaRaggiungibile, ui::lasciaInVista).
+  void lasciaComandiInVista();
   // A list's item chosen from code or by the user: the row, then `handler` once.
   void choose(QListWidget* list, int index, void (Centro::*handler)());
   // Label6 and Label7: the storey's height and the job's storey count, or

@@ -68,7 +68,6 @@ void ComandiCentro::costruisciMenu() {
         {"mnuAggiornaTravi_pil", "Aggiornamento Travi- Pilastri", {}, &ComandiCentro::aggiornaNomiTravi}}},
   };
   QMenuBar* barra = centro_.menuBar();
-  ui::lasciaRaggiungibile(*barra);
   for (const Menu& m : menus) {
     QMenu* menu = barra->addMenu(QString::fromUtf8(m.title));
     menu->setObjectName(m.name);

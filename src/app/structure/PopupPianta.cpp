@@ -53,7 +53,7 @@ void PopupPianta::infoPilastroPianta(int k) {
                 QStringLiteral("Piano n° ") + (c ? testoCasella(row.Piano) : QString()),
                 QStringLiteral("Base = ") + testoCasella(row.Base), QStringLiteral("Alt =  ") + testoCasella(row.Alt),
                 QStringLiteral("BarX = ") + barX, QStringLiteral("BarY = ") + barY,
-                QStringLiteral("H Piano=  ") + testoCasella(row.InterPiano)});
+                QStringLiteral("H Piano =  ") + testoCasella(row.InterPiano)});
   setInfoVisible(true);
   placeMarker(label.rect.left(), label.rect.top(), label.rect.width(), label.rect.height());
   setMarkerVisible(true);

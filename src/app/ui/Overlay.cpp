@@ -81,6 +81,17 @@ std::vector<int> Overlay::indices(int set) const {
   return result;
 }
 
+std::optional<QRectF> Overlay::estensioneEtichette() const {
+  std::optional<QRectF> esteso;
+  for (const auto& [key, placed] : labels_) {
+    if (!placed.label.visible) continue;
+    const QRectF& r = placed.label.rect;
+    const QRectF sotto(r.left(), r.top() - r.height(), r.width(), r.height());
+    esteso = esteso ? esteso->united(sotto) : sotto;
+  }
+  return esteso;
+}
+
 void Overlay::add(int set, int index, Label label) {
   labels_[{set, index}] = Placed{std::move(label), nextOrder_++};
   changed();

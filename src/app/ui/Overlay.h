@@ -79,6 +79,9 @@ class Overlay {
   const Label* label(int set, int index) const;  // nullptr when missing
   // The indices of a set, ascending.
   std::vector<int> indices(int set) const;
+  // Where the visible labels of every set lie, x and y as they grow (left()
+  // and top() the least, as ui::estensione gives them); none without one.
+  std::optional<QRectF> estensioneEtichette() const;
 
   // ---- selection frame: red, 3 pixels, transparent inside ----
   void setFrame(const QRectF& rect);

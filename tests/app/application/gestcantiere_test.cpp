@@ -670,12 +670,14 @@ TEST_F(GestCantiereTest, ExitAnsweredYesStoresPendingEditsThenQuits) {
   // What is typed in the floor window is asked about: saved, the refused
   // value keeps the program going, to be put right; dropped, the program ends.
   dialogs.expectYesNo(kVoleteUscire, true);
-  dialogs.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), ui::Answer::Yes);
+  // No job is open: the question names none.
+  const QString salvare = ui::domandaSalvare("Gestione piani", QString());
+  dialogs.expectYesNoCancel(salvare, ui::Answer::Yes);
   dialogs.expectInfo(modeltest::refused("Modulo di Elasticità (N/mm^2)", "\"abc\" non è un numero"));
   EXPECT_FALSE(programEnds([this] { click(lista(), "SSCommand10"); }));
   EXPECT_EQ("abc", control<QLineEdit>(piani(), "Text19")->text());
   dialogs.expectYesNo(kVoleteUscire, true);
-  dialogs.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), ui::Answer::No);
+  dialogs.expectYesNoCancel(salvare, ui::Answer::No);
   EXPECT_TRUE(programEnds([this] { click(lista(), "SSCommand10"); }));
   EXPECT_EQ("Alfa 2", storedName(alfa));
   db::RecordSet storey(db(), {"Piano", {{{"NumCantiere", db::Op::Eq, alfa}}}, {{"NumPiano", false}}});

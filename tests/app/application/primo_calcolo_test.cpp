@@ -341,7 +341,7 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   EXPECT_EQ("0", casellaModulo->text());  // the wizard's, which the pre-check counts as missing
   QTest::keyClick(casellaModulo, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(casellaModulo, modulo);
-  const QString domanda = QStringLiteral("Salvare le modifiche?");
+  const QString domanda = ui::domandaSalvare("Gestione piani", nome);
   verificaPasso(5, {&struttura, &piani}, {modulo}, {domanda, QStringLiteral("Sì")});
   fotografa(piani, "finestra-piani.png");
   dialogs.expectYesNoCancel(domanda, ui::Answer::Yes);

@@ -1,7 +1,6 @@
 #include "app/editors/frmTrave.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QTableView>
 #include <algorithm>
 #include <functional>
@@ -163,8 +162,7 @@ TEST_F(FrmTraveTest, LoadForEveryBeamOfTheStorey) {
   }
   const auto& prompt = dialogs.prompts().front();
   EXPECT_EQ(QString(), prompt.defaultText);
-  ASSERT_TRUE(prompt.pos);
-  EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry().left(), prompt.pos->x());
+  EXPECT_FALSE(prompt.pos);  // centred on the beam editor, not placed apart
 
   dialogs.expectInput(kDomanda, QStringLiteral("  5"), kCarico);
   travi().bindStorey(scuola, 2);

@@ -168,7 +168,7 @@ TEST_P(MemberEditorTest, OpensHiddenNarrowOnTopWithTheElementsOfTheBoundStorey) 
     const int c = posizione(s.campo);
     EXPECT_FALSE(grid()->isColumnHidden(c));
     EXPECT_EQ(s.titolo, m->headerData(c, Qt::Horizontal).toString());
-    EXPECT_EQ(s.larghezza, grid()->columnWidth(c));
+    EXPECT_GE(grid()->columnWidth(c), s.larghezza);  // wider where its caption needs it
     EXPECT_EQ(s.primo, m->index(0, c).data().toString());
     EXPECT_EQ(s.digitato, bool(m->flags(m->index(0, c)) & Qt::ItemIsEditable));
   }

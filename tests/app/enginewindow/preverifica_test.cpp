@@ -539,7 +539,7 @@ TEST_F(PreVerifica, ALoadTypedInTheFramesWindowIsAskedAboutBeforeTheJobIsRead) {
     telai.ssCommand1()->show();
     fs::remove(tdb.paths().engineInput());
 
-    dialogs.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), c.risposta);
+    dialogs.expectYesNoCancel(ui::domandaSalvare("Gestione telai", "Prova"), c.risposta);
     EXPECT_EQ(c.scritto, quenzar().preVerifica());
     dialogs.verifyAllUsed();
     EXPECT_EQ(c.memorizzato ? db::Value(77.0) : letto,

@@ -33,7 +33,8 @@
 namespace {
 
 using frames::frmTelaio;
-const QString kSalvare = QStringLiteral("Salvare le modifiche?");
+// The question before the loads typed for the job of apri() are dropped.
+const QString kSalvare = ui::domandaSalvare("Gestione telai", "Telai");
 using Linea = std::tuple<double, double, double, double>;
 
 class FinestraTelai : public framestest::TelaiTest {
@@ -112,7 +113,9 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
   apri(3, 4, 2);
   frmTelaio& w = telai();
   EXPECT_EQ("Gestione telai", w.windowTitle());
-  EXPECT_EQ(QPoint(33, 56), w.pos());
+  // Not at its design place (33, 56), over the structure window's toolbar: below it.
+  const QWidget* toolbar = centro().centralWidget()->findChild<QWidget*>(QStringLiteral("SSCommand14"));
+  EXPECT_GT(w.frameGeometry().top(), toolbar->mapToGlobal(QPoint(0, toolbar->height())).y());
   EXPECT_EQ(QSize(860, 360), w.size());
   EXPECT_EQ(QSize(728, 195), w.minimumSize());  // as designed
   EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -125,11 +128,16 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
 
   QTableView* lista = w.dbGrid1();
   QStringList visibili;
+  std::vector<int> larghezzeLista;
   for (int c = 0; c < lista->model()->columnCount(); ++c) {
     if (lista->isColumnHidden(c)) continue;
-    visibili << lista->model()->headerData(c, Qt::Horizontal).toString() + " " + QString::number(lista->columnWidth(c));
+    visibili << lista->model()->headerData(c, Qt::Horizontal).toString();
+    larghezzeLista.push_back(lista->columnWidth(c));
   }
-  EXPECT_EQ(QStringList({"NTel 35", "Tipo 35", "Dir 35", "NCamp 40"}), visibili);
+  EXPECT_EQ(QStringList({"NTel", "Tipo", "Dir", "NCamp"}), visibili);
+  // As designed, 35 pixels each, and "NCamp" wider than its 40, as its heading needs.
+  EXPECT_EQ((std::vector<int>{35, 35, 35}), std::vector<int>(larghezzeLista.begin(), larghezzeLista.begin() + 3));
+  EXPECT_GT(larghezzeLista[3], 40);
   EXPECT_EQ(job::Whole(1), w.telaioCorrente().numTelaio);
   EXPECT_EQ("X", w.telaioCorrente().direzione);
 
@@ -156,7 +164,11 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
                          "Barx2", "Bary2"}),
             titoli);
   const int larghezze[11] = {33, 40, 53};
-  for (int c = 0; c < 11; ++c) EXPECT_EQ(larghezze[c], g.columnWidth(c)) << c;
+  // Hidden but for the first three, which are wider where their headings need it.
+  for (int c = 0; c < 11; ++c) {
+    if (larghezze[c] == 0) EXPECT_EQ(0, g.columnWidth(c)) << c;
+    else EXPECT_GE(g.columnWidth(c), larghezze[c]) << c;
+  }
   EXPECT_EQ(QStringList({"1", "1", "1", "2", "2", "2", "3", "3", "3"}), colonna(0));
   EXPECT_EQ(QStringList({"1-2", "2-3", "3-4", "1-2", "2-3", "3-4", "1-2", "2-3", "3-4"}), colonna(1));
   EXPECT_EQ(QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}), colonna(6));

@@ -121,7 +121,7 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
        [&] {
          enginewindow::FormQuenzar& quenzar = window<enginewindow::FormQuenzar>();
          EXPECT_TRUE(quenzar.isVisible());
-         EXPECT_EQ("Quenzar", quenzar.windowTitle());
+         EXPECT_EQ("Quenzar - CANTIERE: SCUOLA", quenzar.windowTitle());  // the job checked
          EXPECT_EQ("Area Piano omesso", quenzar.grid1().text(1, 0));  // the pre-check ran
          EXPECT_EQ(0, centro().selectedView());
          EXPECT_EQ(4u, centro().areaDisegno().etichettePilastri().size());

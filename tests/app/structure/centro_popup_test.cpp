@@ -38,7 +38,7 @@ TEST_F(PopupTest, AColumnClickListsItsRowAndFramesItsLabel) {
   ASSERT_EQ((std::vector<int>{1, 2, 3, 4}), c.areaDisegno().etichettePilastri());
   clickAt(inside(column(1)));
   EXPECT_EQ(
-      (QStringList{"Pilasto n° 1", "Piano n° 1", "Base = 0,3", "Alt =  0,5", "BarX = 1", "BarY = 1", "H Piano=  3"}),
+      (QStringList{"Pilasto n° 1", "Piano n° 1", "Base = 0,3", "Alt =  0,5", "BarX = 1", "BarY = 1", "H Piano =  3"}),
       c.popup().infoLines());
   EXPECT_TRUE(c.popup().infoVisible());
   EXPECT_EQ(QRectF(0.75, 1.15, 0.5, 0.3), c.markerRect());
@@ -47,7 +47,7 @@ TEST_F(PopupTest, AColumnClickListsItsRowAndFramesItsLabel) {
   // A row deleted after the drawing: the bare texts.
   db().exec("DELETE FROM Pilastro WHERE ID = ?", {p.column.at(2)});
   clickAt(inside(column(2)));
-  EXPECT_EQ((QStringList{"Pilasto n° ", "Piano n° ", "Base = ", "Alt =  ", "BarX = ", "BarY = ", "H Piano=  "}),
+  EXPECT_EQ((QStringList{"Pilasto n° ", "Piano n° ", "Base = ", "Alt =  ", "BarX = ", "BarY = ", "H Piano =  "}),
             c.popup().infoLines());
   EXPECT_EQ(QRectF(4.75, 1.15, 0.5, 0.3), c.markerRect());
 
