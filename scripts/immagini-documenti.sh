@@ -3,8 +3,8 @@
 # display (QT_QPA_PLATFORM=offscreen), along "A first analysis"
 # (docs/first-analysis.md) of a small job that the wizard makes: the job list,
 # the wizard, the structure, floor, frames and engine windows and an excerpt
-# of the report, into docs/images/. The same test runs in the suite and
-# leaves them in build/test-artifacts/documenti/.
+# of the report, into docs/images/. The same test runs in the suite, where it
+# follows the walk without taking them.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 

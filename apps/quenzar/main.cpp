@@ -5,7 +5,7 @@
 // installed for everyone, then in the user's and the system's configuration
 // folders: engine::CartelleFileIni), then the switches; the run starts at
 // once. Messages go to stderr as "<title>: <text>"; the report's path goes to
-// stdout whenever a report was written.
+// stdout whenever a report was written, on one line (base::testoPercorso).
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,34 +33,60 @@ namespace {
 // The usage and the help are in English, as the manual page is.
 constexpr const char* kUso = "usage: quenzar [switches] [input-file]\n";
 
-constexpr const char* kAiuto =
-    "\n"
-    "Analyses the structure of the input file and writes its report (by default\n"
-    "beside the input, with the extension .out). The program is chosen by the\n"
-    "keyword of the file's first line (DASKEL, PLOVET, ZOLMIR) or, without one, by\n"
-    "/PROG=.\n"
-    "\n"
-    "Switches (upper or lower case, each one argument):\n"
-    "  /OR    /NOR           reduced output, or not\n"
-    "  /RIG   /NRIG          print the stiffness, or not\n"
-    "  /S=CQC /S=SRSS        modal superposition by CQC / SRSS\n"
-    "  /DE    /NDE           extensional deformability, or not\n"
-    "  /DT    /NDT           shear deformability, or not\n"
-    "  /SI    /ST            international / technical units\n"
-    "  /PROG=GEN|RET|SPA     the program of a file without a keyword\n"
-    "  /INP=file             input file (an argument that is not a switch replaces it)\n"
-    "  /OUT=file             report\n"
-    "  /TEM=folder           folder of the temporary files\n"
-    "  /E                    run at once (always implied)\n"
-    "  -h, --help, --version\n"
-    "\n"
-    "Settings: the defaults, then the first quenzar.ini found (in the program's\n"
-    "folder unless it is a system one such as /usr/bin, in $XDG_CONFIG_HOME/brelvox,\n"
-    "in each <folder>/brelvox of $XDG_CONFIG_DIRS; a place others could write is\n"
-    "passed over), then the switches; an option is TRUE or FALSE.\n"
-    "Exit status: 0 analysis done, 1 input refused, 2 numerical failure, 3 file,\n"
-    "setting, usage, unknown program or a system limit too low, 4 out of memory.\n"
-    "Details: man quenzar.\n";
+// The help: each pair of switches says which of the two the program takes
+// when neither is given, from the defaults themselves.
+std::string aiuto() {
+  engine::ImpostazioniCalcolo predefinite;
+  engine::ImpostazioniPredefinite(predefinite);
+  const struct {
+    const char* si;
+    const char* no;
+    const char* effetto;
+    bool predefinito;
+    const char* nota = nullptr;  // a line more, under the pair's
+  } coppie[] = {
+      {"/OR", "/NOR", "reduced output, or not", predefinite.OutRid},
+      {"/RIG", "/NRIG", "print the stiffness, or not", predefinite.CalcRig},
+      {"/S=CQC", "/S=SRSS", "modal superposition by CQC / SRSS", predefinite.SovrCQC},
+      {"/DE", "/NDE", "extensional deformability, or not", predefinite.DefEst,
+       "of rectangular-mesh frames: a generic frame (G) shortens either way"},
+      {"/DT", "/NDT", "shear deformability, or not", predefinite.DefTag},
+      {"/SI", "/ST", "international / technical units", predefinite.SistInt,
+       "the input's SISTINT or SISTEC overrides both"},
+  };
+  std::string testo =
+      "\n"
+      "Analyses the structure of the input file and writes its report (by default\n"
+      "beside the input, with the extension .out). The program is chosen by the\n"
+      "keyword of the file's first line (DASKEL, PLOVET, ZOLMIR) or, without one, by\n"
+      "/PROG=.\n"
+      "\n"
+      "Switches (upper or lower case, each one argument; the default is the one\n"
+      "taken when neither of a pair is given nor set by quenzar.ini):\n";
+  for (const auto& c : coppie) {
+    std::string coppia = c.si;
+    coppia.resize(7, ' ');
+    coppia += c.no;
+    coppia.resize(22, ' ');
+    testo += "  " + coppia + c.effetto + "; default " + (c.predefinito ? c.si : c.no) + "\n";
+    if (c.nota != nullptr) testo += std::string(24, ' ') + c.nota + "\n";
+  }
+  return testo +
+         "  /PROG=GEN|RET|SPA     the program of a file without a keyword\n"
+         "  /INP=file             input file (an argument that is not a switch replaces it)\n"
+         "  /OUT=file             report\n"
+         "  /TEM=folder           folder of the temporary files\n"
+         "  /E                    run at once (always implied)\n"
+         "  -h, --help, --version\n"
+         "\n"
+         "Settings: the defaults, then the first quenzar.ini found (in the program's\n"
+         "folder unless it is a system one such as /usr/bin, in $XDG_CONFIG_HOME/brelvox,\n"
+         "in each <folder>/brelvox of $XDG_CONFIG_DIRS; a place others could write is\n"
+         "passed over), then the switches; an option is TRUE or FALSE.\n"
+         "Exit status: 0 analysis done, 1 input refused, 2 numerical failure, 3 file,\n"
+         "setting, usage, unknown program or a system limit too low, 4 out of memory.\n"
+         "Details: man quenzar.\n";
+}
 
 // Messages on stderr; the program choice cannot be asked, so it is refused.
 class PortaConsole : public engine::PortaCalcolo {
@@ -70,6 +96,10 @@ class PortaConsole : public engine::PortaCalcolo {
   }
   void fileRifiutato(const std::string& motivo) override { std::cerr << "quenzar: " << motivo << '\n'; }
   void reportSuDescrittore(int fd) override { reportSuStdout = fd == STDOUT_FILENO; }
+  void reportNonSincronizzato(const base::ErroreFile& errore) override {
+    std::cerr << "quenzar: " << engine::testoReportNonSincronizzato(errore, base::Inizio::Minuscola) << '\n';
+    nonSincronizzato = true;
+  }
   std::string ScegliProgramma() override {
     std::cerr << "Tipologia del file di input non riconosciuta: usare /PROG=GEN, /PROG=RET o "
                  "/PROG=SPA\n";
@@ -79,6 +109,8 @@ class PortaConsole : public engine::PortaCalcolo {
   // The report went to standard output itself (/OUT=/dev/stdout): its path is
   // then not written after it.
   bool reportSuStdout = false;
+  // The report is in place, its folder not synchronised: said, and exit 3.
+  bool nonSincronizzato = false;
 };
 
 // Each program's driver fills its slot of the table here.
@@ -144,7 +176,8 @@ std::string motivoIngresso(const std::string& FileInp, const std::vector<std::st
 // false then.
 bool dicePercorsoReport(const std::string& FileOut) {
   errno = 0;
-  std::cout << FileOut << '\n';
+  // One line, as the report's "File dati:" line: a name with a line end is quoted and escaped.
+  std::cout << base::testoPercorso(FileOut) << '\n';
   std::cout.flush();
   if (std::cout) return true;
   std::cerr << "quenzar: impossibile scrivere sullo standard output: " << base::motivoDiSistema(errno)
@@ -155,7 +188,7 @@ bool dicePercorsoReport(const std::string& FileOut) {
 int esegui(const std::vector<std::string>& argomenti) {
   for (const std::string& a : argomenti) {
     if (a == "--help" || a == "-h") {
-      std::cout << kUso << kAiuto;
+      std::cout << kUso << aiuto();
       return 0;
     }
     if (a == "--version") {
@@ -203,7 +236,8 @@ int esegui(const std::vector<std::string>& argomenti) {
   PortaConsole porta;
   const int codice = codiceUscita(engine::EseguiCalcolo(impostazioni, porta));
   if (codice > 2 || porta.reportSuStdout) return codice;
-  return dicePercorsoReport(impostazioni.FileOut) ? codice : 3;
+  const bool detto = dicePercorsoReport(impostazioni.FileOut);
+  return detto && !porta.nonSincronizzato ? codice : 3;
 }
 
 }  // namespace

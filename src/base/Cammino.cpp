@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/DescrittoriEreditati.h"
+#include "base/NomiUtenti.h"
 
 namespace base {
 
@@ -61,13 +62,24 @@ void davanti(std::string_view testo, std::deque<std::string>& resto) {
   resto.insert(resto.begin(), parti.begin(), parti.end());
 }
 
-// Whether a link (`collegamento`, its lstat) in the folder open as `cartella`
-// may be followed.
-bool collegamentoAmmesso(int cartella, const struct stat& collegamento) {
-  if (collegamento.st_uid == ::geteuid() || collegamento.st_uid == 0) return true;
-  struct stat info {};
-  return ::fstat(cartella, &info) == 0 && (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0 &&
-         info.st_uid == collegamento.st_uid;
+// Whether a link (`collegamento`, its lstat) may be followed: only the
+// user's and root's. Anyone else's could lead the walk wherever its owner
+// chose, to a file of the user's among others, whoever owns the folder that
+// holds it (its owner may write there, even where the sticky bit stops others).
+bool collegamentoAmmesso(const struct stat& collegamento) {
+  return collegamento.st_uid == ::geteuid() || collegamento.st_uid == 0;
+}
+
+// The refusal of `collegamento` (its lstat `info`), another user's link in
+// the folder open as `cartella`: named with its owner, and with the folder's
+// when others may write in a folder that is not the user's.
+ErroreFile collegamentoRifiutato(int cartella, const fs::path& collegamento, const struct stat& info) {
+  std::string motivo = collegamentoNonSeguito(info.st_uid);
+  struct stat contenitore {};
+  if (::fstat(cartella, &contenitore) == 0 && contenitore.st_uid != ::geteuid() &&
+      (contenitore.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    motivo += " (la cartella è di " + nomeUtente(contenitore.st_uid) + " e altri utenti possono scrivervi)";
+  return ErroreFile{collegamento, std::move(motivo), EACCES};
 }
 
 // The text of the link open as `collegamento`; false with errno set.
@@ -199,7 +211,7 @@ std::optional<ErroreFile> percorri(const fs::path& percorso, Cammino& cammino, U
     }
     if (segui) {
       if (++collegamenti > kMassimoCollegamenti) return erroreDiSistema(percorso, ELOOP);
-      if (!collegamentoAmmesso(cartella.fd(), info)) return erroreDiSistema(visto / nome, EACCES);
+      if (!collegamentoAmmesso(info)) return collegamentoRifiutato(cartella.fd(), visto / nome, info);
       std::string bersaglio;
       if (!leggiCollegamento(voce.fd(), bersaglio)) return erroreDiSistema(percorso, errno);
       if (bersaglio.empty()) return erroreDiSistema(percorso, ENOENT);
@@ -232,6 +244,10 @@ std::optional<ErroreFile> cammina(const fs::path& percorso, Cammino& cammino, Ul
   const bool senzaFile = errore && (errore->numero == ENOENT || errore->numero == ELOOP || errore->numero == ENOTDIR);
   if (senzaFile && collegamentoFinale) errore->collegamentoInterrotto = std::move(collegamentoFinale);
   return errore;
+}
+
+std::string collegamentoNonSeguito(uid_t proprietario) {
+  return "collegamento simbolico dell'utente " + nomeUtente(proprietario) + ", non seguito";
 }
 
 std::optional<std::string> testoCollegamento(const Cammino& cammino) {

@@ -31,10 +31,12 @@ struct Cammino {
 // Walks `percorso` one component at a time from a folder descriptor ("/" for
 // an absolute path, the working folder else), never by its text again: ".."
 // is the folder reached's parent. A link met anywhere (a folder's, the last
-// one's) is followed only when it belongs to the user running the program, to
-// root, or to the owner of the sticky, world-writable folder that holds it
-// (there anyone may make links, which could send the walk anywhere the user
-// may write): otherwise the failure names the link, "Permission denied".
+// one's) is followed only when it belongs to the user running the program or
+// to root, in a folder of any owner and mode: anyone else's could send the
+// walk anywhere the user may write. Otherwise the failure (EACCES) names the
+// link and its owner, "collegamento simbolico dell'utente <owner>, non
+// seguito", and, when others may write in the folder that holds it and the
+// folder is not the user's, the folder's owner too.
 // More than 40 links fail with ELOOP. A descriptor link of this process's own
 // descriptor folder (/proc/<pid>/fd, /proc/<pid>/task/<tid>/fd, /proc/<tid>/fd
 // of any of its threads, however the path reaches it: /dev/stdout, /dev/fd/N,
@@ -51,6 +53,10 @@ struct Cammino {
 // is said so by the failure's collegamentoInterrotto, its text.
 [[nodiscard]] std::optional<ErroreFile> cammina(const std::filesystem::path& percorso, Cammino& cammino,
                                                 UltimoCollegamento ultimo = UltimoCollegamento::Segui);
+
+// Why a link of `proprietario` is not followed, as every refusal of a link
+// says it: "collegamento simbolico dell'utente <name>, non seguito".
+std::string collegamentoNonSeguito(uid_t proprietario);
 
 // The text of the link the walk `cammino` reached and did not follow
 // (UltimoCollegamento::NonSeguire), read from the walk's own descriptor;

@@ -169,6 +169,7 @@ FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
   if (const std::optional<ErroreFile> errore = cammina(percorso, cammino)) {
     file.errore = errore->numero;
     file.file = errore->file;  // the path, or the link refused on the way
+    file.motivo = errore->motivo;
     return file;
   }
   // What the walk reached decides: a FIFO or a device is never opened (the
@@ -184,6 +185,7 @@ FileAperto apriFileRegolare(const std::filesystem::path& percorso) {
 
 std::string motivoApertura(const FileAperto& file) {
   if (file.nonRegolare) return kNonFileRegolare;
+  if (!file.motivo.empty()) return file.motivo;
   return motivoDiSistema(file.errore != 0 ? file.errore : EIO);
 }
 

@@ -61,6 +61,7 @@ struct FileAperto {
   bool nonRegolare = false;  // neither a regular file nor a folder
   struct stat info {};       // of the file kept open, as the open's fstat saw it (its owner, its names)
   std::filesystem::path file;  // of a path: the path, or the link the walk refused on the way to it
+  std::string motivo;          // of a path the walk refused: its reason (another user's link, named), else ""
   int ereditato = -1;          // of a path: >= 0 when it names this descriptor the process was started with
   bool valido() const { return fd.valido(); }
 };
@@ -95,8 +96,8 @@ struct Voce {
 // file; anything else there (a FIFO, a device, a folder) is refused unopened.
 [[nodiscard]] FileAperto apriFileRegolare(const std::filesystem::path& percorso);
 
-// Why `file` could not be opened: the system's text of its error number, or
-// kNonFileRegolare.
+// Why `file` could not be opened: the walk's own reason, the system's text
+// of its error number, or kNonFileRegolare.
 std::string motivoApertura(const FileAperto& file);
 
 // The failure of `file`, a path's open that failed: what it names (the path,

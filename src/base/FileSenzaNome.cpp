@@ -1,12 +1,10 @@
 #include "base/FileSenzaNome.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -26,12 +24,6 @@ std::atomic<bool> simulaSenzaAnonimi{false};
 constexpr char kCaratteri[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kCasuali = 6;
 
-// The prefix a random name keeps within `lunghezzaMassima`.
-std::string_view prefissoTenuto(std::string_view prefisso, std::size_t lunghezzaMassima) {
-  const std::size_t tieni = lunghezzaMassima > kCasuali ? lunghezzaMassima - kCasuali : 0;
-  return prefisso.substr(0, std::min(prefisso.size(), tieni));
-}
-
 // A folder removed meanwhile refuses a file without a name with EPERM on
 // some file systems: what the user is told is that it is gone.
 int erroreNellaCartella(int cartella, int errore) {
@@ -47,7 +39,7 @@ bool nomeDelFile(int cartella, const char* nome, int fd) {
          stessoFile(visto, aperto);
 }
 
-std::string nomeCasuale(std::string_view prefisso, std::size_t lunghezzaMassima) {
+std::string nomeCasuale(std::string_view prefisso, std::string_view suffisso) {
   unsigned char casuali[kCasuali];
   if (::getrandom(casuali, sizeof casuali, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof casuali)) {
     static std::atomic<unsigned> contatore{0};
@@ -60,23 +52,25 @@ std::string nomeCasuale(std::string_view prefisso, std::size_t lunghezzaMassima)
       x ^= x >> 29;
     }
   }
-  std::string nome(prefissoTenuto(prefisso, lunghezzaMassima));
+  std::string nome(prefisso);
   for (const unsigned char c : casuali) nome.push_back(kCaratteri[c % (sizeof kCaratteri - 1)]);
+  nome += suffisso;
   return nome;
 }
 
-bool eNomeCasuale(std::string_view nome, std::string_view prefisso, std::size_t lunghezzaMassima) {
-  const std::string_view tenuto = prefissoTenuto(prefisso, lunghezzaMassima);
-  if (nome.size() != tenuto.size() + kCasuali || !nome.starts_with(tenuto)) return false;
+bool eNomeCasuale(std::string_view nome, std::string_view prefisso, std::string_view suffisso) {
+  if (nome.size() != prefisso.size() + kCasuali + suffisso.size() || !nome.starts_with(prefisso) ||
+      !nome.ends_with(suffisso))
+    return false;
   const std::string_view caratteri(kCaratteri, sizeof kCaratteri - 1);
-  return nome.substr(tenuto.size()).find_first_not_of(caratteri) == std::string_view::npos;
+  return nome.substr(prefisso.size(), kCasuali).find_first_not_of(caratteri) == std::string_view::npos;
 }
 
 std::string creaNomeUnico(NomeRegistrato& registrazione, int cartella, std::string_view prefisso,
-                          std::size_t lunghezzaMassima, const std::function<int(const std::string&)>& fai) {
+                          const std::function<int(const std::string&)>& fai, std::string_view suffisso) {
   constexpr int kTentativi = 100;
   for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
-    const std::string nome = nomeCasuale(prefisso, lunghezzaMassima);
+    const std::string nome = nomeCasuale(prefisso, suffisso);
     if (registrazione.crea(cartella, nome, [&] { return fai(nome); })) return nome;
     if (errno != EEXIST) return {};
   }
@@ -104,7 +98,7 @@ Descrittore creaFileAnonimo(int cartella) {
   if (anonimo.valido() || !senzaSupporto) return anonimo;
   Descrittore fd;
   NomeRegistrato registrato;
-  const std::string nome = creaNomeUnico(registrato, cartella, ".anonimo-", NAME_MAX, [&](const std::string& n) {
+  const std::string nome = creaNomeUnico(registrato, cartella, ".anonimo-", [&](const std::string& n) {
     fd = Descrittore(::openat(cartella, n.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     return fd.fd();
   });

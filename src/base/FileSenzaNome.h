@@ -2,7 +2,6 @@
 
 #include <sys/types.h>
 
-#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,19 +15,20 @@ namespace base {
 // (a link is never followed).
 bool nomeDelFile(int cartella, const char* nome, int fd);
 
-// `prefisso` followed by six letters or digits chosen at random, the prefix
-// cut short at its end so that the whole is no longer than `lunghezzaMassima`.
-std::string nomeCasuale(std::string_view prefisso, std::size_t lunghezzaMassima);
-// Whether `nome` is one that nomeCasuale(prefisso, lunghezzaMassima) gives.
-bool eNomeCasuale(std::string_view nome, std::string_view prefisso, std::size_t lunghezzaMassima);
+// `prefisso`, six letters or digits chosen at random, then `suffisso`: a name
+// of a fixed form, whose prefix is never cut short (a cut one could be the
+// start of any other name).
+std::string nomeCasuale(std::string_view prefisso, std::string_view suffisso = {});
+// Whether `nome` is one that nomeCasuale(prefisso, suffisso) gives.
+bool eNomeCasuale(std::string_view nome, std::string_view prefisso, std::string_view suffisso = {});
 
 // Makes a name of its own in the folder open as `cartella`, registered in
 // `registrazione` (NomeRegistrato::crea) before it exists: nomeCasuale of
-// `prefisso` and `lunghezzaMassima`, one after another, until `fai` makes one
-// that was not taken. The name made, or "" with errno set (EEXIST when a
-// hundred were all taken).
+// `prefisso` and `suffisso`, one after another, until `fai` makes one that
+// was not taken. The name made, or "" with errno set (EEXIST when a hundred
+// were all taken, ENAMETOOLONG when the name is longer than a name can be).
 std::string creaNomeUnico(NomeRegistrato& registrazione, int cartella, std::string_view prefisso,
-                          std::size_t lunghezzaMassima, const std::function<int(const std::string&)>& fai);
+                          const std::function<int(const std::string&)>& fai, std::string_view suffisso = {});
 
 // A new file with no name in the folder open as `cartella` (O_TMPFILE),
 // opened for `accesso` (O_WRONLY, O_RDWR) with `modo` less the umask,

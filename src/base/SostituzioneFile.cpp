@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,6 +9,8 @@
 
 #include <cassert>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <vector>
 
 #include "base/Descrittore.h"
@@ -21,35 +22,93 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What follows a replaced file's name in its temporary's name, before the six
-// letters or digits.
-constexpr std::string_view kSegno = ".tmp-";
+// The start of every temporary's name: the program's own mark, the same
+// beside any file, never a cut of the file's name (a name cut short to fit
+// would be the start of other names, a long report's among them). Six
+// letters or digits follow; a temporary locked by its writer then has a name
+// of its own, the same with "." and its inode number in 16 hex digits.
+constexpr std::string_view kPrefissoTemporaneo = ".brelvox-tmp-";
+constexpr std::size_t kCasualiTemporaneo = 6;
+constexpr std::size_t kCifreInode = 16;
 // The reason given when the name of the new content no longer names it:
 // another program put something else there, which is never put in place.
 constexpr const char* kTemporaneoSostituito = "its temporary file was replaced by another";
+// The reason given for a file whose name has a temporary's form.
+constexpr const char* kNomeRiservato = "nome riservato ai file temporanei del programma";
+// Rounds of the making of a temporary lost to another writer's clean-up,
+// which judged the name in the instant between its making and its lock.
+constexpr int kTentativi = 8;
 
-// The mark of a temporary with a name while its writer holds it: the sticky
-// bit, which means nothing on a regular file. A file put in place loses it
-// just after its rename, or, its writer killed in that instant, with its
-// next replacement, which passes on only the permissions.
+// The mark of a temporary just made, until it has its own name: the sticky
+// bit, which means nothing on a regular file, given by the open that makes
+// it, so that no instant leaves it unmarked.
 constexpr mode_t kSegnoTemporaneo = S_ISVTX;
+
+// The two forms of a temporary's name.
+enum class FormaTemporaneo { Nessuna, AppenaFatto, Proprio };
+
+std::string suffissoProprio(ino_t inode) {
+  char testo[kCifreInode + 2];
+  std::snprintf(testo, sizeof testo, ".%016llx", static_cast<unsigned long long>(inode));
+  return testo;
+}
+
+// The form of `nome`, and for a name of its own the inode number it holds.
+FormaTemporaneo formaTemporaneo(std::string_view nome, ino_t& inode) {
+  if (eNomeCasuale(nome, kPrefissoTemporaneo)) return FormaTemporaneo::AppenaFatto;
+  const std::size_t casuale = kPrefissoTemporaneo.size() + kCasualiTemporaneo;
+  if (nome.size() != casuale + 1 + kCifreInode || nome[casuale] != '.' ||
+      !eNomeCasuale(nome.substr(0, casuale), kPrefissoTemporaneo))
+    return FormaTemporaneo::Nessuna;
+  const std::string_view cifre = nome.substr(casuale + 1);
+  if (cifre.find_first_not_of("0123456789abcdef") != std::string_view::npos) return FormaTemporaneo::Nessuna;
+  unsigned long long numero = 0;
+  std::from_chars(cifre.data(), cifre.data() + cifre.size(), numero, 16);
+  inode = static_cast<ino_t>(numero);
+  return FormaTemporaneo::Proprio;
+}
 
 // Whether `nome` in the folder open as `cartella` is a temporary a writer
 // killed outright left: a regular file of the user's (never a link, never
-// waited on), of one name, marked, whose lock no writer holds any more. A
-// writer locks its temporary before it marks it, and unmarks it before it
-// lets the lock go.
+// waited on), of one name, certainly a temporary (marked from its making,
+// or named by its own inode number), whose lock no writer holds. A writer
+// locks its temporary before it writes, and holds the lock while the name
+// stands.
 bool abbandonato(int cartella, const char* nome, Descrittore& file) {
+  ino_t inode = 0;
+  const FormaTemporaneo forma = formaTemporaneo(nome, inode);
+  if (forma == FormaTemporaneo::Nessuna) return false;
   FileAperto aperto = apriNellaCartella(cartella, nome, O_RDONLY);
   if (!aperto.valido()) return false;
   const struct stat& info = aperto.info;
-  if (info.st_uid != ::geteuid() || info.st_nlink != 1 || (info.st_mode & kSegnoTemporaneo) == 0) return false;
-  if (::flock(aperto.fd.fd(), LOCK_SH | LOCK_NB) != 0) return false;  // its writer is at work
+  if (info.st_uid != ::geteuid() || info.st_nlink != 1) return false;
+  const bool nostro =
+      forma == FormaTemporaneo::AppenaFatto ? (info.st_mode & kSegnoTemporaneo) != 0 : info.st_ino == inode;
+  if (!nostro || ::flock(aperto.fd.fd(), LOCK_SH | LOCK_NB) != 0) return false;  // its writer is at work
   file = std::move(aperto.fd);
   return true;
 }
 
+// `da` renamed `a` in the folder open as `cartella`, never over a name that
+// stands; where the file system has no such rename, over none that stood
+// just before.
+bool rinominaSenzaSostituire(int cartella, const std::string& da, const std::string& a) {
+  if (::renameat2(cartella, da.c_str(), cartella, a.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat info {};
+  if (::fstatat(cartella, a.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::renameat(cartella, da.c_str(), cartella, a.c_str()) == 0;
+}
+
 }  // namespace
+
+bool eNomeTemporaneo(std::string_view nome) {
+  ino_t inode = 0;
+  return formaTemporaneo(nome, inode) != FormaTemporaneo::Nessuna;
+}
 
 FileSostitutivo::FileSostitutivo(fs::path destinazione, std::optional<mode_t> modo, bool soloNuovo)
     : destinazione_(std::move(destinazione)), soloNuovo_(soloNuovo) {
@@ -85,9 +144,9 @@ bool FileSostitutivo::coerente() const {
   // In place: nothing held.
   if (stato_ == Stato::Confermato) return !fd_.valido();
   // Being written, or written whole: the new content open; a temporary with
-  // a name has one, and only a file of this folder is ever marked.
+  // a name has one, and only a file of this folder is ever locked.
   return modo_ != Modo::Nessuno && fd_.valido() && out_ != nullptr &&
-         (modo_ != Modo::Nominato || !temporaneo_.empty()) && (!segnato_ || modo_ != Modo::Descrittore);
+         (modo_ != Modo::Nominato || !temporaneo_.empty()) && (!bloccato_ || modo_ != Modo::Descrittore);
 }
 
 void FileSostitutivo::apriDescrittore(int descrittore) {
@@ -101,6 +160,8 @@ void FileSostitutivo::apriDescrittore(int descrittore) {
 }
 
 void FileSostitutivo::apriFile(const Cammino& cammino, std::optional<mode_t> modo) {
+  // Such a name is only ever a temporary's: the clean-up must never meet a file the program wrote there.
+  if (eNomeTemporaneo(cammino.nome)) return fallito(ErroreFile{destinazione_, kNomeRiservato, 0});
   if (cammino.esiste()) {
     if (soloNuovo_) return fallito(EEXIST);
     // A folder, a FIFO, a device or a socket there is never opened, nor replaced.
@@ -139,21 +200,13 @@ void FileSostitutivo::apriFile(const Cammino& cammino, std::optional<mode_t> mod
   struct stat info {};
   if (!modo && ::fstat(fd_.fd(), &info) != 0) return fallito(errno);
   permessi_ = modo ? *modo : info.st_mode & 0777;
-  const bool permessiDati = modo_ == Modo::Nominato ? segna() : !modo || ::fchmod(fd_.fd(), permessi_) == 0;
-  if (!permessiDati) return fallito(errno);
+  if (modo_ == Modo::Nominato) {
+    if (!prendiNomeProprio()) return;
+  } else if (modo && ::fchmod(fd_.fd(), permessi_) != 0) {
+    return fallito(errno);
+  }
   out_ = std::make_unique<FlussoDescrittore>(Descrittore(::fcntl(fd_.fd(), F_DUPFD_CLOEXEC, 0)), std::ios::out);
   if (!out_->aperto()) fallito(errno);
-}
-
-std::string FileSostitutivo::prefissoTemporaneo() const { return nome_ + std::string(kSegno); }
-
-std::size_t FileSostitutivo::lunghezzaNomi() const {
-  const long massimo = ::fpathconf(cartella_.fd(), _PC_NAME_MAX);
-  return massimo > 0 ? static_cast<std::size_t>(massimo) : NAME_MAX;
-}
-
-std::string FileSostitutivo::creaTemporaneo(const std::function<int(const std::string&)>& fai) {
-  return creaNomeUnico(registrazione_, cartella_.fd(), prefissoTemporaneo(), lunghezzaNomi(), fai);
 }
 
 void FileSostitutivo::rimuoviAbbandonati() const {
@@ -163,11 +216,9 @@ void FileSostitutivo::rimuoviAbbandonati() const {
   DIR* elenco = elencata.valido() ? ::fdopendir(elencata.fd()) : nullptr;
   if (elenco == nullptr) return;
   elencata.rilascia();  // the listing's now
-  const std::string prefisso = prefissoTemporaneo();
-  const std::size_t lunghezza = lunghezzaNomi();
   std::vector<std::string> nomi;
   while (const dirent* voce = ::readdir(elenco)) {
-    if (eNomeCasuale(voce->d_name, prefisso, lunghezza)) nomi.emplace_back(voce->d_name);
+    if (eNomeTemporaneo(voce->d_name)) nomi.emplace_back(voce->d_name);
   }
   ::closedir(elenco);
   for (const std::string& nome : nomi) {
@@ -178,26 +229,66 @@ void FileSostitutivo::rimuoviAbbandonati() const {
   }
 }
 
-bool FileSostitutivo::segna() {
-  // Locked first, marked after: a marked name whose lock is free is one whose
-  // writer is gone. Without a lock (a file system that has none) or the mark,
-  // the name is one the next writer leaves, as anyone's.
-  segnato_ = ::flock(fd_.fd(), LOCK_EX | LOCK_NB) == 0 && ::fchmod(fd_.fd(), permessi_ | kSegnoTemporaneo) == 0;
-  return segnato_ || ::fchmod(fd_.fd(), permessi_) == 0;
+bool FileSostitutivo::blocca() {
+  bloccato_ = ::flock(fd_.fd(), LOCK_EX | LOCK_NB) == 0;
+  // A file system without locks: the name is then one that no clean-up
+  // can tell from a live writer's, and none removes.
+  return bloccato_ || errno != EWOULDBLOCK;
 }
 
 bool FileSostitutivo::creaNominato(bool restrittivo) {
-  const std::string nome = creaTemporaneo([&](const std::string& n) {
-    fd_ = Descrittore(::openat(cartella_.fd(), n.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                               restrittivo ? 0600 : 0666));
-    return fd_.fd();
-  });
+  const mode_t modo = (restrittivo ? 0600 : 0666) | kSegnoTemporaneo;
+  const int cartella = cartella_.fd();
+  for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
+    const std::string nome = creaNomeUnico(appenaFatto_, cartella, kPrefissoTemporaneo, [&](const std::string& n) {
+      fd_ = Descrittore(::openat(cartella, n.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modo));
+      return fd_.fd();
+    });
+    if (nome.empty()) {
+      fallito(errno);
+      return false;
+    }
+    // Another writer's clean-up may have taken it, marked and not yet locked, for a killed writer's.
+    if (blocca() && nomeDelFile(cartella, nome.c_str(), fd_.fd())) {
+      temporaneo_ = nome;
+      modo_ = Modo::Nominato;
+      return true;
+    }
+    appenaFatto_.rimuovi();
+    fd_.chiudi();
+  }
+  fallito(EAGAIN);
+  return false;
+}
+
+bool FileSostitutivo::creaNomeProprio(const std::function<bool(const std::string&)>& fai) {
+  struct stat info {};
+  if (::fstat(fd_.fd(), &info) != 0) {
+    fallito(errno);
+    return false;
+  }
+  const std::string nome = creaNomeUnico(
+      registrazione_, cartella_.fd(), kPrefissoTemporaneo, [&](const std::string& n) { return fai(n) ? fd_.fd() : -1; },
+      suffissoProprio(info.st_ino));
   if (nome.empty()) {
     fallito(errno);
     return false;
   }
   temporaneo_ = nome;
-  modo_ = Modo::Nominato;
+  return true;
+}
+
+bool FileSostitutivo::prendiNomeProprio() {
+  const std::string fatto = temporaneo_;
+  if (!creaNomeProprio([&](const std::string& n) { return rinominaSenzaSostituire(cartella_.fd(), fatto, n); }))
+    return false;
+  appenaFatto_.dimentica();
+  // Its own name tells it for a temporary now: the mark goes, and with it
+  // any instant in which the file could take the replaced file's name marked.
+  if (::fchmod(fd_.fd(), permessi_) != 0) {
+    fallito(errno);
+    return false;
+  }
   return true;
 }
 
@@ -224,16 +315,26 @@ std::optional<ErroreFile> FileSostitutivo::completa() {
 }
 
 std::optional<ErroreFile> FileSostitutivo::conferma() {
-  if (stato_ == Stato::Confermato || errore_) return errore_;
+  if (stato_ == Stato::Confermato) return sincronizzazione_;
+  if (errore_) return errore_;
   if (completa()) return errore_;
   if (modo_ == Modo::Anonimo && !daiNome()) return errore_;
   if (modo_ == Modo::Nominato && !rinomina()) return errore_;
   stato_ = Stato::Confermato;
-  // The new name on the disk too; a folder that cannot be synchronised still holds the file.
-  if (sincronizzabile_) ::fsync(cartella_.fd());
   fd_.chiudi();
+  if (sincronizzabile_) sincronizzaCartella();
   assert(coerente());
-  return std::nullopt;
+  return sincronizzazione_;
+}
+
+// The new name on the disk too. The file is in place either way: a failure
+// is said as what it is, a name a power cut could still undo.
+void FileSostitutivo::sincronizzaCartella() {
+  int esito = 0;
+  do {
+    esito = ::fsync(cartella_.fd());
+  } while (esito != 0 && errno == EINTR);
+  if (esito != 0) sincronizzazione_ = erroreDiSistema(destinazione_, errno);
 }
 
 // The file without a name takes the name of the file replaced: at once when
@@ -247,17 +348,13 @@ bool FileSostitutivo::daiNome() {
     return ::linkat(AT_FDCWD, proprio.c_str(), cartella, nome.c_str(), AT_SYMLINK_FOLLOW) == 0;
   };
   if (collega(nome_)) return true;
-  if (errno != EEXIST || soloNuovo_ || !segna()) {
+  if (errno != EEXIST || soloNuovo_) {
     fallito(errno);
     return false;
   }
-  const std::string nome = creaTemporaneo([&](const std::string& n) { return collega(n) ? fd_.fd() : -1; });
-  if (nome.empty()) {
-    fallito(errno);
-    return false;
-  }
-  temporaneo_ = nome;
-  return rinomina();
+  // Locked before its name stands: no instant shows it to a clean-up as left.
+  blocca();
+  return creaNomeProprio(collega) && rinomina();
 }
 
 bool FileSostitutivo::rinomina() {
@@ -282,12 +379,7 @@ bool FileSostitutivo::rinomina() {
     return nomePerso({destinazione_, motivoDiSistema(errore), errore});
   }
   registrazione_.dimentica();
-  // The mark goes once the name is the file's, not before: a temporary
-  // unmarked while it still had its own name would be left for good by a
-  // writer killed in that instant. Killed after the rename, the file in place
-  // keeps the sticky bit, which means nothing on a regular file and which its
-  // next replacement drops.
-  if (segnato_) static_cast<void>(::fchmod(fd_.fd(), permessi_));
+  if (void (*prova)() = provaDopoLaRinomina.load()) prova();
   return true;
 }
 
@@ -309,6 +401,7 @@ void FileSostitutivo::fallito(const ErroreFile& errore) {
 void FileSostitutivo::scarta() noexcept {
   out_.reset();
   registrazione_.rimuovi();
+  appenaFatto_.rimuovi();
   fd_.chiudi();
 }
 

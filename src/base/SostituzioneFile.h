@@ -24,15 +24,24 @@ namespace base {
 // a new file with no name in the folder the walk reached, which is given its
 // name only by conferma(): until then the file replaced keeps its previous
 // content, and an unconfirmed or killed writer leaves nothing behind. Where
-// the file system has no files without a name, a temporary beside it,
-// "<file>.tmp-" and six letters or digits, made and written through one
-// descriptor (removed when not confirmed, and on a termination signal once
-// installaTerminazione() is in force). While such a name stands, its writer
-// holds the file's lock (flock) and marks it with the sticky bit, which means
-// nothing else on a regular file: what a writer killed outright (SIGKILL)
-// left is then told apart from anyone's file of that name, and the next
-// writer of the same file removes it, never following a link, only a
-// regular file of the user's with that mark, one name and no lock held.
+// the file system has no files without a name, or the file replaced holds
+// the name, the new content has a temporary name beside it first, removed
+// when not confirmed, and on a termination signal once installaTerminazione()
+// is in force. A temporary's name is of the program's own form, the same
+// beside any file and never a cut of the file's name (eNomeTemporaneo): a
+// name that the program writes, however long, is never one, and a file of
+// such a name is never written. Made where files without a name are missing,
+// a temporary is marked from its making with the sticky bit (which means
+// nothing else on a regular file) and locked (flock) at once; then, before a
+// byte is written, it takes a name that holds its own inode number and
+// loses the bit. A file without a name is locked before it takes such a
+// name. So a temporary is always told apart from anyone's file of that form
+// (by the bit, or by its own inode number in its name), and the name that
+// takes the file's place never carries the mark: a writer killed at any
+// instant leaves the file with the permissions it is given. What a writer
+// killed outright (SIGKILL) left, the next write of any file in that folder
+// removes, never following a link: only a regular file of the user's, of
+// one name, of that form with its evidence, whose lock no writer holds.
 // Only a regular file is replaced: a
 // folder there refuses it ("Is a directory"), anything else (a FIFO, a
 // device, a socket) kNonFileRegolare, and nothing is opened or replaced. A
@@ -70,10 +79,16 @@ class FileSostitutivo {
   // failure (and drops the new content); a second call returns the first
   // outcome.
   [[nodiscard]] std::optional<ErroreFile> completa();
-  // Puts the file in place, completing it first when that is not done.
-  // Returns the failure (and drops the new content); a second call returns
-  // the first outcome.
+  // Puts the file in place, completing it first when that is not done, then
+  // synchronises its folder, so that the new name too is on the disk.
+  // Returns the failure: before the file is in place, the new content
+  // dropped and the file replaced as it was; or, the file in place
+  // (inPosto()), the failed synchronisation of its folder, which a power cut
+  // could still undo. A second call returns the first outcome.
   [[nodiscard]] std::optional<ErroreFile> conferma();
+  // Whether the new content has taken the file's name, even when the
+  // synchronisation of its folder then failed.
+  bool inPosto() const { return stato_ == Stato::Confermato; }
 
  private:
   // How the new content reaches the file's name.
@@ -85,17 +100,19 @@ class FileSostitutivo {
   void apri(const Cammino& cammino, std::optional<mode_t> modo);
   void apriDescrittore(int descrittore);
   void apriFile(const Cammino& cammino, std::optional<mode_t> modo);
+  // A temporary with a name, marked and locked, in place of a file without a
+  // name: false, the failure set, when none could be made.
   bool creaNominato(bool restrittivo);
-  // The prefix of a temporary's name beside the file, and the names' longest.
-  std::string prefissoTemporaneo() const;
-  std::size_t lunghezzaNomi() const;
-  // A temporary's name of its own beside the file, made by `fai` (creaNomeUnico).
-  std::string creaTemporaneo(const std::function<int(const std::string&)>& fai);
-  // What writers of this file killed outright left beside it, removed.
+  // The lock of the new content, taken where the file system has locks:
+  // false only when someone else holds it (a clean-up judging the name).
+  bool blocca();
+  // The name of the new content's own (its inode number in it), made by
+  // `fai` (creaNomeUnico); false, the failure set, when none could be.
+  bool creaNomeProprio(const std::function<bool(const std::string&)>& fai);
+  // The temporary just made takes its own name, and loses its mark.
+  bool prendiNomeProprio();
+  // What writers killed outright left in the folder, removed.
   void rimuoviAbbandonati() const;
-  // The lock and the mark of a temporary with a name, before it has one, and
-  // its permissions: false, errno set, when these could not be given.
-  bool segna();
   bool daiNome();
   bool rinomina();
   bool nomePerso(ErroreFile errore);
@@ -103,6 +120,7 @@ class FileSostitutivo {
   void fallito(int numeroErrore) {
     fallito(ErroreFile{destinazione_, motivoDiSistema(numeroErrore), numeroErrore});
   }
+  void sincronizzaCartella();
   void scarta() noexcept;
   // Whether what is held matches the state (asserted after each step).
   bool coerente() const;
@@ -116,17 +134,27 @@ class FileSostitutivo {
   std::string nome_;      // the file replaced's name in it
   Descrittore fd_;        // the new content
   mode_t permessi_ = 0;   // the new content's permissions once in place
-  bool segnato_ = false;  // fd_ locked and marked, for a name of its own
+  bool bloccato_ = false;  // fd_ locked, while a temporary name may stand
   std::string temporaneo_;        // the name of the new content before it takes the file's
   NomeRegistrato registrazione_;  // temporaneo_'s registration
+  NomeRegistrato appenaFatto_;    // the marked name a temporary is made under, until it has its own
   std::unique_ptr<FlussoDescrittore> out_;
   std::ostream nullo_{nullptr};  // out() of a file that could not be made
   std::optional<ErroreFile> errore_;
+  std::optional<ErroreFile> sincronizzazione_;  // of the folder, failed with the file in place
 };
 
 // Tests: when set, called with the new content under its temporary name,
-// marked, just before that is renamed over the file replaced.
+// just before that is renamed over the file replaced.
 inline std::atomic<void (*)()> provaPrimaDellaRinomina{nullptr};
+// Tests: when set, called with the new content in place, just after its
+// temporary name was renamed over the file replaced.
+inline std::atomic<void (*)()> provaDopoLaRinomina{nullptr};
+
+// Whether `nome` has the form of a temporary's name of a FileSostitutivo:
+// the program writes no file of such a name, and removes one only when it is
+// certainly its own temporary, left by a writer killed outright.
+bool eNomeTemporaneo(std::string_view nome);
 
 // `testo` written whole over `destinazione` through a FileSostitutivo.
 [[nodiscard]] std::optional<ErroreFile> sostituisciFile(const std::filesystem::path& destinazione,

@@ -42,43 +42,109 @@ std::string testoMostrabile(std::string_view testo) {
   return s;
 }
 
-std::string testoCitato(std::string_view testo) {
-  std::size_t caratteri = 0;
-  for (std::size_t i = 0; i < testo.size(); ++i) {
-    if ((static_cast<unsigned char>(testo[i]) & 0xC0) == 0x80) continue;
-    if (caratteri++ == kPiuCaratteriCitati) return testoMostrabile(testo.substr(0, i)) + "\u2026";
+namespace {
+
+constexpr std::string_view kCifreEsadecimali = "0123456789abcdef";
+
+// The length of the well-formed UTF-8 character at the start of `testo`
+// and its code point; 0 for a byte that starts none (a stray byte, a cut
+// sequence, an overlong form or a surrogate).
+std::size_t carattereUtf8(std::string_view testo, char32_t& c) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(testo[k]); };
+  const unsigned char b0 = byte(0);
+  if (b0 < 0x80) {
+    c = b0;
+    return 1;
   }
-  return testoMostrabile(testo);
+  std::size_t lunghezza = 0;
+  unsigned char minimo = 0x80;
+  unsigned char massimo = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    lunghezza = 2;
+    c = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    lunghezza = 3;
+    c = b0 & 0x0F;
+    if (b0 == 0xE0) minimo = 0xA0;
+    if (b0 == 0xED) massimo = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    lunghezza = 4;
+    c = b0 & 0x07;
+    if (b0 == 0xF0) minimo = 0x90;
+    if (b0 == 0xF4) massimo = 0x8F;
+  } else {
+    return 0;
+  }
+  if (testo.size() < lunghezza) return 0;
+  for (std::size_t k = 1; k < lunghezza; ++k) {
+    const unsigned char b = byte(k);
+    if (b < (k == 1 ? minimo : 0x80) || b > (k == 1 ? massimo : 0xBF)) return 0;
+    c = (c << 6) | (b & 0x3F);
+  }
+  return lunghezza;
 }
 
-namespace {
+// The C escape of a line end, a tab, the backslash or the double quote,
+// appended to `s`; false for any other character.
+bool escapeSemplice(char32_t c, std::string& s) {
+  switch (c) {
+    case '\n': s += "\\n"; return true;
+    case '\r': s += "\\r"; return true;
+    case '\t': s += "\\t"; return true;
+    case '\\': s += "\\\\"; return true;
+    case '"': s += "\\\""; return true;
+    default: return false;
+  }
+}
+
+void esadecimale(std::string& s, const char* prefisso, char32_t valore, int cifre) {
+  s += prefisso;
+  for (int k = cifre - 1; k >= 0; --k) s += kCifreEsadecimali[(valore >> (4 * k)) & 0xF];
+}
 
 bool controllo(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 
+// Unicode's line and paragraph separators: a label breaks its line at the first.
+bool separatore(char32_t c) { return c == 0x2028 || c == 0x2029; }
+
 }  // namespace
+
+std::string testoCitato(std::string_view testo) {
+  std::string s;
+  s.reserve(std::min(testo.size(), 4 * kPiuCaratteriCitati));
+  std::size_t caratteri = 0;
+  for (std::size_t i = 0; i < testo.size(); ++caratteri) {
+    if (caratteri == kPiuCaratteriCitati) return s + "\u2026";
+    char32_t c = 0;
+    const std::size_t lunghezza = carattereUtf8(testo.substr(i), c);
+    if (lunghezza == 0) {  // a byte of no character, as a blob's: one of its own
+      esadecimale(s, "\\x", static_cast<unsigned char>(testo[i]), 2);
+      ++i;
+      continue;
+    }
+    if (!escapeSemplice(c, s)) {
+      if (!carattereNascosto(c) && !separatore(c)) {
+        s.append(testo.substr(i, lunghezza));
+      } else {
+        esadecimale(s, c < 0x80 ? "\\x" : "\\u", c, c < 0x80 ? 2 : 4);
+      }
+    }
+    i += lunghezza;
+  }
+  return s;
+}
 
 std::string nomeSuUnaRiga(std::string_view nome) {
   // A name that starts with a quote is quoted too: as it stands it could be
   // the quoted form of another.
   if (!nome.starts_with('"') && std::none_of(nome.begin(), nome.end(), controllo)) return std::string(nome);
-  constexpr std::string_view kCifre = "0123456789abcdef";
   std::string s = "\"";
   for (const char c : nome) {
-    switch (c) {
-      case '\n': s += "\\n"; break;
-      case '\r': s += "\\r"; break;
-      case '\t': s += "\\t"; break;
-      case '\\': s += "\\\\"; break;
-      case '"': s += "\\\""; break;
-      default:
-        if (controllo(c)) {
-          const auto b = static_cast<unsigned char>(c);
-          s += "\\x";
-          s += kCifre[b >> 4];
-          s += kCifre[b & 0xF];
-        } else {
-          s += c;
-        }
+    if (escapeSemplice(static_cast<unsigned char>(c), s)) continue;
+    if (controllo(c)) {
+      esadecimale(s, "\\x", static_cast<unsigned char>(c), 2);
+    } else {
+      s += c;
     }
   }
   return s + "\"";

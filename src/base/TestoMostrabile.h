@@ -19,10 +19,15 @@ std::string testoMostrabile(std::string_view testo);
 // The most characters of a value quoted in a message.
 inline constexpr std::size_t kPiuCaratteriCitati = 200;
 
-// A value (UTF-8) as a message quotes it: made fit for the screen as
-// testoMostrabile makes it, and past kPiuCaratteriCitati characters cut at a
-// character's start and ended with "…", so that a text of megabytes neither
-// fills the box nor holds its drawing.
+// A value (UTF-8) as a message quotes it, exactly as stored or typed and
+// still on one line: with C escapes for what would not show as itself (a
+// line end, a tab, any control byte, a stray byte of no character (a blob)
+// as \n, \r, \t or \x and two hex digits; a control or direction mark above
+// 0x7F, or a line or paragraph separator (U+2028, U+2029), as \u and four;
+// the backslash and the double quote as \\ and \"),
+// and past kPiuCaratteriCitati characters cut at a character's start and
+// ended with "…", so that a text of megabytes neither fills the box nor
+// holds its drawing.
 std::string testoCitato(std::string_view testo);
 
 // A file name as it goes on one line of a report: byte for byte, unless it

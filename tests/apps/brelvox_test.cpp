@@ -28,6 +28,7 @@
 #include "app/db/Database.h"
 #include "app/db/Schema.h"
 #include "base/FileSenzaNome.h"
+#include "base/NomiUtenti.h"
 #include "base/SostituzioneFile.h"
 #include "base/Terminazione.h"
 #include "base/Versione.h"
@@ -360,16 +361,18 @@ TEST(Brelvox, ALockFileThatIsAFifoOrALinkStopsTheStartAndNothingIsMade) {
   testsupport::CartellaProva dati;
   std::ofstream(dati / "esistente") << "dati altrui";
   using Percorso = const std::filesystem::path&;
+  // A link is named with its owner, here the tests' user.
+  const std::string collegamento =
+      "il file è un collegamento simbolico (collegamento simbolico dell'utente " + base::nomeUtente(::geteuid()) +
+      ", non seguito)";
   const struct {
     const char* nome;
     std::function<void(Percorso)> prepara;
-    const char* motivo;
+    std::string motivo;
   } casi[] = {
       {"fifo", [](Percorso f) { ASSERT_EQ(0, ::mkfifo(f.c_str(), 0600)); }, "il file non è un file regolare"},
-      {"link-mancante", [&](Percorso f) { std::filesystem::create_symlink(dati / "mancante", f); },
-       "il file è un collegamento simbolico (Too many levels of symbolic links)"},
-      {"link-esistente", [&](Percorso f) { std::filesystem::create_symlink(dati / "esistente", f); },
-       "il file è un collegamento simbolico (Too many levels of symbolic links)"},
+      {"link-mancante", [&](Percorso f) { std::filesystem::create_symlink(dati / "mancante", f); }, collegamento},
+      {"link-esistente", [&](Percorso f) { std::filesystem::create_symlink(dati / "esistente", f); }, collegamento},
   };
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.nome);
@@ -498,7 +501,8 @@ TEST(Brelvox, AStartRemovesNothingOfTheUsers) {
   fs::create_symlink(altrove / "rep.out", home / "edif.out");
   const std::vector<fs::path> restano = {home / "edificio.inp.tmp-oldver", home / "edif.inp.tmp-oPbFEu",
                                          home / "edif.out.tmp-YMsDKj",     home / "Dati.db.verificato.tmp-Zz9Yy8",
-                                         home / "telaio" / "Data.tmp-As5Df6", altrove / "rep.out.tmp-saved1"};
+                                         home / ".brelvox-tmp-Zz9Yy8",     home / "telaio" / ".brelvox-tmp-As5Df6",
+                                         altrove / ".brelvox-tmp-saved1"};
   for (const fs::path& file : restano) std::ofstream(file) << "da tenere";
 
   ProcessoInCorso programma(kOffscreen, suCartella(home));
@@ -559,7 +563,7 @@ TEST(Brelvox, ASignalLeavesNothingOfTheProgramsAndTheNextStartIsClean) {
   }
   const auto temporaneo = [&] {
     for (const auto& voce : std::filesystem::directory_iterator(home)) {
-      if (voce.path().filename().string().starts_with("Dati.db.verificato.tmp-")) return true;
+      if (base::eNomeTemporaneo(voce.path().filename().string())) return true;
     }
     return false;
   };

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "base/DescrittoriEreditati.h"
+#include "base/NomiUtenti.h"
 #include "support/CartellaProva.h"
 
 namespace {
@@ -87,12 +88,16 @@ TEST(Cammino, EndsWhereTheFoldersReachedLead) {
   }
 }
 
-// Another user's link, a folder's as much as the last one's, is followed only
-// in a sticky, world-writable folder of that user's; root's links and the
-// user's own are followed anywhere. A refusal names the link.
-TEST(Cammino, AnotherUsersLinkIsFollowedOnlyInItsOwnersStickyFolder) {
+// Another user's link, a folder's as much as the last one's, is never
+// followed, whoever owns the folder that holds it and whatever its mode (the
+// system's rule for sticky folders lets their owner's links be followed);
+// root's links and the user's own are followed anywhere. A refusal names the
+// link and its owner, and a folder others may write that is not the user's.
+TEST(Cammino, AnotherUsersLinkIsNeverFollowed) {
   if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to be made";
   constexpr uid_t kAltro = 65534;
+  const std::string altro = base::nomeUtente(kAltro);
+  const std::string rifiuto = "collegamento simbolico dell'utente " + altro + ", non seguito";
   CartellaProva cartella;
   fs::create_directories(cartella / "privata" / "x");
   scriviTesto(cartella / "privata" / "r.out", "della vittima");
@@ -101,33 +106,36 @@ TEST(Cammino, AnotherUsersLinkIsFollowedOnlyInItsOwnersStickyFolder) {
     mode_t modo;
     uid_t proprietarioCartella;
     uid_t proprietarioCollegamento;
-    bool seguito;
+    std::string motivo;  // "" when followed
   } casi[] = {
-      {"condivisa", 01777, 0, kAltro, false},
-      {"sua", 01777, kAltro, kAltro, true},
-      {"comune", 01777, 0, 0, true},
-      {"aperta", 0777, 0, kAltro, false},
-      {"propria", 0755, kAltro, kAltro, false},
+      // The tests' user is root: a folder of root's is the user's own, whose mode is the user's to mind.
+      {"condivisa", 01777, 0, kAltro, rifiuto},
+      {"sua", 01777, kAltro, kAltro, rifiuto + " (la cartella è di " + altro + " e altri utenti possono scrivervi)"},
+      {"gruppo", 02775, kAltro, kAltro, rifiuto + " (la cartella è di " + altro + " e altri utenti possono scrivervi)"},
+      {"comune", 01777, 0, 0, ""},
+      {"aperta", 0777, 0, kAltro, rifiuto},
+      {"propria", 0755, kAltro, kAltro, rifiuto},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
     const fs::path pubblica = cartella / c.nome;
     fs::create_directory(pubblica);
-    ASSERT_EQ(0, ::chmod(pubblica.c_str(), c.modo));
     ASSERT_EQ(0, ::chown(pubblica.c_str(), c.proprietarioCartella, c.proprietarioCartella));
+    ASSERT_EQ(0, ::chmod(pubblica.c_str(), c.modo));
     fs::create_symlink(cartella / "privata", pubblica / "proj");
     ASSERT_EQ(0, ::lchown((pubblica / "proj").c_str(), c.proprietarioCollegamento, c.proprietarioCollegamento));
     for (const fs::path& percorso : {pubblica / "proj" / "r.out", pubblica / "proj" / "x" / ".." / "r.out",
                                      pubblica / "proj" / ".." / "privata" / "r.out"}) {
       base::Cammino cammino;
       const auto errore = base::cammina(percorso, cammino);
-      if (c.seguito) {
+      if (c.motivo.empty()) {
         EXPECT_FALSE(errore) << percorso;
         EXPECT_TRUE(stessoFile(cammino, cartella / "privata" / "r.out")) << percorso;
       } else {
         ASSERT_TRUE(errore) << percorso;
         EXPECT_EQ(pubblica / "proj", errore->file);
-        EXPECT_EQ("Permission denied", errore->motivo);
+        EXPECT_EQ(c.motivo, errore->motivo);
+        EXPECT_EQ(EACCES, errore->numero);
       }
     }
   }

@@ -60,15 +60,22 @@ TEST(FileSenzaNome, AFileWithoutANameNeverShowsInTheFolder) {
   EXPECT_NE(errno, 0);
 }
 
-TEST(FileSenzaNome, ARandomNameKeepsItsPrefixAndItsLength) {
-  const std::string nome = base::nomeCasuale("edif.out.tmp-", 255);
+// A random name keeps its whole prefix and suffix, however long: one cut
+// short would be the start of other names.
+TEST(FileSenzaNome, ARandomNameKeepsItsWholePrefixAndSuffix) {
+  const std::string nome = base::nomeCasuale(".brelvox-tmp-");
   ASSERT_EQ(nome.size(), 19u);
-  EXPECT_TRUE(nome.starts_with("edif.out.tmp-"));
+  EXPECT_TRUE(nome.starts_with(".brelvox-tmp-"));
   for (const char c : nome.substr(13)) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << nome;
-  EXPECT_NE(nome, base::nomeCasuale("edif.out.tmp-", 255));
-  const std::string lungo = base::nomeCasuale(std::string(250, 'r') + ".tmp-", 255);
-  EXPECT_EQ(lungo.size(), 255u);
-  EXPECT_TRUE(lungo.starts_with(std::string(249, 'r')));
+  EXPECT_NE(nome, base::nomeCasuale(".brelvox-tmp-"));
+  EXPECT_TRUE(base::eNomeCasuale(nome, ".brelvox-tmp-"));
+  const std::string lungo = base::nomeCasuale(std::string(250, 'r'), ".x");
+  EXPECT_EQ(lungo.size(), 258u);
+  EXPECT_TRUE(lungo.starts_with(std::string(250, 'r')) && lungo.ends_with(".x"));
+  EXPECT_TRUE(base::eNomeCasuale(lungo, std::string(250, 'r'), ".x"));
+  EXPECT_FALSE(base::eNomeCasuale(lungo.substr(0, 255), std::string(250, 'r'), ".x"));
+  for (const std::string& altro : {nome + "x", nome.substr(0, 18), "r" + nome.substr(1)})
+    EXPECT_FALSE(base::eNomeCasuale(altro, ".brelvox-tmp-")) << altro;
 }
 
 }  // namespace

@@ -14,12 +14,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "base/FileSenzaNome.h"
 #include "base/DescrittoriEreditati.h"
+#include "base/FileSenzaNome.h"
+#include "base/NomiUtenti.h"
 #include "support/CartellaProva.h"
 #include "support/SenzaPrivilegi.h"
 
@@ -54,15 +56,15 @@ TEST_P(SostituzioneFile, ReplacesTheWholeFileAndLeavesNothingElse) {
   const fs::path file = cartella / "edif.inp";
   scriviTesto(file, "vecchio contenuto, più lungo del nuovo\n");
   ::chmod(file.c_str(), 0640);
-  // The user's own files beside it, whatever their names.
+  // The user's own files beside it, whatever their names, a temporary's form without its mark included.
   scriviTesto(cartella / "edif.inp.tmp-backup", "copia dell'utente");
-  scriviTesto(cartella / "edif.inp.tmp-Ab3xY9", "altra copia");
+  scriviTesto(cartella / ".brelvox-tmp-Ab3xY9", "altra copia");
 
   EXPECT_FALSE(base::sostituisciFile(file, "nuovo\n"));
   EXPECT_EQ("nuovo\n", leggiFile(file));
   EXPECT_EQ(0640u, permessi(file));  // the replaced file's permissions are kept
   EXPECT_EQ(contenuto(cartella.percorso()),
-            (std::vector<std::string>{"edif.inp", "edif.inp.tmp-Ab3xY9", "edif.inp.tmp-backup"}));
+            (std::vector<std::string>{".brelvox-tmp-Ab3xY9", "edif.inp", "edif.inp.tmp-backup"}));
   EXPECT_EQ("copia dell'utente", leggiFile(cartella / "edif.inp.tmp-backup"));
 
   const fs::path nuovo = cartella / "nuovo.out";
@@ -143,32 +145,38 @@ TEST_P(SostituzioneFile, ALinkStaysALinkAndItsTargetIsReplaced) {
   EXPECT_FALSE(fs::exists(cartella / "manca.txt"));
 }
 
-// Another user's link is followed only in a sticky, world-writable folder of
-// that user's (the system's own rule there); elsewhere it is refused, naming
-// the link, and its target stays as it was.
-TEST_P(SostituzioneFile, AnotherUsersLinkIsFollowedOnlyWhereItsOwnerOwnsTheStickyFolder) {
+// Another user's link is never followed, not even in a sticky folder of that
+// user's own, where the system's rule lets its owner's links be followed:
+// refused naming the link, its owner and a folder others may write, and its
+// target stays as it was.
+TEST_P(SostituzioneFile, AnotherUsersLinkIsNeverFollowedWhoeverOwnsTheFolder) {
   if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to be made";
   constexpr uid_t kAltro = 65534;
+  const std::string altro = base::nomeUtente(kAltro);
   scriviTesto(cartella / "mio.txt", "del programma");
-  for (const char* sotto : {"condivisa", "sua"}) {
-    fs::create_directory(cartella / sotto);
-    ASSERT_EQ(0, ::chmod((cartella / sotto).c_str(), 01777));
-  }
-  ASSERT_EQ(0, ::chown((cartella / "sua").c_str(), kAltro, kAltro));
-  for (const char* sotto : {"condivisa", "sua"}) {
-    const fs::path link = cartella / sotto / "r.out";
+  const struct {
+    const char* sotto;
+    uid_t proprietario;
+    std::string cartellaDetta;
+  } casi[] = {
+      {"condivisa", 0, ""},  // root's, the tests' user's own
+      {"sua", kAltro, " (la cartella è di " + altro + " e altri utenti possono scrivervi)"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.sotto);
+    fs::create_directory(cartella / c.sotto);
+    ASSERT_EQ(0, ::chmod((cartella / c.sotto).c_str(), 01777));
+    ASSERT_EQ(0, ::chown((cartella / c.sotto).c_str(), c.proprietario, c.proprietario));
+    const fs::path link = cartella / c.sotto / "r.out";
     fs::create_symlink(cartella / "mio.txt", link);
     ASSERT_EQ(0, ::lchown(link.c_str(), kAltro, kAltro));
+    const auto errore = base::sostituisciFile(link, "rapporto");
+    ASSERT_TRUE(errore);
+    EXPECT_EQ(link, errore->file);
+    EXPECT_EQ("collegamento simbolico dell'utente " + altro + ", non seguito" + c.cartellaDetta, errore->motivo);
+    EXPECT_EQ("del programma", leggiFile(cartella / "mio.txt"));
+    EXPECT_TRUE(fs::is_symlink(link));
   }
-  const auto errore = base::sostituisciFile(cartella / "condivisa" / "r.out", "rapporto");
-  ASSERT_TRUE(errore);
-  EXPECT_EQ(cartella / "condivisa" / "r.out", errore->file);
-  EXPECT_EQ("Permission denied", errore->motivo);
-  EXPECT_EQ("del programma", leggiFile(cartella / "mio.txt"));
-  EXPECT_TRUE(fs::is_symlink(cartella / "condivisa" / "r.out"));
-
-  EXPECT_FALSE(base::sostituisciFile(cartella / "sua" / "r.out", "rapporto"));
-  EXPECT_EQ("rapporto", leggiFile(cartella / "mio.txt"));
 }
 
 // Another user's file in a folder open to all: replaced only when its
@@ -340,7 +348,7 @@ TEST(SostituzioneFileConTemporaneo, ATemporarySwappedForALinkRedirectsNothing) {
     ASSERT_TRUE(file.valido());
     std::string temporaneo;
     for (const std::string& nome : contenuto(cartella.percorso())) {
-      if (nome.starts_with("r.out.tmp-")) temporaneo = nome;
+      if (base::eNomeTemporaneo(nome)) temporaneo = nome;
     }
     ASSERT_FALSE(temporaneo.empty());
     fs::rename(cartella / temporaneo, cartella / "spostato");
@@ -357,13 +365,23 @@ TEST(SostituzioneFileConTemporaneo, ATemporarySwappedForALinkRedirectsNothing) {
   EXPECT_EQ(200000u, fs::file_size(cartella / "spostato"));
 }
 
-// The names of the temporaries of `file` that stand beside it.
-std::vector<std::string> temporaneiDi(const fs::path& file) {
+// The names of the temporaries that stand in `cartella`.
+std::vector<std::string> temporanei(const fs::path& cartella) {
   std::vector<std::string> nomi;
-  for (const std::string& nome : contenuto(file.parent_path())) {
-    if (nome.starts_with(file.filename().string() + ".tmp-")) nomi.push_back(nome);
+  for (const std::string& nome : contenuto(cartella)) {
+    if (base::eNomeTemporaneo(nome)) nomi.push_back(nome);
   }
   return nomi;
+}
+
+// A temporary's name that holds the inode number of `file`, as a writer's
+// own name holds its temporary's.
+std::string nomeProprioDi(const fs::path& file, const std::string& casuali) {
+  struct stat info {};
+  ::stat(file.c_str(), &info);
+  char cifre[20];
+  std::snprintf(cifre, sizeof cifre, "%016llx", static_cast<unsigned long long>(info.st_ino));
+  return ".brelvox-tmp-" + casuali + "." + cifre;
 }
 
 // Where a writer of a file is killed outright (SIGKILL) while its temporary
@@ -372,13 +390,16 @@ enum class Ucciso {
   MentreScrive,     // where there are no files without a name, in the middle of the write
   AllaRinominaSenzaNome,  // the file without a name, under a temporary name, just before its rename
   AllaRinominaConNome,    // the named temporary, whole, just before its rename
+  DopoLaRinominaSenzaNome,  // the file without a name in place, just after its rename
+  DopoLaRinominaConNome,    // the named temporary in place, just after its rename
 };
 
 void scrittoreUcciso(const fs::path& file, Ucciso quando) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    base::simulaSenzaFileAnonimi(quando != Ucciso::AllaRinominaSenzaNome);
-    base::provaPrimaDellaRinomina = [] { ::raise(SIGKILL); };
+    base::simulaSenzaFileAnonimi(quando != Ucciso::AllaRinominaSenzaNome && quando != Ucciso::DopoLaRinominaSenzaNome);
+    const bool dopo = quando == Ucciso::DopoLaRinominaSenzaNome || quando == Ucciso::DopoLaRinominaConNome;
+    (dopo ? base::provaDopoLaRinomina : base::provaPrimaDellaRinomina) = [] { ::raise(SIGKILL); };
     base::FileSostitutivo scrittore(file);
     scrittore.scrivi("a metà");
     if (quando == Ucciso::MentreScrive) ::raise(SIGKILL);
@@ -390,68 +411,122 @@ void scrittoreUcciso(const fs::path& file, Ucciso quando) {
   ASSERT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL);
 }
 
-// What writers killed outright left beside a file (marked, unlocked, the
-// user's) goes with the next write of that file, and nothing else of that
-// form: the user's own files of such names, a link, a folder, a FIFO, a
-// marked file with another name too, another user's, and the temporary of a
-// writer still at work, which then puts its file in place. A temporary is
-// marked up to its rename: a writer killed at the last instant before it
-// leaves one the next write removes too, never one left for good.
+// What writers killed outright left in the folder (a temporary marked from
+// its making, or named by its own inode number; unlocked, the user's) goes
+// with the next write of any file there, and nothing else of that form: the
+// user's own files of such names without that evidence, a link, a folder, a
+// FIFO, a file with another name too, another user's, and the temporary of
+// a writer still at work, which then puts its file in place unmarked.
 TEST(SostituzioneFileConTemporaneo, WhatAKilledWriterLeftGoesWithTheNextWriteAndNothingElse) {
   CartellaProva cartella;
   const fs::path file = cartella / "edif.out";
   scriviTesto(file, "precedente\n");
-  // Each writer killed leaves one, marked; the next writer's start takes it away.
+  // Each writer killed leaves one, by a name of its own and unmarked; the next writer's start takes it away.
   std::vector<std::string> lasciati;
   for (const Ucciso quando : {Ucciso::AllaRinominaSenzaNome, Ucciso::AllaRinominaConNome, Ucciso::MentreScrive}) {
     SCOPED_TRACE(static_cast<int>(quando));
     scrittoreUcciso(file, quando);
-    const std::vector<std::string> ora = temporaneiDi(file);
+    const std::vector<std::string> ora = temporanei(cartella.percorso());
     ASSERT_EQ(1u, ora.size());
     EXPECT_NE(lasciati, ora);
-    EXPECT_EQ(01000u, permessi(cartella / ora.front()) & 01000);
+    EXPECT_EQ(nomeProprioDi(cartella / ora.front(), ora.front().substr(13, 6)), ora.front());
+    EXPECT_EQ(0u, permessi(cartella / ora.front()) & 01000);
     EXPECT_EQ("precedente\n", leggiFile(file));
     lasciati = ora;
   }
+  // A writer killed in the instant after its temporary's making leaves it marked.
+  scriviTesto(cartella / ".brelvox-tmp-Morto1", "");
+  ASSERT_EQ(0, ::chmod((cartella / ".brelvox-tmp-Morto1").c_str(), 01600));
+  lasciati.push_back(".brelvox-tmp-Morto1");
+  scriviTesto(cartella / "proprio", "");
+  const std::string proprio = nomeProprioDi(cartella / "proprio", "Morto2");
+  fs::rename(cartella / "proprio", cartella / proprio);
+  lasciati.push_back(proprio);
 
-  std::vector<std::string> restano = {"edif.out.tmp-backup", "edif.out.tmp-Ab3xY9", "edif.out.tmp-Link01",
-                                      "edif.out.tmp-Cart01", "edif.out.tmp-Fifo01", "edif.out.tmp-Dopp01"};
-  scriviTesto(cartella / "edif.out.tmp-backup", "copia dell'utente");
-  scriviTesto(cartella / "edif.out.tmp-Ab3xY9", "altra copia");
+  std::vector<std::string> restano = {".brelvox-tmp-backup", ".brelvox-tmp-Ab3xY9", ".brelvox-tmp-Link01",
+                                      ".brelvox-tmp-Cart01", ".brelvox-tmp-Fifo01", ".brelvox-tmp-Dopp01"};
+  scriviTesto(cartella / ".brelvox-tmp-backup", "copia dell'utente");
+  scriviTesto(cartella / ".brelvox-tmp-Ab3xY9", "altra copia");
   scriviTesto(cartella / "segnato", "segnato");
   ASSERT_EQ(0, ::chmod((cartella / "segnato").c_str(), 01600));
-  fs::create_symlink("segnato", cartella / "edif.out.tmp-Link01");
-  fs::create_directory(cartella / "edif.out.tmp-Cart01");
-  ASSERT_EQ(0, ::mkfifo((cartella / "edif.out.tmp-Fifo01").c_str(), 01600));
-  fs::create_hard_link(cartella / "segnato", cartella / "edif.out.tmp-Dopp01");
+  // A name of its own form that holds another file's inode number.
+  restano.push_back(nomeProprioDi(cartella / "segnato", "Altro1"));
+  scriviTesto(cartella / restano.back(), "non suo");
+  fs::create_symlink("segnato", cartella / ".brelvox-tmp-Link01");
+  fs::create_directory(cartella / ".brelvox-tmp-Cart01");
+  ASSERT_EQ(0, ::mkfifo((cartella / ".brelvox-tmp-Fifo01").c_str(), 01600));
+  fs::create_hard_link(cartella / "segnato", cartella / ".brelvox-tmp-Dopp01");
   if (::geteuid() == 0) {
-    scriviTesto(cartella / "edif.out.tmp-Altr01", "d'altri");
-    ASSERT_EQ(0, ::chown((cartella / "edif.out.tmp-Altr01").c_str(), 65534, 65534));
-    ASSERT_EQ(0, ::chmod((cartella / "edif.out.tmp-Altr01").c_str(), 01644));
-    restano.push_back("edif.out.tmp-Altr01");
+    scriviTesto(cartella / ".brelvox-tmp-Altr01", "d'altri");
+    ASSERT_EQ(0, ::chown((cartella / ".brelvox-tmp-Altr01").c_str(), 65534, 65534));
+    ASSERT_EQ(0, ::chmod((cartella / ".brelvox-tmp-Altr01").c_str(), 01644));
+    restano.push_back(".brelvox-tmp-Altr01");
   }
   base::simulaSenzaFileAnonimi(true);
   base::FileSostitutivo alLavoro(file);
   base::simulaSenzaFileAnonimi(false);
   ASSERT_TRUE(alLavoro.valido());
-  const std::vector<std::string> conIlSuo = temporaneiDi(file);
+  const std::vector<std::string> conIlSuo = temporanei(cartella.percorso());
 
-  EXPECT_FALSE(base::sostituisciFile(file, "nuovo\n"));
-  EXPECT_EQ("nuovo\n", leggiFile(file));
+  // Written beside another file of the folder: the clean-up is the folder's.
+  EXPECT_FALSE(base::sostituisciFile(cartella / "altro.out", "nuovo\n"));
+  EXPECT_EQ("nuovo\n", leggiFile(cartella / "altro.out"));
   std::vector<std::string> attesi = conIlSuo;
   std::erase_if(attesi, [&](const std::string& nome) {
     return std::find(lasciati.begin(), lasciati.end(), nome) != lasciati.end();
   });
-  EXPECT_EQ(attesi, temporaneiDi(file));
+  EXPECT_EQ(attesi, temporanei(cartella.percorso()));
   EXPECT_EQ(restano.size() + 1, attesi.size());
-  EXPECT_EQ("copia dell'utente", leggiFile(cartella / "edif.out.tmp-backup"));
+  EXPECT_EQ("copia dell'utente", leggiFile(cartella / ".brelvox-tmp-backup"));
 
   alLavoro.scrivi("al lavoro\n");
   EXPECT_FALSE(alLavoro.conferma());
   EXPECT_EQ("al lavoro\n", leggiFile(file));
   EXPECT_EQ(0644u & permessi(file), permessi(file) & 07777);  // no mark on the file in place
   std::sort(restano.begin(), restano.end());
-  EXPECT_EQ(restano, temporaneiDi(file));
+  EXPECT_EQ(restano, temporanei(cartella.percorso()));
+}
+
+// A file whose name has a temporary's form, of either kind, is never
+// written: the clean-up could not tell it from a killed writer's.
+TEST(SostituzioneFileConTemporaneo, ANameOfATemporarysFormIsNeverWritten) {
+  CartellaProva cartella;
+  for (const std::string nome : {".brelvox-tmp-Ab3xY9", ".brelvox-tmp-Ab3xY9.00000000000004d2"}) {
+    const auto errore = base::sostituisciFile(cartella / nome, "rapporto");
+    ASSERT_TRUE(errore) << nome;
+    EXPECT_EQ(cartella / nome, errore->file);
+    EXPECT_EQ("nome riservato ai file temporanei del programma", errore->motivo);
+  }
+  EXPECT_TRUE(fs::is_empty(cartella.percorso()));
+}
+
+// Two files whose names are as long as the system allows and share all but
+// their last six letters (a cut of either name is the other's start): each
+// written by writers killed at every instant where a temporary has a name,
+// or just after the file took its place, then the other written whole; both
+// stay, whole, with the permissions a write that ends gives them.
+TEST(SostituzioneFileConTemporaneo, LongNamesSharingTheirStartKeepEveryFile) {
+  CartellaProva cartella;
+  const std::string comune(249, 'r');
+  const fs::path primo = cartella / (comune + "Ab3xY9");
+  const fs::path secondo = cartella / (comune + "Zz9Yy8");
+  ASSERT_EQ(255u, primo.filename().string().size());
+  EXPECT_FALSE(base::sostituisciFile(primo, "a metà"));
+  EXPECT_FALSE(base::sostituisciFile(secondo, "a metà"));
+  const mode_t normali = permessi(primo);
+  for (const Ucciso quando : {Ucciso::AllaRinominaSenzaNome, Ucciso::AllaRinominaConNome, Ucciso::MentreScrive,
+                              Ucciso::DopoLaRinominaSenzaNome, Ucciso::DopoLaRinominaConNome}) {
+    SCOPED_TRACE(static_cast<int>(quando));
+    for (const auto& [ucciso, intero] : {std::pair{primo, secondo}, std::pair{secondo, primo}}) {
+      scrittoreUcciso(ucciso, quando);
+      EXPECT_EQ(normali, permessi(ucciso));
+      EXPECT_FALSE(base::sostituisciFile(intero, "a metà"));
+      EXPECT_EQ("a metà", leggiFile(ucciso));
+    }
+    EXPECT_EQ(normali, permessi(primo));
+  }
+  EXPECT_EQ(contenuto(cartella.percorso()),
+            (std::vector<std::string>{primo.filename().string(), secondo.filename().string()}));
 }
 
 }  // namespace

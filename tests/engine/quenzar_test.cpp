@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Descrittore.h"
+#include "base/NomiUtenti.h"
 #include "support/CartellaProva.h"
 #include "support/ConfigurazioneProva.h"
 #include "support/DatiGenerati.h"
@@ -76,6 +77,26 @@ TEST_F(Quenzar, AiutoEVersione) {
   for (const char* s : {"/PROG=GEN|RET|SPA", "/INP=", "/OUT=", "/TEM=", "/S=CQC", "/NDT", "-h, --help"}) {
     EXPECT_NE(aiuto.out.find(s), std::string::npos) << s;
   }
+  // Each pair of switches names, on its line, the one the program takes by default.
+  const struct {
+    const char* coppia;
+    const char* predefinito;
+  } coppie[] = {{"/OR    /NOR", "/NOR"}, {"/RIG   /NRIG", "/RIG"}, {"/S=CQC /S=SRSS", "/S=SRSS"},
+                {"/DE    /NDE", "/DE"},  {"/DT    /NDT", "/NDT"},  {"/SI    /ST", "/SI"}};
+  for (const auto& c : coppie) {
+    const std::size_t inizio = aiuto.out.find(std::string("  ") + c.coppia);
+    ASSERT_NE(inizio, std::string::npos) << c.coppia;
+    const std::string riga = aiuto.out.substr(inizio, aiuto.out.find('\n', inizio) - inizio);
+    EXPECT_TRUE(riga.ends_with(std::string("; default ") + c.predefinito)) << riga;
+  }
+  // What the help says of extensibility and units besides.
+  const std::string bianchi(24, ' ');
+  EXPECT_NE(aiuto.out.find("/DE    /NDE           extensional deformability, or not; default /DE\n" + bianchi +
+                           "of rectangular-mesh frames: a generic frame (G) shortens either way\n"),
+            std::string::npos);
+  EXPECT_NE(aiuto.out.find("/SI    /ST            international / technical units; default /SI\n" + bianchi +
+                           "the input's SISTINT or SISTEC overrides both\n"),
+            std::string::npos);
   const Uscita breve = quenzar({"-h"});
   EXPECT_EQ(breve.codice, 0);
   EXPECT_EQ(breve.out, aiuto.out);
@@ -83,6 +104,35 @@ TEST_F(Quenzar, AiutoEVersione) {
   const Uscita versione = quenzar({"--version"});
   EXPECT_EQ(versione.codice, 0);
   EXPECT_EQ(versione.out, "quenzar 1.0.0\n");
+}
+
+// The default the help names is what the program does: the report without
+// either switch of a pair is the report with the one named, and differs
+// from the other's; units are the input's when it names them (SISTINT here).
+TEST_F(Quenzar, IlPredefinitoDellAiutoEQuelloDelCalcolo) {
+  const std::string inp =
+      scrivi("telai.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/zolmir/quattro_telai.inp"));
+  const auto relazione = [&](const std::vector<std::string>& interruttori) {
+    const std::string out = (cartella_ / "telai.out").string();
+    std::vector<std::string> argomenti = interruttori;
+    argomenti.insert(argomenti.end(), {"/OUT=" + out, inp});
+    const Uscita u = quenzar(argomenti);
+    EXPECT_EQ(u.codice, 0) << u.err;
+    const std::string testo = leggiFile(out);
+    return testo.substr(testo.find('\n'));  // the first line holds the date and time
+  };
+  const std::string predefinita = relazione({});
+  const struct {
+    const char* predefinito;
+    const char* altro;
+    bool uguali;  // the other switch gives the same report
+  } coppie[] = {{"/NOR", "/OR", false},   {"/RIG", "/NRIG", false}, {"/S=SRSS", "/S=CQC", false},
+                {"/DE", "/NDE", false},   {"/NDT", "/DT", false},   {"/SI", "/ST", true}};
+  for (const auto& c : coppie) {
+    SCOPED_TRACE(c.predefinito);
+    EXPECT_EQ(predefinita, relazione({c.predefinito}));
+    EXPECT_EQ(c.uguali, predefinita == relazione({c.altro}));
+  }
 }
 
 // No input file, or more than one: the reason, then the usage line.
@@ -363,8 +413,8 @@ TEST_F(Quenzar, ReportInteroSottoUnLimiteDiDimensione) {
 }
 
 // A space-frame temporary file that the limit cuts short ends the run the
-// same way, naming that file (by the name it stands for in the temporary
-// folder: it has none there); the report stays.
+// same way, naming what that file was for and the temporary folder (it has
+// no name there to look for); the report stays.
 TEST_F(Quenzar, FileTemporaneoSottoUnLimiteDiDimensione) {
   if (!fs::exists(kPrlimit)) GTEST_SKIP() << "prlimit non disponibile";
   // Four frames of 3 spans and 12 storeys, one static case.
@@ -377,7 +427,8 @@ TEST_F(Quenzar, FileTemporaneoSottoUnLimiteDiDimensione) {
 
   const Uscita u = quenzar({tem, inp}, 16000);
   EXPECT_EQ(u.codice, 3);
-  EXPECT_EQ(u.err, kErroreFile + "quenzar: " + (cartella_ / "tem" / "MATRSPA.TMP").string() + ": File too large\n");
+  EXPECT_EQ(u.err, kErroreFile + "quenzar: file temporaneo delle matrici dei telai (MATRSPA.TMP), senza nome nella "
+                                 "cartella " + (cartella_ / "tem").string() + ": File too large\n");
   EXPECT_EQ(leggiFile(out), precedente);
   EXPECT_TRUE(fs::is_empty(cartella_ / "tem"));
 }
@@ -586,7 +637,7 @@ TEST_F(Quenzar, OgniSegnaleDiTermineTogliIlTemporaneoConNome) {
   opzioni.con = testsupport::senzaFileAnonimi();
   const auto temporaneo = [&] {
     const std::vector<std::string> nomi = contenuto(cartella_);
-    return std::any_of(nomi.begin(), nomi.end(), [](const std::string& n) { return n.starts_with("maglia.out.tmp-"); });
+    return std::any_of(nomi.begin(), nomi.end(), [](const std::string& n) { return n.starts_with(".brelvox-tmp-"); });
   };
   // Through a shell that sets what the program starts with: no core file, the signals it ignores.
   const auto avvia = [&](const std::string& prima) {
@@ -627,20 +678,21 @@ TEST_F(Quenzar, OgniSegnaleDiTermineTogliIlTemporaneoConNome) {
 }
 
 // On a file system without files without a name, a run killed outright
-// (SIGKILL) while it writes its report leaves the report's temporary: the
-// next run that writes the same report removes it, and nothing else (the
-// user's own file of such a name stays).
+// (SIGKILL) while it writes its report, or in the instant after it made its
+// temporary, leaves the report's temporary: the next run that writes a
+// report there removes it, and nothing else (the user's own file of such a
+// name stays).
 TEST_F(Quenzar, IlTemporaneoDiUnCalcoloUccisoVaViaColCalcoloSeguente) {
   const std::string grande = scrivi("maglia.inp", testsupport::magliaPlovet(800, 30, false));
   const std::string piccolo = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
   const fs::path out = cartella_ / "maglia.out";
   scrivi("maglia.out", "rapporto precedente");
-  scrivi("maglia.out.tmp-backup", "dell'utente");
+  scrivi(".brelvox-tmp-backup", "dell'utente");
   testsupport::OpzioniProcesso opzioni;
   opzioni.con = testsupport::senzaFileAnonimi();
   const auto temporanei = [&] {
     std::vector<std::string> nomi = contenuto(cartella_);
-    std::erase_if(nomi, [](const std::string& n) { return !n.starts_with("maglia.out.tmp-") || n.ends_with("backup"); });
+    std::erase_if(nomi, [](const std::string& n) { return !n.starts_with(".brelvox-tmp-") || n.ends_with("backup"); });
     return nomi;
   };
   {
@@ -648,15 +700,70 @@ TEST_F(Quenzar, IlTemporaneoDiUnCalcoloUccisoVaViaColCalcoloSeguente) {
     ASSERT_TRUE(fermaQuando(ucciso, [&] { return !temporanei().empty(); })) << ucciso.err();
     EXPECT_EQ(SIGKILL, ucciso.termina(SIGKILL).segnale);
   }
-  ASSERT_EQ(1u, temporanei().size());
+  const std::vector<std::string> lasciato = temporanei();
+  ASSERT_EQ(1u, lasciato.size());
   EXPECT_EQ("rapporto precedente", leggiFile(out));
+
+  // Killed in the instant after its temporary's making (another report of the folder): the one left before is
+  // gone, and the new one is marked from its making on.
+  testsupport::OpzioniProcesso allaCreazione = opzioni;
+  allaCreazione.con.push_back("BRELVOX_UCCISO_ALLA_CREAZIONE=1");
+  EXPECT_EQ(SIGKILL, testsupport::eseguiProcesso({QUENZAR_BIN, piccolo}, allaCreazione).segnale);
+  ASSERT_EQ(1u, temporanei().size());
+  EXPECT_NE(lasciato, temporanei());
+  struct stat info {};
+  ASSERT_EQ(0, ::stat((cartella_ / temporanei().front()).c_str(), &info));
+  EXPECT_NE(0u, info.st_mode & S_ISVTX);
 
   const Uscita u = testsupport::eseguiProcesso({QUENZAR_BIN, "/OUT=" + out.string(), piccolo}, opzioni);
   EXPECT_EQ(u.codice, 0) << u.err;
   EXPECT_NE(leggiFile(out).find("DASKEL"), std::string::npos);
   EXPECT_EQ(contenuto(cartella_),
-            (std::vector<std::string>{"maglia.inp", "maglia.out", "maglia.out.tmp-backup", "portale.inp"}));
-  EXPECT_EQ("dell'utente", leggiFile(cartella_ / "maglia.out.tmp-backup"));
+            (std::vector<std::string>{".brelvox-tmp-backup", "maglia.inp", "maglia.out", "portale.inp"}));
+  EXPECT_EQ("dell'utente", leggiFile(cartella_ / ".brelvox-tmp-backup"));
+}
+
+mode_t permessi(const fs::path& file) {
+  struct stat info {};
+  ::stat(file.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// Reports whose names are as long as the system allows and share their first
+// 249 bytes (the start of a temporary's name, were it cut from the report's)
+// are never taken for temporaries: a run killed just after its report took
+// its name leaves it whole with a normal run's permissions, and neither the
+// next run of the other report nor a run that fails on the file-size limit
+// takes it away. With and without files without a name.
+TEST_F(Quenzar, UnReportDalNomeLungoNonEMaiPresoPerUnTemporaneo) {
+  if (!fs::exists(kPrlimit)) GTEST_SKIP() << "prlimit non disponibile";
+  const fs::path portale = fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp";
+  const std::string inp = scrivi("portale.inp", leggiFile(portale));
+  const std::string comune(249, 'r');
+  const fs::path m = cartella_ / (comune + "Ab3xY9");
+  const fs::path n = cartella_ / (comune + "Zz9Yy8");
+  for (const bool senzaAnonimi : {false, true}) {
+    SCOPED_TRACE(senzaAnonimi ? "senza file anonimi" : "con file anonimi");
+    fs::remove(m);
+    fs::remove(n);
+    ASSERT_EQ(quenzar({"/OUT=" + m.string(), inp}).codice, 0);
+    const mode_t normali = permessi(m);
+    const std::string intero = senzaData(leggiFile(m));
+    const Uscita ucciso = testsupport::eseguiProcesso({QUENZAR_BIN, "/OUT=" + m.string(), inp},
+                                                      {{}, testsupport::uccisoAllaRinomina(true, senzaAnonimi)});
+    EXPECT_EQ(SIGKILL, ucciso.segnale) << ucciso.codice << " " << ucciso.err;
+    EXPECT_EQ(normali, permessi(m));
+    const std::string dopoLUcciso = leggiFile(m);
+    EXPECT_EQ(senzaData(dopoLUcciso), intero);
+
+    const Uscita altro = quenzar({"/OUT=" + n.string(), inp});
+    EXPECT_EQ(altro.codice, 0) << altro.err;
+    const Uscita limitato = quenzar({"/OUT=" + m.string(), inp}, 2000);
+    EXPECT_EQ(limitato.codice, 3);
+    EXPECT_EQ(dopoLUcciso, leggiFile(m)) << "the report is lost or changed";
+    EXPECT_EQ(contenuto(cartella_),
+              (std::vector<std::string>{"portale.inp", m.filename().string(), n.filename().string()}));
+  }
 }
 
 // A run killed outright at the very instant its whole report, under its
@@ -776,6 +883,12 @@ TEST_F(Quenzar, UnNomeConUnACapoRestaSullaRigaDelReport) {
   const std::string riga = "\nFile dati: \"" + cartella_.string() + "/por\\ntale.inp\"\n";
   ASSERT_TRUE(report.starts_with(riga)) << report.substr(0, 200);
   EXPECT_EQ(report.substr(riga.size()), atteso.substr(atteso.find('\n', 1) + 1));
+  // The report's path on standard output is one line, quoted and escaped as that line; a /OUT= name the same.
+  EXPECT_EQ(u.out, "\"" + cartella_.string() + "/por\\ntale.out\"\n");
+  const Uscita nominato = quenzar({"/OUT=" + (cartella_ / "r\tx\ny.out").string(), semplice});
+  ASSERT_EQ(nominato.codice, 0) << nominato.err;
+  EXPECT_EQ(nominato.out, "\"" + cartella_.string() + "/r\\tx\\ny.out\"\n");
+  EXPECT_TRUE(fs::exists(cartella_ / "r\tx\ny.out"));
 }
 
 // A closed standard output or error is a failed write like any other: the
@@ -805,11 +918,15 @@ TEST_F(Quenzar, UnaUscitaChiusaNonUccideIlProgramma) {
   EXPECT_TRUE(fs::is_empty(tem));
 }
 
-// A standard output that takes no more once the report is in place (a full
-// disk, a pipe nobody reads): the report stays, named on standard error with
-// the reason, exit 3, whatever the run's own outcome.
-TEST_F(Quenzar, UnaUscitaCheNonPrendePiuDopoIlReportEDetta) {
-  const std::string buono = scrivi("buono.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+// Every failure once the report is in place is said: a standard output that
+// takes no more (a full disk, a pipe nobody reads), the report's folder whose
+// synchronisation fails (a disk's fault, a full disk: a power cut could
+// still undo the report's name). The report stays, named on standard error
+// with the reason, exit 3, whatever the run's own outcome. A synchronisation
+// interrupted by a signal is tried again: nothing to say.
+TEST_F(Quenzar, OgniGuastoDopoIlReportEDetto) {
+  const fs::path portale = fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp";
+  const std::string buono = scrivi("buono.inp", leggiFile(portale));
   const std::string cattivo = scrivi("cattivo.inp", "ZOLMIR,Edificio\r\n1\r\n");
   ASSERT_EQ(quenzar({buono}).codice, 0);
   const std::string intero = senzaData(leggiFile(cartella_ / "buono.out"));
@@ -819,23 +936,43 @@ TEST_F(Quenzar, UnaUscitaCheNonPrendePiuDopoIlReportEDetta) {
   ::close(tubo[0]);  // nobody reads
   const base::Descrittore pieno(::open("/dev/full", O_WRONLY | O_CLOEXEC));
   ASSERT_TRUE(pieno.valido());
+  const std::string uscita = "impossibile scrivere sullo standard output: ";
+  const std::string cartella = "impossibile sincronizzare la cartella del report: ";
+  const std::string aRischio = ", ma un'interruzione di corrente potrebbe ancora perderlo";
   const struct {
-    int uscita;
-    const char* motivo;
-  } uscite[] = {{pieno.fd(), "No space left on device"}, {chiuso.fd(), "Broken pipe"}};
-  for (const auto& u : uscite) {
+    int uscita;                    // a descriptor for standard output, -1 for the captured one
+    std::vector<std::string> con;  // the fault injected
+    std::string detto;             // "" when nothing is said
+    std::string seguito;           // after the report's path
+  } casi[] = {
+      {pieno.fd(), {}, uscita + "No space left on device", ""},
+      {chiuso.fd(), {}, uscita + "Broken pipe", ""},
+      {-1, testsupport::guastoSincronizzazione(EIO), cartella + "Input/output error", aRischio},
+      {-1, testsupport::guastoSincronizzazione(ENOSPC), cartella + "No space left on device", aRischio},
+      {-1, testsupport::guastoSincronizzazione(EINTR), "", ""},
+  };
+  for (const auto& c : casi) {
     for (const std::string& inp : {buono, cattivo}) {
-      SCOPED_TRACE(inp + " " + u.motivo);
+      SCOPED_TRACE(inp + " " + c.detto);
       const fs::path out = fs::path(inp).replace_extension(".out");
       scrivi(out.filename(), "rapporto precedente");
       testsupport::OpzioniProcesso opzioni;
-      opzioni.uscita = u.uscita;
+      opzioni.uscita = c.uscita;
+      opzioni.con = c.con;
       const Uscita r = testsupport::eseguiProcesso({QUENZAR_BIN, "/TEM=" + cartella_.string(), inp}, opzioni);
       EXPECT_EQ(r.segnale, 0);
-      EXPECT_EQ(r.codice, 3);
-      EXPECT_TRUE(r.err.ends_with("quenzar: impossibile scrivere sullo standard output: " + std::string(u.motivo) +
-                                  " (il report " + out.string() + " è stato scritto)\n"))
-          << r.err;
+      if (c.uscita < 0) {
+        EXPECT_EQ(r.out, out.string() + "\n");
+      }
+      if (c.detto.empty()) {
+        EXPECT_EQ(r.codice, inp == buono ? 0 : 1);
+        EXPECT_EQ(r.err.find("sincronizzare"), std::string::npos) << r.err;
+      } else {
+        EXPECT_EQ(r.codice, 3);
+        EXPECT_TRUE(r.err.ends_with("quenzar: " + c.detto + " (il report " + out.string() + " è stato scritto" +
+                                    c.seguito + ")\n"))
+            << r.err;
+      }
       if (inp == buono) {
         EXPECT_EQ(senzaData(leggiFile(out)), intero);
       } else {
@@ -1019,40 +1156,58 @@ std::map<std::string, std::string> impronta(const fs::path& cartella) {
   return voci;
 }
 
-// Another user's link in a sticky folder open to all (as the system's
-// temporary folder is), the report's own or one of its folders (".." after it
-// included), or a folder of the input's path, is not followed, whoever runs
-// the program: exit 3 naming the link, nothing of the victim's touched.
+// Another user's link in a sticky folder open to all, root's (as the
+// system's temporary folder is) or that user's own (where the system's rule
+// would follow it): the report's own or one of its folders (".." after it
+// included), a folder of the input's path, the temporary folder. It is not
+// followed, whoever runs the program: exit 3 naming the link, its owner and
+// a folder others may write that is not the user's; nothing of the victim's
+// touched.
 TEST_F(QuenzarUtenti, IlCollegamentoDiUnAltroUtenteERifiutato) {
-  const fs::path condivisa = cartella_ / "condivisa";
-  fs::create_directory(condivisa);
-  ASSERT_EQ(0, ::chmod(condivisa.c_str(), 01777));
+  const fs::path condivisa = cartellaDi(0, "condivisa", 01777);
+  const fs::path sua = cartellaDi(kAltro, "sua", 01777);
+  const std::string spaziale = scrivi("spaziale.inp", testsupport::telaiZolmir(2, 2));
+  ASSERT_EQ(0, ::chmod(spaziale.c_str(), 0644));
+  const std::string altro = base::nomeUtente(kAltro);
   for (const uid_t utente : {uid_t{0}, kUtente}) {
-    SCOPED_TRACE(utente);
-    const std::string u = std::to_string(utente);
-    const fs::path privata = cartellaDi(utente, "privata-" + u);
-    fileDi(utente, privata / "r.out", "della vittima");
-    fileDi(utente, privata / "in.inp", leggiFile(inp_));
-    const auto prima = impronta(privata);
-    const fs::path file = condivisa / ("r-" + u + ".out");
-    const fs::path proj = condivisa / ("proj-" + u);
-    collegamentoDi(kAltro, privata / "r.out", file);
-    collegamentoDi(kAltro, privata, proj);
-    const struct {
-      std::vector<std::string> argomenti;
-      fs::path collegamento;
-    } casi[] = {
-        {{"/OUT=" + file.string(), inp_}, file},
-        {{"/OUT=" + (proj / "r.out").string(), inp_}, proj},
-        {{"/OUT=" + (proj / ".." / privata.filename() / "r.out").string(), inp_}, proj},
-        {{(proj / "in.inp").string()}, proj},
-    };
-    for (const auto& c : casi) {
-      const Uscita r = quenzarCome(utente, c.argomenti);
-      EXPECT_EQ(r.codice, 3) << c.argomenti.front();
-      EXPECT_EQ(r.err, kErroreFile + "quenzar: " + c.collegamento.string() + ": Permission denied\n");
+    for (const fs::path& pubblica : {condivisa, sua}) {
+      SCOPED_TRACE(std::to_string(utente) + " " + pubblica.filename().string());
+      const std::string u = std::to_string(utente) + pubblica.filename().string();
+      const fs::path privata = cartellaDi(utente, "privata-" + u);
+      fileDi(utente, privata / "r.out", "della vittima");
+      fileDi(utente, privata / "in.inp", leggiFile(inp_));
+      fs::create_directory(privata / "tem");
+      ASSERT_EQ(0, ::chown((privata / "tem").c_str(), utente, utente));
+      const auto prima = impronta(privata);
+      const fs::path file = pubblica / ("r-" + u + ".out");
+      const fs::path proj = pubblica / ("proj-" + u);
+      const fs::path tem = pubblica / ("tem-" + u);
+      collegamentoDi(kAltro, privata / "r.out", file);
+      collegamentoDi(kAltro, privata, proj);
+      collegamentoDi(kAltro, privata / "tem", tem);
+      const struct {
+        std::vector<std::string> argomenti;
+        fs::path collegamento;
+      } casi[] = {
+          {{"/OUT=" + file.string(), inp_}, file},
+          {{"/OUT=" + (proj / "r.out").string(), inp_}, proj},
+          {{"/OUT=" + (proj / ".." / privata.filename() / "r.out").string(), inp_}, proj},
+          {{(proj / "in.inp").string()}, proj},
+          {{"/OUT=" + (privata / "s.out").string(), "/TEM=" + tem.string(), spaziale}, tem},
+      };
+      // The folder is named to a user who does not own it.
+      const std::string proprietario = pubblica == sua ? altro : "root";
+      const std::string cartella = pubblica == condivisa && utente == 0
+                                       ? ""
+                                       : " (la cartella è di " + proprietario + " e altri utenti possono scrivervi)";
+      for (const auto& c : casi) {
+        const Uscita r = quenzarCome(utente, c.argomenti);
+        EXPECT_EQ(r.codice, 3) << c.argomenti.front();
+        EXPECT_EQ(r.err, kErroreFile + "quenzar: " + c.collegamento.string() + ": collegamento simbolico dell'utente " +
+                             altro + ", non seguito" + cartella + "\n");
+      }
+      EXPECT_EQ(prima, impronta(privata));
     }
-    EXPECT_EQ(prima, impronta(privata));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <thread>
 
 extern char** environ;
@@ -40,22 +41,36 @@ std::vector<char*> puntatori(std::vector<std::string>& testi) {
 
 namespace {
 
-// The variables that load the library `libreria` into a program.
-std::vector<std::string> precaricata(const char* libreria) {
+// The variables that load the libraries `librerie` into a program.
+std::vector<std::string> precaricata(std::initializer_list<const char*> librerie) {
   const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  std::string elenco;
+  for (const char* libreria : librerie) elenco += (elenco.empty() ? "" : ":") + std::string(libreria);
   // Where the program has the sanitizers' runtime, it then comes second.
-  return {std::string("LD_PRELOAD=") + libreria,
+  return {"LD_PRELOAD=" + elenco,
           "ASAN_OPTIONS=" + (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") + "verify_asan_link_order=0"};
 }
 
 }  // namespace
 
-std::vector<std::string> senzaFileAnonimi() { return precaricata(BRELVOX_SENZA_FILE_ANONIMI); }
+std::vector<std::string> senzaFileAnonimi() { return precaricata({BRELVOX_SENZA_FILE_ANONIMI}); }
 
-std::vector<std::string> uccisoAllaRinomina() { return precaricata(BRELVOX_UCCISO_ALLA_RINOMINA); }
+std::vector<std::string> uccisoAllaRinomina(bool dopo, bool senzaAnonimi) {
+  std::vector<std::string> variabili =
+      senzaAnonimi ? precaricata({BRELVOX_UCCISO_ALLA_RINOMINA, BRELVOX_SENZA_FILE_ANONIMI})
+                   : precaricata({BRELVOX_UCCISO_ALLA_RINOMINA});
+  if (dopo) variabili.push_back("BRELVOX_UCCISO_DOPO_LA_RINOMINA=1");
+  return variabili;
+}
+
+std::vector<std::string> guastoSincronizzazione(int errore) {
+  std::vector<std::string> variabili = precaricata({BRELVOX_GUASTO_SINCRONIZZAZIONE});
+  variabili.push_back("BRELVOX_GUASTO_FSYNC=" + std::to_string(errore));
+  return variabili;
+}
 
 std::vector<std::string> guastoPosizionamento(long quale, const std::filesystem::path& fatto) {
-  std::vector<std::string> variabili = precaricata(BRELVOX_GUASTO_POSIZIONAMENTO);
+  std::vector<std::string> variabili = precaricata({BRELVOX_GUASTO_POSIZIONAMENTO});
   variabili.push_back("BRELVOX_GUASTO_SEEK=" + std::to_string(quale));
   variabili.push_back("BRELVOX_GUASTO_SEEK_FATTO=" + fatto.string());
   return variabili;

@@ -40,8 +40,14 @@ struct OpzioniProcesso {
 std::vector<std::string> senzaFileAnonimi();
 
 // The variables under which a program is killed outright (SIGKILL) at the
-// instant it renames a temporary "<file>.tmp-..." over its file.
-std::vector<std::string> uccisoAllaRinomina();
+// instant it renames a temporary over its file: just before the rename, or
+// just after it (`dopo`); with `senzaAnonimi`, also on a file system
+// without files without a name, as senzaFileAnonimi().
+std::vector<std::string> uccisoAllaRinomina(bool dopo = false, bool senzaAnonimi = false);
+
+// The variables under which the first synchronisation of a folder (fsync)
+// of a program fails with the error number `errore`, as a disk's fault fails it.
+std::vector<std::string> guastoSincronizzazione(int errore);
 
 // The variables under which the `quale`-th seek of a program (lseek, 1 for
 // its first) fails as a disk's fault does (EIO), and the file `fatto` is made

@@ -336,10 +336,10 @@ void GestCantiere::apriCantiere() {
   centro.setFloors(floors);
   centro.setScaleText(QString::fromStdString(context_.openJob()->scaleText));
   centro.subScala();
-  centro.selectFloor(0);
+  centro.selectFloorRow(0);
   centro.selectView(0);
-  const std::optional<int> selected = centro.selectedFloor();
-  centro.setCaption(QStringLiteral("CANTIERE: ") + ui::testoMostrabile(QString::fromStdString(context_.openJob()->name)).toUpper() +
+  const std::optional<std::int64_t> selected = centro.selectedStorey();
+  centro.setCaption(QStringLiteral("CANTIERE: ") + context_.openJobName().toUpper() +
                     QStringLiteral("            PIANO: ") + (selected ? QString::number(*selected) : QString()));
   // Also when it was shown already, behind the job list.
   centro.showInFront();

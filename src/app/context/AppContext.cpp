@@ -8,6 +8,7 @@
 #include "app/job/Reads.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/QtPrintService.h"
+#include "app/ui/WindowUtils.h"
 
 namespace context {
 
@@ -45,6 +46,10 @@ std::vector<std::string> AppContext::argomenti() const {
 ui::FileViewer& AppContext::viewer() {
   if (!viewer_) viewer_ = std::make_unique<ui::ProgramViewer>(ui::ProgramViewer::programFromEnvironment());
   return *viewer_;
+}
+
+QString AppContext::openJobName() const {
+  return openJob_ ? ui::testoMostrabile(QString::fromStdString(openJob_->name)) : QString();
 }
 
 bool AppContext::setOpenJob(std::optional<OpenJob> job) {

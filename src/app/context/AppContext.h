@@ -31,6 +31,15 @@
 
 namespace context {
 
+// ModoClick, the click mode of the plan: what a press or a click on the plan
+// does besides its own work. It outlives the structure window.
+enum class ModoClick {
+  Nessuno,           // no pick: the clicks do only their own work
+  SelPil,            // a column label clicked goes to the deletion list
+  CalcAreaPilastro,  // a column label pressed is a vertex of the area tool
+  CalcAreaLibera,    // a press on the bare plan is a vertex of the area tool
+};
+
 // The job opened in the structure window by ApriCantiere. The structure
 // window and every window it opens work on this job, whatever the job list's
 // current row becomes afterwards.
@@ -92,6 +101,8 @@ class AppContext {
   const std::optional<OpenJob>& openJob() const { return openJob_; }
   // The open job's key; 0 (no job has it) when none is open.
   std::int64_t openJobId() const { return openJob_ ? openJob_->id : 0; }
+  // Its name as the windows show it (ui::testoMostrabile); empty when none is open.
+  QString openJobName() const;
   // The one place where the open job changes (opened, the same again
   // included, or deleted: none): a job opened, each window bound to the job
   // open until now that holds typed values it would drop asks first
@@ -115,10 +126,9 @@ class AppContext {
   // The open job's coefficients read again; a failed read is told.
   void loadCoefficients();
 
-  // ModoClick, the click mode of the plan: "" at start, "SelPil",
-  // "Calc_Area_Pilastro" or "Calc_Area_Libera"; it outlives the structure window.
-  const QString& modoClick() const { return modoClick_; }
-  void setModoClick(QString mode) { modoClick_ = std::move(mode); }
+  // The click mode of the plan; none at start.
+  ModoClick modoClick() const { return modoClick_; }
+  void setModoClick(ModoClick mode) { modoClick_ = mode; }
 
   // The system beep: QApplication::beep unless another was set (tests count them).
   void beep();
@@ -185,7 +195,7 @@ class AppContext {
   std::unique_ptr<ui::FileViewer> viewer_;
   std::optional<OpenJob> openJob_;
   std::optional<job::Coefficients> coefficients_ = job::Coefficients{};
-  QString modoClick_;
+  ModoClick modoClick_ = ModoClick::Nessuno;
   std::map<std::type_index, std::any> views_;  // ViewHooks<View> by View
   std::unique_ptr<ui::PrintService> printService_;
   std::filesystem::path programFolder_;

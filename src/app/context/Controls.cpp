@@ -23,6 +23,12 @@ QLabel* label(QWidget* parent, const QString& text, int left, int top, int width
   return l;
 }
 
+void testoAllargatoASinistra(QLabel& label, const QString& text, const QRect& design) {
+  label.setText(text);
+  const int width = std::max(design.width(), label.sizeHint().width());
+  label.setGeometry(design.x() + design.width() - width, design.y(), width, design.height());
+}
+
 QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width, int height) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QRect>
 #include <QString>
 #include <QStyle>
 
@@ -15,6 +16,9 @@ class QWidget;
 namespace context::controls {
 
 QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height);
+// The label shows `text` at its design place (pixels); a text longer than the
+// place widens it to the left, its right edge kept, so that it shows whole.
+void testoAllargatoASinistra(QLabel& label, const QString& text, const QRect& design);
 QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width, int height);
 // A button showing only a picture (a standard icon of the style, or one of ours).
 QPushButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture, int left, int top,

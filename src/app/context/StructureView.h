@@ -4,6 +4,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 namespace context {
@@ -23,8 +24,8 @@ class StructureView {
   virtual void setScaleText(const QString& text) = 0;
   // The drawing's world window from the scale box.
   virtual void subScala() = 0;
-  // Selects the item of ListaPiani at index (storey - 1).
-  virtual void selectFloor(int index) = 0;
+  // Selects the row of ListaPiani: the storey's number less one; -1 selects none.
+  virtual void selectFloorRow(int row) = 0;
   // Selects the item of ListaViste: 0 "Disegna 2D Piano", 1 "Disegna 3D Piano", 2 "Disegna 3D Struttura".
   virtual void selectView(int index) = 0;
   virtual void setCaption(const QString& caption) = 0;
@@ -33,11 +34,11 @@ class StructureView {
 
   // ---- what the editors use ----
 
-  // Disegna_Struttura_Selezionata: clears the drawing (ModoClick becomes "")
+  // Disegna_Struttura_Selezionata: clears the drawing (the click mode ends)
   // and draws the chosen view of the selected storey from the database.
   virtual void disegnaStrutturaSelezionata() = 0;
-  // The storey of the selected item of ListaPiani; none when nothing is selected.
-  virtual std::optional<int> selectedFloor() const = 0;
+  // The number of the storey selected in ListaPiani; none when nothing is selected.
+  virtual std::optional<std::int64_t> selectedStorey() const = 0;
   // Index of ListaViste.
   virtual int selectedView() const = 0;
   // Widths of the templates EtichettePilastri(0) and EtichetteTravi(0), which size the markers.

@@ -334,11 +334,13 @@ bool liveJournal(int folder, const std::string& journal) {
   return got != 0 && (got != 1 || first != 0);  // empty: no header
 }
 
-// A path the walk could not follow, with the system's reason.
+// A path the walk could not follow, with the walk's reason: the system's,
+// or its own where it says more (another user's link, named with its owner).
 Status walkFailure(const base::ErroreFile& errore) {
   Status status = Status::failure(reasonOfSystemError(errore.numero, Reason::CannotOpen),
                                   errore.file.string() + ": " + errore.motivo, errore.file.string());
   status.systemError = errore.numero;
+  if (errore.motivo != base::motivoDiSistema(errore.numero)) status.why = errore.motivo;
   return status;
 }
 
@@ -354,6 +356,17 @@ Error cannotOpen(const std::filesystem::path& file, int error, bool notRegular) 
   status.code = SQLITE_CANTOPEN;
   addFileFault(status, FileFault{file.string(), error, notRegular});
   return Error(std::move(status));
+}
+
+// Whether an open's failure `status` came of the database's name changing
+// since its walk (`file`): the file walked gone from its name, or a file
+// come where there was none, as SQLite met the name or as it stands now.
+bool movedSinceWalk(const WalkedFile& file, const Status& status) {
+  if (status.file != shownFileName(file.sqliteName().c_str()).string()) return false;
+  if (status.systemError == (file.toMake() ? EEXIST : ENOENT)) return true;
+  struct stat info {};
+  const bool there = ::fstatat(file.folder(), file.name().c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  return (there || errno == ENOENT) && there == file.toMake();
 }
 
 // The database's path walked as every file of the program is (base::cammina):
@@ -494,7 +507,22 @@ void Database::refuseWriteWhenMoved() {
   // way closed to the user) is refused for that reason: the file may well
   // be where it was, and a restart would not mend it.
   if (unwalked) throw Error(walkFailure(*unwalked));
-  throw Error(Status::failure(Reason::Moved, "the database is no longer at its path", path_.string()));
+  throw Error(databaseMoved(path_));
+}
+
+Status Database::movedOr(Status failure) noexcept {
+  if (!failure.writeFailure() || failure.reason == Reason::Moved || !file_) return failure;
+  // The database's own name found empty during the statement: it was away
+  // then, even when it has come back by now.
+  const bool goneMeanwhile = failure.systemError == ENOENT &&
+                             failure.file == shownFileName(file_->sqliteName().c_str()).string();
+  std::optional<base::ErroreFile> unwalked;
+  if (!goneMeanwhile && (stillAtItsPath(&unwalked) || unwalked)) return failure;
+  try {
+    return databaseMoved(path_, failure.read);
+  } catch (...) {
+    return failure;
+  }
 }
 
 void Database::finalizePrepared() noexcept {
@@ -595,75 +623,86 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path, Acce
     status.code = rc;
     addFileFault(status, connection);
     sqlite3_close_v2(connection);
+    if (file && movedSinceWalk(*file, status)) status = databaseMoved(path);
     throw Error(std::move(status));
   }
   std::unique_ptr<Database> db(new Database(connection, path, std::move(file)));
-  if (sqlite3_db_readonly(connection, "main") == 1) db->readOnly_ = readOnlyReason(name.c_str());
-  sqlite3_extended_result_codes(connection, 1);
-  if (!openDefensively(connection))
-    throw Error(Status::failure(Reason::CannotOpen, "SQLite cannot open the file defensively", path.string()));
-  db->timeStatements(true);
-  sqlite3_busy_handler(connection, &Database::waitsForLock, db.get());
-  runScript(connection, path, "PRAGMA foreign_keys=ON;");
+  try {
+    db->prepareOpened(name);
+  } catch (const Error& e) {
+    // Renamed or removed while it was being opened: said as a database moved, whatever SQLite met.
+    throw Error(db->movedOr(e.status()));
+  }
+  return db;
+}
+
+void Database::prepareOpened(const std::string& name) {
+  if (sqlite3_db_readonly(connection_, "main") == 1) readOnly_ = readOnlyReason(name.c_str());
+  sqlite3_extended_result_codes(connection_, 1);
+  if (!openDefensively(connection_))
+    throw Error(Status::failure(Reason::CannotOpen, "SQLite cannot open the file defensively", path_.string()));
+  timeStatements(true);
+  sqlite3_busy_handler(connection_, &Database::waitsForLock, this);
+  runScript(connection_, path_, "PRAGMA foreign_keys=ON;");
   // The rollback journal, always: a file met beside the database never puts
   // it in WAL mode, and a database from elsewhere in WAL mode is put back.
   // SQLite reads the file's schema for it, the first read of the file.
   try {
-    runScript(connection, path, "PRAGMA journal_mode=DELETE;");
+    runScript(connection_, path_, "PRAGMA journal_mode=DELETE;");
   } catch (const Error& e) {
-    if (e.status().reason == Reason::Damaged) throw Error(damaged(e.what(), path.string()));
+    if (e.status().reason == Reason::Damaged) throw Error(damaged(e.what(), path_.string()));
     throw;
   }
-  rc = sqlite3_create_function_v2(connection, "name_pattern", 2,
-                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                  namePatternFunction, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) throw Error(statusFromSqlite(connection, rc, path));
+  const int rc = sqlite3_create_function_v2(connection_, "name_pattern", 2,
+                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                            namePatternFunction, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) throw Error(statusFromSqlite(connection_, rc, path_));
 
-  auto version = [&] { return integerOf(db->queryValue("PRAGMA user_version")); };
-  auto objects = [&] { return integerOf(db->queryValue("SELECT count(*) FROM sqlite_master")); };
+  auto version = [&] { return integerOf(queryValue("PRAGMA user_version")); };
+  auto objects = [&] { return integerOf(queryValue("SELECT count(*) FROM sqlite_master")); };
   if (version() >= 1 && version() <= kSchemaVersion) {
     // After that first read SQLite has rolled back any hot journal: the bytes
     // digested are the ones in use.
-    const bool knownSound = db->matchesVerifiedStamp();
-    if (Status fault = schemaFault(*db, knownSound); !fault.isOk()) throw Error(std::move(fault));
+    const bool knownSound = matchesVerifiedStamp();
+    if (Status fault = schemaFault(*this, knownSound); !fault.isOk()) throw Error(std::move(fault));
     // An older file takes what this version adds, unless it can only be
     // read: it is then used as it is (what it lacks reads as its defaults).
-    if (version() < kSchemaVersion && !db->readOnly_) {
-      Transaction migration = db->begin();
+    if (version() < kSchemaVersion && !readOnly_) {
+      Transaction migration = begin();
       // Checked again under the write lock: another process may have been quicker.
-      if (version() == 1) runScript(connection, path, migrationTo2Sql());
+      if (version() == 1) runScript(connection_, path_, migrationTo2Sql());
       migration.commit();
     }
     // A file that can only be read is checked each time: no stamp can vouch for it.
-    db->checked_ = !db->readOnly_;
-    return db;
+    checked_ = !readOnly_;
+    return;
   }
   if (version() > kSchemaVersion) {
     throw Error(Status::failure(Reason::NewerVersion, "database of user_version " + std::to_string(version()) +
                                                           ", newer than the program's " +
                                                           std::to_string(kSchemaVersion),
-                                path.string()));
+                                path_.string()));
   }
-  if (version() == 0 && objects() == 0 && db->readOnly_) {
-    throw Error(Status::failure(*db->readOnly_, "no schema can be written to a read-only file", path.string()));
+  if (version() == 0 && objects() == 0 && readOnly_) {
+    throw Error(Status::failure(*readOnly_, "no schema can be written to a read-only file", path_.string()));
   }
   if (version() == 0 && objects() == 0) {
-    Transaction creation = db->begin();
+    Transaction creation = begin();
     // Checked again under the write lock: another process may have been quicker.
     if (version() == 0 && objects() == 0) {
-      runScript(connection, path, schema1Sql());
-      runScript(connection, path, migrationTo2Sql());
+      runScript(connection_, path_, schema1Sql());
+      runScript(connection_, path_, migrationTo2Sql());
     }
     creation.commit();
     if (version() == kSchemaVersion) {
-      db->checked_ = true;
-      return db;
+      checked_ = true;
+      return;
     }
   }
   throw Error(Status::failure(Reason::NotADatabase,
                               "not a Brelvox database of version 1 or 2 (user_version " + std::to_string(version()) +
                                   ")",
-                              path.string()));
+                              path_.string()));
 }
 
 Transaction Database::begin() { return Transaction(*this, false); }

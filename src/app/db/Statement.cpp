@@ -9,6 +9,7 @@
 
 #include "app/db/Database.h"
 #include "app/db/Vfs.h"
+#include "base/Cammino.h"
 #include "base/ErroreFile.h"
 
 namespace db {
@@ -47,7 +48,18 @@ Reason reasonOf(int resultCode, const char* sqliteName) {
   }
 }
 
+Status databaseMoved(const std::filesystem::path& database, bool read) {
+  Status status = Status::failure(Reason::Moved, "the database is no longer at its path", database.string());
+  status.read = read;
+  return status;
+}
+
 Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesystem::path& file) {
+  if (resultCode == SQLITE_READONLY_DBMOVED) {
+    Status status = databaseMoved(file);
+    status.code = resultCode;
+    return status;
+  }
   std::string message = sqlite3_errmsg(connection);
   Status status;
   switch (resultCode) {
@@ -97,10 +109,12 @@ void addFileFault(Status& status, const FileFault& met) {
                   : met.otherNames ? Reason::HardLink
                   : met.otherOwner ? Reason::OtherOwner
                                    : reasonOfSystemError(met.error, status.reason);
+  if (met.linkOwner) status.why = base::collegamentoNonSeguito(*met.linkOwner);
   status.message += " (" + met.file + ": " +
                     (met.notRegular   ? std::string(base::kNonFileRegolare)
                      : met.otherNames ? std::string("has other names (hard links)")
                      : met.otherOwner ? std::string("belongs to another user")
+                     : met.linkOwner  ? status.why
                                       : base::motivoDiSistema(met.error)) +
                     ")";
 }
@@ -119,7 +133,7 @@ bool isSelect(std::string_view sql) {
 Status Statement::failureOfThis(int resultCode) const {
   Status status = statusFromSqlite(connection_, resultCode, db_.path());
   status.read = isSelect(sql_);
-  return status;
+  return db_.movedOr(std::move(status));
 }
 
 Statement::Statement(Database& db, std::string sql)

@@ -42,6 +42,7 @@ std::string reasonText(Reason reason) {
 }
 
 std::string reasonText(const Status& status) {
+  if (status.writeFailure() && !status.why.empty()) return status.why;
   // These name what is at fault in their message.
   const bool named = status.reason == Reason::UnknownSchema || status.reason == Reason::BrokenLink ||
                      status.reason == Reason::InadmissibleValue || status.reason == Reason::ChangedElsewhere;

@@ -56,7 +56,9 @@ struct [[nodiscard]] Status {
   bool read = false;    // it failed while reading (a SELECT), not while writing
   int systemError = 0;  // the system's error number behind a failure to open, read or write; 0 when none
   // A refused value: why, in the user's words ("\"abc\" non è un numero");
-  // "" when there is nothing to say beyond the field.
+  // "" when there is nothing to say beyond the field. A failure whose cause
+  // says more than its reason (another user's link, not followed, named with
+  // its owner): that text, which reasonText gives.
   std::string why;
 
   static Status ok() { return {}; }

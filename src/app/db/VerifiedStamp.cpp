@@ -46,12 +46,13 @@ std::uint64_t finalMix(std::uint64_t h) {
   return h ^ (h >> 32);
 }
 
-// Whether what stands at `stamp` (a link not followed) is another user's:
-// in a folder open to others, the name is then that user's to free.
+// Whether the file at `stamp` is another user's: in a folder open to
+// others, the name is then that user's to free. Another user's link there
+// is refused by the walk, which names its owner already.
 bool anotherUsers(const std::filesystem::path& stamp) {
   base::Cammino there;
   return !base::cammina(stamp, there, base::UltimoCollegamento::NonSeguire) && there.esiste() &&
-         there.info.st_uid != ::geteuid();
+         S_ISREG(there.info.st_mode) && there.info.st_uid != ::geteuid();
 }
 
 std::string stampText(FileDigest content) {

@@ -1,8 +1,6 @@
 #include "app/db/Vfs.h"
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +14,7 @@
 #include <utility>
 
 #include "base/ErroreFile.h"
+#include "base/NomiUtenti.h"
 
 namespace db {
 
@@ -79,7 +78,7 @@ void meet(const FileFault& met) noexcept {
   try {
     fault = met;
   } catch (...) {
-    fault = FileFault{{}, met.error, met.notRegular, met.otherNames, met.otherOwner};
+    fault = FileFault{{}, met.error, met.notRegular, met.otherNames, met.otherOwner, met.linkOwner};
   }
   faultMet = true;
 }
@@ -100,6 +99,7 @@ std::optional<FileFault> refusal(const InFolder& file, const struct stat& info) 
   FileFault refused{file.shown.string()};
   if (S_ISLNK(info.st_mode)) {
     refused.error = ELOOP;
+    refused.linkOwner = info.st_uid;
   } else if (const std::optional<base::ErroreFile> notRegular = base::erroreNonRegolare({}, info.st_mode)) {
     refused.error = notRegular->numero;
     refused.notRegular = notRegular->numero == 0;
@@ -174,6 +174,12 @@ int openInFolder(const char* path, int flags, int mode) {
     // makes is the database, never one come there since (SQLite tries to
     // open the file read-only once it could not make it).
     if ((flags & O_CREAT) == 0) {
+      // The read-only try after the make failed because a file had come to
+      // the name: gone again by now or not, that is a database moved.
+      if (faultMet && fault.error == EEXIST && fault.file == file->shown.string()) {
+        errno = EEXIST;
+        return -1;
+      }
       struct stat info {};
       const int error = statOf(*file, &info) == 0 ? EEXIST : errno;
       meet(file->shown, error);
@@ -181,6 +187,13 @@ int openInFolder(const char* path, int flags, int mode) {
       return -1;
     }
     flags |= O_EXCL;
+  } else if (file->main && (flags & (O_CREAT | O_ACCMODE)) == O_RDONLY && faultMet && fault.error == ENOENT &&
+             fault.file == file->shown.string()) {
+    // The unix VFS tries read-only a file it could not open to write: the
+    // file walked was gone from its name then, and what came there since is
+    // not it (a database renamed away and back is a database moved).
+    errno = ENOENT;
+    return -1;
   }
   base::FileAperto opened = base::apriNellaCartella(file->folder, file->name.c_str(), flags, mode_t(mode));
   if (opened.valido()) {
@@ -204,7 +217,14 @@ int openInFolder(const char* path, int flags, int mode) {
   // one to tell.
   const bool retried = (flags & (O_CREAT | O_ACCMODE)) == O_RDONLY && opened.errore == ENOENT && faultMet &&
                        fault.file == file->shown.string();
-  if (!retried) meet(FileFault{file->shown.string(), opened.errore, opened.nonRegolare});
+  if (!retried) {
+    FileFault met{file->shown.string(), opened.errore, opened.nonRegolare};
+    // A link at the name, never followed: named with its owner.
+    const base::Voce there =
+        opened.errore == ELOOP ? base::apriVoce(file->folder, file->name.c_str()) : base::Voce{};
+    if (there.fd.valido() && S_ISLNK(there.info.st_mode)) met.linkOwner = there.info.st_uid;
+    meet(met);
+  }
   errno = opened.nonRegolare ? EINVAL : opened.errore;
   return -1;
 }
@@ -276,16 +296,6 @@ int vfsAccess(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
   return SQLITE_OK;
 }
 
-// A user's or a group's name, or its number where it has none.
-std::string userName(uid_t user) {
-  const passwd* entry = ::getpwuid(user);
-  return entry != nullptr ? entry->pw_name : std::to_string(user);
-}
-std::string groupName(gid_t group) {
-  const struct group* entry = ::getgrgid(group);
-  return entry != nullptr ? entry->gr_name : std::to_string(group);
-}
-
 // Who may have taken a file of the user's from the folder open as `folder`:
 // in a sticky folder only its owner; else anyone, or a member of its group,
 // where they may write there, or its owner; the user's own programs at least.
@@ -296,9 +306,9 @@ std::string whoTookIt(int folder) {
   if ((info.st_mode & S_ISVTX) == 0) {
     if ((info.st_mode & S_IWOTH) != 0) return "da un altro utente (chiunque può scrivere nella cartella)";
     if ((info.st_mode & S_IWGRP) != 0)
-      return "da un altro utente del gruppo " + groupName(info.st_gid) + ", che può scrivere nella cartella";
+      return "da un altro utente del gruppo " + base::nomeGruppo(info.st_gid) + ", che può scrivere nella cartella";
   }
-  return otherOwner ? "dal proprietario della cartella, " + userName(info.st_uid) : "da un altro programma";
+  return otherOwner ? "dal proprietario della cartella, " + base::nomeUtente(info.st_uid) : "da un altro programma";
 }
 
 // `file`, which SQLite was deleting, is gone from its name already. SQLite
@@ -312,12 +322,27 @@ void saidTakenAway(const InFolder& file) noexcept {
   }
 }
 
+// The same, where someone else put something in its place (`there`, what
+// stands at the name now: another user's file, a link, a FIFO), which
+// stays: said as replaced, naming whose it is.
+void saidReplaced(const InFolder& file, const struct stat& there) noexcept {
+  try {
+    std::cerr << "brelvox: il file " << base::testoPercorso(file.shown) << " è stato sostituito da "
+              << (S_ISLNK(there.st_mode)   ? "un collegamento simbolico"
+                  : S_ISREG(there.st_mode) ? "un file"
+                                           : "un file non regolare")
+              << " dell'utente " << base::nomeUtente(there.st_uid)
+              << " (lasciato com'è), quando la scrittura nel database era già completa\n";
+  } catch (...) {
+  }
+}
+
 // SQLite deletes its journal and WAL files by name once done with them:
 // whatever stands there that is not SQLite's (a link, a FIFO, another
 // user's file) was put in its place by someone else and stays; nothing there
 // was removed by someone else. SQLite's own file is then gone from the name
 // already, which is all the deletion is for: a save whose journal was taken
-// away is kept, and said to be.
+// away or replaced is kept, and said to be.
 int vfsDelete(sqlite3_vfs* vfs, const char* name, int syncFolder) {
   const std::optional<InFolder> file = inFolder(name);
   const bool beside = file && !file->name.empty();
@@ -326,8 +351,12 @@ int vfsDelete(sqlite3_vfs* vfs, const char* name, int syncFolder) {
     const base::Voce there = base::apriVoce(file->folder, file->name.c_str());
     const std::optional<FileFault> refused =
         there.fd.valido() ? refusal(*file, there.info) : std::optional<FileFault>{};
-    if ((!there.fd.valido() && errno == ENOENT) || (refused && !refused->otherNames)) {
+    if (!there.fd.valido() && errno == ENOENT) {
       saidTakenAway(*file);
+      return SQLITE_OK;
+    }
+    if (refused && !refused->otherNames) {
+      saidReplaced(*file, there.info);
       return SQLITE_OK;
     }
   }

@@ -30,7 +30,8 @@ namespace db {
 // a file: anything else there is not SQLite's and stays, its own file being
 // gone from the name already, which is all the deletion is for; so is a name
 // someone else removed first. Either is said on stderr, naming the file and
-// who could have taken it, and the write it ended is kept and said done. A
+// who could have taken it, or as replaced, by whose file, link or FIFO, and
+// the write it ended is kept and said done. A
 // failed write is kept as a fault too
 // (fileFault). Registered with SQLite on first use; returns the name to give
 // sqlite3_open_v2, or nullptr when SQLite has no unix VFS to build on.
@@ -87,6 +88,7 @@ struct FileFault {
   bool notRegular = false;  // there, but neither a regular file nor a folder (a FIFO, a device)
   bool otherNames = false;  // a regular file beside the database that has other names too (a hard link)
   bool otherOwner = false;  // a file beside the database of neither the user nor the database's owner
+  std::optional<uid_t> linkOwner{};  // a link met at the name (error ELOOP), never followed: its owner
 };
 
 // Starts a call into SQLite: no fault met before it is reported after it.

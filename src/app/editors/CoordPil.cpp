@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
@@ -87,6 +88,8 @@ CoordPil::CoordPil(context::AppContext& context) : context_(context) {
 void CoordPil::load() {
   for (int k = 1; k <= 100; ++k) combo1_->addItem(twoDecimals(k / 100.0));
   combo1_->setEditText(QStringLiteral("0,01"));
+  // Its design width cuts the steps beside the arrow: as wide as the longest, within its frame.
+  combo1_->resize(std::max(combo1_->width(), combo1_->sizeHint().width()), combo1_->height());
   ui::MettiInPrimoPiano(*this);
 }
 
@@ -112,7 +115,8 @@ bool CoordPil::coordinateDaSalvare() const {
 
 bool CoordPil::lasciaCoordinate() {
   if (!coordinateDaSalvare()) return true;
-  return ui::salvareLeModifiche(context_.dialogs(), [this] { return salvaCoordinatePilastro(); },
+  return ui::salvareLeModifiche(context_.dialogs(), windowTitle(), context_.openJobName(),
+                                [this] { return salvaCoordinatePilastro(); },
                                 [this] { scartaCoordinate(); });
 }
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <algorithm>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -123,7 +124,8 @@ void FrmPiano::buildControls(QWidget* central) {
   text3_ = central->findChild<QLineEdit*>("Text3");
 
   const QString modulo = QStringLiteral("Modulo di Elasticità (N/mm^2)");
-  controls::label(central, modulo, 9480, 0, 2295, 240);
+  // Its box at the window's right edge: the caption grows to the left, over the free space above the coefficients.
+  controls::testoAllargatoASinistra(*new QLabel(central), modulo, ui::twipsRect(9480, 0, 2295, 240));
   text19_ = controls::textBox(central, "Text19", 9480, 240, 2295, kBoxHeight);
   fields_.push_back(std::make_unique<ui::FieldBinding>(text19_, bindingsCantiere_, "ModuloElast", modulo));
 
@@ -202,7 +204,8 @@ void FrmPiano::load() {
 bool FrmPiano::confirmLeave() {
   // Loaded hidden, the window is other windows' storey cursor: nothing in it was typed by the user.
   if (!isVisible() || !digitatiDaSalvare()) return true;
-  return ui::salvareLeModifiche(context_.dialogs(), [this] { return salvaPiano(); }, [this] { scartaDigitati(); });
+  return ui::salvareLeModifiche(context_.dialogs(), windowTitle(), context_.openJobName(),
+                                [this] { return salvaPiano(); }, [this] { scartaDigitati(); });
 }
 
 bool FrmPiano::commitPending() { return salvaPiano(); }

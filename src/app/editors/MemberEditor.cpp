@@ -30,10 +30,11 @@ void colour(QTableView* grid, const QColor& background) {
   grid->setPalette(p);
 }
 
-void frameAround(QWidget* parent, const QRect& twips) {
+QFrame* frameAround(QWidget* parent, const QRect& twips) {
   auto* frame = new QFrame(parent);
   frame->setFrameShape(QFrame::Box);
   frame->setGeometry(ui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+  return frame;
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ MemberEditor::MemberEditor(context::AppContext& context, const Design& design)
   const QRect& g1 = design.grid1;
   frameAround(central, QRect(g1.x() - 120, 0, g1.width() + 240, g1.height() + 240));
   const QRect& g2 = design.grid2;
-  frameAround(central, QRect(g2.x() - 60, 0, g2.width() + 120, design.command1.bottom() + 120));
+  QFrame* cornice2 = frameAround(central, QRect(g2.x() - 60, 0, g2.width() + 120, design.command1.bottom() + 120));
 
   elementi_.model.setTwoLineHeaders(true);
   elementi_.attach(controls::grid(central, "DBGrid1", design.gridCaption, g1.x(), g1.y(), g1.width(), g1.height()));
@@ -81,6 +82,9 @@ MemberEditor::MemberEditor(context::AppContext& context, const Design& design)
   const QRect& c1 = design.command1;
   auto* cambia = controls::button(central, "SSCommand1", QStringLiteral("Cambia Sezione (F2)"), c1.x(), c1.y(),
                                   c1.width(), c1.height());
+  // The narrow window, as wide as its title, would show the panel cut at its edge.
+  pannelloSezioni_ = {cornice2, central->findChild<QWidget*>(QStringLiteral("DBGrid2Caption")), sezioni_.view, cambia};
+  for (QWidget* w : pannelloSezioni_) w->hide();
   connect(presente, &QPushButton::clicked, this, [this] { impostaPresenza(true); });
   connect(assente, &QPushButton::clicked, this, [this] { impostaPresenza(false); });
   connect(check1_, &QCheckBox::toggled, this, [this](bool ticked) { mostraPannelloSezioni(ticked); });
@@ -191,6 +195,7 @@ void MemberEditor::hideMarker() {
 void MemberEditor::redraw() { context_.structureView().disegnaStrutturaSelezionata(); }
 
 void MemberEditor::mostraPannelloSezioni(bool shown) {
+  for (QWidget* w : pannelloSezioni_) w->setVisible(shown);
   // Never narrower than its title (the narrow design cuts "PILASTRI DEL PIANO 1").
   setFixedSize(
       std::max(ui::twipsToPx(shown ? design_.wideWidth : design_.narrowWidth), ui::larghezzaTitolo(windowTitle())),

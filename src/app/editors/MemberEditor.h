@@ -143,6 +143,9 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
 
  private:
   Design design_;
+  // The section panel beside the grid (its frame, DBGrid2 with its caption,
+  // "Cambia Sezione (F2)"), shown only while "Sezioni" widens the window to it.
+  std::vector<QWidget*> pannelloSezioni_;
   QMenu* file_ = nullptr;
   std::optional<std::pair<std::int64_t, std::int64_t>> bound_;
   bool focusFlag_ = false;

@@ -13,7 +13,7 @@ class AppContext;
 namespace editors {
 
 // The column deletion "PILASTRI": the list of the column numbers clicked on the
-// plan while ModoClick is "SelPil", and the deletion of the selected one on
+// plan in the click mode ModoClick::SelPil, and the deletion of the selected one on
 // every storey of the open job with the renumbering of columns, beams and spans.
 class SelPil : public QMainWindow, public ui::RegisteredWindow {
   Q_OBJECT

@@ -52,8 +52,14 @@ SezTipo::SezTipo(context::AppContext& context)
   connect(chiudi, &QPushButton::clicked, this, close);
   connect(mnuChiudi, &QAction::triggered, this, close);
   connect(command1, &QPushButton::clicked, this, [this] { context_.windows().get<FrmPil>().verificaSezioni(); });
-  // The design's 3075 twips cut the caption: the window is as wide as its title.
+  // The design's 3075 twips cut the caption: the window is as wide as its title,
+  // and the grid with its caption bar as wide as the window lets it, its columns
+  // as wide as their headings need beside the row selectors.
   ui::titoloIntero(*this);
+  const int largo = width() - 2 * dbGrid1_->x();
+  for (QWidget* w : {static_cast<QWidget*>(dbGrid1_), central->findChild<QWidget*>(QStringLiteral("DBGrid1Caption"))}) {
+    w->resize(largo, w->height());
+  }
 }
 
 SezTipo::~SezTipo() { data1_.removeListener(resetListener_); }

@@ -1,8 +1,6 @@
 #include "app/editors/frmTrave.h"
 
-#include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 
 #include "app/context/AppContext.h"
 #include "app/editors/EditorWrites.h"
@@ -71,7 +69,7 @@ void frmTrave::repos() {
 
 void frmTrave::posLabel() {
   context::StructureView& view = context_.structureView();
-  const std::optional<int> storey = view.selectedFloor();
+  const std::optional<std::int64_t> storey = view.selectedStorey();
   const std::optional<context::OpenJob>& job = context_.openJob();
   if (!elementi_.records.hasCurrent() || !storey || !job) {
     view.setMarkerVisible(false);
@@ -120,11 +118,9 @@ QString frmTrave::domandaCarico() {
 
 void frmTrave::impostaCaricoVerticale() {
   if (!commitTyped()) return;  // told: the command waits for what is typed
-  // Left edge at the screen's left, at the box's usual height (a third of the way down).
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  // Centred on this window, as every box is on the window of its command.
   const std::optional<QString> answer =
-      context_.dialogs().inputText(domandaCarico(), QStringLiteral("Introdurre Carico Verticale."), QString(),
-                                   QPoint(screen.left(), screen.top() + screen.height() / 3));
+      context_.dialogs().inputText(domandaCarico(), QStringLiteral("Introdurre Carico Verticale."));
   if (!answer || answer->trimmed().isEmpty()) return;
   // Read as the load's cell reads it.
   const db::Result<db::Value> load = job::readTyped("Trave", "CaricoVert", answer->trimmed().toStdString());

@@ -298,6 +298,10 @@ void FormQuenzar::buildControls(QWidget* central) {
   connect(cmbMostraInput_, &QPushButton::clicked, this, [this] { mostraInput(); });
   connect(cmbEseguiCalcolo_, &QPushButton::clicked, this, [this] { avviaCalcolo(); });
   connect(cmbMostraOutput_, &QPushButton::clicked, this, [this] { mostraOutput(); });
+  // The run takes the option as it is then: the notices of the input written say what it will do.
+  connect(chbDefEst_, &QCheckBox::toggled, this, [this] {
+    if (avvisi_) mostraAvvisi();
+  });
 
   // The report numbers the frames 1..n in the order the input holds them; the
   // list says which of the job's frames each is, before and after a run.
@@ -477,8 +481,14 @@ bool FormQuenzar::preVerifica() {
     if (inputDaiTelai_) cmbEseguiCalcolo_->setEnabled(false);
     return false;
   }
+  const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
+  // Checked, the open job is the window's, whatever the check finds: no
+  // frames of another job's input are listed as its report's.
+  mostraCantiere(ui::testoMostrabile(QString::fromStdString(nome)));
+  mostraTelai({});
 
   ui::FlexGrid& g = *grid1_;
+  avvisi_.reset();
   g.setRows(1);
   g.setCols(3);
   for (int c = 0; c < 3; ++c) g.setColWidthTwips(c, kLarghezze[c]);
@@ -515,19 +525,14 @@ bool FormQuenzar::preVerifica() {
     riga(QString::fromStdString(i.messaggio), QString::number(i.piano), QStringLiteral("Telai"));
   }
   const int mancanti = g.rows() - 1;
-  // Told, and the input written all the same.
-  for (const frames::Avviso& a : frames::pilastriFuoriLinea(telai)) {
-    riga(kAvviso + QString::fromStdString(a.messaggio), QString::number(a.piano), QStringLiteral("Avviso"));
-  }
-
   // A description is never cut: its column is as wide as the longest (and the user may widen it more).
   g.autoSize(0);
 
   if (mancanti == 0) {
-    generaInputCalcolo(telai);
+    // Told of the input written, and of no input the writer refuses.
+    if (generaInputCalcolo(telai)) elencaAvvisi(telai);
   } else {
     // The input of an earlier write no longer stands for the job as it is now.
-    const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
     fermo_ = QStringLiteral(
                  "La verifica dei dati del cantiere %1 ha trovato %2 dati mancanti o non validi, elencati "
                  "sopra: completarli, poi eseguire di nuovo la verifica (F6) prima del calcolo.")
@@ -538,7 +543,26 @@ bool FormQuenzar::preVerifica() {
   return true;
 }
 
+void FormQuenzar::elencaAvvisi(const frames::TelaiComposti& telai) {
+  avvisi_ = AvvisiInput{frames::pilastriFuoriLinea(telai), frames::telaiSempreEstensibili(telai)};
+  mostraAvvisi();
+}
+
+void FormQuenzar::mostraAvvisi() {
+  grid1_->setRows(1);
+  std::vector<frames::Avviso> avvisi = avvisi_->fuoriLinea;
+  // With extensible members asked for, the generic frames are computed as asked.
+  if (!chbDefEst_->isChecked()) avvisi.insert(avvisi.end(), avvisi_->generici.begin(), avvisi_->generici.end());
+  for (const frames::Avviso& a : avvisi) {
+    const QString piano = a.piano == 0 ? QStringLiteral("-") : QString::number(a.piano);
+    grid1_->addItem(kAvviso + QString::fromStdString(a.messaggio) + QLatin1Char('\t') + piano +
+                    QStringLiteral("\tAvviso"));
+  }
+  grid1_->autoSize(0);
+}
+
 void FormQuenzar::openJobChanged() {
+  avvisi_.reset();
   grid1_->setRows(1);
   // Also the same job opened again: what was typed since the write may have been stored with it.
   if (inputDaiTelai_) {
@@ -573,6 +597,10 @@ void FormQuenzar::evidenziaRiga(int row, bool corrente) {
   for (int c = 0; c < grid1_->cols(); ++c) grid1_->setCellBackground(row, c, colore);
 }
 
+void FormQuenzar::mostraCantiere(const QString& nome) {
+  setWindowTitle(QStringLiteral("Quenzar - CANTIERE: ") + nome.toUpper());
+}
+
 void FormQuenzar::mostraTelai(const std::vector<std::string>& telai) {
   lstTelai_->clear();
   for (std::size_t k = 0; k < telai.size(); ++k) {
@@ -586,7 +614,7 @@ void FormQuenzar::vaiAlProblema() {
   const int r = grid1_->row();
   const auto piano = std::int64_t(db::valPointOnly(grid1_->text(r, 1).toStdString()));
   const QString codice = grid1_->text(r, 2).trimmed();
-  passo([&] { context_.structureView().selectFloor(int(piano) - 1); });
+  passo([&] { context_.structureView().selectFloorRow(int(piano) - 1); });
 
   using Box = editors::FrmPiano::Box;
   const struct {
@@ -607,7 +635,7 @@ void FormQuenzar::vaiAlProblema() {
     // The tool starts only on a storey the structure window shows: closed
     // with F1 (loaded again, it shows no job) or holding fewer storeys, this
     // window would hide and leave nothing on screen.
-    if (!context_.structureView().selectedFloor()) {
+    if (!context_.structureView().selectedStorey()) {
       context_.dialogs().info(QStringLiteral("Il piano %1 non è mostrato nella finestra della struttura: aprire il "
                                              "cantiere da Gestione cantieri, poi eseguire di nuovo la verifica (F6).")
                                   .arg(piano),
@@ -636,7 +664,7 @@ void FormQuenzar::generaInputCalcolo() {
   generaInputCalcolo(frames::TelaiComposti(dati));
 }
 
-void FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {
+bool FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {
   const ui::BusyCursor busy;
   const job::Snapshot& dati = composti.dati();
   context::FramesView& telai = context_.view<context::FramesView>();
@@ -648,7 +676,7 @@ void FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {
     fermo_ = QStringLiteral("Il file di input non è stato scritto alle %1: il calcolo non può essere eseguito.")
                  .arg(adesso());
     mostraStato();
-    return;
+    return false;
   }
   setPercorsoInputCalcolo(scritti->input);
   setPercorsoOutputCalcolo(scritti->report);
@@ -657,13 +685,14 @@ void FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {
   cantiereInput_ = dati.job;
   const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
   nomeCantiereInput_ = ui::testoMostrabile(QString::fromStdString(nome));
-  setWindowTitle(QStringLiteral("Quenzar - CANTIERE: ") + nomeCantiereInput_.toUpper());
+  mostraCantiere(nomeCantiereInput_);
   mostraTelai(scritti->telai);
   esito_ = QStringLiteral("File di input %1 scritto alle %2; il calcolo non è ancora stato eseguito.")
                .arg(fileInputCalcolo(), adesso());
   mostraStato();
   show();
   pannello_->show();
+  return true;
 }
 
 void FormQuenzar::leggiOpzioniFinestra() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/context/Views.h"
+#include "app/frames/ControlloDati.h"
 #include "app/ui/Windows.h"
 #include "engine/shell/Calcolo.h"
 #include "engine/shell/Impostazioni.h"
@@ -57,10 +58,12 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // ---- public operations ----
   // The jump for the current row of Grid1.
   void calcolaASolWi();
-  // Rebuilds Grid1 with the open job's missing data, then the notices that
-  // do not stop the run (code "Avviso": a column off its frame's line); with
-  // nothing missing, generaInputCalcolo() of the job and its frames as
-  // composed here. A job that cannot be read (its coefficients included),
+  // Rebuilds Grid1 with the open job's missing data; with nothing missing,
+  // generaInputCalcolo() of the job and its frames as composed here, then,
+  // of the input written, the notices that do not stop the run (code
+  // "Avviso": a column off its frame's line, and with "Deformabilità
+  // estensionale" clear a frame written as a generic frame, whose members
+  // shorten all the same). A job that cannot be read (its coefficients included),
   // or no longer exists (also none open: the job list deleted it), is told in
   // the database's read box and leaves Grid1 as it was, the input the frames
   // window wrote before not to be run: false; a value the floor window
@@ -84,9 +87,10 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // The frames window writes the input of the open job; a good write is
   // handed over (names, the window and its options shown, "Esegui calcolo"
   // enabled, the caption naming the job), a refused one disables "Esegui
-  // calcolo". The job as the pre-check read and composed it, or read here.
+  // calcolo". The job as the pre-check read and composed it (true when the
+  // input is written), or read here.
   void generaInputCalcolo();
-  void generaInputCalcolo(const frames::TelaiComposti& telai);
+  bool generaInputCalcolo(const frames::TelaiComposti& telai);
   // "Esegui calcolo". An input the frames window wrote for another job than
   // the open one is not run: a box says so; nor, with "Deformabilità
   // estensionale" clear, one the engine would stop on a column standing on a
@@ -153,6 +157,13 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void dispostiControlli(QSize area);
   void buildMenus();
   void evidenziaRiga(int row, bool corrente);
+  // The caption naming the job checked or written (its name as shown).
+  void mostraCantiere(const QString& nome);
+  // The pre-check's notices of the input just written, as rows of Grid1;
+  // the generic frames' as "Deformabilità estensionale" is now, and again
+  // each time it is ticked or cleared while Grid1 lists them.
+  void elencaAvvisi(const frames::TelaiComposti& telai);
+  void mostraAvvisi();
   // The frames of the input the frames window wrote, as the report numbers them.
   void mostraTelai(const std::vector<std::string>& telai);
   // LeggiOpzioniFinestra: the six options from the controls, both names from the fields.
@@ -184,6 +195,12 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   QString fermo_;
   // Where the engine would stop that input with inextensible columns, in the job's words.
   std::optional<std::string> fermataRigida_;
+  // The notices of the input the pre-check wrote, while Grid1 lists them.
+  struct AvvisiInput {
+    std::vector<frames::Avviso> fuoriLinea;
+    std::vector<frames::Avviso> generici;
+  };
+  std::optional<AvvisiInput> avvisi_;
   std::filesystem::path fileInput_;   // FileInputCalcolo, shown by TxtFi
   std::filesystem::path fileOutput_;  // FileOutputCalcolo, shown by TxtFo
   QString programmaScelto_;  // the program choice's answer, shown by TxtComodo

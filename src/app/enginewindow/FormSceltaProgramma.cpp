@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "app/enginewindow/FormQuenzar.h"
+#include "app/ui/WindowUtils.h"
 
 namespace enginewindow {
 
@@ -34,6 +35,7 @@ FormSceltaProgramma::FormSceltaProgramma(FormQuenzar& quenzar)
   setObjectName(QStringLiteral("FormSceltaProgramma"));
   setWindowTitle(QStringLiteral("Tipologia del file di input"));
   setFixedSize(300, 194);
+  ui::titoloIntero(*this);
   setModal(true);
   auto* scelta = new QGroupBox(QStringLiteral("Scelta tipologia"), this);
   scelta->setGeometry(12, 10, 276, 126);

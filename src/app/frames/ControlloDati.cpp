@@ -228,8 +228,46 @@ std::vector<Instabilita> instabilita(const TelaiComposti& telai) {
 
 namespace {
 
-// A length of the plan as a box shows it, to the millimetre.
-std::string metri(double x) { return db::boxText(db::Value(std::round(x * 1000) / 1000)); }
+// A stored coordinate in nanometres: the offsets of columns typed to any
+// sensible number of decimals are then exact, with no binary edge at the
+// half millimetre (6,7005 - 6,7 is below 0,0005 in doubles).
+std::int64_t nanometri(double x) { return std::llround(x * 1e9); }
+constexpr std::int64_t kMezzoMillimetro = 500'000;
+
+// A frame's columns across its line: each column's number, its stored
+// coordinate across the frame (y along X, x along Y) and that in nanometres.
+struct Traverso {
+  std::int64_t pilastro = 0;
+  double valore = 0;
+  std::int64_t nm = 0;
+};
+
+// The column whose line most of the frame's columns stand on, within half a
+// millimetre of it (columns a hair's breadth apart share one line); of lines
+// as many columns stand on, the one of the column that comes first along the
+// frame, the frame's first column's when it is one of them.
+const Traverso& primoSullaLinea(const std::vector<Traverso>& colonne) {
+  std::vector<std::int64_t> ordinati;
+  for (const Traverso& c : colonne) ordinati.push_back(c.nm);
+  std::sort(ordinati.begin(), ordinati.end());
+  const auto sullaLinea = [&](std::int64_t nm) {
+    const auto da = std::upper_bound(ordinati.begin(), ordinati.end(), nm - kMezzoMillimetro);
+    const auto a = std::lower_bound(ordinati.begin(), ordinati.end(), nm + kMezzoMillimetro);
+    return a - da;
+  };
+  std::size_t migliore = 0;
+  std::ptrdiff_t quanti = 0;
+  for (std::size_t i = 0; i < colonne.size(); ++i) {
+    const std::ptrdiff_t n = sullaLinea(colonne[i].nm);
+    if (n > quanti) {
+      quanti = n;
+      migliore = i;
+    }
+  }
+  return colonne[migliore];
+}
+
+std::string numeroMostrato(double x) { return db::boxText(db::Value(x)); }
 
 }  // namespace
 
@@ -240,21 +278,47 @@ std::vector<Avviso> pilastriFuoriLinea(const TelaiComposti& telai) {
   for (const MeshTelaio& m : telai.telai()) {
     if (!m.numTelaio) continue;  // a column of its own is its own line
     const bool lungoX = m.direzione == "X";
-    const double linea = lungoX ? m.y : m.x;
-    const auto primo = std::find_if(m.ritti.begin(), m.ritti.end(), [](std::int64_t c) { return c != 0; });
+    std::vector<Traverso> colonne;
     for (std::int64_t c : m.ritti) {
       if (c == 0) continue;
       // Written, the frame has every column's storey-1 position.
       const std::pair<double, double>& p = *d.posizione(std::size_t(d.posto(c)));
-      const double dove = lungoX ? p.second : p.first;
-      // Half a millimetre off shows as one.
-      if (std::abs(dove - linea) < 0.0005) continue;
-      const std::string coordinata = lungoX ? "y" : "x";
-      avvisi.push_back({1, "Il pilastro " + std::to_string(c) + " è a " + metri(std::abs(dove - linea)) +
-                               " m dalla linea del " + m.nome() + ", che passa per il pilastro " +
-                               std::to_string(*primo) + " (" + coordinata + " = " + metri(dove) + " invece di " +
-                               metri(linea) + "): il calcolo lo pone sulla linea"});
+      const double valore = lungoX ? p.second : p.first;
+      colonne.push_back({c, valore, nanometri(valore)});
     }
+    if (colonne.empty()) continue;
+    const Traverso& linea = primoSullaLinea(colonne);
+    const Traverso& primo = colonne.front();
+    const bool primoFuori = std::abs(primo.nm - linea.nm) >= kMezzoMillimetro;
+    const std::string coordinata = lungoX ? "y" : "x";
+    for (const Traverso& c : colonne) {
+      const std::int64_t scarto = std::abs(c.nm - linea.nm);
+      if (scarto < kMezzoMillimetro) continue;
+      // The frame goes on its first column's line: with that column off the
+      // shared line, the others are the ones the model moves.
+      const std::string calcolo =
+          !primoFuori ? "il calcolo lo pone sulla linea"
+          : c.pilastro == primo.pilastro
+              ? "il calcolo pone il telaio sulla sua linea"
+              : "il calcolo pone il telaio sulla linea del pilastro " + std::to_string(primo.pilastro);
+      avvisi.push_back({1, "Il pilastro " + std::to_string(c.pilastro) + " è a " +
+                               numeroMostrato(double(scarto) / 1e9) + " m dalla linea del " + m.nome() +
+                               ", che passa per il pilastro " + std::to_string(linea.pilastro) + " (" + coordinata +
+                               " = " + numeroMostrato(c.valore) + " invece di " + numeroMostrato(linea.valore) +
+                               "): " + calcolo});
+    }
+  }
+  return avvisi;
+}
+
+std::vector<Avviso> telaiSempreEstensibili(const TelaiComposti& telai) {
+  if (!telai.composti()) return {};
+  std::vector<Avviso> avvisi;
+  for (const MeshTelaio& m : telai.telai()) {
+    if (!m.generico) continue;
+    avvisi.push_back({0, "Il " + m.nome() +
+                             " è un telaio generico: il calcolo tiene conto della deformazione estensionale delle "
+                             "sue aste anche senza \"Deformabilità estensionale\""});
   }
   return avvisi;
 }

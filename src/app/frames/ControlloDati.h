@@ -50,18 +50,33 @@ struct Instabilita {
 };
 std::vector<Instabilita> instabilita(const TelaiComposti& telai);
 
-// What the pre-check tells without stopping F6: each column that a frame of
-// the job's list holds off its line. A frame is written on the line of its
-// first column (along X at its y, along Y at its x) with its spans as long as
-// the distances between its columns, so that such a column stands in the
-// model where the plan does not have it. Each with storey 1, whose positions
-// the frames take; none when the frames cannot be written.
+// What the pre-check tells without stopping F6. The engine window lists
+// these once the writer has written the input, so that a job whose frames
+// the writer refuses has none; each is also none when the frames cannot be
+// composed. `piano` 0 is a notice of the whole job.
 struct Avviso {
   std::int64_t piano = 0;
   std::string messaggio;
   bool operator==(const Avviso&) const = default;
 };
+
+// Each column that a frame of the job's list holds off the line the frame's
+// other columns share: the line of most of its columns (along X their y,
+// along Y their x; a column less than half a millimetre off a line stands
+// on it), of the first column's only on a tie. The offsets are
+// those of the stored values to the nanometre, so that a column half a
+// millimetre off is told as such. A frame is written on the line of its
+// first column with its spans as long as the distances between its columns:
+// each such column stands in the model where the plan does not have it, or,
+// when the first column is the one off, every other column does. Each with
+// storey 1, whose positions the frames take.
 std::vector<Avviso> pilastriFuoriLinea(const TelaiComposti& telai);
+
+// Each frame written as the engine's generic frame, which always counts its
+// members' axial deformation: said while "Deformabilità estensionale" is
+// clear, when the rest of the building is computed with inextensible
+// columns. Of the whole job.
+std::vector<Avviso> telaiSempreEstensibili(const TelaiComposti& telai);
 
 // With inextensible columns the engine stops at the first missing column
 // under a member, naming it by its place in the frame's mesh. The same stop

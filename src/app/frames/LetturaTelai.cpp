@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/db/NumberText.h"
+#include "base/TestoMostrabile.h"
 
 namespace frames {
 
@@ -69,13 +70,13 @@ std::string direzioneDaScrivere(const job::Telaio& telaio) {
   const std::string tipo = valoreMaiuscolo(telaio.Tipo);
   const std::string direzione = valoreMaiuscolo(telaio.Direzione);
   const std::string nome = "il telaio " + db::boxText(job::valueOf(telaio.NumTelaio));
-  if (tipo != "R") throw RifiutoDati(nome + " in direzione " + direzione + " non è di tipo R.");
+  if (tipo != "R") throw RifiutoDati(nome + " in direzione " + base::testoCitato(direzione) + " non è di tipo R.");
   if (direzione != "X" && direzione != "Y") throw RifiutoDati(nome + " ha una direzione diversa da X e Y.");
   return direzione;
 }
 
 std::string nomeTelaio(const job::Whole& numTelaio, const std::string& direzione) {
-  return "telaio " + db::boxText(job::valueOf(numTelaio)) + " in direzione " + direzione;
+  return "telaio " + db::boxText(job::valueOf(numTelaio)) + " in direzione " + base::testoCitato(direzione);
 }
 
 RifiutoDati nonMaglia(const std::string& nome, std::int64_t piano) {

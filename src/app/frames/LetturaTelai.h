@@ -64,7 +64,7 @@ struct CampateTelaio {
   std::set<std::int64_t> incompleti;
   std::optional<std::int64_t> cima;
 };
-// Frame numTelaio whose Direzione, trimmed of blanks and upper-cased, is `direzione`.
+// Frame numTelaio whose Direzione, trimmed of blanks and tabs and upper-cased, is `direzione`.
 CampateTelaio campateTelaio(const job::Snapshot& dati, const job::Whole& numTelaio, const std::string& direzione);
 
 // The column lines of a storey's spans: Pil1 of each span, then Pil2 of the last.

@@ -245,7 +245,7 @@ std::vector<double> quotePiani(const std::vector<job::Piano>& piani) {
 }
 
 std::string testoCarico(const std::optional<double>& carico) {
-  if (!carico || *carico == 0) return "-0";
+  if (!carico || *carico == 0) return "0";
   return db::pointForm(-*carico);
 }
 

@@ -209,7 +209,7 @@ struct MeshTelaio {
 bool pilastroReale(const job::Snapshot& dati, const CatalogoSezioni& catalogo, std::int64_t piano, std::int64_t c);
 
 // A beam load in the engine input: downward positive in the database, so
-// written negated; an empty or zero load is "-0".
+// written negated; an empty or zero load is "0" (a zero has no sign).
 std::string testoCarico(const std::optional<double>& carico);
 
 }  // namespace frames

@@ -14,6 +14,9 @@ frmProg::frmProg(context::AppContext&) : progressBar1_(new QProgressBar(this)), 
   progressBar1_->setRange(0, 100);
   progressBar1_->setValue(0);
   progressBar1_->setTextVisible(false);
+  // As wide as its title, the bar across it as designed.
+  ui::titoloIntero(*this);
+  progressBar1_->resize(width() - ui::twipsToPx(5850 - 5775), progressBar1_->height());
 }
 
 void frmProg::load() { ui::centreOnScreen(*this); }

@@ -54,6 +54,7 @@ constexpr double kQuotaMargine = 0.03;   // the least margin round the elevation
 constexpr QSize kDimensioniProgetto(728, 195);  // pixels, the window as designed: its least size
 constexpr QSize kDimensioniIniziali(860, 360);  // pixels, room for a dozen beam rows
 constexpr int kAltezzaEtichetta = 9;      // pixels, the beam labels and the load picture
+const QString kTitolo = QStringLiteral("Gestione telai");
 constexpr int kLatoMano = 16;             // pixels, the pointing-hand marker
 constexpr int kLineaCarico = 100;         // overlay line ids of the load picture, from here
 constexpr int kFrecceCarico = 6;
@@ -208,7 +209,7 @@ frmTelaio::frmTelaio(context::AppContext& context)
       cursoreTelai_(context.database(), job::rowsOfJob("Telaio", context.openJobId())),
       bindings_(cursoreTelai_, context.dialogs()),
       griglia_(std::make_unique<GrigliaTelai>(bindings_, context.dialogs(), context.database())) {
-  setWindowTitle(QStringLiteral("Gestione telai"));
+  setWindowTitle(kTitolo);
   auto* central = new QWidget(this);
   setCentralWidget(central);
   buildControls(central);
@@ -228,73 +229,76 @@ frmTelaio::frmTelaio(context::AppContext& context)
 frmTelaio::~frmTelaio() = default;
 
 void frmTelaio::buildControls(QWidget* central) {
-  frame1_ = new QGroupBox(central);
-  dbGrid1_ = new QTableView(frame1_);
-  dbGrid1_->setObjectName(QStringLiteral("DBGrid1"));
-  dbGrid1_->verticalHeader()->setDefaultSectionSize(18);
-  dbGrid1_->verticalHeader()->setFixedWidth(14);
-  griglia_->attach(dbGrid1_);
-  connect(dbGrid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+  riquadroTelai_ = new QGroupBox(central);
+  riquadroTelai_->setObjectName(QStringLiteral("Frame1"));
+  listaTelai_ = new QTableView(riquadroTelai_);
+  listaTelai_->setObjectName(QStringLiteral("DBGrid1"));
+  listaTelai_->verticalHeader()->setDefaultSectionSize(18);
+  listaTelai_->verticalHeader()->setFixedWidth(14);
+  griglia_->attach(listaTelai_);
+  connect(listaTelai_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (current.isValid()) selezionaTelaio();
           });
 
-  frame2_ = new QGroupBox(QStringLiteral("Carico Verticale Trave"), central);
-  grid1_ = new ui::FlexGrid(frame2_);
-  grid1_->setObjectName(QStringLiteral("Grid(1)"));
-  grid1_->setCols(kColonne);
-  editor1_ = new ui::EditorCellaGriglia(*grid1_, QStringLiteral("Text(1)"));
-  editor1_->setControllo([this](int r, int c, const QString& text) -> std::optional<QString> {
+  riquadroCarichi_ = new QGroupBox(QStringLiteral("Carico Verticale Trave"), central);
+  riquadroCarichi_->setObjectName(QStringLiteral("Frame2"));
+  grigliaCarichi_ = new ui::FlexGrid(riquadroCarichi_);
+  grigliaCarichi_->setObjectName(QStringLiteral("Grid(1)"));
+  grigliaCarichi_->setCols(kColonne);
+  editorCarichi_ = new ui::EditorCellaGriglia(*grigliaCarichi_, QStringLiteral("Text(1)"));
+  editorCarichi_->setControllo([this](int r, int c, const QString& text) -> std::optional<QString> {
     if (c != kCarico) return text;
     return caricoAccettato(r, text);
   });
-  connect(editor1_, &ui::EditorCellaGriglia::textChanged, this, [this] { ssCommand1_->show(); });
+  connect(editorCarichi_, &ui::EditorCellaGriglia::textChanged, this, [this] { salvaCarichi_->show(); });
   // Loads another window saved while a box was open: the rows not typed show them now.
-  connect(editor1_, &ui::EditorCellaGriglia::editEnded, this, [this] {
+  connect(editorCarichi_, &ui::EditorCellaGriglia::editEnded, this, [this] {
     if (std::exchange(rilettaRinviata_, false)) rileggiCarichi(false);
   });
-  connect(grid1_, &ui::FlexGrid::enterCell, this, [this] { mostraCaricoTrave(); });
-  connect(grid1_, &ui::FlexGrid::clicked, this, [this] { evidenziaTraveInPianta(); });
+  connect(grigliaCarichi_, &ui::FlexGrid::enterCell, this, [this] { mostraCaricoTrave(); });
+  connect(grigliaCarichi_, &ui::FlexGrid::clicked, this, [this] { evidenziaTraveInPianta(); });
 
-  ssCommand1_ = context::controls::pictureButton(central, "SSCommand1", QStyle::SP_DialogSaveButton, 5325, 1755,
-                                                 435, 435);
-  ssCommand1_->setToolTip(QStringLiteral("Salva i carichi delle travi"));
-  ssCommand1_->hide();
-  connect(ssCommand1_, &QPushButton::clicked, this, [this] { salvaCarichiTravi(); });
+  salvaCarichi_ =
+      context::controls::pictureButton(central, "SSCommand1", QStyle::SP_DialogSaveButton, 5325, 1755, 435, 435);
+  salvaCarichi_->setToolTip(QStringLiteral("Salva i carichi delle travi"));
+  salvaCarichi_->hide();
+  connect(salvaCarichi_, &QPushButton::clicked, this, [this] { salvaCarichiTravi(); });
 
   // The workbench's fill commands: hidden, run by nothing visible.
-  ssCommand2_ = context::controls::button(central, "SSCommand2", QStringLiteral("Diagrammi"), 5325, 2250, 1000, 375);
-  ssCommand2_->hide();
-  connect(ssCommand2_, &QPushButton::clicked, this, [this] { preparaNodiDiagramma(); });
-  command6_ = context::controls::button(central, "Command6", QStringLiteral("Command6 (Continua Diagrammi)"), 5325,
-                                        2700, 1000, 375);
-  command6_->hide();
-  connect(command6_, &QPushButton::clicked, this, [this] { preparaAsteDiagramma(); });
+  diagrammi_ = context::controls::button(central, "SSCommand2", QStringLiteral("Diagrammi"), 5325, 2250, 1000, 375);
+  diagrammi_->hide();
+  connect(diagrammi_, &QPushButton::clicked, this, [this] { preparaNodiDiagramma(); });
+  continuaDiagrammi_ = context::controls::button(central, "Command6", QStringLiteral("Command6 (Continua Diagrammi)"),
+                                                 5325, 2700, 1000, 375);
+  continuaDiagrammi_->hide();
+  connect(continuaDiagrammi_, &QPushButton::clicked, this, [this] { preparaAsteDiagramma(); });
 
-  check1_ = new QCheckBox(QStringLiteral("Carichi Verticali"), central);
-  check1_->setObjectName(QStringLiteral("Check1"));
-  connect(check1_, &QCheckBox::clicked, this, [this] { disegnaTelaioElevazione(); });
+  carichiVerticali_ = new QCheckBox(QStringLiteral("Carichi Verticali"), central);
+  carichiVerticali_->setObjectName(QStringLiteral("Check1"));
+  connect(carichiVerticali_, &QCheckBox::clicked, this, [this] { disegnaTelaioElevazione(); });
 
-  picture1_ = new ui::DrawingSurface(central);
-  picture1_->setObjectName(QStringLiteral("Picture1"));
-  picture1_->setAspect(kProporzione);
-  connect(picture1_, &ui::DrawingSurface::drawingMoved, this,
+  disegnoTelaio_ = new ui::DrawingSurface(central);
+  disegnoTelaio_->setObjectName(QStringLiteral("Picture1"));
+  disegnoTelaio_->setAspect(kProporzione);
+  connect(disegnoTelaio_, &ui::DrawingSurface::drawingMoved, this,
           [this](Qt::MouseButtons, QPointF world) { mostraCoordinate(world); });
-  connect(picture1_, &ui::DrawingSurface::labelPressed, this, [this](int set, int index, Qt::MouseButton, QPointF) {
-    if (set == kEtichetteTravi) selezionaTraveDaEtichetta(index);
-  });
+  connect(disegnoTelaio_, &ui::DrawingSurface::labelPressed, this,
+          [this](int set, int index, Qt::MouseButton, QPointF) {
+            if (set == kEtichetteTravi) selezionaTraveDaEtichetta(index);
+          });
 }
 
 // At the design size (a central area of 728 x 170) every control stands where it was designed.
 void frmTelaio::dispostiControlli(QSize area) {
   const int h = std::max(area.height(), 170);
-  frame1_->setGeometry(4, 0, 196, h);
-  dbGrid1_->setGeometry(6, 10, 184, h - 16);
-  frame2_->setGeometry(206, 0, 146, h - 24);
-  grid1_->setGeometry(6, 18, 134, h - 48);
-  ssCommand1_->move(355, h - 53);
-  check1_->setGeometry(210, h - 22, 140, 20);
-  picture1_->setGeometry(396, 4, std::max(area.width(), 728) - 400, h - 4);
+  riquadroTelai_->setGeometry(4, 0, 196, h);
+  listaTelai_->setGeometry(6, 10, 184, h - 16);
+  riquadroCarichi_->setGeometry(206, 0, 146, h - 24);
+  grigliaCarichi_->setGeometry(6, 18, 134, h - 48);
+  salvaCarichi_->move(355, h - 53);
+  carichiVerticali_->setGeometry(210, h - 22, 140, 20);
+  disegnoTelaio_->setGeometry(396, 4, std::max(area.width(), 728) - 400, h - 4);
 }
 
 void frmTelaio::load() { move(33, 56); }
@@ -304,7 +308,7 @@ bool frmTelaio::confirmLeave() { return lasciaTelaio(); }
 bool frmTelaio::commitPending() { return commitTyped(); }
 
 bool frmTelaio::commitTyped() {
-  const bool cella = context::controls::commitOpenCellEditor(dbGrid1_);
+  const bool cella = context::controls::commitOpenCellEditor(listaTelai_);
   return bindings_.commitPending() && cella;
 }
 
@@ -313,7 +317,7 @@ void frmTelaio::unloading() {
 }
 
 void frmTelaio::openJobChanged() {
-  ssCommand1_->hide();
+  salvaCarichi_->hide();
   cursoreTelai_.setRecordSource(job::framesOf(job()));
   ui::refresh(context_.dialogs(), {&cursoreTelai_});
   repos();
@@ -359,31 +363,31 @@ void frmTelaio::ridisegnaTenendoDigitati(const ElevazioneTelaio& e) {
     TraveLetta letta;
   };
   std::map<std::int64_t, Digitato> digitati;
-  const int rigaAperta = editor1_->isOpen() ? editor1_->editRow() : 0;
-  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+  const int rigaAperta = editorCarichi_->isOpen() ? editorCarichi_->editRow() : 0;
+  for (int r = 1; r < std::min(grigliaCarichi_->rows(), int(righeLette_.size())); ++r) {
     const TraveLetta& letta = righeLette_[std::size_t(r)];
-    const QString cella = grid1_->text(r, kCarico);
+    const QString cella = grigliaCarichi_->text(r, kCarico);
     if (r == rigaAperta || cella != letta.testo) digitati[letta.id] = {cella, letta};
   }
   const std::int64_t traveAperta = rigaAperta > 0 && rigaAperta < int(righeLette_.size())
                                        ? righeLette_[std::size_t(rigaAperta)].id
                                        : 0;
-  const QString testoAperto = editor1_->box()->text();
+  const QString testoAperto = editorCarichi_->box()->text();
   mostraElevazione(e);
-  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+  for (int r = 1; r < std::min(grigliaCarichi_->rows(), int(righeLette_.size())); ++r) {
     TraveLetta& letta = righeLette_[std::size_t(r)];
     const auto digitato = digitati.find(letta.id);
     if (digitato == digitati.end()) continue;
-    grid1_->setText(r, kCarico, digitato->second.cella);
+    grigliaCarichi_->setText(r, kCarico, digitato->second.cella);
     letta = digitato->second.letta;
     if (letta.id == traveAperta) {
-      grid1_->setCurrentCell(r, kCarico);
-      editor1_->apriEditGriglia(0);
-      editor1_->box()->setText(testoAperto);
+      grigliaCarichi_->setCurrentCell(r, kCarico);
+      editorCarichi_->apriEditGriglia(0);
+      editorCarichi_->box()->setText(testoAperto);
       rilettaRinviata_ = true;
     }
   }
-  if (!digitati.empty()) ssCommand1_->show();
+  if (!digitati.empty()) salvaCarichi_->show();
 }
 
 bool frmTelaio::telaioMostrato() const {
@@ -391,27 +395,29 @@ bool frmTelaio::telaioMostrato() const {
 }
 
 bool frmTelaio::carichiDaSalvare() const {
-  if (editor1_->isOpen() && editor1_->box()->text() != grid1_->text(editor1_->editRow(), editor1_->editCol())) {
+  const ui::EditorCellaGriglia& e = *editorCarichi_;
+  if (e.isOpen() && e.box()->text() != grigliaCarichi_->text(e.editRow(), e.editCol())) {
     return true;
   }
-  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
-    if (grid1_->text(r, kCarico) != righeLette_[std::size_t(r)].testo) return true;
+  for (int r = 1; r < std::min(grigliaCarichi_->rows(), int(righeLette_.size())); ++r) {
+    if (grigliaCarichi_->text(r, kCarico) != righeLette_[std::size_t(r)].testo) return true;
   }
   return false;
 }
 
 bool frmTelaio::lasciaTelaio() {
   if (!carichiDaSalvare()) return true;
-  return ui::salvareLeModifiche(
-      context_.dialogs(), [this] { return salvaCarichiTravi(); }, [this] { scartaCarichi(); });
+  // Its caption shows the pointer's coordinates while it is over the drawing.
+  return ui::salvareLeModifiche(context_.dialogs(), kTitolo, context_.openJobName(),
+                                [this] { return salvaCarichiTravi(); }, [this] { scartaCarichi(); });
 }
 
 void frmTelaio::scartaCarichi() {
-  editor1_->annullaEdit();
-  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
-    grid1_->setText(r, kCarico, righeLette_[std::size_t(r)].testo);
+  editorCarichi_->annullaEdit();
+  for (int r = 1; r < std::min(grigliaCarichi_->rows(), int(righeLette_.size())); ++r) {
+    grigliaCarichi_->setText(r, kCarico, righeLette_[std::size_t(r)].testo);
   }
-  ssCommand1_->hide();
+  salvaCarichi_->hide();
   rileggiCarichi(false);  // as stored now
 }
 
@@ -450,7 +456,7 @@ bool frmTelaio::maxRisTelaio() {
     ui::reportStatus(context_.dialogs(), e.status(), {});
   }
   if (!S) return false;
-  ui::Drawing& drawing = picture1_->drawing();
+  ui::Drawing& drawing = disegnoTelaio_->drawing();
   drawing.empty();
   drawing.setWorld(0, *S, kProporzione * *S, -*S);
   return true;
@@ -503,8 +509,8 @@ void frmTelaio::mostraCoordinate(QPointF world) {
 // ---- the elevation ----
 
 double frmTelaio::altezzaPixel(int pixels) const {
-  const ui::Overlay& overlay = picture1_->overlay();
-  return pixels * std::abs(double(picture1_->drawing().world().height)) / overlay.target().height();
+  const ui::Overlay& overlay = disegnoTelaio_->overlay();
+  return pixels * std::abs(double(disegnoTelaio_->drawing().world().height)) / overlay.target().height();
 }
 
 void frmTelaio::disegnaTelaioElevazione() {
@@ -525,26 +531,26 @@ void frmTelaio::disegnaTelaioElevazione() {
 
 void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
   rilettaRinviata_ = false;
-  editor1_->annullaEdit();
+  editorCarichi_->annullaEdit();
   chiaveMostrata_ = cursoreTelai_.hasCurrent() ? cursoreTelai_.key() : 0;
-  ui::Overlay& overlay = picture1_->overlay();
+  ui::Overlay& overlay = disegnoTelaio_->overlay();
   overlay.clear(kEtichetteTravi);
   immagineCarico(0, 0, 0, false);
-  ui::Drawing& drawing = picture1_->drawing();
+  ui::Drawing& drawing = disegnoTelaio_->drawing();
   drawing.empty();
-  grid1_->setRows(1);
-  grid1_->setCols(kColonne);
+  grigliaCarichi_->setRows(1);
+  grigliaCarichi_->setCols(kColonne);
   const char* titoli[kColonne] = {"Piano", "Trave", "Carico Vert.", "ID_TRAVE", "pos X", "pos y",
                                   "Index", "Barx1", "Bary1",        "Barx2",    "Bary2"};
   // Only the load is typed: the storey and the beam name the row, the
   // columns 0 wide hold its key and the drawing's workings.
   const int larghezze[kColonne] = {500, 600, 800, 0, 0, 0, 0, 0, 0, 0, 0};
   for (int c = 0; c < kColonne; ++c) {
-    grid1_->setText(0, c, QString::fromLatin1(titoli[c]));
-    grid1_->setColWidthTwips(c, larghezze[c]);
-    grid1_->setColLocked(c, c != kCarico);
+    grigliaCarichi_->setText(0, c, QString::fromLatin1(titoli[c]));
+    grigliaCarichi_->setColWidthTwips(c, larghezze[c]);
+    grigliaCarichi_->setColLocked(c, c != kCarico);
   }
-  grid1_->setRowHeightTwips(0, 600);
+  grigliaCarichi_->setRowHeightTwips(0, 600);
   righeLette_.assign(1, TraveLetta{});
   elevazione_ = e;
 
@@ -566,22 +572,22 @@ void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
                                testo(b.y),
                                testo(b.x2),
                                testo(b.y)};
-    grid1_->addItem(celle.join(QLatin1Char('\t')));
+    grigliaCarichi_->addItem(celle.join(QLatin1Char('\t')));
     righeLette_.push_back({b.id, b.piano, job::valueOf(b.carico), celle[kCarico]});
   }
 
   // A label over each beam row, just above its beam line.
-  for (int r = 1; r < grid1_->rows(); ++r) {
+  for (int r = 1; r < grigliaCarichi_->rows(); ++r) {
     ui::Overlay::Label etichetta;
     etichetta.rect = sopraTrave(r);
     etichetta.tag = r;
     etichetta.fill = kGiallo;
-    etichetta.visible = check1_->isChecked();
+    etichetta.visible = carichiVerticali_->isChecked();
     overlay.add(kEtichetteTravi, r, etichetta);
   }
   // Whatever frame was shown before, the new one starts at its first row's load.
-  grid1_->setCurrentCell(1, kCarico);
-  grid1_->scrollToTop();
+  grigliaCarichi_->setCurrentCell(1, kCarico);
+  grigliaCarichi_->scrollToTop();
 }
 
 void frmTelaio::inquadraElevazione(const ElevazioneTelaio& e) {
@@ -596,7 +602,7 @@ void frmTelaio::inquadraElevazione(const ElevazioneTelaio& e) {
   // The margins, shares of the height: above and below never less than a
   // beam label and its gap in pixels, so that the labels over the top beams
   // show whole too.
-  const int pixel = std::max(1, picture1_->drawingRect().height());
+  const int pixel = std::max(1, disegnoTelaio_->drawingRect().height());
   const double quotaY = std::min(0.25, std::max(kQuotaMargine, double(kAltezzaEtichetta + 3) / pixel));
   // The drawing's top as the elevation sets it (1 m over the top beams, the
   // feet 1,5 m over the bottom), grown where the frame would not lie inside
@@ -606,12 +612,12 @@ void frmTelaio::inquadraElevazione(const ElevazioneTelaio& e) {
     S = std::max({S, esteso->height() / (1 - 2 * quotaY), esteso->width() / (kProporzione - 2 * kQuotaMargine)});
   }
   const QPointF angolo = ui::angoloInquadrato(esteso, kProporzione * S, S, kQuotaMargine * S, quotaY * S);
-  picture1_->drawing().setWorld(angolo.x(), angolo.y() + S, kProporzione * S, -S);
+  disegnoTelaio_->drawing().setWorld(angolo.x(), angolo.y() + S, kProporzione * S, -S);
 }
 
 // The load picture Image7: a strip of downward arrows, stretched to `width`.
 void frmTelaio::immagineCarico(double left, double top, double width, bool visible) {
-  ui::Overlay& overlay = picture1_->overlay();
+  ui::Overlay& overlay = disegnoTelaio_->overlay();
   const double h = visible ? altezzaPixel(kAltezzaEtichetta) : 0;
   const double bottom = top - h;
   const ui::Pen blu{ui::Colour(Qt::blue)};
@@ -626,16 +632,16 @@ void frmTelaio::immagineCarico(double left, double top, double width, bool visib
 }
 
 QRectF frmTelaio::sopraTrave(int r) const {
-  auto coordinata = [&](int c) { return ui::typedNumber(grid1_->text(r, c)).value_or(0); };
+  auto coordinata = [&](int c) { return ui::typedNumber(grigliaCarichi_->text(r, c)).value_or(0); };
   const double x1 = coordinata(kBarx1), y1 = coordinata(kBary1), x2 = coordinata(kBarx2), y2 = coordinata(kBary2);
   const double h = altezzaPixel(kAltezzaEtichetta);
   return QRectF(x1, y1 + h + 0.05, std::hypot(x2 - x1, y2 - y1), h);
 }
 
 void frmTelaio::mostraCaricoTrave() {
-  const QRectF striscia = sopraTrave(grid1_->row());
-  immagineCarico(striscia.left(), striscia.top(), striscia.width(), check1_->isChecked());
-  ui::Overlay& overlay = picture1_->overlay();
+  const QRectF striscia = sopraTrave(grigliaCarichi_->row());
+  immagineCarico(striscia.left(), striscia.top(), striscia.width(), carichiVerticali_->isChecked());
+  ui::Overlay& overlay = disegnoTelaio_->overlay();
   overlay.setMarker({0, 0}, altezzaPixel(kLatoMano));
   overlay.setMarkerVisible(true);
 }
@@ -643,13 +649,13 @@ void frmTelaio::mostraCaricoTrave() {
 // ---- picking a beam ----
 
 void frmTelaio::evidenziaTraveInPianta() {
-  const int r = grid1_->row();
+  const int r = grigliaCarichi_->row();
   if (r < 1) return;
   if (r >= int(righeLette_.size())) return;
   const std::int64_t id = righeLette_[std::size_t(r)].id;
   const int piano = int(righeLette_[std::size_t(r)].piano);
   context::StructureView& centro = context_.structureView();
-  if (centro.selectedFloor() != piano) centro.selectFloor(piano - 1);
+  if (centro.selectedStorey() != piano) centro.selectFloorRow(piano - 1);
   editors::frmTrave& travi = context_.windows().get<editors::frmTrave>();
   if (!travi.cursoreTravi().findFirst("ID", id)) {
     if (!travi.bindStorey(job(), piano) || !travi.cursoreTravi().findFirst("ID", id)) {
@@ -666,14 +672,14 @@ void frmTelaio::evidenziaTraveInPianta() {
 }
 
 void frmTelaio::selezionaTraveDaEtichetta(int k) {
-  const ui::Overlay::Label* etichetta = picture1_->overlay().label(kEtichetteTravi, k);
+  const ui::Overlay::Label* etichetta = disegnoTelaio_->overlay().label(kEtichetteTravi, k);
   if (etichetta == nullptr) return;
   const int r = int(etichetta->tag);
-  grid1_->setCurrentCell(r, kCarico);
+  grigliaCarichi_->setCurrentCell(r, kCarico);
   // A load refused as its cell was left keeps its box on its own beam.
-  if (grid1_->row() != r) return;
-  grid1_->scrollTo(grid1_->model()->index(r, kCarico), QAbstractItemView::PositionAtTop);
-  editor1_->apriEditGriglia(0);
+  if (grigliaCarichi_->row() != r) return;
+  grigliaCarichi_->scrollTo(grigliaCarichi_->model()->index(r, kCarico), QAbstractItemView::PositionAtTop);
+  editorCarichi_->apriEditGriglia(0);
   evidenziaTraveInPianta();
 }
 
@@ -682,28 +688,28 @@ void frmTelaio::selezionaTraveDaEtichetta(int k) {
 std::optional<QString> frmTelaio::caricoAccettato(int r, const QString& text) {
   const db::Result<db::Value> carico = caricoDellaCella(text);
   if (carico.isOk()) return testo(carico.value);
-  context_.dialogs().info(QStringLiteral("Carico non valido per la trave ") + grid1_->text(r, kTrave) +
-                              QStringLiteral(" del piano ") + grid1_->text(r, kPiano) + QStringLiteral(": ") +
+  context_.dialogs().info(QStringLiteral("Carico non valido per la trave ") + grigliaCarichi_->text(r, kTrave) +
+                              QStringLiteral(" del piano ") + grigliaCarichi_->text(r, kPiano) + QStringLiteral(": ") +
                               QString::fromStdString(carico.status.why) + QStringLiteral(". Dato non salvato."),
                           QStringLiteral("Gestione telai"), ui::Icon::Warning);
   return std::nullopt;
 }
 
 bool frmTelaio::salvaCarichiTravi() {
-  if (!editor1_->confermaEditCella()) return false;
+  if (!editorCarichi_->confermaEditCella()) return false;
   // Each row by the beam it was read for, over the load read there.
   std::vector<job::BeamLoad> carichi;
   std::vector<int> righe;
-  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+  for (int r = 1; r < std::min(grigliaCarichi_->rows(), int(righeLette_.size())); ++r) {
     const TraveLetta& letta = righeLette_[std::size_t(r)];
-    const QString testoCarico = grid1_->text(r, kCarico);
+    const QString testoCarico = grigliaCarichi_->text(r, kCarico);
     if (testoCarico == letta.testo) continue;
     const std::optional<double> carico = db::asDouble(caricoDellaCella(testoCarico).value);
     if (!carico) {
       // Not typed here (the box refuses it): the cell opened for it to be put right.
       caricoAccettato(r, testoCarico);
-      grid1_->setCurrentCell(r, kCarico);
-      editor1_->apriEditGriglia(0);
+      grigliaCarichi_->setCurrentCell(r, kCarico);
+      editorCarichi_->apriEditGriglia(0);
       return false;
     }
     carichi.push_back({letta.id, *carico, letta.carico});
@@ -725,7 +731,7 @@ bool frmTelaio::salvaCarichiTravi() {
   for (std::size_t i = 0; i < righe.size(); ++i) {
     TraveLetta& letta = righeLette_[std::size_t(righe[i])];
     letta.carico = carichi[i].CaricoVert;
-    letta.testo = grid1_->text(righe[i], kCarico);
+    letta.testo = grigliaCarichi_->text(righe[i], kCarico);
   }
   if (scartate > 0) {
     context_.dialogs().info(QStringLiteral("Attenzione: ") + QString::number(scartate) +
@@ -733,7 +739,7 @@ bool frmTelaio::salvaCarichiTravi() {
                                                "carichi non sono stati salvati."),
                             QStringLiteral("Gestione telai"), ui::Icon::Warning);
   }
-  ssCommand1_->hide();
+  salvaCarichi_->hide();
   return true;
 }
 
@@ -750,22 +756,22 @@ void frmTelaio::rileggiCarichi(bool lasciaConflitti) {
 void frmTelaio::rileggiCarichi(const ElevazioneTelaio& e, bool lasciaConflitti) {
   std::map<std::int64_t, db::Value> ora;
   for (const ElevazioneTelaio::Trave& b : e.travi) ora[b.id] = job::valueOf(b.carico);
-  for (int r = 1; r < std::min(grid1_->rows(), int(righeLette_.size())); ++r) {
+  for (int r = 1; r < std::min(grigliaCarichi_->rows(), int(righeLette_.size())); ++r) {
     TraveLetta& letta = righeLette_[std::size_t(r)];
     const auto stored = ora.find(letta.id);
     if (stored == ora.end() || stored->second == letta.carico) continue;
     // A load typed here over one changed there stays, to be refused at its
     // save; so does one being typed in its box, over the load the cell showed
     // when the box opened: the load read now shows once the box closes.
-    const bool aperta = editor1_->isOpen() && editor1_->editRow() == r;
-    const bool digitato = aperta || grid1_->text(r, kCarico) != letta.testo;
+    const bool aperta = editorCarichi_->isOpen() && editorCarichi_->editRow() == r;
+    const bool digitato = aperta || grigliaCarichi_->text(r, kCarico) != letta.testo;
     if (digitato && !lasciaConflitti) {
       rilettaRinviata_ = rilettaRinviata_ || aperta;
       continue;
     }
     letta.carico = stored->second;
     letta.testo = testo(stored->second);
-    grid1_->setText(r, kCarico, letta.testo);
+    grigliaCarichi_->setText(r, kCarico, letta.testo);
   }
 }
 }  // namespace frames
@@ -805,12 +811,12 @@ std::optional<TelaioBanco> frmTelaio::telaioPerBanco() {
 bool frmTelaio::preparaNodiDiagramma() {
   const std::optional<TelaioBanco> telaio = telaioPerBanco();
   if (!telaio) return false;
-  picture1_->overlay().clear(kEtichetteTravi);
+  disegnoTelaio_->overlay().clear(kEtichetteTravi);
   maxRisTelaio();
   repos();
 
   // The skeleton: each column line from the foot line to the storey's top, a circle at every node.
-  ui::Drawing& drawing = picture1_->drawing();
+  ui::Drawing& drawing = disegnoTelaio_->drawing();
   const ui::Pen penna;
   double z = kBaseScheletro;
   for (std::size_t k = 0; k < telaio->piani.size(); ++k) {

@@ -110,15 +110,15 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   // frame and the numbering window, end coordinates from the node grid; the workbench shown.
   bool preparaAsteDiagramma();
 
-  // ---- controls ----
-  QTableView* dbGrid1() const { return dbGrid1_; }
-  ui::FlexGrid& grid1() const { return *grid1_; }
-  ui::EditorCellaGriglia& editor1() const { return *editor1_; }
-  ui::DrawingSurface& picture1() const { return *picture1_; }
-  QCheckBox* check1() const { return check1_; }
-  QPushButton* ssCommand1() const { return ssCommand1_; }
-  QPushButton* ssCommand2() const { return ssCommand2_; }  // hidden
-  QPushButton* command6() const { return command6_; }      // hidden
+  // ---- controls, by their design names ----
+  QTableView* dbGrid1() const { return listaTelai_; }
+  ui::FlexGrid& grid1() const { return *grigliaCarichi_; }
+  ui::EditorCellaGriglia& editor1() const { return *editorCarichi_; }
+  ui::DrawingSurface& picture1() const { return *disegnoTelaio_; }
+  QCheckBox* check1() const { return carichiVerticali_; }
+  QPushButton* ssCommand1() const { return salvaCarichi_; }
+  QPushButton* ssCommand2() const { return diagrammi_; }         // hidden
+  QPushButton* command6() const { return continuaDiagrammi_; }  // hidden
   // The busy flag (Text38): set while the writer runs.
   bool scritturaInCorso() const { return scritturaInCorso_; }
   void setScritturaInCorso(bool inCorso) { scritturaInCorso_ = inCorso; }
@@ -191,16 +191,17 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   db::RecordSet cursoreTelai_;
   ui::Bindings bindings_;
   std::unique_ptr<GrigliaTelai> griglia_;
-  QGroupBox* frame1_ = nullptr;
-  QGroupBox* frame2_ = nullptr;
-  QTableView* dbGrid1_ = nullptr;
-  ui::FlexGrid* grid1_ = nullptr;
-  ui::EditorCellaGriglia* editor1_ = nullptr;
-  ui::DrawingSurface* picture1_ = nullptr;
-  QCheckBox* check1_ = nullptr;
-  QPushButton* ssCommand1_ = nullptr;
-  QPushButton* ssCommand2_ = nullptr;
-  QPushButton* command6_ = nullptr;
+  // The controls, each named as designed in its object name.
+  QGroupBox* riquadroTelai_ = nullptr;           // Frame1: the frames list
+  QGroupBox* riquadroCarichi_ = nullptr;         // Frame2 "Carico Verticale Trave"
+  QTableView* listaTelai_ = nullptr;             // DBGrid1
+  ui::FlexGrid* grigliaCarichi_ = nullptr;       // Grid(1): the beams and their loads
+  ui::EditorCellaGriglia* editorCarichi_ = nullptr;  // Text(1)
+  ui::DrawingSurface* disegnoTelaio_ = nullptr;  // Picture1: the elevation
+  QCheckBox* carichiVerticali_ = nullptr;        // Check1 "Carichi Verticali"
+  QPushButton* salvaCarichi_ = nullptr;          // SSCommand1
+  QPushButton* diagrammi_ = nullptr;             // SSCommand2, hidden
+  QPushButton* continuaDiagrammi_ = nullptr;     // Command6, hidden
   bool scritturaInCorso_ = false;
   // The beam of each row of Grid(1) as read (row 0, the headings, included):
   // the save writes each row by it, over the load read, whatever the cells say.

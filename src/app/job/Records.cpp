@@ -101,9 +101,7 @@ bool isPresent(const Text& presente) { return presenceOf(presente).value_or(fals
 
 Text upperTrimmed(const Text& t) {
   if (!t) return std::nullopt;
-  const std::size_t first = t->find_first_not_of(' ');
-  if (first == std::string::npos) return std::string();
-  std::string s = t->substr(first, t->find_last_not_of(' ') - first + 1);
+  std::string s(trimBlanksAndTabs(*t));
   for (char& c : s) {
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   }

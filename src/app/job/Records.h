@@ -98,13 +98,13 @@ db::Value valueOf(const Text& v);
 // The reads refuse any other text (Records.cpp), which leaves NULL.
 std::optional<bool> presenceOf(const Text& presente);
 // `text` without the blanks and tabs around it, as the writers read a
-// member's Presente and a frame's Direzione.
+// member's Presente and the Direzione of a frame and of its spans.
 std::string_view trimBlanksAndTabs(std::string_view text);
 bool isPresent(const Text& presente);
 
-// A text as SQL's upper(trim(x)) gives it: blanks (spaces only) trimmed,
-// ASCII letters upper-cased; none stays none. How the frames' spans and
-// Direzione are matched.
+// A text as SQL's upper(trim(x, ' ' || char(9))) gives it: blanks and tabs
+// trimmed, ASCII letters upper-cased; none stays none. How the Direzione of
+// a frame and of its spans are read and matched, in the queries as here.
 Text upperTrimmed(const Text& text);
 
 }  // namespace job

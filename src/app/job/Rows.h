@@ -31,6 +31,8 @@
 #define JOB_CAMPATA_FIELDS "ID, NumTelaio, NumPiano, Direzione, Pil1, Pil2, NumCantiere"
 #define JOB_SEZIONE_FIELDS "Sez, Base, Altezza"
 #define JOB_COEFFICIENTI_FIELDS "S, R, E, B, I, NumCantiere"
+// A frame's or a span's Direzione as the frames read it (upperTrimmed).
+#define JOB_DIREZIONE(campo) "upper(trim(" campo ", ' ' || char(9)))"
 
 namespace job {
 

@@ -7,6 +7,7 @@
 #include "app/db/NumberText.h"
 #include "app/job/Reads.h"
 #include "app/job/Rows.h"
+#include "base/TestoMostrabile.h"
 
 namespace job {
 
@@ -77,14 +78,9 @@ void refuseSecondRows(const db::Database& db, const Snapshot& s) {
     const CampataTelaio& c = s.campate[*i];
     refuseRows(db, s.job, "Campata_Telaio",
                "due righe della campata " + between(*c.Pil1, *c.Pil2) + " al piano " + number(c.NumPiano) +
-                   " del telaio " + number(c.NumTelaio) + " in direzione " + *upperTrimmed(c.Direzione));
+                   " del telaio " + number(c.NumTelaio) + " in direzione " +
+                   base::testoCitato(*upperTrimmed(c.Direzione)));
   }
-}
-
-// A frame's Direzione as the writers read it: blanks and tabs around it trimmed, upper-cased.
-Text frameDirection(const Text& d) {
-  if (!d) return std::nullopt;
-  return upperTrimmed(std::string(trimBlanksAndTabs(*d)));
 }
 
 // A frame is what its spans say: spans filed under a number and direction
@@ -93,13 +89,13 @@ Text frameDirection(const Text& d) {
 void refuseSpansWithoutFrame(const db::Database& db, const Snapshot& s) {
   std::set<std::pair<Whole, std::string>> frames;
   for (const Telaio& t : s.telai) {
-    if (const Text asse = frameDirection(t.Direzione)) frames.insert({t.NumTelaio, *asse});
+    if (const Text asse = upperTrimmed(t.Direzione)) frames.insert({t.NumTelaio, *asse});
   }
   for (const CampataTelaio& c : s.campate) {
     const Text asse = upperTrimmed(c.Direzione);
     if (!asse || !c.NumPiano || frames.count({c.NumTelaio, *asse}) != 0) continue;
     refuseRows(db, s.job, "Campata_Telaio",
-               "campate del telaio " + number(c.NumTelaio) + " in direzione " + *asse +
+               "campate del telaio " + number(c.NumTelaio) + " in direzione " + base::testoCitato(*asse) +
                    ", che non è fra i telai del cantiere");
   }
 }
@@ -120,7 +116,7 @@ Snapshot Snapshot::read(db::Database& db, std::int64_t job) {
   s.pilastri = readColumns(db, job);
   s.travi = readBeams(db, job);
   s.telai = rows::all(db, "SELECT " JOB_TELAIO_FIELDS " FROM Telaio WHERE NumCantiere = ?1 "
-                      "ORDER BY upper(trim(Direzione)), NumTelaio, ID",
+                      "ORDER BY " JOB_DIREZIONE("Direzione") ", NumTelaio, ID",
                       {job},
                       rows::telaio);
   s.campate = rows::allInOrder(
@@ -148,15 +144,16 @@ Snapshot Snapshot::readFrame(db::Database& db, std::int64_t job, const Whole& nu
   const db::Value telaio = valueOf(numTelaio);
   const std::string asse(direction);
   s.campate = rows::all(db, "SELECT " JOB_CAMPATA_FIELDS " FROM Campata_Telaio WHERE NumCantiere = ?1 "
-                        "AND NumTelaio IS ?2 AND upper(trim(Direzione)) = ?3 "
+                        "AND NumTelaio IS ?2 AND " JOB_DIREZIONE("Direzione") " = ?3 "
                         "ORDER BY NumPiano, Pil1, Pil2, ID",
                         {job, telaio, asse},
                         rows::campata);
   // The frame's column lines, as a subquery of each read.
-#define JOB_FRAME_LINES                                                                                     \
-  "(SELECT Pil1 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio IS ?2 AND upper(trim(Direzione)) = ?3 " \
-  "UNION SELECT Pil2 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio IS ?2 "                         \
-  "AND upper(trim(Direzione)) = ?3)"
+#define JOB_FRAME_LINES                                                                            \
+  "(SELECT Pil1 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio IS ?2 "                     \
+  "AND " JOB_DIREZIONE("Direzione") " = ?3 "                                                         \
+  "UNION SELECT Pil2 FROM Campata_Telaio WHERE NumCantiere = ?1 AND NumTelaio IS ?2 "                \
+  "AND " JOB_DIREZIONE("Direzione") " = ?3)"
   s.pilastri = rows::all(db, "SELECT " JOB_PILASTRO_FIELDS " FROM Pilastro WHERE NumCantiere = ?1 "
                          "AND NumPilastro IN " JOB_FRAME_LINES " ORDER BY Piano, NumPilastro, ID",
                          {job, telaio, asse},

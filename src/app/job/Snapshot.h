@@ -45,7 +45,7 @@ class Snapshot {
   std::vector<Piano> piani;             // by NumPiano
   std::vector<Pilastro> pilastri;       // by Piano, NumPilastro, ID
   std::vector<Trave> travi;             // by Piano, ID
-  std::vector<Telaio> telai;            // by upper(trim(Direzione)), NumTelaio, ID
+  std::vector<Telaio> telai;            // by upperTrimmed(Direzione), NumTelaio, ID
   std::vector<CampataTelaio> campate;   // by NumPiano, Pil1, Pil2, ID
   std::vector<Sezione> sezioni;         // table order
 
@@ -56,7 +56,7 @@ class Snapshot {
   // names first (a storey holds one row of a member: a second is refused).
   const Trave* beamBetween(std::int64_t piano, std::int64_t a, std::int64_t b) const;
   // The spans with a storey of frame numTelaio (NULL matches NULL) whose
-  // upper(trim(Direzione)) is `direction`, in the spans' order.
+  // upperTrimmed(Direzione) is `direction`, in the spans' order.
   std::vector<const CampataTelaio*> spansOf(const Whole& numTelaio, std::string_view direction) const;
 
  private:

@@ -193,9 +193,8 @@ int setBeamLoads(db::Database& db, std::int64_t job, const std::vector<BeamLoad>
 
 // The spans of a frame of a job, given its number and its Direzione as
 // stored, as the writers match them.
-#define JOB_SPANS_OF_FRAME(job, numero, direzione)                                    \
-  "NumCantiere = " job " AND NumTelaio IS " numero " AND upper(trim(Direzione)) = " \
-  "upper(trim(" direzione ", ' ' || char(9)))"
+#define JOB_SPANS_OF_FRAME(job, numero, direzione) \
+  "NumCantiere = " job " AND NumTelaio IS " numero " AND " JOB_DIREZIONE("Direzione") " = " JOB_DIREZIONE(direzione)
 
 FrameRenumbering renumberFrame(db::Database& db, std::int64_t job, std::int64_t id, const FrameKey& asRead,
                                const FrameKey& renumbered) {
@@ -210,8 +209,8 @@ FrameRenumbering renumberFrame(db::Database& db, std::int64_t job, std::int64_t 
   db::throwIfFailed(written);
   // Undone with the frame's row when the spans cannot follow it.
   const bool taken = !db.query("SELECT 1 FROM Campata_Telaio WHERE " JOB_SPANS_OF_FRAME("?1", "?2", "?3")
-                               " AND NOT (NumTelaio IS ?4 AND upper(trim(Direzione)) IS "
-                               "upper(trim(?5, ' ' || char(9)))) LIMIT 1",
+                               " AND NOT (NumTelaio IS ?4 AND " JOB_DIREZIONE("Direzione") " IS " JOB_DIREZIONE("?5")
+                               ") LIMIT 1",
                                {job, renumbered.NumTelaio, renumbered.Direzione, asRead.NumTelaio, asRead.Direzione})
                           .empty();
   if (taken) return FrameRenumbering::SpansTaken;

@@ -84,7 +84,7 @@ struct Trave {
   QString dir;
 };
 
-std::vector<Trave> traviPiano(db::Database& db, std::int64_t job, int piano) {
+std::vector<Trave> traviPiano(db::Database& db, std::int64_t job, std::int64_t piano) {
   std::vector<job::Trave> righe = job::readBeams(db, job, piano);
   std::stable_sort(righe.begin(), righe.end(), [](const job::Trave& a, const job::Trave& b) {
     return std::pair(a.NumPil1, a.NumPil2) < std::pair(b.NumPil1, b.NumPil2);
@@ -97,7 +97,7 @@ std::vector<Trave> traviPiano(db::Database& db, std::int64_t job, int piano) {
   return out;
 }
 
-Numero altPiano(db::Database& db, std::int64_t job, int piano) {
+Numero altPiano(db::Database& db, std::int64_t job, std::int64_t piano) {
   const std::optional<job::Piano> p = job::readStorey(db, job, piano);
   return p ? p->Alt : std::nullopt;
 }
@@ -151,14 +151,14 @@ void CentroLegacy::installaDisegno() {
   comando("Command5", QStringLiteral("Command5 Definisce scala ottimale"), {8, 56, 180, 20},
           [this] { definisciScalaOttimale(); });
   comando("Command11", QStringLiteral("Command11"), {8, 80, 90, 20}, [this] { disegna3DEdificioAggiornaQuote(); });
-  cmdTelaio0_ = comando("CmdTelaio", QStringLiteral("1"), {8, 120, 13, 13}, [this] { menuDiagrammiTelaio(0); });
-  QFont piccolo = cmdTelaio0_->font();
+  comandoTelaio_ = comando("CmdTelaio", QStringLiteral("1"), {8, 120, 13, 13}, [this] { menuDiagrammiTelaio(0); });
+  QFont piccolo = comandoTelaio_->font();
   piccolo.setPointSizeF(3.75);
-  cmdTelaio0_->setFont(piccolo);
-  list7_ = new QListWidget(picture1);
-  list7_->setObjectName("List7");
-  list7_->setGeometry(200, 8, 120, 60);
-  list7_->hide();
+  comandoTelaio_->setFont(piccolo);
+  traviScelte_ = new QListWidget(picture1);
+  traviScelte_->setObjectName("List7");
+  traviScelte_->setGeometry(200, 8, 120, 60);
+  traviScelte_->hide();
 
   // The scroll bars of the zoom along Picture5's lower and right edges.
   const QRect p5 = central->findChild<QWidget*>(QStringLiteral("Picture5"))->geometry();
@@ -170,31 +170,31 @@ void CentroLegacy::installaDisegno() {
     bar->hide();
     return bar;
   };
-  hScroll1_ = barra("HScroll1", Qt::Horizontal, {p5.left(), p5.bottom() - kBarra + 1, p5.width() - kBarra, kBarra});
-  vScroll1_ = barra("VScroll1", Qt::Vertical, {p5.right() - kBarra + 1, p5.top(), kBarra, p5.height() - kBarra});
-  connect(hScroll1_, &QScrollBar::valueChanged, this,
+  barraZoomOrizzontale_ = barra("HScroll1", Qt::Horizontal, {p5.left(), p5.bottom() - kBarra + 1, p5.width() - kBarra, kBarra});
+  barraZoomVerticale_ = barra("VScroll1", Qt::Vertical, {p5.right() - kBarra + 1, p5.top(), kBarra, p5.height() - kBarra});
+  connect(barraZoomOrizzontale_, &QScrollBar::valueChanged, this,
           [picture1](int v) { picture1->move(-v, picture1->y()); });
-  connect(vScroll1_, &QScrollBar::valueChanged, this,
+  connect(barraZoomVerticale_, &QScrollBar::valueChanged, this,
           [picture1](int v) { picture1->move(picture1->x(), -v); });
-  cmdDummy1_ = hiddenButton(central, "cmdDummy1", QString(),
+  angoloBarreZoom_ = hiddenButton(central, "cmdDummy1", QString(),
                             {p5.right() - kBarra + 1, p5.bottom() - kBarra + 1, kBarra, kBarra});
-  cmdDummy1_->setEnabled(false);
-  for (QWidget* w : {static_cast<QWidget*>(hScroll1_), static_cast<QWidget*>(vScroll1_),
-                     static_cast<QWidget*>(cmdDummy1_)}) {
+  angoloBarreZoom_->setEnabled(false);
+  for (QWidget* w : {static_cast<QWidget*>(barraZoomOrizzontale_), static_cast<QWidget*>(barraZoomVerticale_),
+                     static_cast<QWidget*>(angoloBarreZoom_)}) {
     w->raise();
   }
-  label8_ = new QLabel(central);
-  label8_->setObjectName("Label8");
-  label8_->setAutoFillBackground(true);
-  QPalette nero = label8_->palette();
+  coloreDisegno_ = new QLabel(central);
+  coloreDisegno_->setObjectName("Label8");
+  coloreDisegno_->setAutoFillBackground(true);
+  QPalette nero = coloreDisegno_->palette();
   nero.setColor(QPalette::Window, kNero);
-  label8_->setPalette(nero);
-  label8_->hide();
+  coloreDisegno_->setPalette(nero);
+  coloreDisegno_->hide();
 
-  text29_ = holder(centro_, central, "Text29", QString());
-  text40_ = holder(centro_, central, "Text40", QString());
-  t9_ = holder(centro_, central, "T9", QString());
-  text70_ = holder(centro_, central, "Text70", QStringLiteral("1"));
+  livelloZoom_ = holder(centro_, central, "Text29", QString());
+  misuraMostrata_ = holder(centro_, central, "Text40", QString());
+  misura_ = holder(centro_, central, "T9", QString());
+  schemaTravi_ = holder(centro_, central, "Text70", QStringLiteral("1"));
 
   // The window's own surface, behind every control.
   sfondo_ = new QLabel(central);
@@ -242,7 +242,7 @@ void CentroLegacy::bariCentro() {
     context_.dialogs().info(kPoligonoNonValido, ui::defaultTitle(), ui::Icon::Warning);
     return;
   }
-  const std::optional<int> piano = centro_.selectedFloor();
+  const std::optional<std::int64_t> piano = centro_.selectedStorey();
   if (!piano) {
     context_.dialogs().info(kNessunPiano, ui::defaultTitle(), ui::Icon::Warning);
     return;
@@ -297,7 +297,7 @@ void CentroLegacy::bariCentro() {
 void CentroLegacy::definisciScalaOttimale() {
   QString maxX, maxY;
   const std::optional<std::int64_t> j = job();
-  const std::optional<int> piano = centro_.selectedFloor();
+  const std::optional<std::int64_t> piano = centro_.selectedStorey();
   if (j && piano) {
     // The largest of each coordinate among the storey's columns (none: empty).
     Numero x, y;
@@ -316,8 +316,8 @@ void CentroLegacy::definisciScalaOttimale() {
     centro_.setScaleText(QStringLiteral("200"));
   }
   const structure::WorldWindow finestra = structure::worldWindowOfScale(*scala);
-  centro_.findChild<QLineEdit*>(QStringLiteral("Text22"))->setText(finestra.widthText);
   const double w = finestra.width;
+  centro_.areaDisegno().setLarghezzaVista(w);
   d.setWorld(d.world().left, w / 1.651, w, -w / 1.651);
   centro_.findChild<QLabel*>(QStringLiteral("SSPanel8"))
       ->setText(maschera(w, "###0.0") + QStringLiteral(" * ") + maschera(w / 1.651, "###0.0") + QStringLiteral(" m"));
@@ -327,7 +327,7 @@ void CentroLegacy::definisciScalaOttimale() {
 void CentroLegacy::baricentroPilastri() {
   const ui::BusyCursor busy;
   const std::optional<std::int64_t> j = job();
-  const std::optional<int> piano = centro_.selectedFloor();
+  const std::optional<std::int64_t> piano = centro_.selectedStorey();
   double sumA = 0, sumAx = 0, sumAy = 0;
   int colonne = 0;
   if (j && piano) {
@@ -366,7 +366,7 @@ void CentroLegacy::disegna3DTraviPiano() { disegna3DTravi(false); }
 // The oblique boxes of the selected storey's "Y-Y" (yy) or "X-X" beams.
 void CentroLegacy::disegna3DTravi(bool yy) {
   const std::optional<std::int64_t> j = job();
-  const std::optional<int> piano = centro_.selectedFloor();
+  const std::optional<std::int64_t> piano = centro_.selectedStorey();
   centro_.setCursor(Qt::ArrowCursor);
   if (!j || !piano) return;
   const Numero h = altPiano(context_.database(), *j, *piano);
@@ -381,11 +381,11 @@ void CentroLegacy::disegna3DTravi(bool yy) {
 // ---- frame diagram popup ----
 
 void CentroLegacy::menuDiagrammiTelaio(int index) {
-  list7_->clear();
+  traviScelte_->clear();
   centro_.setInfoLines(kDiagrammi);
   ui::Overlay& o = centro_.areaDisegno().overlay();
   if (index == 0) {
-    const QRect b = cmdTelaio0_->geometry();
+    const QRect b = comandoTelaio_->geometry();
     const int altezza = o.textListRect(o.target()).height();
     o.setTextListAnchor(QPoint(b.left() + b.width(), b.top() - altezza));
   }
@@ -396,12 +396,12 @@ void CentroLegacy::menuDiagrammiTelaio(int index) {
 // ---- beam layouts ----
 
 void CentroLegacy::disegnaTrave(int layout) {
-  text70_->setText(QStringLiteral("2"));
+  schemaTravi_->setText(QStringLiteral("2"));
   centro_.areaDisegno().drawing().empty();
   centro_.areaDisegno().overlay().clear(kEtichetteTrave);
   if (layout < 0 || layout > 2) return;
   const std::optional<std::int64_t> j = job();
-  const std::optional<int> piano = centro_.selectedFloor();
+  const std::optional<std::int64_t> piano = centro_.selectedStorey();
   if (!j || !piano) return;
   db::Database& db = context_.database();
   const std::vector<Trave> travi = traviPiano(db, *j, *piano);
@@ -468,12 +468,12 @@ void CentroLegacy::disegnaTraveYY(double& x1, double& y1, double& x2, double& y2
 void CentroLegacy::svuotaScelte() {
   centro_.baricentro().verticiX()->clear();
   centro_.baricentro().verticiY()->clear();
-  list7_->clear();
+  traviScelte_->clear();
 }
 
 void CentroLegacy::clickTrave(int k) {
-  list7_->show();
-  if (codice(text70_->text()) != 1) return;
+  traviScelte_->show();
+  if (codice(schemaTravi_->text()) != 1) return;
   const ui::Overlay::Label* label = centro_.areaDisegno().overlay().label(kEtichetteTrave, k);
   if (label == nullptr) return;
   editors::frmTrave& finestra = context_.windows().get<editors::frmTrave>();
@@ -488,7 +488,7 @@ void CentroLegacy::clickTrave(int k) {
   QListWidget* ys = centro_.baricentro().verticiY();
   xs->addItems({testo(travi.value("BarX1")), testo(travi.value("BarX2"))});
   ys->addItems({testo(travi.value("BarY1")), testo(travi.value("BarY2"))});
-  list7_->addItem(QStringLiteral("Trave N.") + testo(travi.value("Trave")));
+  traviScelte_->addItem(QStringLiteral("Trave N.") + testo(travi.value("Trave")));
   if (xs->count() < 4) return;
 
   auto voce = [](QListWidget* l, int i) -> Numero {
@@ -521,13 +521,13 @@ void CentroLegacy::calibraScala() {
       QString(), QStringLiteral("Introdurre misura espressa in metri. (es. 12,34)"), QString(), QPoint(0, alto));
   if (!risposta || risposta->isEmpty()) return;
   const Numero l = ui::typedNumber(*risposta);
-  const Numero m = ui::typedNumber(t9_->text());
-  const Numero w0 = ui::typedNumber(centro_.areaDisegno().larghezzaVista());
-  if (!l || !m || !w0 || *m == 0) {
+  const Numero m = ui::typedNumber(misura_->text());
+  const double w0 = centro_.areaDisegno().larghezzaVista();
+  if (!l || !m || *m == 0) {
     context_.dialogs().info(kMisuraNonValida, ui::defaultTitle(), ui::Icon::Warning);
     return;
   }
-  const QString scala = testoScala(6.1 * (*l / *m * *w0));
+  const QString scala = testoScala(6.1 * (*l / *m * w0));
   centro_.setScaleText(scala);
   const Numero valore = ui::typedNumber(scala);
   centro_.subScala();
@@ -550,10 +550,10 @@ std::optional<int> livello(double n) {
 
 }  // namespace
 
-void CentroLegacy::zoom() { ingrandisci(codice(text29_->text()), false); }
+void CentroLegacy::zoom() { ingrandisci(codice(livelloZoom_->text()), false); }
 
 void CentroLegacy::zoomOrfano(int index) {
-  text29_->setText(QString::number(index));
+  livelloZoom_->setText(QString::number(index));
   ingrandisci(index, true);
 }
 
@@ -564,27 +564,27 @@ void CentroLegacy::ingrandisci(double n, bool ridisegna) {
   ui::DrawingSurface& picture1 = centro_.areaDisegno().drawingSurface();
   const int f = *l + 1;
   picture1.move(0, 0);
-  for (QWidget* w : {static_cast<QWidget*>(vScroll1_), static_cast<QWidget*>(hScroll1_),
-                     static_cast<QWidget*>(cmdDummy1_)}) {
+  for (QWidget* w : {static_cast<QWidget*>(barraZoomVerticale_), static_cast<QWidget*>(barraZoomOrizzontale_),
+                     static_cast<QWidget*>(angoloBarreZoom_)}) {
     w->setVisible(f > 1);
   }
   picture1.resize(kZoomLarghezza * f, kZoomAltezza * f);
   if (ridisegna) centro_.scala().impostaScalaDisegno();
   if (f == 1) return;
-  vScroll1_->setMaximum((f - 1) * kZoomAltezza + kBarra);
-  vScroll1_->setValue(vScroll1_->maximum());
-  hScroll1_->setMaximum((f - 1) * kZoomLarghezza + kBarra);
-  hScroll1_->setValue(0);
+  barraZoomVerticale_->setMaximum((f - 1) * kZoomAltezza + kBarra);
+  barraZoomVerticale_->setValue(barraZoomVerticale_->maximum());
+  barraZoomOrizzontale_->setMaximum((f - 1) * kZoomLarghezza + kBarra);
+  barraZoomOrizzontale_->setValue(0);
 }
 
 void CentroLegacy::scorrimentoOrfano() {
   ui::DrawingSurface& picture1 = centro_.areaDisegno().drawingSurface();
-  picture1.move(picture1.x(), -vScroll1_->value());
+  picture1.move(picture1.x(), -barraZoomVerticale_->value());
 }
 
 void CentroLegacy::label8Change() {
   ui::Pen penna = centro_.areaDisegno().penna();
-  penna.colour = label8_->palette().color(QPalette::Window);
+  penna.colour = coloreDisegno_->palette().color(QPalette::Window);
   centro_.areaDisegno().setPenna(penna);
 }
 
@@ -614,22 +614,21 @@ void CentroLegacy::disegna3DEdificioAggiornaQuote() {
 // ---- measuring tool ----
 
 void CentroLegacy::rilascioStrumento(double x, double y) {
-  if (codice(text6_->text()) != 3) return;
-  const Numero x0 = ui::typedNumber(centro_.puntatore().xPremuto()->text());
-  const Numero y0 = ui::typedNumber(centro_.puntatore().yPremuto()->text());
-  if (x0 && y0) {
-    const QString misura = maschera(std::sqrt((x - *x0) * (x - *x0) + (y - *y0) * (y - *y0)), "###0.0##");
-    t9_->setText(misura);
-    text40_->setText(misura);
+  if (codice(codiceStrumento_->text()) != 3) return;
+  if (const std::optional<QPointF> p0 = centro_.puntatore().puntoPremuto()) {
+    const double x0 = p0->x(), y0 = p0->y();
+    const QString misura = maschera(std::sqrt((x - x0) * (x - x0) + (y - y0) * (y - y0)), "###0.0##");
+    misura_->setText(misura);
+    misuraMostrata_->setText(misura);
     ui::Drawing& d = centro_.areaDisegno().drawing();
-    d.line({*x0, *y0}, {x, y}, ui::Pen{centro_.areaDisegno().penna().colour, ui::LineStyle::Dot});
+    d.line({x0, y0}, {x, y}, ui::Pen{centro_.areaDisegno().penna().colour, ui::LineStyle::Dot});
     stampa_ = QPointF(x, y);
     stampa(misura + QStringLiteral(" m"));
     d.keep();
   }
-  if (codice(text20_->text()) == 120) {
+  if (codice(estremoSetto_->text()) == 120) {
     calibraScala();
-    text20_->clear();
+    estremoSetto_->clear();
   }
 }
 

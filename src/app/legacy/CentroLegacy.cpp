@@ -84,37 +84,37 @@ void CentroLegacy::aggiungiControlli() {
   QWidget* central = centro_.centralWidget();
   ui::DrawingSurface& picture1 = centro_.areaDisegno().drawingSurface();
 
-  list9_ = new QListWidget(&picture1);
-  list9_->setObjectName("List9");
-  list9_->setGeometry(0, 0, 193, 64);
-  QPalette sfondo = list9_->palette();
+  comandiElemento_ = new QListWidget(&picture1);
+  comandiElemento_->setObjectName("List9");
+  comandiElemento_->setGeometry(0, 0, 193, 64);
+  QPalette sfondo = comandiElemento_->palette();
   sfondo.setColor(QPalette::Base, kPesca);
-  list9_->setPalette(sfondo);
+  comandiElemento_->setPalette(sfondo);
   QFont serif(QStringLiteral("Serif"));
   serif.setStyleHint(QFont::Serif);
   serif.setPointSizeF(7.5);
-  list9_->setFont(serif);
-  list9_->hide();
-  list9_->installEventFilter(this);
-  connect(&picture1, &ui::DrawingSurface::drawingMoved, list9_, &QWidget::hide);
+  comandiElemento_->setFont(serif);
+  comandiElemento_->hide();
+  comandiElemento_->installEventFilter(this);
+  connect(&picture1, &ui::DrawingSurface::drawingMoved, comandiElemento_, &QWidget::hide);
 
   for (int k = 1; k <= 5; ++k) {
     const QByteArray name = "punto" + QByteArray::number(k);
-    punto_[k] = hiddenButton(central, name.constData(), QString(), QRect(10 * k, 0, 8, 7));
-    punto_[k]->setMouseTracking(true);  // pointer moves reach it without a button held
-    punto_[k]->installEventFilter(this);
+    maniglie_[k] = hiddenButton(central, name.constData(), QString(), QRect(10 * k, 0, 8, 7));
+    maniglie_[k]->setMouseTracking(true);  // pointer moves reach it without a button held
+    maniglie_[k]->installEventFilter(this);
   }
-  connect(punto_[3], &QPushButton::clicked, this, [this] { cliccaPunto3(); });
-  connect(punto_[5], &QPushButton::clicked, this,
+  connect(maniglie_[3], &QPushButton::clicked, this, [this] { cliccaPunto3(); });
+  connect(maniglie_[5], &QPushButton::clicked, this,
           [this] { centro_.areaDisegno().drawingSurface().setCursor(Qt::SizeBDiagCursor); });
-  ssCommand16_ = hiddenButton(central, "SSCommand16", QStringLiteral("2D"), QRect(0, 10, 25, 25));
-  ssCommand17_ = hiddenButton(central, "SSCommand17", QStringLiteral("3D"), QRect(25, 10, 25, 25));
-  for (QPushButton* b : {ssCommand16_, ssCommand17_}) {
+  setti2D_ = hiddenButton(central, "SSCommand16", QStringLiteral("2D"), QRect(0, 10, 25, 25));
+  setti3D_ = hiddenButton(central, "SSCommand17", QStringLiteral("3D"), QRect(25, 10, 25, 25));
+  for (QPushButton* b : {setti2D_, setti3D_}) {
     b->setMouseTracking(true);
     b->installEventFilter(this);
   }
-  connect(ssCommand16_, &QPushButton::clicked, this, [this] { modoSetti(false); });
-  connect(ssCommand17_, &QPushButton::clicked, this, [this] { modoSetti(true); });
+  connect(setti2D_, &QPushButton::clicked, this, [this] { modoSetti(false); });
+  connect(setti3D_, &QPushButton::clicked, this, [this] { modoSetti(true); });
 
   auto* com0 = new QLabel(QStringLiteral("com(0)"), central);
   com0->setObjectName("com(0)");
@@ -130,25 +130,25 @@ void CentroLegacy::aggiungiControlli() {
   com0->setFont(piccolo);
   com0->hide();
 
-  text1_ = holder(centro_, central, "Text1", QStringLiteral("1"));
-  text2_ = holder(centro_, central, "Text2", QStringLiteral("tx2  index pil/trave"));
-  text3_ = holder(centro_, central, "Text3", QStringLiteral("tx3 Pil/trave"));
-  text6_ = holder(centro_, central, "Text6", QString());
-  text20_ = holder(centro_, central, "Text20", QString());
-  text26_ = holder(centro_, central, "Text26", QString());
-  connect(&centro_, &structure::Centro::disegnoPulito, text2_, [this] { text2_->setText(QStringLiteral("0")); });
+  asseSetto_ = holder(centro_, central, "Text1", QStringLiteral("1"));
+  indiceElemento_ = holder(centro_, central, "Text2", QStringLiteral("tx2  index pil/trave"));
+  tipoElemento_ = holder(centro_, central, "Text3", QStringLiteral("tx3 Pil/trave"));
+  codiceStrumento_ = holder(centro_, central, "Text6", QString());
+  estremoSetto_ = holder(centro_, central, "Text20", QString());
+  baseSetto_ = holder(centro_, central, "Text26", QString());
+  connect(&centro_, &structure::Centro::disegnoPulito, indiceElemento_, [this] { indiceElemento_->setText(QStringLiteral("0")); });
 
-  ssPanel1_ = central->findChild<QLabel*>(QStringLiteral("SSPanel1"));
-  if (ssPanel1_ != nullptr) ssPanel1_->setProperty("dispid18", 0);
+  titoloPiano_ = central->findChild<QLabel*>(QStringLiteral("SSPanel1"));
+  if (titoloPiano_ != nullptr) titoloPiano_->setProperty("dispid18", 0);
 }
 
 // ---- element command list ----
 
 void CentroLegacy::comandiListaContestuale(int key) {
-  const double i = puntoSolo(text2_);
+  const double i = puntoSolo(indiceElemento_);
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
-  const double kind = puntoSolo(text3_);
-  const int entry = list9_->currentRow();
+  const double kind = puntoSolo(tipoElemento_);
+  const int entry = comandiElemento_->currentRow();
   if (kind == 1) {
     if (entry == 0) mostraSezioni();
     if (entry == 1 || entry == 2) segnaPilastro(entry, indice(i));
@@ -158,7 +158,7 @@ void CentroLegacy::comandiListaContestuale(int key) {
     if (entry >= 1 && entry <= 3) segnaTrave(entry, indice(i));
     if (entry == 4) apriTrave(indice(i));
   }
-  list9_->hide();
+  comandiElemento_->hide();
 }
 
 std::int64_t CentroLegacy::idEtichetta(int set, int i) const {
@@ -188,7 +188,7 @@ void CentroLegacy::segnaPilastro(int entry, int i) {
     ui::reportFailure(context_.dialogs(), e);
     return;
   }
-  text2_->setText(testo(i));
+  indiceElemento_->setText(testo(i));
   coloraEtichetta(structure::kEtichettePilastri, i, entry == 1 ? kRosso : kPesca);
 }
 
@@ -217,7 +217,7 @@ void CentroLegacy::segnaTrave(int entry, int i) {
     ui::reportFailure(context_.dialogs(), e);
     return;
   }
-  text2_->setText(testo(i));
+  indiceElemento_->setText(testo(i));
   coloraEtichetta(structure::kEtichetteTravi, i, segno.fill);
   ui::refresh(context_.dialogs(), {&travi.cursoreTravi()});
   travi.repos();
@@ -225,7 +225,7 @@ void CentroLegacy::segnaTrave(int entry, int i) {
 
 void CentroLegacy::apriPilastro(double i) {
   const std::optional<context::OpenJob>& job = context_.openJob();
-  const std::optional<int> piano = centro_.selectedFloor();
+  const std::optional<std::int64_t> piano = centro_.selectedStorey();
   if (!job || !piano) return;
   editors::FrmPil& pilastri = context_.windows().get<editors::FrmPil>();
   if (!pilastri.bindStorey(job->id, *piano)) return;
@@ -236,7 +236,7 @@ void CentroLegacy::apriPilastro(double i) {
 
 void CentroLegacy::apriTrave(int i) {
   const std::optional<context::OpenJob>& job = context_.openJob();
-  const std::optional<int> piano = centro_.selectedFloor();
+  const std::optional<std::int64_t> piano = centro_.selectedStorey();
   const std::int64_t id = idEtichetta(structure::kEtichetteTravi, i);
   if (!job || !piano || id == 0) return;
   const std::optional<job::Trave> trave = job::readBeam(context_.database(), job->id, id);
@@ -266,10 +266,10 @@ void CentroLegacy::ridimensiona(QLabel* setto, QChar carattere) {
   if (altezza >= 0) setto->resize(setto->width(), altezza);  // a negative height fails: skipped
 }
 
-void CentroLegacy::scriviMezzeria(QLabel* setto) { text3_->setText(testo(setto->y() - setto->height() / 2.0)); }
+void CentroLegacy::scriviMezzeria(QLabel* setto) { tipoElemento_->setText(testo(setto->y() - setto->height() / 2.0)); }
 
 bool CentroLegacy::scriviAltezza(QLabel* setto) {
-  const QString asse = text1_->text();
+  const QString asse = asseSetto_->text();
   QLineEdit* box = asse == QLatin1String("x")   ? centro_.baricentro().casellaXm()
                    : asse == QLatin1String("y") ? centro_.baricentro().casellaArea()
                                                 : nullptr;
@@ -279,23 +279,23 @@ bool CentroLegacy::scriviAltezza(QLabel* setto) {
 }
 
 void CentroLegacy::cliccaPunto3() {
-  if (QLabel* setto = etichettaSetto()) text26_->setText(testo(setto->y() - setto->height()));
+  if (QLabel* setto = etichettaSetto()) baseSetto_->setText(testo(setto->y() - setto->height()));
 }
 
 void CentroLegacy::tastoPunto3(QChar carattere) {
   QLabel* setto = etichettaSetto();
   if (setto == nullptr) return;  // every statement after the first needs the label
-  if (const std::optional<double> riferimento = ui::typedNumber(text26_->text())) {
+  if (const std::optional<double> riferimento = ui::typedNumber(baseSetto_->text())) {
     impostaTop(setto, *riferimento + setto->height());
   }
   ridimensiona(setto, carattere);
   scriviMezzeria(setto);
   if (!scriviAltezza(setto)) return;
-  const double meta = punto_[1]->height() / 2.0;
+  const double meta = maniglie_[1]->height() / 2.0;
   const double m = setto->y() - setto->height() / 2.0 + meta;
-  impostaTop(punto_[1], m);
-  impostaTop(punto_[2], m);
-  impostaTop(punto_[3], setto->y() + meta);
+  impostaTop(maniglie_[1], m);
+  impostaTop(maniglie_[2], m);
+  impostaTop(maniglie_[3], setto->y() + meta);
 }
 
 void CentroLegacy::tastoPunto4(QChar carattere) {
@@ -304,29 +304,29 @@ void CentroLegacy::tastoPunto4(QChar carattere) {
   ridimensiona(setto, carattere);
   scriviMezzeria(setto);
   scriviAltezza(setto);
-  const double meta = punto_[1]->height() / 2.0;
+  const double meta = maniglie_[1]->height() / 2.0;
   const double m = setto->y() - setto->height() / 2.0 + meta;
-  impostaTop(punto_[1], m);
-  impostaTop(punto_[2], m);
-  impostaTop(punto_[4], setto->y() - setto->height() + meta);
+  impostaTop(maniglie_[1], m);
+  impostaTop(maniglie_[2], m);
+  impostaTop(maniglie_[4], setto->y() - setto->height() + meta);
 }
 
 void CentroLegacy::premiPunto2() {
-  text6_->setText(QStringLiteral("11"));
+  codiceStrumento_->setText(QStringLiteral("11"));
   stato_.maniglia = 2;
-  const std::optional<double> x = ui::typedNumber(text2_->text());
+  const std::optional<double> x = ui::typedNumber(indiceElemento_->text());
   const std::optional<double> larghezza = ui::typedNumber(centro_.baricentro().casellaArea()->text());
   if (x && larghezza) stato_.riferimentoX = testo(*x + *larghezza / 2);
 }
 
 void CentroLegacy::premiPunto3() {
-  if (QLabel* setto = etichettaSetto()) text26_->setText(testo(setto->y() - setto->height()));
-  text6_->setText(QStringLiteral("11"));
+  if (QLabel* setto = etichettaSetto()) baseSetto_->setText(testo(setto->y() - setto->height()));
+  codiceStrumento_->setText(QStringLiteral("11"));
   stato_.maniglia = 3;
-  const QString asse = text1_->text();
-  const std::optional<double> mezzeria = ui::typedNumber(text3_->text());
+  const QString asse = asseSetto_->text();
+  const std::optional<double> mezzeria = ui::typedNumber(tipoElemento_->text());
   const std::optional<double> altezzaY = ui::typedNumber(centro_.baricentro().casellaArea()->text());
-  if (asse == QLatin1String("y") && mezzeria && altezzaY) text20_->setText(testo(*mezzeria - *altezzaY / 2));
+  if (asse == QLatin1String("y") && mezzeria && altezzaY) estremoSetto_->setText(testo(*mezzeria - *altezzaY / 2));
   std::optional<double> s;
   if (asse == QLatin1String("x")) {
     s = ui::typedNumber(centro_.baricentro().casellaXm()->text());
@@ -339,25 +339,25 @@ void CentroLegacy::premiPunto3() {
 }
 
 void CentroLegacy::premiPunto4() {
-  text6_->setText(QStringLiteral("11"));
+  codiceStrumento_->setText(QStringLiteral("11"));
   stato_.maniglia = 4;
-  const QString asse = text1_->text();
+  const QString asse = asseSetto_->text();
   std::optional<double> w = 0.0;
   if (asse == QLatin1String("x")) w = ui::typedNumber(centro_.baricentro().casellaXm()->text());
   if (asse == QLatin1String("y")) w = ui::typedNumber(centro_.baricentro().casellaArea()->text());
-  const std::optional<double> mezzeria = ui::typedNumber(text3_->text());
-  if (mezzeria && w) text20_->setText(testo(*mezzeria + *w / 2));
-  const std::optional<double> x = ui::typedNumber(text2_->text());
+  const std::optional<double> mezzeria = ui::typedNumber(tipoElemento_->text());
+  if (mezzeria && w) estremoSetto_->setText(testo(*mezzeria + *w / 2));
+  const std::optional<double> x = ui::typedNumber(indiceElemento_->text());
   const std::optional<double> larghezza = ui::typedNumber(centro_.baricentro().casellaArea()->text());
   if (x && larghezza) stato_.riferimentoX = testo(*x + *larghezza / 2);
 }
 
 void CentroLegacy::modoSetti(bool treD) {
-  if (ssPanel1_ != nullptr) {
-    ssPanel1_->setProperty("dispid18", treD ? 1 : 0);
-    ssPanel1_->setText(treD ? QStringLiteral("3D") : QStringLiteral("2D"));
+  if (titoloPiano_ != nullptr) {
+    titoloPiano_->setProperty("dispid18", treD ? 1 : 0);
+    titoloPiano_->setText(treD ? QStringLiteral("3D") : QStringLiteral("2D"));
   }
-  text6_->setText(treD ? QStringLiteral("3d") : QStringLiteral("2d"));
+  codiceStrumento_->setText(treD ? QStringLiteral("3d") : QStringLiteral("2d"));
 }
 
 void CentroLegacy::suggerimentoAnnullaOperazione(int, int, double, double) {
@@ -366,30 +366,30 @@ void CentroLegacy::suggerimentoAnnullaOperazione(int, int, double, double) {
 
 bool CentroLegacy::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (watched == list9_ && type == QEvent::KeyPress) {
+  if (watched == comandiElemento_ && type == QEvent::KeyPress) {
     comandiListaContestuale(static_cast<QKeyEvent*>(event)->key());
     return false;
   }
-  if (type == QEvent::KeyPress && (watched == punto_[3] || watched == punto_[4])) {
+  if (type == QEvent::KeyPress && (watched == maniglie_[3] || watched == maniglie_[4])) {
     const QString typed = static_cast<QKeyEvent*>(event)->text();
     if (typed.isEmpty()) return false;  // not a character
-    if (watched == punto_[3]) tastoPunto3(typed.front());
+    if (watched == maniglie_[3]) tastoPunto3(typed.front());
     else tastoPunto4(typed.front());
     return true;
   }
   if (type == QEvent::MouseButtonPress) {
-    if (watched == punto_[2]) premiPunto2();
-    if (watched == punto_[3]) premiPunto3();
-    if (watched == punto_[4]) premiPunto4();
+    if (watched == maniglie_[2]) premiPunto2();
+    if (watched == maniglie_[3]) premiPunto3();
+    if (watched == maniglie_[4]) premiPunto4();
   }
   // A pointer move is the control's own: the window's background does not see it.
   if (type == QEvent::MouseMove) {
-    if (watched == punto_[2] || watched == punto_[3] || watched == punto_[4]) {
+    if (watched == maniglie_[2] || watched == maniglie_[3] || watched == maniglie_[4]) {
       centro_.areaDisegno().drawingSurface().setCursor(Qt::ArrowCursor);
       return true;
     }
-    if (watched == ssCommand16_ || watched == ssCommand17_) {
-      centro_.suggerimenti().setTesto(watched == ssCommand16_
+    if (watched == setti2D_ || watched == setti3D_) {
+      centro_.suggerimenti().setTesto(watched == setti2D_
                                           ? QStringLiteral("Predispone il disegno dei setti in modalità 2D")
                                           : QStringLiteral("Predispone il disegno dei setti in modalità 3D"));
       return true;

@@ -155,27 +155,32 @@ class CentroLegacy : public QObject {
   structure::Centro& centro_;
   context::AppContext& context_;
   StatoManiglia stato_;
-  QListWidget* list9_ = nullptr;
-  QPushButton* punto_[6] = {};  // punto1..punto5 at 1..5
-  QLabel* ssPanel1_ = nullptr;
-  QLineEdit* text1_ = nullptr;
-  QLineEdit* text2_ = nullptr;
-  QLineEdit* text3_ = nullptr;
-  QLineEdit* text6_ = nullptr;
-  QLineEdit* text20_ = nullptr;
-  QLineEdit* text26_ = nullptr;
-  QPushButton* ssCommand16_ = nullptr;
-  QPushButton* ssCommand17_ = nullptr;
-  QLineEdit* text29_ = nullptr;
-  QLineEdit* text40_ = nullptr;
-  QLineEdit* t9_ = nullptr;
-  QLineEdit* text70_ = nullptr;
-  QListWidget* list7_ = nullptr;
-  QPushButton* cmdTelaio0_ = nullptr;
-  QScrollBar* hScroll1_ = nullptr;
-  QScrollBar* vScroll1_ = nullptr;
-  QPushButton* cmdDummy1_ = nullptr;
-  QLabel* label8_ = nullptr;
+  // The hidden controls keep their design names as object names, which the
+  // tests and the other commands find them by.
+  QListWidget* comandiElemento_ = nullptr;  // List9: the commands on a plan's element
+  QPushButton* maniglie_[6] = {};           // punto1..punto5 at 1..5: the wall label's handles
+  QLabel* titoloPiano_ = nullptr;           // SSPanel1: the storey list's heading, "2D" or "3D" in the wall mode
+  QLineEdit* asseSetto_ = nullptr;          // Text1: the wall's axis, "x" or "y"
+  QLineEdit* indiceElemento_ = nullptr;     // Text2: the label index of the element the commands work on
+  // Text3: the kind of that element (1 column, 2 beam), and the wall label's middle line.
+  QLineEdit* tipoElemento_ = nullptr;
+  QLineEdit* codiceStrumento_ = nullptr;  // Text6: the tool in use (3 measures, 11 a handle), or "2d" / "3d"
+  // Text20: 120 asks for the scale's calibration after a measurement; the wall handles write the wall's end.
+  QLineEdit* estremoSetto_ = nullptr;
+  QLineEdit* baseSetto_ = nullptr;            // Text26: the wall label's lower edge
+  QPushButton* setti2D_ = nullptr;            // SSCommand16: the walls drawn in 2D
+  QPushButton* setti3D_ = nullptr;            // SSCommand17: the walls drawn in 3D
+  QLineEdit* livelloZoom_ = nullptr;          // Text29: the zoom level, 0 to 4
+  QLineEdit* misuraMostrata_ = nullptr;       // Text40: the length measured last
+  QLineEdit* misura_ = nullptr;               // T9: the same length, which the calibration reads
+  // Text70: 1, a beam label clicked is picked; 2 once a beam layout is drawn.
+  QLineEdit* schemaTravi_ = nullptr;
+  QListWidget* traviScelte_ = nullptr;        // List7: the beams picked for the hatch
+  QPushButton* comandoTelaio_ = nullptr;      // CmdTelaio(0): the frame diagram popup's button
+  QScrollBar* barraZoomOrizzontale_ = nullptr;  // HScroll1: the zoomed picture's scroll bars
+  QScrollBar* barraZoomVerticale_ = nullptr;    // VScroll1
+  QPushButton* angoloBarreZoom_ = nullptr;      // cmdDummy1: the corner between them
+  QLabel* coloreDisegno_ = nullptr;             // Label8: its back colour is the drawing colour
   QLabel* sfondo_ = nullptr;
   QPointF stampa_;
 };

@@ -15,8 +15,8 @@
 // refusals are frames::RifiutoDati with the rest of the text after
 // "Impossibile scrivere il file dati: ". It shares the frames' reading of a
 // job and their refusals; what it writes differently from edif.inp stays its
-// own: no null section, unrounded span lengths, a zero or empty load "0"
-// (edif.inp: "-0"), every storey up to a frame's top a level.
+// own: no null section, unrounded span lengths, every storey up to a frame's
+// top a level.
 namespace legacy {
 
 // The static seismic floor forces of a job: per floor from floor 1 the

@@ -1,9 +1,12 @@
 #include "app/structure/AreaDisegno.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -17,7 +20,6 @@
 #include "app/structure/Suggerimenti.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/DrawingSurface.h"
-#include "app/ui/FieldBinding.h"
 #include "app/ui/PacedProgress.h"
 #include "app/ui/WindowUtils.h"
 
@@ -31,6 +33,8 @@ constexpr int kDrawingLeft = 8;
 constexpr int kDrawingTop = 80;
 constexpr int kDrawingMargin = 8;
 constexpr QSize kDrawingMinimum(785, 475);
+// A scroll bar's steps over the length of the world window.
+constexpr int kPassiFinestra = 1000;
 
 }  // namespace
 
@@ -52,19 +56,34 @@ AreaDisegno::AreaDisegno(Centro& centro, context::AppContext& context, QWidget* 
   avanzamento_ = new QProgressBar(central);
   avanzamento_->setObjectName("ProgressBar1");
   avanzamento_->setGeometry(ui::twipsRect(9720, 960, 2175, 240));
+  avanzamento_->move(centro_.listaViste()->x(), avanzamento_->y());  // under the view list
   avanzamento_->setTextVisible(false);
   avanzamento_->hide();
 
   cornice_ = new QWidget(central);
   cornice_->setObjectName("Picture5");
+  // Its bare part around the drawing is the window's surface, as for the hint line.
+  cornice_->setMouseTracking(true);
+  cornice_->installEventFilter(this);
   superficie_ = new ui::DrawingSurface(cornice_);
   superficie_->setObjectName("Picture1");
   superficie_->setCursor(Qt::CrossCursor);
+  barraOrizzontale_ = new QScrollBar(Qt::Horizontal, cornice_);
+  barraOrizzontale_->setObjectName("ScorrimentoOrizzontale");
+  barraVerticale_ = new QScrollBar(Qt::Vertical, cornice_);
+  barraVerticale_->setObjectName("ScorrimentoVerticale");
+  for (QScrollBar* barra : {barraOrizzontale_, barraVerticale_}) {
+    barra->hide();
+    connect(barra, &QScrollBar::valueChanged, this, [this] { scorri(); });
+  }
   central->setMinimumSize(kDrawingLeft + kDrawingMinimum.width() + kDrawingMargin,
                           kDrawingTop + kDrawingMinimum.height() + kDrawingMargin);
   colloca(central->size());
+}
 
-  larghezzaVista_ = casellaNascosta(central, "Text22", QStringLiteral("16"));  // the initial 16 x 8 world
+bool AreaDisegno::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cornice_ && event->type() == QEvent::MouseMove) centro_.suggerimenti().superficieNuda();
+  return false;
 }
 
 ui::Drawing& AreaDisegno::drawing() { return superficie_->drawing(); }
@@ -77,7 +96,14 @@ void AreaDisegno::colloca(QSize client) {
   const QSize size(std::max(kDrawingMinimum.width(), client.width() - kDrawingLeft - kDrawingMargin),
                    std::max(kDrawingMinimum.height(), client.height() - kDrawingTop - kDrawingMargin));
   cornice_->setGeometry(QRect(QPoint(kDrawingLeft, kDrawingTop), size));
-  superficie_->setGeometry(QRect(QPoint(0, 0), size));
+  // Picture1 is the drawing's rectangle, the bars beside it and never over
+  // it; their room is kept while they are hidden, so that the drawing does
+  // not move when they come and go.
+  const int spessore = barraOrizzontale_->sizeHint().height();
+  const QRect disegno = ui::largestCentredRect(size - QSize(spessore, spessore), superficie_->aspect());
+  superficie_->setGeometry(disegno);
+  barraOrizzontale_->setGeometry(disegno.left(), disegno.bottom() + 1, disegno.width(), spessore);
+  barraVerticale_->setGeometry(disegno.right() + 1, disegno.top(), spessore, disegno.height());
 }
 
 QRect AreaDisegno::cornice() const { return cornice_->geometry(); }
@@ -88,14 +114,21 @@ void AreaDisegno::applicaScala(double scale) {
   drawing().empty();
   drawing().setBackground({});
   const WorldWindow w = worldWindowOfScale(scale);
-  larghezzaVista_->setText(w.widthText);
+  scalaDisegnata_ = scale;
+  setLarghezzaVista(w.width);
   drawing().setWorld(0, w.height, w.width, -w.height);
+  inquadrato_.reset();
+  aggiornaBarre();
   areaLavoro_->setText(w.readout);
   scalaMostrata_->setText(QStringLiteral("Scala 1/") + testoCasella(scale));
   templateSide_ = w.labelSide;
 }
 
-QString AreaDisegno::larghezzaVista() const { return larghezzaVista_->text(); }
+void AreaDisegno::setLarghezzaVista(double larghezza) {
+  if (larghezza == larghezzaVista_) return;
+  larghezzaVista_ = larghezza;
+  emit larghezzaVistaCambiata();
+}
 
 void AreaDisegno::inquadra() {
   std::optional<QRectF> esteso = ui::estensione(drawing().current());
@@ -111,13 +144,50 @@ void AreaDisegno::inquadra() {
   const double margine = margineInquadratura(larghezza);
   const QPointF angolo = ui::angoloInquadrato(esteso, larghezza, altezza, margine, margine);
   drawing().setWorld(angolo.x(), angolo.y() + altezza, larghezza, -altezza);
+  inquadrato_.reset();
+  if (esteso) inquadrato_ = esteso->adjusted(-margine, -margine, margine, margine);
+  aggiornaBarre();
+}
+
+void AreaDisegno::aggiornaBarre() {
+  const ui::World& w = drawing().world();
+  // `oltre`: how far the window's start stands from the start of what is framed.
+  const auto imposta = [](QScrollBar* barra, std::optional<double> lunghezza, double finestra, double oltre) {
+    const QSignalBlocker blocker(barra);
+    const bool serve = lunghezza && *lunghezza > finestra * (1 + 1e-9);
+    barra->setVisible(serve);
+    if (!serve) return;
+    barra->setRange(0, int(std::ceil((*lunghezza - finestra) / finestra * kPassiFinestra)));
+    barra->setPageStep(kPassiFinestra);
+    barra->setSingleStep(kPassiFinestra / 20);
+    barra->setValue(int(std::lround(oltre / finestra * kPassiFinestra)));
+  };
+  const double larghezza = w.width, altezza = std::fabs(w.height);
+  const std::optional<QRectF>& f = inquadrato_;
+  imposta(barraOrizzontale_, f ? std::optional(f->width()) : std::nullopt, larghezza, f ? w.left - f->left() : 0);
+  // Downward from the top of what is framed.
+  imposta(barraVerticale_, f ? std::optional(f->height()) : std::nullopt, altezza, f ? f->bottom() - w.top : 0);
+}
+
+void AreaDisegno::scorri() {
+  if (!inquadrato_) return;
+  const ui::World& w = drawing().world();
+  const double larghezza = w.width, altezza = std::fabs(w.height);
+  double left = w.left, top = w.top;
+  if (!barraOrizzontale_->isHidden()) {
+    left = inquadrato_->left() + double(barraOrizzontale_->value()) / kPassiFinestra * larghezza;
+  }
+  if (!barraVerticale_->isHidden()) {
+    top = inquadrato_->bottom() - double(barraVerticale_->value()) / kPassiFinestra * altezza;
+  }
+  drawing().setWorld(left, top, larghezza, -altezza);
 }
 
 void AreaDisegno::disegnaGriglia() {
   penna_.colour = QColor(128, 128, 0);
   const ui::BusyCursor busy;
   dimensioneTesto_ = 7;
-  structure::disegnaGriglia(drawing(), ui::typedNumber(larghezzaVista()).value_or(0),
+  structure::disegnaGriglia(drawing(), larghezzaVista_,
                             {drawing().world().left, drawing().world().top + drawing().world().height});
   penna_.colour = QColor(Qt::black);
 }
@@ -130,17 +200,19 @@ void AreaDisegno::pulisci() {
   o.clear(kEtichetteTravi);
   o.clear(kEtichetteTrave);
   drawing().empty();
+  inquadrato_.reset();
+  aggiornaBarre();
   o.setFrameVisible(false);
   o.setMarkerVisible(false);
   // What the popups and the pointer showed of the drawing before goes with it:
   // no "Pil N°" or "Piano n°" of another storey or job stays over the new one.
   o.setHoverVisible(false);
   o.setTextListVisible(false);
-  for (int line : {kLineH, kLineV, kLine4}) o.setLineVisible(line, false);
+  for (int line : {kLineH, kLineV, kLineMisura}) o.setLineVisible(line, false);
 }
 
 void AreaDisegno::disegnaPianta2D() {
-  const std::optional<int> f = centro_.selectedFloor();
+  const std::optional<std::int64_t> f = centro_.selectedStorey();
   if (!f) return;
   conAvanzamento([&](ui::PacedProgress& avanza) {
     passo(context_.dialogs(), [&] {
@@ -153,10 +225,13 @@ void AreaDisegno::disegnaPianta2D() {
     inquadra();
   });
   penna_ = ui::Pen{};
+  // Drawn also from the layer boxes and the scale whatever the view chosen:
+  // the list says what the drawing shows.
+  centro_.segnaVistaDisegnata(kVistaPianta2D);
 }
 
 void AreaDisegno::disegnaPiano3D() {
-  const std::optional<int> f = centro_.selectedFloor();
+  const std::optional<std::int64_t> f = centro_.selectedStorey();
   if (!f) return;
   vista3D([&](const Avanzamento& avanza) {
     return structure::disegnaPiano3D(context_.database(), context_.openJobId(), *f, asteAssenti(), penna_, drawing(),

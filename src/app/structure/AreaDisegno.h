@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/db/Status.h"
@@ -15,8 +17,8 @@
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
+class QScrollBar;
 class QWidget;
 
 namespace context {
@@ -31,13 +33,19 @@ namespace structure {
 
 class Centro;
 
+// The entries of the view list ListaViste.
+inline constexpr int kVistaPianta2D = 0;     // "Disegna 2D Piano"
+inline constexpr int kVistaPiano3D = 1;      // "Disegna 3D Piano"
+inline constexpr int kVistaStruttura3D = 2;  // "Disegna 3D Struttura"
+
 // The drawing area of the structure window, Picture1 in its frame Picture5,
-// and its drawing state: the world window a scale gives it with its
-// read-outs (LarghezzaVista, SSPanel8, SSPanel23) and the side of the label
+// and its drawing state: the world window a scale gives it with its width
+// and read-outs (SSPanel8, SSPanel23) and the side of the label
 // templates, the pen in force and the text size, the layer boxes "Aste
 // Assenti", "Pilastri" and "Travi". It draws the views of the selected storey
 // (the 2D plan, the 3D floor and building views) with ProgressBar1, frames
-// what it drew, draws the reference grid, and clears itself.
+// what it drew, with scroll bars where it is larger than the world window of
+// its scale, draws the reference grid, and clears itself.
 class AreaDisegno : public QObject {
   Q_OBJECT
 
@@ -48,8 +56,10 @@ class AreaDisegno : public QObject {
   ui::Drawing& drawing();
   ui::Overlay& overlay();
   const ui::Overlay& overlay() const;
-  // Picture5 and Picture1 fill the client area below the rows, never smaller
-  // than their design size; the client area's least size follows from it.
+  // Picture5 fills the client area below the rows, never smaller than its
+  // design size (the client area's least size follows from it); Picture1
+  // fills it but for the room of the scroll bars, which run along the
+  // drawing's lower and right edges.
   void colloca(QSize client);
   QRect cornice() const;
 
@@ -57,14 +67,20 @@ class AreaDisegno : public QObject {
   // SubScala's steps once the scale is read: the drawing emptied, the world
   // window W = s / 6.06 wide with y upward from 0, its read-outs, the label side.
   void applicaScala(double scale);
-  // LarghezzaVista (Text22): the world width as text.
-  QString larghezzaVista() const;
-  QLineEdit* casellaLarghezza() const { return larghezzaVista_; }
+  // The scale of the world window; before the first, the scale box's design 200.
+  double scalaDisegnata() const { return scalaDisegnata_; }
+  // LarghezzaVista: the world width (m) as the scale gave it; 16 at the start.
+  double larghezzaVista() const { return larghezzaVista_; }
+  // Every change of it is told by larghezzaVistaCambiata.
+  void setLarghezzaVista(double larghezza);
   // Side of the label templates EtichettePilastri(0) and EtichetteTravi(0).
   double templateSide() const { return templateSide_; }
   // The world window moved, its size kept, so that the view just drawn lies
-  // in it with a margin (ui::angoloInquadrato).
+  // in it with a margin (ui::angoloInquadrato). Along an axis on which the
+  // view is larger, its scroll bar shows and moves the window over all of it.
   void inquadra();
+  QScrollBar* barraOrizzontale() const { return barraOrizzontale_; }
+  QScrollBar* barraVerticale() const { return barraVerticale_; }
   void disegnaGriglia();
 
   // ---- views ----
@@ -105,8 +121,19 @@ class AreaDisegno : public QObject {
   void setPenna(const ui::Pen& pen) { penna_ = pen; }
   double dimensioneTesto() const { return dimensioneTesto_; }
 
+ protected:
+  // The pointer over Picture5 around the drawing clears the hint line.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ signals:
+  void larghezzaVistaCambiata();
+
  private:
   void impostaStrato(QCheckBox* box, bool ticked);
+  // The scroll bars for the view drawn and the world window as it stands.
+  void aggiornaBarre();
+  // A scroll bar moved: the world window follows, its size kept.
+  void scorri();
   // Runs a 3D view with the busy pointer and ProgressBar1; reports a failed store.
   void vista3D(const std::function<db::Status(const Avanzamento&)>& view);
   // Runs a drawing with ProgressBar1 shown from 0 and the surface painted once,
@@ -123,7 +150,13 @@ class AreaDisegno : public QObject {
   QProgressBar* avanzamento_ = nullptr;       // ProgressBar1
   QWidget* cornice_ = nullptr;                // Picture5
   ui::DrawingSurface* superficie_ = nullptr;  // Picture1
-  QLineEdit* larghezzaVista_ = nullptr;       // Text22
+  QScrollBar* barraOrizzontale_ = nullptr;
+  QScrollBar* barraVerticale_ = nullptr;
+  // What the view drawn covers, its margin included (world units, y upward:
+  // top() is the least y); none while nothing is framed.
+  std::optional<QRectF> inquadrato_;
+  double larghezzaVista_ = 16;  // the initial 16 x 8 world
+  double scalaDisegnata_ = 200;
   ui::Pen penna_;
   double dimensioneTesto_ = 8.25;
   double templateSide_ = 0.4;

@@ -40,8 +40,6 @@ namespace structure {
 
 namespace {
 
-const QString kModoPilastro = QStringLiteral("Calc_Area_Pilastro");
-const QString kModoLibero = QStringLiteral("Calc_Area_Libera");
 const QString kCliccaPilastri = QStringLiteral("Cliccare sui pilastri estremi che circuitano l'area dell'impalcato");
 const QString kCliccaPunti = QStringLiteral("Cliccare sui punti interessati della carpenteria in esame");
 
@@ -206,7 +204,7 @@ bool BaricentroImpalcato::eventFilter(QObject* watched, QEvent* event) {
 std::int64_t BaricentroImpalcato::job() const { return context_.openJobId(); }
 
 void BaricentroImpalcato::avviaCalcoloBaricentro() {
-  const std::optional<int> f = centro_.selectedFloor();
+  const std::optional<std::int64_t> f = centro_.selectedStorey();
   if (!f) return;
   // A job that is gone is told once, and no tool starts on its storey.
   if (editors::jobGoneTold(context_.database(), context_.dialogs(), job())) return;
@@ -234,11 +232,11 @@ void BaricentroImpalcato::avviaCalcoloBaricentro() {
   context_.dialogs().info(QStringLiteral(
       "Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti interessati della carpenteria "
       "in esame"));
-  context_.setModoClick(kModoPilastro);
+  context_.setModoClick(context::ModoClick::CalcAreaPilastro);
 }
 
 void BaricentroImpalcato::sceltaVerticiPilastri() {
-  context_.setModoClick(kModoPilastro);
+  context_.setModoClick(context::ModoClick::CalcAreaPilastro);
   centro_.areaDisegno().setPilastri(true);
   context_.dialogs().info(kCliccaPilastri);
   numeriPilastri_->show();
@@ -247,7 +245,7 @@ void BaricentroImpalcato::sceltaVerticiPilastri() {
 
 void BaricentroImpalcato::sceltaVerticiLiberi() {
   centro_.areaDisegno().setPilastri(false);
-  context_.setModoClick(kModoLibero);
+  context_.setModoClick(context::ModoClick::CalcAreaLibera);
   context_.dialogs().info(kCliccaPunti);
   numeriPilastri_->hide();
   centro_.setAltezzaPianoVisibile(false);
@@ -255,7 +253,8 @@ void BaricentroImpalcato::sceltaVerticiLiberi() {
 
 void BaricentroImpalcato::riprendiModoArea() {
   if (pannello_->isHidden() || centro_.selectedView() != 0) return;
-  context_.setModoClick(sceltaLibera_->isChecked() ? kModoLibero : kModoPilastro);
+  context_.setModoClick(sceltaLibera_->isChecked() ? context::ModoClick::CalcAreaLibera
+                                                   : context::ModoClick::CalcAreaPilastro);
 }
 
 void BaricentroImpalcato::aggiungiVerticePilastro(int k) {
@@ -264,7 +263,7 @@ void BaricentroImpalcato::aggiungiVerticePilastro(int k) {
   const std::int64_t id = found->tag;
   const QString numero = found->caption;
   passo(context_.dialogs(), [&] { context_.windows().get<editors::FrmPil>().cursorePilastri().findFirst("ID", id); });
-  if (context_.modoClick() != kModoPilastro) return;
+  if (context_.modoClick() != context::ModoClick::CalcAreaPilastro) return;
   passo(context_.dialogs(), [&] {
     const std::optional<job::Pilastro> c = job::readColumn(context_.database(), id);
     if (!c || !c->BarX || !c->BarY) return;
@@ -406,7 +405,7 @@ void BaricentroImpalcato::salvaBaricentroPiano() {
           QStringLiteral("Area e baricentro non validi: salvare comunque valori nulli per il Piano selezionato ?"))) {
     return;
   }
-  const std::optional<int> f = centro_.selectedFloor();
+  const std::optional<std::int64_t> f = centro_.selectedStorey();
   if (f && !scriviValoriPiano(std::int64_t(*f))) return;
   context_.windows().unload<editors::FrmPiano>();
   svuotaListe();

@@ -24,8 +24,8 @@ namespace structure {
 class Centro;
 
 // The floor area and centre-of-mass tool of the structure window: its panel
-// Picture2, the vertices picked on the plan (columns in "Calc_Area_Pilastro",
-// free points in "Calc_Area_Libera"), the computation and the saves of the
+// Picture2, the vertices picked on the plan (columns in the click mode
+// ModoClick::CalcAreaPilastro, free points in ModoClick::CalcAreaLibera), the computation and the saves of the
 // storey's area, centre of mass and seismic weight.
 class BaricentroImpalcato : public QObject {
   Q_OBJECT
@@ -40,9 +40,9 @@ class BaricentroImpalcato : public QObject {
   void sceltaVerticiPilastri();   // Option1
   void sceltaVerticiLiberi();     // Option2
   // A press on column label k, before its click: the column editor stands on
-  // the column; in "Calc_Area_Pilastro" the column is a vertex.
+  // the column; in ModoClick::CalcAreaPilastro the column is a vertex.
   void aggiungiVerticePilastro(int k);
-  // The free vertex of a press on the bare drawing, in "Calc_Area_Libera".
+  // The free vertex of a press on the bare drawing, in ModoClick::CalcAreaLibera.
   void aggiungiVerticeLibero(QPointF world);
   // The plan drawn again (another storey) clears the click mode: an area tool
   // still open goes on picking as its option says.

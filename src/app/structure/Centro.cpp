@@ -1,6 +1,7 @@
 #include "app/structure/Centro.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 
 #include "app/context/AppContext.h"
 #include "app/context/Controls.h"
+#include "app/context/Views.h"
 #include "app/db/Database.h"
 #include "app/editors/EditorWrites.h"
 #include "app/editors/FrmPiano.h"
@@ -32,10 +34,7 @@ const QString kPianoInesistente = QStringLiteral("Piano inesistente");
 // Label6 at its design place; a text longer than the place widens it to the
 // left, into the free space after the toolbar, so the whole height shows.
 void placeLabel6(QLabel* label, const QString& text) {
-  const QRect design = ui::twipsRect(6480, 240, 1545, 285);
-  label->setText(text);
-  const int width = std::max(design.width(), label->sizeHint().width());
-  label->setGeometry(design.x() + design.width() - width, design.y(), width, design.height());
+  context::controls::testoAllargatoASinistra(*label, text, ui::twipsRect(6480, 240, 1545, 285));
 }
 
 }  // namespace
@@ -59,6 +58,9 @@ Centro::Centro(context::AppContext& context) : context_(context) {
   totalePiani_->raise();
 
   areaDisegno_ = std::make_unique<AreaDisegno>(*this, context_, central);
+  // Never narrower than the top row, whose view list stands after the scale box grown to its largest scale.
+  const int rigaInAlto = listaViste_->geometry().right() + 1 + ui::twipsToPx(120);
+  central->setMinimumWidth(std::max(central->minimumWidth(), rigaInAlto));
   puntatore_ = std::make_unique<PuntatorePianta>(*this, context_, central);
   popup_ = std::make_unique<PopupPianta>(*this, context_);
   baricentro_ = std::make_unique<BaricentroImpalcato>(*this, context_, central);
@@ -68,6 +70,7 @@ Centro::Centro(context::AppContext& context) : context_(context) {
   ordinaTab();
 
   comandi_->costruisciMenu();
+  lasciaComandiInVista();
   resize(central->minimumSize() + QSize(0, menuBar()->sizeHint().height()));
 }
 
@@ -90,8 +93,6 @@ void Centro::buildToolbar(QWidget* central) {
     b->setFont(captions);
     b->setStyleSheet(QStringLiteral("padding: 0px"));
   }
-  // The windows kept on top leave the commands in sight.
-  for (QPushButton* b : {griglia, pulisci, piani, pilastri, travi, telai}) ui::lasciaRaggiungibile(*b);
   connect(griglia, &QPushButton::clicked, this, [this] { areaDisegno_->disegnaGriglia(); });
   connect(pulisci, &QPushButton::clicked, this, [this] { pulisciDisegno(); });
   connect(piani, &QPushButton::clicked, this, [this] { comandi_->apriPiani(); });
@@ -116,6 +117,9 @@ void Centro::buildToolbar(QWidget* central) {
   listaViste_ = new QListWidget(central);
   listaViste_->setObjectName("List10");
   listaViste_->setGeometry(ui::twipsRect(9720, 0, 2175, 645));
+  // The scale box grows to hold the largest scale: the list keeps its distance after it.
+  const QRect scala = scala_->casella()->geometry();
+  listaViste_->move(std::max(listaViste_->x(), scala.right() + 1 + ui::twipsToPx(105)), listaViste_->y());
   listaViste_->addItems({QStringLiteral("Disegna 2D Piano"), QStringLiteral("Disegna 3D Piano"),
                          QStringLiteral("Disegna 3D Struttura")});
   listaViste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -125,12 +129,24 @@ void Centro::buildToolbar(QWidget* central) {
   listaViste_->clearSelection();
 
   // A click runs the list's handler also on the selected item; the arrow keys run it on a change.
-  for (QListWidget* list : {listaPiani_, listaViste_}) {
-    list->viewport()->installEventFilter(this);
-    ui::lasciaRaggiungibile(*list);
-  }
+  for (QListWidget* list : {listaPiani_, listaViste_}) list->viewport()->installEventFilter(this);
   connect(listaPiani_, &QListWidget::currentRowChanged, this, [this] { selezionaPiano(); });
   connect(listaViste_, &QListWidget::currentRowChanged, this, [this] { disegnaVistaSelezionata(); });
+}
+
+void Centro::lasciaComandiInVista() {
+  // The windows opened from here stand clear of the menu, the toolbar, the
+  // storey's height, the storey and view lists, the scale (its box marks
+  // itself) and the layer boxes with the scale drawn, and where the screen
+  // has room, of the plan drawn, whose columns are clicked meanwhile.
+  ui::lasciaRaggiungibile(*menuBar());
+  for (const char* nome : {"SSCommand32", "SSCommand1", "SSCommand18", "SSCommand4", "SSCommand7", "SSCommand14",
+                           "Label6", "SSPanel1", "List1", "SSPanel17", "List10", "Check1", "Check4", "Check2",
+                           "Check3", "SSPanel23"}) {
+    ui::lasciaRaggiungibile(*centralWidget()->findChild<QWidget*>(QString::fromLatin1(nome)));
+  }
+  const ui::DrawingSurface& superficie = areaDisegno_->drawingSurface();
+  ui::lasciaInVista(areaDisegno_->drawingSurface(), [&superficie] { return superficie.parteDisegnata(); });
 }
 
 void Centro::ordinaTab() {
@@ -146,6 +162,7 @@ bool Centro::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && baricentro_) {
       areaDisegno_->colloca(centralWidget()->size());
       baricentro_->colloca(areaDisegno_->cornice());
+      popup_->collocaInfo();
     }
     // Moves over a control that does not follow the pointer reach the window too.
     if (event->type() == QEvent::MouseMove &&
@@ -195,16 +212,16 @@ void Centro::setScaleText(const QString& text) { scala_->setScaleText(text); }
 
 void Centro::subScala() { scala_->subScala(); }
 
-void Centro::selectFloor(int index) { choose(listaPiani_, index, &Centro::selezionaPiano); }
+void Centro::selectFloorRow(int row) { choose(listaPiani_, row, &Centro::selezionaPiano); }
 
 void Centro::selectView(int index) { choose(listaViste_, index, &Centro::disegnaVistaSelezionata); }
 
-std::optional<int> Centro::selectedFloor() const {
+std::optional<std::int64_t> Centro::selectedStorey() const {
   const QListWidgetItem* item = listaPiani_->currentItem();
   if (item == nullptr) return std::nullopt;
   bool ok = false;
-  const int storey = item->text().toInt(&ok);
-  return ok ? std::optional<int>(storey) : std::nullopt;
+  const std::int64_t storey = item->text().toLongLong(&ok);
+  return ok ? std::optional<std::int64_t>(storey) : std::nullopt;
 }
 
 int Centro::selectedView() const { return listaViste_->currentRow(); }
@@ -264,10 +281,14 @@ void Centro::rowsChanged(const db::ChangedTables& tables) {
   if (!tables.has("Piano")) return;
   // A notice opens no box: a read that fails now leaves what is shown.
   try {
-    if (const std::optional<int> f = selectedFloor()) mostraDatiPiano(*f);
+    if (const std::optional<std::int64_t> f = selectedStorey()) mostraDatiPiano(*f);
     baricentro_->rileggiPeso();
   } catch (const db::Error&) {
   }
+}
+
+void Centro::unloading() {
+  if (context_.viewLoaded<context::JobListView>()) context_.view<context::JobListView>().showInFront();
 }
 
 void Centro::changeEvent(QEvent* event) {
@@ -308,7 +329,7 @@ void Centro::mostraPianoInesistente() {
 }
 
 void Centro::selezionaPiano() {
-  const std::optional<int> f = selectedFloor();
+  const std::optional<std::int64_t> f = selectedStorey();
   if (!f) {
     step([this] { pulisciDisegno(); });
     mostraPianoInesistente();
@@ -362,18 +383,23 @@ void Centro::disegnaVistaSelezionata() {
   const ui::DrawingSurface::Batch batch(areaDisegno_->drawingSurface());
   pulisciDisegno();
   switch (selectedView()) {
-    case 0:
+    case kVistaPianta2D:
       areaDisegno_->disegnaPianta2D();
       baricentro_->riprendiModoArea();
       break;
-    case 1:
+    case kVistaPiano3D:
       areaDisegno_->disegnaPiano3D();
       break;
-    case 2:
+    case kVistaStruttura3D:
       areaDisegno_->disegnaStruttura3D();
       break;
     default: break;
   }
+}
+
+void Centro::segnaVistaDisegnata(int index) {
+  const QSignalBlocker blocker(listaViste_);
+  listaViste_->setCurrentRow(index);
 }
 
 void Centro::lasciaDisegnoVuoto() {
@@ -386,7 +412,7 @@ void Centro::lasciaDisegnoVuoto() {
 void Centro::pulisciDisegno() {
   areaDisegno_->pulisci();
   disegnoDaRifare_ = false;
-  context_.setModoClick(QString());
+  context_.setModoClick(context::ModoClick::Nessuno);
   emit disegnoPulito();
 }
 

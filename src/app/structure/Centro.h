@@ -52,13 +52,13 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   void setFloors(int n) override;
   void setScaleText(const QString& text) override;
   void subScala() override;
-  // index -1: no storey selected.
-  void selectFloor(int index) override;
+  // row -1: no storey selected.
+  void selectFloorRow(int row) override;
   void selectView(int index) override;
   void setCaption(const QString& caption) override;
   void showInFront() override;
   void disegnaStrutturaSelezionata() override;
-  std::optional<int> selectedFloor() const override;
+  std::optional<std::int64_t> selectedStorey() const override;
   int selectedView() const override;
   double columnLabelWidth() const override;
   double beamLabelWidth() const override;
@@ -89,8 +89,10 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   void selezionaPiano();
   // The click of ListaViste: clears, then draws the chosen view.
   void disegnaVistaSelezionata();
+  // ListaViste marks the view the drawing shows, drawing nothing.
+  void segnaVistaDisegnata(int index);
   // Removes every label and marker of the drawing and empties it
-  // (AreaDisegno::pulisci); ModoClick becomes "".
+  // (AreaDisegno::pulisci); the click mode ends.
   void pulisciDisegno();
   QStringList floors() const;
   QListWidget* listaPiani() const { return listaPiani_; }
@@ -119,11 +121,16 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   // Storeys saved: the selected storey's height and count, and the area
   // tool's weight while its box shows the weight read, as stored now.
   void rowsChanged(const db::ChangedTables& tables) override;
+  // Closed ("Chiudi", the close box): the job's other windows stay open, and
+  // the job list comes before them with its commands in sight.
+  void unloading() override;
 
  private:
   void buildToolbar(QWidget* central);
   // Tab goes along the toolbar, the second row and the drawing as they stand.
   void ordinaTab();
+  // What the windows opened from here leave in sight (ui::lasciaRaggiungibile, ui::lasciaInVista).
+  void lasciaComandiInVista();
   // A list's item chosen from code or by the user: the row, then `handler` once.
   void choose(QListWidget* list, int index, void (Centro::*handler)());
   // Label6 and Label7: the storey's height and the job's storey count, or

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
+#include <algorithm>
 #include <exception>
 
 #include "app/context/Controls.h"
@@ -31,14 +31,9 @@ QCheckBox* casellaDiControllo(QWidget* parent, const char* name, const QString& 
   auto* box = new QCheckBox(caption, parent);
   box->setObjectName(name);
   box->setChecked(ticked);
-  box->setGeometry(ui::twipsRect(left, 720, caption.size() * 105 + 300, 240));
-  return box;
-}
-
-QLineEdit* casellaNascosta(QWidget* parent, const char* name, const QString& text) {
-  auto* box = new QLineEdit(text, parent);
-  box->setObjectName(name);
-  box->hide();
+  // The design's width, or the caption's where the font needs more.
+  const QRect design = ui::twipsRect(left, 720, caption.size() * 105 + 300, 240);
+  box->setGeometry(design.x(), design.y(), std::max(design.width(), box->sizeHint().width()), design.height());
   return box;
 }
 

@@ -10,7 +10,6 @@
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QWidget;
 
 namespace ui {
@@ -30,9 +29,6 @@ QLabel* pannello(QWidget* parent, const char* name, const QString& caption, int 
 
 // A check box of the second row, as wide as its caption.
 QCheckBox* casellaDiControllo(QWidget* parent, const char* name, const QString& caption, bool ticked, int left);
-
-// A hidden text box that holds a working value as text.
-QLineEdit* casellaNascosta(QWidget* parent, const char* name, const QString& text);
 
 // A value as a box shows it ("2,5"; "" for none).
 QString testoCasella(const db::Value& v);

@@ -68,7 +68,6 @@ void ComandiCentro::costruisciMenu() {
         {"mnuAggiornaTravi_pil", "Aggiornamento Travi- Pilastri", {}, &ComandiCentro::aggiornaNomiTravi}}},
   };
   QMenuBar* barra = centro_.menuBar();
-  ui::lasciaRaggiungibile(*barra);
   for (const Menu& m : menus) {
     QMenu* menu = barra->addMenu(QString::fromUtf8(m.title));
     menu->setObjectName(m.name);
@@ -96,7 +95,7 @@ void ComandiCentro::apriTraviPiano() {
 
 void ComandiCentro::apriEditorePiano(const std::function<editors::MemberEditor&()>& editor) {
   const ui::BusyCursor busy;
-  const std::optional<int> f = centro_.selectedFloor();
+  const std::optional<std::int64_t> f = centro_.selectedStorey();
   if (!f) return;
   editors::MemberEditor& window = editor();
   bool letti = false;
@@ -113,7 +112,7 @@ void ComandiCentro::apriTelai() {
     db::throwIfFailed(telai.cursoreTelai().refresh());
   });
   if (!letti) return;  // told: the frames window is not shown
-  // The view drawn again (ModoClick ends), not left blank: the frames window
+  // The view drawn again (the click mode ends), not left blank: the frames window
   // points its beams out on the plan.
   centro_.disegnaVistaSelezionata();
   step([&] { telai.repos(); });
@@ -139,14 +138,14 @@ void ComandiCentro::apriGestioneCantieri() {
 
 void ComandiCentro::avviaCancellaPilastri() {
   centro_.areaDisegno().setPilastri(true);
-  context_.setModoClick(QStringLiteral("SelPil"));
+  context_.setModoClick(context::ModoClick::SelPil);
   context_.dialogs().info(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
   ui::showInFront(context_.windows().get<editors::SelPil>());
 }
 
 void ComandiCentro::avviaModificaCoordPilastri() {
   centro_.areaDisegno().setPilastri(true);
-  if (centro_.listaPiani()->currentRow() != 0) centro_.selectFloor(0);
+  if (centro_.listaPiani()->currentRow() != 0) centro_.selectFloorRow(0);
   step([this] { context_.windows().get<editors::CoordPil>().start(); });
   context_.dialogs().info(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
 }

@@ -24,9 +24,7 @@ std::optional<double> scaleOfText(const QString& text) {
 WorldWindow worldWindowOfScale(double scale) {
   WorldWindow w;
   w.scale = scale;
-  const std::string widthText = db::boxText(db::Value(scale / 6.06));
-  w.widthText = QString::fromStdString(widthText);
-  w.width = db::parseLocale(widthText).value_or(scale / 6.06);
+  w.width = db::parseLocale(db::boxText(db::Value(scale / 6.06))).value_or(scale / 6.06);
   w.height = w.width / 1.652;
   w.readout = QString::fromStdString(db::formatMask(w.width, "###0.0") + " * " + db::formatMask(w.height, "###0.0") +
                                      " m");

@@ -24,8 +24,7 @@ inline constexpr double kDefaultScale = 200;
 // both axes of the area.
 struct WorldWindow {
   double scale = kDefaultScale;
-  QString widthText;   // LarghezzaVista: W as a box shows it ("33,0033003300330")
-  double width = 0;    // W read back from widthText
+  double width = 0;    // W as a box shows it, to 15 digits (33,0033003300330)
   double height = 0;   // W / 1.652
   QString readout;     // PannelloAreaLavoro: "33,0 * 20,0 m"
   double labelSide = 0;  // side of the label templates: 0,3 x s / 150

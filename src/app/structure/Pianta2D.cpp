@@ -22,6 +22,9 @@ namespace {
 const QColor kColoreEtichettaPilastro(255, 192, 128);
 const QColor kColoreEtichettaTrave(0, 255, 0);
 constexpr double kCarattereEtichettaPilastro = 3.75;
+// The column numbers stay readable at every scale: their digits at least this
+// many pixels high, the label grown around its column to hold them.
+constexpr int kCifreEtichettaPilastro = 8;
 
 ui::Pen penna(bool absent, ui::LineStyle broken) {
   return absent ? ui::Pen{Qt::red, broken} : ui::Pen{};
@@ -33,8 +36,8 @@ struct Punto {
 
 }  // namespace
 
-void disegnaPianta2D(db::Database& db, std::int64_t job, int piano, const StratiPianta& strati, double labelSide,
-                     ui::Drawing& drawing, ui::Overlay& overlay,
+void disegnaPianta2D(db::Database& db, std::int64_t job, std::int64_t piano, const StratiPianta& strati,
+                     double labelSide, ui::Drawing& drawing, ui::Overlay& overlay,
                      const std::function<void(int, int)>& progress) {
   const std::vector<job::Pilastro> pilastri = job::readColumns(db, job, piano);
   const std::vector<job::Trave> travi = job::readBeams(db, job, piano);
@@ -72,6 +75,7 @@ void disegnaPianta2D(db::Database& db, std::int64_t job, int piano, const Strati
         label.tag = row.ID;
         label.fill = kColoreEtichettaPilastro;
         label.pointSize = kCarattereEtichettaPilastro;
+        label.leastDigitPixels = kCifreEtichettaPilastro;
         label.visible = !absent;
         overlay.add(kEtichettePilastri, k, label);
       }

@@ -34,8 +34,8 @@ struct StratiPianta {
 // as is a beam whose end column is missing or has no position: neither takes
 // an index. `progress(done, total)` runs once before the first row and after
 // every row, drawn or not.
-void disegnaPianta2D(db::Database& db, std::int64_t job, int piano, const StratiPianta& strati, double labelSide,
-                     ui::Drawing& drawing, ui::Overlay& overlay,
+void disegnaPianta2D(db::Database& db, std::int64_t job, std::int64_t piano, const StratiPianta& strati,
+                     double labelSide, ui::Drawing& drawing, ui::Overlay& overlay,
                      const std::function<void(int done, int total)>& progress = {});
 
 }  // namespace structure

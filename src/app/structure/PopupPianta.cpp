@@ -9,6 +9,7 @@
 #include "app/editors/frmTrave.h"
 #include "app/job/Reads.h"
 #include "app/structure/AreaDisegno.h"
+#include "app/structure/BaricentroImpalcato.h"
 #include "app/structure/Centro.h"
 #include "app/structure/CentroComune.h"
 #include "app/structure/Pianta2D.h"
@@ -17,6 +18,13 @@
 #include "app/ui/Overlay.h"
 
 namespace structure {
+
+namespace {
+
+// The room between the area tool's panel and the list below it, in pixels.
+constexpr int kScartoInfo = 8;
+
+}  // namespace
 
 PopupPianta::PopupPianta(Centro& centro, context::AppContext& context) : centro_(centro), context_(context) {
   ui::DrawingSurface* s = &centro_.areaDisegno().drawingSurface();
@@ -35,7 +43,7 @@ PopupPianta::PopupPianta(Centro& centro, context::AppContext& context) : centro_
 void PopupPianta::infoPilastroPianta(int k) {
   ui::Overlay& overlay = centro_.areaDisegno().overlay();
   const ui::Overlay::Label* found = overlay.label(kEtichettePilastri, k);
-  if (found == nullptr || !centro_.selectedFloor()) return;
+  if (found == nullptr || !centro_.selectedStorey()) return;
   const ui::Overlay::Label label = *found;
   std::optional<job::Pilastro> c;
   passo(context_.dialogs(), [&] { c = job::readColumn(context_.database(), label.tag); });
@@ -45,12 +53,12 @@ void PopupPianta::infoPilastroPianta(int k) {
                 QStringLiteral("Piano n° ") + (c ? testoCasella(row.Piano) : QString()),
                 QStringLiteral("Base = ") + testoCasella(row.Base), QStringLiteral("Alt =  ") + testoCasella(row.Alt),
                 QStringLiteral("BarX = ") + barX, QStringLiteral("BarY = ") + barY,
-                QStringLiteral("H Piano=  ") + testoCasella(row.InterPiano)});
+                QStringLiteral("H Piano =  ") + testoCasella(row.InterPiano)});
   setInfoVisible(true);
   placeMarker(label.rect.left(), label.rect.top(), label.rect.width(), label.rect.height());
   setMarkerVisible(true);
   ui::Windows<context::AppContext>& windows = context_.windows();
-  if (context_.modoClick() == QStringLiteral("SelPil") && row.NumPilastro) {
+  if (context_.modoClick() == context::ModoClick::SelPil && row.NumPilastro) {
     passo(context_.dialogs(), [&] { windows.get<editors::SelPil>().addColumn(int(*row.NumPilastro)); });
   }
   if (windows.isLoaded<editors::CoordPil>() && windows.get<editors::CoordPil>().isVisible()) {
@@ -62,7 +70,7 @@ void PopupPianta::infoPilastroPianta(int k) {
 void PopupPianta::infoTravePianta(int k) {
   AreaDisegno& area = centro_.areaDisegno();
   ui::Overlay& overlay = area.overlay();
-  if (overlay.label(kEtichetteTravi, k) == nullptr || !centro_.selectedFloor()) return;
+  if (overlay.label(kEtichetteTravi, k) == nullptr || !centro_.selectedStorey()) return;
   overlay.resize(kEtichetteTravi, k, area.templateSide(), area.templateSide());
   const std::int64_t id = overlay.label(kEtichetteTravi, k)->tag;
   passo(context_.dialogs(), [&] { context_.windows().get<editors::frmTrave>().cursoreTravi().findFirst("ID", id); });
@@ -129,8 +137,21 @@ void PopupPianta::setLoadMarkerVisible(bool visible) { centro_.areaDisegno().ove
 void PopupPianta::setInfoLines(const QStringList& lines) {
   ui::Overlay& overlay = centro_.areaDisegno().overlay();
   overlay.setTextLines(lines);
-  overlay.setTextListAnchor(std::nullopt);
   overlay.setTextListSelection(-1);
+  collocaInfo();
+}
+
+void PopupPianta::collocaInfo() {
+  ui::Overlay& overlay = centro_.areaDisegno().overlay();
+  overlay.setTextListAnchor(std::nullopt);
+  const QWidget* pannello = centro_.baricentro().pannello();
+  if (pannello->isHidden()) return;
+  // The panel stands over the drawing's upper right corner: the list goes
+  // below it, where the user reads the column's data while picking.
+  const ui::DrawingSurface& superficie = centro_.areaDisegno().drawingSurface();
+  const QRect sopra(superficie.mapFrom(pannello->parentWidget(), pannello->pos()), pannello->size());
+  const QRect angolo = overlay.textListRect(overlay.target());
+  if (angolo.intersects(sopra)) overlay.setTextListAnchor(QPoint(angolo.left(), sopra.bottom() + 1 + kScartoInfo));
 }
 
 void PopupPianta::setInfoVisible(bool visible) { centro_.areaDisegno().overlay().setTextListVisible(visible); }

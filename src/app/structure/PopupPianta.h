@@ -36,8 +36,11 @@ class PopupPianta : public QObject {
   // MarcaCaricoTrave: its upper-left corner.
   void placeLoadMarker(double left, double top);
   void setLoadMarkerVisible(bool visible);
-  // ListaInfoElemento: cleared, then the lines appended.
+  // ListaInfoElemento: cleared, then the lines appended; in the drawing's
+  // upper right corner, or below the area tool's panel while that stands there.
   void setInfoLines(const QStringList& lines);
+  // ListaInfoElemento placed again, after the panel moved.
+  void collocaInfo();
   void setInfoVisible(bool visible);
   QStringList infoLines() const;
   bool infoVisible() const;

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
@@ -17,7 +16,6 @@
 #include "app/structure/CentroComune.h"
 #include "app/structure/Suggerimenti.h"
 #include "app/ui/DrawingSurface.h"
-#include "app/ui/FieldBinding.h"
 #include "app/ui/Overlay.h"
 
 namespace structure {
@@ -48,11 +46,8 @@ PuntatorePianta::PuntatorePianta(Centro& centro, context::AppContext& context, Q
     letturaCoordinate_.push_back(l);
   }
 
-  xPremuto_ = casellaNascosta(central, "T3", QStringLiteral("T3"));
-  yPremuto_ = casellaNascosta(central, "T4", QStringLiteral("T4"));
-  premuto_ = casellaNascosta(central, "T5", QStringLiteral("T5"));
   // Every change of the world width ends a measurement in progress.
-  connect(centro_.areaDisegno().casellaLarghezza(), &QLineEdit::textChanged, this, [this] { fineMisura(); });
+  connect(&centro_.areaDisegno(), &AreaDisegno::larghezzaVistaCambiata, this, [this] { fineMisura(); });
 
   // Over the drawing area.
   QPushButton* pulisci =
@@ -68,10 +63,9 @@ PuntatorePianta::PuntatorePianta(Centro& centro, context::AppContext& context, Q
 }
 
 void PuntatorePianta::puntatorePiantaPremuto(Qt::MouseButton, QPointF world) {
-  if (context_.modoClick() == QStringLiteral("Calc_Area_Libera")) centro_.baricentro().aggiungiVerticeLibero(world);
-  xPremuto_->setText(testoCasella(world.x()));
-  yPremuto_->setText(testoCasella(world.y()));
-  premuto_->setText(QStringLiteral("1"));
+  if (context_.modoClick() == context::ModoClick::CalcAreaLibera) centro_.baricentro().aggiungiVerticeLibero(world);
+  puntoPremuto_ = world;
+  pulsantePremuto_ = true;
   AreaDisegno& area = centro_.areaDisegno();
   area.setTravi(false);
   area.setPenna(kPennaNera);
@@ -86,17 +80,15 @@ void PuntatorePianta::puntatorePiantaMovimento(Qt::MouseButtons, QPointF world) 
     letturaCoordinate_[3]->setText(QString::fromStdString(db::formatMask(world.y(), "##0.0#")));
   }
   centro_.setCursor(Qt::CrossCursor);
-  if (ui::typedNumber(pressione()) == 1.0) {
-    const std::optional<double> x0 = ui::typedNumber(xPremuto_->text());
-    const std::optional<double> y0 = ui::typedNumber(yPremuto_->text());
-    if (x0 && y0) {
-      const double d = std::sqrt((*x0 - world.x()) * (*x0 - world.x()) + (*y0 - world.y()) * (*y0 - world.y()));
-      const QString misura = QString::fromStdString(db::formatMask(d, "###0.0#")) + QStringLiteral(" m.");
-      const double h = o.hoverHeight(misura);
-      o.setHover({world.x() + h / 2, world.y() - h / 2}, misura);
-      o.setHoverVisible(true);
-      o.setLine(kLine4, {{*x0, *y0}, world, {ui::Colour::windowText(), ui::LineStyle::Dot}});
-    }
+  if (pulsantePremuto_ && puntoPremuto_) {
+    const QPointF p0 = *puntoPremuto_;
+    const double dx = p0.x() - world.x(), dy = p0.y() - world.y();
+    const double d = std::sqrt(dx * dx + dy * dy);
+    const QString misura = QString::fromStdString(db::formatMask(d, "###0.0#")) + QStringLiteral(" m.");
+    const double h = o.hoverHeight(misura);
+    o.setHover({world.x() + h / 2, world.y() - h / 2}, misura);
+    o.setHoverVisible(true);
+    o.setLine(kLineMisura, {p0, world, {ui::Colour::windowText(), ui::LineStyle::Dot}});
   }
   // Both lines cross the whole drawing, wherever its window stands.
   const ui::World& w = area.drawing().world();
@@ -112,7 +104,7 @@ void PuntatorePianta::puntatorePiantaMovimento(Qt::MouseButtons, QPointF world) 
 void PuntatorePianta::puntatorePiantaRilasciato(Qt::MouseButton, QPointF world) {
   AreaDisegno& area = centro_.areaDisegno();
   area.overlay().setHoverVisible(false);
-  area.overlay().setLineVisible(kLine4, false);
+  area.overlay().setLineVisible(kLineMisura, false);
   area.setPenna(kPennaNera);
   area.overlay().setFrameVisible(false);
   area.drawing().keep();
@@ -122,7 +114,7 @@ void PuntatorePianta::puntatorePiantaRilasciato(Qt::MouseButton, QPointF world) 
 
 void PuntatorePianta::pulisceUltimaAzione() { centro_.areaDisegno().drawing().drop(); }
 
-void PuntatorePianta::fineMisura() { premuto_->setText(QStringLiteral("0")); }
+void PuntatorePianta::fineMisura() { pulsantePremuto_ = false; }
 
 bool PuntatorePianta::coord() const { return coord_->isChecked(); }
 
@@ -131,8 +123,6 @@ void PuntatorePianta::setCoord(bool ticked) {
   coord_->setChecked(ticked);
   mostraCoordinate();
 }
-
-QString PuntatorePianta::pressione() const { return premuto_->text(); }
 
 void PuntatorePianta::mostraCoordinate() {
   for (QLabel* l : letturaCoordinate_) l->setVisible(coord());

@@ -2,11 +2,14 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
 #include <string>
 
 #include "app/context/AppContext.h"
 #include "app/db/Database.h"
 #include "app/db/NumberText.h"
+#include "app/job/Ranges.h"
 #include "app/job/Reads.h"
 #include "app/job/Typed.h"
 #include "app/job/Writes.h"
@@ -30,9 +33,17 @@ ScalaDisegno::ScalaDisegno(Centro& centro, context::AppContext& context, QWidget
   casella_->setInsertPolicy(QComboBox::NoInsert);
   casella_->addItems(scaleItems());
   casella_->setEditText(QStringLiteral("200"));
+  // What is typed stays as typed: no item of the list completes it.
+  casella_->setCompleter(nullptr);
   casella_->setGeometry(ui::twipsRect(8880, 240, 735, 315));
-  // A pick from the list (mouse or arrow keys); typing starts nothing.
+  // As wide as the largest scale a job takes, with the arrow; its heading above it alike.
+  casella_->setMinimumContentsLength(int(testoCasella(job::kMostScale).size()));
+  casella_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  casella_->resize(std::max(casella_->width(), casella_->sizeHint().width()), casella_->height());
+  titolo->resize(casella_->width(), titolo->height());
+  // A pick from the list (mouse or arrow keys), or a text typed and confirmed.
   connect(casella_, &QComboBox::activated, this, [this] { impostaScalaDisegno(); });
+  connect(casella_->lineEdit(), &QLineEdit::editingFinished, this, [this] { scalaDigitata(); });
   ui::lasciaRaggiungibile(*casella_);
 }
 
@@ -55,7 +66,10 @@ void ScalaDisegno::impostaScalaDisegno() {
   const std::string text = scaleText().toStdString();
   db::Result<db::Value> typed = job::readTyped("Cantiere", "Scala", text);
   if (typed.isOk() && db::isNull(typed.value)) typed.status = db::Status::refusedBecause("Scala", db::notANumber(text));
-  if (!ui::reportStatus(context_.dialogs(), typed.status, QStringLiteral("Scala"))) return;
+  if (!ui::reportStatus(context_.dialogs(), typed.status, QStringLiteral("Scala"))) {
+    setScaleText(testoCasella(centro_.areaDisegno().scalaDisegnata()));
+    return;
+  }
   const double v = *db::asDouble(typed.value);
   if (context_.openJob()) {
     try {
@@ -69,6 +83,13 @@ void ScalaDisegno::impostaScalaDisegno() {
   }
   subScala();
   centro_.areaDisegno().disegnaPianta2D();
+}
+
+void ScalaDisegno::scalaDigitata() {
+  // The pick of an item runs first and draws it: its confirmation is no second change.
+  const std::optional<double> typed = db::parseTyped(scaleText().toStdString());
+  if (typed && *typed == centro_.areaDisegno().scalaDisegnata()) return;
+  impostaScalaDisegno();
 }
 
 void ScalaDisegno::rileggiScala() {

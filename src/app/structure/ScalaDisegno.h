@@ -19,7 +19,9 @@ class Centro;
 
 // The drawing scale of the structure window: the scale box ScalaDisegno
 // (Combo3) under its heading, the scale stored on the open job, and the
-// world window the box's scale gives the drawing area (SubScala).
+// world window the box's scale gives the drawing area (SubScala). A scale
+// picked from the box's list, or typed and confirmed (Enter, or leaving the
+// box), is stored and drawn; the box completes nothing that is typed.
 class ScalaDisegno : public QObject {
   Q_OBJECT
 
@@ -32,9 +34,9 @@ class ScalaDisegno : public QObject {
   // The world window of the box's scale; a text that is no scale shows and
   // gives 200.
   void subScala();
-  // A scale picked from the box: stored on the open job over the one read,
-  // then subScala() and the 2D plan, whatever the view. A text that is no
-  // scale is refused, saying why, and changes nothing.
+  // A scale picked or typed in the box: stored on the open job over the one
+  // read, then subScala() and the 2D plan, whatever the view. A text that is
+  // no scale is refused, saying why, and the box shows the scale drawn again.
   void impostaScalaDisegno();
   // Another job opened: the scale read is the one it opens with.
   void dimenticaScalaLetta() { scalaLetta_.reset(); }
@@ -42,6 +44,8 @@ class ScalaDisegno : public QObject {
  private:
   // After a refused save: the scale stored now is the one a next pick goes over.
   void rileggiScala();
+  // A text typed and confirmed: set as a pick is, unless it is the scale drawn.
+  void scalaDigitata();
 
   Centro& centro_;
   context::AppContext& context_;

@@ -24,6 +24,16 @@ DrawingSurface::DrawingSurface(QWidget* parent) : QWidget(parent) {
   overlay_.setTargetSource([this] { return drawingRect(); });
 }
 
+QRect DrawingSurface::parteDisegnata() const {
+  std::optional<QRectF> esteso = estensione(drawing_.current());
+  if (const std::optional<QRectF> etichette = overlay_.estensioneEtichette()) {
+    esteso = esteso ? esteso->united(*etichette) : *etichette;
+  }
+  if (!esteso) return {};
+  const QRectF pixel = QRectF(toPixel(esteso->topLeft()), toPixel(esteso->bottomRight())).normalized();
+  return pixel.toAlignedRect() & rect();
+}
+
 void DrawingSurface::changed() {
   if (batches_ > 0) {
     changedInBatch_ = true;

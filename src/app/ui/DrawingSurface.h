@@ -58,6 +58,9 @@ class DrawingSurface : public QWidget {
   QRect drawingRect() const { return stretched_ ? rect() : largestCentredRect(size(), aspect_); }
   // Stretched: the world fills the whole widget, as a picture box maps its scale.
   void setStretched(bool stretched);
+  // Where what is drawn lies in the widget: the current layer and the labels
+  // (not the kept grid); empty when nothing is drawn.
+  QRect parteDisegnata() const;
   // Widget pixel <-> world point.
   QPointF toWorld(QPointF pixel) const { return drawing_.toWorld(pixel, drawingRect()); }
   QPointF toPixel(QPointF world) const { return drawing_.toPixel(world, drawingRect()); }

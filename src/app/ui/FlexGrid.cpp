@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QStyledItemDelegate>
 #include <QVector>
 #include <algorithm>
@@ -238,6 +240,7 @@ void FlexGrid::setText(int row, int col, const QString& text) {
   cells_->setText(row, col, text);
   if (row == 0) {
     cells_->headingChanged(col);
+    applyWidth(col);
   } else {
     viewport()->update();  // one repaint for a whole fill
   }
@@ -337,33 +340,66 @@ void FlexGrid::setRowHeightTwips(int row, int twips) {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     if (wrap) alignment |= Qt::Alignment(Qt::TextWordWrap);
     header->setDefaultAlignment(alignment);
+    applyWidths();
   } else if (row > 0 && row < rows()) {
     setRowHeight(row, px);
   }
 }
 
-void FlexGrid::autoSize(int col) {
-  if (col < 0 || col >= cols() || isColumnHidden(col)) return;
+int FlexGrid::margineCella() const {
   // The item delegate's own margins around a text, and the grid line.
-  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+  return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+}
+
+int FlexGrid::widestText(int col) const {
+  const int margin = margineCella();
   int widest = horizontalHeader()->sectionSizeHint(col);
   const QFontMetrics metrics = fontMetrics();
   for (int r = fixedRows(); r < rows(); ++r) widest = std::max(widest, metrics.horizontalAdvance(text(r, col)) + margin);
+  return widest;
+}
+
+void FlexGrid::autoSize(int col) {
+  if (col < 0 || col >= cols() || isColumnHidden(col)) return;
+  const int widest = widestText(col);
   if (widest <= columnWidth(col)) return;
   widths_[std::size_t(col)] = widest;
+  applyWidth(col);
+}
+
+void FlexGrid::fitToContents(int col) {
+  if (col < 0 || col >= cols() || isColumnHidden(col)) return;
+  widths_[std::size_t(col)] = widestText(col);
   applyWidth(col);
 }
 
 void FlexGrid::applyWidth(int col) {
   const int width = widths_[std::size_t(col)];
   setColumnHidden(col, width == 0);
-  if (width > 0) setColumnWidth(col, width);
+  if (width == 0) return;
+  // Never narrower than its heading, whatever width it was given; one left at
+  // the default (or as the user widened it) only grows.
+  const int whole = larghezzaConIntestazione(*horizontalHeader(), text(0, col), std::max(width, 1));
+  if (width > 0 || whole > columnWidth(col)) setColumnWidth(col, whole);
 }
 
 void FlexGrid::applyWidths() {
-  for (int c = 0; c < cols(); ++c) {
-    if (widths_[std::size_t(c)] >= 0) applyWidth(c);
+  for (int c = 0; c < cols(); ++c) applyWidth(c);
+}
+
+bool FlexGrid::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QModelIndex cell = indexAt(help->pos());
+  const QRect inVista = visualRect(cell) & viewport()->rect();
+  const int margin = margineCella();
+  const QString testo = cell.isValid() ? text(cell.row(), cell.column()) : QString();
+  if (!testo.isEmpty() && fontMetrics().horizontalAdvance(testo) + margin > inVista.width()) {
+    QToolTip::showText(help->globalPos(), testo, viewport(), inVista);
+  } else {
+    QToolTip::hideText();
   }
+  return true;
 }
 
 void FlexGrid::setCellBackground(int row, int col, const QColor& color) {

@@ -19,6 +19,9 @@ class FlexCells;
 // EditorCellaGriglia bound to the grid turns them into an edit. Ctrl+C copies
 // the current cell's text.
 //
+// A cell whose text its column, or the grid's edge, cuts shows the whole
+// text in its tooltip.
+//
 // A column made 0 wide is hidden: no key, click or code makes one of its cells
 // current, so that nothing typed lands in a cell nobody sees (a row's key,
 // say). A locked column shows and can be current, but no edit opens on it.
@@ -75,12 +78,15 @@ class FlexGrid : public QTableView {
 
   // The current cell in viewport pixels; empty without one.
   QRect cellRect() const;
-  // A width that comes to 0 pixels hides the column.
+  // A width that comes to 0 pixels hides the column; any column that shows is
+  // as wide as its heading needs at least (ui::larghezzaConIntestazione).
   void setColWidthTwips(int col, int twips);
   // Row 0's height is the header's; one of two lines or more wraps the headings.
   void setRowHeightTwips(int row, int twips);
   // The column made wide enough for its widest text, heading included; never narrower.
   void autoSize(int col);
+  // The column as wide as its widest text, heading included, narrower too.
+  void fitToContents(int col);
   // The cell's own background; backColor() is the grid's.
   void setCellBackground(int row, int col, const QColor& color);
   QColor cellBackground(int row, int col) const;
@@ -101,6 +107,7 @@ class FlexGrid : public QTableView {
   void pasteKeyPressed();
 
  protected:
+  bool viewportEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -115,6 +122,10 @@ class FlexGrid : public QTableView {
   int nextShownCol(int from, int step) const;
   // The data column that shows nearest `col` among the first `cols`; -1 when none shows.
   int nearestShownCol(int col, int cols) const;
+  // Pixels a cell keeps around its text.
+  int margineCella() const;
+  // The width that shows every text of the column whole, heading included.
+  int widestText(int col) const;
   void applyWidth(int col);
   // After the table's size changed: the current cell and the selection end within it.
   void keepCurrentWithin(int rows, int cols);

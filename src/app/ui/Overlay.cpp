@@ -3,8 +3,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
+#include <QFontInfo>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -16,6 +19,23 @@ constexpr double kHoverPointSize = 9.75;
 constexpr double kTextListPointSize = 9;
 constexpr int kPadding = 2;      // between a popup's border and its text
 constexpr int kCornerOffset = 8;  // the text list from the drawing's top-right corner
+
+// The font of a label's caption: the drawing font of its point size, or one
+// large enough for digits `least` pixels high.
+QFont captionFont(double pointSize, int least) {
+  QFont font = drawingFont(pointSize);
+  if (least <= 0) return font;
+  static std::map<std::pair<double, int>, QFont> fonts;  // measured once
+  const auto found = fonts.find({pointSize, least});
+  if (found != fonts.end()) return found->second;
+  const QString digits = QStringLiteral("0123456789");
+  int pixels = QFontInfo(font).pixelSize();
+  while (QFontMetrics(font).tightBoundingRect(digits).height() < least && pixels < 4 * least) {
+    font.setPixelSize(++pixels);
+  }
+  fonts.emplace(std::pair(pointSize, least), font);
+  return font;
+}
 
 // The square of a 1-pixel outline around `r`, inside `r`.
 void outline(QPainter& painter, const QRect& r, const QColor& colour) {
@@ -59,6 +79,17 @@ std::vector<int> Overlay::indices(int set) const {
     result.push_back(it->first.second);
   }
   return result;
+}
+
+std::optional<QRectF> Overlay::estensioneEtichette() const {
+  std::optional<QRectF> esteso;
+  for (const auto& [key, placed] : labels_) {
+    if (!placed.label.visible) continue;
+    const QRectF& r = placed.label.rect;
+    const QRectF sotto(r.left(), r.top() - r.height(), r.width(), r.height());
+    esteso = esteso ? esteso->united(sotto) : sotto;
+  }
+  return esteso;
 }
 
 void Overlay::add(int set, int index, Label label) {
@@ -224,6 +255,16 @@ QRect Overlay::pixelRect(const QRectF& world, const QRect& target) const {
   return QRect(a, b).normalized();
 }
 
+QRect Overlay::labelRect(const Label& label, const QRect& target) const {
+  const QRect r = pixelRect(label.rect, target);
+  if (label.leastDigitPixels <= 0 || label.caption.isEmpty()) return r;
+  const QFontMetrics metrics(captionFont(label.pointSize, label.leastDigitPixels));
+  const QSize caption(metrics.horizontalAdvance(label.caption) + 2 * (kPadding + 1), metrics.height() + 2);
+  QRect grown(QPoint(0, 0), r.size().expandedTo(caption));
+  grown.moveCenter(r.center());
+  return grown;
+}
+
 Overlay::Hit Overlay::hitTest(QPointF world) const {
   const QRect target = this->target();
   const QPointF p = drawing_.toPixel(world, target);
@@ -231,7 +272,7 @@ Overlay::Hit Overlay::hitTest(QPointF world) const {
   const Placed* top = nullptr;
   Key topKey{};
   for (const auto& [key, placed] : labels_) {
-    if (!placed.label.visible || !QRectF(pixelRect(placed.label.rect, target)).adjusted(0, 0, 1, 1).contains(p)) {
+    if (!placed.label.visible || !QRectF(labelRect(placed.label, target)).adjusted(0, 0, 1, 1).contains(p)) {
       continue;
     }
     if (top == nullptr || placed.order > top->order) {
@@ -256,11 +297,11 @@ void Overlay::paint(QPainter& painter, const QRect& target, const QPalette& pale
   std::sort(order.begin(), order.end(), [](const Placed* a, const Placed* b) { return a->order < b->order; });
   for (const Placed* placed : order) {
     const Label& l = placed->label;
-    const QRect r = pixelRect(l.rect, target);
+    const QRect r = labelRect(l, target);
     painter.fillRect(r, l.fill);
     outline(painter, r, text);
     if (!l.caption.isEmpty() && l.pointSize > 0) {
-      painter.setFont(drawingFont(l.pointSize));
+      painter.setFont(captionFont(l.pointSize, l.leastDigitPixels));
       painter.setPen(text);
       painter.drawText(r, Qt::AlignCenter, l.caption);
     }

@@ -37,6 +37,10 @@ class Overlay {
     std::int64_t tag = 0;
     QColor fill = Qt::white;
     double pointSize = 8;
+    // The least height in pixels of the caption's digits: where the point
+    // size draws them smaller, the caption is drawn larger and the label
+    // grows around its centre to hold it. 0: the point size alone.
+    int leastDigitPixels = 0;
     bool visible = true;
   };
   struct Line {
@@ -75,6 +79,9 @@ class Overlay {
   const Label* label(int set, int index) const;  // nullptr when missing
   // The indices of a set, ascending.
   std::vector<int> indices(int set) const;
+  // Where the visible labels of every set lie, x and y as they grow (left()
+  // and top() the least, as ui::estensione gives them); none without one.
+  std::optional<QRectF> estensioneEtichette() const;
 
   // ---- selection frame: red, 3 pixels, transparent inside ----
   void setFrame(const QRectF& rect);
@@ -141,6 +148,8 @@ class Overlay {
 
   Label* find(int set, int index);
   QRect pixelRect(const QRectF& world, const QRect& target) const;
+  // Where a label is painted and hit: its place, grown to hold its caption.
+  QRect labelRect(const Label& label, const QRect& target) const;
   QRect hoverRect(const QRect& target) const;
   void changed() const;
 

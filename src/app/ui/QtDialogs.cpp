@@ -104,7 +104,8 @@ bool QtDialogs::message(PromptKind kind, const QString& text, const QString& tit
 }
 
 Answer QtDialogs::choose(const QString& text, const QString& title, Icon icon) {
-  QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+  QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, UltimaFinestra::finestra());
+  segnaBox(box);
   QPushButton* si = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
   box.setEscapeButton(box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole));

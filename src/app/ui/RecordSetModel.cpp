@@ -173,7 +173,11 @@ void RecordSetModel::applyColumns() {
   for (const auto& [column, settings] : columns_) {
     if (column >= columnCount()) continue;
     view_->setColumnHidden(column, settings.hidden);
-    if (settings.width >= 0) view_->setColumnWidth(column, settings.width);
+    // Never narrower than its caption.
+    if (settings.width >= 0) {
+      const QString caption = headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+      view_->setColumnWidth(column, larghezzaConIntestazione(*view_->horizontalHeader(), caption, settings.width));
+    }
   }
   // A current cell whose column was hidden goes to one that shows.
   const QModelIndex current = view_->currentIndex();

@@ -61,7 +61,8 @@ class RecordSetModel : public QAbstractTableModel {
   void attach(QTableView* view);
 
   // Per column (by position): header caption (the field name when none),
-  // locked (not editable), hidden (not editable either), width in pixels,
+  // locked (not editable), hidden (not editable either), width in pixels
+  // (more where the caption needs it, ui::larghezzaConIntestazione),
   // display mask (a number is shown through db::formatMask, "0.00": 0.3 ->
   // "0,30"; NULL stays ""; an empty mask shows the box text).
   void setColumnCaption(int column, const QString& caption);

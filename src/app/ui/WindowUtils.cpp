@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QRegularExpression>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QResizeEvent>
@@ -76,6 +78,22 @@ void tabEsceDallaGriglia(QAbstractItemView& grid) {
 void followResize(QWidget& area, std::function<void(QSize)> place) {
   place(area.size());
   new ResizeFollower(area, std::move(place));
+}
+
+int larghezzaConIntestazione(const QHeaderView& header, const QString& intestazione, int larghezza) {
+  const int margine = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+  const QFontMetrics metrica = header.fontMetrics();
+  // The text as drawn, its glyphs' overhang included.
+  const int suUnaRiga = metrica.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, header.height()), Qt::AlignLeft,
+                                             intestazione).width() + 2 * margine;
+  if (!(header.defaultAlignment() & Qt::TextWordWrap)) return std::max(larghezza, suUnaRiga);
+  // Wrapped: no wider than on one line, each line whole and all of them within the header's height.
+  int w = larghezza;
+  for (; w < suUnaRiga; ++w) {
+    const QRect area(0, 0, w - 2 * margine, header.height());
+    if (area.contains(metrica.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, intestazione))) break;
+  }
+  return w;
 }
 
 int nearestShownColumn(const QTableView& view, int column, int first, int end) {
@@ -185,18 +203,67 @@ void inPrimoPiano(QWidget& window, bool sopra) {
   setFlagsKeepingVisibility(window, window.windowFlags().setFlag(Qt::WindowStaysOnTopHint, sopra));
 }
 
+// The part of a control marked lasciaInVista, found by its name (the class has no meta-object of its own).
+const QString kParteInVista = QStringLiteral("ParteInVista");
+class ParteInVista : public QObject {
+ public:
+  ParteInVista(QWidget& control, std::function<QRect()> parte) : QObject(&control), parte_(std::move(parte)) {
+    setObjectName(kParteInVista);
+  }
+  QRect parte() const { return parte_(); }
+
+ private:
+  std::function<QRect()> parte_;
+};
+
+// The windows shown other than `window`.
+std::vector<QWidget*> altreFinestre(const QWidget& window) {
+  std::vector<QWidget*> altre;
+  for (QWidget* altra : QApplication::topLevelWidgets()) {
+    if (altra != &window && altra->isVisible() && !altra->isMinimized()) altre.push_back(altra);
+  }
+  return altre;
+}
+
+QRect sulloSchermo(const QWidget& control, const QRect& parte) {
+  return QRect(control.mapToGlobal(parte.topLeft()), parte.size());
+}
+
+// Out of sight: under a maximised window while its own window is not the
+// active one (the job list behind the structure window).
+bool coperto(const QRect& posto, const QWidget& finestra, const std::vector<QWidget*>& altre) {
+  if (finestra.isActiveWindow()) return false;
+  return std::any_of(altre.begin(), altre.end(), [&](const QWidget* w) {
+    return w != &finestra && w->isMaximized() && w->frameGeometry().contains(posto);
+  });
+}
+
 // The controls to leave reachable of the windows shown other than `window`, on the screen.
 std::vector<QRect> controlliRaggiungibili(const QWidget& window) {
+  const std::vector<QWidget*> altre = altreFinestre(window);
   std::vector<QRect> riservati;
-  for (QWidget* altra : QApplication::topLevelWidgets()) {
-    if (altra == &window || !altra->isVisible() || altra->isMinimized()) continue;
+  for (QWidget* altra : altre) {
     for (QWidget* c : altra->findChildren<QWidget*>()) {
       if (!c->property(kRaggiungibile).toBool() || !c->isVisible()) continue;
-      riservati.push_back(
-          QRect(c->mapToGlobal(QPoint(0, 0)), c->size()).adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco));
+      const QRect posto = sulloSchermo(*c, c->rect());
+      if (coperto(posto, *altra, altre)) continue;
+      riservati.push_back(posto.adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco));
     }
   }
   return riservati;
+}
+
+// The parts to leave in sight of the windows shown other than `window`, on the screen.
+std::vector<QRect> partiInVista(const QWidget& window) {
+  std::vector<QRect> parti;
+  for (QWidget* altra : altreFinestre(window)) {
+    for (const QObject* o : altra->findChildren<QObject*>(kParteInVista)) {
+      const auto* control = static_cast<const QWidget*>(o->parent());
+      const QRect parte = static_cast<const ParteInVista*>(o)->parte() & control->rect();
+      if (control->isVisible() && !parte.isEmpty()) parti.push_back(sulloSchermo(*control, parte));
+    }
+  }
+  return parti;
 }
 
 QRect cornice(const QWidget& window, QPoint at) {
@@ -220,8 +287,12 @@ void MettiInPrimoPiano(QWidget& window) {
 
 void lasciaRaggiungibile(QWidget& control) { control.setProperty(kRaggiungibile, true); }
 
-QPoint postoLibero(const QWidget& window, QPoint preferito) {
-  const std::vector<QRect> riservati = controlliRaggiungibili(window);
+void lasciaInVista(QWidget& control, std::function<QRect()> parte) { new ParteInVista(control, std::move(parte)); }
+
+namespace {
+
+// postoLibero of the places clear of `riservati`; none when there is no such place.
+std::optional<QPoint> postoFuori(const QWidget& window, QPoint preferito, const std::vector<QRect>& riservati) {
   if (libero(cornice(window, preferito), riservati)) return preferito;
   const QRect schermo = window.screen()->availableGeometry();
   // Below each control, or to its right; the nearest first, lower before further right.
@@ -240,15 +311,25 @@ QPoint postoLibero(const QWidget& window, QPoint preferito) {
     const QRect spostato = cornice(window, p);
     if (spostato.bottom() <= schermo.bottom() && libero(spostato, riservati)) return p;
   }
-  return preferito;
+  return std::nullopt;
+}
+
+}  // namespace
+
+QPoint postoLibero(const QWidget& window, QPoint preferito) {
+  const std::vector<QRect> riservati = controlliRaggiungibili(window);
+  std::vector<QRect> tutti = partiInVista(window);
+  tutti.insert(tutti.end(), riservati.begin(), riservati.end());
+  if (const std::optional<QPoint> posto = postoFuori(window, preferito, tutti)) return *posto;
+  return postoFuori(window, preferito, riservati).value_or(preferito);
 }
 
 void showInFront(QWidget& window) {
   for (QWidget* altra : QApplication::topLevelWidgets()) {
     if (altra != &window && altra->isVisible() && altra->property(kInPrimoPiano).toBool()) inPrimoPiano(*altra, false);
   }
-  if (window.property(kInPrimoPiano).toBool()) {
-    inPrimoPiano(window, true);
+  if (window.property(kInPrimoPiano).toBool()) inPrimoPiano(window, true);
+  if (!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
     window.move(postoLibero(window, window.pos()));
   }
   window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QAbstractItemView;
+class QHeaderView;
 class QTableView;
 class QWidget;
 
@@ -36,28 +37,35 @@ void titoloIntero(QWidget& window);
 void centreOnScreen(QWidget& window);
 
 // The last load step of the small editors: top-most, moved to the screen
-// position (10, 10), size kept, as wide as its title. Such a window is kept on top while it is in
-// front: showInFront places it where it covers no control marked
-// lasciaRaggiungibile, and gives way (stops being top-most) when another
-// window is brought to the front.
+// position (10, 10), size kept, as wide as its title. Such a window is kept
+// on top while it is in front (showInFront), and gives way (stops being
+// top-most) when another window is brought to the front.
 void MettiInPrimoPiano(QWidget& window);
 
-// A control that the windows kept on top never cover when they are brought
-// to the front (the structure window's menu bar and buttons, the job list's
-// "Progetto"), as long as the control shows.
+// A control that the windows brought to the front never cover (the
+// structure window's menu bar, buttons, lists, boxes and read-outs, the job
+// list's "Progetto"), as long as the control shows and no maximised window
+// stands over it while its own window is not the active one.
 void lasciaRaggiungibile(QWidget& control);
 
+// A part of a control that the windows brought to the front leave in sight
+// where the screen has room for it (the structure window's drawn plan, whose
+// columns are clicked while the other windows are open): `parte` gives it in
+// the control's pixels, asked each time a window is placed; an empty one is none.
+void lasciaInVista(QWidget& control, std::function<QRect()> parte);
+
 // Where `window` (its frame's size) covers none of the controls marked
-// lasciaRaggiungibile of the other windows shown: `preferito` when it is
-// clear, else the nearest place below or to the right of those controls
-// within the screen; `preferito` when there is none.
+// lasciaRaggiungibile of the other windows shown and, where there is such a
+// place, none of their parts marked lasciaInVista: `preferito` when it is
+// clear, else the nearest place below or to the right of what it must not
+// cover within the screen; `preferito` when there is none.
 QPoint postoLibero(const QWidget& window, QPoint preferito);
 
 // Shown, restored when minimised (a maximised window stays maximised), raised
 // above the other windows and made the active one, with the focus. A window
-// kept on top (MettiInPrimoPiano) is top-most again and, where it would
-// cover a control to be left reachable, placed clear of it; every other
-// window kept on top gives way to this one.
+// neither maximised nor full screen is placed where it covers no control to
+// be left reachable (postoLibero); one kept on top (MettiInPrimoPiano) is
+// top-most again, and every other window kept on top gives way to this one.
 void showInFront(QWidget& window);
 
 // Tab and Shift+Tab, also with Ctrl, take the focus from the grid to the
@@ -68,6 +76,11 @@ void tabEsceDallaGriglia(QAbstractItemView& grid);
 
 // The fixed-pitch face of listings on screen and on paper (in place of Courier New).
 QFont fixedPitchFont(double pointSize);
+
+// The width of a grid's column that shows its heading whole: `larghezza`, or
+// the least more where the heading needs it, on one line, or on the lines of
+// a header that wraps its headings (as tall as it is).
+int larghezzaConIntestazione(const QHeaderView& header, const QString& intestazione, int larghezza);
 
 // Among the view's columns first..end-1, the one that shows nearest `column`:
 // itself, else the first to its right, else the first to its left; -1 when none shows.

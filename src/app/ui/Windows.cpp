@@ -8,8 +8,13 @@
 
 namespace ui {
 
-bool salvareLeModifiche(Dialogs& dialogs, const std::function<bool()>& salva, const std::function<void()>& scarta) {
-  switch (dialogs.askYesNoCancel(QStringLiteral("Salvare le modifiche?"), defaultTitle(), Icon::Question)) {
+QString domandaSalvare(const QString& finestra, const QString& cantiere) {
+  return QStringLiteral("Salvare le modifiche?\n\nFinestra: %1\nCantiere: %2").arg(finestra, cantiere);
+}
+
+bool salvareLeModifiche(Dialogs& dialogs, const QString& finestra, const QString& cantiere,
+                        const std::function<bool()>& salva, const std::function<void()>& scarta) {
+  switch (dialogs.askYesNoCancel(domandaSalvare(finestra, cantiere), defaultTitle(), Icon::Question)) {
     case Answer::Yes:
       return salva();
     case Answer::No:

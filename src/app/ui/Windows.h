@@ -19,12 +19,17 @@ class WindowSlots;
 
 // The question of a window about to drop what the user typed in it and has
 // not saved (the window closed, another job, frame, storey or column
-// chosen): "Salvare le modifiche?" with Sì, No and Annulla. Sì saves it
-// (`salva`: false when the save was refused, which it has told), No drops it
-// (`scarta`). True when the window may go on, what was typed saved or
-// dropped; false when it stays as it is, what was typed kept (Annulla, or
-// the save refused).
-bool salvareLeModifiche(Dialogs& dialogs, const std::function<bool()>& salva, const std::function<void()>& scarta);
+// chosen): "Salvare le modifiche?" with Sì, No and Annulla, naming below it
+// the window and the job the values were typed for, since the question may
+// come from a window the user is not looking at (another job opened, the
+// program ended). Sì saves it (`salva`: false when the save was refused,
+// which it has told), No drops it (`scarta`). True when the window may go on,
+// what was typed saved or dropped; false when it stays as it is, what was
+// typed kept (Annulla, or the save refused).
+bool salvareLeModifiche(Dialogs& dialogs, const QString& finestra, const QString& cantiere,
+                        const std::function<bool()>& salva, const std::function<void()>& scarta);
+// The question's text: "Salvare le modifiche?", then the window and the job.
+QString domandaSalvare(const QString& finestra, const QString& cantiere);
 
 // What the registry needs of a window besides being a top-level QWidget. A
 // window class derives from its Qt class first, then from this:

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "app/context/AppContext.h"
@@ -194,24 +195,24 @@ class WindowBusy {
 
 NewStrutt::NewStrutt(context::AppContext& context)
     : context_(context),
-      data1_(context.database(), job::allSections()),
-      data2_(context.database(), job::allSections()),
-      bindings1_(data1_, context.dialogs()),
-      bindings2_(data2_, context.dialogs()),
-      model1_(bindings1_),
-      model2_(bindings2_) {
+      catalogoPilastri_(context.database(), job::allSections()),
+      catalogoTravi_(context.database(), job::allSections()),
+      bindingsPilastri_(catalogoPilastri_, context.dialogs()),
+      bindingsTravi_(catalogoTravi_, context.dialogs()),
+      modelloPilastri_(bindingsPilastri_),
+      modelloTravi_(bindingsTravi_) {
   setWindowTitle(QStringLiteral("CREAZIONE GUIDATA  DI UNA NUOVA STRUTTURA"));
   resize(1010, 700);
   auto* layout = new QVBoxLayout(this);
-  ssTab1_ = new QTabWidget(this);
-  ssTab1_->setObjectName(QStringLiteral("SSTab1"));
-  layout->addWidget(ssTab1_);
+  pagine_ = new QTabWidget(this);
+  pagine_->setObjectName(QStringLiteral("SSTab1"));
+  layout->addWidget(pagine_);
   const QString titoli[] = {QStringLiteral("Creazione Piani"), QStringLiteral("Creazione Struttura Edificio"),
                             QStringLiteral("Schema Strutturale Edificio")};
-  for (const QString& titolo : titoli) ssTab1_->addTab(new QWidget, titolo);
-  buildPaginaPiani(ssTab1_->widget(0));
-  buildPaginaStruttura(ssTab1_->widget(1));
-  buildPaginaSchema(ssTab1_->widget(2));
+  for (const QString& titolo : titoli) pagine_->addTab(new QWidget, titolo);
+  buildPaginaPiani(pagine_->widget(0));
+  buildPaginaStruttura(pagine_->widget(1));
+  buildPaginaSchema(pagine_->widget(2));
   for (int i = 0; i < 4; ++i) {
     editors_[std::size_t(i)] =
         new ui::EditorCellaGriglia(grid(i), QStringLiteral("Text(%1)").arg(i));
@@ -229,16 +230,20 @@ QWidget* NewStrutt::buildPicker(int k, const char* frameName, const char* gridNa
                                 QTableView*& view, ui::RecordSetModel& model, std::array<QLabel*, 3>& values,
                                 const std::array<const char*, 3>& valueNames, const char* applyName,
                                 void (NewStrutt::*apply)()) {
-  QWidget* picker = holder(265, 250);
+  view = new GrigliaScelta;
+  // The grid wider than designed by what its heading "Altezza" takes beyond the 40 pixels of each column.
+  const int griglia = 162 + ui::larghezzaConIntestazione(*view->horizontalHeader(), QStringLiteral("Altezza"), 40) - 40;
+  const int destra = griglia + 16;  // the values and "Applica" beside it
+  QWidget* picker = holder(destra + 87, 250);
   cornici_[std::size_t(k)] = cornice(picker, frameName);
-  auto* bar = caption(picker, title, QRect(8, 24, 162, 18));
+  auto* bar = caption(picker, title, QRect(8, 24, griglia, 18));
   bar->setObjectName(QString::fromLatin1(gridName) + QStringLiteral("Caption"));
   bar->setAlignment(Qt::AlignCenter);
   bar->setWordWrap(false);
   bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  view = new GrigliaScelta(picker);
+  view->setParent(picker);
   view->setObjectName(QString::fromLatin1(gridName));
-  view->setGeometry(8, 42, 162, 160);
+  view->setGeometry(8, 42, griglia, 160);
   view->verticalHeader()->setDefaultSectionSize(18);
   QPalette teal = view->palette();
   teal.setColor(QPalette::Base, QColor(0, 128, 128));
@@ -254,77 +259,78 @@ QWidget* NewStrutt::buildPicker(int k, const char* frameName, const char* gridNa
 
   const QString titles[] = {QStringLiteral("Sezione n*"), QStringLiteral("Base (m)"), QStringLiteral("Altezza (m)")};
   for (int i = 0; i < 3; ++i) {
-    caption(picker, titles[i], QRect(178, 42 + 44 * i, 85, 16));
+    caption(picker, titles[i], QRect(destra, 42 + 44 * i, 85, 16));
     values[std::size_t(i)] = new QLabel(picker);
     values[std::size_t(i)]->setObjectName(QString::fromLatin1(valueNames[std::size_t(i)]));
-    values[std::size_t(i)]->setGeometry(178, 58 + 44 * i, 80, 20);
+    values[std::size_t(i)]->setGeometry(destra, 58 + 44 * i, 80, 20);
     values[std::size_t(i)]->setFrameShape(QFrame::Box);
   }
-  comando(button(picker, applyName, QStringLiteral("Applica"), QRect(178, 210, 80, 28)), apply);
+  comando(button(picker, applyName, QStringLiteral("Applica"), QRect(destra, 210, 80, 28)), apply);
   return picker;
 }
 
 void NewStrutt::buildPaginaPiani(QWidget* page) {
   auto* input = fixedBox(215, 250);
   caption(input, QStringLiteral("N° Piani"), QRect(10, 8, 80, 16));
-  list1_ = lista(input, "List1", 15, 1, QRect(10, 26, 70, 214));
+  numeroPiani_ = lista(input, "List1", 15, 1, QRect(10, 26, 70, 214));
   caption(input, QStringLiteral("Altezza Interpiano (m)"), QRect(90, 4, 120, 34));
-  combo1_ = combo(input, "Combo1", 10, 70, 10, QStringLiteral("3,00"), QRect(90, 40, 100, 24));
+  altezzaInterpiano_ = combo(input, "Combo1", 10, 70, 10, QStringLiteral("3,00"), QRect(90, 40, 100, 24));
   comando(button(input, "SSCommand1", QStringLiteral("Crea Piani"), QRect(90, 210, 115, 30)), &NewStrutt::creaPiani);
 
-  picture1_ = keptInLayout(panel(nullptr, "Picture1", {}));
-  auto* pickers = new QHBoxLayout(picture1_);
+  sceltaSezioni_ = keptInLayout(panel(nullptr, "Picture1", {}));
+  auto* pickers = new QHBoxLayout(sceltaSezioni_);
   pickers->setContentsMargins(0, 0, 0, 0);
   pickers->setSpacing(6);
-  QWidget* columnPicker = buildPicker(0, "Label9", "DBGrid1", QStringLiteral("SEZIONE TIPO PILASTRI"), dbGrid1_, model1_,
-                            sezionePilastri_, {"Label3", "Label5", "Label7"}, "SSCommand3",
-                            &NewStrutt::applicaSezionePilastri);
-  QWidget* beamPicker = buildPicker(1, "Label18", "DBGrid2", QStringLiteral("SEZIONE TIPO TRAVI"), dbGrid2_, model2_,
-                            sezioneTravi_, {"Label16", "Label14", "Label12"}, "SSCommand4",
-                            &NewStrutt::applicaSezioneTravi);
+  QWidget* columnPicker =
+      buildPicker(0, "Label9", "DBGrid1", QStringLiteral("SEZIONE TIPO PILASTRI"), grigliaSezioniPilastri_,
+                  modelloPilastri_, sezionePilastri_, {"Label3", "Label5", "Label7"}, "SSCommand3",
+                  &NewStrutt::applicaSezionePilastri);
+  QWidget* beamPicker =
+      buildPicker(1, "Label18", "DBGrid2", QStringLiteral("SEZIONE TIPO TRAVI"), grigliaSezioniTravi_, modelloTravi_,
+                  sezioneTravi_, {"Label16", "Label14", "Label12"}, "SSCommand4", &NewStrutt::applicaSezioneTravi);
   pickers->addWidget(columnPicker);
   pickers->addWidget(beamPicker);
   auto showSection = [](const db::RecordSet& picker, std::array<QLabel*, 3>& labels) {
     const char* fields[] = {"Sez", "Base", "Altezza"};
     for (int k = 0; k < 3; ++k) labels[std::size_t(k)]->setText(QString::fromStdString(picker.text(fields[k])));
   };
-  data1_.onCurrentChanged([this, showSection] { showSection(data1_, sezionePilastri_); });
-  data2_.onCurrentChanged([this, showSection] { showSection(data2_, sezioneTravi_); });
+  catalogoPilastri_.onCurrentChanged([this, showSection] { showSection(catalogoPilastri_, sezionePilastri_); });
+  catalogoTravi_.onCurrentChanged([this, showSection] { showSection(catalogoTravi_, sezioneTravi_); });
 
-  label10_ = keptInLayout(caption(nullptr,
+  istruzione_ = keptInLayout(caption(nullptr,
                                   QStringLiteral("Posizionarsi sul piano per selezionare le sezioni dei Pilastri, "
                                                  "Travi ed Altezza Interpiano"),
                                   {}));
-  label10_->setObjectName(QStringLiteral("Label10"));
-  QFont bold = label10_->font();
+  istruzione_->setObjectName(QStringLiteral("Label10"));
+  QFont bold = istruzione_->font();
   bold.setBold(true);
-  label10_->setFont(bold);
-  QPalette blue = label10_->palette();
+  istruzione_->setFont(bold);
+  QPalette blue = istruzione_->palette();
   blue.setColor(QPalette::WindowText, QColor(0, 0, 128));
-  label10_->setPalette(blue);
+  istruzione_->setPalette(blue);
 
   grids_[0] = keptInLayout(flexGrid(nullptr, 0, 1, {}));
 
-  picture2_ = keptInLayout(holder(200, 110));
-  picture2_->setObjectName(QStringLiteral("Picture2"));
-  cornici_[2] = cornice(picture2_, "Label19");
-  combo2_ = combo(picture2_, "Combo2", 10, 70, 10, QStringLiteral("3,00"), QRect(15, 30, 100, 24));
-  comando(button(picture2_, "SSCommand5", QStringLiteral("Applica"), QRect(122, 28, 68, 28)),
+  pannelloAltezza_ = keptInLayout(holder(200, 110));
+  pannelloAltezza_->setObjectName(QStringLiteral("Picture2"));
+  cornici_[2] = cornice(pannelloAltezza_, "Label19");
+  altezzaPiano_ = combo(pannelloAltezza_, "Combo2", 10, 70, 10, QStringLiteral("3,00"), QRect(15, 30, 100, 24));
+  comando(button(pannelloAltezza_, "SSCommand5", QStringLiteral("Applica"), QRect(122, 28, 68, 28)),
           &NewStrutt::applicaAltezzaPiano);
-  caption(picture2_, QStringLiteral("Altezza Piano (m)"), QRect(15, 62, 150, 16));
-  ssCommand12_ = keptInLayout(button(nullptr, "SSCommand12", QStringLiteral("Struttura Edificio "), {}));
-  ssCommand12_->setFixedSize(200, 34);
-  comando(ssCommand12_, &NewStrutt::passaAStrutturaEdificio);
+  caption(pannelloAltezza_, QStringLiteral("Altezza Piano (m)"), QRect(15, 62, 150, 16));
+  strutturaEdificio_ = keptInLayout(button(nullptr, "SSCommand12", QStringLiteral("Struttura Edificio "), {}));
+  strutturaEdificio_->setFixedSize(200, 34);
+  comando(strutturaEdificio_, &NewStrutt::passaAStrutturaEdificio);
 
   auto* top = new QHBoxLayout;
   top->addWidget(input, 0, Qt::AlignTop);
   top->addSpacing(6);
-  top->addWidget(picture1_, 0, Qt::AlignTop);
+  top->addWidget(sceltaSezioni_, 0, Qt::AlignTop);
   top->addStretch();
   auto* side = new QVBoxLayout;
-  side->addWidget(picture2_);
+  side->addWidget(pannelloAltezza_);
   side->addSpacing(20);
-  side->addWidget(ssCommand12_);
+  side->addWidget(strutturaEdificio_);
   side->addStretch();
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(grids_[0], 1);
@@ -332,20 +338,27 @@ void NewStrutt::buildPaginaPiani(QWidget* page) {
   bottom->addLayout(side);
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(top);
-  layout->addWidget(label10_);
+  layout->addWidget(istruzione_);
   layout->addLayout(bottom, 1);
 }
 
 void NewStrutt::buildPaginaStruttura(QWidget* page) {
-  auto* counts = fixedBox(230, 250);
-  caption(counts, QStringLiteral("Tot Pilastri Dir --> X"), QRect(10, 6, 100, 32));
-  list2_ = lista(counts, "List2", 200, 3, QRect(10, 40, 95, 160));
-  caption(counts, QStringLiteral("Tot Pilastri Dir --> Y"), QRect(120, 6, 100, 32));
-  list3_ = lista(counts, "List3", 200, 3, QRect(120, 40, 95, 160));
-  comando(button(counts, "SSCommand6", QStringLiteral("Crea Pilastri"), QRect(10, 210, 205, 30)),
+  // Each list under its caption, on one line: wrapped, the caption would break inside "-->".
+  QLabel* titoli[] = {new QLabel(QStringLiteral("Tot Pilastri Dir --> X")),
+                      new QLabel(QStringLiteral("Tot Pilastri Dir --> Y"))};
+  const int colonna = std::max(100, titoli[0]->sizeHint().width());
+  auto* counts = fixedBox(2 * colonna + 30, 250);
+  for (int k = 0; k < 2; ++k) {
+    titoli[k]->setParent(counts);
+    titoli[k]->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    titoli[k]->setGeometry(10 + k * (colonna + 10), 6, colonna, 32);
+  }
+  pilastriX_ = lista(counts, "List2", 200, 3, QRect(10, 40, 95, 160));
+  pilastriY_ = lista(counts, "List3", 200, 3, QRect(colonna + 20, 40, 95, 160));
+  comando(button(counts, "SSCommand6", QStringLiteral("Crea Pilastri"), QRect(10, 210, counts->width() - 25, 30)),
           &NewStrutt::creaPilastri);
 
-  picture3_ = keptInLayout(panel(nullptr, "Picture3", {}));
+  pannelloNumerazione_ = keptInLayout(panel(nullptr, "Picture3", {}));
   grids_[1] = flexGrid(nullptr, 1, 0, {});
   auto* lines = fixedBox(250, 250);
   const struct {
@@ -356,25 +369,25 @@ void NewStrutt::buildPaginaStruttura(QWidget* page) {
     caption(lines, b.title, QRect(10, b.top, 200, 16));
     caption(lines, QStringLiteral("(m)"), QRect(115, b.top + 20, 30, 22));
   }
-  text1_ = new QLineEdit(QStringLiteral("1,00"), lines);
-  text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setGeometry(10, 26, 100, 22);
-  text2_ = new QLineEdit(QStringLiteral("1,00"), lines);
-  text2_->setObjectName(QStringLiteral("Text2"));
-  text2_->setGeometry(10, 74, 100, 22);
-  combo4_ = combo(lines, "Combo4", 20, 200, 20, QStringLiteral("4,00"), QRect(10, 122, 100, 24));
-  combo5_ = combo(lines, "Combo5", 20, 200, 20, QStringLiteral("4,00"), QRect(10, 170, 100, 24));
+  inizioBarX_ = new QLineEdit(QStringLiteral("1,00"), lines);
+  inizioBarX_->setObjectName(QStringLiteral("Text1"));
+  inizioBarX_->setGeometry(10, 26, 100, 22);
+  inizioBarY_ = new QLineEdit(QStringLiteral("1,00"), lines);
+  inizioBarY_->setObjectName(QStringLiteral("Text2"));
+  inizioBarY_->setGeometry(10, 74, 100, 22);
+  interdistanzaX_ = combo(lines, "Combo4", 20, 200, 20, QStringLiteral("4,00"), QRect(10, 122, 100, 24));
+  interdistanzaY_ = combo(lines, "Combo5", 20, 200, 20, QStringLiteral("4,00"), QRect(10, 170, 100, 24));
   comando(button(lines, "SSCommand7", QStringLiteral(" Crea Fili Pilastri"), QRect(10, 210, 230, 30)),
           &NewStrutt::creaFiliPilastri);
   auto* numbering = new QVBoxLayout;
   numbering->addWidget(caption(nullptr, QStringLiteral("Schema e Numerazione Pilastri"), {}));
   numbering->addWidget(grids_[1], 1);
-  auto* panel3 = new QHBoxLayout(picture3_);
+  auto* panel3 = new QHBoxLayout(pannelloNumerazione_);
   panel3->setContentsMargins(0, 0, 0, 0);
   panel3->addLayout(numbering, 1);
   panel3->addWidget(lines, 0, Qt::AlignTop);
 
-  picture4_ = keptInLayout(panel(nullptr, "Picture4", {}));
+  pannelloFili_ = keptInLayout(panel(nullptr, "Picture4", {}));
   grids_[3] = flexGrid(nullptr, 3, 1, {});
   grids_[3]->setFixedWidth(300);
   grids_[2] = flexGrid(nullptr, 2, 0, {});
@@ -394,7 +407,7 @@ void NewStrutt::buildPaginaStruttura(QWidget* page) {
   crea->setFixedSize(160, 34);
   comando(crea, &NewStrutt::creaStruttura);
   linesX->addWidget(crea, 0, Qt::AlignRight);
-  auto* panel4 = new QHBoxLayout(picture4_);
+  auto* panel4 = new QHBoxLayout(pannelloFili_);
   panel4->setContentsMargins(0, 0, 0, 0);
   panel4->addLayout(linesY);
   panel4->addSpacing(20);
@@ -407,11 +420,11 @@ void NewStrutt::buildPaginaStruttura(QWidget* page) {
   auto* top = new QHBoxLayout;
   top->addWidget(counts, 0, Qt::AlignTop);
   top->addSpacing(10);
-  top->addWidget(picture3_, 1);
-  picture3_->setFixedHeight(250);
+  top->addWidget(pannelloNumerazione_, 1);
+  pannelloNumerazione_->setFixedHeight(250);
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(top);
-  layout->addWidget(picture4_, 1);
+  layout->addWidget(pannelloFili_, 1);
   layout->addWidget(back, 0, Qt::AlignLeft);
 }
 
@@ -475,7 +488,7 @@ bool NewStrutt::confermaEdit() {
 
 void NewStrutt::rowsChanged(const db::ChangedTables& tables) {
   if (!tables.has("Sezioni")) return;
-  ui::requery(context_.dialogs(), {&data1_, &data2_}, *this);
+  ui::requery(context_.dialogs(), {&catalogoPilastri_, &catalogoTravi_}, *this);
 }
 
 void NewStrutt::load() {
@@ -490,26 +503,27 @@ void NewStrutt::load() {
   }
   grid(1).setCols(4);
   grid(1).setRows(1);
-  for (QWidget* w : {static_cast<QWidget*>(&piani), static_cast<QWidget*>(label10_), picture1_, picture2_,
-                     static_cast<QWidget*>(ssCommand12_), picture3_, picture4_}) {
+  for (QWidget* w : {static_cast<QWidget*>(&piani), static_cast<QWidget*>(istruzione_), sceltaSezioni_,
+                     pannelloAltezza_, static_cast<QWidget*>(strutturaEdificio_), pannelloNumerazione_,
+                     pannelloFili_}) {
     w->hide();
   }
-  for (int page = 1; page < 3; ++page) ssTab1_->setTabVisible(page, false);
-  ssTab1_->setCurrentIndex(0);
+  for (int page = 1; page < 3; ++page) pagine_->setTabVisible(page, false);
+  pagine_->setCurrentIndex(0);
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void NewStrutt::open() {
-  if (!sezioniLette_) sezioniLette_ = ui::refresh(context_.dialogs(), {&data1_, &data2_});
+  if (!sezioniLette_) sezioniLette_ = ui::refresh(context_.dialogs(), {&catalogoPilastri_, &catalogoTravi_});
   if (!sezioniLette_) return;
   ui::showInFront(*this);
 }
 
 void NewStrutt::mostraPagina(int page) {
-  const int from = ssTab1_->currentIndex();
-  ssTab1_->setTabVisible(page, true);
-  ssTab1_->setCurrentIndex(page);
-  if (from != page) ssTab1_->setTabVisible(from, false);
+  const int from = pagine_->currentIndex();
+  pagine_->setTabVisible(page, true);
+  pagine_->setCurrentIndex(page);
+  if (from != page) pagine_->setTabVisible(from, false);
 }
 
 void NewStrutt::mostraPianoSelezionato() {
@@ -560,21 +574,21 @@ std::optional<QString> NewStrutt::altezzaDigitata(const QComboBox* box, const QS
 }
 
 void NewStrutt::creaPiani() {
-  const std::optional<QString> altezza = altezzaDigitata(combo1_, QStringLiteral("Altezza Interpiano (m)"));
+  const std::optional<QString> altezza = altezzaDigitata(altezzaInterpiano_, QStringLiteral("Altezza Interpiano (m)"));
   if (!altezza) return;
   ui::FlexGrid& piani = grid(0);
   piani.setRows(1);
-  const int n = valoreScelto(list1_);
+  const int n = valoreScelto(numeroPiani_);
   const QString h = *altezza;
   auto sezione = [](const db::RecordSet& picker) {
     return QString::fromStdString(picker.text("Sez") + "\t" + picker.text("Base") + "\t" + picker.text("Altezza"));
   };
   for (int i = 1; i <= n; ++i) {
-    piani.addItem(QString::number(i) + "\t" + h + "\t" + sezione(data1_) + "\t" + sezione(data2_));
+    piani.addItem(QString::number(i) + "\t" + h + "\t" + sezione(catalogoPilastri_) + "\t" + sezione(catalogoTravi_));
   }
   piani.setCurrentCell(1, piani.col());
-  for (QWidget* w : {static_cast<QWidget*>(&piani), static_cast<QWidget*>(label10_), picture1_, picture2_,
-                     static_cast<QWidget*>(ssCommand12_)}) {
+  for (QWidget* w : {static_cast<QWidget*>(&piani), static_cast<QWidget*>(istruzione_), sceltaSezioni_,
+                     pannelloAltezza_, static_cast<QWidget*>(strutturaEdificio_)}) {
     w->show();
   }
 }
@@ -590,23 +604,23 @@ void NewStrutt::scriviSezione(const db::RecordSet& picker, int firstColumn) {
   }
 }
 
-void NewStrutt::applicaSezionePilastri() { scriviSezione(data1_, 2); }
+void NewStrutt::applicaSezionePilastri() { scriviSezione(catalogoPilastri_, 2); }
 
-void NewStrutt::applicaSezioneTravi() { scriviSezione(data2_, 5); }
+void NewStrutt::applicaSezioneTravi() { scriviSezione(catalogoTravi_, 5); }
 
 void NewStrutt::applicaAltezzaPiano() {
   ui::FlexGrid& piani = grid(0);
   const int r = piani.row();
   if (r < 1) return;
-  const std::optional<QString> altezza = altezzaDigitata(combo2_, QStringLiteral("Altezza Piano (m)"));
+  const std::optional<QString> altezza = altezzaDigitata(altezzaPiano_, QStringLiteral("Altezza Piano (m)"));
   if (!altezza) return;
   piani.setCurrentCell(r, 1);
   piani.setText(r, 1, *altezza);
 }
 
 void NewStrutt::passaAStrutturaEdificio() {
-  picture3_->hide();
-  picture4_->hide();
+  pannelloNumerazione_->hide();
+  pannelloFili_->hide();
   for (int i = 1; i <= 3; ++i) grid(i).setRows(1);
   mostraPagina(1);
 }
@@ -616,8 +630,8 @@ void NewStrutt::passaAStrutturaEdificio() {
 void NewStrutt::tornaAPaginaPiani() { mostraPagina(0); }
 
 void NewStrutt::creaPilastri() {
-  const int nX = valoreScelto(list2_);
-  const int nY = valoreScelto(list3_);
+  const int nX = valoreScelto(pilastriX_);
+  const int nY = valoreScelto(pilastriY_);
   ui::FlexGrid& numerazione = grid(1);
   numerazione.setCols(nX);
   numerazione.setRows(nY + 1);
@@ -630,7 +644,7 @@ void NewStrutt::creaPilastri() {
   for (int r = 1; r <= nY; ++r) {
     for (int c = 0; c < nX; ++c) numerazione.setText(r, c, QString::number(numeri[std::size_t((r - 1) * nX + c)]));
   }
-  picture3_->show();
+  pannelloNumerazione_->show();
 }
 
 void NewStrutt::creaFiliPilastri() {
@@ -638,10 +652,10 @@ void NewStrutt::creaFiliPilastri() {
     QString text;
     const QString& caption;
     bool positive;
-  } inputs[] = {{text1_->text(), kCaptionText1, false},
-                {text2_->text(), kCaptionText2, false},
-                {combo4_->currentText(), kCaptionCombo4, true},
-                {combo5_->currentText(), kCaptionCombo5, true}};
+  } inputs[] = {{inizioBarX_->text(), kCaptionText1, false},
+                {inizioBarY_->text(), kCaptionText2, false},
+                {interdistanzaX_->currentText(), kCaptionCombo4, true},
+                {interdistanzaY_->currentText(), kCaptionCombo5, true}};
   double values[4];
   for (int k = 0; k < 4; ++k) {
     const std::string t = inputs[k].text.toStdString();
@@ -695,7 +709,7 @@ void NewStrutt::creaFiliPilastri() {
     filiY.setText(r, 0, QStringLiteral("Pil n° ") + numerazione.text(r, 0));
     filiY.setText(r, 1, QString::fromStdString(griglia.y[std::size_t(r - 1)]));
   }
-  picture4_->show();
+  pannelloFili_->show();
 }
 
 CelleDigitate NewStrutt::celleDigitate() const {
@@ -742,8 +756,9 @@ void NewStrutt::mostraStruttura(const StrutturaGenerata& s) {
   riempi(grid(8), kIntestazioniPianiGenerati, s.piani);
   grid(8).setColWidthTwips(0, 700);
   grid(8).setColWidthTwips(1, 1000);
-  for (int c = 0; c < 8; ++c) grid(4).setColWidthTwips(c, 750);
-  for (int c = 0; c < 9; ++c) grid(7).setColWidthTwips(c, 660);
+  // As wide as their texts, so that their columns show side by side whole (mostly short numbers).
+  for (int c = 0; c < 8; ++c) grid(4).fitToContents(c);
+  for (int c = 0; c < 9; ++c) grid(7).fitToContents(c);
   for (int i : {5, 6}) {
     for (int c = 0; c < 5; ++c) grid(i).setColWidthTwips(c, 1300);
   }

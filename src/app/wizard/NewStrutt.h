@@ -101,36 +101,38 @@ class NewStrutt : public QWidget, public ui::RegisteredWindow {
   void mostraStruttura(const StrutturaGenerata& s);
 
   context::AppContext& context_;
-  db::RecordSet data1_;  // column picker
-  db::RecordSet data2_;  // beam picker
-  ui::Bindings bindings1_;
-  ui::Bindings bindings2_;
-  ui::RecordSetModel model1_;
-  ui::RecordSetModel model2_;
+  // The section catalogue of each picker (Data1, Data2), bound to its grid.
+  db::RecordSet catalogoPilastri_;
+  db::RecordSet catalogoTravi_;
+  ui::Bindings bindingsPilastri_;
+  ui::Bindings bindingsTravi_;
+  ui::RecordSetModel modelloPilastri_;
+  ui::RecordSetModel modelloTravi_;
 
-  QTabWidget* ssTab1_ = nullptr;
+  // The controls, each named as designed in its object name.
+  QTabWidget* pagine_ = nullptr;  // SSTab1
   std::array<ui::FlexGrid*, 9> grids_{};
   std::array<ui::EditorCellaGriglia*, 4> editors_{};
-  QListWidget* list1_ = nullptr;
-  QListWidget* list2_ = nullptr;
-  QListWidget* list3_ = nullptr;
-  QComboBox* combo1_ = nullptr;
-  QComboBox* combo2_ = nullptr;
-  QComboBox* combo4_ = nullptr;
-  QComboBox* combo5_ = nullptr;
-  QLineEdit* text1_ = nullptr;
-  QLineEdit* text2_ = nullptr;
-  QTableView* dbGrid1_ = nullptr;
-  QTableView* dbGrid2_ = nullptr;
-  std::array<QLabel*, 3> sezionePilastri_{};  // Label3, Label5, Label7
-  std::array<QLabel*, 3> sezioneTravi_{};     // Label16, Label14, Label12
-  std::array<QLabel*, 3> cornici_{};          // Label9, Label18, Label19
-  QLabel* label10_ = nullptr;
-  QWidget* picture1_ = nullptr;
-  QWidget* picture2_ = nullptr;
-  QWidget* picture3_ = nullptr;
-  QWidget* picture4_ = nullptr;
-  QPushButton* ssCommand12_ = nullptr;
+  QListWidget* numeroPiani_ = nullptr;             // List1 "N° Piani"
+  QListWidget* pilastriX_ = nullptr;               // List2 "Tot Pilastri Dir --> X"
+  QListWidget* pilastriY_ = nullptr;               // List3 "Tot Pilastri Dir --> Y"
+  QComboBox* altezzaInterpiano_ = nullptr;         // Combo1 "Altezza Interpiano (m)"
+  QComboBox* altezzaPiano_ = nullptr;              // Combo2 "Altezza Piano (m)"
+  QComboBox* interdistanzaX_ = nullptr;            // Combo4 "Interdist. tra Pil Dir X"
+  QComboBox* interdistanzaY_ = nullptr;            // Combo5 "Interdist. tra Pil Dir Y"
+  QLineEdit* inizioBarX_ = nullptr;                // Text1 "Inizio posiz 1* Pil BarX"
+  QLineEdit* inizioBarY_ = nullptr;                // Text2 "Inizio posiz 1* Pil BarY"
+  QTableView* grigliaSezioniPilastri_ = nullptr;   // DBGrid1
+  QTableView* grigliaSezioniTravi_ = nullptr;      // DBGrid2
+  std::array<QLabel*, 3> sezionePilastri_{};       // Label3, Label5, Label7
+  std::array<QLabel*, 3> sezioneTravi_{};          // Label16, Label14, Label12
+  std::array<QLabel*, 3> cornici_{};               // Label9, Label18, Label19
+  QLabel* istruzione_ = nullptr;                   // Label10 "Posizionarsi sul piano ..."
+  QWidget* sceltaSezioni_ = nullptr;               // Picture1: the two section pickers
+  QWidget* pannelloAltezza_ = nullptr;             // Picture2: a storey's height applied
+  QWidget* pannelloNumerazione_ = nullptr;         // Picture3: the column grid and its lines' boxes
+  QWidget* pannelloFili_ = nullptr;                // Picture4: the column lines along X and Y
+  QPushButton* strutturaEdificio_ = nullptr;       // SSCommand12 "Struttura Edificio "
   bool sezioniLette_ = false;  // both pickers hold the section table
 };
 

@@ -143,7 +143,10 @@ EsitoCalcolo fileNonUsabile(PortaCalcolo& porta, const std::runtime_error& e) {
 EsitoCalcolo eseguiProgramma(Esecuzione& run, const Programma& programma, PortaCalcolo& porta) {
   try {
     const EsitoCalcolo esito = esitoDelProgramma(run, programma, porta);
-    if (const std::optional<base::ErroreFile> errore = run.confermaReport()) throw ErroreScrittura(*errore);
+    if (const std::optional<base::ErroreFile> errore = run.confermaReport()) {
+      if (!run.reportInPosto()) throw ErroreScrittura(*errore);
+      porta.reportNonSincronizzato(*errore);
+    }
     return esito;
   } catch (const ErroreScrittura& e) {
     return fileNonUsabile(porta, e);
@@ -209,6 +212,18 @@ EsitoCalcolo eseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
 void PortaCalcolo::erroreFile(const std::string& motivo) {
   messaggio(kTitoloErroreFile, kTestoErroreFile, base::Icona::Esclamazione);
   if (!motivo.empty()) fileRifiutato(motivo);
+}
+
+void PortaCalcolo::reportNonSincronizzato(const base::ErroreFile& errore) {
+  messaggio(kNomeApplicazione, testoReportNonSincronizzato(errore, base::Inizio::Maiuscola), base::Icona::Esclamazione);
+}
+
+std::string testoReportNonSincronizzato(const base::ErroreFile& errore, base::Inizio inizio) {
+  std::string testo = "impossibile sincronizzare la cartella del report: " + errore.motivo + " (il report " +
+                      base::testoPercorso(errore.file) +
+                      " è stato scritto, ma un'interruzione di corrente potrebbe ancora perderlo)";
+  if (inizio == base::Inizio::Maiuscola) testo.front() = 'I';
+  return testo;
 }
 
 TabellaProgrammi& Programmi() {

@@ -5,6 +5,7 @@
 
 #include "base/Cammino.h"
 #include "base/Descrittore.h"
+#include "base/ErroreFile.h"
 #include "base/Messaggi.h"
 #include "engine/shell/Esecuzione.h"
 #include "engine/shell/Impostazioni.h"
@@ -51,7 +52,19 @@ class PortaCalcolo : public base::Messaggi, public Notifiche {
   // The report goes through `fd`, a descriptor the program was started with
   // (/dev/stdout), as it stands; told once the file check has passed.
   virtual void reportSuDescrittore(int /*fd*/) {}
+  // The report is in place, but its folder could not be synchronised
+  // (`errore`: the report and the system's reason), so that a power cut
+  // could still undo its new name. By default a box (title
+  // kNomeApplicazione) with testoReportNonSincronizzato; the command-line
+  // program says it on stderr and ends with 3.
+  virtual void reportNonSincronizzato(const base::ErroreFile& errore);
 };
+
+// What is said of a report in place whose folder could not be synchronised:
+// "impossibile sincronizzare la cartella del report: <reason> (il report
+// <path> è stato scritto, ma un'interruzione di corrente potrebbe ancora
+// perderlo)".
+std::string testoReportNonSincronizzato(const base::ErroreFile& errore, base::Inizio inizio);
 
 // A program's driver: reads, analyses and writes the report of one run.
 using Programma = std::function<void(Esecuzione&)>;
@@ -95,7 +108,9 @@ enum class EsitoCalcolo {
 //  - std::bad_alloc, wherever the run is: box (no icon, title "Brelvox",
 //    kMemoriaEsaurita); MemoriaEsaurita, and the report is not put in place;
 // otherwise the report, whole, takes the place of FileOut where the check's
-// walk reached (a report already there stays until then). On every path every
+// walk reached (a report already there stays until then), and a failed
+// synchronisation of its folder after that is porta.reportNonSincronizzato,
+// the run's outcome unchanged. On every path every
 // engine file is closed and every temporary file gone. impostazioni.FileOut
 // and TipoProgramma are written back.
 EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/Cammino.h"
+#include "base/ErroreFile.h"
 #include "base/FileSenzaNome.h"
 #include "engine/shell/ErroreScrittura.h"
 
@@ -70,15 +71,16 @@ void Esecuzione::apriCartellaTemporanea(const std::filesystem::path& cartella) {
   cartellaTemporanea_ = cartella;
 }
 
-std::filesystem::path Esecuzione::fileTemporaneo(std::string_view nome) const {
+std::filesystem::path Esecuzione::fileTemporaneo(std::string_view scopo) const {
   if (!cartellaAperta_.valido()) {
     throw std::logic_error("cartella temporanea non aperta per questa esecuzione");
   }
-  return cartellaTemporanea_ / nome;
+  return "file temporaneo " + std::string(scopo) + ", senza nome nella cartella " +
+         base::testoPercorso(cartellaTemporanea_);
 }
 
-base::Descrittore Esecuzione::creaFileTemporaneo(std::string_view nome) const {
-  const std::filesystem::path percorso = fileTemporaneo(nome);
+base::Descrittore Esecuzione::creaFileTemporaneo(std::string_view scopo) const {
+  const std::filesystem::path percorso = fileTemporaneo(scopo);
   base::Descrittore fd = base::creaFileAnonimo(cartellaAperta_.fd());
   if (!fd.valido()) scritturaFallita(percorso, errno);
   return fd;

@@ -100,14 +100,20 @@ class Esecuzione {
   void apriCartellaTemporanea(const std::filesystem::path& cartella);
   // Its path; empty before it is open.
   const std::filesystem::path& cartellaTemporanea() const { return cartellaTemporanea_; }
-  // The path that names the temporary file `nome` ("MATRSPA.TMP", "OutMod3",
-  // ...) in messages: the file itself has no name.
-  std::filesystem::path fileTemporaneo(std::string_view nome) const;
-  // A new temporary file for `nome`, open for reading and writing, with no
+  // How messages name a temporary file kept for `scopo` ("delle matrici
+  // dei telai (MATRSPA.TMP)"): the file has no name, so the text says what
+  // it is for and the folder it is in ("file temporaneo delle matrici dei
+  // telai (MATRSPA.TMP), senza nome nella cartella /tmp"), never a path the
+  // user would look for in vain.
+  std::filesystem::path fileTemporaneo(std::string_view scopo) const;
+  // A new temporary file for `scopo`, open for reading and writing, with no
   // name in the folder of the temporary files: it goes with its descriptor,
   // however the run ends, and a run killed outright leaves nothing. Throws
   // ErroreScrittura when it cannot be made.
-  base::Descrittore creaFileTemporaneo(std::string_view nome) const;
+  base::Descrittore creaFileTemporaneo(std::string_view scopo) const;
+  // Whether the report took its file's name: then a failure of
+  // confermaReport() is of the synchronisation of its folder alone.
+  bool reportInPosto() const { return fileReport_ && fileReport_->inPosto(); }
 
  private:
   std::filesystem::path cartellaTemporanea_;

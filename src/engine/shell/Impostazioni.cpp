@@ -15,6 +15,7 @@
 
 #include "base/Cammino.h"
 #include "base/Descrittore.h"
+#include "base/TestoMostrabile.h"
 #include "engine/shell/Testo.h"
 
 namespace engine {
@@ -56,7 +57,9 @@ std::optional<std::string> applicaRigaIni(ImpostazioniCalcolo& imp, const std::s
     } else if (maiuscole(valore).find("FALSE") != std::string::npos) {
       *o.valore = false;
     } else {
-      return std::string("valore non ammesso per ") + o.chiave + ": \"" + valore + "\" (ammessi TRUE e FALSE)";
+      // Quoted escaped: a control character of the file would act on the terminal or cut the line.
+      return std::string("valore non ammesso per ") + o.chiave + ": \"" + base::testoCitato(valore) +
+             "\" (ammessi TRUE e FALSE)";
     }
     impostati.insert(o.campo);
     return std::nullopt;

@@ -100,6 +100,20 @@ std::optional<int> comeIntero(const ValoreTemporaneo& v) {
 
 }  // namespace
 
+std::string scopoFileTemporaneo(std::string_view nome) {
+  constexpr std::string_view kModo = "OutMod";
+  std::string scopo;
+  if (nome == kMatrSpa)
+    scopo = "delle matrici dei telai";
+  else if (nome == kGeomSpa)
+    scopo = "della geometria dei telai";
+  else if (nome == kCarSpa)
+    scopo = "dei carichi dei telai";
+  else if (nome.starts_with(kModo))
+    scopo = "dei risultati del modo " + std::string(nome.substr(kModo.size()));
+  return scopo.empty() ? std::string(nome) : scopo + " (" + std::string(nome) + ")";
+}
+
 void erroreFileTemporaneo(const std::string& nome) {
   engine::interrompiEsecuzione("Esecuzione interrotta: errore di lettura o scrittura del file temporaneo " + nome);
 }
@@ -131,7 +145,7 @@ const std::string& RecordTemporaneo::testo(int i) const {
 }
 
 int DepositoTemporaneo::fd(std::string_view file) {
-  if (!fd_.valido()) fd_ = run_.creaFileTemporaneo(file);
+  if (!fd_.valido()) fd_ = run_.creaFileTemporaneo(scopoFileTemporaneo(file));
   return fd_.fd();
 }
 
@@ -148,7 +162,7 @@ FileTemporaneo::FileTemporaneo(engine::Esecuzione& run, int numero, std::string 
 FileTemporaneo::FileTemporaneo(engine::Esecuzione& run, int numero, std::string nome, DepositoTemporaneo& deposito)
     : run_(run), numero_(numero), nome_(std::move(nome)), deposito_(&deposito) {}
 
-std::filesystem::path FileTemporaneo::percorso() const { return run_.fileTemporaneo(nome_); }
+std::filesystem::path FileTemporaneo::percorso() const { return run_.fileTemporaneo(scopoFileTemporaneo(nome_)); }
 
 void FileTemporaneo::errore() const { erroreFileTemporaneo(nome_); }
 
@@ -176,7 +190,7 @@ base::Descrittore FileTemporaneo::copia(int fd) const {
 
 void FileTemporaneo::apriScrittura() {
   if (deposito_ != nullptr) return apriParteScrittura();
-  if (!fd_.valido()) fd_ = run_.creaFileTemporaneo(nome_);
+  if (!fd_.valido()) fd_ = run_.creaFileTemporaneo(scopoFileTemporaneo(nome_));
   if (::ftruncate(fd_.fd(), 0) != 0 || ::lseek(fd_.fd(), 0, SEEK_SET) != 0) scritturaFallita(errno);
   run_.file.apriScrittura(numero_, copia(fd_.fd()), percorso());
 }

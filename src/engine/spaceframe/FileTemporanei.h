@@ -28,7 +28,7 @@ namespace spaceframe {
 // Every create, open, write and read is checked. A file that cannot be made,
 // a write that does not reach the disk (full, or beyond the file-size limit)
 // ends the run as any failed write of the run does (engine::ErroreScrittura:
-// the file's path in the temporary folder and the system's reason); so does
+// what the file was for, the temporary folder and the system's reason); so does
 // a read that fails (an I/O error, no descriptor left to read it:
 // base::ErroreLettura), since the input is not at fault. A file never
 // written, a record or block that is short or not readable, a file used
@@ -39,6 +39,10 @@ namespace spaceframe {
 inline constexpr const char* kMatrSpa = "MATRSPA.TMP";
 inline constexpr const char* kGeomSpa = "GEOMSPA.TMP";
 inline constexpr const char* kCarSpa = "CARSPA.TMP";
+
+// What the temporary file `nome` holds, with its name, as messages say it
+// ("delle matrici dei telai (MATRSPA.TMP)"; engine::Esecuzione::fileTemporaneo).
+std::string scopoFileTemporaneo(std::string_view nome);
 
 // The stop of a temporary file that failed.
 [[noreturn]] void erroreFileTemporaneo(const std::string& nome);
@@ -76,7 +80,7 @@ class DepositoTemporaneo {
   DepositoTemporaneo& operator=(const DepositoTemporaneo&) = delete;
 
   // Its descriptor, the file made on first use (a failure names `file`, the
-  // file kept in it that needed it).
+  // name of the file kept in it that needed it).
   int fd(std::string_view file);
   // Empties it: the files held so far can no longer be read (a read of one
   // not written since is a failed read).
@@ -105,6 +109,7 @@ class FileTemporaneo {
 
   int numero() const { return numero_; }
   const std::string& nome() const { return nome_; }
+  // How messages name it: it has no name in the temporary folder.
   std::filesystem::path percorso() const;
   // The descriptor of a file of its own: -1 before it is made (and for a
   // part of a DepositoTemporaneo).

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -25,6 +26,8 @@ class FinestreDelCentro : public modeltest::ModelTest {
   FinestreDelCentro() {
     apri(jobOf("Scuola", 2, 3, 2));
     centro().showInFront();
+    // Laid out maximised before the user's first command.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&centro()));
   }
 
   // A menu item of the structure window chosen.

@@ -15,6 +15,7 @@
 #include "app/db/RecordSet.h"
 #include "app/db/Schema.h"
 #include "app/ui/Bindings.h"
+#include "base/NomiUtenti.h"
 #include "support/CartellaProva.h"
 #include "support/FifoTenuta.h"
 #include "support/SenzaPrivilegi.h"
@@ -282,15 +283,17 @@ TEST(AperturaDatabase, UnaCartellaDeiDatiOltreIlCollegamentoDiUnAltroUtenteNonEC
     EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
     dialogs.verifyAllUsed();
     EXPECT_EQ(errori.str(), "brelvox: impossibile bloccare la cartella dei dati con il file " + lock +
-                                ": la cartella dei dati non si può usare (" + proj.string() + ": Permission denied)\n");
+                                ": la cartella dei dati non si può usare (" + proj.string() +
+                                ": collegamento simbolico dell'utente " + base::nomeUtente(kAltro) +
+                                ", non seguito)\n");
     EXPECT_TRUE(std::filesystem::is_empty(altrove));
   }
 }
 
 // Dati.db as a link of another user's (in a data folder others may write)
-// is not followed, as no link of someone else's is: the start names it, and
-// its target, an empty file of the user's, is left as it was instead of
-// receiving the schema.
+// is not followed, as no link of someone else's is: the start names it with
+// its owner, and its target, an empty file of the user's, is left as it was
+// instead of receiving the schema.
 TEST(AperturaDatabase, UnDatiDbCollegamentoDiUnAltroUtenteNonESeguito) {
   testsupport::CartellaProva folder;
   const db::AppPaths paths(folder.percorso() / "home");
@@ -301,12 +304,13 @@ TEST(AperturaDatabase, UnDatiDbCollegamentoDiUnAltroUtenteNonESeguito) {
   const uid_t altro = ::geteuid() == 65534 ? 65533 : 65534;
   if (::lchown(file.c_str(), altro, altro) != 0) GTEST_SKIP() << "no link of another user can be made here";
 
+  const std::string rifiuto = "collegamento simbolico dell'utente " + base::nomeUtente(altro) + ", non seguito";
   testsupport::ScriptedDialogs dialogs;
   dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
-                     QString::fromStdString(file.string()) + QStringLiteral(": accesso al file negato"));
+                     QString::fromStdString(file.string() + ": " + rifiuto));
   std::ostringstream errori;
   EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
-  EXPECT_EQ(errori.str(), "brelvox: " + file.string() + ": Permission denied\n");
+  EXPECT_EQ(errori.str(), "brelvox: " + file.string() + ": " + rifiuto + "\n");
   EXPECT_EQ(fileBytes(vuoto), "");
 }
 

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "app/application/BloccoCartella.h"
+#include "base/NomiUtenti.h"
 #include "support/CartellaProva.h"
 #include "support/SenzaPrivilegi.h"
 #include "support/db/TempDatabase.h"
@@ -58,7 +60,8 @@ TEST(BloccoCartella, ALockFileThatCannotServeIsNamedWithItsReasonAndOpensNothing
   rifiutata(QStringLiteral("il file non è un file regolare"), "");
   fs::remove(file);
   fs::create_symlink(base.percorso() / "altrove", file);
-  rifiutata(QStringLiteral("il file è un collegamento simbolico"), " (Too many levels of symbolic links)");
+  rifiutata(QStringLiteral("il file è un collegamento simbolico"),
+            " (collegamento simbolico dell'utente " + base::nomeUtente(::geteuid()) + ", non seguito)");
   EXPECT_FALSE(fs::exists(base.percorso() / "altrove"));
   fs::remove(file);
 

@@ -1,43 +1,80 @@
-// The windows the structure window opens leave its menu and its buttons, and
-// the job list's "Progetto", in sight: a small editor kept on top stands clear
-// of them, comes forward when its command opens it, and gives way to the
-// window another command brings forward.
+// The windows the structure window opens leave its menu, its buttons, its
+// lists and boxes in sight on a screen of 1366 x 768, and the job list's
+// "Progetto" when the job list is in front: each window stands clear of them,
+// a small editor kept on top comes forward when its command opens it and gives
+// way to the window another command brings forward; the engine window after
+// F6 leaves the plan's columns in sight; closing the structure window brings
+// the job list before the windows that stay.
 
 #include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <string>
 #include <vector>
 
 #include "FinestreDelCentro.h"
+#include "app/editors/FrmPiano.h"
+#include "app/structure/AreaDisegno.h"
 #include "app/structure/Centro.h"
+#include "app/structure/Pianta2D.h"
+#include "app/ui/DrawingSurface.h"
 #include "app/ui/FlexGrid.h"
 
 namespace {
 
+struct Comandi {
+  std::string nome;
+  QRect posto;  // on the screen
+};
+
 class Raggiungibili : public finestretest::FinestreDelCentro {
  protected:
-  // The commands that must stay reachable, on the screen.
-  std::vector<QRect> inVista() {
-    std::vector<QRect> r;
-    const auto aggiungi = [&](QWidget* w) { r.emplace_back(w->mapToGlobal(QPoint(0, 0)), w->size()); };
-    aggiungi(centro().menuBar());
-    for (const char* b : {"SSCommand18", "SSCommand4", "SSCommand7", "SSCommand14"}) aggiungi(control(centro(), b));
-    if (lista().isVisible()) aggiungi(control(lista(), "SSCommand1"));
+  // The controls of the structure window that must stay in sight and clickable.
+  std::vector<Comandi> delCentro() {
+    std::vector<Comandi> r;
+    r.push_back({"menu", sulloSchermo(*centro().menuBar())});
+    for (const char* c : {"SSCommand32", "SSCommand1", "SSCommand18", "SSCommand4", "SSCommand7", "SSCommand14",
+                          "Label6", "SSPanel1", "List1", "SSPanel17", "Combo3", "List10", "Check1", "Check4",
+                          "Check2", "Check3", "SSPanel23"}) {
+      QWidget* w = centro().centralWidget()->findChild<QWidget*>(QString::fromLatin1(c));
+      EXPECT_NE(nullptr, w) << c;
+      if (w != nullptr && w->isVisible()) r.push_back({c, sulloSchermo(*w)});
+    }
     return r;
   }
-  // A window on top of the others covers none of them.
+  static QRect sulloSchermo(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
+
+  // No window shown but the structure window covers any of its controls.
   void nessunComandoCoperto() {
+    const std::vector<Comandi> comandi = delCentro();
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (!w->isVisible() || !(w->windowFlags() & Qt::WindowStaysOnTopHint)) continue;
-      for (const QRect& c : inVista()) {
-        EXPECT_FALSE(w->frameGeometry().intersects(c)) << w->windowTitle().toStdString();
+      if (!w->isVisible() || w == &centro()) continue;
+      for (const Comandi& c : comandi) {
+        EXPECT_FALSE(w->frameGeometry().intersects(c.posto)) << w->windowTitle().toStdString() << " over " << c.nome;
       }
     }
+  }
+  // The columns of the plan drawn, on the screen.
+  std::vector<QRect> pilastri() {
+    const ui::DrawingSurface& s = centro().areaDisegno().drawingSurface();
+    std::vector<QRect> r;
+    for (int k : centro().areaDisegno().etichettePilastri()) {
+      const QRectF l = s.overlay().label(structure::kEtichettePilastri, k)->rect;
+      const QRectF pixel(s.toPixel(l.topLeft()), s.toPixel(QPointF(l.right(), l.top() - l.height())));
+      r.push_back(QRect(s.mapToGlobal(pixel.toAlignedRect().topLeft()), pixel.toAlignedRect().size()));
+    }
+    return r;
   }
   static bool davanti(QWidget& w) { return QTest::qWaitForWindowActive(&w) && w.isActiveWindow(); }
   static bool inPrimoPiano(QWidget& w) { return w.isVisible() && (w.windowFlags() & Qt::WindowStaysOnTopHint); }
 };
+
+TEST_F(Raggiungibili, TheScreenIsTheSmallestTheProgramIsMadeFor) {
+  EXPECT_EQ(QSize(1366, 768), QGuiApplication::primaryScreen()->geometry().size());
+  EXPECT_TRUE(centro().isMaximized());
+}
 
 TEST_F(Raggiungibili, EveryWindowOpenedLeavesTheCommandsInSight) {
   std::vector<Comando> casi = comandi();
@@ -48,8 +85,35 @@ TEST_F(Raggiungibili, EveryWindowOpenedLeavesTheCommandsInSight) {
     QApplication::processEvents();
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(davanti(w));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(w.frameGeometry()));
     nessunComandoCoperto();
+    // The job list in front: the windows kept on top leave its "Progetto" in sight too.
+    if (&w != &lista()) continue;
+    const QRect progetto = sulloSchermo(*control(lista(), "SSCommand1"));
+    for (QWidget* altra : QApplication::topLevelWidgets()) {
+      if (inPrimoPiano(*altra)) {
+        EXPECT_FALSE(altra->frameGeometry().intersects(progetto));
+      }
+    }
   }
+}
+
+// F6 shows the engine window where the columns of the plan, which its rows
+// about the floor area send the user to click, stay in sight.
+TEST_F(Raggiungibili, TheEngineWindowLeavesThePlanInSight) {
+  comando("MnuRisult");
+  QWidget& motore = context.windows().get<enginewindow::FormQuenzar>();
+  ASSERT_TRUE(davanti(motore));
+  const std::vector<QRect> colonne = pilastri();
+  ASSERT_EQ(6u, colonne.size());
+  for (const QRect& p : colonne) EXPECT_FALSE(motore.frameGeometry().intersects(p));
+  nessunComandoCoperto();
+
+  // Brought forward again from a place over the plan, it goes back clear of it.
+  motore.move(colonne.front().topLeft());
+  comando("MnuRisult");
+  ASSERT_TRUE(davanti(motore));
+  for (const QRect& p : pilastri()) EXPECT_FALSE(motore.frameGeometry().intersects(p));
 }
 
 // An editor opened by its button comes forward; another button's window makes
@@ -77,6 +141,23 @@ TEST_F(Raggiungibili, AnEditorComesForwardAndGivesWayToAnotherCommand) {
   EXPECT_TRUE(inPrimoPiano(pilastri));
   EXPECT_TRUE(davanti(pilastri));
   nessunComandoCoperto();
+}
+
+// "Chiudi" closes the structure window alone: the floor window, the beam
+// editor and the engine window stay open, behind the job list, which comes to
+// the front, none of them kept above it.
+TEST_F(Raggiungibili, ClosingTheStructureWindowBringsTheJobListBeforeTheWindowsThatStay) {
+  for (const char* voce : {"MnuPiani", "MnuTravi", "MnuRisult"}) comando(voce);
+  std::vector<QWidget*> restano = {&piani(), &context.windows().get<editors::frmTrave>(),
+                                   &context.windows().get<enginewindow::FormQuenzar>()};
+  comando("MnuChiudi");
+  QApplication::processEvents();
+  EXPECT_FALSE(context.windows().isLoaded<structure::Centro>());
+  EXPECT_TRUE(davanti(lista()));
+  for (QWidget* w : restano) {
+    EXPECT_TRUE(w->isVisible()) << w->windowTitle().toStdString();
+    EXPECT_FALSE(inPrimoPiano(*w)) << w->windowTitle().toStdString();
+  }
 }
 
 // The jump from a pre-check row to the area tool needs the storey on the
@@ -113,7 +194,7 @@ TEST_F(Raggiungibili, TheJumpToTheAreaToolLeavesAWindowInSight) {
   EXPECT_FALSE(quenzar.isVisible());
   EXPECT_TRUE(centro().isVisible());
   EXPECT_TRUE(centro().baricentro().pannello()->isVisible());
-  EXPECT_EQ(std::optional<int>(piano.toInt()), centro().selectedFloor());
+  EXPECT_EQ(std::optional<std::int64_t>(piano.toInt()), centro().selectedStorey());
 }
 
 }  // namespace

@@ -528,9 +528,8 @@ TEST_F(GestCantiereTest, OpenShowsTheJobMaximisedInTheStructureWindowAndPinsIt) 
   Centro& centro = context.windows().get<Centro>();
   EXPECT_EQ(QStringList({"1", "2", "3"}), centro.floors());
   EXPECT_EQ("150,5", centro.scala().scaleText());
-  EXPECT_EQ(QString::number(150.5 / 6.06, 'g', 15).replace('.', ','),
-            centro.areaDisegno().larghezzaVista());  // subScala ran
-  EXPECT_EQ(std::optional<int>(1), centro.selectedFloor());
+  EXPECT_NEAR(150.5 / 6.06, centro.areaDisegno().larghezzaVista(), 1e-12);  // subScala ran
+  EXPECT_EQ(std::optional<std::int64_t>(1), centro.selectedStorey());
   EXPECT_EQ(0, centro.selectedView());
   EXPECT_EQ("CANTIERE: SCUOLA MEDIA            PIANO: 1", centro.windowTitle());
   EXPECT_TRUE(centro.isVisible());
@@ -614,7 +613,7 @@ TEST_F(GestCantiereTest, OpeningAnotherJobLeavesNothingOfTheOneBefore) {
   EXPECT_FALSE(o.textListVisible());
   EXPECT_FALSE(o.frameVisible());
   EXPECT_FALSE(o.markerVisible());
-  EXPECT_EQ("", context.modoClick());
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
   EXPECT_FALSE(context.windows().isLoaded<editors::SelPil>());  // its command ended with its job
   EXPECT_FALSE(context.windows().get<editors::CoordPil>().pick());
 }
@@ -675,12 +674,14 @@ TEST_F(GestCantiereTest, ExitAnsweredYesStoresPendingEditsThenQuits) {
   // What is typed in the floor window is asked about: saved, the refused
   // value keeps the program going, to be put right; dropped, the program ends.
   dialogs.expectYesNo(kVoleteUscire, true);
-  dialogs.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), ui::Answer::Yes);
+  // No job is open: the question names none.
+  const QString salvare = ui::domandaSalvare("Gestione piani", QString());
+  dialogs.expectYesNoCancel(salvare, ui::Answer::Yes);
   dialogs.expectInfo(modeltest::refused("Modulo di Elasticità (N/mm^2)", "\"abc\" non è un numero"));
   EXPECT_FALSE(programEnds([this] { click(lista(), "SSCommand10"); }));
   EXPECT_EQ("abc", control<QLineEdit>(piani(), "Text19")->text());
   dialogs.expectYesNo(kVoleteUscire, true);
-  dialogs.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), ui::Answer::No);
+  dialogs.expectYesNoCancel(salvare, ui::Answer::No);
   EXPECT_TRUE(programEnds([this] { click(lista(), "SSCommand10"); }));
   EXPECT_EQ("Alfa 2", storedName(alfa));
   db::RecordSet storey(db(), {"Piano", {{{"NumCantiere", db::Op::Eq, alfa}}}, {{"NumPiano", false}}});

@@ -56,7 +56,9 @@ Atteso comune(const std::string& testo) {
   return attesi.at(testo);
 }
 
-const QString kSalvare = QStringLiteral("Salvare le modifiche?");
+// The questions before the values typed in the job of the fixture are dropped.
+const QString kSalvarePiani = ui::domandaSalvare("Gestione piani", "Digitati");
+const QString kSalvareCoordinate = ui::domandaSalvare("Modifica Coord. Pilastro N. 2", "Digitati");
 const QString kApertura = QStringLiteral(
     "Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti interessati della carpenteria in "
     "esame");
@@ -117,7 +119,7 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
   const auto finestraPiani = [&] {
     // What the last text left typed there (a refusal) dropped, as the user answers.
     if (context.windows().isLoaded<editors::FrmPiano>() && this->piani().digitatiDaSalvare()) {
-      dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
+      dialogs.expectYesNoCancel(kSalvarePiani, ui::Answer::No);
       context.windows().unload<editors::FrmPiano>();
     }
     piani = &this->piani();
@@ -290,7 +292,7 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
        [&] {
          db().exec("UPDATE Pilastro SET BarX = 7, BarY = 1 WHERE NumCantiere = ?1 AND NumPilastro = 2", {job_});
          editors::CoordPil& coord = context.windows().get<editors::CoordPil>();
-         if (coord.coordinateDaSalvare()) dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
+         if (coord.coordinateDaSalvare()) dialogs.expectYesNoCancel(kSalvareCoordinate, ui::Answer::No);
          coord.start();
          const db::Value id =
              valoreDi("SELECT ID FROM Pilastro WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2");

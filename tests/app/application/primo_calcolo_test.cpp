@@ -6,9 +6,9 @@
 // the engine window's end line are the ones shown. A document and windows
 // that part fail here.
 //
-// Along the way the pictures of the documents are taken: run by
-// scripts/immagini-documenti.sh with BRELVOX_IMMAGINI naming docs/images/,
-// otherwise they go among the test artefacts.
+// Along the way the pictures of the documents are taken, when
+// scripts/immagini-documenti.sh runs it with BRELVOX_IMMAGINI naming
+// docs/images/; in the suite they are not taken, as nothing compares them.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -44,7 +45,6 @@
 #include "app/wizard/NewStrutt.h"
 #include "support/qt/Controlli.h"
 #include "support/qt/StructureWindowTest.h"
-#include "support/qt/TestArtifacts.h"
 #include "support/qt/VisoreRegistrato.h"
 
 namespace {
@@ -159,22 +159,25 @@ class PrimoCalcolo : public testsupport::StructureWindowTest<> {
         << n << ": " << mostrata.toStdString() << " / " << righe[0].toStdString();
   }
 
-  static QDir cartella() {
+  // The documents' pictures' folder, named by the documents' script; none in the suite.
+  static std::optional<QDir> cartella() {
     const QByteArray scelta = qgetenv("BRELVOX_IMMAGINI");
-    const QString percorso =
-        scelta.isEmpty() ? testsupport::testArtifactPath(QStringLiteral("documenti")) : QString::fromLocal8Bit(scelta);
-    QDir dir(percorso);
+    if (scelta.isEmpty()) return std::nullopt;
+    QDir dir(QString::fromLocal8Bit(scelta));
     dir.mkpath(QStringLiteral("."));
     return dir;
   }
-  static void salva(const QImage& immagine, const char* nome) {
-    ASSERT_FALSE(immagine.isNull()) << nome;
-    const QString percorso = cartella().filePath(QString::fromLatin1(nome));
-    ASSERT_TRUE(immagine.save(percorso, "PNG")) << percorso.toStdString();
+  static void salva(const std::function<QImage()>& immagine, const char* nome) {
+    const std::optional<QDir> dir = cartella();
+    if (!dir) return;
+    const QImage fatta = immagine();
+    ASSERT_FALSE(fatta.isNull()) << nome;
+    const QString percorso = dir->filePath(QString::fromLatin1(nome));
+    ASSERT_TRUE(fatta.save(percorso, "PNG")) << percorso.toStdString();
   }
   static void fotografa(QWidget& finestra, const char* nome) {
     ASSERT_TRUE(finestra.isVisible()) << nome;
-    salva(finestra.grab().toImage(), nome);
+    salva([&finestra] { return finestra.grab().toImage(); }, nome);
   }
   // Lines of a text file from the first that reads `inizio`, drawn in a
   // fixed-width font on white, as a viewer shows them.
@@ -211,17 +214,21 @@ class PrimoCalcolo : public testsupport::StructureWindowTest<> {
     ASSERT_EQ(1, voci.size()) << lista << " " << voce.toStdString();
     l->setCurrentItem(voci[0]);
   }
-  // A press on the plan's label of column `numero`, as the user makes it.
-  void pilastro(const QString& numero) {
+  // Where the plan shows the label of column `numero`, in pixels of the drawing.
+  QPointF etichetta(const QString& numero) {
     structure::Centro& c = centro();
     for (int k : c.areaDisegno().etichettePilastri()) {
       const ui::Overlay::Label* l = c.areaDisegno().overlay().label(structure::kEtichettePilastri, k);
       if (l == nullptr || l->caption != numero) continue;
-      ui::DrawingSurface& s = c.areaDisegno().drawingSurface();
-      testsupport::clickAt(s, s.toPixel(l->rect.topLeft() + QPointF(l->rect.width() / 2, -l->rect.height() / 2)));
-      return;
+      return c.areaDisegno().drawingSurface().toPixel(l->rect.topLeft() +
+                                                      QPointF(l->rect.width() / 2, -l->rect.height() / 2));
     }
     ADD_FAILURE() << "no label of column " << numero.toStdString();
+    return {};
+  }
+  // A press on the plan's label of column `numero`, as the user makes it.
+  void pilastro(const QString& numero) {
+    testsupport::clickAt(centro().areaDisegno().drawingSurface(), etichetta(numero));
   }
   QStringList testiBox(std::size_t da) const {
     QStringList t;
@@ -274,6 +281,15 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   click(lista(), "SSCommand1");
   ASSERT_TRUE(context.openJob());
   structure::Centro& struttura = centro();
+  // The storeys' list between the storey's height and "Scala", the views' list beside "Scala", at the top.
+  const auto dove = [&struttura](const char* nome) {
+    const QWidget* w = testsupport::control<QWidget>(struttura, nome);
+    return QRect(w->mapTo(&struttura, QPoint(0, 0)), w->size());
+  };
+  EXPECT_LT(dove("Label6").right(), dove("List1").left());
+  EXPECT_LT(dove("List1").right(), dove("SSPanel17").left());
+  EXPECT_LT(dove("SSPanel17").right(), dove("List10").left());
+  EXPECT_LT(dove("List10").top(), dove("List1").bottom());
   struttura.selectView(2);
   fotografa(struttura, "finestra-struttura.png");
   struttura.selectView(0);
@@ -291,13 +307,27 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   dialogs.expectInfo(kApertura);
   testsupport::control<QAction>(struttura, "MnuCalcBaricImpalc")->trigger();
   const QStringList angoli = {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("4")};
+  // Lower left, lower right, upper right, upper left, as the step says.
+  const QPointF basso = etichetta(angoli[0]);
+  EXPECT_LT(basso.x(), etichetta(angoli[1]).x());
+  EXPECT_DOUBLE_EQ(basso.y(), etichetta(angoli[1]).y());
+  EXPECT_GT(basso.y(), etichetta(angoli[2]).y());
+  EXPECT_DOUBLE_EQ(etichetta(angoli[1]).x(), etichetta(angoli[2]).x());
+  EXPECT_DOUBLE_EQ(basso.x(), etichetta(angoli[3]).x());
+  EXPECT_DOUBLE_EQ(etichetta(angoli[2]).y(), etichetta(angoli[3]).y());
   for (const QString& k : angoli) pilastro(k);
+  QStringList cliccati;  // the panel's list "Pilastri"
+  const auto* numeri = testsupport::control<QListWidget>(struttura, "List11");
+  EXPECT_TRUE(numeri->isVisible());
+  for (int i = 0; i < numeri->count(); ++i) cliccati << numeri->item(i)->text();
+  EXPECT_EQ(angoli, cliccati);
   click(struttura, "Command14");
   const QString peso = QStringLiteral("1000");
   testsupport::control<QLineEdit>(struttura, "Text8")->setText(peso);
-  verificaPasso(4, {&struttura}, angoli + QStringList{peso});
+  const QString salvaTutti = QStringLiteral("Salvare i valori calcolati per tutti i Piani ? ");
+  verificaPasso(4, {&struttura}, angoli + QStringList{peso}, {normale(salvaTutti), QStringLiteral("Sì")});
   fotografa(struttura, "strumento-area.png");
-  dialogs.expectYesNo(QStringLiteral("Salvare i valori calcolati per tutti i Piani ? "), true);
+  dialogs.expectYesNo(salvaTutti, true);
   click(struttura, "Command12");
   click(struttura, "Command13");
   dialogs.verifyAllUsed();
@@ -311,7 +341,7 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   EXPECT_EQ("0", casellaModulo->text());  // the wizard's, which the pre-check counts as missing
   QTest::keyClick(casellaModulo, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(casellaModulo, modulo);
-  const QString domanda = QStringLiteral("Salvare le modifiche?");
+  const QString domanda = ui::domandaSalvare("Gestione piani", nome);
   verificaPasso(5, {&struttura, &piani}, {modulo}, {domanda, QStringLiteral("Sì")});
   fotografa(piani, "finestra-piani.png");
   dialogs.expectYesNoCancel(domanda, ui::Answer::Yes);
@@ -326,7 +356,7 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
   const QString carico = QStringLiteral("25");
   for (int piano : {0, 1}) {
-    struttura.selectFloor(piano);
+    struttura.selectFloorRow(piano);
     dialogs.expectInput(editors::frmTrave::domandaCarico(), carico, QStringLiteral("Introdurre Carico Verticale."));
     testsupport::control<QAction>(travi, "mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
     dialogs.verifyAllUsed();
@@ -343,11 +373,12 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   }
   EXPECT_TRUE(db().query("SELECT * FROM Trave WHERE CaricoVert IS NOT 25").empty());
 
-  // 7. "Verifica" again: nothing missing, the input written.
-  click(motore, "SSCommand3");
+  // 7. F6 in the structure window again: nothing missing, the input written, the engine window in sight.
+  testsupport::control<QAction>(struttura, "MnuRisult")->trigger();
+  ASSERT_TRUE(motore.isVisible());
   EXPECT_EQ(1, testsupport::control<QTableView>(motore, "Grid1")->model()->rowCount());
   EXPECT_TRUE(std::filesystem::exists(tdb.paths().engineInput()));
-  verificaPasso(7, {&motore});
+  verificaPasso(7, {&struttura, &motore});
   verificaRiga(7, testsupport::control<QLabel>(motore, "LblEsito")->text());
 
   // 8. The run, through the program-type dialog.
@@ -370,7 +401,7 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   click(motore, "CmbMostraOutput");
   EXPECT_EQ(std::vector<std::filesystem::path>{relazione}, visore->avvii);
   verificaPasso(9, {&motore});
-  salva(testo(relazione.string(), "RISULTATI", 36), "relazione.png");
+  salva([&relazione] { return testo(relazione.string(), "RISULTATI", 36); }, "relazione.png");
 
   // Every step of the walk was followed.
   std::vector<int> tutti;

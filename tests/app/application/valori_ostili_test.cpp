@@ -27,6 +27,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -79,6 +80,8 @@ struct Campo {
   int lunghezza = 0;  // the most characters of a text (0: any)
   bool copia = false;  // a copy the 3D views rewrite: whatever it holds is read
 };
+// A failure names the field, not the bytes of its row.
+void PrintTo(const Campo& c, std::ostream* os) { *os << c.tabella << "." << c.nome; }
 
 const Campo kCampi[] = {
     {"Cantiere", "Nome", Senso::Testo, false, true, 40},

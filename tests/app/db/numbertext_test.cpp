@@ -64,7 +64,7 @@ TEST(NumberText, NotANumberSaysWhatThePointsWouldMean) {
       {"1.2.3", "\"1.2.3\" non è un numero"},
       {"1234.567,8", "\"1234.567,8\" non è un numero"},
       {"abc", "\"abc\" non è un numero"},
-      {"12\n5", "\"12\xEF\xBF\xBD" "5\" non è un numero"},
+      {"12\n5", "\"12\\n5\" non è un numero"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.why, db::notANumber(c.text)) << c.text;
   // A text of megabytes is quoted cut, at once.

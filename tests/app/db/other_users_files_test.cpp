@@ -18,11 +18,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/db/Database.h"
 #include "app/db/VerifiedStamp.h"
 #include "app/db/Vfs.h"
+#include "base/NomiUtenti.h"
 #include "support/CartellaProva.h"
 #include "support/SenzaPrivilegi.h"
 #include "support/db/FailureOf.h"
@@ -180,6 +182,68 @@ TEST(OtherUsersFiles, AnotherUsersJournalOrWalIsRefusedByNameAndNothingOfItIsPla
   }
 }
 
+// User B's links in a sticky folder of his own, open to all, where the
+// system's rule for such folders would follow them: at Dati.db (to A's own
+// database elsewhere), at the stamp and at the journal (to a private file of
+// A's). A's program follows none of them: the open, or the close's stamp, is
+// refused naming the link and its owner, and every file of A's stays as it
+// was.
+TEST(OtherUsersFiles, AnotherUsersLinksInHisOwnStickyFolderAreNeverFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's links need root to be made";
+  CartellaProva base;
+  ASSERT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
+  const fs::path his = base / "sua";
+  const fs::path own = base / "privata";
+  for (const auto& [folder, owner, mode] :
+       {std::tuple{his, kAltro, mode_t{01777}}, std::tuple{own, kUtente, mode_t{0700}}}) {
+    fs::create_directory(folder);
+    ASSERT_EQ(0, ::chown(folder.c_str(), owner, owner));
+    ASSERT_EQ(0, ::chmod(folder.c_str(), mode));
+  }
+  const fs::path database = databaseOf(own, kUtente);
+  const fs::path secret = own / "segreto.txt";
+  place(secret, "di A", kUtente);
+  const std::string refused = "collegamento simbolico dell'utente " + base::nomeUtente(kAltro) +
+                              ", non seguito (la cartella è di " + base::nomeUtente(kAltro) +
+                              " e altri utenti possono scrivervi)";
+  const auto linkOfB = [](const fs::path& target, const fs::path& link) {
+    fs::create_symlink(target, link);
+    EXPECT_EQ(0, ::lchown(link.c_str(), kAltro, kAltro));
+  };
+  const std::string before = fileBytes(database);
+
+  // At Dati.db, to A's own database: not opened, nor saved into.
+  linkOfB(database, his / "Dati.db");
+  EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, testsupport::eseguiComeUtente(kUtente, [&] {
+              const db::Status status = failureOf([&] { db::Database::open(his / "Dati.db"); });
+              EXPECT_EQ(Reason::AccessDenied, status.reason) << status.message;
+              EXPECT_EQ((his / "Dati.db").string(), status.file);
+              EXPECT_EQ((his / "Dati.db").string() + ": " + refused, status.message);
+            }));
+  fs::remove(his / "Dati.db");
+
+  // At the stamp and at the journal, beside a database of A's own in that folder.
+  const fs::path there = databaseOf(his, kUtente);
+  linkOfB(secret, db::verifiedStampPath(there));
+  EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, testsupport::eseguiComeUtente(kUtente, [&] {
+              testing::internal::CaptureStderr();
+              EXPECT_EQ(1, jobCount(*db::Database::open(there)));
+              EXPECT_EQ("brelvox: impossibile scrivere il file " + db::verifiedStampPath(there).string() + ": " +
+                            refused + "\n",
+                        testing::internal::GetCapturedStderr());
+            }));
+  fs::remove(db::verifiedStampPath(there));
+  linkOfB(secret, beside(there, "-journal"));
+  EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, testsupport::eseguiComeUtente(kUtente, [&] {
+              const db::Status status = failureOf([&] { db::Database::open(there); });
+              EXPECT_EQ(Reason::SymbolicLink, status.reason) << status.message;
+              EXPECT_EQ(beside(there, "-journal").string(), status.file);
+            }));
+  EXPECT_EQ("di A", fileBytes(secret));
+  EXPECT_TRUE(before == fileBytes(database));
+  EXPECT_TRUE(fs::is_symlink(beside(there, "-journal")));
+}
+
 // A link that comes and goes at Dati.db-wal, as fast as the system allows,
 // while the program opens the database and saves in a loop: the WAL is never
 // entered (the link is refused by name, or not there), every save that is
@@ -270,11 +334,13 @@ TEST(OtherUsersFiles, ASaveWhoseJournalWasTakenAwayIsKeptAndSaidDone) {
 }
 
 // Who takes the journal away in the test below: 0 for a program of the
-// user's own (this process), else that user's process.
+// user's own (this process), else that user's process; and whether that user
+// puts a file of his own in its place.
 uid_t takenBy = 0;
+bool replacedBy = false;
 
 // At the end of a save, just before SQLite deletes its journal: the journal
-// removed by `takenBy`.
+// removed by `takenBy`, or replaced by a file of his.
 void journalTakenAway(const char* sqliteName) {
   const fs::path journal = db::shownFileName(sqliteName);
   if (!journal.string().ends_with("-journal")) return;
@@ -282,10 +348,18 @@ void journalTakenAway(const char* sqliteName) {
     EXPECT_TRUE(fs::remove(journal));
     return;
   }
+  fs::path his = journal;
+  his += ".suo";
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const bool taken = ::setgroups(0, nullptr) == 0 && ::setresgid(takenBy, takenBy, takenBy) == 0 &&
-                       ::setresuid(takenBy, takenBy, takenBy) == 0 && ::unlink(journal.c_str()) == 0;
+    bool taken = ::setgroups(0, nullptr) == 0 && ::setresgid(takenBy, takenBy, takenBy) == 0 &&
+                 ::setresuid(takenBy, takenBy, takenBy) == 0;
+    if (taken && replacedBy) {
+      const int fd = ::open(his.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      taken = fd >= 0 && ::write(fd, "suo", 3) == 3 && ::close(fd) == 0 && ::rename(his.c_str(), journal.c_str()) == 0;
+    } else if (taken) {
+      taken = ::unlink(journal.c_str()) == 0;
+    }
     ::_exit(taken ? 0 : 1);
   }
   int status = 0;
@@ -302,16 +376,22 @@ TEST(OtherUsersFiles, AJournalTakenAwayAtTheEndOfASaveIsNamedAndTheSaveKept) {
   struct Case {
     uid_t by;
     mode_t mode;
-    std::string who;
+    std::string said;  // after the journal's name
+    bool replaced = false;
   };
-  std::vector<Case> cases = {{0, 0700, "da un altro programma"}};
+  const std::string kept = ", quando la scrittura nel database era già completa\n";
+  std::vector<Case> cases = {{0, 0700, " è stato tolto da un altro programma" + kept}};
   if (::geteuid() == 0) {
-    const struct group* itsGroup = ::getgrgid(kAltro);
-    const std::string name = itsGroup != nullptr ? itsGroup->gr_name : std::to_string(kAltro);
-    cases.push_back({kAltro, 02775, "da un altro utente del gruppo " + name + ", che può scrivere nella cartella"});
+    const std::string group = base::nomeGruppo(kAltro);
+    const std::string byGroup = " è stato tolto da un altro utente del gruppo " + group;
+    cases.push_back({kAltro, 02775, byGroup + ", che può scrivere nella cartella" + kept});
+    // Replaced rather than removed: said as replaced, whose file it is, and that file stays.
+    const std::string his = base::nomeUtente(kAltro);
+    cases.push_back({kAltro, 02775, " è stato sostituito da un file dell'utente " + his + " (lasciato com'è)" + kept,
+                     true});
   }
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.who);
+    SCOPED_TRACE(c.said);
     CartellaProva base;
     ASSERT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
     const fs::path folder = base / "dati";
@@ -323,15 +403,18 @@ TEST(OtherUsersFiles, AJournalTakenAwayAtTheEndOfASaveIsNamedAndTheSaveKept) {
     const std::unique_ptr<db::Database> open = db::Database::open(database);
     testsupport::JobBuilder(*open).name("Scuola").storeys(1).grid(1, 1).build();
     takenBy = c.by;
+    replacedBy = c.replaced;
     db::testBeforeDelete = journalTakenAway;
     testing::internal::CaptureStderr();
     const db::Status status = failureOf([&] { open->exec("UPDATE Cantiere SET Nome = 'Asilo'"); });
     const std::string said = testing::internal::GetCapturedStderr();
     db::testBeforeDelete = nullptr;
     EXPECT_TRUE(status.isOk()) << status.message;
-    EXPECT_EQ("brelvox: il file " + journal.string() + " è stato tolto " + c.who +
-                  ", quando la scrittura nel database era già completa\n",
-              said);
+    EXPECT_EQ("brelvox: il file " + journal.string() + c.said, said);
+    if (c.replaced) {
+      EXPECT_EQ("suo", fileBytes(journal));
+      fs::remove(journal);
+    }
     EXPECT_FALSE(fs::exists(journal));
     EXPECT_EQ(db::Value(std::string("Asilo")), open->queryValue("SELECT Nome FROM Cantiere"));
     sqlite3* reader = nullptr;

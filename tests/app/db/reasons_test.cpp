@@ -7,13 +7,16 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "app/db/RecordSet.h"
 #include "app/db/RowWriter.h"
 #include "base/Descrittore.h"
+#include "base/NomiUtenti.h"
 #include "support/CartellaProva.h"
 #include "support/FifoTenuta.h"
 #include "support/LimiteDimensioneFile.h"
@@ -374,7 +378,7 @@ struct Case {
   bool fifo;  // then a FIFO is made there
   Reason reason;
   int systemError;
-  const char* detail;
+  std::string detail;
   bool asUser = false;  // file modes must bind
 };
 
@@ -384,16 +388,18 @@ struct Case {
 // its job.
 TEST(Reasons, WhatCannotServeBesideTheDatabaseRefusesTheOpenByName) {
   const auto nothing = [](Path, Path, Path) {};
+  // A link is never followed there, the user's own included: named with its owner.
+  const std::string link = "collegamento simbolico dell'utente " + base::nomeUtente(::geteuid()) + ", non seguito";
   const Case cases[] = {
       {"journal FIFO", "-journal", nothing, true, Reason::NotARegularFile, 0, "non è un file regolare"},
       {"journal folder", "-journal", [](Path, Path f, Path) { fs::create_directory(f); }, false,
        Reason::NotARegularFile, EISDIR, "Is a directory"},
       {"journal linked to a file", "-journal",
        [](Path, Path f, Path outside) { fs::create_symlink(outside / "existing", f); }, false, Reason::SymbolicLink,
-       ELOOP, "Too many levels of symbolic links"},
+       ELOOP, link},
       {"journal linked to nothing", "-journal",
        [](Path, Path f, Path outside) { fs::create_symlink(outside / "missing", f); }, false, Reason::SymbolicLink,
-       ELOOP, "Too many levels of symbolic links"},
+       ELOOP, link},
       {"journal without permissions", "-journal",
        [](Path, Path f, Path) {
          std::ofstream(f) << "journal";
@@ -561,6 +567,48 @@ TEST(Reasons, ADatabaseMovedOrRemovedWhileOpenIsSaidSoAndLeavesNoStamp) {
     EXPECT_FALSE(fs::exists(db::verifiedStampPath(folder / "Vecchio.db")));
     EXPECT_FALSE(fs::exists(db::verifiedStampPath(elsewhere / "Dati.db")));
   }
+}
+
+// A database renamed away and back, as fast as the system allows, while the
+// program opens it and saves into it: whatever SQLite meets (its name gone
+// when it opens the file, a file come back to a name that was free, a write
+// to a file no longer at its name), every failure is the one of a database
+// moved, naming it with one text, and the jobs are all there at the end.
+TEST(Reasons, ADatabaseRenamedDuringAnOpenOrASaveIsSaidMovedWhateverSQLiteMet) {
+  CartellaProva folder;
+  const fs::path file = folder / "Dati.db";
+  const fs::path away = folder / "Via.db";
+  JobBuilder(*db::Database::open(file)).name("Scuola").storeys(1).grid(1, 1).build();
+  std::atomic<bool> done{false};
+  std::thread flicker([&] {
+    for (unsigned turn = 0; !done; ++turn) {
+      // Each step only moves the one database, so that it is never lost.
+      if (::rename(file.c_str(), away.c_str()) != 0) continue;
+      std::this_thread::sleep_for(std::chrono::microseconds(turn % 300));
+      while (::rename(away.c_str(), file.c_str()) != 0) {
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(turn % 700));
+    }
+  });
+  int movedAtOpen = 0, movedAtSave = 0;
+  const auto expectMoved = [&](const db::Status& status, int& count) {
+    if (status.isOk()) return;
+    ++count;
+    EXPECT_EQ(int(Reason::Moved), int(status.reason)) << status.message;
+    EXPECT_EQ(file.string(), status.file);
+    EXPECT_EQ("the database is no longer at its path", status.message);
+  };
+  for (int i = 1; i <= 400; ++i) {
+    std::unique_ptr<db::Database> open;
+    expectMoved(failureOf([&] { open = db::Database::open(file); }), movedAtOpen);
+    if (!open) continue;
+    expectMoved(failureOf([&] { open->exec("UPDATE Cantiere SET Scala = ?", {std::int64_t{i}}); }), movedAtSave);
+  }
+  done = true;
+  flicker.join();
+  EXPECT_GT(movedAtOpen, 0);
+  EXPECT_GT(movedAtSave, 0);
+  EXPECT_EQ(1, jobCount(*db::Database::open(file)));
 }
 
 // A path that leads to the open file again, or still does by another way

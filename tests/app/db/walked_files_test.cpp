@@ -31,6 +31,7 @@
 #include "app/db/FolderLock.h"
 #include "base/Descrittore.h"
 #include "base/DescrittoriEreditati.h"
+#include "base/NomiUtenti.h"
 #include "base/SostituzioneFile.h"
 #include "support/CartellaProva.h"
 #include "support/db/FailureOf.h"
@@ -280,9 +281,9 @@ TEST(WalkedFiles, AFifoAtALockDatabaseOrJournalNameIsNeverOpened) {
 
 // Another user's link at Dati.db, in a data folder others may write, is
 // refused as every link of someone else's, whether it leads to a file or
-// to nothing: "Permission denied", naming the link, and nothing made where
-// it leads.
-TEST(WalkedFiles, AnotherUsersLinkAtTheDatabaseIsPermissionDeniedDanglingOrNot) {
+// to nothing: naming the link and its owner, and nothing made where it
+// leads.
+TEST(WalkedFiles, AnotherUsersLinkAtTheDatabaseIsRefusedNamingItsOwnerDanglingOrNot) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's links need root to be made";
   for (const char* bersaglio : {"altrove.db", "manca/nuovo.db"}) {
     SCOPED_TRACE(bersaglio);
@@ -295,7 +296,9 @@ TEST(WalkedFiles, AnotherUsersLinkAtTheDatabaseIsPermissionDeniedDanglingOrNot) 
     EXPECT_EQ(int(Reason::AccessDenied), int(status.reason)) << status.message;
     EXPECT_EQ(EACCES, status.systemError);
     EXPECT_EQ(file.string(), status.file);
-    EXPECT_EQ(file.string() + ": Permission denied", status.message);
+    const std::string rifiuto = "collegamento simbolico dell'utente " + base::nomeUtente(kAltro) + ", non seguito";
+    EXPECT_EQ(file.string() + ": " + rifiuto, status.message);
+    EXPECT_EQ(rifiuto, db::reasonText(status));
     EXPECT_EQ("", testsupport::fileBytes(folder / "altrove.db"));
     EXPECT_FALSE(fs::exists(folder / "manca"));
   }

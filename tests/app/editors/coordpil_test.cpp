@@ -18,7 +18,8 @@ using editors::CoordPil;
 
 const QString kBarx = QStringLiteral("Coordinata Barx non valida");
 const QString kBary = QStringLiteral("Coordinata Bary non valida");
-const QString kSalvare = QStringLiteral("Salvare le modifiche?");
+// The question before the coordinates typed for column 2 of the open job are dropped.
+const QString kSalvare = ui::domandaSalvare("Modifica Coord. Pilastro N. 2", "Scuola");
 const QString kCliccare = QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY");
 
 class CoordPilTest : public modeltest::EditorTest {

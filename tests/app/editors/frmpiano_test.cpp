@@ -25,7 +25,10 @@ namespace {
 using job::Coefficient;
 using editors::FrmPiano;
 
-const QString kSalvare = QStringLiteral("Salvare le modifiche?");
+// The question before typed values are dropped, naming the window and the job.
+QString salvare(const char* cantiere) {
+  return QStringLiteral("Salvare le modifiche?\n\nFinestra: Gestione piani\nCantiere: ") + QString::fromUtf8(cantiere);
+}
 
 class FrmPianoTest : public modeltest::ModelTest {
  protected:
@@ -313,8 +316,8 @@ TEST_F(FrmPianoTest, RefusedBoxIsReportedAndKeepsItsTextWhileTheRowsOtherValuesA
     }
     EXPECT_EQ(db::Value(21000.0), stored("Cantiere", "NumCantiere", alfa, "ModuloElast"));
     EXPECT_EQ(QString::fromUtf8(c.shown), box(c.box)->text());
-    // Kept until the user drops it.
-    dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
+    // Kept until the user drops it (no job is open: the question names none).
+    dialogs.expectYesNoCancel(salvare(""), ui::Answer::No);
     chiudi()->trigger();
     dialogs.verifyAllUsed();
   }
@@ -336,7 +339,7 @@ TEST_F(FrmPianoTest, ARefusedValueKeepsItsStoreyUntilPutRightOrDropped) {
     std::function<void()> cambia;  // to storey 2
   } cambi[] = {
       {"the window's list", [&] { view->setCurrentIndex(grid()->index(1, 1)); }},
-      {"the structure window's storey", [&] { centro().selectFloor(1); }},
+      {"the structure window's storey", [&] { centro().selectFloorRow(1); }},
       {"the area tool on storey 2", [&] { centro().baricentro().avviaCalcoloBaricentro(); }},  // does not start
       {"the floor button", [&] { EXPECT_TRUE(piani().showForStorey(alfa, 2)); }},
       {"the reload", [&] { click(piani(), "SSCommand9"); }},
@@ -359,11 +362,11 @@ TEST_F(FrmPianoTest, ARefusedValueKeepsItsStoreyUntilPutRightOrDropped) {
   type(box("Text4"), "x");
   dialogs.expectInfo(modeltest::refused("Wi Piano (kN)", "\"x\" non è un numero"));
   EXPECT_FALSE(piani().seguiPiano(alfa, 3));
-  dialogs.expectYesNoCancel(kSalvare, ui::Answer::Cancel);  // kept
+  dialogs.expectYesNoCancel(salvare("Alfa"), ui::Answer::Cancel);  // kept
   chiudi()->trigger();
   EXPECT_TRUE(context.windows().isLoaded<FrmPiano>());
   EXPECT_EQ("x", box("Text4")->text());
-  dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);  // dropped
+  dialogs.expectYesNoCancel(salvare("Alfa"), ui::Answer::No);  // dropped
   chiudi()->trigger();
   dialogs.verifyAllUsed();
   EXPECT_FALSE(context.windows().isLoaded<FrmPiano>());
@@ -391,7 +394,7 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
   EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), coefficientBoxes());
   EXPECT_EQ(job::Coefficients{}, context.coefficients());  // typed, not yet stored
 
-  dialogs.expectYesNoCancel(kSalvare, ui::Answer::Yes);
+  dialogs.expectYesNoCancel(salvare("Alfa"), ui::Answer::Yes);
   chiudi()->trigger();  // "Chiudi" unloads the window, storing what was typed as the user answers
   EXPECT_FALSE(context.windows().isLoaded<FrmPiano>());
   job::Coefficients attesi;
@@ -416,7 +419,7 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
   EXPECT_EQ(QStringList({"6", "abc", "", "1", "1"}), coefficientBoxes());
 
   // Another job: asked first; saved, the refused value keeps the job open, the window as it was.
-  dialogs.expectYesNoCancel(kSalvare, ui::Answer::Yes);
+  dialogs.expectYesNoCancel(salvare("Beta"), ui::Answer::Yes);
   dialogs.expectInfo(modeltest::refused("R", "\"abc\" non è un numero"));
   lista().aggiornaArchivio();
   ASSERT_TRUE(lista().archive().gotoKey(alfa));
@@ -424,7 +427,7 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
   dialogs.verifyAllUsed();
   EXPECT_EQ(beta, context.openJobId());
   EXPECT_EQ(QStringList({"6", "abc", "", "1", "1"}), coefficientBoxes());
-  dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);  // dropped: the other job opens
+  dialogs.expectYesNoCancel(salvare("Beta"), ui::Answer::No);  // dropped: the other job opens
   apri(alfa);
   dialogs.verifyAllUsed();
   EXPECT_EQ(attesi, context.coefficients());

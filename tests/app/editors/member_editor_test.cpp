@@ -10,6 +10,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <ostream>
 
 #include "EditorFixture.h"
 #include "app/db/Schema.h"
@@ -54,6 +55,8 @@ struct Editore {
   const char* assenzaTutte;
   const char* foto;
 };
+// A failure names the editor, not the bytes of its table.
+void PrintTo(const Editore& e, std::ostream* os) { *os << e.nome; }
 
 const Editore kPilastri{
     "colonne",
@@ -165,7 +168,7 @@ TEST_P(MemberEditorTest, OpensHiddenNarrowOnTopWithTheElementsOfTheBoundStorey) 
     const int c = posizione(s.campo);
     EXPECT_FALSE(grid()->isColumnHidden(c));
     EXPECT_EQ(s.titolo, m->headerData(c, Qt::Horizontal).toString());
-    EXPECT_EQ(s.larghezza, grid()->columnWidth(c));
+    EXPECT_GE(grid()->columnWidth(c), s.larghezza);  // wider where its caption needs it
     EXPECT_EQ(s.primo, m->index(0, c).data().toString());
     EXPECT_EQ(s.digitato, bool(m->flags(m->index(0, c)) & Qt::ItemIsEditable));
   }

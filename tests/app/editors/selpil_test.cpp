@@ -26,7 +26,7 @@ QString eliminare(int n) {
 
 class SelPilTest : public modeltest::EditorTest {
  protected:
-  SelPilTest() { context.setModoClick("SelPil"); }
+  SelPilTest() { context.setModoClick(context::ModoClick::SelPil); }
 
   SelPil& selPil() { return context.windows().get<SelPil>(); }
   QListWidget* list() { return control<QListWidget>(selPil(), "List1"); }
@@ -79,7 +79,7 @@ TEST_F(SelPilTest, LoadsOnTopAtTheCornerWithItsControls) {
   EXPECT_EQ(QStringList({"3", "1", "3"}), listed());
   menuItem(window, "mnuChiudi")->trigger();
   EXPECT_FALSE(context.windows().isLoaded<SelPil>());
-  EXPECT_EQ("", context.modoClick());
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
   EXPECT_EQ(QStringList(), listed());
 }
 
@@ -115,7 +115,7 @@ TEST_F(SelPilTest, DeletingAColumnLineRenumbersColumnsBeamsAndSpansOnEveryStorey
   EXPECT_EQ(otherColumns, columns(altro));
   EXPECT_EQ(otherBeams, beams(altro));
 
-  EXPECT_EQ(QString(""), context.modoClick());
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
   EXPECT_EQ(1, view.redraws);
   EXPECT_FALSE(context.windows().isLoaded<SelPil>());
   EXPECT_NE(before, snapshot());
@@ -175,7 +175,7 @@ TEST_F(SelPilTest, NoEmptyListOrNoOpenJobChangesNothing) {
   EXPECT_EQ(before, snapshot());
   EXPECT_EQ(QStringList({"2", "3"}), listed());
   EXPECT_TRUE(context.windows().isLoaded<SelPil>());
-  EXPECT_EQ("SelPil", context.modoClick());
+  EXPECT_EQ(context::ModoClick::SelPil, context.modoClick());
   EXPECT_EQ(0, view.redraws);
 
   context.setOpenJob(std::nullopt);  // the job list deleted it: the list is emptied
@@ -206,7 +206,7 @@ TEST_F(SelPilTest, ClearingTheListAsksFirst) {
   EXPECT_EQ(QStringList(), listed());
   dialogs.expectYesNo(QStringLiteral("Pulire la Lista ?"), true);
   click(selPil(), "SSCommand3");  // already empty
-  EXPECT_EQ("SelPil", context.modoClick());
+  EXPECT_EQ(context::ModoClick::SelPil, context.modoClick());
 }
 
 TEST_F(SelPilTest, AnInterruptedRenumberingLeavesEverythingAsItWas) {
@@ -220,7 +220,7 @@ TEST_F(SelPilTest, AnInterruptedRenumberingLeavesEverythingAsItWas) {
   EXPECT_EQ(before, snapshot());
   EXPECT_TRUE(context.windows().isLoaded<SelPil>());
   EXPECT_EQ(QStringList({"2"}), listed());
-  EXPECT_EQ("SelPil", context.modoClick());
+  EXPECT_EQ(context::ModoClick::SelPil, context.modoClick());
   EXPECT_EQ(0, view.redraws);
 }
 

@@ -98,7 +98,9 @@ TEST_F(SezioniTest, SectionListOpensCentredInNumberOrderWithItsLayout) {
   EXPECT_TRUE(window.data1().refresh().isOk());
   for (int c = 0; c < 3; ++c) {
     EXPECT_EQ(captions[c], m->headerData(c, Qt::Horizontal).toString());
-    EXPECT_EQ(widths[c], view->columnWidth(c));
+    // Wider where its caption needs it, not the 90 pixels set by hand.
+    EXPECT_GE(view->columnWidth(c), widths[c]);
+    EXPECT_LT(view->columnWidth(c), 90);
   }
   EXPECT_EQ("Command1", control<QAbstractButton>(window, "Command1")->text());
   EXPECT_EQ("Chiudi", control<QAbstractButton>(window, "SSCommand1")->text());

@@ -31,26 +31,25 @@ TEST_F(StructureViewTest, TheApplicationsStructureWindowIsLoadedHiddenOnFirstUse
 }
 
 TEST_F(StructureViewTest, ClickModeStartsEmptyOutlivesTheWindowAndTheRedrawEndsIt) {
-  EXPECT_EQ(QString(""), context.modoClick());
-  context.setModoClick("SelPil");
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
+  context.setModoClick(context::ModoClick::SelPil);
   context.structureView();
   context.unloadStructureView();
-  EXPECT_EQ("SelPil", context.modoClick());
-  EXPECT_NE("selpil", context.modoClick());  // compared exactly
+  EXPECT_EQ(context::ModoClick::SelPil, context.modoClick());
 
   Centro& centro = static_cast<Centro&>(context.structureView());
   centro.disegnaStrutturaSelezionata();
-  EXPECT_EQ(QString(""), context.modoClick());
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
 }
 
 TEST_F(StructureViewTest, TheStructureWindowKeepsWhatTheEditorsSet) {
   context.setOpenJob(context::OpenJob{job("Viste", 3), "Viste", "200"});
   Centro& centro = context.windows().get<Centro>();
-  EXPECT_FALSE(centro.selectedFloor());
+  EXPECT_FALSE(centro.selectedStorey());
   centro.setFloors(3);
-  EXPECT_FALSE(centro.selectedFloor());
-  centro.selectFloor(2);
-  EXPECT_EQ(std::optional<int>(3), centro.selectedFloor());
+  EXPECT_FALSE(centro.selectedStorey());
+  centro.selectFloorRow(2);
+  EXPECT_EQ(std::optional<std::int64_t>(3), centro.selectedStorey());
   centro.selectView(1);
   EXPECT_EQ(1, centro.selectedView());
 
@@ -97,7 +96,7 @@ TEST_F(StructureViewTest, TheJobListReachesTheStructureWindowOnlyThroughTheView)
   db().exec("UPDATE Cantiere SET Scala = ? WHERE NumCantiere = ?", {150.5, scuola});
   lista().archive().moveLast();
   click(lista(), "SSCommand1");
-  EXPECT_EQ(QStringList({"setFloors 3", "setScaleText 150,5", "subScala", "selectFloor 0", "selectView 0",
+  EXPECT_EQ(QStringList({"setFloors 3", "setScaleText 150,5", "subScala", "selectFloorRow 0", "selectView 0",
                          "setCaption CANTIERE: SCUOLA MEDIA            PIANO: 1", "showInFront"}),
             view.calls);
   EXPECT_FALSE(context.windows().isLoaded<Centro>());

@@ -151,11 +151,14 @@ struct Passi {
   const char* nome;
   std::function<void(Sessione&)> inA;
   std::function<void(Sessione&)> dopo;
-  int domande = 0;
+  std::vector<QString> domande = {};  // what it leaves typed is asked about before another job opens
   bool f6 = false;  // F6 asks first about what is typed in the windows
 };
 
-const QString kSalvare = QStringLiteral("Salvare le modifiche?");
+// The questions about the values typed in the first job's windows.
+const QString kSalvarePiani = ui::domandaSalvare("Gestione piani", "Alfa");
+const QString kSalvareCoordinate = ui::domandaSalvare("Modifica Coord. Pilastro N. 2", "Alfa");
+const QString kSalvareTelai = ui::domandaSalvare("Gestione telai", "Alfa");
 
 void coefficienti(Sessione& s, const char* S) {
   s.menu("MnuPiani");
@@ -166,7 +169,7 @@ void coefficienti(Sessione& s, const char* S) {
   } else {
     QTest::keyClicks(box, S);
   }
-  s.dialogs.expectYesNoCancel(kSalvare, ui::Answer::Yes);
+  s.dialogs.expectYesNoCancel(kSalvarePiani, ui::Answer::Yes);
   s.context.windows().get<editors::FrmPiano>().close();
 }
 
@@ -178,7 +181,7 @@ const std::vector<Passi>& passi() {
          s.f6EdEsegui();
        },
        {},
-       0,
+       {},
        true},
       {"S emptied, the floor window closed, F6 lists it",
        [](Sessione& s) {
@@ -187,7 +190,7 @@ const std::vector<Passi>& passi() {
          ASSERT_GT(s.quenzar().grid1().rows(), 1);
        },
        {},
-       0,
+       {},
        true},
       {"a column in the deletion list, \"Elimina Pilastro\" after",
        [](Sessione& s) {
@@ -209,7 +212,7 @@ const std::vector<Passi>& passi() {
          s.dialogs.expectInfo(kCliccare);
          QTest::keyClick(s.context.windows().get<editors::CoordPil>().findChild<QLineEdit*>("Text1"), Qt::Key_Return);
        },
-       1},
+       {kSalvareCoordinate}},
       {"loads saved and typed in the frames window, a save after",
        [](Sessione& s) {
          s.menu("MnuTelai");
@@ -218,7 +221,7 @@ const std::vector<Passi>& passi() {
          s.telai().grid1().setText(2, 2, "7");
        },
        [](Sessione& s) { s.telai().salvaCarichiTravi(); },
-       1},
+       {kSalvareTelai}},
       {"a pre-check with missing data, the run after",
        [](Sessione& s) {
          s.db().exec("UPDATE Piano SET Area = NULL WHERE NumCantiere = ?1 AND NumPiano = 2", {s.cantieri.a});
@@ -229,7 +232,7 @@ const std::vector<Passi>& passi() {
          EXPECT_EQ(1, s.quenzar().grid1().rows());
          EXPECT_FALSE(testsupport::control<QAbstractButton>(s.quenzar(), "CmbEseguiCalcolo")->isEnabled());
        },
-       0,
+       {},
        true},
       {"an analysis, its input run again after",
        [](Sessione& s) { s.f6EdEsegui(); },
@@ -240,7 +243,7 @@ const std::vector<Passi>& passi() {
              QStringLiteral("Quenzar"));
          s.quenzar().avviaCalcolo();
        },
-       0,
+       {},
        true},
   };
   return tabella;
@@ -263,14 +266,18 @@ TEST(Cantieri, TheNextJobsAnalysisIsTheOneOfAFreshStart) {
   std::vector<Passi> casi = passi();
   casi.push_back({"all of them",
                   [](Sessione& s) {
-                    // What the steps before left typed is asked about by F6 and dropped there.
-                    int daChiedere = 0;
+                    // What the steps before left typed is asked about by F6 and dropped there, the
+                    // windows asking in the order they were loaded: the frames window (by the first F6)
+                    // before the coordinates editor.
+                    std::vector<QString> daChiedere;
                     for (const Passi& p : passi()) {
                       if (p.f6) {
-                        for (; daChiedere > 0; --daChiedere) s.dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
+                        for (const QString& d : {kSalvareTelai, kSalvareCoordinate}) {
+                          if (std::erase(daChiedere, d) > 0) s.dialogs.expectYesNoCancel(d, ui::Answer::No);
+                        }
                       }
                       p.inA(s);
-                      daChiedere += p.domande;
+                      daChiedere.insert(daChiedere.end(), p.domande.begin(), p.domande.end());
                     }
                   },
                   [](Sessione& s) {
@@ -278,14 +285,14 @@ TEST(Cantieri, TheNextJobsAnalysisIsTheOneOfAFreshStart) {
                       if (p.dopo) p.dopo(s);
                     }
                   },
-                  0});
+                  {}});
   for (const Passi& p : casi) {
     SCOPED_TRACE(p.nome);
     Sessione s;
     const auto righeB = righeDi(s.db(), s.cantieri.b);
     s.apri(s.cantieri.a);
     p.inA(s);
-    for (int d = 0; d < p.domande; ++d) s.dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
+    for (const QString& d : p.domande) s.dialogs.expectYesNoCancel(d, ui::Answer::No);
     s.apri(s.cantieri.b);
     if (p.dopo) p.dopo(s);
     s.dialogs.verifyAllUsed();
@@ -386,6 +393,28 @@ TEST_F(FinestraQuenzar, TheInputBelongsToTheJobItWasWrittenFor) {
   pulsante("CmbMostraOutput")->click();
   ASSERT_EQ(1u, visore->avvii.size());
   EXPECT_EQ(tdb.paths().engineReport(), visore->avvii[0]);
+}
+
+// After a run of one job, a pre-check of another that finds data missing
+// makes the window the other's: the caption names it, the report's frames of
+// the first job are gone from "Telai della relazione", and the line under the
+// options names it too.
+TEST_F(FinestraQuenzar, AFailedCheckOfAnotherJobShowsThatJobAlone) {
+  pronto();
+  eseguiConOK();
+  quenzar().showWindow();
+  auto* telai = control<QListWidget>("LstTelai");
+  ASSERT_GT(telai->count(), 0);
+  const std::int64_t altro = testsupport::JobBuilder(db()).name("Altro").storeys(1).grid(2, 2).build();
+  context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
+  EXPECT_EQ("Quenzar - CANTIERE: PROVA", quenzar().windowTitle());  // no check yet: the input is Prova's
+
+  quenzar().preVerifica();
+  EXPECT_FALSE(righe().isEmpty());
+  EXPECT_EQ("Quenzar - CANTIERE: ALTRO", quenzar().windowTitle());
+  EXPECT_EQ(0, telai->count());
+  EXPECT_TRUE(control<QLabel>("LblEsito")->text().startsWith("La verifica dei dati del cantiere Altro ha trovato"));
+  EXPECT_TRUE(quenzar().isVisible());
 }
 
 // The line under the options and the buttons follow the open job and the last

@@ -176,7 +176,7 @@ TEST_F(Finestre, EsciStoresPendingEditsAndEndsTheProgram) {
   QTimer guardia;
   guardia.setSingleShot(true);
   QObject::connect(&guardia, &QTimer::timeout, [] { QCoreApplication::exit(42); });
-  dialogs.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), ui::Answer::Yes);
+  dialogs.expectYesNoCancel(ui::domandaSalvare("Gestione piani", "Prova"), ui::Answer::Yes);
   QTimer::singleShot(0, &guardia, [this] { voce("mnuEsci")->trigger(); });
   guardia.start(2000);
   EXPECT_EQ(0, QApplication::exec());

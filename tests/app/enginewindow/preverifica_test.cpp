@@ -1,4 +1,5 @@
 // The pre-check of the job data and the jump to what fixes each problem.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,6 +33,20 @@ class PreVerifica : public QuenzarTest {
                             " AND NumPiano = " + std::to_string(piano);
     ASSERT_EQ(SQLITE_OK, sqlite3_exec(db().handle(), sql.c_str(), nullptr, nullptr, nullptr)) << sql;
   }
+  // A complete job whose frame 2 along Y is written as a generic frame:
+  // column 2 and beam 2-5 absent on storey 1, the column above resting on
+  // the beams along X alone.
+  void lavoroConTelaioGenerico() {
+    job_ = lavoroCompleto();
+    db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND NumPilastro = 2 AND Piano = 1", {job_});
+    db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND "
+              "((NumPil1 = 2 AND NumPil2 = 5) OR (NumPil1 = 5 AND NumPil2 = 2))",
+              {job_});
+  }
+  // Its notice, as a row of Grid1.
+  static inline const QString kTelaioGenerico = QStringLiteral(
+      "Avviso: Il telaio 2 in direzione Y è un telaio generico: il calcolo tiene conto della deformazione "
+      "estensionale delle sue aste anche senza \"Deformabilità estensionale\"|-|Avviso");
   std::int64_t job_ = 0;
 };
 
@@ -316,7 +331,7 @@ TEST_F(PreVerifica, AColumnOffItsFramesLineIsToldAndTheInputWrittenAllTheSame) {
   centro.calls.clear();
   quenzar().grid1().setCurrentCell(1, 0);
   quenzar().vaiAlProblema();
-  EXPECT_EQ(QStringList({"selectFloor 0"}), centro.calls);
+  EXPECT_EQ(QStringList({"selectFloorRow 0"}), centro.calls);
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
 
   // Back on its line: nothing to tell.
@@ -327,8 +342,11 @@ TEST_F(PreVerifica, AColumnOffItsFramesLineIsToldAndTheInputWrittenAllTheSame) {
 }
 
 // A column a hair's breadth off its line (a stored 9,000001 or 9,0004 for 9)
-// is on it; a centimetre off is told, along Y by x and along X by y, each
-// column of the frame by its own offset from the line of the frame's first.
+// is on it; half a millimetre off, exactly as stored, is told (5,0005 - 5 is
+// below 0,0005 in binary); a centimetre off is told, along Y by x and along X
+// by y, each by its offset from the line most of the frame's columns share.
+// The frame's first column moved is the one named, and the frame goes on its
+// line; of two columns, the first's line is the frame's.
 TEST_F(PreVerifica, AColumnOffItsLineIsToldFromAMillimetreInEitherDirection) {
   job_ = lavoroCompleto();  // columns 1-3 at y = 1, 4-6 at y = 5; x = 1, 5, 9
   const auto fuori = [](const char* pilastro, const char* telaio, const char* primo, const char* di) {
@@ -342,12 +360,24 @@ TEST_F(PreVerifica, AColumnOffItsLineIsToldFromAMillimetreInEitherDirection) {
   } casi[] = {
       {"UPDATE Pilastro SET BarX = 9.000001 WHERE NumPilastro = 3", {}},
       {"UPDATE Pilastro SET BarX = 9.0004 WHERE NumPilastro = 3", {}},
+      {"UPDATE Pilastro SET BarY = 4.9996 WHERE NumPilastro = 5", {}},
+      {"UPDATE Pilastro SET BarY = 5.0005 WHERE NumPilastro = 5",
+       {fuori("5", "telaio 2 in direzione X", "4", "0,0005").arg(QStringLiteral("y = 5,0005 invece di 5"))}},
       {"UPDATE Pilastro SET BarX = 8.99 WHERE NumPilastro = 3",
        {fuori("6", "telaio 3 in direzione Y", "3", "0,01").arg(QStringLiteral("x = 9 invece di 8,99"))}},
       {"UPDATE Pilastro SET BarY = BarY - 0.1, BarX = BarX + 0.333333 WHERE NumPilastro = 1",
-       {fuori("2", "telaio 1 in direzione X", "1", "0,1").arg(QStringLiteral("y = 1 invece di 0,9")),
-        fuori("3", "telaio 1 in direzione X", "1", "0,1").arg(QStringLiteral("y = 1 invece di 0,9")),
-        fuori("4", "telaio 1 in direzione Y", "1", "0,333").arg(QStringLiteral("x = 1 invece di 1,333"))}},
+       {fuori("1", "telaio 1 in direzione X", "2", "0,1")
+            .arg(QStringLiteral("y = 0,9 invece di 1"))
+            .replace(QStringLiteral("il calcolo lo pone sulla linea"),
+                     QStringLiteral("il calcolo pone il telaio sulla sua linea")),
+        fuori("4", "telaio 1 in direzione Y", "1", "0,333333").arg(QStringLiteral("x = 1 invece di 1,333333"))}},
+      // Columns a hair's breadth apart share one line: the first column moved
+      // is still the one named, not the two that stand on their line.
+      {"UPDATE Pilastro SET BarY = CASE NumPilastro WHEN 1 THEN 1.5 ELSE 1.000001 END WHERE NumPilastro IN (1, 3)",
+       {fuori("1", "telaio 1 in direzione X", "2", "0,5")
+            .arg(QStringLiteral("y = 1,5 invece di 1"))
+            .replace(QStringLiteral("il calcolo lo pone sulla linea"),
+                     QStringLiteral("il calcolo pone il telaio sulla sua linea"))}},
   };
   const auto posti = db().query("SELECT ID, BarX, BarY FROM Pilastro");
   for (const auto& c : casi) {
@@ -357,6 +387,78 @@ TEST_F(PreVerifica, AColumnOffItsLineIsToldFromAMillimetreInEitherDirection) {
     EXPECT_EQ(c.avvisi, righe());
     for (const auto& r : posti) db().exec("UPDATE Pilastro SET BarX = ?2, BarY = ?3 WHERE ID = ?1", {r[0], r[1], r[2]});
   }
+}
+
+// The notices are of the input written: a job whose frames the writer
+// refuses (here a frame's row stored twice, which only another program
+// does) gets the writer's box and no notice of its moved column.
+TEST_F(PreVerifica, AJobTheWriterRefusesHasNoNotice) {
+  job_ = lavoroCompleto();
+  db().exec("UPDATE Pilastro SET BarX = 9.5 WHERE NumCantiere = ?1 AND NumPilastro = 3", {job_});
+  consegna();
+  ASSERT_EQ(1, righe().size());
+  db().exec("INSERT INTO Telaio (NumCantiere, NumTelaio, Tipo, Direzione) "
+            "SELECT NumCantiere, NumTelaio, Tipo, Direzione FROM Telaio WHERE NumCantiere = ?1 AND NumTelaio = 2 "
+            "AND Direzione = 'X'",
+            {job_});
+  const auto righeTelaio = db().query("SELECT ID FROM Telaio WHERE NumCantiere = ?1 AND NumTelaio = 2 AND "
+                                      "Direzione = 'X' ORDER BY ID",
+                                      {job_});
+  ASSERT_EQ(2u, righeTelaio.size());
+  dialogs.expectInfo(QStringLiteral("Impossibile scrivere il file dati: telaio 2 in direzione X compare due volte "
+                                    "(righe con ID %1 e %2 della tabella Telaio).")
+                         .arg(std::get<std::int64_t>(righeTelaio[0][0]))
+                         .arg(std::get<std::int64_t>(righeTelaio[1][0])),
+                     QStringLiteral("Errore nella scrittura del file dati"));
+  quenzar().preVerifica();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(QStringList(), righe());
+  EXPECT_FALSE(pulsante("CmbEseguiCalcolo")->isEnabled());
+}
+
+// A column resting on beams of the other direction makes its frame a
+// generic frame, which counts its members' shortening whatever the option:
+// with "Deformabilità estensionale" clear the pre-check names it, ticked it
+// says nothing. The input is the same either way.
+TEST_F(PreVerifica, AGenericFrameIsNamedWhileInextensibleColumnsAreAskedFor) {
+  lavoroConTelaioGenerico();
+  consegna();
+  EXPECT_EQ(QStringList({kTelaioGenerico}), righe());
+  const std::string scritto = leggiFile(tdb.paths().engineInput());
+  EXPECT_NE(std::string::npos, scritto.find("\nG,5,1,Y\n")) << scritto;
+
+  control<QCheckBox>("ChbDefEst")->setChecked(true);
+  consegna();
+  EXPECT_EQ(QStringList(), righe());
+  EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
+}
+
+// The run takes the option as it is at "Esegui calcolo": the notice follows
+// the box ticked or cleared after the input is written, beside the notices
+// that do not depend on it, with no new write.
+TEST_F(PreVerifica, TheGenericFrameNoticeFollowsTheBoxAfterTheWrite) {
+  lavoroConTelaioGenerico();
+  db().exec("UPDATE Pilastro SET BarX = 9.5 WHERE NumCantiere = ?1 AND NumPilastro = 3", {job_});
+  const QString fuoriLinea = QStringLiteral(
+      "Avviso: Il pilastro 6 è a 0,5 m dalla linea del telaio 3 in direzione Y, che passa per il pilastro 3 (x = 9 "
+      "invece di 9,5): il calcolo lo pone sulla linea|1|Avviso");
+  control<QCheckBox>("ChbDefEst")->setChecked(true);
+  consegna();
+  ASSERT_EQ(QStringList({fuoriLinea}), righe());
+  const std::string scritto = leggiFile(tdb.paths().engineInput());
+
+  control<QCheckBox>("ChbDefEst")->click();
+  EXPECT_EQ(QStringList({fuoriLinea, kTelaioGenerico}), righe());
+  control<QCheckBox>("ChbDefEst")->click();
+  EXPECT_EQ(QStringList({fuoriLinea}), righe());
+  EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
+
+  // Rows of missing data are not notices: the box leaves them as they are.
+  db().exec("UPDATE Piano SET Xm = 0 WHERE NumCantiere = ?1 AND NumPiano = 1", {job_});
+  quenzar().preVerifica();
+  ASSERT_EQ(QStringList({"Xm omesso|1|Xm"}), righe());
+  control<QCheckBox>("ChbDefEst")->click();
+  EXPECT_EQ(QStringList({"Xm omesso|1|Xm"}), righe());
 }
 
 // What was typed in the floor window is stored and counts.
@@ -437,7 +539,7 @@ TEST_F(PreVerifica, ALoadTypedInTheFramesWindowIsAskedAboutBeforeTheJobIsRead) {
     telai.ssCommand1()->show();
     fs::remove(tdb.paths().engineInput());
 
-    dialogs.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), c.risposta);
+    dialogs.expectYesNoCancel(ui::domandaSalvare("Gestione telai", "Prova"), c.risposta);
     EXPECT_EQ(c.scritto, quenzar().preVerifica());
     dialogs.verifyAllUsed();
     EXPECT_EQ(c.memorizzato ? db::Value(77.0) : letto,
@@ -523,9 +625,9 @@ TEST_F(PreVerifica, JumpsToWhatFixesEachRow) {
     centro.calls.clear();
     quenzar().grid1().setCurrentCell(r, 0);
     quenzar().vaiAlProblema();
-    EXPECT_EQ(QStringLiteral("selectFloor %1").arg(atteso.piano - 1), centro.calls.value(0));
+    EXPECT_EQ(QStringLiteral("selectFloorRow %1").arg(atteso.piano - 1), centro.calls.value(0));
     if (atteso.casella == nullptr) {
-      EXPECT_EQ(QStringList({"selectFloor 1", "CalcolaAreaBaric"}), centro.calls);
+      EXPECT_EQ(QStringList({"selectFloorRow 1", "CalcolaAreaBaric"}), centro.calls);
       EXPECT_FALSE(quenzar().isVisible());
       EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
       continue;
@@ -549,22 +651,22 @@ TEST_F(PreVerifica, JumpsToWhatFixesEachRow) {
   g.setCurrentCell(6, 0);
   centro.calls.clear();
   doppioClic(7);
-  EXPECT_EQ(QStringList({"selectFloor 1"}), centro.calls);
+  EXPECT_EQ(QStringList({"selectFloorRow 1"}), centro.calls);
   EXPECT_EQ(7, g.row());
   centro.calls.clear();
   g.setCurrentCell(1, 0);
   QTest::keyClick(&g, Qt::Key_Return);
-  EXPECT_EQ(QStringList({"selectFloor -1"}), centro.calls);
+  EXPECT_EQ(QStringList({"selectFloorRow -1"}), centro.calls);
   centro.calls.clear();
   quenzar().calcolaASolWi();
-  EXPECT_EQ(QStringList({"selectFloor -1"}), centro.calls);
+  EXPECT_EQ(QStringList({"selectFloorRow -1"}), centro.calls);
 
   // The heading row only clears the floor selection.
   context.windows().unload<editors::FrmPiano>();
   g.setRows(1);
   centro.calls.clear();
   quenzar().vaiAlProblema();
-  EXPECT_EQ(QStringList({"selectFloor -1"}), centro.calls);
+  EXPECT_EQ(QStringList({"selectFloorRow -1"}), centro.calls);
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
   EXPECT_TRUE(dialogs.prompts().empty());
 }

@@ -33,7 +33,8 @@
 namespace {
 
 using frames::frmTelaio;
-const QString kSalvare = QStringLiteral("Salvare le modifiche?");
+// The question before the loads typed for the job of apri() are dropped.
+const QString kSalvare = ui::domandaSalvare("Gestione telai", "Telai");
 using Linea = std::tuple<double, double, double, double>;
 
 class FinestraTelai : public framestest::TelaiTest {
@@ -118,7 +119,9 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
   apri(3, 4, 2);
   frmTelaio& w = telai();
   EXPECT_EQ("Gestione telai", w.windowTitle());
-  EXPECT_EQ(QPoint(33, 56), w.pos());
+  // Not at its design place (33, 56), over the structure window's toolbar: below it.
+  const QWidget* toolbar = centro().centralWidget()->findChild<QWidget*>(QStringLiteral("SSCommand14"));
+  EXPECT_GT(w.frameGeometry().top(), toolbar->mapToGlobal(QPoint(0, toolbar->height())).y());
   EXPECT_EQ(QSize(860, 360), w.size());
   EXPECT_EQ(QSize(728, 195), w.minimumSize());  // as designed
   EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -131,11 +134,16 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
 
   QTableView* lista = w.dbGrid1();
   QStringList visibili;
+  std::vector<int> larghezzeLista;
   for (int c = 0; c < lista->model()->columnCount(); ++c) {
     if (lista->isColumnHidden(c)) continue;
-    visibili << lista->model()->headerData(c, Qt::Horizontal).toString() + " " + QString::number(lista->columnWidth(c));
+    visibili << lista->model()->headerData(c, Qt::Horizontal).toString();
+    larghezzeLista.push_back(lista->columnWidth(c));
   }
-  EXPECT_EQ(QStringList({"NTel 35", "Tipo 35", "Dir 35", "NCamp 40"}), visibili);
+  EXPECT_EQ(QStringList({"NTel", "Tipo", "Dir", "NCamp"}), visibili);
+  // As designed, 35 pixels each, and "NCamp" wider than its 40, as its heading needs.
+  EXPECT_EQ((std::vector<int>{35, 35, 35}), std::vector<int>(larghezzeLista.begin(), larghezzeLista.begin() + 3));
+  EXPECT_GT(larghezzeLista[3], 40);
   EXPECT_EQ(job::Whole(1), w.telaioCorrente().numTelaio);
   EXPECT_EQ("X", w.telaioCorrente().direzione);
 
@@ -162,7 +170,11 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
                          "Barx2", "Bary2"}),
             titoli);
   const int larghezze[11] = {33, 40, 53};
-  for (int c = 0; c < 11; ++c) EXPECT_EQ(larghezze[c], g.columnWidth(c)) << c;
+  // Hidden but for the first three, which are wider where their headings need it.
+  for (int c = 0; c < 11; ++c) {
+    if (larghezze[c] == 0) EXPECT_EQ(0, g.columnWidth(c)) << c;
+    else EXPECT_GE(g.columnWidth(c), larghezze[c]) << c;
+  }
   EXPECT_EQ(QStringList({"1", "1", "1", "2", "2", "2", "3", "3", "3"}), colonna(0));
   EXPECT_EQ(QStringList({"1-2", "2-3", "3-4", "1-2", "2-3", "3-4", "1-2", "2-3", "3-4"}), colonna(1));
   EXPECT_EQ(QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}), colonna(6));
@@ -800,7 +812,7 @@ TEST_F(CarichiTravi, ALoadThatIsNoNumberIsRefusedAndStaysInEdit) {
 // Loads the beam editor set while the grid showed the frame stay: the save
 // writes the rows typed in the grid, not the rows as they were read.
 TEST_F(CarichiTravi, ASaveWritesOnlyTheTypedRowsAndKeepsTheBeamEditorsLoads) {
-  centro().selectFloor(0);
+  centro().selectFloorRow(0);
   dialogs.expectInput(editors::frmTrave::domandaCarico(), QStringLiteral("25"),
                       QStringLiteral("Introdurre Carico Verticale."));
   context.windows().get<editors::frmTrave>().impostaCaricoVerticale();
@@ -996,11 +1008,11 @@ TEST_F(CarichiTravi, LeavingAFrameOrTheWindowAsksAboutTheTypedLoads) {
 }
 
 TEST_F(CarichiTravi, PickingABeamPointsItOutOnThePlan) {
-  centro().selectFloor(0);
+  centro().selectFloorRow(0);
   // A beam of storey 3 while the plan shows storey 1: the plan switches first.
   cella(5, 0);
   QTest::mouseClick(griglia().viewport(), Qt::LeftButton, {}, griglia().visualRect(griglia().model()->index(5, 0)).center());
-  EXPECT_EQ(3, centro().selectedFloor());
+  EXPECT_EQ(3, centro().selectedStorey());
   editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
   EXPECT_EQ(db::Value(ids[4]), travi.cursoreTravi().value("ID"));
   const ui::Overlay& plan = centro().areaDisegno().overlay();
@@ -1026,7 +1038,7 @@ TEST_F(CarichiTravi, PickingABeamPointsItOutOnThePlan) {
   db().exec("DELETE FROM Trave WHERE ID = ?1", {ids[0]});
   cella(1, 0);
   telai().evidenziaTraveInPianta();
-  EXPECT_EQ(1, centro().selectedFloor());
+  EXPECT_EQ(1, centro().selectedStorey());
   EXPECT_FALSE(plan.frameVisible());
   EXPECT_FALSE(plan.markerVisible());
 }
@@ -1038,7 +1050,7 @@ TEST_F(CarichiTravi, ALabelPressOpensItsLoadAndTheLoadPictureFollowsTheRow) {
   EXPECT_EQ(2, griglia().col());
   EXPECT_TRUE(box()->isVisible());
   EXPECT_TRUE(box()->hasFocus() || !telai().isActiveWindow());
-  EXPECT_EQ(2, centro().selectedFloor());
+  EXPECT_EQ(2, centro().selectedStorey());
   // The load picture lies over the current row's beam, as its label does.
   const ui::Overlay::Label* etichetta = overlay().label(frmTelaio::kEtichetteTravi, 4);
   const ui::Overlay::Line* bordo = overlay().line(100);

@@ -311,12 +311,12 @@ TEST_F(InputTelai, LevelsHeightsAndLoadsFollowPresence) {
   db().exec("UPDATE Pilastro SET Sezione = NULL WHERE Piano = 5 AND NumPilastro = 4");
 
   EXPECT_EQ(Righe({"4,4,0", "1,2,3,4", "3,3,6,3", "4,4,4", "0,0,0,0,0,0,4,13,4,4,13,4",
-                   "1,1,1,13,1,1,1,1,1,1,1,1,1,13,1,1", "1,3", "-20,-15.5", "-5,-0"}),
+                   "1,1,1,13,1,1,1,1,1,1,1,1,1,13,1,1", "1,3", "-20,-15.5", "-5,0"}),
             blocco(job, 1, "X"));
 
-  // Loads: the sign turned, nothing or 0 as -0.
+  // Loads: the sign turned, nothing or 0 as 0.
   for (const auto& [carico, testo] : {std::pair{db::Value(5.0), "-5"}, {db::Value(-5.0), "5"}, {db::Value(0.5), "-.5"},
-                                      {db::Value(0.0), "-0"}, {db::Value(), "-0"}}) {
+                                      {db::Value(0.0), "0"}, {db::Value(), "0"}}) {
     EXPECT_EQ(testo, frames::testoCarico(db::asDouble(carico)));
   }
 }

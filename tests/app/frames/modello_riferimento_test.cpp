@@ -94,6 +94,7 @@ class BoxRegistrati : public ui::Dialogs {
 // the words of the refusal (of the pre-check, the writer or the engine).
 struct Corsa {
   std::string rifiuto;
+  bool generico = false;  // the input written holds a generic frame
   Moti moti;
   testsupport::SforziPiano aiVincoli;  // what the frames take to their supports under the beams' loads
 };
@@ -120,6 +121,11 @@ struct Confronto {
   std::vector<std::string> scarti;  // "schema s, piano k: ..."
   double peggiore = 0;              // the largest beyond it of the sway along the floor forces, relative
   std::string dove;                 // where it is
+  // Within it or not, the largest deviation of a floor's sway along the
+  // floor forces beyond the report's rounding, relative to the model's
+  // (sways of at least 0.1 mm): what the documents quote of the sweep.
+  double scostamento = 0;
+  std::string doveScostamento;
 };
 
 Confronto confronta(const ModelloEdificio& m, const Moti& report) {
@@ -154,6 +160,12 @@ Confronto confronta(const ModelloEdificio& m, const Moti& report) {
         if (scarto > ammesso && v.schemaDellaForza == s && scarto > c.peggiore * std::abs(v.modello)) {
           c.peggiore = scarto / std::abs(v.modello);
           c.dove = dove;
+        }
+        const double oltreArrotondamento = std::max(0.0, scarto - 0.0005);
+        if (v.schemaDellaForza == s && std::abs(v.modello) >= 0.1 &&
+            oltreArrotondamento > c.scostamento * std::abs(v.modello)) {
+          c.scostamento = oltreArrotondamento / std::abs(v.modello);
+          c.doveScostamento = dove;
         }
       }
     }
@@ -191,10 +203,14 @@ class ModelloRiferimento : public ::testing::Test {
     }
     auto* esegui = quenzar().findChild<QPushButton*>(QStringLiteral("CmbEseguiCalcolo"));
     if (prima.empty() && !esegui->isEnabled()) prima = box.testi();
+    // A frame written as a generic frame ("G" on its line of the frames' list).
+    const bool generico =
+        prima.empty() && testsupport::leggiFile(tdb.paths().engineInput()).find("\nG,") != std::string::npos;
     std::vector<Corsa> corse;
     for (const Impostazione& i : impostazioni) {
       Corsa corsa;
       corsa.rifiuto = prima;
+      corsa.generico = generico;
       if (prima.empty()) {
         quenzar().findChild<QCheckBox*>(QStringLiteral("ChbDefEst"))->setChecked(i.opzioni.deformabilitaEstensionale);
         quenzar().findChild<QCheckBox*>(QStringLiteral("ChbDefTag"))->setChecked(i.opzioni.deformabilitaTaglio);
@@ -279,6 +295,9 @@ class ModelloRiferimento : public ::testing::Test {
     int scostati = 0;         // run, and off the model
     double peggiore = 0;      // the largest deviation of those run, relative
     std::string dove;
+    // Of each setting run, Confronto::scostamento and where it is.
+    std::map<std::string, std::pair<double, std::string>> scostamenti;
+    bool generico = false;  // the input written holds a generic frame
   };
   Giudizio giudica(std::int64_t job, const std::vector<Impostazione>& impostazioni) {
     Giudizio g;
@@ -315,6 +334,8 @@ class ModelloRiferimento : public ::testing::Test {
         c.scarti.push_back("schema 3: i telai portano ai vincoli " + testo(aiVincoli, 2) + " kN, le travi " +
                            testo(m.caricoTravi, 2) + " kN");
       }
+      g.scostamenti[nome] = {c.scostamento, c.doveScostamento};
+      g.generico = corsa.generico;
       for (const std::string& s : c.scarti) g.guasti.push_back(nome + ", " + s);
       if (!c.scarti.empty()) ++g.scostati;
       if (c.peggiore > g.peggiore) {
@@ -771,10 +792,29 @@ TEST_F(Rassegna, TheLongSweepByHand) {
     std::string dove;
   };
   std::map<Caso, Conto> conti;
+  // Per setting, of the jobs run: how many, how many within 0.1 % and 1 % of the model, how many with a
+  // generic frame, the largest and where.
+  struct Accordo {
+    int corse = 0, entroUnMillesimo = 0, entroUnCentesimo = 0, conGenerico = 0;
+    double massimo = 0;
+    std::string dove;
+  };
+  std::map<std::string, Accordo> accordi;
   const auto semi = unsigned(std::atoi(quanti));
   for (unsigned seme = 1; seme <= semi; ++seme) {
     const Lavoro l = genera(seme);
     const Giudizio g = giudica(l.job, impostazioni(seme));
+    for (const auto& [nome, scostamento] : g.scostamenti) {
+      Accordo& a = accordi[nome];
+      ++a.corse;
+      a.entroUnMillesimo += scostamento.first <= 0.001;
+      a.entroUnCentesimo += scostamento.first <= 0.01;
+      a.conGenerico += g.generico;
+      if (scostamento.first > a.massimo) {
+        a.massimo = scostamento.first;
+        a.dove = l.descrizione + ": " + scostamento.second;
+      }
+    }
     Conto& c = conti[l.caso];
     ++c.lavori;
     c.rifiutiFondati += g.rifiutiFondati > 0;
@@ -797,6 +837,11 @@ TEST_F(Rassegna, TheLongSweepByHand) {
               << " calcolati da labili";
     if (c.peggiore > 0) std::cout << "; il peggiore " << testo(100 * c.peggiore, 1) << " % (" << c.dove << ")";
     std::cout << "\n";
+  }
+  for (const auto& [nome, a] : accordi) {
+    std::cout << nome << ": " << a.corse << " calcolati, " << a.entroUnMillesimo << " entro lo 0,1 % del modello, "
+              << a.entroUnCentesimo << " entro l'1 %, " << a.conGenerico << " con un telaio generico; il massimo "
+              << testo(100 * a.massimo, 2) << " % (" << a.dove << ")\n";
   }
 }
 

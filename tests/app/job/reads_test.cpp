@@ -74,8 +74,8 @@ TEST(JobSnapshot, LookUpsFindTheRowOfAKeyAndSpansMatchTrimmedUpperCase) {
   const std::int64_t job = testsupport::JobBuilder(d).storeys(2).grid(3, 1).build();
   const std::int64_t other = testsupport::JobBuilder(d).storeys(1).grid(2, 1).build();
   d.exec("UPDATE Trave SET CaricoVert = 7 WHERE NumCantiere = ?1 AND Piano = 2 AND NumPil1 = 1", {job});
-  // A span's direction is read trimmed of blanks and upper-cased; a frame's of tabs as well.
-  d.exec("UPDATE Campata_Telaio SET Direzione = ' x ' WHERE NumCantiere = ?1 AND NumPiano = 2", {job});
+  // A span's direction and a frame's are read alike: trimmed of blanks and tabs, upper-cased.
+  d.exec("UPDATE Campata_Telaio SET Direzione = ' x' || char(9) WHERE NumCantiere = ?1 AND NumPiano = 2", {job});
   d.exec("UPDATE Telaio SET Direzione = 'x' || char(9) WHERE NumCantiere = ?1 AND Direzione = 'X'", {job});
 
   const job::Snapshot s = job::Snapshot::read(d, job);
@@ -131,10 +131,14 @@ TEST(JobSnapshot, ASecondRowOfAMemberAndSpansOfNoFrameAreRefusedByName) {
        "tabella Campata_Telaio, cantiere 1, campate del telaio 1 in direzione X, che non è fra i telai del cantiere"},
       {"UPDATE Campata_Telaio SET NumTelaio = 2 WHERE NumCantiere = ?1 AND NumPiano = 2", false,
        "tabella Campata_Telaio, cantiere 1, campate del telaio 2 in direzione X, che non è fra i telai del cantiere"},
-      // A tab is not trimmed from a span's direction: the span is no frame's.
+      // A span's direction is trimmed as its frame's: a tab around it is none of it, a line end inside
+      // it is, and the refusal shows it escaped.
       {"UPDATE Campata_Telaio SET Direzione = char(9) || 'X' WHERE NumCantiere = ?1 AND NumPiano = 1 AND Pil1 = 2",
+       false, ""},
+      {"UPDATE Campata_Telaio SET Direzione = 'X' || char(10) || 'Y' WHERE NumCantiere = ?1 AND NumPiano = 1 AND "
+       "Pil1 = 2",
        false,
-       "tabella Campata_Telaio, cantiere 1, campate del telaio 1 in direzione \tX, che non è fra i telai del "
+       "tabella Campata_Telaio, cantiere 1, campate del telaio 1 in direzione X\\nY, che non è fra i telai del "
        "cantiere"},
       // The other job's spans of no frame are its own read's to refuse.
       {"UPDATE Telaio SET NumTelaio = 5 WHERE NumCantiere = ?1 + 1", false, ""},
@@ -437,12 +441,13 @@ TEST(JobReads, AValueOfTheWrongTypeIsRefusedByName) {
       {"Campata_Telaio", {"NumTelaio", "NumPiano", "Pil1", "Pil2"}},
       {"Sezioni", {"Sez", "Base", "Altezza"}},
   };
+  // Each stored, and as the refusal quotes it: a line end and a blob's bytes escaped.
   const struct {
     const char* sql;
-    db::Value letto;
-  } valori[] = {{"'20 kN/m'", std::string("20 kN/m")}, {"x'00ff'", std::string("\0\xff", 2)},
-                {"'NaN'", std::string("NaN")},         {"9e999", std::numeric_limits<double>::infinity()},
-                {"''", std::string()},                 {"'sì'", std::string("sì")}};
+    std::string citato;
+  } valori[] = {{"'20 kN/m'", "20 kN/m"}, {"x'00ff'", "\\x00\\xff"}, {"'NaN'", "NaN"},
+                {"9e999", "inf"},         {"''", ""},                    {"'sì'", "sì"},
+                {"'1' || char(10) || '2'", "1\\n2"}};
   for (const auto& [tabella, nomi] : campi) {
     const std::string tab = tabella;
     const std::string riga = "rowid = (SELECT MIN(rowid) FROM " + tab + (tab == "Sezioni" ? ")" : " WHERE NumCantiere = " + j + ")");
@@ -453,9 +458,7 @@ TEST(JobReads, AValueOfTheWrongTypeIsRefusedByName) {
         SCOPED_TRACE(tab + "." + dato + " = " + v.sql);
         testsupport::altroProgramma(t.paths().database(), "UPDATE " + tab + " SET " + dato + " = " + v.sql + " WHERE " + riga);
         // A text column keeps infinity as the text SQLite makes of it.
-        // Quoted as a message quotes a value: shown, not as stored.
-        const std::string letto = base::testoMostrabile(
-            dato == "Presente" && std::holds_alternative<double>(v.letto) ? "Inf" : db::boxText(v.letto));
+        const std::string letto = dato == "Presente" && v.citato == "inf" ? "Inf" : v.citato;
         try {
           job::Snapshot::read(d, job);
           ADD_FAILURE() << "read";

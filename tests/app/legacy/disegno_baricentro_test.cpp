@@ -78,7 +78,7 @@ TEST_F(BaricentroTest, AnUnusableOutlineOrNoFloorChangesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xs.join(' ').toStdString());
-    if (c.nessunPiano) centro().selectFloor(-1);
+    if (c.nessunPiano) centro().selectFloorRow(-1);
     riempi(centro().baricentro().verticiX(), c.xs);
     riempi(centro().baricentro().verticiY(), c.ys);
     dialogs.expectInfo(c.message);
@@ -114,7 +114,7 @@ TEST_F(BaricentroTest, TheOptimalScaleFollowsTheScaleBoxAndTellsTheLargestCoordi
   EXPECT_NEAR(w, drawing().world().width, 1e-5);
   EXPECT_NEAR(w / 1.651, drawing().world().top, 1e-5);
   EXPECT_NEAR(-w / 1.651, drawing().world().height, 1e-5);
-  EXPECT_EQ("0", control<QLineEdit>("T5")->text());
+  EXPECT_FALSE(centro().puntatore().pulsantePremuto());
 
   // Without columns the message has the labels only; a scale that is no number counts as 200.
   db().exec("DELETE FROM Pilastro");

@@ -72,16 +72,16 @@ TEST_F(ScalaTest, TheCalibrationSetsTheScaleFromTheMeasuredLength) {
   const struct {
     const char* answer;
     const char* misurata;
-    const char* larghezza;
+    double larghezza;
     const char* box;
     const char* panel;
-  } cases[] = {{"12,34", "4,0", "16", "301,", "Scala 1:301,"},
-               {"1000", "1", "2", "12200", "Scala 1:12200,"},
-               {"0,01", "1", "10", "0,61", "Scala 1:0,61"}};
+  } cases[] = {{"12,34", "4,0", 16, "301,", "Scala 1:301,"},
+               {"1000", "1", 2, "12200", "Scala 1:12200,"},
+               {"0,01", "1", 10, "0,61", "Scala 1:0,61"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     box("T9")->setText(c.misurata);
-    box("Text22")->setText(c.larghezza);
+    centro().areaDisegno().setLarghezzaVista(c.larghezza);
     dialogs.expectInput("", QString::fromLatin1(c.answer), titolo);
     legacy().calibraScala();
     dialogs.verifyAllUsed();
@@ -114,7 +114,7 @@ TEST_F(ScalaTest, TheCalibrationSetsTheScaleFromTheMeasuredLength) {
   picture.fill(Qt::red);
   QApplication::clipboard()->setImage(picture);
   box("T9")->setText("4");
-  box("Text22")->setText("16");
+  centro().areaDisegno().setLarghezzaVista(16);
   dialogs.expectInput("", QStringLiteral("12,34"), titolo);
   legacy().calibraScala();
   ASSERT_FALSE(drawing().background().isNull());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "InputTelaioFixture.h"
+#include "support/qt/Fotografia.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace legacytest {
@@ -73,6 +74,17 @@ TEST_F(Schizzo, PagesAreDrawnFromTheLastToTheFirstWithTheLabelsThatFallInside) {
     const QImage letta(png);
     ASSERT_FALSE(letta.isNull());
     EXPECT_EQ(QSize(960, 720), letta.size());
+    // The picture shows the page's lines where the surface drew them: black on what lies around.
+    ASSERT_FALSE(superficie().segmenti().empty());
+    for (const legacy::SuperficieLista::Segmento& linea : superficie().segmenti()) {
+      int nere = 0;  // of the points along it in the picture, those with a black pixel within one of them
+      for (double t = 0.1; t < 1; t += 0.2) {
+        const QPoint p = (linea.da + t * (linea.a - linea.da)).toPoint();
+        const QImage intorno = letta.copy(QRect(p - QPoint(1, 1), QSize(3, 3)).intersected(letta.rect()));
+        nere += testsupport::pixelDi(intorno, Qt::black) > 0;
+      }
+      EXPECT_GT(nere, 0) << linea.da.x() << "," << linea.da.y() << " - " << linea.a.x() << "," << linea.a.y();
+    }
   });
   avvio();
   opzione("6");

@@ -60,9 +60,9 @@ TEST(Wiring, AWindowWithoutTheHooksHasNoCompanion) {
 }
 
 TEST_F(WiringTest, HoldersAreTheWindowsOwnWhereTheyExistAndHiddenNewOnesElsewhere) {
-  QLineEdit* existing = legacy::holder(centro(), centro().centralWidget(), "Text22", "nuovo");
-  EXPECT_EQ(control<QLineEdit>("Text22"), existing);
-  EXPECT_EQ("16", existing->text());
+  QLineEdit* existing = legacy::holder(centro(), centro().centralWidget(), "Text4", "nuovo");
+  EXPECT_EQ(control<QLineEdit>("Text4"), existing);
+  EXPECT_EQ("Text4", existing->text());
 
   QLineEdit* made = legacy::holder(centro(), centro().centralWidget(), "TextProva", "testo di progetto");
   EXPECT_EQ("testo di progetto", made->text());

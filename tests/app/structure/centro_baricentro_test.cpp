@@ -38,7 +38,7 @@ class BaricentroTest : public structuretest::CentroTest {
   // Opens the job on storey `storey` and the tool from its menu item.
   void apriStrumento(std::int64_t j, int storey = 1) {
     apri(j);
-    centro().selectFloor(storey - 1);
+    centro().selectFloorRow(storey - 1);
     dialogs.expectInfo(kApertura);
     item("MnuCalcBaricImpalc")->trigger();
     dialogs.verifyAllUsed();
@@ -96,7 +96,7 @@ TEST_F(BaricentroTest, OpeningShowsThePanelOnThePlanOfTheSelectedStorey) {
   EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
 
   // No storey: nothing.
-  c.selectFloor(-1);
+  c.selectFloorRow(-1);
   c.baricentro().avviaCalcoloBaricentro();
   EXPECT_TRUE(panel->isHidden());
 
@@ -106,9 +106,9 @@ TEST_F(BaricentroTest, OpeningShowsThePanelOnThePlanOfTheSelectedStorey) {
   };
   for (const Case& k : {Case{2, "1850,5"}, Case{3, "2500"}}) {
     SCOPED_TRACE(k.storey);
-    c.selectFloor(k.storey - 1);
+    c.selectFloorRow(k.storey - 1);
     c.selectView(2);
-    context.setModoClick("SelPil");
+    context.setModoClick(context::ModoClick::SelPil);
     control<QListWidget>("List2")->addItem("7");
     dialogs.expectInfo(kApertura);
     // The engine window's way in.
@@ -117,7 +117,7 @@ TEST_F(BaricentroTest, OpeningShowsThePanelOnThePlanOfTheSelectedStorey) {
     EXPECT_EQ(k.peso, box("Text8"));
     EXPECT_EQ(0, c.selectedView());
     EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
-    EXPECT_EQ("Calc_Area_Pilastro", context.modoClick());
+    EXPECT_EQ(context::ModoClick::CalcAreaPilastro, context.modoClick());
     EXPECT_TRUE(items("List2").isEmpty());
     db::RecordSet& cursore = context.windows().get<editors::FrmPiano>().cursorePiani();
     EXPECT_EQ(1, cursore.rowCount());
@@ -147,7 +147,7 @@ TEST_F(BaricentroTest, ThePanelLeavesTheStoreyListInReach) {
       QWidget* inCima = c.centralWidget()->childAt(piani->viewport()->mapTo(c.centralWidget(), centre));
       ASSERT_EQ(piani->viewport(), inCima) << k;
       QTest::mouseClick(piani->viewport(), Qt::LeftButton, {}, centre);
-      EXPECT_EQ(std::optional<int>(k + 1), c.selectedFloor());
+      EXPECT_EQ(std::optional<std::int64_t>(k + 1), c.selectedStorey());
       EXPECT_TRUE(panel->isVisible());
     }
   }
@@ -158,29 +158,29 @@ TEST_F(BaricentroTest, ThePanelLeavesTheStoreyListInReach) {
 TEST_F(BaricentroTest, TheModeChosenStaysOnAnotherStorey) {
   apriStrumento(job("Modo", 3));
   Centro& c = centro();
-  c.selectFloor(1);
-  EXPECT_EQ("Calc_Area_Pilastro", context.modoClick());
+  c.selectFloorRow(1);
+  EXPECT_EQ(context::ModoClick::CalcAreaPilastro, context.modoClick());
   pilastro(1);
   EXPECT_EQ(QStringList({"1"}), items("List11"));
 
   liberi();
-  c.selectFloor(2);
-  EXPECT_EQ(std::optional<int>(3), c.selectedFloor());
-  EXPECT_EQ("Calc_Area_Libera", context.modoClick());
+  c.selectFloorRow(2);
+  EXPECT_EQ(std::optional<std::int64_t>(3), c.selectedStorey());
+  EXPECT_EQ(context::ModoClick::CalcAreaLibera, context.modoClick());
   punto({2, 3});
   EXPECT_EQ("2", items("List2").last());
   EXPECT_EQ("3", items("List3").last());
 
   // No vertex is picked on a 3D view; back on the plan, the mode is back.
   c.selectView(2);
-  EXPECT_EQ("", context.modoClick());
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
   c.selectView(0);
-  EXPECT_EQ("Calc_Area_Libera", context.modoClick());
+  EXPECT_EQ(context::ModoClick::CalcAreaLibera, context.modoClick());
 
   // Closed, the tool no longer picks on the next storey's plan.
   click("Command13");
-  c.selectFloor(0);
-  EXPECT_EQ("", context.modoClick());
+  c.selectFloorRow(0);
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
 }
 
 TEST_F(BaricentroTest, ThePanelShowsItsCaptionsWhole) {
@@ -219,7 +219,7 @@ TEST_F(BaricentroTest, WorkedOutlinesInFreeMode) {
   apriStrumento(j, 2);
   liberi();
   Centro& c = centro();
-  EXPECT_EQ("Calc_Area_Libera", context.modoClick());
+  EXPECT_EQ(context::ModoClick::CalcAreaLibera, context.modoClick());
   EXPECT_FALSE(c.areaDisegno().pilastri());
   EXPECT_TRUE(c.areaDisegno().etichettePilastri().empty());
 
@@ -276,7 +276,7 @@ TEST_F(BaricentroTest, WorkedOutlinesInFreeMode) {
       EXPECT_EQ("0", box("Text4"));
     }
     EXPECT_TRUE(items("List2").isEmpty());
-    EXPECT_EQ("Calc_Area_Libera", context.modoClick());
+    EXPECT_EQ(context::ModoClick::CalcAreaLibera, context.modoClick());
 
     if (!valido) dialogs.expectYesNo(kNonValidiPiano, true);
     click("Command3");
@@ -381,14 +381,14 @@ TEST_F(BaricentroTest, OptionsResetAndClosing) {
   for (int k = 1; k <= 3; ++k) pilastro(k);
   click("Command14");
   EXPECT_EQ("Area = 8,0 m2", label("Label12"));
-  context.setModoClick("");
+  context.setModoClick(context::ModoClick::Nessuno);
   pilastro(1);
   dialogs.expectInfo(kPilastri);
   click("Command15");
   EXPECT_EQ("", label("Label12"));
   EXPECT_EQ("", label("Label13"));
   for (const char* name : {"Text4", "Text5", "Text7"}) EXPECT_EQ("0", box(name));
-  EXPECT_EQ("", context.modoClick());
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
   dialogs.expectYesNo(kNonValidiTutti, false);
   click("Command12");
 
@@ -398,7 +398,7 @@ TEST_F(BaricentroTest, OptionsResetAndClosing) {
   punto({2, 2});
   click("Command13");
   EXPECT_TRUE(control("Picture2")->isHidden());
-  EXPECT_EQ("", context.modoClick());
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
   for (const ui::Drawing::Primitive& p : c.areaDisegno().drawing().kept()) {
     const auto* l = std::get_if<ui::Drawing::Line>(&p);
     EXPECT_FALSE(l != nullptr && l->pen.colour == ui::Colour(QColor(255, 0, 0)));  // no red cross of a point
@@ -409,7 +409,7 @@ TEST_F(BaricentroTest, OptionsResetAndClosing) {
   dialogs.expectInfo(kApertura);
   c.baricentro().avviaCalcoloBaricentro();
   EXPECT_TRUE(control<QRadioButton>("Option2")->isChecked());
-  EXPECT_EQ("Calc_Area_Pilastro", context.modoClick());
+  EXPECT_EQ(context::ModoClick::CalcAreaPilastro, context.modoClick());
   EXPECT_TRUE(c.areaDisegno().etichettePilastri().empty());
 }
 
@@ -458,7 +458,7 @@ TEST_F(BaricentroTest, SavingForEveryStoreyAndTheWeight) {
   }
 
   // The result outlives a floor change, a closing and a reopening; the save writes the floor selected now.
-  centro().selectFloor(0);
+  centro().selectFloorRow(0);
   click("Command13");
   dialogs.expectInfo(kApertura);
   centro().baricentro().avviaCalcoloBaricentro();
@@ -468,7 +468,7 @@ TEST_F(BaricentroTest, SavingForEveryStoreyAndTheWeight) {
   dialogs.verifyAllUsed();
   EXPECT_EQ((V{12.0, 3.0, 2.5, 100.0}), piano(j, 1));
   EXPECT_EQ((V{12.0, 3.0, 2.5, db::Value()}), piano(j, 2));
-  centro().selectFloor(1);
+  centro().selectFloorRow(1);
 
   // "Calcola" twice: nothing valid; both questions, No writes nothing, Yes zeros and the weight.
   click("Command14");
@@ -518,7 +518,7 @@ TEST_F(BaricentroTest, OpeningAnotherJobEmptiesTheTool) {
   for (const char* name : {"Text4", "Text5", "Text7"}) EXPECT_EQ("0", box(name)) << name;
   for (const char* name : {"List2", "List3", "List11"}) EXPECT_TRUE(items(name).isEmpty()) << name;
   EXPECT_FALSE(c.popup().infoVisible());
-  EXPECT_EQ("", context.modoClick());
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
   // Neither the red crosses nor the dotted outline of the other job's plan.
   int segni = 0;
   for (const auto* layer : {&c.areaDisegno().drawing().kept(), &c.areaDisegno().drawing().current()}) {
@@ -644,7 +644,7 @@ TEST_F(BaricentroTest, AFailedWriteChangesNoStorey) {
   click("Command12");
   EXPECT_EQ(before, piani());
   dialogs.verifyAllUsed();
-  centro().selectFloor(2);
+  centro().selectFloorRow(2);
   dialogs.expectInfo(structuretest::scritturaFallita(db()));
   click("Command3");
   EXPECT_EQ(before, piani());

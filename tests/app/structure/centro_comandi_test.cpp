@@ -108,7 +108,7 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
          EXPECT_EQ(0, telai.cursoreTelai().absolutePosition());
          // The view is drawn again, not left blank: the frames window points its beams out on it.
          EXPECT_FALSE(centro().areaDisegno().drawing().current().empty());
-         EXPECT_EQ("", context.modoClick());
+         EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
        }},
       {"mnuSezioniTipo", nullptr,
        [&] {
@@ -121,7 +121,7 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
        [&] {
          enginewindow::FormQuenzar& quenzar = window<enginewindow::FormQuenzar>();
          EXPECT_TRUE(quenzar.isVisible());
-         EXPECT_EQ("Quenzar", quenzar.windowTitle());
+         EXPECT_EQ("Quenzar - CANTIERE: SCUOLA", quenzar.windowTitle());  // the job checked
          EXPECT_EQ("Area Piano omesso", quenzar.grid1().text(1, 0));  // the pre-check ran
          EXPECT_EQ(0, centro().selectedView());
          EXPECT_EQ(4u, centro().areaDisegno().etichettePilastri().size());
@@ -131,9 +131,9 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
     for (const char* trigger : {c.item, c.button}) {
       if (trigger == nullptr) continue;
       SCOPED_TRACE(trigger);
-      centro().selectFloor(1);
+      centro().selectFloorRow(1);
       centro().selectView(2);  // "Verifica e risultati" returns to the 2D plan
-      context.setModoClick(QStringLiteral("SelPil"));
+      context.setModoClick(context::ModoClick::SelPil);
       if (trigger == c.item) {
         item(c.item)->trigger();
       } else {
@@ -163,7 +163,7 @@ TEST_F(ComandiTest, ACommandThatCannotReadSaysSoOnceAndWorksOnceLetGo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     centro().selectView(0);
-    centro().selectFloor(1);  // the editors on the storey, as the user leaves them
+    centro().selectFloorRow(1);  // the editors on the storey, as the user leaves them
     {
       testsupport::LockOfAnotherProgram lock(tdb.paths().database());
       dialogs.expectInfo(testsupport::letturaInUso(db()));
@@ -182,7 +182,7 @@ TEST_F(ComandiTest, ACommandThatCannotReadSaysSoOnceAndWorksOnceLetGo) {
 // once, in the read box, and shows no window of it: F2 no empty floor window.
 TEST_F(ComandiTest, ACommandOnAJobAnotherProgramDeletedSaysItIsGoneAndShowsNothing) {
   centro().selectView(0);
-  centro().selectFloor(1);
+  centro().selectFloorRow(1);
   unloadCommandWindows();
   testsupport::altroProgramma(tdb.paths().database(),
                               "DELETE FROM Cantiere WHERE NumCantiere = " + std::to_string(scuola));
@@ -199,7 +199,7 @@ TEST_F(ComandiTest, ACommandOnAJobAnotherProgramDeletedSaysItIsGoneAndShowsNothi
       {"MnuRisult", [this] { item("MnuRisult")->trigger(); }, [this] { return shown<enginewindow::FormQuenzar>(); }},
       {"MnuCalcBaricImpalc", [this] { item("MnuCalcBaricImpalc")->trigger(); },
        [this] { return !centro().baricentro().pannello()->isHidden(); }},
-      {"storey", [this] { centro().selectFloor(0); },
+      {"storey", [this] { centro().selectFloorRow(0); },
        [this] { return !centro().areaDisegno().etichettePilastri().empty(); }},
       {"building view", [this] { centro().selectView(2); },
        [this] { return !centro().areaDisegno().drawing().current().empty(); }},
@@ -215,7 +215,7 @@ TEST_F(ComandiTest, ACommandOnAJobAnotherProgramDeletedSaysItIsGoneAndShowsNothi
 }
 
 TEST_F(ComandiTest, WithoutAStoreyTheStoreyCommandsDoNothing) {
-  centro().selectFloor(-1);
+  centro().selectFloorRow(-1);
   item("MnuPilastri")->trigger();
   item("MnuTravi")->trigger();
   EXPECT_FALSE(window<editors::FrmPil>().isVisible());
@@ -232,12 +232,12 @@ TEST_F(ComandiTest, TheModeCommandsTickTheColumnsAndInstruct) {
   item("mnuCacellaPilastri")->trigger();
   EXPECT_TRUE(c.areaDisegno().pilastri());
   EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
-  EXPECT_EQ("SelPil", context.modoClick());
+  EXPECT_EQ(context::ModoClick::SelPil, context.modoClick());
   EXPECT_EQ(ui::Icon::None, dialogs.prompts().back().icon);
   EXPECT_FALSE(shownAtMessage);  // the message first, then the deletion window
   EXPECT_TRUE(window<editors::SelPil>().isVisible());
 
-  c.selectFloor(2);
+  c.selectFloorRow(2);
   c.areaDisegno().setPilastri(false);
   editors::CoordPil& coord = window<editors::CoordPil>();
   coord.pickColumn(3, 99, 3, "5", "1");
@@ -245,8 +245,8 @@ TEST_F(ComandiTest, TheModeCommandsTickTheColumnsAndInstruct) {
   dialogs.expectInfo(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
   item("mnuModifCoordPil")->trigger();
   EXPECT_TRUE(c.areaDisegno().pilastri());
-  EXPECT_EQ(std::optional<int>(1), c.selectedFloor());
-  EXPECT_EQ("", context.modoClick());  // the storey changed
+  EXPECT_EQ(std::optional<std::int64_t>(1), c.selectedStorey());
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());  // the storey changed
   EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
   EXPECT_EQ(ui::Icon::None, dialogs.prompts().back().icon);
   EXPECT_TRUE(shownAtMessage);  // the coordinates window first, then the message
@@ -390,12 +390,12 @@ TEST_F(ComandiTest, FunctionKeysTriggerTheirItems) {
 TEST_F(ComandiTest, ClosingLeavesTheOtherWindowsAndTheMode) {
   item("MnuPilastri")->trigger();
   item("MnuTelai")->trigger();
-  context.setModoClick(QStringLiteral("SelPil"));
+  context.setModoClick(context::ModoClick::SelPil);
   centro().close();  // the close box
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
   EXPECT_TRUE(window<editors::FrmPil>().isVisible());
   EXPECT_TRUE(window<frames::frmTelaio>().isVisible());
-  EXPECT_EQ("SelPil", context.modoClick());
+  EXPECT_EQ(context::ModoClick::SelPil, context.modoClick());
 
   // The frames window's unload hides the load marker of a loaded structure window, and loads none.
   context.windows().unload<frames::frmTelaio>();

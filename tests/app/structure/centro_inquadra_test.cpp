@@ -93,7 +93,7 @@ TEST_F(InquadraTest, TheJobsAtTheEdgesLieInTheirWindowAtTheBoxsEnds) {
     if (caso.modifica) caso.modifica();
     apri(j);
     for (const int piano : {0, caso.piani - 1}) {
-      centro().selectFloor(piano);
+      centro().selectFloorRow(piano);
       for (const QString& scala : {structure::scaleItems().front(), structure::scaleItems().back()}) {
         tutteLeViste(scala, caso.ultimoVuoto && piano == caso.piani - 1);
       }
@@ -115,7 +115,7 @@ TEST_F(InquadraTest, NoMarkOfAClosedToolAnotherStoreyOrAnotherJobStays) {
     if (o.hoverVisible()) s << o.hoverText();
     if (o.textListVisible()) s << o.textLines().value(1);
     if (o.frameVisible()) s << "frame";
-    for (int line : {structure::kLineH, structure::kLineV, structure::kLine4}) {
+    for (int line : {structure::kLineH, structure::kLineV, structure::kLineMisura}) {
       if (o.line(line) != nullptr && o.line(line)->visible) s << "line " + QString::number(line);
     }
     return s;
@@ -127,14 +127,14 @@ TEST_F(InquadraTest, NoMarkOfAClosedToolAnotherStoreyOrAnotherJobStays) {
     ASSERT_EQ(QStringList({"Pil N° 4", "Piano n° 1", "frame", "line 0", "line 1"}), segni());
   };
   const std::function<void()> cambi[] = {
-      [&] { c.selectFloor(1); },
+      [&] { c.selectFloorRow(1); },
       [&] { c.selectView(1); },
       [&] { control<QPushButton>("SSCommand1")->click(); },
       [&] { apri(secondo); },
   };
   for (const auto& cambio : cambi) {
     c.selectView(0);
-    c.selectFloor(0);
+    c.selectFloorRow(0);
     mostraSegni();
     cambio();
     EXPECT_EQ(QStringList(), segni());
@@ -156,7 +156,7 @@ TEST_F(InquadraTest, NoMarkOfAClosedToolAnotherStoreyOrAnotherJobStays) {
   control<QPushButton>("Command13")->click();
   dialogs.verifyAllUsed();
   EXPECT_TRUE(c.baricentro().pannello()->isHidden());
-  EXPECT_EQ("", context.modoClick());
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
   EXPECT_EQ(pianta, c.areaDisegno().drawing().current().size());  // the plan, without the outline and the cross
   EXPECT_EQ(QStringList(), segni());
 }

@@ -37,12 +37,12 @@ TEST_F(CentroTest, OpeningAJobShowsStoreyOneAndSelectingAStoreyBindsIt) {
   apri(scuola);
   Centro& c = centro();
   EXPECT_EQ("CANTIERE: SCUOLA MEDIA" + k12 + "PIANO: 1", c.windowTitle());
-  EXPECT_EQ(std::optional<int>(1), c.selectedFloor());
+  EXPECT_EQ(std::optional<std::int64_t>(1), c.selectedStorey());
   EXPECT_EQ(0, c.selectedView());
   EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), c.areaDisegno().etichettePilastri());  // the 2D plan
   EXPECT_EQ("Alt interpiano m 3", label("Label6"));
 
-  c.selectFloor(1);
+  c.selectFloorRow(1);
   EXPECT_EQ("CANTIERE: SCUOLA MEDIA" + k14 + "PIANO: 2", c.windowTitle());
   EXPECT_EQ("Alt interpiano m 3,5", label("Label6"));
   EXPECT_EQ("Totale piani n. 3", label("Label7"));
@@ -78,13 +78,13 @@ TEST_F(CentroTest, OpeningAJobShowsStoreyOneAndSelectingAStoreyBindsIt) {
   // The arrow keys too.
   c.listaPiani()->setFocus();
   QTest::keyClick(c.listaPiani(), Qt::Key_Down);
-  EXPECT_EQ(std::optional<int>(3), c.selectedFloor());
+  EXPECT_EQ(std::optional<std::int64_t>(3), c.selectedStorey());
   EXPECT_EQ("CANTIERE: SCUOLA MEDIA" + k14 + "PIANO: 3", c.windowTitle());
 
   // A job without a name.
   db().exec("UPDATE Cantiere SET Nome = NULL WHERE NumCantiere = ?", {scuola});
   context.setOpenJob(context::OpenJob{scuola, "", "200"});
-  c.selectFloor(0);
+  c.selectFloorRow(0);
   EXPECT_EQ("CANTIERE: " + k14 + "PIANO: 1", c.windowTitle());
 
   // A name another program stored with a NUL, a line end and a right-to-left
@@ -92,7 +92,7 @@ TEST_F(CentroTest, OpeningAJobShowsStoreyOneAndSelectingAStoreyBindsIt) {
   const std::string strano("Scu\0ola\n\u202Emedia", 16);
   db().exec("UPDATE Cantiere SET Nome = ? WHERE NumCantiere = ?", {strano, scuola});
   context.setOpenJob(context::OpenJob{scuola, strano, "200"});
-  c.selectFloor(0);
+  c.selectFloorRow(0);
   EXPECT_EQ(QStringLiteral("CANTIERE: SCU\uFFFDOLA\uFFFD\uFFFDMEDIA") + k14 + "PIANO: 1", c.windowTitle());
 }
 
@@ -114,7 +114,7 @@ TEST_F(CentroTest, StoreysAreFoundByNumberNotByPosition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
-    centro().selectFloor(c.index);
+    centro().selectFloorRow(c.index);
     EXPECT_EQ(c.label6, label("Label6"));
     // Shown whole, the right edge at its design place.
     const QLabel* label6 = control<QLabel>("Label6");
@@ -124,7 +124,7 @@ TEST_F(CentroTest, StoreysAreFoundByNumberNotByPosition) {
     EXPECT_EQ(c.label10, label("Label10"));
   }
   // No storey: nothing drawn, nothing to click.
-  EXPECT_FALSE(centro().selectedFloor());
+  EXPECT_FALSE(centro().selectedStorey());
   EXPECT_TRUE(centro().areaDisegno().drawing().current().empty());
   EXPECT_TRUE(centro().areaDisegno().etichettePilastri().empty());
   centro().areaDisegno().disegnaPianta2D();
@@ -182,7 +182,7 @@ TEST_F(CentroTest, EveryLabelOfTheLastStoreyGoes) {
   centro().areaDisegno().setTravi(true);
   EXPECT_EQ(10u, centro().areaDisegno().etichettePilastri().size());
   EXPECT_EQ(13u, centro().areaDisegno().etichetteTravi().size());
-  centro().selectFloor(1);
+  centro().selectFloorRow(1);
   EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), centro().areaDisegno().etichettePilastri());
   EXPECT_EQ((std::vector<int>{1, 2, 3}), centro().areaDisegno().etichetteTravi());
 
@@ -192,7 +192,7 @@ TEST_F(CentroTest, EveryLabelOfTheLastStoreyGoes) {
   EXPECT_TRUE(centro().areaDisegno().drawing().current().empty());
   EXPECT_TRUE(centro().isVisible());
   EXPECT_TRUE(lista().isVisible());
-  EXPECT_EQ(std::optional<int>(2), centro().selectedFloor());
+  EXPECT_EQ(std::optional<std::int64_t>(2), centro().selectedStorey());
 }
 
 TEST_F(CentroTest, ClickModeEndsWithEveryClearingOnly) {
@@ -200,33 +200,33 @@ TEST_F(CentroTest, ClickModeEndsWithEveryClearingOnly) {
   struct Case {
     const char* action;
     std::function<void()> run;
-    QString mode;
+    context::ModoClick mode;
   };
   const Case cases[] = {
-      {"deletion command", [this] { centro().comandi().avviaCancellaPilastri(); }, "SelPil"},
-      {"Travi box", [this] { control<QCheckBox>("Check4")->click(); }, "SelPil"},
-      {"Aste Assenti box", [this] { control<QCheckBox>("Check1")->click(); }, "SelPil"},
-      {"grid", [this] { control<QPushButton>("SSCommand32")->click(); }, "SelPil"},
-      {"floor click", [this] { clickItem(centro().listaPiani(), 1); }, ""},
-      {"view click", [this] { clickItem(centro().listaViste(), 0); }, ""},
-      {"clear button", [this] { control<QPushButton>("SSCommand1")->click(); }, ""},
-      {"Telai", [this] { item("MnuTelai")->trigger(); }, ""},
+      {"deletion command", [this] { centro().comandi().avviaCancellaPilastri(); }, context::ModoClick::SelPil},
+      {"Travi box", [this] { control<QCheckBox>("Check4")->click(); }, context::ModoClick::SelPil},
+      {"Aste Assenti box", [this] { control<QCheckBox>("Check1")->click(); }, context::ModoClick::SelPil},
+      {"grid", [this] { control<QPushButton>("SSCommand32")->click(); }, context::ModoClick::SelPil},
+      {"floor click", [this] { clickItem(centro().listaPiani(), 1); }, context::ModoClick::Nessuno},
+      {"view click", [this] { clickItem(centro().listaViste(), 0); }, context::ModoClick::Nessuno},
+      {"clear button", [this] { control<QPushButton>("SSCommand1")->click(); }, context::ModoClick::Nessuno},
+      {"Telai", [this] { item("MnuTelai")->trigger(); }, context::ModoClick::Nessuno},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     if (std::string(c.action) == "deletion command") {
       dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
     } else {
-      context.setModoClick(QStringLiteral("SelPil"));
+      context.setModoClick(context::ModoClick::SelPil);
     }
     c.run();
     EXPECT_EQ(c.mode, context.modoClick());
   }
   // Closing the window keeps the mode.
-  context.setModoClick(QStringLiteral("SelPil"));
+  context.setModoClick(context::ModoClick::SelPil);
   item("MnuChiudi")->trigger();
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
-  EXPECT_EQ("SelPil", context.modoClick());
+  EXPECT_EQ(context::ModoClick::SelPil, context.modoClick());
 }
 
 TEST_F(CentroTest, TheWindowKeepsToTheOpenJobWhateverTheJobListShows) {
@@ -235,7 +235,7 @@ TEST_F(CentroTest, TheWindowKeepsToTheOpenJobWhateverTheJobListShows) {
   apri(alfa);
   lista().ricercaCantiere("Be");
   ASSERT_NE(alfa, lista().currentJobId());
-  centro().selectFloor(1);
+  centro().selectFloorRow(1);
   EXPECT_EQ("Totale piani n. 2", label("Label7"));
   EXPECT_EQ("CANTIERE: ALFA" + k14 + "PIANO: 2", centro().windowTitle());
   EXPECT_EQ(4u, centro().areaDisegno().etichettePilastri().size());
@@ -250,19 +250,19 @@ TEST_F(CentroTest, TheCaptionReadsTheJobsNameAtEachSelection) {
   testsupport::click(lista(), "SSCommand3");
   ASSERT_EQ(db::Value(std::string("Gamma")),
             db().queryValue("SELECT Nome FROM Cantiere WHERE NumCantiere = ?1", {alfa}));
-  centro().selectFloor(1);
+  centro().selectFloorRow(1);
   EXPECT_EQ("CANTIERE: GAMMA" + k14 + "PIANO: 2", centro().windowTitle());
 }
 
 TEST_F(CentroTest, ViewsAndCheckBoxes) {
   apri(job("Viste"));
   Centro& c = centro();
-  // Views 1 and 2 have no labels; a layer box draws the 2D plan over any view, the list unchanged.
+  // Views 1 and 2 have no labels; a layer box draws the 2D plan over any view, and the list says so.
   for (auto [view, box] : {std::pair{1, "Check4"}, std::pair{2, "Check1"}}) {
     c.selectView(view);
     EXPECT_TRUE(c.areaDisegno().etichettePilastri().empty());
     control<QCheckBox>(box)->click();
-    EXPECT_EQ(view, c.selectedView());
+    EXPECT_EQ(0, c.selectedView());
     EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
   }
   EXPECT_EQ(4u, c.areaDisegno().etichetteTravi().size());  // "Travi" ticked
@@ -334,7 +334,7 @@ TEST_F(CentroTest, WindowLoadsWithItsDesignValues) {
     return items;
   }());
   EXPECT_EQ("200", c.scala().scaleText());
-  EXPECT_EQ("16", c.areaDisegno().larghezzaVista());
+  EXPECT_EQ(16, c.areaDisegno().larghezzaVista());
   EXPECT_EQ((ui::World{0, 8, 16, -8}), c.areaDisegno().drawing().world());
   EXPECT_EQ(-1, c.selectedView());
   EXPECT_EQ(3, c.listaViste()->count());
@@ -347,8 +347,8 @@ TEST_F(CentroTest, WindowLoadsWithItsDesignValues) {
   EXPECT_FALSE(c.areaDisegno().travi());
   EXPECT_FALSE(c.puntatore().coord());
   EXPECT_TRUE(control("ProgressBar1")->isHidden());
-  EXPECT_EQ("T5", c.puntatore().pressione());
-  for (const char* name : {"Text22", "T3", "T4", "T5"}) EXPECT_TRUE(control<QLineEdit>(name)->isHidden());
+  EXPECT_FALSE(c.puntatore().pulsantePremuto());
+  EXPECT_FALSE(c.puntatore().puntoPremuto());
   EXPECT_EQ(QPoint(8, 80), control("Picture5")->pos());
 
   // Maximised, the drawing fills the window with 8 px margins, one metre equal on both axes.
@@ -387,7 +387,7 @@ TEST_F(CentroTest, PickingAScaleStoresItAndDrawsThePlanInAnyView) {
   apri(j);
   Centro& c = centro();
   c.selectView(2);
-  context.setModoClick(QStringLiteral("SelPil"));
+  context.setModoClick(context::ModoClick::SelPil);
   ASSERT_TRUE(c.areaDisegno().etichettePilastri().empty());
   pick(c, "50");
   EXPECT_EQ(db::Value(50.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
@@ -395,10 +395,10 @@ TEST_F(CentroTest, PickingAScaleStoresItAndDrawsThePlanInAnyView) {
   EXPECT_EQ("8,3 * 5,0 m", label("SSPanel8"));
   EXPECT_NEAR(8.250825, c.areaDisegno().drawing().world().width, 1e-5);
   EXPECT_DOUBLE_EQ(0.1, c.areaDisegno().templateSide());
-  EXPECT_EQ(2, c.selectedView());
+  EXPECT_EQ(0, c.selectedView());  // the plan drawn, as the list says
   EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
-  EXPECT_EQ("SelPil", context.modoClick());
-  EXPECT_EQ("0", c.puntatore().pressione());  // the world width changed
+  EXPECT_EQ(context::ModoClick::SelPil, context.modoClick());
+  EXPECT_FALSE(c.puntatore().pulsantePremuto());  // the world width changed
 
   // Typing starts nothing.
   c.scala().casella()->lineEdit()->selectAll();
@@ -465,7 +465,7 @@ TEST_F(CentroTest, AScaleNoDrawingCanTakeIsRefusedWhenStoredAndWhenTyped) {
     centro().scala().impostaScalaDisegno();
     dialogs.verifyAllUsed();
     EXPECT_EQ(db::Value(10000.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
-    EXPECT_EQ(r.typed, centro().scala().scaleText());
+    EXPECT_EQ("10000", centro().scala().scaleText());  // the scale drawn again
     EXPECT_EQ("1650,2 * 998,9 m", label("SSPanel8"));
   }
   centro().setScaleText("62.5");
@@ -516,7 +516,7 @@ TEST_F(CentroTest, TheGridIsKeptUnderThePlan) {
   EXPECT_FALSE(c.areaDisegno().drawing().current().empty());
   EXPECT_EQ(ui::Pen{}, c.areaDisegno().penna());
   // Another storey removes the grid.
-  c.selectFloor(1);
+  c.selectFloorRow(1);
   EXPECT_TRUE(c.areaDisegno().drawing().kept().empty());
 }
 

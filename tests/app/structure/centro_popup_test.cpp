@@ -38,7 +38,7 @@ TEST_F(PopupTest, AColumnClickListsItsRowAndFramesItsLabel) {
   ASSERT_EQ((std::vector<int>{1, 2, 3, 4}), c.areaDisegno().etichettePilastri());
   clickAt(inside(column(1)));
   EXPECT_EQ(
-      (QStringList{"Pilasto n° 1", "Piano n° 1", "Base = 0,3", "Alt =  0,5", "BarX = 1", "BarY = 1", "H Piano=  3"}),
+      (QStringList{"Pilasto n° 1", "Piano n° 1", "Base = 0,3", "Alt =  0,5", "BarX = 1", "BarY = 1", "H Piano =  3"}),
       c.popup().infoLines());
   EXPECT_TRUE(c.popup().infoVisible());
   EXPECT_EQ(QRectF(0.75, 1.15, 0.5, 0.3), c.markerRect());
@@ -47,7 +47,7 @@ TEST_F(PopupTest, AColumnClickListsItsRowAndFramesItsLabel) {
   // A row deleted after the drawing: the bare texts.
   db().exec("DELETE FROM Pilastro WHERE ID = ?", {p.column.at(2)});
   clickAt(inside(column(2)));
-  EXPECT_EQ((QStringList{"Pilasto n° ", "Piano n° ", "Base = ", "Alt =  ", "BarX = ", "BarY = ", "H Piano=  "}),
+  EXPECT_EQ((QStringList{"Pilasto n° ", "Piano n° ", "Base = ", "Alt =  ", "BarX = ", "BarY = ", "H Piano =  "}),
             c.popup().infoLines());
   EXPECT_EQ(QRectF(4.75, 1.15, 0.5, 0.3), c.markerRect());
 
@@ -75,7 +75,7 @@ TEST_F(PopupTest, AColumnClickListsItsRowAndFramesItsLabel) {
 TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
   Centro& c = centro();
   // "SelPil": every click appends the number, twice for two clicks; the list loads hidden.
-  context.setModoClick(QStringLiteral("SelPil"));
+  context.setModoClick(context::ModoClick::SelPil);
   clickAt(inside(column(1)));
   clickAt(inside(column(1)));
   EXPECT_FALSE(context.windows().get<editors::SelPil>().isVisible());
@@ -88,7 +88,7 @@ TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
   EXPECT_EQ(QStringList({"1", "1"}), listed());
   // Closed from its menu, its mode ends with it: a click lists nothing more.
   context.windows().unload<editors::SelPil>();
-  EXPECT_EQ("", context.modoClick());
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
   clickAt(inside(column(3)));
   EXPECT_FALSE(context.windows().isLoaded<editors::SelPil>());
 
@@ -211,9 +211,10 @@ TEST(CentroPictures, PlanOverTheGridAndTheWindow) {
   // The grid is under it: a grid line away from the plan.
   EXPECT_EQ(QColor(128, 128, 0).rgb(), image.pixel(c.areaDisegno().drawing().pixel({30, 10.5}, area)));
 
-  // The window's picture shows its captions, and the plan where the drawing area is.
+  // The window's picture shows its captions, and the plan where the drawing area is; the storey
+  // count grows over the "1" of Label10 beside it.
   const QImage foto = testsupport::fotografa(c, "centro.png");
-  testsupport::expectTestiMostrati(foto, c);
+  testsupport::expectTestiMostrati(foto, c, {QStringLiteral("Label10")});
   EXPECT_GT(testsupport::pixelDi(testsupport::parte(foto, c, c.areaDisegno().drawingSurface()), QColor(255, 192, 128)),
             0);
 }

@@ -48,7 +48,7 @@ TEST_F(PuntatoreTest, ADragMeasuresWithAnyButtonAndTheReleaseKeeps) {
     c.placeMarker(1, 1, 1, 1);
     c.setMarkerVisible(true);
     c.puntatore().puntatorePiantaPremuto(k.button, k.from);
-    EXPECT_EQ("1", c.puntatore().pressione());
+    EXPECT_TRUE(c.puntatore().pulsantePremuto());
     EXPECT_EQ(kNera, c.areaDisegno().penna());
     c.puntatore().puntatorePiantaMovimento(k.button, k.to);
     EXPECT_TRUE(o().hoverVisible());
@@ -56,7 +56,7 @@ TEST_F(PuntatoreTest, ADragMeasuresWithAnyButtonAndTheReleaseKeeps) {
     const double h = o().hoverHeight();
     EXPECT_GT(h, 0);
     EXPECT_EQ(QPointF(k.to.x() + h / 2, k.to.y() - h / 2), o().hoverTopLeft());
-    expectLine(structure::kLine4, k.from, k.to, kTratteggio);
+    expectLine(structure::kLineMisura, k.from, k.to, kTratteggio);
     expectLine(structure::kLineH, {0, k.to.y()}, {w.width, k.to.y()}, kVerde);
     expectLine(structure::kLineV, {k.to.x(), w.height}, {k.to.x(), -w.height}, kVerde);
     EXPECT_EQ(Qt::CrossCursor, c.cursor().shape());
@@ -64,11 +64,11 @@ TEST_F(PuntatoreTest, ADragMeasuresWithAnyButtonAndTheReleaseKeeps) {
     const int keeps = c.areaDisegno().drawing().keepCount();
     c.puntatore().puntatorePiantaRilasciato(k.button, k.to);
     EXPECT_FALSE(o().hoverVisible());
-    EXPECT_FALSE(o().line(structure::kLine4)->visible);
+    EXPECT_FALSE(o().line(structure::kLineMisura)->visible);
     EXPECT_TRUE(o().line(structure::kLineH)->visible);  // the crosshair stays
     EXPECT_FALSE(c.markerVisible());
     EXPECT_EQ(keeps + 1, c.areaDisegno().drawing().keepCount());
-    EXPECT_EQ("0", c.puntatore().pressione());
+    EXPECT_FALSE(c.puntatore().pulsantePremuto());
   }
   // The release kept the plan: the clear-last-action button leaves it.
   EXPECT_TRUE(c.areaDisegno().drawing().current().empty());
@@ -80,7 +80,7 @@ TEST_F(PuntatoreTest, AMoveWithoutPressShowsTheCrosshairAndTheCoordinatesOnly) {
   c.suggerimenti().setTesto("qualcosa");
   c.puntatore().puntatorePiantaMovimento(Qt::NoButton, {12.346, 3.004});
   EXPECT_FALSE(o().hoverVisible());
-  EXPECT_EQ(nullptr, o().line(structure::kLine4));
+  EXPECT_EQ(nullptr, o().line(structure::kLineMisura));
   expectLine(structure::kLineH, {0, 3.004}, {c.areaDisegno().drawing().world().width, 3.004}, kVerde);
   EXPECT_EQ("", c.suggerimenti().testo());
   EXPECT_EQ("", label("Label1"));  // "Coord" clear
@@ -96,7 +96,7 @@ TEST_F(PuntatoreTest, AMoveWithoutPressShowsTheCrosshairAndTheCoordinatesOnly) {
   c.scala().impostaScalaDisegno();
   c.puntatore().puntatorePiantaMovimento(Qt::LeftButton, {2, 2});
   EXPECT_FALSE(o().hoverVisible());
-  EXPECT_FALSE(o().line(structure::kLine4) != nullptr && o().line(structure::kLine4)->visible);
+  EXPECT_FALSE(o().line(structure::kLineMisura) != nullptr && o().line(structure::kLineMisura)->visible);
 
   // The panel and the bare window give the arrow back.
   QWidget* panel = control("Picture2");
@@ -132,7 +132,7 @@ TEST_F(PuntatoreTest, ClearingTheLastActionDropsWhatWasNotKept) {
   const ui::Overlay::Label& l = *o().label(structure::kEtichettePilastri, 1);
   clickAt(l.rect.topLeft() + QPointF(0.05, -0.05));
   EXPECT_EQ(keeps, c.areaDisegno().drawing().keepCount());
-  EXPECT_EQ("0", c.puntatore().pressione());  // not pressed (the opening's scale ended any measurement)
+  EXPECT_FALSE(c.puntatore().pulsantePremuto());  // not pressed (the opening's scale ended any measurement)
   // On the bare drawing: kept.
   clickAt({20, 15});
   EXPECT_EQ(keeps + 1, c.areaDisegno().drawing().keepCount());
@@ -150,7 +150,7 @@ TEST_F(PuntatoreTest, APressClearsTravi) {
     EXPECT_FALSE(control<QCheckBox>("Check4")->isChecked());
     EXPECT_TRUE(c.areaDisegno().etichetteTravi().empty());
     EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());  // the 2D plan, also over a 3D view
-    EXPECT_EQ(view, c.selectedView());
+    EXPECT_EQ(0, c.selectedView());
     // A later press leaves the plan alone.
     const int drops = c.areaDisegno().drawing().dropCount();
     c.puntatore().puntatorePiantaPremuto(Qt::LeftButton, {20, 15});

@@ -28,7 +28,6 @@ TEST(FinestraDisegno, ScaleGivesWorldWindowReadoutLabelSideAndGrid) {
     const WorldWindow w = structure::worldWindowOfScale(c.scale);
     EXPECT_NEAR(c.width, w.width, 1e-6 * c.width);
     EXPECT_NEAR(c.width / 1.652, w.height, 1e-6 * c.width);
-    EXPECT_EQ(QString::number(w.width, 'g', 15).replace('.', ','), w.widthText);
     EXPECT_EQ(c.readout, w.readout);
     EXPECT_NEAR(c.labelSide, w.labelSide, 1e-12);
 

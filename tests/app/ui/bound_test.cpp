@@ -321,7 +321,9 @@ TEST_F(BoundTest, GridShowsFieldsByPositionWithColumnSettings) {
   EXPECT_TRUE(piani.refresh().isOk());  // a reset keeps the layout
   EXPECT_EQ("3", model.index(0, 1).data().toString());
   for (int c = 0; c < model.columnCount(); ++c) EXPECT_EQ(c != 1, grid.isColumnHidden(c)) << c;
-  EXPECT_EQ(50, grid.columnWidth(1));
+  // As set, or as wide as its caption "Piano N°" needs.
+  EXPECT_GE(grid.columnWidth(1), 50);
+  EXPECT_GE(grid.columnWidth(1), grid.horizontalHeader()->fontMetrics().horizontalAdvance("Piano N°"));
 
   // A column that shows takes a typed value until it is locked; a hidden one never does.
   EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);

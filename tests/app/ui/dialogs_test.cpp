@@ -221,7 +221,7 @@ TEST(QtDialogs, ABoxIsCentredOnTheWindowOfItsCommand) {
   pulsante.show();
   uno.activateWindow();  // another window active when the box comes
   ui::QtDialogs dialogs;
-  for (int kind : {0, 1}) {
+  for (int kind : {0, 1, 2}) {
     SCOPED_TRACE(kind);
     QTest::mouseClick(&pulsante, Qt::LeftButton);
     QWidget* padre = nullptr;
@@ -238,8 +238,10 @@ TEST(QtDialogs, ABoxIsCentredOnTheWindowOfItsCommand) {
     const QString titolo = QStringLiteral("Introdurre Carico Verticale.");
     if (kind == 0) {
       dialogs.info("testo");
-    } else {
+    } else if (kind == 1) {
       dialogs.inputText("Carico", titolo);
+    } else {
+      dialogs.askYesNoCancel("Salvare le modifiche?");
     }
     EXPECT_EQ(&due, padre);
     EXPECT_LE((centro - due.frameGeometry().center()).manhattanLength(), 2);

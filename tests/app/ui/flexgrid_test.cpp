@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <utility>
 
 #include "app/ui/EditorCellaGriglia.h"
@@ -341,6 +343,54 @@ TEST(FlexGrid, AutoSizeWidensAColumnToItsWidestText) {
   grid.setText(2, 0, "corto");
   grid.autoSize(0);
   EXPECT_EQ(largo, grid.columnWidth(0));  // never narrower
+}
+
+// A column is never narrower than its heading needs, whenever the width or
+// the heading comes: on one line, or on as many lines as a tall header
+// holds; a short heading leaves the width as given.
+TEST(FlexGrid, AColumnShowsItsHeadingWhole) {
+  Table t(3, 4, 0);
+  FlexGrid& grid = *t.grid;
+  const QFontMetrics fm = grid.horizontalHeader()->fontMetrics();
+  const QString lungo = QStringLiteral("Stato Asta Presente");
+  grid.setColWidthTwips(1, 300);
+  grid.setText(0, 1, lungo);  // the heading after the width
+  grid.setText(0, 2, lungo);
+  grid.setColWidthTwips(2, 300);  // the width after the heading
+  grid.setText(0, 3, QStringLiteral("N"));
+  grid.setColWidthTwips(3, 600);
+  t.show();
+  for (int c : {1, 2}) EXPECT_GT(grid.columnWidth(c), fm.horizontalAdvance(lungo)) << c;
+  EXPECT_EQ(40, grid.columnWidth(3));
+
+  // Two lines high, the heading wraps at its blanks: narrower, and each word whole.
+  grid.setRowHeightTwips(0, 2 * fm.lineSpacing() * 15 + 150);
+  EXPECT_LT(grid.columnWidth(1), fm.horizontalAdvance(lungo));
+  EXPECT_GT(grid.columnWidth(1), fm.horizontalAdvance(QStringLiteral("Presente")));
+}
+
+// A cell's text cut by its column, or by the grid's edge, shows whole in its tooltip.
+TEST(FlexGrid, ACutCellShowsItsWholeTextInItsTooltip) {
+  Table t(3, 2, 0);
+  FlexGrid& grid = *t.grid;
+  const QString lungo = QStringLiteral("Il pilastro 2 è a 0,25 m dalla linea del telaio 1 in direzione X");
+  grid.setText(1, 0, lungo);
+  grid.setText(2, 0, QStringLiteral("corto"));
+  grid.setText(1, 1, lungo);
+  grid.autoSize(1);  // as wide as its text, beyond the grid's edge
+  t.show();
+  const auto suggerimento = [&](int r, int c) {
+    // The tooltip of the cell before gone first.
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    const QRect cella = grid.visualRect(grid.model()->index(r, c)) & grid.viewport()->rect();
+    QHelpEvent domanda(QEvent::ToolTip, cella.center(), grid.viewport()->mapToGlobal(cella.center()));
+    QApplication::sendEvent(grid.viewport(), &domanda);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(lungo, suggerimento(1, 0));
+  EXPECT_EQ(lungo, suggerimento(1, 1));
+  EXPECT_EQ(QString(), suggerimento(2, 0));  // whole in its cell
 }
 
 TEST(FlexGrid, LargestTableFillsCellByCell) {

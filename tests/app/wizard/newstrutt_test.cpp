@@ -140,7 +140,7 @@ TEST_F(NewStruttTest, LoadsItsDefaultsShowingOnlyPageZero) {
                          "Base Trave (m)", "Alt  Trave (m)"}),
             row(0, 0));
   EXPECT_EQ(1, grid(0).rows());
-  for (int c = 0; c < 8; ++c) EXPECT_EQ(73, grid(0).columnWidth(c));
+  for (int c = 0; c < 8; ++c) EXPECT_GE(grid(0).columnWidth(c), 73);  // wider where its heading needs it
   EXPECT_EQ(std::pair(1, 4), std::pair(grid(1).rows(), grid(1).cols()));
   for (const char* hidden : {"Grid(0)", "Label10", "Picture1", "Picture2", "SSCommand12"}) {
     EXPECT_FALSE(control<QWidget>(w, hidden)->isVisible()) << hidden;
@@ -165,7 +165,7 @@ TEST_F(NewStruttTest, FloorsTakeTheColumnPickersAndTheBeamPickersSections) {
       control<QTableView>(wizard(), "DBGrid2")->model()->index(3, 0));  // section 4: 0,30 x 0,60
   EXPECT_EQ(QStringList({"4", "0,3", "0,6"}), QStringList({caption("Label16"), caption("Label14"), caption("Label12")}));
   EXPECT_EQ(QStringList({"1", "0,3", "0,3"}), QStringList({caption("Label3"), caption("Label5"), caption("Label7")}));
-  EXPECT_EQ(40, control<QTableView>(wizard(), "DBGrid1")->columnWidth(2));
+  EXPECT_GE(control<QTableView>(wizard(), "DBGrid1")->columnWidth(2), 40);
 
   control<QComboBox>(wizard(), "Combo1")->setCurrentText("3,5");  // typed, with the two decimals the floors keep
   choose("List1", 3);
@@ -342,8 +342,8 @@ TEST_F(NewStruttTest, TypedTextsReachTheGeneratedTablesAsTheyStand) {
   EXPECT_EQ(QStringList({"Y-Y", "3", "1", "3-60", "3", "60", "1", "0,3", "0,3"}), row(7, 7));
   EXPECT_EQ(QStringList({"Piano N°", "H Piano (m)"}), row(8, 0));
   EXPECT_EQ(QStringList({"1", "3,50"}), row(8, 1));
-  EXPECT_EQ(47, grid(8).columnWidth(0));
-  EXPECT_EQ(67, grid(8).columnWidth(1));
+  EXPECT_GE(grid(8).columnWidth(0), 47);
+  EXPECT_GE(grid(8).columnWidth(1), 67);
 
   // The generated tables take no typing.
   grid(4).setFocus();

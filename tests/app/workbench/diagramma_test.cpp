@@ -150,11 +150,14 @@ TEST(DiagrammaTelaio, AShortMomentoIsAReadFailure) {
 
 TEST(CalcolaMaxCoordinate, LargestCoordinatesNeverBelowZero) {
   EXPECT_DOUBLE_EQ(0, calcolaMaxCoordinate({}).maxX);
+  // A cell reads as a number typed anywhere: a lone point is the decimal
+  // separator, a point that could group thousands is no number (0).
   const MassimiCoordinate m = calcolaMaxCoordinate({{"0", "1", "-40", "-10"},
                                                     {"0", "2", "250,5", "abc"},
-                                                    {"0", "3", "1.5", "300"},  // a point is not a number here
-                                                    {"0", "4"}});
-  EXPECT_DOUBLE_EQ(250.5, m.maxX);
+                                                    {"0", "3", "260.5", "300"},
+                                                    {"0", "4", "1.250", "2.000"},
+                                                    {"0", "5"}});
+  EXPECT_DOUBLE_EQ(260.5, m.maxX);
   EXPECT_DOUBLE_EQ(300, m.maxY);
   EXPECT_DOUBLE_EQ(0, calcolaMaxCoordinate({{"0", "1", "-40", "-10"}}).maxY);
 }

@@ -12,6 +12,7 @@
 #include "app/ui/DrawingSurface.h"
 #include "app/ui/WindowUtils.h"
 #include "app/workbench/DiagrammaTelaio.h"
+#include "support/qt/Fotografia.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
@@ -203,7 +204,21 @@ TEST_F(DiagrammaTest, MostraCaricoAstaPlacesTheMarkerTheStripAndTheLabel) {
   EXPECT_EQ(marker, overlay.marker());
   EXPECT_TRUE(overlay.markerVisible());
   QApplication::processEvents();  // what is pending painted before the picture is taken
-  EXPECT_TRUE(d.picture1().grab().save(testsupport::testArtifactPath("diagrtel_marker.png")));
+
+  // The picture shows the marker at its place (the world's rectangles run down from their top):
+  // there it differs from the picture without it.
+  const QImage con = testsupport::fotografa(d.picture1(), QStringLiteral("diagrtel_marker.png"));
+  const QPointF basso(marker.right(), marker.top() - marker.height());
+  const QRect dove = QRectF(d.picture1().toPixel(marker.topLeft()), d.picture1().toPixel(basso))
+                         .normalized()
+                         .toAlignedRect()
+                         .intersected(d.picture1().rect());
+  ASSERT_FALSE(dove.isEmpty());
+  d.picture1().overlay().setMarkerVisible(false);
+  const QImage senza = d.picture1().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  d.picture1().overlay().setMarkerVisible(true);
+  const QRect nellaFoto = testsupport::nellaFoto(d.picture1(), dove);
+  EXPECT_GT(testsupport::pixelDiversi(con.copy(nellaFoto), senza.copy(nellaFoto)), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/NomiUtenti.h"
 #include "engine/numeric/NumericError.h"
 #include "engine/shell/Calcolo.h"
 #include "engine/shell/ErroreScrittura.h"
@@ -359,15 +360,17 @@ TEST_F(Calcolo, NumformatTroppoGrandeFermaSoloIlCalcolo) {
 
 // The space frame's temporary files have no name in CartellaTemp: nothing
 // shows there while the run writes them, and nothing stays, however it ends.
+// Messages name them by what they are for and the folder, no path.
 TEST_F(Calcolo, FileTemporaneiDelTelaioSpazialeSenzaNome) {
   for (const bool interrotto : {false, true}) {
     fs::remove(cartella_ / "edif.out");
     engine::TabellaProgrammi programmi;
     programmi.SPA = [&](engine::Esecuzione& run) {
       EXPECT_EQ(run.cartellaTemporanea(), cartella_);
-      for (const auto& [numero, nome] : {std::pair{3, "MATRSPA.TMP"}, std::pair{11, "OutMod1"}}) {
-        run.file.apriScrittura(numero, run.creaFileTemporaneo(nome), run.fileTemporaneo(nome));
-        EXPECT_EQ(run.file.percorso(numero), cartella_ / nome);
+      for (const auto& [numero, scopo] : {std::pair{3, "delle matrici"}, std::pair{11, "del modo 1"}}) {
+        run.file.apriScrittura(numero, run.creaFileTemporaneo(scopo), run.fileTemporaneo(scopo));
+        EXPECT_EQ(run.file.percorso(numero),
+                  "file temporaneo " + std::string(scopo) + ", senza nome nella cartella " + cartella_.string());
       }
       run.file.out(11) << "1\n";
       run.file.out(11).flush();
@@ -403,14 +406,14 @@ TEST_F(Calcolo, CartellaTemporaneaImpossibile) {
   rifiutata(scrivi("file", "x"), "Not a directory");
   if (::geteuid() == 0) {  // only root can make a link of another user's
     // Walked as every path of the run: another user's link to the folder, in
-    // a shared folder, is refused by name.
+    // a shared folder, is refused by name with its owner.
     const fs::path condivisa = cartella_ / "condivisa";
     fs::create_directory(condivisa);
     fs::create_directory(cartella_ / "tem");
     ASSERT_EQ(0, ::chmod(condivisa.c_str(), 01777));
     fs::create_symlink(cartella_ / "tem", condivisa / "tem");
     ASSERT_EQ(0, ::lchown((condivisa / "tem").c_str(), 65534, 65534));
-    rifiutata(condivisa / "tem", "Permission denied");
+    rifiutata(condivisa / "tem", "collegamento simbolico dell'utente " + base::nomeUtente(65534) + ", non seguito");
   }
   const fs::path solaLettura = cartella_ / "sola-lettura";
   fs::create_directory(solaLettura);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/NomiUtenti.h"
 #include "base/Percorsi.h"
 #include "engine/shell/Impostazioni.h"
 #include "support/CartellaProva.h"
@@ -97,6 +98,8 @@ TEST_F(FileIni, UnValoreNeVeroNeFalsoRifiutaIlFile) {
       {"DefEst=yes\nSISTINT=1\n", "valore non ammesso per DEFEST: \"yes\" (ammessi TRUE e FALSE)"},
       {"CALCRIG=\n", "valore non ammesso per CALCRIG: \"\" (ammessi TRUE e FALSE)"},
       {"DEFTAG=0\n", "valore non ammesso per DEFTAG: \"0\" (ammessi TRUE e FALSE)"},
+      // A control character of the file is quoted escaped, not sent to the terminal.
+      {"DEFTAG=1\x1B[2J\tX\n", "valore non ammesso per DEFTAG: \"1\\x1b[2J\\tX\" (ammessi TRUE e FALSE)"},
   };
   for (const auto& c : casi) {
     std::ofstream(cartella_ / "quenzar.ini", std::ios::binary) << c.testo;
@@ -244,11 +247,10 @@ TEST(CercaFileIni, UnLuogoCheAltriPossonoModificareESaltatoPerNome) {
   }
 }
 
-// Another user's file or folder is passed over; so is a file of theirs
-// reached through a link of theirs in a sticky folder of theirs, which the
-// walk may follow (the user's configuration folder named there leads to
-// what that user chose), and a link of theirs anywhere else, which it does
-// not, named itself.
+// Another user's file or folder is passed over; so is a link of theirs,
+// which the walk never follows, named itself with its owner: in a sticky
+// folder of theirs (the user's configuration folder named there would lead
+// to what that user chose) as anywhere else.
 TEST(CercaFileIni, UnFileOUnaCartellaDiUnAltroUtenteESaltato) {
   if (::geteuid() != 0) GTEST_SKIP() << "other users' files and links need root to be made";
   constexpr uid_t kAltro = 65534;
@@ -270,7 +272,7 @@ TEST(CercaFileIni, UnFileOUnaCartellaDiUnAltroUtenteESaltato) {
   fs::create_directory_symlink(altrui, condivisa / "config");
   ASSERT_EQ(0, ::lchown((condivisa / "config").c_str(), kAltro, kAltro));
 
-  // Their link in a sticky folder of root's: the walk does not follow it.
+  // Their link in a sticky folder of root's (the tests' user's own).
   const fs::path comune = prova / "comune";
   fs::create_directory(comune);
   ASSERT_EQ(0, ::chmod(comune.c_str(), 01777));
@@ -286,9 +288,11 @@ TEST(CercaFileIni, UnFileOUnaCartellaDiUnAltroUtenteESaltato) {
     fs::path file;
     std::string motivo;
   } casi[] = {
-      {(condivisa / "config").string(), [] {}, condivisa / "config" / "brelvox" / "quenzar.ini",
-       "appartiene a un altro utente"},
-      {(comune / "config").string(), [] {}, comune / "config", "Permission denied"},
+      {(condivisa / "config").string(), [] {}, condivisa / "config",
+       "collegamento simbolico dell'utente " + base::nomeUtente(kAltro) + ", non seguito (la cartella è di " +
+           base::nomeUtente(kAltro) + " e altri utenti possono scrivervi)"},
+      {(comune / "config").string(), [] {}, comune / "config",
+       "collegamento simbolico dell'utente " + base::nomeUtente(kAltro) + ", non seguito"},
       {configurazione.utente().string(), [&] { ASSERT_EQ(0, ::chown((mia / "quenzar.ini").c_str(), kAltro, kAltro)); },
        mia / "quenzar.ini", "appartiene a un altro utente"},
       {configurazione.utente().string(),

@@ -138,7 +138,8 @@ TEST_F(FileModali, RecordScrittiERiletti) {
     spaceframe::ScriviTelaioRettangolare(f, 2, t, risultati(t, 100 * k, k == 1 ? 1 : -1));
     f.chiudi();
   }
-  EXPECT_EQ(file.file(2).percorso(), prova.run.cartellaTemporanea() / "OutMod2");
+  EXPECT_EQ(file.file(2).percorso(), "file temporaneo dei risultati del modo 2 (OutMod2), senza nome nella cartella " +
+                                         prova.run.cartellaTemporanea().string());
   EXPECT_EQ(file.file(2).numero(), 12);
   // Kept one after the other in one file without a name: nothing in the folder.
   EXPECT_TRUE(std::filesystem::is_empty(prova.run.cartellaTemporanea()));

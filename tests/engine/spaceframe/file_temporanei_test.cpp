@@ -173,7 +173,8 @@ TEST_F(FileTemporanei, FileCheNonSiPossonoAprire) {
 // on the flush when the file is closed.
 TEST_F(FileTemporanei, ScritturaSuDiscoPienoNominaFileEMotivo) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "/dev/full non disponibile";
-  const std::string atteso = prova.run.fileTemporaneo("MATRSPA.TMP").string() + ": No space left on device";
+  const std::string atteso = "file temporaneo delle matrici dei telai (MATRSPA.TMP), senza nome nella cartella " +
+                             prova.run.cartellaTemporanea().string() + ": No space left on device";
   EngineMatrix blocco = EngineMatrix::vector(100000);
   const std::function<void(FileTemporaneo&)> scritture[] = {
       [](FileTemporaneo& f) {
@@ -199,7 +200,9 @@ TEST_F(FileTemporanei, SenzaNomeTenutoDallEsecuzioneEPoiEliminato) {
   FileTemporaneo f(prova.run, 5, "CARSPA.TMP");
   f.apriScrittura();
   f.scriviRecord({1.0});
-  EXPECT_EQ(f.percorso(), cartella.percorso() / "CARSPA.TMP");
+  // Named by what it is for and its folder: no path to look for.
+  EXPECT_EQ(f.percorso(), "file temporaneo dei carichi dei telai (CARSPA.TMP), senza nome nella cartella " +
+                              cartella.percorso().string());
   EXPECT_TRUE(fs::is_empty(cartella.percorso()));
   EXPECT_FALSE(testsupport::fileSenzaNome(::getpid(), cartella.percorso()).empty());
   f.elimina();

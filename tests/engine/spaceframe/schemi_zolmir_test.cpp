@@ -239,7 +239,8 @@ TEST(SchemiZolmir, CartellaTemporaneaScomparsa) {
   ASSERT_EQ(d.porta.chiamate.size(), 1u);
   EXPECT_EQ(d.porta.chiamate[0].titolo, "Errore nell'aperture dei files");
   ASSERT_EQ(d.porta.rifiuti.size(), 1u);
-  EXPECT_EQ(d.porta.rifiuti[0], (d.temporanei() / "CARSPA.TMP").string() + ": No such file or directory");
+  EXPECT_EQ(d.porta.rifiuti[0], "file temporaneo dei carichi dei telai (CARSPA.TMP), senza nome nella cartella " +
+                                    d.temporanei().string() + ": No such file or directory");
   EXPECT_EQ(testsupport::fileSenzaNome(::getpid(), d.temporanei()), std::vector<std::string>{});
 }
 
@@ -264,8 +265,10 @@ TEST(SchemiZolmir, LetturaFallitaDiUnFileTemporaneo) {
   ASSERT_EQ(c.porta.chiamate.size(), 1u);
   EXPECT_EQ(c.porta.chiamate[0].titolo, "Errore nell'aperture dei files");
   ASSERT_EQ(c.porta.rifiuti.size(), 1u);
-  EXPECT_TRUE(c.porta.rifiuti[0].starts_with(c.temporanei().string() + "/")) << c.porta.rifiuti[0];
-  EXPECT_TRUE(c.porta.rifiuti[0].ends_with(".TMP: Is a directory")) << c.porta.rifiuti[0];
+  EXPECT_TRUE(c.porta.rifiuti[0].starts_with("file temporaneo ")) << c.porta.rifiuti[0];
+  EXPECT_TRUE(c.porta.rifiuti[0].ends_with(".TMP), senza nome nella cartella " + c.temporanei().string() +
+                                           ": Is a directory"))
+      << c.porta.rifiuti[0];
   EXPECT_EQ(c.report(), "report precedente\n");
   EXPECT_TRUE(c.temporaneiVuota());
   EXPECT_EQ(testsupport::fileSenzaNome(::getpid(), c.temporanei()), std::vector<std::string>{});

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
@@ -13,7 +15,14 @@ int main(int argc, char** argv) {
   // whose start-up would only add its notices to the build's output.
   std::unique_ptr<QApplication> app;
   if (!GTEST_FLAG_GET(list_tests)) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen, the windows stand on a screen of the smallest size the
+    // program is made for (1366 x 768), not on the platform's own 800 x 800:
+    // what a window covers or cuts there is what a user would see.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform == nullptr || std::strcmp(platform, "offscreen") == 0) {
+      const std::string offscreen = std::string("offscreen:configfile=") + BRELVOX_SCHERMO_PROVA;
+      setenv("QT_QPA_PLATFORM", offscreen.c_str(), 1);
+    }
     app = std::make_unique<QApplication>(argc, argv);
   }
   return RUN_ALL_TESTS();

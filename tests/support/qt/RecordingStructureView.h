@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 #include "app/context/AppContext.h"
@@ -39,9 +40,9 @@ class RecordingStructureView : public context::StructureView {
   }
   void setScaleText(const QString& text) override { calls << QStringLiteral("setScaleText ") + text; }
   void subScala() override { calls << QStringLiteral("subScala"); }
-  void selectFloor(int index) override {
-    calls << QStringLiteral("selectFloor %1").arg(index);
-    floor = index >= 0 && index < floors ? std::optional<int>(index + 1) : std::nullopt;
+  void selectFloorRow(int row) override {
+    calls << QStringLiteral("selectFloorRow %1").arg(row);
+    floor = row >= 0 && row < floors ? std::optional<std::int64_t>(row + 1) : std::nullopt;
   }
   void selectView(int index) override {
     calls << QStringLiteral("selectView %1").arg(index);
@@ -52,9 +53,9 @@ class RecordingStructureView : public context::StructureView {
   void disegnaStrutturaSelezionata() override {
     calls << QStringLiteral("disegnaStrutturaSelezionata");
     ++redraws;
-    context_.setModoClick(QString());
+    context_.setModoClick(context::ModoClick::Nessuno);
   }
-  std::optional<int> selectedFloor() const override { return floor; }
+  std::optional<std::int64_t> selectedStorey() const override { return floor; }
   int selectedView() const override { return view; }
   double columnLabelWidth() const override { return columnWidth; }
   double beamLabelWidth() const override { return beamWidth; }
@@ -78,7 +79,7 @@ class RecordingStructureView : public context::StructureView {
   bool loaded = false;
   int unloads = 0;
   int floors = 0;
-  std::optional<int> floor;
+  std::optional<std::int64_t> floor;
   int view = -1;
   int redraws = 0;
   double columnWidth = 0.4;
