@@ -79,7 +79,7 @@ bool WindowSlots::unloadWidget(QWidget* widget, bool ask) {
   if (it == loaded_.end()) return true;
   // Asked, a window keeps what it could not store; unasked, what is typed has been settled already.
   if (ask) {
-    if (!settle(*it->hooks)) return false;
+    if (!settle(*it->widget, *it->hooks)) return false;
   } else {
     (void)it->hooks->commitPending();  // the job's change: settled before (settleJobPending), or of no job now
   }
@@ -128,22 +128,24 @@ bool WindowSlots::commitAllPending() {
   return stored;
 }
 
-bool WindowSlots::settle(RegisteredWindow& window) {
+bool WindowSlots::settle(QWidget& widget, RegisteredWindow& window) {
   if (window.commitPending()) return true;
   if (dialogs_ == nullptr) return false;
-  return salvareLeModifiche(*dialogs_, [&] { return window.commitPending(); }, [&] { window.dropPending(); });
+  return salvareLeModifiche(
+      *dialogs_, widget.windowTitle(), jobName_ ? jobName_() : QString(), [&] { return window.commitPending(); },
+      [&] { window.dropPending(); });
 }
 
 bool WindowSlots::settleAllPending() {
   bool settled = true;
-  forEachLoaded([&](QWidget&, RegisteredWindow& w) { settled = settled && settle(w); });
+  forEachLoaded([&](QWidget& widget, RegisteredWindow& w) { settled = settled && settle(widget, w); });
   return settled;
 }
 
 bool WindowSlots::settleJobPending() {
   bool settled = true;
-  forEachLoaded([&](QWidget&, RegisteredWindow& w) {
-    if (w.jobBinding() != RegisteredWindow::JobBinding::None) settled = settled && settle(w);
+  forEachLoaded([&](QWidget& widget, RegisteredWindow& w) {
+    if (w.jobBinding() != RegisteredWindow::JobBinding::None) settled = settled && settle(widget, w);
   });
   return settled;
 }

@@ -109,6 +109,8 @@ class WindowSlots : public QObject {
   bool unload(std::type_index type);
   // The box of the question after a failed save (settle); without it such a window keeps what is typed.
   void setDialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
+  // The open job's name, which the question names under the window's.
+  void setJobName(std::function<QString()> jobName) { jobName_ = std::move(jobName); }
   // Every loaded window, or every one bound to the open job, agrees to go (confirmLeave).
   bool confirmAllLeave();
   bool confirmJobLeave();
@@ -141,13 +143,14 @@ class WindowSlots : public QObject {
   // told), "Salvare le modifiche?": Sì tries again, No drops it (dropPending),
   // Annulla keeps it, as does a second try that fails. False when the window
   // keeps it.
-  bool settle(RegisteredWindow& window);
+  bool settle(QWidget& widget, RegisteredWindow& window);
   // Runs `hook` on every window loaded now that is still loaded when its turn comes.
   void forEachLoaded(const std::function<void(QWidget&, RegisteredWindow&)>& hook);
   void tellRowsChanged();
 
   std::vector<Slot> loaded_;
   Dialogs* dialogs_ = nullptr;
+  std::function<QString()> jobName_;
   db::ChangedTables changed_;  // told at the next turn of the event loop
   bool telling_ = false;
   std::vector<QPointer<QWidget>> unloaded_;
@@ -164,6 +167,7 @@ class Windows {
  public:
   explicit Windows(Context& context) : context_(context) {
     if constexpr (requires { context.dialogs(); }) slots_.setDialogs(&context.dialogs());
+    if constexpr (requires { context.openJobName(); }) slots_.setJobName([&context] { return context.openJobName(); });
   }
   Windows(const Windows&) = delete;
   Windows& operator=(const Windows&) = delete;

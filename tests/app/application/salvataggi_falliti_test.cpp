@@ -33,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QString kSalvare = QStringLiteral("Salvare le modifiche?");
 
 // One window's box or cell, as the user types into it and saves.
 struct Finestra {
@@ -261,7 +260,7 @@ TEST_P(FineProgramma, AValueAWindowCannotStoreIsAskedAboutAndNeverDroppedAfterTh
   std::optional<testsupport::LockOfAnotherProgram> blocco(std::in_place, tdb.paths().database());
   if (c.libero) dialogs.allaDomanda = [&] { blocco.reset(); };
   dialogs.expectInfo(inUso);
-  dialogs.expectYesNoCancel(kSalvare, c.risposta);
+  dialogs.expectYesNoCancel(ui::domandaSalvare(editor.windowTitle(), context.openJobName()), c.risposta);
   if (c.risposta == ui::Answer::Yes && !c.libero) dialogs.expectInfo(inUso);
   bool finito = false;
   testsupport::azioneUtente([&] { finito = context.quit(); });

@@ -156,10 +156,11 @@ TEST(Windows, AWindowThatCannotStoreWhatIsTypedAsksBeforeItGoes) {
     SCOPED_TRACE(testing::Message() << int(c.answer) << " " << c.refusals);
     Context context;
     Editor& editor = context.windows.get<Editor>();
+    editor.setWindowTitle("Editor");
     editor.show();
     editor.box->setText("typed");
     context.refusals = c.refusals;
-    context.scripted.expectYesNoCancel(QStringLiteral("Salvare le modifiche?"), c.answer);
+    context.scripted.expectYesNoCancel(ui::domandaSalvare("Editor", QString()), c.answer);
     EXPECT_EQ(c.unloaded, context.windows.unload<Editor>());
     context.scripted.verifyAllUsed();
     EXPECT_EQ(c.unloaded, !context.windows.isLoaded<Editor>());
