@@ -15,7 +15,7 @@ fi
 # The installed tree: desktop entry, metainfo, manual pages, both programs from a temporary prefix.
 "$ROOT/scripts/check-install.sh"
 
-# Opt-in smoke run of the engine's fuzz targets, about 20 s each (CI leaves it out).
+# Opt-in smoke run of the engine's fuzz targets, about 20 s each (CI runs it).
 if [ "${BRELVOX_FUZZ_SMOKE:-0}" = 1 ]; then
   "$ROOT/fuzz/run.sh" 20
 fi

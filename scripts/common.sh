@@ -48,11 +48,18 @@ configure_project() {
   if [ -f "$cache" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache"; then
     rm -rf "$cache" "$BUILD_DIR/CMakeFiles"
   fi
-  mkdir -p "$BUILD_DIR"
-  if ! cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRELVOX_WERROR=ON \
-       >"$BUILD_DIR/configure.log" 2>&1; then
-    cat "$BUILD_DIR/configure.log" >&2
-    echo "Configuration failed (log: $BUILD_DIR/configure.log)" >&2
+  configure_in "$BUILD_DIR" -DBRELVOX_WERROR=ON
+}
+
+# configure_in DIR [cmake option...]: a Release build with Ninja in DIR; the
+# log shown when it fails.
+configure_in() {
+  local dir="$1"
+  shift
+  mkdir -p "$dir"
+  if ! cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >"$dir/configure.log" 2>&1; then
+    cat "$dir/configure.log" >&2
+    echo "Configuration failed (log: $dir/configure.log)" >&2
     return 1
   fi
 }
@@ -61,10 +68,16 @@ configure_project() {
 # from the compiler's messages and one summary line.
 build_project() {
   configure_project
-  local start=$SECONDS
-  if ! ninja -C "$BUILD_DIR" -j "$(nproc)" --quiet "$@" | sed -u '/^ninja: no work to do\.$/d'; then
+  build_in "$BUILD_DIR" "$@"
+}
+
+# build_in DIR [target...]: the targets of the build configured in DIR.
+build_in() {
+  local dir="$1" start=$SECONDS
+  shift
+  if ! ninja -C "$dir" -j "$(nproc)" --quiet "$@" | sed -u '/^ninja: no work to do\.$/d'; then
     echo "Build failed." >&2
     return 1
   fi
-  echo "Built ${*:-everything} in $((SECONDS - start)) s ($BUILD_DIR)."
+  echo "Built ${*:-everything} in $((SECONDS - start)) s ($dir)."
 }

@@ -10,16 +10,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ASAN_DIR="${BUILD_ASAN_DIR:-$ROOT/build-asan}"
 
 install_packages
-mkdir -p "$ASAN_DIR"
-if ! cmake -S "$ROOT" -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRELVOX_SANITIZE=ON \
-     >"$ASAN_DIR/configure.log" 2>&1; then
-  cat "$ASAN_DIR/configure.log" >&2
-  echo "Configuration failed (log: $ASAN_DIR/configure.log)" >&2
-  exit 1
-fi
-inizio=$SECONDS
-ninja -C "$ASAN_DIR" -j "$(nproc)" --quiet | sed -u '/^ninja: no work to do\.$/d'
-echo "Built the sanitizer build in $((SECONDS - inizio)) s ($ASAN_DIR)."
+configure_in "$ASAN_DIR" -DBRELVOX_SANITIZE=ON
+build_in "$ASAN_DIR"
 
 esiti="$ASAN_DIR/Testing/esiti.xml"
 ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$(nproc)" --output-junit "$esiti"

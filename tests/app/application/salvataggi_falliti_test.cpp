@@ -27,7 +27,7 @@
 #include "support/db/AltroProgramma.h"
 #include "support/db/DiscoPieno.h"
 #include "support/qt/Controlli.h"
-#include "support/qt/StructureWindowTest.h"
+#include "support/qt/ModelFixture.h"
 
 namespace {
 
@@ -66,23 +66,11 @@ class Risposte : public testsupport::ScriptedDialogs {
   }
 };
 
-class SalvataggiFalliti : public testsupport::StructureWindowTest<Risposte> {
+class SalvataggiFalliti : public modeltest::ModelTestOf<Risposte> {
  protected:
   void SetUp() override {
-    job_ = jobOf("Falliti", 2, 2, 2);
+    job_ = job("Falliti");
     apri(job_);
-  }
-
-  editors::FrmPiano& piani() { return context.windows().get<editors::FrmPiano>(); }
-  template <class T = QWidget>
-  static T* control(QWidget& window, const char* name) {
-    return testsupport::control<T>(window, name);
-  }
-  static void click(QWidget& window, const char* name) { testsupport::click(window, name); }
-  // What the user types into a box, replacing its text.
-  static void type(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    QTest::keyClicks(box, text);
   }
 
   // A cell of a bound grid typed in, as the view hands an editor's text over.

@@ -32,13 +32,14 @@ inline QString refused(const QString& caption, const QString& why) {
 
 // A data folder and database of the test's own, scripted dialogs and the
 // application context over them, the structure window wired as the
-// application wires it.
-class ModelTest : public testsupport::StructureWindowTest<> {
+// application wires it. `Dialogs`: the scripted dialogs' class.
+template <class Dialogs = testsupport::ScriptedDialogs>
+class ModelTestOf : public testsupport::StructureWindowTest<Dialogs> {
  protected:
-  editors::FrmPiano& piani() { return context.windows().get<editors::FrmPiano>(); }
+  editors::FrmPiano& piani() { return this->context.windows().template get<editors::FrmPiano>(); }
 
   std::int64_t job(const std::string& name, int storeys = 2) {
-    return jobOf(name, storeys, 2, 2);
+    return this->jobOf(name, storeys, 2, 2);
   }
 
   // A control of a window by its name; fails the test when missing.
@@ -55,7 +56,7 @@ class ModelTest : public testsupport::StructureWindowTest<> {
 
   // The rows a job has in a table.
   int rows(const char* table, std::int64_t job) {
-    db::RecordSet rs(db(), {table, {{{"NumCantiere", db::Op::Eq, job}}}, {}});
+    db::RecordSet rs(this->db(), {table, {{{"NumCantiere", db::Op::Eq, job}}}, {}});
     EXPECT_TRUE(rs.refresh().isOk());
     return rs.rowCount();
   }
@@ -68,10 +69,11 @@ class ModelTest : public testsupport::StructureWindowTest<> {
   }
   // One stored value of one row chosen by its key field.
   db::Value stored(const char* table, const char* keyField, const db::Value& key, const char* field) {
-    db::RecordSet rs(db(), {table, {{{keyField, db::Op::Eq, key}}}, {}});
+    db::RecordSet rs(this->db(), {table, {{{keyField, db::Op::Eq, key}}}, {}});
     EXPECT_TRUE(rs.refresh().isOk());
     return rs.value(field);
   }
 };
+using ModelTest = ModelTestOf<>;
 
 }  // namespace modeltest
