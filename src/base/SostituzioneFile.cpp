@@ -328,13 +328,16 @@ std::optional<ErroreFile> FileSostitutivo::conferma() {
 }
 
 // The new name on the disk too. The file is in place either way: a failure
-// is said as what it is, a name a power cut could still undo.
+// is said as what it is, a name a power cut could still undo. A file system
+// that has no synchronisation of folders (EINVAL: a shared folder of a
+// virtual machine, say) has nothing more to give, as a folder that cannot be
+// read: were it said, every file written there would be a failure.
 void FileSostitutivo::sincronizzaCartella() {
   int esito = 0;
   do {
     esito = ::fsync(cartella_.fd());
   } while (esito != 0 && errno == EINTR);
-  if (esito != 0) sincronizzazione_ = erroreDiSistema(destinazione_, errno);
+  if (esito != 0 && errno != EINVAL) sincronizzazione_ = erroreDiSistema(destinazione_, errno);
 }
 
 // The file without a name takes the name of the file replaced: at once when

@@ -941,7 +941,8 @@ TEST_F(Quenzar, UnaUscitaChiusaNonUccideIlProgramma) {
 // synchronisation fails (a disk's fault, a full disk: a power cut could
 // still undo the report's name). The report stays, named on standard error
 // with the reason, exit 3, whatever the run's own outcome. A synchronisation
-// interrupted by a signal is tried again: nothing to say.
+// interrupted by a signal is tried again, and a file system that has none
+// for folders (EINVAL) has none to give: nothing to say.
 TEST_F(Quenzar, OgniGuastoDopoIlReportEDetto) {
   const fs::path portale = fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp";
   const std::string buono = scrivi("buono.inp", leggiFile(portale));
@@ -968,6 +969,7 @@ TEST_F(Quenzar, OgniGuastoDopoIlReportEDetto) {
       {-1, testsupport::guastoSincronizzazione(EIO), cartella + "Input/output error", aRischio},
       {-1, testsupport::guastoSincronizzazione(ENOSPC), cartella + "No space left on device", aRischio},
       {-1, testsupport::guastoSincronizzazione(EINTR), "", ""},
+      {-1, testsupport::guastoSincronizzazione(EINVAL), "", ""},
   };
   for (const auto& c : casi) {
     for (const std::string& inp : {buono, cattivo}) {
