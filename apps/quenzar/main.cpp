@@ -208,10 +208,10 @@ int esegui(const std::vector<std::string>& argomenti) {
   const std::optional<base::ErroreFile> rifiuto =
       engine::LeggiFileIni(impostazioni, base::PercorsoApp(), nullptr, &scartati);
   for (const base::ErroreFile& scartato : scartati) {
-    std::cerr << "quenzar: " << scartato.file.string() << ": " << scartato.motivo << '\n';
+    std::cerr << "quenzar: " << base::testoPercorso(scartato.file) << ": " << scartato.motivo << '\n';
   }
   if (rifiuto) {
-    std::cerr << "quenzar: " << rifiuto->file.string() << ": " << rifiuto->motivo << '\n';
+    std::cerr << "quenzar: " << base::testoPercorso(rifiuto->file) << ": " << rifiuto->motivo << '\n';
     return 3;
   }
   const std::vector<std::string> fileDati = engine::LeggiRigaComando(impostazioni, argomenti);

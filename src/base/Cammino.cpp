@@ -71,15 +71,9 @@ bool collegamentoAmmesso(const struct stat& collegamento) {
 }
 
 // The refusal of `collegamento` (its lstat `info`), another user's link in
-// the folder open as `cartella`: named with its owner, and with the folder's
-// when others may write in a folder that is not the user's.
+// the folder open as `cartella`.
 ErroreFile collegamentoRifiutato(int cartella, const fs::path& collegamento, const struct stat& info) {
-  std::string motivo = collegamentoNonSeguito(info.st_uid);
-  struct stat contenitore {};
-  if (::fstat(cartella, &contenitore) == 0 && contenitore.st_uid != ::geteuid() &&
-      (contenitore.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-    motivo += " (la cartella è di " + nomeUtente(contenitore.st_uid) + " e altri utenti possono scrivervi)";
-  return ErroreFile{collegamento, std::move(motivo), EACCES};
+  return ErroreFile{collegamento, collegamentoNonSeguito(info.st_uid, cartellaAltrui(cartella)), EACCES};
 }
 
 // The text of the link open as `collegamento`; false with errno set.
@@ -246,8 +240,17 @@ std::optional<ErroreFile> cammina(const fs::path& percorso, Cammino& cammino, Ul
   return errore;
 }
 
-std::string collegamentoNonSeguito(uid_t proprietario) {
-  return "collegamento simbolico dell'utente " + nomeUtente(proprietario) + ", non seguito";
+std::optional<uid_t> cartellaAltrui(int cartella) {
+  struct stat info {};
+  if (::fstat(cartella, &info) != 0 || info.st_uid == ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+    return std::nullopt;
+  return info.st_uid;
+}
+
+std::string collegamentoNonSeguito(uid_t proprietario, std::optional<uid_t> cartella) {
+  std::string motivo = "collegamento simbolico dell'utente " + nomeUtente(proprietario) + ", non seguito";
+  if (cartella) motivo += " (la cartella è di " + nomeUtente(*cartella) + " e altri utenti possono scrivervi)";
+  return motivo;
 }
 
 std::optional<std::string> testoCollegamento(const Cammino& cammino) {

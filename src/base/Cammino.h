@@ -54,9 +54,17 @@ struct Cammino {
 [[nodiscard]] std::optional<ErroreFile> cammina(const std::filesystem::path& percorso, Cammino& cammino,
                                                 UltimoCollegamento ultimo = UltimoCollegamento::Segui);
 
+// The owner of the folder open as `cartella` when others may write in it
+// and it is not the user's: anyone there could have put a link, which a
+// refusal then says (collegamentoNonSeguito). Nothing otherwise.
+std::optional<uid_t> cartellaAltrui(int cartella);
+
 // Why a link of `proprietario` is not followed, as every refusal of a link
-// says it: "collegamento simbolico dell'utente <name>, non seguito".
-std::string collegamentoNonSeguito(uid_t proprietario);
+// says it, wherever it stands (on a walk, at the lock, beside the database):
+// "collegamento simbolico dell'utente <name>, non seguito", and, given
+// `cartella` (cartellaAltrui of the folder that holds it), " (la cartella è
+// di <its owner> e altri utenti possono scrivervi)".
+std::string collegamentoNonSeguito(uid_t proprietario, std::optional<uid_t> cartella = std::nullopt);
 
 // The text of the link the walk `cammino` reached and did not follow
 // (UltimoCollegamento::NonSeguire), read from the walk's own descriptor;

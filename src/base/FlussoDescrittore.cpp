@@ -12,7 +12,7 @@
 namespace base {
 
 ErroreLettura::ErroreLettura(ErroreFile errore)
-    : std::runtime_error(errore.file.string() + ": " + errore.motivo), errore_(std::move(errore)) {}
+    : std::runtime_error(testoPercorso(errore.file) + ": " + errore.motivo), errore_(std::move(errore)) {}
 
 void letturaFallita(const std::filesystem::path& file, int numeroErrore) {
   throw ErroreLettura(erroreDiSistema(file, numeroErrore));

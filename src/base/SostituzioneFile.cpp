@@ -68,23 +68,31 @@ FormaTemporaneo formaTemporaneo(std::string_view nome, ino_t& inode) {
   return FormaTemporaneo::Proprio;
 }
 
+// Whether the file of `info`, named of the temporary's form `forma` (which
+// holds `inode`), is certainly a temporary of the user's: a regular file of
+// one name, marked from its making, or named by its own inode number.
+bool temporaneoDellUtente(const struct stat& info, FormaTemporaneo forma, ino_t inode) {
+  if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1) return false;
+  return forma == FormaTemporaneo::AppenaFatto ? (info.st_mode & kSegnoTemporaneo) != 0 : info.st_ino == inode;
+}
+
 // Whether `nome` in the folder open as `cartella` is a temporary a writer
-// killed outright left: a regular file of the user's (never a link, never
-// waited on), of one name, certainly a temporary (marked from its making,
-// or named by its own inode number), whose lock no writer holds. A writer
-// locks its temporary before it writes, and holds the lock while the name
-// stands.
+// killed outright left: certainly the user's temporary (never a link, never
+// waited on), whose lock no writer holds. A writer locks its temporary
+// before it writes, and holds the lock while the name stands.
 bool abbandonato(int cartella, const char* nome, Descrittore& file) {
   ino_t inode = 0;
   const FormaTemporaneo forma = formaTemporaneo(nome, inode);
   if (forma == FormaTemporaneo::Nessuna) return false;
+  // Judged where it stands first: nobody else's file is ever opened.
+  const Voce voce = apriVoce(cartella, nome);
+  if (!voce.fd.valido() || !temporaneoDellUtente(voce.info, forma, inode)) return false;
+  // Opened for its lock: for reading, or for writing where it took a file's
+  // permissions that let its owner only write (nothing written, nothing cut).
   FileAperto aperto = apriNellaCartella(cartella, nome, O_RDONLY);
-  if (!aperto.valido()) return false;
-  const struct stat& info = aperto.info;
-  if (info.st_uid != ::geteuid() || info.st_nlink != 1) return false;
-  const bool nostro =
-      forma == FormaTemporaneo::AppenaFatto ? (info.st_mode & kSegnoTemporaneo) != 0 : info.st_ino == inode;
-  if (!nostro || ::flock(aperto.fd.fd(), LOCK_SH | LOCK_NB) != 0) return false;  // its writer is at work
+  if (!aperto.valido() && aperto.errore == EACCES) aperto = apriNellaCartella(cartella, nome, O_WRONLY);
+  if (!aperto.valido() || !temporaneoDellUtente(aperto.info, forma, inode)) return false;
+  if (::flock(aperto.fd.fd(), LOCK_SH | LOCK_NB) != 0) return false;  // its writer is at work
   file = std::move(aperto.fd);
   return true;
 }
@@ -328,13 +336,16 @@ std::optional<ErroreFile> FileSostitutivo::conferma() {
 }
 
 // The new name on the disk too. The file is in place either way: a failure
-// is said as what it is, a name a power cut could still undo.
+// is said as what it is, a name a power cut could still undo. A file system
+// that has no synchronisation of folders (EINVAL: a shared folder of a
+// virtual machine, say) has nothing more to give, as a folder that cannot be
+// read: were it said, every file written there would be a failure.
 void FileSostitutivo::sincronizzaCartella() {
   int esito = 0;
   do {
     esito = ::fsync(cartella_.fd());
   } while (esito != 0 && errno == EINTR);
-  if (esito != 0) sincronizzazione_ = erroreDiSistema(destinazione_, errno);
+  if (esito != 0 && errno != EINVAL) sincronizzazione_ = erroreDiSistema(destinazione_, errno);
 }
 
 // The file without a name takes the name of the file replaced: at once when

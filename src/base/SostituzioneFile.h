@@ -84,7 +84,8 @@ class FileSostitutivo {
   // Returns the failure: before the file is in place, the new content
   // dropped and the file replaced as it was; or, the file in place
   // (inPosto()), the failed synchronisation of its folder, which a power cut
-  // could still undo. A second call returns the first outcome.
+  // could still undo (none where the file system has no synchronisation of
+  // folders). A second call returns the first outcome.
   [[nodiscard]] std::optional<ErroreFile> conferma();
   // Whether the new content has taken the file's name, even when the
   // synchronisation of its folder then failed.

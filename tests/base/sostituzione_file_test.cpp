@@ -487,6 +487,30 @@ TEST(SostituzioneFileConTemporaneo, WhatAKilledWriterLeftGoesWithTheNextWriteAnd
   EXPECT_EQ(restano, temporanei(cartella.percorso()));
 }
 
+// A temporary that took the permissions of a file its owner may only write
+// (0200), left by writers killed with or without files without a name, goes
+// with the next write as any other: the user's own program, bound by file
+// modes, opens it for its lock by writing.
+TEST(SostituzioneFileConTemporaneo, WhatAKilledWriterOfAWriteOnlyFileLeftGoesToo) {
+  CartellaProva cartella;
+  const fs::path file = cartella / "edif.out";
+  const auto esito = testsupport::eseguiSenzaPrivilegi([&] {
+    for (const Ucciso quando : {Ucciso::AllaRinominaSenzaNome, Ucciso::AllaRinominaConNome, Ucciso::MentreScrive}) {
+      SCOPED_TRACE(static_cast<int>(quando));
+      scriviTesto(file, "precedente\n");
+      ASSERT_EQ(0, ::chmod(file.c_str(), 0200));
+      scrittoreUcciso(file, quando);
+      ASSERT_EQ(1u, temporanei(cartella.percorso()).size());
+      EXPECT_FALSE(base::sostituisciFile(cartella / "altro.out", "nuovo\n"));
+      EXPECT_EQ(std::vector<std::string>{}, temporanei(cartella.percorso()));
+      ASSERT_EQ(0, ::chmod(file.c_str(), 0600));
+      EXPECT_EQ("precedente\n", leggiFile(file));
+    }
+  });
+  if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
+  EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
+}
+
 // A file whose name has a temporary's form, of either kind, is never
 // written: the clean-up could not tell it from a killed writer's.
 TEST(SostituzioneFileConTemporaneo, ANameOfATemporarysFormIsNeverWritten) {

@@ -871,6 +871,7 @@ TEST_F(Quenzar, UnReportSuUnDescrittoreVaDoveQuelloPunta) {
 
 // An input name with a line end stays on the report's "File dati:" line,
 // quoted and escaped; the rest of the report is the one of a plain name.
+// Standard output and error name such a file in the same form.
 TEST_F(Quenzar, UnNomeConUnACapoRestaSullaRigaDelReport) {
   const std::string portale = leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp");
   const std::string semplice = scrivi("portale.inp", portale);
@@ -889,6 +890,23 @@ TEST_F(Quenzar, UnNomeConUnACapoRestaSullaRigaDelReport) {
   ASSERT_EQ(nominato.codice, 0) << nominato.err;
   EXPECT_EQ(nominato.out, "\"" + cartella_.string() + "/r\\tx\\ny.out\"\n");
   EXPECT_TRUE(fs::exists(cartella_ / "r\tx\ny.out"));
+  // A name refused on standard error is one line too: an input, a report's folder, a temporary folder that
+  // are not there.
+  const std::string spaziale = scrivi("spaziale.inp", testsupport::telaiZolmir(2, 2));
+  const struct {
+    std::vector<std::string> argomenti;
+    std::string nome;
+  } rifiutati[] = {
+      {{(cartella_ / "man\ncante.inp").string()}, "/man\\ncante.inp"},
+      {{"/OUT=" + (cartella_ / "nuo\nva" / "r.out").string(), semplice}, "/nuo\\nva/r.out"},
+      {{"/TEM=" + (cartella_ / "t\nem").string(), spaziale}, "/t\\nem"},
+  };
+  for (const auto& r : rifiutati) {
+    const Uscita rifiutato = quenzar(r.argomenti);
+    EXPECT_EQ(rifiutato.codice, 3);
+    EXPECT_EQ(rifiutato.err,
+              kErroreFile + "quenzar: \"" + cartella_.string() + r.nome + "\": No such file or directory\n");
+  }
 }
 
 // A closed standard output or error is a failed write like any other: the
@@ -923,7 +941,8 @@ TEST_F(Quenzar, UnaUscitaChiusaNonUccideIlProgramma) {
 // synchronisation fails (a disk's fault, a full disk: a power cut could
 // still undo the report's name). The report stays, named on standard error
 // with the reason, exit 3, whatever the run's own outcome. A synchronisation
-// interrupted by a signal is tried again: nothing to say.
+// interrupted by a signal is tried again, and a file system that has none
+// for folders (EINVAL) has none to give: nothing to say.
 TEST_F(Quenzar, OgniGuastoDopoIlReportEDetto) {
   const fs::path portale = fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp";
   const std::string buono = scrivi("buono.inp", leggiFile(portale));
@@ -950,6 +969,7 @@ TEST_F(Quenzar, OgniGuastoDopoIlReportEDetto) {
       {-1, testsupport::guastoSincronizzazione(EIO), cartella + "Input/output error", aRischio},
       {-1, testsupport::guastoSincronizzazione(ENOSPC), cartella + "No space left on device", aRischio},
       {-1, testsupport::guastoSincronizzazione(EINTR), "", ""},
+      {-1, testsupport::guastoSincronizzazione(EINVAL), "", ""},
   };
   for (const auto& c : casi) {
     for (const std::string& inp : {buono, cattivo}) {

@@ -95,13 +95,15 @@ FolderLockAttempt FolderLock::acquire(const AppPaths& paths) {
     // One the user may not open is named by its owner when it is another
     // user's (the program makes its own for its owner alone): the
     // permission is not what to change. A link, never followed, is named
-    // with its owner. Looked at only to say why.
+    // with its owner, and a folder others may write in. Looked at only to say why.
     const bool seen = lock.errore == EACCES || lock.errore == ELOOP;
     const base::Voce there = seen ? base::apriVoce(folder, walked.nome.c_str()) : base::Voce{};
     if (there.fd.valido() && S_ISREG(there.info.st_mode) && otherOwner(there.info))
       return refuse(reasonText(Reason::OtherOwner), {});
-    if (there.fd.valido() && S_ISLNK(there.info.st_mode))
-      return refuse(reasonText(Reason::SymbolicLink), base::collegamentoNonSeguito(there.info.st_uid));
+    if (there.fd.valido() && S_ISLNK(there.info.st_mode)) {
+      return refuse(reasonText(Reason::SymbolicLink),
+                    base::collegamentoNonSeguito(there.info.st_uid, base::cartellaAltrui(folder)));
+    }
     return refuse(openFailure(lock.errore), base::motivoDiSistema(lock.errore));
   }
   if (otherOwner(lock.info)) return refuse(reasonText(Reason::OtherOwner), {});

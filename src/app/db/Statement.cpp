@@ -109,7 +109,7 @@ void addFileFault(Status& status, const FileFault& met) {
                   : met.otherNames ? Reason::HardLink
                   : met.otherOwner ? Reason::OtherOwner
                                    : reasonOfSystemError(met.error, status.reason);
-  if (met.linkOwner) status.why = base::collegamentoNonSeguito(*met.linkOwner);
+  if (met.linkOwner) status.why = base::collegamentoNonSeguito(*met.linkOwner, met.linkFolder);
   status.message += " (" + met.file + ": " +
                     (met.notRegular   ? std::string(base::kNonFileRegolare)
                      : met.otherNames ? std::string("has other names (hard links)")

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "base/Cammino.h"
 #include "base/ErroreFile.h"
 #include "base/NomiUtenti.h"
 
@@ -78,7 +79,7 @@ void meet(const FileFault& met) noexcept {
   try {
     fault = met;
   } catch (...) {
-    fault = FileFault{{}, met.error, met.notRegular, met.otherNames, met.otherOwner, met.linkOwner};
+    fault = FileFault{{}, met.error, met.notRegular, met.otherNames, met.otherOwner, met.linkOwner, met.linkFolder};
   }
   faultMet = true;
 }
@@ -100,6 +101,7 @@ std::optional<FileFault> refusal(const InFolder& file, const struct stat& info) 
   if (S_ISLNK(info.st_mode)) {
     refused.error = ELOOP;
     refused.linkOwner = info.st_uid;
+    refused.linkFolder = base::cartellaAltrui(file.folder);
   } else if (const std::optional<base::ErroreFile> notRegular = base::erroreNonRegolare({}, info.st_mode)) {
     refused.error = notRegular->numero;
     refused.notRegular = notRegular->numero == 0;
@@ -222,7 +224,10 @@ int openInFolder(const char* path, int flags, int mode) {
     // A link at the name, never followed: named with its owner.
     const base::Voce there =
         opened.errore == ELOOP ? base::apriVoce(file->folder, file->name.c_str()) : base::Voce{};
-    if (there.fd.valido() && S_ISLNK(there.info.st_mode)) met.linkOwner = there.info.st_uid;
+    if (there.fd.valido() && S_ISLNK(there.info.st_mode)) {
+      met.linkOwner = there.info.st_uid;
+      met.linkFolder = base::cartellaAltrui(file->folder);
+    }
     meet(met);
   }
   errno = opened.nonRegolare ? EINVAL : opened.errore;

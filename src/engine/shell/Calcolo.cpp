@@ -171,7 +171,7 @@ EsitoCalcolo eseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
   try {
     RiconosciProgramma(file.ingresso.fd(), impostazioni.TipoProgramma, porta);
   } catch (const base::ErroreLettura& e) {
-    porta.erroreFile(impostazioni.FileInp + ": " + e.errore().motivo);
+    porta.erroreFile(base::testoPercorso(impostazioni.FileInp) + ": " + e.errore().motivo);
     return EsitoCalcolo::ErroreFile;
   }
   const Programma* programma = programmaPer(programmi, impostazioni.TipoProgramma);
@@ -259,7 +259,7 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
 
 bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo, FileVerificati& file) {
   const auto rifiuta = [&motivo, &file](const std::string& percorso, const std::string& perche) {
-    motivo = percorso + ": " + perche;
+    motivo = base::testoPercorso(percorso) + ": " + perche;
     file = {};
     return false;
   };

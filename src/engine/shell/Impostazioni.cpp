@@ -188,10 +188,11 @@ FileIniTrovato cercaFileIni(const std::string& PercorsoApplicazione) {
     const std::filesystem::path file = luogo.cartella / kNomeFileIni;
     base::Cammino cammino;
     if (const std::optional<base::ErroreFile> e = base::cammina(file, cammino)) {
-      // A link on the way that the walk refused names itself: said. Any
-      // other failure (nothing there, a folder closed to the user) is a file
-      // that cannot be read, as missing.
-      if (e->file != file) trovato.scartati.push_back(*e);
+      // A link that the walk refused, on the way or at the file's own name,
+      // is said: it names itself, or its reason (its owner) is the walk's
+      // own. Any other failure (nothing there, a folder closed to the user)
+      // is a file that cannot be read, as missing.
+      if (e->file != file || e->motivo != base::motivoDiSistema(e->numero)) trovato.scartati.push_back(*e);
       continue;
     }
     if (!cammino.esiste() || !S_ISREG(cammino.info.st_mode)) continue;

@@ -19,9 +19,12 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <variant>
 #include <vector>
 
+#include "app/db/AppPaths.h"
 #include "app/db/Database.h"
+#include "app/db/FolderLock.h"
 #include "app/db/VerifiedStamp.h"
 #include "app/db/Vfs.h"
 #include "base/NomiUtenti.h"
@@ -184,10 +187,10 @@ TEST(OtherUsersFiles, AnotherUsersJournalOrWalIsRefusedByNameAndNothingOfItIsPla
 
 // User B's links in a sticky folder of his own, open to all, where the
 // system's rule for such folders would follow them: at Dati.db (to A's own
-// database elsewhere), at the stamp and at the journal (to a private file of
-// A's). A's program follows none of them: the open, or the close's stamp, is
-// refused naming the link and its owner, and every file of A's stays as it
-// was.
+// database elsewhere), at the stamp, at the lock and at the journal (to a
+// private file of A's). A's program follows none of them: the open, the
+// close's stamp or the lock is refused naming the link, its owner and the
+// folder, and every file of A's stays as it was.
 TEST(OtherUsersFiles, AnotherUsersLinksInHisOwnStickyFolderAreNeverFollowed) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's links need root to be made";
   CartellaProva base;
@@ -233,11 +236,22 @@ TEST(OtherUsersFiles, AnotherUsersLinksInHisOwnStickyFolderAreNeverFollowed) {
                         testing::internal::GetCapturedStderr());
             }));
   fs::remove(db::verifiedStampPath(there));
+  const db::AppPaths paths(his);
+  linkOfB(secret, paths.lockFile());
+  EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, testsupport::eseguiComeUtente(kUtente, [&] {
+              const db::FolderLockAttempt attempt = db::FolderLock::acquire(paths);
+              const db::LockRefusal* refusal = std::get_if<db::LockRefusal>(&attempt);
+              ASSERT_NE(nullptr, refusal);
+              EXPECT_EQ(paths.lockFile(), refusal->file);
+              EXPECT_EQ(refused, refusal->detail);
+            }));
+  fs::remove(paths.lockFile());
   linkOfB(secret, beside(there, "-journal"));
   EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, testsupport::eseguiComeUtente(kUtente, [&] {
               const db::Status status = failureOf([&] { db::Database::open(there); });
               EXPECT_EQ(Reason::SymbolicLink, status.reason) << status.message;
               EXPECT_EQ(beside(there, "-journal").string(), status.file);
+              EXPECT_EQ(refused, db::reasonText(status));
             }));
   EXPECT_EQ("di A", fileBytes(secret));
   EXPECT_TRUE(before == fileBytes(database));

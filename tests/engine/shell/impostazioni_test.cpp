@@ -250,7 +250,8 @@ TEST(CercaFileIni, UnLuogoCheAltriPossonoModificareESaltatoPerNome) {
 // Another user's file or folder is passed over; so is a link of theirs,
 // which the walk never follows, named itself with its owner: in a sticky
 // folder of theirs (the user's configuration folder named there would lead
-// to what that user chose) as anywhere else.
+// to what that user chose) as anywhere else, on the way to the file or at
+// the file's own name.
 TEST(CercaFileIni, UnFileOUnaCartellaDiUnAltroUtenteESaltato) {
   if (::geteuid() != 0) GTEST_SKIP() << "other users' files and links need root to be made";
   constexpr uid_t kAltro = 65534;
@@ -278,6 +279,11 @@ TEST(CercaFileIni, UnFileOUnaCartellaDiUnAltroUtenteESaltato) {
   ASSERT_EQ(0, ::chmod(comune.c_str(), 01777));
   fs::create_directory_symlink(altrui, comune / "config");
   ASSERT_EQ(0, ::lchown((comune / "config").c_str(), kAltro, kAltro));
+  // Their link at the settings file's own name, in a sticky folder of root's.
+  fs::create_directory(comune / "brelvox");
+  ASSERT_EQ(0, ::chmod((comune / "brelvox").c_str(), 01777));
+  fs::create_symlink(altrui / "brelvox" / "quenzar.ini", comune / "brelvox" / "quenzar.ini");
+  ASSERT_EQ(0, ::lchown((comune / "brelvox" / "quenzar.ini").c_str(), kAltro, kAltro));
 
   const fs::path mia = configurazione.utente() / "brelvox";
   fs::create_directories(mia);
@@ -292,6 +298,8 @@ TEST(CercaFileIni, UnFileOUnaCartellaDiUnAltroUtenteESaltato) {
        "collegamento simbolico dell'utente " + base::nomeUtente(kAltro) + ", non seguito (la cartella è di " +
            base::nomeUtente(kAltro) + " e altri utenti possono scrivervi)"},
       {(comune / "config").string(), [] {}, comune / "config",
+       "collegamento simbolico dell'utente " + base::nomeUtente(kAltro) + ", non seguito"},
+      {comune.string(), [] {}, comune / "brelvox" / "quenzar.ini",
        "collegamento simbolico dell'utente " + base::nomeUtente(kAltro) + ", non seguito"},
       {configurazione.utente().string(), [&] { ASSERT_EQ(0, ::chown((mia / "quenzar.ini").c_str(), kAltro, kAltro)); },
        mia / "quenzar.ini", "appartiene a un altro utente"},
