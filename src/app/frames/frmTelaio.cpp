@@ -53,6 +53,7 @@ constexpr double kProporzione = 2.55;    // width to height of Picture1's drawin
 constexpr double kQuotaMargine = 0.03;   // the least margin round the elevation, a share of its height
 constexpr QSize kDimensioniProgetto(728, 195);  // pixels, the window as designed: its least size
 constexpr QSize kDimensioniIniziali(860, 360);  // pixels, room for a dozen beam rows
+constexpr int kLarghezzaSelettori = 14;         // pixels, the record selectors of the frames list as designed
 constexpr int kAltezzaEtichetta = 9;      // pixels, the beam labels and the load picture
 const QString kTitolo = QStringLiteral("Gestione telai");
 constexpr int kLatoMano = 16;             // pixels, the pointing-hand marker
@@ -234,8 +235,17 @@ void frmTelaio::buildControls(QWidget* central) {
   listaTelai_ = new QTableView(riquadroTelai_);
   listaTelai_->setObjectName(QStringLiteral("DBGrid1"));
   listaTelai_->verticalHeader()->setDefaultSectionSize(18);
-  listaTelai_->verticalHeader()->setFixedWidth(14);
+  listaTelai_->verticalHeader()->setFixedWidth(kLarghezzaSelettori);
   griglia_->attach(listaTelai_);
+  // A job of ten frames or more numbers its rows with more digits: the record
+  // selectors widen to show them whole and the controls beside move with them.
+  QAbstractItemModel* righe = listaTelai_->model();
+  const auto ridisponi = [this] {
+    if (centralWidget() != nullptr) dispostiControlli(centralWidget()->size());
+  };
+  connect(righe, &QAbstractItemModel::modelReset, this, ridisponi);
+  connect(righe, &QAbstractItemModel::rowsInserted, this, ridisponi);
+  connect(righe, &QAbstractItemModel::rowsRemoved, this, ridisponi);
   connect(listaTelai_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (current.isValid()) selezionaTelaio();
@@ -290,15 +300,19 @@ void frmTelaio::buildControls(QWidget* central) {
 }
 
 // At the design size (a central area of 728 x 170) every control stands where it was designed.
+// The frames list grows by what its record selectors need beyond their design width.
 void frmTelaio::dispostiControlli(QSize area) {
   const int h = std::max(area.height(), 170);
-  riquadroTelai_->setGeometry(4, 0, 196, h);
-  listaTelai_->setGeometry(6, 10, 184, h - 16);
-  riquadroCarichi_->setGeometry(206, 0, 146, h - 24);
+  QHeaderView& selettori = *listaTelai_->verticalHeader();
+  const int d = std::max(selettori.sizeHint().width(), kLarghezzaSelettori) - kLarghezzaSelettori;
+  selettori.setFixedWidth(kLarghezzaSelettori + d);
+  riquadroTelai_->setGeometry(4, 0, 196 + d, h);
+  listaTelai_->setGeometry(6, 10, 184 + d, h - 16);
+  riquadroCarichi_->setGeometry(206 + d, 0, 146, h - 24);
   grigliaCarichi_->setGeometry(6, 18, 134, h - 48);
-  salvaCarichi_->move(355, h - 53);
-  carichiVerticali_->setGeometry(210, h - 22, 140, 20);
-  disegnoTelaio_->setGeometry(396, 4, std::max(area.width(), 728) - 400, h - 4);
+  salvaCarichi_->move(355 + d, h - 53);
+  carichiVerticali_->setGeometry(210 + d, h - 22, 140, 20);
+  disegnoTelaio_->setGeometry(396 + d, 4, std::max(area.width(), 728) - 400 - d, h - 4);
 }
 
 void frmTelaio::load() { move(33, 56); }
