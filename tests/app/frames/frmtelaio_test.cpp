@@ -320,11 +320,12 @@ TEST_F(FinestraTelai, TheWindowGrowsAndTheLoadGridWithIt) {
 
 // The record selectors number the frames list's rows: a job of ten frames or
 // more shows its two-digit numbers whole, the list's columns still side by
-// side within it and the load box beside it, not over it.
-TEST_F(FinestraTelai, TheRowNumbersOfTheFramesListShowWhole) {
-  for (const auto& [nX, nY] : {std::pair{2, 2}, std::pair{6, 6}}) {
-    SCOPED_TRACE(testing::Message() << nX << " x " << nY);
-    apri(1, nX, nY);
+// side within it and the load box beside it, not over it. A frame of many
+// storeys scrolls its loads down, its storey column in sight.
+TEST_F(FinestraTelai, TheFramesListAndTheLoadGridShowTheirColumnsWhole) {
+  for (const auto& [storeys, nX, nY] : {std::tuple{1, 2, 2}, std::tuple{12, 6, 6}}) {
+    SCOPED_TRACE(testing::Message() << storeys << " storeys, " << nX << " x " << nY);
+    apri(storeys, nX, nY);
     QTableView& lista = *telai().dbGrid1();
     const QHeaderView& selettori = *lista.verticalHeader();
     QApplication::processEvents();
@@ -340,6 +341,11 @@ TEST_F(FinestraTelai, TheRowNumbersOfTheFramesListShowWhole) {
     const QWidget& riquadroTelai = *lista.parentWidget();
     EXPECT_LE(riquadroTelai.geometry().right(), telai().grid1().parentWidget()->geometry().left());
     EXPECT_LE(riquadroTelai.geometry().right(), telai().picture1().geometry().left());
+    ui::FlexGrid& carichi = griglia();
+    ASSERT_EQ(storeys * (nX - 1) + 1, carichi.rows());
+    EXPECT_EQ(0, carichi.horizontalScrollBar()->maximum());
+    EXPECT_EQ(storeys > 1, carichi.verticalScrollBar()->isVisible());
+    EXPECT_LE(carichi.parentWidget()->geometry().right(), telai().picture1().geometry().left());
     context.windows().unload<frmTelaio>();
   }
 }
