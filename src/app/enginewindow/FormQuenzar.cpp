@@ -575,6 +575,13 @@ void FormQuenzar::openJobChanged() {
                        "Il file di input è stato scritto per il cantiere %1, non per il cantiere aperto: "
                        "eseguire la verifica (F6) del cantiere aperto prima del calcolo.")
                        .arg(nomeCantiereInput_);
+    // A failed check of another job named that job: the window is the input's again.
+    mostraCantiere(nomeCantiereInput_);
+  } else if (!fermo_.isEmpty()) {
+    // The stop of a check (or of a write) of the job before: its rows are gone, so
+    // is the job; the input is no job's and the open one is still to be checked.
+    setWindowTitle(QStringLiteral("Quenzar"));
+    fermo_ = QStringLiteral("Eseguire la verifica (F6) del cantiere aperto prima del calcolo.");
   }
   mostraStato();
 }

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,8 @@ constexpr double kProporzione = 2.55;    // width to height of Picture1's drawin
 constexpr double kQuotaMargine = 0.03;   // the least margin round the elevation, a share of its height
 constexpr QSize kDimensioniProgetto(728, 195);  // pixels, the window as designed: its least size
 constexpr QSize kDimensioniIniziali(860, 360);  // pixels, room for a dozen beam rows
+constexpr int kLarghezzaSelettori = 14;         // pixels, the record selectors of the frames list as designed
+constexpr int kLarghezzaCarichi = 134;          // pixels, the load grid as designed
 constexpr int kAltezzaEtichetta = 9;      // pixels, the beam labels and the load picture
 const QString kTitolo = QStringLiteral("Gestione telai");
 constexpr int kLatoMano = 16;             // pixels, the pointing-hand marker
@@ -234,8 +237,17 @@ void frmTelaio::buildControls(QWidget* central) {
   listaTelai_ = new QTableView(riquadroTelai_);
   listaTelai_->setObjectName(QStringLiteral("DBGrid1"));
   listaTelai_->verticalHeader()->setDefaultSectionSize(18);
-  listaTelai_->verticalHeader()->setFixedWidth(14);
+  listaTelai_->verticalHeader()->setFixedWidth(kLarghezzaSelettori);
   griglia_->attach(listaTelai_);
+  // A job of ten frames or more numbers its rows with more digits: the record
+  // selectors widen to show them whole and the controls beside move with them.
+  QAbstractItemModel* righe = listaTelai_->model();
+  const auto ridisponi = [this] {
+    if (centralWidget() != nullptr) dispostiControlli(centralWidget()->size());
+  };
+  connect(righe, &QAbstractItemModel::modelReset, this, ridisponi);
+  connect(righe, &QAbstractItemModel::rowsInserted, this, ridisponi);
+  connect(righe, &QAbstractItemModel::rowsRemoved, this, ridisponi);
   connect(listaTelai_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (current.isValid()) selezionaTelaio();
@@ -290,15 +302,26 @@ void frmTelaio::buildControls(QWidget* central) {
 }
 
 // At the design size (a central area of 728 x 170) every control stands where it was designed.
+// The frames list grows by what its record selectors need beyond their design
+// width, the load grid by what its columns and its scroll bar need beyond
+// its own: a frame of many rows scrolls down, never sideways off its storeys.
 void frmTelaio::dispostiControlli(QSize area) {
   const int h = std::max(area.height(), 170);
-  riquadroTelai_->setGeometry(4, 0, 196, h);
-  listaTelai_->setGeometry(6, 10, 184, h - 16);
-  riquadroCarichi_->setGeometry(206, 0, 146, h - 24);
-  grigliaCarichi_->setGeometry(6, 18, 134, h - 48);
-  salvaCarichi_->move(355, h - 53);
-  carichiVerticali_->setGeometry(210, h - 22, 140, 20);
-  disegnoTelaio_->setGeometry(396, 4, std::max(area.width(), 728) - 400, h - 4);
+  QHeaderView& selettori = *listaTelai_->verticalHeader();
+  const int d = std::max(selettori.sizeHint().width(), kLarghezzaSelettori) - kLarghezzaSelettori;
+  selettori.setFixedWidth(kLarghezzaSelettori + d);
+  int colonne = 2 * grigliaCarichi_->frameWidth() + grigliaCarichi_->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < grigliaCarichi_->cols(); ++c) {
+    if (!grigliaCarichi_->isColumnHidden(c)) colonne += grigliaCarichi_->columnWidth(c);
+  }
+  const int e = std::max(colonne, kLarghezzaCarichi) - kLarghezzaCarichi;
+  riquadroTelai_->setGeometry(4, 0, 196 + d, h);
+  listaTelai_->setGeometry(6, 10, 184 + d, h - 16);
+  riquadroCarichi_->setGeometry(206 + d, 0, 146 + e, h - 24);
+  grigliaCarichi_->setGeometry(6, 18, kLarghezzaCarichi + e, h - 48);
+  salvaCarichi_->move(355 + d + e, h - 53);
+  carichiVerticali_->setGeometry(210 + d, h - 22, 140, 20);
+  disegnoTelaio_->setGeometry(396 + d + e, 4, std::max(area.width(), 728) - 400 - d - e, h - 4);
 }
 
 void frmTelaio::load() { move(33, 56); }
@@ -551,6 +574,7 @@ void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
     grigliaCarichi_->setColLocked(c, c != kCarico);
   }
   grigliaCarichi_->setRowHeightTwips(0, 600);
+  dispostiControlli(centralWidget()->size());
   righeLette_.assign(1, TraveLetta{});
   elevazione_ = e;
 

@@ -35,6 +35,8 @@ constexpr int kDrawingMargin = 8;
 constexpr QSize kDrawingMinimum(785, 475);
 // A scroll bar's steps over the length of the world window.
 constexpr int kPassiFinestra = 1000;
+// The most steps of a scroll bar over the whole view, well within an int.
+constexpr int kPassiMassimi = 1'000'000'000;
 
 }  // namespace
 
@@ -152,21 +154,28 @@ void AreaDisegno::inquadra() {
 void AreaDisegno::aggiornaBarre() {
   const ui::World& w = drawing().world();
   // `oltre`: how far the window's start stands from the start of what is framed.
-  const auto imposta = [](QScrollBar* barra, std::optional<double> lunghezza, double finestra, double oltre) {
+  const auto imposta = [](QScrollBar* barra, double& passo, std::optional<double> lunghezza, double finestra,
+                          double oltre) {
     const QSignalBlocker blocker(barra);
     const bool serve = lunghezza && *lunghezza > finestra * (1 + 1e-9);
     barra->setVisible(serve);
     if (!serve) return;
-    barra->setRange(0, int(std::ceil((*lunghezza - finestra) / finestra * kPassiFinestra)));
-    barra->setPageStep(kPassiFinestra);
-    barra->setSingleStep(kPassiFinestra / 20);
-    barra->setValue(int(std::lround(oltre / finestra * kPassiFinestra)));
+    // A window tiny beside the view (a scale near 0) takes longer steps, so
+    // that the bar's range stays a whole number that reaches the far end.
+    const double corsa = *lunghezza - finestra;
+    passo = std::max(finestra / kPassiFinestra, corsa / kPassiMassimi);
+    barra->setRange(0, int(std::ceil(corsa / passo)));
+    barra->setPageStep(std::max(1, int(std::lround(finestra / passo))));
+    barra->setSingleStep(std::max(1, barra->pageStep() / 20));
+    barra->setValue(int(std::lround(oltre / passo)));
   };
   const double larghezza = w.width, altezza = std::fabs(w.height);
   const std::optional<QRectF>& f = inquadrato_;
-  imposta(barraOrizzontale_, f ? std::optional(f->width()) : std::nullopt, larghezza, f ? w.left - f->left() : 0);
+  imposta(barraOrizzontale_, passoOrizzontale_, f ? std::optional(f->width()) : std::nullopt, larghezza,
+          f ? w.left - f->left() : 0);
   // Downward from the top of what is framed.
-  imposta(barraVerticale_, f ? std::optional(f->height()) : std::nullopt, altezza, f ? f->bottom() - w.top : 0);
+  imposta(barraVerticale_, passoVerticale_, f ? std::optional(f->height()) : std::nullopt, altezza,
+          f ? f->bottom() - w.top : 0);
 }
 
 void AreaDisegno::scorri() {
@@ -175,10 +184,11 @@ void AreaDisegno::scorri() {
   const double larghezza = w.width, altezza = std::fabs(w.height);
   double left = w.left, top = w.top;
   if (!barraOrizzontale_->isHidden()) {
-    left = inquadrato_->left() + double(barraOrizzontale_->value()) / kPassiFinestra * larghezza;
+    left = std::min(inquadrato_->left() + barraOrizzontale_->value() * passoOrizzontale_,
+                    inquadrato_->right() - larghezza);
   }
   if (!barraVerticale_->isHidden()) {
-    top = inquadrato_->bottom() - double(barraVerticale_->value()) / kPassiFinestra * altezza;
+    top = std::max(inquadrato_->bottom() - barraVerticale_->value() * passoVerticale_, inquadrato_->top() + altezza);
   }
   drawing().setWorld(left, top, larghezza, -altezza);
 }

@@ -152,6 +152,9 @@ class AreaDisegno : public QObject {
   ui::DrawingSurface* superficie_ = nullptr;  // Picture1
   QScrollBar* barraOrizzontale_ = nullptr;
   QScrollBar* barraVerticale_ = nullptr;
+  // World units of one step of each scroll bar.
+  double passoOrizzontale_ = 1;
+  double passoVerticale_ = 1;
   // What the view drawn covers, its margin included (world units, y upward:
   // top() is the least y); none while nothing is framed.
   std::optional<QRectF> inquadrato_;

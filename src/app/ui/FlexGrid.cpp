@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QVector>
 #include <algorithm>
+#include <cmath>
 
 #include "app/ui/WindowUtils.h"
 
@@ -351,11 +353,14 @@ int FlexGrid::margineCella() const {
   return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
 }
 
+int FlexGrid::larghezzaTesto(const QString& testo) const {
+  return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(testo)));
+}
+
 int FlexGrid::widestText(int col) const {
   const int margin = margineCella();
   int widest = horizontalHeader()->sectionSizeHint(col);
-  const QFontMetrics metrics = fontMetrics();
-  for (int r = fixedRows(); r < rows(); ++r) widest = std::max(widest, metrics.horizontalAdvance(text(r, col)) + margin);
+  for (int r = fixedRows(); r < rows(); ++r) widest = std::max(widest, larghezzaTesto(text(r, col)) + margin);
   return widest;
 }
 
@@ -394,7 +399,7 @@ bool FlexGrid::viewportEvent(QEvent* event) {
   const QRect inVista = visualRect(cell) & viewport()->rect();
   const int margin = margineCella();
   const QString testo = cell.isValid() ? text(cell.row(), cell.column()) : QString();
-  if (!testo.isEmpty() && fontMetrics().horizontalAdvance(testo) + margin > inVista.width()) {
+  if (!testo.isEmpty() && larghezzaTesto(testo) + margin > inVista.width()) {
     QToolTip::showText(help->globalPos(), testo, viewport(), inVista);
   } else {
     QToolTip::hideText();

@@ -124,6 +124,9 @@ class FlexGrid : public QTableView {
   int nearestShownCol(int col, int cols) const;
   // Pixels a cell keeps around its text.
   int margineCella() const;
+  // A cell's text as wide as the delegate lays it out: its fractional advance
+  // rounded up, so that a text given its width is never elided.
+  int larghezzaTesto(const QString& testo) const;
   // The width that shows every text of the column whole, heading included.
   int widestText(int col) const;
   void applyWidth(int col);

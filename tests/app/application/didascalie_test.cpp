@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -30,6 +31,7 @@
 #include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -225,7 +227,9 @@ class Controllo {
         const bool inVista = vista.contains(QRect(vista.left(), cella.top(), 1, cella.height()));
         if (v.isColumnHidden(c) || cella.isEmpty() || !inVista || !cella.intersects(vista)) continue;
         const QString testo = i.data().toString();
-        if (v.fontMetrics().horizontalAdvance(testo) + margineCella <= (cella & vista).width()) continue;
+        // Laid out with fractional advances: a text a fraction of a pixel too wide is elided.
+        const int largo = int(std::ceil(QFontMetricsF(v.font()).horizontalAdvance(testo)));
+        if (largo + margineCella <= (cella & vista).width()) continue;
         QToolTip::hideText();
         EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
         const QPoint centro = (cella & vista).center();

@@ -417,6 +417,37 @@ TEST_F(FinestraQuenzar, AFailedCheckOfAnotherJobShowsThatJobAlone) {
   EXPECT_TRUE(quenzar().isVisible());
 }
 
+// Another job opened after a failed pre-check leaves nothing of the job
+// checked in sight: its rows go, and with them the caption naming it and the
+// line pointing at them; the caption names the job of an input written, or
+// none, and the run waits for the open job's pre-check.
+TEST_F(FinestraQuenzar, AJobOpenedAfterAFailedCheckShowsNothingOfTheJobChecked) {
+  const std::int64_t primo = testsupport::JobBuilder(db()).name("Primo").storeys(1).grid(2, 2).build();
+  context.setOpenJob(context::OpenJob{primo, "Primo", "200"});
+  quenzar().preVerifica();
+  ASSERT_FALSE(righe().isEmpty());
+  ASSERT_EQ("Quenzar - CANTIERE: PRIMO", quenzar().windowTitle());
+  const std::int64_t secondo = testsupport::JobBuilder(db()).name("Secondo").storeys(1).grid(2, 2).build();
+  context.setOpenJob(context::OpenJob{secondo, "Secondo", "200"});
+  EXPECT_TRUE(righe().isEmpty());
+  EXPECT_EQ("Quenzar", quenzar().windowTitle());
+  EXPECT_EQ("Eseguire la verifica (F6) del cantiere aperto prima del calcolo.", control<QLabel>("LblEsito")->text());
+  EXPECT_FALSE(eseguibile());
+
+  // An input written for one job, a failed check of another, a third opened:
+  // the caption names the job of the input, as the line does.
+  pronto();
+  eseguiConOK();
+  context.setOpenJob(context::OpenJob{primo, "Primo", "200"});
+  quenzar().preVerifica();
+  ASSERT_EQ("Quenzar - CANTIERE: PRIMO", quenzar().windowTitle());
+  context.setOpenJob(context::OpenJob{secondo, "Secondo", "200"});
+  EXPECT_EQ("Quenzar - CANTIERE: PROVA", quenzar().windowTitle());
+  EXPECT_TRUE(control<QLabel>("LblEsito")->text().startsWith(
+      "Il file di input è stato scritto per il cantiere Prova, non per il cantiere aperto"));
+  EXPECT_FALSE(eseguibile());
+}
+
 // The line under the options and the buttons follow the open job and the last
 // pre-check: another job's opening says why "Esegui calcolo" is greyed and
 // offers none of the other job's files; a pre-check that finds data missing

@@ -324,6 +324,38 @@ TEST_F(FinestraTelai, TheWindowGrowsAndTheLoadGridWithIt) {
   EXPECT_GT(w.ssCommand1()->geometry().top(), 600);
 }
 
+// The record selectors number the frames list's rows: a job of ten frames or
+// more shows its two-digit numbers whole, the list's columns still side by
+// side within it and the load box beside it, not over it. A frame of many
+// storeys scrolls its loads down, its storey column in sight.
+TEST_F(FinestraTelai, TheFramesListAndTheLoadGridShowTheirColumnsWhole) {
+  for (const auto& [storeys, nX, nY] : {std::tuple{1, 2, 2}, std::tuple{12, 6, 6}}) {
+    SCOPED_TRACE(testing::Message() << storeys << " storeys, " << nX << " x " << nY);
+    apri(storeys, nX, nY);
+    QTableView& lista = *telai().dbGrid1();
+    const QHeaderView& selettori = *lista.verticalHeader();
+    QApplication::processEvents();
+    const int margine = 2 * selettori.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &selettori);
+    ASSERT_EQ(nX + nY, lista.model()->rowCount());
+    for (int r = 0; r < lista.model()->rowCount(); ++r) {
+      const QString numero = lista.model()->headerData(r, Qt::Vertical).toString();
+      EXPECT_LE(selettori.fontMetrics().horizontalAdvance(numero) + margine, selettori.width()) << numero.toStdString();
+    }
+    int colonne = 0;
+    for (int c = 0; c < lista.model()->columnCount(); ++c) colonne += lista.isColumnHidden(c) ? 0 : lista.columnWidth(c);
+    EXPECT_LE(colonne, lista.viewport()->width());
+    const QWidget& riquadroTelai = *lista.parentWidget();
+    EXPECT_LE(riquadroTelai.geometry().right(), telai().grid1().parentWidget()->geometry().left());
+    EXPECT_LE(riquadroTelai.geometry().right(), telai().picture1().geometry().left());
+    ui::FlexGrid& carichi = griglia();
+    ASSERT_EQ(storeys * (nX - 1) + 1, carichi.rows());
+    EXPECT_EQ(0, carichi.horizontalScrollBar()->maximum());
+    EXPECT_EQ(storeys > 1, carichi.verticalScrollBar()->isVisible());
+    EXPECT_LE(carichi.parentWidget()->geometry().right(), telai().picture1().geometry().left());
+    context.windows().unload<frmTelaio>();
+  }
+}
+
 // Another frame shows its loads from the first row, whatever row the frame
 // before was scrolled to; the headings stay in view while the rows scroll.
 TEST_F(FinestraTelai, AFrameChangeStartsAtTheFirstRow) {

@@ -220,6 +220,36 @@ TEST_F(SchermoTest, TheScaleBoxAppliesATypedScaleAndRefusesOneOutsideItsRange) {
   EXPECT_LT(box.right(), c.listaViste()->geometry().left());
 }
 
+// A scale typed near 0 makes the world window a speck of the plan: its
+// scroll bars still show and, moved to their ends, bring the window to
+// either edge of the plan.
+TEST_F(SchermoTest, AScaleNearZeroKeepsTheScrollBarsReachingThePlansEdges) {
+  apri(job("Minima", 1, 10, 10));
+  aSchermo();
+  Centro& c = centro();
+  for (const char* scala : {"0,001", "0,0001"}) {
+    SCOPED_TRACE(scala);
+    digita(QString::fromLatin1(scala));
+    ASSERT_EQ(QStringLiteral("Scala 1/") + QString::fromLatin1(scala), label("SSPanel23"));
+    const QRectF e = estensione(c);
+    const ui::World& w = c.areaDisegno().drawing().world();
+    // The world window is kept in floats: an edge counts as reached within half the window.
+    const double mezza = w.width / 2;
+    QScrollBar* orizzontale = c.areaDisegno().barraOrizzontale();
+    QScrollBar* verticale = c.areaDisegno().barraVerticale();
+    ASSERT_TRUE(orizzontale->isVisible());
+    ASSERT_TRUE(verticale->isVisible());
+    orizzontale->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_GE(w.left + w.width, e.right() - mezza);
+    verticale->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_LE(w.top + w.height, e.top() + mezza);  // the window's bottom at the plan's lowest point
+    orizzontale->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_LE(w.left, e.left() + mezza);
+    verticale->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_GE(w.top, e.bottom() - mezza);
+  }
+}
+
 // The column numbers of the plan: at every scale of the box their digits
 // stand at least 8 pixels high in the picture.
 TEST_F(SchermoTest, ColumnNumbersAreReadableAtEveryScale) {

@@ -345,6 +345,27 @@ TEST(FlexGrid, AutoSizeWidensAColumnToItsWidestText) {
   EXPECT_EQ(largo, grid.columnWidth(0));  // never narrower
 }
 
+// A column fitted to its texts, or widened to them, shows each whole: the
+// delegate lays a text out with fractional advances ("13,00" is 34.3 pixels
+// at the default font), never elided for a pixel short.
+TEST(FlexGrid, AColumnFittedToItsTextsShowsEachWhole) {
+  Table t(2, 2, 0);
+  FlexGrid& grid = *t.grid;
+  t.show();
+  const int margini = 1 + 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+  for (const char* testo : {"13,00", "37,00", "1,00", "0,3", "-2.150,75", "Telaio X 12"}) {
+    const QString t1 = QString::fromUtf8(testo);
+    for (const bool adatta : {true, false}) {
+      SCOPED_TRACE(testo + std::string(adatta ? " fitted" : " widened"));
+      grid.setColWidthTwips(0, 15);
+      grid.setText(1, 0, t1);
+      adatta ? grid.fitToContents(0) : grid.autoSize(0);
+      const int area = grid.columnWidth(0) - margini;
+      EXPECT_EQ(t1, grid.fontMetrics().elidedText(t1, Qt::ElideRight, area));
+    }
+  }
+}
+
 // A column is never narrower than its heading needs, whenever the width or
 // the heading comes: on one line, or on as many lines as a tall header
 // holds; a short heading leaves the width as given.
