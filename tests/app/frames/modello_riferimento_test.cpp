@@ -845,4 +845,116 @@ TEST_F(Rassegna, TheLongSweepByHand) {
   }
 }
 
+// ---- The plane frames against the building in space ----
+
+// With "Deformabilità estensionale" ticked each frame shortens its own
+// columns; the same job as one model in space shortens each column once.
+const OpzioniModello kNelloSpazio{true, false, true};
+
+// Floor by floor, the report's sway along the floor forces over the
+// model's: Vx of load scheme 1, then Vy of scheme 2, where the model's is
+// at least 0.1 mm (the report prints thousandths).
+struct Rapporti {
+  std::vector<std::pair<double, double>> perPiano;  // scheme 1, scheme 2; 0 where too small to weigh
+  double minimo = 0, massimo = 0;                    // over both schemes, 0 when nothing weighs
+};
+Rapporti rapporti(const ModelloEdificio& m, const Moti& report) {
+  Rapporti r;
+  auto rapporto = [](double relazione, double modello) { return std::abs(modello) >= 0.1 ? relazione / modello : 0; };
+  for (std::size_t k = 0; k < m.moti[0].size() && k < report[0].size() && k < report[1].size(); ++k) {
+    r.perPiano.emplace_back(rapporto(report[0][k].vx, m.moti[0][k].vx), rapporto(report[1][k].vy, m.moti[1][k].vy));
+    for (const double x : {r.perPiano.back().first, r.perPiano.back().second}) {
+      if (x == 0) continue;
+      r.minimo = r.minimo == 0 ? x : std::min(r.minimo, x);
+      r.massimo = std::max(r.massimo, x);
+    }
+  }
+  return r;
+}
+
+// A regular 8-storey tower on a 2 x 2 grid (5 x 4 m, storeys of 3 m,
+// columns 0.40 x 0.40, the floors' masses at the centre, then 10 % of the
+// sides off it), run with "Deformabilità estensionale" ticked: its floors'
+// sways storey by storey against the building in space, printed and held
+// to what docs/engine.md says. Centred, no beam across the floor forces
+// bends, and the frames move as the building in space does.
+TEST_F(ModelloRiferimento, ARegularTowerAgainstTheBuildingInSpace) {
+  Progetto p;
+  p.altezze = std::vector<double>(8, 3);
+  p.peso = 800;
+  const std::int64_t job = p.salva(db());
+  for (const auto& [xm, ym] : {std::pair{2.5, 2.0}, std::pair{3.0, 2.4}}) {
+    SCOPED_TRACE("baricentro " + testo(xm, 1) + ", " + testo(ym, 1));
+    db().exec("UPDATE Piano SET Xm = ?1, Ym = ?2 WHERE NumCantiere = ?3", {xm, ym, job});
+    const std::vector<Corsa> corse = verificaERisultati(job, {kEstensibili});
+    ASSERT_EQ("", corse[0].rifiuto);
+    const ModelloEdificio m = testsupport::modelloEdificio(db(), job, kNelloSpazio);
+    ASSERT_TRUE(m.sta) << m.labile;
+    const Rapporti r = rapporti(m, corse[0].moti);
+    ASSERT_EQ(8u, r.perPiano.size());
+    std::cout << "baricentro (" << testo(xm, 1) << ", " << testo(ym, 1) << "), relazione / modello nello spazio:";
+    for (const auto& [x, y] : r.perPiano) std::cout << " " << testo(x, 3) << "/" << testo(y, 3);
+    std::cout << "\n";
+    // The plane-frame model is the report itself: the difference is the method's.
+    const ModelloEdificio telai = testsupport::modelloEdificio(db(), job, kEstensibili.opzioni);
+    EXPECT_LE(confronta(telai, corse[0].moti).scostamento, 0.001);
+    if (xm == 2.5) {
+      EXPECT_LE(confronta(m, corse[0].moti).scostamento, 0.001);
+    } else {
+      // The floors turn, and each frame shortens its columns alone, each
+      // column counted in two frames: stiffer than the building, a little.
+      EXPECT_LT(r.massimo, 0.999);
+      EXPECT_GT(r.minimo, 0.97);
+    }
+  }
+}
+
+// Generated jobs (those of the sweep, BRELVOX_SWEEP_SEEDS=<seeds>, by hand)
+// run with "Deformabilità estensionale" ticked, against the building in
+// space: how many leave it by more than 2 % in a floor's sway along the
+// floor forces, how many of those hold a member resting where no column
+// stands (a column on beams), and the largest and least ratios.
+TEST_F(Rassegna, TheBuildingInSpaceByHand) {
+  const char* quanti = std::getenv("BRELVOX_SWEEP_SEEDS");
+  if (quanti == nullptr) GTEST_SKIP() << "BRELVOX_SWEEP_SEEDS=<seeds> to run it";
+  struct Conto {
+    int corse = 0, oltre = 0, telaiOltre = 0;
+    double minimo = 0, massimo = 0;
+    std::string doveMinimo, doveMassimo;
+  };
+  std::map<bool, Conto> conti;  // by whether a member rests where no column stands
+  int rifiutati = 0;
+  const auto semi = unsigned(std::atoi(quanti));
+  for (unsigned seme = 1; seme <= semi; ++seme) {
+    const Lavoro l = genera(seme);
+    const Corsa corsa = verificaERisultati(l.job, {kEstensibili})[0];
+    const ModelloEdificio m = testsupport::modelloEdificio(db(), l.job, kNelloSpazio);
+    if (!corsa.rifiuto.empty() || !m.sta) {
+      ++rifiutati;
+      continue;
+    }
+    const ModelloEdificio telai = testsupport::modelloEdificio(db(), l.job, kEstensibili.opzioni);
+    Conto& c = conti[!m.inestensibile.empty()];
+    ++c.corse;
+    c.oltre += confronta(m, corsa.moti).scostamento > 0.02;
+    c.telaiOltre += confronta(telai, corsa.moti).scostamento > 0.02;
+    const Rapporti r = rapporti(m, corsa.moti);
+    if (r.massimo > c.massimo) {
+      c.massimo = r.massimo;
+      c.doveMassimo = l.descrizione;
+    }
+    if (r.minimo > 0 && (c.minimo == 0 || r.minimo < c.minimo)) {
+      c.minimo = r.minimo;
+      c.doveMinimo = l.descrizione;
+    }
+  }
+  std::cout << semi << " semi, " << rifiutati << " non calcolati\n";
+  for (const auto& [suTravi, c] : conti) {
+    std::cout << (suTravi ? "con" : "senza") << " un elemento dove nessun pilastro sta sotto: " << c.corse
+              << " calcolati, " << c.oltre << " oltre il 2 % dal modello nello spazio (" << c.telaiOltre
+              << " dal modello dei telai); relazione / modello da " << testo(c.minimo, 3) << " (" << c.doveMinimo
+              << ") a " << testo(c.massimo, 3) << " (" << c.doveMassimo << ")\n";
+  }
+}
+
 }  // namespace

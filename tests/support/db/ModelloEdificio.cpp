@@ -287,6 +287,7 @@ class Assemblaggio {
   // the ground through nothing of its own where those beams frame it.
   Spostamento verticale(const Nodo& nodo, Verso verso) {
     if (nodo.second == 0 || !o_.deformabilitaEstensionale) return {};
+    if (o_.spaziale) return {{propria(nodo, Verso::X, 1), 1}};  // one motion, whichever plane asks
     if (!e_.colonne.count(nodo) && !e_.portati.count({nodo, verso})) return {};
     if (e_.appoggiati.count({nodo, verso})) return {};
     return {{propria(nodo, verso, 1), 1}};
@@ -361,7 +362,8 @@ double taglio(const OpzioniModello& o, double I, double A, double L) {
 }
 
 void assembla(const Edificio& e, const OpzioniModello& o, double coefficienteSismico, Assemblaggio& a) {
-  // Columns: storey k from level k - 1 to level k, in both planes.
+  // Columns: storey k from level k - 1 to level k, in both planes; in
+  // space a column shortens once, so its E A stands in one plane only.
   for (const Pilastro& p : e.pilastri) {
     const double h = e.altezze[std::size_t(p.piano - 1)];
     const double A = p.sezione.base * p.sezione.altezza;
@@ -372,7 +374,7 @@ void assembla(const Edificio& e, const OpzioniModello& o, double coefficienteSis
       const double I = A * lato * lato / 12;
       a.membro({a.orizzontale(piede, verso), a.verticale(piede, verso), a.rotazione(piede, verso),
                 a.orizzontale(testa, verso), a.verticale(testa, verso), a.rotazione(testa, verso)},
-               0, 1, h, e.E * I, e.E * A, taglio(o, I, A, h));
+               0, 1, h, e.E * I, o.spaziale && verso == Verso::Y ? 0 : e.E * A, taglio(o, I, A, h));
     }
   }
   // Beams from the end nearer the plane's origin, so that their axis runs along +X (+Y).

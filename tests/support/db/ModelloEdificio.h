@@ -40,6 +40,11 @@
 //   a plane that reaches the ground through none of its own members, where
 //   beams of the other direction frame it. Without it no node moves
 //   vertically.
+// - With OpzioniModello::spaziale as well, the building is one model in
+//   space: each node moves vertically once, the beams of both directions
+//   and the column under it sharing that motion, and each column shortens
+//   once under E A / h, carrying what both directions bring it. The plane
+//   frames cannot: the judge of what their method leaves out.
 // - With "Deformabilità a taglio" the members deform in shear too, with
 //   A / 1.2 and G = 0.45 E; the beams' loads give the same fixed-end forces.
 // - Loads: scheme 1 the storeys' static seismic forces along X, scheme 2
@@ -54,6 +59,9 @@ namespace testsupport {
 struct OpzioniModello {
   bool deformabilitaEstensionale = false;
   bool deformabilitaTaglio = false;
+  // Not an option of the window: with deformabilitaEstensionale, one
+  // vertical motion per node instead of one per plane.
+  bool spaziale = false;
 };
 
 struct ModelloEdificio {
