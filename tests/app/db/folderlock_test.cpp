@@ -256,21 +256,27 @@ TEST(FolderLock, ALockFileOfAnotherUserThatComesAndGoesNeverLetsTheStartGoOnWith
     }
     ::close(fermo[0]);
     const auto esito = testsupport::eseguiComeUtente(kUtente, [&] {
-      int tenuti = 0;
       for (int i = 0; i < 300; ++i) {
         const db::FolderLockAttempt attempt = FolderLock::acquire(db::AppPaths(cartella));
         if (const auto* lock = std::get_if<FolderLock>(&attempt)) {
           ASSERT_TRUE(lock->holds()) << "started without the lock";
-          ++tenuti;
         }
       }
-      EXPECT_GT(tenuti, 0);
     });
     ::close(fermo[1]);
     int stato = 0;
     while (::waitpid(altro, &stato, 0) < 0 && errno == EINTR) {
     }
     EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
+    // How many of those starts held depends on the other's pace alone (in a
+    // folder without the sticky bit he removes the user's lock file too);
+    // with him gone, the start holds the folder.
+    EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, testsupport::eseguiComeUtente(kUtente, [&] {
+                const db::FolderLockAttempt attempt = FolderLock::acquire(db::AppPaths(cartella));
+                const auto* lock = std::get_if<FolderLock>(&attempt);
+                ASSERT_NE(nullptr, lock);
+                EXPECT_TRUE(lock->holds());
+              }));
   }
 }
 
