@@ -16,8 +16,6 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "$1" && pwd)"
 esiti="$2"
 utente="${BRELVOX_UTENTE_PROVE:-nobody}"
-gruppo="$(id -g "$utente")"
-come_utente=(setpriv --reuid="$utente" --regid="$gruppo" --clear-groups)
 
 # The tests of a JUnit file that GoogleTest skipped (GTEST_SKIP), by name.
 saltati() {
@@ -28,6 +26,14 @@ saltati() {
 
 mapfile -t nomi < <(saltati "$esiti")
 [ ${#nomi[@]} -gt 0 ] || exit 0
+
+# Looked up only when a test needs the user: a machine without it is no
+# failure while nothing skipped.
+if ! gruppo="$(id -g "$utente" 2>/dev/null)"; then
+  echo "prove-utente: no user $utente to run ${#nomi[@]} tests skipped as root (BRELVOX_UTENTE_PROVE names another)" >&2
+  exit 1
+fi
+come_utente=(setpriv --reuid="$utente" --regid="$gruppo" --clear-groups)
 
 lavoro="$(mktemp -d)"
 aperte=()

@@ -141,6 +141,10 @@ bool MemberEditor::commitTyped() {
   return elementi_.bindings.commitPending() && cella;
 }
 
+bool MemberEditor::trovaElemento(db::FieldRef field, const db::Value& v) {
+  return commitTyped() && elementi_.records.findFirst(field, v);
+}
+
 bool MemberEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == elementi_.view) {
     if (event->type() == QEvent::FocusIn) focusFlag_ = true;

@@ -89,6 +89,12 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
   // typed is not stored (told), which stays typed. The commands store it
   // first and do not run on what is left typed.
   [[nodiscard]] bool commitTyped();
+  // The element whose `field` holds `v` made current, as a click on it in a
+  // drawing asks: what is typed in the row left is stored first, and a value
+  // refused or a save failed (told) keeps the editor on its row with what is
+  // typed in it, since the row left would drop it. False then, or when no
+  // element matches.
+  bool trovaElemento(db::FieldRef field, const db::Value& v);
   // Check1 "Sezioni": the wide window with the section panel or the narrow one, centred.
   void mostraPannelloSezioni(bool shown);
 

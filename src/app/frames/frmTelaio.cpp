@@ -681,6 +681,8 @@ void frmTelaio::evidenziaTraveInPianta() {
   context::StructureView& centro = context_.structureView();
   if (centro.selectedStorey() != piano) centro.selectFloorRow(piano - 1);
   editors::frmTrave& travi = context_.windows().get<editors::frmTrave>();
+  // What is typed in the beam window is stored before its cursor moves, told once when it cannot be.
+  if (!travi.commitTyped()) return;
   if (!travi.cursoreTravi().findFirst("ID", id)) {
     if (!travi.bindStorey(job(), piano) || !travi.cursoreTravi().findFirst("ID", id)) {
       centro.setMarkerVisible(false);

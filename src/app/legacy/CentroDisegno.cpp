@@ -478,7 +478,7 @@ void CentroLegacy::clickTrave(int k) {
   if (label == nullptr) return;
   editors::frmTrave& finestra = context_.windows().get<editors::frmTrave>();
   db::RecordSet& travi = finestra.cursoreTravi();
-  if (!travi.findFirst("ID", label->tag)) return;
+  if (!finestra.trovaElemento("ID", label->tag)) return;
   db::RecordSet& sezioni = finestra.data2();
   if (!sezioni.hasCurrent() || db::asDouble(sezioni.value("Sez")) != 1.0) return;
   ui::Overlay::Label scelta = *label;

@@ -262,7 +262,7 @@ void BaricentroImpalcato::aggiungiVerticePilastro(int k) {
   if (found == nullptr) return;
   const std::int64_t id = found->tag;
   const QString numero = found->caption;
-  passo(context_.dialogs(), [&] { context_.windows().get<editors::FrmPil>().cursorePilastri().findFirst("ID", id); });
+  passo(context_.dialogs(), [&] { context_.windows().get<editors::FrmPil>().trovaElemento("ID", id); });
   if (context_.modoClick() != context::ModoClick::CalcAreaPilastro) return;
   passo(context_.dialogs(), [&] {
     const std::optional<job::Pilastro> c = job::readColumn(context_.database(), id);

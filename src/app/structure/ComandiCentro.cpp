@@ -152,8 +152,10 @@ void ComandiCentro::avviaModificaCoordPilastri() {
 
 void ComandiCentro::aggiornaNomiTravi() {
   const ui::BusyCursor busy;
-  // Closed first: what was typed in it is stored, and no cursor keeps the old names.
-  context_.windows().unload<editors::frmTrave>();
+  // Closed first: what was typed in it is stored, and no cursor keeps the old
+  // names. Kept open with what it could not store (the user's Annulla), it
+  // holds the renaming back too.
+  if (!context_.windows().unload<editors::frmTrave>()) return;
   if (!context_.openJob()) return;
   try {
     job::renameBeams(context_.database(), job());

@@ -73,7 +73,7 @@ void PopupPianta::infoTravePianta(int k) {
   if (overlay.label(kEtichetteTravi, k) == nullptr || !centro_.selectedStorey()) return;
   overlay.resize(kEtichetteTravi, k, area.templateSide(), area.templateSide());
   const std::int64_t id = overlay.label(kEtichetteTravi, k)->tag;
-  passo(context_.dialogs(), [&] { context_.windows().get<editors::frmTrave>().cursoreTravi().findFirst("ID", id); });
+  passo(context_.dialogs(), [&] { context_.windows().get<editors::frmTrave>().trovaElemento("ID", id); });
   std::optional<job::Trave> b;
   passo(context_.dialogs(), [&] { b = job::readBeam(context_.database(), id); });
   const job::Trave row = b.value_or(job::Trave{});

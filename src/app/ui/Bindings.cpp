@@ -74,6 +74,13 @@ bool refresh(Dialogs& dialogs, std::initializer_list<db::RecordSet*> records) {
   return failed.isOk() || reportStatus(dialogs, failed.asFailure(), {});
 }
 
+namespace {
+RowsNotice* currentNotice = nullptr;  // the notice being told, if any
+}  // namespace
+
+RowsNotice::RowsNotice() : outer_(std::exchange(currentNotice, this)) {}
+RowsNotice::~RowsNotice() { currentNotice = outer_; }
+
 bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, const QWidget& window) {
   db::Status failed;
   for (db::RecordSet* r : records) {
@@ -81,9 +88,9 @@ bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, const
     if (failed.isOk()) failed = std::move(status);
   }
   if (failed.isOk()) return true;
-  if (window.isVisible()) {
-    dialogs.info(failureText(failed, QStringLiteral("I dati mostrati potrebbero non essere aggiornati.")));
-  }
+  if (!window.isVisible()) return false;
+  if (currentNotice != nullptr && std::exchange(currentNotice->told_, true)) return false;
+  dialogs.info(failureText(failed, QStringLiteral("I dati mostrati potrebbero non essere aggiornati.")));
   return false;
 }
 

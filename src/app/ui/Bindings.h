@@ -51,8 +51,26 @@ bool refresh(Dialogs& dialogs, std::initializer_list<db::RecordSet*> records);
 // of them, while the window shows them, saying that what it shows may be out
 // of date ("Errore nella lettura del database <file>: <reason>. I dati
 // mostrati potrebbero non essere aggiornati."); a hidden window reads its
-// rows again as it is shown. True when every set is read.
+// rows again as it is shown. Within one notice of a save (RowsNotice) only
+// the first window that fails tells it: every window showing the rows saved
+// reads them again, and one box says it for all. True when every set is read.
 bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, const QWidget& window);
+
+// The telling of one notice of a save to every window (ui::WindowSlots), in
+// which a failed re-read is told once (ui::requery). A notice told within
+// another's box is one of its own.
+class RowsNotice {
+ public:
+  RowsNotice();
+  ~RowsNotice();
+  RowsNotice(const RowsNotice&) = delete;
+  RowsNotice& operator=(const RowsNotice&) = delete;
+
+ private:
+  friend bool requery(Dialogs&, const std::vector<db::RecordSet*>&, const QWidget&);
+  RowsNotice* outer_;
+  bool told_ = false;
+};
 
 // What the controls bound to one record set share: what the user typed stays
 // pending in the record set until the cursor leaves the row, a refresh, a

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/ui/Bindings.h"
 #include "app/ui/Dialogs.h"
 
 namespace ui {
@@ -174,6 +175,7 @@ void WindowSlots::rowsChanged(const db::ChangedTables& tables) {
 void WindowSlots::tellRowsChanged() {
   telling_ = false;
   const db::ChangedTables tables = std::exchange(changed_, {});
+  const RowsNotice notice;
   forEachLoaded([&](QWidget&, RegisteredWindow& w) { w.rowsChanged(tables); });
 }
 

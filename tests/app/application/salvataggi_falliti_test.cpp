@@ -211,6 +211,40 @@ TEST_F(SalvataggiFalliti, AValueTypedStaysInItsBoxWhenTheSaveFailsAndTheNextSave
   }
 }
 
+// One save of a section read again by every window that shows sections (the
+// section window that saved it, the section types, the beam editor's panel)
+// while another program holds the database: said once, not a box for each
+// window; once the database is free, the next notice reads them all.
+TEST_F(SalvataggiFalliti, AFailedReadAgainAfterASaveIsSaidOnceForEveryWindow) {
+  editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
+  ASSERT_TRUE(travi.bindStorey(job_, 1));
+  travi.show();
+  editors::SezTipo& tipi = context.windows().get<editors::SezTipo>();
+  tipi.open();
+  editors::FrmSez& sezioni = context.windows().get<editors::FrmSez>();
+  sezioni.show();
+  QCoreApplication::processEvents();
+  QLineEdit* base = control<QLineEdit>(sezioni, "Text2");
+
+  std::optional<testsupport::LockOfAnotherProgram> blocco;
+  dialogs.expectInfo(testsupport::datiNonAggiornati(db(), "il database è in uso da un altro programma"));
+  testsupport::azioneUtente([&] {
+    type(base, "0,45");
+    ASSERT_TRUE(sezioni.commitPending());
+    blocco.emplace(tdb.paths().database());  // taken before the windows read the section again
+  });
+  blocco.reset();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(0.45), db().queryValue("SELECT Base FROM Sezioni WHERE Sez = 1"));
+
+  testsupport::azioneUtente([&] {
+    type(base, "0,5");
+    ASSERT_TRUE(sezioni.commitPending());
+  });
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(0.5), travi.data2().valueAt(0, "Base"));
+}
+
 // The program's end, a load typed in the beam editor (which does not ask
 // before it goes) and another program holding the database: the failed save
 // is told, then "Salvare le modifiche?": Annulla, or Sì while the database

@@ -989,6 +989,12 @@ TEST_F(CarichiTravi, LeavingAFrameOrTheWindowAsksAboutTheTypedLoads) {
       {"another frame", [&] { riga(1); }, [&] { return griglia().text(1, 3).toLongLong() != ids[0]; }},
       {"another frame, clicked", [&] { cliccaRiga(1); },
        [&] { return griglia().text(1, 3).toLongLong() != ids[0]; }},
+      {"another frame, the down arrow",
+       [&] {
+         QTest::keyClick(telai().dbGrid1(), Qt::Key_Down);
+         QApplication::processEvents();
+       },
+       [&] { return griglia().text(1, 3).toLongLong() != ids[0]; }},
       {"Chiudi", [&] { telai().findChild<QAction*>(QStringLiteral("Chiudi"))->trigger(); }, chiuso},
       {"the close box", [&] { telai().close(); }, chiuso},
   };

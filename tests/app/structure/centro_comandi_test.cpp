@@ -3,7 +3,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <optional>
 
 #include "CentroFixture.h"
 #include "app/editors/CoordPil.h"
@@ -16,7 +18,9 @@
 #include "app/frames/frmTelaio.h"
 #include "app/ui/FlexGrid.h"
 #include "support/db/AltroProgramma.h"
+#include "support/db/DiscoPieno.h"
 #include "support/qt/AttesaBloccoProva.h"
+#include "support/qt/ScrittureRifiutate.h"
 
 namespace {
 
@@ -290,6 +294,29 @@ TEST_F(ComandiTest, RenamingNamesEveryBeamOfTheJobAfterItsEnds) {
   window<editors::frmTrave>().show();
   item("mnuAggiornaTravi_pil")->trigger();
   EXPECT_FALSE(context.windows().isLoaded<editors::frmTrave>());
+}
+
+// The beam window holds a load it could not store (the disk full, free again
+// by the time it asks): "Annulla" to "Salvare le modifiche?" keeps it open
+// with the load typed, and the renaming that would have closed it waits.
+TEST_F(ComandiTest, RenamingWaitsWhenTheBeamWindowKeepsALoadItCouldNotStore) {
+  db().exec("UPDATE Trave SET Trave = 'x', CaricoVert = 7");
+  item("MnuTravi")->trigger();
+  editors::frmTrave& travi = window<editors::frmTrave>();
+  QTableView* griglia = testsupport::control<QTableView>(travi, "DBGrid1");
+  const QModelIndex carico = griglia->model()->index(0, 10);  // Trave.CaricoVert
+  griglia->setCurrentIndex(carico);
+  ASSERT_TRUE(griglia->model()->setData(carico, QStringLiteral("4,5"), Qt::EditRole));
+
+  std::optional<testsupport::DiscoPieno> disco(std::in_place);
+  dialogs.onPrompt = [&] { disco.reset(); };
+  dialogs.expectInfo(testsupport::digitatiConservati(db(), "il disco è pieno"));
+  dialogs.expectYesNoCancel(ui::domandaSalvare(travi.windowTitle(), context.openJobName()), ui::Answer::Cancel);
+  testsupport::azioneUtente([&] { item("mnuAggiornaTravi_pil")->trigger(); });
+  dialogs.verifyAllUsed();
+  ASSERT_TRUE(context.windows().isLoaded<editors::frmTrave>());
+  EXPECT_EQ("4,5", griglia->model()->index(0, 10).data().toString());
+  EXPECT_EQ(V(12, "x"), names(scuola));
 }
 
 TEST_F(ComandiTest, VerificaRisultatiDrawsThePlanOnceAndOnlyFromA3DView) {

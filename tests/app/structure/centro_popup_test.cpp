@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
+#include <optional>
 
 #include "CentroFixture.h"
 #include "PiantaDiProva.h"
@@ -11,7 +13,10 @@
 #include "app/editors/SelPil.h"
 #include "app/editors/frmTrave.h"
 #include "app/structure/Pianta2D.h"
+#include "support/db/DiscoPieno.h"
+#include "support/qt/AttesaBloccoProva.h"
 #include "support/qt/Fotografia.h"
+#include "support/qt/ScrittureRifiutate.h"
 
 namespace {
 
@@ -70,6 +75,36 @@ TEST_F(PopupTest, AColumnClickListsItsRowAndFramesItsLabel) {
   const QRect list = c.areaDisegno().overlay().textListRect(c.areaDisegno().drawingSurface().drawingRect());
   clickAt(c.areaDisegno().drawingSurface().toWorld(list.center()));
   EXPECT_FALSE(c.popup().infoVisible());
+}
+
+// A load typed in the beam editor, then a click on another beam in the plan
+// while the disk is full: the save of the row left fails,
+// told; the editor stays on its beam, the load still typed there, and its
+// next save stores it. The plan's click moves no cursor off what it cannot store.
+TEST_F(PopupTest, ABeamClickAfterAFailedSaveLeavesTheBeamWindowOnItsRowWithTheLoadTyped) {
+  editors::frmTrave& editor = context.windows().get<editors::frmTrave>();
+  db::RecordSet& travi = editor.cursoreTravi();
+  clickAt(inside(marker(3)));
+  ASSERT_EQ(p.beam.at("4-2"), travi.key());
+  QTableView* griglia = testsupport::control<QTableView>(editor, "DBGrid1");
+  const int carico = 10;  // Trave.CaricoVert
+  const QModelIndex cella = griglia->model()->index(travi.absolutePosition(), carico);
+  griglia->setCurrentIndex(cella);
+  ASSERT_TRUE(griglia->model()->setData(cella, QStringLiteral("4,5"), Qt::EditRole));
+
+  std::optional<testsupport::DiscoPieno> disco(std::in_place);
+  dialogs.expectInfo(testsupport::digitatiConservati(db(), "il disco è pieno"));
+  testsupport::azioneUtente([&] { clickAt(inside(marker(1))); });
+  disco.reset();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(p.beam.at("4-2"), travi.key());
+  EXPECT_EQ("4,5", griglia->model()->index(travi.absolutePosition(), carico).data().toString());
+  EXPECT_EQ(db::Value(12.5), db().queryValue("SELECT CaricoVert FROM Trave WHERE ID = ?", {p.beam.at("4-2")}));
+
+  testsupport::azioneUtente([&] { clickAt(inside(marker(1))); });
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(4.5), db().queryValue("SELECT CaricoVert FROM Trave WHERE ID = ?", {p.beam.at("4-2")}));
+  EXPECT_EQ(p.beam.at("1-2"), travi.key());
 }
 
 TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
