@@ -1,5 +1,8 @@
 #include "app/ui/Bindings.h"
 
+#include <QEvent>
+#include <QWidget>
+
 #include <algorithm>
 #include <cctype>
 #include <iostream>
@@ -81,14 +84,58 @@ RowsNotice* currentNotice = nullptr;  // the notice being told, if any
 RowsNotice::RowsNotice() : outer_(std::exchange(currentNotice, this)) {}
 RowsNotice::~RowsNotice() { currentNotice = outer_; }
 
-bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, const QWidget& window) {
+namespace {
+
+// A hidden window whose rows could not be read again reads them as it is
+// shown, so that it never shows rows older than the last save with no word.
+// One per window, a child of it: it goes with the window.
+class RereadOnShow : public QObject {
+ public:
+  RereadOnShow(Dialogs& dialogs, std::vector<db::RecordSet*> records, QWidget& window)
+      : QObject(&window), dialogs_(dialogs), records_(std::move(records)) {
+    setObjectName(kName);
+    window.installEventFilter(this);
+  }
+  static constexpr const char* kName = "rileggiAllaComparsa";
+  void add(const std::vector<db::RecordSet*>& records) {
+    for (db::RecordSet* r : records) {
+      if (std::find(records_.begin(), records_.end(), r) == records_.end()) records_.push_back(r);
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* window = static_cast<QWidget*>(watched);
+      window->removeEventFilter(this);
+      deleteLater();
+      requery(dialogs_, records_, *window);
+    }
+    return false;
+  }
+
+ private:
+  Dialogs& dialogs_;
+  std::vector<db::RecordSet*> records_;
+};
+
+}  // namespace
+
+bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, QWidget& window) {
   db::Status failed;
   for (db::RecordSet* r : records) {
     db::Status status = r->requery();
     if (failed.isOk()) failed = std::move(status);
   }
   if (failed.isOk()) return true;
-  if (!window.isVisible()) return false;
+  if (!window.isVisible()) {
+    if (auto* pending = window.findChild<RereadOnShow*>(RereadOnShow::kName, Qt::FindDirectChildrenOnly)) {
+      pending->add(records);
+    } else {
+      new RereadOnShow(dialogs, records, window);
+    }
+    return false;
+  }
   if (currentNotice != nullptr && std::exchange(currentNotice->told_, true)) return false;
   dialogs.info(failureText(failed, QStringLiteral("I dati mostrati potrebbero non essere aggiornati.")));
   return false;

@@ -54,7 +54,7 @@ bool refresh(Dialogs& dialogs, std::initializer_list<db::RecordSet*> records);
 // rows again as it is shown. Within one notice of a save (RowsNotice) only
 // the first window that fails tells it: every window showing the rows saved
 // reads them again, and one box says it for all. True when every set is read.
-bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, const QWidget& window);
+bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, QWidget& window);
 
 // The telling of one notice of a save to every window (ui::WindowSlots), in
 // which a failed re-read is told once (ui::requery). A notice told within
@@ -67,7 +67,7 @@ class RowsNotice {
   RowsNotice& operator=(const RowsNotice&) = delete;
 
  private:
-  friend bool requery(Dialogs&, const std::vector<db::RecordSet*>&, const QWidget&);
+  friend bool requery(Dialogs&, const std::vector<db::RecordSet*>&, QWidget&);
   RowsNotice* outer_;
   bool told_ = false;
 };
@@ -103,7 +103,7 @@ class Bindings {
   // The read idiom: the record set read again, a failure told (ui::refresh).
   bool refresh() { return ui::refresh(dialogs_, {&records_}); }
   // The idiom of another window's save: the rows read again, a failure told (ui::requery).
-  bool requery(const QWidget& window) { return ui::requery(dialogs_, {&records_}, window); }
+  bool requery(QWidget& window) { return ui::requery(dialogs_, {&records_}, window); }
   bool report(const db::Status& status, TypedValues typed = TypedValues::None);
   // The save of one user action over several bound record sets, and `also`
   // (another write of the same action, which throws db::Error): everything

@@ -245,6 +245,38 @@ TEST_F(SalvataggiFalliti, AFailedReadAgainAfterASaveIsSaidOnceForEveryWindow) {
   EXPECT_EQ(db::Value(0.5), travi.data2().valueAt(0, "Base"));
 }
 
+// A window hidden when the rows saved could not be read again says nothing
+// then, and reads them as it is shown: never the rows from before the save.
+TEST_F(SalvataggiFalliti, AHiddenWindowThatCouldNotReadAgainReadsAsItIsShown) {
+  db().exec("UPDATE Sezioni SET Base = 0.3 WHERE Sez = 1");
+  editors::SezTipo& tipi = context.windows().get<editors::SezTipo>();
+  tipi.open();
+  QTableView* griglia = control<QTableView>(tipi, "DBGrid1");
+  tipi.hide();
+  editors::FrmSez& sezioni = context.windows().get<editors::FrmSez>();
+  ASSERT_TRUE(sezioni.cursoreSezioni().refresh().isOk());
+  sezioni.show();
+  QCoreApplication::processEvents();
+  dialogs.verifyAllUsed();
+  ASSERT_EQ("0,3", cella(griglia, 0, 1));
+
+  std::optional<testsupport::LockOfAnotherProgram> blocco;
+  dialogs.expectInfo(testsupport::datiNonAggiornati(db(), "il database è in uso da un altro programma"));
+  testsupport::azioneUtente([&] {
+    type(control<QLineEdit>(sezioni, "Text2"), "0,45");
+    ASSERT_TRUE(sezioni.commitPending());
+    blocco.emplace(tdb.paths().database());  // taken before the windows read the section again
+  });
+  blocco.reset();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ("0,3", cella(griglia, 0, 1));
+
+  tipi.show();
+  QCoreApplication::processEvents();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ("0,45", cella(griglia, 0, 1));
+}
+
 // The program's end, a load typed in the beam editor (which does not ask
 // before it goes) and another program holding the database: the failed save
 // is told, then "Salvare le modifiche?": Annulla, or Sì while the database
