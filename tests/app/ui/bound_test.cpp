@@ -196,11 +196,14 @@ TEST_F(BoundTest, ARowsReadAgainThatFailsIsSaidByTheWindowShowingThem) {
   QWidget window;
   for (const bool shown : {false, true}) {
     SCOPED_TRACE(shown);
-    window.setVisible(shown);
     testsupport::LockOfAnotherProgram lock(tdb.paths().database());
     if (shown) {
-      dialogs.expectInfo(testsupport::datiNonAggiornati(tdb.db(), "il database è in uso da un altro programma"));
+      // Shown, it first tries again what it could not read hidden, then the read asked.
+      for (int i = 0; i < 2; ++i) {
+        dialogs.expectInfo(testsupport::datiNonAggiornati(tdb.db(), "il database è in uso da un altro programma"));
+      }
     }
+    window.setVisible(shown);
     EXPECT_FALSE(bindings.requery(window));
     dialogs.verifyAllUsed();
     EXPECT_EQ("4,5", piani.text("Alt"));
