@@ -49,11 +49,12 @@ AreaDisegno::AreaDisegno(Centro& centro, context::AppContext& context, QWidget* 
     connect(box, &QCheckBox::clicked, this, [this] { disegnaPianta2D(); });
   }
 
-  areaLavoro_ = pannello(central, "SSPanel8", QString(), 7080, 960, 1245, 240);
+  // Wide enough for the readout of the largest scale, "1650,2 * 998,9 m"; the scale's panel beside it.
+  areaLavoro_ = pannello(central, "SSPanel8", QString(), 7080, 960, 1395, 240);
   areaLavoro_->setFont(testoPiccolo());
   centro_.suggerimenti().aggiungi(areaLavoro_, QStringLiteral("Area di lavoro"));
   // The design's "Scala 1/100" until the first scale; then the scale drawn.
-  scalaMostrata_ = pannello(central, "SSPanel23", QStringLiteral("Scala 1/100"), 8280, 960, 1215, 240);
+  scalaMostrata_ = pannello(central, "SSPanel23", QStringLiteral("Scala 1/100"), 8430, 960, 1215, 240);
   scalaMostrata_->setFont(testoPiccolo());
   avanzamento_ = new QProgressBar(central);
   avanzamento_->setObjectName("ProgressBar1");

@@ -1,4 +1,6 @@
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -449,6 +451,12 @@ TEST_F(CentroTest, AScaleNoDrawingCanTakeIsRefusedWhenStoredAndWhenTyped) {
   apri(j);
   EXPECT_EQ("10000", centro().scala().scaleText());
   EXPECT_EQ("1650,2 * 998,9 m", label("SSPanel8"));
+  // The widest readout and scale, each whole in its panel.
+  for (const char* pannello : {"SSPanel8", "SSPanel23"}) {
+    const auto* p = centro().findChild<QLabel*>(pannello);
+    ASSERT_NE(nullptr, p);
+    EXPECT_LE(QFontMetricsF(p->font()).horizontalAdvance(p->text()), p->contentsRect().width()) << pannello;
+  }
 
   const struct {
     const char* typed;
