@@ -396,6 +396,7 @@ void FormQuenzar::setPercorsoInputCalcolo(const std::filesystem::path& nome) {
   calcolatoInput_ = false;
   setWindowTitle(QStringLiteral("Quenzar"));  // an input of no job's
   mostraTelai({});
+  avvisi_.reset();  // the notices were of the input before
   esito_.clear();
   fermo_.clear();
   mostraStato();
@@ -576,7 +577,7 @@ void FormQuenzar::openJobChanged() {
                        "eseguire la verifica (F6) del cantiere aperto prima del calcolo.")
                        .arg(nomeCantiereInput_);
     // A failed check of another job named that job: the window is the input's again.
-    mostraCantiere(nomeCantiereInput_);
+    mostraInputScritto();
   } else if (!fermo_.isEmpty()) {
     // The stop of a check (or of a write) of the job before: its rows are gone, so
     // is the job; the input is no job's and the open one is still to be checked.
@@ -606,6 +607,11 @@ void FormQuenzar::evidenziaRiga(int row, bool corrente) {
 
 void FormQuenzar::mostraCantiere(const QString& nome) {
   setWindowTitle(QStringLiteral("Quenzar - CANTIERE: ") + nome.toUpper());
+}
+
+void FormQuenzar::mostraInputScritto() {
+  mostraCantiere(nomeCantiereInput_);
+  mostraTelai(telaiInput_);
 }
 
 void FormQuenzar::mostraTelai(const std::vector<std::string>& telai) {
@@ -692,8 +698,8 @@ bool FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {
   cantiereInput_ = dati.job;
   const std::string nome = dati.cantiere ? dati.cantiere->Nome.value_or(std::string()) : std::string();
   nomeCantiereInput_ = ui::testoMostrabile(QString::fromStdString(nome));
-  mostraCantiere(nomeCantiereInput_);
-  mostraTelai(scritti->telai);
+  telaiInput_ = scritti->telai;
+  mostraInputScritto();
   esito_ = QStringLiteral("File di input %1 scritto alle %2; il calcolo non è ancora stato eseguito.")
                .arg(fileInputCalcolo(), adesso());
   mostraStato();

@@ -166,6 +166,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void mostraAvvisi();
   // The frames of the input the frames window wrote, as the report numbers them.
   void mostraTelai(const std::vector<std::string>& telai);
+  // The window as the input written last is: its job's name in the caption, its frames listed.
+  void mostraInputScritto();
   // LeggiOpzioniFinestra: the six options from the controls, both names from the fields.
   void leggiOpzioniFinestra();
   // The three checks of a viewing command; `quale` is "input", "output" or
@@ -187,6 +189,7 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   bool inputDaiTelai_ = false;
   std::int64_t cantiereInput_ = 0;  // the job of the input the frames window wrote
   QString nomeCantiereInput_;       // its name as that write read it, as shown
+  std::vector<std::string> telaiInput_;  // its frames, as "Telai della relazione" lists them
   bool calcolatoInput_ = false;     // a run has been made on FileInputCalcolo since it was set
   // The end of the last write or run of FileInputCalcolo, as the line tells it.
   QString esito_;

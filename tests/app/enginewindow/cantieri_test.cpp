@@ -438,11 +438,16 @@ TEST_F(FinestraQuenzar, AJobOpenedAfterAFailedCheckShowsNothingOfTheJobChecked) 
   // the caption names the job of the input, as the line does.
   pronto();
   eseguiConOK();
+  auto* telai = control<QListWidget>("LstTelai");
+  const int telaiProva = telai->count();
+  ASSERT_GT(telaiProva, 0);
   context.setOpenJob(context::OpenJob{primo, "Primo", "200"});
   quenzar().preVerifica();
   ASSERT_EQ("Quenzar - CANTIERE: PRIMO", quenzar().windowTitle());
+  ASSERT_EQ(0, telai->count());
   context.setOpenJob(context::OpenJob{secondo, "Secondo", "200"});
   EXPECT_EQ("Quenzar - CANTIERE: PROVA", quenzar().windowTitle());
+  EXPECT_EQ(telaiProva, telai->count());  // the frames of the report there, as the caption's job numbers them
   EXPECT_TRUE(control<QLabel>("LblEsito")->text().startsWith(
       "Il file di input è stato scritto per il cantiere Prova, non per il cantiere aperto"));
   EXPECT_FALSE(eseguibile());
