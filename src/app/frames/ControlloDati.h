@@ -63,7 +63,7 @@ struct Avviso {
 // Each column that a frame of the job's list holds off the line the frame's
 // other columns share: the line of most of its columns (along X their y,
 // along Y their x; a column less than half a millimetre off a line stands
-// on it), of the first column's only on a tie. The offsets are
+// on it); of tied lines, that of the column first along the frame. The offsets are
 // those of the stored values to the nanometre, so that a column half a
 // millimetre off is told as such. A frame is written on the line of its
 // first column with its spans as long as the distances between its columns:

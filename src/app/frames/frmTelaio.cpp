@@ -163,7 +163,7 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
     dialogs_.info(QString::fromStdString("Il " + nomeTelaio(numero, direzione)) +
                       QStringLiteral(" esiste già: ogni telaio ha un numero diverso da quelli della sua "
                                      "direzione. Dato non salvato."),
-                  QStringLiteral("Gestione telai"), ui::Icon::Warning);
+                  kTitolo, ui::Icon::Warning);
   }
 
   // Another row of the list holds frame `numero` in `direzione`: told, naming the frame.
@@ -717,7 +717,7 @@ std::optional<QString> frmTelaio::caricoAccettato(int r, const QString& text) {
   context_.dialogs().info(QStringLiteral("Carico non valido per la trave ") + grigliaCarichi_->text(r, kTrave) +
                               QStringLiteral(" del piano ") + grigliaCarichi_->text(r, kPiano) + QStringLiteral(": ") +
                               QString::fromStdString(carico.status.why) + QStringLiteral(". Dato non salvato."),
-                          QStringLiteral("Gestione telai"), ui::Icon::Warning);
+                          kTitolo, ui::Icon::Warning);
   return std::nullopt;
 }
 
@@ -763,7 +763,7 @@ bool frmTelaio::salvaCarichiTravi() {
     context_.dialogs().info(QStringLiteral("Attenzione: ") + QString::number(scartate) +
                                 QStringLiteral(" righe della griglia non corrispondono a travi dell'archivio: i loro "
                                                "carichi non sono stati salvati."),
-                            QStringLiteral("Gestione telai"), ui::Icon::Warning);
+                            kTitolo, ui::Icon::Warning);
   }
   salvaCarichi_->hide();
   return true;
@@ -827,7 +827,7 @@ std::optional<TelaioBanco> frmTelaio::telaioPerBanco() {
     return leggiTelaioBanco(context_.database(), job(), t.numTelaio, t.direzione);
   } catch (const TelaioNonValido& e) {
     context_.dialogs().info(QStringLiteral("Impossibile preparare il diagramma: ") + QString::fromStdString(e.what()),
-                            QStringLiteral("Gestione telai"), ui::Icon::Warning);
+                            kTitolo, ui::Icon::Warning);
   } catch (const db::Error& e) {
     ui::reportStatus(context_.dialogs(), e.status(), {});
   }

@@ -225,7 +225,7 @@ void BaricentroImpalcato::avviaCalcoloBaricentro() {
   });
   if (!letto || tenuto) return;  // told: the tool does not start without the storey's weight
   centro_.pulisciDisegno();
-  centro_.selectView(0);
+  centro_.selectView(kVistaPianta2D);
   peso_->setText(peso);
   pannello_->show();
   svuotaListe();
@@ -252,7 +252,7 @@ void BaricentroImpalcato::sceltaVerticiLiberi() {
 }
 
 void BaricentroImpalcato::riprendiModoArea() {
-  if (pannello_->isHidden() || centro_.selectedView() != 0) return;
+  if (pannello_->isHidden() || centro_.selectedView() != kVistaPianta2D) return;
   context_.setModoClick(sceltaLibera_->isChecked() ? context::ModoClick::CalcAreaLibera
                                                    : context::ModoClick::CalcAreaPilastro);
 }

@@ -125,7 +125,7 @@ void ComandiCentro::apriSezioniTipo() { context_.windows().get<editors::SezTipo>
 void ComandiCentro::apriVerificaRisultati() {
   const ui::BusyCursor busy;
   // The choice of the view draws the plan.
-  if (centro_.selectedView() > 0) centro_.selectView(0);
+  if (centro_.selectedView() != kVistaPianta2D) centro_.selectView(kVistaPianta2D);
   context::EngineView& quenzar = context_.view<context::EngineView>();
   if (quenzar.preVerifica()) quenzar.showWindow();
 }

@@ -87,8 +87,14 @@ int larghezzaConIntestazione(const QHeaderView& header, const QString& intestazi
   const int suUnaRiga = metrica.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, header.height()), Qt::AlignLeft,
                                              intestazione).width() + 2 * margine;
   if (!(header.defaultAlignment() & Qt::TextWordWrap)) return std::max(larghezza, suUnaRiga);
-  // Wrapped: no wider than on one line, each line whole and all of them within the header's height.
-  int w = larghezza;
+  // Wrapped: no wider than on one line, each line whole and all of them within the header's height;
+  // never narrower than its widest word, where the search starts.
+  int parolaPiuLarga = 0;
+  const QRegularExpression spazi(QStringLiteral("\\s+"));
+  for (const QString& parola : intestazione.split(spazi, Qt::SkipEmptyParts)) {
+    parolaPiuLarga = std::max(parolaPiuLarga, metrica.horizontalAdvance(parola));
+  }
+  int w = std::max(larghezza, std::min(parolaPiuLarga + 2 * margine, suUnaRiga));
   for (; w < suUnaRiga; ++w) {
     const QRect area(0, 0, w - 2 * margine, header.height());
     if (area.contains(metrica.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, intestazione))) break;
