@@ -9,11 +9,13 @@
 # is BRELVOX_UTENTE_PROVE (default nobody), through setpriv. It works in a
 # scratch folder of its own (its CTest folder, HOME, TMPDIR); a folder above
 # the build or source tree that it cannot search is made searchable for the
-# run and put back as it was. Exit status: CTest's.
+# run and put back as it was, if root owns it and only root can write the
+# folders above it; otherwise the run stops naming it. Exit status: CTest's.
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$(cd "$1" && pwd)"
+# Physical paths: the folders opened below are those of the tree itself, no link on the way.
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)"
+build="$(cd "$1" && pwd -P)"
 esiti="$2"
 utente="${BRELVOX_UTENTE_PROVE:-nobody}"
 
@@ -36,24 +38,48 @@ fi
 come_utente=(setpriv --reuid="$utente" --regid="$gruppo" --clear-groups)
 
 lavoro="$(mktemp -d)"
-aperte=()
+aperte=()  # "mode device:inode path" of each folder opened, to be put back as it was
 ripristina() {
-  local d
-  for d in "${aperte[@]}"; do chmod o-x "$d"; done
+  set +e  # every folder put back, whichever fails
+  local voce modo id d
+  for voce in "${aperte[@]}"; do
+    read -r modo id d <<<"$voce"
+    if [ "$(stat -c '%d:%i' -- "$d" 2>/dev/null)" = "$id" ] && [ ! -L "$d" ]; then
+      chmod "$modo" -- "$d" || echo "prove-utente: could not put back the mode $modo of $d" >&2
+    else
+      echo "prove-utente: $d is no longer the folder opened; its mode $modo not put back" >&2
+    fi
+  done
   rm -rf "$lavoro"
 }
 trap ripristina EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
-# Every folder from / down to `$1` searchable by the user.
+# Every folder from / down to `$1` searchable by the user. Only a folder that
+# no one but root can rename or replace is opened: root's own, on a path of
+# folders that only root can write (or root's sticky ones, as /tmp); any
+# other is named and the run stops, nothing changed there.
 rendi_raggiungibile() {
-  local d="" parte
+  local d="" parte sicuro=1 proprietario modo
   local -a parti
   IFS=/ read -r -a parti <<<"${1#/}"
   for parte in "${parti[@]}"; do
     d="$d/$parte"
+    read -r proprietario modo <<<"$(stat -c '%u %a' -- "$d")"
     if ! "${come_utente[@]}" test -x "$d"; then
-      chmod o+x "$d"
-      aperte+=("$d")
+      if [ "$sicuro" -ne 1 ] || [ "$proprietario" -ne 0 ] || [ -L "$d" ]; then
+        echo "prove-utente: $utente cannot search $d, which this script opens only when root owns it and every" \
+          "folder above it (put the tree elsewhere, or open it by hand)" >&2
+        exit 1
+      fi
+      aperte+=("$modo $(stat -c '%d:%i' -- "$d") $d")
+      chmod o+x -- "$d"
+    fi
+    # Below a folder that another user owns, or that others may write without the sticky bit, nothing is opened.
+    if [ "$proprietario" -ne 0 ] || { [ $((8#$modo & 8#022)) -ne 0 ] && [ $((8#$modo & 8#1000)) -eq 0 ]; }; then
+      sicuro=0
     fi
   done
 }
