@@ -264,7 +264,7 @@ void GestCantiere::salvaCantiere() {
     nessunCantiere();
     return;
   }
-  commitNameEdit();
+  (void)commitNameEdit();  // a name not stored is told, and stays typed in the list
 }
 
 bool GestCantiere::cancellaCantiere(std::int64_t job) {
@@ -298,7 +298,7 @@ void GestCantiere::eliminaCantiere() {
 }
 
 void GestCantiere::apriCantiere() {
-  commitNameEdit();
+  if (!commitNameEdit()) return;  // told: the job opens once its name is stored, or dropped
   const std::optional<std::int64_t> job = currentJobId();
   if (!job) {
     nessunCantiere();

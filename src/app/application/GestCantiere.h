@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/context/Controls.h"
 #include "app/context/Views.h"
 #include "app/db/RecordSet.h"
 #include "app/ui/Bindings.h"
@@ -69,7 +70,10 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public con
  protected:
   void load() override;
   [[nodiscard]] bool commitPending() override;
-  void dropPending() override { archive_.cancelUpdate(); }
+  void dropPending() override {
+    context::controls::dropOpenCellEditor(dbGrid1_);
+    archive_.cancelUpdate();
+  }
   bool closeBoxUnloads() const override { return false; }
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,8 +88,9 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public con
   // possibile ..."), or, when the list is empty because its last read failed,
   // reads it again.
   void nessunCantiere();
-  // Stores the name being typed in the grid, also from an open cell editor.
-  bool commitNameEdit();
+  // Stores the name being typed in the grid, also from an open cell editor;
+  // false when it could not (told, the name kept typed).
+  [[nodiscard]] bool commitNameEdit();
   bool cancellaCantiere(std::int64_t job);
   void setHint(QWidget* control, const QString& hint);
   void fitHintPanel();

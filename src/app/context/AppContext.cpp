@@ -53,10 +53,12 @@ QString AppContext::openJobName() const {
 }
 
 bool AppContext::setOpenJob(std::optional<OpenJob> job) {
-  // The open job deleted (none): what is typed in its windows has no job left to go to.
-  if (job && !windows_.confirmJobLeave()) return false;
-  const bool settled = windows_.settleJobPending();
-  if (job && !settled) return false;
+  if (job) {
+    if (!windows_.confirmJobLeave() || !windows_.settleJobPending()) return false;
+  } else {
+    // The open job deleted: what is still typed in its windows has no job left to go to.
+    windows_.dropJobPending();
+  }
   openJob_ = std::move(job);
   loadCoefficients();
   windows_.openJobChanged(openJob_.has_value());

@@ -104,7 +104,7 @@ class AppContext {
   // Its name as the windows show it (ui::testoMostrabile); empty when none is open.
   QString openJobName() const;
   // The one place where the open job changes (opened, the same again
-  // included, or deleted: none): a job opened, each window bound to the job
+  // included, or deleted: none, what is still typed in its windows dropped): a job opened, each window bound to the job
   // open until now that holds typed values it would drop asks first
   // (ui::RegisteredWindow::confirmLeave), and the user may keep them there:
   // then nothing changes (false). Then what was typed in the windows bound

@@ -1,5 +1,6 @@
 #include "app/context/Controls.h"
 
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,14 @@ bool commitOpenCellEditor(QTableView* grid) {
     return grid->model()->setData(cell, editor->text(), Qt::EditRole);
   }
   return true;
+}
+
+void dropOpenCellEditor(QTableView* grid) {
+  if (grid == nullptr) return;
+  const QModelIndex cell = grid->currentIndex();
+  if (QWidget* editor = grid->indexWidget(cell)) {
+    emit grid->itemDelegateForIndex(cell)->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
 }
 
 }  // namespace context::controls

@@ -33,5 +33,8 @@ QTableView* grid(QWidget* parent, const char* name, const QString& caption, int 
 // edit (the editor itself hands it over only when it loses the focus). False
 // when the grid refused the text (it has said why and keeps it in the cell).
 bool commitOpenCellEditor(QTableView* grid);
+// The grid's open cell editor closed with what is typed in it dropped: the
+// user chose not to save it.
+void dropOpenCellEditor(QTableView* grid);
 
 }  // namespace context::controls

@@ -227,6 +227,7 @@ bool FrmPiano::digitatiDaSalvare() const {
 }
 
 void FrmPiano::scartaDigitati() {
+  controls::dropOpenCellEditor(dbGrid1_);
   cursorePiani_.cancelUpdate();
   cursoreCantiere_.cancelUpdate();
   mostraCoefficienti();

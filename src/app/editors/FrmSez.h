@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/context/Controls.h"
 #include "app/db/RecordSet.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/FieldBinding.h"
@@ -40,7 +41,10 @@ class FrmSez : public QMainWindow, public ui::RegisteredWindow {
   // Stores what was typed into the current section (grid cell or box); a
   // refused value is reported.
   [[nodiscard]] bool commitPending() override;
-  void dropPending() override { data1_.cancelUpdate(); }
+  void dropPending() override {
+    context::controls::dropOpenCellEditor(dbGrid1_);
+    data1_.cancelUpdate();
+  }
 
  protected:
   void load() override;

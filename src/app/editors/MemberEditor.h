@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/context/Controls.h"
 #include "app/db/RecordSet.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/RecordSetModel.h"
@@ -103,7 +104,10 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
 
   void load() override;
   [[nodiscard]] bool commitPending() override;
-  void dropPending() override { elementi_.records.cancelUpdate(); }
+  void dropPending() override {
+    context::controls::dropOpenCellEditor(elementi_.view);
+    elementi_.records.cancelUpdate();
+  }
   // Another job opened: its storey 1, the storey its opening selects.
   JobBinding jobBinding() const override { return JobBinding::Reread; }
   void openJobChanged() override;

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+#include "app/context/Controls.h"
 #include "app/db/RecordSet.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/RecordSetModel.h"
@@ -43,7 +44,10 @@ class SezTipo : public QMainWindow, public ui::RegisteredWindow {
  protected:
   void load() override;
   [[nodiscard]] bool commitPending() override;
-  void dropPending() override { data1_.cancelUpdate(); }
+  void dropPending() override {
+    context::controls::dropOpenCellEditor(dbGrid1_);
+    data1_.cancelUpdate();
+  }
   // Section types saved elsewhere: shown as stored, what is typed here kept.
   void rowsChanged(const db::ChangedTables& tables) override;
 

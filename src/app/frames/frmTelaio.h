@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/context/Controls.h"
 #include "app/context/Views.h"
 #include "app/db/RecordSet.h"
 #include "app/db/Value.h"
@@ -131,7 +132,10 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   // Loads typed and not saved are asked about (ui::salvareLeModifiche).
   bool confirmLeave() override;
   [[nodiscard]] bool commitPending() override;
-  void dropPending() override { cursoreTelai_.cancelUpdate(); }
+  void dropPending() override {
+    context::controls::dropOpenCellEditor(listaTelai_);
+    cursoreTelai_.cancelUpdate();
+  }
   void unloading() override;
   // Another job opened: its frames, the elevation and the loads of the new
   // job (the loads typed for the other were saved or dropped as the user answered).

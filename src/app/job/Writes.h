@@ -40,20 +40,21 @@ void saveSeismicForces(db::Database& db, std::int64_t job, const std::vector<dou
 // The job's seismic coefficients, stored with it (a missing one as NULL):
 // each one that differs from what the window read (`letti`, the read's 6, 1,
 // 1, 1, 1 for a job without stored ones) is written over it, as
-// writeIfUnchanged writes; with none read (the stored row could not be read)
+// writeIfUnchanged writes, a row gone failing it (Reason::RowGone); with none read (the stored row could not be read)
 // every one replaces whatever is stored. A file of schema 1 (which only
 // reading leaves so) takes none: the failure is its reason for being read-only.
 void saveCoefficients(db::Database& db, std::int64_t job, const Coefficients& c,
                       const std::optional<Coefficients>& letti);
 
 // Cantiere.Scala of the job, over the scale read (none: whatever is stored),
-// as writeIfUnchanged writes.
+// as writeIfUnchanged writes; the job's row gone fails it (Reason::RowGone).
 void setScale(db::Database& db, std::int64_t job, double scala, const std::optional<db::Value>& letta);
 
 // Area, Xm, Ym and WiPiano of one storey, or of every storey of the job (no
 // WiPiano given: it stays; given as none: it becomes missing, NULL).
 // `letto`: the weight as read on one storey (by its rowid), written over
-// only while that storey still holds it, as writeIfUnchanged writes.
+// only while that storey still holds it, as writeIfUnchanged writes; a row
+// gone fails it (Reason::RowGone).
 struct StoreyCentre {
   double Area = 0, Xm = 0, Ym = 0;
   std::optional<Number> WiPiano;

@@ -151,6 +151,12 @@ bool WindowSlots::settleJobPending() {
   return settled;
 }
 
+void WindowSlots::dropJobPending() {
+  forEachLoaded([](QWidget&, RegisteredWindow& w) {
+    if (w.jobBinding() != RegisteredWindow::JobBinding::None) w.dropPending();
+  });
+}
+
 void WindowSlots::openJobChanged(bool jobOpen) {
   using Binding = RegisteredWindow::JobBinding;
   // The windows dropped whole go first, so that no window reading the new

@@ -120,6 +120,8 @@ class WindowSlots : public QObject {
   // it there.
   bool settleAllPending();
   bool settleJobPending();
+  // What is typed in every loaded window bound to the open job dropped (dropPending): the job is gone.
+  void dropJobPending();
   // The open job has changed (none: no job is open): every loaded window
   // bound to the job, in load order, is unloaded or reads the new job's rows.
   void openJobChanged(bool jobOpen);
@@ -217,6 +219,7 @@ class Windows {
   // one keeps it: the program, or the job, stays.
   [[nodiscard]] bool settleAllPending() { return slots_.settleAllPending(); }
   [[nodiscard]] bool settleJobPending() { return slots_.settleJobPending(); }
+  void dropJobPending() { slots_.dropJobPending(); }
 
   // The open job has changed: every window bound to it drops what it kept of
   // the other (RegisteredWindow::JobBinding).

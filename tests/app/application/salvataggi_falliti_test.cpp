@@ -245,6 +245,33 @@ TEST_F(SalvataggiFalliti, AFailedReadAgainAfterASaveIsSaidOnceForEveryWindow) {
   EXPECT_EQ(db::Value(0.5), travi.data2().valueAt(0, "Base"));
 }
 
+// A cell still open with a refused text, another job opened, "No": the text
+// is dropped, not handed back to the row by the editor, and the beam window
+// reads the new job.
+TEST_F(SalvataggiFalliti, ACellDroppedByNoIsNeitherStoredNorToldAgain) {
+  db().exec("UPDATE Trave SET CaricoVert = 7 WHERE NumCantiere = ?1", {job_});
+  editors::frmTrave& editor = context.windows().get<editors::frmTrave>();
+  ASSERT_TRUE(editor.bindStorey(job_, 1));
+  editor.show();
+  QTableView* travi = control<QTableView>(editor, "DBGrid1");
+  const QModelIndex cella = travi->model()->index(0, 10);
+  travi->setCurrentIndex(cella);
+  travi->edit(cella);
+  auto* casella = qobject_cast<QLineEdit*>(travi->indexWidget(cella));
+  ASSERT_NE(nullptr, casella);
+  casella->setText("abc");
+
+  const std::int64_t altro = job("Altro");
+  dialogs.expectInfo(modeltest::refused("CarVert", "\"abc\" non è un numero"));
+  dialogs.expectYesNoCancel(ui::domandaSalvare(editor.windowTitle(), context.openJobName()), ui::Answer::No);
+  testsupport::azioneUtente([&] { ASSERT_TRUE(context.setOpenJob(context::OpenJob{altro, "Altro", "200"})); });
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(nullptr, travi->indexWidget(cella));
+  EXPECT_EQ(db::Value(7.0),
+            valore("SELECT CaricoVert FROM Trave WHERE NumCantiere = ?1 AND Piano = 1 ORDER BY NumPil1, NumPil2"));
+  EXPECT_EQ(db::Value(altro), editor.data1().value("NumCantiere"));
+}
+
 // A window hidden when the rows saved could not be read again says nothing
 // then, and reads them as it is shown: never the rows from before the save.
 TEST_F(SalvataggiFalliti, AHiddenWindowThatCouldNotReadAgainReadsAsItIsShown) {
