@@ -112,6 +112,8 @@ stato=0
   QT_QPA_PLATFORM=offscreen ctest --test-dir "$lavoro/prove" --output-on-failure -j "$(nproc)" \
   -R "^($regex)\$" --output-junit "$lavoro/esiti.xml" || stato=$?
 # What skips for this user too skips for a reason of its own (it says which).
+# Kept beside the first run's results, for the count that closes ./test.sh.
+cp -- "$lavoro/esiti.xml" "$(dirname "$esiti")/esiti-utente.xml" 2>/dev/null || true
 mapfile -t ancora < <(saltati "$lavoro/esiti.xml" 2>/dev/null || true)
 for nome in "${ancora[@]}"; do echo "Skipped as $utente too: $nome"; done
 exit $stato
