@@ -7,7 +7,8 @@ set -euo pipefail
 
 # attributo FILE NAME: the attribute NAME of the file's <testsuite> element.
 attributo() {
-  grep -o "<testsuite [^>]*" "$1" | head -n 1 | grep -o " $2=\"[0-9]*\"" | grep -o '[0-9]*' || echo 0
+  # CTest writes the element's attributes one per line.
+  tr '\n\t' '  ' <"$1" | grep -o "<testsuite [^>]*" | head -n 1 | grep -o " $2=\"[0-9]*\"" | grep -o '[0-9]*' || echo 0
 }
 
 totali=$(attributo "$1" tests)
