@@ -13,7 +13,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -29,7 +28,6 @@
 #include "support/db/ConfrontoModello.h"
 #include "support/db/LavoriAMano.h"
 #include "support/db/ModelloEdificio.h"
-#include "support/db/ProgettoEdificio.h"
 #include "support/db/TempDatabase.h"
 
 namespace {
@@ -38,6 +36,7 @@ using testsupport::AstaModello;
 using testsupport::ModelloEdificio;
 using testsupport::OpzioniModello;
 using Righe = std::vector<std::string>;
+using testsupport::testoFisso;
 
 struct SenzaAvanzamento : frames::Avanzamento {
   void inizia(int) override {}
@@ -60,17 +59,9 @@ struct Corsa {
   std::string rifiuto;  // of the writer, or the engine's exit code and words
   Righe righe;
   std::vector<frames::MeshTelaio> telai;
-  std::vector<double> quote;  // the levels' heights, from level 0
+  std::vector<double> quote;            // the levels' heights, from level 0
   std::vector<std::string> fuoriTerra;  // supports written above the ground
 };
-
-std::string testo(double x, int decimali = 2) {
-  std::ostringstream s;
-  s.setf(std::ios::fixed);
-  s.precision(decimali);
-  s << x;
-  return s.str();
-}
 
 // A generic frame's block: its nodes (x along the frame, height, restraint)
 // and its members' nodes, from 1.
@@ -120,7 +111,8 @@ template <typename Leggi>
 void righeTabella(const Righe& r, const std::string& titolo, std::size_t inizio, std::size_t fine, Leggi leggi) {
   std::size_t i = testsupport::cercaRiga(r, titolo, inizio);
   if (i >= fine) return;
-  for (i += 2; i < fine && !r[i].empty(); ++i) {}  // the heading
+  for (i += 2; i < fine && !r[i].empty(); ++i) {
+  }  // the heading
   for (; i < fine; ++i) {
     if (r[i].empty() || r[i].find("---") != std::string::npos) continue;
     if (!leggi(r[i])) return;
@@ -136,7 +128,8 @@ ChiaveAsta chiaveGenerica(const frames::MeshTelaio& m, const FormaLetta& forma, 
   const double y1 = std::get<1>(forma.nodi.at(forma.aste[a].first - 1));
   const double x2 = std::get<0>(forma.nodi.at(forma.aste[a].second - 1));
   const double y2 = std::get<1>(forma.nodi.at(forma.aste[a].second - 1));
-  return {y1 == y2, verso, livelloA(quote, std::max(y1, y2)), rittoIn(m, std::min(x1, x2)), rittoIn(m, std::max(x1, x2))};
+  return {y1 == y2, verso, livelloA(quote, std::max(y1, y2)), rittoIn(m, std::min(x1, x2)),
+          rittoIn(m, std::max(x1, x2))};
 }
 
 // The members of a frame as written: a rectangular frame's spans with a
@@ -177,16 +170,17 @@ std::map<ChiaveAsta, ValoriAsta> asteRelazione(const Corsa& c, const frames::Cat
       continue;
     }
     if (!m.generico) {
-      righeTabella(c.righe, "CARATTERISTICHE DI SOLLECITAZIONE NELLE TRAVI", inizio, fine, [&](const std::string& riga) {
-        long long a = 0, b = 0, piano = 0;
-        ValoriAsta v;
-        if (std::sscanf(riga.c_str(), "%lld - %lld %lld %lf %lf %lf %lf", &a, &b, &piano, &v.momento1, &v.momento2,
-                        &v.taglio1, &v.taglio2) != 7) {
-          return false;
-        }
-        aste[{true, verso, piano, a, b}] = v;
-        return true;
-      });
+      righeTabella(c.righe, "CARATTERISTICHE DI SOLLECITAZIONE NELLE TRAVI", inizio, fine,
+                   [&](const std::string& riga) {
+                     long long a = 0, b = 0, piano = 0;
+                     ValoriAsta v;
+                     if (std::sscanf(riga.c_str(), "%lld - %lld %lld %lf %lf %lf %lf", &a, &b, &piano, &v.momento1,
+                                     &v.momento2, &v.taglio1, &v.taglio2) != 7) {
+                       return false;
+                     }
+                     aste[{true, verso, piano, a, b}] = v;
+                     return true;
+                   });
       righeTabella(c.righe, testsupport::kTabellaPilastri, inizio, fine, [&](const std::string& riga) {
         long long p = 0, piano = 0;
         ValoriAsta v;
@@ -270,7 +264,8 @@ class EdificiNelloSpazio : public ::testing::Test {
     for (const frames::MeshTelaio& m : c.telai) {
       if (!m.generico) continue;
       for (const auto& [x, y, vincolo] : formaGenerica(m, composti.catalogo()).nodi) {
-        if (y > 0 && vincolo != "000") c.fuoriTerra.push_back(m.nome() + ": (" + testo(x) + ", " + testo(y) + ") " + vincolo);
+        if (y > 0 && vincolo != "000")
+          c.fuoriTerra.push_back(m.nome() + ": (" + testoFisso(x, 2) + ", " + testoFisso(y, 2) + ") " + vincolo);
       }
     }
     { std::ofstream(cartella / "edif.inp", std::ios::binary) << frames::testoRighe(input.righe); }
@@ -290,9 +285,11 @@ class EdificiNelloSpazio : public ::testing::Test {
       for (const bool estensibili : {true, false}) {
         SCOPED_TRACE(std::string(l.nome) + (estensibili ? ", /DE" : ", /NDE"));
         const ModelloEdificio m = testsupport::modelloEdificio(db(), job, {estensibili, false, false});
-        ASSERT_TRUE(m.sta) << m.labile;
         const Corsa c = esegui(job, estensibili);
-        ASSERT_EQ("", c.rifiuto);
+        if (!m.sta || !c.rifiuto.empty()) {
+          ADD_FAILURE() << m.labile << c.rifiuto;
+          continue;
+        }
         const job::Snapshot dati = job::Snapshot::read(db(), job);
         giudica(m, c, frames::CatalogoSezioni(dati.sezioni));
       }
@@ -322,12 +319,11 @@ TEST_F(EdificiNelloSpazio, TheReportsMembersReadAsTheModelsOnAFullMesh) {
         const auto it = aste.find({a.trave, a.verso, a.piano, a.pil1, a.pil2});
         ASSERT_NE(aste.end(), it) << a.verso << " " << a.piano << " " << a.pil1 << "-" << a.pil2;
         const testsupport::ForzeAsta& f = a.schemi[std::size_t(s - 1)];
-        for (const auto& [relazione, modello] : {std::pair{it->second.momento1, f.momento1},
-                                                 std::pair{it->second.momento2, f.momento2},
-                                                 std::pair{it->second.taglio1, f.taglio1},
-                                                 std::pair{it->second.taglio2, f.taglio2}}) {
-          EXPECT_NEAR(modello, relazione, 0.0051) << "schema " << s << ", " << a.verso << " " << a.piano << " "
-                                                  << a.pil1 << "-" << a.pil2;
+        for (const auto& [relazione, modello] :
+             {std::pair{it->second.momento1, f.momento1}, std::pair{it->second.momento2, f.momento2},
+              std::pair{it->second.taglio1, f.taglio1}, std::pair{it->second.taglio2, f.taglio2}}) {
+          EXPECT_NEAR(modello, relazione, 0.0051)
+              << "schema " << s << ", " << a.verso << " " << a.piano << " " << a.pil1 << "-" << a.pil2;
         }
         // A column's axial force summed over its frames, as the report's note asks.
         if (!a.trave && a.verso == 'X') {
@@ -340,6 +336,87 @@ TEST_F(EdificiNelloSpazio, TheReportsMembersReadAsTheModelsOnAFullMesh) {
     EXPECT_NEAR(m.caricoTravi, aTerra, 0.05);
     EXPECT_TRUE(c.fuoriTerra.empty());
   }
+}
+
+// ---- Enabled once the frames share the vertical motion of a node with no column under it ----
+
+// No node above the ground is held: a column standing on beams puts its
+// force into them.
+TEST_F(EdificiNelloSpazio, DISABLED_EveryHandJobIsWrittenWithNoSupportAboveTheGround) {
+  perOgniLavoro([](const ModelloEdificio&, const Corsa& c, const frames::CatalogoSezioni&) {
+    for (const std::string& vincolo : c.fuoriTerra) ADD_FAILURE() << "vincolo sopra il suolo: " << vincolo;
+  });
+}
+
+// Every floor's motion under every load scheme as the building in space's,
+// within 2 % beyond the report's rounding.
+TEST_F(EdificiNelloSpazio, DISABLED_EveryHandJobsFloorsMoveAsTheBuildingInSpace) {
+  perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni&) {
+    testsupport::Moti moti;
+    for (int s = 1; s <= 3; ++s) moti[std::size_t(s - 1)] = testsupport::motoImpalcati(c.righe, s);
+    for (const std::string& scarto : testsupport::confronta(m, moti).scarti) ADD_FAILURE() << scarto;
+  });
+}
+
+// Under load scheme 3 the ground gives back the beams' loads, all of them.
+TEST_F(EdificiNelloSpazio, DISABLED_LoadScheme3sGroundReactionsAreTheBeamsLoads) {
+  perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni& catalogo) {
+    const testsupport::SforziPiano aTerra = reazioniATerra(c, catalogo, 3);
+    EXPECT_NEAR(m.caricoTravi, aTerra.somma, 0.005 * aTerra.pilastri + 0.01);
+  });
+}
+
+// The members through each node with no column under it (the beams ending
+// there, the column standing on it) under every load scheme: their moments
+// and shears at both ends, a column's axial force summed over its frames,
+// as the building in space's within 2 % beyond the report's rounding
+// (values under 0.2 % of the largest compared weigh as that).
+TEST_F(EdificiNelloSpazio, DISABLED_TheMembersAtEachNodeWithNoColumnAreTheBuildingInSpaces) {
+  perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni& catalogo) {
+    std::set<std::pair<std::int64_t, std::int64_t>> nodi;
+    for (const testsupport::NodoSenzaPilastro& n : m.nodiSenzaPilastro) nodi.insert({n.nodo.pilastro, n.nodo.livello});
+    auto tocca = [&](const AstaModello& a) {
+      return a.trave ? nodi.count({a.pil1, a.piano}) || nodi.count({a.pil2, a.piano})
+                     : nodi.count({a.pil1, a.piano - 1}) || nodi.count({a.pil1, a.piano});
+    };
+    for (int s = 1; s <= 3; ++s) {
+      const std::map<ChiaveAsta, ValoriAsta> aste = asteRelazione(c, catalogo, s);
+      const auto schema = std::size_t(s - 1);
+      struct Voce {
+        std::string nome;
+        double modello, relazione;
+      };
+      std::vector<Voce> voci;
+      for (const AstaModello& a : m.aste) {
+        if (!tocca(a)) continue;
+        const std::string nome = std::string(a.trave ? "trave " : "pilastro ") + a.verso + " del piano " +
+                                 std::to_string(a.piano) + " " + std::to_string(a.pil1) +
+                                 (a.trave ? "-" + std::to_string(a.pil2) : "");
+        const auto it = aste.find({a.trave, a.verso, a.piano, a.pil1, a.pil2});
+        if (it == aste.end()) {
+          ADD_FAILURE() << "schema " << s << ": " << nome << " non è nella relazione";
+          continue;
+        }
+        const testsupport::ForzeAsta& f = a.schemi[schema];
+        voci.push_back({nome + ", momento 1", f.momento1, it->second.momento1});
+        voci.push_back({nome + ", momento 2", f.momento2, it->second.momento2});
+        voci.push_back({nome + ", taglio 1", f.taglio1, it->second.taglio1});
+        voci.push_back({nome + ", taglio 2", f.taglio2, it->second.taglio2});
+        const auto altro = aste.find({false, 'Y', a.piano, a.pil1, a.pil2});
+        if (!a.trave && a.verso == 'X' && altro != aste.end()) {
+          voci.push_back(
+              {nome + ", sforzo normale", f.assiale.value_or(0), it->second.assiale + altro->second.assiale});
+        }
+      }
+      double scala = 0;
+      for (const Voce& v : voci) scala = std::max(scala, std::abs(v.modello));
+      for (const Voce& v : voci) {
+        EXPECT_LE(std::abs(v.relazione - v.modello), 0.02 * std::max(std::abs(v.modello), 0.1 * scala) + 0.005)
+            << "schema " << s << ", " << v.nome << ": " << testoFisso(v.relazione, 2) << " nella relazione, "
+            << testoFisso(v.modello, 3) << " nel modello";
+      }
+    }
+  });
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST_F(ModelloNelloSpazio, TheModelsGroundReactionsBalanceEveryLoadScheme) {
           somma[2] += r.fz;
         }
         for (std::size_t i = 0; i < 3; ++i) {
-          EXPECT_NEAR(attesi[s][i], somma[i], 1e-6 * (forze + m.caricoTravi)) << "schema " << s + 1 << ", " << "xyz"[i];
+          const double ammesso = 1e-6 * (forze + m.caricoTravi);
+          EXPECT_NEAR(attesi[s][i], somma[i], ammesso) << "schema " << s + 1 << ", " << "xyz"[i];
         }
       }
     }
@@ -82,8 +83,9 @@ TEST_F(ModelloNelloSpazio, TheModelGivesAHandWorkedCrossOfBeams) {
   // The part of a fixed end's moment the springs keep, under a load symmetric about the mid-span.
   const double r = molla / (molla + 2 * EIt / L);
   const double freccia = 5 * q * L * L * L * L / (384 * EIt) - r * q * L * L / 12 * L * L / (8 * EIt);
-  const double flessibilita = L * L * L / (48 * EIt) - r * L / 8 * L * L / (8 * EIt);  // under a unit load at mid-span
-  const double F = freccia / (2 * flessibilita);  // what the Y beam takes
+  // The mid-span's deflection under a unit load there, and what the Y beam takes.
+  const double flessibilita = L * L * L / (48 * EIt) - r * L / 8 * L * L / (8 * EIt);
+  const double F = freccia / (2 * flessibilita);
   const double incastro = r * (q * L * L / 12 - F * L / 8);  // the X beam's end moment, hogging
   const double reazione = (q * L - F) / 2;
 

@@ -61,6 +61,7 @@ using testsupport::Progetto;
 using testsupport::Confronto;
 using testsupport::confronta;
 using testsupport::Moti;
+using testsupport::testoFisso;
 
 // Every box the path shows, answered as its default button answers it: a
 // refusal is read from its words, wherever it comes from.
@@ -107,14 +108,6 @@ struct Impostazione {
   const char* nome;
   OpzioniModello opzioni;
 };
-
-std::string testo(double x, int decimali = 3) {
-  std::ostringstream s;
-  s.setf(std::ios::fixed);
-  s.precision(decimali);
-  s << x;
-  return s.str();
-}
 
 // A database, the boxes recorded, and the application's windows wired as the
 // application wires them.
@@ -262,7 +255,7 @@ class ModelloRiferimento : public ::testing::Test {
           ++g.fermate;
         } else {
           g.guasti.push_back(nome + ": rifiutato (" + corsa.rifiuto + "), ma il modello sta in piedi (condizionamento " +
-                             testo(m.condizionamento, 6) + ")");
+                             testoFisso(m.condizionamento, 6) + ")");
           ++g.rifiutiIngiusti;
         }
         continue;
@@ -277,8 +270,8 @@ class ModelloRiferimento : public ::testing::Test {
       // hundredths and the spans' lengths rounded to centimetres.
       const double aiVincoli = -corsa.aiVincoli.somma;
       if (std::abs(aiVincoli - m.caricoTravi) > 0.005 * corsa.aiVincoli.pilastri + 0.002 * m.caricoTravi + 0.01) {
-        c.scarti.push_back("schema 3: i telai portano ai vincoli " + testo(aiVincoli, 2) + " kN, le travi " +
-                           testo(m.caricoTravi, 2) + " kN");
+        c.scarti.push_back("schema 3: i telai portano ai vincoli " + testoFisso(aiVincoli, 2) + " kN, le travi " +
+                           testoFisso(m.caricoTravi, 2) + " kN");
       }
       g.scostamenti[nome] = {c.scostamento, c.doveScostamento};
       g.generico = corsa.generico;
@@ -546,7 +539,7 @@ class Rassegna : public ModelloRiferimento {
     return testsupport::pilastroIn(db(), job, p_.x[std::size_t(c)], p_.y[std::size_t(p_.nY - r)]);
   }
   std::string dove(int r, int c) const {
-    return "(" + testo(p_.x[std::size_t(c)], 2) + ", " + testo(p_.y[std::size_t(p_.nY - r)], 2) + ")";
+    return "(" + testoFisso(p_.x[std::size_t(c)], 2) + ", " + testoFisso(p_.y[std::size_t(p_.nY - r)], 2) + ")";
   }
   void nota(const std::string& s) { descrizione_ += "; " + s; }
   // A column drawn at random absent on storey k alone: the one above it stands on the beams.
@@ -624,7 +617,8 @@ class Rassegna : public ModelloRiferimento {
           righe.push_back({riga.ID, job::valueOf(riga.BarX), job::valueOf(riga.BarY)});
         }
         job::moveColumnLine(db(), job, righe, x, y);
-        nota("pilastro in " + dove(r, c) + " spostato di " + testo(scarto, 2) + (lungoY ? " lungo Y" : " lungo X"));
+        nota("pilastro in " + dove(r, c) + " spostato di " + testoFisso(scarto, 2) +
+             (lungoY ? " lungo Y" : " lungo X"));
         break;
       }
       case Caso::Arretramento: {
@@ -798,13 +792,13 @@ TEST_F(Rassegna, TheLongSweepByHand) {
               << " rifiutati da labili, " << c.fermate << " fermati con pilastri inestensibili, " << c.scostati
               << " fuori dal modello, " << c.rifiutiIngiusti << " rifiutati stando in piedi, " << c.labiliCalcolati
               << " calcolati da labili";
-    if (c.peggiore > 0) std::cout << "; il peggiore " << testo(100 * c.peggiore, 1) << " % (" << c.dove << ")";
+    if (c.peggiore > 0) std::cout << "; il peggiore " << testoFisso(100 * c.peggiore, 1) << " % (" << c.dove << ")";
     std::cout << "\n";
   }
   for (const auto& [nome, a] : accordi) {
     std::cout << nome << ": " << a.corse << " calcolati, " << a.entroUnMillesimo << " entro lo 0,1 % del modello, "
               << a.entroUnCentesimo << " entro l'1 %, " << a.conGenerico << " con un telaio generico; il massimo "
-              << testo(100 * a.massimo, 2) << " % (" << a.dove << ")\n";
+              << testoFisso(100 * a.massimo, 2) << " % (" << a.dove << ")\n";
   }
 }
 
@@ -847,7 +841,7 @@ TEST_F(ModelloRiferimento, ARegularTowerAgainstTheBuildingInSpace) {
   p.peso = 800;
   const std::int64_t job = p.salva(db());
   for (const auto& [xm, ym] : {std::pair{2.5, 2.0}, std::pair{3.0, 2.4}}) {
-    SCOPED_TRACE("baricentro " + testo(xm, 1) + ", " + testo(ym, 1));
+    SCOPED_TRACE("baricentro " + testoFisso(xm, 1) + ", " + testoFisso(ym, 1));
     db().exec("UPDATE Piano SET Xm = ?1, Ym = ?2 WHERE NumCantiere = ?3", {xm, ym, job});
     const std::vector<Corsa> corse = verificaERisultati(job, {kEstensibili});
     ASSERT_EQ("", corse[0].rifiuto);
@@ -855,8 +849,9 @@ TEST_F(ModelloRiferimento, ARegularTowerAgainstTheBuildingInSpace) {
     ASSERT_TRUE(m.sta) << m.labile;
     const Rapporti r = rapporti(m, corse[0].moti);
     ASSERT_EQ(8u, r.perPiano.size());
-    std::cout << "baricentro (" << testo(xm, 1) << ", " << testo(ym, 1) << "), relazione / modello nello spazio:";
-    for (const auto& [x, y] : r.perPiano) std::cout << " " << testo(x, 3) << "/" << testo(y, 3);
+    std::cout << "baricentro (" << testoFisso(xm, 1) << ", " << testoFisso(ym, 1)
+              << "), relazione / modello nello spazio:";
+    for (const auto& [x, y] : r.perPiano) std::cout << " " << testoFisso(x, 3) << "/" << testoFisso(y, 3);
     std::cout << "\n";
     // The plane-frame model is the report itself: the difference is the method's.
     const ModelloEdificio telai = testsupport::modelloEdificio(db(), job, kEstensibili.opzioni);
@@ -915,8 +910,8 @@ TEST_F(Rassegna, TheBuildingInSpaceByHand) {
   for (const auto& [suTravi, c] : conti) {
     std::cout << (suTravi ? "con" : "senza") << " un elemento dove nessun pilastro sta sotto: " << c.corse
               << " calcolati, " << c.oltre << " oltre il 2 % dal modello nello spazio (" << c.telaiOltre
-              << " dal modello dei telai); relazione / modello da " << testo(c.minimo, 3) << " (" << c.doveMinimo
-              << ") a " << testo(c.massimo, 3) << " (" << c.doveMassimo << ")\n";
+              << " dal modello dei telai); relazione / modello da " << testoFisso(c.minimo, 3) << " (" << c.doveMinimo
+              << ") a " << testoFisso(c.massimo, 3) << " (" << c.doveMassimo << ")\n";
   }
 }
 

@@ -6,17 +6,13 @@
 
 namespace testsupport {
 
-namespace {
-
-std::string testo(double x, int decimali = 3) {
+std::string testoFisso(double x, int decimali) {
   std::ostringstream s;
   s.setf(std::ios::fixed);
   s.precision(decimali);
   s << x;
   return s.str();
 }
-
-}  // namespace
 
 Confronto confronta(const ModelloEdificio& m, const Moti& report) {
   Confronto c;
@@ -43,8 +39,8 @@ Confronto confronta(const ModelloEdificio& m, const Moti& report) {
         const double scarto = std::abs(v.relazione - v.modello) * v.braccio;
         const double ammesso = 0.02 * std::abs(v.modello) * v.braccio + pavimento + 0.0005 * v.braccio;
         const std::string dove = "schema " + std::to_string(s + 1) + ", piano " + std::to_string(k + 1) + ": " +
-                                 v.nome + " " + testo(v.relazione) + " nella relazione, " + testo(v.modello, 4) +
-                                 " nel modello";
+                                 v.nome + " " + testoFisso(v.relazione) + " nella relazione, " +
+                                 testoFisso(v.modello, 4) + " nel modello";
         if (scarto > ammesso) c.scarti.push_back(dove);
         // The sway along the floor forces: how much softer or stiffer the written building is.
         if (scarto > ammesso && v.schemaDellaForza == s && scarto > c.peggiore * std::abs(v.modello)) {

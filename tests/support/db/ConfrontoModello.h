@@ -9,6 +9,9 @@
 
 namespace testsupport {
 
+// `x` with `decimali` decimals, as the messages show numbers.
+std::string testoFisso(double x, int decimali = 3);
+
 // The floors' motions of load schemes 1, 2 and 3, storey 1 first.
 using Moti = std::array<std::vector<MotoPiano>, 3>;
 
