@@ -42,7 +42,11 @@ TEST_F(ModelloNelloSpazio, TheModelsGroundReactionsBalanceEveryLoadScheme) {
                    (o.deformabilitaTaglio ? ", taglio" : "") + (o.spaziale ? ", nello spazio" : ""));
       const ModelloEdificio m = testsupport::modelloEdificio(db(), job, o);
       ASSERT_TRUE(m.sta) << m.labile;
+      // Held by nothing but its members, each such node sags under the beams' loads.
       EXPECT_FALSE(m.nodiSenzaPilastro.empty());
+      for (const testsupport::NodoSenzaPilastro& n : m.nodiSenzaPilastro) {
+        EXPECT_LT(n.spostamentoVerticale[2], -0.1) << "nodo " << n.nodo.pilastro << " al livello " << n.nodo.livello;
+      }
       double forze = 0;
       for (const double f : m.forzePiani) forze += f;
       ASSERT_GT(forze, 0);

@@ -910,8 +910,8 @@ TEST_F(Rassegna, TheBuildingInSpaceByHand) {
   for (const auto& [suTravi, c] : conti) {
     std::cout << (suTravi ? "con" : "senza") << " un elemento dove nessun pilastro sta sotto: " << c.corse
               << " calcolati, " << c.oltre << " oltre il 2 % dal modello nello spazio (" << c.telaiOltre
-              << " dal modello dei telai); relazione / modello da " << testoFisso(c.minimo, 3) << " (" << c.doveMinimo
-              << ") a " << testoFisso(c.massimo, 3) << " (" << c.doveMassimo << ")\n";
+              << " dal modello che accorcia i pilastri telaio per telaio); relazione / modello da "
+              << testoFisso(c.minimo, 3) << " (" << c.doveMinimo << ") a " << testoFisso(c.massimo, 3) << " (" << c.doveMassimo << ")\n";
   }
 }
 
