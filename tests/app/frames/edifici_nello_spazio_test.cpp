@@ -210,32 +210,6 @@ std::map<ChiaveAsta, ValoriAsta> asteRelazione(const Corsa& c, const frames::Cat
   return aste;
 }
 
-// What the ground gives back under load scheme `schema`, upward: the feet
-// of the rectangular frames' columns of storey 1, and the generic frames'
-// restraints on the ground (their actions on it, negated); with the number
-// of values summed (the rounding grows with it).
-testsupport::SforziPiano reazioniATerra(const Corsa& c, const frames::CatalogoSezioni& catalogo, int schema) {
-  testsupport::SforziPiano totale;
-  for (std::size_t k = 0; k < c.telai.size(); ++k) {
-    const auto [inizio, fine] = testsupport::parteTelaio(c.righe, schema, k);
-    if (!c.telai[k].generico) {
-      const std::size_t titolo = testsupport::cercaRiga(c.righe, testsupport::kTabellaPilastri, inizio);
-      if (titolo >= fine) continue;
-      const testsupport::SforziPiano piede = testsupport::sforziPilastri(c.righe, titolo)[1];
-      totale.somma -= piede.somma;
-      totale.pilastri += piede.pilastri;
-      continue;
-    }
-    const FormaLetta forma = formaGenerica(c.telai[k], catalogo);
-    for (const auto& v : testsupport::tabellaNumeri(c.righe, "AZIONI SUI VINCOLI ESTERNI", inizio, fine)) {
-      if (std::get<1>(forma.nodi.at(std::size_t(v.at(0)) - 1)) != 0) continue;
-      totale.somma -= v.at(2);
-      ++totale.pilastri;
-    }
-  }
-  return totale;
-}
-
 class EdificiNelloSpazio : public ::testing::Test {
  protected:
   db::Database& db() { return tdb.db(); }
@@ -332,8 +306,7 @@ TEST_F(EdificiNelloSpazio, TheReportsMembersReadAsTheModelsOnAFullMesh) {
         }
       }
     }
-    const double aTerra = reazioniATerra(c, catalogo, 3).somma;
-    EXPECT_NEAR(m.caricoTravi, aTerra, 0.05);
+    EXPECT_NEAR(m.caricoTravi, -testsupport::caricoATerra(c.righe, 3).somma, 0.05);
     EXPECT_TRUE(c.fuoriTerra.empty());
   }
 }
@@ -360,9 +333,9 @@ TEST_F(EdificiNelloSpazio, DISABLED_EveryHandJobsFloorsMoveAsTheBuildingInSpace)
 
 // Under load scheme 3 the ground gives back the beams' loads, all of them.
 TEST_F(EdificiNelloSpazio, DISABLED_LoadScheme3sGroundReactionsAreTheBeamsLoads) {
-  perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni& catalogo) {
-    const testsupport::SforziPiano aTerra = reazioniATerra(c, catalogo, 3);
-    EXPECT_NEAR(m.caricoTravi, aTerra.somma, 0.005 * aTerra.pilastri + 0.01);
+  perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni&) {
+    const testsupport::SforziPiano aTerra = testsupport::caricoATerra(c.righe, 3);
+    EXPECT_NEAR(m.caricoTravi, -aTerra.somma, 0.005 * aTerra.pilastri + 0.01);
   });
 }
 
