@@ -339,15 +339,21 @@ TEST_F(EdificiNelloSpazio, DISABLED_LoadScheme3sGroundReactionsAreTheBeamsLoads)
   });
 }
 
-// The members through each node with no column under it (the beams ending
-// there, the column standing on it) under every load scheme: their moments
-// and shears at both ends, a column's axial force summed over its frames,
-// as the building in space's within 2 % beyond the report's rounding
-// (values under 0.2 % of the largest compared weigh as that).
+// The members through each node with no column under it and through the
+// nodes of the columns standing on it (the beams ending there, the
+// columns) under every load scheme: their moments and shears at both ends,
+// a column's axial force summed over its frames, as the building in
+// space's within 2 % beyond the report's rounding (values under 0.2 % of
+// the largest compared weigh as that).
 TEST_F(EdificiNelloSpazio, DISABLED_TheMembersAtEachNodeWithNoColumnAreTheBuildingInSpaces) {
   perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni& catalogo) {
+    // Each such node, and the nodes of the columns standing on it.
     std::set<std::pair<std::int64_t, std::int64_t>> nodi;
-    for (const testsupport::NodoSenzaPilastro& n : m.nodiSenzaPilastro) nodi.insert({n.nodo.pilastro, n.nodo.livello});
+    for (const testsupport::NodoSenzaPilastro& n : m.nodiSenzaPilastro) {
+      std::int64_t livello = n.nodo.livello;
+      nodi.insert({n.nodo.pilastro, livello});
+      while (m.pilastro(n.nodo.pilastro, livello + 1, 'X')) nodi.insert({n.nodo.pilastro, ++livello});
+    }
     auto tocca = [&](const AstaModello& a) {
       return a.trave ? nodi.count({a.pil1, a.piano}) || nodi.count({a.pil2, a.piano})
                      : nodi.count({a.pil1, a.piano - 1}) || nodi.count({a.pil1, a.piano});
