@@ -90,19 +90,37 @@ inline std::vector<std::vector<double>> tabellaNumeri(const std::vector<std::str
   return righe;
 }
 
-// What the frames of a space-frame report take down to their supports under
+// The heights of the nodes of frame k (from 0) as the report's data give
+// them ("COORDINATE E VINCOLI DEI NODI", a generic frame's), node 1 first;
+// empty for a rectangular frame.
+inline std::vector<double> quoteNodi(const std::vector<std::string>& r, std::size_t k) {
+  const std::size_t schemi = cercaRiga(r, "SCHEMA DI CARICO N. 1 ");
+  const std::size_t inizio = cercaRiga(r, "TELAIO N. " + std::to_string(k + 1) + " ");
+  const std::size_t fine = std::min(cercaRiga(r, "TELAIO N. " + std::to_string(k + 2) + " ", inizio), schemi);
+  std::vector<double> quote;
+  for (const auto& nodo : tabellaNumeri(r, "COORDINATE E VINCOLI DEI NODI", inizio, fine)) quote.push_back(nodo.at(2));
+  return quote;
+}
+
+// What the frames of a space-frame report take down to the ground under
 // load scheme `schema`, every frame summed (downward negative): a
 // rectangular frame stands on the feet of its lowest columns alone, so their
-// axial forces; a generic frame on its restraints, so their vertical
-// actions. With the number of values summed (the rounding grows with it).
-inline SforziPiano caricoAiVincoli(const std::vector<std::string>& r, int schema) {
+// axial forces; a generic frame on its restraints, so the vertical actions
+// of those on the ground (a restraint above it holds nothing up to the
+// ground). With the number of values summed (the rounding grows with it).
+inline SforziPiano caricoATerra(const std::vector<std::string>& r, int schema) {
   SforziPiano totale;
   for (std::size_t k = 0;; ++k) {
     const auto [inizio, fine] = parteTelaio(r, schema, k);
     if (inizio == r.size()) return totale;
     const auto vincoli = tabellaNumeri(r, "AZIONI SUI VINCOLI ESTERNI", inizio, fine);
-    for (const auto& v : vincoli) totale.somma += v.at(2);
-    totale.pilastri += int(vincoli.size());
+    const std::vector<double> quote = quoteNodi(r, k);
+    for (const auto& v : vincoli) {
+      const auto nodo = static_cast<std::size_t>(v.at(0));
+      if (nodo < 1 || nodo > quote.size() || quote[nodo - 1] != 0) continue;
+      totale.somma += v.at(2);
+      ++totale.pilastri;
+    }
     const std::size_t pilastri = cercaRiga(r, kTabellaPilastri, inizio);
     if (!vincoli.empty() || pilastri >= fine) continue;
     const SforziPiano piede = sforziPilastri(r, pilastri)[1];
