@@ -415,9 +415,18 @@ TEST(Brelvox, EachRefusalOfTheStartIsSaidInItalian) {
        "Dati.db-journal: il file non è un file regolare"},
       {"blocco cartella", [](Percorso home) { fs::create_directory(home / "brelvox.lock"); },
        "brelvox.lock: il file non è un file regolare"},
+      // Another user's journal: made only by root, who runs the program then.
+      {"giornale altrui",
+       [](Percorso home) {
+         db::Database::open(home / "Dati.db").reset();
+         std::ofstream(home / "Dati.db-journal") << "suo";
+         ASSERT_EQ(0, ::chown((home / "Dati.db-journal").c_str(), 65534, 65534));
+       },
+       "Dati.db-journal: il file appartiene a un altro utente: rimuoverlo o chiedere al suo proprietario"},
   };
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.nome);
+    if (caso.riga.find("altro utente") != std::string::npos && ::geteuid() != 0) continue;
     const fs::path home = dati / caso.nome;
     fs::create_directory(home);
     caso.prepara(home);
