@@ -40,6 +40,9 @@ quenzar: generic and rectangular-mesh plane frames and space frames on rigid
 floors, read from a comma-separated input and written as a fixed-layout text
 report.")
 set(CPACK_STRIP_FILES ON)
+# Then stripped of the compiler's notes as well, as Debian's packages are.
+set(CPACK_BRELVOX_STRIP "${CMAKE_STRIP}")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/Sfoltisci.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the package scripts/pacchetto.sh made, as Debian and a user meet it:
-# lintian finds no error or warning; the programs are hardened; every folder and file has the modes Debian expects,
-# also when the package is made under umask 000; apt can install it here; and,
+# lintian finds no error, warning or note of information; the programs are
+# hardened; every folder and file has the modes Debian expects, also when the
+# package is made under umask 000; apt can install it here; and,
 # unpacked into a scratch root, both programs start from it and the engine
 # analyses an installed example.
 #   scripts/check-pacchetto.sh [build/brelvox_<version>_<arch>.deb]
@@ -23,8 +24,10 @@ fail() {
 
 install_packages "$ROOT/scripts/packages-pacchetto.txt"
 # Its temporaries in the check's folder: lintian leaves some of them behind.
-TMPDIR="$work" lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
-  { grep -v '^running with root privileges' "$work/lintian.log" >&2; fail "lintian found errors or warnings in $deb"; }
+# Its notes of information count too: the package is made to have none.
+TMPDIR="$work" lintian --display-info --fail-on error,warning,info --tag-display-limit 0 "$deb" \
+  >"$work/lintian.log" 2>&1 ||
+  { grep -v '^running with root privileges' "$work/lintian.log" >&2; fail "lintian found errors, warnings or notes in $deb"; }
 grep -v '^running with root privileges' "$work/lintian.log" || true
 
 # No entry writable by group or others, whatever the umask of the build.

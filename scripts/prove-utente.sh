@@ -38,12 +38,13 @@ fi
 come_utente=(setpriv --reuid="$utente" --regid="$gruppo" --clear-groups)
 
 lavoro="$(mktemp -d)"
-aperte=()  # "mode device:inode path" of each folder opened, to be put back as it was
+aperte=()  # "mode device:inode path" of each folder opened, its first mode, to be put back as it was
 ripristina() {
   set +e  # every folder put back, whichever fails
-  local voce modo id d
-  for voce in "${aperte[@]}"; do
-    read -r modo id d <<<"$voce"
+  local i modo id d
+  # The deepest first: the reverse of the order they were opened in.
+  for ((i = ${#aperte[@]} - 1; i >= 0; i--)); do
+    read -r modo id d <<<"${aperte[i]}"
     if [ "$(stat -c '%d:%i' -- "$d" 2>/dev/null)" = "$id" ] && [ ! -L "$d" ]; then
       chmod "$modo" -- "$d" || echo "prove-utente: could not put back the mode $modo of $d" >&2
     else
@@ -62,7 +63,7 @@ trap 'exit 143' TERM
 # folders that only root can write (or root's sticky ones, as /tmp); any
 # other is named and the run stops, nothing changed there.
 rendi_raggiungibile() {
-  local d="" parte sicuro=1 proprietario modo
+  local d="" parte sicuro=1 proprietario modo id gia voce
   local -a parti
   IFS=/ read -r -a parti <<<"${1#/}"
   for parte in "${parti[@]}"; do
@@ -74,8 +75,26 @@ rendi_raggiungibile() {
           "folder above it (put the tree elsewhere, or open it by hand)" >&2
         exit 1
       fi
-      aperte+=("$modo $(stat -c '%d:%i' -- "$d") $d")
+      # Recorded once, with the mode it had before this script: a folder
+      # above both trees is met again by the second walk.
+      id="$(stat -c '%d:%i' -- "$d")"
+      gia=0
+      for voce in "${aperte[@]}"; do
+        [ "${voce#* }" = "$id $d" ] && gia=1
+      done
+      [ "$gia" -eq 1 ] || aperte+=("$modo $id $d")
       chmod o+x -- "$d"
+      # Others' bits do not reach a user of the folder's own group (nobody of
+      # nogroup, say): the group's bits apply to him, and the run stops here.
+      if ! "${come_utente[@]}" test -x "$d"; then
+        local perche="an access list or a security module keeps $utente out"
+        if [ "$(stat -c '%g' -- "$d")" = "$gruppo" ]; then
+          perche="its group $(stat -c '%G' -- "$d") is $utente's own, whose bits apply to $utente rather than others'"
+        fi
+        echo "prove-utente: $utente still cannot search $d once it is open to others (o+x): $perche" \
+          "(put the tree elsewhere, or open it by hand)" >&2
+        exit 1
+      fi
     fi
     # Below a folder that another user owns, or that others may write without the sticky bit, nothing is opened.
     if [ "$proprietario" -ne 0 ] || { [ $((8#$modo & 8#022)) -ne 0 ] && [ $((8#$modo & 8#1000)) -eq 0 ]; }; then

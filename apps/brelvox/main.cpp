@@ -17,6 +17,7 @@
 
 #include "Display.h"
 #include "app/application/AperturaDatabase.h"
+#include "app/application/AvvioRifiutato.h"
 #include "app/application/BloccoCartella.h"
 #include "app/application/Collegamento.h"
 #include "app/application/GestCantiere.h"
@@ -152,9 +153,8 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   ui::QtDialogs dialogs;
   if (!paths) {
-    dialogs.info(QStringLiteral("Impossibile avviare Brelvox: ") + QString::fromUtf8(db::kNoDataFolder) +
-                     QStringLiteral("."),
-                 ui::defaultTitle(), ui::Icon::Warning);
+    // The line on stderr said it already.
+    dialogs.info(application::fraseDelBox(db::kNoDataFolder), ui::defaultTitle(), ui::Icon::Warning);
     return 1;
   }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -64,11 +65,12 @@ std::string aiuto() {
       "Switches (upper or lower case, each one argument; the default is the one\n"
       "taken when neither of a pair is given nor set by quenzar.ini):\n";
   for (const auto& c : coppie) {
-    std::string coppia = c.si;
-    coppia.resize(7, ' ');
-    coppia += c.no;
-    coppia.resize(22, ' ');
-    testo += "  " + coppia + c.effetto + "; default " + (c.predefinito ? c.si : c.no) + "\n";
+    // One format for the whole line: its words stay whole in the program,
+    // where a short constant would be cut into the instructions that store it.
+    char riga[160];
+    std::snprintf(riga, sizeof riga, "  %-7s%-15s%s; default %s\n", c.si, c.no, c.effetto,
+                  c.predefinito ? c.si : c.no);
+    testo += riga;
     if (c.nota != nullptr) testo += std::string(24, ' ') + c.nota + "\n";
   }
   return testo +

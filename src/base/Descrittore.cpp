@@ -122,7 +122,9 @@ FileAperto apriNellaCartella(int cartella, const char* nome, int accesso, mode_t
       continue;
     }
     if (S_ISLNK(voce.info.st_mode)) {
+      // The link as it was met: its owner said by the refusal, however soon it goes.
       file.errore = ELOOP;
+      file.info = voce.info;
       return file;
     }
     if (!regolare(voce.info.st_mode, file)) return file;
@@ -222,7 +224,7 @@ bool leggiTutto(int fd, std::string& testo) {
 
 std::string motivoLettura(int errore) {
   std::string motivo = motivoDiSistema(errore);
-  if (errore == EFBIG) motivo += " (over " + std::to_string(kLimiteLetturaIntera >> 20) + " MiB)";
+  if (errore == EFBIG) motivo += " (oltre " + std::to_string(kLimiteLetturaIntera >> 20) + " MiB)";
   return motivo;
 }
 

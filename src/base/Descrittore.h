@@ -59,7 +59,8 @@ struct FileAperto {
   Descrittore fd;
   int errore = 0;            // the system's error number of a failed open (EISDIR for a folder, ELOOP for a link)
   bool nonRegolare = false;  // neither a regular file nor a folder
-  struct stat info {};       // of the file kept open, as the open's fstat saw it (its owner, its names)
+  struct stat info {};       // of the file kept open, as the open's fstat saw it (its owner, its names);
+                             // of the link refused at the name (ELOOP)
   std::filesystem::path file;  // of a path: the path, or the link the walk refused on the way to it
   std::string motivo;          // of a path the walk refused: its reason (another user's link, named), else ""
   int ereditato = -1;          // of a path: >= 0 when it names this descriptor the process was started with
@@ -80,7 +81,7 @@ struct Voce {
 // `accesso` (O_RDONLY, O_RDWR | O_CREAT, ...) and `modo`, close-on-exec,
 // never waiting, and only when a regular file stands there or, with O_CREAT,
 // nothing does. What stands there is opened first as a place (apriVoce) and
-// judged by its fstat: a link is refused (ELOOP), anything but a regular file
+// judged by its fstat: a link is refused (ELOOP, `info` the link's own), anything but a regular file
 // too (a FIFO or a device is never opened for reading or writing), and the
 // regular file is then opened through that very descriptor (/proc/self/fd),
 // so that nothing put at the name meanwhile is opened instead. Where /proc is
@@ -115,7 +116,7 @@ inline constexpr std::size_t kLimiteLetturaIntera = std::size_t{16} << 20;
 [[nodiscard]] bool leggiTutto(int fd, std::string& testo);
 
 // The reason of a read that leggiTutto refused with `errore`: the system's
-// text, with the bound for EFBIG ("File too large (over 16 MiB)").
+// text, with the bound for EFBIG ("File too large (oltre 16 MiB)").
 std::string motivoLettura(int errore);
 
 // The text of the regular file `percorso`, read through one descriptor: false

@@ -26,6 +26,11 @@ struct ErroreFile {
 // a device, a socket).
 inline constexpr const char* kNonFileRegolare = "non è un file regolare";
 
+// The reason given for another user's file where the program would put one
+// of its own, which it may not replace: the name is that user's to free.
+inline constexpr const char* kFileDiAltroUtente =
+    "il file appartiene a un altro utente: rimuoverlo o chiedere al suo proprietario";
+
 // The system's text for an error number (errno as a failed call left it), a
 // generic one when there is none.
 std::string motivoDiSistema(int numeroErrore);

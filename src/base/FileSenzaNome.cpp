@@ -35,8 +35,10 @@ int erroreNellaCartella(int cartella, int errore) {
 
 bool nomeDelFile(int cartella, const char* nome, int fd) {
   struct stat visto {}, aperto {};
-  return ::fstatat(cartella, nome, &visto, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &aperto) == 0 &&
-         stessoFile(visto, aperto);
+  if (::fstatat(cartella, nome, &visto, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(fd, &aperto) != 0) return false;
+  if (stessoFile(visto, aperto)) return true;
+  errno = 0;  // another file at the name
+  return false;
 }
 
 std::string nomeCasuale(std::string_view prefisso, std::string_view suffisso) {

@@ -12,7 +12,8 @@
 namespace base {
 
 // Whether `nome` in the folder open as `cartella` names the file open as `fd`
-// (a link is never followed).
+// (a link is never followed). When not, errno is 0 for another file at the
+// name, ENOENT for none, else the error of the check that failed.
 bool nomeDelFile(int cartella, const char* nome, int fd);
 
 // `prefisso`, six letters or digits chosen at random, then `suffisso`: a name

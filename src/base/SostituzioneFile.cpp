@@ -32,7 +32,8 @@ constexpr std::size_t kCasualiTemporaneo = 6;
 constexpr std::size_t kCifreInode = 16;
 // The reason given when the name of the new content no longer names it:
 // another program put something else there, which is never put in place.
-constexpr const char* kTemporaneoSostituito = "its temporary file was replaced by another";
+constexpr const char* kTemporaneoSostituito =
+    "il file temporaneo che doveva prenderne il posto è stato sostituito o rimosso da un altro programma";
 // The reason given for a file whose name has a temporary's form.
 constexpr const char* kNomeRiservato = "nome riservato ai file temporanei del programma";
 // Rounds of the making of a temporary lost to another writer's clean-up,
@@ -371,8 +372,13 @@ bool FileSostitutivo::daiNome() {
 bool FileSostitutivo::rinomina() {
   assert(!temporaneo_.empty() && stato_ == Stato::Completato);
   const int cartella = cartella_.fd();
-  if (!nomeDelFile(cartella, temporaneo_.c_str(), fd_.fd()))
-    return nomePerso({destinazione_, kTemporaneoSostituito});
+  if (!nomeDelFile(cartella, temporaneo_.c_str(), fd_.fd())) {
+    // Only a name that leads elsewhere, or nowhere, was taken; a check that
+    // failed (an I/O error, a folder closed meanwhile) says the system's cause.
+    const int errore = errno;
+    if (errore == 0 || errore == ENOENT) return nomePerso({destinazione_, kTemporaneoSostituito});
+    return nomePerso({destinazione_, motivoDiSistema(errore), errore});
+  }
   if (void (*prova)() = provaPrimaDellaRinomina.load()) prova();
   int esito = 0;
   if (!soloNuovo_) {

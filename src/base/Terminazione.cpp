@@ -297,7 +297,7 @@ void NomeRegistrato::dimentica() noexcept {
 
 std::string motivoRimossoDalSegnale(int segnale) {
   const char* nome = ::sigabbrev_np(segnale);
-  return std::string("its temporary file was removed on receiving ") +
+  return std::string("il file temporaneo che doveva prenderne il posto è stato rimosso alla ricezione del segnale ") +
          (nome != nullptr ? "SIG" + std::string(nome) : "signal " + std::to_string(segnale));
 }
 

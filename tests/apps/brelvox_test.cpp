@@ -34,6 +34,7 @@
 #include "base/Versione.h"
 #include "support/CartellaProva.h"
 #include "support/Processo.h"
+#include "support/TestoItaliano.h"
 
 namespace {
 
@@ -362,9 +363,7 @@ TEST(Brelvox, ALockFileThatIsAFifoOrALinkStopsTheStartAndNothingIsMade) {
   std::ofstream(dati / "esistente") << "dati altrui";
   using Percorso = const std::filesystem::path&;
   // A link is named with its owner, here the tests' user.
-  const std::string collegamento =
-      "il file è un collegamento simbolico (collegamento simbolico dell'utente " + base::nomeUtente(::geteuid()) +
-      ", non seguito)";
+  const std::string collegamento = "collegamento simbolico dell'utente " + base::nomeUtente(::geteuid()) + ", non seguito";
   const struct {
     const char* nome;
     std::function<void(Percorso)> prepara;
@@ -395,6 +394,62 @@ TEST(Brelvox, ALockFileThatIsAFifoOrALinkStopsTheStartAndNothingIsMade) {
   EXPECT_EQ("dati altrui", testsupport::leggiFile(dati / "esistente"));
 }
 
+// Each refusal of the start is said on standard error in the user's words,
+// the text its box shows (checked where the start-up steps are tested): no
+// English sentence, whatever the file met.
+TEST(Brelvox, EachRefusalOfTheStartIsSaidInItalian) {
+  namespace fs = std::filesystem;
+  testsupport::CartellaProva dati;
+  using Percorso = const fs::path&;
+  const struct {
+    const char* nome;
+    std::function<void(Percorso)> prepara;  // given the data folder
+    std::string riga;                       // after "brelvox: " and the file
+  } casi[] = {
+      {"non un database", [](Percorso home) { std::ofstream(home / "Dati.db") << std::string(4096, 'x'); },
+       "Dati.db: il file non è un database di Brelvox"},
+      {"versione futura",
+       [](Percorso home) { db::Database::open(home / "Dati.db")->exec("PRAGMA user_version = 99"); },
+       "Dati.db: il database è di una versione più recente del programma"},
+      {"giornale cartella", [](Percorso home) { fs::create_directory(home / "Dati.db-journal"); },
+       "Dati.db-journal: il file non è un file regolare"},
+      {"blocco cartella", [](Percorso home) { fs::create_directory(home / "brelvox.lock"); },
+       "brelvox.lock: il file non è un file regolare"},
+      // Another user's journal: made only by root, who runs the program then.
+      {"giornale altrui",
+       [](Percorso home) {
+         db::Database::open(home / "Dati.db").reset();
+         std::ofstream(home / "Dati.db-journal") << "suo";
+         ASSERT_EQ(0, ::chown((home / "Dati.db-journal").c_str(), 65534, 65534));
+       },
+       "Dati.db-journal: il file appartiene a un altro utente: rimuoverlo o chiedere al suo proprietario"},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    if (caso.riga.find("altro utente") != std::string::npos && ::geteuid() != 0) continue;
+    const fs::path home = dati / caso.nome;
+    fs::create_directory(home);
+    caso.prepara(home);
+    const std::string prima = caso.riga.starts_with("brelvox.lock")
+                                  ? "brelvox: impossibile bloccare la cartella dei dati con il file "
+                                  : "brelvox: impossibile aprire o creare il database ";
+    const std::string riga = "\n" + prima + (home / caso.riga).string() + "\n";
+    ProcessoInCorso programma(kOffscreen, suCartella(home));
+    ASSERT_TRUE(entroBreve(
+        [&] { return ("\n" + programma.err()).find(riga) != std::string::npos || !programma.inCorso(); }));
+    EXPECT_NE(std::string::npos, ("\n" + programma.err()).find(riga)) << programma.err();
+    // Its box waits for an OK nobody gives offscreen.
+    EXPECT_TRUE(programma.inCorso());
+    programma.termina();
+    // The program's own lines only: Qt's words on its environment are not the program's.
+    std::istringstream righe(programma.err());
+    for (std::string linea; std::getline(righe, linea);) {
+      if (!linea.starts_with("brelvox: ")) continue;
+      EXPECT_EQ("", testsupport::paroleInglesi(linea, {home.string()})) << linea;
+    }
+  }
+}
+
 // A FIFO beside Dati.db used to hold the start in its open for ever, before
 // any window: in place of the verified stamp it counts as no stamp and the
 // start reaches its window (its event loop); in place of the journal or the
@@ -419,7 +474,7 @@ TEST(Brelvox, AFifoBesideTheDatabaseNeverHoldsTheStart) {
     if (caso.rifiuta) {
       // The line may come in pieces: it is awaited whole. Its box waits for an OK nobody gives offscreen.
       const std::string riga =
-          "\nbrelvox: unable to open database file (" + fifo.string() + ": non è un file regolare)\n";
+          "\nbrelvox: impossibile aprire o creare il database " + fifo.string() + ": il file non è un file regolare\n";
       ASSERT_TRUE(entroBreve(
           [&] { return ("\n" + programma.err()).find(riga) != std::string::npos || !programma.inCorso(); }));
       EXPECT_NE(std::string::npos, ("\n" + programma.err()).find(riga)) << programma.err();

@@ -115,7 +115,7 @@ TEST(Descrittore, AFileThatIsNotThereIsNoFailureOfTheReadIfThere) {
 TEST(Descrittore, AFileBeyondTheBoundIsRefusedByItsSizeOrWhileRead) {
   CartellaProva cartella;
   constexpr std::uintmax_t kLimite = base::kLimiteLetturaIntera;
-  const std::string troppo = "File too large (over 16 MiB)";
+  const std::string troppo = "File too large (oltre 16 MiB)";
   for (const auto& [dimensione, letto] : {std::pair{kLimite, true}, {kLimite + 1, false}, {std::uintmax_t{1} << 40, false}}) {
     SCOPED_TRACE(dimensione);
     const fs::path file = cartella / "rado.ini";

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -356,7 +357,7 @@ TEST(SostituzioneFileConTemporaneo, ATemporarySwappedForALinkRedirectsNothing) {
     file.scrivi(std::string(200000, 'r'));
     const auto errore = file.conferma();
     ASSERT_TRUE(errore);
-    EXPECT_EQ("its temporary file was replaced by another", errore->motivo);
+    EXPECT_EQ("il file temporaneo che doveva prenderne il posto è stato sostituito o rimosso da un altro programma", errore->motivo);
     EXPECT_TRUE(fs::is_symlink(cartella / temporaneo));  // not ours: left where it is
   }
   base::simulaSenzaFileAnonimi(false);
@@ -485,6 +486,32 @@ TEST(SostituzioneFileConTemporaneo, WhatAKilledWriterLeftGoesWithTheNextWriteAnd
   EXPECT_EQ(0644u & permessi(file), permessi(file) & 07777);  // no mark on the file in place
   std::sort(restano.begin(), restano.end());
   EXPECT_EQ(restano, temporanei(cartella.percorso()));
+}
+
+// The check of the temporary's name failing for a cause of the system's
+// (here the folder closed to the writer meanwhile, as an I/O error would
+// fail it) is said as that cause, never as a temporary replaced; the file
+// in place stays as it was.
+TEST(SostituzioneFileConTemporaneo, ACheckOfTheTemporarysNameThatFailsSaysTheSystemsCause) {
+  CartellaProva cartella;
+  const fs::path file = cartella / "r.out";
+  scriviTesto(file, "precedente");
+  const auto esito = testsupport::eseguiSenzaPrivilegi([&] {
+    base::simulaSenzaFileAnonimi(true);
+    base::FileSostitutivo nuovo(file);
+    ASSERT_TRUE(nuovo.valido());
+    nuovo.scrivi("nuovo");
+    ASSERT_EQ(0, ::chmod(cartella.percorso().c_str(), 0600));
+    const auto errore = nuovo.conferma();
+    ASSERT_EQ(0, ::chmod(cartella.percorso().c_str(), 0700));
+    ASSERT_TRUE(errore);
+    EXPECT_EQ(std::string(std::strerror(EACCES)), errore->motivo);
+    EXPECT_EQ(EACCES, errore->numero);
+  });
+  base::simulaSenzaFileAnonimi(false);
+  if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
+  EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
+  EXPECT_EQ("precedente", leggiFile(file));
 }
 
 // A temporary that took the permissions of a file its owner may only write

@@ -180,7 +180,7 @@ TEST(Terminazione, AProcessTheDefaultActionLeavesAloneGoesOn) {
       ::raise(SIGTERM);
       const auto errore = interrotto.conferma();
       richiedi(errore.has_value(), 1, "the write was confirmed");
-      richiedi(errore->motivo == "its temporary file was removed on receiving SIGTERM", 2, errore->motivo);
+      richiedi(errore->motivo == "il file temporaneo che doveva prenderne il posto è stato rimosso alla ricezione del segnale SIGTERM", 2, errore->motivo);
       const auto dopo = base::sostituisciFile(prova / "r.out", "nuovo");
       richiedi(!dopo, 3, dopo ? dopo->motivo : "");
       ::_exit(0);
@@ -277,7 +277,7 @@ TEST(Terminazione, AProgramThatGoesOnAfterTheSignalIsToldWhyItsWriteFailed) {
                 ::raise(SIGUSR1);
                 const auto errore = file.conferma();
                 richiedi(errore.has_value(), 1, "the write was confirmed");
-                richiedi(errore->motivo == "its temporary file was removed on receiving SIGUSR1", 2, errore->motivo);
+                richiedi(errore->motivo == "il file temporaneo che doveva prenderne il posto è stato rimosso alla ricezione del segnale SIGUSR1", 2, errore->motivo);
               }
             }));
   EXPECT_EQ("precedente", leggiFile(prova / "r.out"));
@@ -319,7 +319,7 @@ TEST(Terminazione, TheSignalInAnotherThreadRemovesTheNameBetweenLinkAndRename) {
                 ::pthread_kill(::pthread_self(), SIGTERM);
                 scrittore.join();
                 richiedi(errore.has_value(), 2, "the write was confirmed");
-                richiedi(errore->motivo == "its temporary file was removed on receiving SIGTERM", 3, errore->motivo);
+                richiedi(errore->motivo == "il file temporaneo che doveva prenderne il posto è stato rimosso alla ricezione del segnale SIGTERM", 3, errore->motivo);
               }));
     EXPECT_EQ("precedente", leggiFile(prova / "r.out"));
     EXPECT_EQ(contenuto(prova.percorso()), std::vector<std::string>{"r.out"});

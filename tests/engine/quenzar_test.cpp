@@ -20,17 +20,21 @@
 #include <map>
 #include <set>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/Descrittore.h"
+#include "base/ErroreFile.h"
 #include "base/NomiUtenti.h"
+#include "engine/shell/Calcolo.h"
 #include "support/CartellaProva.h"
 #include "support/ConfigurazioneProva.h"
 #include "support/DatiGenerati.h"
 #include "support/Processo.h"
+#include "support/TestoItaliano.h"
 
 namespace {
 
@@ -160,6 +164,45 @@ TEST_F(Quenzar, UsoErrato) {
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"a.inp", "b.inp"}));
 }
 
+// Every refusal of a run, a file's or the command line's, is said in the
+// user's words: no English sentence on standard error beyond the usage line
+// (English, as the manual page is) and the system's own reasons. A file's
+// refusal is the text the engine window's box gives after its warning: the
+// file check's own reason.
+TEST_F(Quenzar, OgniRifiutoEDettoInItaliano) {
+  const std::string inp = scrivi("portale.inp", leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "examples/daskel/portale.inp"));
+  const std::string vuoto = scrivi("vuoto.inp", "");
+  const std::string fifo = (cartella_ / "tubo.inp").string();
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  const struct {
+    std::vector<std::string> argomenti;
+    std::string ingresso, report;  // the file check's, for a file's refusal
+  } casi[] = {
+      {{(cartella_ / "manca.inp").string()}, (cartella_ / "manca.inp").string(), ""},
+      {{vuoto}, vuoto, ""},
+      {{fifo}, fifo, ""},
+      {{"/OUT=" + inp, inp}, inp, inp},
+      {{"/OUT=" + (cartella_ / "manca" / "r.out").string(), inp}, inp, (cartella_ / "manca" / "r.out").string()},
+      {{"/OUT=" + cartella_.string(), inp}, inp, cartella_.string()},
+      {{}, "", ""},
+      {{"--xyz", inp}, "", ""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.argomenti.empty() ? "" : c.argomenti.back());
+    const Uscita u = quenzar(c.argomenti);
+    EXPECT_EQ(u.codice, 3);
+    std::istringstream righe(u.err);
+    for (std::string riga; std::getline(righe, riga);) {
+      if (riga.starts_with("usage: ")) continue;
+      EXPECT_EQ("", testsupport::paroleInglesi(riga, {cartella_.string()})) << riga;
+    }
+    if (c.ingresso.empty()) continue;
+    std::string report = c.report, motivo;
+    ASSERT_FALSE(engine::VerificaFile(c.ingresso, report, motivo));
+    EXPECT_EQ(u.err, kErroreFile + "quenzar: " + motivo + "\n");
+  }
+}
+
 // An input read through a descriptor (/dev/stdin) has no name to make the
 // report's from (it would be /dev/stdin.out): the report must be named. The
 // descriptor is read as any input, from a regular file: a pipe is refused
@@ -183,8 +226,7 @@ TEST_F(Quenzar, UnIngressoDaUnDescrittoreVuoleIlNomeDelReport) {
 
   const Uscita senzaNome = daIngresso({"/dev/stdin"});
   EXPECT_EQ(senzaNome.codice, 3);
-  EXPECT_EQ(senzaNome.err, kErroreFile + "quenzar: /dev/stdin: is an open descriptor, whose name gives no report "
-                                         "name: name the report (/OUT=)\n");
+  EXPECT_EQ(senzaNome.err, kErroreFile + "quenzar: /dev/stdin: " + std::string(engine::kIngressoSenzaNome) + "\n");
   EXPECT_EQ(senzaNome.out, "");
   EXPECT_EQ(contenuto(cartella_), std::vector<std::string>{"portale.inp"});
 
@@ -234,7 +276,7 @@ TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
   std::vector<Caso> casi = {
       {{manca}, "quenzar: " + manca + ": No such file or directory\n"},
       {{cartella}, "quenzar: " + cartella + ": Is a directory\n"},
-      {{vuoto}, "quenzar: " + vuoto + ": is empty\n"},
+      {{vuoto}, "quenzar: " + vuoto + ": il file è vuoto\n"},
       {{"/OUT=" + coda, inp}, "quenzar: " + coda + ": non è un file regolare\n"},
       {{"/OUT=" + sospeso, inp}, "quenzar: " + sospeso + ": No such file or directory\n"},
       {{"/OUT=" + versoCoda, inp}, "quenzar: " + versoCoda + ": non è un file regolare\n"},
@@ -293,7 +335,7 @@ TEST_F(Quenzar, UnFileDiImpostazioniTroppoGrandeERifiutato) {
   const Uscita u = testsupport::eseguiProcesso({programma.string(), inp});
   EXPECT_FALSE(u.scaduto);
   EXPECT_EQ(u.codice, 3);
-  EXPECT_EQ(u.err, "quenzar: " + ini.string() + ": File too large (over 16 MiB)\n");
+  EXPECT_EQ(u.err, "quenzar: " + ini.string() + ": File too large (oltre 16 MiB)\n");
   EXPECT_EQ(u.out, "");
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"edif.inp", "quenzar", "quenzar.ini"}));
 }
@@ -479,7 +521,7 @@ TEST_F(Quenzar, SenzaDescrittoriLiberiLIngressoNonEDettoVuoto) {
     scrivi("telai.out", "rapporto precedente");
     const Uscita u = testsupport::eseguiProcesso(
         {"/bin/bash", "-c", apri, kPrlimit, "--nofile=" + std::to_string(limite), QUENZAR_BIN, inp});
-    EXPECT_EQ(std::string::npos, u.err.find("is empty")) << u.err;
+    EXPECT_EQ(std::string::npos, u.err.find("il file è vuoto")) << u.err;
     if (u.codice != 0) {
       EXPECT_EQ(3, u.codice) << u.err;
       EXPECT_EQ("rapporto precedente", leggiFile(out));
@@ -1229,6 +1271,26 @@ TEST_F(QuenzarUtenti, IlCollegamentoDiUnAltroUtenteERifiutato) {
       EXPECT_EQ(prima, impronta(privata));
     }
   }
+}
+
+// Another user's report, writable by all, in a sticky folder open to all
+// (root's, as the system's temporary folder is): the system would refuse to
+// replace it only once the whole analysis had run. The run is refused before
+// it starts, as another user's file, and the file stays as it was.
+TEST_F(QuenzarUtenti, IlReportDiUnAltroUtenteInUnaCartellaCondivisaERifiutatoPrimaDelCalcolo) {
+  const fs::path condivisa = cartellaDi(0, "condivisa", 01777);
+  const fs::path report = condivisa / "r.out";
+  fileDi(kAltro, report, "suo", 0666);
+  const Uscita r = quenzarCome(kUtente, {"/OUT=" + report.string(), inp_});
+  EXPECT_EQ(r.codice, 3);
+  EXPECT_EQ(r.err, kErroreFile + "quenzar: " + report.string() + ": " + base::kFileDiAltroUtente + "\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ("suo", leggiFile(report));
+  // The user's own report there is replaced as any other.
+  fileDi(kUtente, report, "mio", 0644);
+  const Uscita mio = quenzarCome(kUtente, {"/OUT=" + report.string(), inp_});
+  EXPECT_EQ(mio.codice, 0) << mio.err;
+  EXPECT_NE("mio", leggiFile(report));
 }
 
 // A process of user `utente` exchanging the names `a` and `b` (renameat2,

@@ -3,7 +3,10 @@
 #include <QString>
 #include <exception>
 #include <filesystem>
+#include <new>
+#include <string>
 
+#include "app/application/AvvioRifiutato.h"
 #include "app/ui/AttesaBlocco.h"
 #include "base/ErroreFile.h"
 
@@ -28,18 +31,19 @@ std::unique_ptr<db::Database> apriDatabase(const db::AppPaths& paths, const db::
     reason = db::reasonText(refusal.status());
     // The file at fault: a journal beside the database, say, rather than the database.
     if (!refusal.status().file.empty()) file = refusal.status().file;
-    errori << "brelvox: " << refusal.what() << '\n';
   } catch (const base::ErroreFile& folderError) {
     // Without a data folder there is no database path: name what could not be made.
     file = folderError.file;
-    reason = "la cartella dei dati non si può creare (" + folderError.motivo + ")";
-    errori << "brelvox: " << base::testoPercorso(file) << ": " << reason << '\n';
-  } catch (const std::exception& e) {
-    errori << "brelvox: " << e.what() << '\n';
+    reason = "la cartella dei dati non si può creare: " + folderError.motivo;
+  } catch (const std::bad_alloc&) {
+    reason = "memoria esaurita";
+  } catch (const std::exception&) {
+    // Nothing to say beyond the file: what it holds is no text for the user.
   }
   if (!database) {
-    dialogs.info(QStringLiteral("Impossibile aprire o creare il database ") + q(base::testoPercorso(file)) +
-                 (reason.empty() ? QString() : QStringLiteral(": ") + q(reason)));
+    diciAllAvvio(dialogs, errori,
+                 "impossibile aprire o creare il database " + base::testoPercorso(file) +
+                     (reason.empty() ? std::string() : ": " + reason));
     return nullptr;
   }
   ui::legaAttesaBloccoAgliEventi(*database);

@@ -13,10 +13,10 @@ namespace application {
 // The start-up opening of the data folder's Dati.db (created with its schema
 // when missing or empty). When the folder or the database cannot be used (a
 // damaged file, a schema that is not ours, another version, a lock held too
-// long by another program, a journal beside it that is a FIFO) the user sees
-// "Impossibile aprire o creare il database " + the file at fault (Dati.db or
-// the file beside it) + ": " + the reason, the detail goes to `errori` as
-// "brelvox: <detail>", the file is left as it was and nullptr is returned:
+// long by another program, a journal beside it that is a FIFO) the user is
+// told "impossibile aprire o creare il database " + the file at fault
+// (Dati.db or the file beside it) + ": " + the reason, in a box and on
+// `errori` alike (diciAllAvvio), the file is left as it was and nullptr is returned:
 // the program then ends with exit status 1. A database that can only be read
 // is opened after one box saying so ("Il database <path> è aperto in sola
 // lettura: <reason>. Le modifiche non potranno essere salvate."); every later

@@ -1,10 +1,10 @@
 #include "app/application/BloccoCartella.h"
 
-#include <QString>
 #include <string>
 #include <utility>
 #include <variant>
 
+#include "app/application/AvvioRifiutato.h"
 #include "base/ErroreFile.h"
 
 namespace application {
@@ -16,16 +16,13 @@ std::optional<db::FolderLock> bloccaCartellaDati(const db::AppPaths& paths, ui::
   const db::LockRefusal& refusal = std::get<db::LockRefusal>(attempt);
   if (refusal.heldElsewhere) {
     // The folder as it was named: walking it again could fail in its turn.
-    const std::string folder = base::testoPercorso(paths.folder());
-    errori << "brelvox: cartella dei dati già in uso da un altro Brelvox: " << folder << '\n';
-    dialogs.info(QStringLiteral("Brelvox è già aperto sulla cartella dei dati ") + QString::fromStdString(folder) +
-                 QStringLiteral("."));
-    return std::nullopt;
+    diciAllAvvio(dialogs, errori,
+                 "cartella dei dati già in uso da un altro Brelvox: " + base::testoPercorso(paths.folder()));
+  } else {
+    diciAllAvvio(dialogs, errori,
+                 "impossibile bloccare la cartella dei dati con il file " + base::testoPercorso(refusal.file) + ": " +
+                     refusal.reason);
   }
-  const std::string what =
-      "bloccare la cartella dei dati con il file " + base::testoPercorso(refusal.file) + ": " + refusal.reason;
-  errori << "brelvox: impossibile " << what << (refusal.detail.empty() ? "" : " (" + refusal.detail + ")") << '\n';
-  dialogs.info(QStringLiteral("Impossibile ") + QString::fromStdString(what));
   return std::nullopt;
 }
 

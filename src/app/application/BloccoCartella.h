@@ -11,13 +11,14 @@ namespace application {
 
 // The start-up hold on the data folder, taken before anything in it is opened
 // or written: two programs on one folder would overwrite each other's engine
-// files and edits. When another program holds it the user sees "Brelvox è già
-// aperto sulla cartella dei dati " + folder + "."; when the folder cannot be
-// made or walked, or the lock file cannot serve (a link, not a regular file,
-// another user's, cannot be opened or locked) "Impossibile bloccare la
-// cartella dei dati con il file " + lock file + ": " + reason. Either way
-// `errori` gets one line and nullopt is returned: the program then ends with
-// exit status 1, nothing else opened. Nothing is thrown.
+// files and edits. When another program holds it the user is told
+// "cartella dei dati già in uso da un altro Brelvox: " + folder; when the
+// folder cannot be made or walked, or the lock file cannot serve (a link,
+// not a regular file, another user's, cannot be opened or locked)
+// "impossibile bloccare la cartella dei dati con il file " + lock file + ": "
+// + reason. Either way in a box and on `errori` alike (diciAllAvvio), and
+// nullopt is returned: the program then ends with exit status 1, nothing
+// else opened. Nothing is thrown.
 std::optional<db::FolderLock> bloccaCartellaDati(const db::AppPaths& paths, ui::Dialogs& dialogs,
                                                  std::ostream& errori);
 

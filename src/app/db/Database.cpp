@@ -472,7 +472,7 @@ Database::~Database() {
   if (!stamps) return;
   if (!content) {
     // Not vouched for as it now is: the next open checks it whole.
-    removeVerifiedStamp(path_);
+    removeVerifiedStamp(path_, file_->owner());
   } else if (!liveJournal(file_->folder(), file_->name() + "-journal") &&
              !besideDatabase(file_->folder(), file_->name() + "-wal")) {
     // A journal with a header beside the file (another connection's, or a

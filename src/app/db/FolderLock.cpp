@@ -22,8 +22,13 @@ namespace {
 // refused rather than taken without the lock.
 constexpr int kTentativi = 8;
 
-// Why a lock file could not be opened, from the system's error (ELOOP: O_NOFOLLOW met a link).
-std::string openFailure(int error) { return reasonText(reasonOfSystemError(error, Reason::CannotOpen)); }
+// Why a lock file could not be opened or locked, from the system's error:
+// the reason it stands for, or the system's own text after a reason that
+// says only what failed.
+std::string failure(int error, const std::string& failed) {
+  const Reason reason = reasonOfSystemError(error, Reason::Unknown);
+  return reason == Reason::Unknown ? failed + ": " + base::motivoDiSistema(error) : reasonText(reason);
+}
 
 // A folder nobody can write in: its disk mounted read-only, or closed to
 // the user. Asked of the folder itself, never told by a lock file missing.
@@ -55,21 +60,36 @@ std::optional<base::FileAperto> openLockFile(int folder, const char* name) {
   return lock;
 }
 
+// The data folder itself locked beside its lock file: in a folder a group
+// may write (2775) any member can remove brelvox.lock while it is held, and
+// a second program would then lock a new one; the folder cannot be taken
+// away but by whoever may write the folder above it. A file system that
+// locks no folder (NFS refuses an exclusive lock without write access)
+// leaves the lock file alone; held elsewhere, it refuses the folder.
+std::variant<base::Descrittore, bool> lockFolder(int folder) {
+  base::Descrittore open(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!open.valido()) return base::Descrittore();
+  if (::flock(open.fd(), LOCK_EX | LOCK_NB) == 0) return open;
+  if (errno == EWOULDBLOCK) return true;
+  return base::Descrittore();
+}
+
 }  // namespace
 
 FolderLockAttempt FolderLock::acquire(const AppPaths& paths) {
   const std::filesystem::path file = paths.lockFile();
-  const auto refuse = [&file](std::string reason, std::string detail) -> FolderLockAttempt {
-    return LockRefusal{false, file, std::move(reason), std::move(detail)};
+  const auto refuse = [&file](std::string reason) -> FolderLockAttempt {
+    return LockRefusal{false, file, std::move(reason)};
   };
-  // A failure met on the way: the system's text, with the file it names when that is another.
-  const auto detailOf = [&file](const base::ErroreFile& error) {
-    return error.file == file ? error.motivo : error.file.string() + ": " + error.motivo;
+  const LockRefusal heldElsewhere{true, file, {}};
+  // A failure met on the way: its reason, with the file it names when that is another.
+  const auto failureOn = [&file](const base::ErroreFile& error) {
+    return error.file == file ? error.motivo : base::testoPercorso(error.file) + ": " + error.motivo;
   };
   try {
     paths.dataFolder();
   } catch (const base::ErroreFile& error) {
-    return refuse("la cartella dei dati non si può usare", detailOf(error));
+    return refuse("la cartella dei dati non si può usare: " + failureOn(error));
   }
   // The lock file is opened in the folder the walk of its path reached,
   // without following a link or waiting, and only when what stands there is
@@ -78,39 +98,42 @@ FolderLockAttempt FolderLock::acquire(const AppPaths& paths) {
   // the lock and keep the folder held after the program has ended).
   base::Cammino walked;
   if (const std::optional<base::ErroreFile> error = base::cammina(file, walked, base::UltimoCollegamento::NonSeguire))
-    return refuse(openFailure(error->numero), detailOf(*error));
+    return refuse(error->file == file && error->motivo == base::motivoDiSistema(error->numero)
+                      ? failure(error->numero, reasonText(Reason::CannotOpen))
+                      : failureOn(*error));
   const int folder = walked.cartella.fd();
   struct stat folderInfo {};
-  if (::fstat(folder, &folderInfo) != 0) return refuse(openFailure(errno), base::motivoDiSistema(errno));
+  if (::fstat(folder, &folderInfo) != 0) return refuse(failure(errno, reasonText(Reason::CannotOpen)));
   std::optional<base::FileAperto> opened = openLockFile(folder, walked.nome.c_str());
   // In a folder nobody can write in, nobody can overwrite anything: no lock is needed.
-  if (!opened) return FolderLock(base::Descrittore());
+  if (!opened) return FolderLock(base::Descrittore(), base::Descrittore());
   base::FileAperto& lock = *opened;
-  if (lock.nonRegolare) return refuse(reasonText(Reason::NotARegularFile), {});
+  if (lock.nonRegolare) return refuse(reasonText(Reason::NotARegularFile));
   // Someone else's file holds nothing of ours: anyone could hold it, or take it away, meanwhile.
   const auto otherOwner = [&folderInfo](const struct stat& info) {
     return info.st_uid != ::geteuid() && info.st_uid != folderInfo.st_uid;
   };
   if (!lock.valido()) {
+    // A link, never followed, is named with its owner as the open met it,
+    // and a folder others may write in.
+    if (lock.errore == ELOOP && S_ISLNK(lock.info.st_mode))
+      return refuse(base::collegamentoNonSeguito(lock.info.st_uid, base::cartellaAltrui(folder)));
     // One the user may not open is named by its owner when it is another
     // user's (the program makes its own for its owner alone): the
-    // permission is not what to change. A link, never followed, is named
-    // with its owner, and a folder others may write in. Looked at only to say why.
-    const bool seen = lock.errore == EACCES || lock.errore == ELOOP;
-    const base::Voce there = seen ? base::apriVoce(folder, walked.nome.c_str()) : base::Voce{};
+    // permission is not what to change. Looked at only to say why.
+    const base::Voce there = lock.errore == EACCES ? base::apriVoce(folder, walked.nome.c_str()) : base::Voce{};
     if (there.fd.valido() && S_ISREG(there.info.st_mode) && otherOwner(there.info))
-      return refuse(reasonText(Reason::OtherOwner), {});
-    if (there.fd.valido() && S_ISLNK(there.info.st_mode)) {
-      return refuse(reasonText(Reason::SymbolicLink),
-                    base::collegamentoNonSeguito(there.info.st_uid, base::cartellaAltrui(folder)));
-    }
-    return refuse(openFailure(lock.errore), base::motivoDiSistema(lock.errore));
+      return refuse(reasonText(Reason::OtherOwner));
+    return refuse(failure(lock.errore, reasonText(Reason::CannotOpen)));
   }
-  if (otherOwner(lock.info)) return refuse(reasonText(Reason::OtherOwner), {});
-  if (::flock(lock.fd.fd(), LOCK_EX | LOCK_NB) == 0) return FolderLock(std::move(lock.fd));
+  if (otherOwner(lock.info)) return refuse(reasonText(Reason::OtherOwner));
+  std::variant<base::Descrittore, bool> folderLock = lockFolder(folder);
+  if (std::holds_alternative<bool>(folderLock)) return heldElsewhere;
+  if (::flock(lock.fd.fd(), LOCK_EX | LOCK_NB) == 0)
+    return FolderLock(std::move(lock.fd), std::move(std::get<base::Descrittore>(folderLock)));
   const int error = errno;
-  if (error == EWOULDBLOCK) return LockRefusal{true, file, {}, {}};
-  return refuse("il file non si può bloccare", base::motivoDiSistema(error));
+  if (error == EWOULDBLOCK) return heldElsewhere;
+  return refuse(failure(error, "il file non si può bloccare"));
 }
 
 }  // namespace db

@@ -14,10 +14,11 @@ namespace db {
 struct LockRefusal {
   bool heldElsewhere = false;  // another program holds it
   std::filesystem::path file;  // the lock file
-  // Otherwise why the lock file cannot serve, in a few Italian words ("il
-  // file è un collegamento simbolico"), and the system's text ("" when none).
+  // Otherwise why the lock file cannot serve, in the user's words: a reason
+  // ("il file non è un file regolare"), the system's text after one that
+  // says only what failed ("il file non si può aprire: Too many open
+  // files"), another user's link named with its owner.
   std::string reason;
-  std::string detail;
 };
 
 class FolderLock;
@@ -48,15 +49,20 @@ class FolderLock {
   // made, as the folder itself says (it cannot be written, or its disk can
   // only be read: nobody can overwrite anything in it), gives a lock that
   // holds nothing; a lock file that comes and goes meanwhile never does.
+  // The folder itself is locked too, where its file system allows: a lock
+  // file removed meanwhile (by another member of a group folder, 2775) then
+  // lets no second program in.
   static FolderLockAttempt acquire(const AppPaths& paths);
 
   // Whether the folder is held (false: a folder nobody can write in).
   bool holds() const { return descriptor_.valido(); }
 
  private:
-  explicit FolderLock(base::Descrittore descriptor) : descriptor_(std::move(descriptor)) {}
+  FolderLock(base::Descrittore descriptor, base::Descrittore folder)
+      : descriptor_(std::move(descriptor)), folder_(std::move(folder)) {}
 
   base::Descrittore descriptor_;
+  base::Descrittore folder_;  // the data folder, locked too where its file system allows
 };
 
 }  // namespace db

@@ -88,6 +88,10 @@ Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesyst
       const std::string shown = shownFileName(journal).string();
       if (status.reason == Reason::ReadOnlyFolder) status.file = shown;
       status.message += " (" + shown + ": a write to roll back)";
+      // Where the database is the file named, the journal is said beside it.
+      if (status.reason != Reason::ReadOnlyFolder)
+        status.why = reasonText(status.reason) + ": resta da annullare la scrittura interrotta nel file " +
+                     base::testoPercorso(shown);
     }
   }
   return status;

@@ -30,8 +30,7 @@ std::string reasonText(Reason reason) {
     case Reason::SymbolicLink: return "il file è un collegamento simbolico";
     case Reason::Interrupted: return "l'operazione è durata troppo ed è stata interrotta";
     case Reason::HardLink: return "il file ha altri nomi (collegamenti fisici)";
-    case Reason::OtherOwner:
-      return "il file appartiene a un altro utente: rimuoverlo o chiedere al suo proprietario";
+    case Reason::OtherOwner: return base::kFileDiAltroUtente;
     case Reason::BrokenLink: return "il collegamento non porta a nessun file";
     case Reason::OpenDescriptor:
       return "il database non può essere un descrittore aperto: indicare la cartella dei dati";
@@ -46,7 +45,13 @@ std::string reasonText(const Status& status) {
   // These name what is at fault in their message.
   const bool named = status.reason == Reason::UnknownSchema || status.reason == Reason::BrokenLink ||
                      status.reason == Reason::InadmissibleValue || status.reason == Reason::ChangedElsewhere;
-  return named && !status.message.empty() ? status.message : reasonText(status.reason);
+  if (named && !status.message.empty()) return status.message;
+  // A reason that says only what failed is followed by the system's cause.
+  const bool onlyWhat = status.reason == Reason::CannotOpen || status.reason == Reason::Unknown;
+  if (!onlyWhat || status.systemError == 0 || reasonOfSystemError(status.systemError, Reason::Unknown) != Reason::Unknown)
+    return reasonText(status.reason);
+  const std::string what = reasonText(status.reason);
+  return (what.empty() ? std::string() : what + ": ") + base::motivoDiSistema(status.systemError);
 }
 
 Reason reasonOfSystemError(int error, Reason otherwise) {

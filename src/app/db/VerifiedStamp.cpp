@@ -151,11 +151,13 @@ bool writeVerifiedStamp(const std::filesystem::path& database, FileDigest conten
   return false;
 }
 
-void removeVerifiedStamp(const std::filesystem::path& database) noexcept {
+void removeVerifiedStamp(const std::filesystem::path& database, uid_t databaseOwner) noexcept {
   try {
     base::Cammino stamp;
+    // Another user's file at the stamp's name is no stamp (readVerifiedStamp),
+    // and not the program's to remove: in a group folder it stays that user's.
     if (!base::cammina(verifiedStampPath(database), stamp, base::UltimoCollegamento::NonSeguire) && stamp.esiste() &&
-        S_ISREG(stamp.info.st_mode))
+        S_ISREG(stamp.info.st_mode) && ownerMayServe(stamp.info.st_uid, databaseOwner))
       ::unlinkat(stamp.cartella.fd(), stamp.nome.c_str(), 0);
   } catch (...) {
   }

@@ -56,7 +56,9 @@ std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& databas
 // place: only a regular file, or nothing, is replaced.
 bool writeVerifiedStamp(const std::filesystem::path& database, FileDigest content) noexcept;
 // Removes the stamp; anything but a regular file in its place (a link
-// included, not followed) is no stamp, and not the program's to remove.
-void removeVerifiedStamp(const std::filesystem::path& database) noexcept;
+// included, not followed), or one that is neither the user's nor
+// `databaseOwner`'s, is no stamp, as readVerifiedStamp says, and not the
+// program's to remove.
+void removeVerifiedStamp(const std::filesystem::path& database, uid_t databaseOwner = ::geteuid()) noexcept;
 
 }  // namespace db

@@ -221,11 +221,10 @@ int openInFolder(const char* path, int flags, int mode) {
                        fault.file == file->shown.string();
   if (!retried) {
     FileFault met{file->shown.string(), opened.errore, opened.nonRegolare};
-    // A link at the name, never followed: named with its owner.
-    const base::Voce there =
-        opened.errore == ELOOP ? base::apriVoce(file->folder, file->name.c_str()) : base::Voce{};
-    if (there.fd.valido() && S_ISLNK(there.info.st_mode)) {
-      met.linkOwner = there.info.st_uid;
+    // A link at the name, never followed: named with its owner, as the open
+    // met it (gone since, it is named all the same).
+    if (opened.errore == ELOOP && S_ISLNK(opened.info.st_mode)) {
+      met.linkOwner = opened.info.st_uid;
       met.linkFolder = base::cartellaAltrui(file->folder);
     }
     meet(met);

@@ -73,6 +73,13 @@ std::string motivoReport(const base::Cammino& report) {
   if (report.esiste()) {
     if (const std::optional<base::ErroreFile> e = base::erroreNonRegolare({}, report.info.st_mode)) return e->motivo;
   }
+  // In a sticky folder (a shared temporary one, 1777) only the file's owner,
+  // or the folder's, may replace it: another user's report, writable or not,
+  // would be refused by the rename at the end of the whole run.
+  struct stat cartella {};
+  if (report.esiste() && ::fstat(report.cartella.fd(), &cartella) == 0 && (cartella.st_mode & S_ISVTX) != 0 &&
+      ::geteuid() != 0 && report.info.st_uid != ::geteuid() && cartella.st_uid != ::geteuid())
+    return base::kFileDiAltroUtente;
   // New files in the folder (the report's, then its name), and the report itself writable.
   if (::faccessat(report.cartella.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0 ||
       (report.esiste() &&
@@ -279,11 +286,11 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
     return rifiuta(e->file.string(), e->motivo);
   }
   if (reportSullIngresso(file.ingresso.fd(), FileInp, FileOut, file.report)) {
-    return rifiuta(FileOut, "is the input file");
+    return rifiuta(FileOut, kReportSullIngresso);
   }
   std::string riga;
   try {
-    if (!primaRiga(file.ingresso.fd(), riga)) return rifiuta(FileInp, "is empty");  // or only an end mark
+    if (!primaRiga(file.ingresso.fd(), riga)) return rifiuta(FileInp, kIngressoVuoto);  // or only an end mark
   } catch (const base::ErroreLettura& e) {
     return rifiuta(FileInp, e.errore().motivo);
   }

@@ -23,7 +23,11 @@ inline constexpr const char* kTestoErroreFile =
 // Why an input named by a descriptor the program was started with
 // (/dev/stdin) gives no report name of its own.
 inline constexpr const char* kIngressoSenzaNome =
-    "is an open descriptor, whose name gives no report name: name the report (/OUT=)";
+    "è un descrittore aperto, dal cui nome non si ricava quello del report: indicare il report con /OUT=";
+// Why a report is refused that would be written over the input.
+inline constexpr const char* kReportSullIngresso = "è il file di input: indicare un altro report con /OUT=";
+// Why an input with nothing before its end mark is refused.
+inline constexpr const char* kIngressoVuoto = "il file è vuoto";
 // Box of a program that this build does not hold.
 inline constexpr const char* kTitoloTipologia = "Tipologia del file di input";
 // Box of a run that the memory could not hold (title kNomeApplicazione).

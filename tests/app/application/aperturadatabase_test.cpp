@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -35,30 +36,32 @@ std::unique_ptr<db::Database> avvio(const db::AppPaths& paths, ui::Dialogs& dial
   return lock ? application::apriDatabase(paths, *lock, dialogs, errori) : nullptr;
 }
 
+// Standard error's line of the start refused with the box `box`: one text,
+// the box's a sentence of its own.
+std::string riga(const QString& box) {
+  std::string testo = box.toStdString();
+  testo.front() = char(std::tolower(static_cast<unsigned char>(testo.front())));
+  return "brelvox: " + testo + "\n";
+}
+
 TEST(AperturaDatabase, UnDatabaseDanneggiatoFermaLAvvioConIlMessaggioEIlFileIntatto) {
   const struct {
     const char* what;
     const char* sql;         // run on a database with a job, or nullptr
     std::size_t offset;      // else these bytes overwritten
-    const char* reason;      // the start of the line on stderr
-    const char* shown;       // the reason in the box
+    const char* shown;       // the reason, in the box and on stderr
   } cases[] = {
-      {"missing table", "DROP TABLE Cantiere", 0, "brelvox: schema non riconosciuto: manca la tabella Cantiere\n",
-       "schema non riconosciuto: manca la tabella Cantiere"},
+      {"missing table", "DROP TABLE Cantiere", 0, "schema non riconosciuto: manca la tabella Cantiere"},
       {"renamed column", "ALTER TABLE Cantiere RENAME COLUMN Nome TO Nominativo", 0,
-       "brelvox: schema non riconosciuto: manca la colonna Cantiere.Nome\n",
        "schema non riconosciuto: manca la colonna Cantiere.Nome"},
-      {"damaged schema page", nullptr, 100, "brelvox: database danneggiato: ", "il file è danneggiato"},
+      {"damaged schema page", nullptr, 100, "il file è danneggiato"},
       {"someone else's trigger",
        "CREATE TRIGGER Gira AFTER UPDATE ON Piano BEGIN "
        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n; END",
-       0, "brelvox: schema non riconosciuto: il trigger Gira non fa parte dello schema\n",
-       "schema non riconosciuto: il trigger Gira non fa parte dello schema"},
+       0, "schema non riconosciuto: il trigger Gira non fa parte dello schema"},
       {"someone else's view", "CREATE VIEW Elenco AS SELECT Nome FROM Cantiere", 0,
-       "brelvox: schema non riconosciuto: la vista Elenco non fa parte dello schema\n",
        "schema non riconosciuto: la vista Elenco non fa parte dello schema"},
       {"someone else's index on an expression", "CREATE INDEX Calcolo ON Piano(trim(NumPiano || ''))", 0,
-       "brelvox: schema non riconosciuto: la funzione trim non fa parte dello schema\n",
        "schema non riconosciuto: la funzione trim non fa parte dello schema"},
   };
   for (const auto& c : cases) {
@@ -77,11 +80,12 @@ TEST(AperturaDatabase, UnDatabaseDanneggiatoFermaLAvvioConIlMessaggioEIlFileInta
     const std::string before = fileBytes(file);
 
     testsupport::ScriptedDialogs dialogs;
-    dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
-                       QString::fromStdString(file.string()) + QStringLiteral(": ") + QString::fromUtf8(c.shown));
+    const QString box = QStringLiteral("Impossibile aprire o creare il database ") +
+                        QString::fromStdString(file.string()) + QStringLiteral(": ") + QString::fromUtf8(c.shown);
+    dialogs.expectInfo(box);
     std::ostringstream errori;
     EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
-    EXPECT_EQ(errori.str().rfind(c.reason, 0), 0u) << errori.str();
+    EXPECT_EQ(errori.str(), riga(box));
     EXPECT_EQ(fileBytes(file), before);
   }
 }
@@ -96,12 +100,13 @@ TEST(AperturaDatabase, UnDatabaseInUsoDaUnAltroProgrammaEAttesoPoiDettoTale) {
   ASSERT_EQ(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
   testsupport::ScriptedDialogs dialogs;
-  dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
-                     QString::fromStdString(file.string()) +
-                     QStringLiteral(": il database è in uso da un altro programma"));
+  const QString box = QStringLiteral("Impossibile aprire o creare il database ") +
+                      QString::fromStdString(file.string()) +
+                      QStringLiteral(": il database è in uso da un altro programma");
+  dialogs.expectInfo(box);
   std::ostringstream errori;
   EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
-  EXPECT_EQ(errori.str(), "brelvox: database is locked\n");
+  EXPECT_EQ(errori.str(), riga(box));
   sqlite3_close_v2(altro);
 }
 
@@ -176,14 +181,16 @@ TEST(AperturaDatabase, UnGiornaleDaAnnullareInUnaCartellaDiSolaLetturaENominato)
                                             : std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const auto esito = testsupport::eseguiSenzaPrivilegi([&] {
       testsupport::ScriptedDialogs dialogs;
-      dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
-                         QString::fromStdString((soloIlFile ? file : journal).string()) +
-                         (soloIlFile ? QStringLiteral(": il file è di sola lettura")
-                                     : QStringLiteral(": la cartella che lo contiene è di sola lettura")));
+      const QString box =
+          QStringLiteral("Impossibile aprire o creare il database ") +
+          QString::fromStdString((soloIlFile ? file : journal).string()) +
+          (soloIlFile ? QStringLiteral(": il file è di sola lettura: resta da annullare la scrittura interrotta nel "
+                                       "file ") + QString::fromStdString(journal.string())
+                      : QStringLiteral(": la cartella che lo contiene è di sola lettura"));
+      dialogs.expectInfo(box);
       std::ostringstream errori;
       EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
-      EXPECT_EQ(errori.str(), "brelvox: attempt to write a readonly database (" + journal.string() +
-                                  ": a write to roll back)\n");
+      EXPECT_EQ(errori.str(), riga(box));
     });
     std::filesystem::permissions(paths.dataFolder(), std::filesystem::perms::owner_all);
     if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
@@ -195,7 +202,7 @@ TEST(AperturaDatabase, UnGiornaleDaAnnullareInUnaCartellaDiSolaLetturaENominato)
 
 // A file beside Dati.db that cannot serve (here a FIFO in place of its
 // journal, which used to hold the start in its open for ever) stops the
-// start: the box names that file and why, stderr adds the system's detail.
+// start: the box and stderr name that file and why, in one text.
 TEST(AperturaDatabase, UnFileAccantoAlDatabaseCheNonServeFermaLAvvioNominandolo) {
   testsupport::CartellaProva folder;
   const db::AppPaths paths(folder.percorso());
@@ -206,12 +213,12 @@ TEST(AperturaDatabase, UnFileAccantoAlDatabaseCheNonServeFermaLAvvioNominandolo)
   const testsupport::FifoTenuta fifo(journal);
 
   testsupport::ScriptedDialogs dialogs;
-  dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
-                     QString::fromStdString(journal.string()) + QStringLiteral(": il file non è un file regolare"));
+  const QString box = QStringLiteral("Impossibile aprire o creare il database ") +
+                      QString::fromStdString(journal.string()) + QStringLiteral(": il file non è un file regolare");
+  dialogs.expectInfo(box);
   std::ostringstream errori;
   EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
-  EXPECT_EQ(errori.str(),
-            "brelvox: unable to open database file (" + journal.string() + ": non è un file regolare)\n");
+  EXPECT_EQ(errori.str(), riga(box));
 }
 
 // Dati.db as a link that leads nowhere (a disk not mounted, a folder
@@ -237,11 +244,12 @@ TEST(AperturaDatabase, UnDatiDbCollegatoANessunFileFermaLAvvioENullaECreato) {
     const std::string why =
         "è un collegamento a " + c.target.string() + ", che non porta a nessun file (" + c.reason + ")";
     testsupport::ScriptedDialogs dialogs;
-    dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
-                       QString::fromStdString(file.string()) + QStringLiteral(": ") + QString::fromStdString(why));
+    const QString box = QStringLiteral("Impossibile aprire o creare il database ") +
+                        QString::fromStdString(file.string()) + QStringLiteral(": ") + QString::fromStdString(why);
+    dialogs.expectInfo(box);
     std::ostringstream errori;
     EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
-    EXPECT_EQ(errori.str(), "brelvox: " + why + "\n");
+    EXPECT_EQ(errori.str(), riga(box));
     EXPECT_TRUE(std::filesystem::is_empty(disco));
     EXPECT_EQ(std::filesystem::read_symlink(file), c.target);
     std::filesystem::remove(file);
@@ -277,15 +285,15 @@ TEST(AperturaDatabase, UnaCartellaDeiDatiOltreIlCollegamentoDiUnAltroUtenteNonEC
     const db::AppPaths paths(dati);
     testsupport::ScriptedDialogs dialogs;
     const std::string lock = (dati / "brelvox.lock").string();
-    dialogs.expectInfo(QStringLiteral("Impossibile bloccare la cartella dei dati con il file ") +
-                       QString::fromStdString(lock) + QStringLiteral(": la cartella dei dati non si può usare"));
+    const QString box = QString::fromStdString("Impossibile bloccare la cartella dei dati con il file " + lock +
+                                               ": la cartella dei dati non si può usare: " + proj.string() +
+                                               ": collegamento simbolico dell'utente " + base::nomeUtente(kAltro) +
+                                               ", non seguito");
+    dialogs.expectInfo(box);
     std::ostringstream errori;
     EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
     dialogs.verifyAllUsed();
-    EXPECT_EQ(errori.str(), "brelvox: impossibile bloccare la cartella dei dati con il file " + lock +
-                                ": la cartella dei dati non si può usare (" + proj.string() +
-                                ": collegamento simbolico dell'utente " + base::nomeUtente(kAltro) +
-                                ", non seguito)\n");
+    EXPECT_EQ(errori.str(), riga(box));
     EXPECT_TRUE(std::filesystem::is_empty(altrove));
   }
 }
@@ -306,11 +314,12 @@ TEST(AperturaDatabase, UnDatiDbCollegamentoDiUnAltroUtenteNonESeguito) {
 
   const std::string rifiuto = "collegamento simbolico dell'utente " + base::nomeUtente(altro) + ", non seguito";
   testsupport::ScriptedDialogs dialogs;
-  dialogs.expectInfo(QStringLiteral("Impossibile aprire o creare il database ") +
-                     QString::fromStdString(file.string() + ": " + rifiuto));
+  const QString box =
+      QStringLiteral("Impossibile aprire o creare il database ") + QString::fromStdString(file.string() + ": " + rifiuto);
+  dialogs.expectInfo(box);
   std::ostringstream errori;
   EXPECT_EQ(avvio(paths, dialogs, errori), nullptr);
-  EXPECT_EQ(errori.str(), "brelvox: " + file.string() + ": " + rifiuto + "\n");
+  EXPECT_EQ(errori.str(), riga(box));
   EXPECT_EQ(fileBytes(vuoto), "");
 }
 

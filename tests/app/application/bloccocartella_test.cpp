@@ -28,8 +28,8 @@ TEST(BloccoCartella, ASecondProgramIsToldTheFolderIsInUseAndOpensNothing) {
 
   const std::string cartella = (base.percorso() / "dati").string();
   testsupport::ScriptedDialogs dialogs;
-  dialogs.expectInfo(QStringLiteral("Brelvox è già aperto sulla cartella dei dati ") +
-                     QString::fromStdString(cartella) + QStringLiteral("."));
+  dialogs.expectInfo(QStringLiteral("Cartella dei dati già in uso da un altro Brelvox: ") +
+                     QString::fromStdString(cartella));
   EXPECT_FALSE(application::bloccaCartellaDati(paths, dialogs, errori));
   EXPECT_EQ("brelvox: cartella dei dati già in uso da un altro Brelvox: " + cartella + "\n", errori.str());
   EXPECT_FALSE(std::filesystem::exists(base.percorso() / "dati" / "Dati.db"));
@@ -44,31 +44,28 @@ TEST(BloccoCartella, ALockFileThatCannotServeIsNamedWithItsReasonAndOpensNothing
   const fs::path file = cartella / "brelvox.lock";
   fs::create_directory(cartella);
   const db::AppPaths paths(cartella);
-  const QString testo = QStringLiteral("Impossibile bloccare la cartella dei dati con il file ") +
-                        QString::fromStdString(file.string()) + QStringLiteral(": ");
-  const std::string riga = "brelvox: impossibile bloccare la cartella dei dati con il file " + file.string() + ": ";
-  const auto rifiutata = [&](const QString& motivo, const std::string& dettaglio) {
+  const std::string testo = "impossibile bloccare la cartella dei dati con il file " + file.string() + ": ";
+  // One text in the box and on stderr: the box's a sentence of its own.
+  const auto rifiutata = [&](const std::string& motivo) {
     testsupport::ScriptedDialogs dialogs;
-    dialogs.expectInfo(testo + motivo);
+    dialogs.expectInfo(QStringLiteral("I") + QString::fromStdString(testo.substr(1) + motivo));
     std::ostringstream errori;
     EXPECT_FALSE(application::bloccaCartellaDati(paths, dialogs, errori));
-    EXPECT_EQ(riga + motivo.toStdString() + dettaglio + "\n", errori.str());
+    EXPECT_EQ("brelvox: " + testo + motivo + "\n", errori.str());
     EXPECT_EQ(std::vector<fs::path>{file}, std::vector<fs::path>(fs::directory_iterator(cartella), {}));
   };
 
   ASSERT_EQ(0, ::mkfifo(file.c_str(), 0600));
-  rifiutata(QStringLiteral("il file non è un file regolare"), "");
+  rifiutata("il file non è un file regolare");
   fs::remove(file);
   fs::create_symlink(base.percorso() / "altrove", file);
-  rifiutata(QStringLiteral("il file è un collegamento simbolico"),
-            " (collegamento simbolico dell'utente " + base::nomeUtente(::geteuid()) + ", non seguito)");
+  rifiutata("collegamento simbolico dell'utente " + base::nomeUtente(::geteuid()) + ", non seguito");
   EXPECT_FALSE(fs::exists(base.percorso() / "altrove"));
   fs::remove(file);
 
   std::ofstream(file).close();
   fs::permissions(file, fs::perms::none);
-  const auto esito = testsupport::eseguiSenzaPrivilegi(
-      [&] { rifiutata(QStringLiteral("accesso al file negato"), " (Permission denied)"); });
+  const auto esito = testsupport::eseguiSenzaPrivilegi([&] { rifiutata("accesso al file negato"); });
   if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
   EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
 }

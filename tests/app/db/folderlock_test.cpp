@@ -9,15 +9,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
 #include "app/db/FolderLock.h"
+#include "base/Cammino.h"
 #include "base/Descrittore.h"
 #include "support/CartellaProva.h"
 #include "support/Processo.h"
@@ -77,7 +80,9 @@ TEST(FolderLock, AChildProgramDoesNotInheritTheLock) {
   testsupport::ProcessoInCorso figlio({"/bin/sleep", "60"});
   ASSERT_TRUE(figlio.inCorso());
   lock.reset();
-  EXPECT_TRUE(presa(paths));
+  // The child shares the program's descriptors for an instant, until its
+  // program has replaced the parent's: the lock is free once it has.
+  EXPECT_TRUE(testsupport::entroBreve([&] { return presa(paths).has_value(); }));
   EXPECT_TRUE(figlio.inCorso());
 }
 
@@ -90,19 +95,18 @@ TEST(FolderLock, ALockFileThatIsNotAPlainFileRefusesTheFolderAndIsLeftAsItWas) {
   const fs::path fuori = base / "fuori";
   fs::create_directory(fuori);
   std::ofstream(fuori / "esistente") << "dati altrui";
+  const std::string collegamento = base::collegamentoNonSeguito(::geteuid());
   struct Caso {
     const char* nome;
     std::function<void(const fs::path&)> prepara;
-    const char* motivo;
-    bool dettaglio;  // the system's text follows
+    std::string motivo;
   } casi[] = {
-      {"FIFO", [](const fs::path& f) { ASSERT_EQ(0, ::mkfifo(f.c_str(), 0600)); }, "il file non è un file regolare",
-       false},
-      {"cartella", [](const fs::path& f) { fs::create_directory(f); }, "il file non è un file regolare", true},
+      {"FIFO", [](const fs::path& f) { ASSERT_EQ(0, ::mkfifo(f.c_str(), 0600)); }, "il file non è un file regolare"},
+      {"cartella", [](const fs::path& f) { fs::create_directory(f); }, "il file non è un file regolare"},
       {"collegamento a un file mancante", [&](const fs::path& f) { fs::create_symlink(fuori / "mancante", f); },
-       "il file è un collegamento simbolico", true},
+       collegamento},
       {"collegamento a un file esistente", [&](const fs::path& f) { fs::create_symlink(fuori / "esistente", f); },
-       "il file è un collegamento simbolico", true},
+       collegamento},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
@@ -118,7 +122,6 @@ TEST(FolderLock, ALockFileThatIsNotAPlainFileRefusesTheFolderAndIsLeftAsItWas) {
     EXPECT_FALSE(refusal->heldElsewhere);
     EXPECT_EQ(file, refusal->file);
     EXPECT_EQ(caso.motivo, refusal->reason);
-    EXPECT_EQ(caso.dettaglio, !refusal->detail.empty()) << refusal->detail;
     EXPECT_EQ(prima.type(), fs::symlink_status(file).type());
     EXPECT_EQ(std::vector<fs::path>{file}, std::vector<fs::path>(fs::directory_iterator(cartella), {}));
   }
@@ -137,8 +140,8 @@ TEST(FolderLock, AFolderThatCannotBeMadeIsRefusedByName) {
   ASSERT_NE(nullptr, refusal);
   EXPECT_FALSE(refusal->heldElsewhere);
   EXPECT_EQ(cartella / "brelvox.lock", refusal->file);
-  EXPECT_EQ("la cartella dei dati non si può usare", refusal->reason);
-  EXPECT_EQ(cartella.string() + ": Not a directory", refusal->detail);
+  EXPECT_EQ("la cartella dei dati non si può usare: " + cartella.string() + ": " + std::strerror(ENOTDIR),
+            refusal->reason);
 }
 
 // However few descriptors are left (none, then one more each time), the
@@ -172,7 +175,7 @@ TEST(FolderLock, DescriptorsRunningShortRefuseTheFolderAndNeverGiveALockThatHold
     }
     const LockRefusal& refusal = std::get<LockRefusal>(attempt);
     EXPECT_FALSE(refusal.heldElsewhere);
-    EXPECT_NE(std::string::npos, refusal.detail.find("Too many open files")) << refusal.detail;
+    EXPECT_NE(std::string::npos, refusal.reason.find(std::strerror(EMFILE))) << refusal.reason;
     ++rifiutati;
   }
   EXPECT_GT(rifiutati, 0);
@@ -224,6 +227,110 @@ TEST(FolderLock, AnotherUsersLockFileRefusesTheFolderByName) {
   }
 }
 
+// A process of user `utente` that runs `fai` once a byte comes through the
+// pipe `via` (its end for reading), then ends: 0 when `fai` said it did it.
+pid_t altroUtenteQuando(uid_t utente, int via, const std::function<bool()>& fai) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  char c = 0;
+  if (::setgroups(0, nullptr) != 0 || ::setresgid(utente, utente, utente) != 0 ||
+      ::setresuid(utente, utente, utente) != 0 || ::read(via, &c, 1) != 1)
+    ::_exit(1);
+  ::_exit(fai() ? 0 : 1);
+}
+
+// A process of user `utente` that runs `passo` over and over until the pipe
+// `fermo` closes (`fermo[1]`, the write end, is this process's to close).
+pid_t altroUtenteInCiclo(uid_t utente, const int fermo[2], const std::function<void()>& passo) {
+  const pid_t pid = ::fork();
+  if (pid != 0) {
+    ::close(fermo[0]);
+    return pid;
+  }
+  ::close(fermo[1]);
+  if (::setgroups(0, nullptr) != 0 || ::setresgid(utente, utente, utente) != 0 ||
+      ::setresuid(utente, utente, utente) != 0)
+    ::_exit(1);
+  ::fcntl(fermo[0], F_SETFL, O_NONBLOCK);
+  char c = 0;
+  while (::read(fermo[0], &c, 1) < 0) passo();
+  ::_exit(0);
+}
+
+// In a data folder shared with a group (2775, as a team's), another member
+// removes brelvox.lock while the program holds the folder, as he may: a
+// second program on the folder is refused all the same, as held by another.
+TEST(FolderLock, ALockFileRemovedByAnotherMemberOfTheGroupLetsNoSecondProgramIn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's process needs root to be made";
+  CartellaProva base;
+  ASSERT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
+  const fs::path cartella = base / "dati";
+  fs::create_directory(cartella);
+  ASSERT_EQ(0, ::chown(cartella.c_str(), kUtente, kAltro));
+  ASSERT_EQ(0, ::chmod(cartella.c_str(), 02775));
+  const fs::path file = cartella / "brelvox.lock";
+  int via[2];
+  ASSERT_EQ(0, ::pipe(via));
+  const pid_t membro = altroUtenteQuando(kAltro, via[0], [&] { return ::unlink(file.c_str()) == 0; });
+  ::close(via[0]);
+  const auto esito = testsupport::eseguiComeUtente(kUtente, [&] {
+    const std::optional<FolderLock> primo = presa(db::AppPaths(cartella));
+    ASSERT_TRUE(primo);
+    ASSERT_TRUE(primo->holds());
+    EXPECT_EQ(1, ::write(via[1], "x", 1));
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (fs::exists(file) && std::chrono::steady_clock::now() < limite) std::this_thread::yield();
+    EXPECT_FALSE(fs::exists(file)) << "the other member did not remove the lock file";
+    EXPECT_TRUE(inUsoAltrove(db::AppPaths(cartella)));
+  });
+  ::close(via[1]);
+  int stato = 0;
+  while (::waitpid(membro, &stato, 0) < 0 && errno == EINTR) {
+  }
+  EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "the other member did not remove the lock file";
+  EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
+}
+
+// Another user's link that comes and goes at brelvox.lock, as fast as the
+// system allows, in a sticky folder open to all (root's, as the system's
+// temporary folder): each start holds the folder or is refused, and every
+// refusal of the link names its owner and the folder, however soon the link
+// went.
+TEST(FolderLock, ALinkThatComesAndGoesIsNamedWithItsOwnerEachTime) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's links need root to be made";
+  CartellaProva base;
+  const fs::path cartella = apertaATutti(base, 01777);
+  const fs::path file = cartella / "brelvox.lock";
+  const std::string collegamento = base::collegamentoNonSeguito(kAltro, uid_t{0});
+  int fermo[2];
+  ASSERT_EQ(0, ::pipe(fermo));
+  const pid_t altro = altroUtenteInCiclo(kAltro, fermo, [&] {
+    [[maybe_unused]] const int fatto = ::symlink((base / "altrove").c_str(), file.c_str());
+    ::unlink(file.c_str());
+  });
+  ASSERT_GE(altro, 0);
+  const auto esito = testsupport::eseguiComeUtente(kUtente, [&] {
+    int collegamenti = 0;
+    for (int i = 0; i < 300; ++i) {
+      const db::FolderLockAttempt attempt = FolderLock::acquire(db::AppPaths(cartella));
+      if (std::holds_alternative<FolderLock>(attempt)) {
+        ::unlink(file.c_str());  // the user's own, made by the start: the link may come again
+        continue;
+      }
+      const std::string& motivo = std::get<LockRefusal>(attempt).reason;
+      if (motivo.find("collegamento") == std::string::npos) continue;  // the name kept changing under the opens
+      EXPECT_EQ(collegamento, motivo);
+      ++collegamenti;
+    }
+    EXPECT_GT(collegamenti, 0);
+  });
+  ::close(fermo[1]);
+  int stato = 0;
+  while (::waitpid(altro, &stato, 0) < 0 && errno == EINTR) {
+  }
+  EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
+}
+
 // Another user makes a brelvox.lock of their own and removes it, in a loop,
 // in a data folder open to everyone, while an ordinary user starts on it
 // again and again: each start holds the folder or is refused, never goes on
@@ -238,23 +345,12 @@ TEST(FolderLock, ALockFileOfAnotherUserThatComesAndGoesNeverLetsTheStartGoOnWith
     int fermo[2];
     ASSERT_EQ(0, ::pipe(fermo));
     // Another user's loop, in a process of its own until the pipe closes.
-    const pid_t altro = ::fork();
+    const pid_t altro = altroUtenteInCiclo(kAltro, fermo, [&] {
+      const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) ::close(fd);
+      ::unlink(file.c_str());
+    });
     ASSERT_GE(altro, 0);
-    if (altro == 0) {
-      ::close(fermo[1]);
-      if (::setgroups(0, nullptr) != 0 || ::setresgid(kAltro, kAltro, kAltro) != 0 ||
-          ::setresuid(kAltro, kAltro, kAltro) != 0)
-        ::_exit(1);
-      ::fcntl(fermo[0], F_SETFL, O_NONBLOCK);
-      char c = 0;
-      while (::read(fermo[0], &c, 1) < 0) {
-        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) ::close(fd);
-        ::unlink(file.c_str());
-      }
-      ::_exit(0);
-    }
-    ::close(fermo[0]);
     const auto esito = testsupport::eseguiComeUtente(kUtente, [&] {
       for (int i = 0; i < 300; ++i) {
         const db::FolderLockAttempt attempt = FolderLock::acquire(db::AppPaths(cartella));
@@ -354,7 +450,6 @@ TEST(FolderLock, WithoutPermissionsOnlyAFolderThatCannotBeWrittenGoesOnWithoutAL
       EXPECT_FALSE(refusal->heldElsewhere);
       EXPECT_EQ(file, refusal->file);
       EXPECT_EQ("accesso al file negato", refusal->reason);
-      EXPECT_EQ("Permission denied", refusal->detail);
     });
     fs::permissions(cartella, fs::perms::owner_all);
     if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";

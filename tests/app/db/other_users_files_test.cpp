@@ -27,6 +27,7 @@
 #include "app/db/FolderLock.h"
 #include "app/db/VerifiedStamp.h"
 #include "app/db/Vfs.h"
+#include "base/Cammino.h"
 #include "base/NomiUtenti.h"
 #include "support/CartellaProva.h"
 #include "support/SenzaPrivilegi.h"
@@ -243,7 +244,7 @@ TEST(OtherUsersFiles, AnotherUsersLinksInHisOwnStickyFolderAreNeverFollowed) {
               const db::LockRefusal* refusal = std::get_if<db::LockRefusal>(&attempt);
               ASSERT_NE(nullptr, refusal);
               EXPECT_EQ(paths.lockFile(), refusal->file);
-              EXPECT_EQ(refused, refusal->detail);
+              EXPECT_EQ(refused, refusal->reason);
             }));
   fs::remove(paths.lockFile());
   linkOfB(secret, beside(there, "-journal"));
@@ -292,6 +293,8 @@ TEST(OtherUsersFiles, ALinkFlickeringAtTheWalNeverPutsTheDatabaseInWalMode) {
       ++refused;
       EXPECT_EQ(Reason::SymbolicLink, status.reason) << status.message;
       EXPECT_EQ(wal.string(), status.file);
+      // Named with its owner, however soon it went.
+      EXPECT_EQ(base::collegamentoNonSeguito(::geteuid()), db::reasonText(status));
     }
     if (open) {
       EXPECT_EQ(db::Value(std::string("delete")), open->queryValue("PRAGMA journal_mode"));
@@ -439,6 +442,38 @@ TEST(OtherUsersFiles, AJournalTakenAwayAtTheEndOfASaveIsNamedAndTheSaveKept) {
     EXPECT_STREQ("Asilo", reinterpret_cast<const char*>(sqlite3_column_text(name, 0))) << "not in the file";
     sqlite3_finalize(name);
     sqlite3_close_v2(reader);
+  }
+}
+
+// A database found damaged at the close (here a view someone else added
+// while it was open), in a folder shared with a group (2775, as a team's):
+// the close removes the user's own stamp, which no longer vouches for the
+// file, and leaves another member's file at the stamp's name as it is.
+TEST(OtherUsersFiles, TheCloseOfADamagedDatabaseRemovesOnlyTheUsersOwnStamp) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's files need root to be made";
+  for (const uid_t stampOwner : {kUtente, kAltro}) {
+    SCOPED_TRACE(stampOwner);
+    CartellaProva base;
+    ASSERT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
+    const fs::path folder = base / "dati";
+    fs::create_directory(folder);
+    ASSERT_EQ(0, ::chown(folder.c_str(), kUtente, kAltro));
+    ASSERT_EQ(0, ::chmod(folder.c_str(), 02775));
+    const fs::path database = databaseOf(folder, kUtente);
+    const fs::path stamp = db::verifiedStampPath(database);
+    place(stamp, "1 0000000000000000\n", stampOwner);
+    EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, testsupport::eseguiComeUtente(kUtente, [&] {
+                const std::unique_ptr<db::Database> open = db::Database::open(database);
+                sqlite3* other = nullptr;
+                ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(database.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr));
+                EXPECT_EQ(SQLITE_OK, sqlite3_exec(other, "CREATE VIEW Elenco AS SELECT Nome FROM Cantiere", nullptr,
+                                                  nullptr, nullptr));
+                sqlite3_close_v2(other);
+              }));
+    EXPECT_EQ(stampOwner == kAltro, fs::exists(stamp));
+    if (stampOwner == kAltro) {
+      EXPECT_EQ("1 0000000000000000\n", fileBytes(stamp));
+    }
   }
 }
 
