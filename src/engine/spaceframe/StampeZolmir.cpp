@@ -25,6 +25,7 @@ void DatiGenerali::StampaDatiGenerali(engine::Esecuzione& run) const {
   engine::StampaIntestazione(report, "ZOLMIR 3.0", imp.FileInp, Titolo_);
   stampaElencoTelai(report);
   if (ConPiedi_) StampaGraticcio(report, NumNodiGraticcio_);
+  if (!NodiComuni_.empty()) stampaNodiComuni(report);
   engine::StampaTipiSezione(report, imp.DefTag, Sezioni_);
   engine::StampaModuliElastici(report, imp.SistInt, imp.DefTag, Moduli_.E, Moduli_.G);
 }
@@ -45,6 +46,27 @@ void DatiGenerali::stampaElencoTelai(engine::Report& report) const {
     report.scrivi(Numformat(kY, YTelaio_(i)));
     report.scrivi(Numformat(kAngolo, AngoloTelaio_(i)));
     report.fineRiga();
+  }
+}
+
+void DatiGenerali::stampaNodiComuni(engine::Report& report) const {
+  static const MascheraNumformat kComune("   ###      ");
+  static const MascheraNumformat kTelaio("  ###   ");
+  static const MascheraNumformat kNodo("  #####");
+  report.righeVuote(2);
+  report.riga("NODI COMUNI A PIU' TELAI (spostamento verticale condiviso)");
+  report.righeVuote(1);
+  report.riga("nodo comune   telaio     nodo");
+  report.righeVuote(1);
+  for (int s = 1; s <= NumNodiComuni(); ++s) {
+    bool primo = true;
+    for (const NodoDiTelaio& n : NodoComuneN(s)) {
+      report.scrivi(primo ? Numformat(kComune, s) : std::string(12, ' '));
+      report.scrivi(Numformat(kTelaio, n.telaio));
+      report.scrivi(Numformat(kNodo, n.nodo));
+      report.fineRiga();
+      primo = false;
+    }
   }
 }
 
