@@ -339,10 +339,13 @@ std::optional<std::string> fermataInestensibile(const MeshTelaio& mesh, const Ca
   const Maglia m{mesh, catalogo};
   const std::size_t n = m.ritti();
   const std::size_t p = m.livelli();
-  // The generic form has no such stop, but holds its columns on beams alike.
+  // The generic form has no such stop: a column on beams moves down with
+  // the beams of the frames it shares its foot with; held up in the air
+  // only where it shares it with none (a guard), it is stopped alike.
   for (std::size_t s = 1; mesh.generico && s < p; ++s) {
     for (std::size_t j = 0; j < n; ++j) {
-      if (m.livello(s).appoggiati[j] && m.pilastro(j, s + 1)) return pilastroSuTrave(m, j, s + 1);
+      if (m.livello(s).appoggiati[j] && m.pilastro(j, s + 1) && !mesh.comuni.contains({p - s, j}))
+        return pilastroSuTrave(m, j, s + 1);
     }
   }
   // The engine's test: a missing column with a column above it, or a beam
