@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -80,11 +79,6 @@ struct Edificio {
   std::map<Nodo, std::pair<double, double>> posizioni;  // by storey: BarX, BarY of the column's row there
   std::set<Nodo> colonne;                                // (column, storey) present
   std::set<Nodo> legati;                                 // nodes a present beam ends on
-  std::set<std::pair<Nodo, Verso>> portati;              // the same, with the beam's plane
-  // Per plane, the nodes of a part of it that reaches the ground through
-  // none of its members, where beams of the other plane frame them and no
-  // column stands under them: that part rests there, held up.
-  std::set<std::pair<Nodo, Verso>> appoggiati;
   // Per plane, the arm of each column's frame: the y of its row (plane X),
   // the x of its line (plane Y).
   std::map<std::int64_t, double> bracciX, bracciY;
@@ -138,38 +132,6 @@ std::map<std::int64_t, double> bracci(const Edificio& e, std::map<std::int64_t, 
   return bracci;
 }
 
-// Edificio::appoggiati: per plane, the parts its columns and its own beams
-// join, each followed down to the ground (level 0) or to none.
-void appoggi(Edificio& e) {
-  for (const Verso verso : {Verso::X, Verso::Y}) {
-    const Verso altro = verso == Verso::X ? Verso::Y : Verso::X;
-    std::map<Nodo, Nodo> capo;
-    const std::function<Nodo(Nodo)> radice = [&](Nodo n) {
-      if (n.second == 0) return Nodo{0, 0};  // the ground
-      const auto [it, nuovo] = capo.try_emplace(n, n);
-      return it->second == n ? n : it->second = radice(it->second);
-    };
-    auto unisci = [&](const Nodo& a, const Nodo& b) {
-      const Nodo ra = radice(a);
-      const Nodo rb = radice(b);
-      if (ra == Nodo{0, 0}) {
-        if (rb != ra) capo[rb] = ra;
-      } else if (ra != rb) {
-        capo[ra] = rb;
-      }
-    };
-    for (const Pilastro& p : e.pilastri) unisci({p.numero, p.piano}, {p.numero, p.piano - 1});
-    for (const Trave& t : e.travi) {
-      if (t.verso == verso) unisci({t.pil1, t.piano}, {t.pil2, t.piano});
-    }
-    std::vector<Nodo> nodi;
-    for (const auto& [nodo, r] : capo) nodi.push_back(nodo);
-    for (const Nodo& n : nodi) {
-      if (radice(n) != Nodo{0, 0} && !e.colonne.count(n) && e.portati.count({n, altro})) e.appoggiati.insert({n, verso});
-    }
-  }
-}
-
 Edificio leggi(db::Database& db, std::int64_t job) {
   Edificio e;
   const std::optional<job::Cantiere> cantiere = job::readJob(db, job);
@@ -219,14 +181,10 @@ Edificio leggi(db::Database& db, std::int64_t job) {
     if (!presente(t.Presente) || !s) continue;
     trave.sezione = *s;
     e.travi.push_back(trave);
-    for (const std::int64_t c : {trave.pil1, trave.pil2}) {
-      e.legati.insert({c, trave.piano});
-      e.portati.insert({{c, trave.piano}, trave.verso});
-    }
+    for (const std::int64_t c : {trave.pil1, trave.pil2}) e.legati.insert({c, trave.piano});
   }
   e.bracciX = bracci(e, filaX, Verso::X);
   e.bracciY = bracci(e, filaY, Verso::Y);
-  appoggi(e);
   return e;
 }
 
@@ -248,17 +206,31 @@ std::string labilita(const Edificio& e) {
   return {};
 }
 
-// A present member on a node with no column under it: a column standing on
-// beams, a beam ending where no column stands.
-std::string senzaPilastroSotto(const Edificio& e) {
+// The nodes where a present member rests and no column stands under it: a
+// column standing on beams, a beam ending where no column stands.
+std::vector<Nodo> senzaPilastroSotto(const Edificio& e) {
   std::set<Nodo> caricati;
   for (const Pilastro& p : e.pilastri) caricati.insert({p.numero, p.piano - 1});
   for (const Trave& t : e.travi) caricati.insert({{t.pil1, t.piano}, {t.pil2, t.piano}});
+  std::vector<Nodo> nodi;
   for (const Nodo& n : caricati) {
-    if (n.second > 0 && !e.colonne.count(n)) return "il " + nomeNodo(n) + " non ha pilastro sotto";
+    if (n.second > 0 && !e.colonne.count(n)) nodi.push_back(n);
   }
-  return {};
+  return nodi;
 }
+
+// A member as assembled: what it is, its ends' displacements in its plane
+// (horizontal, vertical, rotation of end 1, then of end 2), the matrices of
+// its stiffness (natural deformations B d, their forces k B d) and the forces
+// that hold its ends fixed under its load (load scheme 3).
+struct Membro {
+  AstaModello asta;
+  Nodo n1, n2;
+  std::array<Spostamento, 6> d;
+  std::array<std::array<double, 6>, 3> B{};
+  std::array<std::array<double, 3>, 3> k{};
+  std::array<double, 6> fissi{};
+};
 
 // The stiffness and the loads of the model, gathered as terms and put into
 // the suite's matrices once the unknowns are all numbered. Unknowns 1..3n are
@@ -273,6 +245,7 @@ class Assemblaggio {
   int v(std::int64_t k) const { return nPiani_ + int(k); }
   int rot(std::int64_t k) const { return 2 * nPiani_ + int(k); }
   int incognite() const { return n_; }
+  const std::vector<Membro>& membri() const { return membri_; }
 
   // The horizontal displacement, in plane `verso`, of a node.
   Spostamento orizzontale(const Nodo& nodo, Verso verso) {
@@ -281,15 +254,18 @@ class Assemblaggio {
     if (verso == Verso::X) return {{u(nodo.second), 1}, {rot(nodo.second), -e_.bracciX.at(nodo.first)}};
     return {{v(nodo.second), 1}, {rot(nodo.second), e_.bracciY.at(nodo.first)}};
   }
-  // In a plane, a node moves vertically on the column under it or on the
-  // plane's beams; a column that stands only on the other plane's beams
-  // stands where it stands, and so does a part of the plane that reaches
-  // the ground through nothing of its own where those beams frame it.
+  // A node with no column under it moves vertically once, whichever plane
+  // asks; one with a column under it once per plane when the columns
+  // shorten (once in all, in space), or with the node its chain of columns
+  // stands on when they do not: not at all when the chain reaches the ground.
   Spostamento verticale(const Nodo& nodo, Verso verso) {
-    if (nodo.second == 0 || !o_.deformabilitaEstensionale) return {};
-    if (o_.spaziale) return {{propria(nodo, Verso::X, 1), 1}};  // one motion, whichever plane asks
-    if (!e_.colonne.count(nodo) && !e_.portati.count({nodo, verso})) return {};
-    if (e_.appoggiati.count({nodo, verso})) return {};
+    if (nodo.second == 0) return {};
+    if (!o_.deformabilitaEstensionale) {
+      const Nodo base = baseCatena(nodo);
+      if (base.second == 0) return {};
+      return {{propria(base, Verso::X, 1), 1}};
+    }
+    if (!e_.colonne.count(nodo) || o_.spaziale) return {{propria(nodo, Verso::X, 1), 1}};
     return {{propria(nodo, verso, 1), 1}};
   }
   Spostamento rotazione(const Nodo& nodo, Verso verso) {
@@ -297,29 +273,28 @@ class Assemblaggio {
     return {{propria(nodo, verso, 2), 1}};
   }
 
-  // A member bending in its plane between nodes 1 and 2, its end
-  // displacements d (horizontal, vertical, rotation of end 1, then of end 2)
-  // in the plane's axes, its axis at (c, s) from end 1, of length L, with EI,
-  // EA (0: rigid along its axis) and the shear parameter phi = 3 E I chi / (G A L^2).
-  void membro(const std::array<Spostamento, 6>& d, double c, double s, double L, double EI, double EA, double phi) {
+  // A member bending in its plane between nodes 1 and 2, its axis at (c, s)
+  // from end 1, of length L, with EI, EA (0: rigid along its axis, or not
+  // carrying along it) and the shear parameter phi = 3 E I chi / (G A L^2).
+  void membro(Membro m, double c, double s, double L, double EI, double EA, double phi) {
     const double a = 4 * EI / L * (1 + phi) / (1 + 4 * phi);
     const double b = 2 * EI / L * (1 - 2 * phi) / (1 + 4 * phi);
     // The natural coordinates: the ends' rotations from the chord, the elongation.
-    const double B[3][6] = {{-s / L, c / L, 1, s / L, -c / L, 0},
-                            {-s / L, c / L, 0, s / L, -c / L, 1},
-                            {-c, -s, 0, c, s, 0}};
-    const double k[3][3] = {{a, b, 0}, {b, a, 0}, {0, 0, EA / L}};
-    for (int p = 0; p < 6; ++p) {
-      for (int q = 0; q < 6; ++q) {
+    m.B = {{{-s / L, c / L, 1, s / L, -c / L, 0}, {-s / L, c / L, 0, s / L, -c / L, 1}, {-c, -s, 0, c, s, 0}}};
+    m.k = {{{a, b, 0}, {b, a, 0}, {0, 0, EA / L}}};
+    for (std::size_t p = 0; p < 6; ++p) {
+      for (std::size_t q = 0; q < 6; ++q) {
         double K = 0;
-        for (int i = 0; i < 3; ++i)
-          for (int j = 0; j < 3; ++j) K += B[i][p] * k[i][j] * B[j][q];
+        for (std::size_t i = 0; i < 3; ++i)
+          for (std::size_t j = 0; j < 3; ++j) K += m.B[i][p] * m.k[i][j] * m.B[j][q];
         if (K == 0) continue;
-        for (const Termine& tp : d[std::size_t(p)])
-          for (const Termine& tq : d[std::size_t(q)])
+        for (const Termine& tp : m.d[p])
+          for (const Termine& tq : m.d[q])
             rigidezza_.push_back({tp.incognita, tq.incognita, tp.coefficiente * tq.coefficiente * K});
       }
+      carico(3, m.d[p], -m.fissi[p]);
     }
+    membri_.push_back(std::move(m));
   }
   void carico(int schema, const Spostamento& d, double forza) {
     for (const Termine& t : d) carichi_.push_back({schema, t.incognita, t.coefficiente * forza});
@@ -339,6 +314,12 @@ class Assemblaggio {
   }
 
  private:
+  // The node a chain of columns through `nodo` stands on: the first down
+  // it with no column under it, or its foot on the ground (level 0).
+  Nodo baseCatena(Nodo nodo) const {
+    while (nodo.second > 0 && e_.colonne.count(nodo)) --nodo.second;
+    return nodo;
+  }
   // The node's own unknown `quale` (0 horizontal, 1 vertical, 2 rotation) in plane `verso`, numbered at its first use.
   int propria(const Nodo& nodo, Verso verso, int quale) {
     const auto [it, nuova] = proprie_.try_emplace({nodo, verso, quale}, n_ + 1);
@@ -353,6 +334,7 @@ class Assemblaggio {
   std::map<std::tuple<Nodo, Verso, int>, int> proprie_;
   std::vector<std::tuple<int, int, double>> rigidezza_;
   std::vector<std::tuple<int, int, double>> carichi_;
+  std::vector<Membro> membri_;
 };
 
 // The shear parameter of a member, 0 without shear deformability: with
@@ -361,47 +343,52 @@ double taglio(const OpzioniModello& o, double I, double A, double L) {
   return o.deformabilitaTaglio ? 8 * I / (A * L * L) : 0;
 }
 
-void assembla(const Edificio& e, const OpzioniModello& o, double coefficienteSismico, Assemblaggio& a) {
-  // Columns: storey k from level k - 1 to level k, in both planes; in
-  // space a column shortens once, so its E A stands in one plane only.
+char lettera(Verso verso) { return verso == Verso::X ? 'X' : 'Y'; }
+
+// The model assembled; returns the storeys' static seismic forces.
+std::vector<double> assembla(const Edificio& e, const OpzioniModello& o, double coefficienteSismico, Assemblaggio& a) {
+  // Columns: storey k from level k - 1 to level k, in both planes. They
+  // carry along their axis only when they shorten, and in space in one
+  // plane only, shortening once.
   for (const Pilastro& p : e.pilastri) {
     const double h = e.altezze[std::size_t(p.piano - 1)];
     const double A = p.sezione.base * p.sezione.altezza;
-    const Nodo piede{p.numero, p.piano - 1};
-    const Nodo testa{p.numero, p.piano};
+    const bool accorcia = o.deformabilitaEstensionale;
     for (const Verso verso : {Verso::X, Verso::Y}) {
+      Membro m;
+      m.asta = {false, lettera(verso), p.piano, p.numero, p.numero, {}};
+      m.n1 = {p.numero, p.piano - 1};
+      m.n2 = {p.numero, p.piano};
+      m.d = {a.orizzontale(m.n1, verso), a.verticale(m.n1, verso), a.rotazione(m.n1, verso),
+             a.orizzontale(m.n2, verso), a.verticale(m.n2, verso), a.rotazione(m.n2, verso)};
       const double lato = verso == Verso::X ? p.sezione.altezza : p.sezione.base;  // the side in the plane
       const double I = A * lato * lato / 12;
-      a.membro({a.orizzontale(piede, verso), a.verticale(piede, verso), a.rotazione(piede, verso),
-                a.orizzontale(testa, verso), a.verticale(testa, verso), a.rotazione(testa, verso)},
-               0, 1, h, e.E * I, o.spaziale && verso == Verso::Y ? 0 : e.E * A, taglio(o, I, A, h));
+      const bool assiale = accorcia && !(o.spaziale && verso == Verso::Y);
+      a.membro(std::move(m), 0, 1, h, e.E * I, assiale ? e.E * A : 0, taglio(o, I, A, h));
     }
   }
   // Beams from the end nearer the plane's origin, so that their axis runs along +X (+Y).
   for (const Trave& t : e.travi) {
-    Nodo n1{t.pil1, t.piano};
-    Nodo n2{t.pil2, t.piano};
-    auto [x1, y1] = e.dove(n1);
-    auto [x2, y2] = e.dove(n2);
+    Membro m;
+    m.n1 = {t.pil1, t.piano};
+    m.n2 = {t.pil2, t.piano};
+    auto [x1, y1] = e.dove(m.n1);
+    auto [x2, y2] = e.dove(m.n2);
     if ((t.verso == Verso::X ? x2 - x1 : y2 - y1) < 0) {
-      std::swap(n1, n2);
+      std::swap(m.n1, m.n2);
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
+    m.asta = {true, lettera(t.verso), t.piano, m.n1.first, m.n2.first, {}};
     const double L = std::hypot(x2 - x1, y2 - y1);
     const double A = t.sezione.base * t.sezione.altezza;
     const double I = A * t.sezione.altezza * t.sezione.altezza / 12;
-    const Spostamento w1 = a.verticale(n1, t.verso);
-    const Spostamento r1 = a.rotazione(n1, t.verso);
-    const Spostamento w2 = a.verticale(n2, t.verso);
-    const Spostamento r2 = a.rotazione(n2, t.verso);
-    a.membro({Spostamento{}, w1, r1, Spostamento{}, w2, r2}, 1, 0, L, e.E * I, 0, taglio(o, I, A, L));
-    // The ends' share of a downward load, and the moments that hold them fixed.
+    m.d = {Spostamento{}, a.verticale(m.n1, t.verso), a.rotazione(m.n1, t.verso),
+           Spostamento{}, a.verticale(m.n2, t.verso), a.rotazione(m.n2, t.verso)};
+    // What holds the ends fixed under the downward load: its halves, and the moments.
     const double q = t.carico;
-    a.carico(3, w1, -q * L / 2);
-    a.carico(3, r1, -q * L * L / 12);
-    a.carico(3, w2, -q * L / 2);
-    a.carico(3, r2, q * L * L / 12);
+    m.fissi = {0, q * L / 2, q * L * L / 12, 0, q * L / 2, -q * L * L / 12};
+    a.membro(std::move(m), 1, 0, L, e.E * I, 0, taglio(o, I, A, L));
   }
   // The storeys' static seismic forces, at their centres of mass.
   double somma = 0;
@@ -413,14 +400,85 @@ void assembla(const Edificio& e, const OpzioniModello& o, double coefficienteSis
     somma += e.pesi[k];
     sommaWz += e.pesi[k] * z;
   }
+  std::vector<double> forze;
   for (std::size_t k = 0; k < e.altezze.size(); ++k) {
     const double F = std::round(coefficienteSismico * (quote[k] * somma / sommaWz) * e.pesi[k] * 100) / 100;
+    forze.push_back(F);
     const auto [xm, ym] = e.baricentri[k];
     const auto piano = std::int64_t(k + 1);
     a.carico(1, {{a.u(piano), 1}}, F);
     a.carico(1, {{a.rot(piano), 1}}, -F * ym + e.momenti[k].first);
     a.carico(2, {{a.v(piano), 1}}, F);
     a.carico(2, {{a.rot(piano), 1}}, F * xm + e.momenti[k].second);
+  }
+  return forze;
+}
+
+double valore(const Spostamento& d, const EngineMatrix& x) {
+  double w = 0;
+  for (const Termine& t : d) w += t.coefficiente * x(t.incognita);
+  return w;
+}
+
+// What holds a member's ends under a load scheme's solution x: its
+// stiffness's forces and, under load scheme 3, those of its load fixed.
+std::array<double, 6> forzeEstremi(const Membro& m, const EngineMatrix& x, int schema) {
+  std::array<double, 6> d{};
+  for (std::size_t p = 0; p < 6; ++p) d[p] = valore(m.d[p], x);
+  std::array<double, 3> F{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t j = 0; j < 3; ++j) {
+      for (std::size_t p = 0; p < 6; ++p) F[i] += m.k[i][j] * m.B[j][p] * d[p];
+    }
+  }
+  std::array<double, 6> f{};
+  for (std::size_t p = 0; p < 6; ++p) {
+    f[p] = schema == 3 ? m.fissi[p] : 0;
+    for (std::size_t i = 0; i < 3; ++i) f[p] += m.B[i][p] * F[i];
+  }
+  return f;
+}
+
+// The members' end forces and the ground's reactions under load scheme
+// `schema`. A column's axial force is what the nodes above it hand down,
+// from the top: the beams' ends on each node of its chain; so it holds
+// whether the columns shorten or not.
+void sforzi(const Assemblaggio& a, const EngineMatrix& x, int schema, ModelloEdificio& m) {
+  const auto s = std::size_t(schema - 1);
+  std::map<Nodo, double> sostegni;  // the upward forces the beams need at each node
+  std::map<Nodo, std::size_t> colonne;  // a column's first entry in m.aste, by its top node
+  std::map<Nodo, std::array<double, 6>> piedi[2];  // the feet's forces, per plane
+  for (std::size_t i = 0; i < a.membri().size(); ++i) {
+    const Membro& membro = a.membri()[i];
+    const std::array<double, 6> f = forzeEstremi(membro, x, schema);
+    ForzeAsta& forze = m.aste[i].schemi[s];
+    forze.momento1 = -f[2];
+    forze.momento2 = f[5];
+    if (membro.asta.trave) {
+      forze.taglio1 = f[1];
+      forze.taglio2 = -f[4];
+      sostegni[membro.n1] += f[1];
+      sostegni[membro.n2] += f[4];
+    } else {
+      forze.taglio1 = -f[0];
+      forze.taglio2 = f[3];
+      colonne.try_emplace(membro.n2, i);
+      if (membro.n1.second == 0) piedi[membro.asta.verso == 'X' ? 0 : 1][membro.n1] = f;
+    }
+  }
+  // From the top down, each column carrying the one over it.
+  std::map<Nodo, double> assiali;
+  for (auto it = colonne.rbegin(); it != colonne.rend(); ++it) {
+    const Nodo testa = it->first;
+    const auto sopra = assiali.find({testa.first, testa.second + 1});
+    const double N = (sopra != assiali.end() ? sopra->second : 0) - sostegni[testa];
+    assiali[testa] = N;
+    m.aste[it->second].schemi[s].assiale = N;
+    m.aste[it->second + 1].schemi[s].assiale = N;  // the same column in plane Y
+  }
+  for (const auto& [piede, fX] : piedi[0]) {
+    const std::array<double, 6>& fY = piedi[1].at(piede);
+    m.reazioni[s].push_back({piede.first, fX[0], fY[0], -assiali.at({piede.first, 1}), fX[2], fY[2]});
   }
 }
 
@@ -440,6 +498,20 @@ double raggio(const Edificio& e) {
 
 }  // namespace
 
+const AstaModello* ModelloEdificio::trave(std::int64_t piano, std::int64_t a, std::int64_t b) const {
+  for (const AstaModello& t : aste) {
+    if (t.trave && t.piano == piano && ((t.pil1 == a && t.pil2 == b) || (t.pil1 == b && t.pil2 == a))) return &t;
+  }
+  return nullptr;
+}
+
+const AstaModello* ModelloEdificio::pilastro(std::int64_t numero, std::int64_t piano, char verso) const {
+  for (const AstaModello& p : aste) {
+    if (!p.trave && p.piano == piano && p.pil1 == numero && p.verso == verso) return &p;
+  }
+  return nullptr;
+}
+
 ModelloEdificio modelloEdificio(db::Database& db, std::int64_t job, const OpzioniModello& opzioni,
                                 double coefficienteSismico) {
   const Edificio e = leggi(db, job);
@@ -450,12 +522,15 @@ ModelloEdificio modelloEdificio(db::Database& db, std::int64_t job, const Opzion
     const auto [x2, y2] = e.dove({t.pil2, t.piano});
     m.caricoTravi += t.carico * std::hypot(x2 - x1, y2 - y1);
   }
-  m.inestensibile = senzaPilastroSotto(e);
+  const std::vector<Nodo> senzaPilastro = senzaPilastroSotto(e);
+  if (!senzaPilastro.empty()) m.inestensibile = "il " + nomeNodo(senzaPilastro.front()) + " non ha pilastro sotto";
   m.labile = labilita(e);
   if (!m.labile.empty()) return m;
 
   Assemblaggio a(e, opzioni);
-  assembla(e, opzioni, coefficienteSismico, a);
+  m.forzePiani = assembla(e, opzioni, coefficienteSismico, a);
+  std::vector<Spostamento> verticali;  // of the nodes with no column under them
+  for (const Nodo& n : senzaPilastro) verticali.push_back(a.verticale(n, Verso::X));
   EngineMatrix K = a.matrice();
   const int n = a.incognite();
   std::vector<double> diagonale(std::size_t(n) + 1);
@@ -482,12 +557,18 @@ ModelloEdificio modelloEdificio(db::Database& db, std::int64_t job, const Opzion
     return m;
   }
   m.sta = true;
+  for (const Membro& membro : a.membri()) m.aste.push_back(membro.asta);
+  for (const Nodo& nodo : senzaPilastro) m.nodiSenzaPilastro.push_back({{nodo.first, nodo.second}, {}});
   for (int schema = 1; schema <= 3; ++schema) {
     EngineMatrix x = a.vettore(schema);
     numeric::Risolve(K, x, pivot);
     for (int k = 1; k <= nPiani; ++k) {
       m.moti[std::size_t(schema - 1)].push_back({1000 * x(a.u(k)), 1000 * x(a.v(k)), 1000 * x(a.rot(k))});
     }
+    for (std::size_t i = 0; i < verticali.size(); ++i) {
+      m.nodiSenzaPilastro[i].spostamentoVerticale[std::size_t(schema - 1)] = 1000 * valore(verticali[i], x);
+    }
+    sforzi(a, x, schema, m);
   }
   return m;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,12 @@
 
 // A model of a job as typed, built from its rows alone (storeys, columns,
 // beams, the section catalogue, the modulus), never from its frames or
-// spans: the judge of the engine input that the frames window writes. It
-// stands on the plane frames' own assumptions, so that a faithful input
-// gives the report's floor motions to its printed digits:
+// spans: the judge of the engine input that the frames window writes and
+// of the report. It is the building in space on the plane frames' own
+// assumptions for each member, so that a faithful input of a job whose
+// members all rest on columns gives the report's floor motions to its
+// printed digits, and where a member rests with no column under it, every
+// load reaches the ground through the columns' feet:
 //
 // - Every floor is rigid in its plane: u and v along X and Y and the
 //   rotation about the vertical axis through the origin.
@@ -33,18 +38,22 @@
 //   own unknowns in each, as it stands in a frame of each direction: along X
 //   with I = Base Altezza^3 / 12, along Y with its section turned,
 //   I = Altezza Base^3 / 12; its feet on the ground are fixed.
-// - With "Deformabilità estensionale" each plane's columns shorten under
-//   E A / h with their own vertical unknowns in that plane (as each frame
-//   holds its columns); a column standing only on beams of the other
-//   direction stands, in this plane, where it stands, and so does a part of
-//   a plane that reaches the ground through none of its own members, where
-//   beams of the other direction frame it. Without it no node moves
-//   vertically.
-// - With OpzioniModello::spaziale as well, the building is one model in
-//   space: each node moves vertically once, the beams of both directions
-//   and the column under it sharing that motion, and each column shortens
-//   once under E A / h, carrying what both directions bring it. The plane
-//   frames cannot: the judge of what their method leaves out.
+// - Every node moves vertically once where no column stands under it (a
+//   column standing on beams, a beam ending on a beam of the other
+//   direction or where its column is absent): the beams of both directions
+//   and the column over it share that motion, and what one brings down
+//   there the others carry. Nothing holds a node but the columns' feet on
+//   the ground, fixed.
+// - Without "Deformabilità estensionale" the columns do not shorten: a node
+//   on a chain of columns down to the ground does not move vertically, one
+//   on a chain that stands on such a node moves with it.
+// - With "Deformabilità estensionale" a node with a column under it moves
+//   vertically once in each plane, as each frame holds its columns: each
+//   plane's columns shorten under E A / h with that plane's motions.
+// - With OpzioniModello::spaziale as well, every node moves vertically once,
+//   the beams of both directions and the column under it sharing that
+//   motion, and each column shortens once under E A / h, carrying what both
+//   directions bring it: the building in space at every node.
 // - With "Deformabilità a taglio" the members deform in shear too, with
 //   A / 1.2 and G = 0.45 E; the beams' loads give the same fixed-end forces.
 // - Loads: scheme 1 the storeys' static seismic forces along X, scheme 2
@@ -59,9 +68,71 @@ namespace testsupport {
 struct OpzioniModello {
   bool deformabilitaEstensionale = false;
   bool deformabilitaTaglio = false;
-  // Not an option of the window: with deformabilitaEstensionale, one
-  // vertical motion per node instead of one per plane.
+  // With deformabilitaEstensionale, one vertical motion per node where a
+  // column stands under it too, instead of one per plane: what the frames
+  // give when every node common to two of them shares its vertical motion.
   bool spaziale = false;
+};
+
+// A node: a column's number and the level it stands at (the top of storey k
+// is level k, the ground level 0).
+struct NodoModello {
+  std::int64_t pilastro = 0;
+  std::int64_t livello = 0;
+  auto operator<=>(const NodoModello&) const = default;
+};
+
+// A member's internal forces at its ends under one load scheme, in the
+// plane it bends in, looked at with that plane's axis (+X or +Y) to the
+// right and the vertical up, as the report prints them. End 1 of a beam is
+// the end nearer the plane's origin, of a column its foot.
+struct ForzeAsta {
+  // The bending moment M(x) along the member from end 1 (kNm): minus the
+  // anticlockwise moment on it at end 1, the anticlockwise moment at end 2;
+  // a beam sagging positive, so that a beam fixed at both ends under a
+  // downward load has - at both.
+  double momento1 = 0;
+  double momento2 = 0;
+  // The shear dM/dx at each end (kN): of a beam, the upward force on it at
+  // end 1, and at end 2 the same less its load; of a column, the same all
+  // along, the force on its foot against the plane's axis.
+  double taglio1 = 0;
+  double taglio2 = 0;
+  // A column's axial force, tension positive (kN), the whole column's (both
+  // planes', as the report's frames sum to); none for a beam, which the
+  // rigid floor holds along its axis.
+  std::optional<double> assiale;
+};
+
+// A member bending in plane `verso` ('X' or 'Y'): a beam of storey `piano`
+// from column pil1 (end 1) to pil2, or the column pil1 = pil2 of storey
+// `piano`, once for each plane.
+struct AstaModello {
+  bool trave = false;
+  char verso = 'X';
+  std::int64_t piano = 0;
+  std::int64_t pil1 = 0;
+  std::int64_t pil2 = 0;
+  std::array<ForzeAsta, 3> schemi;  // load schemes 1, 2 and 3
+};
+
+// What the ground gives a column's foot under one load scheme: forces along
+// X, Y and upward (kN), and the moments in the planes X and Y,
+// anticlockwise in each as it is looked at (kNm).
+struct ReazioneModello {
+  std::int64_t pilastro = 0;
+  double fx = 0;
+  double fy = 0;
+  double fz = 0;
+  double momentoPianoX = 0;
+  double momentoPianoY = 0;
+};
+
+// A node where a present member rests and no column stands under it, and
+// its vertical displacement under each load scheme (mm, upward positive).
+struct NodoSenzaPilastro {
+  NodoModello nodo;
+  std::array<double, 3> spostamentoVerticale{};
 };
 
 struct ModelloEdificio {
@@ -71,8 +142,9 @@ struct ModelloEdificio {
   // whose conditioning below is under 1e-9.
   bool sta = false;
   std::string labile;
-  // A present member that rests on a node with no column under it: with
-  // inextensible columns nothing carries it down, and the engine stops.
+  // A present member that rests on a node with no column under it, named
+  // (empty: none): the frames as they stand alone hold it on a support in
+  // the air, or stop there with inextensible columns.
   std::string inestensibile;
   // The least, over the floors' unknowns, of 1 / (K_ii (K^-1)_ii): the part
   // of a floor's own stiffness left when every other unknown is free (1 for
@@ -81,12 +153,29 @@ struct ModelloEdificio {
   // The floors' motions of load schemes 1, 2 and 3, storey 1 first, as the
   // report prints them; empty when it does not stand.
   std::array<std::vector<MotoPiano>, 3> moti;
+  // Every node where a present member rests and no column stands under it;
+  // empty when it does not stand.
+  std::vector<NodoSenzaPilastro> nodiSenzaPilastro;
+  // The present members' end forces (beams in their plane, each column in
+  // both); empty when it does not stand.
+  std::vector<AstaModello> aste;
+  // The ground's reactions on the feet of the columns of storey 1, per load
+  // scheme; empty when it does not stand.
+  std::array<std::vector<ReazioneModello>, 3> reazioni;
+  // The storeys' static seismic forces of load schemes 1 (along X) and 2
+  // (along Y), storey 1 first (kN).
+  std::vector<double> forzePiani;
   // What the present beams carry under load scheme 3: their loads times
   // their lengths in plan, summed (kN, downward).
   double caricoTravi = 0;
   // Half the diagonal of the plan the columns cover (m): the arm that turns
   // a floor's rotation into a displacement at its edge.
   double raggio = 0;
+
+  // The beam of storey `piano` between columns a and b (either order), the
+  // column `pilastro` of storey `piano` in plane `verso`; null when none.
+  const AstaModello* trave(std::int64_t piano, std::int64_t a, std::int64_t b) const;
+  const AstaModello* pilastro(std::int64_t pilastro, std::int64_t piano, char verso) const;
 };
 
 // The model of job `job` solved for its three load schemes;

@@ -1,0 +1,422 @@
+// The hand jobs where a member rests with no column under it
+// (support/db/LavoriAMano.h), written as the frames window writes them,
+// run by the engine and read against the building in space
+// (support/db/ModelloEdificio.h): the floors' motions, the members around
+// each such node, the ground's reactions, and no support above the ground.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/frames/ComposizioneTelai.h"
+#include "app/frames/InputTelai.h"
+#include "app/frames/RifiutoDati.h"
+#include "app/job/Snapshot.h"
+#include "support/CartellaProva.h"
+#include "support/EsempiGolden.h"
+#include "support/MotoImpalcati.h"
+#include "support/SforziPilastri.h"
+#include "support/db/ConfrontoModello.h"
+#include "support/db/LavoriAMano.h"
+#include "support/db/ModelloEdificio.h"
+#include "support/db/TempDatabase.h"
+
+namespace {
+
+using testsupport::AstaModello;
+using testsupport::ModelloEdificio;
+using testsupport::OpzioniModello;
+using Righe = std::vector<std::string>;
+using testsupport::testoFisso;
+
+struct SenzaAvanzamento : frames::Avanzamento {
+  void inizia(int) override {}
+  void passo() override {}
+  void chiudi() override {}
+};
+
+// A member as the report prints it: its moments at end 1 and end 2 (a
+// beam sagging positive), its shears and, for a column, its axial force.
+struct ValoriAsta {
+  double momento1 = 0, momento2 = 0, taglio1 = 0, taglio2 = 0, assiale = 0;
+};
+// A beam (true) or a column, its plane, its storey, its ends' columns (a
+// column's twice), as AstaModello names it.
+using ChiaveAsta = std::tuple<bool, char, std::int64_t, std::int64_t, std::int64_t>;
+
+// One run of the engine on a hand job, with the frames as written, in the
+// report's order, for reading the report.
+struct Corsa {
+  std::string rifiuto;  // of the writer, or the engine's exit code and words
+  Righe righe;
+  std::vector<frames::MeshTelaio> telai;
+  std::vector<double> quote;            // the levels' heights, from level 0
+  std::vector<std::string> fuoriTerra;  // supports written above the ground
+};
+
+// A generic frame's block: its nodes (x along the frame, height, restraint)
+// and its members' nodes, from 1.
+struct FormaLetta {
+  std::vector<std::tuple<double, double, std::string>> nodi;
+  std::vector<std::pair<std::size_t, std::size_t>> aste;
+};
+FormaLetta formaGenerica(const frames::MeshTelaio& m, const frames::CatalogoSezioni& catalogo) {
+  const Righe g = m.righeGeometria(catalogo);
+  FormaLetta f;
+  std::size_t nodi = 0, aste = 0, traversi = 0;
+  std::sscanf(g.at(0).c_str(), "%zu,%zu,%zu", &nodi, &aste, &traversi);
+  for (std::size_t i = 1; i <= nodi; ++i) {
+    double x = 0, y = 0;
+    char vincolo[8] = {};
+    std::sscanf(g.at(i).c_str(), "%lf,%lf,%7s", &x, &y, vincolo);
+    f.nodi.emplace_back(x, y, vincolo);
+  }
+  for (std::size_t i = 1 + nodi + traversi; i < 1 + nodi + traversi + aste; ++i) {
+    std::size_t a = 0, b = 0;
+    std::sscanf(g.at(i).c_str(), "T,%zu,%zu", &a, &b);
+    f.aste.emplace_back(a, b);
+  }
+  return f;
+}
+
+// The column line of a frame at x along it, and the level at height y: none (0, -1) when none is there.
+std::int64_t rittoIn(const frames::MeshTelaio& m, double x) {
+  double ascissa = 0;
+  for (std::size_t j = 0; j < m.ritti.size(); ++j) {
+    if (std::abs(ascissa - x) < 0.005) return m.ritti[j];
+    if (j < m.luci.size()) ascissa += m.luci[j];
+  }
+  return 0;
+}
+std::int64_t livelloA(const std::vector<double>& quote, double y) {
+  for (std::size_t k = 0; k < quote.size(); ++k) {
+    if (std::abs(quote[k] - y) < 0.005) return std::int64_t(k);
+  }
+  return -1;
+}
+
+// The rows of the table titled `titolo` in lines [inizio, fine): after its
+// title, its blank line and heading lines, up to the line that is neither
+// blank nor read by `leggi`.
+template <typename Leggi>
+void righeTabella(const Righe& r, const std::string& titolo, std::size_t inizio, std::size_t fine, Leggi leggi) {
+  std::size_t i = testsupport::cercaRiga(r, titolo, inizio);
+  if (i >= fine) return;
+  for (i += 2; i < fine && !r[i].empty(); ++i) {
+  }  // the heading
+  for (; i < fine; ++i) {
+    if (r[i].empty() || r[i].find("---") != std::string::npos) continue;
+    if (!leggi(r[i])) return;
+  }
+}
+
+const std::string kTrascurabili = "I valori delle caratteristiche della sollecitazione sono trascurabili";
+
+// Member `a` (from 0) of a generic frame: a beam where its nodes stand level.
+ChiaveAsta chiaveGenerica(const frames::MeshTelaio& m, const FormaLetta& forma, std::size_t a, char verso,
+                          const std::vector<double>& quote) {
+  const double x1 = std::get<0>(forma.nodi.at(forma.aste.at(a).first - 1));
+  const double y1 = std::get<1>(forma.nodi.at(forma.aste[a].first - 1));
+  const double x2 = std::get<0>(forma.nodi.at(forma.aste[a].second - 1));
+  const double y2 = std::get<1>(forma.nodi.at(forma.aste[a].second - 1));
+  return {y1 == y2, verso, livelloA(quote, std::max(y1, y2)), rittoIn(m, std::min(x1, x2)),
+          rittoIn(m, std::max(x1, x2))};
+}
+
+// The members of a frame as written: a rectangular frame's spans with a
+// beam and column lines with a column, level by level; a generic frame's members.
+std::vector<ChiaveAsta> membri(const frames::MeshTelaio& m, const frames::CatalogoSezioni& catalogo, char verso,
+                               const std::vector<double>& quote) {
+  std::vector<ChiaveAsta> chiavi;
+  if (m.generico) {
+    const FormaLetta forma = formaGenerica(m, catalogo);
+    for (std::size_t a = 0; a < forma.aste.size(); ++a) chiavi.push_back(chiaveGenerica(m, forma, a, verso, quote));
+    return chiavi;
+  }
+  for (std::size_t i = 0; i < m.livelli.size(); ++i) {
+    const frames::LivelloTelaio& l = m.livelli[i];
+    const auto piano = std::int64_t(m.livelli.size() - i);
+    for (std::size_t j = 0; j + 1 < m.ritti.size() && j < l.travi.size(); ++j) {
+      if (catalogo.reale(l.travi[j])) chiavi.emplace_back(true, verso, piano, m.ritti[j], m.ritti[j + 1]);
+    }
+    for (std::size_t j = 0; j < m.ritti.size() && j < l.pilastri.size(); ++j) {
+      if (catalogo.reale(l.pilastri[j])) chiavi.emplace_back(false, verso, piano, m.ritti[j], m.ritti[j]);
+    }
+  }
+  return chiavi;
+}
+
+// Every member of the report under load scheme `schema`: a rectangular
+// frame names its columns and spans by the job's column numbers; a
+// generic frame numbers its members in the order it was written.
+std::map<ChiaveAsta, ValoriAsta> asteRelazione(const Corsa& c, const frames::CatalogoSezioni& catalogo, int schema) {
+  std::map<ChiaveAsta, ValoriAsta> aste;
+  for (std::size_t k = 0; k < c.telai.size(); ++k) {
+    const frames::MeshTelaio& m = c.telai[k];
+    const char verso = m.direzione.at(0);
+    const auto [inizio, fine] = testsupport::parteTelaio(c.righe, schema, k);
+    // A frame whose every force rounds to nothing prints none.
+    if (testsupport::cercaRiga(c.righe, kTrascurabili, inizio) < fine) {
+      for (const ChiaveAsta& chiave : membri(m, catalogo, verso, c.quote)) aste[chiave] = {};
+      continue;
+    }
+    if (!m.generico) {
+      righeTabella(c.righe, "CARATTERISTICHE DI SOLLECITAZIONE NELLE TRAVI", inizio, fine,
+                   [&](const std::string& riga) {
+                     long long a = 0, b = 0, piano = 0;
+                     ValoriAsta v;
+                     if (std::sscanf(riga.c_str(), "%lld - %lld %lld %lf %lf %lf %lf", &a, &b, &piano, &v.momento1,
+                                     &v.momento2, &v.taglio1, &v.taglio2) != 7) {
+                       return false;
+                     }
+                     aste[{true, verso, piano, a, b}] = v;
+                     return true;
+                   });
+      righeTabella(c.righe, testsupport::kTabellaPilastri, inizio, fine, [&](const std::string& riga) {
+        long long p = 0, piano = 0;
+        ValoriAsta v;
+        if (std::sscanf(riga.c_str(), "%lld %lld %lf %lf %lf %lf", &p, &piano, &v.momento2, &v.momento1, &v.taglio1,
+                        &v.assiale) != 6) {
+          return false;
+        }
+        v.taglio2 = v.taglio1;
+        aste[{false, verso, piano, p, p}] = v;
+        return true;
+      });
+      continue;
+    }
+    const FormaLetta forma = formaGenerica(m, catalogo);
+    const auto valori =
+        testsupport::tabellaNumeri(c.righe, "CARATTERISTICHE DI SOLLECITAZIONE NELLE ASTE", inizio, fine);
+    for (std::size_t a = 0; a < valori.size() && a < forma.aste.size(); ++a) {
+      const std::vector<double>& riga = valori[a];  // asta, M1, M2, V1, V2, N1, N2
+      ValoriAsta v{riga.at(1), riga.at(2), riga.at(3), riga.at(4), riga.at(5)};
+      // A beam written from its right end, read from its left.
+      if (std::get<0>(forma.nodi.at(forma.aste[a].first - 1)) > std::get<0>(forma.nodi.at(forma.aste[a].second - 1))) {
+        v = {riga[2], riga[1], -riga[4], -riga[3], 0};
+      }
+      aste[chiaveGenerica(m, forma, a, verso, c.quote)] = v;
+    }
+  }
+  return aste;
+}
+
+// What the ground gives back under load scheme `schema`, upward: the feet
+// of the rectangular frames' columns of storey 1, and the generic frames'
+// restraints on the ground (their actions on it, negated); with the number
+// of values summed (the rounding grows with it).
+testsupport::SforziPiano reazioniATerra(const Corsa& c, const frames::CatalogoSezioni& catalogo, int schema) {
+  testsupport::SforziPiano totale;
+  for (std::size_t k = 0; k < c.telai.size(); ++k) {
+    const auto [inizio, fine] = testsupport::parteTelaio(c.righe, schema, k);
+    if (!c.telai[k].generico) {
+      const std::size_t titolo = testsupport::cercaRiga(c.righe, testsupport::kTabellaPilastri, inizio);
+      if (titolo >= fine) continue;
+      const testsupport::SforziPiano piede = testsupport::sforziPilastri(c.righe, titolo)[1];
+      totale.somma -= piede.somma;
+      totale.pilastri += piede.pilastri;
+      continue;
+    }
+    const FormaLetta forma = formaGenerica(c.telai[k], catalogo);
+    for (const auto& v : testsupport::tabellaNumeri(c.righe, "AZIONI SUI VINCOLI ESTERNI", inizio, fine)) {
+      if (std::get<1>(forma.nodi.at(std::size_t(v.at(0)) - 1)) != 0) continue;
+      totale.somma -= v.at(2);
+      ++totale.pilastri;
+    }
+  }
+  return totale;
+}
+
+class EdificiNelloSpazio : public ::testing::Test {
+ protected:
+  db::Database& db() { return tdb.db(); }
+
+  // The job's input as the frames window writes it, run with /DE or /NDE.
+  Corsa esegui(std::int64_t job, bool estensibili) {
+    Corsa c;
+    const job::Snapshot dati = job::Snapshot::read(db(), job);
+    const frames::TelaiComposti composti(dati);
+    SenzaAvanzamento avanzamento;
+    frames::InputTelai input;
+    try {
+      input = frames::componiInputTelai(composti, avanzamento);
+    } catch (const frames::RifiutoDati& e) {
+      c.rifiuto = std::string("rifiutato: ") + e.what();
+      return c;
+    }
+    for (const std::string& nome : input.telai) {
+      for (const frames::MeshTelaio& m : composti.telai()) {
+        if (m.nome() == nome) c.telai.push_back(m);
+      }
+    }
+    double z = 0;
+    c.quote.push_back(0);
+    for (const job::Piano& p : dati.piani) c.quote.push_back(z += p.Alt.value_or(0));
+    for (const frames::MeshTelaio& m : c.telai) {
+      if (!m.generico) continue;
+      for (const auto& [x, y, vincolo] : formaGenerica(m, composti.catalogo()).nodi) {
+        if (y > 0 && vincolo != "000")
+          c.fuoriTerra.push_back(m.nome() + ": (" + testoFisso(x, 2) + ", " + testoFisso(y, 2) + ") " + vincolo);
+      }
+    }
+    { std::ofstream(cartella / "edif.inp", std::ios::binary) << frames::testoRighe(input.righe); }
+    const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
+        cartella.percorso(), {"/PROG=SPA", estensibili ? "/DE" : "/NDE", "/OUT=" + (cartella / "edif.out").string(),
+                              (cartella / "edif.inp").string()});
+    if (u.codice != 0) c.rifiuto = "il calcolo si ferma (" + std::to_string(u.codice) + "): " + u.err;
+    c.righe = testsupport::righeReport(enginetest::leggiFile(cartella / "edif.out"));
+    return c;
+  }
+
+  // Each hand job under each setting: its run and its model.
+  template <typename Giudica>
+  void perOgniLavoro(Giudica giudica) {
+    for (const testsupport::LavoroAMano& l : testsupport::lavoriAMano()) {
+      const std::int64_t job = l.crea(db());
+      for (const bool estensibili : {true, false}) {
+        SCOPED_TRACE(std::string(l.nome) + (estensibili ? ", /DE" : ", /NDE"));
+        const ModelloEdificio m = testsupport::modelloEdificio(db(), job, {estensibili, false, false});
+        const Corsa c = esegui(job, estensibili);
+        if (!m.sta || !c.rifiuto.empty()) {
+          ADD_FAILURE() << m.labile << c.rifiuto;
+          continue;
+        }
+        const job::Snapshot dati = job::Snapshot::read(db(), job);
+        giudica(m, c, frames::CatalogoSezioni(dati.sezioni));
+      }
+    }
+  }
+
+  testsupport::TempDatabase tdb;
+  testsupport::CartellaProva cartella;
+};
+
+// The reading of the report against the model where they must agree: a
+// full mesh, every member of every frame under every load scheme.
+TEST_F(EdificiNelloSpazio, TheReportsMembersReadAsTheModelsOnAFullMesh) {
+  const std::int64_t job = testsupport::grigliaAMano(db(), 3, 2, 2);
+  db().exec("UPDATE Piano SET Xm = 4.6, Ym = 2.3 WHERE NumCantiere = ?1", {job});
+  for (const bool estensibili : {true, false}) {
+    SCOPED_TRACE(estensibili ? "/DE" : "/NDE");
+    const ModelloEdificio m = testsupport::modelloEdificio(db(), job, {estensibili, false, false});
+    ASSERT_TRUE(m.sta) << m.labile;
+    const Corsa c = esegui(job, estensibili);
+    ASSERT_EQ("", c.rifiuto);
+    const frames::CatalogoSezioni catalogo(job::Snapshot::read(db(), job).sezioni);
+    for (int s = 1; s <= 3; ++s) {
+      const std::map<ChiaveAsta, ValoriAsta> aste = asteRelazione(c, catalogo, s);
+      EXPECT_EQ(m.aste.size(), aste.size()) << "schema " << s;
+      for (const AstaModello& a : m.aste) {
+        const auto it = aste.find({a.trave, a.verso, a.piano, a.pil1, a.pil2});
+        ASSERT_NE(aste.end(), it) << a.verso << " " << a.piano << " " << a.pil1 << "-" << a.pil2;
+        const testsupport::ForzeAsta& f = a.schemi[std::size_t(s - 1)];
+        for (const auto& [relazione, modello] :
+             {std::pair{it->second.momento1, f.momento1}, std::pair{it->second.momento2, f.momento2},
+              std::pair{it->second.taglio1, f.taglio1}, std::pair{it->second.taglio2, f.taglio2}}) {
+          EXPECT_NEAR(modello, relazione, 0.0051)
+              << "schema " << s << ", " << a.verso << " " << a.piano << " " << a.pil1 << "-" << a.pil2;
+        }
+        // A column's axial force summed over its frames, as the report's note asks.
+        if (!a.trave && a.verso == 'X') {
+          const double assiale = it->second.assiale + aste.at({false, 'Y', a.piano, a.pil1, a.pil2}).assiale;
+          EXPECT_NEAR(f.assiale.value_or(0), assiale, 0.011) << "schema " << s << ", pilastro " << a.pil1;
+        }
+      }
+    }
+    const double aTerra = reazioniATerra(c, catalogo, 3).somma;
+    EXPECT_NEAR(m.caricoTravi, aTerra, 0.05);
+    EXPECT_TRUE(c.fuoriTerra.empty());
+  }
+}
+
+// ---- Enabled once the frames share the vertical motion of a node with no column under it ----
+
+// No node above the ground is held: a column standing on beams puts its
+// force into them.
+TEST_F(EdificiNelloSpazio, DISABLED_EveryHandJobIsWrittenWithNoSupportAboveTheGround) {
+  perOgniLavoro([](const ModelloEdificio&, const Corsa& c, const frames::CatalogoSezioni&) {
+    for (const std::string& vincolo : c.fuoriTerra) ADD_FAILURE() << "vincolo sopra il suolo: " << vincolo;
+  });
+}
+
+// Every floor's motion under every load scheme as the building in space's,
+// within 2 % beyond the report's rounding.
+TEST_F(EdificiNelloSpazio, DISABLED_EveryHandJobsFloorsMoveAsTheBuildingInSpace) {
+  perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni&) {
+    testsupport::Moti moti;
+    for (int s = 1; s <= 3; ++s) moti[std::size_t(s - 1)] = testsupport::motoImpalcati(c.righe, s);
+    for (const std::string& scarto : testsupport::confronta(m, moti).scarti) ADD_FAILURE() << scarto;
+  });
+}
+
+// Under load scheme 3 the ground gives back the beams' loads, all of them.
+TEST_F(EdificiNelloSpazio, DISABLED_LoadScheme3sGroundReactionsAreTheBeamsLoads) {
+  perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni& catalogo) {
+    const testsupport::SforziPiano aTerra = reazioniATerra(c, catalogo, 3);
+    EXPECT_NEAR(m.caricoTravi, aTerra.somma, 0.005 * aTerra.pilastri + 0.01);
+  });
+}
+
+// The members through each node with no column under it (the beams ending
+// there, the column standing on it) under every load scheme: their moments
+// and shears at both ends, a column's axial force summed over its frames,
+// as the building in space's within 2 % beyond the report's rounding
+// (values under 0.2 % of the largest compared weigh as that).
+TEST_F(EdificiNelloSpazio, DISABLED_TheMembersAtEachNodeWithNoColumnAreTheBuildingInSpaces) {
+  perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni& catalogo) {
+    std::set<std::pair<std::int64_t, std::int64_t>> nodi;
+    for (const testsupport::NodoSenzaPilastro& n : m.nodiSenzaPilastro) nodi.insert({n.nodo.pilastro, n.nodo.livello});
+    auto tocca = [&](const AstaModello& a) {
+      return a.trave ? nodi.count({a.pil1, a.piano}) || nodi.count({a.pil2, a.piano})
+                     : nodi.count({a.pil1, a.piano - 1}) || nodi.count({a.pil1, a.piano});
+    };
+    for (int s = 1; s <= 3; ++s) {
+      const std::map<ChiaveAsta, ValoriAsta> aste = asteRelazione(c, catalogo, s);
+      const auto schema = std::size_t(s - 1);
+      struct Voce {
+        std::string nome;
+        double modello, relazione;
+      };
+      std::vector<Voce> voci;
+      for (const AstaModello& a : m.aste) {
+        if (!tocca(a)) continue;
+        const std::string nome = std::string(a.trave ? "trave " : "pilastro ") + a.verso + " del piano " +
+                                 std::to_string(a.piano) + " " + std::to_string(a.pil1) +
+                                 (a.trave ? "-" + std::to_string(a.pil2) : "");
+        const auto it = aste.find({a.trave, a.verso, a.piano, a.pil1, a.pil2});
+        if (it == aste.end()) {
+          ADD_FAILURE() << "schema " << s << ": " << nome << " non è nella relazione";
+          continue;
+        }
+        const testsupport::ForzeAsta& f = a.schemi[schema];
+        voci.push_back({nome + ", momento 1", f.momento1, it->second.momento1});
+        voci.push_back({nome + ", momento 2", f.momento2, it->second.momento2});
+        voci.push_back({nome + ", taglio 1", f.taglio1, it->second.taglio1});
+        voci.push_back({nome + ", taglio 2", f.taglio2, it->second.taglio2});
+        const auto altro = aste.find({false, 'Y', a.piano, a.pil1, a.pil2});
+        if (!a.trave && a.verso == 'X' && altro != aste.end()) {
+          voci.push_back(
+              {nome + ", sforzo normale", f.assiale.value_or(0), it->second.assiale + altro->second.assiale});
+        }
+      }
+      double scala = 0;
+      for (const Voce& v : voci) scala = std::max(scala, std::abs(v.modello));
+      for (const Voce& v : voci) {
+        EXPECT_LE(std::abs(v.relazione - v.modello), 0.02 * std::max(std::abs(v.modello), 0.1 * scala) + 0.005)
+            << "schema " << s << ", " << v.nome << ": " << testoFisso(v.relazione, 2) << " nella relazione, "
+            << testoFisso(v.modello, 3) << " nel modello";
+      }
+    }
+  });
+}
+
+}  // namespace

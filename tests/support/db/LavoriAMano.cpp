@@ -1,0 +1,75 @@
+#include "support/db/LavoriAMano.h"
+
+#include "support/db/ProgettoEdificio.h"
+
+namespace testsupport {
+
+std::int64_t grigliaAMano(db::Database& d, int nX, int nY, int piani) {
+  Progetto p;
+  p.nX = nX;
+  p.nY = nY;
+  p.x.clear();
+  p.y.clear();
+  for (int i = 0; i < nX; ++i) p.x.push_back(4.0 * i);
+  for (int i = 0; i < nY; ++i) p.y.push_back(4.0 * i);
+  p.altezze = std::vector<double>(std::size_t(piani), 3);
+  const std::int64_t job = p.salva(d);
+  d.exec("UPDATE Trave SET CaricoVert = 20 WHERE NumCantiere = ?1", {job});
+  return job;
+}
+
+namespace {
+
+// Column 4 of a 2 x 2 grid of 3 storeys absent on storey 1, the floors'
+// masses at the centre or 10 % of the sides off it.
+std::int64_t angolo(db::Database& d, bool fuoriCentro) {
+  const std::int64_t job = grigliaAMano(d, 2, 2, 3);
+  assente(d, job, 4, 1, 1);
+  if (fuoriCentro) d.exec("UPDATE Piano SET Xm = 2.4, Ym = 2.4 WHERE NumCantiere = ?1", {job});
+  return job;
+}
+
+// Column 5 of a 3 x 3 grid of 3 storeys absent on storey 1 and the X beams
+// 4-5, 5-6 of floor 1 absent: column 5 of storey 2 stands on the Y beams
+// 2-5-8, or on the Y beam 2-5 alone, a cantilever.
+std::int64_t suTraviY(db::Database& d, bool mensola) {
+  const std::int64_t job = grigliaAMano(d, 3, 3, 3);
+  assente(d, job, 5, 1, 1);
+  traveAssente(d, job, 1, 4, 5);
+  traveAssente(d, job, 1, 5, 6);
+  if (mensola) traveAssente(d, job, 1, 5, 8);
+  return job;
+}
+
+// Column 4 of a 2 x 2 grid absent on every storey: its X and Y beams meet on nothing.
+std::int64_t traviDAngolo(db::Database& d) {
+  const std::int64_t job = grigliaAMano(d, 2, 2, 3);
+  assente(d, job, 4, 1, 3);
+  return job;
+}
+
+// Column 5 of a 3 x 3 grid absent on every storey and the Y beams 2-5 too:
+// the Y beam 5-8 rests on the X beam 4-5-6 at its mid-span.
+std::int64_t traveSuTrave(db::Database& d) {
+  const std::int64_t job = grigliaAMano(d, 3, 3, 2);
+  assente(d, job, 5, 1, 2);
+  for (const std::int64_t piano : {1, 2}) traveAssente(d, job, piano, 2, 5);
+  return job;
+}
+
+}  // namespace
+
+const std::vector<LavoroAMano>& lavoriAMano() {
+  static const std::vector<LavoroAMano> lavori = {
+      {"pilastro d'angolo assente al piano 1", [](db::Database& d) { return angolo(d, false); }},
+      {"pilastro d'angolo assente al piano 1, masse fuori centro del 10 %",
+       [](db::Database& d) { return angolo(d, true); }},
+      {"pilastro sulle travi di una direzione", [](db::Database& d) { return suTraviY(d, false); }},
+      {"pilastro sulla punta di una mensola", [](db::Database& d) { return suTraviY(d, true); }},
+      {"travi d'angolo senza pilastro", traviDAngolo},
+      {"trave portata da una trave in mezzeria", traveSuTrave},
+  };
+  return lavori;
+}
+
+}  // namespace testsupport
