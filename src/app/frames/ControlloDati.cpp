@@ -323,6 +323,28 @@ std::vector<Avviso> telaiSempreEstensibili(const TelaiComposti& telai) {
   return avvisi;
 }
 
+std::vector<Avviso> nodiCondivisi(const TelaiComposti& telai) {
+  if (!telai.composti()) return {};
+  std::vector<Avviso> avvisi;
+  for (const NodoComuneTelai& nodo : telai.nodiComuni()) {
+    std::string telaiNodo;
+    for (std::size_t k = 0; k < nodo.nodi.size(); ++k) {
+      telaiNodo += k == 0 ? "" : k + 1 == nodo.nodi.size() ? " e " : ", ";
+      telaiNodo += "il " + telai.telai()[nodo.nodi[k].telaio].nome();
+    }
+    const std::string pilastro = std::to_string(nodo.pilastro);
+    const std::string piano = std::to_string(nodo.piano);
+    const std::string cosa = nodo.pilastroSopra
+                                 ? "Il pilastro " + pilastro + " sopra il piano " + piano +
+                                       " poggia su travi senza pilastro sotto"
+                                 : "Le travi del piano " + piano + " che arrivano al pilastro " + pilastro +
+                                       " non hanno pilastro sotto";
+    avvisi.push_back({nodo.piano, cosa + ": " + telaiNodo + " ne condividono lo spostamento verticale"});
+  }
+  std::stable_sort(avvisi.begin(), avvisi.end(), [](const Avviso& a, const Avviso& b) { return a.piano > b.piano; });
+  return avvisi;
+}
+
 namespace {
 
 const std::string kFermata = "Con pilastri inestensibili il calcolo non si può eseguire: ";

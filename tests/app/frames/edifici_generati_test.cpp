@@ -427,6 +427,11 @@ TEST_F(EdificiGenerati, AColumnStandingAgainOnABeamOfTheOtherDirectionRestsOnIt)
                    "6,0", "T,3,4,2", "T,1,3,8", "T,2,4,8", "T,5,6,8", "1,2,3"}),
             scritto(dati, 1, "X")->righeGeometria(catalogo));
   EXPECT_EQ(" ok ok", verifica(job, "pilastro sulla trave 1-3"));
+  // The pre-check names the node, its storey and the frames that share it.
+  EXPECT_EQ((std::vector<frames::Avviso>{{2, "Il pilastro 1 sopra il piano 2 poggia su travi senza pilastro sotto: il "
+                                             "telaio 1 in direzione X e il telaio 1 in direzione Y ne condividono lo "
+                                             "spostamento verticale"}}),
+            frames::nodiCondivisi(frames::TelaiComposti(dati)));
 }
 
 // Column deletions. A corner leaves frames without spans, which are left
