@@ -100,10 +100,16 @@ void StampaRigidezzaTelaio(engine::Report& report, bool SistInt, const elements:
   }
 }
 
-void StampaForzeNodiComuni(engine::Report& report, bool SistInt, std::vector<ForzaNodoComune> forze) {
+void ScriviNodoComune(engine::Report& report, bool primo, int comune, int telaio, int nodo) {
   static const MascheraNumformat kComune("   ###      ");
   static const MascheraNumformat kTelaio("  ###   ");
   static const MascheraNumformat kNodo("  #####");
+  report.scrivi(primo ? Numformat(kComune, comune) : std::string(12, ' '));
+  report.scrivi(Numformat(kTelaio, telaio));
+  report.scrivi(Numformat(kNodo, nodo));
+}
+
+void StampaForzeNodiComuni(engine::Report& report, bool SistInt, std::vector<ForzaNodoComune> forze) {
   static const MascheraNumformat kForza("     ######.##");
   std::stable_sort(forze.begin(), forze.end(),
                    [](const ForzaNodoComune& a, const ForzaNodoComune& b) { return a.comune < b.comune; });
@@ -115,9 +121,7 @@ void StampaForzeNodiComuni(engine::Report& report, bool SistInt, std::vector<For
   for (std::size_t k = 0; k < forze.size(); ++k) {
     const ForzaNodoComune& f = forze[k];
     const bool primo = k == 0 || forze[k - 1].comune != f.comune;
-    report.scrivi(primo ? Numformat(kComune, f.comune) : std::string(12, ' '));
-    report.scrivi(Numformat(kTelaio, f.telaio));
-    report.scrivi(Numformat(kNodo, f.nodo));
+    ScriviNodoComune(report, primo, f.comune, f.telaio, f.nodo);
     report.scrivi(Numformat(kForza, f.forza));
     report.fineRiga();
   }

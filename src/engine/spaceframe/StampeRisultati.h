@@ -31,6 +31,11 @@ struct ForzaNodoComune {
   double forza = 0;
 };
 
+// The first columns of a row of the shared nodes' tables: the shared node's
+// number on its first row (`primo`), blanks on the next, then the frame and
+// its node.
+void ScriviNodoComune(engine::Report& report, bool primo, int comune, int telaio, int nodo);
+
 // "FORZE VERTICALI NEI NODI COMUNI" of a static solution: for each shared node
 // (in the order of the list, its frames in frame order) the force each of its
 // frames receives there; the forces of one node add up to 0.

@@ -11,6 +11,7 @@
 #include "engine/spaceframe/DatiGenerali.h"
 #include "engine/spaceframe/SchemaDiCarico.h"
 #include "engine/spaceframe/StampeImpalcati.h"
+#include "engine/spaceframe/StampeRisultati.h"
 #include "engine/spaceframe/TelaioInMemoria.h"
 
 namespace spaceframe {
@@ -50,9 +51,6 @@ void DatiGenerali::stampaElencoTelai(engine::Report& report) const {
 }
 
 void DatiGenerali::stampaNodiComuni(engine::Report& report) const {
-  static const MascheraNumformat kComune("   ###      ");
-  static const MascheraNumformat kTelaio("  ###   ");
-  static const MascheraNumformat kNodo("  #####");
   report.righeVuote(2);
   report.riga("NODI COMUNI A PIU' TELAI (spostamento verticale condiviso)");
   report.righeVuote(1);
@@ -61,9 +59,7 @@ void DatiGenerali::stampaNodiComuni(engine::Report& report) const {
   for (int s = 1; s <= NumNodiComuni(); ++s) {
     bool primo = true;
     for (const NodoDiTelaio& n : NodoComuneN(s)) {
-      report.scrivi(primo ? Numformat(kComune, s) : std::string(12, ' '));
-      report.scrivi(Numformat(kTelaio, n.telaio));
-      report.scrivi(Numformat(kNodo, n.nodo));
+      ScriviNodoComune(report, primo, s, n.telaio, n.nodo);
       report.fineRiga();
       primo = false;
     }
