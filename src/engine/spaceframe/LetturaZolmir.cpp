@@ -143,6 +143,10 @@ void DatiGenerali::leggiNodiComuni(engine::Esecuzione& run, int NumNodiComuni) {
     }
     NodiComuni_.push_back(std::move(nodi));
   }
+  // Their block and its coupling with the storeys, made before any frame.
+  const double m = NumNodiComuni;
+  if (!engine::entraInMemoriaFisica((m * m + 3.0 * NumImpalcati_ * m) * sizeof(double)))
+    interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
 }
 
 void DatiGenerali::leggiElencoTelai(engine::Esecuzione& run, bool primoTipoLetto, const std::string& primoTipo) {
