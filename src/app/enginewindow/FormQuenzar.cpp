@@ -545,7 +545,8 @@ bool FormQuenzar::preVerifica() {
 }
 
 void FormQuenzar::elencaAvvisi(const frames::TelaiComposti& telai) {
-  avvisi_ = AvvisiInput{frames::pilastriFuoriLinea(telai), frames::telaiSempreEstensibili(telai)};
+  avvisi_ = AvvisiInput{frames::pilastriFuoriLinea(telai), frames::telaiSempreEstensibili(telai),
+                        frames::nodiCondivisi(telai)};
   mostraAvvisi();
 }
 
@@ -554,6 +555,7 @@ void FormQuenzar::mostraAvvisi() {
   std::vector<frames::Avviso> avvisi = avvisi_->fuoriLinea;
   // With extensible members asked for, the generic frames are computed as asked.
   if (!chbDefEst_->isChecked()) avvisi.insert(avvisi.end(), avvisi_->generici.begin(), avvisi_->generici.end());
+  avvisi.insert(avvisi.end(), avvisi_->comuni.begin(), avvisi_->comuni.end());
   for (const frames::Avviso& a : avvisi) {
     const QString piano = a.piano == 0 ? QStringLiteral("-") : QString::number(a.piano);
     grid1_->addItem(kAvviso + QString::fromStdString(a.messaggio) + QLatin1Char('\t') + piano +

@@ -202,6 +202,7 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   struct AvvisiInput {
     std::vector<frames::Avviso> fuoriLinea;
     std::vector<frames::Avviso> generici;
+    std::vector<frames::Avviso> comuni;
   };
   std::optional<AvvisiInput> avvisi_;
   std::filesystem::path fileInput_;   // FileInputCalcolo, shown by TxtFi

@@ -578,6 +578,36 @@ std::vector<MeshTelaio> telaiDaScrivere(const DatiCantiere& dati) {
   return telai;
 }
 
+std::vector<NodoComuneTelai> condividiNodi(const CatalogoSezioni& catalogo, std::vector<MeshTelaio>& telai) {
+  // Every node a member reaches with no column under it, by storey and
+  // column line: a frame's own cantilever tip is one frame's alone.
+  std::map<std::pair<std::int64_t, std::int64_t>, NodoComuneTelai> perPosto;
+  for (std::size_t f = 0; f < telai.size(); ++f) {
+    const MeshTelaio& m = telai[f];
+    for (std::size_t i = 0; i < m.livelli.size(); ++i) {
+      const LivelloTelaio& l = m.livelli[i];
+      for (std::size_t j = 0; j < m.ritti.size(); ++j) {
+        if (m.ritti[j] == 0 || catalogo.reale(l.pilastri[j]) || !m.conMembri(catalogo, i, j)) continue;
+        NodoComuneTelai& nodo = perPosto[{l.piano, m.ritti[j]}];
+        nodo.piano = l.piano;
+        nodo.pilastro = m.ritti[j];
+        nodo.pilastroSopra = nodo.pilastroSopra || (i > 0 && catalogo.reale(m.livelli[i - 1].pilastri[j]));
+        nodo.nodi.push_back({f, i, j});
+      }
+    }
+  }
+  std::vector<NodoComuneTelai> comuni;
+  for (auto& [posto, nodo] : perPosto) {
+    if (nodo.nodi.size() < 2) continue;
+    for (const NodoComuneTelai::Nodo& n : nodo.nodi) {
+      telai[n.telaio].comuni.insert({n.livello, n.ritto});
+      telai[n.telaio].generico = true;
+    }
+    comuni.push_back(std::move(nodo));
+  }
+  return comuni;
+}
+
 std::set<PostoPilastro> pilastriSulVuoto(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai) {
   const auto n = std::int64_t(dati.quote.size());
   auto at = [&](std::int64_t piano, std::size_t k) { return std::size_t(piano - 1) * dati.posti() + k; };
@@ -837,6 +867,7 @@ TelaiComposti::TelaiComposti(const job::Snapshot& dati) : dati_(dati) {
     cantiere_.emplace(dati, *catalogo_);
     telai_ = telaiDaScrivere(*cantiere_);
     sulVuoto_ = pilastriSulVuoto(*cantiere_, telai_);
+    nodiComuni_ = condividiNodi(*catalogo_, telai_);
   } catch (const RifiutoDati& rifiuto) {
     rifiuto_ = rifiuto;
   }
@@ -860,6 +891,11 @@ const std::vector<MeshTelaio>& TelaiComposti::telai() const {
 const std::set<PostoPilastro>& TelaiComposti::sulVuoto() const {
   if (rifiuto_) throw *rifiuto_;
   return sulVuoto_;
+}
+
+const std::vector<NodoComuneTelai>& TelaiComposti::nodiComuni() const {
+  if (rifiuto_) throw *rifiuto_;
+  return nodiComuni_;
 }
 
 }  // namespace frames

@@ -46,6 +46,29 @@ std::set<PostoPilastro> pilastriSulVuoto(const DatiCantiere& dati, const std::ve
 // "pilastro <c> al piano <s> poggia sul vuoto: ...", what is said of one.
 std::string testoSulVuoto(std::int64_t piano, std::int64_t c);
 
+// A node where a member rests with no column under it (a column standing on
+// beams, a beam end at a removed column or on a beam of the other
+// direction), held by more than one written frame: they share its vertical
+// motion. Its storey and column line, whether a column stands on it, and
+// each frame's node: the frame's index in the written list, its level
+// (from the top) and column line.
+struct NodoComuneTelai {
+  std::int64_t piano = 0;
+  std::int64_t pilastro = 0;
+  bool pilastroSopra = false;
+  struct Nodo {
+    std::size_t telaio = 0;
+    std::size_t livello = 0;
+    std::size_t ritto = 0;
+  };
+  std::vector<Nodo> nodi;
+};
+
+// The shared nodes of the written frames, by storey then column line; each
+// frame holding one is marked (MeshTelaio::comuni) and written as a generic
+// frame, whose nodes can be named one by one.
+std::vector<NodoComuneTelai> condividiNodi(const CatalogoSezioni& catalogo, std::vector<MeshTelaio>& telai);
+
 // The job's frames composed once for all that F6 does with them: the
 // pre-check, the writer with its check, the inextensible stop and the
 // engine window's list of the report's frames. It keeps a reference to the
@@ -68,6 +91,8 @@ class TelaiComposti {
   const std::vector<MeshTelaio>& telai() const;
   // pilastriSulVuoto of the frames.
   const std::set<PostoPilastro>& sulVuoto() const;
+  // condividiNodi of the frames.
+  const std::vector<NodoComuneTelai>& nodiComuni() const;
 
  private:
   const job::Snapshot& dati_;
@@ -75,6 +100,7 @@ class TelaiComposti {
   std::optional<DatiCantiere> cantiere_;
   std::vector<MeshTelaio> telai_;
   std::set<PostoPilastro> sulVuoto_;
+  std::vector<NodoComuneTelai> nodiComuni_;
   std::optional<RifiutoDati> rifiuto_;
 };
 

@@ -323,6 +323,28 @@ std::vector<Avviso> telaiSempreEstensibili(const TelaiComposti& telai) {
   return avvisi;
 }
 
+std::vector<Avviso> nodiCondivisi(const TelaiComposti& telai) {
+  if (!telai.composti()) return {};
+  std::vector<Avviso> avvisi;
+  for (const NodoComuneTelai& nodo : telai.nodiComuni()) {
+    std::string telaiNodo;
+    for (std::size_t k = 0; k < nodo.nodi.size(); ++k) {
+      telaiNodo += k == 0 ? "" : k + 1 == nodo.nodi.size() ? " e " : ", ";
+      telaiNodo += "il " + telai.telai()[nodo.nodi[k].telaio].nome();
+    }
+    const std::string pilastro = std::to_string(nodo.pilastro);
+    const std::string piano = std::to_string(nodo.piano);
+    const std::string cosa = nodo.pilastroSopra
+                                 ? "Il pilastro " + pilastro + " sopra il piano " + piano +
+                                       " poggia su travi senza pilastro sotto"
+                                 : "Le travi del piano " + piano + " che arrivano al pilastro " + pilastro +
+                                       " non hanno pilastro sotto";
+    avvisi.push_back({nodo.piano, cosa + ": " + telaiNodo + " ne condividono lo spostamento verticale"});
+  }
+  std::stable_sort(avvisi.begin(), avvisi.end(), [](const Avviso& a, const Avviso& b) { return a.piano > b.piano; });
+  return avvisi;
+}
+
 namespace {
 
 const std::string kFermata = "Con pilastri inestensibili il calcolo non si può eseguire: ";
@@ -339,10 +361,13 @@ std::optional<std::string> fermataInestensibile(const MeshTelaio& mesh, const Ca
   const Maglia m{mesh, catalogo};
   const std::size_t n = m.ritti();
   const std::size_t p = m.livelli();
-  // The generic form has no such stop, but holds its columns on beams alike.
+  // The generic form has no such stop: a column on beams moves down with
+  // the beams of the frames it shares its foot with; held up in the air
+  // only where it shares it with none (a guard), it is stopped alike.
   for (std::size_t s = 1; mesh.generico && s < p; ++s) {
     for (std::size_t j = 0; j < n; ++j) {
-      if (m.livello(s).appoggiati[j] && m.pilastro(j, s + 1)) return pilastroSuTrave(m, j, s + 1);
+      if (m.livello(s).appoggiati[j] && m.pilastro(j, s + 1) && !mesh.comuni.contains({p - s, j}))
+        return pilastroSuTrave(m, j, s + 1);
     }
   }
   // The engine's test: a missing column with a column above it, or a beam

@@ -78,6 +78,11 @@ std::vector<Avviso> pilastriFuoriLinea(const TelaiComposti& telai);
 // columns. Of the whole job.
 std::vector<Avviso> telaiSempreEstensibili(const TelaiComposti& telai);
 
+// Each node where a member rests with no column under it that frames share
+// (condividiNodi): its storey, the column standing on it or the beams ending
+// there, and the frames that carry it together, from the top storey down.
+std::vector<Avviso> nodiCondivisi(const TelaiComposti& telai);
+
 // With inextensible columns the engine stops at the first missing column
 // under a member, naming it by its place in the frame's mesh. The same stop
 // in the job's words, before the run: the column standing on a beam, or the

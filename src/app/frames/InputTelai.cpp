@@ -82,12 +82,24 @@ InputTelai componiInputTelai(const TelaiComposti& composti, Avanzamento& avanzam
 
   std::vector<std::string>& r = input.righe;
   r.push_back(intestazioneCantiere(dati));
-  r.push_back(unisci({std::to_string(meshes.size()), std::to_string(piani.size()),
-                      std::to_string(catalogo.nulla())}));
+  // Shared nodes take a fifth count, after a grid of none; without them the
+  // counts stay the three they always were.
+  const std::vector<NodoComuneTelai>& comuni = composti.nodiComuni();
+  std::string conteggi = unisci({std::to_string(meshes.size()), std::to_string(piani.size()),
+                                 std::to_string(catalogo.nulla())});
+  if (!comuni.empty()) conteggi += ",0," + std::to_string(comuni.size());
+  r.push_back(conteggi);
   for (const MeshTelaio& m : meshes) r.push_back(unisci({m.tipo(), testoPunto(m.x), testoPunto(m.y), m.direzione}));
   r.push_back(testoPunto(moduloElastico(dati)));
   for (const auto& s : catalogo.sezioni()) r.push_back(unisci({"R", testoPunto(s.base), testoPunto(s.altezza)}));
   r.push_back("R,0.00,0.00");
+  for (const NodoComuneTelai& comune : comuni) {
+    std::string riga = std::to_string(comune.nodi.size());
+    for (const NodoComuneTelai::Nodo& n : comune.nodi)
+      riga += "," + std::to_string(n.telaio + 1) + "," +
+              std::to_string(meshes[n.telaio].nodoGenerico(catalogo, n.livello, n.ritto));
+    r.push_back(riga);
+  }
   for (const MeshTelaio& m : meshes) {
     const auto geometria = m.righeGeometria(catalogo);
     r.insert(r.end(), geometria.begin(), geometria.end());

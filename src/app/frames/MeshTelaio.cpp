@@ -53,6 +53,7 @@ struct FormaGenerica {
   std::vector<std::optional<double>> carichi;     // per beam, in member order
   std::vector<std::vector<int>> traversi;         // per floor link, its nodes
   std::vector<std::int64_t> piani;                // per floor link, its storey
+  std::map<std::pair<std::size_t, std::size_t>, int> numero;  // (line, level from the lowest, the ground 0)
 
   FormaGenerica(const MeshTelaio& m, const CatalogoSezioni& catalogo) {
     const std::size_t n = m.ritti.size();
@@ -64,7 +65,6 @@ struct FormaGenerica {
     auto membro = [&](std::size_t j, std::size_t i) { return m.conMembri(catalogo, p - i, j); };
     std::vector<double> ascisse{0};
     for (double luce : m.luci) ascisse.push_back(ascisse.back() + luce);
-    std::map<std::pair<std::size_t, std::size_t>, int> numero;  // (line, level)
     for (std::size_t j = 0; j < n; ++j) {
       if (!pilastro(j, 1)) continue;
       nodi.push_back({ascisse[j], 0, "111"});
@@ -76,7 +76,10 @@ struct FormaGenerica {
       std::vector<int> legati;
       for (std::size_t j = 0; j < n; ++j) {
         if (!membro(j, i)) continue;
-        nodi.push_back({ascisse[j], quota, livello(i).appoggiati[j] ? "010" : "000"});
+        // Resting on beams of the other direction, the node moves with them
+        // where it is shared; held up only where it is not (a guard).
+        const bool appoggiato = livello(i).appoggiati[j] && !m.comuni.contains({p - i, j});
+        nodi.push_back({ascisse[j], quota, appoggiato ? "010" : "000"});
         numero[{j, i}] = int(nodi.size());
         if (livello(i).legati[j]) legati.push_back(int(nodi.size()));
       }
@@ -247,6 +250,12 @@ std::vector<double> quotePiani(const std::vector<job::Piano>& piani) {
 std::string testoCarico(const std::optional<double>& carico) {
   if (!carico || *carico == 0) return "0";
   return db::pointForm(-*carico);
+}
+
+int MeshTelaio::nodoGenerico(const CatalogoSezioni& catalogo, std::size_t i, std::size_t j) const {
+  const FormaGenerica g(*this, catalogo);
+  const auto nodo = g.numero.find({j, livelli.size() - i});
+  return nodo == g.numero.end() ? 0 : nodo->second;
 }
 
 bool MeshTelaio::conMembri(const CatalogoSezioni& catalogo, std::size_t i, std::size_t j) const {

@@ -180,6 +180,10 @@ struct MeshTelaio {
   std::vector<LivelloTelaio> livelli;     // top level first
   std::set<std::int64_t> senzaRuotata;    // Sez of the Y-frame columns kept unturned
   bool generico = false;                  // written as the generic frame "G"
+  // The nodes (level from the top, column line) whose vertical motion the
+  // frame shares with other frames, where a member rests with no column
+  // under it: written free, each named in the engine's shared-node records.
+  std::set<std::pair<std::size_t, std::size_t>> comuni;
 
   // "R" or "G", as the frame list names it.
   std::string tipo() const { return generico ? "G" : "R"; }
@@ -192,6 +196,10 @@ struct MeshTelaio {
   // top the loads of its beams that are members for the engine (levels
   // without one give no line). "G": no nodal load, then one load per beam.
   std::vector<std::string> righeCarichi(const CatalogoSezioni& catalogo) const;
+
+  // The generic frame's number of the node of column line j at level i
+  // (counted from the top level, 0); 0 for a node it does not have.
+  int nodoGenerico(const CatalogoSezioni& catalogo, std::size_t i, std::size_t j) const;
 
   // Whether a member of the frame reaches the node of column line j at
   // level i (counted from the top level, 0): the column under it or over it,

@@ -20,7 +20,7 @@ void NumeraGdl(int NumNodi, int NumAste, int NumTraversi, const Tabella<std::str
                const numeric::IntTable& EstremiAsta, const Tabella<std::string>& CodiceVincolo,
                const numeric::IntTable& ListaTraversi, numeric::IntTable& TabellaGdl, int& NumGdlT,
                int& NumGdl, int& SemiBanda, Tabella<Piede>& TabellaPiedi, bool ConPiedi,
-               int NumNodiGraticcio, int& NumGdlCondensati) {
+               int NumNodiGraticcio, int& NumGdlCondensati, const std::vector<int>& NodiVerticali) {
   for (int nodo = 1; nodo <= NumNodi; ++nodo)
     for (int c = 1; c <= 3; ++c) TabellaGdl(nodo, c) = NonNumerato;
   int n = 0;
@@ -52,6 +52,11 @@ void NumeraGdl(int NumNodi, int NumAste, int NumTraversi, const Tabella<std::str
         }
       }
     }
+  }
+  for (int nodo : NodiVerticali) {
+    if (TabellaGdl(nodo, 2) != NonNumerato || bloccato(CodiceVincolo(nodo), 2)) continue;
+    n = n + 1;
+    TabellaGdl(nodo, 2) = n;
   }
   NumGdlCondensati = n;
 

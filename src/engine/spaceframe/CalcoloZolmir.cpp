@@ -20,7 +20,7 @@ void CalcoloZolmir::Esegui() {
   const int n = dati_.NumImpalcati();
   Graticcio_ = TabellaGraticcio(dati_.NumNodiGraticcio());
   riepilogo_ = RiepilogoTelai(dati_.NumTelai());
-  sistema_ = SistemaSpaziale(n);
+  sistema_ = SistemaSpaziale(n, dati_.NumNodiComuni());
   schema_ = SchemaDiCarico(n);
   modi_ = ModiSpaziali(n);
   dati_.StampaDatiGenerali(run_);
@@ -94,6 +94,7 @@ void CalcoloZolmir::passataRisultati() {
   fileTelai_.apriLettura();
   if (conCarichi) FileCarichi_.apriLettura();
   SelettoreStampa_ = 0;
+  std::vector<ForzaNodoComune> forzeComuni;
   for (int i = 1; i <= dati_.NumTelai(); ++i) {
     telaio_.RileggiTelaio(i, fileTelai_);
     telaio_.RileggiCarichiTelaio(conCarichi, FileCarichi_);
@@ -102,7 +103,12 @@ void CalcoloZolmir::passataRisultati() {
     telaio_.RisultatiRettangolari();
     telaio_.StampaRisultatiTelaio(SelettoreStampa_, riepilogo_.UnTraversoPerPiano(i), FileModali_);
     osservaRisultati();
+    const std::vector<GdlComune> comuni = telaio_.gdlComuni();
+    for (std::size_t k = 0; k < comuni.size(); ++k)
+      forzeComuni.push_back({comuni[k].posizione - 3 * dati_.NumImpalcati(), i, comuni[k].nodo,
+                             telaio_.ForzeComuni()[k]});
   }
+  if (!forzeComuni.empty()) StampaForzeNodiComuni(run_.report, run_.impostazioni.SistInt, forzeComuni);
   NoteCalcolo();
   fileTelai_.chiudi();
   if (conCarichi) FileCarichi_.elimina();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/elements/ModelloTelaio.h"
 #include "engine/elements/Tabella.h"
@@ -9,6 +10,18 @@
 #include "engine/shell/RecordComuni.h"
 
 namespace spaceframe {
+
+// A node of one frame: the frame's number in the list and the node's number in
+// its generic model (an "R" frame's node of column line j on level s is
+// s n + j + 2, n its column lines).
+struct NodoDiTelaio {
+  int telaio = 0;
+  int nodo = 0;
+};
+
+// Nodes of different frames that move vertically as one: where a member rests
+// with no column under it, the frames meeting there carry it together.
+using NodoComune = std::vector<NodoDiTelaio>;
 
 // The general data of a space-frame run, read once before the frames: the
 // title, the counts, the frame list, the moduli and the section table. Only
@@ -30,6 +43,10 @@ class DatiGenerali {
   bool ConPiedi() const { return ConPiedi_; }                // the fourth count was a number
   // The grid exists: ConPiedi and NumNodiGraticcio not 0.
   bool ConGraticcio() const { return ConPiedi_ && NumNodiGraticcio_ != 0; }
+  // The shared nodes, 0 when the fifth count is left out; node s of the list
+  // (1..NumNodiComuni) is position 3n + s of the storey system.
+  int NumNodiComuni() const { return static_cast<int>(NodiComuni_.size()); }
+  const NodoComune& NodoComuneN(int s) const { return NodiComuni_[static_cast<std::size_t>(s) - 1]; }
 
   // Frame i of the list, 1..NumTelai: kind "G" or "R", position (m) and
   // direction (degrees).
@@ -46,6 +63,10 @@ class DatiGenerali {
  private:
   void leggiElencoTelai(engine::Esecuzione& run, bool primoTipoLetto, const std::string& primoTipo);
   void stampaElencoTelai(engine::Report& report) const;
+  // One record per shared node: the count of its frame nodes, then the pairs
+  // frame, node.
+  void leggiNodiComuni(engine::Esecuzione& run, int NumNodiComuni);
+  void stampaNodiComuni(engine::Report& report) const;
 
   std::string Titolo_;
   int NumTelai_ = 0;
@@ -57,6 +78,7 @@ class DatiGenerali {
   numeric::EngineMatrix XTelaio_, YTelaio_, AngoloTelaio_;
   engine::ModuliElastici Moduli_;
   elements::ModelloTelaio Sezioni_;
+  std::vector<NodoComune> NodiComuni_;
 };
 
 }  // namespace spaceframe

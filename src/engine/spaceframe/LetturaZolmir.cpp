@@ -82,12 +82,27 @@ void DatiGenerali::LeggiDatiGenerali(engine::Esecuzione& run) {
                             (ConPiedi_ ? formaGenerale(NumNodiGraticcio_) : std::string()));
   if (NumTelai_ < 1 || NumImpalcati_ < 1 || NumTipiSezione_ < 0 || NumNodiGraticcio_ < 0)
     interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
+  // A fifth count, after the grid's, gives the shared nodes; without it the
+  // first frame's type follows the grid count as it always has.
+  bool primoTipoLetto = !ConPiedi_;
+  int NumNodiComuni = 0;
+  if (ConPiedi_) {
+    double quinto = 0;
+    bool conNodiComuni = false;
+    run.dati.LeggiNumeroOTipo(quinto, conNodiComuni, primoTipo);
+    primoTipoLetto = !conNodiComuni;
+    if (conNodiComuni) {
+      NumNodiComuni = engine::arrotondaIntero(quinto);
+      AggiungiRiga(run.log, "numero di nodi comuni a piu' telai: " + formaGenerale(NumNodiComuni));
+      if (NumNodiComuni < 0) interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
+    }
+  }
   // Every storey takes at least one field of the data, the storey of some
   // traverse: a storey that no traverse reaches leaves the system singular.
   run.dati.richiediCampi(NumImpalcati_);
   if (!impalcatiAmmissibili(NumImpalcati_)) interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
 
-  leggiElencoTelai(run, !ConPiedi_, primoTipo);
+  leggiElencoTelai(run, primoTipoLetto, primoTipo);
 
   double E = 0;
   engine::LeggiSistemaUnita(run, run.impostazioni.SistInt, E);
@@ -95,6 +110,43 @@ void DatiGenerali::LeggiDatiGenerali(engine::Esecuzione& run) {
   Sezioni_ = elements::ModelloTelaio{};
   engine::LeggiSezioni(run, NumTipiSezione_, Sezioni_);
   verificaLatiSezioni(Sezioni_);
+  leggiNodiComuni(run, NumNodiComuni);
+}
+
+void DatiGenerali::leggiNodiComuni(engine::Esecuzione& run, int NumNodiComuni) {
+  // The list grows record by record: an absurd count ends at the end of the data.
+  NodiComuni_.clear();
+  for (int s = 1; s <= NumNodiComuni; ++s) {
+    const std::string comune = " del nodo comune " + formaConSegno(s);
+    const int quanti = run.dati.leggiIntero();
+    // One frame alone shares nothing: a record of fewer is a slip of the writer.
+    if (quanti < 2) interrompiEsecuzione("Esecuzione interrotta: numero di nodi" + comune + " non ammissibile");
+    NodoComune nodi;
+    for (int k = 1; k <= quanti; ++k) {
+      NodoDiTelaio n;
+      n.telaio = run.dati.leggiIntero();
+      n.nodo = run.dati.leggiIntero();
+      AggiungiRiga(run.log, "nodo comune " + formaPiana(s) + ": telaio " + formaGenerale(n.telaio) + " nodo " +
+                                formaGenerale(n.nodo));
+      if (n.telaio < 1 || n.telaio > NumTelai_)
+        interrompiEsecuzione("Esecuzione interrotta: telaio " + formaConSegno(n.telaio) + " inesistente" + comune);
+      if (n.nodo < 1)
+        interrompiEsecuzione("Esecuzione interrotta: nodo " + formaConSegno(n.nodo) + " inesistente" + comune);
+      // A node in two records would tie them into one: the data should say so.
+      const auto uguale = [&](const NodoDiTelaio& a) { return a.telaio == n.telaio && a.nodo == n.nodo; };
+      bool ripetuto = std::any_of(nodi.begin(), nodi.end(), uguale);
+      for (const NodoComune& altro : NodiComuni_) ripetuto = ripetuto || std::any_of(altro.begin(), altro.end(), uguale);
+      if (ripetuto)
+        interrompiEsecuzione("Esecuzione interrotta: nodo " + formaConSegno(n.nodo) + " del telaio " +
+                             formaConSegno(n.telaio) + " ripetuto" + comune);
+      nodi.push_back(n);
+    }
+    NodiComuni_.push_back(std::move(nodi));
+  }
+  // Their block and its coupling with the storeys, made before any frame.
+  const double m = NumNodiComuni;
+  if (!engine::entraInMemoriaFisica((m * m + 3.0 * NumImpalcati_ * m) * sizeof(double)))
+    interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
 }
 
 void DatiGenerali::leggiElencoTelai(engine::Esecuzione& run, bool primoTipoLetto, const std::string& primoTipo) {

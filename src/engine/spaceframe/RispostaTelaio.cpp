@@ -12,17 +12,6 @@ namespace spaceframe {
 
 using numeric::EngineMatrix;
 
-namespace {
-
-// Node and component (2 settlement, 3 rotation) of the frame's condensed foot
-// DOF d; 0 when no foot holds it.
-int nodoPiede(const elements::ModelloTelaio& m, int d, int& componente) {
-  componente = d;
-  return CercaPiedeTelaio(m.TabellaPiedi, componente, 2);
-}
-
-}  // namespace
-
 void TelaioInMemoria::SpostamentiTelaio(const EngineMatrix& VettoreSpaziale, const TabellaGraticcio& Graticcio) {
   elements::ModelloTelaio& m = Telaio_;
   const int nt = m.NumTraversi;
@@ -40,7 +29,7 @@ void TelaioInMemoria::SpostamentiTelaio(const EngineMatrix& VettoreSpaziale, con
     if (primi(t) != 0) m.SquilibrioNodi(primi(t), 1) -= VettoreCondensato_(t);
   for (int d = nt + 1; d <= nc; ++d) {
     int componente = 0;
-    const int q = nodoPiede(m, d, componente);
+    const int q = nodoCondensato(d, componente);
     if (q != 0) m.SquilibrioNodi(q, componente) -= VettoreCondensato_(d);
   }
 
@@ -83,14 +72,18 @@ void TelaioInMemoria::SollecitazioniTelaio() {
     for (; m.ListaTraversi(p) != 0; ++p) ForzaTraverso_(t) += m.SquilibrioNodi(m.ListaTraversi(p), 1);
     ++p;
   }
-  // Grid actions at the feet.
+  // Grid actions at the feet, the other frames' at the shared nodes.
   for (int d = nt + 1; d <= nc; ++d) {
     int componente = 0;
-    const int q = nodoPiede(m, d, componente);
+    const int q = nodoCondensato(d, componente);
     if (q == 0) continue;
     m.SquilibrioNodi(q, componente) += ForzeCondensate_(d);
     ForzaTraverso_(d) = m.SquilibrioNodi(q, componente);
   }
+  // What the other frames give this one at each shared node, its own load
+  // there left out: the force the node passes between them.
+  ForzeComuni_.clear();
+  for (const GdlComune& c : gdlComuni()) ForzeComuni_.push_back(ForzaTraverso_(c.gdl) - m.CarichiNodali(c.nodo, 2));
   for (int t = nt; t >= 1; --t) TaglioTraverso_(t) = ForzaTraverso_(t) + (t < nt ? TaglioTraverso_(t + 1) : 0.0);
 
   // The members' moduli are the run's, set when the frame was read back.

@@ -3,6 +3,7 @@
 // condensation, factorisation and solutions.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/elements/NumeraGdl.h"
@@ -25,7 +26,7 @@ void TelaioInMemoria::CondensaTelaio() {
   elements::ModelloTelaio& m = Telaio_;
   elements::NumeraGdl(m.NumNodi, m.NumAste, m.NumTraversi, m.TipoAsta, m.EstremiAsta, m.CodiceVincolo,
                       m.ListaTraversi, m.TabellaGdl, m.NumGdlT, m.NumGdl, m.SemiBanda, m.TabellaPiedi,
-                      dati_.ConPiedi(), dati_.NumNodiGraticcio(), m.NumGdlCondensati);
+                      dati_.ConPiedi(), dati_.NumNodiGraticcio(), m.NumGdlCondensati, nodiComuni());
   // Traverse t must own condensed DOF t: the storey rows, the loads and the
   // motion of the traverses all rely on it.
   int p = 1;
@@ -47,24 +48,65 @@ void TelaioInMemoria::CondensaTelaio() {
     for (int j = 1; j < i; ++j) KTT_(i, j) = KTT_(j, i);
 }
 
+std::vector<int> TelaioInMemoria::nodiComuni() const {
+  const elements::ModelloTelaio& m = Telaio_;
+  std::vector<int> nodi;
+  for (int s = 1; s <= dati_.NumNodiComuni(); ++s) {
+    for (const NodoDiTelaio& n : dati_.NodoComuneN(s)) {
+      if (n.telaio != numero_) continue;
+      const std::string nome = "Esecuzione interrotta: nodo " + engine::formaConSegno(n.nodo) + " del telaio " +
+                               engine::formaConSegno(numero_) + " (nodo comune " + engine::formaConSegno(s) + ")";
+      if (n.nodo > m.NumNodi) engine::interrompiEsecuzione(nome + " inesistente");
+      // Its vertical motion is the other frames' too: a support there would
+      // hold them all up in the air.
+      if (m.CodiceVincolo(n.nodo).size() >= 2 && m.CodiceVincolo(n.nodo)[1] == '1')
+        engine::interrompiEsecuzione(nome + " vincolato verticalmente");
+      for (int j = 1; j <= m.TabellaPiedi.size(); ++j)
+        if (m.TabellaPiedi(j).NodoPiede == n.nodo) engine::interrompiEsecuzione(nome + " sul graticcio di fondazione");
+      nodi.push_back(n.nodo);
+    }
+  }
+  return nodi;
+}
+
+std::vector<GdlComune> TelaioInMemoria::gdlComuni() const {
+  std::vector<GdlComune> gdl;
+  for (int s = 1; s <= dati_.NumNodiComuni(); ++s)
+    for (const NodoDiTelaio& n : dati_.NodoComuneN(s))
+      if (n.telaio == numero_) gdl.push_back({Telaio_.TabellaGdl(n.nodo, 2), n.nodo, 3 * dati_.NumImpalcati() + s});
+  return gdl;
+}
+
+int TelaioInMemoria::nodoCondensato(int d, int& componente) const {
+  for (const GdlComune& c : gdlComuni()) {
+    if (c.gdl != d) continue;
+    componente = 2;
+    return c.nodo;
+  }
+  componente = d;
+  return CercaPiedeTelaio(Telaio_.TabellaPiedi, componente, 2);
+}
+
 TrasformazioneTelaio TelaioInMemoria::trasformazione(const TabellaGraticcio& Graticcio) const {
   const int i = numero_;
   return trasformazioneTelaio(dati_.AngoloTelaio(i), dati_.XTelaio(i), dati_.YTelaio(i), dati_.NumImpalcati(),
                               Telaio_.NumTraversi, ImpalcatoTraverso_, Telaio_.NumGdlCondensati, Telaio_.TabellaPiedi,
-                              Graticcio);
+                              Graticcio, gdlComuni(), dati_.NumNodiComuni());
 }
 
-SistemaSpaziale::SistemaSpaziale(int NumImpalcati)
+SistemaSpaziale::SistemaSpaziale(int NumImpalcati, int NumNodiComuni)
     : NumImpalcati_(NumImpalcati),
+      NumNodiComuni_(NumNodiComuni),
+      NumGdlGraticcio_(NumNodiComuni),
       MatriceSpaziale_(EngineMatrix::matrix(3 * NumImpalcati, 3 * NumImpalcati)),
-      MatriceAccoppiamento_(EngineMatrix::matrix(3 * NumImpalcati, 0)),
-      MatriceGraticcio_(EngineMatrix::matrix(0, 0)),
+      MatriceAccoppiamento_(EngineMatrix::matrix(3 * NumImpalcati, NumNodiComuni)),
+      MatriceGraticcio_(EngineMatrix::matrix(NumNodiComuni, NumNodiComuni)),
       MatriceSpazialeCondensata_(EngineMatrix::matrix(3 * NumImpalcati, 3 * NumImpalcati)),
       IPVT_(IntTable::vector(3 * NumImpalcati)) {}
 
 void SistemaSpaziale::dimensionaGraticcio(const TabellaGraticcio& Graticcio) {
   const int n3 = 3 * NumImpalcati_;
-  const int ng = 3 * Graticcio.riempiti();
+  const int ng = NumNodiComuni_ + 3 * Graticcio.riempiti();
   if (ng <= NumGdlGraticcio_) return;
   // The blocks and the system's vector.
   const double byte = (static_cast<double>(ng) * ng + static_cast<double>(n3) * ng + ng) * sizeof(double);
@@ -107,14 +149,16 @@ void SistemaSpaziale::CondensaSpaziale() {
   // has a nil diagonal: it takes no part, and its displacement is 0. Without
   // a grid there is no grid block.
   const int ng = MatriceGraticcio_.rows();
-  double massimo[2] = {0, 0};  // settlements, rotations
+  // The shared nodes come first, then the grid's settlements and rotations.
+  const auto tipo = [this](int g) { return g <= NumNodiComuni_ ? 2 : (g - NumNodiComuni_) % 3 == 1 ? 0 : 1; };
+  double massimo[3] = {0, 0, 0};  // settlements, rotations, shared nodes
   for (int g = 1; g <= ng; ++g) {
-    double& m = massimo[g % 3 == 1 ? 0 : 1];
+    double& m = massimo[tipo(g)];
     m = std::max(m, MatriceGraticcio_(g, g));
   }
   for (int g = 1; g <= ng; ++g) {
     const double d = MatriceGraticcio_(g, g);
-    if (d != 0 && d > 1E-10 * massimo[g % 3 == 1 ? 0 : 1]) gdlAttivi_.push_back(g);
+    if (d != 0 && d > 1E-10 * massimo[tipo(g)]) gdlAttivi_.push_back(g);
   }
   if (gdlAttivi_.empty()) {
     numeric::DuplicaMat(MatriceSpaziale_, MatriceSpazialeCondensata_);
@@ -140,7 +184,10 @@ void SistemaSpaziale::CondensaSpaziale() {
     numeric::TriangK2(MatriceSpaziale_, MatriceAccoppiamento_, MatriceGraticcio_, na, 1, diagonale);
   } catch (const numeric::NumericError& e) {
     if (e.routine() == "TriangK2" && e.numero() == 5)
-      engine::interrompiEsecuzione("Esecuzione interrotta: il graticcio di travi di fondazione è labile");
+      engine::interrompiEsecuzione(NumNodiComuni_ == 0
+                                       ? "Esecuzione interrotta: il graticcio di travi di fondazione è labile"
+                                       : "Esecuzione interrotta: il graticcio di travi di fondazione o i telai nei "
+                                         "nodi comuni sono labili");
     throw;
   }
   for (int i = 1; i <= n3; ++i)

@@ -22,8 +22,10 @@ inline constexpr const char* kConteggiSpazialiNonAmmissibili =
 class SistemaSpaziale {
  public:
   SistemaSpaziale() = default;
-  // The storey blocks, 3n x 3n and zero, and no grid DOF yet.
-  explicit SistemaSpaziale(int NumImpalcati);
+  // The storey blocks, 3n x 3n and zero, the m shared nodes' vertical DOFs
+  // (positions 3n + 1..3n + m, condensed out with the grid's) and no grid DOF
+  // yet.
+  explicit SistemaSpaziale(int NumImpalcati, int NumNodiComuni = 0);
 
   // MatriceGraticcio and MatriceAccoppiamento grown to the records of
   // `Graticcio` filled so far, keeping what they hold: memory follows the grid
@@ -52,7 +54,8 @@ class SistemaSpaziale {
   void CompletaGraticcio(numeric::EngineMatrix& VettoreSpaziale) const;
 
   int NumImpalcati() const { return NumImpalcati_; }
-  // 3n + 3g: the size of VettoreSpaziale, storey DOFs first, grid DOF g at 3n + g.
+  // 3n + m + 3g: the size of VettoreSpaziale, storey DOFs first, shared node s
+  // at 3n + s, grid DOF g at 3n + m + g.
   int NumGdl() const { return 3 * NumImpalcati_ + NumGdlGraticcio_; }
   // The grid DOFs g (1..3g) that take part in the system, in ascending order:
   // DOFs of filled records whose stiffness is not nil.
@@ -66,7 +69,8 @@ class SistemaSpaziale {
 
  private:
   int NumImpalcati_ = 0;
-  int NumGdlGraticcio_ = 0;
+  int NumNodiComuni_ = 0;
+  int NumGdlGraticcio_ = 0;  // the shared nodes' DOFs included
   numeric::EngineMatrix MatriceSpaziale_;
   numeric::EngineMatrix MatriceAccoppiamento_;
   numeric::EngineMatrix MatriceGraticcio_;

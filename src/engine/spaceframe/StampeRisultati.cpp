@@ -100,6 +100,33 @@ void StampaRigidezzaTelaio(engine::Report& report, bool SistInt, const elements:
   }
 }
 
+void ScriviNodoComune(engine::Report& report, bool primo, int comune, int telaio, int nodo) {
+  static const MascheraNumformat kComune("   ###      ");
+  static const MascheraNumformat kTelaio("  ###   ");
+  static const MascheraNumformat kNodo("  #####");
+  report.scrivi(primo ? Numformat(kComune, comune) : std::string(12, ' '));
+  report.scrivi(Numformat(kTelaio, telaio));
+  report.scrivi(Numformat(kNodo, nodo));
+}
+
+void StampaForzeNodiComuni(engine::Report& report, bool SistInt, std::vector<ForzaNodoComune> forze) {
+  static const MascheraNumformat kForza("     ######.##");
+  std::stable_sort(forze.begin(), forze.end(),
+                   [](const ForzaNodoComune& a, const ForzaNodoComune& b) { return a.comune < b.comune; });
+  report.righeVuote(2);
+  report.riga("FORZE VERTICALI NEI NODI COMUNI");
+  report.righeVuote(1);
+  report.riga(std::string("nodo comune   telaio     nodo      ") + (SistInt ? "forza (kN)" : "forza (t)"));
+  report.righeVuote(1);
+  for (std::size_t k = 0; k < forze.size(); ++k) {
+    const ForzaNodoComune& f = forze[k];
+    const bool primo = k == 0 || forze[k - 1].comune != f.comune;
+    ScriviNodoComune(report, primo, f.comune, f.telaio, f.nodo);
+    report.scrivi(Numformat(kForza, f.forza));
+    report.fineRiga();
+  }
+}
+
 void NoteCalcolo(engine::Report& report, const engine::ImpostazioniCalcolo& imp, int ConTelaiRet, int ConMolleTelai,
                  int ConWinklerTelai) {
   report.righeVuote(2);

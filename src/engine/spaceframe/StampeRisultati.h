@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/elements/ModelloTelaio.h"
 #include "engine/numeric/EngineMatrix.h"
 #include "engine/shell/Impostazioni.h"
@@ -19,6 +21,25 @@ void StampaRigidezzaTelaio(engine::Report& report, bool SistInt, const elements:
                            const numeric::EngineMatrix& ForzaTraverso, const numeric::EngineMatrix& TaglioTraverso,
                            const numeric::EngineMatrix& SpostamentiAssoluti,
                            const numeric::EngineMatrix& SpostamentiRelativi);
+
+// The force one frame receives at a shared node from the others, upward
+// positive.
+struct ForzaNodoComune {
+  int comune = 0;
+  int telaio = 0;
+  int nodo = 0;
+  double forza = 0;
+};
+
+// The first columns of a row of the shared nodes' tables: the shared node's
+// number on its first row (`primo`), blanks on the next, then the frame and
+// its node.
+void ScriviNodoComune(engine::Report& report, bool primo, int comune, int telaio, int nodo);
+
+// "FORZE VERTICALI NEI NODI COMUNI" of a static solution: for each shared node
+// (in the order of the list, its frames in frame order) the force each of its
+// frames receives there; the forces of one node add up to 0.
+void StampaForzeNodiComuni(engine::Report& report, bool SistInt, std::vector<ForzaNodoComune> forze);
 
 // The closing notes of a case, after the run flags of the frames (1 when some
 // frame is of kind "R", has a spring, has a Winkler member or a foundation

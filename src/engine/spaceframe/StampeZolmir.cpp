@@ -11,6 +11,7 @@
 #include "engine/spaceframe/DatiGenerali.h"
 #include "engine/spaceframe/SchemaDiCarico.h"
 #include "engine/spaceframe/StampeImpalcati.h"
+#include "engine/spaceframe/StampeRisultati.h"
 #include "engine/spaceframe/TelaioInMemoria.h"
 
 namespace spaceframe {
@@ -25,6 +26,7 @@ void DatiGenerali::StampaDatiGenerali(engine::Esecuzione& run) const {
   engine::StampaIntestazione(report, "ZOLMIR 3.0", imp.FileInp, Titolo_);
   stampaElencoTelai(report);
   if (ConPiedi_) StampaGraticcio(report, NumNodiGraticcio_);
+  if (!NodiComuni_.empty()) stampaNodiComuni(report);
   engine::StampaTipiSezione(report, imp.DefTag, Sezioni_);
   engine::StampaModuliElastici(report, imp.SistInt, imp.DefTag, Moduli_.E, Moduli_.G);
 }
@@ -45,6 +47,22 @@ void DatiGenerali::stampaElencoTelai(engine::Report& report) const {
     report.scrivi(Numformat(kY, YTelaio_(i)));
     report.scrivi(Numformat(kAngolo, AngoloTelaio_(i)));
     report.fineRiga();
+  }
+}
+
+void DatiGenerali::stampaNodiComuni(engine::Report& report) const {
+  report.righeVuote(2);
+  report.riga("NODI COMUNI A PIU' TELAI (spostamento verticale condiviso)");
+  report.righeVuote(1);
+  report.riga("nodo comune   telaio     nodo");
+  report.righeVuote(1);
+  for (int s = 1; s <= NumNodiComuni(); ++s) {
+    bool primo = true;
+    for (const NodoDiTelaio& n : NodoComuneN(s)) {
+      ScriviNodoComune(report, primo, s, n.telaio, n.nodo);
+      report.fineRiga();
+      primo = false;
+    }
   }
 }
 

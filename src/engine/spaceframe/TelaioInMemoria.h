@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/elements/ModelloTelaio.h"
 #include "engine/numeric/EngineMatrix.h"
@@ -93,6 +94,9 @@ class TelaioInMemoria {
   // The frame's rows (its placement, numbering and feet on `Graticcio`): T for
   // its motion from VettoreSpaziale, T' for its loads onto it.
   TrasformazioneTelaio trasformazione(const TabellaGraticcio& Graticcio) const;
+  // The frame's nodes shared with other frames, once numbered: their
+  // condensed vertical DOFs, in the order of the shared-node list.
+  std::vector<GdlComune> gdlComuni() const;
   // VettoreCondensato = T VettoreSpaziale (traverse displacements, foot
   // settlements and rotations), SpostamentiAssoluti and SpostamentiRelativi
   // (to the traverse numbered one lower), then every DOF of the frame
@@ -154,6 +158,10 @@ class TelaioInMemoria {
   const numeric::EngineMatrix& ForzaTraverso() const { return ForzaTraverso_; }      // 1..NumGdlCondensati
   const numeric::EngineMatrix& TaglioTraverso() const { return TaglioTraverso_; }    // ForzaTraverso from t up
   const engine::RisultatiRet& RisultatiRet() const { return RisultatiRet_; }         // kind "R"
+  // In the order of gdlComuni: the vertical force the other frames give this
+  // one at each of its shared nodes (upward positive), set by
+  // SollecitazioniTelaio.
+  const std::vector<double>& ForzeComuni() const { return ForzeComuni_; }
   bool Trascurabile() const { return Trascurabile_; }  // member forces within the tolerance
 
  private:
@@ -161,6 +169,13 @@ class TelaioInMemoria {
   void dimensionaBlocchiTelaio();
   void leggiTelaioGenerico();
   void leggiTelaioRettangolare(TabellaGraticcio& Graticcio);
+  // The frame's nodes in the shared-node list, checked against the frame: a
+  // node it does not have, fixed vertically or standing on the grid stops the
+  // run.
+  std::vector<int> nodiComuni() const;
+  // Node and component (2 settlement, 3 rotation) of condensed DOF d above
+  // the traverses: a foot's or a shared node's; 0 when neither holds it.
+  int nodoCondensato(int d, int& componente) const;
 
   engine::Esecuzione& run_;
   const DatiGenerali& dati_;
@@ -180,6 +195,7 @@ class TelaioInMemoria {
   numeric::EngineMatrix ForzaTraverso_;
   numeric::EngineMatrix TaglioTraverso_;
   engine::RisultatiRet RisultatiRet_;
+  std::vector<double> ForzeComuni_;
   bool Trascurabile_ = false;
 };
 

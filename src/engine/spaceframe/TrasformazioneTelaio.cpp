@@ -1,5 +1,6 @@
 #include "engine/spaceframe/TrasformazioneTelaio.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/numeric/NumericError.h"
@@ -9,8 +10,10 @@ namespace spaceframe {
 TrasformazioneTelaio trasformazioneTelaio(double AngoloTelaio, double XTelaio, double YTelaio, int NumImpalcati,
                                           int NumTraversi, const numeric::IntTable& ImpalcatoTraverso,
                                           int NumGdlCondensati, const elements::Tabella<elements::Piede>& TabellaPiedi,
-                                          const TabellaGraticcio& TabellaGraticcio) {
+                                          const TabellaGraticcio& TabellaGraticcio,
+                                          const std::vector<GdlComune>& comuni, int NumNodiComuni) {
   const int n = NumImpalcati;
+  const int g0 = 3 * n + NumNodiComuni;  // the grid's DOF 0
   // No special case for 0 or 90 degrees: cos 90 is a tiny number like any other.
   const double alfa = AngoloTelaio * 3.14159265358979 / 180;
   TrasformazioneTelaio t;
@@ -27,6 +30,11 @@ TrasformazioneTelaio trasformazioneTelaio(double AngoloTelaio, double XTelaio, d
       riga.aggiungi(2 * n + k, t.r);
       continue;
     }
+    const auto comune = std::find_if(comuni.begin(), comuni.end(), [d](const GdlComune& c) { return c.gdl == d; });
+    if (comune != comuni.end()) {
+      riga.aggiungi(comune->posizione, 1);
+      continue;
+    }
     int pilastro = 0;
     const ComponentePiede componente = DescriviGdlPiede(d, TabellaPiedi, pilastro);
     const int e = CercaNodoGraticcio(pilastro, TabellaGraticcio);
@@ -34,10 +42,10 @@ TrasformazioneTelaio trasformazioneTelaio(double AngoloTelaio, double XTelaio, d
       throw numeric::NumericError(kPilastroNonTrovatoFormaMatSpa, numeric::NumericError::Kind::Misuse);
     const NodoGraticcio& nodo = TabellaGraticcio(e);
     if (componente == ComponentePiede::Abbassamento) {
-      riga.aggiungi(3 * n + nodo.GdlAbbassamento, 1);
+      riga.aggiungi(g0 + nodo.GdlAbbassamento, 1);
     } else {
-      riga.aggiungi(3 * n + nodo.GdlRotazioneX, t.s);
-      riga.aggiungi(3 * n + nodo.GdlRotazioneY, -t.c);
+      riga.aggiungi(g0 + nodo.GdlRotazioneX, t.s);
+      riga.aggiungi(g0 + nodo.GdlRotazioneY, -t.c);
     }
   }
   return t;

@@ -250,41 +250,29 @@ TEST_F(Calcolo, TechnicalUnitsOnTheFramesWindowsFileAreQuestioned) {
   EXPECT_EQ(2u, dialogs.prompts().size());
 }
 
-// Column 2 of storey 1, under column 2 of storey 2, set absent: column 2 of
-// storey 2 stands on the beams of storey 1. With inextensible columns (the
-// window's default) the engine would stop on it: the window says so before
-// the run, naming the column, its storey and the frame, and what lets the
-// run go on, and runs nothing. With "Deformabilità estensionale" ticked the
-// axial forces of the first frame along X (columns 1, 2, 3) carry the
-// 50 kN/m of its two beams of storey 2, 4 m each.
-TEST_F(Calcolo, AColumnOnABeamIsNamedBeforeTheRunWithInextensibleColumns) {
+// A column standing on a beam (column 2 absent on storey 1) runs with
+// inextensible columns too: the frames that meet under it share its foot's
+// vertical motion, and the beams' loads reach the ground all the same.
+TEST_F(Calcolo, AColumnOnABeamRunsWithInextensibleColumnsToo) {
   const std::int64_t job = lavoroCompleto();
   db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2", {job});
   db().exec("UPDATE Trave SET CaricoVert = 50 WHERE NumCantiere = ?1 AND Piano = 2 AND Trave IN ('1-2', '2-3')", {job});
   consegna();
-  fs::remove(tdb.paths().engineReport());
-  dialogs.expectInfo(
-      "Con pilastri inestensibili il calcolo non si può eseguire: il pilastro 2 al piano 2 del telaio 1 in direzione "
-      "X poggia su una trave. Un pilastro che poggia su una trave si calcola selezionando \"Deformabilità "
-      "estensionale\".",
-      "Calcolo non eseguito");
-  pulsante("CmbEseguiCalcolo")->click();
-  dialogs.verifyAllUsed();
-  EXPECT_FALSE(fs::exists(tdb.paths().engineReport()));
-  EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
-  EXPECT_TRUE(pulsantiAttivi());
-
+  std::vector<double> aTerra;
   SceltaProgramma scelta;
   scelta.risposte = {"CmbOK"};
-  pulsante("ChbDefEst")->click();
-  pulsante("CmbEseguiCalcolo")->click();
-  EXPECT_EQ(1u, dialogs.prompts().size());
-  const std::vector<std::string> r = testsupport::righeReport(leggiFile(tdb.paths().engineReport()));
-  const std::size_t carichiTelai = testsupport::cercaRiga(r, "SCHEMA DI CARICO N. 3 ");
-  const std::size_t telaio = testsupport::cercaRiga(r, "TELAIO N. 1 ", testsupport::cercaRiga(r, "RISULTATI", carichiTelai));
-  const std::size_t tabella = testsupport::cercaRiga(r, testsupport::kTabellaPilastri, telaio);
-  ASSERT_LT(tabella, r.size());
-  testsupport::verificaEquilibrio(testsupport::sforziPilastri(r, tabella), {0, -400}, "telaio 1");
+  for (const bool estensibili : {false, true}) {
+    fs::remove(tdb.paths().engineReport());
+    if (estensibili) pulsante("ChbDefEst")->click();
+    pulsante("CmbEseguiCalcolo")->click();
+    EXPECT_TRUE(dialogs.prompts().empty());
+    const std::vector<std::string> r = testsupport::righeReport(leggiFile(tdb.paths().engineReport()));
+    EXPECT_LT(testsupport::cercaRiga(r, "FORZE VERTICALI NEI NODI COMUNI"), r.size());
+    aTerra.push_back(testsupport::caricoATerra(r, 3).somma);
+  }
+  // The two loaded beams of storey 2, 50 kN/m over 8 m.
+  EXPECT_NEAR(-400, aTerra[0], 0.1);
+  EXPECT_NEAR(-400, aTerra[1], 0.1);
 }
 
 // A refused write is not followed by a run of the file written before.

@@ -47,6 +47,14 @@ class PreVerifica : public QuenzarTest {
   static inline const QString kTelaioGenerico = QStringLiteral(
       "Avviso: Il telaio 2 in direzione Y è un telaio generico: il calcolo tiene conto della deformazione "
       "estensionale delle sue aste anche senza \"Deformabilità estensionale\"|-|Avviso");
+  // Frame 1 along X, which holds column 2 over its beam, shares that node
+  // with frame 2 along Y, and is written node by node for it.
+  static inline const QString kTelaioGenericoX = QStringLiteral(
+      "Avviso: Il telaio 1 in direzione X è un telaio generico: il calcolo tiene conto della deformazione "
+      "estensionale delle sue aste anche senza \"Deformabilità estensionale\"|-|Avviso");
+  static inline const QString kNodoComune = QStringLiteral(
+      "Avviso: Il pilastro 2 sopra il piano 1 poggia su travi senza pilastro sotto: il telaio 1 in direzione X e il "
+      "telaio 2 in direzione Y ne condividono lo spostamento verticale|1|Avviso");
   std::int64_t job_ = 0;
 };
 
@@ -423,13 +431,13 @@ TEST_F(PreVerifica, AJobTheWriterRefusesHasNoNotice) {
 TEST_F(PreVerifica, AGenericFrameIsNamedWhileInextensibleColumnsAreAskedFor) {
   lavoroConTelaioGenerico();
   consegna();
-  EXPECT_EQ(QStringList({kTelaioGenerico}), righe());
+  EXPECT_EQ(QStringList({kTelaioGenericoX, kTelaioGenerico, kNodoComune}), righe());
   const std::string scritto = leggiFile(tdb.paths().engineInput());
   EXPECT_NE(std::string::npos, scritto.find("\nG,5,1,Y\n")) << scritto;
 
   control<QCheckBox>("ChbDefEst")->setChecked(true);
   consegna();
-  EXPECT_EQ(QStringList(), righe());
+  EXPECT_EQ(QStringList({kNodoComune}), righe());
   EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
 }
 
@@ -444,13 +452,13 @@ TEST_F(PreVerifica, TheGenericFrameNoticeFollowsTheBoxAfterTheWrite) {
       "invece di 9,5): il calcolo lo pone sulla linea|1|Avviso");
   control<QCheckBox>("ChbDefEst")->setChecked(true);
   consegna();
-  ASSERT_EQ(QStringList({fuoriLinea}), righe());
+  ASSERT_EQ(QStringList({fuoriLinea, kNodoComune}), righe());
   const std::string scritto = leggiFile(tdb.paths().engineInput());
 
   control<QCheckBox>("ChbDefEst")->click();
-  EXPECT_EQ(QStringList({fuoriLinea, kTelaioGenerico}), righe());
+  EXPECT_EQ(QStringList({fuoriLinea, kTelaioGenericoX, kTelaioGenerico, kNodoComune}), righe());
   control<QCheckBox>("ChbDefEst")->click();
-  EXPECT_EQ(QStringList({fuoriLinea}), righe());
+  EXPECT_EQ(QStringList({fuoriLinea, kNodoComune}), righe());
   EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
 
   // Rows of missing data are not notices: the box leaves them as they are.

@@ -66,9 +66,9 @@ std::string filePlovet(const frames::MeshTelaio& m, const frames::CatalogoSezion
 
 // The frame (numero, direzione) of the job as the input writes it; none when not written.
 std::optional<frames::MeshTelaio> scritto(const job::Snapshot& dati, int numero, const std::string& direzione) {
-  const frames::CatalogoSezioni catalogo(dati.sezioni);
-  for (frames::MeshTelaio& m : frames::telaiDaScrivere({dati, catalogo})) {
-    if (m.numTelaio == std::int64_t(numero) && m.direzione == direzione) return std::move(m);
+  const frames::TelaiComposti composti(dati);
+  for (const frames::MeshTelaio& m : composti.telai()) {
+    if (m.numTelaio == std::int64_t(numero) && m.direzione == direzione) return m;
   }
   return std::nullopt;
 }
@@ -148,10 +148,12 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
         const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
             cartella.percorso(),
             {"/PROG=SPA", "/DE", "/OUT=" + (cartella / "edif.out").string(), (cartella / "edif.inp").string()});
-        // A system singular but for rounding runs to floor motions past any print.
+        // A system singular but for rounding runs to floor motions past any print; one whose frames
+        // float on the nodes they share stops there by name.
         const bool fuoriScala =
             u.codice == 0 && enginetest::leggiFile(cartella / "edif.out").find("++++++++") != std::string::npos;
-        EXPECT_TRUE(u.codice == 2 || fuoriScala) << rifiuti[0].messaggio << "\nexit " << u.codice;
+        const bool labile = u.codice == 1 && u.err.find("nei nodi comuni sono labili") != std::string::npos;
+        EXPECT_TRUE(u.codice == 2 || fuoriScala || labile) << rifiuti[0].messaggio << "\nexit " << u.codice << " " << u.err;
       } catch (const frames::RifiutoDati&) {
       }
       return "pre-check";
@@ -170,10 +172,10 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
     const fs::path report = cartella / "edif.out";
     { std::ofstream(file, std::ios::binary) << testo; }
 
-    // The frames as written, for their loads.
-    const frames::CatalogoSezioni catalogo(dati.sezioni);
-    const frames::DatiCantiere cantiere{dati, catalogo};
-    const std::vector<frames::MeshTelaio> meshes = frames::telaiDaScrivere(cantiere);
+    // The frames as written (generic where they share a node), for their loads.
+    const frames::TelaiComposti composti(dati);
+    const frames::CatalogoSezioni& catalogo = composti.catalogo();
+    const std::vector<frames::MeshTelaio>& meshes = composti.telai();
 
     for (const char* interruttore : {"/DE", "/NDE"}) {
       SCOPED_TRACE(interruttore);
@@ -220,26 +222,44 @@ class EdificiGenerati : public ::testing::TestWithParam<unsigned> {
       if (u.codice != 0) return esito + " exit " + std::to_string(u.codice);
       esito += " ok";
       const Righe r = testsupport::righeReport(enginetest::leggiFile(report));
-      // The beam loads (scheme 3) go down each frame's columns; a generic
-      // frame's also down the beams of the other direction it rests on: the
-      // actions on its restraints are the loads.
+      // The beam loads (scheme 3) go down each frame's columns; a frame
+      // sharing nodes with others also gives or takes there the force the
+      // report's table of shared nodes says: the actions on its restraints
+      // are its loads and those forces. All the frames together take every
+      // load to the ground.
+      const std::size_t inizio3 = testsupport::parteTelaio(r, 3, 0).first;
+      const auto condivise = testsupport::tabellaNumeri(r, "FORZE VERTICALI NEI NODI COMUNI", inizio3,
+                                                        testsupport::cercaRiga(r, "Il calcolo e' stato eseguito :", inizio3));
+      double totale = 0;
       for (std::size_t k = 0; k < meshes.size(); ++k) {
         const auto parte = testsupport::parteTelaio(r, 3, k);
         EXPECT_LT(parte.first, r.size()) << meshes[k].nome();
         const std::vector<double> carichi = carichiLivelli(meshes[k], catalogo);
+        totale += std::accumulate(carichi.begin(), carichi.end(), 0.0);
         const bool appoggiato = std::any_of(meshes[k].livelli.begin(), meshes[k].livelli.end(), [](const auto& l) {
           return std::find(l.appoggiati.begin(), l.appoggiati.end(), true) != l.appoggiati.end();
         });
-        if (!appoggiato) {
+        if (!appoggiato && meshes[k].comuni.empty()) {
           testsupport::verificaEquilibrio(pilastriTelaio(meshes[k], catalogo, r, parte, false), carichi, meshes[k].nome());
           continue;
         }
+        double ricevute = 0;
+        int forze = 0;
+        for (const auto& c : condivise) {
+          if (c.size() < 3 || c[c.size() - 3] != double(k + 1)) continue;
+          ricevute += c.back();
+          ++forze;
+        }
+        EXPECT_EQ(forze, int(meshes[k].comuni.size())) << meshes[k].nome();
         const auto vincoli = testsupport::tabellaNumeri(r, "AZIONI SUI VINCOLI ESTERNI", parte.first, parte.second);
         double reazioni = 0;
         for (const auto& v : vincoli) reazioni += v.at(2);
-        EXPECT_NEAR(reazioni, std::accumulate(carichi.begin(), carichi.end(), 0.0), 0.005 * double(vincoli.size()) + 0.002)
+        EXPECT_NEAR(reazioni, std::accumulate(carichi.begin(), carichi.end(), 0.0) + ricevute,
+                    0.005 * double(vincoli.size() + std::size_t(forze)) + 0.002)
             << meshes[k].nome();
       }
+      const testsupport::SforziPiano aTerra = testsupport::caricoATerra(r, 3);
+      EXPECT_NEAR(aTerra.somma, totale, 0.005 * aTerra.pilastri + 0.002);
       // The floor forces along X (scheme 1) and Y (scheme 2): at each storey
       // the shears of the columns of the frames along that direction add up
       // to the forces of the floors above it. A frame's level stands for the
@@ -390,7 +410,8 @@ TEST_F(EdificiGenerati, ASetbackIsAnalysedAndBalanced) {
 // Frame 1 along X (columns 1 and 2) has beams on storey 1 only; column 1
 // stands again on storey 3 over a gap on storey 2, on the beam 1-3 along
 // Y; column 2 stops at storey 1. In the frame along X column 1 of storey 3
-// rests there, held up and free to turn: the frame is written node by node.
+// rests there, free to turn, and shares the beam's vertical motion: the frame
+// is written node by node, and runs with inextensible columns too.
 TEST_F(EdificiGenerati, AColumnStandingAgainOnABeamOfTheOtherDirectionRestsOnIt) {
   Progetto p;
   p.altezze = {3, 3, 3};
@@ -402,10 +423,15 @@ TEST_F(EdificiGenerati, AColumnStandingAgainOnABeamOfTheOtherDirectionRestsOnIt)
   const job::Snapshot dati = job::Snapshot::read(db(), job);
   const frames::CatalogoSezioni catalogo(dati.sezioni);
   // Feet, storey-1 nodes, the rest on the beam, the top; the beam 1-2, the columns; a floor link per storey.
-  EXPECT_EQ(Righe({"6,4,3,0", "0,0,111", "5,0,111", "0,3,000", "5,3,000", "0,6,010", "0,9,000", "3,4,0", "5,0",
+  EXPECT_EQ(Righe({"6,4,3,0", "0,0,111", "5,0,111", "0,3,000", "5,3,000", "0,6,000", "0,9,000", "3,4,0", "5,0",
                    "6,0", "T,3,4,2", "T,1,3,8", "T,2,4,8", "T,5,6,8", "1,2,3"}),
             scritto(dati, 1, "X")->righeGeometria(catalogo));
-  EXPECT_EQ(" ok stop", verifica(job, "pilastro sulla trave 1-3"));
+  EXPECT_EQ(" ok ok", verifica(job, "pilastro sulla trave 1-3"));
+  // The pre-check names the node, its storey and the frames that share it.
+  EXPECT_EQ((std::vector<frames::Avviso>{{2, "Il pilastro 1 sopra il piano 2 poggia su travi senza pilastro sotto: il "
+                                             "telaio 1 in direzione X e il telaio 1 in direzione Y ne condividono lo "
+                                             "spostamento verticale"}}),
+            frames::nodiCondivisi(frames::TelaiComposti(dati)));
 }
 
 // Column deletions. A corner leaves frames without spans, which are left
@@ -526,7 +552,7 @@ TEST_F(EdificiGenerati, ColumnsOnBeamsOfTheOtherDirectionRestOnThem) {
   assente(db(), job, 1, 1, 1);
   assente(db(), job, 2, 1, 1);
   EXPECT_EQ(std::vector<frames::Instabilita>{}, frames::instabilita(frames::TelaiComposti(job::Snapshot::read(db(), job))));
-  EXPECT_EQ(" ok stop", verifica(job, "telaio sulle travi"));
+  EXPECT_EQ(" ok ok", verifica(job, "telaio sulle travi"));
 
   job = p.salva(db());
   assente(db(), job, 1, 1, 1);
@@ -589,7 +615,8 @@ TEST_F(EdificiGenerati, AFloorTyingAColumnBetweenTwoItLeavesFreeIsWrittenNodeByN
 // application names, before the run, the job's storey, the frame and what
 // to change. Storey 2 of the first frame along X has no beam between
 // present columns (a double height): column 2 is absent on storey 3, under
-// the beams of that storey.
+// the beams of that storey, which no beam of the other direction meets
+// there (a node the frames share would carry them).
 TEST_F(EdificiGenerati, TheInextensibleStopNamesTheStoreyAndTheFrame) {
   Progetto p;
   p.nX = 3;
@@ -598,6 +625,8 @@ TEST_F(EdificiGenerati, TheInextensibleStopNamesTheStoreyAndTheFrame) {
   const std::int64_t job = p.salva(db());
   db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 2 AND NumPil1 IN (1, 2) AND NumPil2 IN (2, 3)");
   assente(db(), job, 2, 3, 3);
+  db().exec("UPDATE Trave SET Presente = 'NO' WHERE Piano = 3 AND 2 IN (NumPil1, NumPil2) AND NOT "
+            "(NumPil1 IN (1, 2, 3) AND NumPil2 IN (1, 2, 3))");
   EXPECT_EQ(
       "Con pilastri inestensibili il calcolo non si può eseguire: la trave 1-2 al piano 3 del telaio 1 in direzione "
       "X non poggia su un pilastro all'estremo 2. Una trave che non poggia su un pilastro si calcola selezionando "
@@ -629,7 +658,7 @@ TEST_F(EdificiGenerati, AFrameWithEveryMemberAbsentIsLeftOut) {
   assente(db(), job, 1, 1, 2);
   traviAssenti(db(), job, 1, 1, 2);
   assente(db(), job, 2, 1, 1);
-  EXPECT_EQ(" ok stop", verifica(job, "pilastro sulla trave 2-4"));
+  EXPECT_EQ(" ok ok", verifica(job, "pilastro sulla trave 2-4"));
   const job::Snapshot dati = job::Snapshot::read(db(), job);
   ASSERT_TRUE(scritto(dati, 1, "X"));
   EXPECT_TRUE(scritto(dati, 1, "X")->generico);

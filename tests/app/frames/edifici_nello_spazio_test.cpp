@@ -311,11 +311,14 @@ TEST_F(EdificiNelloSpazio, TheReportsMembersReadAsTheModelsOnAFullMesh) {
   }
 }
 
-// ---- Enabled once the frames share the vertical motion of a node with no column under it ----
+// ---- The frames share the vertical motion of a node with no column under it ----
+// The floors and the members around such a node agree within 2 % with
+// extensible columns; with inextensible ones the generic frames that hold
+// such a node still count their columns' shortening, so those two wait.
 
 // No node above the ground is held: a column standing on beams puts its
 // force into them.
-TEST_F(EdificiNelloSpazio, DISABLED_EveryHandJobIsWrittenWithNoSupportAboveTheGround) {
+TEST_F(EdificiNelloSpazio, EveryHandJobIsWrittenWithNoSupportAboveTheGround) {
   perOgniLavoro([](const ModelloEdificio&, const Corsa& c, const frames::CatalogoSezioni&) {
     for (const std::string& vincolo : c.fuoriTerra) ADD_FAILURE() << "vincolo sopra il suolo: " << vincolo;
   });
@@ -332,7 +335,7 @@ TEST_F(EdificiNelloSpazio, DISABLED_EveryHandJobsFloorsMoveAsTheBuildingInSpace)
 }
 
 // Under load scheme 3 the ground gives back the beams' loads, all of them.
-TEST_F(EdificiNelloSpazio, DISABLED_LoadScheme3sGroundReactionsAreTheBeamsLoads) {
+TEST_F(EdificiNelloSpazio, LoadScheme3sGroundReactionsAreTheBeamsLoads) {
   perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni&) {
     const testsupport::SforziPiano aTerra = testsupport::caricoATerra(c.righe, 3);
     EXPECT_NEAR(m.caricoTravi, -aTerra.somma, 0.005 * aTerra.pilastri + 0.01);

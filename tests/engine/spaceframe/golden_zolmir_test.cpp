@@ -1,6 +1,6 @@
 // The space-frame examples run through the command-line program against their
-// reviewed golden reports: SRSS and CQC on four frames, and the frames on a
-// foundation grid.
+// reviewed golden reports: SRSS and CQC on four frames, the frames on a
+// foundation grid, and a column standing on beams of the other direction.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@ TEST(EsempiZolmir, ReportComeIGolden) {
       {"quattro_telai.inp", {"/NOR", "/RIG", "/S=SRSS", "/DE", "/NDT"}, "zolmir_quattro_telai.out"},
       {"quattro_telai.inp", {"/NOR", "/RIG", "/S=CQC", "/DE", "/NDT"}, "zolmir_quattro_telai_cqc.out"},
       {"graticcio.inp", {"/NOR", "/RIG", "/S=SRSS", "/DE", "/NDT"}, "zolmir_graticcio.out"},
+      {"pilastro_su_trave.inp", {"/NOR", "/RIG", "/S=SRSS", "/DE", "/NDT"}, "zolmir_pilastro_su_trave.out"},
   };
   for (const EsempioGolden& e : esempi)
     enginetest::confrontaConGolden(enginetest::cartellaEsempi("zolmir"), e, golden);

@@ -1,0 +1,127 @@
+// Frames sharing the vertical motion of a node where a member rests with no
+// column under it: the load reaches the ground through the frames that carry
+// it, the shared node passes the same force to both sides, and the record is
+// refused by name when it does not fit the frames.
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ZolmirDiProva.h"
+
+namespace {
+
+using engine::EsitoCalcolo;
+using zolmirtest::CalcoloSpazialeDiProva;
+using zolmirtest::RegistraRisultati;
+
+std::string esempio(const char* nome) {
+  std::ifstream in(std::filesystem::path(BRELVOX_SOURCE_DIR) / "examples" / "zolmir" / nome, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The vertical reactions of one case's frames at their supports, split into
+// those at the ground (ordinate 0) and those above it.
+struct Reazioni {
+  double aTerra = 0;
+  double inAria = 0;
+};
+
+Reazioni reazioni(const RegistraRisultati& r, int schema) {
+  Reazioni somma;
+  for (const zolmirtest::RisultatoTelaio* t : r.di(schema, 0)) {
+    const elements::ModelloTelaio& m = t->modello;
+    for (int nodo = 1; nodo <= m.NumNodi; ++nodo) {
+      if (m.TabellaGdl(nodo, 2) != 0) continue;  // moves vertically: no support
+      (m.CoordY(nodo) == 0 ? somma.aTerra : somma.inAria) += m.SquilibrioNodi(nodo, 2);
+    }
+  }
+  return somma;
+}
+
+// The rows of the shared nodes' force table of the k-th static solution.
+std::vector<std::string> tabellaForze(const std::vector<std::string>& righe, int k) {
+  std::vector<std::string> v;
+  for (std::size_t i = 0; i < righe.size(); ++i) {
+    if (righe[i] != "FORZE VERTICALI NEI NODI COMUNI" || --k > 0) continue;
+    for (std::size_t j = i + 4; j < righe.size() && !righe[j].empty(); ++j) v.push_back(righe[j]);
+    break;
+  }
+  return v;
+}
+
+TEST(NodiComuni, IlPilastroSullaTravePortaATerraTuttoIlCarico) {
+  const std::string dati = esempio("pilastro_su_trave.inp");
+  RegistraRisultati osservati;
+  CalcoloSpazialeDiProva c;
+  ASSERT_EQ(c.esegui(dati, &osservati), EsitoCalcolo::Completato) << c.report();
+  // Case 3: 20 kN/m on 34 beams of 4 m, all of it at the feet, none in the air.
+  const Reazioni r = reazioni(osservati, 3);
+  EXPECT_NEAR(std::abs(r.aTerra), 2720, 1E-6);
+  EXPECT_EQ(r.inAria, 0);
+  // The column gives its foot force to the Y beam: the same force, opposite
+  // on the two frames, as the column's own axial force at its foot.
+  const std::vector<std::string> forze = tabellaForze(c.righe(), 3);
+  ASSERT_EQ(forze.size(), 2u);
+  EXPECT_EQ(forze[0], "     1          2         5          4.16");
+  EXPECT_EQ(forze[1], "                5         7         -4.16");
+  const elements::ModelloTelaio& x = osservati.di(3, 0)[1]->modello;
+  EXPECT_NEAR(x.N1(4), -4.16, 0.005);  // column 5-6 of frame 2
+
+  // The same building with the foot fixed vertically, as the frames were
+  // written before: a support 3 m up takes part of the load.
+  std::string vecchio = dati;
+  vecchio.replace(vecchio.find("6,3,2,0,1\n"), 10, "6,3,2\n");
+  vecchio.replace(vecchio.find("2,2,5,5,7\n"), 10, "");
+  vecchio.replace(vecchio.find("4,3,000\n"), 8, "4,3,010\n");
+  RegistraRisultati prima;
+  CalcoloSpazialeDiProva c2;
+  ASSERT_EQ(c2.esegui(vecchio, &prima), EsitoCalcolo::Completato) << c2.report();
+  EXPECT_GT(std::abs(reazioni(prima, 3).inAria), 100);
+  EXPECT_TRUE(tabellaForze(c2.righe(), 1).empty());
+}
+
+TEST(NodiComuni, Rifiuti) {
+  // Two portals along X and one along Y, each of one storey; the record names
+  // node 2 of frame 1 and node 3 of frame 3.
+  const std::string portale = "4,3,1,0\n0,0,111\n0,3,000\n5,3,000\n5,0,111\n2,3,0\nT,1,2,1\nT,2,3,1\nT,3,4,1\n1\n";
+  const auto dati = [&](const std::string& comuni, const std::string& p1) {
+    return "ZOLMIR,Tre portali\n3,1,1,0,1\nG,0,0,X\nG,0,4,X\nG,0,0,Y\nSISTINT\n30000\nR,0.3,0.5\n" + comuni + p1 +
+           portale + portale + "1,0\n0,0,10,0,0\n";
+  };
+  struct Caso {
+    std::string comuni, p1, testo;
+  };
+  const std::string fermo = "Esecuzione interrotta: ";
+  const Caso casi[] = {
+      {"1,1,2\n", portale, fermo + "numero di nodi del nodo comune  1 non ammissibile"},
+      {"2,1,2,4,3\n", portale, fermo + "telaio  4 inesistente del nodo comune  1"},
+      {"2,1,0,3,3\n", portale, fermo + "nodo  0 inesistente del nodo comune  1"},
+      {"2,1,2,1,2\n", portale, fermo + "nodo  2 del telaio  1 ripetuto del nodo comune  1"},
+      {"2,1,7,3,3\n", portale, fermo + "nodo  7 del telaio  1 (nodo comune  1) inesistente"},
+      {"2,1,1,3,3\n", portale, fermo + "nodo  1 del telaio  1 (nodo comune  1) vincolato verticalmente"},
+  };
+  for (const Caso& caso : casi) {
+    CalcoloSpazialeDiProva c;
+    EXPECT_EQ(c.esegui(dati(caso.comuni, caso.p1)), EsitoCalcolo::Interrotto) << caso.comuni;
+    ASSERT_EQ(c.porta.chiamate.size(), 1u) << caso.comuni;
+    EXPECT_EQ(c.porta.chiamate[0].testo, caso.testo) << caso.comuni;
+    EXPECT_TRUE(c.temporaneiVuota()) << caso.comuni;
+  }
+  // The same record on free nodes runs, and lists the node in the data.
+  CalcoloSpazialeDiProva c;
+  ASSERT_EQ(c.esegui(dati("2,1,2,3,3\n", portale)), EsitoCalcolo::Completato) << c.report();
+  const std::vector<std::string> r = c.righe();
+  const auto titolo = std::find(r.begin(), r.end(), "NODI COMUNI A PIU' TELAI (spostamento verticale condiviso)");
+  ASSERT_NE(titolo, r.end());
+  EXPECT_EQ(std::vector<std::string>(titolo + 2, titolo + 6),
+            (std::vector<std::string>{"nodo comune   telaio     nodo", "", "     1          1         2",
+                                      "                3         3"}));
+}
+
+}  // namespace
