@@ -5,6 +5,9 @@
 // reads only the open job's rows, so both cases should take the same time and
 // memory (target: within 2x of each other). The counter MiB is the growth of
 // the process's peak resident memory during the opening (Linux's peak reset).
+//   BM_CambioPiano: on the job opened, the next storey chosen in the structure
+//   window's list (1 to 5 and round), until the windows have painted: the
+//   plan and the storey's rows in the floor, column and beam editors.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +25,7 @@
 #include "app/editors/FrmPiano.h"
 #include "app/editors/FrmPil.h"
 #include "app/editors/frmTrave.h"
+#include "app/structure/Centro.h"
 #include "WindowBench.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/TempDatabase.h"
@@ -126,6 +130,21 @@ void BM_AperturaCantiere(benchmark::State& state) {
   state.counters["MiB"] = picco / 1024;
 }
 BENCHMARK(BM_AperturaCantiere)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_CambioPiano(benchmark::State& state) {
+  std::unique_ptr<Archivio>& a = archivi[1];
+  if (!a) a = std::make_unique<Archivio>(1);
+  a->apri();
+  structure::Centro& centro = a->context.windows().get<structure::Centro>();
+  int riga = 0;
+  for (auto _ : state) {
+    riga = (riga + 1) % 5;
+    centro.selectFloorRow(riga);
+    QApplication::processEvents();
+  }
+  if (centro.selectedStorey() != riga + 1) state.SkipWithError("the storey was not chosen");
+}
+BENCHMARK(BM_CambioPiano)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

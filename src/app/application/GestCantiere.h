@@ -70,10 +70,7 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public con
  protected:
   void load() override;
   [[nodiscard]] bool commitPending() override;
-  void dropPending() override {
-    context::controls::dropOpenCellEditor(dbGrid1_);
-    archive_.cancelUpdate();
-  }
+  void dropPending() override { context::controls::scartaDigitatiInGriglia(dbGrid1_, archive_); }
   bool closeBoxUnloads() const override { return false; }
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

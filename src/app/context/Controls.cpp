@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "app/db/RecordSet.h"
 #include "app/ui/WindowUtils.h"
 
 namespace context::controls {
@@ -90,6 +91,11 @@ void dropOpenCellEditor(QTableView* grid) {
   if (QWidget* editor = grid->indexWidget(cell)) {
     emit grid->itemDelegateForIndex(cell)->closeEditor(editor, QAbstractItemDelegate::NoHint);
   }
+}
+
+void scartaDigitatiInGriglia(QTableView* grid, db::RecordSet& records) {
+  dropOpenCellEditor(grid);
+  records.cancelUpdate();
 }
 
 }  // namespace context::controls

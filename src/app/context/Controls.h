@@ -11,6 +11,10 @@ class QPushButton;
 class QTableView;
 class QWidget;
 
+namespace db {
+class RecordSet;
+}
+
 // Controls of the job list and the editors, placed at their design place and
 // size in twips (left, top, width, height) inside `parent`.
 namespace context::controls {
@@ -36,5 +40,8 @@ bool commitOpenCellEditor(QTableView* grid);
 // The grid's open cell editor closed with what is typed in it dropped: the
 // user chose not to save it.
 void dropOpenCellEditor(QTableView* grid);
+// What is typed in a bound grid dropped, the user having chosen not to save
+// it (a window's dropPending): its open cell editor and its records' pending edits.
+void scartaDigitatiInGriglia(QTableView* grid, db::RecordSet& records);
 
 }  // namespace context::controls

@@ -41,10 +41,7 @@ class FrmSez : public QMainWindow, public ui::RegisteredWindow {
   // Stores what was typed into the current section (grid cell or box); a
   // refused value is reported.
   [[nodiscard]] bool commitPending() override;
-  void dropPending() override {
-    context::controls::dropOpenCellEditor(dbGrid1_);
-    data1_.cancelUpdate();
-  }
+  void dropPending() override { context::controls::scartaDigitatiInGriglia(dbGrid1_, data1_); }
 
  protected:
   void load() override;

@@ -104,10 +104,7 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
 
   void load() override;
   [[nodiscard]] bool commitPending() override;
-  void dropPending() override {
-    context::controls::dropOpenCellEditor(elementi_.view);
-    elementi_.records.cancelUpdate();
-  }
+  void dropPending() override { context::controls::scartaDigitatiInGriglia(elementi_.view, elementi_.records); }
   // Another job opened: its storey 1, the storey its opening selects.
   JobBinding jobBinding() const override { return JobBinding::Reread; }
   void openJobChanged() override;

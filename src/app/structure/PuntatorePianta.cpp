@@ -64,8 +64,7 @@ PuntatorePianta::PuntatorePianta(Centro& centro, context::AppContext& context, Q
 
 void PuntatorePianta::puntatorePiantaPremuto(Qt::MouseButton, QPointF world) {
   if (context_.modoClick() == context::ModoClick::CalcAreaLibera) centro_.baricentro().aggiungiVerticeLibero(world);
-  puntoPremuto_ = world;
-  pulsantePremuto_ = true;
+  pressione_ = Pressione{world};
   AreaDisegno& area = centro_.areaDisegno();
   area.setTravi(false);
   area.setPenna(kPennaNera);
@@ -80,8 +79,8 @@ void PuntatorePianta::puntatorePiantaMovimento(Qt::MouseButtons, QPointF world) 
     letturaCoordinate_[3]->setText(QString::fromStdString(db::formatMask(world.y(), "##0.0#")));
   }
   centro_.setCursor(Qt::CrossCursor);
-  if (pulsantePremuto_ && puntoPremuto_) {
-    const QPointF p0 = *puntoPremuto_;
+  if (pulsantePremuto()) {
+    const QPointF p0 = pressione_->punto;
     const double dx = p0.x() - world.x(), dy = p0.y() - world.y();
     const double d = std::sqrt(dx * dx + dy * dy);
     const QString misura = QString::fromStdString(db::formatMask(d, "###0.0#")) + QStringLiteral(" m.");
@@ -114,7 +113,9 @@ void PuntatorePianta::puntatorePiantaRilasciato(Qt::MouseButton, QPointF world) 
 
 void PuntatorePianta::pulisceUltimaAzione() { centro_.areaDisegno().drawing().drop(); }
 
-void PuntatorePianta::fineMisura() { pulsantePremuto_ = false; }
+void PuntatorePianta::fineMisura() {
+  if (pressione_) pressione_->tenuta = false;
+}
 
 bool PuntatorePianta::coord() const { return coord_->isChecked(); }
 

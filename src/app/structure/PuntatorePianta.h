@@ -48,10 +48,12 @@ class PuntatorePianta : public QObject {
   bool coord() const;
   void setCoord(bool ticked);
   // A button held on the drawing since a press there: a measurement in progress.
-  bool pulsantePremuto() const { return pulsantePremuto_; }
+  bool pulsantePremuto() const { return pressione_ && pressione_->tenuta; }
   // The point of the last press on the bare drawing (none before the first);
   // other commands measure from it too.
-  std::optional<QPointF> puntoPremuto() const { return puntoPremuto_; }
+  std::optional<QPointF> puntoPremuto() const {
+    return pressione_ ? std::optional(pressione_->punto) : std::nullopt;
+  }
 
  signals:
   // The end of a release on the bare drawing: the tool of the tool code works on.
@@ -64,8 +66,13 @@ class PuntatorePianta : public QObject {
   context::AppContext& context_;
   QCheckBox* coord_ = nullptr;              // Check3
   std::vector<QLabel*> letturaCoordinate_;  // Label3 "X", Label1 (x), Label5 "Y", Label2 (y)
-  std::optional<QPointF> puntoPremuto_;
-  bool pulsantePremuto_ = false;
+  // The last press on the bare drawing (none before the first), and whether
+  // its button is still held.
+  struct Pressione {
+    QPointF punto;
+    bool tenuta = true;
+  };
+  std::optional<Pressione> pressione_;
 };
 
 }  // namespace structure

@@ -354,7 +354,21 @@ int FlexGrid::margineCella() const {
 }
 
 int FlexGrid::larghezzaTesto(const QString& testo) const {
-  return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(testo)));
+  auto misurata = larghezze_.constFind(testo);
+  if (misurata != larghezze_.cend()) return *misurata;
+  if (!metrica_) metrica_.emplace(font());
+  // A grid's texts repeat ("0", "30", "0,00"): each distinct one measured once, within a bound.
+  if (larghezze_.size() > 100000) larghezze_.clear();
+  return *larghezze_.insert(testo, int(std::ceil(metrica_->horizontalAdvance(testo))));
+}
+
+void FlexGrid::changeEvent(QEvent* event) {
+  // Another font: every text measured again.
+  if (event->type() == QEvent::FontChange) {
+    metrica_.reset();
+    larghezze_.clear();
+  }
+  QTableView::changeEvent(event);
 }
 
 int FlexGrid::widestText(int col) const {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QRect>
 #include <QString>
 #include <QTableView>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -114,6 +117,7 @@ class FlexGrid : public QTableView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void moveCurrent(int row, int col);
@@ -138,6 +142,9 @@ class FlexGrid : public QTableView {
 
   FlexCells* cells_;
   std::vector<int> widths_;  // pixels per column; -1 the default, 0 hidden
+  // The font's metrics and the widths of the texts measured with it (larghezzaTesto).
+  mutable std::optional<QFontMetricsF> metrica_;
+  mutable QHash<QString, int> larghezze_;
   std::vector<bool> locked_;
   int fixedCols_ = 0;
   int row_ = 0;

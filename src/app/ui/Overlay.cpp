@@ -1,6 +1,7 @@
 #include "app/ui/Overlay.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPalette>
 #include <QFontInfo>
@@ -35,6 +36,28 @@ QFont captionFont(double pointSize, int least) {
   }
   fonts.emplace(std::pair(pointSize, least), font);
   return font;
+}
+
+// The least box of a caption in its font (captionFont), its padding and
+// outline included. The plan paints, and a pointer's move tests, hundreds of
+// column numbers: each text is measured once for each font.
+QSize captionBox(double pointSize, int least, const QString& caption) {
+  struct Misure {
+    QFontMetrics metrics;
+    QHash<QString, QSize> boxes;
+  };
+  static std::map<std::pair<double, int>, Misure> misure;
+  auto font = misure.find({pointSize, least});
+  if (font == misure.end()) {
+    font = misure.emplace(std::pair(pointSize, least), Misure{QFontMetrics(captionFont(pointSize, least)), {}}).first;
+  }
+  QHash<QString, QSize>& boxes = font->second.boxes;
+  const auto found = boxes.constFind(caption);
+  if (found != boxes.cend()) return *found;
+  if (boxes.size() > 100000) boxes.clear();  // never without bound
+  const QFontMetrics& metrics = font->second.metrics;
+  return *boxes.insert(caption,
+                       QSize(metrics.horizontalAdvance(caption) + 2 * (kPadding + 1), metrics.height() + 2));
 }
 
 // The square of a 1-pixel outline around `r`, inside `r`.
@@ -258,9 +281,7 @@ QRect Overlay::pixelRect(const QRectF& world, const QRect& target) const {
 QRect Overlay::labelRect(const Label& label, const QRect& target) const {
   const QRect r = pixelRect(label.rect, target);
   if (label.leastDigitPixels <= 0 || label.caption.isEmpty()) return r;
-  const QFontMetrics metrics(captionFont(label.pointSize, label.leastDigitPixels));
-  const QSize caption(metrics.horizontalAdvance(label.caption) + 2 * (kPadding + 1), metrics.height() + 2);
-  QRect grown(QPoint(0, 0), r.size().expandedTo(caption));
+  QRect grown(QPoint(0, 0), r.size().expandedTo(captionBox(label.pointSize, label.leastDigitPixels, label.caption)));
   grown.moveCenter(r.center());
   return grown;
 }

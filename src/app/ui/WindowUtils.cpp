@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QRegularExpression>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QStyle>
 #include <QKeyEvent>
@@ -80,26 +81,64 @@ void followResize(QWidget& area, std::function<void(QSize)> place) {
   new ResizeFollower(area, std::move(place));
 }
 
-int larghezzaConIntestazione(const QHeaderView& header, const QString& intestazione, int larghezza) {
-  const int margine = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+namespace {
+
+// The widest of the heading's words (runs of characters between blanks).
+int parolaPiuLarga(const QFontMetrics& metrica, const QString& testo) {
+  int larghezza = 0;
+  qsizetype inizio = 0;
+  for (qsizetype i = 0; i <= testo.size(); ++i) {
+    if (i < testo.size() && !testo.at(i).isSpace()) continue;
+    if (i > inizio) larghezza = std::max(larghezza, metrica.horizontalAdvance(testo.mid(inizio, i - inizio)));
+    inizio = i + 1;
+  }
+  return larghezza;
+}
+
+// The least width that shows the heading whole in this header, whatever the
+// column is given: on one line, or, in a header that wraps its headings, on
+// lines each whole and all within the header's height.
+int larghezzaMinimaIntestazione(const QHeaderView& header, const QString& intestazione, int margine) {
   const QFontMetrics metrica = header.fontMetrics();
   // The text as drawn, its glyphs' overhang included.
   const int suUnaRiga = metrica.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, header.height()), Qt::AlignLeft,
                                              intestazione).width() + 2 * margine;
-  if (!(header.defaultAlignment() & Qt::TextWordWrap)) return std::max(larghezza, suUnaRiga);
-  // Wrapped: no wider than on one line, each line whole and all of them within the header's height;
-  // never narrower than its widest word, where the search starts.
-  int parolaPiuLarga = 0;
-  const QRegularExpression spazi(QStringLiteral("\\s+"));
-  for (const QString& parola : intestazione.split(spazi, Qt::SkipEmptyParts)) {
-    parolaPiuLarga = std::max(parolaPiuLarga, metrica.horizontalAdvance(parola));
-  }
-  int w = std::max(larghezza, std::min(parolaPiuLarga + 2 * margine, suUnaRiga));
-  for (; w < suUnaRiga; ++w) {
+  if (!(header.defaultAlignment() & Qt::TextWordWrap)) return suUnaRiga;
+  // Wrapped: no wider than on one line, never narrower than its widest word.
+  // A wider column never breaks a line sooner, so that the widths that fit
+  // follow the first that does: halving the span finds it in a few layouts.
+  const auto ciSta = [&](int w) {
     const QRect area(0, 0, w - 2 * margine, header.height());
-    if (area.contains(metrica.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, intestazione))) break;
+    return area.contains(metrica.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, intestazione));
+  };
+  // `stretta` is known too narrow; `basta` known to fit (one line, when nothing narrower does).
+  int stretta = std::min(parolaPiuLarga(metrica, intestazione) + 2 * margine, suUnaRiga) - 1;
+  int basta = suUnaRiga;
+  while (basta - stretta > 1) {
+    const int w = stretta + (basta - stretta) / 2;
+    (ciSta(w) ? basta : stretta) = w;
   }
-  return w;
+  return basta;
+}
+
+}  // namespace
+
+int larghezzaConIntestazione(const QHeaderView& header, const QString& intestazione, int larghezza) {
+  const int margine = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+  // Measured once for each heading, font and header: the grids fit their
+  // columns again whenever their rows change (a storey chosen, a table filled).
+  const bool aCapo = header.defaultAlignment() & Qt::TextWordWrap;
+  const QString chiave = header.font().key() + QChar(0x1f) +
+                         QString::number(header.logicalDpiY()) + QChar(0x1f) + QString::number(margine) +
+                         QChar(0x1f) + (aCapo ? QString::number(header.height()) : QString()) + QChar(0x1f) +
+                         intestazione;
+  static QHash<QString, int> misurate;
+  auto trovata = misurate.constFind(chiave);
+  if (trovata == misurate.cend()) {
+    if (misurate.size() > 10000) misurate.clear();  // fonts and headings come and go: never without bound
+    trovata = misurate.insert(chiave, larghezzaMinimaIntestazione(header, intestazione, margine));
+  }
+  return std::max(larghezza, *trovata);
 }
 
 int nearestShownColumn(const QTableView& view, int column, int first, int end) {

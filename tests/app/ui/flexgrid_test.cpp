@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -15,6 +17,7 @@
 
 #include "app/ui/EditorCellaGriglia.h"
 #include "app/ui/FlexGrid.h"
+#include "app/ui/WindowUtils.h"
 #include "support/qt/QtPrinters.h"
 #include "support/qt/TastiGriglia.h"
 
@@ -388,6 +391,62 @@ TEST(FlexGrid, AColumnShowsItsHeadingWhole) {
   grid.setRowHeightTwips(0, 2 * fm.lineSpacing() * 15 + 150);
   EXPECT_LT(grid.columnWidth(1), fm.horizontalAdvance(lungo));
   EXPECT_GT(grid.columnWidth(1), fm.horizontalAdvance(QStringLiteral("Presente")));
+}
+
+// The width a heading needs as it was first found, a pixel at a time from its
+// widest word: the widths found by halving the span must be these.
+int larghezzaPixelPerPixel(const QHeaderView& header, const QString& intestazione, int larghezza) {
+  const int margine = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+  const QFontMetrics metrica = header.fontMetrics();
+  const int suUnaRiga = metrica.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, header.height()), Qt::AlignLeft,
+                                             intestazione).width() + 2 * margine;
+  if (!(header.defaultAlignment() & Qt::TextWordWrap)) return std::max(larghezza, suUnaRiga);
+  int parolaPiuLarga = 0;
+  for (const QString& parola : intestazione.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    parolaPiuLarga = std::max(parolaPiuLarga, metrica.horizontalAdvance(parola));
+  }
+  int w = std::max(larghezza, std::min(parolaPiuLarga + 2 * margine, suUnaRiga));
+  for (; w < suUnaRiga; ++w) {
+    const QRect area(0, 0, w - 2 * margine, header.height());
+    if (area.contains(metrica.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, intestazione))) break;
+  }
+  return w;
+}
+
+// Headings of the program's grids and awkward ones, in several fonts, on one
+// line and wrapped in headers of one to four lines, from any width given.
+TEST(FlexGrid, AHeadingsWidthIsTheLeastThatShowsItWhole) {
+  const QStringList intestazioni = {
+      QString(), QStringLiteral("N"), QStringLiteral("Altezza"), QStringLiteral("Stato Asta Presente"),
+      QStringLiteral("Wi Piano (kN)"), QStringLiteral("Carico Vert. (kN/m)"), QStringLiteral("Peso Spec. kN/m\u00b3"),
+      QStringLiteral("  Alt.   Interpiano  m "), QStringLiteral("Base\ncm"), QStringLiteral("Sezione\tTipo"),
+      QStringLiteral("Precipitevolissimevolmente sezione"), QStringLiteral("a b c d e f g h i j k l m n o p"),
+      QStringLiteral("WWW iii WWW iii"), QStringLiteral("Forza Fx Schema Carico Condizione 1 (kN)")};
+  QFont grande;
+  grande.setPointSize(16);
+  QFont grassetto;
+  grassetto.setBold(true);
+  QFont fisso(QStringLiteral("DejaVu Sans Mono"), 7);
+  QHeaderView header(Qt::Horizontal);
+  for (const QFont& font : {QFont(), grande, grassetto, fisso}) {
+    header.setFont(font);
+    const int riga = QFontMetrics(font).lineSpacing();
+    for (const int altezza : {riga, 2 * riga, 2 * riga + 5, 3 * riga, 4 * riga + 1}) {
+      header.setFixedHeight(altezza);
+      for (const bool aCapo : {false, true}) {
+        const Qt::Alignment allineamento = Qt::AlignLeft | Qt::AlignVCenter;
+        header.setDefaultAlignment(aCapo ? allineamento | Qt::Alignment(Qt::TextWordWrap) : allineamento);
+        for (const QString& intestazione : intestazioni) {
+          for (const int larghezza : {1, 25, 60, 90, 400}) {
+            ASSERT_EQ(larghezzaPixelPerPixel(header, intestazione, larghezza),
+                      ui::larghezzaConIntestazione(header, intestazione, larghezza))
+                << intestazione.toStdString() << " in " << font.key().toStdString() << ", " << altezza
+                << " px high" << (aCapo ? ", wrapped" : "") << ", from " << larghezza;
+          }
+        }
+      }
+    }
+  }
 }
 
 // A cell's text cut by its column, or by the grid's edge, shows whole in its tooltip.
