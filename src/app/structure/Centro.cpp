@@ -1,6 +1,7 @@
 #include "app/structure/Centro.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -93,7 +94,7 @@ void Centro::buildToolbar(QWidget* central) {
     b->setFont(captions);
     b->setStyleSheet(QStringLiteral("padding: 0px"));
   }
-  connect(griglia, &QPushButton::clicked, this, [this] { areaDisegno_->disegnaGriglia(); });
+  connect(griglia, &QPushButton::clicked, this, [this] { disegnaGriglia(); });
   connect(pulisci, &QPushButton::clicked, this, [this] { pulisciDisegno(); });
   connect(piani, &QPushButton::clicked, this, [this] { comandi_->apriPiani(); });
   connect(pilastri, &QPushButton::clicked, this, [this] { comandi_->apriPilastriPiano(); });
@@ -230,8 +231,7 @@ void Centro::setCaption(const QString& caption) { setWindowTitle(caption); }
 
 void Centro::showInFront() {
   showMaximized();
-  raise();
-  activateWindow();
+  ui::showInFront(*this);
 }
 
 void Centro::disegnaStrutturaSelezionata() { disegnaVistaSelezionata(); }
@@ -285,6 +285,16 @@ void Centro::rowsChanged(const db::ChangedTables& tables) {
     baricentro_->rileggiPeso();
   } catch (const db::Error&) {
   }
+}
+
+void Centro::chiudiCantiere() {
+  if (context_.windows().unloadJobWindows(*this)) (void)context_.windows().unload<Centro>();
+}
+
+void Centro::closeEvent(QCloseEvent* event) {
+  // Unloaded, or kept with the job; the registry hides it either way.
+  event->ignore();
+  chiudiCantiere();
 }
 
 void Centro::unloading() {
@@ -400,6 +410,14 @@ void Centro::disegnaVistaSelezionata() {
 void Centro::segnaVistaDisegnata(int index) {
   const QSignalBlocker blocker(listaViste_);
   listaViste_->setCurrentRow(index);
+}
+
+void Centro::disegnaGriglia() {
+  // The grid drops what was drawn since the last keep: the 3D views whole, the
+  // plan's beams. The view is then no longer what the list would name.
+  const bool vistaTolta = !areaDisegno_->drawing().current().empty();
+  areaDisegno_->disegnaGriglia();
+  if (vistaTolta) segnaVistaDisegnata(-1);
 }
 
 void Centro::lasciaDisegnoVuoto() {
