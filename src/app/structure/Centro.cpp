@@ -66,6 +66,7 @@ Centro::Centro(context::AppContext& context) : context_(context) {
   popup_ = std::make_unique<PopupPianta>(*this, context_);
   baricentro_ = std::make_unique<BaricentroImpalcato>(*this, context_, central);
   comandi_ = std::make_unique<ComandiCentro>(*this, context_);
+  scala_->seguiClicSullaPianta(areaDisegno_->drawingSurface());  // after the plan's tools: before them at a press
   connect(&areaDisegno_->drawingSurface(), &ui::DrawingSurface::marginMoved, suggerimenti_.get(),
           &Suggerimenti::superficieNuda);
   ordinaTab();
@@ -82,10 +83,11 @@ void Centro::buildToolbar(QWidget* central) {
   using context::controls::pictureButton;
   QPushButton* griglia = pictureButton(central, "SSCommand32", QStyle::SP_FileDialogDetailedView, 120, 0, 375, 375);
   QPushButton* pulisci = pictureButton(central, "SSCommand1", QStyle::SP_DialogResetButton, 480, 0, 375, 375);
-  QPushButton* piani = button(central, "SSCommand18", QStringLiteral("Piani (F2)"), 960, 0, 855, 375);
-  QPushButton* pilastri = button(central, "SSCommand4", QStringLiteral("Pilastri (F3)"), 1800, 0, 855, 375);
-  QPushButton* travi = button(central, "SSCommand7", QStringLiteral("Travi  (F5)"), 2640, 0, 855, 375);
-  QPushButton* telai = button(central, "SSCommand14", QStringLiteral("Telai (F4)"), 3480, 0, 855, 375);
+  // A little wider than the design's 855 twips, one step apart: "Pilastri (F3)" filled its button edge to edge.
+  QPushButton* piani = button(central, "SSCommand18", QStringLiteral("Piani (F2)"), 960, 0, 960, 375);
+  QPushButton* pilastri = button(central, "SSCommand4", QStringLiteral("Pilastri (F3)"), 1935, 0, 960, 375);
+  QPushButton* travi = button(central, "SSCommand7", QStringLiteral("Travi  (F5)"), 2910, 0, 960, 375);
+  QPushButton* telai = button(central, "SSCommand14", QStringLiteral("Telai (F4)"), 3885, 0, 960, 375);
   QFont captions(QStringLiteral("Serif"));
   captions.setStyleHint(QFont::Serif);
   captions.setPointSizeF(7.5);

@@ -385,6 +385,8 @@ TEST_F(ComandiTest, MenusAndToolbarAsDesigned) {
     QPushButton* b = control<QPushButton>(name);
     EXPECT_EQ(caption, b->text());
     EXPECT_EQ(7.5, b->font().pointSizeF());
+    // The caption with room either side inside the button's frame.
+    EXPECT_GE(b->width() - b->fontMetrics().horizontalAdvance(b->text()), 8) << name;
     EXPECT_TRUE(b->shortcut().isEmpty());
   }
   for (const char* name : {"SSCommand32", "SSCommand1"}) {

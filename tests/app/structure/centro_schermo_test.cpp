@@ -220,6 +220,40 @@ TEST_F(SchermoTest, TheScaleBoxAppliesATypedScaleAndRefusesOneOutsideItsRange) {
   EXPECT_LT(box.right(), c.listaViste()->geometry().left());
 }
 
+// A scale typed and not confirmed is applied, or refused, as the plan is
+// clicked: the click made on the plan drawn before goes no further (no
+// column of it is picked), and a second click on the plan acts as usual.
+TEST_F(SchermoTest, AClickOnThePlanAppliesOrRefusesTheTypedScale) {
+  const std::int64_t j = job("Clic", 2, 3, 2);
+  apri(j);
+  aSchermo();
+  Centro& c = centro();
+  QWidget& piano = c.areaDisegno().drawingSurface();
+  const auto scrivi = [&](const char* scala) {
+    casella()->setFocus();
+    casella()->selectAll();
+    QTest::keyClicks(casella(), QString::fromUtf8(scala));
+  };
+  scrivi("100");
+  const int vuotati = c.areaDisegno().drawing().emptyCount();
+  QTest::mouseClick(&piano, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(db::Value(100.0), scalaSalvata(j));
+  EXPECT_EQ("Scala 1/100", label("SSPanel23"));
+  EXPECT_EQ(vuotati + 1, c.areaDisegno().drawing().emptyCount());
+  // Confirmed already: leaving the box later stores nothing more.
+  c.listaViste()->setFocus();
+  EXPECT_EQ(db::Value(100.0), scalaSalvata(j));
+
+  scrivi("abc");
+  dialogs.expectInfo(QStringLiteral("Valore non valido per il campo Scala: \"abc\" non è un numero. Dato non salvato."));
+  QTest::mouseClick(&piano, Qt::LeftButton, {}, QPoint(5, 5));
+  dialogs.verifyAllUsed();
+  EXPECT_EQ("100", c.scala().scaleText());
+  EXPECT_EQ(db::Value(100.0), scalaSalvata(j));
+  c.listaViste()->setFocus();  // nothing waits: no second refusal
+  dialogs.verifyAllUsed();
+}
+
 // A scale typed near 0 makes the world window a speck of the plan: its
 // scroll bars still show and, moved to their ends, bring the window to
 // either edge of the plan.
