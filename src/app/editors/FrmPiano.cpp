@@ -146,8 +146,10 @@ void FrmPiano::buildControls(QWidget* central) {
                                    {Coefficient::I, "Text5", 495, 1110}};
   for (const CoefficientBox& place : places) {
     const auto index = std::size_t(place.coefficient);
-    controls::label(coeff, QString::fromLatin1(job::letterOf(place.coefficient)), place.left - 360, place.top, 300,
-                    kBoxHeight);
+    // The letter beside its own box, clear of the box to its left (R and B follow S and E on their rows).
+    controls::label(coeff, QString::fromLatin1(job::letterOf(place.coefficient)), place.left - 300, place.top, 210,
+                    kBoxHeight)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (place.coefficient == Coefficient::S) {
       combo1_ = new QComboBox(coeff);
       combo1_->setObjectName(place.name);

@@ -204,7 +204,9 @@ void MemberEditor::mostraPannelloSezioni(bool shown) {
   setFixedSize(
       std::max(ui::twipsToPx(shown ? design_.wideWidth : design_.narrowWidth), ui::larghezzaTitolo(windowTitle())),
       height());
-  ui::centreOnScreen(*this);
+  // Wider where it stands, placed again among the other windows rather than over them
+  // (a hidden one is placed as it is shown).
+  if (isVisible()) move(ui::postoLibero(*this, pos()));
 }
 
 void MemberEditor::cambiaSezione() {

@@ -705,7 +705,10 @@ bool FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {
   esito_ = QStringLiteral("File di input %1 scritto alle %2; il calcolo non è ancora stato eseguito.")
                .arg(fileInputCalcolo(), adesso());
   mostraStato();
-  show();
+  // Placed as it is shown (showWindow), never shown first and placed after:
+  // placed again before the desktop has framed it, its title bar would land
+  // over the structure window's lists.
+  if (!isVisible()) showWindow();
   pannello_->show();
   return true;
 }

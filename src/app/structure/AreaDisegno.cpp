@@ -133,7 +133,7 @@ void AreaDisegno::setLarghezzaVista(double larghezza) {
   emit larghezzaVistaCambiata();
 }
 
-void AreaDisegno::inquadra() {
+void AreaDisegno::inquadra(bool sulCentro) {
   std::optional<QRectF> esteso = ui::estensione(drawing().current());
   for (int set : {kEtichettePilastri, kEtichetteTravi}) {
     for (int k : overlay().indices(set)) {
@@ -145,7 +145,10 @@ void AreaDisegno::inquadra() {
   const ui::World& w = drawing().world();
   const double larghezza = w.width, altezza = std::fabs(w.height);
   const double margine = margineInquadratura(larghezza);
-  const QPointF angolo = ui::angoloInquadrato(esteso, larghezza, altezza, margine, margine);
+  QPointF angolo = ui::angoloInquadrato(esteso, larghezza, altezza, margine, margine);
+  if (esteso && sulCentro && esteso->width() + 2 * margine > larghezza) {
+    angolo.setX(esteso->center().x() - larghezza / 2);
+  }
   drawing().setWorld(angolo.x(), angolo.y() + altezza, larghezza, -altezza);
   inquadrato_.reset();
   if (esteso) inquadrato_ = esteso->adjusted(-margine, -margine, margine, margine);
@@ -268,7 +271,7 @@ void AreaDisegno::vista3D(const std::function<db::Status(const Avanzamento&)>& v
         if (repaint) avanza.show();
       });
     });
-    inquadra();
+    inquadra(true);
   });
   ui::reportStatus(context_.dialogs(), status, {});
 }

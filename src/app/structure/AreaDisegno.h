@@ -77,8 +77,11 @@ class AreaDisegno : public QObject {
   double templateSide() const { return templateSide_; }
   // The world window moved, its size kept, so that the view just drawn lies
   // in it with a margin (ui::angoloInquadrato). Along an axis on which the
-  // view is larger, its scroll bar shows and moves the window over all of it.
-  void inquadra();
+  // view is larger, its scroll bar shows and moves the window over all of it;
+  // the window shows the view's left and top there, but a 3D view
+  // (`sulCentro`) wider than it its middle: the building's top, where its
+  // upper left corner is mostly empty.
+  void inquadra(bool sulCentro = false);
   QScrollBar* barraOrizzontale() const { return barraOrizzontale_; }
   QScrollBar* barraVerticale() const { return barraVerticale_; }
   void disegnaGriglia();

@@ -1,6 +1,7 @@
 #include "app/structure/Centro.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -65,6 +66,7 @@ Centro::Centro(context::AppContext& context) : context_(context) {
   popup_ = std::make_unique<PopupPianta>(*this, context_);
   baricentro_ = std::make_unique<BaricentroImpalcato>(*this, context_, central);
   comandi_ = std::make_unique<ComandiCentro>(*this, context_);
+  scala_->seguiClicSullaPianta(areaDisegno_->drawingSurface());  // after the plan's tools: before them at a press
   connect(&areaDisegno_->drawingSurface(), &ui::DrawingSurface::marginMoved, suggerimenti_.get(),
           &Suggerimenti::superficieNuda);
   ordinaTab();
@@ -81,10 +83,11 @@ void Centro::buildToolbar(QWidget* central) {
   using context::controls::pictureButton;
   QPushButton* griglia = pictureButton(central, "SSCommand32", QStyle::SP_FileDialogDetailedView, 120, 0, 375, 375);
   QPushButton* pulisci = pictureButton(central, "SSCommand1", QStyle::SP_DialogResetButton, 480, 0, 375, 375);
-  QPushButton* piani = button(central, "SSCommand18", QStringLiteral("Piani (F2)"), 960, 0, 855, 375);
-  QPushButton* pilastri = button(central, "SSCommand4", QStringLiteral("Pilastri (F3)"), 1800, 0, 855, 375);
-  QPushButton* travi = button(central, "SSCommand7", QStringLiteral("Travi  (F5)"), 2640, 0, 855, 375);
-  QPushButton* telai = button(central, "SSCommand14", QStringLiteral("Telai (F4)"), 3480, 0, 855, 375);
+  // A little wider than the design's 855 twips, one step apart: "Pilastri (F3)" filled its button edge to edge.
+  QPushButton* piani = button(central, "SSCommand18", QStringLiteral("Piani (F2)"), 960, 0, 960, 375);
+  QPushButton* pilastri = button(central, "SSCommand4", QStringLiteral("Pilastri (F3)"), 1935, 0, 960, 375);
+  QPushButton* travi = button(central, "SSCommand7", QStringLiteral("Travi  (F5)"), 2910, 0, 960, 375);
+  QPushButton* telai = button(central, "SSCommand14", QStringLiteral("Telai (F4)"), 3885, 0, 960, 375);
   QFont captions(QStringLiteral("Serif"));
   captions.setStyleHint(QFont::Serif);
   captions.setPointSizeF(7.5);
@@ -93,7 +96,7 @@ void Centro::buildToolbar(QWidget* central) {
     b->setFont(captions);
     b->setStyleSheet(QStringLiteral("padding: 0px"));
   }
-  connect(griglia, &QPushButton::clicked, this, [this] { areaDisegno_->disegnaGriglia(); });
+  connect(griglia, &QPushButton::clicked, this, [this] { disegnaGriglia(); });
   connect(pulisci, &QPushButton::clicked, this, [this] { pulisciDisegno(); });
   connect(piani, &QPushButton::clicked, this, [this] { comandi_->apriPiani(); });
   connect(pilastri, &QPushButton::clicked, this, [this] { comandi_->apriPilastriPiano(); });
@@ -230,8 +233,7 @@ void Centro::setCaption(const QString& caption) { setWindowTitle(caption); }
 
 void Centro::showInFront() {
   showMaximized();
-  raise();
-  activateWindow();
+  ui::showInFront(*this);
 }
 
 void Centro::disegnaStrutturaSelezionata() { disegnaVistaSelezionata(); }
@@ -285,6 +287,16 @@ void Centro::rowsChanged(const db::ChangedTables& tables) {
     baricentro_->rileggiPeso();
   } catch (const db::Error&) {
   }
+}
+
+void Centro::chiudiCantiere() {
+  if (context_.windows().unloadJobWindows(*this)) (void)context_.windows().unload<Centro>();
+}
+
+void Centro::closeEvent(QCloseEvent* event) {
+  // Unloaded, or kept with the job; the registry hides it either way.
+  event->ignore();
+  chiudiCantiere();
 }
 
 void Centro::unloading() {
@@ -400,6 +412,14 @@ void Centro::disegnaVistaSelezionata() {
 void Centro::segnaVistaDisegnata(int index) {
   const QSignalBlocker blocker(listaViste_);
   listaViste_->setCurrentRow(index);
+}
+
+void Centro::disegnaGriglia() {
+  // The grid drops what was drawn since the last keep: the 3D views whole, the
+  // plan's beams. The view is then no longer what the list would name.
+  const bool vistaTolta = !areaDisegno_->drawing().current().empty();
+  areaDisegno_->disegnaGriglia();
+  if (vistaTolta) segnaVistaDisegnata(-1);
 }
 
 void Centro::lasciaDisegnoVuoto() {

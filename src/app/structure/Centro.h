@@ -89,8 +89,16 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   void selezionaPiano();
   // The click of ListaViste: clears, then draws the chosen view.
   void disegnaVistaSelezionata();
-  // ListaViste marks the view the drawing shows, drawing nothing.
+  // "Chiudi" and the close box: the job's windows closed first (the floor
+  // window, the editors, the frames and engine windows), each asking about
+  // what is typed in it, then this one; a window kept there (Annulla) keeps
+  // the job open, this window included.
+  void chiudiCantiere();
+  // ListaViste marks the view the drawing shows, drawing nothing (-1: none).
   void segnaVistaDisegnata(int index);
+  // The grid button: the reference grid drawn, and the list marking no view
+  // when the grid dropped part of the one it marked.
+  void disegnaGriglia();
   // Removes every label and marker of the drawing and empties it
   // (AreaDisegno::pulisci); the click mode ends.
   void pulisciDisegno();
@@ -121,8 +129,10 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   // Storeys saved: the selected storey's height and count, and the area
   // tool's weight while its box shows the weight read, as stored now.
   void rowsChanged(const db::ChangedTables& tables) override;
-  // Closed ("Chiudi", the close box): the job's other windows stay open, and
-  // the job list comes before them with its commands in sight.
+  // The close box closes the job as "Chiudi" does (chiudiCantiere).
+  bool closeBoxUnloads() const override { return false; }
+  void closeEvent(QCloseEvent* event) override;
+  // Closed: the job list comes to the front with its commands in sight.
   void unloading() override;
 
  private:

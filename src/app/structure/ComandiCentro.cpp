@@ -166,6 +166,6 @@ void ComandiCentro::aggiornaNomiTravi() {
 
 void ComandiCentro::avviaCalcoloBaricentro() { centro_.baricentro().avviaCalcoloBaricentro(); }
 
-void ComandiCentro::chiudi() { context_.windows().unload<Centro>(); }
+void ComandiCentro::chiudi() { centro_.chiudiCantiere(); }
 
 }  // namespace structure

@@ -1,6 +1,7 @@
 #include "app/structure/ScalaDisegno.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
@@ -45,6 +46,26 @@ ScalaDisegno::ScalaDisegno(Centro& centro, context::AppContext& context, QWidget
   connect(casella_, &QComboBox::activated, this, [this] { impostaScalaDisegno(); });
   connect(casella_->lineEdit(), &QLineEdit::editingFinished, this, [this] { scalaDigitata(); });
   ui::lasciaRaggiungibile(*casella_);
+}
+
+void ScalaDisegno::seguiClicSullaPianta(QWidget& pianta) {
+  // The plan takes no focus: a click on it would leave the typed scale waiting for another change of focus.
+  pianta.installEventFilter(this);
+}
+
+bool ScalaDisegno::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && rilascioTrattenuto_) {
+    rilascioTrattenuto_ = false;
+    return true;
+  }
+  if (event->type() != QEvent::MouseButtonPress || !casella_->lineEdit()->hasFocus()) {
+    return QObject::eventFilter(watched, event);
+  }
+  const std::optional<double> typed = db::parseTyped(scaleText().toStdString());
+  if (typed && *typed == centro_.areaDisegno().scalaDisegnata()) return QObject::eventFilter(watched, event);
+  scalaDigitata();
+  rilascioTrattenuto_ = true;
+  return true;
 }
 
 QString ScalaDisegno::scaleText() const { return casella_->currentText(); }

@@ -21,7 +21,8 @@ class Centro;
 // (Combo3) under its heading, the scale stored on the open job, and the
 // world window the box's scale gives the drawing area (SubScala). A scale
 // picked from the box's list, or typed and confirmed (Enter, or leaving the
-// box), is stored and drawn; the box completes nothing that is typed.
+// box, or a click on the plan), is stored and drawn; the box completes
+// nothing that is typed.
 class ScalaDisegno : public QObject {
   Q_OBJECT
 
@@ -38,8 +39,17 @@ class ScalaDisegno : public QObject {
   // read, then subScala() and the 2D plan, whatever the view. A text that is
   // no scale is refused, saying why, and the box shows the scale drawn again.
   void impostaScalaDisegno();
+  // A press on `pianta` (the drawn plan) settles the scale typed first
+  // (eventFilter); installed after the plan's own tools, so that it runs before them.
+  void seguiClicSullaPianta(QWidget& pianta);
   // Another job opened: the scale read is the one it opens with.
   void dimenticaScalaLetta() { scalaLetta_.reset(); }
+
+ protected:
+  // A press on the plan while a scale typed in the box waits: the scale is
+  // applied or refused first, and the click, made on the plan drawn before,
+  // goes no further.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // After a refused save: the scale stored now is the one a next pick goes over.
@@ -53,6 +63,8 @@ class ScalaDisegno : public QObject {
   // The job's scale as read: the one the job opened with, then the one this
   // window stored, or the one stored when its save was refused.
   std::optional<db::Value> scalaLetta_;
+  // The release of a press that applied the scale typed, which goes no further either.
+  bool rilascioTrattenuto_ = false;
 };
 
 }  // namespace structure

@@ -286,22 +286,43 @@ QRect Overlay::labelRect(const Label& label, const QRect& target) const {
   return grown;
 }
 
+std::vector<Overlay::Posata> Overlay::etichettePosate(const QRect& target) const {
+  std::vector<Posata> posate;
+  for (const auto& [key, placed] : labels_) {
+    if (placed.label.visible) posate.push_back({key.first, key.second, &placed.label, {}, false});
+  }
+  std::sort(posate.begin(), posate.end(), [&](const Posata& a, const Posata& b) {
+    return labels_.at({a.set, a.index}).order < labels_.at({b.set, b.index}).order;
+  });
+  for (std::size_t i = 0; i < posate.size(); ++i) {
+    Posata& p = posate[i];
+    p.rect = labelRect(*p.label, target);
+    p.caption = !p.label->caption.isEmpty() && p.label->pointSize > 0;
+    if (!p.caption || p.label->leastDigitPixels <= 0) continue;
+    const bool accostata = std::any_of(posate.begin(), posate.begin() + std::ptrdiff_t(i), [&](const Posata& q) {
+      return q.caption && q.set == p.set && q.rect.intersects(p.rect);
+    });
+    if (accostata) {
+      p.rect = pixelRect(p.label->rect, target);
+      p.caption = false;
+    }
+  }
+  // The numbers above the boxes left without one, which would otherwise cover their digits.
+  std::stable_partition(posate.begin(), posate.end(), [](const Posata& p) {
+    return !p.caption && p.label->leastDigitPixels > 0 && !p.label->caption.isEmpty();
+  });
+  return posate;
+}
+
 Overlay::Hit Overlay::hitTest(QPointF world) const {
   const QRect target = this->target();
   const QPointF p = drawing_.toPixel(world, target);
   if (textListVisible_ && QRectF(textListRect(target)).contains(p)) return {Hit::Kind::TextList, 0, 0};
-  const Placed* top = nullptr;
-  Key topKey{};
-  for (const auto& [key, placed] : labels_) {
-    if (!placed.label.visible || !QRectF(labelRect(placed.label, target)).adjusted(0, 0, 1, 1).contains(p)) {
-      continue;
-    }
-    if (top == nullptr || placed.order > top->order) {
-      top = &placed;
-      topKey = key;
-    }
+  const std::vector<Posata> posate = etichettePosate(target);
+  // The topmost first.
+  for (auto it = posate.rbegin(); it != posate.rend(); ++it) {
+    if (QRectF(it->rect).adjusted(0, 0, 1, 1).contains(p)) return {Hit::Kind::Label, it->set, it->index};
   }
-  if (top != nullptr) return {Hit::Kind::Label, topKey.first, topKey.second};
   return {};
 }
 
@@ -311,17 +332,12 @@ void Overlay::paint(QPainter& painter, const QRect& target, const QPalette& pale
   painter.save();
   const QColor text = palette.color(QPalette::WindowText);
 
-  std::vector<const Placed*> order;
-  for (const auto& entry : labels_) {
-    if (entry.second.label.visible) order.push_back(&entry.second);
-  }
-  std::sort(order.begin(), order.end(), [](const Placed* a, const Placed* b) { return a->order < b->order; });
-  for (const Placed* placed : order) {
-    const Label& l = placed->label;
-    const QRect r = labelRect(l, target);
+  for (const Posata& p : etichettePosate(target)) {
+    const Label& l = *p.label;
+    const QRect& r = p.rect;
     painter.fillRect(r, l.fill);
     outline(painter, r, text);
-    if (!l.caption.isEmpty() && l.pointSize > 0) {
+    if (p.caption) {
       painter.setFont(captionFont(l.pointSize, l.leastDigitPixels));
       painter.setPen(text);
       painter.drawText(r, Qt::AlignCenter, l.caption);

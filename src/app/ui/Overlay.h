@@ -134,6 +134,22 @@ class Overlay {
   // The text list, else the topmost visible label, else the bare drawing.
   Hit hitTest(QPointF world) const;
 
+  // A visible label as painted on a target: its place in pixels, grown to
+  // hold its caption's least digits, and whether the caption shows.
+  struct Posata {
+    int set;
+    int index;
+    const Label* label;
+    QRect rect;
+    bool caption;
+  };
+  // The visible labels as painted on `target`, lowest first. A label that,
+  // grown to hold its caption, would overlap one of its set painted before it
+  // with its caption keeps its own place and shows no caption: where the
+  // scale packs the columns, fewer numbers, never two run together. The
+  // labels without a caption lie below those with one.
+  std::vector<Posata> etichettePosate(const QRect& target) const;
+
   // Called after every change (the surface repaints).
   void onChanged(std::function<void()> callback) { onChanged_ = std::move(callback); }
 

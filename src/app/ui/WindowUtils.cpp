@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTableView>
@@ -261,10 +262,12 @@ class ParteInVista : public QObject {
   std::function<QRect()> parte_;
 };
 
-// The windows shown other than `window`.
+// The windows shown other than `window`: the program's windows and boxes, not its menus, tips or popups.
 std::vector<QWidget*> altreFinestre(const QWidget& window) {
   std::vector<QWidget*> altre;
   for (QWidget* altra : QApplication::topLevelWidgets()) {
+    const Qt::WindowType tipo = altra->windowType();
+    if (tipo != Qt::Window && tipo != Qt::Dialog) continue;
     if (altra != &window && altra->isVisible() && !altra->isMinimized()) altre.push_back(altra);
   }
   return altre;
@@ -274,25 +277,72 @@ QRect sulloSchermo(const QWidget& control, const QRect& parte) {
   return QRect(control.mapToGlobal(parte.topLeft()), parte.size());
 }
 
-// Out of sight: under a maximised window while its own window is not the
-// active one (the job list behind the structure window).
+// The order in which the windows came to the front (brought forward by
+// showInFront, or clicked): the desktop tells no stacking order, and a window
+// made active as another hides is not raised.
+constexpr const char* kDavanti = "brelvoxDavanti";
+qint64 prossimoDavanti() {
+  static qint64 n = 0;
+  return ++n;
+}
+class OrdineDavanti : public QObject {
+ public:
+  explicit OrdineDavanti(QObject* parent) : QObject(parent) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+      static_cast<QWidget*>(watched)->window()->setProperty(kDavanti, prossimoDavanti());
+    }
+    return false;
+  }
+};
+void seguiOrdineDavanti() {
+  static QPointer<OrdineDavanti> filtro;
+  if (filtro == nullptr && qApp != nullptr) {
+    filtro = new OrdineDavanti(qApp);
+    qApp->installEventFilter(filtro);
+  }
+}
+
+// `sopra` stands above `sotto`: kept on top where the other is not, else come to the front after it.
+bool sopra(const QWidget& w, const QWidget& sotto) {
+  const bool inCima = w.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  if (inCima != sotto.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return inCima;
+  return w.property(kDavanti).toLongLong() > sotto.property(kDavanti).toLongLong();
+}
+
+// Out of sight: under a maximised window that stands above its own window
+// (the job list behind the structure window).
 bool coperto(const QRect& posto, const QWidget& finestra, const std::vector<QWidget*>& altre) {
-  if (finestra.isActiveWindow()) return false;
   return std::any_of(altre.begin(), altre.end(), [&](const QWidget* w) {
-    return w != &finestra && w->isMaximized() && w->frameGeometry().contains(posto);
+    return w != &finestra && w->isMaximized() && w->frameGeometry().contains(posto) && sopra(*w, finestra);
   });
 }
 
-// The controls to leave reachable of the windows shown other than `window`, on the screen.
-std::vector<QRect> controlliRaggiungibili(const QWidget& window) {
+bool grande(const QWidget& finestra) { return finestra.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen); }
+
+struct Riservati {
+  std::vector<QRect> segnati;  // the controls marked lasciaRaggiungibile
+  std::vector<QRect> finestre;  // the other windows, which are all controls but for a window filling the screen
+};
+
+// What the windows shown other than `window` keep reachable, on the screen,
+// each with its margin: the controls they mark, and every window that does not
+// fill the screen, whole (its controls fill it). A window filling the screen
+// (the structure window) keeps only what it marks: the rest is its drawing.
+Riservati controlliRaggiungibili(const QWidget& window) {
   const std::vector<QWidget*> altre = altreFinestre(window);
-  std::vector<QRect> riservati;
+  const auto conMargine = [](const QRect& r) { return r.adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco); };
+  Riservati riservati;
   for (QWidget* altra : altre) {
+    if (!grande(*altra) && !coperto(altra->frameGeometry(), *altra, altre)) {
+      riservati.finestre.push_back(conMargine(altra->frameGeometry()));
+    }
     for (QWidget* c : altra->findChildren<QWidget*>()) {
       if (!c->property(kRaggiungibile).toBool() || !c->isVisible()) continue;
       const QRect posto = sulloSchermo(*c, c->rect());
-      if (coperto(posto, *altra, altre)) continue;
-      riservati.push_back(posto.adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco));
+      if (!coperto(posto, *altra, altre)) riservati.segnati.push_back(conMargine(posto));
     }
   }
   return riservati;
@@ -330,46 +380,98 @@ void MettiInPrimoPiano(QWidget& window) {
   titoloIntero(window);
 }
 
-void lasciaRaggiungibile(QWidget& control) { control.setProperty(kRaggiungibile, true); }
+void lasciaRaggiungibile(QWidget& control) {
+  seguiOrdineDavanti();
+  control.setProperty(kRaggiungibile, true);
+}
 
 void lasciaInVista(QWidget& control, std::function<QRect()> parte) { new ParteInVista(control, std::move(parte)); }
 
 namespace {
 
-// postoLibero of the places clear of `riservati`; none when there is no such place.
-std::optional<QPoint> postoFuori(const QWidget& window, QPoint preferito, const std::vector<QRect>& riservati) {
-  if (libero(cornice(window, preferito), riservati)) return preferito;
-  const QRect schermo = window.screen()->availableGeometry();
-  // Below each control, or to its right; the nearest first, lower before further right.
-  std::vector<QPoint> posti;
-  for (const QRect& r : riservati) {
-    posti.emplace_back(preferito.x(), r.bottom() + 1);
-    posti.emplace_back(r.right() + 1, preferito.y());
-    for (const QRect& sotto : riservati) posti.emplace_back(r.right() + 1, sotto.bottom() + 1);
+// `at` moved as little as it takes for the window's frame to lie on the screen (its top-left corner
+// when the window is larger).
+QPoint dentroLoSchermo(const QWidget& window, QPoint at, const QRect& schermo) {
+  const QSize size = cornice(window, at).size();
+  return QPoint(std::max(schermo.left(), std::min(at.x(), schermo.right() + 1 - size.width())),
+                std::max(schermo.top(), std::min(at.y(), schermo.bottom() + 1 - size.height())));
+}
+
+// The area of `posto` that lies over `finestre`.
+qint64 sopraFinestre(const QRect& posto, const std::vector<QRect>& finestre) {
+  qint64 area = 0;
+  for (const QRect& f : finestre) {
+    const QRect comune = posto & f;
+    area += qint64(comune.width()) * comune.height();
   }
-  std::sort(posti.begin(), posti.end(),
-            [&](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); });
-  for (QPoint p : posti) {
-    const QRect posto = cornice(window, p);
-    // Wider than the screen's room to its right: as far left as it goes.
-    if (posto.right() > schermo.right()) p.setX(std::max(schermo.left(), schermo.right() + 1 - posto.width()));
-    const QRect spostato = cornice(window, p);
-    if (spostato.bottom() <= schermo.bottom() && libero(spostato, riservati)) return p;
+  return area;
+}
+
+// Where the window's frame lies on the screen clear of `riservati`:
+// `preferito` when it is clear and the window is shown already (it stays
+// where it stands), else the highest such place, then the one furthest
+// right, its edges against theirs (beside, below, above each of them) or
+// against the screen's: the windows packed from the top right, the most room
+// left below them and to their left, where the plan is drawn. With
+// `finestre`, of those places the one least over them. None when there is no
+// such place.
+std::optional<QPoint> postoFuori(const QWidget& window, QPoint preferito, const std::vector<QRect>& riservati,
+                                 const QRect& schermo, const std::vector<QRect>* finestre = nullptr) {
+  const auto quanto = [&](QPoint p) { return finestre ? sopraFinestre(cornice(window, p), *finestre) : 0; };
+  if (window.isVisible() && libero(cornice(window, preferito), riservati) && quanto(preferito) == 0) return preferito;
+  const QSize size = cornice(window, preferito).size();
+  std::vector<int> xs = {preferito.x(), schermo.left(), schermo.right() + 1 - size.width()};
+  std::vector<int> ys = {preferito.y(), schermo.top(), schermo.bottom() + 1 - size.height()};
+  for (const std::vector<QRect>* rs : {&riservati, finestre}) {
+    if (rs == nullptr) continue;
+    for (const QRect& r : *rs) {
+      xs.insert(xs.end(), {r.right() + 1, r.left() - size.width()});
+      ys.insert(ys.end(), {r.bottom() + 1, r.top() - size.height()});
+    }
   }
-  return std::nullopt;
+  std::sort(xs.begin(), xs.end(), std::greater<>());
+  std::sort(ys.begin(), ys.end());
+  std::optional<QPoint> migliore;
+  qint64 minimo = 0;
+  for (int y : ys) {
+    for (int x : xs) {
+      const QPoint p(x, y);
+      if (p != dentroLoSchermo(window, p, schermo) || !libero(cornice(window, p), riservati)) continue;
+      const qint64 sopra = quanto(p);
+      if (!migliore || sopra < minimo) {
+        migliore = p;
+        minimo = sopra;
+      }
+      if (minimo == 0) return migliore;
+    }
+  }
+  return migliore;
 }
 
 }  // namespace
 
 QPoint postoLibero(const QWidget& window, QPoint preferito) {
-  const std::vector<QRect> riservati = controlliRaggiungibili(window);
+  const QRect schermo = window.screen()->availableGeometry();
+  preferito = dentroLoSchermo(window, preferito, schermo);
+  Riservati riservati = controlliRaggiungibili(window);
+  std::vector<QRect> controlli = riservati.segnati;
+  controlli.insert(controlli.end(), riservati.finestre.begin(), riservati.finestre.end());
   std::vector<QRect> tutti = partiInVista(window);
-  tutti.insert(tutti.end(), riservati.begin(), riservati.end());
-  if (const std::optional<QPoint> posto = postoFuori(window, preferito, tutti)) return *posto;
-  return postoFuori(window, preferito, riservati).value_or(preferito);
+  tutti.insert(tutti.end(), controlli.begin(), controlli.end());
+  // Clear of every control and of the plan drawn; else of every control, over the plan; else, with
+  // no room beside the other windows, over them, never over the controls the structure window marks.
+  for (const std::vector<QRect>* r : {&tutti, &controlli}) {
+    if (const std::optional<QPoint> posto = postoFuori(window, preferito, *r, schermo)) return *posto;
+  }
+  if (const std::optional<QPoint> posto = postoFuori(window, preferito, riservati.segnati, schermo, &riservati.finestre)) {
+    return *posto;
+  }
+  return preferito;
 }
 
 void showInFront(QWidget& window) {
+  seguiOrdineDavanti();
+  window.setProperty(kDavanti, prossimoDavanti());
   for (QWidget* altra : QApplication::topLevelWidgets()) {
     if (altra != &window && altra->isVisible() && altra->property(kInPrimoPiano).toBool()) inPrimoPiano(*altra, false);
   }
@@ -379,6 +481,10 @@ void showInFront(QWidget& window) {
   }
   window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   window.show();
+  // A window laid out as it is shown (a menu bar's height) may have grown past the place found for it.
+  if (!grande(window) && !window.screen()->availableGeometry().contains(window.frameGeometry())) {
+    window.move(postoLibero(window, window.pos()));
+  }
   window.raise();
   window.activateWindow();
 }

@@ -54,11 +54,18 @@ void lasciaRaggiungibile(QWidget& control);
 // the control's pixels, asked each time a window is placed; an empty one is none.
 void lasciaInVista(QWidget& control, std::function<QRect()> parte);
 
-// Where `window` (its frame's size) covers none of the controls marked
-// lasciaRaggiungibile of the other windows shown and, where there is such a
-// place, none of their parts marked lasciaInVista: `preferito` when it is
-// clear, else the nearest place below or to the right of what it must not
-// cover within the screen; `preferito` when there is none.
+// The one rule that places a window among the others shown: where `window`
+// (its frame's size), on the screen, covers no control of another window: the
+// controls marked lasciaRaggiungibile, and every window that does not fill the
+// screen, whole (a window filling it, the structure window, is otherwise its
+// drawing). Where there is such a place, it also leaves their parts marked
+// lasciaInVista in sight; where there is none, it goes over the drawing, and
+// with no room beside the other windows either, over them, never over the
+// marked controls, and least over the other windows. `preferito` when it
+// qualifies and the window is shown already (it stays where it stands), else
+// the highest place that does, then the one furthest right: the windows
+// packed from the top right, the most room left below them and to their
+// left, where the plan is drawn.
 QPoint postoLibero(const QWidget& window, QPoint preferito);
 
 // Shown, restored when minimised (a maximised window stays maximised), raised

@@ -157,6 +157,16 @@ void WindowSlots::dropJobPending() {
   });
 }
 
+bool WindowSlots::unloadJobWindows(const QWidget& tranne) {
+  bool chiuse = true;
+  forEachLoaded([&](QWidget& widget, RegisteredWindow& w) {
+    if (chiuse && &widget != &tranne && w.jobBinding() != RegisteredWindow::JobBinding::None) {
+      chiuse = unloadWidget(&widget, true);
+    }
+  });
+  return chiuse;
+}
+
 void WindowSlots::openJobChanged(bool jobOpen) {
   using Binding = RegisteredWindow::JobBinding;
   // The windows dropped whole go first, so that no window reading the new

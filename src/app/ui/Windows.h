@@ -122,6 +122,10 @@ class WindowSlots : public QObject {
   bool settleJobPending();
   // What is typed in every loaded window bound to the open job dropped (dropPending): the job is gone.
   void dropJobPending();
+  // Every loaded window bound to the open job but `tranne` unloaded, each
+  // asking first about what is typed in it (confirmLeave): the job is closed.
+  // False when one stays, and with it the job.
+  bool unloadJobWindows(const QWidget& tranne);
   // The open job has changed (none: no job is open): every loaded window
   // bound to the job, in load order, is unloaded or reads the new job's rows.
   void openJobChanged(bool jobOpen);
@@ -220,6 +224,7 @@ class Windows {
   [[nodiscard]] bool settleAllPending() { return slots_.settleAllPending(); }
   [[nodiscard]] bool settleJobPending() { return slots_.settleJobPending(); }
   void dropJobPending() { slots_.dropJobPending(); }
+  [[nodiscard]] bool unloadJobWindows(const QWidget& tranne) { return slots_.unloadJobWindows(tranne); }
 
   // The open job has changed: every window bound to it drops what it kept of
   // the other (RegisteredWindow::JobBinding).

@@ -3,15 +3,17 @@
 // "Progetto" when the job list is in front: each window stands clear of them,
 // a small editor kept on top comes forward when its command opens it and gives
 // way to the window another command brings forward; the engine window after
-// F6 leaves the plan's columns in sight; closing the structure window brings
-// the job list before the windows that stay.
+// F6 leaves the plan's columns in sight; closing the job closes its windows.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FinestreDelCentro.h"
@@ -67,6 +69,46 @@ class Raggiungibili : public finestretest::FinestreDelCentro {
     }
     return r;
   }
+  // The windows shown but the structure window: the program's windows and boxes.
+  std::vector<QWidget*> finestreAperte() {
+    std::vector<QWidget*> r;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      const Qt::WindowType tipo = w->windowType();
+      if (w != &centro() && w->isVisible() && (tipo == Qt::Window || tipo == Qt::Dialog)) r.push_back(w);
+    }
+    return r;
+  }
+  // No window shown covers the structure window's controls, nor another window
+  // (a window not filling the screen is all controls).
+  void nessunaFinestraCoperta() {
+    nessunComandoCoperto();
+    const std::vector<QWidget*> aperte = finestreAperte();
+    // Two windows the screen cannot hold beside each other, or one above the
+    // other, below the structure window's controls: the later one over the
+    // other, never over those controls.
+    const auto stanno = [](const QWidget& a, const QWidget& b) {
+      const QRect s = QGuiApplication::primaryScreen()->availableGeometry();
+      const int sotto = 107;  // the structure window's lowest control, its margin kept
+      return a.width() + b.width() + 6 <= s.width() || a.height() + b.height() + 6 <= s.bottom() + 1 - sotto;
+    };
+    for (std::size_t i = 0; i < aperte.size(); ++i) {
+      EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(aperte[i]->frameGeometry()))
+          << aperte[i]->windowTitle().toStdString();
+      for (std::size_t j = i + 1; j < aperte.size(); ++j) {
+        if (!stanno(*aperte[i], *aperte[j])) continue;
+        EXPECT_FALSE(aperte[i]->frameGeometry().intersects(aperte[j]->frameGeometry()))
+            << aperte[i]->windowTitle().toStdString() << " and " << aperte[j]->windowTitle().toStdString();
+      }
+    }
+  }
+  void chiudiFinestre() {
+    for (QWidget* w : finestreAperte()) w->hide();
+  }
+  // The job's data whole: F6's pre-check passes and the input is written.
+  void datiCompleti() {
+    db().exec("UPDATE Cantiere SET ModuloElast = 30000");
+    db().exec("UPDATE Piano SET Area = 96, Xm = 4, Ym = 3, WiPiano = 2500");
+  }
   static bool davanti(QWidget& w) { return QTest::qWaitForWindowActive(&w) && w.isActiveWindow(); }
   static bool inPrimoPiano(QWidget& w) { return w.isVisible() && (w.windowFlags() & Qt::WindowStaysOnTopHint); }
 };
@@ -95,6 +137,57 @@ TEST_F(Raggiungibili, EveryWindowOpenedLeavesTheCommandsInSight) {
         EXPECT_FALSE(altra->frameGeometry().intersects(progetto));
       }
     }
+  }
+}
+
+// Each window opened after each other, on a screen of 1366 x 768: neither
+// covers the other, nor the structure window's controls.
+TEST_F(Raggiungibili, NoWindowCoversAnotherInEveryPair) {
+  const std::vector<Comando> casi = comandi();
+  for (const Comando& a : casi) {
+    for (const Comando& b : casi) {
+      if (std::string(a.voce) == b.voce) continue;
+      SCOPED_TRACE(std::string(a.voce) + " then " + b.voce);
+      chiudiFinestre();
+      apriCon(a);
+      apriCon(b);
+      QApplication::processEvents();
+      nessunaFinestraCoperta();
+    }
+  }
+}
+
+// F6 passing and failing, as the first window or after the editors: the
+// engine window covers none of the others; the column and beam editors
+// widened by "Sezioni" stay clear of the windows open beside them.
+TEST_F(Raggiungibili, F6AndTheSectionsLeaveEveryWindowClear) {
+  for (const bool passa : {false, true}) {
+    SCOPED_TRACE(passa ? "F6 passing" : "F6 failing");
+    if (passa) datiCompleti();
+    for (const std::vector<const char*>& voci : std::vector<std::vector<const char*>>{
+             {"MnuRisult"}, {"MnuPilastri", "MnuRisult"}, {"MnuRisult", "MnuTravi"}, {"MnuPiani", "MnuRisult"}}) {
+      chiudiFinestre();
+      for (const char* voce : voci) comando(voce);
+      QApplication::processEvents();
+      SCOPED_TRACE(voci.front());
+      nessunaFinestraCoperta();
+    }
+  }
+  const std::pair<const char*, QWidget*> editori[] = {
+      {"MnuPilastri", &context.windows().get<editors::FrmPil>()},
+      {"MnuTravi", &context.windows().get<editors::frmTrave>()}};
+  for (const auto& [voce, editore] : editori) {
+    SCOPED_TRACE(voce);
+    chiudiFinestre();
+    comando(voce);
+    comando("MnuPiani");
+    testsupport::control<QCheckBox>(*editore, "Check1")->setChecked(true);
+    QApplication::processEvents();
+    nessunaFinestraCoperta();
+    // Placed again among the others, not sent to the screen's centre.
+    const QRect schermo = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_NE(schermo.center(), editore->frameGeometry().center());
+    testsupport::control<QCheckBox>(*editore, "Check1")->setChecked(false);
   }
 }
 
@@ -143,20 +236,49 @@ TEST_F(Raggiungibili, AnEditorComesForwardAndGivesWayToAnotherCommand) {
   nessunComandoCoperto();
 }
 
-// "Chiudi" closes the structure window alone: the floor window, the beam
-// editor and the engine window stay open, behind the job list, which comes to
-// the front, none of them kept above it.
-TEST_F(Raggiungibili, ClosingTheStructureWindowBringsTheJobListBeforeTheWindowsThatStay) {
-  for (const char* voce : {"MnuPiani", "MnuTravi", "MnuRisult"}) comando(voce);
-  std::vector<QWidget*> restano = {&piani(), &context.windows().get<editors::frmTrave>(),
-                                   &context.windows().get<enginewindow::FormQuenzar>()};
-  comando("MnuChiudi");
-  QApplication::processEvents();
-  EXPECT_FALSE(context.windows().isLoaded<structure::Centro>());
-  EXPECT_TRUE(davanti(lista()));
-  for (QWidget* w : restano) {
-    EXPECT_TRUE(w->isVisible()) << w->windowTitle().toStdString();
-    EXPECT_FALSE(inPrimoPiano(*w)) << w->windowTitle().toStdString();
+// "Chiudi" and the structure window's close box close the job: its windows
+// go with it, the frames window first asking about the load typed in it
+// (Annulla keeps the job open, every window with it; No drops the load), and
+// the job list comes to the front.
+TEST_F(Raggiungibili, ClosingTheJobClosesItsWindows) {
+  const std::vector<std::pair<const char*, std::function<void()>>> chiusure = {
+      {"Chiudi", [this] { comando("MnuChiudi"); }}, {"close box", [this] { centro().close(); }}};
+  for (const auto& [come, chiudi] : chiusure) {
+    SCOPED_TRACE(come);
+    if (!context.windows().isLoaded<structure::Centro>()) {
+      lista().apriCantiere();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&centro()));
+    }
+    for (const char* voce : {"MnuPiani", "MnuTravi", "MnuPilastri", "MnuTelai", "MnuRisult"}) comando(voce);
+    frames::frmTelaio& telai = context.windows().get<frames::frmTelaio>();
+    telai.grid1().setText(1, 2, "9");
+    telai.ssCommand1()->show();
+    const QString domanda = ui::domandaSalvare(telai.windowTitle(), context.openJobName());
+
+    dialogs.expectYesNoCancel(domanda, ui::Answer::Cancel);
+    chiudi();
+    dialogs.verifyAllUsed();
+    EXPECT_TRUE(context.windows().isLoaded<structure::Centro>());
+    EXPECT_TRUE(centro().isVisible());
+    EXPECT_TRUE(telai.isVisible());
+    EXPECT_EQ("9", telai.grid1().text(1, 2));
+
+    dialogs.expectYesNoCancel(domanda, ui::Answer::No);
+    chiudi();
+    dialogs.verifyAllUsed();
+    QApplication::processEvents();
+    EXPECT_FALSE(context.windows().isLoaded<structure::Centro>());
+    EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
+    EXPECT_FALSE(context.windows().isLoaded<editors::frmTrave>());
+    EXPECT_FALSE(context.windows().isLoaded<editors::FrmPil>());
+    EXPECT_FALSE(context.windows().isLoaded<frames::frmTelaio>());
+    EXPECT_FALSE(context.windows().isLoaded<enginewindow::FormQuenzar>());
+    EXPECT_TRUE(davanti(lista()));
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w != &lista()) {
+        EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
+      }
+    }
   }
 }
 
@@ -171,7 +293,8 @@ TEST_F(Raggiungibili, TheJumpToTheAreaToolLeavesAWindowInSight) {
   while (riga < g.rows() && g.text(riga, 2) != "Area_Piano") ++riga;
   ASSERT_LT(riga, g.rows());
   const QString piano = g.text(riga, 1);
-  comando("MnuChiudi");
+  // The structure window gone without the job's windows (the job deleted in the job list, say).
+  ASSERT_TRUE(context.windows().unload<structure::Centro>());
   dialogs.expectInfo("Il piano " + piano +
                      " non è mostrato nella finestra della struttura: aprire il cantiere da Gestione cantieri, poi "
                      "eseguire di nuovo la verifica (F6).",

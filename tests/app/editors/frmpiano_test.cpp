@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
@@ -84,6 +85,26 @@ TEST_F(FrmPianoTest, LoadsHiddenOnceOnTopAtTheCornerWithItsDesignCursors) {
   EXPECT_EQ(50, view->columnWidth(1));
   EXPECT_EQ("Piano N°", grid()->headerData(1, Qt::Horizontal).toString());
   EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), coefficientBoxes());
+}
+
+// Each coefficient's letter reads beside its own box, clear of every box of
+// its frame (R and B follow the S and E boxes on their rows).
+TEST_F(FrmPianoTest, TheCoefficientLettersStandClearOfTheBoxes) {
+  piani().show();
+  QWidget* riquadro = combo1()->parentWidget();
+  int lettere = 0;
+  for (QLabel* l : riquadro->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (!QStringList({"S", "R", "E", "B", "I"}).contains(l->text())) continue;
+    ++lettere;
+    const QRect scritta = l->fontMetrics().boundingRect(l->contentsRect(), int(l->alignment()), l->text());
+    const QRect nelRiquadro(l->mapTo(riquadro, scritta.topLeft()), scritta.size());
+    for (QWidget* casella : riquadro->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (qobject_cast<QLabel*>(casella) != nullptr) continue;
+      EXPECT_FALSE(nelRiquadro.adjusted(-3, 0, 3, 0).intersects(casella->geometry()))
+          << l->text().toStdString() << " by " << casella->objectName().toStdString();
+    }
+  }
+  EXPECT_EQ(5, lettere);
 }
 
 TEST_F(FrmPianoTest, ShowForStoreyStandsOnTheStoreyOfTheOpenJob) {

@@ -208,17 +208,21 @@ TEST_P(MemberEditorTest, OpensHiddenNarrowOnTopWithTheElementsOfTheBoundStorey) 
   EXPECT_EQ(12, editor().data1().rowCount());
 }
 
-TEST_P(MemberEditorTest, SectionPanelWidensAndNarrowsTheWindowCentredEachTime) {
+TEST_P(MemberEditorTest, SectionPanelWidensAndNarrowsTheWindowWhereItStands) {
   MemberEditor& window = editor();
   auto* check = control<QCheckBox>(window, "Check1");
   EXPECT_FALSE(check->isChecked());
-  const QRect screen = window.screen()->geometry();
+  const QRect screen = window.screen()->availableGeometry();
   const int alta = e().stretta.height();
+  const QPoint prima = window.pos();
   for (auto [ticked, width] : {std::pair{true, e().larga}, std::pair{false, e().stretta.width()}}) {
     width = std::max(width, ui::larghezzaTitolo(window.windowTitle()));
     check->setChecked(ticked);
     EXPECT_EQ(QSize(width, alta), window.size());
-    EXPECT_EQ(QPoint((screen.width() - width) / 2, (screen.height() - alta) / 2), window.pos());
+    // Nothing else to stand clear of: where it stood, moved left only as far as the screen's edge asks.
+    EXPECT_TRUE(screen.contains(window.frameGeometry()));
+    EXPECT_EQ(std::min(prima.x(), screen.right() + 1 - width), window.x());
+    EXPECT_EQ(prima.y(), window.y());
   }
 }
 

@@ -72,7 +72,10 @@ TEST_F(SezioniTest, SectionCursorDrawsTheSketchOfEveryRowItStandsOnInSezOrder) {
   }
 }
 
-TEST_F(SezioniTest, SectionListOpensCentredInNumberOrderWithItsLayout) {
+// Opened alone, it stands at the top right of the screen, where the windows
+// brought to the front are packed (ui::postoLibero), leaving the most room
+// to the others.
+TEST_F(SezioniTest, SectionListOpensInNumberOrderWithItsLayout) {
   db().exec("UPDATE Sezioni SET Sez = 40 WHERE Sez = 1");
   SezTipo& window = sezTipo();
   EXPECT_FALSE(window.isVisible());
@@ -80,8 +83,8 @@ TEST_F(SezioniTest, SectionListOpensCentredInNumberOrderWithItsLayout) {
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ("SEZIONI TIPO", window.windowTitle());
   EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-  const QRect screen = window.screen()->geometry();
-  EXPECT_EQ(QPoint((screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2), window.pos());
+  const QRect screen = window.screen()->availableGeometry();
+  EXPECT_EQ(QPoint(screen.right() + 1 - window.frameGeometry().width(), screen.top()), window.frameGeometry().topLeft());
 
   QAbstractItemModel* m = grid();
   EXPECT_EQ(12, m->rowCount());

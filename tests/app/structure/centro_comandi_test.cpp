@@ -385,6 +385,8 @@ TEST_F(ComandiTest, MenusAndToolbarAsDesigned) {
     QPushButton* b = control<QPushButton>(name);
     EXPECT_EQ(caption, b->text());
     EXPECT_EQ(7.5, b->font().pointSizeF());
+    // The caption with room either side inside the button's frame.
+    EXPECT_GE(b->width() - b->fontMetrics().horizontalAdvance(b->text()), 8) << name;
     EXPECT_TRUE(b->shortcut().isEmpty());
   }
   for (const char* name : {"SSCommand32", "SSCommand1"}) {
@@ -404,27 +406,33 @@ TEST_F(ComandiTest, FunctionKeysTriggerTheirItems) {
     QSignalSpy triggered(item(name), &QAction::triggered);
     c.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    if (key == Qt::Key_F1) {
+      // Shown by the keys before, the job's windows go with it.
+      EXPECT_TRUE(window<editors::FrmPiano>().isVisible());
+      EXPECT_TRUE(window<editors::FrmPil>().isVisible());
+      EXPECT_TRUE(window<editors::frmTrave>().isVisible());
+      EXPECT_EQ("Area Piano omesso", window<enginewindow::FormQuenzar>().grid1().text(1, 0));
+    }
     QTest::keyClick(&c, key);
     EXPECT_EQ(1, triggered.count());
   }
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
-  EXPECT_TRUE(window<editors::FrmPiano>().isVisible());
-  EXPECT_TRUE(window<editors::FrmPil>().isVisible());
-  EXPECT_TRUE(window<editors::frmTrave>().isVisible());
-  EXPECT_EQ("Area Piano omesso", window<enginewindow::FormQuenzar>().grid1().text(1, 0));
+  EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
+  EXPECT_FALSE(context.windows().isLoaded<enginewindow::FormQuenzar>());
 }
 
-TEST_F(ComandiTest, ClosingLeavesTheOtherWindowsAndTheMode) {
+TEST_F(ComandiTest, ClosingClosesTheJobsWindowsAndKeepsTheMode) {
   item("MnuPilastri")->trigger();
   item("MnuTelai")->trigger();
   context.setModoClick(context::ModoClick::SelPil);
   centro().close();  // the close box
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
-  EXPECT_TRUE(window<editors::FrmPil>().isVisible());
-  EXPECT_TRUE(window<frames::frmTelaio>().isVisible());
+  EXPECT_FALSE(context.windows().isLoaded<editors::FrmPil>());
+  EXPECT_FALSE(context.windows().isLoaded<frames::frmTelaio>());
   EXPECT_EQ(context::ModoClick::SelPil, context.modoClick());
 
   // The frames window's unload hides the load marker of a loaded structure window, and loads none.
+  window<frames::frmTelaio>();
   context.windows().unload<frames::frmTelaio>();
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
   centro().placeLoadMarker(2, 3);

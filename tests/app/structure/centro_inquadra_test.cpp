@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <variant>
 
 #include "CentroFixture.h"
 #include "app/structure/FinestraDisegno.h"
@@ -51,12 +52,18 @@ class InquadraTest : public structuretest::CentroTest {
       }
       ASSERT_TRUE(e);
       const double left = w.left, bottom = w.top + w.height, eps = 1e-4 * W;
-      EXPECT_GE(e->left(), left + m - eps);
-      if (e->width() + 2 * m <= W) {
+      // A 3D view larger than its window shows its middle, where the building stands.
+      const bool largo = e->width() + 2 * m > W, alto = e->height() + 2 * m > H;
+      if (vista > 0 && largo) {
+        EXPECT_NEAR(e->center().x(), left + W / 2, eps);
+      } else {
+        EXPECT_GE(e->left(), left + m - eps);
+      }
+      if (!largo) {
         EXPECT_LE(e->right(), left + W - m + eps);
       }
       EXPECT_LE(e->bottom(), bottom + H - m + eps);  // the top, y growing upward
-      if (e->height() + 2 * m <= H) {
+      if (!alto) {
         EXPECT_GE(e->top(), bottom + m - eps);
       }
     }
@@ -64,11 +71,33 @@ class InquadraTest : public structuretest::CentroTest {
 };
 
 // At every scale of the box and in every view the drawing lies in its window
-// with a margin; one larger than the window at that scale keeps its left and
-// its top in sight. The panel says the scale drawn.
+// with a margin; a plan larger than the window at that scale keeps its left
+// and its top in sight, a 3D view its top and its middle. The panel says the
+// scale drawn.
 TEST_F(InquadraTest, EveryViewLiesInItsWindowAtEveryScaleTheBoxOffers) {
   apri(job("Torre", 8, 4, 3));
   for (const QString& scala : structure::scaleItems()) tutteLeViste(scala);
+}
+
+// At 1/50 the 3D view of a building wider than the window opens on the
+// building: many of its lines cross the window, not an empty corner.
+TEST_F(InquadraTest, TheThreeDViewAtFiftyOpensOnTheBuilding) {
+  apri(job("Torre", 8, 4, 3));
+  Centro& c = centro();
+  c.setScaleText(QStringLiteral("50"));
+  c.scala().impostaScalaDisegno();
+  c.selectView(2);
+  const ui::World w = c.areaDisegno().drawing().world();
+  const QRectF finestra(w.left, w.top + w.height, w.width, std::fabs(w.height));
+  int linee = 0, dentro = 0;
+  for (const ui::Drawing::Primitive& p : c.areaDisegno().drawing().current()) {
+    const auto* l = std::get_if<ui::Drawing::Line>(&p);
+    if (l == nullptr) continue;
+    ++linee;
+    dentro += QRectF(l->p1, l->p2).normalized().adjusted(-1e-6, -1e-6, 1e-6, 1e-6).intersects(finestra);
+  }
+  ASSERT_GT(linee, 0);
+  EXPECT_GE(dentro, 20) << dentro << " of " << linee;
 }
 
 // The same at the box's smallest and largest scale for the jobs at the edges:

@@ -11,6 +11,7 @@
 #include "CentroFixture.h"
 #include "app/db/NumberText.h"
 #include "app/editors/FrmPiano.h"
+#include "app/editors/SelPil.h"
 #include "app/editors/FrmPil.h"
 #include "app/editors/frmTrave.h"
 #include "app/structure/FinestraDisegno.h"
@@ -224,11 +225,12 @@ TEST_F(CentroTest, ClickModeEndsWithEveryClearingOnly) {
     c.run();
     EXPECT_EQ(c.mode, context.modoClick());
   }
-  // Closing the window keeps the mode.
+  // Closing the window closes the column deletion with the job: its mode ends with it.
   context.setModoClick(context::ModoClick::SelPil);
   item("MnuChiudi")->trigger();
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
-  EXPECT_EQ(context::ModoClick::SelPil, context.modoClick());
+  EXPECT_FALSE(context.windows().isLoaded<editors::SelPil>());
+  EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
 }
 
 TEST_F(CentroTest, TheWindowKeepsToTheOpenJobWhateverTheJobListShows) {
@@ -519,13 +521,33 @@ TEST_F(CentroTest, TheGridIsKeptUnderThePlan) {
   EXPECT_EQ(2 * (34 + 20), int(c.areaDisegno().drawing().kept().size()));
   EXPECT_EQ(ui::Colour(Qt::black), c.areaDisegno().penna().colour);
   EXPECT_EQ(7, c.areaDisegno().dimensioneTesto());
+  EXPECT_EQ(-1, c.selectedView());  // the plan is no longer drawn whole
   control<QCheckBox>("Check4")->click();
   EXPECT_EQ(2 * (34 + 20), int(c.areaDisegno().drawing().kept().size()));
   EXPECT_FALSE(c.areaDisegno().drawing().current().empty());
+  EXPECT_EQ(structure::kVistaPianta2D, c.selectedView());  // drawn again over the grid
   EXPECT_EQ(ui::Pen{}, c.areaDisegno().penna());
   // Another storey removes the grid.
   c.selectFloorRow(1);
   EXPECT_TRUE(c.areaDisegno().drawing().kept().empty());
+}
+
+// The grid drops a 3D view whole: the list names no view any more; chosen
+// again, the view is drawn and named.
+TEST_F(CentroTest, TheGridLeavesNoUndrawnViewNamed) {
+  apri(job("Griglia"));
+  Centro& c = centro();
+  for (int vista : {structure::kVistaPiano3D, structure::kVistaStruttura3D}) {
+    c.selectView(vista);
+    ASSERT_FALSE(c.areaDisegno().drawing().current().empty());
+    control<QPushButton>("SSCommand32")->click();
+    EXPECT_TRUE(c.areaDisegno().drawing().current().empty());
+    EXPECT_EQ(-1, c.selectedView()) << vista;
+    EXPECT_EQ(-1, c.listaViste()->currentRow());
+  }
+  c.selectView(structure::kVistaStruttura3D);
+  EXPECT_FALSE(c.areaDisegno().drawing().current().empty());
+  EXPECT_EQ(structure::kVistaStruttura3D, c.selectedView());
 }
 
 }  // namespace

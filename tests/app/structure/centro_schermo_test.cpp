@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "CentroFixture.h"
 #include "app/structure/FinestraDisegno.h"
@@ -24,7 +25,6 @@ namespace {
 using structure::Centro;
 using structure::kEtichettePilastri;
 
-const QColor kFondoEtichetta(255, 192, 128);  // a column label's fill
 
 class SchermoTest : public structuretest::CentroTest {
  protected:
@@ -220,6 +220,40 @@ TEST_F(SchermoTest, TheScaleBoxAppliesATypedScaleAndRefusesOneOutsideItsRange) {
   EXPECT_LT(box.right(), c.listaViste()->geometry().left());
 }
 
+// A scale typed and not confirmed is applied, or refused, as the plan is
+// clicked: the click made on the plan drawn before goes no further (no
+// column of it is picked), and a second click on the plan acts as usual.
+TEST_F(SchermoTest, AClickOnThePlanAppliesOrRefusesTheTypedScale) {
+  const std::int64_t j = job("Clic", 2, 3, 2);
+  apri(j);
+  aSchermo();
+  Centro& c = centro();
+  QWidget& piano = c.areaDisegno().drawingSurface();
+  const auto scrivi = [&](const char* scala) {
+    casella()->setFocus();
+    casella()->selectAll();
+    QTest::keyClicks(casella(), QString::fromUtf8(scala));
+  };
+  scrivi("100");
+  const int vuotati = c.areaDisegno().drawing().emptyCount();
+  QTest::mouseClick(&piano, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(db::Value(100.0), scalaSalvata(j));
+  EXPECT_EQ("Scala 1/100", label("SSPanel23"));
+  EXPECT_EQ(vuotati + 1, c.areaDisegno().drawing().emptyCount());
+  // Confirmed already: leaving the box later stores nothing more.
+  c.listaViste()->setFocus();
+  EXPECT_EQ(db::Value(100.0), scalaSalvata(j));
+
+  scrivi("abc");
+  dialogs.expectInfo(QStringLiteral("Valore non valido per il campo Scala: \"abc\" non è un numero. Dato non salvato."));
+  QTest::mouseClick(&piano, Qt::LeftButton, {}, QPoint(5, 5));
+  dialogs.verifyAllUsed();
+  EXPECT_EQ("100", c.scala().scaleText());
+  EXPECT_EQ(db::Value(100.0), scalaSalvata(j));
+  c.listaViste()->setFocus();  // nothing waits: no second refusal
+  dialogs.verifyAllUsed();
+}
+
 // A scale typed near 0 makes the world window a speck of the plan: its
 // scroll bars still show and, moved to their ends, bring the window to
 // either edge of the plan.
@@ -251,41 +285,51 @@ TEST_F(SchermoTest, AScaleNearZeroKeepsTheScrollBarsReachingThePlansEdges) {
 }
 
 // The column numbers of the plan: at every scale of the box their digits
-// stand at least 8 pixels high in the picture.
-TEST_F(SchermoTest, ColumnNumbersAreReadableAtEveryScale) {
+// stand at least 8 pixels high in the picture, and no two numbers run
+// together: where the scale packs the columns, fewer of them are numbered,
+// the others' boxes below the numbers, never over their digits.
+TEST_F(SchermoTest, ColumnNumbersAreReadableAndDistinctAtEveryScale) {
   apri(job("Numeri", 1, 4, 3));
   aSchermo();
   Centro& c = centro();
-  ui::DrawingSurface& s = c.areaDisegno().drawingSurface();
-  for (const QString& scala : structure::scaleItems()) {
+  const ui::Overlay& o = c.areaDisegno().overlay();
+  // The box's scales, and those typed up to the largest a job stores.
+  QStringList scale = structure::scaleItems();
+  scale << QStringLiteral("2000") << QStringLiteral("5000") << QStringLiteral("10000");
+  for (const QString& scala : scale) {
     SCOPED_TRACE(scala.toStdString());
     digita(scala);
+    ASSERT_EQ(scala, casella()->text());
     const QImage img = disegno();
-    int misurate = 0;
-    for (int k : c.areaDisegno().etichettePilastri()) {
-      const QRectF r = c.areaDisegno().overlay().label(kEtichettePilastri, k)->rect;
-      const QPoint centro = s.toPixel({r.center().x(), r.top() - r.height() / 2}).toPoint();
-      if (!img.rect().adjusted(40, 40, -40, -40).contains(centro)) continue;  // not in sight whole
-      // The label's fill around its centre, then the rows of its caption inside it.
-      QRect etichetta;
-      for (int y = centro.y() - 40; y <= centro.y() + 40; ++y) {
-        for (int x = centro.x() - 40; x <= centro.x() + 40; ++x) {
-          if (img.pixel(x, y) == kFondoEtichetta.rgb()) etichetta |= QRect(x, y, 1, 1);
-        }
+    std::vector<QRect> numeri;
+    std::size_t senza = 0;
+    for (const ui::Overlay::Posata& p : o.etichettePosate(o.target())) {
+      if (p.set != kEtichettePilastri) continue;
+      if (!p.caption) {
+        ++senza;
+        continue;
       }
+      for (const QRect& altro : numeri) EXPECT_FALSE(altro.intersects(p.rect)) << "column " << p.index;
+      numeri.push_back(p.rect);
+      if (!img.rect().adjusted(1, 1, -1, -1).contains(p.rect)) continue;  // not in sight whole
+      // The rows of its caption inside its fill.
       int prima = -1, ultima = -1;
-      for (int y = etichetta.top(); y <= etichetta.bottom(); ++y) {
-        for (int x = etichetta.left(); x <= etichetta.right(); ++x) {
+      for (int y = p.rect.top() + 1; y < p.rect.bottom(); ++y) {
+        for (int x = p.rect.left() + 1; x < p.rect.right(); ++x) {
           if (QColor(img.pixel(x, y)).lightness() < 100) {
             if (prima < 0) prima = y;
             ultima = y;
           }
         }
       }
-      EXPECT_GE(ultima - prima + 1, 8) << "column " << k;
-      ++misurate;
+      EXPECT_GE(ultima - prima + 1, 8) << "column " << p.index;
     }
-    EXPECT_GT(misurate, 0);
+    ASSERT_FALSE(numeri.empty());
+    EXPECT_EQ(12u, numeri.size() + senza);
+    // Numbered all at the scales that leave them room.
+    if (scala.toInt() <= 200) {
+      EXPECT_EQ(12u, numeri.size());
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // The screenshot helpers judge what a reader of the picture sees: a text
-// that is there but cannot be seen fails them.
+// that is there but cannot be seen fails them; with the check of the texts'
+// places (testiTagliati), each way of breaking a text fails one of the two.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -10,8 +11,11 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "support/qt/Fotografia.h"
+#include "support/qt/TestiInteri.h"
 
 namespace {
 
@@ -35,7 +39,11 @@ struct Finestra {
     p.setColor(testo, p.color(fondo));
     controllo.setPalette(p);
   }
-  QImage foto() { return testsupport::fotografa(finestra, QStringLiteral("fotografia-test.png")); }
+  // One file a test: the tests run side by side.
+  QImage foto() {
+    const QString nome = QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
+    return testsupport::fotografa(finestra, QStringLiteral("fotografia-%1.png").arg(nome));
+  }
 
   QWidget finestra;
   QLabel etichetta{QStringLiteral("Etichetta"), &finestra};
@@ -48,6 +56,7 @@ TEST(Fotografia, TheTextsShownPassAndTheirTextsAreLeftAsTheyWere) {
   Finestra f;
   f.casella.setCursorPosition(2);
   testsupport::expectTestiMostrati(f.foto(), f.finestra);
+  EXPECT_TRUE(testsupport::testiTagliati(f.finestra).empty());
   EXPECT_EQ(QStringLiteral("Etichetta"), f.etichetta.text());
   EXPECT_EQ(QStringLiteral("Pulsante"), f.pulsante.text());
   EXPECT_EQ(QStringLiteral("12,5"), f.casella.text());
@@ -81,6 +90,66 @@ TEST(Fotografia, ATextPaintedInItsBackgroundColourFails) {
     EXPECT_GT(testsupport::segni(testsupport::parte(foto, f.finestra, controllo)), 0);  // what the old count saw
     EXPECT_NONFATAL_FAILURE(testsupport::expectTestiMostrati(foto, f.finestra), c.nome);
   }
+}
+
+// The label's text broken each of the three ways: too long for its label
+// (the places' check), painted in its background's colour (the picture's),
+// covered in part by a neighbour laid over it, a box or a box inside a bare
+// holder (both). Each fails by the label's name.
+TEST(Fotografia, EachWayOfBreakingATextFailsTheChecks) {
+  enum Controllo { kPosti = 1, kFoto = 2 };
+  const struct {
+    const char* come;
+    void (*rompi)(Finestra&);
+    int fallisce;
+  } casi[] = {
+      {"too long", [](Finestra& f) { f.etichetta.setText(QStringLiteral("Etichetta troppo lunga per lo spazio")); },
+       kPosti},
+      {"in its background's colour",
+       [](Finestra& f) { Finestra::nascondiTesto(f.etichetta, QPalette::WindowText, QPalette::Window); }, kFoto},
+      {"covered by a box",
+       [](Finestra& f) {
+         auto* vicino = new QLineEdit(&f.finestra);
+         vicino->setGeometry(40, 8, 80, 28);
+         vicino->show();
+       },
+       kPosti | kFoto},
+      {"covered by a box in a holder",
+       [](Finestra& f) {
+         auto* contenitore = new QWidget(&f.finestra);
+         contenitore->setGeometry(30, 0, 120, 40);
+         auto* vicino = new QLineEdit(contenitore);
+         vicino->setGeometry(10, 8, 80, 28);
+         contenitore->show();
+       },
+       kPosti | kFoto},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.come);
+    Finestra f;
+    f.etichetta.setObjectName(QStringLiteral("etichetta"));
+    c.rompi(f);
+    QApplication::processEvents();
+    const std::vector<std::string> tagli = testsupport::testiTagliati(f.finestra);
+    if (c.fallisce & kPosti) {
+      ASSERT_EQ(1u, tagli.size());
+      EXPECT_NE(std::string::npos, tagli.front().find("etichetta"));
+    } else {
+      EXPECT_TRUE(tagli.empty());
+    }
+    const QImage foto = f.foto();
+    if (c.fallisce & kFoto) {
+      EXPECT_NONFATAL_FAILURE(testsupport::expectTestiMostrati(foto, f.finestra), "etichetta");
+    }
+  }
+  // A holder laid over the label without covering its text leaves it whole.
+  Finestra f;
+  auto* contenitore = new QWidget(&f.finestra);
+  contenitore->setGeometry(0, 0, 320, 160);
+  contenitore->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(testsupport::testiTagliati(f.finestra).empty());
+  testsupport::expectTestiMostrati(f.foto(), f.finestra);
 }
 
 // Two pictures of different sizes are not of one place: their comparison

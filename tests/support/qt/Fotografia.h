@@ -84,24 +84,60 @@ class SenzaTesto {
     if (auto* l = qobject_cast<QLabel*>(&w)) {
       pixmap_ = l->pixmap();
       testo_ = pixmap_.isNull() ? l->text() : QStringLiteral("immagine");
-      l->clear();
     } else if (auto* b = qobject_cast<QAbstractButton*>(&w)) {
       testo_ = b->text();
-      b->setText(QString());
     } else if (auto* e = qobject_cast<QLineEdit*>(&w)) {
       testo_ = e->text();
       sola_ = e->isReadOnly();
       modificato_ = e->isModified();
       cursore_ = e->cursorPosition();
       e->setReadOnly(true);
-      e->setText(QString());
     } else if (auto* c = qobject_cast<QComboBox*>(&w); c != nullptr && !c->isEditable()) {
       testo_ = c->currentText();
       indice_ = c->currentIndex();
+    }
+    togli();
+  }
+  ~SenzaTesto() {
+    rimetti();
+    if (auto* e = qobject_cast<QLineEdit*>(&w_)) {
+      e->setCursorPosition(cursore_);
+      e->setModified(modificato_);
+      e->setReadOnly(sola_);
+    }
+  }
+  SenzaTesto(const SenzaTesto&) = delete;
+  SenzaTesto& operator=(const SenzaTesto&) = delete;
+
+  // The text it showed ("immagine" for a picture); empty for a control of no text.
+  const QString& testo() const { return testo_; }
+  // A label showing a picture.
+  bool immagine() const { return !pixmap_.isNull(); }
+  // The window's picture at `dove` with the text, a line box drawn read-only as without it.
+  QImage conTesto(QWidget& finestra, const QRect& dove) { return conIlTesto(finestra, dove); }
+  // The control's own picture (without the controls laid over it) with the text, and without.
+  QImage proprioConTesto() { return conIlTesto(w_, w_.rect()); }
+  QImage proprioSenzaTesto() { return w_.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+ private:
+  QImage conIlTesto(QWidget& chi, const QRect& dove) {
+    rimetti();
+    QImage img = chi.grab(dove).toImage().convertToFormat(QImage::Format_RGB32);
+    togli();
+    return img;
+  }
+  void togli() {
+    if (auto* l = qobject_cast<QLabel*>(&w_)) {
+      l->clear();
+    } else if (auto* b = qobject_cast<QAbstractButton*>(&w_)) {
+      b->setText(QString());
+    } else if (auto* e = qobject_cast<QLineEdit*>(&w_)) {
+      e->setText(QString());
+    } else if (auto* c = qobject_cast<QComboBox*>(&w_); c != nullptr && indice_ >= 0) {
       c->setCurrentIndex(-1);
     }
   }
-  ~SenzaTesto() {
+  void rimetti() {
     if (auto* l = qobject_cast<QLabel*>(&w_)) {
       if (pixmap_.isNull()) {
         l->setText(testo_);
@@ -112,29 +148,11 @@ class SenzaTesto {
       b->setText(testo_);
     } else if (auto* e = qobject_cast<QLineEdit*>(&w_)) {
       e->setText(testo_);
-      e->setCursorPosition(cursore_);
-      e->setModified(modificato_);
-      e->setReadOnly(sola_);
     } else if (auto* c = qobject_cast<QComboBox*>(&w_); c != nullptr && indice_ >= 0) {
       c->setCurrentIndex(indice_);
     }
   }
-  SenzaTesto(const SenzaTesto&) = delete;
-  SenzaTesto& operator=(const SenzaTesto&) = delete;
 
-  // The text it showed ("immagine" for a picture); empty for a control of no text.
-  const QString& testo() const { return testo_; }
-  // A line box's own picture with its text, drawn read-only as the one without it.
-  QImage conTesto(QWidget& finestra, const QRect& dove) {
-    auto* e = qobject_cast<QLineEdit*>(&w_);
-    if (e == nullptr) return {};
-    e->setText(testo_);
-    QImage img = finestra.grab(dove).toImage().convertToFormat(QImage::Format_RGB32);
-    e->setText(QString());
-    return img;
-  }
-
- private:
   QWidget& w_;
   const QSignalBlocker blocco_;
   QString testo_;
@@ -170,22 +188,53 @@ inline int pixelDiversi(const QImage& a, const QImage& b) {
 }
 
 // Every control of the window that shows a text (a label, a button, a line
-// box, a combo box, an editable one by its line box) shows it in the picture: the window's picture at the
-// control's place differs from the same place drawn with the control's text
-// taken away. A text painted in its background's colour, hidden under
-// another control or drawn outside its control's place, fails; `coperti`
-// names the controls the window's design covers with another.
+// box, a combo box, an editable one by its line box) shows it whole in the
+// picture: the pixels its text sets in the control's own picture (the
+// control drawn alone, with and without the text) all differ in the window's
+// picture from the same place drawn with the text taken away. A text painted
+// in its background's colour (no pixels of its own), hidden in part under
+// another control or drawn in part outside its control's place fails;
+// `coperti` names the controls the window's design covers with another.
 inline void expectTestiMostrati(const QImage& foto, QWidget& finestra, const QStringList& coperti = {}) {
   for (QWidget* w : finestra.findChildren<QWidget*>()) {
     if (!w->isVisible() || w->width() < 4 || w->height() < 4 || coperti.contains(w->objectName())) continue;
-    const QRect dove = QRect(w->mapTo(&finestra, QPoint(0, 0)), w->size()).intersected(finestra.rect());
+    const QRect posto(w->mapTo(&finestra, QPoint(0, 0)), w->size());
+    const QRect dove = posto.intersected(finestra.rect());
     SenzaTesto senza(*w);
     if (senza.testo().trimmed().isEmpty()) continue;
     const QImage senzaTesto = finestra.grab(dove).toImage().convertToFormat(QImage::Format_RGB32);
-    QImage conTesto = senza.conTesto(finestra, dove);
-    if (conTesto.isNull()) conTesto = foto.copy(nellaFoto(finestra, dove));
-    EXPECT_GT(pixelDiversi(conTesto, senzaTesto), 0) << w->objectName().toStdString() << " "
-                                                     << senza.testo().toStdString();
+    const QImage conTesto = qobject_cast<QLineEdit*>(w) != nullptr ? senza.conTesto(finestra, dove)
+                                                                   : foto.copy(nellaFoto(finestra, dove));
+    const QImage proprioCon = senza.proprioConTesto();
+    const QImage proprioSenza = senza.proprioSenzaTesto();
+    if (conTesto.size() != senzaTesto.size() || proprioCon.size() != proprioSenza.size()) {
+      ADD_FAILURE() << w->objectName().toStdString() << ": pictures of different sizes";
+      continue;
+    }
+    // The control's pixels in the window's pictures of `dove`.
+    const QPoint scarto = nellaFoto(finestra, posto).topLeft() - nellaFoto(finestra, dove).topLeft();
+    constexpr int kContrasto = 32;
+    // In the window, any change: a text in the colour of what lies below its control changes nothing.
+    constexpr int kCambio = kContrasto / 4;
+    const auto differenza = [](QRgb p, QRgb q) {
+      return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+    };
+    int suoi = 0;
+    int mostrati = 0;
+    for (int y = 0; y < proprioCon.height(); ++y) {
+      for (int x = 0; x < proprioCon.width(); ++x) {
+        if (differenza(proprioCon.pixel(x, y), proprioSenza.pixel(x, y)) < kContrasto) continue;
+        ++suoi;
+        const QPoint p = QPoint(x, y) + scarto;
+        mostrati += conTesto.rect().contains(p) && differenza(conTesto.pixel(p), senzaTesto.pixel(p)) >= kCambio;
+      }
+    }
+    // A pixel or two of a glyph's edge may blend below the change with another background. A
+    // picture need only show: a design may lay texts over it.
+    const int persi = suoi - mostrati;
+    EXPECT_TRUE(suoi > 0 && (senza.immagine() ? mostrati > 0 : persi <= std::max(2, suoi / 50)))
+        << w->objectName().toStdString() << " " << senza.testo().toStdString() << ": " << mostrati << " of " << suoi
+        << " pixels of the text shown";
   }
 }
 
