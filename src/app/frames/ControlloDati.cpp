@@ -315,7 +315,9 @@ std::vector<Avviso> telaiSempreEstensibili(const TelaiComposti& telai) {
   if (!telai.composti()) return {};
   std::vector<Avviso> avvisi;
   for (const MeshTelaio& m : telai.telai()) {
-    if (!m.generico) continue;
+    // One that shares a node with other frames keeps its members as rigid
+    // along their axes as the rest of the building.
+    if (!m.generico || !m.comuni.empty()) continue;
     avvisi.push_back({0, "Il " + m.nome() +
                              " è un telaio generico: il calcolo tiene conto della deformazione estensionale delle "
                              "sue aste anche senza \"Deformabilità estensionale\""});

@@ -73,9 +73,9 @@ struct Avviso {
 std::vector<Avviso> pilastriFuoriLinea(const TelaiComposti& telai);
 
 // Each frame written as the engine's generic frame, which always counts its
-// members' axial deformation: said while "Deformabilità estensionale" is
-// clear, when the rest of the building is computed with inextensible
-// columns. Of the whole job.
+// members' axial deformation unless it shares a node with other frames:
+// said while "Deformabilità estensionale" is clear, when the rest of the
+// building is computed with inextensible columns. Of the whole job.
 std::vector<Avviso> telaiSempreEstensibili(const TelaiComposti& telai);
 
 // Each node where a member rests with no column under it that frames share

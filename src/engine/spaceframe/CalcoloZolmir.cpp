@@ -123,8 +123,11 @@ void CalcoloZolmir::StampaRisultatiImpalcati() {
 }
 
 void CalcoloZolmir::NoteCalcolo() {
+  bool GenericiComuni = false;
+  for (int i = 1; i <= dati_.NumTelai(); ++i)
+    GenericiComuni = GenericiComuni || (dati_.TipoTelaio(i) == "G" && dati_.ConNodiComuni(i));
   spaceframe::NoteCalcolo(run_.report, run_.impostazioni, riepilogo_.ConTelaiRet(), riepilogo_.ConMolleTelai(),
-                          riepilogo_.ConWinklerTelai());
+                          riepilogo_.ConWinklerTelai(), GenericiComuni);
 }
 
 void CalcoloZolmir::CancellaFileTemporanei() { fileTelai_.elimina(); }

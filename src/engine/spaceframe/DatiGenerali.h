@@ -47,6 +47,8 @@ class DatiGenerali {
   // (1..NumNodiComuni) is position 3n + s of the storey system.
   int NumNodiComuni() const { return static_cast<int>(NodiComuni_.size()); }
   const NodoComune& NodoComuneN(int s) const { return NodiComuni_[static_cast<std::size_t>(s) - 1]; }
+  // Whether frame i (1..NumTelai) holds a node of some shared-node record.
+  bool ConNodiComuni(int i) const;
 
   // Frame i of the list, 1..NumTelai: kind "G" or "R", position (m) and
   // direction (degrees).

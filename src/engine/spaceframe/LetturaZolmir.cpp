@@ -36,6 +36,11 @@ using numeric::IntTable;
 
 namespace {
 
+// How many times its own area an axially rigid member is given: a column's
+// shortening falls a million times, below any printed digit, while the
+// frame's stiffnesses stay within what the condensation solves exactly.
+constexpr double kAreaAsseRigido = 1e6;
+
 // The storey matrices of the run must fit in memory before they are made.
 bool impalcatiAmmissibili(int NumImpalcati) {
   const double piano = 3.0 * NumImpalcati;
@@ -149,6 +154,12 @@ void DatiGenerali::leggiNodiComuni(engine::Esecuzione& run, int NumNodiComuni) {
     interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
 }
 
+bool DatiGenerali::ConNodiComuni(int i) const {
+  return std::any_of(NodiComuni_.begin(), NodiComuni_.end(), [i](const NodoComune& nodi) {
+    return std::any_of(nodi.begin(), nodi.end(), [i](const NodoDiTelaio& n) { return n.telaio == i; });
+  });
+}
+
 void DatiGenerali::leggiElencoTelai(engine::Esecuzione& run, bool primoTipoLetto, const std::string& primoTipo) {
   // The list grows frame by frame: an absurd count ends at the end of the data.
   for (int i = 1; i <= NumTelai_; ++i) {
@@ -200,6 +211,8 @@ void TelaioInMemoria::nuovoTelaio(int i) {
   Telaio_ = elements::ModelloTelaio{};
   Telaio_.dimensionaSezioni(Sezioni.NumTipiSezione);
   Telaio_.AreaSezione = Sezioni.AreaSezione;
+  if (assiRigidi())
+    for (int s = 1; s <= Telaio_.AreaSezione.size(); ++s) Telaio_.AreaSezione(s) *= kAreaAsseRigido;
   Telaio_.AChiSezione = Sezioni.AChiSezione;
   Telaio_.InerziaSezione = Sezioni.InerziaSezione;
   Telaio_.FormaSezione = Sezioni.FormaSezione;
@@ -210,6 +223,17 @@ void TelaioInMemoria::nuovoTelaio(int i) {
   ImpalcatoTraverso_ = IntTable{};
   NumPiedi_ = 0;
   UnTraversoPerPiano_ = false;
+}
+
+// A generic frame counts its members' shortening whatever the run's option
+// says, as it always has; one that shares the vertical motion of a node with
+// other frames does not where the columns are inextensible, or its columns
+// would shorten while the rest of the building's do not, and the floors
+// would turn and the shared node sink more than they do. Its members are made axially rigid by an
+// area so large that what is left of their shortening is far below the
+// printed digits, while their axial forces still come from it.
+bool TelaioInMemoria::assiRigidi() const {
+  return !run_.impostazioni.DefEst && TipoTelaio() == "G" && dati_.ConNodiComuni(numero_);
 }
 
 bool TelaioInMemoria::suWinkler() const {

@@ -128,7 +128,7 @@ void StampaForzeNodiComuni(engine::Report& report, bool SistInt, std::vector<For
 }
 
 void NoteCalcolo(engine::Report& report, const engine::ImpostazioniCalcolo& imp, int ConTelaiRet, int ConMolleTelai,
-                 int ConWinklerTelai) {
+                 int ConWinklerTelai, bool GenericiComuni) {
   report.righeVuote(2);
   report.riga("Il calcolo e' stato eseguito :");
   report.riga("- trascurando l'interazione tra aste di telai distinti che incidono");
@@ -138,6 +138,11 @@ void NoteCalcolo(engine::Report& report, const engine::ImpostazioniCalcolo& imp,
     report.riga("  di telai a maglie rettangolari o trapezie");
   } else {
     report.riga("- tenendo conto della deformazione estensionale delle aste");
+  }
+  // Those frames' members are axially rigid then (see TelaioInMemoria).
+  if (GenericiComuni && !imp.DefEst) {
+    report.riga("- trascurando la deformazione estensionale delle aste dei telai");
+    report.riga("  generici con nodi comuni ad altri telai");
   }
   if (imp.DefTag) {
     report.riga("- tenendo conto della deformazione a taglio delle aste");

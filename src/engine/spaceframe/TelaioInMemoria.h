@@ -139,6 +139,9 @@ class TelaioInMemoria {
   // Some member kind begins with "W" (kind "G"), or the mesh has a
   // foundation beam (kind "R").
   bool suWinkler() const;
+  // Kind "G" holding a shared node, the columns inextensible: its members
+  // are read axially rigid (their areas a million times larger).
+  bool assiRigidi() const;
   // Frame phase only, not kept in the temporary files: every storey holds
   // exactly one traverse, traverse t on storey t (kind "R": from the storeys
   // of the generated mesh).

@@ -33,23 +33,28 @@ class PreVerifica : public QuenzarTest {
                             " AND NumPiano = " + std::to_string(piano);
     ASSERT_EQ(SQLITE_OK, sqlite3_exec(db().handle(), sql.c_str(), nullptr, nullptr, nullptr)) << sql;
   }
-  // A complete job whose frame 2 along Y is written as a generic frame:
+  // A complete job whose frame 1 along X is written as a generic frame
+  // sharing no node: on storey 1 columns 1 and 3 hold no beam, column 2
+  // only its beam along Y, so that it stands tied to the floor alone in the
+  // middle of its line.
+  void lavoroConTelaioGenerico() {
+    job_ = lavoroCompleto();
+    db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND "
+              "(NumPil1 IN (1, 3) OR NumPil2 IN (1, 3))",
+              {job_});
+  }
+  // A complete job whose frames 1 along X and 2 along Y share a node:
   // column 2 and beam 2-5 absent on storey 1, the column above resting on
   // the beams along X alone.
-  void lavoroConTelaioGenerico() {
+  void lavoroConNodoComune() {
     job_ = lavoroCompleto();
     db().exec("UPDATE Pilastro SET Presente = 'NO' WHERE NumCantiere = ?1 AND NumPilastro = 2 AND Piano = 1", {job_});
     db().exec("UPDATE Trave SET Presente = 'NO' WHERE NumCantiere = ?1 AND Piano = 1 AND "
               "((NumPil1 = 2 AND NumPil2 = 5) OR (NumPil1 = 5 AND NumPil2 = 2))",
               {job_});
   }
-  // Its notice, as a row of Grid1.
+  // The generic frame's notice, as a row of Grid1.
   static inline const QString kTelaioGenerico = QStringLiteral(
-      "Avviso: Il telaio 2 in direzione Y è un telaio generico: il calcolo tiene conto della deformazione "
-      "estensionale delle sue aste anche senza \"Deformabilità estensionale\"|-|Avviso");
-  // Frame 1 along X, which holds column 2 over its beam, shares that node
-  // with frame 2 along Y, and is written node by node for it.
-  static inline const QString kTelaioGenericoX = QStringLiteral(
       "Avviso: Il telaio 1 in direzione X è un telaio generico: il calcolo tiene conto della deformazione "
       "estensionale delle sue aste anche senza \"Deformabilità estensionale\"|-|Avviso");
   static inline const QString kNodoComune = QStringLiteral(
@@ -424,14 +429,30 @@ TEST_F(PreVerifica, AJobTheWriterRefusesHasNoNotice) {
   EXPECT_FALSE(pulsante("CmbEseguiCalcolo")->isEnabled());
 }
 
-// A column resting on beams of the other direction makes its frame a
+// A column standing alone in the middle of its line makes its frame a
 // generic frame, which counts its members' shortening whatever the option:
 // with "Deformabilità estensionale" clear the pre-check names it, ticked it
 // says nothing. The input is the same either way.
 TEST_F(PreVerifica, AGenericFrameIsNamedWhileInextensibleColumnsAreAskedFor) {
   lavoroConTelaioGenerico();
   consegna();
-  EXPECT_EQ(QStringList({kTelaioGenericoX, kTelaioGenerico, kNodoComune}), righe());
+  EXPECT_EQ(QStringList({kTelaioGenerico}), righe());
+  const std::string scritto = leggiFile(tdb.paths().engineInput());
+  EXPECT_NE(std::string::npos, scritto.find("\nG,")) << scritto;
+
+  control<QCheckBox>("ChbDefEst")->setChecked(true);
+  consegna();
+  EXPECT_EQ(QStringList(), righe());
+  EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
+}
+
+// A column resting on beams of the other direction makes the frames meeting
+// there generic frames sharing that node; those keep their columns
+// inextensible as the option asks, so only the shared node is named.
+TEST_F(PreVerifica, FramesSharingANodeFollowTheOption) {
+  lavoroConNodoComune();
+  consegna();
+  EXPECT_EQ(QStringList({kNodoComune}), righe());
   const std::string scritto = leggiFile(tdb.paths().engineInput());
   EXPECT_NE(std::string::npos, scritto.find("\nG,5,1,Y\n")) << scritto;
 
@@ -452,13 +473,13 @@ TEST_F(PreVerifica, TheGenericFrameNoticeFollowsTheBoxAfterTheWrite) {
       "invece di 9,5): il calcolo lo pone sulla linea|1|Avviso");
   control<QCheckBox>("ChbDefEst")->setChecked(true);
   consegna();
-  ASSERT_EQ(QStringList({fuoriLinea, kNodoComune}), righe());
+  ASSERT_EQ(QStringList({fuoriLinea}), righe());
   const std::string scritto = leggiFile(tdb.paths().engineInput());
 
   control<QCheckBox>("ChbDefEst")->click();
-  EXPECT_EQ(QStringList({fuoriLinea, kTelaioGenericoX, kTelaioGenerico, kNodoComune}), righe());
+  EXPECT_EQ(QStringList({fuoriLinea, kTelaioGenerico}), righe());
   control<QCheckBox>("ChbDefEst")->click();
-  EXPECT_EQ(QStringList({fuoriLinea, kNodoComune}), righe());
+  EXPECT_EQ(QStringList({fuoriLinea}), righe());
   EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
 
   // Rows of missing data are not notices: the box leaves them as they are.

@@ -313,8 +313,8 @@ TEST_F(EdificiNelloSpazio, TheReportsMembersReadAsTheModelsOnAFullMesh) {
 
 // ---- The frames share the vertical motion of a node with no column under it ----
 // The floors and the members around such a node agree within 2 % with
-// extensible columns; with inextensible ones the generic frames that hold
-// such a node still count their columns' shortening, so those two wait.
+// extensible columns and with inextensible ones, the generic frames that
+// hold such a node keeping their members rigid along their axes then.
 
 // No node above the ground is held: a column standing on beams puts its
 // force into them.
@@ -326,7 +326,7 @@ TEST_F(EdificiNelloSpazio, EveryHandJobIsWrittenWithNoSupportAboveTheGround) {
 
 // Every floor's motion under every load scheme as the building in space's,
 // within 2 % beyond the report's rounding.
-TEST_F(EdificiNelloSpazio, DISABLED_EveryHandJobsFloorsMoveAsTheBuildingInSpace) {
+TEST_F(EdificiNelloSpazio, EveryHandJobsFloorsMoveAsTheBuildingInSpace) {
   perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni&) {
     testsupport::Moti moti;
     for (int s = 1; s <= 3; ++s) moti[std::size_t(s - 1)] = testsupport::motoImpalcati(c.righe, s);
@@ -348,7 +348,7 @@ TEST_F(EdificiNelloSpazio, LoadScheme3sGroundReactionsAreTheBeamsLoads) {
 // a column's axial force summed over its frames, as the building in
 // space's within 2 % beyond the report's rounding (values under 0.2 % of
 // the largest compared weigh as that).
-TEST_F(EdificiNelloSpazio, DISABLED_TheMembersAtEachNodeWithNoColumnAreTheBuildingInSpaces) {
+TEST_F(EdificiNelloSpazio, TheMembersAtEachNodeWithNoColumnAreTheBuildingInSpaces) {
   perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni& catalogo) {
     // Each such node, and the nodes of the columns standing on it.
     std::set<std::pair<std::int64_t, std::int64_t>> nodi;

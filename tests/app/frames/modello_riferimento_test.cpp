@@ -697,9 +697,9 @@ class Rassegna : public ModelloRiferimento {
 class RassegnaSemi : public Rassegna, public ::testing::WithParamInterface<unsigned> {};
 
 // Each seed's building through F6 and "Esegui calcolo", against the model.
-// Where a member rests with no column under it the frames, each on its own,
-// do not yet share that node's vertical motion as the model does: such a
-// job is judged by the test after this one.
+// Where a member rests with no column under it the frames share that
+// node's vertical motion: such a job is judged against the building in
+// space by the test after this one.
 TEST_P(RassegnaSemi, EveryJobWrittenMovesAsTheModelAndEveryRefusalCannotStand) {
   const Lavoro l = genera(GetParam());
   const Giudizio g = giudica(l.job, impostazioni(GetParam()));
@@ -710,8 +710,9 @@ TEST_P(RassegnaSemi, EveryJobWrittenMovesAsTheModelAndEveryRefusalCannotStand) {
   ADD_FAILURE() << l.descrizione << tutti;
 }
 
-// Enabled once the frames share the vertical motion of a node with no column under it.
-TEST_P(RassegnaSemi, DISABLED_EveryJobWithAMemberOnNoColumnMovesAsTheBuildingInSpace) {
+// The frames share the vertical motion of a node with no column under it,
+// with extensible columns and with inextensible ones.
+TEST_P(RassegnaSemi, EveryJobWithAMemberOnNoColumnMovesAsTheBuildingInSpace) {
   const Lavoro l = genera(GetParam());
   if (testsupport::modelloEdificio(db(), l.job, kEstensibili.opzioni).inestensibile.empty()) return;
   const Giudizio g = giudica(l.job, impostazioni(GetParam()));

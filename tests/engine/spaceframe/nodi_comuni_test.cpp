@@ -2,6 +2,7 @@
 // column under it: the load reaches the ground through the frames that carry
 // it, the shared node passes the same force to both sides, and the record is
 // refused by name when it does not fit the frames.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -122,6 +123,43 @@ TEST(NodiComuni, Rifiuti) {
   EXPECT_EQ(std::vector<std::string>(titolo + 2, titolo + 6),
             (std::vector<std::string>{"nodo comune   telaio     nodo", "", "     1          1         2",
                                       "                3         3"}));
+}
+
+// With inextensible columns a generic frame that shares a node keeps its
+// members rigid along their axes, as the other frames' columns are; with
+// extensible ones it shortens them as every generic frame does. Three
+// one-storey portals, the shared node on top of a column of two of them,
+// swayed along X: the column's axial force is the same either way, its
+// shortening all but gone, and only the inextensible run's notes say so.
+TEST(NodiComuni, ConPilastriInestensibiliITelaiGenericiComuniNonSiAccorciano) {
+  const std::string portale = "4,3,1,0\n0,0,111\n0,3,000\n5,3,000\n5,0,111\n2,3,0\nT,1,2,1\nT,2,3,1\nT,3,4,1\n1\n";
+  const std::string dati = "ZOLMIR,Tre portali\n3,1,1,0,1\nG,0,0,X\nG,0,4,X\nG,0,0,Y\nSISTINT\n30000\nR,0.3,0.5\n"
+                           "2,1,2,3,2\n" +
+                           portale + portale + portale + "1,0\n0,0,10,0,0\n";
+  const std::vector<std::string> note = {"- trascurando la deformazione estensionale delle aste dei telai",
+                                         "  generici con nodi comuni ad altri telai"};
+  struct Esito {
+    double abbassamento = 0, sforzo = 0;
+    bool conNote = false;
+  };
+  const auto esegui = [&](bool DefEst) {
+    RegistraRisultati osservati;
+    CalcoloSpazialeDiProva c;
+    c.imp.DefEst = DefEst;
+    EXPECT_EQ(c.esegui(dati, &osservati), EsitoCalcolo::Completato) << c.report();
+    const elements::ModelloTelaio& m = osservati.di(1, 0)[0]->modello;
+    const std::vector<std::string> r = c.righe();
+    const bool conNote = std::search(r.begin(), r.end(), note.begin(), note.end()) != r.end();
+    return Esito{m.VettoreSoluzione(m.TabellaGdl(2, 2)), m.N1(1), conNote};
+  };
+  const Esito estensibili = esegui(true);
+  const Esito rigidi = esegui(false);
+  ASSERT_GT(std::abs(estensibili.abbassamento), 0);
+  EXPECT_LT(std::abs(rigidi.abbassamento), 1E-5 * std::abs(estensibili.abbassamento));
+  EXPECT_GT(std::abs(rigidi.sforzo), 0.1);
+  EXPECT_NEAR(rigidi.sforzo, estensibili.sforzo, 0.01 * std::abs(estensibili.sforzo));
+  EXPECT_FALSE(estensibili.conNote);
+  EXPECT_TRUE(rigidi.conNote);
 }
 
 }  // namespace

@@ -107,24 +107,31 @@ TEST(NoteCalcolo, Varianti) {
   const Righe cedimenti = {"- la correttezza dei risultati ottenuti  potrebbe essere inficiata  da",
                            "  cedimenti differenziali  dovuti alla presenza di  vincoli cedevoli o",
                            "  travi di fondazione"};
+  const Righe comuni = {"- trascurando la deformazione estensionale delle aste dei telai",
+                        "  generici con nodi comuni ad altri telai"};
   const struct {
     bool DefEst, DefTag;
     int ret, winkler, molle;
+    bool genericiComuni;
     Righe attese;  // the lines between the interaction note and "Attenzione:", then those after its note
   } casi[] = {
-      {false, false, 0, 0, 0, {estensionale, senzaTaglio}},
-      {false, false, 1, 0, 0, {pilastri[0], pilastri[1], senzaTaglio}},
-      {true, false, 1, 0, 0, {estensionale, senzaTaglio}},
-      {true, true, 0, 0, 0, {estensionale, conTaglio}},
-      {true, true, 1, 1, 0, {estensionale, conTaglio, winkler, "+", cedimenti[0], cedimenti[1], cedimenti[2]}},
-      {true, false, 0, 1, 0, {estensionale, senzaTaglio, "+", cedimenti[0], cedimenti[1], cedimenti[2]}},
-      {false, false, 0, 0, 1, {estensionale, senzaTaglio, "+", cedimenti[0], cedimenti[1], cedimenti[2]}},
+      {false, false, 0, 0, 0, false, {estensionale, senzaTaglio}},
+      {false, false, 1, 0, 0, false, {pilastri[0], pilastri[1], senzaTaglio}},
+      {true, false, 1, 0, 0, false, {estensionale, senzaTaglio}},
+      {true, true, 0, 0, 0, false, {estensionale, conTaglio}},
+      {true, true, 1, 1, 0, false, {estensionale, conTaglio, winkler, "+", cedimenti[0], cedimenti[1], cedimenti[2]}},
+      {true, false, 0, 1, 0, false, {estensionale, senzaTaglio, "+", cedimenti[0], cedimenti[1], cedimenti[2]}},
+      {false, false, 0, 0, 1, false, {estensionale, senzaTaglio, "+", cedimenti[0], cedimenti[1], cedimenti[2]}},
+      // Generic frames sharing a node: axially rigid with the option clear only.
+      {false, false, 0, 0, 0, true, {estensionale, comuni[0], comuni[1], senzaTaglio}},
+      {false, false, 1, 0, 0, true, {pilastri[0], pilastri[1], comuni[0], comuni[1], senzaTaglio}},
+      {true, false, 0, 0, 0, true, {estensionale, senzaTaglio}},
   };
   for (const auto& c : casi) {
     Sezioni s;
     s.prova.impostazioni.DefEst = c.DefEst;
     s.prova.impostazioni.DefTag = c.DefTag;
-    spaceframe::NoteCalcolo(s.stampa(), s.prova.impostazioni, c.ret, c.molle, c.winkler);
+    spaceframe::NoteCalcolo(s.stampa(), s.prova.impostazioni, c.ret, c.molle, c.winkler, c.genericiComuni);
     Righe attese = {"", "", "Il calcolo e' stato eseguito :",
                     "- trascurando l'interazione tra aste di telai distinti che incidono", "  in uno stesso punto nodale"};
     auto piu = std::find(c.attese.begin(), c.attese.end(), "+");
@@ -135,7 +142,7 @@ TEST(NoteCalcolo, Varianti) {
       attese.push_back(riga);
     if (piu != c.attese.end()) attese.insert(attese.end(), piu + 1, c.attese.end());
     attese.insert(attese.end(), {"", ""});
-    EXPECT_EQ(righe(s.report()), attese) << c.DefEst << c.DefTag << c.ret << c.winkler << c.molle;
+    EXPECT_EQ(righe(s.report()), attese) << c.DefEst << c.DefTag << c.ret << c.winkler << c.molle << c.genericiComuni;
   }
 }
 
