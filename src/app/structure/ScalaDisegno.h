@@ -38,14 +38,24 @@ class ScalaDisegno : public QObject {
   // read, then subScala() and the 2D plan, whatever the view. A text that is
   // no scale is refused, saying why, and the box shows the scale drawn again.
   void impostaScalaDisegno();
-  // Another job opened: the scale read is the one it opens with.
-  void dimenticaScalaLetta() { scalaLetta_.reset(); }
+  // Another job opened: the scale read is the one it opens with (a scale not
+  // stored was settled before: stored or dropped).
+  void dimenticaScalaLetta() {
+    scalaLetta_.reset();
+    nonSalvata_.reset();
+  }
+  // A scale drawn whose save failed, stored now (the box's text, as a
+  // confirmation stores it); false when it still is not, told.
+  [[nodiscard]] bool salvaScala();
+  // That scale dropped: the box and the drawing take the scale stored.
+  void scartaScala();
 
  private:
   // After a refused save: the scale stored now is the one a next pick goes over.
   void rileggiScala();
   // A text typed and confirmed: set as a pick is, unless it is the scale drawn.
   void scalaDigitata();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   Centro& centro_;
   context::AppContext& context_;
@@ -53,6 +63,9 @@ class ScalaDisegno : public QObject {
   // The job's scale as read: the one the job opened with, then the one this
   // window stored, or the one stored when its save was refused.
   std::optional<db::Value> scalaLetta_;
+  // Drawn but not stored, its save having failed: the next confirmation,
+  // even of the same text, or salvaScala stores it.
+  std::optional<double> nonSalvata_;
 };
 
 }  // namespace structure
