@@ -102,7 +102,8 @@ void ScalaDisegno::impostaScalaDisegno() {
 }
 
 void ScalaDisegno::scalaDigitata() {
-  // The pick of an item runs first and draws it: its confirmation is no second change.
+  // The scale drawn and stored (a pick leaves the box on it) is no change to
+  // confirm; one drawn whose save failed is tried again.
   const std::optional<double> typed = db::parseTyped(scaleText().toStdString());
   if (typed && *typed == centro_.areaDisegno().scalaDisegnata() && !nonSalvata_) return;
   impostaScalaDisegno();
