@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/db/RecordSet.h"
+#include "app/ui/RecordSetModel.h"
 #include "app/ui/WindowUtils.h"
 
 namespace context::controls {
@@ -87,6 +88,8 @@ bool commitOpenCellEditor(QTableView* grid) {
 
 void dropOpenCellEditor(QTableView* grid) {
   if (grid == nullptr) return;
+  // A text the grid refused would otherwise open its editor again.
+  if (auto* model = qobject_cast<ui::RecordSetModel*>(grid->model())) model->dropRefused();
   const QModelIndex cell = grid->currentIndex();
   if (QWidget* editor = grid->indexWidget(cell)) {
     emit grid->itemDelegateForIndex(cell)->closeEditor(editor, QAbstractItemDelegate::NoHint);

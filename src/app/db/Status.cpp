@@ -12,7 +12,7 @@ std::string reasonText(Reason reason) {
     case Reason::ReadOnlyFile: return "il file è di sola lettura";
     case Reason::ReadOnlyFolder: return "la cartella che lo contiene è di sola lettura";
     case Reason::ReadOnlyMount: return "il disco è montato in sola lettura";
-    case Reason::Moved: return "il database è stato spostato o rimosso: riavviare il programma";
+    case Reason::Moved: return std::string(kDatabaseSpostato) + ": riavviare il programma";
     case Reason::Busy: return "il database è in uso da un altro programma";
     case Reason::Damaged: return "il file è danneggiato";
     case Reason::NotADatabase: return "il file non è un database di Brelvox";

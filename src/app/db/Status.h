@@ -99,6 +99,9 @@ struct [[nodiscard]] Status {
 // files"); "" for an unknown reason.
 std::string reasonText(const Status& status);
 std::string reasonText(Reason reason);
+// The database moved, said without the advice to restart that ends its
+// reason: for a box that first tells how to keep what was typed.
+inline constexpr const char* kDatabaseSpostato = "il database è stato spostato o rimosso";
 
 // Why the system refused a file, from its error number (EACCES, ELOOP,
 // EISDIR, ENOSPC, EFBIG, EROFS, EIO); `otherwise` for an error with no

@@ -269,7 +269,8 @@ bool CoordPil::salvaCoordinatePilastro() {
                         moveY ? y : std::nullopt);
   } catch (const db::Error& e) {
     busy.reset();
-    ui::reportFailure(context_.dialogs(), e);
+    // The boxes keep what was typed, for the next save.
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {}, ui::TypedValues::Kept);
     return false;
   }
   // What is stored now is what the next save is made over.

@@ -284,20 +284,30 @@ bool FrmPiano::salvaPiano(const std::function<void()>& also) {
   const std::optional<job::Coefficients> coefficienti =
       job != 0 && job == jobCoefficienti_ ? coefficientiDaSalvare(rifiutati) : std::nullopt;
   std::function<void()> scrivi = also;
+  bool cambiatiAltrove = false;  // refused over another window's change of them
   if (coefficienti) {
     scrivi = [&] {
-      job::saveCoefficients(context_.database(), job, *coefficienti, mostrati_);
+      try {
+        job::saveCoefficients(context_.database(), job, *coefficienti, mostrati_);
+      } catch (const db::Error& e) {
+        cambiatiAltrove = e.status().reason == db::Reason::ChangedElsewhere;
+        throw;
+      }
       if (also) also();
     };
   }
   // The storey's row, the job's modulus and its coefficients: one save, one transaction.
-  const bool salvati =
-      ui::Bindings::commitTogether(context_.database(), {&bindingsPiani_, &bindingsCantiere_}, scrivi);
-  if (coefficienti) {
+  const ui::Bindings::Esito esito =
+      ui::Bindings::commitTogether(context_.database(), {&bindingsPiani_, &bindingsCantiere_}, scrivi,
+                                   coefficienti ? ui::TypedValues::Kept : ui::TypedValues::None);
+  // Stored, or refused over another window's change: the boxes show what is
+  // stored. A save that could not be made leaves them as typed, for the next
+  // save (or F6, or the question at the end) to store.
+  if (coefficienti && (esito.scritto || cambiatiAltrove)) {
     context_.loadCoefficients();
     mostraCoefficienti(false);
   }
-  return salvati && !rifiutati;
+  return esito.completo && !rifiutati;
 }
 
 bool FrmPiano::leggi() { return ui::refresh(context_.dialogs(), {&cursoreCantiere_, &cursorePiani_}); }

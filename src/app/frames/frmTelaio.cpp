@@ -747,9 +747,12 @@ bool frmTelaio::salvaCarichiTravi() {
     try {
       scartate = job::setBeamLoads(context_.database(), job(), carichi);
     } catch (const db::Error& e) {
-      ui::reportFailure(context_.dialogs(), e);
-      // A load another window changed meanwhile shows as it is now, to be typed again over it.
-      if (e.status().reason == db::Reason::ChangedElsewhere) rileggiCarichi(true);
+      // A load another window changed meanwhile shows as it is now, to be
+      // typed again over it; a save that could not be made keeps them all.
+      const bool altrove = e.status().reason == db::Reason::ChangedElsewhere;
+      ui::reportStatus(context_.dialogs(), e.status().asFailure(), {},
+                       altrove ? ui::TypedValues::None : ui::TypedValues::Kept);
+      if (altrove) rileggiCarichi(true);
       return false;
     }
   }

@@ -279,6 +279,10 @@ void Centro::openJobChanged() {
   totalePiani_->clear();
 }
 
+bool Centro::commitPending() { return scala_->salvaScala(); }
+
+void Centro::dropPending() { scala_->scartaScala(); }
+
 void Centro::rowsChanged(const db::ChangedTables& tables) {
   if (!tables.has("Piano")) return;
   // A notice opens no box: a read that fails now leaves what is shown.

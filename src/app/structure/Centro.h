@@ -121,6 +121,9 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   // Made active again after "Gestione cantieri" blanked it: the view drawn again.
   void changeEvent(QEvent* event) override;
   JobBinding jobBinding() const override { return JobBinding::Reread; }
+  // A scale typed while its save failed: stored, or dropped as the user answers.
+  [[nodiscard]] bool commitPending() override;
+  void dropPending() override;
   // Another job opened: the area tool, the popups, the pointer's label and
   // lines, the markers, the storey's labels and the drawing of the job before
   // are dropped, so that nothing shows or saves them over; the opening's

@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/context/AppContext.h"
 #include "app/db/Database.h"
@@ -45,6 +47,9 @@ ScalaDisegno::ScalaDisegno(Centro& centro, context::AppContext& context, QWidget
   // A pick from the list (mouse or arrow keys), or a text typed and confirmed.
   connect(casella_, &QComboBox::activated, this, [this] { impostaScalaDisegno(); });
   connect(casella_->lineEdit(), &QLineEdit::editingFinished, this, [this] { scalaDigitata(); });
+  // Return confirms what is typed, once: the box's own Return would also
+  // pick the item of that text, a second try of a failed save.
+  casella_->lineEdit()->installEventFilter(this);
   ui::lasciaRaggiungibile(*casella_);
 }
 
@@ -53,20 +58,6 @@ void ScalaDisegno::seguiClicSullaPianta(QWidget& pianta) {
   pianta.installEventFilter(this);
 }
 
-bool ScalaDisegno::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease && rilascioTrattenuto_) {
-    rilascioTrattenuto_ = false;
-    return true;
-  }
-  if (event->type() != QEvent::MouseButtonPress || !casella_->lineEdit()->hasFocus()) {
-    return QObject::eventFilter(watched, event);
-  }
-  const std::optional<double> typed = db::parseTyped(scaleText().toStdString());
-  if (typed && *typed == centro_.areaDisegno().scalaDisegnata()) return QObject::eventFilter(watched, event);
-  scalaDigitata();
-  rilascioTrattenuto_ = true;
-  return true;
-}
 
 QString ScalaDisegno::scaleText() const { return casella_->currentText(); }
 
@@ -97,9 +88,20 @@ void ScalaDisegno::impostaScalaDisegno() {
       job::setScale(context_.database(), context_.openJobId(), v,
                     scalaLetta_ ? scalaLetta_ : context_.openJob()->scale);
       scalaLetta_ = v;
+      nonSalvata_.reset();
     } catch (const db::Error& e) {
-      ui::reportFailure(context_.dialogs(), e);
-      if (e.status().reason == db::Reason::ChangedElsewhere) rileggiScala();
+      // Refused over another window's scale: that one is read, as every
+      // refusal of the kind. Not written: the scale typed stays, drawn, to be
+      // stored by the next confirmation or asked about before it is dropped.
+      const bool altrove = e.status().reason == db::Reason::ChangedElsewhere;
+      ui::reportStatus(context_.dialogs(), e.status().asFailure(), QStringLiteral("Scala"),
+                       altrove ? ui::TypedValues::None : ui::TypedValues::Kept);
+      if (altrove) {
+        rileggiScala();
+        nonSalvata_.reset();
+      } else {
+        nonSalvata_ = v;
+      }
     }
   }
   subScala();
@@ -107,10 +109,52 @@ void ScalaDisegno::impostaScalaDisegno() {
 }
 
 void ScalaDisegno::scalaDigitata() {
-  // The pick of an item runs first and draws it: its confirmation is no second change.
+  // The scale drawn and stored (a pick leaves the box on it) is no change to
+  // confirm; one drawn whose save failed is tried again.
   const std::optional<double> typed = db::parseTyped(scaleText().toStdString());
-  if (typed && *typed == centro_.areaDisegno().scalaDisegnata()) return;
+  if (typed && *typed == centro_.areaDisegno().scalaDisegnata() && !nonSalvata_) return;
   impostaScalaDisegno();
+}
+
+bool ScalaDisegno::eventFilter(QObject* watched, QEvent* event) {
+  // Return in the box is confirmed here once: the box's own Return would also
+  // pick the list's item and try the save a second time.
+  if (watched == casella_->lineEdit() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      scalaDigitata();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+  if (event->type() == QEvent::MouseButtonRelease && rilascioTrattenuto_) {
+    rilascioTrattenuto_ = false;
+    return true;
+  }
+  if (event->type() != QEvent::MouseButtonPress || !casella_->lineEdit()->hasFocus()) {
+    return QObject::eventFilter(watched, event);
+  }
+  const std::optional<double> typed = db::parseTyped(scaleText().toStdString());
+  if (typed && *typed == centro_.areaDisegno().scalaDisegnata() && !nonSalvata_) {
+    return QObject::eventFilter(watched, event);
+  }
+  scalaDigitata();
+  rilascioTrattenuto_ = true;
+  return true;
+}
+
+bool ScalaDisegno::salvaScala() {
+  if (nonSalvata_) impostaScalaDisegno();
+  return !nonSalvata_;
+}
+
+void ScalaDisegno::scartaScala() {
+  if (!std::exchange(nonSalvata_, std::nullopt)) return;
+  std::optional<db::Value> stored = scalaLetta_;
+  if (!stored && context_.openJob()) stored = context_.openJob()->scale;
+  if (stored && db::asDouble(*stored)) setScaleText(testoCasella(*db::asDouble(*stored)));
+  subScala();
+  centro_.areaDisegno().disegnaPianta2D();
 }
 
 void ScalaDisegno::rileggiScala() {

@@ -42,13 +42,22 @@ class ScalaDisegno : public QObject {
   // A press on `pianta` (the drawn plan) settles the scale typed first
   // (eventFilter); installed after the plan's own tools, so that it runs before them.
   void seguiClicSullaPianta(QWidget& pianta);
-  // Another job opened: the scale read is the one it opens with.
-  void dimenticaScalaLetta() { scalaLetta_.reset(); }
+  // Another job opened: the scale read is the one it opens with (a scale not
+  // stored was settled before: stored or dropped).
+  void dimenticaScalaLetta() {
+    scalaLetta_.reset();
+    nonSalvata_.reset();
+  }
+  // A scale drawn whose save failed, stored now (the box's text, as a
+  // confirmation stores it); false when it still is not, told.
+  [[nodiscard]] bool salvaScala();
+  // That scale dropped: the box and the drawing take the scale stored.
+  void scartaScala();
 
  protected:
-  // A press on the plan while a scale typed in the box waits: the scale is
-  // applied or refused first, and the click, made on the plan drawn before,
-  // goes no further.
+  // Return in the box confirms the scale typed. A press on the plan while a
+  // scale typed in the box waits: the scale is applied or refused first, and
+  // the click, made on the plan drawn before, goes no further.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -65,6 +74,9 @@ class ScalaDisegno : public QObject {
   std::optional<db::Value> scalaLetta_;
   // The release of a press that applied the scale typed, which goes no further either.
   bool rilascioTrattenuto_ = false;
+  // Drawn but not stored, its save having failed: the next confirmation,
+  // even of the same text, or salvaScala stores it.
+  std::optional<double> nonSalvata_;
 };
 
 }  // namespace structure

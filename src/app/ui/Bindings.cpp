@@ -25,15 +25,15 @@ std::string fieldKey(std::string_view field) {
 }
 
 // "Errore nella lettura|scrittura del database <file>" and, when known, ": <reason>".
-QString failureText(const db::Status& status) {
+QString failureText(const db::Status& status, const std::string& reason) {
   std::cerr << "Brelvox: database " << (status.read ? "read" : "write") << " failed: " << status.message << '\n';
   QString text = status.read ? QStringLiteral("Errore nella lettura del database")
                              : QStringLiteral("Errore nella scrittura del database");
   if (!status.file.empty()) text += QStringLiteral(" ") + QString::fromStdString(status.file);
-  const std::string reason = db::reasonText(status);
   if (!reason.empty()) text += QStringLiteral(": ") + QString::fromStdString(reason);
   return text;
 }
+QString failureText(const db::Status& status) { return failureText(status, db::reasonText(status)); }
 
 // The failure's text ending in `after`, a sentence: after the reason, or after the colon when none is known.
 QString failureText(const db::Status& status, const QString& after) {
@@ -53,9 +53,17 @@ bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& cap
                                                                              QStringLiteral(". Dato non salvato.")));
     return false;
   }
-  dialogs.info(failureText(status, typed == TypedValues::Kept
-                                       ? QStringLiteral("I valori digitati non sono salvati e restano nella finestra.")
-                                       : QStringLiteral("Operazione annullata.")));
+  const QString kept = QStringLiteral("I valori digitati non sono salvati e restano nella finestra");
+  if (typed == TypedValues::Kept && status.reason == db::Reason::Moved && db::reasonText(status) ==
+                                                                              db::reasonText(db::Reason::Moved)) {
+    // Restarting would lose them: how to keep them comes first.
+    dialogs.info(failureText(status, std::string(db::kDatabaseSpostato)) + QStringLiteral(". ") + kept +
+                 QStringLiteral(": rimettere la cartella dei dati al suo posto e salvare di nuovo, poi riavviare il "
+                                "programma."));
+    return false;
+  }
+  dialogs.info(failureText(status, typed == TypedValues::Kept ? kept + QStringLiteral(".")
+                                                              : QStringLiteral("Operazione annullata.")));
   return false;
 }
 
@@ -174,12 +182,12 @@ bool Bindings::report(const db::Status& status, TypedValues typed) {
   return reportStatus(dialogs_, status, caption(status.field), typed);
 }
 
-bool Bindings::commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
-                              const std::function<void()>& also) {
+Bindings::Esito Bindings::commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
+                                         const std::function<void()>& also, TypedValues alsoTyped) {
   std::vector<std::map<int, db::RecordSet::Typed>> typed;
   for (Bindings* b : bindings) typed.push_back(b->records().pending());
   // Nothing to store: the database is not touched (another program may hold it).
-  if (!also && std::all_of(typed.begin(), typed.end(), [](const auto& t) { return t.empty(); })) return true;
+  if (!also && std::all_of(typed.begin(), typed.end(), [](const auto& t) { return t.empty(); })) return {};
   std::vector<std::pair<Bindings*, db::Status>> problems;
   const auto failedWrite = [&](const Bindings* b) {
     return std::find_if(problems.begin(), problems.end(),
@@ -211,12 +219,15 @@ bool Bindings::commitTogether(db::Database& db, std::initializer_list<Bindings*>
     }
   }
   if (thrown) problems.emplace_back(*bindings.begin(), std::move(*thrown));  // names no field: any of them says it
-  // Kept unless no row was there to take it.
-  const bool kept = !written && std::any_of(bindings.begin(), bindings.end(), [](Bindings* b) {
-    return b->records().hasPending();
-  });
+  // Kept unless no row was there to take it and `also` wrote nothing typed
+  // (or was refused over another window's change: its caller shows what is stored).
+  const bool alsoKept =
+      alsoTyped == TypedValues::Kept && !(thrown && thrown->reason == db::Reason::ChangedElsewhere);
+  const bool kept = !written && (alsoKept ||
+                                 std::any_of(bindings.begin(), bindings.end(),
+                                             [](Bindings* b) { return b->records().hasPending(); }));
   for (const auto& [b, status] : problems) b->report(status, kept ? TypedValues::Kept : TypedValues::None);
-  return problems.empty();
+  return {written, problems.empty()};
 }
 
 }  // namespace ui

@@ -105,15 +105,23 @@ class Bindings {
   // The idiom of another window's save: the rows read again, a failure told (ui::requery).
   bool requery(QWidget& window) { return ui::requery(dialogs_, {&records_}, window); }
   bool report(const db::Status& status, TypedValues typed = TypedValues::None);
+  // What became of one save of several record sets (commitTogether).
+  struct Esito {
+    bool scritto = true;   // the transaction went in (or nothing was to be written): `also` is stored
+    bool completo = true;  // everything typed stored, nothing refused
+  };
   // The save of one user action over several bound record sets, and `also`
   // (another write of the same action, which throws db::Error): everything
   // in one transaction. Refusals are reported and left out as commitPending
   // leaves them; a failure to write stores nothing at all, keeps what was
-  // typed pending as commitPending keeps it and is reported once. True when
-  // everything is stored; with nothing typed and no `also`, the database is
-  // not touched.
-  [[nodiscard]] static bool commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
-                                           const std::function<void()>& also = {});
+  // typed pending as commitPending keeps it and is reported once, saying the
+  // typed values are kept when a set holds some or `alsoTyped` says that
+  // `also` writes values its caller keeps typed (unless `also` is refused
+  // over another window's change, its caller then showing what is stored).
+  // With nothing typed and no `also`, the database is not touched.
+  [[nodiscard]] static Esito commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
+                                            const std::function<void()>& also = {},
+                                            TypedValues alsoTyped = TypedValues::None);
 
  private:
   db::RecordSet& records_;

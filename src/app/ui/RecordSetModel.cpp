@@ -291,6 +291,13 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
   return true;
 }
 
+void RecordSetModel::dropRefused() {
+  if (!refused_) return;
+  const QModelIndex cell = refused_->index;
+  refused_.reset();
+  if (cell.isValid()) emit dataChanged(cell, cell);
+}
+
 void RecordSetModel::reopenRefused() {
   if (!refused_ || !view_ || !refused_->index.isValid()) return;
   const QModelIndex cell = refused_->index;

@@ -59,6 +59,9 @@ class RecordSetModel : public QAbstractTableModel {
   // Shows the model in `view` (not owned) and keeps the two current rows
   // together; the column settings below are applied to it, again after every reset.
   void attach(QTableView* view);
+  // A text refused in a cell dropped by the user: its cell shows what the
+  // row holds, and its editor is not opened on it again.
+  void dropRefused();
 
   // Per column (by position): header caption (the field name when none),
   // locked (not editable), hidden (not editable either), width in pixels

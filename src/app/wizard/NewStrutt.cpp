@@ -785,7 +785,8 @@ void NewStrutt::salvaStruttura() {
   const db::Result<std::int64_t> salvato = DatiStrutt::salva(context_.database(), nome->toStdString(),
                                                              strutturaMostrata(), grid(1).cols(), grid(1).rows() - 1);
   if (!salvato.isOk()) {
-    ui::reportStatus(context_.dialogs(), salvato.status.asFailure(), {});
+    // The window stays as it is, its grids as typed, for the next "Salva Struttura".
+    ui::reportStatus(context_.dialogs(), salvato.status.asFailure(), {}, ui::TypedValues::Kept);
     return;
   }
   context_.view<context::JobListView>().showNewJob(salvato.value);

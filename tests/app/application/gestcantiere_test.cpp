@@ -210,8 +210,7 @@ TEST_F(GestCantiereTest, ASaveAfterTheDataFolderMovedSaysSoAndWritesNothing) {
   const std::filesystem::path moved = folder.string() + "-spostata";
   std::filesystem::rename(folder, moved);
   rename(0, "Zeta");
-  dialogs.expectInfo(
-      testsupport::digitatiConservati(db(), "il database è stato spostato o rimosso: riavviare il programma"));
+  dialogs.expectInfo(testsupport::digitatiConservatiCartellaSpostata(db()));
   click(lista(), "SSCommand3");
   dialogs.verifyAllUsed();
   std::filesystem::rename(moved, folder);

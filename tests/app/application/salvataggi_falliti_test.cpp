@@ -7,6 +7,7 @@
 // after the telling.
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTableView>
@@ -24,6 +25,8 @@
 #include "app/editors/SezTipo.h"
 #include "app/editors/frmTrave.h"
 #include "app/frames/frmTelaio.h"
+#include "app/structure/Centro.h"
+#include "app/structure/ScalaDisegno.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/DiscoPieno.h"
 #include "support/qt/Controlli.h"
@@ -44,13 +47,15 @@ struct Finestra {
   std::function<db::Value()> salvato;       // the value stored
   QString testo;                            // typed
   db::Value prima, dopo;                    // stored before, and as the typed text stores it
+  bool legge = false;                       // after the failed save, reads to draw what was typed
 };
 
 // What makes a save fail, for as long as it lasts.
 struct Guasto {
   const char* nome;
-  const char* motivo;  // as the box says it
+  QString avviso;  // the box of a failed save whose typed values are kept
   std::function<void()> inizia, finisce;
+  QString lettura = {};  // the box of a read that fails too, if any
 };
 
 // The scripted answers, and what happens meanwhile as the question comes up
@@ -107,6 +112,55 @@ TEST_F(SalvataggiFalliti, AValueTypedStaysInItsBoxWhenTheSaveFailsAndTheNextSave
        [&](const QString& t) { type(control<QLineEdit>(piani(), "Text3"), t); },
        [&] { click(piani(), "SSCommand11"); }, [&] { return control<QLineEdit>(piani(), "Text3")->text(); },
        [&] { return valore("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1"); }, "4,5", 3.0, 4.5});
+  // The seismic coefficients: boxes of the floor window saved with the job, outside its record sets.
+  const struct {
+    const char* nome;
+    const char* casella;
+    const char* testo;
+    double prima, dopo;
+  } coefficienti[] = {{"floor window, S", "Combo1", "9", 6, 9},
+                      {"floor window, R", "Text17", "2", 1, 2},
+                      {"floor window, E", "Text13", "0,8", 1, 0.8},
+                      {"floor window, B", "Text6", "0,8", 1, 0.8},
+                      {"floor window, I", "Text5", "1,2", 1, 1.2}};  // in the order S, R, E, B, I
+  for (const auto& c : coefficienti) {
+    const auto casella = [&, nome = c.casella] {
+      QWidget* w = control(piani(), nome);
+      auto* combo = qobject_cast<QComboBox*>(w);
+      return combo != nullptr ? combo->lineEdit() : qobject_cast<QLineEdit*>(w);
+    };
+    finestre.push_back(
+        {c.nome,
+         [&] {
+           db().exec("INSERT INTO CoefficientiStruttura (NumCantiere, S, R, E, B, I) VALUES (?1, 6, 1, 1, 1, 1) "
+                     "ON CONFLICT (NumCantiere) DO UPDATE SET S = 6, R = 1, E = 1, B = 1, I = 1",
+                     {job_});
+           context.loadCoefficients();
+           ASSERT_TRUE(context.windows().unload<editors::FrmPiano>());  // shown afresh with them
+           ASSERT_TRUE(piani().showForStorey(job_, 1));
+         },
+         [casella](const QString& t) { type(casella(), t); }, [&] { click(piani(), "SSCommand11"); },
+         [casella] { return casella()->text(); },
+         [&, indice = std::size_t(&c - coefficienti)] {
+           return db().query("SELECT S, R, E, B, I FROM CoefficientiStruttura WHERE NumCantiere = ?1",
+                             {job_})
+               .at(0)
+               .at(indice);
+         },
+         c.testo, c.prima, c.dopo});
+  }
+  const auto scala = [&] { return centro().scala().casella()->lineEdit(); };
+  finestre.push_back({"structure window, scale",
+                      [&] {
+                        db().exec("UPDATE Cantiere SET Scala = 200 WHERE NumCantiere = ?1", {job_});
+                        centro().scala().dimenticaScalaLetta();  // over the 200 the job opened with
+                        centro().setScaleText("200");
+                        centro().subScala();
+                      },
+                      [&](const QString& t) { type(scala(), t); },
+                      [&] { QTest::keyClick(scala(), Qt::Key_Return); }, [&] { return scala()->text(); },
+                      [&] { return valore("SELECT Scala FROM Cantiere WHERE NumCantiere = ?1"); }, "100", 200.0,
+                      100.0, true});
   finestre.push_back(
       {"beam editor, load",
        [&] {
@@ -181,10 +235,11 @@ TEST_F(SalvataggiFalliti, AValueTypedStaysInItsBoxWhenTheSaveFailsAndTheNextSave
   std::optional<testsupport::LockOfAnotherProgram> blocco;
   std::optional<testsupport::DiscoPieno> disco;
   const Guasto guasti[] = {
-      {"another program's lock", "il database è in uso da un altro programma",
-       [&] { blocco.emplace(tdb.paths().database()); }, [&] { blocco.reset(); }},
-      {"a full disk", "il disco è pieno", [&] { disco.emplace(); }, [&] { disco.reset(); }},
-      {"the folder moved", "il database è stato spostato o rimosso: riavviare il programma",
+      {"another program's lock", testsupport::digitatiConservati(db(), "il database è in uso da un altro programma"),
+       [&] { blocco.emplace(tdb.paths().database()); }, [&] { blocco.reset(); }, testsupport::letturaInUso(db())},
+      {"a full disk", testsupport::digitatiConservati(db(), "il disco è pieno"), [&] { disco.emplace(); },
+       [&] { disco.reset(); }},
+      {"the folder moved", testsupport::digitatiConservatiCartellaSpostata(db()),
        [&] { fs::rename(cartella, altrove); }, [&] { fs::rename(altrove, cartella); }},
   };
   for (const Finestra& f : finestre) {
@@ -196,7 +251,8 @@ TEST_F(SalvataggiFalliti, AValueTypedStaysInItsBoxWhenTheSaveFailsAndTheNextSave
       ASSERT_EQ(f.prima, f.salvato());
       f.digita(f.testo);
       g.inizia();
-      dialogs.expectInfo(testsupport::digitatiConservati(db(), g.motivo));
+      dialogs.expectInfo(g.avviso);
+      if (f.legge && !g.lettura.isEmpty()) dialogs.expectInfo(g.lettura);
       testsupport::azioneUtente(f.salva);
       g.finisce();
       dialogs.verifyAllUsed();
@@ -271,6 +327,116 @@ TEST_F(SalvataggiFalliti, ACellDroppedByNoIsNeitherStoredNorToldAgain) {
             valore("SELECT CaricoVert FROM Trave WHERE NumCantiere = ?1 AND Piano = 1 ORDER BY NumPil1, NumPil2"));
   EXPECT_EQ(db::Value(altro), editor.data1().value("NumCantiere"));
 }
+
+// A value refused, still in its open cell (a load that is no number in the
+// beam editor, a section side of 0 in "Sezioni Tipo"), and a way out of its
+// window: another job, "Fine Sessione", the window's close box, the
+// program's end. The refusal is told, then "Salvare le modifiche?" naming
+// the window and the job: Annulla stays, the text in its open cell; No drops
+// it with its cell editor and goes on, nothing stored.
+enum class Rifiutato { CarVert, Base };
+enum class Uscita { AltroCantiere, FineSessione, ChiusuraFinestra, FineProgramma };
+struct ViaDUscita {
+  Rifiutato rifiutato;
+  Uscita uscita;
+  ui::Answer risposta;
+};
+
+class ViaDUscitaConUnRifiuto : public SalvataggiFalliti, public testing::WithParamInterface<ViaDUscita> {};
+
+TEST_P(ViaDUscitaConUnRifiuto, IsAskedAboutAndNoDropsItWhileAnnullaStays) {
+  const ViaDUscita& c = GetParam();
+  const std::int64_t altro = job("Altro");
+  QTableView* griglia = nullptr;
+  int colonna = 0;
+  QString testo, rifiuto;
+  std::function<db::Value()> salvato;
+  if (c.rifiutato == Rifiutato::CarVert) {
+    editors::frmTrave& editor = context.windows().get<editors::frmTrave>();
+    ASSERT_TRUE(editor.bindStorey(job_, 1));
+    editor.show();
+    griglia = control<QTableView>(editor, "DBGrid1");
+    colonna = 10;
+    testo = "abc";
+    rifiuto = modeltest::refused("CarVert", "\"abc\" non è un numero");
+    salvato = [&] {
+      return valore("SELECT CaricoVert FROM Trave WHERE NumCantiere = ?1 AND Piano = 1 ORDER BY NumPil1, NumPil2");
+    };
+  } else {
+    editors::SezTipo& tipi = context.windows().get<editors::SezTipo>();
+    tipi.open();
+    griglia = control<QTableView>(tipi, "DBGrid1");
+    colonna = 1;
+    testo = "0";
+    rifiuto = modeltest::refused("Base(m)", "0 è fuori dai limiti ammessi (maggiore di 0 e al più 100)");
+    salvato = [&] { return db().queryValue("SELECT Base FROM Sezioni WHERE Sez = 1"); };
+  }
+  QWidget* finestra = griglia->window();
+  finestra->activateWindow();
+  QCoreApplication::processEvents();
+  const db::Value prima = salvato();
+  const QModelIndex cella = griglia->model()->index(0, colonna);
+  griglia->setCurrentIndex(cella);
+  griglia->edit(cella);
+  auto* casella = qobject_cast<QLineEdit*>(griglia->indexWidget(cella));
+  ASSERT_NE(nullptr, casella);
+  casella->setText(testo);
+
+  // The section types are no job's: another job opens with the text still in its cell.
+  const bool chiede = c.rifiutato != Rifiutato::Base || c.uscita != Uscita::AltroCantiere;
+  if (c.uscita == Uscita::FineSessione) dialogs.expectYesNo(QStringLiteral("Volete uscire ? "), true);
+  if (chiede) {
+    dialogs.expectInfo(rifiuto);
+    dialogs.expectYesNoCancel(ui::domandaSalvare(finestra->windowTitle(), context.openJobName()), c.risposta);
+  }
+  bool uscito = false;
+  testsupport::azioneUtente([&] {
+    switch (c.uscita) {
+      case Uscita::AltroCantiere:
+        uscito = context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
+        break;
+      case Uscita::FineSessione:
+        lista().fineSessione();
+        uscito = context.quitRequested();
+        break;
+      case Uscita::ChiusuraFinestra:
+        uscito = finestra->close();
+        break;
+      case Uscita::FineProgramma:
+        uscito = context.quit();
+        break;
+    }
+  });
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(c.risposta == ui::Answer::No || !chiede, uscito);
+  EXPECT_EQ(prima, salvato());
+  if (c.risposta == ui::Answer::Cancel || !chiede) {
+    EXPECT_EQ(casella, griglia->indexWidget(cella));  // still open on the refused text
+    EXPECT_EQ(testo, casella->text());
+  } else if (c.uscita != Uscita::ChiusuraFinestra) {
+    EXPECT_EQ(nullptr, griglia->indexWidget(cella));  // dropped with its cell editor
+  }
+}
+
+std::vector<ViaDUscita> vieDUscita() {
+  std::vector<ViaDUscita> vie;
+  for (const Rifiutato r : {Rifiutato::CarVert, Rifiutato::Base}) {
+    for (const Uscita u : {Uscita::AltroCantiere, Uscita::FineSessione, Uscita::ChiusuraFinestra,
+                           Uscita::FineProgramma}) {
+      for (const ui::Answer a : {ui::Answer::Cancel, ui::Answer::No}) vie.push_back({r, u, a});
+    }
+  }
+  return vie;
+}
+
+std::string nomeViaDUscita(const testing::TestParamInfo<ViaDUscita>& info) {
+  static const char* const rifiutati[] = {"CarVert", "Base"};
+  static const char* const uscite[] = {"AltroCantiere", "FineSessione", "ChiusuraFinestra", "FineProgramma"};
+  return std::string(rifiutati[int(info.param.rifiutato)]) + uscite[int(info.param.uscita)] +
+         (info.param.risposta == ui::Answer::No ? "No" : "Annulla");
+}
+
+INSTANTIATE_TEST_SUITE_P(Vie, ViaDUscitaConUnRifiuto, testing::ValuesIn(vieDUscita()), nomeViaDUscita);
 
 // A window hidden when the rows saved could not be read again says nothing
 // then, and reads them as it is shown: never the rows from before the save.
@@ -353,6 +519,34 @@ TEST_P(FineProgramma, AValueAWindowCannotStoreIsAskedAboutAndNeverDroppedAfterTh
   if (!c.finisce) {
     EXPECT_EQ("4,5", cella(travi, 0, 10));  // kept where it was typed
   }
+}
+
+// A seismic coefficient typed in the floor window, the program's end on a
+// full disk: "Sì", the failure told saying the value is kept, and the program
+// goes on with the box as typed; the next end asks again, and "Sì" stores it.
+TEST_F(SalvataggiFalliti, ACoefficientTypedIsKeptThroughTheProgramsEnd) {
+  db().exec("INSERT OR IGNORE INTO CoefficientiStruttura (NumCantiere, S, R, E, B, I) VALUES (?1, 6, 1, 1, 1, 1)",
+            {job_});
+  ASSERT_TRUE(piani().showForStorey(job_, 1));
+  QLineEdit* i = control<QLineEdit>(piani(), "Text5");
+  type(i, "1,2");
+  const QString domanda = ui::domandaSalvare(piani().windowTitle(), context.openJobName());
+  std::optional<testsupport::DiscoPieno> disco(std::in_place);
+  dialogs.expectYesNoCancel(domanda, ui::Answer::Yes);
+  dialogs.expectInfo(testsupport::digitatiConservati(db(), "il disco è pieno"));
+  bool finito = true;
+  testsupport::azioneUtente([&] { finito = context.quit(); });
+  disco.reset();
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(finito);
+  EXPECT_EQ("1,2", i->text());
+  EXPECT_EQ(db::Value(1.0), valore("SELECT I FROM CoefficientiStruttura WHERE NumCantiere = ?1"));
+
+  dialogs.expectYesNoCancel(domanda, ui::Answer::Yes);
+  testsupport::azioneUtente([&] { finito = context.quit(); });
+  dialogs.verifyAllUsed();
+  EXPECT_TRUE(finito);
+  EXPECT_EQ(db::Value(1.2), valore("SELECT I FROM CoefficientiStruttura WHERE NumCantiere = ?1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Risposte, FineProgramma, testing::ValuesIn(kFini),

@@ -163,10 +163,11 @@ TEST_F(CoordPilTest, SaveWritesOnlyTheCoordinateChangedHereAndRefusesOneChangedM
   db().exec("UPDATE Pilastro SET BarX = 7 WHERE NumCantiere = ?1 AND NumPilastro = 2", {scuola});
   box("Text1")->setText("8");
   const auto before = snapshot();
-  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "del pilastro 2 del piano 1"));
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "del pilastro 2 del piano 1", true));
   click(coord(), "SSCommand1");
   dialogs.verifyAllUsed();
   EXPECT_EQ(before, snapshot());
+  EXPECT_EQ("8", box("Text1")->text());  // kept, for the next save
 }
 
 TEST_F(CoordPilTest, InvalidBoxesOrNoPickWriteNothing) {

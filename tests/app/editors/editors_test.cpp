@@ -90,8 +90,9 @@ TEST_F(EditorsTest, EveryBulkCommandIsOneTransaction) {
          coord.start();
          coord.pickColumn(2, 0, 2, "7", "7");
          coord.findChild<QLineEdit*>("Text1")->setText("8");
-         fails();
+         dialogs.expectInfo(testsupport::digitatiConservati(db()));  // the box keeps it
          coord.salvaCoordinatePilastro();
+         EXPECT_EQ("8", coord.findChild<QLineEdit*>("Text1")->text());
        }},
       {"deletion of a column line", "BEFORE UPDATE ON Campata_Telaio WHEN NEW.Pil1 = 2 AND OLD.Pil1 = 3",
        [&] {

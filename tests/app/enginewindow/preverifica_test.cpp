@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 
@@ -17,6 +18,7 @@
 #include "app/job/Sources.h"
 #include "app/job/Reads.h"
 #include "support/db/AltroProgramma.h"
+#include "support/db/DiscoPieno.h"
 #include "support/qt/AttesaBloccoProva.h"
 #include "support/qt/RecordingStructureView.h"
 #include "support/qt/ScrittureRifiutate.h"
@@ -584,6 +586,62 @@ TEST_F(PreVerifica, ALoadTypedInTheFramesWindowIsAskedAboutBeforeTheJobIsRead) {
     EXPECT_EQ(!c.memorizzato, scritto == memorizzato);
     consegna();  // the job as stored now, nothing typed: the same input
     EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
+  }
+}
+
+// A seismic coefficient typed in the floor window while F6 cannot store it
+// (another program holding the database, a full disk): F6 stops with
+// nothing written, the box saying the value is kept; the next F6 stores it,
+// and the input's storey forces are the ones the typed value gives.
+TEST_F(PreVerifica, ACoefficientTypedIsNeverLeftOutOfTheInputByAFailedSave) {
+  job_ = lavoroCompleto();
+  consegna();
+  const auto forze = [&] {
+    return db().query("SELECT FxSchemaCaricoCond1 FROM Piano WHERE NumCantiere = ?1 ORDER BY NumPiano", {job_});
+  };
+  const auto conI1 = forze();  // I = 1
+  std::optional<testsupport::LockOfAnotherProgram> blocco;
+  std::optional<testsupport::DiscoPieno> disco;
+  const struct {
+    const char* nome;
+    const char* motivo;
+    std::function<void()> inizia, finisce;
+    double valoreI;  // typed
+  } guasti[] = {
+      {"another program's lock", "il database è in uso da un altro programma",
+       [&] { blocco.emplace(tdb.paths().database()); }, [&] { blocco.reset(); }, 1.2},
+      {"a full disk", "il disco è pieno", [&] { disco.emplace(); }, [&] { disco.reset(); }, 1.5},
+  };
+  editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
+  ASSERT_TRUE(piani.showForStorey(job_, 1));
+  QLineEdit* i = testsupport::control<QLineEdit>(piani, "Text5");
+  for (const auto& g : guasti) {
+    SCOPED_TRACE(g.nome);
+    const double valoreI = g.valoreI;
+    const QString testo = QString::fromStdString(db::boxText(valoreI));
+    i->setText(testo);
+    fs::remove(tdb.paths().engineInput());
+    QCoreApplication::processEvents();  // the notices of the last F6's writes read while the database is free
+    g.inizia();
+    dialogs.expectInfo(testsupport::digitatiConservati(db(), g.motivo));
+    bool scritto = true;
+    testsupport::azioneUtente([&] { scritto = quenzar().preVerifica(); });
+    g.finisce();
+    dialogs.verifyAllUsed();
+    EXPECT_FALSE(scritto);
+    EXPECT_FALSE(fs::exists(tdb.paths().engineInput()));
+    EXPECT_EQ(testo, i->text());
+
+    EXPECT_TRUE(quenzar().preVerifica());
+    dialogs.verifyAllUsed();
+    EXPECT_TRUE(fs::exists(tdb.paths().engineInput()));
+    EXPECT_EQ(db::Value(valoreI), db().queryValue("SELECT I FROM CoefficientiStruttura WHERE NumCantiere = ?1", {job_}));
+    const auto conITipato = forze();
+    ASSERT_EQ(conI1.size(), conITipato.size());
+    for (std::size_t k = 0; k < conI1.size(); ++k) {
+      // The forces are stored to the hundredth.
+      EXPECT_NEAR(db::asDouble(conI1[k][0]).value() * valoreI, db::asDouble(conITipato[k][0]).value(), 0.01);
+    }
   }
 }
 

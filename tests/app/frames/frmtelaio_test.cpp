@@ -890,7 +890,7 @@ TEST_F(CarichiTravi, AFailedSaveKeepsEverythingAndTheButton) {
   db().exec("CREATE TRIGGER rifiuta BEFORE UPDATE ON Trave WHEN NEW.Piano = 3 BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
   for (int r = 1; r <= 6; ++r) griglia().setText(r, 2, "9");
   telai().ssCommand1()->show();
-  dialogs.expectInfo(framestest::scritturaFallita(db()));
+  dialogs.expectInfo(testsupport::digitatiConservati(db()));
   telai().salvaCarichiTravi();
   dialogs.verifyAllUsed();
   EXPECT_EQ(prima, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));
@@ -908,7 +908,8 @@ TEST_F(CarichiTravi, AJobThatIsGoneTakesNoLoadAndIsToldGone) {
   for (int r = 1; r <= 6; ++r) griglia().setText(r, 2, "9");
   telai().ssCommand1()->show();
   dialogs.expectInfo(QStringLiteral("Errore nella scrittura del database ") + QString::fromStdString(db().path().string()) +
-                     QStringLiteral(": il cantiere non esiste più nel database. Operazione annullata."));
+                     QStringLiteral(": il cantiere non esiste più nel database. I valori digitati non sono salvati e restano nella "
+                                    "finestra."));
   telai().salvaCarichiTravi();
   dialogs.verifyAllUsed();
   EXPECT_EQ(prima, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));
@@ -969,6 +970,37 @@ TEST_F(CarichiTravi, ALoadTypedInAnOpenCellOverAnotherWindowsSaveIsRefused) {
   QTest::keyClick(box(), Qt::Key_Return);
   EXPECT_EQ("12", griglia().text(2, 2));
   EXPECT_FALSE(telai().carichiDaSalvare());
+}
+
+// The other way round: a load typed in the beam editor and not yet saved
+// (its cell given, the row not left), the same beam's load typed in this
+// window and saved. The beam editor still shows what was typed there, and
+// leaving its row refuses it naming the row, never writing over the load
+// saved here without a word.
+TEST_F(CarichiTravi, ALoadTypedInTheBeamEditorIsNotReplacedByThisWindowsSave) {
+  editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
+  ASSERT_TRUE(travi.bindStorey(context.openJobId(), 1));
+  ASSERT_TRUE(travi.cursoreTravi().findFirst("ID", ids[0]));
+  auto* vista = travi.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+  QAbstractItemModel* m = vista->model();
+  const QModelIndex carVert = m->index(travi.cursoreTravi().absolutePosition(), 10);
+  vista->setCurrentIndex(carVert);
+  ASSERT_TRUE(m->setData(carVert, "21", Qt::EditRole));
+
+  griglia().setFocus();
+  cella(1, 2);
+  scrivi(&griglia(), "2");
+  scrivi(box(), "2");
+  QTest::keyClick(box(), Qt::Key_Return);
+  QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+  QCoreApplication::processEvents();  // the notice of the save read by the beam editor
+  ASSERT_EQ(db::Value(22.0), carico(ids[0]));
+  EXPECT_EQ("21", carVert.data().toString());
+
+  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "della trave 1-2 del piano 1", true));
+  (void)travi.commitTyped();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(22.0), carico(ids[0]));
 }
 
 // Loads typed and not saved, then another frame chosen in the list or the

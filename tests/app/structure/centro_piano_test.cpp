@@ -501,14 +501,27 @@ TEST_F(CentroTest, AScaleChangedByAnotherProgramSinceTheJobOpenedIsNotOverwritte
   EXPECT_EQ(db::Value(150.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
 }
 
-TEST_F(CentroTest, AFailedStoreOfTheScaleSaysSoAndKeepsTheStoredValue) {
+// A scale whose save fails is said to be kept, and drawn; the program's end
+// tries it again and then asks: Annulla keeps it, No drops it.
+TEST_F(CentroTest, AFailedStoreOfTheScaleSaysSoAndIsAskedAboutAtTheEnd) {
   const std::int64_t j = job("Scala");
   apri(j);
   refuse("BEFORE UPDATE ON Cantiere");
-  dialogs.expectInfo(structuretest::scritturaFallita(db()));
+  dialogs.expectInfo(testsupport::digitatiConservati(db()));
   pick(centro(), "100");
+  dialogs.verifyAllUsed();
   EXPECT_EQ(db::Value(200.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
   EXPECT_EQ("16,5 * 10,0 m", label("SSPanel8"));  // the window follows the pick
+  EXPECT_EQ("100", centro().scala().scaleText());
+
+  const QString domanda = ui::domandaSalvare(centro().windowTitle(), context.openJobName());
+  for (const ui::Answer risposta : {ui::Answer::Cancel, ui::Answer::No}) {
+    dialogs.expectInfo(testsupport::digitatiConservati(db()));
+    dialogs.expectYesNoCancel(domanda, risposta);
+    EXPECT_EQ(risposta == ui::Answer::No, context.quit());
+    dialogs.verifyAllUsed();
+  }
+  EXPECT_EQ(db::Value(200.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
 }
 
 TEST_F(CentroTest, TheGridIsKeptUnderThePlan) {

@@ -155,7 +155,7 @@ TEST_F(BoundTest, ATypedValueWithNoCurrentRowIsSaidSoNotDropped) {
     std::function<void()> save;
   } saves[] = {
       {"save", [&] { EXPECT_FALSE(bindings.commitPending()); }},
-      {"save together", [&] { EXPECT_FALSE(ui::Bindings::commitTogether(tdb.db(), {&bindings})); }},
+      {"save together", [&] { EXPECT_FALSE(ui::Bindings::commitTogether(tdb.db(), {&bindings}).completo); }},
       {"reload", [&] { EXPECT_TRUE(piani.refresh().isOk()); }},
   };
   const testsupport::Snapshot before = testsupport::snapshot(tdb.db());
@@ -217,7 +217,7 @@ TEST_F(BoundTest, ARowsReadAgainThatFailsIsSaidByTheWindowShowingThem) {
 // then makes no failure to report.
 TEST_F(BoundTest, ASaveWithNothingTypedTouchesNoDatabase) {
   testsupport::LockOfAnotherProgram lock(tdb.paths().database());
-  EXPECT_TRUE(ui::Bindings::commitTogether(tdb.db(), {&bindings}));
+  EXPECT_TRUE(ui::Bindings::commitTogether(tdb.db(), {&bindings}).completo);
   EXPECT_TRUE(dialogs.prompts().empty());
 }
 

@@ -611,7 +611,7 @@ TEST_F(NewStruttTest, FailedWriteLeavesNothingAndTheSaveCanBeRetried) {
   generate(3, 3, 2);
   db().exec("CREATE TRIGGER tenth_beam BEFORE INSERT ON Trave WHEN (SELECT count(*) FROM Trave) = 9"
             " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-  save(QStringLiteral("Prova"), modeltest::scritturaFallita(db()));
+  save(QStringLiteral("Prova"), testsupport::digitatiConservati(db()));  // the grids as typed
   EXPECT_EQ((std::vector<std::int64_t>{0, 0, 0, 0, 0, 0}), counts());
   ASSERT_TRUE(context.windows().isLoaded<NewStrutt>());
   EXPECT_EQ(2, page());
@@ -643,7 +643,8 @@ TEST_F(NewStruttTest, ASaveTakesOnlyTheNumberItsInsertMadeAndDeletesNoRowOfAnoth
   save(QStringLiteral("Alfa"), QStringLiteral("Errore nella scrittura del database ") +
                                    QString::fromStdString(db().path().string()) +
                                    QStringLiteral(": schema non riconosciuto: Cantiere.NumCantiere non è la chiave "
-                                                  "delle righe (INTEGER PRIMARY KEY). Operazione annullata."));
+                                                  "delle righe (INTEGER PRIMARY KEY). I valori digitati non sono salvati e "
+                                                  "restano nella finestra."));
   EXPECT_EQ(prima, counts());
   EXPECT_EQ(db::Value(std::int64_t(2)), db().queryValue("SELECT count(*) FROM Piano WHERE NumCantiere = ?1", {bravo}));
 }
@@ -660,7 +661,8 @@ TEST_F(NewStruttTest, RowsLeftUnderTheNextNumberAreNeitherTakenNorDeleted) {
   generate(1, 2, 2);
   save(QStringLiteral("Alfa"), QStringLiteral("Errore nella scrittura del database %1: dato non ammissibile nel "
                                                "database: tabella Pilastro, campo NumCantiere, valore %2 (righe di "
-                                               "un cantiere che non esiste). Operazione annullata.")
+                                               "un cantiere che non esiste). I valori digitati non sono salvati e restano "
+                                               "nella finestra.")
                                    .arg(QString::fromStdString(db().path().string()))
                                    .arg(prossimo));
   EXPECT_EQ(prima, counts());

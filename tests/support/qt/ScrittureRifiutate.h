@@ -37,6 +37,15 @@ inline QString digitatiConservati(const db::Database& db, const char* motivo) {
          QStringLiteral(". I valori digitati non sono salvati e restano nella finestra.");
 }
 
+// The same with the data folder moved: how to keep them comes before the
+// advice to restart, which would lose them.
+inline QString digitatiConservatiCartellaSpostata(const db::Database& db) {
+  return QStringLiteral("Errore nella scrittura del database ") + QString::fromStdString(db.path().string()) +
+         QStringLiteral(": il database è stato spostato o rimosso. I valori digitati non sono salvati e restano "
+                        "nella finestra: rimettere la cartella dei dati al suo posto e salvare di nuovo, poi "
+                        "riavviare il programma.");
+}
+
 // The reason of a write refused over a value another window changed since
 // it was read: altraFinestra("del piano 2").
 inline std::string altraFinestra(const char* riga) {
