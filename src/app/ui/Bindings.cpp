@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/job/Typed.h"
+#include "app/ui/RigaErrori.h"
 
 namespace ui {
 
@@ -26,7 +26,6 @@ std::string fieldKey(std::string_view field) {
 
 // "Errore nella lettura|scrittura del database <file>" and, when known, ": <reason>".
 QString failureText(const db::Status& status) {
-  std::cerr << "Brelvox: database " << (status.read ? "read" : "write") << " failed: " << status.message << '\n';
   QString text = status.read ? QStringLiteral("Errore nella lettura del database")
                              : QStringLiteral("Errore nella scrittura del database");
   if (!status.file.empty()) text += QStringLiteral(" ") + QString::fromStdString(status.file);
@@ -42,6 +41,12 @@ QString failureText(const db::Status& status, const QString& after) {
   return text + QStringLiteral(": ") + after.at(0).toLower() + after.mid(1);
 }
 
+// A failure's box, its text on standard error too.
+void tellFailure(Dialogs& dialogs, const QString& text) {
+  diciSuErrori(text);
+  dialogs.info(text);
+}
+
 }  // namespace
 
 bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption, TypedValues typed) {
@@ -53,9 +58,9 @@ bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& cap
                                                                              QStringLiteral(". Dato non salvato.")));
     return false;
   }
-  dialogs.info(failureText(status, typed == TypedValues::Kept
-                                       ? QStringLiteral("I valori digitati non sono salvati e restano nella finestra.")
-                                       : QStringLiteral("Operazione annullata.")));
+  tellFailure(dialogs, failureText(status, typed == TypedValues::Kept
+                                                ? QStringLiteral("I valori digitati non sono salvati e restano nella finestra.")
+                                                : QStringLiteral("Operazione annullata.")));
   return false;
 }
 
@@ -64,8 +69,7 @@ void reportFailure(Dialogs& dialogs, const std::exception& failure) {
     reportStatus(dialogs, database->status().asFailure(), {});
     return;
   }
-  std::cerr << "Brelvox: " << failure.what() << '\n';
-  dialogs.info(QStringLiteral("Operazione interrotta da un errore imprevisto: ") + QString::fromUtf8(failure.what()));
+  tellFailure(dialogs, QStringLiteral("Operazione interrotta da un errore imprevisto: ") + QString::fromUtf8(failure.what()));
 }
 
 bool refresh(Dialogs& dialogs, std::initializer_list<db::RecordSet*> records) {
@@ -137,7 +141,7 @@ bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, QWidg
     return false;
   }
   if (currentNotice != nullptr && std::exchange(currentNotice->told_, true)) return false;
-  dialogs.info(failureText(failed, QStringLiteral("I dati mostrati potrebbero non essere aggiornati.")));
+  tellFailure(dialogs, failureText(failed, QStringLiteral("I dati mostrati potrebbero non essere aggiornati.")));
   return false;
 }
 
