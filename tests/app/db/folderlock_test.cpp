@@ -258,16 +258,23 @@ pid_t altroUtenteInCiclo(uid_t utente, const int fermo[2], const std::function<v
   ::_exit(0);
 }
 
+// The program's data folder "dati" in `base`, the user's, of the other
+// user's group, below a folder both may search.
+fs::path cartellaDelGruppo(const CartellaProva& base) {
+  const fs::path cartella = base / "dati";
+  EXPECT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
+  fs::create_directory(cartella);
+  EXPECT_EQ(0, ::chown(cartella.c_str(), kUtente, kAltro));
+  return cartella;
+}
+
 // In a data folder shared with a group (2775, as a team's), another member
 // removes brelvox.lock while the program holds the folder, as he may: a
 // second program on the folder is refused all the same, as held by another.
 TEST(FolderLock, ALockFileRemovedByAnotherMemberOfTheGroupLetsNoSecondProgramIn) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's process needs root to be made";
   CartellaProva base;
-  ASSERT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
-  const fs::path cartella = base / "dati";
-  fs::create_directory(cartella);
-  ASSERT_EQ(0, ::chown(cartella.c_str(), kUtente, kAltro));
+  const fs::path cartella = cartellaDelGruppo(base);
   ASSERT_EQ(0, ::chmod(cartella.c_str(), 02775));
   const fs::path file = cartella / "brelvox.lock";
   int via[2];
@@ -299,10 +306,7 @@ TEST(FolderLock, ALockFileRemovedByAnotherMemberOfTheGroupLetsNoSecondProgramIn)
 TEST(FolderLock, AReaderOfTheFolderWhoLocksItKeepsNoProgramOut) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's process needs root to be made";
   CartellaProva base;
-  ASSERT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
-  const fs::path cartella = base / "dati";
-  fs::create_directory(cartella);
-  ASSERT_EQ(0, ::chown(cartella.c_str(), kUtente, kAltro));
+  const fs::path cartella = cartellaDelGruppo(base);
   const struct {
     mode_t modo;
     bool presa;
