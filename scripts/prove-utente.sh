@@ -7,10 +7,11 @@
 #   scripts/prove-utente.sh BUILD_DIR RESULTS.xml
 # RESULTS.xml: the JUnit results of the run (ctest --output-junit). The user
 # is BRELVOX_UTENTE_PROVE (default nobody), through setpriv. It works in a
-# scratch folder of its own (its CTest folder, HOME, TMPDIR); a folder above
-# the build or source tree that it cannot search is made searchable for the
-# run and put back as it was, if root owns it and only root can write the
-# folders above it; otherwise the run stops naming it. Exit status: CTest's.
+# scratch folder of its own in $TMPDIR (its CTest folder, HOME, TMPDIR); a
+# folder above the build or source tree or that scratch folder that it cannot
+# search is made searchable for the run and put back as it was, if root owns
+# it and only root can write the folders above it; otherwise the run stops
+# naming it. Exit status: CTest's.
 set -euo pipefail
 
 # Physical paths: the folders opened below are those of the tree itself, no link on the way.
@@ -104,6 +105,9 @@ rendi_raggiungibile() {
 }
 rendi_raggiungibile "$build"
 rendi_raggiungibile "$ROOT"
+# The scratch folder is the user's once made, but the folders above it
+# ($TMPDIR's) may be closed to him as the tree's may.
+rendi_raggiungibile "$(dirname "$lavoro")"
 if ! "${come_utente[@]}" test -r "$build/CTestTestfile.cmake" -a -r "$ROOT/CMakeLists.txt"; then
   echo "prove-utente: $utente cannot read $build or $ROOT (a umask that keeps others out?)" >&2
   exit 1

@@ -136,6 +136,9 @@ bool switchSconosciuto(const std::string& argomento) {
 // descriptors and 20 KiB of stack, on one thread.
 constexpr base::RisorseMinime kRisorseMinime{.fileAperti = 32, .stackKiB = 256, .thread = 1};
 
+// The start of the line of a failure no path of the run foresaw, before its own text.
+constexpr const char* kErroreImprevisto = "calcolo interrotto da un errore imprevisto: ";
+
 // The memory ran out: no report was put in place.
 constexpr int kUscitaMemoriaEsaurita = 4;
 
@@ -254,7 +257,9 @@ int main(int argc, char** argv) {
     std::cerr << "quenzar: " << engine::kMemoriaEsaurita << '\n';
     codice = kUscitaMemoriaEsaurita;
   } catch (const std::exception& e) {
-    std::cerr << "quenzar: " << e.what() << '\n';
+    // What no path of the run foresaw: said as a sentence of the program's,
+    // the failure's own text (the library's, often English) as its cause.
+    std::cerr << "quenzar: " << kErroreImprevisto << e.what() << '\n';
   }
   // What the status tells was not all said: a message or the report's path is lost.
   std::cout.flush();

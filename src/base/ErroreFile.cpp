@@ -41,6 +41,12 @@ std::string fraseErroreFile(Azione azione, Inizio inizio, const std::filesystem:
   return frase;
 }
 
+std::string motivoConCollegamento(const ErroreFile& errore) {
+  if (!errore.collegamentoInterrotto) return errore.motivo;
+  return "è un collegamento a " + *errore.collegamentoInterrotto + ", che non porta a nessun file (" + errore.motivo +
+         ")";
+}
+
 std::string fraseErroreFile(Azione azione, Inizio inizio, const ErroreFile& errore, std::string_view tipo) {
   return fraseErroreFile(azione, inizio, errore.file, errore.motivo, tipo);
 }

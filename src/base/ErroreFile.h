@@ -35,6 +35,12 @@ inline constexpr const char* kFileDiAltroUtente =
 // generic one when there is none.
 std::string motivoDiSistema(int numeroErrore);
 
+// The reason of `errore` as the user reads it: for a path that ends at a
+// link leading nowhere (collegamentoInterrotto), "è un collegamento a
+// <target>, che non porta a nessun file (<reason>)", the link being there
+// though nothing is where it leads; else its reason as it stands.
+std::string motivoConCollegamento(const ErroreFile& errore);
+
 // The ErroreFile of `file` for the error number `numeroErrore`.
 ErroreFile erroreDiSistema(const std::filesystem::path& file, int numeroErrore);
 

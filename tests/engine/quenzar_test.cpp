@@ -278,7 +278,9 @@ TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
       {{cartella}, "quenzar: " + cartella + ": Is a directory\n"},
       {{vuoto}, "quenzar: " + vuoto + ": il file è vuoto\n"},
       {{"/OUT=" + coda, inp}, "quenzar: " + coda + ": non è un file regolare\n"},
-      {{"/OUT=" + sospeso, inp}, "quenzar: " + sospeso + ": No such file or directory\n"},
+      {{"/OUT=" + sospeso, inp},
+       "quenzar: " + sospeso + ": è un collegamento a altrove.txt, che non porta a nessun file (No such file or "
+       "directory)\n"},
       {{"/OUT=" + versoCoda, inp}, "quenzar: " + versoCoda + ": non è un file regolare\n"},
       {{"/OUT=/dev/stdin", inp}, "quenzar: /dev/stdin: Bad file descriptor\n"},  // open only for reading
   };

@@ -3,8 +3,9 @@
 # cannot search, made in a scratch folder: each is opened for the run and put
 # back as it was, once it is over or once the run stops; and a folder of the
 # user's own group (root:nogroup at 0700, for nobody), which opening to
-# others does not make searchable, stops the run with that reason. As root
-# only (exit 77, skipped, otherwise).
+# others does not make searchable, stops the run with that reason; a
+# $TMPDIR closed to the user is reached as the tree is. As root only (exit
+# 77, skipped, otherwise).
 set -euo pipefail
 
 sorgente="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)"
@@ -68,6 +69,23 @@ atteso="prove-utente: $utente still cannot search $sotto/nogroup once it is open
 [[ "$uscita" == *"$atteso"* ]] || sbaglia "the reason not said: $uscita"
 [ "$(modi "$sotto" "$sotto/nogroup")" = "$prima" ] ||
   sbaglia "not put back as they were: $prima -> $(modi "$sotto" "$sotto/nogroup")"
+
+# A $TMPDIR below a folder of root's at 0700, the tree open to all: the
+# scratch folder made there is reached through it, opened for the run and
+# put back at 0700, its scratch folder gone.
+aperto="$scratch/aperto"
+mkdir -m 755 "$aperto"
+t="$(albero "$aperto")"
+chmod -R a+rX "$aperto"
+mkdir -m 700 "$scratch/temporanei" "$scratch/temporanei/tmp"
+prima="$(modi "$scratch/temporanei" "$scratch/temporanei/tmp")"
+if ! uscita="$(TMPDIR="$scratch/temporanei/tmp" "$t/scripts/prove-utente.sh" "$t/build" \
+  "$t/build/Testing/esiti.xml" 2>&1)"; then
+  sbaglia "the run with TMPDIR below a folder of root's at 0700 failed: $uscita"
+fi
+[ "$(modi "$scratch/temporanei" "$scratch/temporanei/tmp")" = "$prima" ] ||
+  sbaglia "TMPDIR's folders not put back: $prima -> $(modi "$scratch/temporanei" "$scratch/temporanei/tmp")"
+[ -z "$(ls -A "$scratch/temporanei/tmp")" ] || sbaglia "a scratch folder left in TMPDIR"
 
 [ "$fallito" -eq 0 ] && echo "prove-utente: folders of root's opened once and put back; a group's folder said"
 exit "$fallito"

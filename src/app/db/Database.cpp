@@ -381,10 +381,7 @@ std::unique_ptr<WalkedFile> walkToDatabase(const std::filesystem::path& path) {
     // A link at the name that leads nowhere (a disk not mounted) is named
     // with its target: SQLite would make the file there.
     Status status = errore->collegamentoInterrotto
-                        ? Status::failure(Reason::BrokenLink,
-                                          "è un collegamento a " + *errore->collegamentoInterrotto +
-                                              ", che non porta a nessun file (" + errore->motivo + ")",
-                                          path.string())
+                        ? Status::failure(Reason::BrokenLink, base::motivoConCollegamento(*errore), path.string())
                         : walkFailure(*errore);
     status.systemError = errore->numero;
     throw Error(std::move(status));

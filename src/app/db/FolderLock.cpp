@@ -60,13 +60,24 @@ std::optional<base::FileAperto> openLockFile(int folder, const char* name) {
   return lock;
 }
 
-// The data folder itself locked beside its lock file: in a folder a group
-// may write (2775) any member can remove brelvox.lock while it is held, and
-// a second program would then lock a new one; the folder cannot be taken
-// away but by whoever may write the folder above it. A file system that
-// locks no folder (NFS refuses an exclusive lock without write access)
-// leaves the lock file alone; held elsewhere, it refuses the folder.
-std::variant<base::Descrittore, bool> lockFolder(int folder) {
+// Whether someone else may remove brelvox.lock while it is held: a folder
+// a group or others may write (2775, as a team's; an access list shows in
+// the group's bits), or another user's, whose owner may.
+bool othersMayRemove(const struct stat& folder) {
+  return folder.st_uid != ::geteuid() || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// The data folder itself locked beside its lock file, where someone else
+// may remove brelvox.lock while it is held (othersMayRemove): a second
+// program would then lock a new one; the folder cannot be taken away but by
+// whoever may write the folder above it. Anyone who may read a folder may
+// lock it, so a folder only its user writes is not locked: there the lock
+// file, the user's alone, holds it, and a reader cannot keep the program out.
+// A file system that locks no folder (NFS refuses an exclusive lock without
+// write access) leaves the lock file alone; held elsewhere, it refuses the
+// folder.
+std::variant<base::Descrittore, bool> lockFolder(int folder, const struct stat& folderInfo) {
+  if (!othersMayRemove(folderInfo)) return base::Descrittore();
   base::Descrittore open(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!open.valido()) return base::Descrittore();
   if (::flock(open.fd(), LOCK_EX | LOCK_NB) == 0) return open;
@@ -127,7 +138,7 @@ FolderLockAttempt FolderLock::acquire(const AppPaths& paths) {
     return refuse(failure(lock.errore, reasonText(Reason::CannotOpen)));
   }
   if (otherOwner(lock.info)) return refuse(reasonText(Reason::OtherOwner));
-  std::variant<base::Descrittore, bool> folderLock = lockFolder(folder);
+  std::variant<base::Descrittore, bool> folderLock = lockFolder(folder, folderInfo);
   if (std::holds_alternative<bool>(folderLock)) return heldElsewhere;
   if (::flock(lock.fd.fd(), LOCK_EX | LOCK_NB) == 0)
     return FolderLock(std::move(lock.fd), std::move(std::get<base::Descrittore>(folderLock)));

@@ -49,9 +49,11 @@ class FolderLock {
   // made, as the folder itself says (it cannot be written, or its disk can
   // only be read: nobody can overwrite anything in it), gives a lock that
   // holds nothing; a lock file that comes and goes meanwhile never does.
-  // The folder itself is locked too, where its file system allows: a lock
-  // file removed meanwhile (by another member of a group folder, 2775) then
-  // lets no second program in.
+  // A folder someone else may write (a group's, 2775) or another user's is
+  // locked too, where its file system allows: a lock file removed meanwhile
+  // (by another member of the group) then lets no second program in. A
+  // folder only the user writes is not: anyone who may read it could hold
+  // such a lock and keep the program out.
   static FolderLockAttempt acquire(const AppPaths& paths);
 
   // Whether the folder is held (false: a folder nobody can write in).
@@ -62,7 +64,7 @@ class FolderLock {
       : descriptor_(std::move(descriptor)), folder_(std::move(folder)) {}
 
   base::Descrittore descriptor_;
-  base::Descrittore folder_;  // the data folder, locked too where its file system allows
+  base::Descrittore folder_;  // the data folder, locked too where others may write it and its file system allows
 };
 
 }  // namespace db

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -37,6 +36,7 @@
 #include "app/job/Sources.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/FlexGrid.h"
+#include "app/ui/RigaErrori.h"
 #include "app/ui/WindowUtils.h"
 #include "base/ErroreFile.h"
 #include "base/Percorsi.h"
@@ -214,7 +214,7 @@ class FormQuenzar::Porta : public engine::PortaCalcolo {
   // One box naming the file and why, as the database's boxes do; the same line on stderr.
   void erroreFile(const std::string& motivo) override {
     const std::string testo = engine::kTestoErroreFile + (motivo.empty() ? "" : ": " + motivo);
-    std::cerr << "Brelvox: " << testo << '\n';
+    ui::diciSuErrori(QString::fromStdString(testo));
     messaggio(engine::kTitoloErroreFile, testo, base::Icona::Esclamazione);
   }
 

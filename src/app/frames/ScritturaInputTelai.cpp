@@ -1,7 +1,6 @@
 #include "app/frames/ScritturaInputTelai.h"
 
 #include <QString>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "app/frames/InputTelai.h"
 #include "app/job/Writes.h"
 #include "app/ui/Bindings.h"
+#include "app/ui/RigaErrori.h"
 #include "base/SostituzioneFile.h"
 #include "base/ErroreFile.h"
 
@@ -26,13 +26,14 @@ std::string erroreFile(const fs::path& file, const std::string& motivo) {
   return base::fraseErroreFile(base::Azione::Scrivere, base::Inizio::Maiuscola, file, motivo, "dati");
 }
 
-// A failed write of the input names the input; stderr also names the file the
-// system refused on the way to it, when that is another (a link).
+// A failed write of the input names the input, and the file the system
+// refused on the way to it when that is another (a link): one text, in the
+// box and on standard error alike.
 std::string erroreInput(const base::FileSostitutivo& file, const base::ErroreFile& errore) {
-  const std::string testo = erroreFile(file.destinazione(), errore.motivo);
-  std::cerr << "Brelvox: " << testo;
-  if (errore.file != file.destinazione()) std::cerr << " (" << base::testoPercorso(errore.file) << ")";
-  std::cerr << '\n';
+  const bool altro = errore.file != file.destinazione();
+  const std::string testo = erroreFile(
+      file.destinazione(), altro ? base::testoPercorso(errore.file) + ": " + errore.motivo : errore.motivo);
+  ui::diciSuErrori(QString::fromStdString(testo));
   return testo;
 }
 

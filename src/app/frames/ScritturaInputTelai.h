@@ -28,8 +28,8 @@ struct EsitoScrittura {
 // and a failure after the store leaves the earlier file with the new forces.
 // A refusal or failure shows its message (title "Errore nella scrittura del
 // file dati") and returns not ok; one before the store changes nothing. A
-// file that cannot be written is named as edif.inp, never by its temporary
-// (which only stderr's line adds). The
+// file that cannot be written is named as edif.inp, never by its temporary,
+// and standard error says the box's text. The
 // progress is closed on every path; a Y-frame column without a turned section
 // is reported once after a good write.
 EsitoScrittura scriviInputTelai(context::AppContext& context, const TelaiComposti& telai, Avanzamento& avanzamento);

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/job/Typed.h"
+#include "app/ui/RigaErrori.h"
 
 namespace ui {
 
@@ -26,7 +26,6 @@ std::string fieldKey(std::string_view field) {
 
 // "Errore nella lettura|scrittura del database <file>" and, when known, ": <reason>".
 QString failureText(const db::Status& status, const std::string& reason) {
-  std::cerr << "Brelvox: database " << (status.read ? "read" : "write") << " failed: " << status.message << '\n';
   QString text = status.read ? QStringLiteral("Errore nella lettura del database")
                              : QStringLiteral("Errore nella scrittura del database");
   if (!status.file.empty()) text += QStringLiteral(" ") + QString::fromStdString(status.file);
@@ -40,6 +39,12 @@ QString failureText(const db::Status& status, const QString& after) {
   const QString text = failureText(status);
   if (!db::reasonText(status).empty()) return text + QStringLiteral(". ") + after;
   return text + QStringLiteral(": ") + after.at(0).toLower() + after.mid(1);
+}
+
+// A failure's box, its text on standard error too.
+void tellFailure(Dialogs& dialogs, const QString& text) {
+  diciSuErrori(text);
+  dialogs.info(text);
 }
 
 }  // namespace
@@ -57,13 +62,13 @@ bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& cap
   if (typed == TypedValues::Kept && status.reason == db::Reason::Moved && db::reasonText(status) ==
                                                                               db::reasonText(db::Reason::Moved)) {
     // Restarting would lose them: how to keep them comes first.
-    dialogs.info(failureText(status, std::string(db::kDatabaseSpostato)) + QStringLiteral(". ") + kept +
-                 QStringLiteral(": rimettere la cartella dei dati al suo posto e salvare di nuovo, poi riavviare il "
-                                "programma."));
+    tellFailure(dialogs, failureText(status, std::string(db::kDatabaseSpostato)) + QStringLiteral(". ") + kept +
+                             QStringLiteral(": rimettere la cartella dei dati al suo posto e salvare di nuovo, poi "
+                                            "riavviare il programma."));
     return false;
   }
-  dialogs.info(failureText(status, typed == TypedValues::Kept ? kept + QStringLiteral(".")
-                                                              : QStringLiteral("Operazione annullata.")));
+  tellFailure(dialogs, failureText(status, typed == TypedValues::Kept ? kept + QStringLiteral(".")
+                                                                      : QStringLiteral("Operazione annullata.")));
   return false;
 }
 
@@ -72,8 +77,7 @@ void reportFailure(Dialogs& dialogs, const std::exception& failure) {
     reportStatus(dialogs, database->status().asFailure(), {});
     return;
   }
-  std::cerr << "Brelvox: " << failure.what() << '\n';
-  dialogs.info(QStringLiteral("Operazione interrotta da un errore imprevisto: ") + QString::fromUtf8(failure.what()));
+  tellFailure(dialogs, QStringLiteral("Operazione interrotta da un errore imprevisto: ") + QString::fromUtf8(failure.what()));
 }
 
 bool refresh(Dialogs& dialogs, std::initializer_list<db::RecordSet*> records) {
@@ -145,7 +149,7 @@ bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, QWidg
     return false;
   }
   if (currentNotice != nullptr && std::exchange(currentNotice->told_, true)) return false;
-  dialogs.info(failureText(failed, QStringLiteral("I dati mostrati potrebbero non essere aggiornati.")));
+  tellFailure(dialogs, failureText(failed, QStringLiteral("I dati mostrati potrebbero non essere aggiornati.")));
   return false;
 }
 

@@ -28,14 +28,14 @@ enum class TypedValues { None, Kept };
 // Operazione annullata." naming the file and the reason as far as they are
 // known ("Errore nella scrittura del database: operazione annullata." when
 // neither is); with the typed values kept, its end says so: "... <reason>.
-// I valori digitati non sono salvati e restano nella finestra." SQLite's own
-// text goes to stderr. Returns status.isOk().
+// I valori digitati non sono salvati e restano nella finestra." Standard
+// error says the box's text too (ui::diciSuErrori). Returns status.isOk().
 bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption,
                   TypedValues typed = TypedValues::None);
 
 // The box for a command or drawing that an exception stopped part-way: a
 // database failure as reportStatus says it, anything else as "Operazione
-// interrotta da un errore imprevisto: <what>".
+// interrotta da un errore imprevisto: <what>", on standard error alike.
 void reportFailure(Dialogs& dialogs, const std::exception& failure);
 
 // The record sets read again (RecordSet::refresh), each of them: a failed

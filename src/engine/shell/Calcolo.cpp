@@ -283,7 +283,8 @@ bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string&
   // emptied here: a report already there stays whole until a whole new one
   // takes its place, and a run that ends without one leaves no file.
   if (const std::optional<base::ErroreFile> e = base::cammina(FileOut, file.report)) {
-    return rifiuta(e->file.string(), e->motivo);
+    // A link of the user's that leads nowhere is there: said so, with where it leads.
+    return rifiuta(e->file.string(), base::motivoConCollegamento(*e));
   }
   if (reportSullIngresso(file.ingresso.fd(), FileInp, FileOut, file.report)) {
     return rifiuta(FileOut, kReportSullIngresso);

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -257,16 +258,23 @@ pid_t altroUtenteInCiclo(uid_t utente, const int fermo[2], const std::function<v
   ::_exit(0);
 }
 
+// The program's data folder "dati" in `base`, the user's, of the other
+// user's group, below a folder both may search.
+fs::path cartellaDelGruppo(const CartellaProva& base) {
+  const fs::path cartella = base / "dati";
+  EXPECT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
+  fs::create_directory(cartella);
+  EXPECT_EQ(0, ::chown(cartella.c_str(), kUtente, kAltro));
+  return cartella;
+}
+
 // In a data folder shared with a group (2775, as a team's), another member
 // removes brelvox.lock while the program holds the folder, as he may: a
 // second program on the folder is refused all the same, as held by another.
 TEST(FolderLock, ALockFileRemovedByAnotherMemberOfTheGroupLetsNoSecondProgramIn) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's process needs root to be made";
   CartellaProva base;
-  ASSERT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
-  const fs::path cartella = base / "dati";
-  fs::create_directory(cartella);
-  ASSERT_EQ(0, ::chown(cartella.c_str(), kUtente, kAltro));
+  const fs::path cartella = cartellaDelGruppo(base);
   ASSERT_EQ(0, ::chmod(cartella.c_str(), 02775));
   const fs::path file = cartella / "brelvox.lock";
   int via[2];
@@ -289,6 +297,60 @@ TEST(FolderLock, ALockFileRemovedByAnotherMemberOfTheGroupLetsNoSecondProgramIn)
   }
   EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "the other member did not remove the lock file";
   EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
+}
+
+// Anyone who may read a folder may lock it: another user who may only read
+// the program's folder (0755, 2755) and holds a lock on it keeps no program
+// out of it, nor is it said as another program's; in one he may write
+// (2775) that lock counts, as a program's whose lock file he removed would.
+TEST(FolderLock, AReaderOfTheFolderWhoLocksItKeepsNoProgramOut) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's process needs root to be made";
+  CartellaProva base;
+  const fs::path cartella = cartellaDelGruppo(base);
+  const struct {
+    mode_t modo;
+    bool presa;
+  } casi[] = {{0755, true}, {02755, true}, {02775, false}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.modo);
+    ASSERT_EQ(0, ::chmod(cartella.c_str(), c.modo));
+    int via[2];
+    ASSERT_EQ(0, ::pipe(via));
+    int preso[2];
+    ASSERT_EQ(0, ::pipe(preso));
+    // The reader locks the folder, says so, and holds it until the pipe closes.
+    const pid_t lettore = altroUtenteQuando(kAltro, via[0], [&] {
+      ::close(via[1]);  // its own copy: the end of the pipe is the test's closing it
+      const int fd = ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY);
+      if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::write(preso[1], "x", 1) != 1) return false;
+      char fine = 0;
+      return ::read(via[0], &fine, 1) == 0;
+    });
+    ::close(via[0]);
+    ::close(preso[1]);
+    ASSERT_EQ(1, ::write(via[1], "x", 1));
+    char c0 = 0;
+    ASSERT_EQ(1, ::read(preso[0], &c0, 1)) << "the reader could not lock the folder";
+    const auto esito = testsupport::eseguiComeUtente(kUtente, [&] {
+      const db::FolderLockAttempt attempt = FolderLock::acquire(db::AppPaths(cartella));
+      if (c.presa) {
+        ASSERT_TRUE(std::holds_alternative<FolderLock>(attempt));
+        EXPECT_TRUE(std::get<FolderLock>(attempt).holds());
+      } else {
+        const auto* refusal = std::get_if<LockRefusal>(&attempt);
+        ASSERT_NE(nullptr, refusal);
+        EXPECT_TRUE(refusal->heldElsewhere);
+      }
+    });
+    ::close(via[1]);
+    ::close(preso[0]);
+    int stato = 0;
+    while (::waitpid(lettore, &stato, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "the reader did not hold the folder";
+    EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
+    fs::remove(cartella / "brelvox.lock");
+  }
 }
 
 // Another user's link that comes and goes at brelvox.lock, as fast as the

@@ -11,6 +11,7 @@
 
 #include "QuenzarFixture.h"
 #include "engine/shell/EsecuzioneInterrotta.h"
+#include "support/ErroreStandard.h"
 #include "support/LimiteDimensioneFile.h"
 #include "support/SenzaPrivilegi.h"
 #include "support/SforziPilastri.h"
@@ -48,17 +49,7 @@ bool conOra(const QString& testo, const QString& atteso) {
   return QRegularExpression(QRegularExpression::anchoredPattern(modello)).match(testo).hasMatch();
 }
 
-// What the program writes on its standard error while the object lives.
-class ErroreStandard {
- public:
-  ErroreStandard() : vecchio_(std::cerr.rdbuf(testo_.rdbuf())) {}
-  ~ErroreStandard() { std::cerr.rdbuf(vecchio_); }
-  std::string str() const { return testo_.str(); }
-
- private:
-  std::ostringstream testo_;
-  std::streambuf* vecchio_;
-};
+using testsupport::ErroreStandard;
 
 TEST_F(Calcolo, RunTakesTheControlsAndTheNames) {
   pronto();
@@ -314,7 +305,7 @@ TEST_F(Calcolo, AReportThatCannotBeWrittenIsNamedWithItsReason) {
     dialogs.expectInfo(QString::fromStdString(testo), engine::kTitoloErroreFile);
     ErroreStandard errore;
     quenzar().avviaCalcolo();
-    EXPECT_EQ("Brelvox: " + testo + "\n", errore.str());
+    EXPECT_EQ("brelvox: a" + testo.substr(1) + "\n", errore.str());
     dialogs.verifyAllUsed();
     EXPECT_EQ(ui::Icon::Warning, dialogs.prompts().back().icon);
     EXPECT_EQ("rapporto precedente\n", leggiFile(report));
@@ -348,7 +339,7 @@ TEST_F(Calcolo, AnInputThatCannotBeWrittenIsNamedWithTheReason) {
     pulsante("SSCommand3")->click();
   }
   dialogs.verifyAllUsed();
-  EXPECT_EQ(errore.str(), "Brelvox: " + testo + "\n");
+  EXPECT_EQ(errore.str(), "brelvox: i" + testo.substr(1) + "\n");
   EXPECT_FALSE(fs::exists(input));
   EXPECT_EQ(std::vector<std::string>(), testsupport::temporaneiDi(input));
   EXPECT_FALSE(pulsante("CmbEseguiCalcolo")->isEnabled());

@@ -13,6 +13,8 @@
 #include "app/db/Schema.h"
 #include "app/ui/FieldBinding.h"
 #include "app/ui/RecordSetModel.h"
+#include "support/ErroreStandard.h"
+#include "support/TestoItaliano.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/JobBuilder.h"
 #include "support/db/Snapshot.h"
@@ -275,20 +277,33 @@ TEST(ReportStatus, AFailureNamesTheFileAndTheReasonAsFarAsTheyAreKnown) {
       {db::Status::refusedBecause("Alt", "\"x\" non è un numero"),
        "Valore non valido per il campo H Piano (m): \"x\" non è un numero. Dato non salvato."},
   };
+  // A failure's box is said on standard error too, the same text and none of
+  // SQLite's English; a value refused is the box's alone.
+  const auto suErrori = [](const QString& box) {
+    return "brelvox: " + (box.at(0).toLower() + box.mid(1)).toStdString() + "\n";
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status.message);
     testsupport::ScriptedDialogs dialogs;
     dialogs.expectInfo(c.shown);
+    testsupport::ErroreStandard errore;
     EXPECT_FALSE(ui::reportStatus(dialogs, c.status, "H Piano (m)"));
+    EXPECT_EQ(c.status.refusedValue() ? "" : suErrori(c.shown), errore.str());
+    EXPECT_EQ("", testsupport::paroleInglesi(errore.str(), {file}));
   }
   testsupport::ScriptedDialogs dialogs;
+  testsupport::ErroreStandard errore;
   EXPECT_TRUE(ui::reportStatus(dialogs, db::Status::ok(), "H Piano (m)"));  // nothing shown
+  EXPECT_EQ("", errore.str());
 
   // What stops a command part-way: a database failure as above, anything else as such.
-  dialogs.expectInfo(head + "il database è in uso da un altro programma. Operazione annullata.");
+  const QString occupato = head + "il database è in uso da un altro programma. Operazione annullata.";
+  dialogs.expectInfo(occupato);
   ui::reportFailure(dialogs, db::Error(db::Status::failure(Reason::Busy, "database is locked", file)));
-  dialogs.expectInfo("Operazione interrotta da un errore imprevisto: bad_variant_access");
+  const QString imprevisto = "Operazione interrotta da un errore imprevisto: bad_variant_access";
+  dialogs.expectInfo(imprevisto);
   ui::reportFailure(dialogs, std::runtime_error("bad_variant_access"));
+  EXPECT_EQ(suErrori(occupato) + suErrori(imprevisto), errore.str());
 }
 
 TEST_F(BoundTest, BoxTakesTheFieldsLength) {

@@ -105,8 +105,8 @@ TEST_F(Calcolo, VerificaFileRifiutaENeDiceIlMotivo) {
       {inp, cartella, cartella + ": Is a directory"},
       {inp, coda, coda + ": non è un file regolare"},
       {inp, inp + "/edif.out", inp + "/edif.out: Not a directory"},
-      {inp, sospeso, sospeso + ": No such file or directory"},
-      {inp, anello, anello + ": Too many levels of symbolic links"},
+      {inp, sospeso, sospeso + ": è un collegamento a altrove.txt, che non porta a nessun file (No such file or directory)"},
+      {inp, anello, anello + ": è un collegamento a anello.out, che non porta a nessun file (Too many levels of symbolic links)"},
       {inp, versoCoda, versoCoda + ": non è un file regolare"},
       {inp, versoCartella, versoCartella + ": Is a directory"},
   };
