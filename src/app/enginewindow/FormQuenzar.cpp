@@ -290,6 +290,16 @@ void FormQuenzar::buildControls(QWidget* central) {
   opbSRSS_ = opzione(modale, "OpbSRSS", QStringLiteral("SRSS"), 22, true);
   opbCQC_ = opzione(modale, "OpbCQC", QStringLiteral("CQC"), 48, false);
   chbOutRid_ = casella(modale, "ChbOutRid", QStringLiteral("Output ridotto"), 74);
+  // Beyond the frames' own method: every node two frames hold moves
+  // vertically once, so a column of both directions shortens once. Only
+  // columns that shorten leave the node free to move, hence the tie to
+  // "Deformabilità estensionale".
+  QGroupBox* spazio = cornice(pannello_, QStringLiteral("Telai nello spazio"), QRect(222, 88, 215, 52));
+  chbNodiComuni_ = casella(spazio, "ChbNodiComuni", QStringLiteral("Nodi comuni ai telai"), 22);
+  chbNodiComuni_->setToolTip(QStringLiteral(
+      "Se spuntata, ogni nodo comune a due telai ha un solo spostamento verticale: l'input scritto lo dice al "
+      "calcolo. Richiede la deformabilità estensionale."));
+  chbNodiComuni_->setEnabled(false);
   suggerimentiOpzioni(*pannello_);
   cmbMostraInput_ = pulsante(pannello_, "CmbMostraInput", QStringLiteral("Mostra Input"), QRect(0, 148, 215, 30));
   cmbEseguiCalcolo_ =
@@ -299,9 +309,12 @@ void FormQuenzar::buildControls(QWidget* central) {
   connect(cmbEseguiCalcolo_, &QPushButton::clicked, this, [this] { avviaCalcolo(); });
   connect(cmbMostraOutput_, &QPushButton::clicked, this, [this] { mostraOutput(); });
   // The run takes the option as it is then: the notices of the input written say what it will do.
-  connect(chbDefEst_, &QCheckBox::toggled, this, [this] {
+  connect(chbDefEst_, &QCheckBox::toggled, this, [this](bool estensibili) {
     if (avvisi_) mostraAvvisi();
+    chbNodiComuni_->setEnabled(estensibili);
+    if (chbNodiComuni_->isChecked()) riscriviInput();
   });
+  connect(chbNodiComuni_, &QCheckBox::toggled, this, [this] { riscriviInput(); });
 
   // The report numbers the frames 1..n in the order the input holds them; the
   // list says which of the job's frames each is, before and after a run.
@@ -520,7 +533,7 @@ bool FormQuenzar::preVerifica() {
     riga(QString::fromUtf8(voce.messaggio), QString::number(d.piano), QString::fromLatin1(voce.codice));
   }
   // The job's frames, composed once for the check, the writer and the stop before the run.
-  const frames::TelaiComposti telai(dati);
+  const frames::TelaiComposti telai(dati, nodiComuniTutti());
   // A building the frames cannot hold up is not run: the engine would only say "matrice singolare".
   for (const frames::Instabilita& i : frames::instabilita(telai)) {
     riga(QString::fromStdString(i.messaggio), QString::number(i.piano), QStringLiteral("Telai"));
@@ -676,7 +689,13 @@ void FormQuenzar::generaInputCalcolo() {
     mostraStato();
     return;
   }
-  generaInputCalcolo(frames::TelaiComposti(dati));
+  generaInputCalcolo(frames::TelaiComposti(dati, nodiComuniTutti()));
+}
+
+bool FormQuenzar::nodiComuniTutti() const { return chbDefEst_->isChecked() && chbNodiComuni_->isChecked(); }
+
+void FormQuenzar::riscriviInput() {
+  if (inputDaiTelai_) generaInputCalcolo();
 }
 
 bool FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {

@@ -91,6 +91,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // input is written), or read here.
   void generaInputCalcolo();
   bool generaInputCalcolo(const frames::TelaiComposti& telai);
+  // "Nodi comuni ai telai" ticked with "Deformabilità estensionale": the
+  // input shares every node two frames hold.
+  bool nodiComuniTutti() const;
   // "Esegui calcolo". An input the frames window wrote for another job than
   // the open one is not run: a box says so; nor, with "Deformabilità
   // estensionale" clear, one the engine would stop on a column standing on a
@@ -164,6 +167,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // each time it is ticked or cleared while Grid1 lists them.
   void elencaAvvisi(const frames::TelaiComposti& telai);
   void mostraAvvisi();
+  // The input the frames window wrote, written again as the boxes that
+  // shape it now say; nothing without one.
+  void riscriviInput();
   // The frames of the input the frames window wrote, as the report numbers them.
   void mostraTelai(const std::vector<std::string>& telai);
   // The window as the input written last is: its job's name in the caption, its frames listed.
@@ -220,6 +226,7 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   QLabel* lblEsito_ = nullptr;
   QCheckBox* chbDefEst_ = nullptr;
   QCheckBox* chbDefTag_ = nullptr;
+  QCheckBox* chbNodiComuni_ = nullptr;  // "Nodi comuni ai telai"
   QRadioButton* opbSI_ = nullptr;
   QRadioButton* opbST_ = nullptr;
   QCheckBox* chbStampaRig_ = nullptr;

@@ -578,16 +578,21 @@ std::vector<MeshTelaio> telaiDaScrivere(const DatiCantiere& dati) {
   return telai;
 }
 
-std::vector<NodoComuneTelai> condividiNodi(const CatalogoSezioni& catalogo, std::vector<MeshTelaio>& telai) {
-  // Every node a member reaches with no column under it, by storey and
-  // column line: a frame's own cantilever tip is one frame's alone.
+namespace {
+
+// The frames' nodes on a column line that `prendi(m, i, j)` takes (frame,
+// level from the top, line), gathered by storey and column line; only those
+// more than one frame holds.
+template <typename Prendi>
+std::vector<NodoComuneTelai> nodiDiPiuTelai(const CatalogoSezioni& catalogo, const std::vector<MeshTelaio>& telai,
+                                            Prendi prendi) {
   std::map<std::pair<std::int64_t, std::int64_t>, NodoComuneTelai> perPosto;
   for (std::size_t f = 0; f < telai.size(); ++f) {
     const MeshTelaio& m = telai[f];
     for (std::size_t i = 0; i < m.livelli.size(); ++i) {
       const LivelloTelaio& l = m.livelli[i];
       for (std::size_t j = 0; j < m.ritti.size(); ++j) {
-        if (m.ritti[j] == 0 || catalogo.reale(l.pilastri[j]) || !m.conMembri(catalogo, i, j)) continue;
+        if (m.ritti[j] == 0 || !prendi(m, i, j)) continue;
         NodoComuneTelai& nodo = perPosto[{l.piano, m.ritti[j]}];
         nodo.piano = l.piano;
         nodo.pilastro = m.ritti[j];
@@ -598,14 +603,33 @@ std::vector<NodoComuneTelai> condividiNodi(const CatalogoSezioni& catalogo, std:
   }
   std::vector<NodoComuneTelai> comuni;
   for (auto& [posto, nodo] : perPosto) {
-    if (nodo.nodi.size() < 2) continue;
+    if (nodo.nodi.size() >= 2) comuni.push_back(std::move(nodo));
+  }
+  return comuni;
+}
+
+}  // namespace
+
+std::vector<NodoComuneTelai> condividiNodi(const CatalogoSezioni& catalogo, std::vector<MeshTelaio>& telai) {
+  // Every node a member reaches with no column under it, by storey and
+  // column line: a frame's own cantilever tip is one frame's alone.
+  std::vector<NodoComuneTelai> comuni =
+      nodiDiPiuTelai(catalogo, telai, [&](const MeshTelaio& m, std::size_t i, std::size_t j) {
+        return !catalogo.reale(m.livelli[i].pilastri[j]) && m.conMembri(catalogo, i, j);
+      });
+  for (const NodoComuneTelai& nodo : comuni) {
     for (const NodoComuneTelai::Nodo& n : nodo.nodi) {
       telai[n.telaio].comuni.insert({n.livello, n.ritto});
       telai[n.telaio].generico = true;
     }
-    comuni.push_back(std::move(nodo));
   }
   return comuni;
+}
+
+std::vector<NodoComuneTelai> nodiSuiPilastri(const CatalogoSezioni& catalogo, const std::vector<MeshTelaio>& telai) {
+  return nodiDiPiuTelai(catalogo, telai, [&](const MeshTelaio& m, std::size_t i, std::size_t j) {
+    return catalogo.reale(m.livelli[i].pilastri[j]);
+  });
 }
 
 std::set<PostoPilastro> pilastriSulVuoto(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai) {
@@ -858,7 +882,7 @@ void verificaComposizione(const DatiCantiere& dati, const std::vector<MeshTelaio
   verificaTravi(dati, telai);
 }
 
-TelaiComposti::TelaiComposti(const job::Snapshot& dati) : dati_(dati) {
+TelaiComposti::TelaiComposti(const job::Snapshot& dati, bool tuttiComuni) : dati_(dati), tuttiComuni_(tuttiComuni) {
   try {
     pianiNumerati(dati, [](const job::Piano& p, std::size_t k) {
       if (!p.Alt || *p.Alt <= 0) throw datiIncompleti(k);
@@ -868,6 +892,12 @@ TelaiComposti::TelaiComposti(const job::Snapshot& dati) : dati_(dati) {
     telai_ = telaiDaScrivere(*cantiere_);
     sulVuoto_ = pilastriSulVuoto(*cantiere_, telai_);
     nodiComuni_ = condividiNodi(*catalogo_, telai_);
+    nodiScritti_ = nodiComuni_;
+    if (tuttiComuni) {
+      const std::vector<NodoComuneTelai> sui = nodiSuiPilastri(*catalogo_, telai_);
+      nodiScritti_.insert(nodiScritti_.end(), sui.begin(), sui.end());
+      std::ranges::sort(nodiScritti_, {}, [](const NodoComuneTelai& n) { return std::pair{n.piano, n.pilastro}; });
+    }
   } catch (const RifiutoDati& rifiuto) {
     rifiuto_ = rifiuto;
   }
@@ -896,6 +926,11 @@ const std::set<PostoPilastro>& TelaiComposti::sulVuoto() const {
 const std::vector<NodoComuneTelai>& TelaiComposti::nodiComuni() const {
   if (rifiuto_) throw *rifiuto_;
   return nodiComuni_;
+}
+
+const std::vector<NodoComuneTelai>& TelaiComposti::nodiScritti() const {
+  if (rifiuto_) throw *rifiuto_;
+  return nodiScritti_;
 }
 
 }  // namespace frames

@@ -258,6 +258,11 @@ int MeshTelaio::nodoGenerico(const CatalogoSezioni& catalogo, std::size_t i, std
   return nodo == g.numero.end() ? 0 : nodo->second;
 }
 
+int MeshTelaio::nodoInput(const CatalogoSezioni& catalogo, std::size_t i, std::size_t j) const {
+  if (generico) return nodoGenerico(catalogo, i, j);
+  return int((livelli.size() - i) * ritti.size() + j + 3);
+}
+
 bool MeshTelaio::conMembri(const CatalogoSezioni& catalogo, std::size_t i, std::size_t j) const {
   const LivelloTelaio& l = livelli[i];
   return catalogo.reale(l.pilastri[j]) || (i > 0 && catalogo.reale(livelli[i - 1].pilastri[j])) ||

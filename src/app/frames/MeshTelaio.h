@@ -200,6 +200,10 @@ struct MeshTelaio {
   // The generic frame's number of the node of column line j at level i
   // (counted from the top level, 0); 0 for a node it does not have.
   int nodoGenerico(const CatalogoSezioni& catalogo, std::size_t i, std::size_t j) const;
+  // The engine's number of that node in the frame as written: a generic
+  // frame's, or a rectangular frame's s n + j + 2 (level s from 1 at the
+  // bottom, line j from 1).
+  int nodoInput(const CatalogoSezioni& catalogo, std::size_t i, std::size_t j) const;
 
   // Whether a member of the frame reaches the node of column line j at
   // level i (counted from the top level, 0): the column under it or over it,

@@ -177,12 +177,17 @@ struct RigaDocumento {
   QString finestra, quenzar;
 };
 
-std::vector<RigaDocumento> opzioniDelDocumento() {
+// docs/engine.md's section on the engine window's options.
+QString sezioneOpzioni() {
   const QString testo =
       QString::fromStdString(leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "docs" / "engine.md"));
   const qsizetype inizio = testo.indexOf(QStringLiteral("\n## The engine window and `quenzar`\n"));
   EXPECT_GE(inizio, 0);
-  const QString sezione = testo.mid(inizio, testo.indexOf(QStringLiteral("\n## "), inizio + 1) - inizio);
+  return testo.mid(inizio, testo.indexOf(QStringLiteral("\n## "), inizio + 1) - inizio);
+}
+
+std::vector<RigaDocumento> opzioniDelDocumento() {
+  const QString sezione = sezioneOpzioni();
   const auto tra = [](const QString& cella, const QString& segno) {
     QStringList out;
     const QRegularExpression e(segno + QStringLiteral("([^") + segno + QStringLiteral("]+)") + segno);
@@ -247,9 +252,13 @@ TEST_F(Avvio, TheEngineDocumentStatesTheOptionsAsTheWindowHasThem) {
       EXPECT_EQ(interruttore == r.quenzar, dopo == predefinite) << interruttore.toStdString();
     }
   }
-  // Every option of the window is in the table.
+  // Every option of the window is in the table; the one that shapes the
+  // input written, not the run, is told in the section all the same.
+  const QString sezione = sezioneOpzioni();
   for (QAbstractButton* b : quenzar().pannelloOpzioni()->findChildren<QAbstractButton*>()) {
-    if (b->isCheckable()) {
+    if (b->objectName() == QLatin1String("ChbNodiComuni")) {
+      EXPECT_TRUE(sezione.contains(QLatin1Char('"') + b->text() + QLatin1Char('"')));
+    } else if (b->isCheckable()) {
       EXPECT_TRUE(documentate.contains(b->text())) << b->text().toStdString();
     }
   }

@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <new>
 #include <sstream>
@@ -14,7 +16,10 @@
 #include "support/ErroreStandard.h"
 #include "support/LimiteDimensioneFile.h"
 #include "support/SenzaPrivilegi.h"
+#include "support/MotoImpalcati.h"
 #include "support/SforziPilastri.h"
+#include "support/db/LavoriAMano.h"
+#include "support/db/ModelloEdificio.h"
 
 namespace quenzartest {
 namespace {
@@ -360,6 +365,51 @@ TEST_F(Calcolo, MemoryThatRunsOutIsSaidAndThePreviousReportStays) {
   EXPECT_EQ("rapporto precedente\n", leggiFile(report));
   EXPECT_EQ(std::vector<std::string>(), testsupport::temporaneiDi(report));
   EXPECT_TRUE(pulsante("CmbEseguiCalcolo")->isEnabled());
+}
+
+// "Nodi comuni ai telai": every node two frames hold moves vertically once,
+// so a tower whose floors turn moves as the building in space, within
+// 0.5 % of the largest sway or rotation of each seismic scheme; with
+// extensible columns only, and cleared it writes the input of today again.
+TEST_F(Calcolo, EveryCommonNodeSharedMakesATurningTowerTheBuildingInSpace) {
+  const std::int64_t job = testsupport::grigliaAMano(db(), 2, 2, 7);
+  db().exec("UPDATE Piano SET Xm = 2.8, Ym = 1.4 WHERE NumCantiere = ?1", {job});
+  context.setOpenJob(context::OpenJob{job, "Torre", "200"});
+  consegna();
+  QAbstractButton* nodi = pulsante("ChbNodiComuni");
+  EXPECT_FALSE(nodi->isEnabled());
+  const std::string oggi = leggiFile(tdb.paths().engineInput());
+  pulsante("ChbDefEst")->click();
+  ASSERT_TRUE(nodi->isEnabled());
+  nodi->click();
+  EXPECT_NE(oggi, leggiFile(tdb.paths().engineInput()));
+  eseguiConOK();
+  const std::vector<std::string> r = testsupport::righeReport(leggiFile(tdb.paths().engineReport()));
+  const testsupport::ModelloEdificio m = testsupport::modelloEdificio(db(), job, {true, false, true});
+  ASSERT_TRUE(m.sta) << m.labile;
+  for (int s = 1; s <= 2; ++s) {
+    const std::vector<testsupport::MotoPiano> letti = testsupport::motoImpalcati(r, s);
+    const std::vector<testsupport::MotoPiano>& attesi = m.moti[std::size_t(s - 1)];
+    ASSERT_EQ(attesi.size(), letti.size()) << "schema " << s;
+    double sbandamento = 0, rotazione = 0;
+    for (const testsupport::MotoPiano& a : attesi) {
+      sbandamento = std::max({sbandamento, std::abs(a.vx), std::abs(a.vy)});
+      rotazione = std::max(rotazione, std::abs(a.rot));
+    }
+    for (std::size_t k = 0; k < attesi.size(); ++k) {
+      SCOPED_TRACE("schema " + std::to_string(s) + ", piano " + std::to_string(k + 1));
+      EXPECT_NEAR(attesi[k].vx, letti[k].vx, 0.005 * sbandamento + 0.0005);
+      EXPECT_NEAR(attesi[k].vy, letti[k].vy, 0.005 * sbandamento + 0.0005);
+      EXPECT_NEAR(attesi[k].rot, letti[k].rot, 0.005 * rotazione + 0.0005);
+    }
+  }
+  // Cleared, or with inextensible columns, the input is today's.
+  nodi->click();
+  EXPECT_EQ(oggi, leggiFile(tdb.paths().engineInput()));
+  nodi->click();
+  pulsante("ChbDefEst")->click();
+  EXPECT_FALSE(nodi->isEnabled());
+  EXPECT_EQ(oggi, leggiFile(tdb.paths().engineInput()));
 }
 
 }  // namespace

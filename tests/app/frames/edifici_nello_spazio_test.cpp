@@ -214,11 +214,12 @@ class EdificiNelloSpazio : public ::testing::Test {
  protected:
   db::Database& db() { return tdb.db(); }
 
-  // The job's input as the frames window writes it, run with /DE or /NDE.
-  Corsa esegui(std::int64_t job, bool estensibili) {
+  // The job's input as the frames window writes it, run with /DE or /NDE;
+  // with `tuttiComuni`, as with "Nodi comuni ai telai" ticked.
+  Corsa esegui(std::int64_t job, bool estensibili, bool tuttiComuni = false) {
     Corsa c;
     const job::Snapshot dati = job::Snapshot::read(db(), job);
-    const frames::TelaiComposti composti(dati);
+    const frames::TelaiComposti composti(dati, tuttiComuni);
     SenzaAvanzamento avanzamento;
     frames::InputTelai input;
     try {
@@ -402,3 +403,56 @@ TEST_F(EdificiNelloSpazio, TheMembersAtEachNodeWithNoColumnAreTheBuildingInSpace
 }
 
 }  // namespace
+
+// ---- Every node common to two frames shares its vertical motion ----
+
+namespace {
+
+// Where the floors' sways and rotations under the seismic schemes leave the
+// model's by more than `quota` of the scheme's largest value of that kind,
+// beyond the report's last digit.
+std::vector<std::string> fuoriDa(const ModelloEdificio& m, const Righe& r, double quota) {
+  std::vector<std::string> scarti;
+  for (int s = 1; s <= 2; ++s) {
+    const std::vector<testsupport::MotoPiano> letti = testsupport::motoImpalcati(r, s);
+    const std::vector<testsupport::MotoPiano>& attesi = m.moti[std::size_t(s - 1)];
+    if (letti.size() != attesi.size()) {
+      scarti.push_back("schema " + std::to_string(s) + ": " + std::to_string(letti.size()) + " piani letti");
+      continue;
+    }
+    double vMax = 0, rMax = 0;
+    for (const testsupport::MotoPiano& a : attesi) {
+      vMax = std::max({vMax, std::abs(a.vx), std::abs(a.vy)});
+      rMax = std::max(rMax, std::abs(a.rot));
+    }
+    for (std::size_t k = 0; k < attesi.size(); ++k) {
+      const auto fuori = [&](const char* cosa, double letto, double atteso, double massimo) {
+        if (std::abs(letto - atteso) > quota * massimo + 0.0005)
+          scarti.push_back("schema " + std::to_string(s) + ", piano " + std::to_string(k + 1) + ", " + cosa + ": " +
+                           testoFisso(letto) + " invece di " + testoFisso(atteso));
+      };
+      fuori("Vx", letti[k].vx, attesi[k].vx, vMax);
+      fuori("Vy", letti[k].vy, attesi[k].vy, vMax);
+      fuori("rotazione", letti[k].rot, attesi[k].rot, rMax);
+    }
+  }
+  return scarti;
+}
+
+}  // namespace
+
+// A regular tower whose floors turn (their masses off centre): with every
+// common node shared, each column shortens once and the floors move as the
+// building in space's within 0.5 %; without, they do not.
+TEST_F(EdificiNelloSpazio, WithEveryCommonNodeSharedATurningTowerIsTheBuildingInSpace) {
+  const std::int64_t job = testsupport::grigliaAMano(db(), 2, 2, 7);
+  db().exec("UPDATE Piano SET Xm = 2.8, Ym = 1.4 WHERE NumCantiere = ?1", {job});
+  const ModelloEdificio m = testsupport::modelloEdificio(db(), job, {true, false, true});
+  ASSERT_TRUE(m.sta) << m.labile;
+  const Corsa c = esegui(job, true, true);
+  ASSERT_EQ("", c.rifiuto);
+  for (const std::string& scarto : fuoriDa(m, c.righe, 0.005)) ADD_FAILURE() << scarto;
+  EXPECT_NEAR(m.caricoTravi, -testsupport::caricoATerra(c.righe, 3).somma, 0.05);
+  // The frames' own method leaves it: the test sees the difference.
+  EXPECT_FALSE(fuoriDa(m, esegui(job, true).righe, 0.005).empty());
+}
