@@ -251,12 +251,12 @@ class EdificiNelloSpazio : public ::testing::Test {
     return c;
   }
 
-  // Each hand job under each setting: its run and its model.
+  // Each hand job under each setting asked (/DE, /NDE): its run and its model.
   template <typename Giudica>
-  void perOgniLavoro(Giudica giudica) {
+  void perOgniLavoro(Giudica giudica, const std::vector<bool>& impostazioni = {true, false}) {
     for (const testsupport::LavoroAMano& l : testsupport::lavoriAMano()) {
       const std::int64_t job = l.crea(db());
-      for (const bool estensibili : {true, false}) {
+      for (const bool estensibili : impostazioni) {
         SCOPED_TRACE(std::string(l.nome) + (estensibili ? ", /DE" : ", /NDE"));
         const ModelloEdificio m = testsupport::modelloEdificio(db(), job, {estensibili, false, false});
         const Corsa c = esegui(job, estensibili);
@@ -314,7 +314,8 @@ TEST_F(EdificiNelloSpazio, TheReportsMembersReadAsTheModelsOnAFullMesh) {
 // ---- The frames share the vertical motion of a node with no column under it ----
 // The floors and the members around such a node agree within 2 % with
 // extensible columns; with inextensible ones the generic frames that hold
-// such a node still count their columns' shortening, so those two wait.
+// such a node still count their columns' shortening, so those two are read
+// with /DE alone.
 
 // No node above the ground is held: a column standing on beams puts its
 // force into them.
@@ -326,12 +327,14 @@ TEST_F(EdificiNelloSpazio, EveryHandJobIsWrittenWithNoSupportAboveTheGround) {
 
 // Every floor's motion under every load scheme as the building in space's,
 // within 2 % beyond the report's rounding.
-TEST_F(EdificiNelloSpazio, DISABLED_EveryHandJobsFloorsMoveAsTheBuildingInSpace) {
-  perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni&) {
-    testsupport::Moti moti;
-    for (int s = 1; s <= 3; ++s) moti[std::size_t(s - 1)] = testsupport::motoImpalcati(c.righe, s);
-    for (const std::string& scarto : testsupport::confronta(m, moti).scarti) ADD_FAILURE() << scarto;
-  });
+TEST_F(EdificiNelloSpazio, EveryHandJobsFloorsMoveAsTheBuildingInSpace) {
+  perOgniLavoro(
+      [](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni&) {
+        testsupport::Moti moti;
+        for (int s = 1; s <= 3; ++s) moti[std::size_t(s - 1)] = testsupport::motoImpalcati(c.righe, s);
+        for (const std::string& scarto : testsupport::confronta(m, moti).scarti) ADD_FAILURE() << scarto;
+      },
+      {true});
 }
 
 // Under load scheme 3 the ground gives back the beams' loads, all of them.
@@ -348,9 +351,10 @@ TEST_F(EdificiNelloSpazio, LoadScheme3sGroundReactionsAreTheBeamsLoads) {
 // a column's axial force summed over its frames, as the building in
 // space's within 2 % beyond the report's rounding (values under 0.2 % of
 // the largest compared weigh as that).
-TEST_F(EdificiNelloSpazio, DISABLED_TheMembersAtEachNodeWithNoColumnAreTheBuildingInSpaces) {
+TEST_F(EdificiNelloSpazio, TheMembersAtEachNodeWithNoColumnAreTheBuildingInSpaces) {
   perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni& catalogo) {
-    // Each such node, and the nodes of the columns standing on it.
+    // Each such node, and the nodes of the columns standing on it: every hand job holds one.
+    EXPECT_FALSE(m.nodiSenzaPilastro.empty());
     std::set<std::pair<std::int64_t, std::int64_t>> nodi;
     for (const testsupport::NodoSenzaPilastro& n : m.nodiSenzaPilastro) {
       std::int64_t livello = n.nodo.livello;
@@ -398,7 +402,7 @@ TEST_F(EdificiNelloSpazio, DISABLED_TheMembersAtEachNodeWithNoColumnAreTheBuildi
             << testoFisso(v.modello, 3) << " nel modello";
       }
     }
-  });
+  }, {true});
 }
 
 }  // namespace
