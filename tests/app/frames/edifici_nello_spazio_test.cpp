@@ -214,8 +214,10 @@ class EdificiNelloSpazio : public ::testing::Test {
  protected:
   db::Database& db() { return tdb.db(); }
 
-  // The job's input as the frames window writes it, run with /DE or /NDE.
-  Corsa esegui(std::int64_t job, bool estensibili) {
+  // The job's input as the frames window writes it, run with /DE or /NDE;
+  // with `modale`, a modal case of every mode follows its load cases (30 t
+  // on each floor, the earthquake along X).
+  Corsa esegui(std::int64_t job, bool estensibili, bool modale = false) {
     Corsa c;
     const job::Snapshot dati = job::Snapshot::read(db(), job);
     const frames::TelaiComposti composti(dati);
@@ -241,6 +243,12 @@ class EdificiNelloSpazio : public ::testing::Test {
         if (y > 0 && vincolo != "000")
           c.fuoriTerra.push_back(m.nome() + ": (" + testoFisso(x, 2) + ", " + testoFisso(y, 2) + ") " + vincolo);
       }
+    }
+    if (modale) {  // before the end-of-data line
+      Righe caso = {std::to_string(3 * dati.piani.size()) + ",0"};
+      for (std::size_t p = 0; p < dati.piani.size(); ++p) caso.push_back("4,4,30,3");
+      caso.insert(caso.end(), {"X", "3,0.35,2,B"});
+      input.righe.insert(input.righe.end() - 1, caso.begin(), caso.end());
     }
     { std::ofstream(cartella / "edif.inp", std::ios::binary) << frames::testoRighe(input.righe); }
     const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
@@ -343,6 +351,25 @@ TEST_F(EdificiNelloSpazio, LoadScheme3sGroundReactionsAreTheBeamsLoads) {
     const testsupport::SforziPiano aTerra = testsupport::caricoATerra(c.righe, 3);
     EXPECT_NEAR(m.caricoTravi, -aTerra.somma, 0.005 * aTerra.pilastri + 0.01);
   });
+}
+
+// The modal analysis holds with the shared nodes condensed out, massless:
+// every mode of the building has a positive, finite period.
+TEST_F(EdificiNelloSpazio, EveryHandJobsModesHavePositivePeriods) {
+  for (const testsupport::LavoroAMano& l : testsupport::lavoriAMano()) {
+    SCOPED_TRACE(l.nome);
+    const std::int64_t job = l.crea(db());
+    const Corsa c = esegui(job, true, true);
+    ASSERT_EQ("", c.rifiuto);
+    std::size_t modi = 0;
+    for (const std::string& riga : c.righe) {
+      double periodo = 0, omega2 = 0;
+      if (std::sscanf(riga.c_str(), "T = %lf s omega2 = %lf", &periodo, &omega2) != 2) continue;
+      ++modi;
+      EXPECT_TRUE(std::isfinite(periodo) && periodo > 0 && omega2 > 0) << riga;
+    }
+    EXPECT_EQ(3 * c.quote.size() - 3, modi);
+  }
 }
 
 // The members through each node with no column under it and through the
