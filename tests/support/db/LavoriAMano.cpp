@@ -98,6 +98,17 @@ std::int64_t rientro(db::Database& d) {
   return job;
 }
 
+// A 4 x 2 grid of 3 storeys with the X beams 2-3 deleted on every storey, so
+// that the front frame is written in two runs, and column 2 absent on
+// storey 1: the tip of the first run's beam 1-2 rests on the Y beam 2-6.
+std::int64_t suUnTratto(db::Database& d) {
+  const std::int64_t job = grigliaAMano(d, 4, 2, 3);
+  d.exec("DELETE FROM Trave WHERE NumCantiere = ?1 AND NumPil1 + NumPil2 = 5 AND NumPil1 * NumPil2 = 6", {job});
+  d.exec("DELETE FROM Campata_Telaio WHERE NumCantiere = ?1 AND Pil1 + Pil2 = 5 AND Pil1 * Pil2 = 6", {job});
+  assente(d, job, 2, 1, 1);
+  return job;
+}
+
 }  // namespace
 
 const std::vector<LavoroAMano>& lavoriAMano() {
@@ -115,6 +126,7 @@ const std::vector<LavoroAMano>& lavoriAMano() {
       {"due pilastri adiacenti assenti", dueAdiacenti},
       {"pilastro sulla punta di una trave portata da travi", catena},
       {"pilastro del piano arretrato sulle travi", rientro},
+      {"pilastro assente sotto un tratto di telaio", suUnTratto},
   };
   return lavori;
 }

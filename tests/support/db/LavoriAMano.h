@@ -31,7 +31,8 @@ struct LavoroAMano {
 // the corner column absent on storeys 1 and 2, a column on the beams of both
 // directions, a node with no column under the top floor, two adjacent
 // columns absent, a column on the tip of a beam that rests on beams, a
-// column of a set-back storey on the beams.
+// column of a set-back storey on the beams, a column absent under the end of
+// a frame's run.
 const std::vector<LavoroAMano>& lavoriAMano();
 
 }  // namespace testsupport
