@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/frames/ComposizioneTelai.h"
+#include "app/frames/ControlloDati.h"
 #include "app/frames/InputTelai.h"
 #include "app/frames/RifiutoDati.h"
 #include "app/job/Snapshot.h"
@@ -351,6 +352,18 @@ TEST_F(EdificiNelloSpazio, LoadScheme3sGroundReactionsAreTheBeamsLoads) {
     const testsupport::SforziPiano aTerra = testsupport::caricoATerra(c.righe, 3);
     EXPECT_NEAR(m.caricoTravi, -aTerra.somma, 0.005 * aTerra.pilastri + 0.01);
   });
+}
+
+// The pre-check names each node the building in space finds with no column
+// under it, once, before the run.
+TEST_F(EdificiNelloSpazio, ThePreCheckNamesEveryNodeWithNoColumn) {
+  for (const testsupport::LavoroAMano& l : testsupport::lavoriAMano()) {
+    SCOPED_TRACE(l.nome);
+    const std::int64_t job = l.crea(db());
+    const frames::TelaiComposti composti(job::Snapshot::read(db(), job));
+    const ModelloEdificio m = testsupport::modelloEdificio(db(), job, {true, false, false});
+    EXPECT_EQ(m.nodiSenzaPilastro.size(), frames::nodiCondivisi(composti).size());
+  }
 }
 
 // The modal analysis holds with the shared nodes condensed out, massless:
