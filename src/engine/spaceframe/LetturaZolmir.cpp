@@ -99,7 +99,9 @@ void DatiGenerali::LeggiDatiGenerali(engine::Esecuzione& run) {
     if (conNodiComuni) {
       NumNodiComuni = engine::arrotondaIntero(quinto);
       AggiungiRiga(run.log, "numero di nodi comuni a piu' telai: " + formaGenerale(NumNodiComuni));
-      if (NumNodiComuni < 0) interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
+      // Named apart: the four counts before it are the ones the message above lists.
+      if (NumNodiComuni < 0)
+        interrompiEsecuzione("Esecuzione interrotta: numero di nodi comuni a piu' telai non ammissibile");
     }
   }
   // Every storey takes at least one field of the data, the storey of some

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/frames/ComposizioneTelai.h"
+#include "app/frames/ControlloDati.h"
 #include "app/frames/InputTelai.h"
 #include "app/frames/RifiutoDati.h"
 #include "app/job/Snapshot.h"
@@ -215,8 +216,10 @@ class EdificiNelloSpazio : public ::testing::Test {
   db::Database& db() { return tdb.db(); }
 
   // The job's input as the frames window writes it, run with /DE or /NDE;
-  // with `tuttiComuni`, as with "Nodi comuni ai telai" ticked.
-  Corsa esegui(std::int64_t job, bool estensibili, bool tuttiComuni = false) {
+  // with `tuttiComuni`, as with "Nodi comuni ai telai" ticked; with `modale`,
+  // a modal case of every mode follows its load cases (30 t on each floor,
+  // the earthquake along X).
+  Corsa esegui(std::int64_t job, bool estensibili, bool tuttiComuni = false, bool modale = false) {
     Corsa c;
     const job::Snapshot dati = job::Snapshot::read(db(), job);
     const frames::TelaiComposti composti(dati, tuttiComuni);
@@ -243,6 +246,12 @@ class EdificiNelloSpazio : public ::testing::Test {
           c.fuoriTerra.push_back(m.nome() + ": (" + testoFisso(x, 2) + ", " + testoFisso(y, 2) + ") " + vincolo);
       }
     }
+    if (modale) {  // before the end-of-data line
+      Righe caso = {std::to_string(3 * dati.piani.size()) + ",0"};
+      for (std::size_t p = 0; p < dati.piani.size(); ++p) caso.push_back("4,4,30,3");
+      caso.insert(caso.end(), {"X", "3,0.35,2,B"});
+      input.righe.insert(input.righe.end() - 1, caso.begin(), caso.end());
+    }
     { std::ofstream(cartella / "edif.inp", std::ios::binary) << frames::testoRighe(input.righe); }
     const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
         cartella.percorso(), {"/PROG=SPA", estensibili ? "/DE" : "/NDE", "/OUT=" + (cartella / "edif.out").string(),
@@ -252,12 +261,12 @@ class EdificiNelloSpazio : public ::testing::Test {
     return c;
   }
 
-  // Each hand job under each setting: its run and its model.
+  // Each hand job under each setting asked (/DE, /NDE): its run and its model.
   template <typename Giudica>
-  void perOgniLavoro(Giudica giudica) {
+  void perOgniLavoro(Giudica giudica, const std::vector<bool>& impostazioni = {true, false}) {
     for (const testsupport::LavoroAMano& l : testsupport::lavoriAMano()) {
       const std::int64_t job = l.crea(db());
-      for (const bool estensibili : {true, false}) {
+      for (const bool estensibili : impostazioni) {
         SCOPED_TRACE(std::string(l.nome) + (estensibili ? ", /DE" : ", /NDE"));
         const ModelloEdificio m = testsupport::modelloEdificio(db(), job, {estensibili, false, false});
         const Corsa c = esegui(job, estensibili);
@@ -343,6 +352,37 @@ TEST_F(EdificiNelloSpazio, LoadScheme3sGroundReactionsAreTheBeamsLoads) {
   });
 }
 
+// The pre-check names each node the building in space finds with no column
+// under it, once, before the run.
+TEST_F(EdificiNelloSpazio, ThePreCheckNamesEveryNodeWithNoColumn) {
+  for (const testsupport::LavoroAMano& l : testsupport::lavoriAMano()) {
+    SCOPED_TRACE(l.nome);
+    const std::int64_t job = l.crea(db());
+    const frames::TelaiComposti composti(job::Snapshot::read(db(), job));
+    const ModelloEdificio m = testsupport::modelloEdificio(db(), job, {true, false, false});
+    EXPECT_EQ(m.nodiSenzaPilastro.size(), frames::nodiCondivisi(composti).size());
+  }
+}
+
+// The modal analysis holds with the shared nodes condensed out, massless:
+// every mode of the building has a positive, finite period.
+TEST_F(EdificiNelloSpazio, EveryHandJobsModesHavePositivePeriods) {
+  for (const testsupport::LavoroAMano& l : testsupport::lavoriAMano()) {
+    SCOPED_TRACE(l.nome);
+    const std::int64_t job = l.crea(db());
+    const Corsa c = esegui(job, true, false, true);
+    ASSERT_EQ("", c.rifiuto);
+    std::size_t modi = 0;
+    for (const std::string& riga : c.righe) {
+      double periodo = 0, omega2 = 0;
+      if (std::sscanf(riga.c_str(), "T = %lf s omega2 = %lf", &periodo, &omega2) != 2) continue;
+      ++modi;
+      EXPECT_TRUE(std::isfinite(periodo) && periodo > 0 && omega2 > 0) << riga;
+    }
+    EXPECT_EQ(3 * c.quote.size() - 3, modi);
+  }
+}
+
 // The members through each node with no column under it and through the
 // nodes of the columns standing on it (the beams ending there, the
 // columns) under every load scheme: their moments and shears at both ends,
@@ -351,7 +391,8 @@ TEST_F(EdificiNelloSpazio, LoadScheme3sGroundReactionsAreTheBeamsLoads) {
 // the largest compared weigh as that).
 TEST_F(EdificiNelloSpazio, TheMembersAtEachNodeWithNoColumnAreTheBuildingInSpaces) {
   perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni& catalogo) {
-    // Each such node, and the nodes of the columns standing on it.
+    // Each such node, and the nodes of the columns standing on it: every hand job holds one.
+    EXPECT_FALSE(m.nodiSenzaPilastro.empty());
     std::set<std::pair<std::int64_t, std::int64_t>> nodi;
     for (const testsupport::NodoSenzaPilastro& n : m.nodiSenzaPilastro) {
       std::int64_t livello = n.nodo.livello;

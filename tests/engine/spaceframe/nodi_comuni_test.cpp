@@ -91,12 +91,14 @@ TEST(NodiComuni, Rifiuti) {
   // Two portals along X and one along Y, each of one storey; the record names
   // node 2 of frame 1 and node 3 of frame 3.
   const std::string portale = "4,3,1,0\n0,0,111\n0,3,000\n5,3,000\n5,0,111\n2,3,0\nT,1,2,1\nT,2,3,1\nT,3,4,1\n1\n";
-  const auto dati = [&](const std::string& comuni, const std::string& p1) {
-    return "ZOLMIR,Tre portali\n3,1,1,0,1\nG,0,0,X\nG,0,4,X\nG,0,0,Y\nSISTINT\n30000\nR,0.3,0.5\n" + comuni + p1 +
-           portale + portale + "1,0\n0,0,10,0,0\n";
+  const auto dati = [&](const std::string& comuni, const std::string& p1, const std::string& conteggi) {
+    return "ZOLMIR,Tre portali\n" + conteggi + "\nG,0,0,X\nG,0,4,X\nG,0,0,Y\nSISTINT\n30000\nR,0.3,0.5\n" + comuni +
+           p1 + portale + portale + "1,0\n0,0,10,0,0\n";
   };
+  // A count of shared nodes beyond the records reads on into the frames,
+  // and stops at the first field that names no frame.
   struct Caso {
-    std::string comuni, p1, testo;
+    std::string comuni, p1, testo, conteggi = "3,1,1,0,1";
   };
   const std::string fermo = "Esecuzione interrotta: ";
   const Caso casi[] = {
@@ -106,17 +108,26 @@ TEST(NodiComuni, Rifiuti) {
       {"2,1,2,1,2\n", portale, fermo + "nodo  2 del telaio  1 ripetuto del nodo comune  1"},
       {"2,1,7,3,3\n", portale, fermo + "nodo  7 del telaio  1 (nodo comune  1) inesistente"},
       {"2,1,1,3,3\n", portale, fermo + "nodo  1 del telaio  1 (nodo comune  1) vincolato verticalmente"},
+      {"-2,1,2,3,3\n", portale, fermo + "numero di nodi del nodo comune  1 non ammissibile"},
+      {"2,-1,2,3,3\n", portale, fermo + "telaio -1 inesistente del nodo comune  1"},
+      {"2,1,-2,3,3\n", portale, fermo + "nodo -2 inesistente del nodo comune  1"},
+      {"2,1,2,3,3\n2,3,3,2,2\n", portale, fermo + "nodo  3 del telaio  3 ripetuto del nodo comune  2", "3,1,1,0,2"},
+      {"2,1,1E12,3,3\n", portale, fermo + "nodo  2147483647 del telaio  1 (nodo comune  1) inesistente"},
+      {"99999,1,2,3,3\n", portale, fermo + "telaio  4 inesistente del nodo comune  1"},
+      {"", portale, fermo + "telaio  0 inesistente del nodo comune  1"},
+      {"2,1,2,3,3\n", portale, fermo + "telaio  0 inesistente del nodo comune  2", "3,1,1,0,2147483647"},
+      {"", portale, fermo + "numero di nodi comuni a piu' telai non ammissibile", "3,1,1,0,-1"},
   };
   for (const Caso& caso : casi) {
     CalcoloSpazialeDiProva c;
-    EXPECT_EQ(c.esegui(dati(caso.comuni, caso.p1)), EsitoCalcolo::Interrotto) << caso.comuni;
+    EXPECT_EQ(c.esegui(dati(caso.comuni, caso.p1, caso.conteggi)), EsitoCalcolo::Interrotto) << caso.comuni;
     ASSERT_EQ(c.porta.chiamate.size(), 1u) << caso.comuni;
     EXPECT_EQ(c.porta.chiamate[0].testo, caso.testo) << caso.comuni;
     EXPECT_TRUE(c.temporaneiVuota()) << caso.comuni;
   }
   // The same record on free nodes runs, and lists the node in the data.
   CalcoloSpazialeDiProva c;
-  ASSERT_EQ(c.esegui(dati("2,1,2,3,3\n", portale)), EsitoCalcolo::Completato) << c.report();
+  ASSERT_EQ(c.esegui(dati("2,1,2,3,3\n", portale, "3,1,1,0,1")), EsitoCalcolo::Completato) << c.report();
   const std::vector<std::string> r = c.righe();
   const auto titolo = std::find(r.begin(), r.end(), "NODI COMUNI A PIU' TELAI (spostamento verticale condiviso)");
   ASSERT_NE(titolo, r.end());

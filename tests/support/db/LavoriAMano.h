@@ -27,7 +27,12 @@ struct LavoroAMano {
 // centre, then 10 % of the sides off it), a column on the Y beams alone
 // (3 x 3, 3 storeys, column 5 absent on storey 1 and the X beams 4-5, 5-6
 // of floor 1 absent), the same on the tip of a Y cantilever, two beams
-// meeting at a corner with no column, a beam carried by a beam at mid-span.
+// meeting at a corner with no column, a beam carried by a beam at mid-span;
+// the corner column absent on storeys 1 and 2, a column on the beams of both
+// directions, a node with no column under the top floor, two adjacent
+// columns absent, a column on the tip of a beam that rests on beams, a
+// column of a set-back storey on the beams, a column absent under the end of
+// a frame's run.
 const std::vector<LavoroAMano>& lavoriAMano();
 
 }  // namespace testsupport
