@@ -31,6 +31,7 @@
 #include "app/enginewindow/FormSceltaProgramma.h"
 #include "app/enginewindow/formAbout.h"
 #include "app/frames/ControlloDati.h"
+#include "app/frames/RigidezzaPiani.h"
 #include "app/job/Reads.h"
 #include "app/job/Snapshot.h"
 #include "app/job/Sources.h"
@@ -559,7 +560,7 @@ bool FormQuenzar::preVerifica() {
 
 void FormQuenzar::elencaAvvisi(const frames::TelaiComposti& telai) {
   avvisi_ = AvvisiInput{frames::pilastriFuoriLinea(telai), frames::telaiSempreEstensibili(telai),
-                        frames::nodiCondivisi(telai)};
+                        frames::nodiCondivisi(telai), frames::pianiQuasiLabili(telai)};
   mostraAvvisi();
 }
 
@@ -569,6 +570,7 @@ void FormQuenzar::mostraAvvisi() {
   // With extensible members asked for, the generic frames are computed as asked.
   if (!chbDefEst_->isChecked()) avvisi.insert(avvisi.end(), avvisi_->generici.begin(), avvisi_->generici.end());
   avvisi.insert(avvisi.end(), avvisi_->comuni.begin(), avvisi_->comuni.end());
+  avvisi.insert(avvisi.end(), avvisi_->quasiLabili.begin(), avvisi_->quasiLabili.end());
   for (const frames::Avviso& a : avvisi) {
     const QString piano = a.piano == 0 ? QStringLiteral("-") : QString::number(a.piano);
     grid1_->addItem(kAvviso + QString::fromStdString(a.messaggio) + QLatin1Char('\t') + piano +

@@ -209,6 +209,7 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
     std::vector<frames::Avviso> fuoriLinea;
     std::vector<frames::Avviso> generici;
     std::vector<frames::Avviso> comuni;
+    std::vector<frames::Avviso> quasiLabili;
   };
   std::optional<AvvisiInput> avvisi_;
   std::filesystem::path fileInput_;   // FileInputCalcolo, shown by TxtFi

@@ -464,6 +464,37 @@ TEST_F(PreVerifica, FramesSharingANodeFollowTheOption) {
   EXPECT_EQ(scritto, leggiFile(tdb.paths().engineInput()));
 }
 
+// A floor whose columns hold it sideways with next to nothing against the
+// other floors is named before the run, in each direction, with its storey:
+// the engine would compute its motions past any print. One slender column
+// among stiff ones, or an ordinary job, says nothing.
+TEST_F(PreVerifica, ANearlyFreeFloorIsNamed) {
+  const auto quasiLabile = [](const char* asse, const char* percento) {
+    return QStringLiteral("Avviso: Il piano 2 è quasi labile in direzione %1: la rigidezza laterale dei suoi pilastri "
+                          "è lo %2 % di quella del piano 1, e il calcolo può darne spostamenti fuori scala|2|Avviso")
+        .arg(QLatin1String(asse), QLatin1String(percento));
+  };
+  const struct {
+    const char* nome;
+    const char* pilastri;  // the columns of storey 2 given the slender section
+    QStringList righe;
+  } casi[] = {
+      {"lavoro ordinario", "", {}},
+      {"un pilastro esile", "1", {}},
+      {"tutti i pilastri esili", "1, 2, 3, 4, 5, 6", {quasiLabile("X", "0,08"), quasiLabile("Y", "0,08")}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    job_ = lavoroCompleto();
+    db().exec("INSERT OR IGNORE INTO Sezioni (Sez, Base, Altezza) VALUES (99, 0.05, 0.05)");
+    const std::string sql = std::string("UPDATE Pilastro SET Sezione = 99, Base = 0.05, Alt = 0.05 WHERE NumCantiere = ") +
+                            std::to_string(job_) + " AND Piano = 2 AND NumPilastro IN (" + c.pilastri + ")";
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db().handle(), sql.c_str(), nullptr, nullptr, nullptr)) << sql;
+    consegna();
+    EXPECT_EQ(c.righe, righe());
+  }
+}
+
 // The run takes the option as it is at "Esegui calcolo": the notice follows
 // the box ticked or cleared after the input is written, beside the notices
 // that do not depend on it, with no new write.
