@@ -139,10 +139,10 @@ void BM_CambioPiano(benchmark::State& state) {
   int riga = 0;
   for (auto _ : state) {
     riga = (riga + 1) % 5;
-    centro.selectFloorRow(riga);
+    centro.scegliRigaPiano(riga);
     QApplication::processEvents();
   }
-  if (centro.selectedStorey() != riga + 1) state.SkipWithError("the storey was not chosen");
+  if (centro.pianoSelezionato() != riga + 1) state.SkipWithError("the storey was not chosen");
 }
 BENCHMARK(BM_CambioPiano)->Unit(benchmark::kMillisecond);
 

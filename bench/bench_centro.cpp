@@ -67,7 +67,7 @@ void vistaStruttura3D(structure::Centro& centro) {
 
 void BM_Pianta2D(benchmark::State& state) {
   structure::Centro& centro = lavoro(int(state.range(0))).centro();
-  centro.selectFloorRow(0);
+  centro.scegliRigaPiano(0);
   for (auto _ : state) {
     state.PauseTiming();
     vistaStruttura3D(centro);
@@ -83,7 +83,7 @@ BENCHMARK(BM_Pianta2D)->Arg(20)->Arg(33)->Unit(benchmark::kMillisecond);
 void BM_VerificaRisultati(benchmark::State& state) {
   Lavoro& l = lavoro(int(state.range(0)));
   structure::Centro& centro = l.centro();
-  centro.selectFloorRow(0);
+  centro.scegliRigaPiano(0);
   for (auto _ : state) {
     state.PauseTiming();
     l.context.windows().unload<enginewindow::FormQuenzar>();

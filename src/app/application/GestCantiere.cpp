@@ -253,11 +253,11 @@ void GestCantiere::nessunCantiere() {
 }
 
 bool GestCantiere::commitNameEdit() {
-  const bool cella = controls::commitOpenCellEditor(dbGrid1_);
-  return bindings_.commitPending() && cella;
+  const bool cella = controls::memorizzaEditorCella(dbGrid1_);
+  return bindings_.memorizzaSospesi() && cella;
 }
 
-bool GestCantiere::commitPending() { return commitNameEdit(); }
+bool GestCantiere::memorizzaSospesi() { return commitNameEdit(); }
 
 void GestCantiere::salvaCantiere() {
   if (archive_.rowCount() == 0) {
@@ -289,7 +289,7 @@ void GestCantiere::eliminaCantiere() {
   const bool openJob = context_.openJob() && context_.openJob()->id == *job;
   // What was typed in the job's windows goes in before its rows go, so that
   // closing them afterwards has nothing left to write.
-  if (openJob && !context_.windows().settleJobPending()) return;
+  if (openJob && !context_.windows().sistemaSospesiCantiere()) return;
   if (!cancellaCantiere(*job)) return;
 
   archive_.cancelUpdate();  // a name typed into the deleted row has no row left
@@ -336,10 +336,10 @@ void GestCantiere::apriCantiere() {
   centro.setFloors(floors);
   centro.setScaleText(QString::fromStdString(context_.openJob()->scaleText));
   centro.subScala();
-  centro.selectFloorRow(0);
+  centro.scegliRigaPiano(0);
   centro.selectView(0);
-  const std::optional<std::int64_t> selected = centro.selectedStorey();
-  centro.setCaption(QStringLiteral("CANTIERE: ") + context_.openJobName().toUpper() +
+  const std::optional<std::int64_t> selected = centro.pianoSelezionato();
+  centro.setCaption(QStringLiteral("CANTIERE: ") + context_.nomeCantiereAperto().toUpper() +
                     QStringLiteral("            PIANO: ") + (selected ? QString::number(*selected) : QString()));
   // Also when it was shown already, behind the job list.
   centro.showInFront();

@@ -69,8 +69,8 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public con
 
  protected:
   void load() override;
-  [[nodiscard]] bool commitPending() override;
-  void dropPending() override { context::controls::scartaDigitatiInGriglia(dbGrid1_, archive_); }
+  [[nodiscard]] bool memorizzaSospesi() override;
+  void scartaSospesi() override { context::controls::scartaDigitatiInGriglia(dbGrid1_, archive_); }
   bool closeBoxUnloads() const override { return false; }
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -48,16 +48,16 @@ ui::FileViewer& AppContext::viewer() {
   return *viewer_;
 }
 
-QString AppContext::openJobName() const {
+QString AppContext::nomeCantiereAperto() const {
   return openJob_ ? ui::testoMostrabile(QString::fromStdString(openJob_->name)) : QString();
 }
 
 bool AppContext::setOpenJob(std::optional<OpenJob> job) {
   if (job) {
-    if (!windows_.confirmJobLeave() || !windows_.settleJobPending()) return false;
+    if (!windows_.confirmJobLeave() || !windows_.sistemaSospesiCantiere()) return false;
   } else {
     // The open job deleted: what is still typed in its windows has no job left to go to.
-    windows_.dropJobPending();
+    windows_.scartaSospesiCantiere();
   }
   openJob_ = std::move(job);
   loadCoefficients();
@@ -86,7 +86,7 @@ void AppContext::beep() {
 
 bool AppContext::quit() {
   // A value a window cannot store, told, is asked about: never dropped by an end after the telling.
-  if (!windows_.confirmAllLeave() || !windows_.settleAllPending()) return false;
+  if (!windows_.confirmAllLeave() || !windows_.sistemaTuttiSospesi()) return false;
   quitRequested_ = true;
   // exit(), not quit(): quit() first closes every window, and the job list
   // would answer its close with the question a second time.

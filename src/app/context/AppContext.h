@@ -102,14 +102,14 @@ class AppContext {
   // The open job's key; 0 (no job has it) when none is open.
   std::int64_t openJobId() const { return openJob_ ? openJob_->id : 0; }
   // Its name as the windows show it (ui::testoMostrabile); empty when none is open.
-  QString openJobName() const;
+  QString nomeCantiereAperto() const;
   // The one place where the open job changes (opened, the same again
   // included, or deleted: none, what is still typed in its windows dropped): a job opened, each window bound to the job
   // open until now that holds typed values it would drop asks first
   // (ui::RegisteredWindow::confirmLeave), and the user may keep them there:
   // then nothing changes (false). Then what was typed in the windows bound
   // to that job goes to it (the floor window's coefficients with it), a
-  // window that cannot store it asking again (ui::Windows::settleJobPending:
+  // window that cannot store it asking again (ui::Windows::sistemaSospesiCantiere:
   // kept there, a job opened changes nothing either), the
   // coefficients become the new job's own, as stored (loadCoefficients), and
   // every loaded window bound to the job drops what it kept of the one before

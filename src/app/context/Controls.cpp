@@ -78,7 +78,7 @@ QTableView* grid(QWidget* parent, const char* name, const QString& caption, int 
   return view;
 }
 
-bool commitOpenCellEditor(QTableView* grid) {
+bool memorizzaEditorCella(QTableView* grid) {
   const QModelIndex cell = grid->currentIndex();
   if (auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell))) {
     return grid->model()->setData(cell, editor->text(), Qt::EditRole);
@@ -86,7 +86,7 @@ bool commitOpenCellEditor(QTableView* grid) {
   return true;
 }
 
-void dropOpenCellEditor(QTableView* grid) {
+void scartaEditorCella(QTableView* grid) {
   if (grid == nullptr) return;
   // A text the grid refused would otherwise open its editor again.
   if (auto* model = qobject_cast<ui::RecordSetModel*>(grid->model())) model->dropRefused();
@@ -97,7 +97,7 @@ void dropOpenCellEditor(QTableView* grid) {
 }
 
 void scartaDigitatiInGriglia(QTableView* grid, db::RecordSet& records) {
-  dropOpenCellEditor(grid);
+  scartaEditorCella(grid);
   records.cancelUpdate();
 }
 

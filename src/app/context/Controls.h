@@ -36,12 +36,12 @@ QTableView* grid(QWidget* parent, const char* name, const QString& caption, int 
 // What is being typed in the grid's open cell editor becomes the cell's pending
 // edit (the editor itself hands it over only when it loses the focus). False
 // when the grid refused the text (it has said why and keeps it in the cell).
-bool commitOpenCellEditor(QTableView* grid);
+bool memorizzaEditorCella(QTableView* grid);
 // The grid's open cell editor closed with what is typed in it dropped: the
 // user chose not to save it.
-void dropOpenCellEditor(QTableView* grid);
+void scartaEditorCella(QTableView* grid);
 // What is typed in a bound grid dropped, the user having chosen not to save
-// it (a window's dropPending): its open cell editor and its records' pending edits.
+// it (a window's scartaSospesi): its open cell editor and its records' pending edits.
 void scartaDigitatiInGriglia(QTableView* grid, db::RecordSet& records);
 
 }  // namespace context::controls

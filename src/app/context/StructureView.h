@@ -25,7 +25,7 @@ class StructureView {
   // The drawing's world window from the scale box.
   virtual void subScala() = 0;
   // Selects the row of ListaPiani: the storey's number less one; -1 selects none.
-  virtual void selectFloorRow(int row) = 0;
+  virtual void scegliRigaPiano(int row) = 0;
   // Selects the item of ListaViste: 0 "Disegna 2D Piano", 1 "Disegna 3D Piano", 2 "Disegna 3D Struttura".
   virtual void selectView(int index) = 0;
   virtual void setCaption(const QString& caption) = 0;
@@ -38,7 +38,7 @@ class StructureView {
   // and draws the chosen view of the selected storey from the database.
   virtual void disegnaStrutturaSelezionata() = 0;
   // The number of the storey selected in ListaPiani; none when nothing is selected.
-  virtual std::optional<std::int64_t> selectedStorey() const = 0;
+  virtual std::optional<std::int64_t> pianoSelezionato() const = 0;
   // Index of ListaViste.
   virtual int selectedView() const = 0;
   // Widths of the templates EtichettePilastri(0) and EtichetteTravi(0), which size the markers.

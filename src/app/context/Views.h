@@ -50,9 +50,9 @@ class FramesView {
   virtual ~FramesView() = default;
 
   // CursoreTelai: callers set it to the open job's frames ordered by
-  // Direzione and NumTelaio, refresh it, then call repos() and disegnaTelaio().
+  // Direzione and NumTelaio, refresh it, then call riposiziona() and disegnaTelaio().
   virtual db::RecordSet& cursoreTelai() = 0;
-  virtual void repos() = 0;
+  virtual void riposiziona() = 0;
   virtual void disegnaTelaio() = 0;
   // Shown where it was, not brought to the front.
   virtual void showWindow() = 0;

@@ -148,13 +148,13 @@ std::optional<std::string> foreignFunction(Database& db, int version) {
 // What the file says of the tables of its version, read by one query of each
 // pragma for all of them (an open runs them every time), each table asked
 // for by the program's own name as a query of its own would ask.
-struct TablesSeen {
+struct TabelleViste {
   // Per table: its columns' name, type and place in the primary key (0: none).
   std::map<std::string, std::vector<std::vector<Value>>> columns;
-  std::set<std::string> withoutRowid;
-  std::set<std::string> ownKeyIndex;  // an index made for the primary key
+  std::set<std::string> senzaRowid;
+  std::set<std::string> indiceChiavePropria;  // an index made for the primary key
 
-  TablesSeen(Database& db, const std::vector<const TableDef*>& tables) {
+  TabelleViste(Database& db, const std::vector<const TableDef*>& tables) {
     std::string ours = "WITH ours(name) AS (VALUES ";
     for (std::size_t i = 0; i < tables.size(); ++i) ours += (i ? ", ('" : "('") + tables[i]->name + "')";
     ours += ") ";
@@ -164,10 +164,10 @@ struct TablesSeen {
     }
     Statement list(db, ours + "SELECT ours.name FROM ours, pragma_table_list AS t "
                               "WHERE t.name = ours.name AND t.schema = 'main' AND t.wr");
-    while (list.step()) withoutRowid.insert(std::get<std::string>(list.column(0)));
+    while (list.step()) senzaRowid.insert(std::get<std::string>(list.column(0)));
     Statement keys(db, ours + "SELECT DISTINCT ours.name FROM ours, pragma_index_list(ours.name) AS i "
                               "WHERE i.origin = 'pk'");
-    while (keys.step()) ownKeyIndex.insert(std::get<std::string>(keys.column(0)));
+    while (keys.step()) indiceChiavePropria.insert(std::get<std::string>(keys.column(0)));
   }
 };
 
@@ -175,8 +175,8 @@ struct TablesSeen {
 // IDs are the tables' rowids (INTEGER PRIMARY KEY), which no insert repeats
 // and the wizard takes back from its own insert; "" when the table keys its
 // rows so, else what is missing.
-std::string rowKeyFault(const TablesSeen& seen, const std::string& table, const char* key) {
-  if (seen.withoutRowid.count(table) != 0) return "la tabella " + table + " è senza rowid (WITHOUT ROWID)";
+std::string rowKeyFault(const TabelleViste& seen, const std::string& table, const char* key) {
+  if (seen.senzaRowid.count(table) != 0) return "la tabella " + table + " è senza rowid (WITHOUT ROWID)";
   if (key == nullptr) return {};
   std::vector<std::string> names;
   bool integer = false;
@@ -191,7 +191,7 @@ std::string rowKeyFault(const TablesSeen& seen, const std::string& table, const 
   // An INTEGER key declared DESC is an ordinary column beside the rowid,
   // kept unique by an index of its own (an insert leaves it NULL); the
   // rowid's own key has no such index.
-  const bool ownIndex = seen.ownKeyIndex.count(table) != 0;
+  const bool ownIndex = seen.indiceChiavePropria.count(table) != 0;
   if (names.size() == 1 && equalsIgnoringCase(names.front(), key) && integer && !ownIndex) return {};
   return notTheRowKey(table, key);
 }
@@ -253,7 +253,7 @@ Status schemaFault(Database& db, bool knownSound) {
   };
   try {
     const int version = int(integerOf(db.queryValue("PRAGMA user_version")));
-    const TablesSeen seen(db, tablesOf(version));
+    const TabelleViste seen(db, tablesOf(version));
     for (const TableDef* held : tablesOf(version)) {
       const TableDef& table = *held;
       const auto found = seen.columns.find(table.name);
@@ -361,7 +361,7 @@ Error cannotOpen(const std::filesystem::path& file, int error, bool notRegular) 
 // Whether an open's failure `status` came of the database's name changing
 // since its walk (`file`): the file walked gone from its name, or a file
 // come where there was none, as SQLite met the name or as it stands now.
-bool movedSinceWalk(const WalkedFile& file, const Status& status) {
+bool spostatoDopoVisita(const WalkedFile& file, const Status& status) {
   if (status.file != shownFileName(file.sqliteName().c_str()).string()) return false;
   if (status.systemError == (file.toMake() ? EEXIST : ENOENT)) return true;
   struct stat info {};
@@ -504,19 +504,19 @@ void Database::refuseWriteWhenMoved() {
   // way closed to the user) is refused for that reason: the file may well
   // be where it was, and a restart would not mend it.
   if (unwalked) throw Error(walkFailure(*unwalked));
-  throw Error(databaseMoved(path_));
+  throw Error(databaseSpostato(path_));
 }
 
-Status Database::movedOr(Status failure) noexcept {
+Status Database::spostatoOppure(Status failure) noexcept {
   if (!failure.writeFailure() || failure.reason == Reason::Moved || !file_) return failure;
   // The database's own name found empty during the statement: it was away
   // then, even when it has come back by now.
-  const bool goneMeanwhile = failure.systemError == ENOENT &&
+  const bool sparitoNelFrattempo = failure.systemError == ENOENT &&
                              failure.file == shownFileName(file_->sqliteName().c_str()).string();
   std::optional<base::ErroreFile> unwalked;
-  if (!goneMeanwhile && (stillAtItsPath(&unwalked) || unwalked)) return failure;
+  if (!sparitoNelFrattempo && (stillAtItsPath(&unwalked) || unwalked)) return failure;
   try {
-    return databaseMoved(path_, failure.read);
+    return databaseSpostato(path_, failure.read);
   } catch (...) {
     return failure;
   }
@@ -620,20 +620,20 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path, Acce
     status.code = rc;
     addFileFault(status, connection);
     sqlite3_close_v2(connection);
-    if (file && movedSinceWalk(*file, status)) status = databaseMoved(path);
+    if (file && spostatoDopoVisita(*file, status)) status = databaseSpostato(path);
     throw Error(std::move(status));
   }
   std::unique_ptr<Database> db(new Database(connection, path, std::move(file)));
   try {
-    db->prepareOpened(name);
+    db->preparaAperto(name);
   } catch (const Error& e) {
     // Renamed or removed while it was being opened: said as a database moved, whatever SQLite met.
-    throw Error(db->movedOr(e.status()));
+    throw Error(db->spostatoOppure(e.status()));
   }
   return db;
 }
 
-void Database::prepareOpened(const std::string& name) {
+void Database::preparaAperto(const std::string& name) {
   if (sqlite3_db_readonly(connection_, "main") == 1) readOnly_ = readOnlyReason(name.c_str());
   sqlite3_extended_result_codes(connection_, 1);
   if (!openDefensively(connection_))

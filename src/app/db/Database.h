@@ -156,7 +156,7 @@ class Database {
 
   // The rest of open() on the connection made: its settings, the check of
   // the file and its schema (`name`: SQLite's name of the file).
-  void prepareOpened(const std::string& name);
+  void preparaAperto(const std::string& name);
   bool matchesVerifiedStamp();
   // Of the file as SQLite's handle reads it; none when it is not of `onlyOfSize` bytes.
   std::optional<FileDigest> contentDigest(std::optional<std::uint64_t> onlyOfSize = std::nullopt) noexcept;
@@ -175,8 +175,8 @@ class Database {
   // Error, Reason::Moved; a path that cannot be walked now, its reason).
   void refuseWriteWhenMoved();
   // A failure met while the file is no longer at its path, told as that
-  // (databaseMoved), whatever it was; any other as it is.
-  Status movedOr(Status failure) noexcept;
+  // (databaseSpostato), whatever it was; any other as it is.
+  Status spostatoOppure(Status failure) noexcept;
   void finalizePrepared() noexcept;
   // SQLite's progress and busy handlers of the connection.
   static int interruptsSlowStatement(void* self) noexcept;

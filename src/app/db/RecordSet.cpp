@@ -607,9 +607,9 @@ void RecordSet::setPending(FieldRef field, std::string text, Value typedOver) {
   if (!typedBefore && typed.asRead) typed.asRead = std::move(typedOver);
 }
 
-void RecordSet::dropPending(FieldRef field) { pending_.erase(field.resolve(*def_)); }
+void RecordSet::scartaSospesi(FieldRef field) { pending_.erase(field.resolve(*def_)); }
 
-void RecordSet::keepTyped(std::map<int, Typed> typed, const Status& why) {
+void RecordSet::conservaDigitati(std::map<int, Typed> typed, const Status& why) {
   reread(index_);
   // Told that another window changed the row, the user sees both and saves
   // again: what is typed then goes over what the row holds now.
@@ -624,7 +624,7 @@ void RecordSet::keepTyped(std::map<int, Typed> typed, const Status& why) {
 
 void RecordSet::restorePending(std::map<int, Typed> typed, const Status& why) {
   if (!hasCurrent()) return;
-  keepTyped(std::move(typed), why);
+  conservaDigitati(std::move(typed), why);
   notify();
 }
 
@@ -641,7 +641,7 @@ std::vector<Status> RecordSet::commitPendingNow(bool leaving) {
     currentDirty_ = true;  // the boxes show again that there is nothing
     return problems;
   }
-  const bool ofCurrentRow = mode_ != Mode::AddNew;
+  const bool dellaRigaCorrente = mode_ != Mode::AddNew;
   if (mode_ == Mode::None) edit();
   // A refused text leaves its field out of the write; the others go in.
   std::map<int, Value> asRead;
@@ -660,7 +660,7 @@ std::vector<Status> RecordSet::commitPendingNow(bool leaving) {
   for (const Status& problem : problems) {
     if (problem.refusedValue() && def_->position(problem.field) >= 0) refused.insert(def_->position(problem.field));
   }
-  if (!leaving && ofCurrentRow && hasCurrent()) {
+  if (!leaving && dellaRigaCorrente && hasCurrent()) {
     // Nothing typed is lost: a write that failed keeps every typed value, a
     // refused one stays to be put right; each told once, here.
     std::map<int, Typed> kept;
@@ -670,13 +670,13 @@ std::vector<Status> RecordSet::commitPendingNow(bool leaving) {
         kept.emplace(p, std::move(typed));
       }
     }
-    if (!kept.empty()) keepTyped(std::move(kept), written);
+    if (!kept.empty()) conservaDigitati(std::move(kept), written);
   }
   currentDirty_ = true;  // the boxes show what is stored, and what is kept as typed
   return problems;
 }
 
-std::vector<Status> RecordSet::commitPending() {
+std::vector<Status> RecordSet::memorizzaSospesi() {
   std::vector<Status> problems = commitPendingNow(false);
   notify();
   return problems;

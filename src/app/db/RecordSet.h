@@ -67,13 +67,13 @@ class FieldRef {
 //
 // Pending edits are what the user typed into a bound box or grid cell: they
 // are written when the cursor leaves the row (any move, addNew, adopt,
-// refresh) or by commitPending(), each only into the field typed, and only
+// refresh) or by memorizzaSospesi(), each only into the field typed, and only
 // while that field still holds the value the row showed when it was typed
 // over (db::updateRow: another window's change of it meanwhile refuses the
 // write, naming the row; its change of another field stays). A re-read of the
 // rows (requery) keeps them pending over the values they were typed over. A
 // typed value that the layer or the database refuses is not stored while the
-// row's other typed values are. commitPending() loses nothing typed: a value
+// row's other typed values are. memorizzaSospesi() loses nothing typed: a value
 // refused stays typed, so that its box keeps it to be put right (leaving the
 // row drops it without telling it again), and a write that fails (another
 // program's lock, a full disk, the database moved, another window's change of
@@ -180,17 +180,17 @@ class RecordSet {
   void setPending(FieldRef field, std::string text, Value typedOver);
   bool hasPending() const { return !pending_.empty(); }
   // What was typed into the field is no edit any more (typed over by a text refused as it was typed).
-  void dropPending(FieldRef field);
+  void scartaSospesi(FieldRef field);
   // The pending edits by field position.
   const std::map<int, Typed>& pending() const { return pending_; }
   // After the enclosing transaction of a commit was rolled back: the current
   // row read again as stored, and `typed` pending again (what the user typed
-  // is kept for the next save), as commitPending keeps it after `why`.
+  // is kept for the next save), as memorizzaSospesi keeps it after `why`.
   void restorePending(std::map<int, Typed> typed, const Status& why = Status::ok());
   // Stores the pending edits; returns what was refused or could not be
   // written (empty when every typed value is stored), what was not stored
   // still pending.
-  [[nodiscard]] std::vector<Status> commitPending();
+  [[nodiscard]] std::vector<Status> memorizzaSospesi();
 
   // Listeners (several may listen; remove them with the returned id).
   // currentChanged: the current row or its values changed. reset: the rows changed.
@@ -220,7 +220,7 @@ class RecordSet {
   std::vector<Status> commitPendingNow(bool leaving);
   // `typed` pending again over the current row read again; after `why`, a
   // change of the row by another window, typed over what the row holds now.
-  void keepTyped(std::map<int, Typed> typed, const Status& why);
+  void conservaDigitati(std::map<int, Typed> typed, const Status& why);
   // The value of `text` converted and checked for field p.
   Status convert(std::size_t p, Value& v) const;
   // Writes the edit. With `refusals`, a value the database refuses is left

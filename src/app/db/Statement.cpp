@@ -48,7 +48,7 @@ Reason reasonOf(int resultCode, const char* sqliteName) {
   }
 }
 
-Status databaseMoved(const std::filesystem::path& database, bool read) {
+Status databaseSpostato(const std::filesystem::path& database, bool read) {
   Status status = Status::failure(Reason::Moved, "the database is no longer at its path", database.string());
   status.read = read;
   return status;
@@ -56,7 +56,7 @@ Status databaseMoved(const std::filesystem::path& database, bool read) {
 
 Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesystem::path& file) {
   if (resultCode == SQLITE_READONLY_DBMOVED) {
-    Status status = databaseMoved(file);
+    Status status = databaseSpostato(file);
     status.code = resultCode;
     return status;
   }
@@ -113,12 +113,12 @@ void addFileFault(Status& status, const FileFault& met) {
                   : met.otherNames ? Reason::HardLink
                   : met.otherOwner ? Reason::OtherOwner
                                    : reasonOfSystemError(met.error, status.reason);
-  if (met.linkOwner) status.why = base::collegamentoNonSeguito(*met.linkOwner, met.linkFolder);
+  if (met.padroneCollegamento) status.why = base::collegamentoNonSeguito(*met.padroneCollegamento, met.cartellaCollegamento);
   status.message += " (" + met.file + ": " +
                     (met.notRegular   ? std::string(base::kNonFileRegolare)
                      : met.otherNames ? std::string("has other names (hard links)")
                      : met.otherOwner ? std::string("belongs to another user")
-                     : met.linkOwner  ? status.why
+                     : met.padroneCollegamento  ? status.why
                                       : base::motivoDiSistema(met.error)) +
                     ")";
 }
@@ -137,7 +137,7 @@ bool isSelect(std::string_view sql) {
 Status Statement::failureOfThis(int resultCode) const {
   Status status = statusFromSqlite(connection_, resultCode, db_.path());
   status.read = isSelect(sql_);
-  return db_.movedOr(std::move(status));
+  return db_.spostatoOppure(std::move(status));
 }
 
 Statement::Statement(Database& db, std::string sql)

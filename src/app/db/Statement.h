@@ -45,13 +45,13 @@ class Statement {
 // The one failure of a database no longer at its path (renamed, removed, its
 // folder moved), whatever SQLite met of it: Reason::Moved, the database
 // named.
-Status databaseMoved(const std::filesystem::path& database, bool read = false);
+Status databaseSpostato(const std::filesystem::path& database, bool read = false);
 
 // Refused value (conversion, CHECK, UNIQUE, NOT NULL, STRICT type) or write
 // failure (anything else, with its reason and the database file) for an
 // SQLite result code, with SQLite's text and the code; a file that could not
 // be opened, read or written as addFileFault() tells it; SQLite's refusal of
-// a database moved since its open as databaseMoved().
+// a database moved since its open as databaseSpostato().
 Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesystem::path& file);
 
 // For a failure to open, read or write a file (SQLITE_CANTOPEN, SQLITE_IOERR):

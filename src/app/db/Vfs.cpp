@@ -79,7 +79,7 @@ void meet(const FileFault& met) noexcept {
   try {
     fault = met;
   } catch (...) {
-    fault = FileFault{{}, met.error, met.notRegular, met.otherNames, met.otherOwner, met.linkOwner, met.linkFolder};
+    fault = FileFault{{}, met.error, met.notRegular, met.otherNames, met.otherOwner, met.padroneCollegamento, met.cartellaCollegamento};
   }
   faultMet = true;
 }
@@ -100,8 +100,8 @@ std::optional<FileFault> refusal(const InFolder& file, const struct stat& info) 
   FileFault refused{file.shown.string()};
   if (S_ISLNK(info.st_mode)) {
     refused.error = ELOOP;
-    refused.linkOwner = info.st_uid;
-    refused.linkFolder = base::cartellaAltrui(file.folder);
+    refused.padroneCollegamento = info.st_uid;
+    refused.cartellaCollegamento = base::cartellaAltrui(file.folder);
   } else if (const std::optional<base::ErroreFile> notRegular = base::erroreNonRegolare({}, info.st_mode)) {
     refused.error = notRegular->numero;
     refused.notRegular = notRegular->numero == 0;
@@ -224,8 +224,8 @@ int openInFolder(const char* path, int flags, int mode) {
     // A link at the name, never followed: named with its owner, as the open
     // met it (gone since, it is named all the same).
     if (opened.errore == ELOOP && S_ISLNK(opened.info.st_mode)) {
-      met.linkOwner = opened.info.st_uid;
-      met.linkFolder = base::cartellaAltrui(file->folder);
+      met.padroneCollegamento = opened.info.st_uid;
+      met.cartellaCollegamento = base::cartellaAltrui(file->folder);
     }
     meet(met);
   }
@@ -329,7 +329,7 @@ void saidTakenAway(const InFolder& file) noexcept {
 // The same, where someone else put something in its place (`there`, what
 // stands at the name now: another user's file, a link, a FIFO), which
 // stays: said as replaced, naming whose it is.
-void saidReplaced(const InFolder& file, const struct stat& there) noexcept {
+void dettoSostituito(const InFolder& file, const struct stat& there) noexcept {
   try {
     std::cerr << "brelvox: il file " << base::testoPercorso(file.shown) << " è stato sostituito da "
               << (S_ISLNK(there.st_mode)   ? "un collegamento simbolico"
@@ -360,7 +360,7 @@ int vfsDelete(sqlite3_vfs* vfs, const char* name, int syncFolder) {
       return SQLITE_OK;
     }
     if (refused && !refused->otherNames) {
-      saidReplaced(*file, there.info);
+      dettoSostituito(*file, there.info);
       return SQLITE_OK;
     }
   }

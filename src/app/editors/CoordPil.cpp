@@ -115,7 +115,7 @@ bool CoordPil::coordinateDaSalvare() const {
 
 bool CoordPil::lasciaCoordinate() {
   if (!coordinateDaSalvare()) return true;
-  return ui::salvareLeModifiche(context_.dialogs(), windowTitle(), context_.openJobName(),
+  return ui::salvareLeModifiche(context_.dialogs(), windowTitle(), context_.nomeCantiereAperto(),
                                 [this] { return salvaCoordinatePilastro(); },
                                 [this] { scartaCoordinate(); });
 }
@@ -270,7 +270,7 @@ bool CoordPil::salvaCoordinatePilastro() {
   } catch (const db::Error& e) {
     busy.reset();
     // The boxes keep what was typed, for the next save.
-    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {}, ui::TypedValues::Kept);
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {}, ui::ValoriDigitati::Kept);
     return false;
   }
   // What is stored now is what the next save is made over.

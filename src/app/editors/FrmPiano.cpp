@@ -198,7 +198,7 @@ std::optional<job::Coefficients> FrmPiano::coefficientiDaSalvare(bool& rifiutati
 
 void FrmPiano::load() {
   leggi();
-  repos();
+  riposiziona();
   ui::centreOnScreen(*this);
   ui::MettiInPrimoPiano(*this);
 }
@@ -206,11 +206,11 @@ void FrmPiano::load() {
 bool FrmPiano::confirmLeave() {
   // Loaded hidden, the window is other windows' storey cursor: nothing in it was typed by the user.
   if (!isVisible() || !digitatiDaSalvare()) return true;
-  return ui::salvareLeModifiche(context_.dialogs(), windowTitle(), context_.openJobName(),
+  return ui::salvareLeModifiche(context_.dialogs(), windowTitle(), context_.nomeCantiereAperto(),
                                 [this] { return salvaPiano(); }, [this] { scartaDigitati(); });
 }
 
-bool FrmPiano::commitPending() { return salvaPiano(); }
+bool FrmPiano::memorizzaSospesi() { return salvaPiano(); }
 
 bool FrmPiano::digitatiDaSalvare() const {
   // A value typed back as it was read is no change.
@@ -229,13 +229,13 @@ bool FrmPiano::digitatiDaSalvare() const {
 }
 
 void FrmPiano::scartaDigitati() {
-  controls::dropOpenCellEditor(dbGrid1_);
+  controls::scartaEditorCella(dbGrid1_);
   cursorePiani_.cancelUpdate();
   cursoreCantiere_.cancelUpdate();
   mostraCoefficienti();
 }
 
-bool FrmPiano::lasciaPiano() { return !cursorePiani_.hasPending() || bindingsPiani_.commitPending(); }
+bool FrmPiano::lasciaPiano() { return !cursorePiani_.hasPending() || bindingsPiani_.memorizzaSospesi(); }
 
 bool FrmPiano::seguiPiano(std::int64_t job, std::int64_t storey) {
   if (!lasciaPiano()) return false;
@@ -262,7 +262,7 @@ void FrmPiano::mostraCoefficienti(bool rifiutatiCompresi) {
   }
 }
 
-void FrmPiano::repos() {
+void FrmPiano::riposiziona() {
   // Only the storey's number shows, whatever fields the table has.
   const db::TableDef& piano = cursorePiani_.tableDef();
   const int numPiano = piano.position("NumPiano");
@@ -277,7 +277,7 @@ void FrmPiano::repos() {
 }
 
 bool FrmPiano::salvaPiano(const std::function<void()>& also) {
-  bool rifiutati = !controls::commitOpenCellEditor(dbGrid1_);
+  bool rifiutati = !controls::memorizzaEditorCella(dbGrid1_);
   const std::int64_t job = context_.openJobId();
   // The boxes hold the coefficients of the job they were shown for: once
   // another job is open (the opening saved them already) they are no one's.
@@ -299,7 +299,7 @@ bool FrmPiano::salvaPiano(const std::function<void()>& also) {
   // The storey's row, the job's modulus and its coefficients: one save, one transaction.
   const ui::Bindings::Esito esito =
       ui::Bindings::commitTogether(context_.database(), {&bindingsPiani_, &bindingsCantiere_}, scrivi,
-                                   coefficienti ? ui::TypedValues::Kept : ui::TypedValues::None);
+                                   coefficienti ? ui::ValoriDigitati::Kept : ui::ValoriDigitati::None);
   // Stored, or refused over another window's change: the boxes show what is
   // stored. A save that could not be made leaves them as typed, for the next
   // save (or F6, or the question at the end) to store.
@@ -315,10 +315,10 @@ bool FrmPiano::leggi() { return ui::refresh(context_.dialogs(), {&cursoreCantier
 void FrmPiano::aggiornaPiani() {
   if (!salvaPiano()) return;
   leggi();
-  repos();
+  riposiziona();
 }
 
-bool FrmPiano::showForStorey(std::int64_t job, std::int64_t storey) {
+bool FrmPiano::mostraPerPiano(std::int64_t job, std::int64_t storey) {
   if (jobGoneTold(context_.database(), context_.dialogs(), job)) return false;
   if (!lasciaPiano()) {
     ui::showInFront(*this);  // on the storey whose value is refused
@@ -327,7 +327,7 @@ bool FrmPiano::showForStorey(std::int64_t job, std::int64_t storey) {
   cursoreCantiere_.setRecordSource(job::jobRow(job));
   cursorePiani_.setRecordSource(job::storeysOf(job));
   const bool letti = leggi();
-  repos();
+  riposiziona();
   if (!letti) return false;
   ui::showInFront(*this);
   cursorePiani_.findFirst("NumPiano", storey);
@@ -353,7 +353,7 @@ QWidget* FrmPiano::box(Box which) const {
   return nullptr;
 }
 
-void FrmPiano::focusBox(Box which) {
+void FrmPiano::fuocoSuCasella(Box which) {
   ui::showInFront(*this);
   if (QWidget* target = box(which)) target->setFocus();
 }

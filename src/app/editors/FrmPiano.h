@@ -43,14 +43,14 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   db::RecordSet& cursoreCantiere() { return cursoreCantiere_; }
 
   // The grid shows only "Piano N°"; run after a new source of CursorePiani.
-  void repos();
+  void riposiziona();
   // Stores what was typed in the storey boxes, the grid, the modulus box and
   // the coefficient boxes (with the open job), with `also` (another write of
   // the same action, throwing db::Error), as one transaction: a failure
   // stores none of it and keeps what was typed. A refused value is told and
   // stays in its box. True when everything is stored.
   bool salvaPiano(const std::function<void()>& also = {});
-  // Both cursors again from their sources, then repos(); what was typed is
+  // Both cursors again from their sources, then riposiziona(); what was typed is
   // saved first (salvaPiano), and a value refused keeps everything as it is.
   void aggiornaPiani();
   // The structure window's storey: CursorePiani on the job's storeys,
@@ -67,16 +67,16 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   // The floor button of the structure window: the job's modulus and storeys
   // (ordered by number), shown, standing on `storey`. A failed read, or a job
   // that is gone, is told and shows nothing (the window is not brought up): false.
-  bool showForStorey(std::int64_t job, std::int64_t storey);
+  bool mostraPerPiano(std::int64_t job, std::int64_t storey);
   // Shows the window with the focus in the box (the engine window's jump to a missing value).
-  void focusBox(Box box);
+  void fuocoSuCasella(Box box);
 
  protected:
   void load() override;
   // Values typed and not saved in the window shown are asked about (ui::salvareLeModifiche).
   bool confirmLeave() override;
-  [[nodiscard]] bool commitPending() override;
-  void dropPending() override { scartaDigitati(); }
+  [[nodiscard]] bool memorizzaSospesi() override;
+  void scartaSospesi() override { scartaDigitati(); }
   // Another job opened: dropped, cursors and coefficients with it (the next
   // touch loads it afresh on the open job).
   JobBinding jobBinding() const override { return JobBinding::Unload; }

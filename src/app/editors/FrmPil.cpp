@@ -55,7 +55,7 @@ FrmPil::FrmPil(context::AppContext& context) : MemberEditor(context, design()) {
 
 void FrmPil::unloadSelf() { context_.windows().unload<FrmPil>(); }
 
-void FrmPil::repos() {
+void FrmPil::riposiziona() {
   reposColumns({{"NumPilastro", "Pil", 26, ""},
                 {"Sezione", "Sez", 26, ""},
                 {"Base", "Base", 30, "0.00"},

@@ -18,7 +18,7 @@ class FrmPil : public MemberEditor {
 
   // Six columns shown ("Pil", "Sez", "Base", "Alt", "Stato Asta Presente",
   // "HPiano") and the section grid's three.
-  void repos() override;
+  void riposiziona() override;
   // Verifica_Sezioni: a message for every distinct section of the open job's
   // columns whose type turned by 90 degrees is missing from Sezioni.
   void verificaSezioni();

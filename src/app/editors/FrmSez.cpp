@@ -86,9 +86,9 @@ void FrmSez::rowsChanged(const db::ChangedTables& tables) {
   if (tables.has("Sezioni")) bindings_.requery(*this);
 }
 
-bool FrmSez::commitPending() {
-  const bool cella = controls::commitOpenCellEditor(dbGrid1_);
-  return bindings_.commitPending() && cella;
+bool FrmSez::memorizzaSospesi() {
+  const bool cella = controls::memorizzaEditorCella(dbGrid1_);
+  return bindings_.memorizzaSospesi() && cella;
 }
 
 void FrmSez::mostraSezione() {

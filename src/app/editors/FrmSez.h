@@ -40,8 +40,8 @@ class FrmSez : public QMainWindow, public ui::RegisteredWindow {
   void mostraSezione();
   // Stores what was typed into the current section (grid cell or box); a
   // refused value is reported.
-  [[nodiscard]] bool commitPending() override;
-  void dropPending() override { context::controls::scartaDigitatiInGriglia(dbGrid1_, data1_); }
+  [[nodiscard]] bool memorizzaSospesi() override;
+  void scartaSospesi() override { context::controls::scartaDigitatiInGriglia(dbGrid1_, data1_); }
 
  protected:
   void load() override;

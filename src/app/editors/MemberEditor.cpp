@@ -116,12 +116,12 @@ void MemberEditor::addChiudi() {
 
 void MemberEditor::load() {
   ui::refresh(context_.dialogs(), {&elementi_.records, &sezioni_.records});
-  repos();
+  riposiziona();
   ui::centreOnScreen(*this);
   ui::MettiInPrimoPiano(*this);
 }
 
-bool MemberEditor::commitPending() { return commitTyped(); }
+bool MemberEditor::memorizzaSospesi() { return commitTyped(); }
 
 void MemberEditor::openJobChanged() {
   // What was typed for the job before has been stored, or dropped as the user answered.
@@ -137,8 +137,8 @@ void MemberEditor::rowsChanged(const db::ChangedTables& tables) {
 }
 
 bool MemberEditor::commitTyped() {
-  const bool cella = controls::commitOpenCellEditor(elementi_.view);
-  return elementi_.bindings.commitPending() && cella;
+  const bool cella = controls::memorizzaEditorCella(elementi_.view);
+  return elementi_.bindings.memorizzaSospesi() && cella;
 }
 
 bool MemberEditor::trovaElemento(db::FieldRef field, const db::Value& v) {
@@ -161,7 +161,7 @@ bool MemberEditor::bindStorey(std::int64_t job, std::int64_t storey) {
   if (jobGoneTold(context_.database(), context_.dialogs(), job)) return false;
   elementi_.records.setRecordSource(design_.storeyRows(job, storey));
   const bool letti = elementi_.bindings.refresh();
-  repos();
+  riposiziona();
   setWindowTitle(design_.storeyCaption + QString::number(storey));
   bound_ = {job, storey};
   return letti;
@@ -241,12 +241,12 @@ bool MemberEditor::writeEveryElement(const std::vector<std::pair<const char*, db
   {
     ui::BusyCursor busy;
     status = elementi_.records.refresh();
-    repos();
+    riposiziona();
     if (status.isOk()) {
       status = writeEveryRow(context_.database(), elementi_.records, values);
       const db::Status reread = elementi_.records.refresh();
       if (status.isOk()) status = reread;
-      repos();
+      riposiziona();
     }
   }
   if (status.isOk()) return true;

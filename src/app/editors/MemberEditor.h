@@ -62,13 +62,13 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
   ~MemberEditor() override;
 
   // Data1 on the job's elements of that storey, refreshed, laid out by
-  // repos(), captioned with the storey; the window is not shown. The editor
+  // riposiziona(), captioned with the storey; the window is not shown. The editor
   // keeps (job, storey). A failed read is told and leaves Data1 empty: false.
   // What was typed is stored first: a value refused or a save failed (told)
   // keeps the editor as it is, on its storey, the value still typed: false.
   bool bindStorey(std::int64_t job, std::int64_t storey);
   // The grid layout; every caller that changes or refreshes Data1's source runs it.
-  virtual void repos() = 0;
+  virtual void riposiziona() = 0;
 
   db::RecordSet& data1() { return elementi_.records; }
   db::RecordSet& data2() { return sezioni_.records; }
@@ -103,8 +103,8 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
   MemberEditor(context::AppContext& context, const Design& design);
 
   void load() override;
-  [[nodiscard]] bool commitPending() override;
-  void dropPending() override { context::controls::scartaDigitatiInGriglia(elementi_.view, elementi_.records); }
+  [[nodiscard]] bool memorizzaSospesi() override;
+  void scartaSospesi() override { context::controls::scartaDigitatiInGriglia(elementi_.view, elementi_.records); }
   // Another job opened: its storey 1, the storey its opening selects.
   JobBinding jobBinding() const override { return JobBinding::Reread; }
   void openJobChanged() override;
@@ -139,7 +139,7 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
   // a failure is reported and nothing redrawn.
   void writeCurrentElement(const std::vector<std::pair<const char*, db::Value>>& values);
   // Every element of Data1 gets the values in one transaction, between two
-  // refreshes and repos(); a failure (a failed first read writes nothing) is
+  // refreshes and riposiziona(); a failure (a failed first read writes nothing) is
   // reported. True when written and read again.
   bool writeEveryElement(const std::vector<std::pair<const char*, db::Value>>& values);
 

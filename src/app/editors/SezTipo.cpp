@@ -69,9 +69,9 @@ void SezTipo::load() {
   ui::centreOnScreen(*this);
 }
 
-bool SezTipo::commitPending() {
-  const bool cella = controls::commitOpenCellEditor(dbGrid1_);
-  return bindings_.commitPending() && cella;
+bool SezTipo::memorizzaSospesi() {
+  const bool cella = controls::memorizzaEditorCella(dbGrid1_);
+  return bindings_.memorizzaSospesi() && cella;
 }
 
 void SezTipo::rowsChanged(const db::ChangedTables& tables) {
@@ -98,7 +98,7 @@ void SezTipo::formattaGrigliaSezioniTipo() {
 }
 
 void SezTipo::nuovaSezione() {
-  if (!commitPending()) return;  // told: the new section waits for what is typed, kept in its row
+  if (!memorizzaSospesi()) return;  // told: the new section waits for what is typed, kept in its row
   const std::optional<double> base = data1_.hasCurrent() ? db::asDouble(data1_.value("Base")) : std::nullopt;
   const std::optional<double> altezza = data1_.hasCurrent() ? db::asDouble(data1_.value("Altezza")) : std::nullopt;
   std::int64_t sez = 0;

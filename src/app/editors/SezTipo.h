@@ -43,8 +43,8 @@ class SezTipo : public QMainWindow, public ui::RegisteredWindow {
 
  protected:
   void load() override;
-  [[nodiscard]] bool commitPending() override;
-  void dropPending() override { context::controls::scartaDigitatiInGriglia(dbGrid1_, data1_); }
+  [[nodiscard]] bool memorizzaSospesi() override;
+  void scartaSospesi() override { context::controls::scartaDigitatiInGriglia(dbGrid1_, data1_); }
   // Section types saved elsewhere: shown as stored, what is typed here kept.
   void rowsChanged(const db::ChangedTables& tables) override;
 

@@ -55,7 +55,7 @@ frmTrave::frmTrave(context::AppContext& context) : MemberEditor(context, design(
 
 void frmTrave::unloadSelf() { context_.windows().unload<frmTrave>(); }
 
-void frmTrave::repos() {
+void frmTrave::riposiziona() {
   reposColumns({{"Trave", "Trave", 35, ""},
                 {"Sezione", "Sez", 26, ""},
                 {"Base", "Base", 30, "0.00"},
@@ -69,7 +69,7 @@ void frmTrave::repos() {
 
 void frmTrave::posLabel() {
   context::StructureView& view = context_.structureView();
-  const std::optional<std::int64_t> storey = view.selectedStorey();
+  const std::optional<std::int64_t> storey = view.pianoSelezionato();
   const std::optional<context::OpenJob>& job = context_.openJob();
   if (!elementi_.records.hasCurrent() || !storey || !job) {
     view.setMarkerVisible(false);

@@ -22,7 +22,7 @@ class frmTrave : public MemberEditor {
 
   // Seven columns shown ("Trave", "Sez", "Base", "Alt", "Stato Asta Presente",
   // "CarVert", "Dir"), every one locked but "CarVert"; the section grid's three.
-  void repos() override;
+  void riposiziona() override;
   // Pos_Label: the selection frame on the current beam, between its end
   // columns on the storey selected in the structure window; shown in the 2D
   // plan only. Without a beam, a selected storey or an end column: hidden.

@@ -481,7 +481,7 @@ bool FormQuenzar::preVerifica() {
     return false;
   }
   if (!context_.windows().confirmJobLeave()) return false;
-  if (!context_.windows().commitAllPending()) return false;
+  if (!context_.windows().memorizzaTuttiSospesi()) return false;
 
   // One reading of the job for the check and for the writer; no rows of a job
   // that could not be read are shown as missing data. No open job is one the
@@ -644,7 +644,7 @@ void FormQuenzar::vaiAlProblema() {
   const int r = grid1_->row();
   const auto piano = std::int64_t(db::valPointOnly(grid1_->text(r, 1).toStdString()));
   const QString codice = grid1_->text(r, 2).trimmed();
-  passo([&] { context_.structureView().selectFloorRow(int(piano) - 1); });
+  passo([&] { context_.structureView().scegliRigaPiano(int(piano) - 1); });
 
   using Box = editors::FrmPiano::Box;
   const struct {
@@ -658,14 +658,14 @@ void FormQuenzar::vaiAlProblema() {
     if (codice != QLatin1String(c.codice)) continue;
     const std::int64_t job = context_.openJobId();
     editors::FrmPiano& piani = context_.windows().get<editors::FrmPiano>();
-    if (piani.showForStorey(job, piano)) piani.focusBox(c.box);
+    if (piani.mostraPerPiano(job, piano)) piani.fuocoSuCasella(c.box);
     return;
   }
   if (codice == QLatin1String("Area_Piano") || codice == QLatin1String("Xm") || codice == QLatin1String("Ym")) {
     // The tool starts only on a storey the structure window shows: closed
     // with F1 (loaded again, it shows no job) or holding fewer storeys, this
     // window would hide and leave nothing on screen.
-    if (!context_.structureView().selectedStorey()) {
+    if (!context_.structureView().pianoSelezionato()) {
       context_.dialogs().info(QStringLiteral("Il piano %1 non è mostrato nella finestra della struttura: aprire il "
                                              "cantiere da Gestione cantieri, poi eseguire di nuovo la verifica (F6).")
                                   .arg(piano),

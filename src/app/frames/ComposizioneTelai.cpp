@@ -815,7 +815,7 @@ void verificaTravi(const DatiCantiere& dati, const std::vector<MeshTelaio>& tela
     if (piano < 1 || piano > std::int64_t(dati.quote.size())) return std::nullopt;
     if (const int k = dati.posto(a); k >= 0) return dati.trave(piano, std::size_t(k), b);
     if (const int k = dati.posto(b); k >= 0) return dati.trave(piano, std::size_t(k), a);
-    if (const job::Trave* t = dati.dati.beamBetween(piano, a, b)) return std::size_t(t - righe.data());
+    if (const job::Trave* t = dati.dati.traveTra(piano, a, b)) return std::size_t(t - righe.data());
     return std::nullopt;
   };
   // A beam is named as the job stores it; one the job has not, as the frame runs.

@@ -63,7 +63,7 @@ ElevazioneTelaio leggiElevazione(db::Database& database, std::int64_t job, const
     for (std::size_t i = 0; i + 1 < colonne.size(); ++i) {
       const std::optional<double> x1 = ascisse[colonne[i]];
       const std::optional<double> x2 = ascisse[colonne[i + 1]];
-      const job::Trave* t = dati.beamBetween(s, colonne[i], colonne[i + 1]);
+      const job::Trave* t = dati.traveTra(s, colonne[i], colonne[i + 1]);
       if (!x1 || !x2 || t == nullptr || !job::isPresent(t->Presente)) continue;
       e.travi.push_back({s, colonne[i], colonne[i + 1], *x1, *x2, y, t->ID, t->CaricoVert});
     }

@@ -8,7 +8,7 @@
 namespace frames {
 
 std::string maiuscoloRifilato(std::string_view testo) {
-  std::string s(job::trimBlanksAndTabs(testo));
+  std::string s(job::togliSpaziETab(testo));
   for (char& c : s) {
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   }
@@ -39,7 +39,7 @@ std::string nomeIntestazione(std::string_view nome) {
     if (primo == std::string::npos) break;
     s.insert(primo + 3, 1, ' ');
   }
-  return std::string(job::trimBlanksAndTabs(s));
+  return std::string(job::togliSpaziETab(s));
 }
 
 std::string intestazioneCantiere(const job::Snapshot& dati) {

@@ -104,7 +104,7 @@ class DatiCantiere {
   const std::vector<Trave>& travi() const { return travi_; }
   // The row (in dati.travi) of the beam of storey 1..n between the column at
   // place k and column c, whichever end its row names first
-  // (job::Snapshot::beamBetween); none without one. Found among the few
+  // (job::Snapshot::traveTra); none without one. Found among the few
   // beams of that column and storey: a frame's spans go along its columns,
   // and so do these lookups.
   std::optional<std::size_t> trave(std::int64_t piano, std::size_t k, std::int64_t c) const;

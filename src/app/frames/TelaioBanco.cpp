@@ -80,7 +80,7 @@ TelaioBanco leggiTelaioBanco(db::Database& database, std::int64_t job, const job
     }
     for (std::size_t i = 0; i + 1 < t.linee.size(); ++i) {
       const std::int64_t a = t.linee[i], b = t.linee[i + 1];
-      const job::Trave* r = dati.beamBetween(s, a, b);
+      const job::Trave* r = dati.traveTra(s, a, b);
       if (r == nullptr || !positivo(r->Base) || !positivo(r->Alt)) {
         rifiuta("manca la trave " + numero(a) + "-" + numero(b) + " al piano " + piano + " o la sua sezione.");
       }

@@ -328,11 +328,11 @@ void frmTelaio::load() { move(33, 56); }
 
 bool frmTelaio::confirmLeave() { return lasciaTelaio(); }
 
-bool frmTelaio::commitPending() { return commitTyped(); }
+bool frmTelaio::memorizzaSospesi() { return commitTyped(); }
 
 bool frmTelaio::commitTyped() {
-  const bool cella = context::controls::commitOpenCellEditor(listaTelai_);
-  return bindings_.commitPending() && cella;
+  const bool cella = context::controls::memorizzaEditorCella(listaTelai_);
+  return bindings_.memorizzaSospesi() && cella;
 }
 
 void frmTelaio::unloading() {
@@ -343,7 +343,7 @@ void frmTelaio::openJobChanged() {
   salvaCarichi_->hide();
   cursoreTelai_.setRecordSource(job::framesOf(job()));
   ui::refresh(context_.dialogs(), {&cursoreTelai_});
-  repos();
+  riposiziona();
   disegnaTelaioElevazione();
 }
 
@@ -431,7 +431,7 @@ bool frmTelaio::carichiDaSalvare() const {
 bool frmTelaio::lasciaTelaio() {
   if (!carichiDaSalvare()) return true;
   // Its caption shows the pointer's coordinates while it is over the drawing.
-  return ui::salvareLeModifiche(context_.dialogs(), kTitolo, context_.openJobName(),
+  return ui::salvareLeModifiche(context_.dialogs(), kTitolo, context_.nomeCantiereAperto(),
                                 [this] { return salvaCarichiTravi(); }, [this] { scartaCarichi(); });
 }
 
@@ -455,7 +455,7 @@ TelaioCorrente frmTelaio::telaioCorrente() const {
 
 // ---- public operations ----
 
-void frmTelaio::repos() {
+void frmTelaio::riposiziona() {
   griglia_->setColumnHidden(0, true);
   griglia_->setColumnHidden(1, true);
   const struct {
@@ -521,7 +521,7 @@ void frmTelaio::selezionaTelaio() {
     return;
   }
   const ui::BusyCursor busy;
-  repos();
+  riposiziona();
   disegnaTelaioElevazione();
 }
 
@@ -579,7 +579,7 @@ void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
   elevazione_ = e;
 
   inquadraElevazione(e);
-  repos();
+  riposiziona();
   const ui::Pen penna;  // WindowText, solid
   for (const auto& p : e.pilastri) drawing.line({p.x1, p.y1}, {p.x2, p.y2}, penna);
   int k = 1;
@@ -679,7 +679,7 @@ void frmTelaio::evidenziaTraveInPianta() {
   const std::int64_t id = righeLette_[std::size_t(r)].id;
   const int piano = int(righeLette_[std::size_t(r)].piano);
   context::StructureView& centro = context_.structureView();
-  if (centro.selectedStorey() != piano) centro.selectFloorRow(piano - 1);
+  if (centro.pianoSelezionato() != piano) centro.scegliRigaPiano(piano - 1);
   editors::frmTrave& travi = context_.windows().get<editors::frmTrave>();
   // What is typed in the beam window is stored before its cursor moves, told once when it cannot be.
   if (!travi.commitTyped()) return;
@@ -751,7 +751,7 @@ bool frmTelaio::salvaCarichiTravi() {
       // typed again over it; a save that could not be made keeps them all.
       const bool altrove = e.status().reason == db::Reason::ChangedElsewhere;
       ui::reportStatus(context_.dialogs(), e.status().asFailure(), {},
-                       altrove ? ui::TypedValues::None : ui::TypedValues::Kept);
+                       altrove ? ui::ValoriDigitati::None : ui::ValoriDigitati::Kept);
       if (altrove) rileggiCarichi(true);
       return false;
     }
@@ -842,7 +842,7 @@ bool frmTelaio::preparaNodiDiagramma() {
   if (!telaio) return false;
   disegnoTelaio_->overlay().clear(kEtichetteTravi);
   maxRisTelaio();
-  repos();
+  riposiziona();
 
   // The skeleton: each column line from the foot line to the storey's top, a circle at every node.
   ui::Drawing& drawing = disegnoTelaio_->drawing();

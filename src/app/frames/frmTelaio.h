@@ -53,13 +53,13 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   ~frmTelaio() override;
 
   // CursoreTelai: callers set it to the open job's frames ordered by
-  // Direzione and NumTelaio, refresh it, then call repos() and disegnaTelaio().
+  // Direzione and NumTelaio, refresh it, then call riposiziona() and disegnaTelaio().
   db::RecordSet& cursoreTelai() override { return cursoreTelai_; }
 
   // ---- public operations ----
   // The frames list shows NumTelaio, Tipo, Direzione and NumCampate as
   // "NTel", "Tipo", "Dir", "NCamp" (35, 35, 35 and 40 pixels wide).
-  void repos() override;
+  void riposiziona() override;
   // The empty drawing with the world (0, S, 2.55·S, −S) of the current frame,
   // S = max(height, last storey-1 column's abscissa) + 2.5; false, the drawing
   // left as it was, when the frame's data are missing.
@@ -75,7 +75,7 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
 
   // ---- what the window does ----
   // A new current row of the frames list: unless the busy flag is set,
-  // repos() and the elevation. Loads typed and not saved on the frame shown
+  // riposiziona() and the elevation. Loads typed and not saved on the frame shown
   // are asked about first; kept there, the list goes back to that frame.
   void selezionaTelaio();
   // Picture1, Grid(1) and the beam labels of the current frame; the frame
@@ -131,8 +131,8 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   void load() override;
   // Loads typed and not saved are asked about (ui::salvareLeModifiche).
   bool confirmLeave() override;
-  [[nodiscard]] bool commitPending() override;
-  void dropPending() override { context::controls::scartaDigitatiInGriglia(listaTelai_, cursoreTelai_); }
+  [[nodiscard]] bool memorizzaSospesi() override;
+  void scartaSospesi() override { context::controls::scartaDigitatiInGriglia(listaTelai_, cursoreTelai_); }
   void unloading() override;
   // Another job opened: its frames, the elevation and the loads of the new
   // job (the loads typed for the other were saved or dropped as the user answered).

@@ -79,7 +79,7 @@ Whole topStorey(db::Database& db, std::int64_t job) {
 
 std::vector<Pilastro> readColumns(db::Database& db, std::int64_t job) {
   return ofJob(db, job, [&] {
-    return rows::allInOrder(
+    return rows::tuttiInOrdine(
         db, "SELECT count(*) FROM Pilastro WHERE NumCantiere = ?1",
         "SELECT " JOB_PILASTRO_FIELDS
         " FROM Pilastro WHERE ID IN (SELECT ID FROM Pilastro WHERE NumCantiere = ?1) ORDER BY ID",
@@ -124,7 +124,7 @@ std::optional<Pilastro> readColumnAt(db::Database& db, std::int64_t job, std::in
 
 std::vector<Trave> readBeams(db::Database& db, std::int64_t job) {
   return ofJob(db, job, [&] {
-    return rows::allInOrder(
+    return rows::tuttiInOrdine(
         db, "SELECT count(*) FROM Trave WHERE NumCantiere = ?1",
         "SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE ID IN (SELECT ID FROM Trave WHERE NumCantiere = ?1) ORDER BY ID",
         "SELECT " JOB_TRAVE_FIELDS " FROM Trave WHERE NumCantiere = ?1 ORDER BY Piano, ID", {job}, rows::trave,

@@ -76,7 +76,7 @@ db::Value valueOf(const Number& v) { return v ? db::Value(*v) : db::Value(); }
 db::Value valueOf(const Whole& v) { return v ? db::Value(*v) : db::Value(); }
 db::Value valueOf(const Text& v) { return v ? db::Value(*v) : db::Value(); }
 
-std::string_view trimBlanksAndTabs(std::string_view text) {
+std::string_view togliSpaziETab(std::string_view text) {
   // Asked of every member of a job: a character at a time, not through a
   // search of a set of characters.
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -87,7 +87,7 @@ std::string_view trimBlanksAndTabs(std::string_view text) {
 
 std::optional<bool> presenceOf(const Text& presente) {
   if (!presente) return std::nullopt;
-  const std::string_view p = trimBlanksAndTabs(*presente);
+  const std::string_view p = togliSpaziETab(*presente);
   if (p.size() != 2) return std::nullopt;
   const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
   const char a = upper(p[0]);
@@ -101,7 +101,7 @@ bool isPresent(const Text& presente) { return presenceOf(presente).value_or(fals
 
 Text upperTrimmed(const Text& t) {
   if (!t) return std::nullopt;
-  std::string s(trimBlanksAndTabs(*t));
+  std::string s(togliSpaziETab(*t));
   for (char& c : s) {
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   }

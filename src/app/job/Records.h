@@ -99,7 +99,7 @@ db::Value valueOf(const Text& v);
 std::optional<bool> presenceOf(const Text& presente);
 // `text` without the blanks and tabs around it, as the writers read a
 // member's Presente and the Direzione of a frame and of its spans.
-std::string_view trimBlanksAndTabs(std::string_view text);
+std::string_view togliSpaziETab(std::string_view text);
 bool isPresent(const Text& presente);
 
 // A text as SQL's upper(trim(x, ' ' || char(9))) gives it: blanks and tabs

@@ -98,7 +98,7 @@ std::vector<T> all(db::Database& db, db::LiteralSql sql, const std::vector<db::V
   return out;
 }
 
-// The same of a job's rows, read in the table's rowid order (`byRowid`: the
+// The same of a job's rows, read in the table's rowid order (`perRowid`: the
 // job's IDs as a subquery, so the table's pages are read one after the other
 // however large the job, with no sort of whole rows in the file), then put in
 // the order of `ordered`, which `before` gives as a strict order of the
@@ -107,13 +107,13 @@ std::vector<T> all(db::Database& db, db::LiteralSql sql, const std::vector<db::V
 // `count` counts the rows first: the records are large, and a job's list
 // grown a row at a time would be copied anew each time it doubles.
 template <class T, class Before>
-std::vector<T> allInOrder(db::Database& db, db::LiteralSql count, db::LiteralSql byRowid, db::LiteralSql ordered,
+std::vector<T> tuttiInOrdine(db::Database& db, db::LiteralSql count, db::LiteralSql perRowid, db::LiteralSql ordered,
                           const std::vector<db::Value>& params, std::optional<T> (*record)(const Row&),
                           Before before) {
   std::vector<T> out;
   try {
     out.reserve(std::size_t(std::max<std::int64_t>(0, db::asInteger(db.queryValue(count, params)).value_or(0))));
-    db.query(byRowid, params, [&](const Row& r) {
+    db.query(perRowid, params, [&](const Row& r) {
       if (std::optional<T> t = record(r)) out.push_back(std::move(*t));
     });
   } catch (const OutOfRange&) {

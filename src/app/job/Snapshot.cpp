@@ -30,7 +30,7 @@ std::string between(std::int64_t a, std::int64_t b) {
 // whose key an earlier row holds. One sort of a list, not a tree of nodes:
 // a large job's members are many.
 template <class Key>
-std::optional<std::size_t> firstSecondRow(std::vector<std::pair<Key, std::size_t>> keys) {
+std::optional<std::size_t> primaSecondaRiga(std::vector<std::pair<Key, std::size_t>> keys) {
   std::sort(keys.begin(), keys.end());
   std::optional<std::size_t> first;
   for (std::size_t i = 1; i < keys.size(); ++i) {
@@ -49,7 +49,7 @@ void refuseSecondRows(const db::Database& db, const Snapshot& s) {
     const Pilastro& p = s.pilastri[i];
     if (p.NumPilastro) columns.push_back({{p.Piano, *p.NumPilastro}, i});
   }
-  if (const auto i = firstSecondRow(std::move(columns))) {
+  if (const auto i = primaSecondaRiga(std::move(columns))) {
     const Pilastro& p = s.pilastri[*i];
     refuseRows(db, s.job, "Pilastro",
                "due righe del pilastro " + number(p.NumPilastro) + " al piano " + std::to_string(p.Piano));
@@ -60,7 +60,7 @@ void refuseSecondRows(const db::Database& db, const Snapshot& s) {
     const Trave& t = s.travi[i];
     if (t.NumPil1 && t.NumPil2) beams.push_back({{t.Piano, std::min(*t.NumPil1, *t.NumPil2), std::max(*t.NumPil1, *t.NumPil2)}, i});
   }
-  if (const auto i = firstSecondRow(std::move(beams))) {
+  if (const auto i = primaSecondaRiga(std::move(beams))) {
     const Trave& t = s.travi[*i];
     refuseRows(db, s.job, "Trave",
                "due righe della trave " + between(*t.NumPil1, *t.NumPil2) + " al piano " + std::to_string(t.Piano));
@@ -74,7 +74,7 @@ void refuseSecondRows(const db::Database& db, const Snapshot& s) {
     spans.push_back(
         {{c.NumTelaio, std::move(*asse), *c.NumPiano, std::min(*c.Pil1, *c.Pil2), std::max(*c.Pil1, *c.Pil2)}, i});
   }
-  if (const auto i = firstSecondRow(std::move(spans))) {
+  if (const auto i = primaSecondaRiga(std::move(spans))) {
     const CampataTelaio& c = s.campate[*i];
     refuseRows(db, s.job, "Campata_Telaio",
                "due righe della campata " + between(*c.Pil1, *c.Pil2) + " al piano " + number(c.NumPiano) +
@@ -119,7 +119,7 @@ Snapshot Snapshot::read(db::Database& db, std::int64_t job) {
                       "ORDER BY " JOB_DIREZIONE("Direzione") ", NumTelaio, ID",
                       {job},
                       rows::telaio);
-  s.campate = rows::allInOrder(
+  s.campate = rows::tuttiInOrdine(
       db, "SELECT count(*) FROM Campata_Telaio WHERE NumCantiere = ?1",
       "SELECT " JOB_CAMPATA_FIELDS " FROM Campata_Telaio "
       "WHERE ID IN (SELECT ID FROM Campata_Telaio WHERE NumCantiere = ?1) ORDER BY ID",
@@ -228,11 +228,11 @@ const Pilastro* Snapshot::column(std::int64_t piano, std::int64_t numero) const 
 }
 
 const Trave* Snapshot::beam(std::int64_t piano, std::int64_t numPil1, std::int64_t numPil2) const {
-  const Trave* t = beamBetween(piano, numPil1, numPil2);
+  const Trave* t = traveTra(piano, numPil1, numPil2);
   return t != nullptr && *t->NumPil1 == numPil1 && *t->NumPil2 == numPil2 ? t : nullptr;
 }
 
-const Trave* Snapshot::beamBetween(std::int64_t piano, std::int64_t a, std::int64_t b) const {
+const Trave* Snapshot::traveTra(std::int64_t piano, std::int64_t a, std::int64_t b) const {
   const auto it = beamAt_.find({piano, std::min(a, b), std::max(a, b)});
   return it == beamAt_.end() ? nullptr : &travi[it->second];
 }

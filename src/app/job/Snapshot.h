@@ -54,7 +54,7 @@ class Snapshot {
   const Trave* beam(std::int64_t piano, std::int64_t numPil1, std::int64_t numPil2) const;
   // The beam between columns a and b of the storey, whichever end its row
   // names first (a storey holds one row of a member: a second is refused).
-  const Trave* beamBetween(std::int64_t piano, std::int64_t a, std::int64_t b) const;
+  const Trave* traveTra(std::int64_t piano, std::int64_t a, std::int64_t b) const;
   // The spans with a storey of frame numTelaio (NULL matches NULL) whose
   // upperTrimmed(Direzione) is `direction`, in the spans' order.
   std::vector<const CampataTelaio*> spansOf(const Whole& numTelaio, std::string_view direction) const;

@@ -60,7 +60,7 @@ namespace {
 
 // writeIfUnchanged of rows that must all be there: one gone meanwhile fails
 // the whole write (Reason::RowGone), which the caller's failure then says.
-void writeAllIfUnchanged(db::Database& db, std::int64_t job, std::vector<db::RowUpdate> rows) {
+void scriviTuttoSeInvariato(db::Database& db, std::int64_t job, std::vector<db::RowUpdate> rows) {
   db::Transaction transaction = db.begin(job);
   if (writeIfUnchanged(db, job, std::move(rows)) > 0) {
     throw db::Error(db::Status::failure(db::Reason::RowGone, "a row written no longer exists", db.path().string()));
@@ -116,12 +116,12 @@ void saveCoefficients(db::Database& db, std::int64_t job, const Coefficients& c,
   db.exec("INSERT INTO CoefficientiStruttura (NumCantiere, S, R, E, B, I) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
           "ON CONFLICT (NumCantiere) DO NOTHING",
           defaults);
-  writeAllIfUnchanged(db, job, {std::move(row)});  // the row was made above, if it was not there
+  scriviTuttoSeInvariato(db, job, {std::move(row)});  // the row was made above, if it was not there
   transaction.commit();
 }
 
 void setScale(db::Database& db, std::int64_t job, double scala, const std::optional<db::Value>& letta) {
-  writeAllIfUnchanged(db, job, {{"Cantiere", job, job, {{"Scala", scala, letta}}}});
+  scriviTuttoSeInvariato(db, job, {{"Cantiere", job, job, {{"Scala", scala, letta}}}});
 }
 
 void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int64_t> numPiano, const StoreyCentre& v,
@@ -144,7 +144,7 @@ void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int6
     }
     rows.push_back(std::move(row));
   }
-  writeAllIfUnchanged(db, job, std::move(rows));
+  scriviTuttoSeInvariato(db, job, std::move(rows));
   transaction.commit();
 }
 
@@ -242,7 +242,7 @@ void moveColumnLine(db::Database& db, std::int64_t job, const std::vector<Column
     if (barY) row.fields.push_back({"BarY", *barY, c.BarY});
     writes.push_back(std::move(row));
   }
-  writeAllIfUnchanged(db, job, std::move(writes));
+  scriviTuttoSeInvariato(db, job, std::move(writes));
 }
 
 void copyColumnSectionsUp(db::Database& db, std::int64_t job, std::int64_t piano,
@@ -270,7 +270,7 @@ void copyColumnSectionsUp(db::Database& db, std::int64_t job, std::int64_t piano
       rows.push_back(std::move(copy));
     }
   }
-  writeAllIfUnchanged(db, job, std::move(rows));
+  scriviTuttoSeInvariato(db, job, std::move(rows));
   transaction.commit();
 }
 

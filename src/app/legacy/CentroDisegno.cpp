@@ -242,7 +242,7 @@ void CentroLegacy::bariCentro() {
     context_.dialogs().info(kPoligonoNonValido, ui::defaultTitle(), ui::Icon::Warning);
     return;
   }
-  const std::optional<std::int64_t> piano = centro_.selectedStorey();
+  const std::optional<std::int64_t> piano = centro_.pianoSelezionato();
   if (!piano) {
     context_.dialogs().info(kNessunPiano, ui::defaultTitle(), ui::Icon::Warning);
     return;
@@ -297,7 +297,7 @@ void CentroLegacy::bariCentro() {
 void CentroLegacy::definisciScalaOttimale() {
   QString maxX, maxY;
   const std::optional<std::int64_t> j = job();
-  const std::optional<std::int64_t> piano = centro_.selectedStorey();
+  const std::optional<std::int64_t> piano = centro_.pianoSelezionato();
   if (j && piano) {
     // The largest of each coordinate among the storey's columns (none: empty).
     Numero x, y;
@@ -327,7 +327,7 @@ void CentroLegacy::definisciScalaOttimale() {
 void CentroLegacy::baricentroPilastri() {
   const ui::BusyCursor busy;
   const std::optional<std::int64_t> j = job();
-  const std::optional<std::int64_t> piano = centro_.selectedStorey();
+  const std::optional<std::int64_t> piano = centro_.pianoSelezionato();
   double sumA = 0, sumAx = 0, sumAy = 0;
   int colonne = 0;
   if (j && piano) {
@@ -366,7 +366,7 @@ void CentroLegacy::disegna3DTraviPiano() { disegna3DTravi(false); }
 // The oblique boxes of the selected storey's "Y-Y" (yy) or "X-X" beams.
 void CentroLegacy::disegna3DTravi(bool yy) {
   const std::optional<std::int64_t> j = job();
-  const std::optional<std::int64_t> piano = centro_.selectedStorey();
+  const std::optional<std::int64_t> piano = centro_.pianoSelezionato();
   centro_.setCursor(Qt::ArrowCursor);
   if (!j || !piano) return;
   const Numero h = altPiano(context_.database(), *j, *piano);
@@ -401,7 +401,7 @@ void CentroLegacy::disegnaTrave(int layout) {
   centro_.areaDisegno().overlay().clear(kEtichetteTrave);
   if (layout < 0 || layout > 2) return;
   const std::optional<std::int64_t> j = job();
-  const std::optional<std::int64_t> piano = centro_.selectedStorey();
+  const std::optional<std::int64_t> piano = centro_.pianoSelezionato();
   if (!j || !piano) return;
   db::Database& db = context_.database();
   const std::vector<Trave> travi = traviPiano(db, *j, *piano);

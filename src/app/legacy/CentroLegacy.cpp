@@ -220,12 +220,12 @@ void CentroLegacy::segnaTrave(int entry, int i) {
   indiceElemento_->setText(testo(i));
   coloraEtichetta(structure::kEtichetteTravi, i, segno.fill);
   ui::refresh(context_.dialogs(), {&travi.cursoreTravi()});
-  travi.repos();
+  travi.riposiziona();
 }
 
 void CentroLegacy::apriPilastro(double i) {
   const std::optional<context::OpenJob>& job = context_.openJob();
-  const std::optional<std::int64_t> piano = centro_.selectedStorey();
+  const std::optional<std::int64_t> piano = centro_.pianoSelezionato();
   if (!job || !piano) return;
   editors::FrmPil& pilastri = context_.windows().get<editors::FrmPil>();
   if (!pilastri.bindStorey(job->id, *piano)) return;
@@ -236,7 +236,7 @@ void CentroLegacy::apriPilastro(double i) {
 
 void CentroLegacy::apriTrave(int i) {
   const std::optional<context::OpenJob>& job = context_.openJob();
-  const std::optional<std::int64_t> piano = centro_.selectedStorey();
+  const std::optional<std::int64_t> piano = centro_.pianoSelezionato();
   const std::int64_t id = idEtichetta(structure::kEtichetteTravi, i);
   if (!job || !piano || id == 0) return;
   const std::optional<job::Trave> trave = job::readBeam(context_.database(), job->id, id);

@@ -27,7 +27,7 @@ FrmSezLegacy::FrmSezLegacy(editors::FrmSez& sezioni, context::AppContext& contex
 FrmSezLegacy& FrmSezLegacy::of(editors::FrmSez& sezioni) { return companion<FrmSezLegacy>(sezioni); }
 
 void FrmSezLegacy::salvaSezione() {
-  (void)sezioni_.commitPending();  // what is not stored is told, and stays typed in its box
+  (void)sezioni_.memorizzaSospesi();  // what is not stored is told, and stays typed in its box
 }
 
 }  // namespace legacy

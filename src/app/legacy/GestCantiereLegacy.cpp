@@ -92,7 +92,7 @@ bool GestCantiereLegacy::eventFilter(QObject* watched, QEvent* event) {
     if (watched == text2_) ssPanel1_->setText(QStringLiteral("Nominativo del cantiere"));
   }
   if (event->type() == QEvent::FocusOut && watched == text2_) {
-    (void)lista_.bindings().commitPending();  // what is not stored is told, and stays typed in its row
+    (void)lista_.bindings().memorizzaSospesi();  // what is not stored is told, and stays typed in its row
   }
   return false;
 }

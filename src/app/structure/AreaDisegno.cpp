@@ -226,7 +226,7 @@ void AreaDisegno::pulisci() {
 }
 
 void AreaDisegno::disegnaPianta2D() {
-  const std::optional<std::int64_t> f = centro_.selectedStorey();
+  const std::optional<std::int64_t> f = centro_.pianoSelezionato();
   if (!f) return;
   conAvanzamento([&](ui::PacedProgress& avanza) {
     passo(context_.dialogs(), [&] {
@@ -245,7 +245,7 @@ void AreaDisegno::disegnaPianta2D() {
 }
 
 void AreaDisegno::disegnaPiano3D() {
-  const std::optional<std::int64_t> f = centro_.selectedStorey();
+  const std::optional<std::int64_t> f = centro_.pianoSelezionato();
   if (!f) return;
   vista3D([&](const Avanzamento& avanza) {
     return structure::disegnaPiano3D(context_.database(), context_.openJobId(), *f, asteAssenti(), penna_, drawing(),

@@ -204,7 +204,7 @@ bool BaricentroImpalcato::eventFilter(QObject* watched, QEvent* event) {
 std::int64_t BaricentroImpalcato::job() const { return context_.openJobId(); }
 
 void BaricentroImpalcato::avviaCalcoloBaricentro() {
-  const std::optional<std::int64_t> f = centro_.selectedStorey();
+  const std::optional<std::int64_t> f = centro_.pianoSelezionato();
   if (!f) return;
   // A job that is gone is told once, and no tool starts on its storey.
   if (editors::jobGoneTold(context_.database(), context_.dialogs(), job())) return;
@@ -218,7 +218,7 @@ void BaricentroImpalcato::avviaCalcoloBaricentro() {
     db::RecordSet& piani = piano.cursorePiani();
     piani.setRecordSource(job::storeyRow(job(), *f));
     db::throwIfFailed(piani.refresh());
-    piano.repos();
+    piano.riposiziona();
     if (piani.hasCurrent()) peso = pesoMostrato(piani.value("WiPiano"));
     pesoLetto_.reset();
     if (piani.hasCurrent()) pesoLetto_ = job::StoreyWeight{piani.key(), *f, piani.value("WiPiano")};
@@ -405,7 +405,7 @@ void BaricentroImpalcato::salvaBaricentroPiano() {
           QStringLiteral("Area e baricentro non validi: salvare comunque valori nulli per il Piano selezionato ?"))) {
     return;
   }
-  const std::optional<std::int64_t> f = centro_.selectedStorey();
+  const std::optional<std::int64_t> f = centro_.pianoSelezionato();
   if (f && !scriviValoriPiano(std::int64_t(*f))) return;
   context_.windows().unload<editors::FrmPiano>();
   svuotaListe();

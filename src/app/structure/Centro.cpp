@@ -215,11 +215,11 @@ void Centro::setScaleText(const QString& text) { scala_->setScaleText(text); }
 
 void Centro::subScala() { scala_->subScala(); }
 
-void Centro::selectFloorRow(int row) { choose(listaPiani_, row, &Centro::selezionaPiano); }
+void Centro::scegliRigaPiano(int row) { choose(listaPiani_, row, &Centro::selezionaPiano); }
 
 void Centro::selectView(int index) { choose(listaViste_, index, &Centro::disegnaVistaSelezionata); }
 
-std::optional<std::int64_t> Centro::selectedStorey() const {
+std::optional<std::int64_t> Centro::pianoSelezionato() const {
   const QListWidgetItem* item = listaPiani_->currentItem();
   if (item == nullptr) return std::nullopt;
   bool ok = false;
@@ -279,15 +279,15 @@ void Centro::openJobChanged() {
   totalePiani_->clear();
 }
 
-bool Centro::commitPending() { return scala_->salvaScala(); }
+bool Centro::memorizzaSospesi() { return scala_->salvaScala(); }
 
-void Centro::dropPending() { scala_->scartaScala(); }
+void Centro::scartaSospesi() { scala_->scartaScala(); }
 
 void Centro::rowsChanged(const db::ChangedTables& tables) {
   if (!tables.has("Piano")) return;
   // A notice opens no box: a read that fails now leaves what is shown.
   try {
-    if (const std::optional<std::int64_t> f = selectedStorey()) mostraDatiPiano(*f);
+    if (const std::optional<std::int64_t> f = pianoSelezionato()) mostraDatiPiano(*f);
     baricentro_->rileggiPeso();
   } catch (const db::Error&) {
   }
@@ -345,7 +345,7 @@ void Centro::mostraPianoInesistente() {
 }
 
 void Centro::selezionaPiano() {
-  const std::optional<std::int64_t> f = selectedStorey();
+  const std::optional<std::int64_t> f = pianoSelezionato();
   if (!f) {
     step([this] { pulisciDisegno(); });
     mostraPianoInesistente();

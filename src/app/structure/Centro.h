@@ -53,12 +53,12 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   void setScaleText(const QString& text) override;
   void subScala() override;
   // row -1: no storey selected.
-  void selectFloorRow(int row) override;
+  void scegliRigaPiano(int row) override;
   void selectView(int index) override;
   void setCaption(const QString& caption) override;
   void showInFront() override;
   void disegnaStrutturaSelezionata() override;
-  std::optional<std::int64_t> selectedStorey() const override;
+  std::optional<std::int64_t> pianoSelezionato() const override;
   int selectedView() const override;
   double columnLabelWidth() const override;
   double beamLabelWidth() const override;
@@ -122,8 +122,8 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   void changeEvent(QEvent* event) override;
   JobBinding jobBinding() const override { return JobBinding::Reread; }
   // A scale typed while its save failed: stored, or dropped as the user answers.
-  [[nodiscard]] bool commitPending() override;
-  void dropPending() override;
+  [[nodiscard]] bool memorizzaSospesi() override;
+  void scartaSospesi() override;
   // Another job opened: the area tool, the popups, the pointer's label and
   // lines, the markers, the storey's labels and the drawing of the job before
   // are dropped, so that nothing shows or saves them over; the opening's

@@ -82,7 +82,7 @@ void ComandiCentro::costruisciMenu() {
 
 void ComandiCentro::apriPiani() {
   const int piano = centro_.listaPiani()->currentRow() + 1;
-  step([&] { context_.windows().get<editors::FrmPiano>().showForStorey(job(), piano); });
+  step([&] { context_.windows().get<editors::FrmPiano>().mostraPerPiano(job(), piano); });
 }
 
 void ComandiCentro::apriPilastriPiano() {
@@ -95,7 +95,7 @@ void ComandiCentro::apriTraviPiano() {
 
 void ComandiCentro::apriEditorePiano(const std::function<editors::MemberEditor&()>& editor) {
   const ui::BusyCursor busy;
-  const std::optional<std::int64_t> f = centro_.selectedStorey();
+  const std::optional<std::int64_t> f = centro_.pianoSelezionato();
   if (!f) return;
   editors::MemberEditor& window = editor();
   bool letti = false;
@@ -115,7 +115,7 @@ void ComandiCentro::apriTelai() {
   // The view drawn again (the click mode ends), not left blank: the frames window
   // points its beams out on the plan.
   centro_.disegnaVistaSelezionata();
-  step([&] { telai.repos(); });
+  step([&] { telai.riposiziona(); });
   step([&] { telai.disegnaTelaio(); });
   telai.showWindow();
 }
@@ -145,7 +145,7 @@ void ComandiCentro::avviaCancellaPilastri() {
 
 void ComandiCentro::avviaModificaCoordPilastri() {
   centro_.areaDisegno().setPilastri(true);
-  if (centro_.listaPiani()->currentRow() != 0) centro_.selectFloorRow(0);
+  if (centro_.listaPiani()->currentRow() != 0) centro_.scegliRigaPiano(0);
   step([this] { context_.windows().get<editors::CoordPil>().start(); });
   context_.dialogs().info(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
 }

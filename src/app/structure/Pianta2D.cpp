@@ -75,7 +75,7 @@ void disegnaPianta2D(db::Database& db, std::int64_t job, std::int64_t piano, con
         label.tag = row.ID;
         label.fill = kColoreEtichettaPilastro;
         label.pointSize = kCarattereEtichettaPilastro;
-        label.leastDigitPixels = kCifreEtichettaPilastro;
+        label.pixelMinimiCifra = kCifreEtichettaPilastro;
         label.visible = !absent;
         overlay.add(kEtichettePilastri, k, label);
       }

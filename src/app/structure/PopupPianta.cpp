@@ -43,7 +43,7 @@ PopupPianta::PopupPianta(Centro& centro, context::AppContext& context) : centro_
 void PopupPianta::infoPilastroPianta(int k) {
   ui::Overlay& overlay = centro_.areaDisegno().overlay();
   const ui::Overlay::Label* found = overlay.label(kEtichettePilastri, k);
-  if (found == nullptr || !centro_.selectedStorey()) return;
+  if (found == nullptr || !centro_.pianoSelezionato()) return;
   const ui::Overlay::Label label = *found;
   std::optional<job::Pilastro> c;
   passo(context_.dialogs(), [&] { c = job::readColumn(context_.database(), label.tag); });
@@ -70,7 +70,7 @@ void PopupPianta::infoPilastroPianta(int k) {
 void PopupPianta::infoTravePianta(int k) {
   AreaDisegno& area = centro_.areaDisegno();
   ui::Overlay& overlay = area.overlay();
-  if (overlay.label(kEtichetteTravi, k) == nullptr || !centro_.selectedStorey()) return;
+  if (overlay.label(kEtichetteTravi, k) == nullptr || !centro_.pianoSelezionato()) return;
   overlay.resize(kEtichetteTravi, k, area.templateSide(), area.templateSide());
   const std::int64_t id = overlay.label(kEtichetteTravi, k)->tag;
   passo(context_.dialogs(), [&] { context_.windows().get<editors::frmTrave>().trovaElemento("ID", id); });

@@ -25,18 +25,18 @@ std::string fieldKey(std::string_view field) {
 }
 
 // "Errore nella lettura|scrittura del database <file>" and, when known, ": <reason>".
-QString failureText(const db::Status& status, const std::string& reason) {
+QString testoGuasto(const db::Status& status, const std::string& reason) {
   QString text = status.read ? QStringLiteral("Errore nella lettura del database")
                              : QStringLiteral("Errore nella scrittura del database");
   if (!status.file.empty()) text += QStringLiteral(" ") + QString::fromStdString(status.file);
   if (!reason.empty()) text += QStringLiteral(": ") + QString::fromStdString(reason);
   return text;
 }
-QString failureText(const db::Status& status) { return failureText(status, db::reasonText(status)); }
+QString testoGuasto(const db::Status& status) { return testoGuasto(status, db::reasonText(status)); }
 
 // The failure's text ending in `after`, a sentence: after the reason, or after the colon when none is known.
-QString failureText(const db::Status& status, const QString& after) {
-  const QString text = failureText(status);
+QString testoGuasto(const db::Status& status, const QString& after) {
+  const QString text = testoGuasto(status);
   if (!db::reasonText(status).empty()) return text + QStringLiteral(". ") + after;
   return text + QStringLiteral(": ") + after.at(0).toLower() + after.mid(1);
 }
@@ -49,7 +49,7 @@ void tellFailure(Dialogs& dialogs, const QString& text) {
 
 }  // namespace
 
-bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption, TypedValues typed) {
+bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption, ValoriDigitati typed) {
   if (status.isOk()) return true;
   if (status.refusedValue()) {
     const QString why = QString::fromStdString(status.why);
@@ -59,15 +59,15 @@ bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& cap
     return false;
   }
   const QString kept = QStringLiteral("I valori digitati non sono salvati e restano nella finestra");
-  if (typed == TypedValues::Kept && status.reason == db::Reason::Moved && db::reasonText(status) ==
+  if (typed == ValoriDigitati::Kept && status.reason == db::Reason::Moved && db::reasonText(status) ==
                                                                               db::reasonText(db::Reason::Moved)) {
     // Restarting would lose them: how to keep them comes first.
-    tellFailure(dialogs, failureText(status, std::string(db::kDatabaseSpostato)) + QStringLiteral(". ") + kept +
+    tellFailure(dialogs, testoGuasto(status, std::string(db::kDatabaseSpostato)) + QStringLiteral(". ") + kept +
                              QStringLiteral(": rimettere la cartella dei dati al suo posto e salvare di nuovo, poi "
                                             "riavviare il programma."));
     return false;
   }
-  tellFailure(dialogs, failureText(status, typed == TypedValues::Kept ? kept + QStringLiteral(".")
+  tellFailure(dialogs, testoGuasto(status, typed == ValoriDigitati::Kept ? kept + QStringLiteral(".")
                                                                       : QStringLiteral("Operazione annullata.")));
   return false;
 }
@@ -90,25 +90,25 @@ bool refresh(Dialogs& dialogs, std::initializer_list<db::RecordSet*> records) {
 }
 
 namespace {
-RowsNotice* currentNotice = nullptr;  // the notice being told, if any
+AvvisoRighe* avvisoCorrente = nullptr;  // the notice being told, if any
 }  // namespace
 
-RowsNotice::RowsNotice() : outer_(std::exchange(currentNotice, this)) {}
-RowsNotice::~RowsNotice() { currentNotice = outer_; }
+AvvisoRighe::AvvisoRighe() : esterno_(std::exchange(avvisoCorrente, this)) {}
+AvvisoRighe::~AvvisoRighe() { avvisoCorrente = esterno_; }
 
 namespace {
 
 // A hidden window whose rows could not be read again reads them as it is
 // shown, so that it never shows rows older than the last save with no word.
 // One per window, a child of it: it goes with the window.
-class RereadOnShow : public QObject {
+class RiletturaAllaComparsa : public QObject {
  public:
-  RereadOnShow(Dialogs& dialogs, std::vector<db::RecordSet*> records, QWidget& window)
+  RiletturaAllaComparsa(Dialogs& dialogs, std::vector<db::RecordSet*> records, QWidget& window)
       : QObject(&window), dialogs_(dialogs), records_(std::move(records)) {
-    setObjectName(kName);
+    setObjectName(kNomeOggetto);
     window.installEventFilter(this);
   }
-  static constexpr const char* kName = "rileggiAllaComparsa";
+  static constexpr const char* kNomeOggetto = "rileggiAllaComparsa";
   void add(const std::vector<db::RecordSet*>& records) {
     for (db::RecordSet* r : records) {
       if (std::find(records_.begin(), records_.end(), r) == records_.end()) records_.push_back(r);
@@ -141,15 +141,15 @@ bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, QWidg
   }
   if (failed.isOk()) return true;
   if (!window.isVisible()) {
-    if (auto* pending = window.findChild<RereadOnShow*>(RereadOnShow::kName, Qt::FindDirectChildrenOnly)) {
+    if (auto* pending = window.findChild<RiletturaAllaComparsa*>(RiletturaAllaComparsa::kNomeOggetto, Qt::FindDirectChildrenOnly)) {
       pending->add(records);
     } else {
-      new RereadOnShow(dialogs, records, window);
+      new RiletturaAllaComparsa(dialogs, records, window);
     }
     return false;
   }
-  if (currentNotice != nullptr && std::exchange(currentNotice->told_, true)) return false;
-  tellFailure(dialogs, failureText(failed, QStringLiteral("I dati mostrati potrebbero non essere aggiornati.")));
+  if (avvisoCorrente != nullptr && std::exchange(avvisoCorrente->detto_, true)) return false;
+  tellFailure(dialogs, testoGuasto(failed, QStringLiteral("I dati mostrati potrebbero non essere aggiornati.")));
   return false;
 }
 
@@ -174,26 +174,26 @@ QString Bindings::caption(std::string_view field) const {
   return it != captions_.end() ? it->second : QString::fromStdString(std::string(field));
 }
 
-bool Bindings::commitPending() {
-  const std::vector<db::Status> problems = records_.commitPending();
+bool Bindings::memorizzaSospesi() {
+  const std::vector<db::Status> problems = records_.memorizzaSospesi();
   // What could not be written stays typed, unless no row was there to take it.
-  const TypedValues typed = records_.hasPending() ? TypedValues::Kept : TypedValues::None;
+  const ValoriDigitati typed = records_.hasPending() ? ValoriDigitati::Kept : ValoriDigitati::None;
   for (const db::Status& status : problems) report(status, typed);
   return problems.empty();
 }
 
-bool Bindings::report(const db::Status& status, TypedValues typed) {
+bool Bindings::report(const db::Status& status, ValoriDigitati typed) {
   return reportStatus(dialogs_, status, caption(status.field), typed);
 }
 
 Bindings::Esito Bindings::commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
-                                         const std::function<void()>& also, TypedValues alsoTyped) {
+                                         const std::function<void()>& also, ValoriDigitati alsoTyped) {
   std::vector<std::map<int, db::RecordSet::Typed>> typed;
   for (Bindings* b : bindings) typed.push_back(b->records().pending());
   // Nothing to store: the database is not touched (another program may hold it).
   if (!also && std::all_of(typed.begin(), typed.end(), [](const auto& t) { return t.empty(); })) return {};
   std::vector<std::pair<Bindings*, db::Status>> problems;
-  const auto failedWrite = [&](const Bindings* b) {
+  const auto scritturaFallitaDi = [&](const Bindings* b) {
     return std::find_if(problems.begin(), problems.end(),
                         [&](const auto& p) { return (b == nullptr || p.first == b) && p.second.writeFailure(); });
   };
@@ -202,8 +202,8 @@ Bindings::Esito Bindings::commitTogether(db::Database& db, std::initializer_list
   try {
     db::Transaction transaction = db.begin();
     for (Bindings* b : bindings) {
-      for (db::Status& status : b->records().commitPending()) problems.emplace_back(b, std::move(status));
-      written = failedWrite(nullptr) == problems.end();
+      for (db::Status& status : b->records().memorizzaSospesi()) problems.emplace_back(b, std::move(status));
+      written = scritturaFallitaDi(nullptr) == problems.end();
       if (!written) break;
     }
     if (written && also) also();
@@ -215,10 +215,10 @@ Bindings::Esito Bindings::commitTogether(db::Database& db, std::initializer_list
   if (!written) {
     // Every write of the action undone: all that was typed is typed again, a
     // set whose own row another window changed typed over that change, as
-    // commitPending keeps it.
+    // memorizzaSospesi keeps it.
     std::size_t i = 0;
     for (Bindings* b : bindings) {
-      const auto own = failedWrite(b);
+      const auto own = scritturaFallitaDi(b);
       b->records().restorePending(std::move(typed[i++]), own != problems.end() ? own->second : db::Status::ok());
     }
   }
@@ -226,11 +226,11 @@ Bindings::Esito Bindings::commitTogether(db::Database& db, std::initializer_list
   // Kept unless no row was there to take it and `also` wrote nothing typed
   // (or was refused over another window's change: its caller shows what is stored).
   const bool alsoKept =
-      alsoTyped == TypedValues::Kept && !(thrown && thrown->reason == db::Reason::ChangedElsewhere);
+      alsoTyped == ValoriDigitati::Kept && !(thrown && thrown->reason == db::Reason::ChangedElsewhere);
   const bool kept = !written && (alsoKept ||
                                  std::any_of(bindings.begin(), bindings.end(),
                                              [](Bindings* b) { return b->records().hasPending(); }));
-  for (const auto& [b, status] : problems) b->report(status, kept ? TypedValues::Kept : TypedValues::None);
+  for (const auto& [b, status] : problems) b->report(status, kept ? ValoriDigitati::Kept : ValoriDigitati::None);
   return {written, problems.empty()};
 }
 

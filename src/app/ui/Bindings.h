@@ -18,7 +18,7 @@ namespace ui {
 // What became of the values the user typed when a write failed: none was
 // being written (a command's own write), or every one is kept, shown and
 // pending, for the next save.
-enum class TypedValues { None, Kept };
+enum class ValoriDigitati { None, Kept };
 
 // The box after a write the database refused or could not make (nothing when
 // the status is ok): "Valore non valido per il campo <caption>: dato non
@@ -31,7 +31,7 @@ enum class TypedValues { None, Kept };
 // I valori digitati non sono salvati e restano nella finestra." Standard
 // error says the box's text too (ui::diciSuErrori). Returns status.isOk().
 bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption,
-                  TypedValues typed = TypedValues::None);
+                  ValoriDigitati typed = ValoriDigitati::None);
 
 // The box for a command or drawing that an exception stopped part-way: a
 // database failure as reportStatus says it, anything else as "Operazione
@@ -51,7 +51,7 @@ bool refresh(Dialogs& dialogs, std::initializer_list<db::RecordSet*> records);
 // of them, while the window shows them, saying that what it shows may be out
 // of date ("Errore nella lettura del database <file>: <reason>. I dati
 // mostrati potrebbero non essere aggiornati."); a hidden window reads its
-// rows again as it is shown. Within one notice of a save (RowsNotice) only
+// rows again as it is shown. Within one notice of a save (AvvisoRighe) only
 // the first window that fails tells it: every window showing the rows saved
 // reads them again, and one box says it for all. True when every set is read.
 bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, QWidget& window);
@@ -59,17 +59,17 @@ bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, QWidg
 // The telling of one notice of a save to every window (ui::WindowSlots), in
 // which a failed re-read is told once (ui::requery). A notice told within
 // another's box is one of its own.
-class RowsNotice {
+class AvvisoRighe {
  public:
-  RowsNotice();
-  ~RowsNotice();
-  RowsNotice(const RowsNotice&) = delete;
-  RowsNotice& operator=(const RowsNotice&) = delete;
+  AvvisoRighe();
+  ~AvvisoRighe();
+  AvvisoRighe(const AvvisoRighe&) = delete;
+  AvvisoRighe& operator=(const AvvisoRighe&) = delete;
 
  private:
   friend bool requery(Dialogs&, const std::vector<db::RecordSet*>&, QWidget&);
-  RowsNotice* outer_;
-  bool told_ = false;
+  AvvisoRighe* esterno_;
+  bool detto_ = false;
 };
 
 // What the controls bound to one record set share: what the user typed stays
@@ -98,13 +98,13 @@ class Bindings {
 
   // The save idiom: stores the pending edits and reports each refusal or
   // failure; true when everything typed is stored. What is not stays typed
-  // and pending (RecordSet::commitPending), the box saying so.
-  [[nodiscard]] bool commitPending();
+  // and pending (RecordSet::memorizzaSospesi), the box saying so.
+  [[nodiscard]] bool memorizzaSospesi();
   // The read idiom: the record set read again, a failure told (ui::refresh).
   bool refresh() { return ui::refresh(dialogs_, {&records_}); }
   // The idiom of another window's save: the rows read again, a failure told (ui::requery).
   bool requery(QWidget& window) { return ui::requery(dialogs_, {&records_}, window); }
-  bool report(const db::Status& status, TypedValues typed = TypedValues::None);
+  bool report(const db::Status& status, ValoriDigitati typed = ValoriDigitati::None);
   // What became of one save of several record sets (commitTogether).
   struct Esito {
     bool scritto = true;   // the transaction went in (or nothing was to be written): `also` is stored
@@ -112,16 +112,16 @@ class Bindings {
   };
   // The save of one user action over several bound record sets, and `also`
   // (another write of the same action, which throws db::Error): everything
-  // in one transaction. Refusals are reported and left out as commitPending
+  // in one transaction. Refusals are reported and left out as memorizzaSospesi
   // leaves them; a failure to write stores nothing at all, keeps what was
-  // typed pending as commitPending keeps it and is reported once, saying the
+  // typed pending as memorizzaSospesi keeps it and is reported once, saying the
   // typed values are kept when a set holds some or `alsoTyped` says that
   // `also` writes values its caller keeps typed (unless `also` is refused
   // over another window's change, its caller then showing what is stored).
   // With nothing typed and no `also`, the database is not touched.
   [[nodiscard]] static Esito commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
                                             const std::function<void()>& also = {},
-                                            TypedValues alsoTyped = TypedValues::None);
+                                            ValoriDigitati alsoTyped = ValoriDigitati::None);
 
  private:
   db::RecordSet& records_;

@@ -371,7 +371,7 @@ void FlexGrid::changeEvent(QEvent* event) {
   QTableView::changeEvent(event);
 }
 
-int FlexGrid::widestText(int col) const {
+int FlexGrid::larghezzaTestiColonna(int col) const {
   const int margin = margineCella();
   int widest = horizontalHeader()->sectionSizeHint(col);
   for (int r = fixedRows(); r < rows(); ++r) widest = std::max(widest, larghezzaTesto(text(r, col)) + margin);
@@ -380,15 +380,15 @@ int FlexGrid::widestText(int col) const {
 
 void FlexGrid::autoSize(int col) {
   if (col < 0 || col >= cols() || isColumnHidden(col)) return;
-  const int widest = widestText(col);
+  const int widest = larghezzaTestiColonna(col);
   if (widest <= columnWidth(col)) return;
   widths_[std::size_t(col)] = widest;
   applyWidth(col);
 }
 
-void FlexGrid::fitToContents(int col) {
+void FlexGrid::adattaAiTesti(int col) {
   if (col < 0 || col >= cols() || isColumnHidden(col)) return;
-  widths_[std::size_t(col)] = widestText(col);
+  widths_[std::size_t(col)] = larghezzaTestiColonna(col);
   applyWidth(col);
 }
 

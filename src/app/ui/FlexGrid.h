@@ -89,7 +89,7 @@ class FlexGrid : public QTableView {
   // The column made wide enough for its widest text, heading included; never narrower.
   void autoSize(int col);
   // The column as wide as its widest text, heading included, narrower too.
-  void fitToContents(int col);
+  void adattaAiTesti(int col);
   // The cell's own background; backColor() is the grid's.
   void setCellBackground(int row, int col, const QColor& color);
   QColor cellBackground(int row, int col) const;
@@ -132,7 +132,7 @@ class FlexGrid : public QTableView {
   // rounded up, so that a text given its width is never elided.
   int larghezzaTesto(const QString& testo) const;
   // The width that shows every text of the column whole, heading included.
-  int widestText(int col) const;
+  int larghezzaTestiColonna(int col) const;
   void applyWidth(int col);
   // After the table's size changed: the current cell and the selection end within it.
   void keepCurrentWithin(int rows, int cols);

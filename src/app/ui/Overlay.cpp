@@ -23,7 +23,7 @@ constexpr int kCornerOffset = 8;  // the text list from the drawing's top-right 
 
 // The font of a label's caption: the drawing font of its point size, or one
 // large enough for digits `least` pixels high.
-QFont captionFont(double pointSize, int least) {
+QFont fontDidascalia(double pointSize, int least) {
   QFont font = drawingFont(pointSize);
   if (least <= 0) return font;
   static std::map<std::pair<double, int>, QFont> fonts;  // measured once
@@ -38,7 +38,7 @@ QFont captionFont(double pointSize, int least) {
   return font;
 }
 
-// The least box of a caption in its font (captionFont), its padding and
+// The least box of a caption in its font (fontDidascalia), its padding and
 // outline included. The plan paints, and a pointer's move tests, hundreds of
 // column numbers: each text is measured once for each font.
 QSize captionBox(double pointSize, int least, const QString& caption) {
@@ -49,7 +49,7 @@ QSize captionBox(double pointSize, int least, const QString& caption) {
   static std::map<std::pair<double, int>, Misure> misure;
   auto font = misure.find({pointSize, least});
   if (font == misure.end()) {
-    font = misure.emplace(std::pair(pointSize, least), Misure{QFontMetrics(captionFont(pointSize, least)), {}}).first;
+    font = misure.emplace(std::pair(pointSize, least), Misure{QFontMetrics(fontDidascalia(pointSize, least)), {}}).first;
   }
   QHash<QString, QSize>& boxes = font->second.boxes;
   const auto found = boxes.constFind(caption);
@@ -278,10 +278,10 @@ QRect Overlay::pixelRect(const QRectF& world, const QRect& target) const {
   return QRect(a, b).normalized();
 }
 
-QRect Overlay::labelRect(const Label& label, const QRect& target) const {
+QRect Overlay::rettangoloEtichetta(const Label& label, const QRect& target) const {
   const QRect r = pixelRect(label.rect, target);
-  if (label.leastDigitPixels <= 0 || label.caption.isEmpty()) return r;
-  QRect grown(QPoint(0, 0), r.size().expandedTo(captionBox(label.pointSize, label.leastDigitPixels, label.caption)));
+  if (label.pixelMinimiCifra <= 0 || label.caption.isEmpty()) return r;
+  QRect grown(QPoint(0, 0), r.size().expandedTo(captionBox(label.pointSize, label.pixelMinimiCifra, label.caption)));
   grown.moveCenter(r.center());
   return grown;
 }
@@ -296,9 +296,9 @@ std::vector<Overlay::Posata> Overlay::etichettePosate(const QRect& target) const
   });
   for (std::size_t i = 0; i < posate.size(); ++i) {
     Posata& p = posate[i];
-    p.rect = labelRect(*p.label, target);
+    p.rect = rettangoloEtichetta(*p.label, target);
     p.caption = !p.label->caption.isEmpty() && p.label->pointSize > 0;
-    if (!p.caption || p.label->leastDigitPixels <= 0) continue;
+    if (!p.caption || p.label->pixelMinimiCifra <= 0) continue;
     const bool accostata = std::any_of(posate.begin(), posate.begin() + std::ptrdiff_t(i), [&](const Posata& q) {
       return q.caption && q.set == p.set && q.rect.intersects(p.rect);
     });
@@ -309,7 +309,7 @@ std::vector<Overlay::Posata> Overlay::etichettePosate(const QRect& target) const
   }
   // The numbers above the boxes left without one, which would otherwise cover their digits.
   std::stable_partition(posate.begin(), posate.end(), [](const Posata& p) {
-    return !p.caption && p.label->leastDigitPixels > 0 && !p.label->caption.isEmpty();
+    return !p.caption && p.label->pixelMinimiCifra > 0 && !p.label->caption.isEmpty();
   });
   return posate;
 }
@@ -338,7 +338,7 @@ void Overlay::paint(QPainter& painter, const QRect& target, const QPalette& pale
     painter.fillRect(r, l.fill);
     outline(painter, r, text);
     if (p.caption) {
-      painter.setFont(captionFont(l.pointSize, l.leastDigitPixels));
+      painter.setFont(fontDidascalia(l.pointSize, l.pixelMinimiCifra));
       painter.setPen(text);
       painter.drawText(r, Qt::AlignCenter, l.caption);
     }

@@ -40,7 +40,7 @@ class Overlay {
     // The least height in pixels of the caption's digits: where the point
     // size draws them smaller, the caption is drawn larger and the label
     // grows around its centre to hold it. 0: the point size alone.
-    int leastDigitPixels = 0;
+    int pixelMinimiCifra = 0;
     bool visible = true;
   };
   struct Line {
@@ -165,7 +165,7 @@ class Overlay {
   Label* find(int set, int index);
   QRect pixelRect(const QRectF& world, const QRect& target) const;
   // Where a label is painted and hit: its place, grown to hold its caption.
-  QRect labelRect(const Label& label, const QRect& target) const;
+  QRect rettangoloEtichetta(const Label& label, const QRect& target) const;
   QRect hoverRect(const QRect& target) const;
   void changed() const;
 

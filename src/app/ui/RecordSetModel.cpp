@@ -270,7 +270,7 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
   if (!read.isOk()) {
     // Its row stays the current one: the text is put right there.
     if (records().absolutePosition() != index.row()) records().setAbsolutePosition(index.row());
-    records().dropPending(index.column());  // typed over: what the cell held before is no edit now
+    records().scartaSospesi(index.column());  // typed over: what the cell held before is no edit now
     refused_ = Refused{index, value.toString()};
     bindings_.report(read.status);
     if (view_) QMetaObject::invokeMethod(this, &RecordSetModel::reopenRefused, Qt::QueuedConnection);
@@ -312,17 +312,17 @@ void RecordSetModel::cursorMoved() {
   const int row = records().absolutePosition();
   if (!view_ || row < 0 || syncing_ || view_->currentIndex().row() == row) return;
   // The rows read again leave the view without a current cell: its column is the one it stood in.
-  showCursorRow(shownColumn(view_->currentIndex().isValid() ? view_->currentIndex().column() : column_));
+  mostraRigaCursore(shownColumn(view_->currentIndex().isValid() ? view_->currentIndex().column() : column_));
 }
 
-void RecordSetModel::showCursorRow(int column) {
+void RecordSetModel::mostraRigaCursore(int column) {
   const bool syncing = std::exchange(syncing_, true);
   view_->setCurrentIndex(index(records().absolutePosition(), column));
   syncing_ = syncing;
-  QMetaObject::invokeMethod(this, &RecordSetModel::selectCurrentCell, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, &RecordSetModel::selezionaCellaCorrente, Qt::QueuedConnection);
 }
 
-void RecordSetModel::selectCurrentCell() {
+void RecordSetModel::selezionaCellaCorrente() {
   if (!view_ || editedCell().isValid()) return;
   const QModelIndex current = view_->currentIndex();
   if (!current.isValid() || current.row() != records().absolutePosition()) return;
@@ -341,8 +341,8 @@ void RecordSetModel::viewMoved(const QModelIndex& current) {
   if (current.isValid()) column_ = current.column();
   if (syncing_ || !current.isValid() || current.row() == records().absolutePosition()) return;
   syncing_ = true;
-  if (records().hasCurrent() && !mayLeaveRow()) {
-    showCursorRow(current.column());
+  if (records().hasCurrent() && !puoLasciareRiga()) {
+    mostraRigaCursore(current.column());
     syncing_ = false;
     return;
   }
@@ -352,7 +352,7 @@ void RecordSetModel::viewMoved(const QModelIndex& current) {
   if (records().absolutePosition() != view_->currentIndex().row()) cursorMoved();
 }
 
-bool RecordSetModel::mayLeaveRow() { return !records().hasPending() || bindings_.commitPending(); }
+bool RecordSetModel::puoLasciareRiga() { return !records().hasPending() || bindings_.memorizzaSospesi(); }
 
 // ---- keys ----
 

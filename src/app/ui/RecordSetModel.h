@@ -116,15 +116,15 @@ class RecordSetModel : public QAbstractTableModel {
   void reopenRefused();
   void viewMoved(const QModelIndex& current);
   // Before the user's move in the view takes the cursor off its row: what is
-  // typed in the row saved (Bindings::commitPending). False when a value is
+  // typed in the row saved (Bindings::memorizzaSospesi). False when a value is
   // refused or the save fails: the cursor stays, what was typed still in it.
-  bool mayLeaveRow();
+  bool puoLasciareRiga();
   // The view on the cursor's row in `column`, and, once the event in
-  // progress is over, its current cell selected (selectCurrentCell): a click
+  // progress is over, its current cell selected (selezionaCellaCorrente): a click
   // selects its cell after making it current, and would leave a row
   // highlighted where the cursor is not.
-  void showCursorRow(int column);
-  void selectCurrentCell();
+  void mostraRigaCursore(int column);
+  void selezionaCellaCorrente();
   // A key pressed in the view while no editor is open: true when it is taken here.
   bool keyOnCell(const QKeyEvent& key);
   // The current cell, when the view lets it be edited.

@@ -80,9 +80,9 @@ bool WindowSlots::unloadWidget(QWidget* widget, bool ask) {
   if (it == loaded_.end()) return true;
   // Asked, a window keeps what it could not store; unasked, what is typed has been settled already.
   if (ask) {
-    if (!settle(*it->widget, *it->hooks)) return false;
+    if (!sistemaSospesi(*it->widget, *it->hooks)) return false;
   } else {
-    (void)it->hooks->commitPending();  // the job's change: settled before (settleJobPending), or of no job now
+    (void)it->hooks->memorizzaSospesi();  // the job's change: settled before (sistemaSospesiCantiere), or of no job now
   }
   it = findWidget(widget);
   if (it == loaded_.end()) return true;
@@ -122,38 +122,38 @@ bool WindowSlots::confirmJobLeave() {
   return agreed;
 }
 
-bool WindowSlots::commitAllPending() {
+bool WindowSlots::memorizzaTuttiSospesi() {
   // Every window stores what it can, each refusal said, before the answer.
   bool stored = true;
-  forEachLoaded([&](QWidget&, RegisteredWindow& w) { stored = w.commitPending() && stored; });
+  forEachLoaded([&](QWidget&, RegisteredWindow& w) { stored = w.memorizzaSospesi() && stored; });
   return stored;
 }
 
-bool WindowSlots::settle(QWidget& widget, RegisteredWindow& window) {
-  if (window.commitPending()) return true;
+bool WindowSlots::sistemaSospesi(QWidget& widget, RegisteredWindow& window) {
+  if (window.memorizzaSospesi()) return true;
   if (dialogs_ == nullptr) return false;
   return salvareLeModifiche(
-      *dialogs_, widget.windowTitle(), jobName_ ? jobName_() : QString(), [&] { return window.commitPending(); },
-      [&] { window.dropPending(); });
+      *dialogs_, widget.windowTitle(), nomeCantiere_ ? nomeCantiere_() : QString(), [&] { return window.memorizzaSospesi(); },
+      [&] { window.scartaSospesi(); });
 }
 
-bool WindowSlots::settleAllPending() {
+bool WindowSlots::sistemaTuttiSospesi() {
   bool settled = true;
-  forEachLoaded([&](QWidget& widget, RegisteredWindow& w) { settled = settled && settle(widget, w); });
+  forEachLoaded([&](QWidget& widget, RegisteredWindow& w) { settled = settled && sistemaSospesi(widget, w); });
   return settled;
 }
 
-bool WindowSlots::settleJobPending() {
+bool WindowSlots::sistemaSospesiCantiere() {
   bool settled = true;
   forEachLoaded([&](QWidget& widget, RegisteredWindow& w) {
-    if (w.jobBinding() != RegisteredWindow::JobBinding::None) settled = settled && settle(widget, w);
+    if (w.jobBinding() != RegisteredWindow::JobBinding::None) settled = settled && sistemaSospesi(widget, w);
   });
   return settled;
 }
 
-void WindowSlots::dropJobPending() {
+void WindowSlots::scartaSospesiCantiere() {
   forEachLoaded([](QWidget&, RegisteredWindow& w) {
-    if (w.jobBinding() != RegisteredWindow::JobBinding::None) w.dropPending();
+    if (w.jobBinding() != RegisteredWindow::JobBinding::None) w.scartaSospesi();
   });
 }
 
@@ -191,7 +191,7 @@ void WindowSlots::rowsChanged(const db::ChangedTables& tables) {
 void WindowSlots::tellRowsChanged() {
   telling_ = false;
   const db::ChangedTables tables = std::exchange(changed_, {});
-  const RowsNotice notice;
+  const AvvisoRighe notice;
   forEachLoaded([&](QWidget&, RegisteredWindow& w) { w.rowsChanged(tables); });
 }
 

@@ -62,12 +62,12 @@ class RegisteredWindow {
   // the program ends and before F6 reads the job. Reports a refused value or
   // a failed save itself; false when something typed is not stored, which
   // then stays typed.
-  [[nodiscard]] virtual bool commitPending() { return true; }
-  // What the user typed and commitPending could not store, dropped as the
+  [[nodiscard]] virtual bool memorizzaSospesi() { return true; }
+  // What the user typed and memorizzaSospesi could not store, dropped as the
   // user answered No to the question that followed: the window shows what is
   // stored.
-  virtual void dropPending() {}
-  // Run by unload after commitPending, the window still registered (its
+  virtual void scartaSospesi() {}
+  // Run by unload after memorizzaSospesi, the window still registered (its
   // unload step: what it leaves on other windows).
   virtual void unloading() {}
 
@@ -107,21 +107,21 @@ class WindowSlots : public QObject {
   void addLoadHook(std::type_index type, std::function<void(QWidget&)> hook);
   // False when the window stays (confirmLeave).
   bool unload(std::type_index type);
-  // The box of the question after a failed save (settle); without it such a window keeps what is typed.
-  void setDialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
+  // The box of the question after a failed save (sistemaSospesi); without it such a window keeps what is typed.
+  void setDialoghi(Dialogs* dialogs) { dialogs_ = dialogs; }
   // The open job's name, which the question names under the window's.
-  void setJobName(std::function<QString()> jobName) { jobName_ = std::move(jobName); }
+  void setNomeCantiere(std::function<QString()> jobName) { nomeCantiere_ = std::move(jobName); }
   // Every loaded window, or every one bound to the open job, agrees to go (confirmLeave).
   bool confirmAllLeave();
   bool confirmJobLeave();
-  bool commitAllPending();
+  bool memorizzaTuttiSospesi();
   // Every loaded window, or every one bound to the open job, stores what the
-  // user typed in it, or, when it cannot, asks (settle). False when one keeps
+  // user typed in it, or, when it cannot, asks (sistemaSospesi). False when one keeps
   // it there.
-  bool settleAllPending();
-  bool settleJobPending();
-  // What is typed in every loaded window bound to the open job dropped (dropPending): the job is gone.
-  void dropJobPending();
+  bool sistemaTuttiSospesi();
+  bool sistemaSospesiCantiere();
+  // What is typed in every loaded window bound to the open job dropped (scartaSospesi): the job is gone.
+  void scartaSospesiCantiere();
   // Every loaded window bound to the open job but `tranne` unloaded, each
   // asking first about what is typed in it (confirmLeave): the job is closed.
   // False when one stays, and with it the job.
@@ -146,17 +146,17 @@ class WindowSlots : public QObject {
   // `ask`: the window may first ask about what is typed in it, and stay.
   bool unloadWidget(QWidget* widget, bool ask);
   // What is typed in the window stored; when it cannot be (refused or failed,
-  // told), "Salvare le modifiche?": Sì tries again, No drops it (dropPending),
+  // told), "Salvare le modifiche?": Sì tries again, No drops it (scartaSospesi),
   // Annulla keeps it, as does a second try that fails. False when the window
   // keeps it.
-  bool settle(QWidget& widget, RegisteredWindow& window);
+  bool sistemaSospesi(QWidget& widget, RegisteredWindow& window);
   // Runs `hook` on every window loaded now that is still loaded when its turn comes.
   void forEachLoaded(const std::function<void(QWidget&, RegisteredWindow&)>& hook);
   void tellRowsChanged();
 
   std::vector<Slot> loaded_;
   Dialogs* dialogs_ = nullptr;
-  std::function<QString()> jobName_;
+  std::function<QString()> nomeCantiere_;
   db::ChangedTables changed_;  // told at the next turn of the event loop
   bool telling_ = false;
   std::vector<QPointer<QWidget>> unloaded_;
@@ -172,8 +172,8 @@ template <class Context>
 class Windows {
  public:
   explicit Windows(Context& context) : context_(context) {
-    if constexpr (requires { context.dialogs(); }) slots_.setDialogs(&context.dialogs());
-    if constexpr (requires { context.openJobName(); }) slots_.setJobName([&context] { return context.openJobName(); });
+    if constexpr (requires { context.dialogs(); }) slots_.setDialoghi(&context.dialogs());
+    if constexpr (requires { context.nomeCantiereAperto(); }) slots_.setNomeCantiere([&context] { return context.nomeCantiereAperto(); });
   }
   Windows(const Windows&) = delete;
   Windows& operator=(const Windows&) = delete;
@@ -216,14 +216,14 @@ class Windows {
   bool confirmJobLeave() { return slots_.confirmJobLeave(); }
   // Before F6: every loaded window stores its pending edits; false when one
   // of them could not store all of its own, which it keeps.
-  [[nodiscard]] bool commitAllPending() { return slots_.commitAllPending(); }
+  [[nodiscard]] bool memorizzaTuttiSospesi() { return slots_.memorizzaTuttiSospesi(); }
   // Before the program ends, or the open job changes or goes: what was typed
   // in every window, or in the job's windows, goes to it; a window that
   // cannot store it asks "Salvare le modifiche?" (No drops it). False when
   // one keeps it: the program, or the job, stays.
-  [[nodiscard]] bool settleAllPending() { return slots_.settleAllPending(); }
-  [[nodiscard]] bool settleJobPending() { return slots_.settleJobPending(); }
-  void dropJobPending() { slots_.dropJobPending(); }
+  [[nodiscard]] bool sistemaTuttiSospesi() { return slots_.sistemaTuttiSospesi(); }
+  [[nodiscard]] bool sistemaSospesiCantiere() { return slots_.sistemaSospesiCantiere(); }
+  void scartaSospesiCantiere() { slots_.scartaSospesiCantiere(); }
   [[nodiscard]] bool unloadJobWindows(const QWidget& tranne) { return slots_.unloadJobWindows(tranne); }
 
   // The open job has changed: every window bound to it drops what it kept of

@@ -757,8 +757,8 @@ void NewStrutt::mostraStruttura(const StrutturaGenerata& s) {
   grid(8).setColWidthTwips(0, 700);
   grid(8).setColWidthTwips(1, 1000);
   // As wide as their texts, so that their columns show side by side whole (mostly short numbers).
-  for (int c = 0; c < 8; ++c) grid(4).fitToContents(c);
-  for (int c = 0; c < 9; ++c) grid(7).fitToContents(c);
+  for (int c = 0; c < 8; ++c) grid(4).adattaAiTesti(c);
+  for (int c = 0; c < 9; ++c) grid(7).adattaAiTesti(c);
   for (int i : {5, 6}) {
     for (int c = 0; c < 5; ++c) grid(i).setColWidthTwips(c, 1300);
   }
@@ -786,7 +786,7 @@ void NewStrutt::salvaStruttura() {
                                                              strutturaMostrata(), grid(1).cols(), grid(1).rows() - 1);
   if (!salvato.isOk()) {
     // The window stays as it is, its grids as typed, for the next "Salva Struttura".
-    ui::reportStatus(context_.dialogs(), salvato.status.asFailure(), {}, ui::TypedValues::Kept);
+    ui::reportStatus(context_.dialogs(), salvato.status.asFailure(), {}, ui::ValoriDigitati::Kept);
     return;
   }
   context_.view<context::JobListView>().showNewJob(salvato.value);

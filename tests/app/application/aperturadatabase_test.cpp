@@ -138,7 +138,7 @@ TEST(AperturaDatabase, UnDatabaseDiSolaLetturaSiApreConUnMessaggioEOgniSalvatagg
     dialogs.expectInfo(QStringLiteral("Errore nella scrittura del database ") + nome +
                        QStringLiteral(": il file è di sola lettura. I valori digitati non sono salvati e restano "
                                       "nella finestra."));
-    EXPECT_FALSE(bindings.commitPending());
+    EXPECT_FALSE(bindings.memorizzaSospesi());
     EXPECT_EQ(sezioni.value("Base"), db::Value(0.7));
     EXPECT_EQ(sezioni.text("Base"), "0,8");
   });

@@ -181,7 +181,7 @@ TEST_F(AvvisiTest, AStoreyChangeStoresTheCellBeingTypedIntoItsOwnRow) {
   ASSERT_NE(nullptr, box);
   box->selectAll();
   QTest::keyClicks(box, "7");
-  centro().selectFloorRow(1);
+  centro().scegliRigaPiano(1);
   QCoreApplication::processEvents();
   EXPECT_EQ(db::Value(7.0), caricoDi(1));
   EXPECT_EQ(secondo, caricoDi(2));

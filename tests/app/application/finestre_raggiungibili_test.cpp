@@ -253,7 +253,7 @@ TEST_F(Raggiungibili, ClosingTheJobClosesItsWindows) {
     frames::frmTelaio& telai = context.windows().get<frames::frmTelaio>();
     telai.grid1().setText(1, 2, "9");
     telai.ssCommand1()->show();
-    const QString domanda = ui::domandaSalvare(telai.windowTitle(), context.openJobName());
+    const QString domanda = ui::domandaSalvare(telai.windowTitle(), context.nomeCantiereAperto());
 
     dialogs.expectYesNoCancel(domanda, ui::Answer::Cancel);
     chiudi();
@@ -317,7 +317,7 @@ TEST_F(Raggiungibili, TheJumpToTheAreaToolLeavesAWindowInSight) {
   EXPECT_FALSE(quenzar.isVisible());
   EXPECT_TRUE(centro().isVisible());
   EXPECT_TRUE(centro().baricentro().pannello()->isVisible());
-  EXPECT_EQ(std::optional<std::int64_t>(piano.toInt()), centro().selectedStorey());
+  EXPECT_EQ(std::optional<std::int64_t>(piano.toInt()), centro().pianoSelezionato());
 }
 
 }  // namespace

@@ -488,7 +488,7 @@ TEST_F(GestCantiereTest, DeletingTheOpenJobClosesItsWindowsAndAnotherJobLeavesTh
   const std::int64_t beta = job("Beta");
   click(lista(), "SSCommand1");
   ASSERT_EQ(alfa, context.openJob()->id);
-  piani().showForStorey(alfa, 1);
+  piani().mostraPerPiano(alfa, 1);
   type(control<QLineEdit>(piani(), "Text3"), "4");  // typed and not saved: stored before the rows go
 
   lista().archive().moveNext();
@@ -528,7 +528,7 @@ TEST_F(GestCantiereTest, OpenShowsTheJobMaximisedInTheStructureWindowAndPinsIt) 
   EXPECT_EQ(QStringList({"1", "2", "3"}), centro.floors());
   EXPECT_EQ("150,5", centro.scala().scaleText());
   EXPECT_NEAR(150.5 / 6.06, centro.areaDisegno().larghezzaVista(), 1e-12);  // subScala ran
-  EXPECT_EQ(std::optional<std::int64_t>(1), centro.selectedStorey());
+  EXPECT_EQ(std::optional<std::int64_t>(1), centro.pianoSelezionato());
   EXPECT_EQ(0, centro.selectedView());
   EXPECT_EQ("CANTIERE: SCUOLA MEDIA            PIANO: 1", centro.windowTitle());
   EXPECT_TRUE(centro.isVisible());
@@ -666,7 +666,7 @@ TEST_F(GestCantiereTest, ExitAnsweredYesStoresPendingEditsThenQuits) {
   const std::int64_t alfa = job("Alfa");
   lista().show();
   rename(0, "Alfa 2");
-  piani().showForStorey(alfa, 1);
+  piani().mostraPerPiano(alfa, 1);
   type(control<QLineEdit>(piani(), "Text3"), "3,5");
   type(control<QLineEdit>(piani(), "Text19"), "abc");
 

@@ -123,7 +123,7 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
       context.windows().unload<editors::FrmPiano>();
     }
     piani = &this->piani();
-    ASSERT_TRUE(piani->showForStorey(job_, 1));
+    ASSERT_TRUE(piani->mostraPerPiano(job_, 1));
   };
   const auto beamId = [&] {
     return db().queryValue(
@@ -283,7 +283,7 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
                        digitaIn(box, t);
                        emit box->editingFinished();
                        if (r) dialogs.expectInfo(*r);
-                       sezione.commitPending();
+                       sezione.memorizzaSospesi();
                      },
                      [&] { return control<QLineEdit>(context.windows().get<editors::FrmSez>(), "Text2")->text(); },
                      [&](const std::string& p) { return rifiutato("Base m", p); }, lati});

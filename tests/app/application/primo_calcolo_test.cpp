@@ -356,7 +356,7 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
   const QString carico = QStringLiteral("25");
   for (int piano : {0, 1}) {
-    struttura.selectFloorRow(piano);
+    struttura.scegliRigaPiano(piano);
     dialogs.expectInput(editors::frmTrave::domandaCarico(), carico, QStringLiteral("Introdurre Carico Verticale."));
     testsupport::control<QAction>(travi, "mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
     dialogs.verifyAllUsed();

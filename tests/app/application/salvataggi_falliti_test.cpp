@@ -71,7 +71,7 @@ class Risposte : public testsupport::ScriptedDialogs {
   }
 };
 
-class SalvataggiFalliti : public modeltest::ModelTestOf<Risposte> {
+class SalvataggiFalliti : public modeltest::ProvaModelloDi<Risposte> {
  protected:
   void SetUp() override {
     job_ = job("Falliti");
@@ -107,7 +107,7 @@ TEST_F(SalvataggiFalliti, AValueTypedStaysInItsBoxWhenTheSaveFailsAndTheNextSave
       {"floor window, H Piano",
        [&] {
          db().exec("UPDATE Piano SET Alt = 3 WHERE NumCantiere = ?1", {job_});
-         ASSERT_TRUE(piani().showForStorey(job_, 1));
+         ASSERT_TRUE(piani().mostraPerPiano(job_, 1));
        },
        [&](const QString& t) { type(control<QLineEdit>(piani(), "Text3"), t); },
        [&] { click(piani(), "SSCommand11"); }, [&] { return control<QLineEdit>(piani(), "Text3")->text(); },
@@ -137,7 +137,7 @@ TEST_F(SalvataggiFalliti, AValueTypedStaysInItsBoxWhenTheSaveFailsAndTheNextSave
                      {job_});
            context.loadCoefficients();
            ASSERT_TRUE(context.windows().unload<editors::FrmPiano>());  // shown afresh with them
-           ASSERT_TRUE(piani().showForStorey(job_, 1));
+           ASSERT_TRUE(piani().mostraPerPiano(job_, 1));
          },
          [casella](const QString& t) { type(casella(), t); }, [&] { click(piani(), "SSCommand11"); },
          [casella] { return casella()->text(); },
@@ -186,7 +186,7 @@ TEST_F(SalvataggiFalliti, AValueTypedStaysInItsBoxWhenTheSaveFailsAndTheNextSave
                         type(box, t);
                         emit box->editingFinished();
                       },
-                      [&] { (void)context.windows().get<editors::FrmSez>().commitPending(); },  // the box says it
+                      [&] { (void)context.windows().get<editors::FrmSez>().memorizzaSospesi(); },  // the box says it
                       [&] { return control<QLineEdit>(context.windows().get<editors::FrmSez>(), "Text2")->text(); },
                       [&] { return db().queryValue("SELECT Base FROM Sezioni WHERE Sez = 1"); }, "0,45", 0.3, 0.45});
   finestre.push_back({"section types, Base",
@@ -286,7 +286,7 @@ TEST_F(SalvataggiFalliti, AFailedReadAgainAfterASaveIsSaidOnceForEveryWindow) {
   dialogs.expectInfo(testsupport::datiNonAggiornati(db(), "il database è in uso da un altro programma"));
   testsupport::azioneUtente([&] {
     type(base, "0,45");
-    ASSERT_TRUE(sezioni.commitPending());
+    ASSERT_TRUE(sezioni.memorizzaSospesi());
     blocco.emplace(tdb.paths().database());  // taken before the windows read the section again
   });
   blocco.reset();
@@ -295,7 +295,7 @@ TEST_F(SalvataggiFalliti, AFailedReadAgainAfterASaveIsSaidOnceForEveryWindow) {
 
   testsupport::azioneUtente([&] {
     type(base, "0,5");
-    ASSERT_TRUE(sezioni.commitPending());
+    ASSERT_TRUE(sezioni.memorizzaSospesi());
   });
   dialogs.verifyAllUsed();
   EXPECT_EQ(db::Value(0.5), travi.data2().valueAt(0, "Base"));
@@ -319,7 +319,7 @@ TEST_F(SalvataggiFalliti, ACellDroppedByNoIsNeitherStoredNorToldAgain) {
 
   const std::int64_t altro = job("Altro");
   dialogs.expectInfo(modeltest::refused("CarVert", "\"abc\" non è un numero"));
-  dialogs.expectYesNoCancel(ui::domandaSalvare(editor.windowTitle(), context.openJobName()), ui::Answer::No);
+  dialogs.expectYesNoCancel(ui::domandaSalvare(editor.windowTitle(), context.nomeCantiereAperto()), ui::Answer::No);
   testsupport::azioneUtente([&] { ASSERT_TRUE(context.setOpenJob(context::OpenJob{altro, "Altro", "200"})); });
   dialogs.verifyAllUsed();
   EXPECT_EQ(nullptr, travi->indexWidget(cella));
@@ -387,7 +387,7 @@ TEST_P(ViaDUscitaConUnRifiuto, IsAskedAboutAndNoDropsItWhileAnnullaStays) {
   if (c.uscita == Uscita::FineSessione) dialogs.expectYesNo(QStringLiteral("Volete uscire ? "), true);
   if (chiede) {
     dialogs.expectInfo(rifiuto);
-    dialogs.expectYesNoCancel(ui::domandaSalvare(finestra->windowTitle(), context.openJobName()), c.risposta);
+    dialogs.expectYesNoCancel(ui::domandaSalvare(finestra->windowTitle(), context.nomeCantiereAperto()), c.risposta);
   }
   bool uscito = false;
   testsupport::azioneUtente([&] {
@@ -457,7 +457,7 @@ TEST_F(SalvataggiFalliti, AHiddenWindowThatCouldNotReadAgainReadsAsItIsShown) {
   dialogs.expectInfo(testsupport::datiNonAggiornati(db(), "il database è in uso da un altro programma"));
   testsupport::azioneUtente([&] {
     type(control<QLineEdit>(sezioni, "Text2"), "0,45");
-    ASSERT_TRUE(sezioni.commitPending());
+    ASSERT_TRUE(sezioni.memorizzaSospesi());
     blocco.emplace(tdb.paths().database());  // taken before the windows read the section again
   });
   blocco.reset();
@@ -507,7 +507,7 @@ TEST_P(FineProgramma, AValueAWindowCannotStoreIsAskedAboutAndNeverDroppedAfterTh
   std::optional<testsupport::LockOfAnotherProgram> blocco(std::in_place, tdb.paths().database());
   if (c.libero) dialogs.allaDomanda = [&] { blocco.reset(); };
   dialogs.expectInfo(inUso);
-  dialogs.expectYesNoCancel(ui::domandaSalvare(editor.windowTitle(), context.openJobName()), c.risposta);
+  dialogs.expectYesNoCancel(ui::domandaSalvare(editor.windowTitle(), context.nomeCantiereAperto()), c.risposta);
   if (c.risposta == ui::Answer::Yes && !c.libero) dialogs.expectInfo(inUso);
   bool finito = false;
   testsupport::azioneUtente([&] { finito = context.quit(); });
@@ -527,10 +527,10 @@ TEST_P(FineProgramma, AValueAWindowCannotStoreIsAskedAboutAndNeverDroppedAfterTh
 TEST_F(SalvataggiFalliti, ACoefficientTypedIsKeptThroughTheProgramsEnd) {
   db().exec("INSERT OR IGNORE INTO CoefficientiStruttura (NumCantiere, S, R, E, B, I) VALUES (?1, 6, 1, 1, 1, 1)",
             {job_});
-  ASSERT_TRUE(piani().showForStorey(job_, 1));
+  ASSERT_TRUE(piani().mostraPerPiano(job_, 1));
   QLineEdit* i = control<QLineEdit>(piani(), "Text5");
   type(i, "1,2");
-  const QString domanda = ui::domandaSalvare(piani().windowTitle(), context.openJobName());
+  const QString domanda = ui::domandaSalvare(piani().windowTitle(), context.nomeCantiereAperto());
   std::optional<testsupport::DiscoPieno> disco(std::in_place);
   dialogs.expectYesNoCancel(domanda, ui::Answer::Yes);
   dialogs.expectInfo(testsupport::digitatiConservati(db(), "il disco è pieno"));

@@ -141,7 +141,7 @@ TEST_F(TastiGriglie, EachKeyActsAsItsNameSaysInEveryGrid) {
        2, true, "0,45"},
       {"floor window's storeys",
        [&] {
-         piani().showForStorey(job_, 1);
+         piani().mostraPerPiano(job_, 1);
          return mostrata(piani(), vista(piani()));
        },
        db::table("Piano").position("NumPiano"), false, "2"},

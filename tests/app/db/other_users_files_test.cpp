@@ -210,14 +210,14 @@ TEST(OtherUsersFiles, AnotherUsersLinksInHisOwnStickyFolderAreNeverFollowed) {
   const std::string refused = "collegamento simbolico dell'utente " + base::nomeUtente(kAltro) +
                               ", non seguito (la cartella è di " + base::nomeUtente(kAltro) +
                               " e altri utenti possono scrivervi)";
-  const auto linkOfB = [](const fs::path& target, const fs::path& link) {
+  const auto collegamentoDiB = [](const fs::path& target, const fs::path& link) {
     fs::create_symlink(target, link);
     EXPECT_EQ(0, ::lchown(link.c_str(), kAltro, kAltro));
   };
   const std::string before = fileBytes(database);
 
   // At Dati.db, to A's own database: not opened, nor saved into.
-  linkOfB(database, his / "Dati.db");
+  collegamentoDiB(database, his / "Dati.db");
   EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, testsupport::eseguiComeUtente(kUtente, [&] {
               const db::Status status = failureOf([&] { db::Database::open(his / "Dati.db"); });
               EXPECT_EQ(Reason::AccessDenied, status.reason) << status.message;
@@ -228,7 +228,7 @@ TEST(OtherUsersFiles, AnotherUsersLinksInHisOwnStickyFolderAreNeverFollowed) {
 
   // At the stamp and at the journal, beside a database of A's own in that folder.
   const fs::path there = databaseOf(his, kUtente);
-  linkOfB(secret, db::verifiedStampPath(there));
+  collegamentoDiB(secret, db::verifiedStampPath(there));
   EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, testsupport::eseguiComeUtente(kUtente, [&] {
               testing::internal::CaptureStderr();
               EXPECT_EQ(1, jobCount(*db::Database::open(there)));
@@ -238,7 +238,7 @@ TEST(OtherUsersFiles, AnotherUsersLinksInHisOwnStickyFolderAreNeverFollowed) {
             }));
   fs::remove(db::verifiedStampPath(there));
   const db::AppPaths paths(his);
-  linkOfB(secret, paths.lockFile());
+  collegamentoDiB(secret, paths.lockFile());
   EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, testsupport::eseguiComeUtente(kUtente, [&] {
               const db::FolderLockAttempt attempt = db::FolderLock::acquire(paths);
               const db::LockRefusal* refusal = std::get_if<db::LockRefusal>(&attempt);
@@ -247,7 +247,7 @@ TEST(OtherUsersFiles, AnotherUsersLinksInHisOwnStickyFolderAreNeverFollowed) {
               EXPECT_EQ(refused, refusal->reason);
             }));
   fs::remove(paths.lockFile());
-  linkOfB(secret, beside(there, "-journal"));
+  collegamentoDiB(secret, beside(there, "-journal"));
   EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, testsupport::eseguiComeUtente(kUtente, [&] {
               const db::Status status = failureOf([&] { db::Database::open(there); });
               EXPECT_EQ(Reason::SymbolicLink, status.reason) << status.message;
@@ -354,7 +354,7 @@ TEST(OtherUsersFiles, ASaveWhoseJournalWasTakenAwayIsKeptAndSaidDone) {
 // user's own (this process), else that user's process; and whether that user
 // puts a file of his own in its place.
 uid_t takenBy = 0;
-bool replacedBy = false;
+bool sostituitoDa = false;
 
 // At the end of a save, just before SQLite deletes its journal: the journal
 // removed by `takenBy`, or replaced by a file of his.
@@ -371,7 +371,7 @@ void journalTakenAway(const char* sqliteName) {
   if (pid == 0) {
     bool taken = ::setgroups(0, nullptr) == 0 && ::setresgid(takenBy, takenBy, takenBy) == 0 &&
                  ::setresuid(takenBy, takenBy, takenBy) == 0;
-    if (taken && replacedBy) {
+    if (taken && sostituitoDa) {
       const int fd = ::open(his.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
       taken = fd >= 0 && ::write(fd, "suo", 3) == 3 && ::close(fd) == 0 && ::rename(his.c_str(), journal.c_str()) == 0;
     } else if (taken) {
@@ -400,8 +400,8 @@ TEST(OtherUsersFiles, AJournalTakenAwayAtTheEndOfASaveIsNamedAndTheSaveKept) {
   std::vector<Case> cases = {{0, 0700, " è stato tolto da un altro programma" + kept}};
   if (::geteuid() == 0) {
     const std::string group = base::nomeGruppo(kAltro);
-    const std::string byGroup = " è stato tolto da un altro utente del gruppo " + group;
-    cases.push_back({kAltro, 02775, byGroup + ", che può scrivere nella cartella" + kept});
+    const std::string perGruppo = " è stato tolto da un altro utente del gruppo " + group;
+    cases.push_back({kAltro, 02775, perGruppo + ", che può scrivere nella cartella" + kept});
     // Replaced rather than removed: said as replaced, whose file it is, and that file stays.
     const std::string his = base::nomeUtente(kAltro);
     cases.push_back({kAltro, 02775, " è stato sostituito da un file dell'utente " + his + " (lasciato com'è)" + kept,
@@ -420,7 +420,7 @@ TEST(OtherUsersFiles, AJournalTakenAwayAtTheEndOfASaveIsNamedAndTheSaveKept) {
     const std::unique_ptr<db::Database> open = db::Database::open(database);
     testsupport::JobBuilder(*open).name("Scuola").storeys(1).grid(1, 1).build();
     takenBy = c.by;
-    replacedBy = c.replaced;
+    sostituitoDa = c.replaced;
     db::testBeforeDelete = journalTakenAway;
     testing::internal::CaptureStderr();
     const db::Status status = failureOf([&] { open->exec("UPDATE Cantiere SET Nome = 'Asilo'"); });

@@ -179,7 +179,7 @@ TEST(Reasons, AJobDeletedMeanwhileByAnotherProgramTakesNoWrite) {
 
   auto edit = [](db::RecordSet& rows, const char* typed) {
     rows.setPending("Alt", typed);
-    const std::vector<db::Status> problems = rows.commitPending();
+    const std::vector<db::Status> problems = rows.memorizzaSospesi();
     return problems.size() == 1 ? problems[0] : db::Status::ok();
   };
   {
@@ -321,7 +321,7 @@ TEST(Reasons, AFileOrFolderThatCanOnlyBeReadOpensReadOnlyAndRefusesEveryWrite) {
     db::RecordSet rows(*d, {"Piano", {{{"NumCantiere", db::Op::Eq, job}}}, {}});
     EXPECT_TRUE(rows.refresh().isOk());
     rows.setPending("Alt", "4");
-    const std::vector<db::Status> problems = rows.commitPending();
+    const std::vector<db::Status> problems = rows.memorizzaSospesi();
     ASSERT_EQ(problems.size(), 1u);
     expectFailure(problems[0], reason, file);
     expectFailure(failureOf([&] { db::Database::open(folder.percorso() / "Vuoto.db"); }), reason,
@@ -590,8 +590,8 @@ TEST(Reasons, ADatabaseRenamedDuringAnOpenOrASaveIsSaidMovedWhateverSQLiteMet) {
       std::this_thread::sleep_for(std::chrono::microseconds(turn % 700));
     }
   });
-  int movedAtOpen = 0, movedAtSave = 0;
-  const auto expectMoved = [&](const db::Status& status, int& count) {
+  int spostatoAllApertura = 0, spostatoAlSalvataggio = 0;
+  const auto attendiSpostato = [&](const db::Status& status, int& count) {
     if (status.isOk()) return;
     ++count;
     EXPECT_EQ(int(Reason::Moved), int(status.reason)) << status.message;
@@ -600,14 +600,14 @@ TEST(Reasons, ADatabaseRenamedDuringAnOpenOrASaveIsSaidMovedWhateverSQLiteMet) {
   };
   for (int i = 1; i <= 400; ++i) {
     std::unique_ptr<db::Database> open;
-    expectMoved(failureOf([&] { open = db::Database::open(file); }), movedAtOpen);
+    attendiSpostato(failureOf([&] { open = db::Database::open(file); }), spostatoAllApertura);
     if (!open) continue;
-    expectMoved(failureOf([&] { open->exec("UPDATE Cantiere SET Scala = ?", {std::int64_t{i}}); }), movedAtSave);
+    attendiSpostato(failureOf([&] { open->exec("UPDATE Cantiere SET Scala = ?", {std::int64_t{i}}); }), spostatoAlSalvataggio);
   }
   done = true;
   flicker.join();
-  EXPECT_GT(movedAtOpen, 0);
-  EXPECT_GT(movedAtSave, 0);
+  EXPECT_GT(spostatoAllApertura, 0);
+  EXPECT_GT(spostatoAlSalvataggio, 0);
   EXPECT_EQ(1, jobCount(*db::Database::open(file)));
 }
 

@@ -260,7 +260,7 @@ TEST_F(RecordSetTest, TypedValueGoesOnlyIntoItsFieldAndNotOverAnotherWindowsChan
     // Read again, the row takes what is typed over it.
     mine.movePrevious();
     mine.setPending("Alt", "8");
-    EXPECT_TRUE(mine.commitPending().empty());
+    EXPECT_TRUE(mine.memorizzaSospesi().empty());
     EXPECT_EQ(stored("SELECT Alt FROM Piano WHERE NumPiano = 2"), Value{8.0});
   }
 }
@@ -291,7 +291,7 @@ TEST_F(RecordSetTest, RequeryShowsAnotherWindowsSaveAndKeepsWhatIsTyped) {
     EXPECT_EQ(mine.text("Alt"), "4,5");
     EXPECT_EQ(mine.text("WiPiano"), c.wiPiano);
     ASSERT_TRUE(mine.hasPending());
-    const std::vector<db::Status> problems = mine.commitPending();
+    const std::vector<db::Status> problems = mine.memorizzaSospesi();
     EXPECT_EQ(c.refused ? 1U : 0U, problems.size());
     if (c.refused) {
       EXPECT_EQ(problems[0].reason, db::Reason::ChangedElsewhere);
@@ -314,7 +314,7 @@ TEST_F(RecordSetTest, RequeryShowsAnotherWindowsSaveAndKeepsWhatIsTyped) {
 TEST_F(RecordSetTest, RefusedTypedValueStaysOutWhileTheRowsOtherTypedValuesAreStored) {
   struct Case {
     std::vector<std::pair<const char*, const char*>> refused;  // (field, typed)
-    bool explicitCommit;  // commitPending, or the cursor leaving the row
+    bool explicitCommit;  // memorizzaSospesi, or the cursor leaving the row
     // The refused texts that stay typed, to be put right: an explicit
     // commit's refusals, its own and the database's, the row not left.
     std::set<std::string> kept;
@@ -338,7 +338,7 @@ TEST_F(RecordSetTest, RefusedTypedValueStaysOutWhileTheRowsOtherTypedValuesAreSt
     rs.setPending("WiPiano", "7");
     rs.setPending("Xm", "1,5");
     if (c.explicitCommit) {
-      problems = rs.commitPending();
+      problems = rs.memorizzaSospesi();
     } else {
       rs.moveNext();
       rs.movePrevious();
@@ -413,7 +413,7 @@ TEST_F(RecordSetTest, ASaveThatFailsKeepsWhatWasTypedForTheNextSave) {
     rs.setPending("Alt", "4,5");
     rs.setPending("WiPiano", "7");
     c.fail();
-    std::vector<db::Status> problems = rs.commitPending();
+    std::vector<db::Status> problems = rs.memorizzaSospesi();
     c.mend();
     ASSERT_EQ(1U, problems.size());
     EXPECT_TRUE(problems[0].writeFailure());
@@ -425,7 +425,7 @@ TEST_F(RecordSetTest, ASaveThatFailsKeepsWhatWasTypedForTheNextSave) {
     EXPECT_EQ("7", rs.text("WiPiano"));
     EXPECT_EQ("2", rs.text("NumPiano"));
 
-    problems = rs.commitPending();
+    problems = rs.memorizzaSospesi();
     EXPECT_TRUE(problems.empty()) << problems[0].message;
     EXPECT_FALSE(rs.hasPending());
     EXPECT_EQ(stored(storey2, {job}), Value(std::string("4.5/7.0")));

@@ -24,7 +24,7 @@ class EditorTest : public ModelTest {
   EditorTest() {
     view.wire();
     view.setFloors(3);
-    view.selectFloorRow(0);
+    view.scegliRigaPiano(0);
     view.selectView(0);
     view.calls.clear();
     context.setOpenJob(context::OpenJob{scuola, "Scuola", "200"});

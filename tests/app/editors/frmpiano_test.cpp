@@ -118,12 +118,12 @@ TEST_F(FrmPianoTest, ShowForStoreyStandsOnTheStoreyOfTheOpenJob) {
   ASSERT_EQ(beta, context.openJob()->id);
   lista().archive().moveFirst();  // the list's current row is not what the floor editor follows
 
-  piani().showForStorey(context.openJob()->id, 1);
+  piani().mostraPerPiano(context.openJob()->id, 1);
   lista().show();
   lista().activateWindow();  // the user went on elsewhere; the floor button again:
   QCoreApplication::processEvents();
   ASSERT_EQ(&lista(), QApplication::activeWindow());
-  piani().showForStorey(context.openJob()->id, 2);
+  piani().mostraPerPiano(context.openJob()->id, 2);
   EXPECT_TRUE(piani().isVisible());
   QCoreApplication::processEvents();
   EXPECT_EQ(&piani(), QApplication::activeWindow());  // the keyboard goes to it (F1 closes it)
@@ -136,7 +136,7 @@ TEST_F(FrmPianoTest, ShowForStoreyStandsOnTheStoreyOfTheOpenJob) {
 
 TEST_F(FrmPianoTest, SaveStoresTypedValuesAndReloadShowsTheStoredOnes) {
   const std::int64_t alfa = job("Alfa", 3);
-  piani().showForStorey(alfa, 2);
+  piani().mostraPerPiano(alfa, 2);
   type(box("Text3"), "3,5");
   type(box("Text19"), "25000");
   EXPECT_EQ(db::Value(3.0), storey(alfa, 2, "Alt"));
@@ -157,7 +157,7 @@ TEST_F(FrmPianoTest, SaveStoresTypedValuesAndReloadShowsTheStoredOnes) {
 TEST_F(FrmPianoTest, ASaveFailingHalfWayStoresNothingAndKeepsWhatWasTyped) {
   const std::int64_t alfa = job("Alfa", 2);
   setModulus(alfa, 21000);
-  piani().showForStorey(alfa, 2);
+  piani().mostraPerPiano(alfa, 2);
   type(box("Text3"), "3,5");
   type(box("Text19"), "25000");
   testsupport::refuse(db(), "BEFORE UPDATE ON Cantiere");
@@ -181,7 +181,7 @@ TEST_F(FrmPianoTest, ASaveFailingHalfWayStoresNothingAndKeepsWhatWasTyped) {
 // again, it goes over theirs.
 TEST_F(FrmPianoTest, ASaveKeepsWhatAnotherWindowStoredMeanwhile) {
   const std::int64_t alfa = job("Alfa", 2);
-  piani().showForStorey(alfa, 2);
+  piani().mostraPerPiano(alfa, 2);
   db().exec("UPDATE Piano SET FxSchemaCaricoCond1 = 46.67 WHERE NumCantiere = ?1 AND NumPiano = 2", {alfa});
   type(box("Text4"), "12");
   click(piani(), "SSCommand11");
@@ -206,7 +206,7 @@ TEST_F(FrmPianoTest, ASaveKeepsWhatAnotherWindowStoredMeanwhile) {
 // writes nothing.
 TEST_F(FrmPianoTest, ASaveWithNoCurrentRecordSaysSoAndWritesNothing) {
   const std::int64_t alfa = job("Alfa", 2);
-  piani().showForStorey(alfa, 1);
+  piani().mostraPerPiano(alfa, 1);
   testsupport::altroProgramma(tdb.paths().database(),
                               "PRAGMA foreign_keys = ON; DELETE FROM Cantiere WHERE NumCantiere = " +
                                   std::to_string(alfa));
@@ -235,7 +235,7 @@ TEST_F(FrmPianoTest, ADatabaseHeldByAnotherProgramIsSaidSoAndShowsNoStoreyUntilL
     std::function<void()> read;
     const char* height;  // of the storey it then stands on
   } cases[] = {
-      {"floor button", [&] { piani().showForStorey(alfa, 2); }, "3,25"},
+      {"floor button", [&] { piani().mostraPerPiano(alfa, 2); }, "3,25"},
       {"reload", [&] { click(piani(), "SSCommand9"); }, "3"},
   };
   for (const auto& c : cases) {
@@ -264,7 +264,7 @@ TEST_F(FrmPianoTest, ADatabaseHeldByAnotherProgramIsSaidSoAndShowsNoStoreyUntilL
 // the storey of that number, and no key reaches a hidden field.
 TEST_F(FrmPianoTest, TheStoreyListSelectsAndNeverRenumbers) {
   const std::int64_t alfa = job("Alfa", 3);
-  piani().showForStorey(alfa, 1);
+  piani().mostraPerPiano(alfa, 1);
   piani().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&piani()));
   auto* view = control<QTableView>(piani(), "DBGrid1");
@@ -321,7 +321,7 @@ TEST_F(FrmPianoTest, RefusedBoxIsReportedAndKeepsItsTextWhileTheRowsOtherValuesA
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     db().exec("UPDATE Piano SET Alt = 3, WiPiano = 0, FxSchemaCaricoCond1 = 0, Xm = 0");
-    piani().showForStorey(alfa, 2);
+    piani().mostraPerPiano(alfa, 2);
     const QString caption = QString::fromUtf8(c.caption);
     dialogs.expectInfo(*c.why ? modeltest::refused(caption, QString::fromUtf8(c.why)) : modeltest::refused(caption));
     for (const auto& g : good) {
@@ -352,7 +352,7 @@ TEST_F(FrmPianoTest, RefusedBoxIsReportedAndKeepsItsTextWhileTheRowsOtherValuesA
 TEST_F(FrmPianoTest, ARefusedValueKeepsItsStoreyUntilPutRightOrDropped) {
   const std::int64_t alfa = job("Alfa", 3);
   apri(alfa);
-  piani().showForStorey(alfa, 1);
+  piani().mostraPerPiano(alfa, 1);
   auto* view = control<QTableView>(piani(), "DBGrid1");
   const QString rifiuto = modeltest::refused("Wi Piano (kN)", "\"abc\" non è un numero");
   const struct {
@@ -360,9 +360,9 @@ TEST_F(FrmPianoTest, ARefusedValueKeepsItsStoreyUntilPutRightOrDropped) {
     std::function<void()> cambia;  // to storey 2
   } cambi[] = {
       {"the window's list", [&] { view->setCurrentIndex(grid()->index(1, 1)); }},
-      {"the structure window's storey", [&] { centro().selectFloorRow(1); }},
+      {"the structure window's storey", [&] { centro().scegliRigaPiano(1); }},
       {"the area tool on storey 2", [&] { centro().baricentro().avviaCalcoloBaricentro(); }},  // does not start
-      {"the floor button", [&] { EXPECT_TRUE(piani().showForStorey(alfa, 2)); }},
+      {"the floor button", [&] { EXPECT_TRUE(piani().mostraPerPiano(alfa, 2)); }},
       {"the reload", [&] { click(piani(), "SSCommand9"); }},
   };
   type(box("Text4"), "abc");
@@ -404,7 +404,7 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
   const std::int64_t alfa = job("Alfa", 2);
   const std::int64_t beta = job("Beta", 2);
   apri(alfa);
-  ASSERT_TRUE(piani().showForStorey(alfa, 1));
+  ASSERT_TRUE(piani().mostraPerPiano(alfa, 1));
   EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), coefficientBoxes());
   combo1()->lineEdit()->selectAll();
   QTest::keyClicks(combo1()->lineEdit(), "9");
@@ -426,7 +426,7 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
   EXPECT_EQ(QStringList({"9", "1", "1", "1", "1,2"}), coefficientBoxes());  // a fresh window shows them
 
   apri(beta);  // another job: its own
-  ASSERT_TRUE(piani().showForStorey(beta, 1));
+  ASSERT_TRUE(piani().mostraPerPiano(beta, 1));
   EXPECT_EQ(job::Coefficients{}, context.coefficients());
   EXPECT_EQ(QStringList({"6", "1", "1", "1", "1"}), coefficientBoxes());
   type(box("Text17"), "abc");
@@ -463,7 +463,7 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
 TEST_F(FrmPianoTest, ACoefficientIsSavedOverTheOneShownAndWithinItsRange) {
   const std::int64_t alfa = job("Alfa", 2);
   apri(alfa);
-  piani().showForStorey(alfa, 1);
+  piani().mostraPerPiano(alfa, 1);
   testsupport::altroProgramma(db().path(),
                               "INSERT INTO CoefficientiStruttura (NumCantiere, S, R, E, B, I) SELECT NumCantiere, 9, "
                               "0.8, 1, 1, 1 FROM Cantiere");
@@ -513,7 +513,7 @@ TEST_F(FrmPianoTest, FocusBoxShowsTheWindowWithTheFocusInTheBox) {
   };
   for (const auto& [which, name] : boxes) {
     SCOPED_TRACE(name);
-    piani().focusBox(which);
+    piani().fuocoSuCasella(which);
     EXPECT_TRUE(piani().isVisible());
     QWidget* focused = piani().focusWidget();
     ASSERT_NE(nullptr, focused);
@@ -525,7 +525,7 @@ TEST_F(FrmPianoTest, FocusBoxShowsTheWindowWithTheFocusInTheBox) {
 TEST_F(FrmPianoTest, Screenshot) {
   const std::int64_t alfa = job("Scuola elementare", 2);
   setModulus(alfa, 30000);
-  piani().showForStorey(alfa, 1);
+  piani().mostraPerPiano(alfa, 1);
   // The picture shows the storeys and every caption, box and value.
   const QImage foto = testsupport::fotografa(piani(), "frmpiano.png");
   EXPECT_EQ(QSize(791, 182), foto.size());

@@ -120,7 +120,7 @@ TEST_F(FrmPilTest, RowChangeMarksTheColumnOnThePlanOnlyWhileTheGridHasTheFocus) 
   structure::Centro& centro = context.windows().get<structure::Centro>();
   centro.setFloors(3);
   centro.setScaleText("200");
-  centro.selectFloorRow(0);
+  centro.scegliRigaPiano(0);
   centro.selectView(0);
   db().exec(
       "UPDATE Pilastro SET BarX = 4.5, BarY = 2.25, InterPiano = 3.2 WHERE NumCantiere = ? AND Piano = 1 AND "

@@ -57,8 +57,8 @@ TEST_F(FrmTraveTest, MarkerStandsBetweenTheEndColumnsOfTheSelectedStorey) {
   } cases[] = {
       {"as built", [] {}, 6.0},
       {"column 6 moved beyond 7", [&] { place(1, 6, 10); }, 9.0},
-      {"storey 2 selected", [&] { view.selectFloorRow(1); }, 14.5},  // 20 and 9
-      {"no storey selected", [&] { view.selectFloorRow(-1); }, std::nullopt},
+      {"storey 2 selected", [&] { view.scegliRigaPiano(1); }, 14.5},  // 20 and 9
+      {"no storey selected", [&] { view.scegliRigaPiano(-1); }, std::nullopt},
       {"end column missing",
        [&] { db().exec("DELETE FROM Pilastro WHERE NumCantiere = ? AND Piano = 1 AND NumPilastro = 7", {lungo}); },
        std::nullopt},
@@ -79,7 +79,7 @@ TEST_F(FrmTraveTest, MarkerStandsBetweenTheEndColumnsOfTheSelectedStorey) {
   }
 
   // In a 3D view the marker is placed but stays as it was.
-  view.selectFloorRow(0);
+  view.scegliRigaPiano(0);
   place(1, 6, 4);
   db().exec("INSERT INTO Pilastro (NumCantiere, Piano, NumPilastro, BarX, BarY) VALUES (?, 1, 7, 8, 5)", {lungo});
   view.selectView(1);

@@ -210,7 +210,7 @@ TEST_F(SezioniTest, TheSectionWindowShowsWhatTheSectionTypesSave) {
   ASSERT_EQ(righe + 1, vista->rowCount());
   EXPECT_EQ("0,35", vista->index(0, 1).data().toString());
   EXPECT_EQ("0,65", vista->index(1, 2).data().toString());
-  sezioni.commitPending();
+  sezioni.memorizzaSospesi();
   EXPECT_EQ(db::Value(0.65), stored("Sezioni", "Sez", std::int64_t(2), "Altezza"));
   EXPECT_EQ(db::Value(0.35), stored("Sezioni", "Sez", std::int64_t(1), "Base"));
 }

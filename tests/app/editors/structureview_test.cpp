@@ -45,11 +45,11 @@ TEST_F(StructureViewTest, ClickModeStartsEmptyOutlivesTheWindowAndTheRedrawEndsI
 TEST_F(StructureViewTest, TheStructureWindowKeepsWhatTheEditorsSet) {
   context.setOpenJob(context::OpenJob{job("Viste", 3), "Viste", "200"});
   Centro& centro = context.windows().get<Centro>();
-  EXPECT_FALSE(centro.selectedStorey());
+  EXPECT_FALSE(centro.pianoSelezionato());
   centro.setFloors(3);
-  EXPECT_FALSE(centro.selectedStorey());
-  centro.selectFloorRow(2);
-  EXPECT_EQ(std::optional<std::int64_t>(3), centro.selectedStorey());
+  EXPECT_FALSE(centro.pianoSelezionato());
+  centro.scegliRigaPiano(2);
+  EXPECT_EQ(std::optional<std::int64_t>(3), centro.pianoSelezionato());
   centro.selectView(1);
   EXPECT_EQ(1, centro.selectedView());
 
@@ -96,7 +96,7 @@ TEST_F(StructureViewTest, TheJobListReachesTheStructureWindowOnlyThroughTheView)
   db().exec("UPDATE Cantiere SET Scala = ? WHERE NumCantiere = ?", {150.5, scuola});
   lista().archive().moveLast();
   click(lista(), "SSCommand1");
-  EXPECT_EQ(QStringList({"setFloors 3", "setScaleText 150,5", "subScala", "selectFloorRow 0", "selectView 0",
+  EXPECT_EQ(QStringList({"setFloors 3", "setScaleText 150,5", "subScala", "scegliRigaPiano 0", "selectView 0",
                          "setCaption CANTIERE: SCUOLA MEDIA            PIANO: 1", "showInFront"}),
             view.calls);
   EXPECT_FALSE(context.windows().isLoaded<Centro>());

@@ -518,7 +518,7 @@ TEST_F(FinestraQuenzar, AfterF6TheFloorWindowShowsTheStoredForces) {
     SCOPED_TRACE(mostrata ? "shown" : "hidden");
     const std::int64_t job = lavoroCompleto();
     editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
-    ASSERT_TRUE(piani.showForStorey(job, 2));
+    ASSERT_TRUE(piani.mostraPerPiano(job, 2));
     if (!mostrata) piani.hide();
     consegna();
     QCoreApplication::processEvents();  // the stored forces told to the windows

@@ -169,7 +169,7 @@ TEST_F(Finestre, F6BringsTheEngineWindowToTheFrontWithTheFocus) {
 TEST_F(Finestre, EsciStoresPendingEditsAndEndsTheProgram) {
   const std::int64_t job = lavoroCompleto();
   editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
-  piani.showForStorey(job, 1);
+  piani.mostraPerPiano(job, 1);
   auto* alt = piani.findChild<QLineEdit*>("Text3");
   alt->selectAll();
   QTest::keyClicks(alt, "3,5");

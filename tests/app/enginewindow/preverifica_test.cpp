@@ -290,7 +290,7 @@ TEST_F(PreVerifica, ACoefficientThatCannotBeReadStopsF6ByNameAndWritesNothing) {
     dialogs.verifyAllUsed();
     EXPECT_EQ(std::nullopt, context.coefficients());
     editors::FrmPiano& finestra = context.windows().get<editors::FrmPiano>();
-    ASSERT_TRUE(finestra.showForStorey(job_, 1));
+    ASSERT_TRUE(finestra.mostraPerPiano(job_, 1));
     EXPECT_EQ(QString(), finestra.findChild<QComboBox*>("Combo1")->currentText());
     for (const char* casella : {"Text17", "Text13", "Text6", "Text5"}) {
       EXPECT_EQ(QString(), finestra.findChild<QLineEdit*>(casella)->text()) << casella;
@@ -308,7 +308,7 @@ TEST_F(PreVerifica, ACoefficientThatCannotBeReadStopsF6ByNameAndWritesNothing) {
   context.setOpenJob(context::OpenJob{job_, "Prova", "200"});
   dialogs.verifyAllUsed();
   editors::FrmPiano& finestra = context.windows().get<editors::FrmPiano>();
-  ASSERT_TRUE(finestra.showForStorey(job_, 1));
+  ASSERT_TRUE(finestra.mostraPerPiano(job_, 1));
   QLineEdit* s = finestra.findChild<QComboBox*>("Combo1")->lineEdit();
   s->selectAll();
   QTest::keyClicks(s, "7");
@@ -346,7 +346,7 @@ TEST_F(PreVerifica, AColumnOffItsFramesLineIsToldAndTheInputWrittenAllTheSame) {
   centro.calls.clear();
   quenzar().grid1().setCurrentCell(1, 0);
   quenzar().vaiAlProblema();
-  EXPECT_EQ(QStringList({"selectFloorRow 0"}), centro.calls);
+  EXPECT_EQ(QStringList({"scegliRigaPiano 0"}), centro.calls);
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
 
   // Back on its line: nothing to tell.
@@ -527,7 +527,7 @@ TEST_F(PreVerifica, TheGenericFrameNoticeFollowsTheBoxAfterTheWrite) {
 TEST_F(PreVerifica, PendingEditsOfTheFloorWindowCount) {
   job_ = lavoroCompleto();
   editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
-  piani.showForStorey(job_, 2);
+  piani.mostraPerPiano(job_, 2);
   auto* alt = piani.findChild<QLineEdit*>("Text3");
   alt->selectAll();
   QTest::keyClicks(alt, "0");
@@ -583,7 +583,7 @@ TEST_F(PreVerifica, ALoadTypedInTheFramesWindowIsAskedAboutBeforeTheJobIsRead) {
   frames::frmTelaio& telai = context.windows().get<frames::frmTelaio>();
   telai.cursoreTelai().setRecordSource(job::framesOf(job_));
   ASSERT_TRUE(telai.cursoreTelai().refresh().ok());
-  telai.repos();
+  telai.riposiziona();
   telai.disegnaTelaio();
   telai.showWindow();
   const struct {
@@ -644,7 +644,7 @@ TEST_F(PreVerifica, ACoefficientTypedIsNeverLeftOutOfTheInputByAFailedSave) {
       {"a full disk", "il disco è pieno", [&] { disco.emplace(); }, [&] { disco.reset(); }, 1.5},
   };
   editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
-  ASSERT_TRUE(piani.showForStorey(job_, 1));
+  ASSERT_TRUE(piani.mostraPerPiano(job_, 1));
   QLineEdit* i = testsupport::control<QLineEdit>(piani, "Text5");
   for (const auto& g : guasti) {
     SCOPED_TRACE(g.nome);
@@ -743,9 +743,9 @@ TEST_F(PreVerifica, JumpsToWhatFixesEachRow) {
     centro.calls.clear();
     quenzar().grid1().setCurrentCell(r, 0);
     quenzar().vaiAlProblema();
-    EXPECT_EQ(QStringLiteral("selectFloorRow %1").arg(atteso.piano - 1), centro.calls.value(0));
+    EXPECT_EQ(QStringLiteral("scegliRigaPiano %1").arg(atteso.piano - 1), centro.calls.value(0));
     if (atteso.casella == nullptr) {
-      EXPECT_EQ(QStringList({"selectFloorRow 1", "CalcolaAreaBaric"}), centro.calls);
+      EXPECT_EQ(QStringList({"scegliRigaPiano 1", "CalcolaAreaBaric"}), centro.calls);
       EXPECT_FALSE(quenzar().isVisible());
       EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
       continue;
@@ -769,22 +769,22 @@ TEST_F(PreVerifica, JumpsToWhatFixesEachRow) {
   g.setCurrentCell(6, 0);
   centro.calls.clear();
   doppioClic(7);
-  EXPECT_EQ(QStringList({"selectFloorRow 1"}), centro.calls);
+  EXPECT_EQ(QStringList({"scegliRigaPiano 1"}), centro.calls);
   EXPECT_EQ(7, g.row());
   centro.calls.clear();
   g.setCurrentCell(1, 0);
   QTest::keyClick(&g, Qt::Key_Return);
-  EXPECT_EQ(QStringList({"selectFloorRow -1"}), centro.calls);
+  EXPECT_EQ(QStringList({"scegliRigaPiano -1"}), centro.calls);
   centro.calls.clear();
   quenzar().calcolaASolWi();
-  EXPECT_EQ(QStringList({"selectFloorRow -1"}), centro.calls);
+  EXPECT_EQ(QStringList({"scegliRigaPiano -1"}), centro.calls);
 
   // The heading row only clears the floor selection.
   context.windows().unload<editors::FrmPiano>();
   g.setRows(1);
   centro.calls.clear();
   quenzar().vaiAlProblema();
-  EXPECT_EQ(QStringList({"selectFloorRow -1"}), centro.calls);
+  EXPECT_EQ(QStringList({"scegliRigaPiano -1"}), centro.calls);
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
   EXPECT_TRUE(dialogs.prompts().empty());
 }

@@ -78,7 +78,7 @@ class RiempimentoBanco : public framestest::TelaiTest {
     w.cursoreTelai().setRecordSource(
         {"Telaio", {{{"NumCantiere", db::Op::Eq, context.openJob()->id}}}, {{"Direzione", false}, {"NumTelaio", false}}});
     EXPECT_TRUE(w.cursoreTelai().refresh().isOk());
-    w.repos();
+    w.riposiziona();
     w.show();
     QTableView* view = w.dbGrid1();
     view->setCurrentIndex(view->model()->index(r, 2));

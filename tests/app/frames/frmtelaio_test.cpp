@@ -844,7 +844,7 @@ TEST_F(CarichiTravi, ALoadThatIsNoNumberIsRefusedAndStaysInEdit) {
 // Loads the beam editor set while the grid showed the frame stay: the save
 // writes the rows typed in the grid, not the rows as they were read.
 TEST_F(CarichiTravi, ASaveWritesOnlyTheTypedRowsAndKeepsTheBeamEditorsLoads) {
-  centro().selectFloorRow(0);
+  centro().scegliRigaPiano(0);
   dialogs.expectInput(editors::frmTrave::domandaCarico(), QStringLiteral("25"),
                       QStringLiteral("Introdurre Carico Verticale."));
   context.windows().get<editors::frmTrave>().impostaCaricoVerticale();
@@ -1078,11 +1078,11 @@ TEST_F(CarichiTravi, LeavingAFrameOrTheWindowAsksAboutTheTypedLoads) {
 }
 
 TEST_F(CarichiTravi, PickingABeamPointsItOutOnThePlan) {
-  centro().selectFloorRow(0);
+  centro().scegliRigaPiano(0);
   // A beam of storey 3 while the plan shows storey 1: the plan switches first.
   cella(5, 0);
   QTest::mouseClick(griglia().viewport(), Qt::LeftButton, {}, griglia().visualRect(griglia().model()->index(5, 0)).center());
-  EXPECT_EQ(3, centro().selectedStorey());
+  EXPECT_EQ(3, centro().pianoSelezionato());
   editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
   EXPECT_EQ(db::Value(ids[4]), travi.cursoreTravi().value("ID"));
   const ui::Overlay& plan = centro().areaDisegno().overlay();
@@ -1108,7 +1108,7 @@ TEST_F(CarichiTravi, PickingABeamPointsItOutOnThePlan) {
   db().exec("DELETE FROM Trave WHERE ID = ?1", {ids[0]});
   cella(1, 0);
   telai().evidenziaTraveInPianta();
-  EXPECT_EQ(1, centro().selectedStorey());
+  EXPECT_EQ(1, centro().pianoSelezionato());
   EXPECT_FALSE(plan.frameVisible());
   EXPECT_FALSE(plan.markerVisible());
 }
@@ -1120,7 +1120,7 @@ TEST_F(CarichiTravi, ALabelPressOpensItsLoadAndTheLoadPictureFollowsTheRow) {
   EXPECT_EQ(2, griglia().col());
   EXPECT_TRUE(box()->isVisible());
   EXPECT_TRUE(box()->hasFocus() || !telai().isActiveWindow());
-  EXPECT_EQ(2, centro().selectedStorey());
+  EXPECT_EQ(2, centro().pianoSelezionato());
   // The load picture lies over the current row's beam, as its label does.
   const ui::Overlay::Label* etichetta = overlay().label(frmTelaio::kEtichetteTravi, 4);
   const ui::Overlay::Line* bordo = overlay().line(100);

@@ -189,7 +189,7 @@ class ModelloRiferimento : public ::testing::Test {
     context::FramesView& telai = context.view<context::FramesView>();
     telai.cursoreTelai().setRecordSource(job::framesOf(job));
     db::throwIfFailed(telai.cursoreTelai().refresh());
-    telai.repos();
+    telai.riposiziona();
     telai.disegnaTelaio();
     telai.showWindow();
     const db::Value id = db().queryValue(

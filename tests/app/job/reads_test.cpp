@@ -330,8 +330,8 @@ TEST(JobReads, APresenceIsSiOrNoInAnyCaseBetweenBlanksAndTabs) {
     EXPECT_EQ(atteso, job::presenceOf(testo)) << testo.value_or("NULL");
     EXPECT_EQ(atteso.value_or(false), job::isPresent(testo)) << testo.value_or("NULL");
   }
-  EXPECT_EQ("a b", job::trimBlanksAndTabs(" \ta b\t "));
-  EXPECT_EQ("", job::trimBlanksAndTabs(" \t"));
+  EXPECT_EQ("a b", job::togliSpaziETab(" \ta b\t "));
+  EXPECT_EQ("", job::togliSpaziETab(" \t"));
 }
 
 TEST(JobReads, ATextThatReadsAsANumberIsThatNumber) {

@@ -27,7 +27,7 @@ class DisegnoTest : public LegacyTest {
   }
   // Storey `piano` selected again (the editors reread their rows), the drawing emptied.
   void seleziona(int piano) {
-    centro().selectFloorRow(piano - 1);
+    centro().scegliRigaPiano(piano - 1);
     drawing().empty();
   }
 

@@ -78,7 +78,7 @@ TEST_F(BaricentroTest, AnUnusableOutlineOrNoFloorChangesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xs.join(' ').toStdString());
-    if (c.nessunPiano) centro().selectFloorRow(-1);
+    if (c.nessunPiano) centro().scegliRigaPiano(-1);
     riempi(centro().baricentro().verticiX(), c.xs);
     riempi(centro().baricentro().verticiY(), c.ys);
     dialogs.expectInfo(c.message);

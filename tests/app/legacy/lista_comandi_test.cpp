@@ -120,12 +120,12 @@ TEST_F(ListaComandiTest, AnAbsentColumnIsDrawnAbsentAfterTheNextFloorClick) {
 
   premi("1", QString::number(i), 1);
   EXPECT_EQ(0, assenti());  // a mark does not redraw
-  centro().selectFloorRow(0);
+  centro().scegliRigaPiano(0);
   EXPECT_EQ(1, assenti());
   EXPECT_FALSE(etichetta(kEtichettePilastri, i).visible);
 
   premi("1", QString::number(i), 2);
-  centro().selectFloorRow(0);
+  centro().scegliRigaPiano(0);
   EXPECT_EQ(0, assenti());
   EXPECT_TRUE(etichetta(kEtichettePilastri, i).visible);
 }
@@ -160,7 +160,7 @@ TEST_F(ListaComandiTest, EditorEntriesOpenTheEditorOnTheElementOfTheFloorShown) 
   const std::int64_t id = job("Editori", 2, 4, 4);
   apri(id);
   centro().areaDisegno().setTravi(true);
-  centro().selectFloorRow(1);
+  centro().scegliRigaPiano(1);
 
   // Text2 is the column number, whatever label it names.
   premi("1", "12", 3);

@@ -38,7 +38,7 @@ class BaricentroTest : public structuretest::CentroTest {
   // Opens the job on storey `storey` and the tool from its menu item.
   void apriStrumento(std::int64_t j, int storey = 1) {
     apri(j);
-    centro().selectFloorRow(storey - 1);
+    centro().scegliRigaPiano(storey - 1);
     dialogs.expectInfo(kApertura);
     item("MnuCalcBaricImpalc")->trigger();
     dialogs.verifyAllUsed();
@@ -96,7 +96,7 @@ TEST_F(BaricentroTest, OpeningShowsThePanelOnThePlanOfTheSelectedStorey) {
   EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
 
   // No storey: nothing.
-  c.selectFloorRow(-1);
+  c.scegliRigaPiano(-1);
   c.baricentro().avviaCalcoloBaricentro();
   EXPECT_TRUE(panel->isHidden());
 
@@ -106,7 +106,7 @@ TEST_F(BaricentroTest, OpeningShowsThePanelOnThePlanOfTheSelectedStorey) {
   };
   for (const Case& k : {Case{2, "1850,5"}, Case{3, "2500"}}) {
     SCOPED_TRACE(k.storey);
-    c.selectFloorRow(k.storey - 1);
+    c.scegliRigaPiano(k.storey - 1);
     c.selectView(2);
     context.setModoClick(context::ModoClick::SelPil);
     control<QListWidget>("List2")->addItem("7");
@@ -147,7 +147,7 @@ TEST_F(BaricentroTest, ThePanelLeavesTheStoreyListInReach) {
       QWidget* inCima = c.centralWidget()->childAt(piani->viewport()->mapTo(c.centralWidget(), centre));
       ASSERT_EQ(piani->viewport(), inCima) << k;
       QTest::mouseClick(piani->viewport(), Qt::LeftButton, {}, centre);
-      EXPECT_EQ(std::optional<std::int64_t>(k + 1), c.selectedStorey());
+      EXPECT_EQ(std::optional<std::int64_t>(k + 1), c.pianoSelezionato());
       EXPECT_TRUE(panel->isVisible());
     }
   }
@@ -158,14 +158,14 @@ TEST_F(BaricentroTest, ThePanelLeavesTheStoreyListInReach) {
 TEST_F(BaricentroTest, TheModeChosenStaysOnAnotherStorey) {
   apriStrumento(job("Modo", 3));
   Centro& c = centro();
-  c.selectFloorRow(1);
+  c.scegliRigaPiano(1);
   EXPECT_EQ(context::ModoClick::CalcAreaPilastro, context.modoClick());
   pilastro(1);
   EXPECT_EQ(QStringList({"1"}), items("List11"));
 
   liberi();
-  c.selectFloorRow(2);
-  EXPECT_EQ(std::optional<std::int64_t>(3), c.selectedStorey());
+  c.scegliRigaPiano(2);
+  EXPECT_EQ(std::optional<std::int64_t>(3), c.pianoSelezionato());
   EXPECT_EQ(context::ModoClick::CalcAreaLibera, context.modoClick());
   punto({2, 3});
   EXPECT_EQ("2", items("List2").last());
@@ -179,7 +179,7 @@ TEST_F(BaricentroTest, TheModeChosenStaysOnAnotherStorey) {
 
   // Closed, the tool no longer picks on the next storey's plan.
   click("Command13");
-  c.selectFloorRow(0);
+  c.scegliRigaPiano(0);
   EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
 }
 
@@ -458,7 +458,7 @@ TEST_F(BaricentroTest, SavingForEveryStoreyAndTheWeight) {
   }
 
   // The result outlives a floor change, a closing and a reopening; the save writes the floor selected now.
-  centro().selectFloorRow(0);
+  centro().scegliRigaPiano(0);
   click("Command13");
   dialogs.expectInfo(kApertura);
   centro().baricentro().avviaCalcoloBaricentro();
@@ -468,7 +468,7 @@ TEST_F(BaricentroTest, SavingForEveryStoreyAndTheWeight) {
   dialogs.verifyAllUsed();
   EXPECT_EQ((V{12.0, 3.0, 2.5, 100.0}), piano(j, 1));
   EXPECT_EQ((V{12.0, 3.0, 2.5, db::Value()}), piano(j, 2));
-  centro().selectFloorRow(1);
+  centro().scegliRigaPiano(1);
 
   // "Calcola" twice: nothing valid; both questions, No writes nothing, Yes zeros and the weight.
   click("Command14");
@@ -622,7 +622,7 @@ TEST_F(BaricentroTest, SavingForEveryStoreyBesideAWeightTypedInTheFloorWindowIsN
   for (const char* typed : {"650", "700"}) {
     SCOPED_TRACE(typed);
     editors::FrmPiano& floors = context.windows().get<editors::FrmPiano>();
-    ASSERT_TRUE(floors.showForStorey(j, 2));
+    ASSERT_TRUE(floors.mostraPerPiano(j, 2));
     QLineEdit* peso = floors.findChild<QLineEdit*>("Text4");
     peso->selectAll();
     QTest::keyClicks(peso, typed);
@@ -644,7 +644,7 @@ TEST_F(BaricentroTest, AFailedWriteChangesNoStorey) {
   click("Command12");
   EXPECT_EQ(before, piani());
   dialogs.verifyAllUsed();
-  centro().selectFloorRow(2);
+  centro().scegliRigaPiano(2);
   dialogs.expectInfo(structuretest::scritturaFallita(db()));
   click("Command3");
   EXPECT_EQ(before, piani());

@@ -135,7 +135,7 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
     for (const char* trigger : {c.item, c.button}) {
       if (trigger == nullptr) continue;
       SCOPED_TRACE(trigger);
-      centro().selectFloorRow(1);
+      centro().scegliRigaPiano(1);
       centro().selectView(2);  // "Verifica e risultati" returns to the 2D plan
       context.setModoClick(context::ModoClick::SelPil);
       if (trigger == c.item) {
@@ -167,7 +167,7 @@ TEST_F(ComandiTest, ACommandThatCannotReadSaysSoOnceAndWorksOnceLetGo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     centro().selectView(0);
-    centro().selectFloorRow(1);  // the editors on the storey, as the user leaves them
+    centro().scegliRigaPiano(1);  // the editors on the storey, as the user leaves them
     {
       testsupport::LockOfAnotherProgram lock(tdb.paths().database());
       dialogs.expectInfo(testsupport::letturaInUso(db()));
@@ -186,7 +186,7 @@ TEST_F(ComandiTest, ACommandThatCannotReadSaysSoOnceAndWorksOnceLetGo) {
 // once, in the read box, and shows no window of it: F2 no empty floor window.
 TEST_F(ComandiTest, ACommandOnAJobAnotherProgramDeletedSaysItIsGoneAndShowsNothing) {
   centro().selectView(0);
-  centro().selectFloorRow(1);
+  centro().scegliRigaPiano(1);
   unloadCommandWindows();
   testsupport::altroProgramma(tdb.paths().database(),
                               "DELETE FROM Cantiere WHERE NumCantiere = " + std::to_string(scuola));
@@ -203,7 +203,7 @@ TEST_F(ComandiTest, ACommandOnAJobAnotherProgramDeletedSaysItIsGoneAndShowsNothi
       {"MnuRisult", [this] { item("MnuRisult")->trigger(); }, [this] { return shown<enginewindow::FormQuenzar>(); }},
       {"MnuCalcBaricImpalc", [this] { item("MnuCalcBaricImpalc")->trigger(); },
        [this] { return !centro().baricentro().pannello()->isHidden(); }},
-      {"storey", [this] { centro().selectFloorRow(0); },
+      {"storey", [this] { centro().scegliRigaPiano(0); },
        [this] { return !centro().areaDisegno().etichettePilastri().empty(); }},
       {"building view", [this] { centro().selectView(2); },
        [this] { return !centro().areaDisegno().drawing().current().empty(); }},
@@ -219,7 +219,7 @@ TEST_F(ComandiTest, ACommandOnAJobAnotherProgramDeletedSaysItIsGoneAndShowsNothi
 }
 
 TEST_F(ComandiTest, WithoutAStoreyTheStoreyCommandsDoNothing) {
-  centro().selectFloorRow(-1);
+  centro().scegliRigaPiano(-1);
   item("MnuPilastri")->trigger();
   item("MnuTravi")->trigger();
   EXPECT_FALSE(window<editors::FrmPil>().isVisible());
@@ -241,7 +241,7 @@ TEST_F(ComandiTest, TheModeCommandsTickTheColumnsAndInstruct) {
   EXPECT_FALSE(shownAtMessage);  // the message first, then the deletion window
   EXPECT_TRUE(window<editors::SelPil>().isVisible());
 
-  c.selectFloorRow(2);
+  c.scegliRigaPiano(2);
   c.areaDisegno().setPilastri(false);
   editors::CoordPil& coord = window<editors::CoordPil>();
   coord.pickColumn(3, 99, 3, "5", "1");
@@ -249,7 +249,7 @@ TEST_F(ComandiTest, TheModeCommandsTickTheColumnsAndInstruct) {
   dialogs.expectInfo(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
   item("mnuModifCoordPil")->trigger();
   EXPECT_TRUE(c.areaDisegno().pilastri());
-  EXPECT_EQ(std::optional<std::int64_t>(1), c.selectedStorey());
+  EXPECT_EQ(std::optional<std::int64_t>(1), c.pianoSelezionato());
   EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());  // the storey changed
   EXPECT_EQ(4u, c.areaDisegno().etichettePilastri().size());
   EXPECT_EQ(ui::Icon::None, dialogs.prompts().back().icon);
@@ -311,7 +311,7 @@ TEST_F(ComandiTest, RenamingWaitsWhenTheBeamWindowKeepsALoadItCouldNotStore) {
   std::optional<testsupport::DiscoPieno> disco(std::in_place);
   dialogs.onPrompt = [&] { disco.reset(); };
   dialogs.expectInfo(testsupport::digitatiConservati(db(), "il disco è pieno"));
-  dialogs.expectYesNoCancel(ui::domandaSalvare(travi.windowTitle(), context.openJobName()), ui::Answer::Cancel);
+  dialogs.expectYesNoCancel(ui::domandaSalvare(travi.windowTitle(), context.nomeCantiereAperto()), ui::Answer::Cancel);
   testsupport::azioneUtente([&] { item("mnuAggiornaTravi_pil")->trigger(); });
   dialogs.verifyAllUsed();
   ASSERT_TRUE(context.windows().isLoaded<editors::frmTrave>());

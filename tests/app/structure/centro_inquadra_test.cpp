@@ -122,7 +122,7 @@ TEST_F(InquadraTest, TheJobsAtTheEdgesLieInTheirWindowAtTheBoxsEnds) {
     if (caso.modifica) caso.modifica();
     apri(j);
     for (const int piano : {0, caso.piani - 1}) {
-      centro().selectFloorRow(piano);
+      centro().scegliRigaPiano(piano);
       for (const QString& scala : {structure::scaleItems().front(), structure::scaleItems().back()}) {
         tutteLeViste(scala, caso.ultimoVuoto && piano == caso.piani - 1);
       }
@@ -156,14 +156,14 @@ TEST_F(InquadraTest, NoMarkOfAClosedToolAnotherStoreyOrAnotherJobStays) {
     ASSERT_EQ(QStringList({"Pil N° 4", "Piano n° 1", "frame", "line 0", "line 1"}), segni());
   };
   const std::function<void()> cambi[] = {
-      [&] { c.selectFloorRow(1); },
+      [&] { c.scegliRigaPiano(1); },
       [&] { c.selectView(1); },
       [&] { control<QPushButton>("SSCommand1")->click(); },
       [&] { apri(secondo); },
   };
   for (const auto& cambio : cambi) {
     c.selectView(0);
-    c.selectFloorRow(0);
+    c.scegliRigaPiano(0);
     mostraSegni();
     cambio();
     EXPECT_EQ(QStringList(), segni());

@@ -40,12 +40,12 @@ TEST_F(CentroTest, OpeningAJobShowsStoreyOneAndSelectingAStoreyBindsIt) {
   apri(scuola);
   Centro& c = centro();
   EXPECT_EQ("CANTIERE: SCUOLA MEDIA" + k12 + "PIANO: 1", c.windowTitle());
-  EXPECT_EQ(std::optional<std::int64_t>(1), c.selectedStorey());
+  EXPECT_EQ(std::optional<std::int64_t>(1), c.pianoSelezionato());
   EXPECT_EQ(0, c.selectedView());
   EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), c.areaDisegno().etichettePilastri());  // the 2D plan
   EXPECT_EQ("Alt interpiano m 3", label("Label6"));
 
-  c.selectFloorRow(1);
+  c.scegliRigaPiano(1);
   EXPECT_EQ("CANTIERE: SCUOLA MEDIA" + k14 + "PIANO: 2", c.windowTitle());
   EXPECT_EQ("Alt interpiano m 3,5", label("Label6"));
   EXPECT_EQ("Totale piani n. 3", label("Label7"));
@@ -81,13 +81,13 @@ TEST_F(CentroTest, OpeningAJobShowsStoreyOneAndSelectingAStoreyBindsIt) {
   // The arrow keys too.
   c.listaPiani()->setFocus();
   QTest::keyClick(c.listaPiani(), Qt::Key_Down);
-  EXPECT_EQ(std::optional<std::int64_t>(3), c.selectedStorey());
+  EXPECT_EQ(std::optional<std::int64_t>(3), c.pianoSelezionato());
   EXPECT_EQ("CANTIERE: SCUOLA MEDIA" + k14 + "PIANO: 3", c.windowTitle());
 
   // A job without a name.
   db().exec("UPDATE Cantiere SET Nome = NULL WHERE NumCantiere = ?", {scuola});
   context.setOpenJob(context::OpenJob{scuola, "", "200"});
-  c.selectFloorRow(0);
+  c.scegliRigaPiano(0);
   EXPECT_EQ("CANTIERE: " + k14 + "PIANO: 1", c.windowTitle());
 
   // A name another program stored with a NUL, a line end and a right-to-left
@@ -95,7 +95,7 @@ TEST_F(CentroTest, OpeningAJobShowsStoreyOneAndSelectingAStoreyBindsIt) {
   const std::string strano("Scu\0ola\n\u202Emedia", 16);
   db().exec("UPDATE Cantiere SET Nome = ? WHERE NumCantiere = ?", {strano, scuola});
   context.setOpenJob(context::OpenJob{scuola, strano, "200"});
-  c.selectFloorRow(0);
+  c.scegliRigaPiano(0);
   EXPECT_EQ(QStringLiteral("CANTIERE: SCU\uFFFDOLA\uFFFD\uFFFDMEDIA") + k14 + "PIANO: 1", c.windowTitle());
 }
 
@@ -117,7 +117,7 @@ TEST_F(CentroTest, StoreysAreFoundByNumberNotByPosition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
-    centro().selectFloorRow(c.index);
+    centro().scegliRigaPiano(c.index);
     EXPECT_EQ(c.label6, label("Label6"));
     // Shown whole, the right edge at its design place.
     const QLabel* label6 = control<QLabel>("Label6");
@@ -127,7 +127,7 @@ TEST_F(CentroTest, StoreysAreFoundByNumberNotByPosition) {
     EXPECT_EQ(c.label10, label("Label10"));
   }
   // No storey: nothing drawn, nothing to click.
-  EXPECT_FALSE(centro().selectedStorey());
+  EXPECT_FALSE(centro().pianoSelezionato());
   EXPECT_TRUE(centro().areaDisegno().drawing().current().empty());
   EXPECT_TRUE(centro().areaDisegno().etichettePilastri().empty());
   centro().areaDisegno().disegnaPianta2D();
@@ -185,7 +185,7 @@ TEST_F(CentroTest, EveryLabelOfTheLastStoreyGoes) {
   centro().areaDisegno().setTravi(true);
   EXPECT_EQ(10u, centro().areaDisegno().etichettePilastri().size());
   EXPECT_EQ(13u, centro().areaDisegno().etichetteTravi().size());
-  centro().selectFloorRow(1);
+  centro().scegliRigaPiano(1);
   EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), centro().areaDisegno().etichettePilastri());
   EXPECT_EQ((std::vector<int>{1, 2, 3}), centro().areaDisegno().etichetteTravi());
 
@@ -195,7 +195,7 @@ TEST_F(CentroTest, EveryLabelOfTheLastStoreyGoes) {
   EXPECT_TRUE(centro().areaDisegno().drawing().current().empty());
   EXPECT_TRUE(centro().isVisible());
   EXPECT_TRUE(lista().isVisible());
-  EXPECT_EQ(std::optional<std::int64_t>(2), centro().selectedStorey());
+  EXPECT_EQ(std::optional<std::int64_t>(2), centro().pianoSelezionato());
 }
 
 TEST_F(CentroTest, ClickModeEndsWithEveryClearingOnly) {
@@ -239,7 +239,7 @@ TEST_F(CentroTest, TheWindowKeepsToTheOpenJobWhateverTheJobListShows) {
   apri(alfa);
   lista().ricercaCantiere("Be");
   ASSERT_NE(alfa, lista().currentJobId());
-  centro().selectFloorRow(1);
+  centro().scegliRigaPiano(1);
   EXPECT_EQ("Totale piani n. 2", label("Label7"));
   EXPECT_EQ("CANTIERE: ALFA" + k14 + "PIANO: 2", centro().windowTitle());
   EXPECT_EQ(4u, centro().areaDisegno().etichettePilastri().size());
@@ -254,7 +254,7 @@ TEST_F(CentroTest, TheCaptionReadsTheJobsNameAtEachSelection) {
   testsupport::click(lista(), "SSCommand3");
   ASSERT_EQ(db::Value(std::string("Gamma")),
             db().queryValue("SELECT Nome FROM Cantiere WHERE NumCantiere = ?1", {alfa}));
-  centro().selectFloorRow(1);
+  centro().scegliRigaPiano(1);
   EXPECT_EQ("CANTIERE: GAMMA" + k14 + "PIANO: 2", centro().windowTitle());
 }
 
@@ -514,7 +514,7 @@ TEST_F(CentroTest, AFailedStoreOfTheScaleSaysSoAndIsAskedAboutAtTheEnd) {
   EXPECT_EQ("16,5 * 10,0 m", label("SSPanel8"));  // the window follows the pick
   EXPECT_EQ("100", centro().scala().scaleText());
 
-  const QString domanda = ui::domandaSalvare(centro().windowTitle(), context.openJobName());
+  const QString domanda = ui::domandaSalvare(centro().windowTitle(), context.nomeCantiereAperto());
   for (const ui::Answer risposta : {ui::Answer::Cancel, ui::Answer::No}) {
     dialogs.expectInfo(testsupport::digitatiConservati(db()));
     dialogs.expectYesNoCancel(domanda, risposta);
@@ -541,7 +541,7 @@ TEST_F(CentroTest, TheGridIsKeptUnderThePlan) {
   EXPECT_EQ(structure::kVistaPianta2D, c.selectedView());  // drawn again over the grid
   EXPECT_EQ(ui::Pen{}, c.areaDisegno().penna());
   // Another storey removes the grid.
-  c.selectFloorRow(1);
+  c.scegliRigaPiano(1);
   EXPECT_TRUE(c.areaDisegno().drawing().kept().empty());
 }
 

@@ -26,7 +26,7 @@ TEST_F(CentroTest, TheThreeDViewsLeaveTheEditorsOnTheSelectedStorey) {
   const std::int64_t j = job("Viste 3D", 3);
   apri(j);
   Centro& c = centro();
-  c.selectFloorRow(1);
+  c.scegliRigaPiano(1);
   db::RecordSet& pilastri = context.windows().get<editors::FrmPil>().cursorePilastri();
   db::RecordSet& travi = context.windows().get<editors::frmTrave>().cursoreTravi();
   const db::Value two(std::int64_t(2));

@@ -101,14 +101,14 @@ TEST_F(BoundTest, RefusedTypedValueIsReportedByCaptionAndNotStored) {
   // The save idiom: the refused text stays in its box, told once; leaving the row drops it untold.
   dialogs.expectInfo("Valore non valido per il campo H Piano (m): \"x\" non è un numero. Dato non salvato.");
   type(text3, "x");
-  EXPECT_FALSE(bindings.commitPending());
+  EXPECT_FALSE(bindings.memorizzaSospesi());
   EXPECT_EQ("x", text3.text());
   EXPECT_EQ(db::Value(3.0), stored(1, "Alt"));
   dialogs.verifyAllUsed();
   piani.moveNext();
   piani.movePrevious();
   EXPECT_EQ("3", text3.text());
-  EXPECT_TRUE(bindings.commitPending());  // nothing pending: nothing shown
+  EXPECT_TRUE(bindings.memorizzaSospesi());  // nothing pending: nothing shown
 }
 
 // A number typed shows, once its box is left, as it is stored.
@@ -121,7 +121,7 @@ TEST_F(BoundTest, ANumberTypedShowsAsStoredOnceItsBoxIsLeft) {
     type(text3, typed);
     emit text3.editingFinished();
     EXPECT_EQ(shown, text3.text());
-    EXPECT_TRUE(bindings.commitPending());
+    EXPECT_TRUE(bindings.memorizzaSospesi());
     EXPECT_EQ(db::Value(value), stored(1, "Alt"));
     EXPECT_EQ(shown, text3.text());
   }
@@ -156,7 +156,7 @@ TEST_F(BoundTest, ATypedValueWithNoCurrentRowIsSaidSoNotDropped) {
     const char* how;
     std::function<void()> save;
   } saves[] = {
-      {"save", [&] { EXPECT_FALSE(bindings.commitPending()); }},
+      {"save", [&] { EXPECT_FALSE(bindings.memorizzaSospesi()); }},
       {"save together", [&] { EXPECT_FALSE(ui::Bindings::commitTogether(tdb.db(), {&bindings}).completo); }},
       {"reload", [&] { EXPECT_TRUE(piani.refresh().isOk()); }},
   };
@@ -524,7 +524,7 @@ TEST_F(BoundTest, ARefusedCellKeepsItsTextWithItsEditorOpenAgainAndANumberShowsA
   // Put right, it shows at once as it will be stored.
   ASSERT_TRUE(model.setData(cell, "3.4", Qt::EditRole));
   EXPECT_EQ("3,4", cell.data().toString());
-  EXPECT_TRUE(bindings.commitPending());
+  EXPECT_TRUE(bindings.memorizzaSospesi());
   EXPECT_EQ(db::Value(3.4), stored(1, "Alt"));
 }
 
@@ -555,7 +555,7 @@ TEST_F(BoundTest, RowsReadAgainLeaveTheCellBeingTypedOnItsRow) {
 
   QTest::keyClick(editor, Qt::Key_Return);
   QCoreApplication::processEvents();  // the delegate hands the text over once the key is handled
-  EXPECT_TRUE(bindings.commitPending());
+  EXPECT_TRUE(bindings.memorizzaSospesi());
   EXPECT_EQ(db::Value(4.5), stored(0, "Alt"));
   EXPECT_EQ(db::Value(8.0), stored(1, "Alt"));
 
@@ -572,7 +572,7 @@ TEST_F(BoundTest, RowsReadAgainLeaveTheCellBeingTypedOnItsRow) {
   QTest::keyClick(editor, Qt::Key_Return);
   QCoreApplication::processEvents();
   dialogs.expectInfo(testsupport::modificatoAltrove(tdb.db(), "del piano 0", true));
-  EXPECT_FALSE(bindings.commitPending());
+  EXPECT_FALSE(bindings.memorizzaSospesi());
   dialogs.verifyAllUsed();
   EXPECT_EQ(db::Value(9.0), stored(0, "Alt"));
   EXPECT_EQ("5", cell.data().toString());  // kept: saved again, it goes over what the other window stored
@@ -586,7 +586,7 @@ TEST_F(BoundTest, RowsReadAgainLeaveTheCellBeingTypedOnItsRow) {
   ASSERT_TRUE(piani.requery().isOk());
   QCoreApplication::processEvents();
   EXPECT_EQ(nullptr, grid.indexWidget(grid.currentIndex()));
-  EXPECT_TRUE(bindings.commitPending());
+  EXPECT_TRUE(bindings.memorizzaSospesi());
   EXPECT_EQ(db::Value(8.0), stored(1, "Alt"));
   EXPECT_EQ(db::Value(3.0), stored(2, "Alt"));
 }

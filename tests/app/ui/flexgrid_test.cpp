@@ -362,7 +362,7 @@ TEST(FlexGrid, AColumnFittedToItsTextsShowsEachWhole) {
       SCOPED_TRACE(testo + std::string(adatta ? " fitted" : " widened"));
       grid.setColWidthTwips(0, 15);
       grid.setText(1, 0, t1);
-      adatta ? grid.fitToContents(0) : grid.autoSize(0);
+      adatta ? grid.adattaAiTesti(0) : grid.autoSize(0);
       const int area = grid.columnWidth(0) - margini;
       EXPECT_EQ(t1, grid.fontMetrics().elidedText(t1, Qt::ElideRight, area));
     }

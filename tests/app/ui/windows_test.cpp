@@ -28,7 +28,7 @@ struct Context {
   ui::Windows<Context> windows{*this};  // last: the windows go before what they use
 };
 
-// A small editor: its box holds typed text until commitPending stores it.
+// A small editor: its box holds typed text until memorizzaSospesi stores it.
 class Editor : public QWidget, public ui::RegisteredWindow {
  public:
   explicit Editor(Context& context) : context_(context), box(new QLineEdit(this)), closeButton(new QPushButton(this)) {
@@ -42,7 +42,7 @@ class Editor : public QWidget, public ui::RegisteredWindow {
     context_.visibleDuringLoad = isVisible();
     box->setText(context_.stored);
   }
-  bool commitPending() override {
+  bool memorizzaSospesi() override {
     if (context_.refusals > 0) {
       --context_.refusals;
       return false;
@@ -50,7 +50,7 @@ class Editor : public QWidget, public ui::RegisteredWindow {
     context_.stored = box->text();
     return true;
   }
-  void dropPending() override { box->setText(context_.stored); }
+  void scartaSospesi() override { box->setText(context_.stored); }
 
  private:
   Context& context_;
@@ -84,7 +84,7 @@ class Bound : public QWidget, public ui::RegisteredWindow {
 
  protected:
   JobBinding jobBinding() const override { return Binding; }
-  bool commitPending() override {
+  bool memorizzaSospesi() override {
     told.events.push_back("commit");
     return true;
   }
@@ -208,7 +208,7 @@ TEST(Windows, CommitAllPendingAndDestructionReachEveryWindow) {
     context.windows.unload<Editor>();
     loaded = &context.windows.get<Editor>();
     loaded->box->setText("at quit");
-    EXPECT_TRUE(context.windows.commitAllPending());
+    EXPECT_TRUE(context.windows.memorizzaTuttiSospesi());
     EXPECT_EQ("at quit", context.stored);
     EXPECT_TRUE(context.windows.isLoaded<Editor>());
   }
@@ -258,7 +258,7 @@ TEST(Windows, EveryWindowBoundToTheJobFollowsItsChange) {
     context.windows.get<Dropped>();
     context.windows.get<Reread>();
     context.windows.get<Forgets>();
-    EXPECT_TRUE(context.windows.settleJobPending());
+    EXPECT_TRUE(context.windows.sistemaSospesiCantiere());
     context.windows.openJobChanged(c.jobOpen);
     EXPECT_EQ(c.unbound, Unbound::told.events);
     EXPECT_EQ(c.dropped, Dropped::told.events);

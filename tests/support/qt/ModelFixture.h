@@ -34,7 +34,7 @@ inline QString refused(const QString& caption, const QString& why) {
 // application context over them, the structure window wired as the
 // application wires it. `Dialogs`: the scripted dialogs' class.
 template <class Dialogs = testsupport::ScriptedDialogs>
-class ModelTestOf : public testsupport::StructureWindowTest<Dialogs> {
+class ProvaModelloDi : public testsupport::StructureWindowTest<Dialogs> {
  protected:
   editors::FrmPiano& piani() { return this->context.windows().template get<editors::FrmPiano>(); }
 
@@ -74,6 +74,6 @@ class ModelTestOf : public testsupport::StructureWindowTest<Dialogs> {
     return rs.value(field);
   }
 };
-using ModelTest = ModelTestOf<>;
+using ModelTest = ProvaModelloDi<>;
 
 }  // namespace modeltest

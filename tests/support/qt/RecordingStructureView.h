@@ -40,8 +40,8 @@ class RecordingStructureView : public context::StructureView {
   }
   void setScaleText(const QString& text) override { calls << QStringLiteral("setScaleText ") + text; }
   void subScala() override { calls << QStringLiteral("subScala"); }
-  void selectFloorRow(int row) override {
-    calls << QStringLiteral("selectFloorRow %1").arg(row);
+  void scegliRigaPiano(int row) override {
+    calls << QStringLiteral("scegliRigaPiano %1").arg(row);
     floor = row >= 0 && row < floors ? std::optional<std::int64_t>(row + 1) : std::nullopt;
   }
   void selectView(int index) override {
@@ -55,7 +55,7 @@ class RecordingStructureView : public context::StructureView {
     ++redraws;
     context_.setModoClick(context::ModoClick::Nessuno);
   }
-  std::optional<std::int64_t> selectedStorey() const override { return floor; }
+  std::optional<std::int64_t> pianoSelezionato() const override { return floor; }
   int selectedView() const override { return view; }
   double columnLabelWidth() const override { return columnWidth; }
   double beamLabelWidth() const override { return beamWidth; }
