@@ -1,6 +1,7 @@
 #include "base/FileSenzaNome.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +40,17 @@ bool nomeDelFile(int cartella, const char* nome, int fd) {
   if (stessoFile(visto, aperto)) return true;
   errno = 0;  // another file at the name
   return false;
+}
+
+bool rinominaSenzaSostituire(int cartella, const std::string& da, const std::string& a) {
+  if (::renameat2(cartella, da.c_str(), cartella, a.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat info {};
+  if (::fstatat(cartella, a.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::renameat(cartella, da.c_str(), cartella, a.c_str()) == 0;
 }
 
 std::string nomeCasuale(std::string_view prefisso, std::string_view suffisso) {

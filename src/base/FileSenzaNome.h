@@ -16,6 +16,11 @@ namespace base {
 // name, ENOENT for none, else the error of the check that failed.
 bool nomeDelFile(int cartella, const char* nome, int fd);
 
+// `da` renamed `a` in the folder open as `cartella`, never over a name that
+// stands (EEXIST); where the file system has no such rename, over none that
+// stood just before.
+bool rinominaSenzaSostituire(int cartella, const std::string& da, const std::string& a);
+
 // `prefisso`, six letters or digits chosen at random, then `suffisso`: a name
 // of a fixed form, whose prefix is never cut short (a cut one could be the
 // start of any other name).

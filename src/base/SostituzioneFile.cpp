@@ -98,20 +98,6 @@ bool abbandonato(int cartella, const char* nome, Descrittore& file) {
   return true;
 }
 
-// `da` renamed `a` in the folder open as `cartella`, never over a name that
-// stands; where the file system has no such rename, over none that stood
-// just before.
-bool rinominaSenzaSostituire(int cartella, const std::string& da, const std::string& a) {
-  if (::renameat2(cartella, da.c_str(), cartella, a.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  struct stat info {};
-  if (::fstatat(cartella, a.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-    errno = EEXIST;
-    return false;
-  }
-  return ::renameat(cartella, da.c_str(), cartella, a.c_str()) == 0;
-}
-
 }  // namespace
 
 bool eNomeTemporaneo(std::string_view nome) {

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "base/Cammino.h"
 #include "base/Descrittore.h"
 #include "base/ErroreFile.h"
+#include "base/FileSenzaNome.h"
 #include "base/SostituzioneFile.h"
 
 namespace db {
@@ -54,6 +56,11 @@ bool anotherUsers(const std::filesystem::path& stamp) {
   return !base::cammina(stamp, there, base::UltimoCollegamento::NonSeguire) && there.esiste() &&
          S_ISREG(there.info.st_mode) && there.info.st_uid != ::geteuid();
 }
+
+// The prefix of the name a stamp is taken out to before it is removed.
+constexpr char kPrefissoTolto[] = ".verificato-tolto-";
+
+std::function<void()> primaDiTogliere;  // tests: see primaDiTogliereIlTimbro
 
 std::string stampText(FileDigest content) {
   char text[64];
@@ -156,11 +163,34 @@ void removeVerifiedStamp(const std::filesystem::path& database, uid_t databaseOw
     base::Cammino stamp;
     // Another user's file at the stamp's name is no stamp (readVerifiedStamp),
     // and not the program's to remove: in a group folder it stays that user's.
-    if (!base::cammina(verifiedStampPath(database), stamp, base::UltimoCollegamento::NonSeguire) && stamp.esiste() &&
-        S_ISREG(stamp.info.st_mode) && ownerMayServe(stamp.info.st_uid, databaseOwner))
-      ::unlinkat(stamp.cartella.fd(), stamp.nome.c_str(), 0);
+    if (base::cammina(verifiedStampPath(database), stamp, base::UltimoCollegamento::NonSeguire) || !stamp.esiste() ||
+        !S_ISREG(stamp.info.st_mode) || !ownerMayServe(stamp.info.st_uid, databaseOwner))
+      return;
+    if (primaDiTogliere) primaDiTogliere();
+    // A file is unlinked only by name, and in a folder others may write in
+    // another member could put his own file at the stamp's name once it is
+    // judged. The stamp is first taken out to a name of the program's own,
+    // and what then stands there is removed only when it is the file judged.
+    base::NomeRegistrato tolto;
+    const int cartella = stamp.cartella.fd();
+    const std::string nome = base::creaNomeUnico(tolto, cartella, kPrefissoTolto, [&](const std::string& n) {
+      return base::rinominaSenzaSostituire(cartella, stamp.nome, n) ? stamp.voce.fd() : -1;
+    });
+    if (nome.empty()) return;  // gone meanwhile, or left: a stamp vouches only for the bytes it names
+    const base::Voce there = base::apriVoce(cartella, nome.c_str());
+    if (there.fd.valido() && base::stessoFile(there.info, stamp.info) && S_ISREG(there.info.st_mode) &&
+        ownerMayServe(there.info.st_uid, databaseOwner)) {
+      ::unlinkat(cartella, nome.c_str(), 0);
+    } else {
+      // Not the stamp: put back where it was put, over nothing that came
+      // there since (then it stays at the name taken, whose owner may see it).
+      base::rinominaSenzaSostituire(cartella, nome, stamp.nome);
+    }
+    tolto.dimentica();
   } catch (...) {
   }
 }
+
+void primaDiTogliereIlTimbro(std::function<void()> azione) { primaDiTogliere = std::move(azione); }
 
 }  // namespace db

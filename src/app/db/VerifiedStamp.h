@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -58,7 +59,13 @@ bool writeVerifiedStamp(const std::filesystem::path& database, FileDigest conten
 // Removes the stamp; anything but a regular file in its place (a link
 // included, not followed), or one that is neither the user's nor
 // `databaseOwner`'s, is no stamp, as readVerifiedStamp says, and not the
-// program's to remove.
+// program's to remove. In a folder others may write in, a file another
+// member puts at the stamp's name while it is being removed stays there.
 void removeVerifiedStamp(const std::filesystem::path& database, uid_t databaseOwner = ::geteuid()) noexcept;
+
+// Tests: `azione` runs in removeVerifiedStamp once the stamp is judged and
+// before it is taken away, where another member of a group folder could put
+// his own file at its name; none when empty.
+void primaDiTogliereIlTimbro(std::function<void()> azione);
 
 }  // namespace db

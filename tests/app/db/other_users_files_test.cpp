@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -473,6 +474,64 @@ TEST(OtherUsersFiles, TheCloseOfADamagedDatabaseRemovesOnlyTheUsersOwnStamp) {
     EXPECT_EQ(stampOwner == kAltro, fs::exists(stamp));
     if (stampOwner == kAltro) {
       EXPECT_EQ("1 0000000000000000\n", fileBytes(stamp));
+    }
+  }
+}
+
+// The names in `folder`, sorted.
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The user's stamp removed at the close, in a folder shared with a group
+// (2775, as a team's): a file a member puts at the stamp's name once the
+// stamp was judged the user's is not the stamp, and stays there as it was
+// put, whoever's it is; the stamp itself goes, and no name of the program's
+// is left behind. Without root the user's own file stands in for another's.
+TEST(OtherUsersFiles, AFilePutAtTheStampsNameWhileItIsRemovedStays) {
+  const bool root = ::geteuid() == 0;
+  const uid_t user = root ? kUtente : ::geteuid();
+  enum class Meanwhile { Nothing, Removed, UsersOwnFile, AnotherMembersFile };
+  for (const Meanwhile meanwhile :
+       {Meanwhile::Nothing, Meanwhile::Removed, Meanwhile::UsersOwnFile, Meanwhile::AnotherMembersFile}) {
+    SCOPED_TRACE(int(meanwhile));
+    if (meanwhile == Meanwhile::AnotherMembersFile && !root) continue;  // another user's file needs root to be made
+    CartellaProva base;
+    ASSERT_EQ(0, ::chmod(base.percorso().c_str(), 0755));
+    const fs::path folder = base / "dati";
+    fs::create_directory(folder);
+    ASSERT_EQ(0, ::chown(folder.c_str(), user, root ? kAltro : ::getegid()));
+    ASSERT_EQ(0, ::chmod(folder.c_str(), 02775));
+    const fs::path database = folder / "Dati.db";
+    const fs::path stamp = db::verifiedStampPath(database);
+    const fs::path theirs = folder / "suo";
+    const uid_t theirOwner = meanwhile == Meanwhile::AnotherMembersFile ? kAltro : user;
+    if (meanwhile == Meanwhile::UsersOwnFile || meanwhile == Meanwhile::AnotherMembersFile)
+      place(theirs, "suo\n", theirOwner);
+    const auto removal = [&] {
+      ASSERT_TRUE(db::writeVerifiedStamp(database, db::FileDigest{1, 2}));
+      db::primaDiTogliereIlTimbro([&] {
+        if (meanwhile == Meanwhile::Removed) fs::remove(stamp);
+        if (fs::exists(theirs)) fs::rename(theirs, stamp);
+      });
+      db::removeVerifiedStamp(database);
+      db::primaDiTogliereIlTimbro({});
+    };
+    if (root)
+      EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, testsupport::eseguiComeUtente(kUtente, removal));
+    else
+      removal();
+    if (meanwhile == Meanwhile::Nothing || meanwhile == Meanwhile::Removed) {
+      EXPECT_EQ(std::vector<std::string>{}, namesIn(folder));
+    } else {
+      EXPECT_EQ(std::vector<std::string>{stamp.filename()}, namesIn(folder));
+      EXPECT_EQ("suo\n", fileBytes(stamp));
+      struct stat info {};
+      ASSERT_EQ(0, ::lstat(stamp.c_str(), &info));
+      EXPECT_EQ(theirOwner, info.st_uid);
     }
   }
 }
