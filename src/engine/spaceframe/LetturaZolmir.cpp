@@ -3,7 +3,9 @@
 // what the frame phase records of each frame read.
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "base/ListaMessaggi.h"
 #include "engine/elements/CasoModale.h"
@@ -123,6 +125,9 @@ void DatiGenerali::LeggiDatiGenerali(engine::Esecuzione& run) {
 void DatiGenerali::leggiNodiComuni(engine::Esecuzione& run, int NumNodiComuni) {
   // The list grows record by record: an absurd count ends at the end of the data.
   NodiComuni_.clear();
+  // Every node named so far, in any record: a file of many nodes is checked
+  // in a time that grows with them, not with their square.
+  std::set<std::pair<int, int>> letti;
   for (int s = 1; s <= NumNodiComuni; ++s) {
     const std::string comune = " del nodo comune " + formaConSegno(s);
     const int quanti = run.dati.leggiIntero();
@@ -140,10 +145,7 @@ void DatiGenerali::leggiNodiComuni(engine::Esecuzione& run, int NumNodiComuni) {
       if (n.nodo < 1)
         interrompiEsecuzione("Esecuzione interrotta: nodo " + formaConSegno(n.nodo) + " inesistente" + comune);
       // A node in two records would tie them into one: the data should say so.
-      const auto uguale = [&](const NodoDiTelaio& a) { return a.telaio == n.telaio && a.nodo == n.nodo; };
-      bool ripetuto = std::any_of(nodi.begin(), nodi.end(), uguale);
-      for (const NodoComune& altro : NodiComuni_) ripetuto = ripetuto || std::any_of(altro.begin(), altro.end(), uguale);
-      if (ripetuto)
+      if (!letti.insert({n.telaio, n.nodo}).second)
         interrompiEsecuzione("Esecuzione interrotta: nodo " + formaConSegno(n.nodo) + " del telaio " +
                              formaConSegno(n.telaio) + " ripetuto" + comune);
       nodi.push_back(n);
