@@ -74,14 +74,20 @@ bool othersMayRemove(const struct stat& folder) {
 // lock it, so a folder only its user writes is not locked: there the lock
 // file, the user's alone, holds it, and a reader cannot keep the program out.
 // A file system that locks no folder (NFS refuses an exclusive lock without
-// write access) leaves the lock file alone; held elsewhere, it refuses the
-// folder.
-std::variant<base::Descrittore, bool> lockFolder(int folder, const struct stat& folderInfo) {
+// write access), or a folder the user may not read, leaves the lock file
+// alone; held elsewhere, it refuses the folder, and so does a folder that
+// cannot be opened for want of descriptors or memory: the lock it should
+// hold is not known to be free.
+std::variant<base::Descrittore, LockRefusal> lockFolder(int folder, const struct stat& folderInfo,
+                                                        const std::filesystem::path& file) {
   if (!othersMayRemove(folderInfo)) return base::Descrittore();
   base::Descrittore open(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!open.valido()) return base::Descrittore();
+  if (!open.valido()) {
+    if (errno == EACCES) return base::Descrittore();
+    return LockRefusal{false, file, failure(errno, "la cartella dei dati non si può bloccare")};
+  }
   if (::flock(open.fd(), LOCK_EX | LOCK_NB) == 0) return open;
-  if (errno == EWOULDBLOCK) return true;
+  if (errno == EWOULDBLOCK) return LockRefusal{true, file, {}};
   return base::Descrittore();
 }
 
@@ -92,7 +98,6 @@ FolderLockAttempt FolderLock::acquire(const AppPaths& paths) {
   const auto refuse = [&file](std::string reason) -> FolderLockAttempt {
     return LockRefusal{false, file, std::move(reason)};
   };
-  const LockRefusal heldElsewhere{true, file, {}};
   // A failure met on the way: its reason, with the file it names when that is another.
   const auto failureOn = [&file](const base::ErroreFile& error) {
     return error.file == file ? error.motivo : base::testoPercorso(error.file) + ": " + error.motivo;
@@ -138,12 +143,12 @@ FolderLockAttempt FolderLock::acquire(const AppPaths& paths) {
     return refuse(failure(lock.errore, reasonText(Reason::CannotOpen)));
   }
   if (otherOwner(lock.info)) return refuse(reasonText(Reason::OtherOwner));
-  std::variant<base::Descrittore, bool> folderLock = lockFolder(folder, folderInfo);
-  if (std::holds_alternative<bool>(folderLock)) return heldElsewhere;
+  std::variant<base::Descrittore, LockRefusal> folderLock = lockFolder(folder, folderInfo, file);
+  if (auto* refusal = std::get_if<LockRefusal>(&folderLock)) return std::move(*refusal);
   if (::flock(lock.fd.fd(), LOCK_EX | LOCK_NB) == 0)
     return FolderLock(std::move(lock.fd), std::move(std::get<base::Descrittore>(folderLock)));
   const int error = errno;
-  if (error == EWOULDBLOCK) return heldElsewhere;
+  if (error == EWOULDBLOCK) return LockRefusal{true, file, {}};
   return refuse(failure(error, "il file non si può bloccare"));
 }
 

@@ -113,13 +113,14 @@ void addFileFault(Status& status, const FileFault& met) {
                   : met.otherNames ? Reason::HardLink
                   : met.otherOwner ? Reason::OtherOwner
                                    : reasonOfSystemError(met.error, status.reason);
-  if (met.padroneCollegamento) status.why = base::collegamentoNonSeguito(*met.padroneCollegamento, met.cartellaCollegamento);
+  if (met.padroneCollegamento)
+    status.why = base::collegamentoNonSeguito(*met.padroneCollegamento, met.cartellaCollegamento);
   status.message += " (" + met.file + ": " +
-                    (met.notRegular   ? std::string(base::kNonFileRegolare)
-                     : met.otherNames ? std::string("has other names (hard links)")
-                     : met.otherOwner ? std::string("belongs to another user")
-                     : met.padroneCollegamento  ? status.why
-                                      : base::motivoDiSistema(met.error)) +
+                    (met.notRegular            ? std::string(base::kNonFileRegolare)
+                     : met.otherNames          ? std::string("has other names (hard links)")
+                     : met.otherOwner          ? std::string("belongs to another user")
+                     : met.padroneCollegamento ? status.why
+                                               : base::motivoDiSistema(met.error)) +
                     ")";
 }
 

@@ -177,16 +177,12 @@ void removeVerifiedStamp(const std::filesystem::path& database, uid_t databaseOw
       return base::rinominaSenzaSostituire(cartella, stamp.nome, n) ? stamp.voce.fd() : -1;
     });
     if (nome.empty()) return;  // gone meanwhile, or left: a stamp vouches only for the bytes it names
-    const base::Voce there = base::apriVoce(cartella, nome.c_str());
-    if (there.fd.valido() && base::stessoFile(there.info, stamp.info) && S_ISREG(there.info.st_mode) &&
-        ownerMayServe(there.info.st_uid, databaseOwner)) {
-      ::unlinkat(cartella, nome.c_str(), 0);
-    } else {
-      // Not the stamp: put back where it was put, over nothing that came
-      // there since (then it stays at the name taken, whose owner may see it).
-      base::rinominaSenzaSostituire(cartella, nome, stamp.nome);
-    }
-    tolto.dimentica();
+    // The name taken is removed only while it names the stamp judged (the
+    // file registered with it). Anything else is put back where it was put,
+    // over nothing that came there since (then it stays at the name taken,
+    // whose owner may see it); once removed, there is nothing to put back.
+    tolto.rimuovi();
+    base::rinominaSenzaSostituire(cartella, nome, stamp.nome);
   } catch (...) {
   }
 }

@@ -79,7 +79,13 @@ void meet(const FileFault& met) noexcept {
   try {
     fault = met;
   } catch (...) {
-    fault = FileFault{{}, met.error, met.notRegular, met.otherNames, met.otherOwner, met.padroneCollegamento, met.cartellaCollegamento};
+    fault = FileFault{{},
+                      met.error,
+                      met.notRegular,
+                      met.otherNames,
+                      met.otherOwner,
+                      met.padroneCollegamento,
+                      met.cartellaCollegamento};
   }
   faultMet = true;
 }

@@ -88,8 +88,10 @@ struct FileFault {
   bool notRegular = false;  // there, but neither a regular file nor a folder (a FIFO, a device)
   bool otherNames = false;  // a regular file beside the database that has other names too (a hard link)
   bool otherOwner = false;  // a file beside the database of neither the user nor the database's owner
-  std::optional<uid_t> padroneCollegamento{};  // a link met at the name (error ELOOP), never followed: its owner
-  std::optional<uid_t> cartellaCollegamento{};  // and the owner of its folder, when not the user's and others may write there
+  // A link met at the name (error ELOOP), never followed: its owner, and the
+  // owner of its folder when not the user's and others may write there.
+  std::optional<uid_t> padroneCollegamento{};
+  std::optional<uid_t> cartellaCollegamento{};
 };
 
 // Starts a call into SQLite: no fault met before it is reported after it.

@@ -145,41 +145,52 @@ TEST(FolderLock, AFolderThatCannotBeMadeIsRefusedByName) {
             refusal->reason);
 }
 
+// Whether the folder itself is locked by another opening (flock).
+bool cartellaBloccata(const fs::path& cartella) {
+  const base::Descrittore fd(::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return fd.valido() && ::flock(fd.fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
 // However few descriptors are left (none, then one more each time), the
 // folder is held or refused with the reason: a walk that runs out of them
 // never gives a lock that holds nothing, so a second program is always kept
-// out.
+// out. In a folder the group may write (2775) the folder itself is held too:
+// running out before it is locked refuses the folder.
 TEST(FolderLock, DescriptorsRunningShortRefuseTheFolderAndNeverGiveALockThatHoldsNothing) {
-  CartellaProva base;
-  const db::AppPaths paths(base.percorso() / "a" / "b" / "dati");
-  paths.dataFolder();
-  rlimit limite{};
-  ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &limite));
-  int alto = 0;
-  for (int fd = 0; fd < 1024; ++fd)
-    if (::fcntl(fd, F_GETFD) >= 0) alto = fd;
-  std::vector<base::Descrittore> tappi;  // every free descriptor below the highest taken
-  for (int fd = 0; fd < alto; ++fd)
-    if (::fcntl(fd, F_GETFD) < 0) tappi.emplace_back(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-  int rifiutati = 0;
-  for (int liberi = 0; liberi <= 12; ++liberi) {
-    SCOPED_TRACE(liberi);
-    rlimit stretto = limite;
-    stretto.rlim_cur = rlim_t(alto + 1 + liberi);
-    ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &stretto));
-    db::FolderLockAttempt attempt = FolderLock::acquire(paths);
-    ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &limite));
-    if (const auto* lock = std::get_if<FolderLock>(&attempt)) {
-      EXPECT_TRUE(lock->holds());
-      EXPECT_TRUE(inUsoAltrove(paths));
-      continue;
+  for (const mode_t modo : {mode_t(0700), mode_t(02775)}) {
+    SCOPED_TRACE(modo);
+    CartellaProva base;
+    const db::AppPaths paths(base.percorso() / "a" / "b" / "dati");
+    ASSERT_EQ(0, ::chmod(paths.dataFolder().c_str(), modo));
+    rlimit limite{};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &limite));
+    int alto = 0;
+    for (int fd = 0; fd < 1024; ++fd)
+      if (::fcntl(fd, F_GETFD) >= 0) alto = fd;
+    std::vector<base::Descrittore> tappi;  // every free descriptor below the highest taken
+    for (int fd = 0; fd < alto; ++fd)
+      if (::fcntl(fd, F_GETFD) < 0) tappi.emplace_back(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    int rifiutati = 0;
+    for (int liberi = 0; liberi <= 12; ++liberi) {
+      SCOPED_TRACE(liberi);
+      rlimit stretto = limite;
+      stretto.rlim_cur = rlim_t(alto + 1 + liberi);
+      ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &stretto));
+      db::FolderLockAttempt attempt = FolderLock::acquire(paths);
+      ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &limite));
+      if (const auto* lock = std::get_if<FolderLock>(&attempt)) {
+        EXPECT_TRUE(lock->holds());
+        EXPECT_TRUE(inUsoAltrove(paths));
+        EXPECT_EQ(modo != 0700, cartellaBloccata(paths.dataFolder()));
+        continue;
+      }
+      const LockRefusal& refusal = std::get<LockRefusal>(attempt);
+      EXPECT_FALSE(refusal.heldElsewhere);
+      EXPECT_NE(std::string::npos, refusal.reason.find(std::strerror(EMFILE))) << refusal.reason;
+      ++rifiutati;
     }
-    const LockRefusal& refusal = std::get<LockRefusal>(attempt);
-    EXPECT_FALSE(refusal.heldElsewhere);
-    EXPECT_NE(std::string::npos, refusal.reason.find(std::strerror(EMFILE))) << refusal.reason;
-    ++rifiutati;
+    EXPECT_GT(rifiutati, 0);
   }
-  EXPECT_GT(rifiutati, 0);
 }
 
 // A data folder "dati" in `base` that every user may write in, with `modo`
