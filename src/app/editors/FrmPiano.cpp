@@ -284,15 +284,9 @@ bool FrmPiano::salvaPiano(const std::function<void()>& also) {
   const std::optional<job::Coefficients> coefficienti =
       job != 0 && job == jobCoefficienti_ ? coefficientiDaSalvare(rifiutati) : std::nullopt;
   std::function<void()> scrivi = also;
-  bool cambiatiAltrove = false;  // refused over another window's change of them
   if (coefficienti) {
     scrivi = [&] {
-      try {
-        job::saveCoefficients(context_.database(), job, *coefficienti, mostrati_);
-      } catch (const db::Error& e) {
-        cambiatiAltrove = e.status().reason == db::Reason::ChangedElsewhere;
-        throw;
-      }
+      job::saveCoefficients(context_.database(), job, *coefficienti, mostrati_);
       if (also) also();
     };
   }
@@ -303,7 +297,7 @@ bool FrmPiano::salvaPiano(const std::function<void()>& also) {
   // Stored, or refused over another window's change: the boxes show what is
   // stored. A save that could not be made leaves them as typed, for the next
   // save (or F6, or the question at the end) to store.
-  if (coefficienti && (esito.scritto || cambiatiAltrove)) {
+  if (coefficienti && (esito.scritto || esito.cambiatoAltrove)) {
     context_.loadCoefficients();
     mostraCoefficienti(false);
   }

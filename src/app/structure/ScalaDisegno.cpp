@@ -125,15 +125,18 @@ bool ScalaDisegno::eventFilter(QObject* watched, QEvent* event) {
       scalaDigitata();
       return true;
     }
-    return QObject::eventFilter(watched, event);
   }
+  // Anything else in the box is the box's own: a click in it moves the cursor
+  // and applies nothing.
+  if (watched == casella_->lineEdit()) return QObject::eventFilter(watched, event);
   if (event->type() == QEvent::MouseButtonRelease && rilascioTrattenuto_) {
     rilascioTrattenuto_ = false;
     return true;
   }
-  if (event->type() != QEvent::MouseButtonPress || !casella_->lineEdit()->hasFocus()) {
-    return QObject::eventFilter(watched, event);
-  }
+  if (event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
+  // A release held back whose press a message box took is not waited for past the next press.
+  rilascioTrattenuto_ = false;
+  if (!casella_->lineEdit()->hasFocus()) return QObject::eventFilter(watched, event);
   const std::optional<double> typed = db::parseTyped(scaleText().toStdString());
   if (typed && *typed == centro_.areaDisegno().scalaDisegnata() && !nonSalvata_) {
     return QObject::eventFilter(watched, event);

@@ -222,16 +222,16 @@ Bindings::Esito Bindings::commitTogether(db::Database& db, std::initializer_list
       b->records().restorePending(std::move(typed[i++]), own != problems.end() ? own->second : db::Status::ok());
     }
   }
+  const bool altrove = thrown && thrown->reason == db::Reason::ChangedElsewhere;
   if (thrown) problems.emplace_back(*bindings.begin(), std::move(*thrown));  // names no field: any of them says it
   // Kept unless no row was there to take it and `also` wrote nothing typed
   // (or was refused over another window's change: its caller shows what is stored).
-  const bool alsoKept =
-      alsoTyped == ValoriDigitati::Kept && !(thrown && thrown->reason == db::Reason::ChangedElsewhere);
+  const bool alsoKept = alsoTyped == ValoriDigitati::Kept && !altrove;
   const bool kept = !written && (alsoKept ||
                                  std::any_of(bindings.begin(), bindings.end(),
                                              [](Bindings* b) { return b->records().hasPending(); }));
   for (const auto& [b, status] : problems) b->report(status, kept ? ValoriDigitati::Kept : ValoriDigitati::None);
-  return {written, problems.empty()};
+  return {written, problems.empty(), altrove};
 }
 
 }  // namespace ui

@@ -109,6 +109,7 @@ class Bindings {
   struct Esito {
     bool scritto = true;   // the transaction went in (or nothing was to be written): `also` is stored
     bool completo = true;  // everything typed stored, nothing refused
+    bool cambiatoAltrove = false;  // refused over another window's change: what is stored is to be shown
   };
   // The save of one user action over several bound record sets, and `also`
   // (another write of the same action, which throws db::Error): everything

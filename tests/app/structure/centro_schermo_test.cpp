@@ -234,7 +234,12 @@ TEST_F(SchermoTest, AClickOnThePlanAppliesOrRefusesTheTypedScale) {
     casella()->selectAll();
     QTest::keyClicks(casella(), QString::fromUtf8(scala));
   };
+  const db::Value prima = scalaSalvata(j);
   scrivi("100");
+  // A click in the box itself only moves its cursor: nothing is applied yet.
+  QTest::mouseClick(casella(), Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(prima, scalaSalvata(j));
+  EXPECT_EQ("100", c.scala().scaleText());
   const int vuotati = c.areaDisegno().drawing().emptyCount();
   QTest::mouseClick(&piano, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(db::Value(100.0), scalaSalvata(j));
