@@ -11,7 +11,7 @@
 # folder above the build or source tree or that scratch folder that it cannot
 # search is made searchable for the run and put back as it was, if root owns
 # it and only root can write the folders above it; otherwise the run stops
-# naming it. Exit status: CTest's.
+# naming it. CTest's lines go to prove-utente.log beside RESULTS.xml. Exit status: CTest's.
 set -euo pipefail
 
 # Physical paths: the folders opened below are those of the tree itself, no link on the way.
@@ -130,10 +130,16 @@ for nome in "${nomi[@]}"; do
 done
 
 echo "Skipped as root, run again as $utente: ${#nomi[@]}"
+# CTest's own lines go to a log beside the results (shown when it fails):
+# the suite's closing lines stay those of the whole run, not of this one.
+registro="$(dirname "$esiti")/prove-utente.log"
 stato=0
 "${come_utente[@]}" env HOME="$lavoro/casa" TMPDIR="$lavoro/tmp" XDG_RUNTIME_DIR="$lavoro/run" \
   QT_QPA_PLATFORM=offscreen ctest --test-dir "$lavoro/prove" --output-on-failure -j "$(nproc)" \
-  -R "^($regex)\$" --output-junit "$lavoro/esiti.xml" || stato=$?
+  -R "^($regex)\$" --output-junit "$lavoro/esiti.xml" >"$registro" 2>&1 || stato=$?
+if [ "$stato" -ne 0 ]; then
+  cat -- "$registro" >&2
+fi
 # What skips for this user too skips for a reason of its own (it says which).
 # Kept beside the first run's results, for the count that closes ./test.sh.
 cp -- "$lavoro/esiti.xml" "$(dirname "$esiti")/esiti-utente.xml" 2>/dev/null || true
