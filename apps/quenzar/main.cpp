@@ -54,6 +54,8 @@ std::string aiuto() {
       {"/DT", "/NDT", "shear deformability, or not", predefinite.DefTag},
       {"/SI", "/ST", "international / technical units", predefinite.SistInt,
        "the input's SISTINT or SISTEC overrides both"},
+      {"/NC", "/NNC", "common nodes of the space frames, or not", predefinite.NodiComuni,
+       "with /DE: each node of two frames moves vertically once"},
   };
   std::string testo =
       "\n"

@@ -115,19 +115,24 @@ QRadioButton* opzione(QWidget* parent, const char* name, const QString& caption,
 void suggerimentiOpzioni(QWidget& pannello) {
   engine::ImpostazioniCalcolo quenzar;
   engine::ImpostazioniPredefinite(quenzar);
+  // After what the option's own tooltip says, if it has one.
   const auto suggerisci = [&pannello](const char* nome, const char* interruttori, const char* predefinito,
                                       const char* chiave) {
-    pannello.findChild<QAbstractButton*>(QString::fromLatin1(nome))
-        ->setToolTip(QStringLiteral("Interruttore di quenzar: %1 (senza interruttori quenzar usa %2). "
-                                    "Chiave di quenzar.ini: %3.")
-                         .arg(QString::fromLatin1(interruttori), QString::fromLatin1(predefinito),
-                              QString::fromLatin1(chiave)));
+    QAbstractButton* opzione = pannello.findChild<QAbstractButton*>(QString::fromLatin1(nome));
+    const QString proprio = opzione->toolTip();
+    opzione->setToolTip((proprio.isEmpty() ? QString() : proprio + QLatin1Char(' ')) +
+                        QStringLiteral("Interruttore di quenzar: %1 (senza interruttori quenzar usa %2). "
+                                       "Chiave di quenzar.ini: %3.")
+                            .arg(QString::fromLatin1(interruttori), QString::fromLatin1(predefinito),
+                                 QString::fromLatin1(chiave)));
   };
   const auto scelta = [](bool vero, const char* si, const char* no) { return vero ? si : no; };
   suggerisci("ChbDefEst", "/DE se spuntata, /NDE se no", scelta(quenzar.DefEst, "/DE", "/NDE"), "DEFEST");
   suggerisci("ChbDefTag", "/DT se spuntata, /NDT se no", scelta(quenzar.DefTag, "/DT", "/NDT"), "DEFTAG");
   suggerisci("ChbStampaRig", "/RIG se spuntata, /NRIG se no", scelta(quenzar.CalcRig, "/RIG", "/NRIG"), "CALCRIG");
   suggerisci("ChbOutRid", "/OR se spuntata, /NOR se no", scelta(quenzar.OutRid, "/OR", "/NOR"), "OUTRID");
+  suggerisci("ChbNodiComuni", "/NC se spuntata, /NNC se no", scelta(quenzar.NodiComuni, "/NC", "/NNC"),
+             "NODICOMUNI");
   const char* combinazione = scelta(quenzar.SovrCQC, "/S=CQC", "/S=SRSS");
   suggerisci("OpbSRSS", "/S=SRSS", combinazione, "SOVRCQC=FALSE");
   suggerisci("OpbCQC", "/S=CQC", combinazione, "SOVRCQC=TRUE");
@@ -457,6 +462,7 @@ void FormQuenzar::compilaFrom(const engine::ImpostazioniCalcolo& i, const engine
   if (impostato(Campo::DefEst)) chbDefEst_->setChecked(i.DefEst);
   if (impostato(Campo::DefTag)) chbDefTag_->setChecked(i.DefTag);
   if (impostato(Campo::SistInt)) (i.SistInt ? opbSI_ : opbST_)->setChecked(true);
+  if (impostato(Campo::NodiComuni)) chbNodiComuni_->setChecked(i.NodiComuni);
   if (impostato(Campo::FileInp)) {
     const std::string tipo = impostazioni_.TipoProgramma;
     setPercorsoInputCalcolo(i.FileInp);
@@ -741,6 +747,10 @@ void FormQuenzar::leggiOpzioniFinestra() {
   impostazioni_.DefEst = chbDefEst_->isChecked();
   impostazioni_.DefTag = chbDefTag_->isChecked();
   impostazioni_.SistInt = opbSI_->isChecked();
+  // "Nodi comuni ai telai" has the writer name the nodes and halve the
+  // sections in the input itself: the engine doing it again would halve the
+  // columns twice.
+  impostazioni_.NodiComuni = false;
   impostazioni_.FileInp = fileInput_.native();
   impostazioni_.FileOut = fileOutput_.native();
 }

@@ -41,12 +41,13 @@ std::optional<std::string> applicaRigaIni(ImpostazioniCalcolo& imp, const std::s
     bool* valore;
     Campo campo;
   };
-  const std::array<Opzione, 6> opzioni = {{{"OUTRID", &imp.OutRid, Campo::OutRid},
+  const std::array<Opzione, 7> opzioni = {{{"OUTRID", &imp.OutRid, Campo::OutRid},
                                            {"CALCRIG", &imp.CalcRig, Campo::CalcRig},
                                            {"SOVRCQC", &imp.SovrCQC, Campo::SovrCQC},
                                            {"DEFEST", &imp.DefEst, Campo::DefEst},
                                            {"DEFTAG", &imp.DefTag, Campo::DefTag},
-                                           {"SISTINT", &imp.SistInt, Campo::SistInt}}};
+                                           {"SISTINT", &imp.SistInt, Campo::SistInt},
+                                           {"NODICOMUNI", &imp.NodiComuni, Campo::NodiComuni}}};
   const std::string valore(senzaBianchiEsterni(std::string_view(riga).substr(uguale + 1)));
   for (const Opzione& o : opzioni) {
     if (maiuscola.find(o.chiave) >= uguale) continue;
@@ -240,6 +241,7 @@ void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni) {
   impostazioni.DefEst = predefinite.DefEst;
   impostazioni.DefTag = predefinite.DefTag;
   impostazioni.SistInt = predefinite.SistInt;
+  impostazioni.NodiComuni = predefinite.NodiComuni;
 }
 
 std::optional<base::ErroreFile> LeggiFileIni(ImpostazioniCalcolo& impostazioni,
@@ -277,8 +279,8 @@ std::vector<std::string> LeggiRigaComando(ImpostazioniCalcolo& impostazioni,
                                           const std::vector<std::string>& argomenti,
                                           CampiImpostati* impostati) {
   static const std::set<std::string, std::less<>> kInterruttori = {
-      "/OR", "/NOR", "/RIG", "/NRIG", "/S=CQC", "/S=SRSS", "/DE", "/NDE",
-      "/DT", "/NDT", "/SI",  "/ST",   "/E",     "/PROG=RET", "/PROG=GEN", "/PROG=SPA"};
+      "/OR", "/NOR", "/RIG", "/NRIG", "/S=CQC", "/S=SRSS",   "/DE",       "/NDE",     "/DT",
+      "/NDT", "/SI", "/ST",  "/NC",   "/NNC",   "/E",        "/PROG=RET", "/PROG=GEN", "/PROG=SPA"};
   // Switches with a value: the name (five characters) and its field.
   struct Valore {
     std::string_view prefisso;
@@ -329,6 +331,8 @@ std::vector<std::string> LeggiRigaComando(ImpostazioniCalcolo& impostazioni,
   applica("/NDT", impostazioni.DefTag, false, Campo::DefTag);
   applica("/SI", impostazioni.SistInt, true, Campo::SistInt);
   applica("/ST", impostazioni.SistInt, false, Campo::SistInt);
+  applica("/NC", impostazioni.NodiComuni, true, Campo::NodiComuni);
+  applica("/NNC", impostazioni.NodiComuni, false, Campo::NodiComuni);
   applica("/PROG=RET", impostazioni.TipoProgramma, "RET", Campo::TipoProgramma);
   applica("/PROG=GEN", impostazioni.TipoProgramma, "GEN", Campo::TipoProgramma);
   applica("/PROG=SPA", impostazioni.TipoProgramma, "SPA", Campo::TipoProgramma);

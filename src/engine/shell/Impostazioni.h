@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// The engine settings of a run. The six options start at their built-in
+// The engine settings of a run. The seven options start at their built-in
 // defaults (ImpostazioniPredefinite); the engine window copies its controls
 // over them before each run, the command-line program takes them from
 // quenzar.ini and its switches. SistInt may be changed by the units record of
@@ -23,6 +23,9 @@ struct ImpostazioniCalcolo {
   bool DefEst = true;    // extensional deformability of the members
   bool DefTag = false;   // shear deformability of the members
   bool SistInt = true;   // international units (kN, m, N/mm2); false: technical (t, m, kg/cm2)
+  // Space frame with DefEst: every node two frames hold moves vertically
+  // once, found by ZOLMIR from the frames' geometry (ignored without DefEst).
+  bool NodiComuni = false;
   std::string FileInp;   // input data file
   std::string FileOut;   // report file; empty: derived from FileInp by the run
   // Folder of the temporary files of a space-frame run (files without a name);
@@ -37,13 +40,14 @@ struct ImpostazioniCalcolo {
 
 // The fields of ImpostazioniCalcolo, to name those a reader set.
 enum class Campo {
-  OutRid, CalcRig, SovrCQC, DefEst, DefTag, SistInt,
+  OutRid, CalcRig, SovrCQC, DefEst, DefTag, SistInt, NodiComuni,
   FileInp, FileOut, CartellaTemp, TipoProgramma, EseguiSubito
 };
 using CampiImpostati = std::set<Campo>;
 
-// Sets the six options to their built-in defaults: OutRid false, CalcRig true,
-// SovrCQC false, DefEst true, DefTag false, SistInt true.
+// Sets the seven options to their built-in defaults: OutRid false, CalcRig
+// true, SovrCQC false, DefEst true, DefTag false, SistInt true, NodiComuni
+// false.
 void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni);
 
 // The folders where the settings file quenzar.ini is looked for, in this
@@ -78,7 +82,7 @@ std::filesystem::path FileIniUtente();
 // Applies the settings file in use (FileIniInUso), read through the very
 // file its checks judged. Each line is decided by
 // the first of the keys OUTRID, CALCRIG, SOVRCQC, DEFEST, DEFTAG, SISTINT,
-// FILEINP, FILEOUT (in this order, any case) whose first occurrence stands
+// NODICOMUNI, FILEINP, FILEOUT (in this order, any case) whose first occurrence stands
 // before the line's first "="; an option becomes true when "TRUE" occurs
 // anywhere in the line (any case), false when "FALSE" occurs in its value
 // (the text after the first "="), and any other value (1, SI, YES, nothing)
@@ -101,7 +105,8 @@ std::filesystem::path FileIniUtente();
 
 // Applies the command-line switches, given as the argv tokens after the
 // program name. Names match case-insensitively as whole tokens: /OR /NOR /RIG
-// /NRIG /S=CQC /S=SRSS /DE /NDE /DT /NDT /SI /ST /E /PROG=RET|GEN|SPA; the
+// /NRIG /S=CQC /S=SRSS /DE /NDE /DT /NDT /SI /ST /NC /NNC /E
+// /PROG=RET|GEN|SPA; the
 // negative switch of an option wins whatever the order, and /PROG=SPA wins
 // over GEN, GEN over RET. /INP= /OUT= /TEM= take the rest of their token
 // verbatim (the first occurrence counts). Returns the other tokens, in order:

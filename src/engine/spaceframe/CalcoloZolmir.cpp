@@ -1,7 +1,12 @@
 #include "engine/spaceframe/CalcoloZolmir.h"
 
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "engine/shell/LetturaDati.h"
 #include "engine/shell/StampeComuni.h"
+#include "engine/spaceframe/NodiNelloSpazio.h"
 #include "engine/spaceframe/StampeImpalcati.h"
 #include "engine/spaceframe/StampeRisultati.h"
 
@@ -54,21 +59,67 @@ void CalcoloZolmir::Esegui() {
 
 void CalcoloZolmir::faseTelai() {
   fileTelai_.apriScrittura();
-  for (int i = 1; i <= dati_.NumTelai(); ++i) {
-    telaio_.LeggiTelaio(i, Graticcio_);
-    telaio_.GeneraTelaio();
-    telaio_.LeggiCorrispondenzaImpalcati(Graticcio_);
-    riepilogo_.registra(telaio_);
-    telaio_.StampaTelaio();
-    const elements::ModelloTelaio& m = telaio_.Telaio();
-    run_.notifiche.NotificaGeometria(m.NumNodi, m.NumAste, m.CoordX, m.CoordY, m.TipoAsta, m.EstremiAsta);
-    telaio_.CondensaTelaio();
-    sistema_.FormaMatSpa(telaio_.trasformazione(Graticcio_), telaio_.KTT(), Graticcio_);
-    if (osservatore_ != nullptr) osservatore_->TelaioCondensato(*this, i);
-    telaio_.SalvaTelaio(fileTelai_);
-    run_.notifiche.NotificaAvanzamento(1, 1);
+  if (nodiNelloSpazio()) {
+    faseTelaiNelloSpazio();
+  } else {
+    for (int i = 1; i <= dati_.NumTelai(); ++i) {
+      leggiTelaio(i);
+      condensaTelaio(i);
+    }
   }
   fileTelai_.chiudi();
+}
+
+bool CalcoloZolmir::nodiNelloSpazio() const { return run_.impostazioni.NodiComuni && run_.impostazioni.DefEst; }
+
+void CalcoloZolmir::leggiTelaio(int i) {
+  telaio_.LeggiTelaio(i, Graticcio_);
+  telaio_.GeneraTelaio();
+  telaio_.LeggiCorrispondenzaImpalcati(Graticcio_);
+  riepilogo_.registra(telaio_);
+  telaio_.StampaTelaio();
+  const elements::ModelloTelaio& m = telaio_.Telaio();
+  run_.notifiche.NotificaGeometria(m.NumNodi, m.NumAste, m.CoordX, m.CoordY, m.TipoAsta, m.EstremiAsta);
+}
+
+void CalcoloZolmir::condensaTelaio(int i) {
+  telaio_.CondensaTelaio();
+  sistema_.FormaMatSpa(telaio_.trasformazione(Graticcio_), telaio_.KTT(), Graticcio_);
+  if (osservatore_ != nullptr) osservatore_->TelaioCondensato(*this, i);
+  telaio_.SalvaTelaio(fileTelai_);
+  run_.notifiche.NotificaAvanzamento(1, 1);
+}
+
+void CalcoloZolmir::faseTelaiNelloSpazio() {
+  std::vector<TelaioInMemoria::TelaioLetto> letti;
+  for (int i = 1; i <= dati_.NumTelai(); ++i) {
+    leggiTelaio(i);
+    letti.push_back(telaio_.letto());
+  }
+  std::vector<TelaioNelloSpazio> telai;
+  for (const TelaioInMemoria::TelaioLetto& t : letti)
+    telai.push_back(
+        {t.numero, dati_.XTelaio(t.numero), dati_.YTelaio(t.numero), dati_.AngoloTelaio(t.numero), &t.Telaio});
+  std::vector<NodoComune> nodiLetti;
+  for (int s = 1; s <= dati_.NumNodiComuni(); ++s) nodiLetti.push_back(dati_.NodoComuneN(s));
+  NodiNelloSpazio comuni = trovaNodiNelloSpazio(telai, nodiLetti);
+  // A section of no area has nothing to divide.
+  std::set<SezioneDivisa> divise;
+  for (std::size_t t = 0; t < letti.size(); ++t) {
+    const elements::ModelloTelaio& m = letti[t].Telaio;
+    for (int a = 1; a <= m.NumAste; ++a) {
+      const int quanti = comuni.telaiPerAsta[t][static_cast<std::size_t>(a) - 1];
+      if (quanti > 1 && m.AreaSezione(m.SezioneAsta(a)) != 0) divise.insert({m.SezioneAsta(a), quanti});
+    }
+  }
+  dati_.condividiNodiTelai(std::move(comuni.nodi), {divise.begin(), divise.end()});
+  sistema_ = SistemaSpaziale(dati_.NumImpalcati(), dati_.NumNodiComuni());
+  if (dati_.NumNodiComuni() > 0) dati_.stampaNodiComuni(run_.report);
+  for (int i = 1; i <= dati_.NumTelai(); ++i) {
+    const std::size_t k = static_cast<std::size_t>(i) - 1;
+    telaio_.riprendi(std::move(letti[k]), comuni.telaiPerAsta[k]);
+    condensaTelaio(i);
+  }
 }
 
 void CalcoloZolmir::passataCarichi() {

@@ -72,6 +72,18 @@ class CalcoloZolmir {
  private:
   // Frame phase: every frame read, printed, condensed, assembled and saved.
   void faseTelai();
+  // Every node common to two frames shared: NodiComuni with DefEst (the
+  // columns that do not shorten leave no vertical motion to share).
+  bool nodiNelloSpazio() const;
+  // Frame i read, generated, mapped onto the storeys and printed.
+  void leggiTelaio(int i);
+  // The frame in memory condensed, added to the storey blocks and saved.
+  void condensaTelaio(int i);
+  // With nodiNelloSpazio: every frame read first; the nodes they share and
+  // the members they hold side by side found from their geometry, merged
+  // with the input's shared nodes and listed in the report; then each frame
+  // condensed.
+  void faseTelaiNelloSpazio();
   // The storey system solved in place (Risolvi): storey and grid motion.
   void RisolviImpalcati();
   // Two blank lines, "RISULTATI" and the storey motion.

@@ -23,6 +23,15 @@ struct NodoDiTelaio {
 // with no column under it, the frames meeting there carry it together.
 using NodoComune = std::vector<NodoDiTelaio>;
 
+// A section of the run's table taken by members that `telai` frames hold side
+// by side: each frame's copy of such a member takes 1/telai of its area, so
+// that together they shorten as the one member of the building does.
+struct SezioneDivisa {
+  int sezione = 0;
+  int telai = 0;
+  auto operator<=>(const SezioneDivisa&) const = default;
+};
+
 // The general data of a space-frame run, read once before the frames: the
 // title, the counts, the frame list, the moduli and the section table. Only
 // LeggiDatiGenerali writes them; every later phase reads them.
@@ -49,6 +58,16 @@ class DatiGenerali {
   const NodoComune& NodoComuneN(int s) const { return NodiComuni_[static_cast<std::size_t>(s) - 1]; }
   // Whether frame i (1..NumTelai) holds a node of some shared-node record.
   bool ConNodiComuni(int i) const;
+  // Every node common to two frames shared (the run's NodiComuni, found once
+  // every frame is read): the shared nodes become `nodi`, and `sezioni` are
+  // appended to every frame's section table after the run's, in this order.
+  void condividiNodiTelai(std::vector<NodoComune> nodi, std::vector<SezioneDivisa> sezioni);
+  const std::vector<SezioneDivisa>& SezioniDivise() const { return SezioniDivise_; }
+  // The number in a frame's section table of `sezione` divided among
+  // `telai` frames; 0 when it is not divided.
+  int numeroSezioneDivisa(int sezione, int telai) const;
+  // "NODI COMUNI A PIU' TELAI" with the shared nodes' list.
+  void stampaNodiComuni(engine::Report& report) const;
 
   // Frame i of the list, 1..NumTelai: kind "G" or "R", position (m) and
   // direction (degrees).
@@ -68,7 +87,8 @@ class DatiGenerali {
   // One record per shared node: the count of its frame nodes, then the pairs
   // frame, node.
   void leggiNodiComuni(engine::Esecuzione& run, int NumNodiComuni);
-  void stampaNodiComuni(engine::Report& report) const;
+  // Their block and its coupling with the storeys must fit in memory.
+  void verificaMemoriaNodiComuni() const;
 
   std::string Titolo_;
   int NumTelai_ = 0;
@@ -81,6 +101,7 @@ class DatiGenerali {
   engine::ModuliElastici Moduli_;
   elements::ModelloTelaio Sezioni_;
   std::vector<NodoComune> NodiComuni_;
+  std::vector<SezioneDivisa> SezioniDivise_;
 };
 
 }  // namespace spaceframe

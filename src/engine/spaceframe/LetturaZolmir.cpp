@@ -152,10 +152,25 @@ void DatiGenerali::leggiNodiComuni(engine::Esecuzione& run, int NumNodiComuni) {
     }
     NodiComuni_.push_back(std::move(nodi));
   }
-  // Their block and its coupling with the storeys, made before any frame.
-  const double m = NumNodiComuni;
+  verificaMemoriaNodiComuni();
+}
+
+void DatiGenerali::verificaMemoriaNodiComuni() const {
+  // Their block and its coupling with the storeys, made before any frame is condensed.
+  const double m = NumNodiComuni();
   if (!engine::entraInMemoriaFisica((m * m + 3.0 * NumImpalcati_ * m) * sizeof(double)))
     interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
+}
+
+void DatiGenerali::condividiNodiTelai(std::vector<NodoComune> nodi, std::vector<SezioneDivisa> sezioni) {
+  NodiComuni_ = std::move(nodi);
+  SezioniDivise_ = std::move(sezioni);
+  verificaMemoriaNodiComuni();
+}
+
+int DatiGenerali::numeroSezioneDivisa(int sezione, int telai) const {
+  const auto d = std::ranges::find(SezioniDivise_, SezioneDivisa{sezione, telai});
+  return d == SezioniDivise_.end() ? 0 : NumTipiSezione_ + 1 + static_cast<int>(d - SezioniDivise_.begin());
 }
 
 bool DatiGenerali::ConNodiComuni(int i) const {
@@ -222,11 +237,51 @@ void TelaioInMemoria::nuovoTelaio(int i) {
   Telaio_.FormaSezione = Sezioni.FormaSezione;
   Telaio_.BSezione = Sezioni.BSezione;
   Telaio_.HSezione = Sezioni.HSezione;
+  aggiungiSezioniDivise();
   TelaioRet_ = engine::TelaioRet{};
   CarichiTelaioRet_ = engine::CarichiRet{};
   ImpalcatoTraverso_ = IntTable{};
   NumPiedi_ = 0;
   UnTraversoPerPiano_ = false;
+}
+
+void TelaioInMemoria::aggiungiSezioniDivise() {
+  const std::vector<SezioneDivisa>& divise = dati_.SezioniDivise();
+  if (divise.empty()) return;
+  elements::ModelloTelaio& m = Telaio_;
+  const int n = m.NumTipiSezione;
+  m.dimensionaSezioni(n + static_cast<int>(divise.size()));
+  for (std::size_t d = 0; d < divise.size(); ++d) {
+    const int s = divise[d].sezione;
+    const int k = n + 1 + static_cast<int>(d);
+    // The shear area and the inertia stay whole: the floors make the frames'
+    // copies sway together, not bend as one.
+    m.AreaSezione(k) = m.AreaSezione(s) / divise[d].telai;
+    m.AChiSezione(k) = m.AChiSezione(s);
+    m.InerziaSezione(k) = m.InerziaSezione(s);
+    m.FormaSezione(k) = m.FormaSezione(s);
+    m.BSezione(k) = m.BSezione(s);
+    m.HSezione(k) = m.HSezione(s);
+  }
+}
+
+TelaioInMemoria::TelaioLetto TelaioInMemoria::letto() const {
+  return {numero_, Telaio_, TelaioRet_, ImpalcatoTraverso_, NumPiedi_, UnTraversoPerPiano_};
+}
+
+void TelaioInMemoria::riprendi(TelaioLetto letto, const std::vector<int>& telaiPerAsta) {
+  nuovoTelaio(letto.numero);
+  Telaio_ = std::move(letto.Telaio);
+  TelaioRet_ = std::move(letto.TelaioRet);
+  ImpalcatoTraverso_ = std::move(letto.ImpalcatoTraverso);
+  NumPiedi_ = letto.NumPiedi;
+  UnTraversoPerPiano_ = letto.UnTraversoPerPiano;
+  aggiungiSezioniDivise();
+  for (int a = 1; a <= Telaio_.NumAste && a <= static_cast<int>(telaiPerAsta.size()); ++a) {
+    const int telai = telaiPerAsta[static_cast<std::size_t>(a) - 1];
+    if (const int s = telai > 1 ? dati_.numeroSezioneDivisa(Telaio_.SezioneAsta(a), telai) : 0; s != 0)
+      Telaio_.SezioneAsta(a) = s;
+  }
 }
 
 // A generic frame counts its members' shortening whatever the run's option

@@ -139,6 +139,13 @@ void NoteCalcolo(engine::Report& report, const engine::ImpostazioniCalcolo& imp,
   } else {
     report.riga("- tenendo conto della deformazione estensionale delle aste");
   }
+  // Beyond the frames' own method, and only where the columns shorten.
+  if (imp.NodiComuni && imp.DefEst) {
+    report.riga("- con un solo spostamento verticale per nodo comune a piu' telai");
+  } else if (imp.NodiComuni) {
+    report.riga("- ignorando l'opzione dei nodi comuni a piu' telai, che richiede");
+    report.riga("  la deformazione estensionale delle aste");
+  }
   // Those frames' members are axially rigid then (see TelaioInMemoria).
   if (GenericiComuni && !imp.DefEst) {
     report.riga("- trascurando la deformazione estensionale delle aste dei telai");

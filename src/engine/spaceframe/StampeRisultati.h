@@ -43,7 +43,8 @@ void StampaForzeNodiComuni(engine::Report& report, bool SistInt, std::vector<For
 
 // The closing notes of a case, after the run flags of the frames (1 when some
 // frame is of kind "R", has a spring, has a Winkler member or a foundation
-// beam) and the settings DefEst and DefTag; GenericiComuni when some frame
+// beam) and the settings DefEst, DefTag and NodiComuni (said whenever it is
+// set: taken with DefEst, ignored without); GenericiComuni when some frame
 // of kind "G" shares a node with other frames.
 void NoteCalcolo(engine::Report& report, const engine::ImpostazioniCalcolo& impostazioni, int ConTelaiRet,
                  int ConMolleTelai, int ConWinklerTelai, bool GenericiComuni = false);

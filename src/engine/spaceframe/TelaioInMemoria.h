@@ -62,6 +62,23 @@ class TelaioInMemoria {
   // The frame into GEOMSPA.TMP and MATRSPA.TMP (open for writing).
   void SalvaTelaio(FileTelai& file) const;
 
+  // A frame as the steps before CondensaTelaio leave it. When every node
+  // common to two frames is shared, all the frames are read before the
+  // first is condensed: what each shares is known from the others only.
+  struct TelaioLetto {
+    int numero = 0;
+    elements::ModelloTelaio Telaio;
+    engine::TelaioRet TelaioRet;
+    numeric::IntTable ImpalcatoTraverso;
+    int NumPiedi = 0;
+    bool UnTraversoPerPiano = false;
+  };
+  TelaioLetto letto() const;
+  // `letto` in memory again, ready for CondensaTelaio: the section table
+  // with the run's divided sections, and each member that telaiPerAsta[a - 1]
+  // frames hold taking its section divided among them.
+  void riprendi(TelaioLetto letto, const std::vector<int>& telaiPerAsta);
+
   // ---- Load cases -----------------------------------------------------------
   // Frame i back from GEOMSPA.TMP and MATRSPA.TMP (open for reading, at its
   // records), as the frame phase left it: the model with the run's section
@@ -169,6 +186,9 @@ class TelaioInMemoria {
 
  private:
   void nuovoTelaio(int i);
+  // The run's divided sections (DatiGenerali::SezioniDivise) after the
+  // frame's section table.
+  void aggiungiSezioniDivise();
   void dimensionaBlocchiTelaio();
   void leggiTelaioGenerico();
   void leggiTelaioRettangolare(TabellaGraticcio& Graticcio);

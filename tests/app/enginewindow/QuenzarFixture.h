@@ -145,7 +145,8 @@ class QuenzarTest : public testing::Test {
   // The option controls that are ticked or selected, in panel order.
   QStringList scelte() {
     QStringList s;
-    for (const char* name : {"ChbDefEst", "ChbDefTag", "OpbSI", "OpbST", "ChbStampaRig", "OpbSRSS", "OpbCQC", "ChbOutRid"}) {
+    for (const char* name : {"ChbDefEst", "ChbDefTag", "OpbSI", "OpbST", "ChbStampaRig", "OpbSRSS", "OpbCQC", "ChbOutRid",
+                             "ChbNodiComuni"}) {
       if (pulsante(name)->isChecked()) s << QString::fromLatin1(name);
     }
     return s;

@@ -31,6 +31,8 @@ TEST_F(Avvio, SettingsFileAndCommandLineReachTheControlsTheySet) {
       {"", {"/ST", "/S=CQC"}, {"OpbST", "OpbCQC"}, "", "", "", base::CartellaWindows()},
       {"DEFEST=FALSE\nCALCRIG=TRUE\nSISTINT=TRUE\n", {"/DT", "/NOR"}, {"ChbDefTag", "OpbSI", "ChbStampaRig", "OpbSRSS"},
        "", "", "", base::CartellaWindows()},
+      {"NODICOMUNI=TRUE\n", {"/DE"}, {"ChbDefEst", "OpbSI", "OpbSRSS", "ChbNodiComuni"}, "", "", "",
+       base::CartellaWindows()},
       {"", {"/TEM=" + cartella}, kProgetto, "", "", "", cartella},
       {"", {"/PROG=SPA"}, kProgetto, "", "", "SPA", base::CartellaWindows()},
       {"FILEINP = " + input + "\nFILEOUT=/r/edif.out\n", {"/PROG=SPA"}, kProgetto,
@@ -177,17 +179,12 @@ struct RigaDocumento {
   QString finestra, quenzar;
 };
 
-// docs/engine.md's section on the engine window's options.
-QString sezioneOpzioni() {
+std::vector<RigaDocumento> opzioniDelDocumento() {
   const QString testo =
       QString::fromStdString(leggiFile(fs::path(BRELVOX_SOURCE_DIR) / "docs" / "engine.md"));
   const qsizetype inizio = testo.indexOf(QStringLiteral("\n## The engine window and `quenzar`\n"));
   EXPECT_GE(inizio, 0);
-  return testo.mid(inizio, testo.indexOf(QStringLiteral("\n## "), inizio + 1) - inizio);
-}
-
-std::vector<RigaDocumento> opzioniDelDocumento() {
-  const QString sezione = sezioneOpzioni();
+  const QString sezione = testo.mid(inizio, testo.indexOf(QStringLiteral("\n## "), inizio + 1) - inizio);
   const auto tra = [](const QString& cella, const QString& segno) {
     QStringList out;
     const QRegularExpression e(segno + QStringLiteral("([^") + segno + QStringLiteral("]+)") + segno);
@@ -252,13 +249,9 @@ TEST_F(Avvio, TheEngineDocumentStatesTheOptionsAsTheWindowHasThem) {
       EXPECT_EQ(interruttore == r.quenzar, dopo == predefinite) << interruttore.toStdString();
     }
   }
-  // Every option of the window is in the table; the one that shapes the
-  // input written, not the run, is told in the section all the same.
-  const QString sezione = sezioneOpzioni();
+  // Every option of the window is in the table.
   for (QAbstractButton* b : quenzar().pannelloOpzioni()->findChildren<QAbstractButton*>()) {
-    if (b->objectName() == QLatin1String("ChbNodiComuni")) {
-      EXPECT_TRUE(sezione.contains(QLatin1Char('"') + b->text() + QLatin1Char('"')));
-    } else if (b->isCheckable()) {
+    if (b->isCheckable()) {
       EXPECT_TRUE(documentate.contains(b->text())) << b->text().toStdString();
     }
   }

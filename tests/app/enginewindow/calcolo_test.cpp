@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iostream>
 #include <new>
 #include <sstream>
@@ -365,6 +366,22 @@ TEST_F(Calcolo, MemoryThatRunsOutIsSaidAndThePreviousReportStays) {
   EXPECT_EQ("rapporto precedente\n", leggiFile(report));
   EXPECT_EQ(std::vector<std::string>(), testsupport::temporaneiDi(report));
   EXPECT_TRUE(pulsante("CmbEseguiCalcolo")->isEnabled());
+}
+
+// "Nodi comuni ai telai" ticked by quenzar.ini: the input the window writes
+// names the shared nodes and halves the sections itself, so its run never
+// takes the engine's /NC, which would halve them again.
+TEST_F(Calcolo, TheRunNeverTakesTheEnginesSwitchOfCommonNodes) {
+  context.windows().unload<enginewindow::FormQuenzar>();
+  std::ofstream(programma / "quenzar.ini") << "DEFEST=TRUE\nNODICOMUNI=TRUE\n";
+  ASSERT_TRUE(pulsante("ChbNodiComuni")->isChecked());
+  testsupport::CartellaProva dati;
+  conReportPrecedente(dati);
+  registraCalcolo();
+  quenzar().avviaCalcolo();
+  ASSERT_EQ(1u, corse.size());
+  EXPECT_TRUE(corse[0].impostazioni.DefEst);
+  EXPECT_FALSE(corse[0].impostazioni.NodiComuni);
 }
 
 // "Nodi comuni ai telai": every node two frames hold moves vertically once,

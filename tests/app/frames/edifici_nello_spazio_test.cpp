@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -218,8 +220,9 @@ class EdificiNelloSpazio : public ::testing::Test {
   // The job's input as the frames window writes it, run with /DE or /NDE;
   // with `tuttiComuni`, as with "Nodi comuni ai telai" ticked; with `modale`,
   // a modal case of every mode follows its load cases (30 t on each floor,
-  // the earthquake along X).
-  Corsa esegui(std::int64_t job, bool estensibili, bool tuttiComuni = false, bool modale = false) {
+  // the earthquake along X); `altri`, switches more.
+  Corsa esegui(std::int64_t job, bool estensibili, bool tuttiComuni = false, bool modale = false,
+               const std::vector<std::string>& altri = {}) {
     Corsa c;
     const job::Snapshot dati = job::Snapshot::read(db(), job);
     const frames::TelaiComposti composti(dati, tuttiComuni);
@@ -253,9 +256,10 @@ class EdificiNelloSpazio : public ::testing::Test {
       input.righe.insert(input.righe.end() - 1, caso.begin(), caso.end());
     }
     { std::ofstream(cartella / "edif.inp", std::ios::binary) << frames::testoRighe(input.righe); }
-    const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
-        cartella.percorso(), {"/PROG=SPA", estensibili ? "/DE" : "/NDE", "/OUT=" + (cartella / "edif.out").string(),
-                              (cartella / "edif.inp").string()});
+    std::vector<std::string> argomenti = {"/PROG=SPA", estensibili ? "/DE" : "/NDE",
+                                          "/OUT=" + (cartella / "edif.out").string(), (cartella / "edif.inp").string()};
+    argomenti.insert(argomenti.end(), altri.begin(), altri.end());
+    const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(cartella.percorso(), argomenti);
     if (u.codice != 0) c.rifiuto = "il calcolo si ferma (" + std::to_string(u.codice) + "): " + u.err;
     c.righe = testsupport::righeReport(enginetest::leggiFile(cartella / "edif.out"));
     return c;
@@ -496,4 +500,79 @@ TEST_F(EdificiNelloSpazio, WithEveryCommonNodeSharedATurningTowerIsTheBuildingIn
   EXPECT_NEAR(m.caricoTravi, -testsupport::caricoATerra(c.righe, 3).somma, 0.05);
   // The frames' own method leaves it: the test sees the difference.
   EXPECT_FALSE(fuoriDa(m, esegui(job, true).righe, 0.005).empty());
+}
+
+namespace {
+
+// The notes' lines of "quenzar /NC", with /DE and with /NDE.
+const std::string kNotaNodiComuni = "- con un solo spostamento verticale per nodo comune a piu' telai";
+const Righe kNotaIgnorata = {"- ignorando l'opzione dei nodi comuni a piu' telai, che richiede",
+                             "  la deformazione estensionale delle aste"};
+
+// The report from its first results on, without the lines `senza`: its
+// figures, whatever the input's section records, the place of its list of
+// shared nodes and their numbers. Each row of a table of the shared nodes'
+// forces is its frame, node and force, the rows in order.
+Righe figure(const Righe& r, const Righe& senza) {
+  Righe f;
+  auto riga = std::ranges::find(r, std::string("RISULTATI"));
+  while (riga != r.end()) {
+    if (std::ranges::find(senza, *riga) == senza.end()) f.push_back(*riga);
+    if (*riga++ != "FORZE VERTICALI NEI NODI COMUNI") continue;
+    for (int intestazione = 0; intestazione < 3 && riga != r.end(); ++intestazione) f.push_back(*riga++);
+    Righe forze;
+    for (; riga != r.end() && riga->find_first_not_of(' ') != std::string::npos; ++riga) {
+      std::istringstream campi(*riga);
+      Righe parole{std::istream_iterator<std::string>(campi), std::istream_iterator<std::string>()};
+      forze.push_back(parole.size() < 3 ? *riga : parole.end()[-3] + " " + parole.end()[-2] + " " + parole.back());
+    }
+    std::ranges::sort(forze);
+    f.insert(f.end(), forze.begin(), forze.end());
+  }
+  return f;
+}
+
+}  // namespace
+
+// "quenzar /NC" finds in the input written with "Nodi comuni ai telai" clear
+// what the window writes with it ticked: every node two frames hold shared,
+// each column of both directions shortening once. A tower whose floors
+// turn, and hand jobs whose input already shares the nodes where a member
+// rests with no column (merged with those found, none named twice), give the
+// same figures either way, every floor, member and shared node's force.
+TEST_F(EdificiNelloSpazio, TheSwitchOfEveryCommonNodeGivesTheFiguresOfTheWindowsInput) {
+  const std::int64_t torre = testsupport::grigliaAMano(db(), 2, 2, 4);
+  db().exec("UPDATE Piano SET Xm = 2.8, Ym = 1.4 WHERE NumCantiere = ?1", {torre});
+  std::vector<std::pair<std::string, std::int64_t>> lavori = {{"torre 2 x 2 di 4 piani", torre}};
+  for (const testsupport::LavoroAMano& l : testsupport::lavoriAMano()) lavori.emplace_back(l.nome, l.crea(db()));
+  for (const auto& [nome, job] : lavori) {
+    SCOPED_TRACE(nome);
+    const Corsa finestra = esegui(job, true, true);
+    const Corsa interruttore = esegui(job, true, false, false, {"/NC"});
+    ASSERT_EQ("", finestra.rifiuto);
+    ASSERT_EQ("", interruttore.rifiuto);
+    EXPECT_EQ(3, std::ranges::count(interruttore.righe, kNotaNodiComuni));
+    EXPECT_EQ(0, std::ranges::count(finestra.righe, kNotaNodiComuni));
+    const Righe attese = figure(finestra.righe, {});
+    const Righe lette = figure(interruttore.righe, {kNotaNodiComuni});
+    ASSERT_FALSE(attese.empty());
+    EXPECT_EQ(attese.size(), lette.size());
+    for (std::size_t k = 0; k < std::min(attese.size(), lette.size()); ++k) {
+      if (attese[k] == lette[k]) continue;
+      ADD_FAILURE() << "riga " << k << ": " << lette[k] << " invece di " << attese[k];
+      break;
+    }
+  }
+}
+
+// Columns that do not shorten leave no vertical motion to share: with /NDE
+// the switch is ignored, and the notes say so.
+TEST_F(EdificiNelloSpazio, TheSwitchOfEveryCommonNodeIsIgnoredWithInextensibleColumns) {
+  const std::int64_t torre = testsupport::grigliaAMano(db(), 2, 2, 3);
+  db().exec("UPDATE Piano SET Xm = 2.8, Ym = 1.4 WHERE NumCantiere = ?1", {torre});
+  const Corsa senza = esegui(torre, false);
+  const Corsa con = esegui(torre, false, false, false, {"/NC"});
+  ASSERT_EQ("", con.rifiuto);
+  EXPECT_EQ(3, std::ranges::count(con.righe, kNotaIgnorata[0]));
+  EXPECT_EQ(figure(senza.righe, {}), figure(con.righe, kNotaIgnorata));
 }

@@ -23,12 +23,12 @@ using engine::ImpostazioniCalcolo;
 
 ImpostazioniCalcolo predefinite() {
   ImpostazioniCalcolo imp;
-  imp.OutRid = imp.CalcRig = imp.SovrCQC = imp.DefEst = imp.DefTag = imp.SistInt = true;
+  imp.OutRid = imp.CalcRig = imp.SovrCQC = imp.DefEst = imp.DefTag = imp.SistInt = imp.NodiComuni = true;
   engine::ImpostazioniPredefinite(imp);
   return imp;
 }
 
-TEST(ImpostazioniPredefinite, SeiOpzioni) {
+TEST(ImpostazioniPredefinite, SetteOpzioni) {
   const ImpostazioniCalcolo imp = predefinite();
   EXPECT_FALSE(imp.OutRid);
   EXPECT_TRUE(imp.CalcRig);
@@ -36,6 +36,7 @@ TEST(ImpostazioniPredefinite, SeiOpzioni) {
   EXPECT_TRUE(imp.DefEst);
   EXPECT_FALSE(imp.DefTag);
   EXPECT_TRUE(imp.SistInt);
+  EXPECT_FALSE(imp.NodiComuni);
 }
 
 class FileIni : public ::testing::Test {
@@ -77,6 +78,8 @@ TEST_F(FileIni, RigheDelFile) {
       {"OUTRID=FALSE ma TRUE\n", [](ImpostazioniCalcolo& i) { i.OutRid = true; }},  // TRUE anywhere wins
       {"=OUTRID=TRUE\n", [](ImpostazioniCalcolo&) {}},  // the key after the first "="
       {"\xEF\xBB\xBF" "DEFTAG=TRUE\n", [](ImpostazioniCalcolo& i) { i.DefTag = true; }},
+      {"NodiComuni = True\n", [](ImpostazioniCalcolo& i) { i.NodiComuni = true; }},
+      {"NODICOMUNI=TRUE\nnodicomuni=false\n", [](ImpostazioniCalcolo&) {}},
   };
   for (const Caso& c : casi) {
     ImpostazioniCalcolo atteso = predefinite();
@@ -98,6 +101,7 @@ TEST_F(FileIni, UnValoreNeVeroNeFalsoRifiutaIlFile) {
       {"DefEst=yes\nSISTINT=1\n", "valore non ammesso per DEFEST: \"yes\" (ammessi TRUE e FALSE)"},
       {"CALCRIG=\n", "valore non ammesso per CALCRIG: \"\" (ammessi TRUE e FALSE)"},
       {"DEFTAG=0\n", "valore non ammesso per DEFTAG: \"0\" (ammessi TRUE e FALSE)"},
+      {"NodiComuni=si\n", "valore non ammesso per NODICOMUNI: \"si\" (ammessi TRUE e FALSE)"},
       // A control character of the file is quoted escaped, not sent to the terminal.
       {"DEFTAG=1\x1B[2J\tX\n", "valore non ammesso per DEFTAG: \"1\\x1b[2J\\tX\" (ammessi TRUE e FALSE)"},
   };
@@ -402,6 +406,12 @@ TEST(LeggiRigaComando, Interruttori) {
        {}},
       {{"/INP=a", "/INP=b"}, [](ImpostazioniCalcolo& i) { i.FileInp = "a"; }, {}},
       {{"/E"}, [](ImpostazioniCalcolo& i) { i.EseguiSubito = true; }, {}},
+      {{"/nc"}, [](ImpostazioniCalcolo& i) { i.NodiComuni = true; }, {}},
+      {{"/NNC", "/NC"}, [](ImpostazioniCalcolo&) {}, {}},
+      {{"/NC", "/NDE"}, [](ImpostazioniCalcolo& i) {
+         i.NodiComuni = true;
+         i.DefEst = false;
+       }, {}},
       {{"/home/u/x.inp"}, [](ImpostazioniCalcolo&) {}, {"/home/u/x.inp"}},
       {{"a.inp", "/DEX", "b.inp"}, [](ImpostazioniCalcolo&) {}, {"a.inp", "/DEX", "b.inp"}},
       {{"/PROG=XYZ"}, [](ImpostazioniCalcolo&) {}, {"/PROG=XYZ"}},

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <compare>
+#include <vector>
+
+#include "engine/elements/ModelloTelaio.h"
+#include "engine/spaceframe/DatiGenerali.h"
+
+namespace spaceframe {
+
+// Two nodes of different frames closer than this in plan along each axis and
+// in level are one node of the building: the half millimetre below which the
+// frames' writer puts a column on its frame's line.
+constexpr double kTolleranzaCoincidenza = 0.0005;  // m
+
+// A frame as the search for its nodes in space sees it: its place in the
+// frame list and its model as read (nodes, members, restraints, feet).
+struct TelaioNelloSpazio {
+  int telaio = 0;                   // 1..NumTelai
+  double x = 0, y = 0, angolo = 0;  // position (m) and direction (degrees)
+  const elements::ModelloTelaio* modello = nullptr;
+};
+
+// What the frames share when every node common to two of them moves
+// vertically once.
+struct NodiNelloSpazio {
+  // The shared nodes: the input's records first, in their order, each grown
+  // by the nodes of other frames at its point; then every other point that
+  // two frames hold, by level, then frame and node. A point where some frame
+  // holds its node fixed vertically or on the foundation grid is left out:
+  // sharing it would hold the others up there, or tie them to the grid twice.
+  std::vector<NodoComune> nodi;
+  // For each frame (telaio - 1) and member (a - 1): how many frames hold that
+  // member, from the same point to the same point; 1 when it is its frame's
+  // alone. Those frames carry it side by side along its axis.
+  std::vector<std::vector<int>> telaiPerAsta;
+};
+
+// The nodes common to the frames `telai` (every frame of the run, in order),
+// merged with the input's shared-node records `letti`.
+NodiNelloSpazio trovaNodiNelloSpazio(const std::vector<TelaioNelloSpazio>& telai,
+                                     const std::vector<NodoComune>& letti);
+
+}  // namespace spaceframe
