@@ -86,7 +86,8 @@ TEST_F(Quenzar, AiutoEVersione) {
     const char* coppia;
     const char* predefinito;
   } coppie[] = {{"/OR    /NOR", "/NOR"}, {"/RIG   /NRIG", "/RIG"}, {"/S=CQC /S=SRSS", "/S=SRSS"},
-                {"/DE    /NDE", "/DE"},  {"/DT    /NDT", "/NDT"},  {"/SI    /ST", "/SI"}};
+                {"/DE    /NDE", "/DE"},  {"/DT    /NDT", "/NDT"},  {"/SI    /ST", "/SI"},
+                {"/NC    /NNC", "/NNC"}};
   for (const auto& c : coppie) {
     const std::size_t inizio = aiuto.out.find(std::string("  ") + c.coppia);
     ASSERT_NE(inizio, std::string::npos) << c.coppia;
@@ -131,7 +132,8 @@ TEST_F(Quenzar, IlPredefinitoDellAiutoEQuelloDelCalcolo) {
     const char* altro;
     bool uguali;  // the other switch gives the same report
   } coppie[] = {{"/NOR", "/OR", false},   {"/RIG", "/NRIG", false}, {"/S=SRSS", "/S=CQC", false},
-                {"/DE", "/NDE", false},   {"/NDT", "/DT", false},   {"/SI", "/ST", true}};
+                {"/DE", "/NDE", false},   {"/NDT", "/DT", false},   {"/SI", "/ST", true},
+                {"/NNC", "/NC", false}};
   for (const auto& c : coppie) {
     SCOPED_TRACE(c.predefinito);
     EXPECT_EQ(predefinita, relazione({c.predefinito}));

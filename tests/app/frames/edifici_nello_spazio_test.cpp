@@ -541,9 +541,9 @@ Righe figure(const Righe& r, const Righe& senza) {
 // rests with no column (merged with those found, none named twice), give the
 // same figures either way, every floor, member and shared node's force.
 TEST_F(EdificiNelloSpazio, TheSwitchOfEveryCommonNodeGivesTheFiguresOfTheWindowsInput) {
-  const std::int64_t torre = testsupport::grigliaAMano(db(), 2, 2, 4);
+  const std::int64_t torre = testsupport::grigliaAMano(db(), 2, 2, 7);
   db().exec("UPDATE Piano SET Xm = 2.8, Ym = 1.4 WHERE NumCantiere = ?1", {torre});
-  std::vector<std::pair<std::string, std::int64_t>> lavori = {{"torre 2 x 2 di 4 piani", torre}};
+  std::vector<std::pair<std::string, std::int64_t>> lavori = {{"torre 2 x 2 di 7 piani", torre}};
   for (const testsupport::LavoroAMano& l : testsupport::lavoriAMano()) lavori.emplace_back(l.nome, l.crea(db()));
   for (const auto& [nome, job] : lavori) {
     SCOPED_TRACE(nome);
