@@ -130,7 +130,7 @@ bool entroILimiti(const std::string& dati, const std::string& tipo) {
   return true;
 }
 
-// The six options, taken from the data so that every input always runs with
+// The seven options, taken from the data so that every input always runs with
 // the same ones; BRELVOX_FUZZ_OPZIONI=1 prints them as quenzar switches.
 void impostaOpzioni(engine::ImpostazioniCalcolo& imp, std::string_view dati) {
   std::uint32_t h = 2166136261u;
@@ -141,10 +141,11 @@ void impostaOpzioni(engine::ImpostazioniCalcolo& imp, std::string_view dati) {
   imp.DefEst = (h & 8) == 0;  // inextensible members one run in two
   imp.DefTag = h & 16;
   imp.SistInt = (h & 32) == 0;
+  imp.NodiComuni = h & 64;
   if (std::getenv("BRELVOX_FUZZ_OPZIONI") != nullptr) {
-    std::fprintf(stderr, "quenzar %s %s %s %s %s %s\n", imp.OutRid ? "/OR" : "/NOR", imp.CalcRig ? "/RIG" : "/NRIG",
+    std::fprintf(stderr, "quenzar %s %s %s %s %s %s %s\n", imp.OutRid ? "/OR" : "/NOR", imp.CalcRig ? "/RIG" : "/NRIG",
                  imp.SovrCQC ? "/S=CQC" : "/S=SRSS", imp.DefEst ? "/DE" : "/NDE", imp.DefTag ? "/DT" : "/NDT",
-                 imp.SistInt ? "/SI" : "/ST");
+                 imp.SistInt ? "/SI" : "/ST", imp.NodiComuni ? "/NC" : "/NNC");
   }
 }
 

@@ -42,7 +42,9 @@ namespace enginewindow {
 // loaded; start-up fills them from the defaults, quenzar.ini of the program
 // folder and the command line, and copies into the controls only what those
 // two set. Every run takes its six options from the controls and both file
-// names from the window's own fields (the hidden boxes TxtFi and TxtFo show them).
+// names from the window's own fields (the hidden boxes TxtFi and TxtFo show
+// them), never the engine's NodiComuni: "Nodi comuni ai telai" shapes the
+// input the window writes instead.
 class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public context::EngineView {
   Q_OBJECT
 
@@ -75,7 +77,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // FileInputCalcolo and FileOutputCalcolo, TipoProgramma kept.
   void compilaFrom(bool OutRid, bool CalcRig, bool SovrCQC, bool DefEst, bool DefTag, bool SistInt,
                    const QString& FI, const QString& FO);
-  // The same for the fields named in `campi` only; the others leave their controls as they are.
+  // The same for the fields named in `campi` only (NodiComuni into "Nodi
+  // comuni ai telai"); the others leave their controls as they are.
   void compilaFrom(const engine::ImpostazioniCalcolo& impostazioni, const engine::CampiImpostati& campi);
 
   // ---- what the window does ----
@@ -174,7 +177,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   void mostraTelai(const std::vector<std::string>& telai);
   // The window as the input written last is: its job's name in the caption, its frames listed.
   void mostraInputScritto();
-  // LeggiOpzioniFinestra: the six options from the controls, both names from the fields.
+  // LeggiOpzioniFinestra: the six options from the controls, both names from
+  // the fields, NodiComuni off.
   void leggiOpzioniFinestra();
   // The three checks of a viewing command; `quale` is "input", "output" or
   // "inizializazione". With `creaCartelle`, a missing file made empty gets

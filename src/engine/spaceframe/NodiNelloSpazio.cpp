@@ -81,7 +81,13 @@ std::vector<std::vector<int>> telaiPerAsta(const std::vector<TelaioNelloSpazio>&
                                            const std::vector<Punto>& punti, base::Gruppi& gruppi) {
   std::map<std::pair<int, int>, std::size_t> indice;  // (frame, node) -> its point
   for (std::size_t k = 0; k < punti.size(); ++k) indice[{punti[k].nodo.telaio, punti[k].nodo.nodo}] = k;
-  const auto punto = [&](int telaio, int nodo) { return gruppi.radice(indice.at({telaio, nodo})); };
+  // An end that is no node of the frame (the reader has refused it by then)
+  // stands on no point: its member is its frame's alone.
+  const std::size_t nessuno = punti.size();
+  const auto punto = [&](int telaio, int nodo) {
+    const auto p = indice.find({telaio, nodo});
+    return p == indice.end() ? nessuno + static_cast<std::size_t>(telaio) : gruppi.radice(p->second);
+  };
   const auto estremi = [&](const TelaioNelloSpazio& t, int a) {
     return std::minmax(punto(t.telaio, t.modello->EstremiAsta(a, 1)), punto(t.telaio, t.modello->EstremiAsta(a, 2)));
   };
