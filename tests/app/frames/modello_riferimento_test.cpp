@@ -413,6 +413,50 @@ TEST_F(ModelloRiferimento, TheModelStandsWhatStandsAndNothingElse) {
   }
 }
 
+// A 6-storey building on a 2 x 2 grid whose front row is absent on storey
+// 1: above it, each frame along Y stands on one column and a cantilever,
+// and turns on them as a whole. Under the beams' loads the report's floors
+// sway past their fields ('+'), the model in space with them; the
+// pre-check names the floors before the run, each with the frame that
+// turns, and says nothing of the same building with its front row standing.
+TEST_F(ModelloRiferimento, AFrameTurningOnOneColumnIsNamedBeforeTheRun) {
+  Progetto p;
+  p.x = {0, 4.5};
+  p.y = {0, 3};
+  p.altezze = std::vector<double>(6, 3);
+  p.peso = 160;
+  const std::int64_t job = p.salva(db());
+  const auto avvisi = [this] {
+    std::vector<std::string> righe;
+    for (int r = 1; r < quenzar().grid1().rows(); ++r) righe.push_back(quenzar().grid1().text(r, 0).toStdString());
+    return righe;
+  };
+  ASSERT_EQ("", verificaERisultati(job, {kEstensibili})[0].rifiuto);
+  EXPECT_EQ(std::vector<std::string>{}, avvisi());
+
+  for (const int c : {0, 1}) testsupport::assente(db(), job, p.pilastro(2, c), 1, 1);
+  const Corsa corsa = verificaERisultati(job, {kEstensibili})[0];
+  ASSERT_EQ("", corsa.rifiuto);
+  const std::vector<std::string> righe = testsupport::righeReport(testsupport::leggiFile(tdb.paths().engineReport()));
+  const std::size_t risultati = testsupport::cercaRiga(righe, "RISULTATI");
+  ASSERT_LT(risultati, righe.size());
+  EXPECT_TRUE(std::any_of(righe.begin() + std::ptrdiff_t(risultati), righe.end(),
+                          [](const std::string& r) { return r.find("++++") != std::string::npos; }));
+  const ModelloEdificio m = testsupport::modelloEdificio(db(), job, kEstensibili.opzioni);
+  ASSERT_TRUE(m.sta) << m.labile;
+  EXPECT_LT(m.moti[2][5].vy, -1000);  // mm: what the field cannot hold
+  std::vector<std::string> attesi;
+  for (int piano = 6; piano >= 2; --piano) {
+    attesi.push_back("Avviso: Il piano " + std::to_string(piano) +
+                     " è quasi labile in direzione Y: il telaio 1 in direzione Y arriva a terra con meno di due "
+                     "pilastri e può ruotare tutto intero; la rigidezza laterale degli altri pilastri del piano è lo "
+                     "0 % di quella del piano 1, e il calcolo può darne spostamenti fuori scala");
+  }
+  std::vector<std::string> quasiLabili = avvisi();
+  std::erase_if(quasiLabili, [](const std::string& r) { return r.find("quasi labile") == std::string::npos; });
+  EXPECT_EQ(attesi, quasiLabili);
+}
+
 // ---- The sweep: buildings as users make them ----
 
 // What a user did to a building of the wizard.
@@ -488,6 +532,7 @@ class Rassegna : public ModelloRiferimento {
       piani = tra(2, 3);
     }
     if (c == Caso::PilastroSuTravi) piani = tra(3, 4);
+    piani += piuPiani_;
     p_.x = {0};
     p_.y = {0};
     for (int i = 1; i < p_.nX; ++i) p_.x.push_back(p_.x.back() + luci[tra(0, 4)]);
@@ -692,6 +737,12 @@ class Rassegna : public ModelloRiferimento {
   std::mt19937 g_;
   Progetto p_;
   std::string descrizione_;
+
+ protected:
+  // Storeys added to every building drawn (BRELVOX_SWEEP_MORE_STOREYS, by
+  // hand): taller buildings of the same cases, their other draws then
+  // different from the suite's.
+  int piuPiani_ = 0;
 };
 
 class RassegnaSemi : public Rassegna, public ::testing::WithParamInterface<unsigned> {};
@@ -804,6 +855,59 @@ TEST_F(Rassegna, TheLongSweepByHand) {
     std::cout << nome << ": " << a.corse << " calcolati, " << a.entroUnMillesimo << " entro lo 0,1 % del modello, "
               << a.entroUnCentesimo << " entro l'1 %, " << a.conGenerico << " con un telaio generico; il massimo "
               << testoFisso(100 * a.massimo, 2) << " % (" << a.dove << ")\n";
+  }
+}
+
+// The report's fields filled with '+' (a value past its field: a floor
+// nearly free to move), by hand over the sweep's seeds
+// (BRELVOX_SWEEP_SEEDS=<seeds>; BRELVOX_SWEEP_MORE_STOREYS=3 makes the
+// buildings tall enough for some), each setting on its own: how many such
+// reports the pre-check's near-mechanism notice named before the run (one
+// it missed fails), and how many jobs it named whose reports print every
+// value, each listed.
+TEST_F(Rassegna, TheNearMechanismsByHand) {
+  const char* quanti = std::getenv("BRELVOX_SWEEP_SEEDS");
+  if (quanti == nullptr) GTEST_SKIP() << "BRELVOX_SWEEP_SEEDS=<seeds> to run it";
+  struct Conto {
+    int corse = 0, pieni = 0, nominati = 0, invano = 0;
+  };
+  std::map<std::string, Conto> conti;
+  if (const char* piu = std::getenv("BRELVOX_SWEEP_MORE_STOREYS")) piuPiani_ = std::atoi(piu);
+  const auto semi = unsigned(std::atoi(quanti));
+  for (unsigned seme = 1; seme <= semi; ++seme) {
+    const Lavoro l = genera(seme);
+    for (const Impostazione& i : {kEstensibili, kInestensibili}) {
+      const Corsa corsa = verificaERisultati(l.job, {i})[0];
+      if (!corsa.rifiuto.empty()) continue;
+      std::string avviso;
+      for (int r = 1; r < quenzar().grid1().rows(); ++r) {
+        const std::string riga = quenzar().grid1().text(r, 0).toStdString();
+        if (riga.find("quasi labile") != std::string::npos) avviso += (avviso.empty() ? "" : " | ") + riga;
+      }
+      // Past the input's echo, which fills the area of an inextensible member.
+      std::string pieno;
+      bool risultati = false;
+      for (const std::string& riga : testsupport::righeReport(testsupport::leggiFile(tdb.paths().engineReport()))) {
+        risultati = risultati || riga == "RISULTATI";
+        if (risultati && riga.find("++") != std::string::npos && pieno.empty()) pieno = riga;
+      }
+      Conto& c = conti[i.nome];
+      ++c.corse;
+      c.pieni += !pieno.empty();
+      c.nominati += !pieno.empty() && !avviso.empty();
+      c.invano += pieno.empty() && !avviso.empty();
+      if (!pieno.empty() && avviso.empty()) {
+        ADD_FAILURE() << i.nome << ", non nominato: " << l.descrizione << "\n  " << pieno;
+      }
+      if (pieno.empty() && !avviso.empty()) {
+        std::cout << i.nome << ", nominato invano: " << l.descrizione << "\n  " << avviso << "\n";
+      }
+    }
+  }
+  for (const auto& [nome, c] : conti) {
+    std::cout << nome << ": " << c.corse << " calcolati, " << c.pieni << " relazioni con campi pieni di '+', "
+              << c.nominati << " di esse nominate prima del calcolo; " << c.invano
+              << " lavori nominati con la relazione senza '+'\n";
   }
 }
 
