@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/frames/ComposizioneTelai.h"
@@ -12,12 +13,20 @@
 namespace frames {
 
 // Per storey (index storey - 1) the lateral stiffness of the frames along X
-// and along Y, in units of E: the sum of 12 I / h^3 of the columns under the
-// floor that stiffen it (held from turning at one end at least), I of the
-// column's section in the frame's plane, h the height of its level.
+// and along Y, in units of E: the sum over the columns under the floor that
+// a floor holds at their top of 12 I / h^3 where a beam of their frame (or
+// the ground) holds both ends from turning, else 3 I / L^3 over the length
+// L they bend over as cantilevers (nothing for a column free to turn at
+// both ends), I of the column's section in the frame's plane, h the height
+// of its level. A frame with two columns or more that stands, there or
+// lower, on fewer than two reaching the ground through its own columns
+// turns as a whole about them: its columns there count nothing, and the
+// first such frame is named.
 struct RigidezzaPiano {
   double x = 0;
   double y = 0;
+  std::string ruotaX;  // MeshTelaio::nome() of a frame along X left out as turning; empty: none
+  std::string ruotaY;
 };
 std::vector<RigidezzaPiano> rigidezzePiani(const TelaiComposti& telai);
 
@@ -26,9 +35,10 @@ std::vector<RigidezzaPiano> rigidezzePiani(const TelaiComposti& telai);
 inline constexpr double kQuasiLabile = 0.01;
 
 // "Il piano <p> è quasi labile in direzione <d>: ..." for each storey and
-// direction whose stiffness is above 0 (a floor nothing holds is refused
-// by the check of what keeps the building from standing) and below
-// kQuasiLabile of the stiffest storey's, from the top storey down.
+// direction whose stiffness is below kQuasiLabile of the stiffest storey's,
+// from the top storey down, naming a frame left out as turning when there
+// is one (a floor nothing holds at all is refused by the check of what
+// keeps the building from standing).
 std::vector<Avviso> pianiQuasiLabili(const TelaiComposti& telai);
 
 }  // namespace frames

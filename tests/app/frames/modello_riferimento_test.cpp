@@ -413,6 +413,50 @@ TEST_F(ModelloRiferimento, TheModelStandsWhatStandsAndNothingElse) {
   }
 }
 
+// A 6-storey building on a 2 x 2 grid whose front row is absent on storey
+// 1: above it, each frame along Y stands on one column and a cantilever,
+// and turns on them as a whole. Under the beams' loads the report's floors
+// sway past their fields ('+'), the model in space with them; the
+// pre-check names the floors before the run, each with the frame that
+// turns, and says nothing of the same building with its front row standing.
+TEST_F(ModelloRiferimento, AFrameTurningOnOneColumnIsNamedBeforeTheRun) {
+  Progetto p;
+  p.x = {0, 4.5};
+  p.y = {0, 3};
+  p.altezze = std::vector<double>(6, 3);
+  p.peso = 160;
+  const std::int64_t job = p.salva(db());
+  const auto avvisi = [this] {
+    std::vector<std::string> righe;
+    for (int r = 1; r < quenzar().grid1().rows(); ++r) righe.push_back(quenzar().grid1().text(r, 0).toStdString());
+    return righe;
+  };
+  ASSERT_EQ("", verificaERisultati(job, {kEstensibili})[0].rifiuto);
+  EXPECT_EQ(std::vector<std::string>{}, avvisi());
+
+  for (const int c : {0, 1}) testsupport::assente(db(), job, p.pilastro(2, c), 1, 1);
+  const Corsa corsa = verificaERisultati(job, {kEstensibili})[0];
+  ASSERT_EQ("", corsa.rifiuto);
+  const std::vector<std::string> righe = testsupport::righeReport(testsupport::leggiFile(tdb.paths().engineReport()));
+  const std::size_t risultati = testsupport::cercaRiga(righe, "RISULTATI");
+  ASSERT_LT(risultati, righe.size());
+  EXPECT_TRUE(std::any_of(righe.begin() + std::ptrdiff_t(risultati), righe.end(),
+                          [](const std::string& r) { return r.find("++++") != std::string::npos; }));
+  const ModelloEdificio m = testsupport::modelloEdificio(db(), job, kEstensibili.opzioni);
+  ASSERT_TRUE(m.sta) << m.labile;
+  EXPECT_LT(m.moti[2][5].vy, -1000);  // mm: what the field cannot hold
+  std::vector<std::string> attesi;
+  for (int piano = 6; piano >= 2; --piano) {
+    attesi.push_back("Avviso: Il piano " + std::to_string(piano) +
+                     " è quasi labile in direzione Y: il telaio 1 in direzione Y arriva a terra con meno di due "
+                     "pilastri e può ruotare tutto intero; la rigidezza laterale degli altri pilastri del piano è lo "
+                     "0 % di quella del piano 1, e il calcolo può darne spostamenti fuori scala");
+  }
+  std::vector<std::string> quasiLabili = avvisi();
+  std::erase_if(quasiLabili, [](const std::string& r) { return r.find("quasi labile") == std::string::npos; });
+  EXPECT_EQ(attesi, quasiLabili);
+}
+
 // ---- The sweep: buildings as users make them ----
 
 // What a user did to a building of the wizard.
@@ -467,12 +511,14 @@ class Rassegna : public ModelloRiferimento {
     std::int64_t job = 0;
     Caso caso = Caso::MagliaCompleta;
     std::string descrizione;
+    bool angoloSenzaPilastro = false;  // a corner column absent on a storey, with one standing over it
   };
 
   // The building of seed `seme`: its case, then its sizes, spans, storeys,
   // numbering and sections drawn from the seed.
   Lavoro genera(unsigned seme) {
     g_.seed(seme);
+    angolo_ = false;
     Lavoro l;
     l.caso = Caso(seme % kCasi);
     const Caso c = l.caso;
@@ -488,6 +534,7 @@ class Rassegna : public ModelloRiferimento {
       piani = tra(2, 3);
     }
     if (c == Caso::PilastroSuTravi) piani = tra(3, 4);
+    piani += piuPiani_;
     p_.x = {0};
     p_.y = {0};
     for (int i = 1; i < p_.nX; ++i) p_.x.push_back(p_.x.back() + luci[tra(0, 4)]);
@@ -522,6 +569,7 @@ class Rassegna : public ModelloRiferimento {
       if (tra(0, 1)) modifica(l.job, cancellazioni[tra(0, 1)]);
     }
     l.descrizione = descrizione_;
+    l.angoloSenzaPilastro = angolo_;
     return l;
   }
 
@@ -542,11 +590,13 @@ class Rassegna : public ModelloRiferimento {
     return "(" + testoFisso(p_.x[std::size_t(c)], 2) + ", " + testoFisso(p_.y[std::size_t(p_.nY - r)], 2) + ")";
   }
   void nota(const std::string& s) { descrizione_ += "; " + s; }
+  bool angolo(int r, int c) const { return (r == 1 || r == p_.nY) && (c == 0 || c == p_.nX - 1); }
   // A column drawn at random absent on storey k alone: the one above it stands on the beams.
   void assenteAlPiano(std::int64_t job, int k) {
     const int r = tra(1, p_.nY);
     const int c = tra(0, p_.nX - 1);
     testsupport::assente(db(), job, pilastro(job, r, c), k, k);
+    angolo_ = angolo_ || (angolo(r, c) && k < piani());
     nota("pilastro in " + dove(r, c) + " assente al piano " + std::to_string(k));
   }
   // The row (along X) or line (along Y) of the column at (r, c) cut down to
@@ -663,6 +713,7 @@ class Rassegna : public ModelloRiferimento {
         for (int i = 0; i < (fila ? nX : nY); ++i) {
           testsupport::assente(db(), job, fila ? pilastro(job, r, i) : pilastro(job, i + 1, c), 1, 1);
         }
+        angolo_ = angolo_ || (fila ? angolo(r, 0) : angolo(1, c));
         nota((fila ? "fila " + std::to_string(r) : "linea " + std::to_string(c)) + " assente al piano 1");
         break;
       }
@@ -692,6 +743,13 @@ class Rassegna : public ModelloRiferimento {
   std::mt19937 g_;
   Progetto p_;
   std::string descrizione_;
+  bool angolo_ = false;  // Lavoro::angoloSenzaPilastro of the job being made
+
+ protected:
+  // Storeys added to every building drawn (BRELVOX_SWEEP_MORE_STOREYS, by
+  // hand): taller buildings of the same cases, their other draws then
+  // different from the suite's.
+  int piuPiani_ = 0;
 };
 
 class RassegnaSemi : public Rassegna, public ::testing::WithParamInterface<unsigned> {};
@@ -807,29 +865,112 @@ TEST_F(Rassegna, TheLongSweepByHand) {
   }
 }
 
+// The report's fields filled with '+' (a value past its field: a floor
+// nearly free to move), by hand over the sweep's seeds
+// (BRELVOX_SWEEP_SEEDS=<seeds>; BRELVOX_SWEEP_MORE_STOREYS=3 makes the
+// buildings tall enough for some), each setting on its own: how many such
+// reports the pre-check's near-mechanism notice named before the run (one
+// it missed fails), and how many jobs it named whose reports print every
+// value, each listed.
+TEST_F(Rassegna, TheNearMechanismsByHand) {
+  const char* quanti = std::getenv("BRELVOX_SWEEP_SEEDS");
+  if (quanti == nullptr) GTEST_SKIP() << "BRELVOX_SWEEP_SEEDS=<seeds> to run it";
+  struct Conto {
+    int corse = 0, pieni = 0, nominati = 0, invano = 0;
+  };
+  std::map<std::string, Conto> conti;
+  if (const char* piu = std::getenv("BRELVOX_SWEEP_MORE_STOREYS")) piuPiani_ = std::atoi(piu);
+  const auto semi = unsigned(std::atoi(quanti));
+  for (unsigned seme = 1; seme <= semi; ++seme) {
+    const Lavoro l = genera(seme);
+    for (const Impostazione& i : {kEstensibili, kInestensibili}) {
+      const Corsa corsa = verificaERisultati(l.job, {i})[0];
+      if (!corsa.rifiuto.empty()) continue;
+      std::string avviso;
+      for (int r = 1; r < quenzar().grid1().rows(); ++r) {
+        const std::string riga = quenzar().grid1().text(r, 0).toStdString();
+        if (riga.find("quasi labile") != std::string::npos) avviso += (avviso.empty() ? "" : " | ") + riga;
+      }
+      // Past the input's echo, which fills the area of an inextensible member.
+      std::string pieno;
+      bool risultati = false;
+      for (const std::string& riga : testsupport::righeReport(testsupport::leggiFile(tdb.paths().engineReport()))) {
+        risultati = risultati || riga == "RISULTATI";
+        if (risultati && riga.find("++") != std::string::npos && pieno.empty()) pieno = riga;
+      }
+      Conto& c = conti[i.nome];
+      ++c.corse;
+      c.pieni += !pieno.empty();
+      c.nominati += !pieno.empty() && !avviso.empty();
+      c.invano += pieno.empty() && !avviso.empty();
+      if (!pieno.empty() && avviso.empty()) {
+        ADD_FAILURE() << i.nome << ", non nominato: " << l.descrizione << "\n  " << pieno;
+      }
+      if (pieno.empty() && !avviso.empty()) {
+        std::cout << i.nome << ", nominato invano: " << l.descrizione << "\n  " << avviso << "\n";
+      }
+    }
+  }
+  for (const auto& [nome, c] : conti) {
+    std::cout << nome << ": " << c.corse << " calcolati, " << c.pieni << " relazioni con campi pieni di '+', "
+              << c.nominati << " di esse nominate prima del calcolo; " << c.invano
+              << " lavori nominati con la relazione senza '+'\n";
+  }
+}
+
 // ---- The plane frames against the building in space ----
 
 // With "Deformabilità estensionale" ticked each frame shortens its own
 // columns; the same job as one model in space shortens each column once.
 const OpzioniModello kNelloSpazio{true, false, true};
 
-// Floor by floor, the report's sway along the floor forces over the
-// model's: Vx of load scheme 1, then Vy of scheme 2, where the model's is
-// at least 0.1 mm (the report prints thousandths).
-struct Rapporti {
+// Floor by floor, the report's motions over the model's under load schemes
+// 1 and 2 (the floor forces along X, then along Y), beyond the report's
+// rounding (a value printed in thousandths may be off by half of one), where
+// the model's motion is at least 0.1 mm, read three ways:
+// - at the plan's origin, as the report prints it: Vx of scheme 1, Vy of 2;
+// - at the floor's centre of masses, where its force acts: Vx - Ym rot of
+//   scheme 1, Vy + Xm rot of scheme 2;
+// - the floor's rotation under each scheme, weighed as the displacement it
+//   gives at the plan's edge.
+struct Lettura {
   std::vector<std::pair<double, double>> perPiano;  // scheme 1, scheme 2; 0 where too small to weigh
   double minimo = 0, massimo = 0;                    // over both schemes, 0 when nothing weighs
+
+  // `relazione` over `modello`, less the print's `arrotondamento`; 0 where
+  // the model's motion times `braccio` is under 0.1 mm.
+  static double rapporto(double relazione, double modello, double arrotondamento, double braccio = 1) {
+    if (std::abs(modello) * braccio < 0.1) return 0;
+    const double scarto = relazione - modello;
+    return 1 + std::copysign(std::max(0.0, std::abs(scarto) - arrotondamento), scarto) / modello;
+  }
+  void aggiungi(double schema1, double schema2) {
+    perPiano.emplace_back(schema1, schema2);
+    for (const double x : {schema1, schema2}) {
+      if (x == 0) continue;
+      minimo = minimo == 0 ? x : std::min(minimo, x);
+      massimo = std::max(massimo, x);
+    }
+  }
+  // Some floor more than `quota` (relative) from the model.
+  bool oltre(double quota) const { return minimo != 0 && (minimo < 1 - quota || massimo > 1 + quota); }
+};
+struct Rapporti {
+  Lettura origine, puntoForze, rotazione;
 };
 Rapporti rapporti(const ModelloEdificio& m, const Moti& report) {
   Rapporti r;
-  auto rapporto = [](double relazione, double modello) { return std::abs(modello) >= 0.1 ? relazione / modello : 0; };
+  constexpr double kMezzaCifra = 0.0005;  // half the last printed digit
   for (std::size_t k = 0; k < m.moti[0].size() && k < report[0].size() && k < report[1].size(); ++k) {
-    r.perPiano.emplace_back(rapporto(report[0][k].vx, m.moti[0][k].vx), rapporto(report[1][k].vy, m.moti[1][k].vy));
-    for (const double x : {r.perPiano.back().first, r.perPiano.back().second}) {
-      if (x == 0) continue;
-      r.minimo = r.minimo == 0 ? x : std::min(r.minimo, x);
-      r.massimo = std::max(r.massimo, x);
-    }
+    const MotoPiano &a1 = m.moti[0][k], &a2 = m.moti[1][k], &r1 = report[0][k], &r2 = report[1][k];
+    const auto [xm, ym] = m.puntiForze[k];
+    r.origine.aggiungi(Lettura::rapporto(r1.vx, a1.vx, kMezzaCifra), Lettura::rapporto(r2.vy, a2.vy, kMezzaCifra));
+    // A rotation in thousandths of a radian times metres gives millimetres.
+    r.puntoForze.aggiungi(
+        Lettura::rapporto(r1.vx - ym * r1.rot, a1.vx - ym * a1.rot, kMezzaCifra * (1 + std::abs(ym))),
+        Lettura::rapporto(r2.vy + xm * r2.rot, a2.vy + xm * a2.rot, kMezzaCifra * (1 + std::abs(xm))));
+    r.rotazione.aggiungi(Lettura::rapporto(r1.rot, a1.rot, kMezzaCifra, m.raggio),
+                         Lettura::rapporto(r2.rot, a2.rot, kMezzaCifra, m.raggio));
   }
   return r;
 }
@@ -853,11 +994,15 @@ TEST_F(ModelloRiferimento, ARegularTowerAgainstTheBuildingInSpace) {
     const ModelloEdificio m = testsupport::modelloEdificio(db(), job, kNelloSpazio);
     ASSERT_TRUE(m.sta) << m.labile;
     const Rapporti r = rapporti(m, corse[0].moti);
-    ASSERT_EQ(8u, r.perPiano.size());
-    std::cout << "baricentro (" << testoFisso(xm, 1) << ", " << testoFisso(ym, 1)
-              << "), relazione / modello nello spazio:";
-    for (const auto& [x, y] : r.perPiano) std::cout << " " << testoFisso(x, 3) << "/" << testoFisso(y, 3);
-    std::cout << "\n";
+    ASSERT_EQ(8u, r.origine.perPiano.size());
+    for (const auto& [nome, lettura] : {std::pair{"all'origine", &r.origine},
+                                        std::pair{"al baricentro delle masse", &r.puntoForze},
+                                        std::pair{"rotazioni", &r.rotazione}}) {
+      std::cout << "baricentro (" << testoFisso(xm, 1) << ", " << testoFisso(ym, 1)
+                << "), relazione / modello nello spazio, " << nome << ":";
+      for (const auto& [x, y] : lettura->perPiano) std::cout << " " << testoFisso(x, 3) << "/" << testoFisso(y, 3);
+      std::cout << "\n";
+    }
     // The plane-frame model is the report itself: the difference is the method's.
     const ModelloEdificio telai = testsupport::modelloEdificio(db(), job, kEstensibili.opzioni);
     EXPECT_LE(confronta(telai, corse[0].moti).scostamento, 0.001);
@@ -866,58 +1011,95 @@ TEST_F(ModelloRiferimento, ARegularTowerAgainstTheBuildingInSpace) {
     } else {
       // The floors turn, and each frame shortens its columns alone, each
       // column counted in two frames: stiffer than the building, a little.
-      EXPECT_LT(r.massimo, 0.999);
-      EXPECT_GT(r.minimo, 0.97);
+      EXPECT_LT(r.origine.massimo, 0.999);
+      EXPECT_GT(r.origine.minimo, 0.97);
     }
   }
 }
 
-// Generated jobs (those of the sweep, BRELVOX_SWEEP_SEEDS=<seeds>, by hand)
-// run with "Deformabilità estensionale" ticked, against the building in
-// space: how many leave it by more than 2 % in a floor's sway along the
-// floor forces, how many of those hold a member resting where no column
-// stands (a column on beams), and the largest and least ratios.
+// Generated jobs (those of the sweep, BRELVOX_SWEEP_SEEDS=<seeds>, by hand,
+// BRELVOX_SWEEP_MORE_STOREYS storeys taller if set) run with "Deformabilità
+// estensionale" ticked and clear, against the building in space, apart for
+// those that hold a member resting where no column stands
+// (with how many of those stand on a corner with no column, and of which
+// cases): at the plan's origin, at the floors' centres of masses and in
+// the floors' rotations (see Rapporti), how many jobs leave it by more than
+// 2 % on some floor, and the least and largest ratios with their jobs.
 TEST_F(Rassegna, TheBuildingInSpaceByHand) {
   const char* quanti = std::getenv("BRELVOX_SWEEP_SEEDS");
   if (quanti == nullptr) GTEST_SKIP() << "BRELVOX_SWEEP_SEEDS=<seeds> to run it";
-  struct Conto {
-    int corse = 0, oltre = 0, telaiOltre = 0;
+  struct Estremi {
+    int oltre = 0;
     double minimo = 0, massimo = 0;
     std::string doveMinimo, doveMassimo;
+    void aggiungi(const Lettura& r, const std::string& lavoro) {
+      oltre += r.oltre(0.02);
+      if (r.massimo > massimo) {
+        massimo = r.massimo;
+        doveMassimo = lavoro;
+      }
+      if (r.minimo > 0 && (minimo == 0 || r.minimo < minimo)) {
+        minimo = r.minimo;
+        doveMinimo = lavoro;
+      }
+    }
   };
-  std::map<bool, Conto> conti;  // by whether a member rests where no column stands
+  struct Conto {
+    int corse = 0, telaiOltre = 0, angoli = 0;
+    std::map<Caso, int> casi;
+    Estremi origine, puntoForze, rotazione;
+  };
+  // By setting, then by whether a member rests where no column stands.
+  std::map<std::pair<std::string, bool>, Conto> conti;
+  if (const char* piu = std::getenv("BRELVOX_SWEEP_MORE_STOREYS")) piuPiani_ = std::atoi(piu);
   int rifiutati = 0;
+  int illeggibili = 0;  // a floor's motion past its field: filled with '+'
   const auto semi = unsigned(std::atoi(quanti));
+  // With inextensible columns nothing with a column under it moves
+  // vertically, and the model with them is the building in space.
+  const std::vector<Impostazione> impostazioni{kEstensibili, kInestensibili};
+  const OpzioniModello nelloSpazio[] = {kNelloSpazio, kInestensibili.opzioni};
   for (unsigned seme = 1; seme <= semi; ++seme) {
     const Lavoro l = genera(seme);
-    const Corsa corsa = verificaERisultati(l.job, {kEstensibili})[0];
-    const ModelloEdificio m = testsupport::modelloEdificio(db(), l.job, kNelloSpazio);
-    if (!corsa.rifiuto.empty() || !m.sta) {
-      ++rifiutati;
-      continue;
-    }
-    const ModelloEdificio telai = testsupport::modelloEdificio(db(), l.job, kEstensibili.opzioni);
-    Conto& c = conti[!m.inestensibile.empty()];
-    ++c.corse;
-    c.oltre += confronta(m, corsa.moti).scostamento > 0.02;
-    c.telaiOltre += confronta(telai, corsa.moti).scostamento > 0.02;
-    const Rapporti r = rapporti(m, corsa.moti);
-    if (r.massimo > c.massimo) {
-      c.massimo = r.massimo;
-      c.doveMassimo = l.descrizione;
-    }
-    if (r.minimo > 0 && (c.minimo == 0 || r.minimo < c.minimo)) {
-      c.minimo = r.minimo;
-      c.doveMinimo = l.descrizione;
+    const std::vector<Corsa> corse = verificaERisultati(l.job, impostazioni);
+    for (std::size_t i = 0; i < corse.size(); ++i) {
+      const Corsa& corsa = corse[i];
+      const ModelloEdificio m = testsupport::modelloEdificio(db(), l.job, nelloSpazio[i]);
+      if (!corsa.rifiuto.empty() || !m.sta) {
+        ++rifiutati;
+        continue;
+      }
+      if (corsa.moti[0].size() != m.moti[0].size() || corsa.moti[1].size() != m.moti[1].size()) {
+        ++illeggibili;
+        continue;
+      }
+      const ModelloEdificio telai = testsupport::modelloEdificio(db(), l.job, impostazioni[i].opzioni);
+      Conto& c = conti[{impostazioni[i].nome, !m.inestensibile.empty()}];
+      ++c.corse;
+      ++c.casi[l.caso];
+      c.angoli += l.angoloSenzaPilastro;
+      c.telaiOltre += confronta(telai, corsa.moti).scostamento > 0.02;
+      const Rapporti r = rapporti(m, corsa.moti);
+      c.origine.aggiungi(r.origine, l.descrizione);
+      c.puntoForze.aggiungi(r.puntoForze, l.descrizione);
+      c.rotazione.aggiungi(r.rotazione, l.descrizione);
     }
   }
-  std::cout << semi << " semi, " << rifiutati << " non calcolati\n";
-  for (const auto& [suTravi, c] : conti) {
-    std::cout << (suTravi ? "con" : "senza") << " un elemento dove nessun pilastro sta sotto: " << c.corse
-              << " calcolati, " << c.oltre << " oltre il 2 % dal modello nello spazio (" << c.telaiOltre
-              << " dal modello che accorcia i pilastri telaio per telaio); relazione / modello da "
-              << testoFisso(c.minimo, 3) << " (" << c.doveMinimo << ") a " << testoFisso(c.massimo, 3) << " ("
-              << c.doveMassimo << ")\n";
+  std::cout << semi << " semi, " << rifiutati << " corse non calcolate, " << illeggibili
+            << " con un moto degli impalcati fuori dal suo campo\n";
+  for (const auto& [chiave, c] : conti) {
+    std::cout << chiave.first << ", " << (chiave.second ? "con" : "senza")
+              << " un elemento dove nessun pilastro sta sotto: " << c.corse << " calcolati (" << c.angoli
+              << " con un pilastro d'angolo assente;";
+    for (const auto& [caso, n] : c.casi) std::cout << " " << kNomiCasi[unsigned(caso)] << " " << n << ",";
+    std::cout << "), " << c.telaiOltre << " oltre il 2 % dal modello dei telai piani\n";
+    for (const auto& [nome, e] : {std::pair{"all'origine", &c.origine},
+                                  std::pair{"al baricentro delle masse", &c.puntoForze},
+                                  std::pair{"rotazioni", &c.rotazione}}) {
+      std::cout << "  " << nome << ": " << e->oltre << " oltre il 2 % dal modello nello spazio; relazione / modello da "
+                << testoFisso(e->minimo, 3) << " (" << e->doveMinimo << ") a " << testoFisso(e->massimo, 3) << " ("
+                << e->doveMassimo << ")\n";
+    }
   }
 }
 

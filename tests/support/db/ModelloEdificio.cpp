@@ -517,6 +517,7 @@ ModelloEdificio modelloEdificio(db::Database& db, std::int64_t job, const Opzion
   const Edificio e = leggi(db, job);
   ModelloEdificio m;
   m.raggio = raggio(e);
+  m.puntiForze = e.baricentri;
   for (const Trave& t : e.travi) {
     const auto [x1, y1] = e.dove({t.pil1, t.piano});
     const auto [x2, y2] = e.dove({t.pil2, t.piano});

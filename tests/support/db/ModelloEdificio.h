@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/db/Database.h"
@@ -165,6 +166,9 @@ struct ModelloEdificio {
   // The storeys' static seismic forces of load schemes 1 (along X) and 2
   // (along Y), storey 1 first (kN).
   std::vector<double> forzePiani;
+  // Where each floor's forces act, storey 1 first: its centre of masses
+  // (Xm, Ym, m), through which its floor force passes in schemes 1 and 2.
+  std::vector<std::pair<double, double>> puntiForze;
   // What the present beams carry under load scheme 3: their loads times
   // their lengths in plan, summed (kN, downward).
   double caricoTravi = 0;
