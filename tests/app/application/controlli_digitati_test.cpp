@@ -1,0 +1,627 @@
+// Every control that takes typing, in every window of the program, is in one
+// table: a box found in a window and missing from it fails the census, so
+// that no box escapes the failed-save cases. Each control the table says is
+// stored is typed in, then saved as its window saves while the save cannot
+// be made for a reason that is no fault of the value (another program
+// holding the database past the wait, a full disk, the data folder moved):
+// the window says the value is kept, the control still shows it, and the
+// next save, the cause gone, stores it. A control that stores nothing is in
+// the table with the reason.
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FinestreDelCentro.h"
+#include "app/application/GestCantiere.h"
+#include "app/editors/FrmSez.h"
+#include "app/enginewindow/FormLicenza.h"
+#include "app/enginewindow/formAbout.h"
+#include "app/frames/frmProg.h"
+#include "app/structure/BaricentroImpalcato.h"
+#include "app/structure/Centro.h"
+#include "app/structure/ScalaDisegno.h"
+#include "app/ui/EditorCellaGriglia.h"
+#include "app/ui/FlexGrid.h"
+#include "app/wizard/NewStrutt.h"
+#include "app/workbench/ContNodi.h"
+#include "app/workbench/DiagrTel.h"
+#include "app/workbench/FrmLista.h"
+#include "support/db/AltroProgramma.h"
+#include "support/db/DiscoPieno.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A control that takes typing, named by its window's class and its own
+// name; a grid's column by the grid's name and the column's header:
+// "DBGrid1[CarVert]".
+struct Nome {
+  std::string finestra, controllo;
+  auto operator<=>(const Nome&) const = default;
+};
+
+// The line edit a control is typed in: itself, or an editable combo box's.
+QLineEdit* casellaDi(QWidget* w) {
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
+  return qobject_cast<QLineEdit*>(w);
+}
+
+// A line edit that is part of another control taking typing: a combo box's
+// or a spin box's own, or the editor of a grid's cell (the cells are counted).
+bool parteDiUnAltro(const QWidget& w) {
+  for (const QWidget* p = w.parentWidget(); p != nullptr && !p->isWindow(); p = p->parentWidget()) {
+    if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+        qobject_cast<const QAbstractItemView*>(p)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The columns of a grid that take a typed value: a FlexGrid's with a cell
+// editor, each data column not locked; a bound grid's, each column shown
+// that its model lets be edited.
+std::vector<std::string> colonneDigitabili(const QTableView& griglia) {
+  std::vector<std::string> colonne;
+  // By its header, or its place when it has none.
+  const auto nome = [&](int c, const QString& intestazione) {
+    const QString testo = intestazione.simplified();
+    return griglia.objectName().toStdString() + "[" + (testo.isEmpty() ? std::to_string(c) : testo.toStdString()) + "]";
+  };
+  if (const auto* flex = qobject_cast<const ui::FlexGrid*>(&griglia)) {
+    if (flex->findChild<ui::EditorCellaGriglia*>() == nullptr) return colonne;  // a list: nothing typed
+    for (int c = flex->fixedCols(); c < flex->cols(); ++c) {
+      if (!flex->isColLocked(c)) colonne.push_back(nome(c, flex->text(0, c)));
+    }
+    return colonne;
+  }
+  const QAbstractItemModel* m = griglia.model();
+  if (m == nullptr || m->rowCount() == 0) return colonne;
+  for (int c = 0; c < m->columnCount(); ++c) {
+    if (!griglia.isColumnHidden(c) && (m->flags(m->index(0, c)) & Qt::ItemIsEditable)) {
+      colonne.push_back(nome(c, m->headerData(c, Qt::Horizontal).toString()));
+    }
+  }
+  return colonne;
+}
+
+// Every control of a window that takes typing, shown or not.
+std::vector<Nome> digitabili(QWidget& finestra) {
+  const std::string classe = finestra.metaObject()->className();
+  std::vector<Nome> trovati;
+  for (QWidget* w : finestra.findChildren<QWidget*>()) {
+    bool prende = false;
+    if (auto* box = qobject_cast<QLineEdit*>(w)) prende = !box->isReadOnly() && !parteDiUnAltro(*box);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) prende = combo->isEditable();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) prende = !spin->isReadOnly();
+    if (auto* testo = qobject_cast<QPlainTextEdit*>(w)) prende = !testo->isReadOnly();
+    if (auto* testo = qobject_cast<QTextEdit*>(w)) prende = !testo->isReadOnly();
+    if (prende) trovati.push_back({classe, w->objectName().toStdString()});
+    if (auto* griglia = qobject_cast<QTableView*>(w)) {
+      for (const std::string& c : colonneDigitabili(*griglia)) trovati.push_back({classe, c});
+    }
+  }
+  return trovati;
+}
+
+// One control of the table. A control whose value is stored: how the user
+// finds it, types in it and saves it, what it shows and what is stored.
+struct Controllo {
+  Nome nome;
+  const char* nonSalvato = nullptr;  // why the failed-save cases skip it: it stores nothing
+  std::function<void()> apri = {};   // the window as the user finds it, the value stored as `prima`
+  std::function<void(const QString&)> digita = {};
+  std::function<void()> salva = {};  // as the window saves: its button, the row left, Return
+  std::function<QString()> mostrato = {};
+  std::function<db::Value()> salvato = {};
+  QString testo = {};
+  db::Value prima = {}, dopo = {};
+  bool legge = false;                  // after the failed save, reads to draw what was typed
+  std::function<void()> domande = {};  // the questions the save asks first, answered
+  const char* nonProvato = nullptr;    // stored, but its failed save not run yet: why
+  const char* come = "";               // the case, when a control has more than one
+};
+
+// What makes a save fail, for as long as it lasts.
+struct Guasto {
+  const char* nome;
+  QString avviso;  // the box of a failed save whose typed values are kept
+  std::function<void()> inizia, finisce;
+  QString lettura = {};  // the box of a read that fails too, if any
+};
+
+class ControlliDigitati : public finestretest::FinestreDelCentro {
+ protected:
+  ControlliDigitati() : job_(context.openJobId()) {}
+
+  // Every window of the program opened on the job, as the user opens it.
+  std::vector<QWidget*> apriTutte() {
+    std::vector<QWidget*> finestre{&lista(), &centro()};
+    for (const Comando& c : comandi()) finestre.push_back(&apriCon(c));
+    auto& w = context.windows();
+    for (QWidget* f : std::initializer_list<QWidget*>{&w.get<editors::FrmSez>(), &w.get<wizard::NewStrutt>(),
+                                                      &w.get<workbench::DiagrTel>(), &w.get<workbench::FrmLista>(),
+                                                      &w.get<workbench::ContNodi>(), &w.get<enginewindow::formAbout>(),
+                                                      &w.get<enginewindow::FormLicenza>(), &w.get<frames::frmProg>()}) {
+      finestre.push_back(f);
+    }
+    // The wizard's grids made as far as its last page, each with its columns.
+    wizard::NewStrutt& guidata = w.get<wizard::NewStrutt>();
+    guidata.open();
+    const auto premi = [&](const char* b) { click(guidata, b); };
+    const auto scegli = [&](const char* l, int v) { control<QListWidget>(guidata, l)->setCurrentRow(v - 1); };
+    scegli("List1", 2);
+    premi("SSCommand1");
+    premi("SSCommand12");
+    scegli("List2", 2);
+    scegli("List3", 2);
+    premi("SSCommand6");
+    premi("SSCommand7");
+    premi("SSCommand11");
+    return finestre;
+  }
+
+  std::vector<Controllo> tabella();
+
+  // The cases of one window: each stored control under each fault.
+  void provaFinestra(const std::string& finestra);
+
+  db::Value valore(db::LiteralSql sql) { return db().queryValue(sql, {job_}); }
+  // A bound grid's cell typed in, as the view hands an editor's text over.
+  static void digitaCella(QTableView* view, int riga, int colonna, const QString& testo) {
+    QAbstractItemModel* m = view->model();
+    view->setCurrentIndex(m->index(riga, colonna));
+    ASSERT_TRUE(m->setData(m->index(riga, colonna), testo, Qt::EditRole));
+  }
+  static QString cella(QTableView* view, int riga, int colonna) {
+    return view->model()->index(riga, colonna).data().toString();
+  }
+  static void type(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  }
+
+  std::int64_t job_;
+};
+
+std::vector<Controllo> ControlliDigitati::tabella() {
+  std::vector<Controllo> t;
+  const auto nonSalvato = [&](const char* finestra, const char* controllo, const char* perche) {
+    t.push_back({{finestra, controllo}, perche});
+  };
+
+  // ---- the job list ----
+  t.push_back({{"application::GestCantiere", "DBGrid1[Nome]"},
+               nullptr,
+               [=, this] {
+                 db().exec("UPDATE Cantiere SET Nome = 'Scuola' WHERE NumCantiere = ?1", {job_});
+                 lista().aggiornaArchivio();
+                 ASSERT_TRUE(lista().archive().gotoKey(job_));
+               },
+               [=, this](const QString& s) { digitaCella(control<QTableView>(lista(), "DBGrid1"), 0, 1, s); },
+               [=, this] { click(lista(), "SSCommand3"); },
+               [=, this] { return cella(control<QTableView>(lista(), "DBGrid1"), 0, 1); },
+               [=, this] { return valore("SELECT Nome FROM Cantiere WHERE NumCantiere = ?1"); },
+               "Mancati",
+               std::string("Scuola"),
+               std::string("Mancati")});
+  nonSalvato("application::GestCantiere", "Text3", "the search box: it finds a job by its name");
+
+  // ---- the structure window ----
+  const auto scala = [=, this] { return centro().scala().casella()->lineEdit(); };
+  t.push_back({{"structure::Centro", "Combo3"},
+               nullptr,
+               [=, this] {
+                 db().exec("UPDATE Cantiere SET Scala = 200 WHERE NumCantiere = ?1", {job_});
+                 centro().scala().dimenticaScalaLetta();
+                 centro().setScaleText("200");
+                 centro().subScala();
+               },
+               [=, this](const QString& s) { type(scala(), s); },
+               [=, this] { QTest::keyClick(scala(), Qt::Key_Return); },
+               [=, this] { return scala()->text(); },
+               [=, this] { return valore("SELECT Scala FROM Cantiere WHERE NumCantiere = ?1"); },
+               "100",
+               200.0,
+               100.0,
+               true});
+  // The floor area tool's seismic weight, saved for the storey chosen.
+  const auto peso = [=, this] { return control<QLineEdit>(centro(), "Text8"); };
+  // With the floor window the tool loads as it starts, and without it, as an
+  // earlier save of the tool left it (it closes the floor window).
+  for (const bool senzaPiani : {false, true}) {
+    t.push_back({{"structure::Centro", "Text8"},
+                 nullptr,
+                 [=, this] {
+                   db().exec("UPDATE Piano SET WiPiano = 2000.5 WHERE NumCantiere = ?1 AND NumPiano = 1", {job_});
+                   centro().scegliRigaPiano(0);
+                   dialogs.expectInfo(
+                       QStringLiteral("Cliccare sui pilastri estremi che circuitano l'area "
+                                      "dell'impalcato o sui punti interessati della carpenteria in "
+                                      "esame"));
+                   centro().baricentro().avviaCalcoloBaricentro();
+                   if (senzaPiani) {
+                     ASSERT_TRUE(context.windows().unload<editors::FrmPiano>());
+                   }
+                 },
+                 [=, this](const QString& s) { type(peso(), s); },
+                 [=, this] { click(centro(), "Command3"); },
+                 [=, this] { return peso()->text(); },
+                 [=, this] { return valore("SELECT WiPiano FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1"); },
+                 "2500,5",
+                 2000.5,
+                 2500.5,
+                 false,
+                 [=, this] {
+                   dialogs.expectYesNo(QStringLiteral("Area e baricentro non validi: salvare comunque valori nulli "
+                                                      "per il Piano selezionato ?"),
+                                       true);
+                 }});
+    t.back().come = senzaPiani ? "the floor window closed" : "";
+  }
+  for (const char* nascosto : {"Text4", "Text5", "Text7"}) {
+    nonSalvato("structure::Centro", nascosto, "hidden: the floor area tool's result, computed, never typed");
+  }
+
+  // ---- the floor window: the storey's boxes, the job's modulus, the seismic coefficients ----
+  const auto apriPiani = [=, this] {
+    db().exec(
+        "UPDATE Piano SET Alt = 3.25, WiPiano = 2000.5, Area = 30.5, Xm = 2.25, Ym = 2.25, "
+        "FxSchemaCaricoCond1 = 0.5, FySchemaCaricoCond1 = 0.5, MzSchemaCaricoCond1 = 0.5, "
+        "FxSchemaCaricoCond2 = 0.5, FySchemaCaricoCond2 = 0.5, MzSchemaCaricoCond2 = 0.5 WHERE NumCantiere = ?1",
+        {job_});
+    db().exec("UPDATE Cantiere SET ModuloElast = 30000.5 WHERE NumCantiere = ?1", {job_});
+    db().exec(
+        "INSERT INTO CoefficientiStruttura (NumCantiere, S, R, E, B, I) VALUES (?1, 6, 1, 1, 1, 1) "
+        "ON CONFLICT (NumCantiere) DO UPDATE SET S = 6, R = 1, E = 1, B = 1, I = 1",
+        {job_});
+    context.loadCoefficients();
+    if (context.windows().isLoaded<editors::FrmPiano>()) {
+      ASSERT_TRUE(context.windows().unload<editors::FrmPiano>());
+    }  // shown afresh
+    ASSERT_TRUE(piani().mostraPerPiano(job_, 1));
+  };
+  const auto casellaPiani = [&](const char* nome, const char* testo, double prima, double dopo,
+                                std::function<db::Value()> salvato) {
+    const auto casella = [this, nome] { return casellaDi(control(piani(), nome)); };
+    t.push_back({{"editors::FrmPiano", nome},
+                 nullptr,
+                 apriPiani,
+                 [this, casella](const QString& s) { type(casella(), s); },
+                 [=, this] { click(piani(), "SSCommand11"); },
+                 [casella] { return casella()->text(); },
+                 std::move(salvato),
+                 testo,
+                 prima,
+                 dopo});
+  };
+  casellaPiani("Text3", "4,5", 3.25, 4.5,
+               [=, this] { return valore("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1"); });
+  casellaPiani("Text4", "2500,5", 2000.5, 2500.5,
+               [=, this] { return valore("SELECT WiPiano FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1"); });
+  casellaPiani("Text12", "40,5", 30.5, 40.5,
+               [=, this] { return valore("SELECT Area FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1"); });
+  casellaPiani("Text10", "3,5", 2.25, 3.5,
+               [=, this] { return valore("SELECT Xm FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1"); });
+  casellaPiani("Text11", "3,5", 2.25, 3.5,
+               [=, this] { return valore("SELECT Ym FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1"); });
+  casellaPiani("Text7", "1,5", 0.5, 1.5, [=, this] {
+    return valore("SELECT FxSchemaCaricoCond1 FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1");
+  });
+  casellaPiani("Text8", "1,5", 0.5, 1.5, [=, this] {
+    return valore("SELECT FySchemaCaricoCond1 FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1");
+  });
+  casellaPiani("Text9", "1,5", 0.5, 1.5, [=, this] {
+    return valore("SELECT MzSchemaCaricoCond1 FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1");
+  });
+  casellaPiani("Text16", "1,5", 0.5, 1.5, [=, this] {
+    return valore("SELECT FxSchemaCaricoCond2 FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1");
+  });
+  casellaPiani("Text15", "1,5", 0.5, 1.5, [=, this] {
+    return valore("SELECT FySchemaCaricoCond2 FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1");
+  });
+  casellaPiani("Text14", "1,5", 0.5, 1.5, [=, this] {
+    return valore("SELECT MzSchemaCaricoCond2 FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1");
+  });
+  casellaPiani("Text19", "31000,5", 30000.5, 31000.5,
+               [=, this] { return valore("SELECT ModuloElast FROM Cantiere WHERE NumCantiere = ?1"); });
+  casellaPiani("Combo1", "9", 6, 9,
+               [=, this] { return valore("SELECT S FROM CoefficientiStruttura WHERE NumCantiere = ?1"); });
+  casellaPiani("Text17", "2", 1, 2,
+               [=, this] { return valore("SELECT R FROM CoefficientiStruttura WHERE NumCantiere = ?1"); });
+  casellaPiani("Text13", "0,8", 1, 0.8,
+               [=, this] { return valore("SELECT E FROM CoefficientiStruttura WHERE NumCantiere = ?1"); });
+  casellaPiani("Text6", "0,8", 1, 0.8,
+               [=, this] { return valore("SELECT B FROM CoefficientiStruttura WHERE NumCantiere = ?1"); });
+  casellaPiani("Text5", "1,2", 1, 1.2,
+               [=, this] { return valore("SELECT I FROM CoefficientiStruttura WHERE NumCantiere = ?1"); });
+
+  // ---- the bound grids: a cell typed in, saved as its row is left ----
+  // `finestra` reaches the window as it is; `azzera` stores the value before
+  // and shows the window on it.
+  const auto cellaLegata = [&](const char* classe, const char* colonna, std::function<QWidget&()> finestra,
+                               std::function<void()> azzera, int c, const char* testo, db::Value prima, db::Value dopo,
+                               std::function<db::Value()> salvato) {
+    const auto griglia = [finestra] { return control<QTableView>(finestra(), "DBGrid1"); };
+    t.push_back({{classe, std::string("DBGrid1[") + colonna + "]"},
+                 nullptr,
+                 [finestra, azzera, griglia, c] {
+                   azzera();
+                   finestra().show();
+                   QCoreApplication::processEvents();
+                   griglia()->setCurrentIndex(griglia()->model()->index(0, c));
+                 },
+                 [griglia, c](const QString& s) { digitaCella(griglia(), 0, c, s); },
+                 [griglia, c] { griglia()->setCurrentIndex(griglia()->model()->index(1, c)); },
+                 [griglia, c] { return cella(griglia(), 0, c); },
+                 std::move(salvato),
+                 testo,
+                 std::move(prima),
+                 std::move(dopo)});
+  };
+  cellaLegata(
+      "editors::frmTrave", "CarVert", [this]() -> QWidget& { return context.windows().get<editors::frmTrave>(); },
+      [this] {
+        db().exec("UPDATE Trave SET CaricoVert = 7.5 WHERE NumCantiere = ?1", {job_});
+        ASSERT_TRUE(context.windows().get<editors::frmTrave>().bindStorey(job_, 1));
+      },
+      10, "4,5", 7.5, 4.5,
+      [this] {
+        return valore("SELECT CaricoVert FROM Trave WHERE NumCantiere = ?1 AND Piano = 1 ORDER BY NumPil1, NumPil2");
+      });
+  const auto sezioni = [this]() -> QWidget& { return context.windows().get<editors::FrmSez>(); };
+  const auto tipi = [this]() -> QWidget& { return context.windows().get<editors::SezTipo>(); };
+  const auto azzeraSezione = [this] {
+    db().exec("UPDATE Sezioni SET Base = 0.3, Altezza = 0.3 WHERE Sez = 1");
+    ASSERT_TRUE(context.windows().get<editors::FrmSez>().cursoreSezioni().refresh().isOk());
+  };
+  const auto azzeraTipo = [this, azzeraSezione] {
+    azzeraSezione();
+    context.windows().get<editors::SezTipo>().open();
+  };
+  const auto base = [this] { return db().queryValue("SELECT Base FROM Sezioni WHERE Sez = 1"); };
+  const auto altezza = [this] { return db().queryValue("SELECT Altezza FROM Sezioni WHERE Sez = 1"); };
+  cellaLegata("editors::FrmSez", "Base m", sezioni, azzeraSezione, 1, "0,45", 0.3, 0.45, base);
+  cellaLegata("editors::FrmSez", "Altezza m", sezioni, azzeraSezione, 2, "0,45", 0.3, 0.45, altezza);
+  cellaLegata("editors::SezTipo", "Base(m)", tipi, azzeraTipo, 1, "0,45", 0.3, 0.45, base);
+  cellaLegata("editors::SezTipo", "Altezza(m)", tipi, azzeraTipo, 2, "0,45", 0.3, 0.45, altezza);
+  // The section window's own boxes, saved with the section.
+  for (const auto& [nome, salvato] : {std::pair<const char*, std::function<db::Value()>>{"Text2", base},
+                                      std::pair<const char*, std::function<db::Value()>>{"Text3", altezza}}) {
+    const auto casella = [this, nome] { return control<QLineEdit>(context.windows().get<editors::FrmSez>(), nome); };
+    t.push_back({{"editors::FrmSez", nome},
+                 nullptr,
+                 [=, this] {
+                   azzeraSezione();
+                   context.windows().get<editors::FrmSez>().show();
+                 },
+                 [casella](const QString& s) {
+                   type(casella(), s);
+                   emit casella()->editingFinished();
+                 },
+                 [this] { (void)context.windows().get<editors::FrmSez>().memorizzaSospesi(); },
+                 [casella] { return casella()->text(); },
+                 salvato,
+                 "0,45",
+                 0.3,
+                 0.45});
+  }
+  // The frames list: each frame's number, type, direction and spans.
+  const auto telai = [=, this]() -> QWidget& {
+    if (!context.windows().isLoaded<frames::frmTelaio>()) comando("MnuTelai");
+    return context.windows().get<frames::frmTelaio>();
+  };
+  const auto telaio = [=, this](const char* campo) {
+    const db::Value id = context.windows().get<frames::frmTelaio>().cursoreTelai().keyAt(0);
+    const std::string c = campo;
+    if (c == "NumTelaio") return db().queryValue("SELECT NumTelaio FROM Telaio WHERE ID = ?1", {id});
+    if (c == "Tipo") return db().queryValue("SELECT Tipo FROM Telaio WHERE ID = ?1", {id});
+    if (c == "Direzione") return db().queryValue("SELECT Direzione FROM Telaio WHERE ID = ?1", {id});
+    return db().queryValue("SELECT NumCampate FROM Telaio WHERE ID = ?1", {id});
+  };
+  const auto azzeraTelaio = [=, this] {
+    telai();
+    db().exec("UPDATE Telaio SET NumTelaio = 1, Tipo = 'R', Direzione = 'X', NumCampate = '2' WHERE ID = ?1",
+              {context.windows().get<frames::frmTelaio>().cursoreTelai().keyAt(0)});
+    ASSERT_TRUE(context.windows().get<frames::frmTelaio>().cursoreTelai().requery().isOk());
+  };
+  nonSalvato("frames::frmTelaio", "DBGrid1[Tipo]", "takes only \"R\", the one kind a frame has");
+  // Renumbered at once as typed, the frame and its spans in one write: a
+  // renumbering that cannot be made is told and the number typed goes back.
+  for (const char* colonna : {"DBGrid1[NTel]", "DBGrid1[Dir]"}) {
+    t.push_back({{"frames::frmTelaio", colonna}, nullptr});
+    t.back().nonProvato = "renumbered at once as typed: the number typed is not kept when the renumbering fails";
+  }
+  cellaLegata("frames::frmTelaio", "NCamp", telai, azzeraTelaio, 5, "4", std::string("2"), std::string("4"),
+              [telaio] { return telaio("NumCampate"); });
+
+  // ---- the frames window's loads: a cell of its grid, saved by its button ----
+  {
+    const auto carichi = [=, this]() -> ui::FlexGrid& { return context.windows().get<frames::frmTelaio>().grid1(); };
+    const auto riga = [=, this] { return carichi().rows() > 1 ? 1 : 0; };
+    t.push_back({{"frames::frmTelaio", "Grid(1)[Carico Vert.]"},
+                 nullptr,
+                 [=, this] {
+                   db().exec("UPDATE Trave SET CaricoVert = 7.5 WHERE NumCantiere = ?1", {job_});
+                   if (context.windows().isLoaded<frames::frmTelaio>()) {
+                     ASSERT_TRUE(context.windows().unload<frames::frmTelaio>());
+                   }
+                   telai().show();
+                   QCoreApplication::processEvents();
+                 },
+                 [=, this](const QString& s) {
+                   carichi().setFocus();
+                   carichi().setCurrentCell(riga(), 2);
+                   QTest::keyClick(&carichi(), s.at(0).toLatin1());
+                   QTest::keyClicks(context.windows().get<frames::frmTelaio>().editor1().box(), s.mid(1));
+                 },
+                 [=, this] { (void)context.windows().get<frames::frmTelaio>().salvaCarichiTravi(); },
+                 [=, this] {
+                   frames::frmTelaio& f = context.windows().get<frames::frmTelaio>();
+                   return f.editor1().isOpen() ? f.editor1().box()->text() : carichi().text(riga(), 2);
+                 },
+                 [=, this] { return valore("SELECT max(CaricoVert) FROM Trave WHERE NumCantiere = ?1"); },
+                 "9,5",
+                 7.5,
+                 9.5});
+  }
+
+  // ---- the coordinates editor: a column picked on the plan, its boxes saved ----
+  for (const auto& [nome, campo] : {std::pair{"Text1", 0}, std::pair{"Text2", 1}}) {
+    const auto casella = [this, nome] { return control<QLineEdit>(context.windows().get<editors::CoordPil>(), nome); };
+    t.push_back(
+        {{"editors::CoordPil", nome},
+         nullptr,
+         [=, this] {
+           db().exec("UPDATE Pilastro SET BarX = 1.5, BarY = 1.5 WHERE NumCantiere = ?1 AND NumPilastro = 1", {job_});
+           editors::CoordPil& c = context.windows().get<editors::CoordPil>();
+           c.start();
+           const db::Value id =
+               valore("SELECT ID FROM Pilastro WHERE NumCantiere = ?1 AND NumPilastro = 1 ORDER BY Piano LIMIT 1");
+           c.pickColumn(0, std::get<std::int64_t>(id), 1, "1,5", "1,5");
+         },
+         [casella](const QString& s) { type(casella(), s); },
+         [=, this] { click(context.windows().get<editors::CoordPil>(), "SSCommand1"); },
+         [casella] { return casella()->text(); },
+         [=, this] {
+           return campo == 0 ? valore(
+                                   "SELECT BarX FROM Pilastro WHERE NumCantiere = ?1 AND NumPilastro = 1 "
+                                   "ORDER BY Piano LIMIT 1")
+                             : valore(
+                                   "SELECT BarY FROM Pilastro WHERE NumCantiere = ?1 AND NumPilastro = 1 "
+                                   "ORDER BY Piano LIMIT 1");
+         },
+         "2,5",
+         1.5,
+         2.5});
+  }
+  nonSalvato("editors::CoordPil", "Combo1", "the arrows' step, held while the window is open");
+
+  // ---- the wizard: everything typed stored at once, as a new job, by "Salva Struttura" ----
+  for (const char* nome : {"Combo1", "Combo2", "Combo4", "Combo5", "Text1", "Text2", "Grid(0)[*]", "Grid(1)[*]",
+                           "Grid(2)[*]", "Grid(3)[*]"}) {
+    t.push_back({{"wizard::NewStrutt", nome}, nullptr});
+    t.back().nonProvato = "stored as a whole new job: the faults' case of \"Salva Struttura\" is not written yet";
+  }
+
+  // ---- the engine window, the workbench: nothing of theirs goes into the database ----
+  for (const char* nome : {"TxtFi", "TxtFo", "TxtComodo"}) {
+    nonSalvato("enginewindow::FormQuenzar", nome, "hidden: the engine window's file names, held while it is open");
+  }
+  for (const char* nome : {"Text25", "Text36", "Text33", "Text34", "Text35", "Text37", "Text38", "Text1", "Text2"}) {
+    nonSalvato("workbench::DiagrTel", nome, "the workbench's data, written to its own files by its run");
+  }
+  for (const char* griglia : {"Grid(0)[*]", "Grid(1)[*]", "Grid(2)[*]"}) {
+    nonSalvato("workbench::DiagrTel", griglia, "the workbench's data, written to its own files by its run");
+  }
+  nonSalvato("workbench::ContNodi", "Text1", "the workbench's numbering, held while it is open");
+  nonSalvato("workbench::ContNodi", "Text2", "the workbench's numbering, held while it is open");
+  return t;
+}
+
+// A grid's columns stand in the table one by one, or all at once as "Grid(0)[*]".
+std::optional<Controllo> inTabella(const std::vector<Controllo>& t, const Nome& n) {
+  const std::string griglia = n.controllo.substr(0, n.controllo.find('[') + 1) + "*]";
+  const auto i = std::find_if(t.begin(), t.end(), [&](const Controllo& c) {
+    return c.nome == n || (c.nome.finestra == n.finestra && c.nome.controllo == griglia);
+  });
+  if (i == t.end()) return std::nullopt;
+  return *i;
+}
+
+// Every window opened: each control that takes typing is in the table, and
+// each control of the table is found, so that neither a new box nor a box
+// taken away goes unseen.
+TEST_F(ControlliDigitati, EveryControlThatTakesTypingInEveryWindowIsInTheTable) {
+  const std::vector<QWidget*> finestre = apriTutte();
+  dialogs.verifyAllUsed();
+  const std::vector<Controllo> t = tabella();
+  std::set<Nome> trovati;
+  for (QWidget* f : finestre) {
+    for (const Nome& n : digitabili(*f)) {
+      trovati.insert(n);
+      EXPECT_TRUE(inTabella(t, n)) << n.finestra << ": " << n.controllo << " takes typing and is not in the table";
+    }
+  }
+  for (const Controllo& c : t) {
+    if (c.nome.controllo.ends_with("[*]")) continue;
+    EXPECT_TRUE(trovati.contains(c.nome)) << c.nome.finestra << ": " << c.nome.controllo << " is in no window";
+  }
+}
+
+void ControlliDigitati::provaFinestra(const std::string& finestra) {
+  const fs::path cartella = tdb.folder();
+  const fs::path altrove = cartella.string() + "-altrove";
+  std::optional<testsupport::LockOfAnotherProgram> blocco;
+  std::optional<testsupport::DiscoPieno> disco;
+  const Guasto guasti[] = {
+      {"another program's lock", testsupport::digitatiConservati(db(), "il database è in uso da un altro programma"),
+       [&] { blocco.emplace(tdb.paths().database()); }, [&] { blocco.reset(); }, testsupport::letturaInUso(db())},
+      {"a full disk", testsupport::digitatiConservati(db(), "il disco è pieno"), [&] { disco.emplace(); },
+       [&] { disco.reset(); }},
+      {"the folder moved", testsupport::digitatiConservatiCartellaSpostata(db()),
+       [&] { fs::rename(cartella, altrove); }, [&] { fs::rename(altrove, cartella); }},
+  };
+  int provati = 0;
+  for (const Controllo& c : tabella()) {
+    if (c.nome.finestra != finestra || c.nonSalvato != nullptr || c.nonProvato != nullptr) continue;
+    ++provati;
+    for (const Guasto& g : guasti) {
+      SCOPED_TRACE(c.nome.finestra + ", " + c.nome.controllo + ", " + c.come + ", " + g.nome);
+      c.apri();
+      QCoreApplication::processEvents();  // the notices of the writes above read while the database is free
+      dialogs.verifyAllUsed();
+      ASSERT_EQ(c.prima, c.salvato());
+      c.digita(c.testo);
+      g.inizia();
+      if (c.domande) c.domande();
+      dialogs.expectInfo(g.avviso);
+      if (c.legge && !g.lettura.isEmpty()) dialogs.expectInfo(g.lettura);
+      testsupport::azioneUtente(c.salva);
+      g.finisce();
+      dialogs.verifyAllUsed();
+      EXPECT_EQ(c.prima, c.salvato());
+      EXPECT_EQ(c.testo, c.mostrato());
+
+      if (c.domande) c.domande();
+      testsupport::azioneUtente(c.salva);
+      dialogs.verifyAllUsed();
+      EXPECT_EQ(c.dopo, c.salvato());
+      EXPECT_EQ(c.testo, c.mostrato());
+    }
+  }
+  EXPECT_GT(provati, 0) << finestra << " has no stored control in the table";
+}
+
+// The failed-save cases, one window at a time.
+class SalvataggioFallitoPerFinestra : public ControlliDigitati, public testing::WithParamInterface<const char*> {};
+
+TEST_P(SalvataggioFallitoPerFinestra, TheTypedValueStaysSaidKeptAndTheNextSaveStoresIt) { provaFinestra(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Finestre, SalvataggioFallitoPerFinestra,
+                         testing::Values("application::GestCantiere", "structure::Centro", "editors::FrmPiano",
+                                         "editors::frmTrave", "editors::FrmSez", "editors::SezTipo",
+                                         "frames::frmTelaio", "editors::CoordPil"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string nome = info.param;
+                           return nome.substr(nome.rfind(':') + 1);
+                         });
+
+}  // namespace
