@@ -136,6 +136,7 @@ struct Controllo {
   std::function<void()> domande = {};  // the questions the save asks first, answered
   const char* nonProvato = nullptr;    // stored, but its failed save not run yet: why
   const char* come = "";               // the case, when a control has more than one
+  bool chiude = false;                 // the window closes once it has stored what was typed
 };
 
 // What makes a save fail, for as long as it lasts.
@@ -191,6 +192,13 @@ class ControlliDigitati : public finestretest::FinestreDelCentro {
   }
   static QString cella(QTableView* view, int riga, int colonna) {
     return view->model()->index(riga, colonna).data().toString();
+  }
+  // A cell of a FlexGrid typed in, its edit left open.
+  static void digitaInGriglia(ui::FlexGrid& griglia, QLineEdit& box, int riga, int colonna, const QString& testo) {
+    griglia.setFocus();
+    griglia.setCurrentCell(riga, colonna);
+    QTest::keyClick(&griglia, testo.at(0).toLatin1());
+    QTest::keyClicks(&box, testo.mid(1));
   }
   static void type(QLineEdit* box, const QString& text) {
     box->setFocus();
@@ -467,10 +475,8 @@ std::vector<Controllo> ControlliDigitati::tabella() {
                    QCoreApplication::processEvents();
                  },
                  [=, this](const QString& s) {
-                   carichi().setFocus();
-                   carichi().setCurrentCell(riga(), 2);
-                   QTest::keyClick(&carichi(), s.at(0).toLatin1());
-                   QTest::keyClicks(context.windows().get<frames::frmTelaio>().editor1().box(), s.mid(1));
+                   digitaInGriglia(carichi(), *context.windows().get<frames::frmTelaio>().editor1().box(), riga(), 2,
+                                   s);
                  },
                  [=, this] { (void)context.windows().get<frames::frmTelaio>().salvaCarichiTravi(); },
                  [=, this] {
@@ -514,11 +520,186 @@ std::vector<Controllo> ControlliDigitati::tabella() {
   }
   nonSalvato("editors::CoordPil", "Combo1", "the arrows' step, held while the window is open");
 
-  // ---- the wizard: everything typed stored at once, as a new job, by "Salva Struttura" ----
-  for (const char* nome : {"Combo1", "Combo2", "Combo4", "Combo5", "Text1", "Text2", "Grid(0)[*]", "Grid(1)[*]",
-                           "Grid(2)[*]", "Grid(3)[*]"}) {
-    t.push_back({{"wizard::NewStrutt", nome}, nullptr});
-    t.back().nonProvato = "stored as a whole new job: the faults' case of \"Salva Struttura\" is not written yet";
+  // ---- the wizard: what is typed on its pages goes into its tables, stored
+  // at once as a new job by "Salva Struttura", which then closes it ----
+  {
+    const auto guidata = [this]() -> wizard::NewStrutt& { return context.windows().get<wizard::NewStrutt>(); };
+    // Where a value is typed on the way to the last page: before the storeys
+    // are made, on their table, before the column lines are made, on their tables.
+    enum Passo { kPrimaDeiPiani, kSuiPiani, kPrimaDeiFili, kSuiFili };
+    const auto percorso = [this, guidata](Passo passo, const std::function<void()>& digitaQui) {
+      wizard::NewStrutt& w = guidata();
+      const auto premi = [&](const char* b) { click(w, b); };
+      const auto scegli = [&](const char* l, int v) { control<QListWidget>(w, l)->setCurrentRow(v - 1); };
+      if (passo == kPrimaDeiPiani) digitaQui();
+      scegli("List1", 1);
+      premi("SSCommand1");
+      if (passo == kSuiPiani) digitaQui();
+      premi("SSCommand12");
+      scegli("List2", 2);
+      scegli("List3", 2);
+      if (passo == kPrimaDeiFili) digitaQui();
+      premi("SSCommand6");
+      premi("SSCommand7");
+      if (passo == kSuiFili) digitaQui();
+      premi("SSCommand11");
+    };
+    // The new job's value, none while it is not there.
+    const auto delNuovo = [this](db::LiteralSql sql) { return db().queryValue(sql); };
+    const auto riga = [&, guidata, percorso](const char* nome, Passo passo, std::function<void(const QString&)> digita,
+                                             std::function<QString()> mostrato, const char* testo, db::Value dopo,
+                                             std::function<db::Value()> salvato) {
+      t.push_back({{"wizard::NewStrutt", nome},
+                   nullptr,
+                   [this, guidata] {
+                     // The job an earlier case made, gone with its rows.
+                     db().exec(
+                         "DELETE FROM Campata_Telaio WHERE NumCantiere IN "
+                         "(SELECT NumCantiere FROM Cantiere WHERE Nome = 'Guidato')");
+                     db().exec(
+                         "DELETE FROM Telaio WHERE NumCantiere IN "
+                         "(SELECT NumCantiere FROM Cantiere WHERE Nome = 'Guidato')");
+                     db().exec(
+                         "DELETE FROM Trave WHERE NumCantiere IN "
+                         "(SELECT NumCantiere FROM Cantiere WHERE Nome = 'Guidato')");
+                     db().exec(
+                         "DELETE FROM Pilastro WHERE NumCantiere IN "
+                         "(SELECT NumCantiere FROM Cantiere WHERE Nome = 'Guidato')");
+                     db().exec(
+                         "DELETE FROM Piano WHERE NumCantiere IN "
+                         "(SELECT NumCantiere FROM Cantiere WHERE Nome = 'Guidato')");
+                     db().exec("DELETE FROM Cantiere WHERE Nome = 'Guidato'");
+                     if (context.windows().isLoaded<wizard::NewStrutt>()) {
+                       ASSERT_TRUE(context.windows().unload<wizard::NewStrutt>());
+                     }
+                     guidata().open();
+                   },
+                   [percorso, passo, digita](const QString& s) { percorso(passo, [&] { digita(s); }); },
+                   [guidata] { click(guidata(), "Command3"); },
+                   std::move(mostrato),
+                   std::move(salvato),
+                   testo,
+                   db::Value{},
+                   dopo,
+                   false,
+                   [this] {
+                     dialogs.expectInput(QStringLiteral("Digitare il nome del Cantiere"), QStringLiteral("Guidato"),
+                                         QStringLiteral("Inserimento nuovo cantiere"));
+                   }});
+      t.back().chiude = true;
+    };
+    // A box of a page, typed in.
+    const auto casella = [guidata](const char* nome) {
+      return [guidata, nome] { return casellaDi(control(guidata(), nome)); };
+    };
+    const auto inCasella = [casella](const char* nome) {
+      return [c = casella(nome)](const QString& s) { type(c(), s); };
+    };
+    const auto testoDi = [casella](const char* nome) { return [c = casella(nome)] { return c()->text(); }; };
+    // A cell of a table, typed in and ended with Enter.
+    const auto inCella = [guidata](int i, int r, int c) {
+      return [guidata, i, r, c](const QString& s) {
+        digitaInGriglia(guidata().grid(i), *guidata().editor(i).box(), r, c, s);
+        QTest::keyClick(guidata().editor(i).box(), Qt::Key_Return);
+      };
+    };
+    const auto cellaDi = [guidata](int i, int r, int c) {
+      return [guidata, i, r, c] { return guidata().grid(i).text(r, c); };
+    };
+
+    riga("Combo1", kPrimaDeiPiani, inCasella("Combo1"), testoDi("Combo1"), "3,5", 3.5, [delNuovo] {
+      return delNuovo(
+          "SELECT max(Alt) FROM Piano WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = 'Guidato')");
+    });
+    riga(
+        "Combo2", kSuiPiani,
+        [guidata, c = inCasella("Combo2")](const QString& s) {
+          c(s);
+          click(guidata(), "SSCommand5");  // "Applica", to the storey chosen
+        },
+        testoDi("Combo2"), "3,75", 3.75,
+        [delNuovo] {
+          return delNuovo(
+              "SELECT max(Alt) FROM Piano WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
+              "'Guidato')");
+        });
+    riga("Grid(0)[H Piano (m)]", kSuiPiani, inCella(0, 1, 1), cellaDi(0, 1, 1), "4,25", 4.25, [delNuovo] {
+      return delNuovo(
+          "SELECT max(Alt) FROM Piano WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = 'Guidato')");
+    });
+    riga("Grid(0)[Sez Pil N°]", kSuiPiani, inCella(0, 1, 2), cellaDi(0, 1, 2), "2", std::int64_t(2), [delNuovo] {
+      return delNuovo(
+          "SELECT max(Sezione) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
+          "'Guidato')");
+    });
+    riga("Grid(0)[BaseX Pil (m)]", kSuiPiani, inCella(0, 1, 3), cellaDi(0, 1, 3), "0,35", 0.35, [delNuovo] {
+      return delNuovo(
+          "SELECT max(Base) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
+          "'Guidato')");
+    });
+    riga("Grid(0)[AltY Pil (m)]", kSuiPiani, inCella(0, 1, 4), cellaDi(0, 1, 4), "0,55", 0.55, [delNuovo] {
+      return delNuovo(
+          "SELECT max(Alt) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
+          "'Guidato')");
+    });
+    riga("Grid(0)[Sez Trave N°]", kSuiPiani, inCella(0, 1, 5), cellaDi(0, 1, 5), "2", std::int64_t(2), [delNuovo] {
+      return delNuovo(
+          "SELECT max(Sezione) FROM Trave WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
+          "'Guidato')");
+    });
+    riga("Grid(0)[Base Trave (m)]", kSuiPiani, inCella(0, 1, 6), cellaDi(0, 1, 6), "0,35", 0.35, [delNuovo] {
+      return delNuovo(
+          "SELECT max(Base) FROM Trave WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = 'Guidato')");
+    });
+    riga("Grid(0)[Alt Trave (m)]", kSuiPiani, inCella(0, 1, 7), cellaDi(0, 1, 7), "0,55", 0.55, [delNuovo] {
+      return delNuovo(
+          "SELECT max(Alt) FROM Trave WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = 'Guidato')");
+    });
+    riga("Text1", kPrimaDeiFili, inCasella("Text1"), testoDi("Text1"), "2", 2.0, [delNuovo] {
+      return delNuovo(
+          "SELECT min(BarX) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
+          "'Guidato')");
+    });
+    riga("Text2", kPrimaDeiFili, inCasella("Text2"), testoDi("Text2"), "2", 2.0, [delNuovo] {
+      return delNuovo(
+          "SELECT min(BarY) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
+          "'Guidato')");
+    });
+    riga("Combo4", kPrimaDeiFili, inCasella("Combo4"), testoDi("Combo4"), "5", 6.0, [delNuovo] {
+      return delNuovo(
+          "SELECT max(BarX) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
+          "'Guidato')");
+    });
+    riga("Combo5", kPrimaDeiFili, inCasella("Combo5"), testoDi("Combo5"), "5", 6.0, [delNuovo] {
+      return delNuovo(
+          "SELECT max(BarY) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
+          "'Guidato')");
+    });
+    riga("Grid(1)[0]", kSuiFili, inCella(1, 1, 0), cellaDi(1, 1, 0), "60", std::int64_t(60), [delNuovo] {
+      return delNuovo(
+          "SELECT max(NumPilastro) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
+          "'Guidato')");
+    });
+    riga("Grid(1)[1]", kSuiFili, inCella(1, 1, 1), cellaDi(1, 1, 1), "61", std::int64_t(61), [delNuovo] {
+      return delNuovo(
+          "SELECT max(NumPilastro) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
+          "'Guidato')");
+    });
+    riga("Grid(2)[Pil n° 1]", kSuiFili, inCella(2, 1, 0), cellaDi(2, 1, 0), "0,5", 0.5, [delNuovo] {
+      return delNuovo(
+          "SELECT min(BarX) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
+          "'Guidato')");
+    });
+    riga("Grid(2)[Pil n° 2]", kSuiFili, inCella(2, 1, 1), cellaDi(2, 1, 1), "9", 9.0, [delNuovo] {
+      return delNuovo(
+          "SELECT max(BarX) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
+          "'Guidato')");
+    });
+    riga("Grid(3)[1]", kSuiFili, inCella(3, 1, 1), cellaDi(3, 1, 1), "9", 9.0, [delNuovo] {
+      return delNuovo(
+          "SELECT max(BarY) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
+          "'Guidato')");
+    });
   }
 
   // ---- the engine window, the workbench: nothing of theirs goes into the database ----
@@ -604,7 +785,9 @@ void ControlliDigitati::provaFinestra(const std::string& finestra) {
       testsupport::azioneUtente(c.salva);
       dialogs.verifyAllUsed();
       EXPECT_EQ(c.dopo, c.salvato());
-      EXPECT_EQ(c.testo, c.mostrato());
+      if (!c.chiude) {
+        EXPECT_EQ(c.testo, c.mostrato());
+      }
     }
   }
   EXPECT_GT(provati, 0) << finestra << " has no stored control in the table";
@@ -618,7 +801,7 @@ TEST_P(SalvataggioFallitoPerFinestra, TheTypedValueStaysSaidKeptAndTheNextSaveSt
 INSTANTIATE_TEST_SUITE_P(Finestre, SalvataggioFallitoPerFinestra,
                          testing::Values("application::GestCantiere", "structure::Centro", "editors::FrmPiano",
                                          "editors::frmTrave", "editors::FrmSez", "editors::SezTipo",
-                                         "frames::frmTelaio", "editors::CoordPil"),
+                                         "frames::frmTelaio", "editors::CoordPil", "wizard::NewStrutt"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string nome = info.param;
                            return nome.substr(nome.rfind(':') + 1);
