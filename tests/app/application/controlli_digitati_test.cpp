@@ -19,11 +19,14 @@
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "FinestreDelCentro.h"
@@ -32,6 +35,7 @@
 #include "app/enginewindow/FormLicenza.h"
 #include "app/enginewindow/formAbout.h"
 #include "app/frames/frmProg.h"
+#include "app/job/Writes.h"
 #include "app/structure/BaricentroImpalcato.h"
 #include "app/structure/Centro.h"
 #include "app/structure/ScalaDisegno.h"
@@ -43,6 +47,7 @@
 #include "app/workbench/FrmLista.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/DiscoPieno.h"
+#include "support/db/FileBytes.h"
 
 namespace {
 
@@ -134,9 +139,9 @@ struct Controllo {
   db::Value prima = {}, dopo = {};
   bool legge = false;                  // after the failed save, reads to draw what was typed
   std::function<void()> domande = {};  // the questions the save asks first, answered
-  const char* nonProvato = nullptr;    // stored, but its failed save not run yet: why
   const char* come = "";               // the case, when a control has more than one
   bool chiude = false;                 // the window closes once it has stored what was typed
+  bool salvaDigitando = false;         // written as it is typed: the first save is the typing
 };
 
 // What makes a save fail, for as long as it lasts.
@@ -183,6 +188,22 @@ class ControlliDigitati : public finestretest::FinestreDelCentro {
   // The cases of one window: each stored control under each fault.
   void provaFinestra(const std::string& finestra);
 
+  // The three faults, each begun and ended by the test.
+  std::vector<Guasto> guasti();
+  // The loaded window of a class, by its name.
+  static QWidget& finestraDi(const std::string& classe) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (classe == w->metaObject()->className()) return *w;
+    }
+    ADD_FAILURE() << classe << " is not loaded";
+    return *QApplication::topLevelWidgets().front();
+  }
+  // The job's data whole: F6's pre-check passes and the input is written.
+  void datiCompleti() {
+    db().exec("UPDATE Cantiere SET ModuloElast = 30000 WHERE NumCantiere = ?1", {job_});
+    db().exec("UPDATE Piano SET Area = 96, Xm = 4, Ym = 3, WiPiano = 2500 WHERE NumCantiere = ?1", {job_});
+  }
+
   db::Value valore(db::LiteralSql sql) { return db().queryValue(sql, {job_}); }
   // A bound grid's cell typed in, as the view hands an editor's text over.
   static void digitaCella(QTableView* view, int riga, int colonna, const QString& testo) {
@@ -207,6 +228,8 @@ class ControlliDigitati : public finestretest::FinestreDelCentro {
   }
 
   std::int64_t job_;
+  std::optional<testsupport::LockOfAnotherProgram> blocco_;
+  std::optional<testsupport::DiscoPieno> disco_;
 };
 
 std::vector<Controllo> ControlliDigitati::tabella() {
@@ -364,21 +387,22 @@ std::vector<Controllo> ControlliDigitati::tabella() {
   // ---- the bound grids: a cell typed in, saved as its row is left ----
   // `finestra` reaches the window as it is; `azzera` stores the value before
   // and shows the window on it.
-  const auto cellaLegata = [&](const char* classe, const char* colonna, std::function<QWidget&()> finestra,
+  const auto cellaLegata = [&](
+                               const char* classe, const char* colonna, std::function<QWidget&()> finestra,
                                std::function<void()> azzera, int c, const char* testo, db::Value prima, db::Value dopo,
-                               std::function<db::Value()> salvato) {
+                               std::function<db::Value()> salvato, std::function<int()> riga = [] { return 0; }) {
     const auto griglia = [finestra] { return control<QTableView>(finestra(), "DBGrid1"); };
     t.push_back({{classe, std::string("DBGrid1[") + colonna + "]"},
                  nullptr,
-                 [finestra, azzera, griglia, c] {
+                 [finestra, azzera, griglia, c, riga] {
                    azzera();
                    finestra().show();
                    QCoreApplication::processEvents();
-                   griglia()->setCurrentIndex(griglia()->model()->index(0, c));
+                   griglia()->setCurrentIndex(griglia()->model()->index(riga(), c));
                  },
-                 [griglia, c](const QString& s) { digitaCella(griglia(), 0, c, s); },
-                 [griglia, c] { griglia()->setCurrentIndex(griglia()->model()->index(1, c)); },
-                 [griglia, c] { return cella(griglia(), 0, c); },
+                 [griglia, c, riga](const QString& s) { digitaCella(griglia(), riga(), c, s); },
+                 [griglia, c, riga] { griglia()->setCurrentIndex(griglia()->model()->index(riga() == 0 ? 1 : 0, c)); },
+                 [griglia, c, riga] { return cella(griglia(), riga(), c); },
                  std::move(salvato),
                  testo,
                  std::move(prima),
@@ -436,29 +460,61 @@ std::vector<Controllo> ControlliDigitati::tabella() {
     if (!context.windows().isLoaded<frames::frmTelaio>()) comando("MnuTelai");
     return context.windows().get<frames::frmTelaio>();
   };
+  // One frame followed by its key: the list is in the frames' order, which a renumbering changes.
+  const auto idTelaio = [this] {
+    const db::RecordSet& righe = context.windows().get<frames::frmTelaio>().cursoreTelai();
+    std::int64_t id = righe.keyAt(0);
+    for (int r = 1; r < righe.rowCount(); ++r) id = std::min(id, righe.keyAt(r));
+    return id;
+  };
+  const auto rigaTelaio = [this, idTelaio] {
+    const db::RecordSet& righe = context.windows().get<frames::frmTelaio>().cursoreTelai();
+    int r = 0;
+    while (r < righe.rowCount() && righe.keyAt(r) != idTelaio()) ++r;
+    return r;
+  };
   const auto telaio = [=, this](const char* campo) {
-    const db::Value id = context.windows().get<frames::frmTelaio>().cursoreTelai().keyAt(0);
+    const db::Value id = idTelaio();
     const std::string c = campo;
     if (c == "NumTelaio") return db().queryValue("SELECT NumTelaio FROM Telaio WHERE ID = ?1", {id});
-    if (c == "Tipo") return db().queryValue("SELECT Tipo FROM Telaio WHERE ID = ?1", {id});
     if (c == "Direzione") return db().queryValue("SELECT Direzione FROM Telaio WHERE ID = ?1", {id});
     return db().queryValue("SELECT NumCampate FROM Telaio WHERE ID = ?1", {id});
   };
-  const auto azzeraTelaio = [=, this] {
+  // The first frame of the list numbered `numero` in X with two spans, as
+  // the window renumbers it (its spans with it).
+  const auto azzeraTelaio = [=, this](std::int64_t numero) {
     telai();
-    db().exec("UPDATE Telaio SET NumTelaio = 1, Tipo = 'R', Direzione = 'X', NumCampate = '2' WHERE ID = ?1",
-              {context.windows().get<frames::frmTelaio>().cursoreTelai().keyAt(0)});
+    const std::int64_t id = idTelaio();
+    const auto ora = db().query("SELECT NumTelaio, Direzione FROM Telaio WHERE ID = ?1", {id}).at(0);
+    if (ora.at(0) != db::Value(numero) || ora.at(1) != db::Value(std::string("X"))) {
+      ASSERT_EQ(job::FrameRenumbering::Done,
+                job::renumberFrame(db(), job_, id, {ora.at(0), ora.at(1)}, {numero, std::string("X")}));
+    }
+    db().exec("UPDATE Telaio SET NumCampate = '2' WHERE ID = ?1", {id});
     ASSERT_TRUE(context.windows().get<frames::frmTelaio>().cursoreTelai().requery().isOk());
   };
-  nonSalvato("frames::frmTelaio", "DBGrid1[Tipo]", "takes only \"R\", the one kind a frame has");
-  // Renumbered at once as typed, the frame and its spans in one write: a
-  // renumbering that cannot be made is told and the number typed goes back.
-  for (const char* colonna : {"DBGrid1[NTel]", "DBGrid1[Dir]"}) {
-    t.push_back({{"frames::frmTelaio", colonna}, nullptr});
-    t.back().nonProvato = "renumbered at once as typed: the number typed is not kept when the renumbering fails";
-  }
-  cellaLegata("frames::frmTelaio", "NCamp", telai, azzeraTelaio, 5, "4", std::string("2"), std::string("4"),
-              [telaio] { return telaio("NumCampate"); });
+  // The one kind a frame has, "R": typed over a kind stored otherwise, stored as it is written.
+  cellaLegata(
+      "frames::frmTelaio", "Tipo", telai,
+      [=, this] {
+        azzeraTelaio(1);
+        db().exec("UPDATE Telaio SET Tipo = ' r' WHERE ID = ?1", {idTelaio()});
+        ASSERT_TRUE(context.windows().get<frames::frmTelaio>().cursoreTelai().requery().isOk());
+      },
+      3, "R", std::string(" r"), std::string("R"),
+      [=, this] { return db().queryValue("SELECT Tipo FROM Telaio WHERE ID = ?1", {idTelaio()}); }, rigaTelaio);
+  // A new number or direction is written at once, as it is typed.
+  cellaLegata(
+      "frames::frmTelaio", "NTel", telai, [azzeraTelaio] { azzeraTelaio(1); }, 2, "9", std::int64_t(1), std::int64_t(9),
+      [telaio] { return telaio("NumTelaio"); }, rigaTelaio);
+  t.back().salvaDigitando = true;
+  cellaLegata(
+      "frames::frmTelaio", "Dir", telai, [azzeraTelaio] { azzeraTelaio(7); }, 4, "Y", std::string("X"),
+      std::string("Y"), [telaio] { return telaio("Direzione"); }, rigaTelaio);
+  t.back().salvaDigitando = true;
+  cellaLegata(
+      "frames::frmTelaio", "NCamp", telai, [azzeraTelaio] { azzeraTelaio(1); }, 5, "4", std::string("2"),
+      std::string("4"), [telaio] { return telaio("NumCampate"); }, rigaTelaio);
 
   // ---- the frames window's loads: a cell of its grid, saved by its button ----
   {
@@ -747,35 +803,37 @@ TEST_F(ControlliDigitati, EveryControlThatTakesTypingInEveryWindowIsInTheTable) 
   }
 }
 
-void ControlliDigitati::provaFinestra(const std::string& finestra) {
+std::vector<Guasto> ControlliDigitati::guasti() {
   const fs::path cartella = tdb.folder();
   const fs::path altrove = cartella.string() + "-altrove";
-  std::optional<testsupport::LockOfAnotherProgram> blocco;
-  std::optional<testsupport::DiscoPieno> disco;
-  const Guasto guasti[] = {
+  return {
       {"another program's lock", testsupport::digitatiConservati(db(), "il database è in uso da un altro programma"),
-       [&] { blocco.emplace(tdb.paths().database()); }, [&] { blocco.reset(); }, testsupport::letturaInUso(db())},
-      {"a full disk", testsupport::digitatiConservati(db(), "il disco è pieno"), [&] { disco.emplace(); },
-       [&] { disco.reset(); }},
+       [this] { blocco_.emplace(tdb.paths().database()); }, [this] { blocco_.reset(); },
+       testsupport::letturaInUso(db())},
+      {"a full disk", testsupport::digitatiConservati(db(), "il disco è pieno"), [this] { disco_.emplace(); },
+       [this] { disco_.reset(); }},
       {"the folder moved", testsupport::digitatiConservatiCartellaSpostata(db()),
-       [&] { fs::rename(cartella, altrove); }, [&] { fs::rename(altrove, cartella); }},
+       [cartella, altrove] { fs::rename(cartella, altrove); }, [cartella, altrove] { fs::rename(altrove, cartella); }},
   };
+}
+
+void ControlliDigitati::provaFinestra(const std::string& finestra) {
   int provati = 0;
   for (const Controllo& c : tabella()) {
-    if (c.nome.finestra != finestra || c.nonSalvato != nullptr || c.nonProvato != nullptr) continue;
+    if (c.nome.finestra != finestra || c.nonSalvato != nullptr) continue;
     ++provati;
-    for (const Guasto& g : guasti) {
+    for (const Guasto& g : guasti()) {
       SCOPED_TRACE(c.nome.finestra + ", " + c.nome.controllo + ", " + c.come + ", " + g.nome);
       c.apri();
       QCoreApplication::processEvents();  // the notices of the writes above read while the database is free
       dialogs.verifyAllUsed();
       ASSERT_EQ(c.prima, c.salvato());
-      c.digita(c.testo);
+      if (!c.salvaDigitando) c.digita(c.testo);
       g.inizia();
       if (c.domande) c.domande();
       dialogs.expectInfo(g.avviso);
       if (c.legge && !g.lettura.isEmpty()) dialogs.expectInfo(g.lettura);
-      testsupport::azioneUtente(c.salva);
+      testsupport::azioneUtente([&] { c.salvaDigitando ? c.digita(c.testo) : c.salva(); });
       g.finisce();
       dialogs.verifyAllUsed();
       EXPECT_EQ(c.prima, c.salvato());
@@ -806,5 +864,144 @@ INSTANTIATE_TEST_SUITE_P(Finestre, SalvataggioFallitoPerFinestra,
                            std::string nome = info.param;
                            return nome.substr(nome.rfind(':') + 1);
                          });
+
+// A control of each kind of save, typed and then settled by the program's
+// end ("Fine Sessione", "Volete uscire ?" Sì) or by F6 under each fault: the
+// end asks, Sì tells the failure saying the value is kept, the program goes
+// on with it typed, and the next end stores it; F6 stops with no input
+// written, and the next F6 stores it and writes the input it gives.
+struct Uscita {
+  const char* finestra;
+  const char* controllo;
+  bool chiedePrima;                   // at the end, "Salvare le modifiche?" comes before the save
+  std::optional<bool> f6ChiedePrima;  // the same at F6; none: not run through F6
+  bool salvataPrima = false;          // confirmed first, its own save failing: a scale drawn, not stored
+};
+const Uscita kUscite[] = {
+    {"editors::FrmPiano", "Text5", true, false},                          // a seismic coefficient
+    {"editors::FrmPiano", "Text3", true, false},                          // a storey's box
+    {"editors::frmTrave", "DBGrid1[CarVert]", false, false},              // a bound grid's cell
+    {"frames::frmTelaio", "Grid(1)[Carico Vert.]", true, true},           // the frames window's loads
+    {"editors::CoordPil", "Text1", true, std::nullopt},                   // a column's coordinate
+    {"structure::Centro", "Combo3", false, std::nullopt, true},           // the scale
+    {"editors::FrmSez", "Text2", false, std::nullopt},                    // a section's side: not the job's
+    {"application::GestCantiere", "DBGrid1[Nome]", false, std::nullopt},  // the job's name
+};
+
+void PrintTo(const Uscita& u, std::ostream* os) { *os << u.finestra << ", " << u.controllo; }
+
+std::string nomeUscita(const Uscita& u) {
+  std::string nome = std::string(u.finestra) + u.controllo;
+  nome = nome.substr(nome.rfind(':') + 1);
+  std::erase_if(nome, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+  return nome;
+}
+
+// A control of the subset and one of the three faults, by its place.
+using UscitaConGuasto = std::tuple<Uscita, int>;
+
+class FineDelProgramma : public ControlliDigitati, public testing::WithParamInterface<UscitaConGuasto> {};
+
+TEST_P(FineDelProgramma, AsksTellsTheValueKeptAndTheNextEndStoresIt) {
+  const auto& [u, k] = GetParam();
+  const std::optional<Controllo> c = inTabella(tabella(), {u.finestra, u.controllo});
+  ASSERT_TRUE(c);
+  const Guasto g = guasti().at(std::size_t(k));
+  c->apri();
+  QCoreApplication::processEvents();
+  dialogs.verifyAllUsed();
+  ASSERT_EQ(c->prima, c->salvato());
+  c->digita(c->testo);
+  const QString domanda = ui::domandaSalvare(finestraDi(u.finestra).windowTitle(), context.nomeCantiereAperto());
+  const QString uscire = QStringLiteral("Volete uscire ? ");
+
+  // The box of the failed save, and of the read that follows it when that fails too.
+  const auto fallito = [&] {
+    dialogs.expectInfo(g.avviso);
+    if (c->legge && !g.lettura.isEmpty()) dialogs.expectInfo(g.lettura);
+  };
+  g.inizia();
+  if (u.salvataPrima) {
+    fallito();
+    testsupport::azioneUtente(c->salva);
+  }
+  dialogs.expectYesNo(uscire, true);
+  if (!u.chiedePrima) fallito();
+  dialogs.expectYesNoCancel(domanda, ui::Answer::Yes);
+  fallito();
+  testsupport::azioneUtente([&] { lista().fineSessione(); });
+  g.finisce();
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(context.quitRequested());
+  EXPECT_EQ(c->prima, c->salvato());
+  EXPECT_EQ(c->testo, c->mostrato());
+
+  dialogs.expectYesNo(uscire, true);
+  if (u.chiedePrima) dialogs.expectYesNoCancel(domanda, ui::Answer::Yes);
+  testsupport::azioneUtente([&] { lista().fineSessione(); });
+  dialogs.verifyAllUsed();
+  EXPECT_TRUE(context.quitRequested());
+  EXPECT_EQ(c->dopo, c->salvato());
+}
+
+std::string nomeUscitaConGuasto(const testing::TestParamInfo<UscitaConGuasto>& info) {
+  static const char* const guasti[] = {"Blocco", "DiscoPieno", "CartellaSpostata"};
+  return nomeUscita(std::get<0>(info.param)) + guasti[std::get<1>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Uscite, FineDelProgramma, testing::Combine(testing::ValuesIn(kUscite), testing::Range(0, 3)),
+                         nomeUscitaConGuasto);
+
+class F6 : public ControlliDigitati, public testing::WithParamInterface<Uscita> {};
+
+TEST_P(F6, StopsWithTheValueKeptAndTheNextF6StoresItAndWritesTheInputItGives) {
+  const Uscita& u = GetParam();
+  const std::optional<Controllo> c = inTabella(tabella(), {u.finestra, u.controllo});
+  ASSERT_TRUE(c);
+  const fs::path input = tdb.paths().engineInput();
+  datiCompleti();
+  for (const Guasto& g : guasti()) {
+    SCOPED_TRACE(g.nome);
+    c->apri();
+    QCoreApplication::processEvents();
+    comando("MnuRisult");               // the input of the value stored before
+    QCoreApplication::processEvents();  // the notices of its writes read while the database is free
+    dialogs.verifyAllUsed();
+    ASSERT_EQ(c->prima, c->salvato());
+    const std::string prima = testsupport::fileBytes(input);
+    ASSERT_FALSE(prima.empty());
+    fs::remove(input);
+    c->digita(c->testo);
+    const QString domanda = ui::domandaSalvare(finestraDi(u.finestra).windowTitle(), context.nomeCantiereAperto());
+
+    g.inizia();
+    if (*u.f6ChiedePrima) dialogs.expectYesNoCancel(domanda, ui::Answer::Yes);
+    dialogs.expectInfo(g.avviso);
+    testsupport::azioneUtente([&] { comando("MnuRisult"); });
+    g.finisce();
+    dialogs.verifyAllUsed();
+    EXPECT_FALSE(fs::exists(input));
+    EXPECT_EQ(c->prima, c->salvato());
+    EXPECT_EQ(c->testo, c->mostrato());
+
+    if (*u.f6ChiedePrima) dialogs.expectYesNoCancel(domanda, ui::Answer::Yes);
+    testsupport::azioneUtente([&] { comando("MnuRisult"); });
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(c->dopo, c->salvato());
+    const std::string dopo = testsupport::fileBytes(input);
+    EXPECT_FALSE(dopo.empty());
+    EXPECT_NE(prima, dopo);  // written from the value typed
+  }
+}
+
+std::vector<Uscita> conF6() {
+  std::vector<Uscita> u;
+  std::copy_if(std::begin(kUscite), std::end(kUscite), std::back_inserter(u),
+               [](const Uscita& x) { return x.f6ChiedePrima.has_value(); });
+  return u;
+}
+
+INSTANTIATE_TEST_SUITE_P(Uscite, F6, testing::ValuesIn(conF6()),
+                         [](const testing::TestParamInfo<Uscita>& info) { return nomeUscita(info.param); });
 
 }  // namespace
