@@ -45,9 +45,8 @@
 #include "app/workbench/ContNodi.h"
 #include "app/workbench/DiagrTel.h"
 #include "app/workbench/FrmLista.h"
-#include "support/db/AltroProgramma.h"
-#include "support/db/DiscoPieno.h"
 #include "support/db/FileBytes.h"
+#include "support/qt/GuastiSalvataggio.h"
 
 namespace {
 
@@ -144,13 +143,7 @@ struct Controllo {
   bool salvaDigitando = false;         // written as it is typed: the first save is the typing
 };
 
-// What makes a save fail, for as long as it lasts.
-struct Guasto {
-  const char* nome;
-  QString avviso;  // the box of a failed save whose typed values are kept
-  std::function<void()> inizia, finisce;
-  QString lettura = {};  // the box of a read that fails too, if any
-};
+using testsupport::Guasto;
 
 class ControlliDigitati : public finestretest::FinestreDelCentro {
  protected:
@@ -189,7 +182,7 @@ class ControlliDigitati : public finestretest::FinestreDelCentro {
   void provaFinestra(const std::string& finestra);
 
   // The three faults, each begun and ended by the test.
-  std::vector<Guasto> guasti();
+  const std::vector<Guasto>& guasti() const { return guasti_.tutti(); }
   // The loaded window of a class, by its name.
   static QWidget& finestraDi(const std::string& classe) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -228,8 +221,7 @@ class ControlliDigitati : public finestretest::FinestreDelCentro {
   }
 
   std::int64_t job_;
-  std::optional<testsupport::LockOfAnotherProgram> blocco_;
-  std::optional<testsupport::DiscoPieno> disco_;
+  testsupport::GuastiSalvataggio guasti_{tdb};
 };
 
 std::vector<Controllo> ControlliDigitati::tabella() {
@@ -329,8 +321,33 @@ std::vector<Controllo> ControlliDigitati::tabella() {
     }  // shown afresh
     ASSERT_TRUE(piani().mostraPerPiano(job_, 1));
   };
-  const auto casellaPiani = [&](const char* nome, const char* testo, double prima, double dopo,
-                                std::function<db::Value()> salvato) {
+  // What the floor window's boxes store, in the order of casellePiani below.
+  const auto piano = [this](std::size_t k) {
+    return db()
+        .query(
+            "SELECT Alt, WiPiano, Area, Xm, Ym, FxSchemaCaricoCond1, FySchemaCaricoCond1, MzSchemaCaricoCond1, "
+            "FxSchemaCaricoCond2, FySchemaCaricoCond2, MzSchemaCaricoCond2, ModuloElast, S, R, E, B, I "
+            "FROM Piano JOIN Cantiere USING (NumCantiere) JOIN CoefficientiStruttura USING (NumCantiere) "
+            "WHERE NumCantiere = ?1 AND NumPiano = 1",
+            {job_})
+        .at(0)
+        .at(k);
+  };
+  const struct {
+    const char* nome;
+    const char* testo;
+    double prima, dopo;
+  } casellePiani[] = {{"Text3", "4,5", 3.25, 4.5},    {"Text4", "2500,5", 2000.5, 2500.5},
+                      {"Text12", "40,5", 30.5, 40.5}, {"Text10", "3,5", 2.25, 3.5},
+                      {"Text11", "3,5", 2.25, 3.5},   {"Text7", "1,5", 0.5, 1.5},
+                      {"Text8", "1,5", 0.5, 1.5},     {"Text9", "1,5", 0.5, 1.5},
+                      {"Text16", "1,5", 0.5, 1.5},    {"Text15", "1,5", 0.5, 1.5},
+                      {"Text14", "1,5", 0.5, 1.5},    {"Text19", "31000,5", 30000.5, 31000.5},
+                      {"Combo1", "9", 6, 9},          {"Text17", "2", 1, 2},
+                      {"Text13", "0,8", 1, 0.8},      {"Text6", "0,8", 1, 0.8},
+                      {"Text5", "1,2", 1, 1.2}};  // the coefficients S, R, E, B, I last
+  for (std::size_t k = 0; k < std::size(casellePiani); ++k) {
+    const char* nome = casellePiani[k].nome;
     const auto casella = [this, nome] { return casellaDi(control(piani(), nome)); };
     t.push_back({{"editors::FrmPiano", nome},
                  nullptr,
@@ -338,51 +355,11 @@ std::vector<Controllo> ControlliDigitati::tabella() {
                  [this, casella](const QString& s) { type(casella(), s); },
                  [=, this] { click(piani(), "SSCommand11"); },
                  [casella] { return casella()->text(); },
-                 std::move(salvato),
-                 testo,
-                 prima,
-                 dopo});
-  };
-  casellaPiani("Text3", "4,5", 3.25, 4.5,
-               [=, this] { return valore("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1"); });
-  casellaPiani("Text4", "2500,5", 2000.5, 2500.5,
-               [=, this] { return valore("SELECT WiPiano FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1"); });
-  casellaPiani("Text12", "40,5", 30.5, 40.5,
-               [=, this] { return valore("SELECT Area FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1"); });
-  casellaPiani("Text10", "3,5", 2.25, 3.5,
-               [=, this] { return valore("SELECT Xm FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1"); });
-  casellaPiani("Text11", "3,5", 2.25, 3.5,
-               [=, this] { return valore("SELECT Ym FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1"); });
-  casellaPiani("Text7", "1,5", 0.5, 1.5, [=, this] {
-    return valore("SELECT FxSchemaCaricoCond1 FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1");
-  });
-  casellaPiani("Text8", "1,5", 0.5, 1.5, [=, this] {
-    return valore("SELECT FySchemaCaricoCond1 FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1");
-  });
-  casellaPiani("Text9", "1,5", 0.5, 1.5, [=, this] {
-    return valore("SELECT MzSchemaCaricoCond1 FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1");
-  });
-  casellaPiani("Text16", "1,5", 0.5, 1.5, [=, this] {
-    return valore("SELECT FxSchemaCaricoCond2 FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1");
-  });
-  casellaPiani("Text15", "1,5", 0.5, 1.5, [=, this] {
-    return valore("SELECT FySchemaCaricoCond2 FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1");
-  });
-  casellaPiani("Text14", "1,5", 0.5, 1.5, [=, this] {
-    return valore("SELECT MzSchemaCaricoCond2 FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1");
-  });
-  casellaPiani("Text19", "31000,5", 30000.5, 31000.5,
-               [=, this] { return valore("SELECT ModuloElast FROM Cantiere WHERE NumCantiere = ?1"); });
-  casellaPiani("Combo1", "9", 6, 9,
-               [=, this] { return valore("SELECT S FROM CoefficientiStruttura WHERE NumCantiere = ?1"); });
-  casellaPiani("Text17", "2", 1, 2,
-               [=, this] { return valore("SELECT R FROM CoefficientiStruttura WHERE NumCantiere = ?1"); });
-  casellaPiani("Text13", "0,8", 1, 0.8,
-               [=, this] { return valore("SELECT E FROM CoefficientiStruttura WHERE NumCantiere = ?1"); });
-  casellaPiani("Text6", "0,8", 1, 0.8,
-               [=, this] { return valore("SELECT B FROM CoefficientiStruttura WHERE NumCantiere = ?1"); });
-  casellaPiani("Text5", "1,2", 1, 1.2,
-               [=, this] { return valore("SELECT I FROM CoefficientiStruttura WHERE NumCantiere = ?1"); });
+                 [piano, k] { return piano(k); },
+                 casellePiani[k].testo,
+                 casellePiani[k].prima,
+                 casellePiani[k].dopo});
+  }
 
   // ---- the bound grids: a cell typed in, saved as its row is left ----
   // `finestra` reaches the window as it is; `azzera` stores the value before
@@ -600,11 +577,41 @@ std::vector<Controllo> ControlliDigitati::tabella() {
       if (passo == kSuiFili) digitaQui();
       premi("SSCommand11");
     };
-    // The new job's value, none while it is not there.
-    const auto delNuovo = [this](db::LiteralSql sql) { return db().queryValue(sql); };
-    const auto riga = [&, guidata, percorso](const char* nome, Passo passo, std::function<void(const QString&)> digita,
-                                             std::function<QString()> mostrato, const char* testo, db::Value dopo,
-                                             std::function<db::Value()> salvato) {
+    // What the new job holds where the wizard's controls go, by its place in
+    // the query; none while the job is not there.
+    enum Misura {
+      kAltPiano,
+      kSezPil,
+      kBasePil,
+      kAltPil,
+      kSezTrave,
+      kBaseTrave,
+      kAltTrave,
+      kMinX,
+      kMinY,
+      kMaxX,
+      kMaxY,
+      kMaxNumero
+    };
+    const auto delNuovo = [this](Misura m) {
+      const auto righe = db().query(
+          "SELECT (SELECT max(Alt) FROM Piano WHERE NumCantiere = j), "
+          "(SELECT max(Sezione) FROM Pilastro WHERE NumCantiere = j), "
+          "(SELECT max(Base) FROM Pilastro WHERE NumCantiere = j), (SELECT max(Alt) FROM Pilastro WHERE NumCantiere = "
+          "j), "
+          "(SELECT max(Sezione) FROM Trave WHERE NumCantiere = j), (SELECT max(Base) FROM Trave WHERE NumCantiere = "
+          "j), "
+          "(SELECT max(Alt) FROM Trave WHERE NumCantiere = j), (SELECT min(BarX) FROM Pilastro WHERE NumCantiere = j), "
+          "(SELECT min(BarY) FROM Pilastro WHERE NumCantiere = j), (SELECT max(BarX) FROM Pilastro WHERE NumCantiere = "
+          "j), "
+          "(SELECT max(BarY) FROM Pilastro WHERE NumCantiere = j), "
+          "(SELECT max(NumPilastro) FROM Pilastro WHERE NumCantiere = j) "
+          "FROM (SELECT NumCantiere AS j FROM Cantiere WHERE Nome = 'Guidato')");
+      return righe.empty() ? db::Value{} : righe.at(0).at(std::size_t(m));
+    };
+    const auto riga = [&, guidata, percorso, delNuovo](
+                          const char* nome, Passo passo, std::function<void(const QString&)> digita,
+                          std::function<QString()> mostrato, const char* testo, db::Value dopo, Misura misura) {
       t.push_back({{"wizard::NewStrutt", nome},
                    nullptr,
                    [this, guidata] {
@@ -633,7 +640,7 @@ std::vector<Controllo> ControlliDigitati::tabella() {
                    [percorso, passo, digita](const QString& s) { percorso(passo, [&] { digita(s); }); },
                    [guidata] { click(guidata(), "Command3"); },
                    std::move(mostrato),
-                   std::move(salvato),
+                   [delNuovo, misura] { return delNuovo(misura); },
                    testo,
                    db::Value{},
                    dopo,
@@ -663,99 +670,30 @@ std::vector<Controllo> ControlliDigitati::tabella() {
       return [guidata, i, r, c] { return guidata().grid(i).text(r, c); };
     };
 
-    riga("Combo1", kPrimaDeiPiani, inCasella("Combo1"), testoDi("Combo1"), "3,5", 3.5, [delNuovo] {
-      return delNuovo(
-          "SELECT max(Alt) FROM Piano WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = 'Guidato')");
-    });
+    riga("Combo1", kPrimaDeiPiani, inCasella("Combo1"), testoDi("Combo1"), "3,5", 3.5, kAltPiano);
     riga(
         "Combo2", kSuiPiani,
         [guidata, c = inCasella("Combo2")](const QString& s) {
           c(s);
           click(guidata(), "SSCommand5");  // "Applica", to the storey chosen
         },
-        testoDi("Combo2"), "3,75", 3.75,
-        [delNuovo] {
-          return delNuovo(
-              "SELECT max(Alt) FROM Piano WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
-              "'Guidato')");
-        });
-    riga("Grid(0)[H Piano (m)]", kSuiPiani, inCella(0, 1, 1), cellaDi(0, 1, 1), "4,25", 4.25, [delNuovo] {
-      return delNuovo(
-          "SELECT max(Alt) FROM Piano WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = 'Guidato')");
-    });
-    riga("Grid(0)[Sez Pil N°]", kSuiPiani, inCella(0, 1, 2), cellaDi(0, 1, 2), "2", std::int64_t(2), [delNuovo] {
-      return delNuovo(
-          "SELECT max(Sezione) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
-          "'Guidato')");
-    });
-    riga("Grid(0)[BaseX Pil (m)]", kSuiPiani, inCella(0, 1, 3), cellaDi(0, 1, 3), "0,35", 0.35, [delNuovo] {
-      return delNuovo(
-          "SELECT max(Base) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
-          "'Guidato')");
-    });
-    riga("Grid(0)[AltY Pil (m)]", kSuiPiani, inCella(0, 1, 4), cellaDi(0, 1, 4), "0,55", 0.55, [delNuovo] {
-      return delNuovo(
-          "SELECT max(Alt) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
-          "'Guidato')");
-    });
-    riga("Grid(0)[Sez Trave N°]", kSuiPiani, inCella(0, 1, 5), cellaDi(0, 1, 5), "2", std::int64_t(2), [delNuovo] {
-      return delNuovo(
-          "SELECT max(Sezione) FROM Trave WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
-          "'Guidato')");
-    });
-    riga("Grid(0)[Base Trave (m)]", kSuiPiani, inCella(0, 1, 6), cellaDi(0, 1, 6), "0,35", 0.35, [delNuovo] {
-      return delNuovo(
-          "SELECT max(Base) FROM Trave WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = 'Guidato')");
-    });
-    riga("Grid(0)[Alt Trave (m)]", kSuiPiani, inCella(0, 1, 7), cellaDi(0, 1, 7), "0,55", 0.55, [delNuovo] {
-      return delNuovo(
-          "SELECT max(Alt) FROM Trave WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = 'Guidato')");
-    });
-    riga("Text1", kPrimaDeiFili, inCasella("Text1"), testoDi("Text1"), "2", 2.0, [delNuovo] {
-      return delNuovo(
-          "SELECT min(BarX) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
-          "'Guidato')");
-    });
-    riga("Text2", kPrimaDeiFili, inCasella("Text2"), testoDi("Text2"), "2", 2.0, [delNuovo] {
-      return delNuovo(
-          "SELECT min(BarY) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
-          "'Guidato')");
-    });
-    riga("Combo4", kPrimaDeiFili, inCasella("Combo4"), testoDi("Combo4"), "5", 6.0, [delNuovo] {
-      return delNuovo(
-          "SELECT max(BarX) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
-          "'Guidato')");
-    });
-    riga("Combo5", kPrimaDeiFili, inCasella("Combo5"), testoDi("Combo5"), "5", 6.0, [delNuovo] {
-      return delNuovo(
-          "SELECT max(BarY) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
-          "'Guidato')");
-    });
-    riga("Grid(1)[0]", kSuiFili, inCella(1, 1, 0), cellaDi(1, 1, 0), "60", std::int64_t(60), [delNuovo] {
-      return delNuovo(
-          "SELECT max(NumPilastro) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
-          "'Guidato')");
-    });
-    riga("Grid(1)[1]", kSuiFili, inCella(1, 1, 1), cellaDi(1, 1, 1), "61", std::int64_t(61), [delNuovo] {
-      return delNuovo(
-          "SELECT max(NumPilastro) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
-          "'Guidato')");
-    });
-    riga("Grid(2)[Pil n° 1]", kSuiFili, inCella(2, 1, 0), cellaDi(2, 1, 0), "0,5", 0.5, [delNuovo] {
-      return delNuovo(
-          "SELECT min(BarX) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
-          "'Guidato')");
-    });
-    riga("Grid(2)[Pil n° 2]", kSuiFili, inCella(2, 1, 1), cellaDi(2, 1, 1), "9", 9.0, [delNuovo] {
-      return delNuovo(
-          "SELECT max(BarX) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
-          "'Guidato')");
-    });
-    riga("Grid(3)[1]", kSuiFili, inCella(3, 1, 1), cellaDi(3, 1, 1), "9", 9.0, [delNuovo] {
-      return delNuovo(
-          "SELECT max(BarY) FROM Pilastro WHERE NumCantiere = (SELECT NumCantiere FROM Cantiere WHERE Nome = "
-          "'Guidato')");
-    });
+        testoDi("Combo2"), "3,75", 3.75, kAltPiano);
+    riga("Grid(0)[H Piano (m)]", kSuiPiani, inCella(0, 1, 1), cellaDi(0, 1, 1), "4,25", 4.25, kAltPiano);
+    riga("Grid(0)[Sez Pil N°]", kSuiPiani, inCella(0, 1, 2), cellaDi(0, 1, 2), "2", std::int64_t(2), kSezPil);
+    riga("Grid(0)[BaseX Pil (m)]", kSuiPiani, inCella(0, 1, 3), cellaDi(0, 1, 3), "0,35", 0.35, kBasePil);
+    riga("Grid(0)[AltY Pil (m)]", kSuiPiani, inCella(0, 1, 4), cellaDi(0, 1, 4), "0,55", 0.55, kAltPil);
+    riga("Grid(0)[Sez Trave N°]", kSuiPiani, inCella(0, 1, 5), cellaDi(0, 1, 5), "2", std::int64_t(2), kSezTrave);
+    riga("Grid(0)[Base Trave (m)]", kSuiPiani, inCella(0, 1, 6), cellaDi(0, 1, 6), "0,35", 0.35, kBaseTrave);
+    riga("Grid(0)[Alt Trave (m)]", kSuiPiani, inCella(0, 1, 7), cellaDi(0, 1, 7), "0,55", 0.55, kAltTrave);
+    riga("Text1", kPrimaDeiFili, inCasella("Text1"), testoDi("Text1"), "2", 2.0, kMinX);
+    riga("Text2", kPrimaDeiFili, inCasella("Text2"), testoDi("Text2"), "2", 2.0, kMinY);
+    riga("Combo4", kPrimaDeiFili, inCasella("Combo4"), testoDi("Combo4"), "5", 6.0, kMaxX);
+    riga("Combo5", kPrimaDeiFili, inCasella("Combo5"), testoDi("Combo5"), "5", 6.0, kMaxY);
+    riga("Grid(1)[0]", kSuiFili, inCella(1, 1, 0), cellaDi(1, 1, 0), "60", std::int64_t(60), kMaxNumero);
+    riga("Grid(1)[1]", kSuiFili, inCella(1, 1, 1), cellaDi(1, 1, 1), "61", std::int64_t(61), kMaxNumero);
+    riga("Grid(2)[Pil n° 1]", kSuiFili, inCella(2, 1, 0), cellaDi(2, 1, 0), "0,5", 0.5, kMinX);
+    riga("Grid(2)[Pil n° 2]", kSuiFili, inCella(2, 1, 1), cellaDi(2, 1, 1), "9", 9.0, kMaxX);
+    riga("Grid(3)[1]", kSuiFili, inCella(3, 1, 1), cellaDi(3, 1, 1), "9", 9.0, kMaxY);
   }
 
   // ---- the engine window, the workbench: nothing of theirs goes into the database ----
@@ -801,20 +739,6 @@ TEST_F(ControlliDigitati, EveryControlThatTakesTypingInEveryWindowIsInTheTable) 
     if (c.nome.controllo.ends_with("[*]")) continue;
     EXPECT_TRUE(trovati.contains(c.nome)) << c.nome.finestra << ": " << c.nome.controllo << " is in no window";
   }
-}
-
-std::vector<Guasto> ControlliDigitati::guasti() {
-  const fs::path cartella = tdb.folder();
-  const fs::path altrove = cartella.string() + "-altrove";
-  return {
-      {"another program's lock", testsupport::digitatiConservati(db(), "il database è in uso da un altro programma"),
-       [this] { blocco_.emplace(tdb.paths().database()); }, [this] { blocco_.reset(); },
-       testsupport::letturaInUso(db())},
-      {"a full disk", testsupport::digitatiConservati(db(), "il disco è pieno"), [this] { disco_.emplace(); },
-       [this] { disco_.reset(); }},
-      {"the folder moved", testsupport::digitatiConservatiCartellaSpostata(db()),
-       [cartella, altrove] { fs::rename(cartella, altrove); }, [cartella, altrove] { fs::rename(altrove, cartella); }},
-  };
 }
 
 void ControlliDigitati::provaFinestra(const std::string& finestra) {
