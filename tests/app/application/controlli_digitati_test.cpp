@@ -41,6 +41,7 @@
 #include "app/structure/ScalaDisegno.h"
 #include "app/ui/EditorCellaGriglia.h"
 #include "app/ui/FlexGrid.h"
+#include "app/ui/Windows.h"
 #include "app/wizard/NewStrutt.h"
 #include "app/workbench/ContNodi.h"
 #include "app/workbench/DiagrTel.h"
@@ -149,17 +150,18 @@ class ControlliDigitati : public finestretest::FinestreDelCentro {
  protected:
   ControlliDigitati() : job_(context.openJobId()) {}
 
-  // Every window of the program opened on the job, as the user opens it.
-  std::vector<QWidget*> apriTutte() {
-    std::vector<QWidget*> finestre{&lista(), &centro()};
-    for (const Comando& c : comandi()) finestre.push_back(&apriCon(c));
+  // Every window of the program opened on the job, as the user opens it:
+  // the structure window's menu items, then the windows reached from others.
+  void apriTutte() {
+    for (const Comando& c : comandi()) apriCon(c);
     auto& w = context.windows();
-    for (QWidget* f : std::initializer_list<QWidget*>{&w.get<editors::FrmSez>(), &w.get<wizard::NewStrutt>(),
-                                                      &w.get<workbench::DiagrTel>(), &w.get<workbench::FrmLista>(),
-                                                      &w.get<workbench::ContNodi>(), &w.get<enginewindow::formAbout>(),
-                                                      &w.get<enginewindow::FormLicenza>(), &w.get<frames::frmProg>()}) {
-      finestre.push_back(f);
-    }
+    w.get<editors::FrmSez>().show();
+    w.get<workbench::DiagrTel>().show();
+    w.get<workbench::FrmLista>().show();
+    w.get<workbench::ContNodi>().show();
+    w.get<enginewindow::formAbout>().show();
+    w.get<enginewindow::FormLicenza>().show();
+    w.get<frames::frmProg>().show();
     // The wizard's grids made as far as its last page, each with its columns.
     wizard::NewStrutt& guidata = w.get<wizard::NewStrutt>();
     guidata.open();
@@ -173,7 +175,6 @@ class ControlliDigitati : public finestretest::FinestreDelCentro {
     premi("SSCommand6");
     premi("SSCommand7");
     premi("SSCommand11");
-    return finestre;
   }
 
   std::vector<Controllo> tabella();
@@ -213,11 +214,6 @@ class ControlliDigitati : public finestretest::FinestreDelCentro {
     griglia.setCurrentCell(riga, colonna);
     QTest::keyClick(&griglia, testo.at(0).toLatin1());
     QTest::keyClicks(&box, testo.mid(1));
-  }
-  static void type(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
   }
 
   std::int64_t job_;
@@ -725,11 +721,13 @@ std::optional<Controllo> inTabella(const std::vector<Controllo>& t, const Nome& 
 // each control of the table is found, so that neither a new box nor a box
 // taken away goes unseen.
 TEST_F(ControlliDigitati, EveryControlThatTakesTypingInEveryWindowIsInTheTable) {
-  const std::vector<QWidget*> finestre = apriTutte();
+  apriTutte();
   dialogs.verifyAllUsed();
   const std::vector<Controllo> t = tabella();
   std::set<Nome> trovati;
-  for (QWidget* f : finestre) {
+  // Every window loaded, those the ones opened load besides included.
+  for (QWidget* f : QApplication::topLevelWidgets()) {
+    if (dynamic_cast<ui::RegisteredWindow*>(f) == nullptr) continue;
     for (const Nome& n : digitabili(*f)) {
       trovati.insert(n);
       EXPECT_TRUE(inTabella(t, n)) << n.finestra << ": " << n.controllo << " takes typing and is not in the table";
