@@ -46,8 +46,9 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   void riposiziona();
   // Stores what was typed in the storey boxes, the grid, the modulus box and
   // the coefficient boxes (with the open job), with `also` (another write of
-  // the same action, throwing db::Error), as one transaction: a failure
-  // stores none of it and keeps what was typed. A refused value is told and
+  // the same action, throwing db::Error, whose values its caller keeps as
+  // these boxes keep theirs), as one transaction: a failure stores none of it
+  // and keeps what was typed. A refused value is told and
   // stays in its box. True when everything is stored.
   bool salvaPiano(const std::function<void()>& also = {});
   // Both cursors again from their sources, then riposiziona(); what was typed is

@@ -118,7 +118,10 @@ bool stessaGeometria(const ElevazioneTelaio& a, const ElevazioneTelaio& b) {
 // holds one frame of each number and direction. A new number or direction is
 // stored at once with the frame's spans, so that the frame keeps its beams and
 // loads; a frame number is a whole number from 1, and an emptied one is
-// refused: a frame without its number would leave its spans to none.
+// refused: a frame without its number would leave its spans to none. A new
+// number or direction whose write fails for no fault of its own (another
+// program's lock, a full disk, the folder moved) stays typed in its cell,
+// said so, and is written by the next save: the row left, or the window's.
 class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
  public:
   GrigliaTelai(ui::Bindings& bindings, ui::Dialogs& dialogs, db::Database& database)
@@ -137,7 +140,9 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
         return false;
       }
       if (numero == numeroAt(row)) return true;
-      return !numeroUsato(row, *numero, direzioneAt(row)) && rinumera(row, *numero, records().valueAt(row, kDirezione));
+      return !numeroUsato(row, *numero, direzioneAt(row)) &&
+             (rinumera(row, *numero, records().valueAt(row, kDirezione), {index.column(), value.toString()}) ||
+              sospesa_);
     }
     if (index.column() != kTipo && index.column() != kDirezione) return RecordSetModel::setData(index, value, role);
     const std::string v = maiuscoloRifilato(value.toString().toStdString());
@@ -150,10 +155,56 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
     if (tipo) return RecordSetModel::setData(index, QString::fromStdString(v), role);
     if (v == direzioneAt(row)) return true;
     const std::optional<std::int64_t> numero = numeroAt(row);
-    return !(numero && numeroUsato(row, *numero, v)) && rinumera(row, records().valueAt(row, kNumTelaio), v);
+    return !(numero && numeroUsato(row, *numero, v)) &&
+           (rinumera(row, records().valueAt(row, kNumTelaio), v, {index.column(), value.toString()}) || sospesa_);
   }
 
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (sospesa_ && (role == Qt::DisplayRole || role == Qt::EditRole) && index.column() == sospesa_->cella.colonna &&
+        index.row() < records().rowCount() && records().keyAt(index.row()) == sospesa_->chiave) {
+      return sospesa_->cella.testo;
+    }
+    return RecordSetModel::data(index, role);
+  }
+
+  // The renumbering typed and not written, written now. False, told, when it
+  // still is not (or is refused).
+  bool scriviSospesa() {
+    if (!sospesa_) return true;
+    const Sospesa s = *sospesa_;
+    int row = 0;
+    while (row < records().rowCount() && records().keyAt(row) != s.chiave) ++row;
+    if (row == records().rowCount()) {  // the frame is gone
+      sospesa_.reset();
+      return true;
+    }
+    const std::optional<std::int64_t> numero = db::parseWhole(db::boxText(s.numero));
+    if (numero && numeroUsato(row, *numero, maiuscoloRifilato(db::boxText(s.direzione)))) return false;
+    return rinumera(row, s.numero, s.direzione, s.cella);
+  }
+  // That renumbering dropped: the cell shows the frame as stored.
+  void scartaSospesa() {
+    if (!std::exchange(sospesa_, std::nullopt)) return;
+    emit dataChanged(index(0, kNumTelaio), index(rowCount() - 1, kDirezione));
+  }
+
+ protected:
+  bool puoLasciareRiga() override { return scriviSospesa() && RecordSetModel::puoLasciareRiga(); }
+
  private:
+  // A cell as typed: its column and its text.
+  struct Digitata {
+    int colonna;
+    QString testo;
+  };
+  // A renumbering whose write failed: the frame by its key, the number and
+  // direction it is to take, the cell typed.
+  struct Sospesa {
+    std::int64_t chiave;
+    db::Value numero, direzione;
+    Digitata cella;
+  };
+
   db::RecordSet& records() const { return bindings_.records(); }
   // A row's values as the list shows them, an edit not yet stored included.
   std::string direzioneAt(int row) const { return maiuscoloRifilato(records().textAt(row, kDirezione)); }
@@ -178,8 +229,9 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
 
   // The frame of the row given `numero` in `direzione`, its spans with it, in
   // one write over the row as the list read it; the row then shows what is
-  // stored, whatever else typed in it still pending.
-  bool rinumera(int row, const db::Value& numero, const db::Value& direzione) {
+  // stored, whatever else typed in it still pending. True when written; a
+  // write that failed keeps `cella` as typed (sospesa_).
+  bool rinumera(int row, const db::Value& numero, const db::Value& direzione, const Digitata& cella) {
     db::RecordSet& telai = records();
     if (telai.absolutePosition() != row && !telai.setAbsolutePosition(row)) return false;
     const job::FrameKey letto{telai.value("NumTelaio"), telai.value("Direzione")};
@@ -188,8 +240,13 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
       const std::int64_t cantiere = job::wholeOf(telai.value("NumCantiere")).value_or(0);
       esito = job::renumberFrame(database_, cantiere, telai.key(), letto, {numero, direzione});
     } catch (const db::Error& e) {
-      ui::reportFailure(dialogs_, e);
+      // Not written: kept as typed, for the next save.
+      ui::reportStatus(dialogs_, e.status().asFailure(), {}, ui::ValoriDigitati::Kept);
+      sospesa_ = Sospesa{telai.key(), numero, direzione, cella};
+      emit dataChanged(index(row, cella.colonna), index(row, cella.colonna));
+      return false;
     }
+    sospesa_.reset();
     if (esito == job::FrameRenumbering::ChangedElsewhere) {
       std::vector<db::Value> letta;
       for (int f = 0; f < int(telai.tableDef().fields.size()); ++f) letta.push_back(telai.valueAt(row, f));
@@ -205,6 +262,7 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
   ui::Bindings& bindings_;
   ui::Dialogs& dialogs_;
   db::Database& database_;
+  std::optional<Sospesa> sospesa_;
 };
 
 frmTelaio::frmTelaio(context::AppContext& context)
@@ -332,7 +390,12 @@ bool frmTelaio::memorizzaSospesi() { return commitTyped(); }
 
 bool frmTelaio::commitTyped() {
   const bool cella = context::controls::memorizzaEditorCella(listaTelai_);
-  return bindings_.memorizzaSospesi() && cella;
+  return griglia_->scriviSospesa() && bindings_.memorizzaSospesi() && cella;
+}
+
+void frmTelaio::scartaSospesi() {
+  griglia_->scartaSospesa();
+  context::controls::scartaDigitatiInGriglia(listaTelai_, cursoreTelai_);
 }
 
 void frmTelaio::unloading() {

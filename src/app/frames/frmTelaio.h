@@ -132,7 +132,7 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   // Loads typed and not saved are asked about (ui::salvareLeModifiche).
   bool confirmLeave() override;
   [[nodiscard]] bool memorizzaSospesi() override;
-  void scartaSospesi() override { context::controls::scartaDigitatiInGriglia(listaTelai_, cursoreTelai_); }
+  void scartaSospesi() override;
   void unloading() override;
   // Another job opened: its frames, the elevation and the loads of the new
   // job (the loads typed for the other were saved or dropped as the user answered).

@@ -379,11 +379,28 @@ bool BaricentroImpalcato::scriviValoriPiano(std::optional<std::int64_t> piano) {
   };
   const bool scritto = context_.windows().isLoaded<editors::FrmPiano>()
                            ? context_.windows().get<editors::FrmPiano>().salvaPiano(scrivi)
-                           : passo(context_.dialogs(), scrivi);
+                           : salvaValoriPiano(scrivi);
   if (!scritto) return false;
   pesoLetto_ = letto;
   if (scriviPeso && pesoLetto_ && (!piano || *piano == pesoLetto_->NumPiano)) pesoLetto_->WiPiano = job::valueOf(peso);
   return true;
+}
+
+bool BaricentroImpalcato::salvaValoriPiano(const std::function<void()>& scrivi) {
+  try {
+    scrivi();
+    return true;
+  } catch (const db::Error& e) {
+    // Not written: the weight typed and the result stay in the panel, for
+    // the next save; refused over another window's change, the user looks again.
+    const bool altrove = e.status().reason == db::Reason::ChangedElsewhere;
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {},
+                     altrove ? ui::ValoriDigitati::None : ui::ValoriDigitati::Kept);
+    return false;
+  } catch (const std::exception& e) {
+    ui::reportFailure(context_.dialogs(), e);
+    return false;
+  }
 }
 
 void BaricentroImpalcato::rileggiPeso() {

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "app/db/Value.h"
@@ -84,6 +85,9 @@ class BaricentroImpalcato : public QObject {
   // nothing. A weight typed over one another window changed since it was
   // read is refused, naming the storey.
   bool scriviValoriPiano(std::optional<std::int64_t> piano);
+  // The write of scriviValoriPiano with the floor window closed: a failure
+  // told, saying the values typed stay in the panel. True when written.
+  bool salvaValoriPiano(const std::function<void()>& scrivi);
   // WiPiano as stored now on the storey (NULL without the storey). Throws db::Error.
   db::Value pesoOra(std::int64_t piano) const;
   std::int64_t job() const;

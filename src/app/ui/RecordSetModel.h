@@ -87,6 +87,11 @@ class RecordSetModel : public QAbstractTableModel {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Before the user's move in the view takes the cursor off its row: what is
+  // typed in the row saved (Bindings::memorizzaSospesi). False when a value is
+  // refused or the save fails: the cursor stays, what was typed still in it.
+  // A grid that writes a typed value its own way stores it here too.
+  virtual bool puoLasciareRiga();
 
  private:
   struct Column {
@@ -115,10 +120,6 @@ class RecordSetModel : public QAbstractTableModel {
   // The editor opened again on the refused cell, its text as typed.
   void reopenRefused();
   void viewMoved(const QModelIndex& current);
-  // Before the user's move in the view takes the cursor off its row: what is
-  // typed in the row saved (Bindings::memorizzaSospesi). False when a value is
-  // refused or the save fails: the cursor stays, what was typed still in it.
-  bool puoLasciareRiga();
   // The view on the cursor's row in `column`, and, once the event in
   // progress is over, its current cell selected (selezionaCellaCorrente): a click
   // selects its cell after making it current, and would leave a row

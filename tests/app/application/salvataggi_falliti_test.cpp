@@ -30,6 +30,7 @@
 #include "support/db/AltroProgramma.h"
 #include "support/db/DiscoPieno.h"
 #include "support/qt/Controlli.h"
+#include "support/qt/GuastiSalvataggio.h"
 #include "support/qt/ModelFixture.h"
 
 namespace {
@@ -50,13 +51,7 @@ struct Finestra {
   bool legge = false;                       // after the failed save, reads to draw what was typed
 };
 
-// What makes a save fail, for as long as it lasts.
-struct Guasto {
-  const char* nome;
-  QString avviso;  // the box of a failed save whose typed values are kept
-  std::function<void()> inizia, finisce;
-  QString lettura = {};  // the box of a read that fails too, if any
-};
+using testsupport::Guasto;
 
 // The scripted answers, and what happens meanwhile as the question comes up
 // (another program lets the database go, say).
@@ -230,20 +225,9 @@ TEST_F(SalvataggiFalliti, AValueTypedStaysInItsBoxWhenTheSaveFailsAndTheNextSave
                       [&] { return valore("SELECT Nome FROM Cantiere WHERE NumCantiere = ?1"); }, "Mancati",
                       std::string("Falliti"), std::string("Mancati")});
 
-  const fs::path cartella = tdb.folder();
-  const fs::path altrove = cartella.string() + "-altrove";
-  std::optional<testsupport::LockOfAnotherProgram> blocco;
-  std::optional<testsupport::DiscoPieno> disco;
-  const Guasto guasti[] = {
-      {"another program's lock", testsupport::digitatiConservati(db(), "il database è in uso da un altro programma"),
-       [&] { blocco.emplace(tdb.paths().database()); }, [&] { blocco.reset(); }, testsupport::letturaInUso(db())},
-      {"a full disk", testsupport::digitatiConservati(db(), "il disco è pieno"), [&] { disco.emplace(); },
-       [&] { disco.reset(); }},
-      {"the folder moved", testsupport::digitatiConservatiCartellaSpostata(db()),
-       [&] { fs::rename(cartella, altrove); }, [&] { fs::rename(altrove, cartella); }},
-  };
+  const testsupport::GuastiSalvataggio guasti(tdb);
   for (const Finestra& f : finestre) {
-    for (const Guasto& g : guasti) {
+    for (const Guasto& g : guasti.tutti()) {
       SCOPED_TRACE(std::string(f.nome) + ", " + g.nome);
       f.apri();
       QCoreApplication::processEvents();  // the notices of the writes above read while the database is free

@@ -640,12 +640,12 @@ TEST_F(BaricentroTest, AFailedWriteChangesNoStorey) {
   const auto before = piani();
   refuse("BEFORE UPDATE ON Piano WHEN NEW.NumPiano = 3");
   dialogs.expectYesNo(kTutti, true);
-  dialogs.expectInfo(structuretest::scritturaFallita(db()));
+  dialogs.expectInfo(testsupport::digitatiConservati(db()));  // the panel keeps its values
   click("Command12");
   EXPECT_EQ(before, piani());
   dialogs.verifyAllUsed();
   centro().scegliRigaPiano(2);
-  dialogs.expectInfo(structuretest::scritturaFallita(db()));
+  dialogs.expectInfo(testsupport::digitatiConservati(db()));  // the panel keeps its values
   click("Command3");
   EXPECT_EQ(before, piani());
 }
