@@ -46,9 +46,10 @@ std::vector<Punto> puntiDeiTelai(const std::vector<TelaioNelloSpazio>& telai) {
       if (!estremo[static_cast<std::size_t>(n)]) continue;
       const std::string& vincolo = m.CodiceVincolo(n);
       const bool fisso = vincolo.size() >= 2 && vincolo[1] == '1';
+      const double lungo = m.CoordX(n) - t.inizio;
       punti.push_back({{t.telaio, n},
-                       t.x + m.CoordX(n) * std::cos(alfa),
-                       t.y + m.CoordX(n) * std::sin(alfa),
+                       t.x + lungo * std::cos(alfa),
+                       t.y + lungo * std::sin(alfa),
                        m.CoordY(n),
                        !fisso && !sulGraticcio[static_cast<std::size_t>(n)]});
     }

@@ -19,6 +19,10 @@ struct TelaioNelloSpazio {
   int telaio = 0;                   // 1..NumTelai
   double x = 0, y = 0, angolo = 0;  // position (m) and direction (degrees)
   const elements::ModelloTelaio* modello = nullptr;
+  // The frame's own x (m) that stands at x, y: 0 for a generic frame, its
+  // first column line for a rectangular-mesh one, whose foundation beam's
+  // left cantilever starts its axis before it.
+  double inizio = 0;
 };
 
 // What the frames share when every node common to two of them moves
