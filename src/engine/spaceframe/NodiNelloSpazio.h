@@ -36,7 +36,8 @@ struct NodiNelloSpazio {
   std::vector<NodoComune> nodi;
   // For each frame (telaio - 1) and member (a - 1): how many frames hold that
   // member, from the same point to the same point; 1 when it is its frame's
-  // alone. Those frames carry it side by side along its axis.
+  // alone, or ends where some frames are held and some free. Those frames
+  // carry it side by side along its axis.
   std::vector<std::vector<int>> telaiPerAsta;
 };
 
