@@ -70,7 +70,7 @@ void CalcoloZolmir::faseTelai() {
   fileTelai_.chiudi();
 }
 
-bool CalcoloZolmir::nodiNelloSpazio() const { return run_.impostazioni.NodiComuni && run_.impostazioni.DefEst; }
+bool CalcoloZolmir::nodiNelloSpazio() const { return nodiComuniDallaGeometria(run_.impostazioni); }
 
 void CalcoloZolmir::leggiTelaio(int i) {
   telaio_.LeggiTelaio(i, Graticcio_);

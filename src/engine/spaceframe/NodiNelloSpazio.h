@@ -4,9 +4,15 @@
 #include <vector>
 
 #include "engine/elements/ModelloTelaio.h"
+#include "engine/shell/Impostazioni.h"
 #include "engine/spaceframe/DatiGenerali.h"
 
 namespace spaceframe {
+
+// Whether the run finds every node common to two frames from their
+// geometry: asked for, and with columns that shorten, the only ones whose
+// vertical motion there is anything to share.
+inline bool nodiComuniDallaGeometria(const engine::ImpostazioniCalcolo& imp) { return imp.NodiComuni && imp.DefEst; }
 
 // Two nodes of different frames closer than this in plan along each axis and
 // in level are one node of the building: the half millimetre below which the

@@ -179,6 +179,23 @@ TEST(NodiComuni, ConPilastriInestensibiliITelaiGenericiComuniNonSiAccorciano) {
 // on a foundation grid meet at the four corner columns, on both floors, and
 // nowhere else: not where two cantilevers' ends would fall if the frames
 // started at them.
+// The input's records grown by the nodes found are listed once, after the
+// frames' data: not the records alone in the general data first, under the
+// same title with fewer nodes.
+TEST(NodiComuni, ConTuttiINodiComuniLElencoEUnoSolo) {
+  CalcoloSpazialeDiProva c;
+  c.imp.NodiComuni = true;
+  ASSERT_EQ(c.esegui(esempio("pilastro_su_trave.inp")), EsitoCalcolo::Completato) << c.report();
+  const std::vector<std::string> r = c.righe();
+  const std::string titolo = "NODI COMUNI A PIU' TELAI (spostamento verticale condiviso)";
+  EXPECT_EQ(std::count(r.begin(), r.end(), titolo), 1);
+  const auto elenco = std::find(r.begin(), r.end(), titolo);
+  ASSERT_NE(elenco, r.end());
+  // The input's record keeps its number 1.
+  EXPECT_EQ(*(elenco + 4), "     1          2         5");
+  EXPECT_TRUE(std::find(r.begin(), r.end(), "TELAIO N. 1 ") < elenco);
+}
+
 TEST(NodiComuni, ITelaiRettangolariConSbalziSiIncontranoAiPilastri) {
   CalcoloSpazialeDiProva c;
   c.imp.NodiComuni = true;
