@@ -70,7 +70,7 @@ void CalcoloZolmir::faseTelai() {
   fileTelai_.chiudi();
 }
 
-bool CalcoloZolmir::nodiNelloSpazio() const { return run_.impostazioni.NodiComuni && run_.impostazioni.DefEst; }
+bool CalcoloZolmir::nodiNelloSpazio() const { return nodiComuniDallaGeometria(run_.impostazioni); }
 
 void CalcoloZolmir::leggiTelaio(int i) {
   telaio_.LeggiTelaio(i, Graticcio_);
@@ -97,9 +97,12 @@ void CalcoloZolmir::faseTelaiNelloSpazio() {
     letti.push_back(telaio_.letto());
   }
   std::vector<TelaioNelloSpazio> telai;
-  for (const TelaioInMemoria::TelaioLetto& t : letti)
-    telai.push_back(
-        {t.numero, dati_.XTelaio(t.numero), dati_.YTelaio(t.numero), dati_.AngoloTelaio(t.numero), &t.Telaio});
+  for (const TelaioInMemoria::TelaioLetto& t : letti) {
+    // A rectangular-mesh frame's node 2 is the foot of its first column line.
+    const bool rettangolare = dati_.TipoTelaio(t.numero) == "R" && t.Telaio.NumNodi >= 2;
+    telai.push_back({t.numero, dati_.XTelaio(t.numero), dati_.YTelaio(t.numero), dati_.AngoloTelaio(t.numero),
+                     &t.Telaio, rettangolare ? t.Telaio.CoordX(2) : 0});
+  }
   std::vector<NodoComune> nodiLetti;
   for (int s = 1; s <= dati_.NumNodiComuni(); ++s) nodiLetti.push_back(dati_.NodoComuneN(s));
   NodiNelloSpazio comuni = trovaNodiNelloSpazio(telai, nodiLetti);

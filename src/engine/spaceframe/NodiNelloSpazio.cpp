@@ -46,9 +46,10 @@ std::vector<Punto> puntiDeiTelai(const std::vector<TelaioNelloSpazio>& telai) {
       if (!estremo[static_cast<std::size_t>(n)]) continue;
       const std::string& vincolo = m.CodiceVincolo(n);
       const bool fisso = vincolo.size() >= 2 && vincolo[1] == '1';
+      const double lungo = m.CoordX(n) - t.inizio;
       punti.push_back({{t.telaio, n},
-                       t.x + m.CoordX(n) * std::cos(alfa),
-                       t.y + m.CoordX(n) * std::sin(alfa),
+                       t.x + lungo * std::cos(alfa),
+                       t.y + lungo * std::sin(alfa),
                        m.CoordY(n),
                        !fisso && !sulGraticcio[static_cast<std::size_t>(n)]});
     }
@@ -75,18 +76,34 @@ base::Gruppi puntiCoincidenti(const std::vector<Punto>& punti) {
   return gruppi;
 }
 
+// Whether the frames at each point (by its group's root) move vertically as
+// one there: all of them free (the point is shared) or all held (fixed or on
+// the grid, as the feet are). Where some are held and some free the point is
+// left as it is, each frame on its own.
+std::vector<bool> puntiConcordi(const std::vector<Punto>& punti, base::Gruppi& gruppi) {
+  std::vector<int> liberi(punti.size(), 0), tenuti(punti.size(), 0);
+  for (std::size_t k = 0; k < punti.size(); ++k) ++(punti[k].condivisibile ? liberi : tenuti)[gruppi.radice(k)];
+  std::vector<bool> concordi(punti.size());
+  for (std::size_t k = 0; k < punti.size(); ++k) concordi[k] = liberi[k] == 0 || tenuti[k] == 0;
+  return concordi;
+}
+
 // How many frames hold each member: members of different frames whose ends
-// stand on the same two points.
+// stand on the same two points, where the frames move as one.
 std::vector<std::vector<int>> telaiPerAsta(const std::vector<TelaioNelloSpazio>& telai,
                                            const std::vector<Punto>& punti, base::Gruppi& gruppi) {
   std::map<std::pair<int, int>, std::size_t> indice;  // (frame, node) -> its point
   for (std::size_t k = 0; k < punti.size(); ++k) indice[{punti[k].nodo.telaio, punti[k].nodo.nodo}] = k;
+  const std::vector<bool> concordi = puntiConcordi(punti, gruppi);
   // An end that is no node of the frame (the reader has refused it by then)
   // stands on no point: its member is its frame's alone.
   const std::size_t nessuno = punti.size();
   const auto punto = [&](int telaio, int nodo) {
     const auto p = indice.find({telaio, nodo});
-    return p == indice.end() ? nessuno + static_cast<std::size_t>(telaio) : gruppi.radice(p->second);
+    if (p == indice.end()) return nessuno + static_cast<std::size_t>(telaio);
+    // A point left as it is stands for its own frame's node alone.
+    const std::size_t radice = gruppi.radice(p->second);
+    return concordi[radice] ? radice : p->second;
   };
   const auto estremi = [&](const TelaioNelloSpazio& t, int a) {
     return std::minmax(punto(t.telaio, t.modello->EstremiAsta(a, 1)), punto(t.telaio, t.modello->EstremiAsta(a, 2)));

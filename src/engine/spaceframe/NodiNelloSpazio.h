@@ -4,9 +4,15 @@
 #include <vector>
 
 #include "engine/elements/ModelloTelaio.h"
+#include "engine/shell/Impostazioni.h"
 #include "engine/spaceframe/DatiGenerali.h"
 
 namespace spaceframe {
+
+// Whether the run finds every node common to two frames from their
+// geometry: asked for, and with columns that shorten, the only ones whose
+// vertical motion there is anything to share.
+inline bool nodiComuniDallaGeometria(const engine::ImpostazioniCalcolo& imp) { return imp.NodiComuni && imp.DefEst; }
 
 // Two nodes of different frames closer than this in plan along each axis and
 // in level are one node of the building: the half millimetre below which the
@@ -19,6 +25,10 @@ struct TelaioNelloSpazio {
   int telaio = 0;                   // 1..NumTelai
   double x = 0, y = 0, angolo = 0;  // position (m) and direction (degrees)
   const elements::ModelloTelaio* modello = nullptr;
+  // The frame's own x (m) that stands at x, y: 0 for a generic frame, its
+  // first column line for a rectangular-mesh one, whose foundation beam's
+  // left cantilever starts its axis before it.
+  double inizio = 0;
 };
 
 // What the frames share when every node common to two of them moves
@@ -32,7 +42,8 @@ struct NodiNelloSpazio {
   std::vector<NodoComune> nodi;
   // For each frame (telaio - 1) and member (a - 1): how many frames hold that
   // member, from the same point to the same point; 1 when it is its frame's
-  // alone. Those frames carry it side by side along its axis.
+  // alone, or ends where some frames are held and some free. Those frames
+  // carry it side by side along its axis.
   std::vector<std::vector<int>> telaiPerAsta;
 };
 

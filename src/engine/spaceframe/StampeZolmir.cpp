@@ -9,6 +9,7 @@
 #include "engine/shell/Spettro.h"
 #include "engine/shell/StampeComuni.h"
 #include "engine/spaceframe/DatiGenerali.h"
+#include "engine/spaceframe/NodiNelloSpazio.h"
 #include "engine/spaceframe/SchemaDiCarico.h"
 #include "engine/spaceframe/StampeImpalcati.h"
 #include "engine/spaceframe/StampeRisultati.h"
@@ -26,7 +27,9 @@ void DatiGenerali::StampaDatiGenerali(engine::Esecuzione& run) const {
   engine::StampaIntestazione(report, "ZOLMIR 3.0", imp.FileInp, Titolo_);
   stampaElencoTelai(report);
   if (ConPiedi_) StampaGraticcio(report, NumNodiGraticcio_);
-  if (!NodiComuni_.empty()) stampaNodiComuni(report);
+  // Nodes found from the frames' geometry join the records once every frame
+  // is read: the whole list follows the frames' data then, once.
+  if (!NodiComuni_.empty() && !nodiComuniDallaGeometria(imp)) stampaNodiComuni(report);
   engine::StampaTipiSezione(report, imp.DefTag, Sezioni_);
   engine::StampaModuliElastici(report, imp.SistInt, imp.DefTag, Moduli_.E, Moduli_.G);
 }

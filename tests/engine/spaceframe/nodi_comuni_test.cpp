@@ -173,4 +173,48 @@ TEST(NodiComuni, ConPilastriInestensibiliITelaiGenericiComuniNonSiAccorciano) {
   EXPECT_TRUE(rigidi.conNote);
 }
 
+// With every node common to two frames shared, a rectangular-mesh frame's
+// nodes stand from its first column line on: its foundation beam's left
+// cantilever lies before the point of its list. The example's four frames
+// on a foundation grid meet at the four corner columns, on both floors, and
+// nowhere else: not where two cantilevers' ends would fall if the frames
+// started at them.
+// The input's records grown by the nodes found are listed once, after the
+// frames' data: not the records alone in the general data first, under the
+// same title with fewer nodes.
+TEST(NodiComuni, ConTuttiINodiComuniLElencoEUnoSolo) {
+  CalcoloSpazialeDiProva c;
+  c.imp.NodiComuni = true;
+  ASSERT_EQ(c.esegui(esempio("pilastro_su_trave.inp")), EsitoCalcolo::Completato) << c.report();
+  const std::vector<std::string> r = c.righe();
+  const std::string titolo = "NODI COMUNI A PIU' TELAI (spostamento verticale condiviso)";
+  EXPECT_EQ(std::count(r.begin(), r.end(), titolo), 1);
+  const auto elenco = std::find(r.begin(), r.end(), titolo);
+  ASSERT_NE(elenco, r.end());
+  // The input's record keeps its number 1.
+  EXPECT_EQ(*(elenco + 4), "     1          2         5");
+  EXPECT_TRUE(std::find(r.begin(), r.end(), "TELAIO N. 1 ") < elenco);
+}
+
+TEST(NodiComuni, ITelaiRettangolariConSbalziSiIncontranoAiPilastri) {
+  CalcoloSpazialeDiProva c;
+  c.imp.NodiComuni = true;
+  ASSERT_EQ(c.esegui(esempio("graticcio.inp")), EsitoCalcolo::Completato) << c.report();
+  const std::vector<std::string> r = c.righe();
+  const auto titolo = std::find(r.begin(), r.end(), "NODI COMUNI A PIU' TELAI (spostamento verticale condiviso)");
+  ASSERT_NE(titolo, r.end());
+  std::vector<std::string> nodi;
+  for (auto riga = titolo + 4; riga != r.end() && !riga->empty(); ++riga) nodi.push_back(*riga);
+  // Line 1 of two on floor 1 is node 5 of its frame, line 2 node 6; on floor 2, 7 and 8.
+  EXPECT_EQ(nodi, (std::vector<std::string>{
+                      "     1          1         5", "                3         5",
+                      "     2          1         6", "                4         5",
+                      "     3          2         5", "                3         6",
+                      "     4          2         6", "                4         6",
+                      "     5          1         7", "                3         7",
+                      "     6          1         8", "                4         7",
+                      "     7          2         7", "                3         8",
+                      "     8          2         8", "                4         8"}));
+}
+
 }  // namespace

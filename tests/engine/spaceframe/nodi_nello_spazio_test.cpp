@@ -82,6 +82,10 @@ TEST(NodiNelloSpazio, UnPuntoFissoOSulGraticcioOLontanoNonECondiviso) {
   p.y1.TabellaPiedi.ridimensiona(1);
   p.y1.TabellaPiedi(1) = piede;  // on the foundation grid
   EXPECT_EQ("", testo(spaceframe::trovaNodiNelloSpazio(p.telai(), {}).nodi));
+  // A column ending there is each frame's own, as without the option: a
+  // frame whose node is free there would stand on a column of half its area.
+  EXPECT_EQ((std::vector<std::vector<int>>{{1, 1, 1}, {1}, {1, 1, 1}}),
+            spaceframe::trovaNodiNelloSpazio(p.telai(), {}).telaiPerAsta);
 
   Portale lontano;
   std::vector<TelaioNelloSpazio> telai = lontano.telai();
