@@ -76,11 +76,12 @@ class AppContext {
   ui::Windows<AppContext>& windows() { return windows_; }
 
   // The printing of listings: a QtPrintService on the default printer unless
-  // another was set (tests set a recording one or a printer lookup of their own).
+  // another was set. Test seam, as each setter of this group: the tests set a
+  // recording one or a printer lookup of their own.
   ui::PrintService& printService();
   void setPrintService(std::unique_ptr<ui::PrintService> service) { printService_ = std::move(service); }
   // The command line after the program's name, once QApplication has taken
-  // its own options, unless another was set.
+  // its own options, unless another was set (the tests' own).
   std::vector<std::string> argomenti() const;
   void setArgomenti(std::vector<std::string> argomenti) { argomenti_ = std::move(argomenti); }
   // The viewer of the engine's files: the program of BRELVOX_VIEWER, else
@@ -88,7 +89,8 @@ class AppContext {
   ui::FileViewer& viewer();
   void setViewer(std::unique_ptr<ui::FileViewer> viewer) { viewer_ = std::move(viewer); }
 
-  // The program folder: the executable's folder unless another was set.
+  // The program folder: the executable's folder unless another was set (a
+  // test's folder).
   std::filesystem::path programFolder() const;
   void setProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
   // The system's settings registry and the start of other programs: this
@@ -179,6 +181,8 @@ class AppContext {
   // keeps the program going, the value where it was typed. Then the event
   // loop ends.
   bool quit();
+  // Test seam: whether quit() went as far as ending the event loop, which
+  // the tests cannot see otherwise.
   bool quitRequested() const { return quitRequested_; }
 
  private:

@@ -15,6 +15,8 @@
 #include "app/structure/Pianta2D.h"
 #include "support/db/DiscoPieno.h"
 #include "support/qt/AttesaBloccoProva.h"
+#include "support/qt/Controlli.h"
+#include "support/qt/DisegnoPng.h"
 #include "support/qt/Fotografia.h"
 #include "support/qt/ScrittureRifiutate.h"
 
@@ -115,7 +117,7 @@ TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
   clickAt(inside(column(1)));
   EXPECT_FALSE(context.windows().get<editors::SelPil>().isVisible());
   auto listed = [&] {
-    const QListWidget* list = context.windows().get<editors::SelPil>().listaPilastriDaEliminare();
+    const QListWidget* list = testsupport::control<QListWidget>(context.windows().get<editors::SelPil>(), "List1");
     QStringList items;
     for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
     return items;
@@ -232,7 +234,7 @@ TEST(CentroPictures, PlanOverTheGridAndTheWindow) {
 
   const QString plan = testsupport::testArtifactPath("pianta2d.png");
   const QSize size(1570, 950);
-  ASSERT_TRUE(c.areaDisegno().drawing().exportPng(plan, size));
+  ASSERT_TRUE(testsupport::salvaPng(c.areaDisegno().drawing(), plan, size));
   const QImage image(plan);
   ASSERT_EQ(size, image.size());
   const QRect area(QPoint(0, 0), size);
