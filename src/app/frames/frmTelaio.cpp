@@ -751,7 +751,7 @@ bool frmTelaio::salvaCarichiTravi() {
       // typed again over it; a save that could not be made keeps them all.
       const bool altrove = e.status().reason == db::Reason::ChangedElsewhere;
       ui::reportStatus(context_.dialogs(), e.status().asFailure(), {},
-                       altrove ? ui::ValoriDigitati::None : ui::ValoriDigitati::Kept);
+                       altrove ? ui::ValoriDigitati::Nessuno : ui::ValoriDigitati::Conservati);
       if (altrove) rileggiCarichi(true);
       return false;
     }
