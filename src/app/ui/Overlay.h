@@ -32,8 +32,8 @@ namespace ui {
 //
 // Each element's getters give its state as the painting reads it. Test seam:
 // some of them are read by the tests alone (the marker's and the strip's
-// visibility and box, the hover label's, the text list's anchor and
-// selection), which check what a window put over its drawing.
+// visibility and box, the hover label's, the text list's lines, showing,
+// anchor and selection), which check what a window put over its drawing.
 class Overlay {
  public:
   struct Label {

@@ -75,8 +75,8 @@ TEST_F(StructureViewTest, TheStructureWindowKeepsWhatTheEditorsSet) {
   centro.setInfoLines({"a", "b"});
   centro.setInfoLines({"c"});
   centro.setInfoVisible(true);
-  EXPECT_EQ(QStringList({"c"}), centro.popup().infoLines());
-  EXPECT_TRUE(centro.popup().infoVisible());
+  EXPECT_EQ(QStringList({"c"}), centro.areaDisegno().overlay().textLines());
+  EXPECT_TRUE(centro.areaDisegno().overlay().textListVisible());
   ui::Overlay::Label label;
   label.rect = QRectF(1, 2, 0.5, 0.3);
   centro.areaDisegno().overlay().add(structure::kEtichettePilastri, 2, label);

@@ -354,7 +354,7 @@ TEST_F(SchermoTest, TheAreaToolsPanelStandsBesideTheColumnInformation) {
   dialogs.verifyAllUsed();
   const ui::Overlay::Label& colonna = *c.areaDisegno().overlay().label(kEtichettePilastri, 12);
   clickAt(colonna.rect.topLeft() + QPointF(0.05, -0.05));
-  ASSERT_TRUE(c.popup().infoVisible());
+  ASSERT_TRUE(c.areaDisegno().overlay().textListVisible());
   ui::DrawingSurface& s = c.areaDisegno().drawingSurface();
   const ui::Overlay& o = c.areaDisegno().overlay();
   const QRect info = o.textListRect(o.target());
