@@ -51,12 +51,11 @@ struct OpenJob {
 };
 
 // How the window that shows View is reached: loaded (hidden) when absent,
-// loaded or not, unloaded.
+// and whether it is loaded.
 template <class View>
 struct ViewHooks {
   std::function<View&()> get;
   std::function<bool()> isLoaded;
-  std::function<void()> unload;
 };
 
 // What the windows share: the database, the dialogs, the printing, the data
@@ -151,10 +150,6 @@ class AppContext {
     const ViewHooks<View>* hooks = hooksOf<View>();
     return hooks != nullptr && hooks->isLoaded();
   }
-  template <class View>
-  void unloadView() {
-    if (const ViewHooks<View>* hooks = hooksOf<View>()) hooks->unload();
-  }
   // Hooks of one's own for View (tests wire a recording view).
   template <class View>
   void setViewHooks(ViewHooks<View> hooks) {
@@ -165,14 +160,12 @@ class AppContext {
   void wireView() {
     static_assert(std::is_base_of_v<View, W>, "the window implements the view");
     setViewHooks<View>({[this]() -> View& { return windows_.template get<W>(); },
-                        [this] { return windows_.template isLoaded<W>(); },
-                        [this] { windows_.template unload<W>(); }});
+                        [this] { return windows_.template isLoaded<W>(); }});
   }
 
   // The structure window of the open job, which most windows use.
   StructureView& structureView() { return view<StructureView>(); }
   bool structureViewLoaded() const { return viewLoaded<StructureView>(); }
-  void unloadStructureView() { unloadView<StructureView>(); }
 
   // Ends the program: a window that would drop typed values asks first, and
   // the user may keep them there: then the program goes on (false). Every

@@ -411,7 +411,7 @@ TEST_F(GestCantiereTest, AListThatCannotBeReadIsSaidSoAndReadAgainOnceLetGo) {
     ASSERT_TRUE(context.openJob());
     EXPECT_EQ(c.opened, context.openJob()->id);
     EXPECT_TRUE(centro().isVisible());
-    context.unloadStructureView();
+    context.windows().unload<Centro>();
     context.setOpenJob(std::nullopt);
   }
 }

@@ -19,7 +19,7 @@ TEST_F(StructureViewTest, TheApplicationsStructureWindowIsLoadedHiddenOnFirstUse
   EXPECT_FALSE(centro.isVisible());
   EXPECT_TRUE(context.structureViewLoaded());
 
-  context.unloadStructureView();
+  context.windows().unload<Centro>();
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
   EXPECT_FALSE(context.structureViewLoaded());
 
@@ -27,14 +27,13 @@ TEST_F(StructureViewTest, TheApplicationsStructureWindowIsLoadedHiddenOnFirstUse
   context::AppContext bare(db(), dialogs, tdb.paths());
   EXPECT_THROW(bare.structureView(), std::logic_error);
   EXPECT_FALSE(bare.structureViewLoaded());
-  bare.unloadStructureView();
 }
 
 TEST_F(StructureViewTest, ClickModeStartsEmptyOutlivesTheWindowAndTheRedrawEndsIt) {
   EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
   context.setModoClick(context::ModoClick::SelPil);
   context.structureView();
-  context.unloadStructureView();
+  context.windows().unload<Centro>();
   EXPECT_EQ(context::ModoClick::SelPil, context.modoClick());
 
   Centro& centro = static_cast<Centro&>(context.structureView());

@@ -544,7 +544,7 @@ TEST_F(FinestraTelai, UnloadingHidesTheLoadMarkerOnlyOfALoadedPlan) {
   EXPECT_FALSE(context.windows().isLoaded<frmTelaio>());
   EXPECT_FALSE(centro().areaDisegno().overlay().markerVisible());
 
-  context.unloadStructureView();
+  context.windows().unload<structure::Centro>();
   telai();
   context.windows().unload<frmTelaio>();
   EXPECT_FALSE(context.structureViewLoaded());
