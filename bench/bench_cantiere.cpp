@@ -93,7 +93,7 @@ struct Archivio {
   }
   // What an opening loads, unloaded again: the next opening starts as the first.
   void chiudi() {
-    context.unloadStructureView();
+    context.windows().unload<structure::Centro>();
     context.windows().unload<editors::FrmPiano>();
     context.windows().unload<editors::FrmPil>();
     context.windows().unload<editors::frmTrave>();

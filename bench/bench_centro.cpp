@@ -93,7 +93,8 @@ void BM_VerificaRisultati(benchmark::State& state) {
     centro.comandi().apriVerificaRisultati();
     QApplication::processEvents();
   }
-  if (!l.context.windows().get<enginewindow::FormQuenzar>().pannelloOpzioni()->isVisible()) {
+  const auto& quenzar = l.context.windows().get<enginewindow::FormQuenzar>();
+  if (!quenzar.findChild<QWidget*>(QStringLiteral("PannelloOpzioni"))->isVisible()) {
     state.SkipWithError("the input was not written");
   }
 }

@@ -51,7 +51,7 @@ Descrittore apriFileSenzaNome(int cartella, int accesso, mode_t modo, bool& senz
 // when it cannot be made.
 Descrittore creaFileAnonimo(int cartella);
 
-// Tests: from now on behave as on a file system that has no files without a
+// Test seam: from now on behave as on a file system that has no files without a
 // name (O_TMPFILE refused), or no longer.
 void simulaSenzaFileAnonimi(bool si);
 

@@ -38,7 +38,7 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public con
   // The current job: the archive's current row (none, "" without one).
   std::optional<std::int64_t> currentJobId() const;
   std::string currentJobName() const;
-  // ArchivioCantieri.
+  // ArchivioCantieri. Test seam: the tests move through the jobs with it.
   db::RecordSet& archive() { return archive_; }
   // The archive's bindings: boxes bound to its fields report through them.
   ui::Bindings& bindings() { return bindings_; }

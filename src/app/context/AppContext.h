@@ -51,12 +51,11 @@ struct OpenJob {
 };
 
 // How the window that shows View is reached: loaded (hidden) when absent,
-// loaded or not, unloaded.
+// and whether it is loaded.
 template <class View>
 struct ViewHooks {
   std::function<View&()> get;
   std::function<bool()> isLoaded;
-  std::function<void()> unload;
 };
 
 // What the windows share: the database, the dialogs, the printing, the data
@@ -76,11 +75,12 @@ class AppContext {
   ui::Windows<AppContext>& windows() { return windows_; }
 
   // The printing of listings: a QtPrintService on the default printer unless
-  // another was set (tests set a recording one or a printer lookup of their own).
+  // another was set. Test seam, as each setter of this group: the tests set a
+  // recording one or a printer lookup of their own.
   ui::PrintService& printService();
   void setPrintService(std::unique_ptr<ui::PrintService> service) { printService_ = std::move(service); }
   // The command line after the program's name, once QApplication has taken
-  // its own options, unless another was set.
+  // its own options, unless another was set (the tests' own).
   std::vector<std::string> argomenti() const;
   void setArgomenti(std::vector<std::string> argomenti) { argomenti_ = std::move(argomenti); }
   // The viewer of the engine's files: the program of BRELVOX_VIEWER, else
@@ -88,7 +88,8 @@ class AppContext {
   ui::FileViewer& viewer();
   void setViewer(std::unique_ptr<ui::FileViewer> viewer) { viewer_ = std::move(viewer); }
 
-  // The program folder: the executable's folder unless another was set.
+  // The program folder: the executable's folder unless another was set (a
+  // test's folder).
   std::filesystem::path programFolder() const;
   void setProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
   // The system's settings registry and the start of other programs: this
@@ -149,10 +150,6 @@ class AppContext {
     const ViewHooks<View>* hooks = hooksOf<View>();
     return hooks != nullptr && hooks->isLoaded();
   }
-  template <class View>
-  void unloadView() {
-    if (const ViewHooks<View>* hooks = hooksOf<View>()) hooks->unload();
-  }
   // Hooks of one's own for View (tests wire a recording view).
   template <class View>
   void setViewHooks(ViewHooks<View> hooks) {
@@ -163,14 +160,12 @@ class AppContext {
   void wireView() {
     static_assert(std::is_base_of_v<View, W>, "the window implements the view");
     setViewHooks<View>({[this]() -> View& { return windows_.template get<W>(); },
-                        [this] { return windows_.template isLoaded<W>(); },
-                        [this] { windows_.template unload<W>(); }});
+                        [this] { return windows_.template isLoaded<W>(); }});
   }
 
   // The structure window of the open job, which most windows use.
   StructureView& structureView() { return view<StructureView>(); }
   bool structureViewLoaded() const { return viewLoaded<StructureView>(); }
-  void unloadStructureView() { unloadView<StructureView>(); }
 
   // Ends the program: a window that would drop typed values asks first, and
   // the user may keep them there: then the program goes on (false). Every
@@ -179,6 +174,8 @@ class AppContext {
   // keeps the program going, the value where it was typed. Then the event
   // loop ends.
   bool quit();
+  // Test seam: whether quit() went as far as ending the event loop, which
+  // the tests cannot see otherwise.
   bool quitRequested() const { return quitRequested_; }
 
  private:

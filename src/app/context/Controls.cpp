@@ -89,7 +89,7 @@ bool memorizzaEditorCella(QTableView* grid) {
 void scartaEditorCella(QTableView* grid) {
   if (grid == nullptr) return;
   // A text the grid refused would otherwise open its editor again.
-  if (auto* model = qobject_cast<ui::RecordSetModel*>(grid->model())) model->dropRefused();
+  if (auto* model = qobject_cast<ui::RecordSetModel*>(grid->model())) model->scartaRifiutati();
   const QModelIndex cell = grid->currentIndex();
   if (QWidget* editor = grid->indexWidget(cell)) {
     emit grid->itemDelegateForIndex(cell)->closeEditor(editor, QAbstractItemDelegate::NoHint);

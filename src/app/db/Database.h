@@ -129,14 +129,14 @@ class Database {
     std::function<void()> waiting;
   };
   void setLockWait(LockWait hooks) { lockWait_ = std::move(hooks); }
-  // The length of that wait: 2 s by default (tests shorten it, so that they
-  // go through the same waits without spending seconds on each).
+  // The length of that wait: 2 s by default. Test seam: the tests shorten
+  // it, so that they go through the same waits without spending seconds on each.
   void limitLockWait(std::chrono::milliseconds limit) { lockWaitLimit_ = limit; }
 
   // The longest a statement may run before it is interrupted: 10 s by
-  // default, a hundred times the longest of the program's own (tests shorten
-  // it), of the processor's time, since a statement that a busy machine or a
-  // slow disk keeps waiting is not running.
+  // default, a hundred times the longest of the program's own, of the
+  // processor's time, since a statement that a busy machine or a slow disk
+  // keeps waiting is not running. Test seam: the tests shorten it.
   void limitStatementTime(std::chrono::milliseconds limit) { statementTimeLimit_ = limit; }
   // Whether a statement is timed against that limit at all (it is, from the
   // open on). Only the benchmark that measures what the limit costs turns it

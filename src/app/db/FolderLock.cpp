@@ -63,12 +63,12 @@ std::optional<base::FileAperto> openLockFile(int folder, const char* name) {
 // Whether someone else may remove brelvox.lock while it is held: a folder
 // a group or others may write (2775, as a team's; an access list shows in
 // the group's bits), or another user's, whose owner may.
-bool othersMayRemove(const struct stat& folder) {
+bool altriPossonoTogliere(const struct stat& folder) {
   return folder.st_uid != ::geteuid() || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
 // The data folder itself locked beside its lock file, where someone else
-// may remove brelvox.lock while it is held (othersMayRemove): a second
+// may remove brelvox.lock while it is held (altriPossonoTogliere): a second
 // program would then lock a new one; the folder cannot be taken away but by
 // whoever may write the folder above it. Anyone who may read a folder may
 // lock it, so a folder only its user writes is not locked: there the lock
@@ -78,9 +78,9 @@ bool othersMayRemove(const struct stat& folder) {
 // alone; held elsewhere, it refuses the folder, and so does a folder that
 // cannot be opened for want of descriptors or memory: the lock it should
 // hold is not known to be free.
-std::variant<base::Descrittore, LockRefusal> lockFolder(int folder, const struct stat& folderInfo,
-                                                        const std::filesystem::path& file) {
-  if (!othersMayRemove(folderInfo)) return base::Descrittore();
+std::variant<base::Descrittore, LockRefusal> bloccaCartella(int folder, const struct stat& folderInfo,
+                                                            const std::filesystem::path& file) {
+  if (!altriPossonoTogliere(folderInfo)) return base::Descrittore();
   base::Descrittore open(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!open.valido()) {
     if (errno == EACCES) return base::Descrittore();
@@ -143,7 +143,7 @@ FolderLockAttempt FolderLock::acquire(const AppPaths& paths) {
     return refuse(failure(lock.errore, reasonText(Reason::CannotOpen)));
   }
   if (otherOwner(lock.info)) return refuse(reasonText(Reason::OtherOwner));
-  std::variant<base::Descrittore, LockRefusal> folderLock = lockFolder(folder, folderInfo, file);
+  std::variant<base::Descrittore, LockRefusal> folderLock = bloccaCartella(folder, folderInfo, file);
   if (auto* refusal = std::get_if<LockRefusal>(&folderLock)) return std::move(*refusal);
   if (::flock(lock.fd.fd(), LOCK_EX | LOCK_NB) == 0)
     return FolderLock(std::move(lock.fd), std::move(std::get<base::Descrittore>(folderLock)));

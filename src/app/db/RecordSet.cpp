@@ -708,15 +708,4 @@ void RecordSet::removeListener(int id) {
   drop(failureListeners_);
 }
 
-// ---------------------------------------------------------------------------
-
-std::int64_t deleteWhere(Database& db, const RecordSource& source) {
-  const TableDef& def = table(source.table);
-  std::vector<Value> params;
-  Statement statement(db, "DELETE FROM " + def.name + whereClause(def, source, params));
-  statement.bindAll(params);
-  statement.step();
-  return sqlite3_changes64(db.handle());
-}
-
 }  // namespace db

@@ -94,7 +94,6 @@ class RecordSet {
   // Validates the source (throws std::invalid_argument for an unknown table or
   // field); the rows change at the next refresh() (another table: none until then).
   void setRecordSource(RecordSource source);
-  const RecordSource& recordSource() const { return source_; }
   const TableDef& tableDef() const { return *def_; }
 
   // Commits pending edits, runs the source again and stands on the first row
@@ -109,6 +108,9 @@ class RecordSet {
   // the rows stay as last read and the status says why.
   Status requery();
 
+  // Test seam: bof(), moveLast() and movePrevious() are the tests' alone
+  // (the windows move forward or to a row); the moves are one cursor's, so
+  // that a test walks the rows as a user's grid could.
   bool bof() const;
   bool eof() const;
   bool hasCurrent() const;
@@ -256,9 +258,5 @@ class RecordSet {
   bool resetDirty_ = false;
   std::vector<Status> failures_;
 };
-
-// Deletes every row of the source's table that its conditions select, as one
-// DELETE; returns the number of rows deleted. Throws Error.
-std::int64_t deleteWhere(Database& db, const RecordSource& source);
 
 }  // namespace db

@@ -63,7 +63,7 @@ bool writeVerifiedStamp(const std::filesystem::path& database, FileDigest conten
 // member puts at the stamp's name while it is being removed stays there.
 void removeVerifiedStamp(const std::filesystem::path& database, uid_t databaseOwner = ::geteuid()) noexcept;
 
-// Tests: `azione` runs in removeVerifiedStamp once the stamp is judged and
+// Test seam: `azione` runs in removeVerifiedStamp once the stamp is judged and
 // before it is taken away, where another member of a group folder could put
 // his own file at its name; none when empty.
 void primaDiTogliereIlTimbro(std::function<void()> azione);

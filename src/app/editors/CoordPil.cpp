@@ -270,7 +270,7 @@ bool CoordPil::salvaCoordinatePilastro() {
   } catch (const db::Error& e) {
     busy.reset();
     // The boxes keep what was typed, for the next save.
-    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {}, ui::ValoriDigitati::Kept);
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {}, ui::ValoriDigitati::Conservati);
     return false;
   }
   // What is stored now is what the next save is made over.

@@ -293,7 +293,7 @@ bool FrmPiano::salvaPiano(const std::function<void()>& also) {
   // The storey's row, the job's modulus and its coefficients: one save, one transaction.
   const ui::Bindings::Esito esito =
       ui::Bindings::commitTogether(context_.database(), {&bindingsPiani_, &bindingsCantiere_}, scrivi,
-                                   coefficienti || also ? ui::ValoriDigitati::Kept : ui::ValoriDigitati::None);
+                                   coefficienti || also ? ui::ValoriDigitati::Conservati : ui::ValoriDigitati::Nessuno);
   // Stored, or refused over another window's change: the boxes show what is
   // stored. A save that could not be made leaves them as typed, for the next
   // save (or F6, or the question at the end) to store.

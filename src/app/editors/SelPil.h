@@ -23,7 +23,6 @@ class SelPil : public QMainWindow, public ui::RegisteredWindow {
 
   // A column label clicked on the plan: its number at the end of the list.
   void addColumn(int numPilastro);
-  QListWidget* listaPilastriDaEliminare() const { return list1_; }
 
   // "Pulisci Lista": empties the list after a question.
   void pulisciLista();

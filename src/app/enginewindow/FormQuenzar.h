@@ -119,7 +119,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // ---- fields the user never sees ----
   // The names are kept as the system's bytes, so that a folder whose name is
   // not valid text still reaches the engine; the QString forms are for show
-  // and for names the user chose as text.
+  // and for names the user chose as text. Test seam: the two getters of the
+  // names as bytes are read by the tests alone.
   const std::filesystem::path& percorsoInputCalcolo() const { return fileInput_; }
   // Every set clears TipoProgramma, also with the same text, and makes it an
   // input of no job's (the caption "Quenzar", no frames listed, no line of
@@ -134,16 +135,16 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // The answer of the program choice: "RET", "GEN", "SPA" or "".
   QString programmaScelto() const;
   void setProgrammaScelto(const QString& risposta);
-  const std::string& tipoProgramma() const { return impostazioni_.TipoProgramma; }
   // The window's settings as start-up and the last run left them.
   const engine::ImpostazioniCalcolo& impostazioni() const { return impostazioni_; }
-  // True while FileInputCalcolo is the file the frames window wrote.
+  // True while FileInputCalcolo is the file the frames window wrote. Test
+  // seam: read by the tests alone.
   bool inputDaiTelai() const { return inputDaiTelai_; }
+  // Test seam: the run itself in place of the engine's.
   void setFunzioneCalcolo(FunzioneCalcolo funzione) { funzioneCalcolo_ = std::move(funzione); }
 
   // ---- controls ----
   ui::FlexGrid& grid1() const { return *grid1_; }
-  QWidget* pannelloOpzioni() const { return pannello_; }
 
  protected:
   void load() override;

@@ -241,7 +241,7 @@ class frmTelaio::GrigliaTelai : public ui::RecordSetModel {
       esito = job::renumberFrame(database_, cantiere, telai.key(), letto, {numero, direzione});
     } catch (const db::Error& e) {
       // Not written: kept as typed, for the next save.
-      ui::reportStatus(dialogs_, e.status().asFailure(), {}, ui::ValoriDigitati::Kept);
+      ui::reportStatus(dialogs_, e.status().asFailure(), {}, ui::ValoriDigitati::Conservati);
       sospesa_ = Sospesa{telai.key(), numero, direzione, cella};
       emit dataChanged(index(row, cella.colonna), index(row, cella.colonna));
       return false;
@@ -814,7 +814,7 @@ bool frmTelaio::salvaCarichiTravi() {
       // typed again over it; a save that could not be made keeps them all.
       const bool altrove = e.status().reason == db::Reason::ChangedElsewhere;
       ui::reportStatus(context_.dialogs(), e.status().asFailure(), {},
-                       altrove ? ui::ValoriDigitati::None : ui::ValoriDigitati::Kept);
+                       altrove ? ui::ValoriDigitati::Nessuno : ui::ValoriDigitati::Conservati);
       if (altrove) rileggiCarichi(true);
       return false;
     }

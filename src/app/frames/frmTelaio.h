@@ -112,15 +112,12 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   bool preparaAsteDiagramma();
 
   // ---- controls, by their design names ----
-  QTableView* dbGrid1() const { return listaTelai_; }
   ui::FlexGrid& grid1() const { return *grigliaCarichi_; }
   ui::EditorCellaGriglia& editor1() const { return *editorCarichi_; }
   ui::DrawingSurface& picture1() const { return *disegnoTelaio_; }
   QCheckBox* check1() const { return carichiVerticali_; }
-  QPushButton* ssCommand1() const { return salvaCarichi_; }
-  QPushButton* ssCommand2() const { return diagrammi_; }         // hidden
-  QPushButton* command6() const { return continuaDiagrammi_; }  // hidden
-  // The busy flag (Text38): set while the writer runs.
+  // The busy flag (Text38): set while the writer runs. Test seam: the tests
+  // read it while the writer runs and set it to see a row change not redraw.
   bool scritturaInCorso() const { return scritturaInCorso_; }
   void setScritturaInCorso(bool inCorso) { scritturaInCorso_ = inCorso; }
 

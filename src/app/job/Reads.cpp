@@ -172,13 +172,6 @@ std::vector<Sezione> readSections(db::Database& db) {
   return rows::all(db, "SELECT " JOB_SEZIONE_FIELDS " FROM Sezioni ORDER BY rowid", {}, rows::sezione);
 }
 
-std::optional<Sezione> sectionByNumber(const std::vector<Sezione>& sections, std::int64_t sez) {
-  for (const Sezione& s : sections) {
-    if (s.Sez == sez) return s;
-  }
-  return std::nullopt;
-}
-
 std::optional<Sezione> sectionBySides(const std::vector<Sezione>& sections, double base, double altezza) {
   for (const Sezione& s : sections) {
     if (s.Base && s.Altezza && std::abs(*s.Base - base) < 1e-6 && std::abs(*s.Altezza - altezza) < 1e-6) return s;

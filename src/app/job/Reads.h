@@ -51,8 +51,6 @@ Coefficients readCoefficients(db::Database& db, std::int64_t job);
 
 // The section catalogue in table order.
 std::vector<Sezione> readSections(db::Database& db);
-// The first section (table order) numbered `sez`.
-std::optional<Sezione> sectionByNumber(const std::vector<Sezione>& sections, std::int64_t sez);
 // The first section (table order) whose sides match within 1e-6: how a column
 // along Y finds its section turned by 90 degrees.
 std::optional<Sezione> sectionBySides(const std::vector<Sezione>& sections, double base, double altezza);

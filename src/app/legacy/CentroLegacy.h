@@ -65,6 +65,7 @@ class CentroLegacy : public QObject {
   // A pointer-move handler that no control uses.
   void suggerimentoAnnullaOperazione(int button, int shift, double x, double y);
 
+  // Test seam: the handles' state between events, read by the tests alone.
   const StatoManiglia& statoManiglia() const { return stato_; }
 
   // The earlier road of an analysis, on the hidden buttons Command6 to
@@ -106,7 +107,8 @@ class CentroLegacy : public QObject {
   // The end of a release on the bare drawing: the measuring tool (code 3).
   void rilascioStrumento(double x, double y);
   // The print position of Picture1 (world point): a printed line hangs from
-  // it and moves it down by the text's height.
+  // it and moves it down by the text's height. Test seam: read by the tests
+  // alone.
   QPointF posizioneStampa() const { return stampa_; }
   void stampa(const QString& riga);
 

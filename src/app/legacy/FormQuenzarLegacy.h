@@ -29,7 +29,8 @@ class DialogoFile {
   const QString& apri(QWidget* parent);
   const QString& nome() const { return nome_; }
   const QString& filtro() const { return filtro_; }
-  // A non-native QFileDialog unless another was set (tests).
+  // A non-native QFileDialog unless another was set. Test seam: the tests set
+  // one that answers as the user would.
   void setMostra(Mostra mostra) { mostra_ = std::move(mostra); }
 
  private:
@@ -50,6 +51,7 @@ class FormQuenzarLegacy : public QObject {
 
   static FormQuenzarLegacy& of(enginewindow::FormQuenzar& form);
 
+  // Test seam: the two file dialogs, whose showing the tests replace.
   DialogoFile& cdbFi() { return cdbFi_; }
   DialogoFile& cdbFo() { return cdbFo_; }
   // The Clicks of CmbSfogliaFi and CmbSfogliaFo: the dialog, then its held

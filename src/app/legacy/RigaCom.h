@@ -35,7 +35,6 @@ class RigaCom : public QWidget, public ui::RegisteredWindow {
   // The report file: EDIFICIO.OUT in the folder QUENZAR of the data folder.
   std::filesystem::path fileReport() const;
 
-  QLineEdit* text1() const { return text1_; }
   QLineEdit* text2() const { return text2_; }
   QListWidget* list1() const { return list1_; }
   QListWidget* list2() const { return list2_; }

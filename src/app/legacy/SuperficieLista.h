@@ -47,7 +47,8 @@ class SuperficieLista : public QWidget {
   const std::vector<Segmento>& segmenti() const { return segmenti_; }
   const std::vector<Scritta>& scritte() const { return scritte_; }
   // From now on every operation is kept in registro(). Off unless asked for,
-  // so that a long session does not pile up what it once drew.
+  // so that a long session does not pile up what it once drew. Test seam:
+  // only the tests ask for it.
   void avviaRegistro() { registrando_ = true; }
   const std::vector<Operazione>& registro() const { return registro_; }
 

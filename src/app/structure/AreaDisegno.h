@@ -82,8 +82,6 @@ class AreaDisegno : public QObject {
   // (`sulCentro`) wider than it its middle: the building's top, where its
   // upper left corner is mostly empty.
   void inquadra(bool sulCentro = false);
-  QScrollBar* barraOrizzontale() const { return barraOrizzontale_; }
-  QScrollBar* barraVerticale() const { return barraVerticale_; }
   void disegnaGriglia();
 
   // ---- views ----

@@ -395,7 +395,7 @@ bool BaricentroImpalcato::salvaValoriPiano(const std::function<void()>& scrivi) 
     // the next save; refused over another window's change, the user looks again.
     const bool altrove = e.status().reason == db::Reason::ChangedElsewhere;
     ui::reportStatus(context_.dialogs(), e.status().asFailure(), {},
-                     altrove ? ui::ValoriDigitati::None : ui::ValoriDigitati::Kept);
+                     altrove ? ui::ValoriDigitati::Nessuno : ui::ValoriDigitati::Conservati);
     return false;
   } catch (const std::exception& e) {
     ui::reportFailure(context_.dialogs(), e);

@@ -294,7 +294,7 @@ void Centro::rowsChanged(const db::ChangedTables& tables) {
 }
 
 void Centro::chiudiCantiere() {
-  if (context_.windows().unloadJobWindows(*this)) (void)context_.windows().unload<Centro>();
+  if (context_.windows().scaricaFinestreCantiere(*this)) (void)context_.windows().unload<Centro>();
 }
 
 void Centro::closeEvent(QCloseEvent* event) {

@@ -38,7 +38,7 @@ std::optional<RettangoloTrave> rettangoloTrave(const QString& dir, double x1, do
 }
 
 Linee12 scatolaTrave(const RettangoloTrave& r, double d, double piano) {
-  auto p = [&](double x, double y, double z) { return QPointF(x + y + r.across / 2, y + z); };
+  auto p = [&](double x, double y, double z) { return proietta(x, y, z) + QPointF(r.across / 2, 0); };
   const double zl = piano - d;
   const double zu = piano;
   const QPointF l1 = p(r.left, r.upper, zl), l2 = p(r.right, r.upper, zl), l3 = p(r.right, r.lower, zl),

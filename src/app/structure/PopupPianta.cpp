@@ -156,10 +156,6 @@ void PopupPianta::collocaInfo() {
 
 void PopupPianta::setInfoVisible(bool visible) { centro_.areaDisegno().overlay().setTextListVisible(visible); }
 
-QStringList PopupPianta::infoLines() const { return centro_.areaDisegno().overlay().textLines(); }
-
-bool PopupPianta::infoVisible() const { return centro_.areaDisegno().overlay().textListVisible(); }
-
 void PopupPianta::hidePointerLabel() { centro_.areaDisegno().overlay().setHoverVisible(false); }
 
 }  // namespace structure

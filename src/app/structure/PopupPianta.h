@@ -42,8 +42,6 @@ class PopupPianta : public QObject {
   // ListaInfoElemento placed again, after the panel moved.
   void collocaInfo();
   void setInfoVisible(bool visible);
-  QStringList infoLines() const;
-  bool infoVisible() const;
   // EtichettaPuntatore.
   void hidePointerLabel();
 

@@ -95,7 +95,7 @@ void ScalaDisegno::impostaScalaDisegno() {
       // stored by the next confirmation or asked about before it is dropped.
       const bool altrove = e.status().reason == db::Reason::ChangedElsewhere;
       ui::reportStatus(context_.dialogs(), e.status().asFailure(), QStringLiteral("Scala"),
-                       altrove ? ui::ValoriDigitati::None : ui::ValoriDigitati::Kept);
+                       altrove ? ui::ValoriDigitati::Nessuno : ui::ValoriDigitati::Conservati);
       if (altrove) {
         rileggiScala();
         nonSalvata_.reset();

@@ -42,7 +42,7 @@ QString testoGuasto(const db::Status& status, const QString& after) {
 }
 
 // A failure's box, its text on standard error too.
-void tellFailure(Dialogs& dialogs, const QString& text) {
+void diciGuasto(Dialogs& dialogs, const QString& text) {
   diciSuErrori(text);
   dialogs.info(text);
 }
@@ -59,16 +59,17 @@ bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& cap
     return false;
   }
   const QString kept = QStringLiteral("I valori digitati non sono salvati e restano nella finestra");
-  if (typed == ValoriDigitati::Kept && status.reason == db::Reason::Moved && db::reasonText(status) ==
-                                                                              db::reasonText(db::Reason::Moved)) {
+  if (typed == ValoriDigitati::Conservati && status.reason == db::Reason::Moved &&
+      db::reasonText(status) == db::reasonText(db::Reason::Moved)) {
     // Restarting would lose them: how to keep them comes first.
-    tellFailure(dialogs, testoGuasto(status, std::string(db::kDatabaseSpostato)) + QStringLiteral(". ") + kept +
-                             QStringLiteral(": rimettere la cartella dei dati al suo posto e salvare di nuovo, poi "
-                                            "riavviare il programma."));
+    diciGuasto(dialogs, testoGuasto(status, std::string(db::kDatabaseSpostato)) + QStringLiteral(". ") + kept +
+                            QStringLiteral(": rimettere la cartella dei dati al suo posto e salvare di nuovo, poi "
+                                           "riavviare il programma."));
     return false;
   }
-  tellFailure(dialogs, testoGuasto(status, typed == ValoriDigitati::Kept ? kept + QStringLiteral(".")
-                                                                      : QStringLiteral("Operazione annullata.")));
+  diciGuasto(dialogs,
+             testoGuasto(status, typed == ValoriDigitati::Conservati ? kept + QStringLiteral(".")
+                                                                     : QStringLiteral("Operazione annullata.")));
   return false;
 }
 
@@ -77,7 +78,8 @@ void reportFailure(Dialogs& dialogs, const std::exception& failure) {
     reportStatus(dialogs, database->status().asFailure(), {});
     return;
   }
-  tellFailure(dialogs, QStringLiteral("Operazione interrotta da un errore imprevisto: ") + QString::fromUtf8(failure.what()));
+  diciGuasto(dialogs,
+             QStringLiteral("Operazione interrotta da un errore imprevisto: ") + QString::fromUtf8(failure.what()));
 }
 
 bool refresh(Dialogs& dialogs, std::initializer_list<db::RecordSet*> records) {
@@ -149,7 +151,7 @@ bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, QWidg
     return false;
   }
   if (avvisoCorrente != nullptr && std::exchange(avvisoCorrente->detto_, true)) return false;
-  tellFailure(dialogs, testoGuasto(failed, QStringLiteral("I dati mostrati potrebbero non essere aggiornati.")));
+  diciGuasto(dialogs, testoGuasto(failed, QStringLiteral("I dati mostrati potrebbero non essere aggiornati.")));
   return false;
 }
 
@@ -177,7 +179,7 @@ QString Bindings::caption(std::string_view field) const {
 bool Bindings::memorizzaSospesi() {
   const std::vector<db::Status> problems = records_.memorizzaSospesi();
   // What could not be written stays typed, unless no row was there to take it.
-  const ValoriDigitati typed = records_.hasPending() ? ValoriDigitati::Kept : ValoriDigitati::None;
+  const ValoriDigitati typed = records_.hasPending() ? ValoriDigitati::Conservati : ValoriDigitati::Nessuno;
   for (const db::Status& status : problems) report(status, typed);
   return problems.empty();
 }
@@ -226,11 +228,12 @@ Bindings::Esito Bindings::commitTogether(db::Database& db, std::initializer_list
   if (thrown) problems.emplace_back(*bindings.begin(), std::move(*thrown));  // names no field: any of them says it
   // Kept unless no row was there to take it and `also` wrote nothing typed
   // (or was refused over another window's change: its caller shows what is stored).
-  const bool alsoKept = alsoTyped == ValoriDigitati::Kept && !altrove;
+  const bool alsoKept = alsoTyped == ValoriDigitati::Conservati && !altrove;
   const bool kept = !written && (alsoKept ||
                                  std::any_of(bindings.begin(), bindings.end(),
                                              [](Bindings* b) { return b->records().hasPending(); }));
-  for (const auto& [b, status] : problems) b->report(status, kept ? ValoriDigitati::Kept : ValoriDigitati::None);
+  for (const auto& [b, status] : problems)
+    b->report(status, kept ? ValoriDigitati::Conservati : ValoriDigitati::Nessuno);
   return {written, problems.empty(), altrove};
 }
 

@@ -18,7 +18,7 @@ namespace ui {
 // What became of the values the user typed when a write failed: none was
 // being written (a command's own write), or every one is kept, shown and
 // pending, for the next save.
-enum class ValoriDigitati { None, Kept };
+enum class ValoriDigitati { Nessuno, Conservati };
 
 // The box after a write the database refused or could not make (nothing when
 // the status is ok): "Valore non valido per il campo <caption>: dato non
@@ -31,7 +31,7 @@ enum class ValoriDigitati { None, Kept };
 // I valori digitati non sono salvati e restano nella finestra." Standard
 // error says the box's text too (ui::diciSuErrori). Returns status.isOk().
 bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption,
-                  ValoriDigitati typed = ValoriDigitati::None);
+                  ValoriDigitati typed = ValoriDigitati::Nessuno);
 
 // The box for a command or drawing that an exception stopped part-way: a
 // database failure as reportStatus says it, anything else as "Operazione
@@ -104,7 +104,7 @@ class Bindings {
   bool refresh() { return ui::refresh(dialogs_, {&records_}); }
   // The idiom of another window's save: the rows read again, a failure told (ui::requery).
   bool requery(QWidget& window) { return ui::requery(dialogs_, {&records_}, window); }
-  bool report(const db::Status& status, ValoriDigitati typed = ValoriDigitati::None);
+  bool report(const db::Status& status, ValoriDigitati typed = ValoriDigitati::Nessuno);
   // What became of one save of several record sets (commitTogether).
   struct Esito {
     bool scritto = true;   // the transaction went in (or nothing was to be written): `also` is stored
@@ -122,7 +122,7 @@ class Bindings {
   // With nothing typed and no `also`, the database is not touched.
   [[nodiscard]] static Esito commitTogether(db::Database& db, std::initializer_list<Bindings*> bindings,
                                             const std::function<void()>& also = {},
-                                            ValoriDigitati alsoTyped = ValoriDigitati::None);
+                                            ValoriDigitati alsoTyped = ValoriDigitati::Nessuno);
 
  private:
   db::RecordSet& records_;

@@ -232,13 +232,4 @@ QPointF angoloInquadrato(const std::optional<QRectF>& esteso, double larghezza, 
           inizioInquadrato(esteso->top(), esteso->bottom(), altezza, margineY, true)};
 }
 
-bool Drawing::exportPng(const QString& path, QSize size) const {
-  QImage image(size, QImage::Format_RGB32);
-  {
-    QPainter painter(&image);
-    render(painter, image.rect());
-  }
-  return image.save(path, "PNG");
-}
-
 }  // namespace ui

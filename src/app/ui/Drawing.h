@@ -29,7 +29,6 @@ class Colour {
   Colour(Qt::GlobalColor rgb) : rgb_(rgb) {}
   static Colour windowText();
 
-  bool isWindowText() const { return windowText_; }
   QColor rgb() const { return rgb_; }
   QColor resolve(const QPalette& palette) const;
   bool operator==(const Colour& other) const {
@@ -126,6 +125,9 @@ class Drawing {
 
   const std::vector<Primitive>& kept() const { return kept_; }
   const std::vector<Primitive>& current() const { return current_; }
+  // Test seam: how many times each of the three was called, counted here
+  // since only the drawing sees every call; the tests check how often an
+  // action draws again.
   int emptyCount() const { return emptyCount_; }
   int dropCount() const { return dropCount_; }
   int keepCount() const { return keepCount_; }
@@ -142,8 +144,6 @@ class Drawing {
   // Paints the white area, the kept layer, the current layer and the overlay into `target`.
   void render(QPainter& painter, const QRect& target,
               const QPalette& palette = QGuiApplication::palette()) const;
-  // The same render into a `size` image saved as PNG; false when it cannot be written.
-  bool exportPng(const QString& path, QSize size) const;
 
  private:
   void paint(QPainter& painter, const Primitive& primitive, const QRect& target,

@@ -92,6 +92,8 @@ class FlexGrid : public QTableView {
   void adattaAiTesti(int col);
   // The cell's own background; backColor() is the grid's.
   void setCellBackground(int row, int col, const QColor& color);
+  // Test seam: the background a cell is painted with (a heading's is the
+  // button colour), read by the tests alone.
   QColor cellBackground(int row, int col) const;
   QColor backColor() const;
 

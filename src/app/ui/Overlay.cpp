@@ -41,23 +41,23 @@ QFont fontDidascalia(double pointSize, int least) {
 // The least box of a caption in its font (fontDidascalia), its padding and
 // outline included. The plan paints, and a pointer's move tests, hundreds of
 // column numbers: each text is measured once for each font.
-QSize captionBox(double pointSize, int least, const QString& caption) {
+QSize riquadroDidascalia(double pointSize, int least, const QString& caption) {
   struct Misure {
-    QFontMetrics metrics;
-    QHash<QString, QSize> boxes;
+    QFontMetrics metrica;
+    QHash<QString, QSize> riquadri;
   };
   static std::map<std::pair<double, int>, Misure> misure;
   auto font = misure.find({pointSize, least});
   if (font == misure.end()) {
     font = misure.emplace(std::pair(pointSize, least), Misure{QFontMetrics(fontDidascalia(pointSize, least)), {}}).first;
   }
-  QHash<QString, QSize>& boxes = font->second.boxes;
-  const auto found = boxes.constFind(caption);
-  if (found != boxes.cend()) return *found;
-  if (boxes.size() > 100000) boxes.clear();  // never without bound
-  const QFontMetrics& metrics = font->second.metrics;
-  return *boxes.insert(caption,
-                       QSize(metrics.horizontalAdvance(caption) + 2 * (kPadding + 1), metrics.height() + 2));
+  QHash<QString, QSize>& riquadri = font->second.riquadri;
+  const auto found = riquadri.constFind(caption);
+  if (found != riquadri.cend()) return *found;
+  if (riquadri.size() > 100000) riquadri.clear();  // never without bound
+  const QFontMetrics& metrica = font->second.metrica;
+  return *riquadri.insert(caption,
+                          QSize(metrica.horizontalAdvance(caption) + 2 * (kPadding + 1), metrica.height() + 2));
 }
 
 // The square of a 1-pixel outline around `r`, inside `r`.
@@ -281,7 +281,8 @@ QRect Overlay::pixelRect(const QRectF& world, const QRect& target) const {
 QRect Overlay::rettangoloEtichetta(const Label& label, const QRect& target) const {
   const QRect r = pixelRect(label.rect, target);
   if (label.pixelMinimiCifra <= 0 || label.caption.isEmpty()) return r;
-  QRect grown(QPoint(0, 0), r.size().expandedTo(captionBox(label.pointSize, label.pixelMinimiCifra, label.caption)));
+  QRect grown(QPoint(0, 0),
+              r.size().expandedTo(riquadroDidascalia(label.pointSize, label.pixelMinimiCifra, label.caption)));
   grown.moveCenter(r.center());
   return grown;
 }

@@ -29,6 +29,11 @@ namespace ui {
 // World rectangles are given as a control is placed: left, top (the y of the
 // upper edge), width and height as positive lengths, so the rectangle runs
 // down from `top` when y grows upward.
+//
+// Each element's getters give its state as the painting reads it. Test seam:
+// some of them are read by the tests alone (the marker's and the strip's
+// visibility and box, the hover label's, the text list's lines, showing,
+// anchor and selection), which check what a window put over its drawing.
 class Overlay {
  public:
   struct Label {

@@ -291,7 +291,7 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
   return true;
 }
 
-void RecordSetModel::dropRefused() {
+void RecordSetModel::scartaRifiutati() {
   if (!refused_) return;
   const QModelIndex cell = refused_->index;
   refused_.reset();

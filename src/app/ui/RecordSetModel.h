@@ -61,7 +61,7 @@ class RecordSetModel : public QAbstractTableModel {
   void attach(QTableView* view);
   // A text refused in a cell dropped by the user: its cell shows what the
   // row holds, and its editor is not opened on it again.
-  void dropRefused();
+  void scartaRifiutati();
 
   // Per column (by position): header caption (the field name when none),
   // locked (not editable), hidden (not editable either), width in pixels

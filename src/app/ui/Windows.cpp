@@ -157,7 +157,7 @@ void WindowSlots::scartaSospesiCantiere() {
   });
 }
 
-bool WindowSlots::unloadJobWindows(const QWidget& tranne) {
+bool WindowSlots::scaricaFinestreCantiere(const QWidget& tranne) {
   bool chiuse = true;
   forEachLoaded([&](QWidget& widget, RegisteredWindow& w) {
     if (chiuse && &widget != &tranne && w.jobBinding() != RegisteredWindow::JobBinding::None) {

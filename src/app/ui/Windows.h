@@ -125,7 +125,7 @@ class WindowSlots : public QObject {
   // Every loaded window bound to the open job but `tranne` unloaded, each
   // asking first about what is typed in it (confirmLeave): the job is closed.
   // False when one stays, and with it the job.
-  bool unloadJobWindows(const QWidget& tranne);
+  bool scaricaFinestreCantiere(const QWidget& tranne);
   // The open job has changed (none: no job is open): every loaded window
   // bound to the job, in load order, is unloaded or reads the new job's rows.
   void openJobChanged(bool jobOpen);
@@ -224,7 +224,7 @@ class Windows {
   [[nodiscard]] bool sistemaTuttiSospesi() { return slots_.sistemaTuttiSospesi(); }
   [[nodiscard]] bool sistemaSospesiCantiere() { return slots_.sistemaSospesiCantiere(); }
   void scartaSospesiCantiere() { slots_.scartaSospesiCantiere(); }
-  [[nodiscard]] bool unloadJobWindows(const QWidget& tranne) { return slots_.unloadJobWindows(tranne); }
+  [[nodiscard]] bool scaricaFinestreCantiere(const QWidget& tranne) { return slots_.scaricaFinestreCantiere(tranne); }
 
   // The open job has changed: every window bound to it drops what it kept of
   // the other (RegisteredWindow::JobBinding).

@@ -786,7 +786,7 @@ void NewStrutt::salvaStruttura() {
                                                              strutturaMostrata(), grid(1).cols(), grid(1).rows() - 1);
   if (!salvato.isOk()) {
     // The window stays as it is, its grids as typed, for the next "Salva Struttura".
-    ui::reportStatus(context_.dialogs(), salvato.status.asFailure(), {}, ui::ValoriDigitati::Kept);
+    ui::reportStatus(context_.dialogs(), salvato.status.asFailure(), {}, ui::ValoriDigitati::Conservati);
     return;
   }
   context_.view<context::JobListView>().showNewJob(salvato.value);

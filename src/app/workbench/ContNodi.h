@@ -25,7 +25,6 @@ class ContNodi : public QMainWindow, public ui::RegisteredWindow, public context
  public:
   explicit ContNodi(context::AppContext& context);
 
-  QLineEdit& text1() { return *text1_; }  // "Piani N°"
   QLineEdit& text2() { return *text2_; }  // "Vertici  N°"
   // List1..List7 by their number.
   QListWidget& list(int n) { return *liste_[std::size_t(n - 1)]; }

@@ -98,7 +98,8 @@ class Esecuzione {
   // ErroreScrittura when it cannot be opened. The run boundary opens it for a
   // space-frame run.
   void apriCartellaTemporanea(const std::filesystem::path& cartella);
-  // Its path; empty before it is open.
+  // Its path; empty before it is open. Test seam: read by the tests alone,
+  // which look into the folder while the run holds it and after.
   const std::filesystem::path& cartellaTemporanea() const { return cartellaTemporanea_; }
   // How messages name a temporary file kept for `scopo` ("delle matrici
   // dei telai (MATRSPA.TMP)"): the file has no name, so the text says what

@@ -61,6 +61,8 @@ void ImpostazioniPredefinite(ImpostazioniCalcolo& impostazioni);
 // XDG_CONFIG_DIRS unset or empty takes its default, and a relative folder in
 // it is passed over; without an absolute HOME to start from, the user's
 // folder has no default.
+// Test seam: the program only asks for the file (FileIniInUso, LeggiFileIni);
+// the tests check the order of the places here.
 std::vector<std::filesystem::path> CartelleFileIni(const std::string& PercorsoApplicazione);
 
 // The settings file in use: the first quenzar.ini of CartelleFileIni that the

@@ -59,6 +59,8 @@ class CalcoloZolmir {
   void Esegui();
 
   const engine::Esecuzione& esecuzione() const { return run_; }
+  // Test seam, with sistemaSpaziale below: read by the tests alone, which
+  // follow a run's counts and blocks phase by phase.
   const DatiGenerali& datiGenerali() const { return dati_; }
   // Up to NumNodiGraticcio records, filled by the frame phase.
   const TabellaGraticcio& graticcio() const { return Graticcio_; }

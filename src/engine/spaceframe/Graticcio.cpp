@@ -52,17 +52,6 @@ int CercaNodoGraticcio(int pilastro, const TabellaGraticcio& tabella) {
   return 0;
 }
 
-ComponenteGraticcio CercaGdlGraticcio(int gdl, const TabellaGraticcio& tabella, int& pilastro) {
-  for (int e = 1; e <= tabella.riempiti(); ++e) {
-    const NodoGraticcio& nodo = tabella(e);
-    pilastro = nodo.NumeroRitto;
-    if (gdl == nodo.GdlAbbassamento) return ComponenteGraticcio::Abbassamento;
-    if (gdl == nodo.GdlRotazioneX) return ComponenteGraticcio::RotazioneX;
-    if (gdl == nodo.GdlRotazioneY) return ComponenteGraticcio::RotazioneY;
-  }
-  throw numeric::NumericError(kPilastroNonTrovato, numeric::NumericError::Kind::Misuse);
-}
-
 void RegistraTelaioSulGraticcio(int NumPilastri, const numeric::EngineMatrix& NumerazioneRitti,
                                 TabellaGraticcio& tabella) {
   for (int k = 1; k <= NumPilastri; ++k)

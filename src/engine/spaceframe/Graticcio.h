@@ -47,14 +47,11 @@ class TabellaGraticcio {
   int riempiti_ = 0;
 };
 
-// Which DOF of a grid node a grid DOF is.
-enum class ComponenteGraticcio { Abbassamento, RotazioneX, RotazioneY };
 // Which DOF of a frame's foot a condensed DOF is.
 enum class ComponentePiede { Abbassamento, Rotazione };
 
 inline constexpr const char* kPilastroNonTrovatoFormaMatSpa =
     "Errore in FormaMatSpa non è stato trovato un pilastro";
-inline constexpr const char* kPilastroNonTrovato = "errore pilastro non trovato";
 
 // The grid line of the data report: a blank line, then "E' presente un
 // graticcio di travi di fondazione che consta di" + the count in print form +
@@ -67,11 +64,6 @@ void RegistraNodoGraticcio(int pilastro, TabellaGraticcio& TabellaGraticcio);
 
 // Index of the record of column `pilastro`, 0 when it has none.
 int CercaNodoGraticcio(int pilastro, const TabellaGraticcio& TabellaGraticcio);
-
-// Column and component of grid DOF `gdl`. No record holds it: the numerical
-// failure "errore pilastro non trovato" (a guard: callers pass DOFs of filled
-// records).
-ComponenteGraticcio CercaGdlGraticcio(int gdl, const TabellaGraticcio& TabellaGraticcio, int& pilastro);
 
 // Rectangular-mesh frame: registers its column lines 1..NumPilastri in order.
 void RegistraTelaioSulGraticcio(int NumPilastri, const numeric::EngineMatrix& NumerazioneRitti,

@@ -33,6 +33,7 @@ class ModiSpaziali {
   double FattoreForzeModali(int k) const;
 
   int NumModi() const { return NumModi_; }
+  // Test seam: read by the tests alone, which check the modes against it.
   const numeric::EngineMatrix& MatriceMasseImpalcati() const { return MatriceMasseImpalcati_; }  // 3n x 3n
   const numeric::EngineMatrix& Omega2() const { return Omega2_; }                                // 1..3n
   const numeric::EngineMatrix& ModiPropri() const { return ModiPropri_; }  // 3n x 3n, column k mode k

@@ -61,7 +61,10 @@ class SistemaSpaziale {
   // DOFs of filled records whose stiffness is not nil.
   const std::vector<int>& GdlGraticcioAttivi() const { return gdlAttivi_; }
 
-  const numeric::EngineMatrix& MatriceSpaziale() const { return MatriceSpaziale_; }            // 3n x 3n
+  const numeric::EngineMatrix& MatriceSpaziale() const { return MatriceSpaziale_; }  // 3n x 3n
+  // Test seam: the grid's blocks are read by the tests alone, which check the
+  // assembly and the condensation on them (with GdlGraticcioAttivi above);
+  // the run only solves with them.
   const numeric::EngineMatrix& MatriceAccoppiamento() const { return MatriceAccoppiamento_; }  // 3n x 3g
   const numeric::EngineMatrix& MatriceGraticcio() const { return MatriceGraticcio_; }          // 3g square
   // 3n x 3n, full symmetric, unfactored: the stiffness of the modal analysis.

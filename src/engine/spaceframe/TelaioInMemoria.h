@@ -168,6 +168,8 @@ class TelaioInMemoria {
   const numeric::EngineMatrix& KTA() const { return KTA_; }
   const numeric::EngineMatrix& KAA() const { return KAA_; }
   const numeric::EngineMatrix& VettoreCondensato() const { return VettoreCondensato_; }  // 1..NumGdlCondensati
+  // Test seam: read by the tests alone, which check what the frame's
+  // reduction kept and what the temporary files give back.
   const numeric::EngineMatrix& VettoreInterno() const { return VettoreInterno_; }  // 1..NumGdl - NumGdlCondensati
   // Results for the current SelettoreStampa (Telaio holds its
   // VettoreSoluzione, SquilibrioNodi and end forces).

@@ -17,6 +17,7 @@
 #include "app/frames/frmTelaio.h"
 #include "app/ui/EditorCellaGriglia.h"
 #include "app/ui/FlexGrid.h"
+#include "support/qt/Controlli.h"
 #include "support/qt/ModelFixture.h"
 
 namespace {
@@ -212,7 +213,7 @@ TEST_F(AvvisiTest, TheEditorsShowAColumnDeletionAndTakeAnEditAfterIt) {
   travi().data1().setAbsolutePosition(2);  // 2-4, which the deletion takes away
   editors::SelPil& selPil = context.windows().get<editors::SelPil>();
   selPil.addColumn(2);
-  selPil.listaPilastriDaEliminare()->setCurrentRow(0);
+  testsupport::control<QListWidget>(selPil, "List1")->setCurrentRow(0);
   dialogs.expectYesNo(
       QStringLiteral("Eliminare il Pilastro N° 2 dalla Pianta ?\n\nIl pilastro sarà eliminato da tutti i piani, con le "
                      "travi e le campate dei telai che vi arrivano; i pilastri seguenti saranno "

@@ -23,7 +23,7 @@ class Collegamento : public testsupport::StructureWindowTest<> {
     context.setArgomenti({});
   }
 
-  // The view loads W hidden on first use, is that window, and unloads it.
+  // The view loads W hidden on first use, is that window, and is unloaded with it.
   template <class View, class W>
   void expectWired() {
     SCOPED_TRACE(typeid(W).name());
@@ -34,7 +34,7 @@ class Collegamento : public testsupport::StructureWindowTest<> {
     EXPECT_EQ(&view, static_cast<View*>(&window));
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(context.viewLoaded<View>());
-    context.unloadView<View>();
+    context.windows().unload<W>();
     EXPECT_FALSE(context.windows().isLoaded<W>());
     EXPECT_FALSE(context.viewLoaded<View>());
   }

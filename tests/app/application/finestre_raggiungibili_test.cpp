@@ -23,6 +23,7 @@
 #include "app/structure/Pianta2D.h"
 #include "app/ui/DrawingSurface.h"
 #include "app/ui/FlexGrid.h"
+#include "support/qt/Controlli.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ TEST_F(Raggiungibili, ClosingTheJobClosesItsWindows) {
     for (const char* voce : {"MnuPiani", "MnuTravi", "MnuPilastri", "MnuTelai", "MnuRisult"}) comando(voce);
     frames::frmTelaio& telai = context.windows().get<frames::frmTelaio>();
     telai.grid1().setText(1, 2, "9");
-    telai.ssCommand1()->show();
+    testsupport::control<QPushButton>(telai, "SSCommand1")->show();
     const QString domanda = ui::domandaSalvare(telai.windowTitle(), context.nomeCantiereAperto());
 
     dialogs.expectYesNoCancel(domanda, ui::Answer::Cancel);

@@ -29,6 +29,7 @@
 #include "support/FifoTenuta.h"
 #include "support/db/AltroProgramma.h"
 #include "support/qt/AttesaBloccoProva.h"
+#include "support/qt/Controlli.h"
 #include "support/qt/Fotografia.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/TastiGriglia.h"
@@ -410,7 +411,7 @@ TEST_F(GestCantiereTest, AListThatCannotBeReadIsSaidSoAndReadAgainOnceLetGo) {
     ASSERT_TRUE(context.openJob());
     EXPECT_EQ(c.opened, context.openJob()->id);
     EXPECT_TRUE(centro().isVisible());
-    context.unloadStructureView();
+    context.windows().unload<Centro>();
     context.setOpenJob(std::nullopt);
   }
 }
@@ -595,7 +596,7 @@ TEST_F(GestCantiereTest, OpeningAnotherJobLeavesNothingOfTheOneBefore) {
       dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
       c.comandi().avviaCancellaPilastri();
       c.popup().infoPilastroPianta(k);
-      ASSERT_EQ(1, context.windows().get<editors::SelPil>().listaPilastriDaEliminare()->count());
+      ASSERT_EQ(1, testsupport::control<QListWidget>(context.windows().get<editors::SelPil>(), "List1")->count());
       dialogs.expectInfo(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));
       c.comandi().avviaModificaCoordPilastri();
       c.popup().infoPilastroPianta(k);

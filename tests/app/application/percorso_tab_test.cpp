@@ -8,6 +8,7 @@
 
 #include "FinestreDelCentro.h"
 #include "app/wizard/NewStrutt.h"
+#include "support/qt/Controlli.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(PercorsoTab, TabGoesThroughEveryControlOfEveryWindow) {
     SCOPED_TRACE(c.voce);
     QWidget& finestra = apriCon(c);
     // The engine window's options, shown from the first input written.
-    if (auto* q = qobject_cast<enginewindow::FormQuenzar*>(&finestra)) q->pannelloOpzioni()->show();
+    if (qobject_cast<enginewindow::FormQuenzar*>(&finestra)) testsupport::control(finestra, "PannelloOpzioni")->show();
     giro(finestra);
   }
   comando("MnuGestCantieri");

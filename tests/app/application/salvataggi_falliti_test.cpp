@@ -201,7 +201,7 @@ TEST_F(SalvataggiFalliti, AValueTypedStaysInItsBoxWhenTheSaveFailsAndTheNextSave
          if (!context.windows().isLoaded<frames::frmTelaio>()) {
            centro().findChild<QAction*>(QStringLiteral("MnuTelai"))->trigger();
          }
-         telai = context.windows().get<frames::frmTelaio>().dbGrid1();
+         telai = testsupport::control<QTableView>(context.windows().get<frames::frmTelaio>(), "DBGrid1");
          telai->setCurrentIndex(telai->model()->index(0, numCampate));
          db().exec("UPDATE Telaio SET NumCampate = '1' WHERE ID = ?1",
                    {context.windows().get<frames::frmTelaio>().cursoreTelai().key()});

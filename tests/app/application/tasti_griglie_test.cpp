@@ -27,6 +27,7 @@
 #include "app/structure/Centro.h"
 #include "app/ui/FlexGrid.h"
 #include "app/wizard/NewStrutt.h"
+#include "support/qt/Controlli.h"
 #include "support/qt/ModelFixture.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST_F(TastiGriglie, EachKeyActsAsItsNameSaysInEveryGrid) {
        [&] {
          centro().findChild<QAction*>(QStringLiteral("MnuTelai"))->trigger();
          frames::frmTelaio& telai = context.windows().get<frames::frmTelaio>();
-         return mostrata(telai, telai.dbGrid1());
+         return mostrata(telai, testsupport::control<QTableView>(telai, "DBGrid1"));
        },
        5, true, "3"},  // NCamp
       {"frames window's loads",

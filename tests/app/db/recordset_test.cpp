@@ -539,16 +539,6 @@ TEST_F(RecordSetTest, ApproxEqFindsTheTransposedSection) {
   EXPECT_EQ(rs.text("Sez"), "3");
 }
 
-TEST_F(RecordSetTest, DeleteWhereTakesOrGroups) {
-  std::int64_t other = JobBuilder(d()).storeys(2).grid(2, 2).build();
-  std::int64_t deleted = db::deleteWhere(
-      d(), {"Campata_Telaio",
-            {{{"NumCantiere", Op::Eq, other}}, {{"Pil1", Op::Eq, std::int64_t{2}}, {"Pil2", Op::Eq, std::int64_t{2}}}},
-            {}});
-  EXPECT_EQ(deleted, 4);  // 1-2 and 2-4 on two storeys
-  EXPECT_EQ(stored("SELECT count(*) FROM Campata_Telaio WHERE NumCantiere = ?", {other}), Value{std::int64_t{4}});
-}
-
 // The search box's text goes in as a bound pattern: quotes, SQL and LIKE's own
 // wildcards are plain characters.
 TEST_F(RecordSetTest, SearchTextsCannotReachTheSql) {

@@ -80,9 +80,11 @@ TEST(Transaction, InjectedFailureLeavesEveryTableAsItWas) {
   db::Status failure;
   try {
     db::Transaction deletion = d.begin();
-    for (const char* table : {"Piano", "Pilastro", "Trave", "Campata_Telaio", "Telaio"}) {
-      db::deleteWhere(d, {table, {{{"NumCantiere", db::Op::Eq, job}}}, {}});
-    }
+    d.exec("DELETE FROM Piano WHERE NumCantiere = ?", {job});
+    d.exec("DELETE FROM Pilastro WHERE NumCantiere = ?", {job});
+    d.exec("DELETE FROM Trave WHERE NumCantiere = ?", {job});
+    d.exec("DELETE FROM Campata_Telaio WHERE NumCantiere = ?", {job});
+    d.exec("DELETE FROM Telaio WHERE NumCantiere = ?", {job});
     d.exec("DELETE FROM Cantiere WHERE NumCantiere = ?", {job});
     deletion.commit();
   } catch (const db::Error& e) {

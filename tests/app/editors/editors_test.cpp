@@ -11,6 +11,7 @@
 #include "app/editors/SezTipo.h"
 #include "app/editors/frmTrave.h"
 #include "support/db/Snapshot.h"
+#include "support/qt/Controlli.h"
 #include "support/qt/TastiGriglia.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(EditorsTest, EveryBulkCommandIsOneTransaction) {
        [&] {
          SelPil& selPil = context.windows().get<SelPil>();
          selPil.addColumn(2);
-         selPil.listaPilastriDaEliminare()->setCurrentRow(0);
+         testsupport::control<QListWidget>(selPil, "List1")->setCurrentRow(0);
          dialogs.expectYesNo(
              QStringLiteral(
                  "Eliminare il Pilastro N° 2 dalla Pianta ?\n\nIl pilastro sarà eliminato da tutti i piani, con le "

@@ -130,7 +130,7 @@ TEST_F(FrmPilTest, RowChangeMarksTheColumnOnThePlanOnlyWhileTheGridHasTheFocus) 
 
   pil().cursorePilastri().setAbsolutePosition(2);  // a move of the program, no focus
   EXPECT_FALSE(centro.markerVisible());
-  EXPECT_TRUE(centro.popup().infoLines().isEmpty());
+  EXPECT_TRUE(centro.areaDisegno().overlay().textLines().isEmpty());
 
   focus(grid(), true);
   EXPECT_TRUE(pil().focusFlag());
@@ -143,8 +143,8 @@ TEST_F(FrmPilTest, RowChangeMarksTheColumnOnThePlanOnlyWhileTheGridHasTheFocus) 
   EXPECT_DOUBLE_EQ(0.4, marker.height());
   EXPECT_EQ(QStringList({"Pilasto n° 3", "Piano n° 1", "Base = 0,3", "Alt =  0,3", "BarX = 4,5", "BarY = 2,25",
                          "H Piano =  3,2"}),
-            centro.popup().infoLines());
-  EXPECT_TRUE(centro.popup().infoVisible());
+            centro.areaDisegno().overlay().textLines());
+  EXPECT_TRUE(centro.areaDisegno().overlay().textListVisible());
 
   // In a 3D view the frame moves but its visibility stays.
   centro.setMarkerVisible(false);
@@ -152,7 +152,7 @@ TEST_F(FrmPilTest, RowChangeMarksTheColumnOnThePlanOnlyWhileTheGridHasTheFocus) 
   grid()->setCurrentIndex(grid()->model()->index(0, 7));
   EXPECT_FALSE(centro.markerVisible());
   EXPECT_DOUBLE_EQ(0.8, centro.markerRect().left());
-  EXPECT_EQ("Pilasto n° 1", centro.popup().infoLines().value(0));
+  EXPECT_EQ("Pilasto n° 1", centro.areaDisegno().overlay().textLines().value(0));
   centro.selectView(0);
   grid()->setCurrentIndex(grid()->model()->index(1, 7));
   EXPECT_TRUE(centro.markerVisible());
@@ -161,7 +161,7 @@ TEST_F(FrmPilTest, RowChangeMarksTheColumnOnThePlanOnlyWhileTheGridHasTheFocus) 
   EXPECT_FALSE(pil().focusFlag());
   grid()->setCurrentIndex(grid()->model()->index(3, 7));
   EXPECT_FALSE(centro.markerVisible());
-  EXPECT_EQ("Pilasto n° 2", centro.popup().infoLines().value(0));
+  EXPECT_EQ("Pilasto n° 2", centro.areaDisegno().overlay().textLines().value(0));
 }
 
 }  // namespace

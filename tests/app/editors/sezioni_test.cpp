@@ -246,10 +246,10 @@ TEST_F(SezioniTest, ClosingStoresThePendingCellAndCommand1RunsTheCheck) {
 TEST_F(SezioniTest, SpareCursorsStartOnTheirDesignTables) {
   editors::FrmStato& stato = context.windows().get<editors::FrmStato>();
   EXPECT_FALSE(stato.isVisible());
-  EXPECT_EQ("Pilastro", stato.data1().recordSource().table);
-  EXPECT_EQ("Trave", stato.data2().recordSource().table);
-  EXPECT_EQ("Trave", stato.data3().recordSource().table);
-  EXPECT_EQ("Pilastro", stato.data4().recordSource().table);
+  EXPECT_EQ("Pilastro", stato.data1().tableDef().name);
+  EXPECT_EQ("Trave", stato.data2().tableDef().name);
+  EXPECT_EQ("Trave", stato.data3().tableDef().name);
+  EXPECT_EQ("Pilastro", stato.data4().tableDef().name);
   stato.data1().setRecordSource(
       {"Pilastro", {{{"NumCantiere", db::Op::Eq, scuola}}, {{"Piano", db::Op::Eq, std::int64_t(2)}}}, {}});
   EXPECT_TRUE(stato.data1().refresh().isOk());

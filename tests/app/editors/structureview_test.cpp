@@ -19,7 +19,7 @@ TEST_F(StructureViewTest, TheApplicationsStructureWindowIsLoadedHiddenOnFirstUse
   EXPECT_FALSE(centro.isVisible());
   EXPECT_TRUE(context.structureViewLoaded());
 
-  context.unloadStructureView();
+  context.windows().unload<Centro>();
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
   EXPECT_FALSE(context.structureViewLoaded());
 
@@ -27,14 +27,13 @@ TEST_F(StructureViewTest, TheApplicationsStructureWindowIsLoadedHiddenOnFirstUse
   context::AppContext bare(db(), dialogs, tdb.paths());
   EXPECT_THROW(bare.structureView(), std::logic_error);
   EXPECT_FALSE(bare.structureViewLoaded());
-  bare.unloadStructureView();
 }
 
 TEST_F(StructureViewTest, ClickModeStartsEmptyOutlivesTheWindowAndTheRedrawEndsIt) {
   EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
   context.setModoClick(context::ModoClick::SelPil);
   context.structureView();
-  context.unloadStructureView();
+  context.windows().unload<Centro>();
   EXPECT_EQ(context::ModoClick::SelPil, context.modoClick());
 
   Centro& centro = static_cast<Centro&>(context.structureView());
@@ -75,8 +74,8 @@ TEST_F(StructureViewTest, TheStructureWindowKeepsWhatTheEditorsSet) {
   centro.setInfoLines({"a", "b"});
   centro.setInfoLines({"c"});
   centro.setInfoVisible(true);
-  EXPECT_EQ(QStringList({"c"}), centro.popup().infoLines());
-  EXPECT_TRUE(centro.popup().infoVisible());
+  EXPECT_EQ(QStringList({"c"}), centro.areaDisegno().overlay().textLines());
+  EXPECT_TRUE(centro.areaDisegno().overlay().textListVisible());
   ui::Overlay::Label label;
   label.rect = QRectF(1, 2, 0.5, 0.3);
   centro.areaDisegno().overlay().add(structure::kEtichettePilastri, 2, label);

@@ -120,7 +120,7 @@ class QuenzarTest : public testing::Test {
   // The pre-check of a complete job: the input written and handed over.
   void consegna() {
     quenzar().preVerifica();
-    ASSERT_TRUE(quenzar().pannelloOpzioni()->isVisible());
+    ASSERT_TRUE(testsupport::control(quenzar(), "PannelloOpzioni")->isVisible());
   }
 
   // A complete job opened, its input handed over and the engine's run

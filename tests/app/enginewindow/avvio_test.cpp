@@ -7,6 +7,7 @@
 
 #include "QuenzarFixture.h"
 #include "base/Percorsi.h"
+#include "support/qt/Controlli.h"
 
 namespace quenzartest {
 namespace {
@@ -49,11 +50,11 @@ TEST_F(Avvio, SettingsFileAndCommandLineReachTheControlsTheySet) {
     enginewindow::FormQuenzar& q = quenzar();
     EXPECT_FALSE(q.isVisible());
     EXPECT_EQ("Quenzar", q.windowTitle());
-    EXPECT_TRUE(q.pannelloOpzioni()->isHidden());
+    EXPECT_TRUE(testsupport::control(q, "PannelloOpzioni")->isHidden());
     EXPECT_EQ(c.scelte, scelte());
     EXPECT_EQ(c.fi, q.fileInputCalcolo());
     EXPECT_EQ(c.fo, q.fileOutputCalcolo());
-    EXPECT_EQ(c.tipo, q.tipoProgramma());
+    EXPECT_EQ(c.tipo, q.impostazioni().TipoProgramma);
     EXPECT_EQ(c.cartellaTemp, q.impostazioni().CartellaTemp);
     EXPECT_FALSE(q.inputDaiTelai());
   }
@@ -102,9 +103,9 @@ TEST_F(Avvio, ASettingsFileOthersMayChangeIsSaidAndNotRead) {
 TEST_F(Avvio, ProgramTypeOfTheCommandLineLastsUntilTheFirstHandOver) {
   context.setArgomenti({"/PROG=SPA"});
   lavoroCompleto();
-  EXPECT_EQ("SPA", quenzar().tipoProgramma());
+  EXPECT_EQ("SPA", quenzar().impostazioni().TipoProgramma);
   consegna();
-  EXPECT_EQ("", quenzar().tipoProgramma());
+  EXPECT_EQ("", quenzar().impostazioni().TipoProgramma);
   EXPECT_EQ(QString::fromStdString(tdb.paths().engineInput().string()), quenzar().fileInputCalcolo());
   EXPECT_EQ(QString::fromStdString(tdb.paths().engineReport().string()), quenzar().fileOutputCalcolo());
   EXPECT_TRUE(quenzar().inputDaiTelai());
@@ -117,10 +118,10 @@ TEST_F(Avvio, CompilaFromSetsEveryControlAndKeepsTheProgramType) {
   EXPECT_EQ(QStringList({"ChbDefEst", "ChbDefTag", "OpbST", "ChbStampaRig", "OpbCQC", "ChbOutRid"}), scelte());
   EXPECT_EQ("/x/a.inp", q.fileInputCalcolo());
   EXPECT_EQ("/x/a.out", q.fileOutputCalcolo());
-  EXPECT_EQ("RET", q.tipoProgramma());
+  EXPECT_EQ("RET", q.impostazioni().TipoProgramma);
   q.compilaFrom(false, false, false, false, false, true, "/x/b.inp", "");
   EXPECT_EQ(kProgetto, scelte());
-  EXPECT_EQ("RET", q.tipoProgramma());
+  EXPECT_EQ("RET", q.impostazioni().TipoProgramma);
   EXPECT_EQ("", q.fileOutputCalcolo());
   // The object names of the hidden fields.
   EXPECT_EQ("/x/b.inp", control<QLineEdit>("TxtFi")->text());
@@ -130,7 +131,7 @@ TEST_F(Avvio, CompilaFromSetsEveryControlAndKeepsTheProgramType) {
 
   // Every set of the input name forgets the type, also the same name again.
   q.setFileInputCalcolo("/x/b.inp");
-  EXPECT_EQ("", q.tipoProgramma());
+  EXPECT_EQ("", q.impostazioni().TipoProgramma);
 }
 
 TEST_F(Avvio, CloseBoxUnloadsAndTheNextTouchStartsAgain) {
@@ -140,7 +141,7 @@ TEST_F(Avvio, CloseBoxUnloadsAndTheNextTouchStartsAgain) {
   QCloseEvent chiusura;
   QApplication::sendEvent(&quenzar(), &chiusura);
   EXPECT_FALSE(context.windows().isLoaded<enginewindow::FormQuenzar>());
-  EXPECT_TRUE(quenzar().pannelloOpzioni()->isHidden());
+  EXPECT_TRUE(testsupport::control(quenzar(), "PannelloOpzioni")->isHidden());
   EXPECT_EQ(kProgetto, scelte());
   EXPECT_EQ("", quenzar().fileInputCalcolo());
 }
@@ -212,7 +213,7 @@ TEST_F(Avvio, TheEngineDocumentStatesTheOptionsAsTheWindowHasThem) {
   engine::ImpostazioniCalcolo predefinite;
   engine::ImpostazioniPredefinite(predefinite);
   const auto opzione = [this](const QString& didascalia) -> QAbstractButton* {
-    for (QAbstractButton* b : quenzar().pannelloOpzioni()->findChildren<QAbstractButton*>()) {
+    for (QAbstractButton* b : testsupport::control(quenzar(), "PannelloOpzioni")->findChildren<QAbstractButton*>()) {
       if (b->text() == didascalia) return b;
     }
     return nullptr;
@@ -250,7 +251,7 @@ TEST_F(Avvio, TheEngineDocumentStatesTheOptionsAsTheWindowHasThem) {
     }
   }
   // Every option of the window is in the table.
-  for (QAbstractButton* b : quenzar().pannelloOpzioni()->findChildren<QAbstractButton*>()) {
+  for (QAbstractButton* b : testsupport::control(quenzar(), "PannelloOpzioni")->findChildren<QAbstractButton*>()) {
     if (b->isCheckable()) {
       EXPECT_TRUE(documentate.contains(b->text())) << b->text().toStdString();
     }

@@ -199,7 +199,7 @@ TEST_F(Calcolo, CancelledChoiceRunsNothingAndSaysNothing) {
   scelta.risposte = {"CmbAnnulla", "CmbAnnulla"};
   pulsante("CmbEseguiCalcolo")->click();
   EXPECT_TRUE(corse.empty());
-  EXPECT_EQ("", quenzar().tipoProgramma());
+  EXPECT_EQ("", quenzar().impostazioni().TipoProgramma);
   EXPECT_TRUE(pulsantiAttivi());
   pulsante("CmbEseguiCalcolo")->click();  // nothing was remembered: asked again
   EXPECT_EQ(2, scelta.aperture);
@@ -218,7 +218,7 @@ TEST_F(Calcolo, UnitsOfTheRunGoBackToTheOption) {
   ASSERT_EQ(1u, corse.size());
   EXPECT_TRUE(corse[0].impostazioni.SistInt);
   EXPECT_TRUE(control<QRadioButton>("OpbST")->isChecked());
-  EXPECT_EQ("SPA", quenzar().tipoProgramma());  // from the keyword of line 1
+  EXPECT_EQ("SPA", quenzar().impostazioni().TipoProgramma);  // from the keyword of line 1
   EXPECT_EQ((dati / "tecnico.out").string(), quenzar().fileOutputCalcolo().toStdString());
 }
 

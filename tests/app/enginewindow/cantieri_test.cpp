@@ -20,6 +20,7 @@
 #include "app/editors/FrmPiano.h"
 #include "app/editors/SelPil.h"
 #include "app/frames/frmTelaio.h"
+#include "support/qt/Controlli.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ class Sessione {
   // program choice's OK.
   void f6EdEsegui() {
     menu("MnuRisult");
-    const bool scritto = quenzar().pannelloOpzioni()->isVisible() &&
+    const bool scritto = testsupport::control(quenzar(), "PannelloOpzioni")->isVisible() &&
                          testsupport::control<QAbstractButton>(quenzar(), "CmbEseguiCalcolo")->isEnabled();
     if (!scritto) return;
     SceltaProgramma scelta;
@@ -197,7 +198,7 @@ const std::vector<Passi>& passi() {
          s.dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
          s.menu("mnuCacellaPilastri");
          s.clicPilastro(1);
-         s.context.windows().get<editors::SelPil>().listaPilastriDaEliminare()->setCurrentRow(0);
+         testsupport::control<QListWidget>(s.context.windows().get<editors::SelPil>(), "List1")->setCurrentRow(0);
        },
        [](Sessione& s) { testsupport::click(s.context.windows().get<editors::SelPil>(), "SSCommand1"); }},
       {"a column picked and moved in the coordinates editor, Enter after",

@@ -9,6 +9,7 @@
 #include "QuenzarFixture.h"
 #include "app/application/GestCantiere.h"
 #include "app/editors/FrmPiano.h"
+#include "support/qt/Controlli.h"
 
 namespace quenzartest {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(Percorso, FromTheJobListToTheReport) {
   pulsante("SSCommand3")->click();
   EXPECT_EQ(QStringList(), righe());
   EXPECT_TRUE(fs::exists(tdb.paths().engineInput()));
-  EXPECT_TRUE(quenzar().pannelloOpzioni()->isVisible());
+  EXPECT_TRUE(testsupport::control(quenzar(), "PannelloOpzioni")->isVisible());
   EXPECT_EQ(db::Value(30000.0), db().queryValue("SELECT ModuloElast FROM Cantiere WHERE NumCantiere = ?1", {job}));
 
   // The run: the type asked once, a complete report of the three static cases.

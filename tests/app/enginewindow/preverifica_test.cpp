@@ -20,6 +20,7 @@
 #include "support/db/AltroProgramma.h"
 #include "support/db/DiscoPieno.h"
 #include "support/qt/AttesaBloccoProva.h"
+#include "support/qt/Controlli.h"
 #include "support/qt/RecordingStructureView.h"
 #include "support/qt/ScrittureRifiutate.h"
 #include "support/qt/TastiGriglia.h"
@@ -171,7 +172,7 @@ TEST_F(PreVerifica, NothingMissingWritesTheInputAndShowsTheOptions) {
   EXPECT_EQ(QStringList(), righe());
   EXPECT_TRUE(fs::exists(tdb.paths().engineInput()));
   EXPECT_TRUE(quenzar().isVisible());
-  EXPECT_TRUE(quenzar().pannelloOpzioni()->isVisible());
+  EXPECT_TRUE(testsupport::control(quenzar(), "PannelloOpzioni")->isVisible());
   EXPECT_TRUE(pulsante("CmbEseguiCalcolo")->isEnabled());
 
   // "&Verifica" writes it again.
@@ -184,7 +185,7 @@ TEST_F(PreVerifica, NothingMissingWritesTheInputAndShowsTheOptions) {
   aggiorna("WiPiano = 0", 1);
   pulsante("SSCommand3")->click();
   EXPECT_EQ(QStringList({"Wi Piano omesso|1|Wi_Piano"}), righe());
-  EXPECT_TRUE(quenzar().pannelloOpzioni()->isVisible());
+  EXPECT_TRUE(testsupport::control(quenzar(), "PannelloOpzioni")->isVisible());
   EXPECT_FALSE(pulsante("CmbEseguiCalcolo")->isEnabled());
   EXPECT_EQ(QString::fromStdString(tdb.paths().engineInput().string()), quenzar().fileInputCalcolo());
   EXPECT_TRUE(dialogs.prompts().empty());
@@ -593,12 +594,13 @@ TEST_F(PreVerifica, ALoadTypedInTheFramesWindowIsAskedAboutBeforeTheJobIsRead) {
   } casi[] = {{ui::Answer::Cancel, false, false}, {ui::Answer::No, true, false}, {ui::Answer::Yes, true, true}};
   for (const auto& c : casi) {
     SCOPED_TRACE(int(c.risposta));
-    telai.dbGrid1()->setCurrentIndex(telai.dbGrid1()->model()->index(1, 2));
+    QTableView* lista = testsupport::control<QTableView>(telai, "DBGrid1");
+    lista->setCurrentIndex(lista->model()->index(1, 2));
     ASSERT_EQ(1, telai.cursoreTelai().absolutePosition());
     const std::int64_t trave = telai.grid1().text(1, 3).toLongLong();
     const db::Value letto = db().queryValue("SELECT CaricoVert FROM Trave WHERE ID = ?1", {trave});
     telai.grid1().setText(1, 2, QStringLiteral("77"));
-    telai.ssCommand1()->show();
+    testsupport::control<QPushButton>(telai, "SSCommand1")->show();
     fs::remove(tdb.paths().engineInput());
 
     dialogs.expectYesNoCancel(ui::domandaSalvare("Gestione telai", "Prova"), c.risposta);
@@ -705,13 +707,13 @@ TEST_F(PreVerifica, TheListGrowsWithItsWindowAndItsKeysReachNoHiddenColumn) {
   const QRect lista = g.geometry();
   const QRect etichetta = control<QLabel>("Label1")->geometry();
   const QRect verifica = pulsante("SSCommand3")->geometry();
-  const QRect opzioni = w.pannelloOpzioni()->geometry();
+  const QRect opzioni = testsupport::control(w, "PannelloOpzioni")->geometry();
   w.resize(w.minimumSize() + QSize(300, 200));
   QCoreApplication::processEvents();
   EXPECT_EQ(lista.adjusted(0, 0, 300, 200), g.geometry());
   EXPECT_EQ(etichetta.adjusted(0, 200, 300, 200), control<QLabel>("Label1")->geometry());
   EXPECT_EQ(verifica.translated(300, 0), pulsante("SSCommand3")->geometry());
-  EXPECT_EQ(opzioni.translated(0, 200), w.pannelloOpzioni()->geometry());
+  EXPECT_EQ(opzioni.translated(0, 200), testsupport::control(w, "PannelloOpzioni")->geometry());
   EXPECT_EQ(QHeaderView::Interactive, g.horizontalHeader()->sectionResizeMode(0));
 
   const testsupport::GiroConITasti giro = testsupport::giraConITasti(g, nullptr);

@@ -5,6 +5,7 @@
 
 #include "QuenzarFixture.h"
 #include "base/Percorsi.h"
+#include "support/qt/Controlli.h"
 
 namespace quenzartest {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(Visore, ThreeCommandsInEverySituation) {
       if (ini) {
         quenzar().modificaFileIni();
       } else {
-        quenzar().pannelloOpzioni()->show();
+        testsupport::control(quenzar(), "PannelloOpzioni")->show();
         pulsante(comando.pulsante)->click();
       }
       dialogs.verifyAllUsed();
@@ -95,7 +96,7 @@ TEST_F(Visore, AViewerThatFailsAfterItsStartIsTold) {
   const fs::path relazione = dati / "edif.out";
   std::ofstream(relazione) << "relazione\n";
   quenzar().setFileOutputCalcolo(QString::fromStdString(relazione.string()));
-  quenzar().pannelloOpzioni()->show();
+  testsupport::control(quenzar(), "PannelloOpzioni")->show();
   pulsante("CmbMostraOutput")->click();
   ASSERT_EQ(1u, visore->fini.size());
   visore->termina(0);
@@ -131,7 +132,7 @@ TEST_F(Visore, SomethingThatIsNoFileIsLeftAloneAndNeverWaitedOn) {
   quenzar().setFileInputCalcolo(QString::fromStdString(coda.string()));
   dialogs.expectOkCancel(QStringLiteral("Attenzione non è stato trovato il file di input: creare un nuovo documento?"),
                          true, kApertura);
-  quenzar().pannelloOpzioni()->show();
+  testsupport::control(quenzar(), "PannelloOpzioni")->show();
   pulsante("CmbMostraInput")->click();
   dialogs.verifyAllUsed();
   EXPECT_TRUE(fs::is_fifo(coda));

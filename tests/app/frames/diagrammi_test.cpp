@@ -80,7 +80,7 @@ class RiempimentoBanco : public framestest::TelaiTest {
     EXPECT_TRUE(w.cursoreTelai().refresh().isOk());
     w.riposiziona();
     w.show();
-    QTableView* view = w.dbGrid1();
+    QTableView* view = testsupport::control<QTableView>(w, "DBGrid1");
     view->setCurrentIndex(view->model()->index(r, 2));
     w.disegnaTelaio();
     return w;
@@ -110,13 +110,13 @@ class RiempimentoBanco : public framestest::TelaiTest {
 TEST_F(RiempimentoBanco, TheWorkedExampleFillsTheThreeGridsAndShowsTheWorkbench) {
   esempio();
   frmTelaio& w = apri();
-  EXPECT_FALSE(w.ssCommand2()->isVisible());
-  EXPECT_EQ("Diagrammi", w.ssCommand2()->text());
-  EXPECT_FALSE(w.command6()->isVisible());
-  EXPECT_EQ("Command6 (Continua Diagrammi)", w.command6()->text());
+  EXPECT_FALSE(testsupport::control<QPushButton>(w, "SSCommand2")->isVisible());
+  EXPECT_EQ("Diagrammi", testsupport::control<QPushButton>(w, "SSCommand2")->text());
+  EXPECT_FALSE(testsupport::control<QPushButton>(w, "Command6")->isVisible());
+  EXPECT_EQ("Command6 (Continua Diagrammi)", testsupport::control<QPushButton>(w, "Command6")->text());
   ASSERT_NE(nullptr, w.picture1().overlay().label(frmTelaio::kEtichetteTravi, 1));
 
-  w.ssCommand2()->click();
+  testsupport::control<QPushButton>(w, "SSCommand2")->click();
   EXPECT_TRUE(dialogs.prompts().empty());
   DiagrTel& d = banco();
   EXPECT_TRUE(d.isVisible());
@@ -159,7 +159,7 @@ TEST_F(RiempimentoBanco, TheWorkedExampleFillsTheThreeGridsAndShowsTheWorkbench)
 
   ContNodi& numerazione = context.windows().get<ContNodi>();
   EXPECT_FALSE(numerazione.isVisible());
-  EXPECT_EQ("2", numerazione.text1().text());
+  EXPECT_EQ("2", testsupport::control<QLineEdit>(numerazione, "Text1")->text());
   EXPECT_EQ("3", numerazione.text2().text());
   EXPECT_EQ("Nodi n. 9          Aste n. 10", numerazione.windowTitle());
 
@@ -187,7 +187,7 @@ TEST_F(RiempimentoBanco, TheWorkedExampleFillsTheThreeGridsAndShowsTheWorkbench)
   EXPECT_EQ(6, linee);
 
   // A second run leaves the same grids.
-  w.ssCommand2()->click();
+  testsupport::control<QPushButton>(w, "SSCommand2")->click();
   EXPECT_EQ(nodi, righe(d.grigliaNodi()));
   EXPECT_EQ(vincoli, righe(d.grigliaVincoli()));
   EXPECT_EQ(aste, righe(d.grigliaAste()));
@@ -217,7 +217,7 @@ TEST_F(RiempimentoBanco, AYFrameTakesBarYAndTheSecondLoadScheme) {
 TEST_F(RiempimentoBanco, ContinuaDiagrammiAloneFindsNoNodeRows) {
   esempio();
   frmTelaio& w = apri();
-  w.command6()->click();
+  testsupport::control<QPushButton>(w, "Command6")->click();
   DiagrTel& d = banco();
   EXPECT_TRUE(d.isVisible());
   ASSERT_EQ(11, d.grigliaAste().rows());
@@ -302,7 +302,8 @@ TEST_F(RiempimentoBanco, AFrameThatCannotBeHandedOverChangesNothing) {
     const std::size_t disegno = w.picture1().drawing().current().size();
     const bool etichetta = w.picture1().overlay().label(frmTelaio::kEtichetteTravi, 1) != nullptr;
 
-    for (QPushButton* comando : {w.ssCommand2(), w.command6()}) {
+    for (QPushButton* comando :
+         {testsupport::control<QPushButton>(w, "SSCommand2"), testsupport::control<QPushButton>(w, "Command6")}) {
       dialogs.expectInfo(QStringLiteral("Impossibile preparare il diagramma: ") + QString::fromUtf8(caso.motivo), kTitolo);
       comando->click();
       dialogs.verifyAllUsed();

@@ -26,6 +26,8 @@
 #include "app/ui/FlexGrid.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/JobBuilder.h"
+#include "support/qt/Controlli.h"
+#include "support/qt/DisegnoPng.h"
 #include "support/qt/TastiGriglia.h"
 #include "support/qt/ScrittureRifiutate.h"
 #include "support/qt/TestArtifacts.h"
@@ -60,7 +62,7 @@ class FinestraTelai : public framestest::TelaiTest {
   }
   // A cell of the frames list typed in and ended with Enter.
   void scriviCella(int row, int column, const QString& text) {
-    QTableView* view = telai().dbGrid1();
+    QTableView* view = testsupport::control<QTableView>(telai(), "DBGrid1");
     const QModelIndex cella = view->model()->index(row, column);
     view->setCurrentIndex(cella);
     view->edit(cella);
@@ -74,12 +76,12 @@ class FinestraTelai : public framestest::TelaiTest {
   }
   // The frames list's current row, as a click on it sets it.
   void riga(int r) {
-    QTableView* view = telai().dbGrid1();
+    QTableView* view = testsupport::control<QTableView>(telai(), "DBGrid1");
     view->setCurrentIndex(view->model()->index(r, 2));
   }
   // A click of the mouse on a row of the frames list, the event over.
   void cliccaRiga(int r) {
-    QTableView* view = telai().dbGrid1();
+    QTableView* view = testsupport::control<QTableView>(telai(), "DBGrid1");
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(r, 2)).center());
     QApplication::processEvents();
   }
@@ -127,12 +129,12 @@ TEST_F(FinestraTelai, OpensAsTheTelaiCommandDoesAndDrawsTheFirstFrame) {
   EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(w.scritturaInCorso());
   EXPECT_FALSE(w.check1()->isChecked());
-  EXPECT_FALSE(w.ssCommand1()->isVisible());
+  EXPECT_FALSE(testsupport::control<QPushButton>(w, "SSCommand1")->isVisible());
   QMenu* file = w.menuBar()->actions().at(0)->menu();
   EXPECT_EQ("&File", file->title());
   EXPECT_EQ(QKeySequence(Qt::Key_F1), file->actions().at(0)->shortcut());
 
-  QTableView* lista = w.dbGrid1();
+  QTableView* lista = testsupport::control<QTableView>(w, "DBGrid1");
   QStringList visibili;
   std::vector<int> larghezzeLista;
   for (int c = 0; c < lista->model()->columnCount(); ++c) {
@@ -218,7 +220,7 @@ TEST_F(FinestraTelai, AnotherJobsOpeningAsksAboutTheTypedLoadsAndShowsItsFrames)
     SCOPED_TRACE(int(risposta));
     if (context.openJobId() != primo) apriCantiere(primo);
     telai().grid1().setText(1, 2, "9");
-    telai().ssCommand1()->show();
+    testsupport::control<QPushButton>(telai(), "SSCommand1")->show();
     dialogs.expectYesNoCancel(kSalvare, risposta);
     lista.aggiornaArchivio();
     ASSERT_TRUE(lista.archive().gotoKey(altro));
@@ -234,7 +236,7 @@ TEST_F(FinestraTelai, AnotherJobsOpeningAsksAboutTheTypedLoadsAndShowsItsFrames)
   db::RecordSet& frames = telai().cursoreTelai();
   ASSERT_GT(frames.rowCount(), 0);
   for (int r = 0; r < frames.rowCount(); ++r) EXPECT_EQ(db::Value(altro), frames.valueAt(r, "NumCantiere"));
-  EXPECT_FALSE(telai().ssCommand1()->isVisibleTo(&telai()));
+  EXPECT_FALSE(testsupport::control<QPushButton>(telai(), "SSCommand1")->isVisibleTo(&telai()));
   ASSERT_EQ(2, griglia().rows());  // the first frame, of one storey and one beam
   EXPECT_EQ(db::Value(altro),
             db().queryValue("SELECT NumCantiere FROM Trave WHERE ID = ?1", {griglia().text(1, 3).toLongLong()}));
@@ -250,7 +252,7 @@ TEST_F(FinestraTelai, AnotherJobsOpeningAsksAboutTheTypedLoadsAndShowsItsFrames)
 // that are gone.
 TEST_F(FinestraTelai, TheOpenJobsDeletionTakesTheWindowWithNoWordOfItsRows) {
   const std::int64_t job = apri(1, 2, 2);
-  QTableView* view = telai().dbGrid1();
+  QTableView* view = testsupport::control<QTableView>(telai(), "DBGrid1");
   const QModelIndex cella = view->model()->index(0, 2);  // NumTelaio
   view->setCurrentIndex(cella);
   view->edit(cella);
@@ -276,7 +278,7 @@ TEST_F(FinestraTelai, TheOpenJobsDeletionTakesTheWindowWithNoWordOfItsRows) {
 // see: opening another job then has nothing pending and says nothing.
 TEST_F(FinestraTelai, KeysTypedOnAHiddenColumnChangeNothing) {
   const std::int64_t primo = apri(1, 2, 2);
-  QTableView* view = telai().dbGrid1();
+  QTableView* view = testsupport::control<QTableView>(telai(), "DBGrid1");
   view->setFocus();
   view->setCurrentIndex(view->model()->index(0, 0));  // ID
   QTest::keyClicks(view, "12.5");
@@ -294,7 +296,8 @@ TEST_F(FinestraTelai, TheFramesListsKeysReachNoHiddenColumn) {
   telai().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&telai()));
   const auto prima = db().query("SELECT * FROM Telaio ORDER BY ID");
-  const testsupport::GiroConITasti giro = testsupport::giraConITasti(*telai().dbGrid1());
+  const testsupport::GiroConITasti giro =
+      testsupport::giraConITasti(*testsupport::control<QTableView>(telai(), "DBGrid1"));
   EXPECT_EQ((std::set<int>{2, 3, 4, 5}), giro.colonne());
   EXPECT_EQ((std::set<int>{2, 3, 4, 5}), giro.colonneScritte);
   EXPECT_FALSE(telai().cursoreTelai().hasPending());
@@ -316,12 +319,12 @@ TEST_F(FinestraTelai, TheWindowGrowsAndTheLoadGridWithIt) {
   QCoreApplication::processEvents();
   const QWidget* area = w.centralWidget();
   EXPECT_GT(g.viewport()->height() / g.rowHeight(1), righeProgetto + 20);
-  EXPECT_EQ(area->height() - 16, w.dbGrid1()->height());
+  EXPECT_EQ(area->height() - 16, testsupport::control<QTableView>(w, "DBGrid1")->height());
   EXPECT_EQ(QRect(disegnoProgetto.topLeft(), QPoint(area->width() - 5, area->height() - 1)), w.picture1().geometry());
   // The check box and the save button stay below the grid.
   EXPECT_LT(g.mapTo(area, QPoint(0, g.height())).y(), w.check1()->geometry().top());
   EXPECT_GT(w.check1()->geometry().top(), 600);
-  EXPECT_GT(w.ssCommand1()->geometry().top(), 600);
+  EXPECT_GT(testsupport::control<QPushButton>(w, "SSCommand1")->geometry().top(), 600);
 }
 
 // The record selectors number the frames list's rows: a job of ten frames or
@@ -332,7 +335,7 @@ TEST_F(FinestraTelai, TheFramesListAndTheLoadGridShowTheirColumnsWhole) {
   for (const auto& [storeys, nX, nY] : {std::tuple{1, 2, 2}, std::tuple{12, 6, 6}}) {
     SCOPED_TRACE(testing::Message() << storeys << " storeys, " << nX << " x " << nY);
     apri(storeys, nX, nY);
-    QTableView& lista = *telai().dbGrid1();
+    QTableView& lista = *testsupport::control<QTableView>(telai(), "DBGrid1");
     const QHeaderView& selettori = *lista.verticalHeader();
     QApplication::processEvents();
     const int margine = 2 * selettori.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &selettori);
@@ -493,7 +496,7 @@ TEST_F(FinestraTelai, AFrameRenumberedInTheListKeepsItsSpansBeamsAndLoads) {
                        numeri);
     scriviCella(1, 2, numero);
     dialogs.verifyAllUsed();
-    EXPECT_EQ("5", telai().dbGrid1()->model()->index(1, 2).data().toString());
+    EXPECT_EQ("5", testsupport::control<QTableView>(telai(), "DBGrid1")->model()->index(1, 2).data().toString());
   }
   db().exec("INSERT INTO Campata_Telaio (NumCantiere, NumTelaio, NumPiano, Direzione, Pil1, Pil2) "
             "VALUES (?1, 6, 1, 'X', 1, 2)",
@@ -507,7 +510,7 @@ TEST_F(FinestraTelai, AFrameRenumberedInTheListKeepsItsSpansBeamsAndLoads) {
   dialogs.expectInfo(testsupport::modificatoAltrove(db(), "del telaio 5 X"));
   scriviCella(1, 2, "8");
   dialogs.verifyAllUsed();
-  EXPECT_EQ("7", telai().dbGrid1()->model()->index(1, 2).data().toString());
+  EXPECT_EQ("7", testsupport::control<QTableView>(telai(), "DBGrid1")->model()->index(1, 2).data().toString());
   EXPECT_EQ((R{x(1), x(5), y(1), y(2)}), campate());
 
   // A new direction takes the spans along too.
@@ -541,7 +544,7 @@ TEST_F(FinestraTelai, UnloadingHidesTheLoadMarkerOnlyOfALoadedPlan) {
   EXPECT_FALSE(context.windows().isLoaded<frmTelaio>());
   EXPECT_FALSE(centro().areaDisegno().overlay().markerVisible());
 
-  context.unloadStructureView();
+  context.windows().unload<structure::Centro>();
   telai();
   context.windows().unload<frmTelaio>();
   EXPECT_FALSE(context.structureViewLoaded());
@@ -639,7 +642,7 @@ TEST_F(FinestraTelai, TabGoesFromTheFramesListToTheLoadGridAndBack) {
   apri(2, 3, 2);
   telai().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&telai()));
-  QTableView* lista = telai().dbGrid1();
+  QTableView* lista = testsupport::control<QTableView>(telai(), "DBGrid1");
   const auto prima = db().query("SELECT * FROM Telaio ORDER BY ID");
   for (const Qt::KeyboardModifiers ctrl : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
     SCOPED_TRACE(int(ctrl));
@@ -667,7 +670,7 @@ TEST_F(FinestraTelai, TheGoldenFramesElevationRendered) {
   ui::DrawingSurface& s = telai().picture1();
   const QSize size(510, 200);
   const QString png = testsupport::testArtifactPath("telaio_x2.png");
-  ASSERT_TRUE(s.drawing().exportPng(png, size));
+  ASSERT_TRUE(testsupport::salvaPng(s.drawing(), png, size));
   const QImage image(png);
   const QRect target(QPoint(0, 0), size);
   const QColor testo = QGuiApplication::palette().color(QPalette::WindowText);
@@ -701,7 +704,7 @@ TEST_F(CarichiTravi, TheBoxOpensCommitsAndMoves) {
   EXPECT_TRUE(box()->isVisible());
   EXPECT_EQ("5", box()->text());
   EXPECT_EQ(1, box()->cursorPosition());
-  EXPECT_TRUE(telai().ssCommand1()->isVisibleTo(&telai()));
+  EXPECT_TRUE(testsupport::control<QPushButton>(telai(), "SSCommand1")->isVisibleTo(&telai()));
   QTest::keyClick(box(), Qt::Key_Return);
   EXPECT_FALSE(box()->isVisible());
   EXPECT_EQ("5", griglia().text(2, 2));
@@ -757,7 +760,7 @@ TEST_F(CarichiTravi, KeysReachNoHiddenColumnAndASaveWritesOnlyTheRowsShown) {
   EXPECT_EQ(std::pair(2, 2), std::pair(griglia().row(), griglia().col()));
   scrivi(&griglia(), "5");
   QTest::keyClick(box(), Qt::Key_Return);
-  QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(telai(), "SSCommand1"), Qt::LeftButton);
   auto attesi = prima;
   for (auto& riga : attesi) {
     if (riga[0] == db::Value(ids[1])) riga[1] = db::Value(5.0);
@@ -770,15 +773,15 @@ TEST_F(CarichiTravi, KeysReachNoHiddenColumnAndASaveWritesOnlyTheRowsShown) {
 TEST_F(CarichiTravi, SaveWritesEveryRowAsANumber) {
   const QStringList testi = {"2,5", "12.5", "", "-3", "1,25E1", "0"};
   for (int r = 1; r <= 6; ++r) griglia().setText(r, 2, testi[r - 1]);
-  telai().ssCommand1()->show();
-  QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
-  EXPECT_FALSE(telai().ssCommand1()->isVisibleTo(&telai()));
+  testsupport::control<QPushButton>(telai(), "SSCommand1")->show();
+  QTest::mouseClick(testsupport::control<QPushButton>(telai(), "SSCommand1"), Qt::LeftButton);
+  EXPECT_FALSE(testsupport::control<QPushButton>(telai(), "SSCommand1")->isVisibleTo(&telai()));
   const std::vector<db::Value> attesi = {2.5, 12.5, 0.0, -3.0, 12.5, 0.0};
   for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(attesi[i], carico(ids[i])) << i;
   // What is being typed is saved too.
   cella(1, 2);
   scrivi(&griglia(), "6");
-  QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(telai(), "SSCommand1"), Qt::LeftButton);
   EXPECT_EQ(db::Value(6.0), carico(ids[0]));
   // Drawn again: the loads as saved.
   telai().disegnaTelaio();
@@ -855,7 +858,7 @@ TEST_F(CarichiTravi, ASaveWritesOnlyTheTypedRowsAndKeepsTheBeamEditorsLoads) {
   griglia().setFocus();
   cella(3, 2);
   scrivi(&griglia(), "4");
-  QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(telai(), "SSCommand1"), Qt::LeftButton);
   const std::vector<db::Value> attesi = {25.0, 25.0, 4.0};
   for (std::size_t i = 0; i < attesi.size(); ++i) EXPECT_EQ(attesi[i], carico(ids[i])) << i;
   EXPECT_EQ(lettoRiga2, griglia().text(2, 2));  // the grid still shows what it read
@@ -889,12 +892,12 @@ TEST_F(CarichiTravi, AFailedSaveKeepsEverythingAndTheButton) {
   // Rows 5 and 6 hold the beams of storey 3: the rows before them are written, then undone.
   db().exec("CREATE TRIGGER rifiuta BEFORE UPDATE ON Trave WHEN NEW.Piano = 3 BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
   for (int r = 1; r <= 6; ++r) griglia().setText(r, 2, "9");
-  telai().ssCommand1()->show();
+  testsupport::control<QPushButton>(telai(), "SSCommand1")->show();
   dialogs.expectInfo(testsupport::digitatiConservati(db()));
   telai().salvaCarichiTravi();
   dialogs.verifyAllUsed();
   EXPECT_EQ(prima, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));
-  EXPECT_TRUE(telai().ssCommand1()->isVisibleTo(&telai()));
+  EXPECT_TRUE(testsupport::control<QPushButton>(telai(), "SSCommand1")->isVisibleTo(&telai()));
 }
 
 // Another program deleted the open job (foreign keys off, as the sqlite3 shell
@@ -906,14 +909,14 @@ TEST_F(CarichiTravi, AJobThatIsGoneTakesNoLoadAndIsToldGone) {
   db().exec("DELETE FROM Cantiere WHERE NumCantiere = ?1", {context.openJobId()});
   db().exec("PRAGMA foreign_keys = ON");
   for (int r = 1; r <= 6; ++r) griglia().setText(r, 2, "9");
-  telai().ssCommand1()->show();
+  testsupport::control<QPushButton>(telai(), "SSCommand1")->show();
   dialogs.expectInfo(QStringLiteral("Errore nella scrittura del database ") + QString::fromStdString(db().path().string()) +
                      QStringLiteral(": il cantiere non esiste più nel database. I valori digitati non sono salvati e restano nella "
                                     "finestra."));
   telai().salvaCarichiTravi();
   dialogs.verifyAllUsed();
   EXPECT_EQ(prima, db().query("SELECT ID, CaricoVert FROM Trave ORDER BY ID"));
-  EXPECT_TRUE(telai().ssCommand1()->isVisibleTo(&telai()));
+  EXPECT_TRUE(testsupport::control<QPushButton>(telai(), "SSCommand1")->isVisibleTo(&telai()));
 }
 
 // A load typed in its cell with the box left open, the beam editor storing
@@ -948,7 +951,7 @@ TEST_F(CarichiTravi, ALoadTypedInAnOpenCellOverAnotherWindowsSaveIsRefused) {
     EXPECT_EQ(letto, griglia().text(1, 2));  // the cell as it showed when typing began
 
     dialogs.expectInfo(testsupport::modificatoAltrove(db(), "della trave 1-2 del piano 1"));
-    QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+    QTest::mouseClick(testsupport::control<QPushButton>(telai(), "SSCommand1"), Qt::LeftButton);
     dialogs.verifyAllUsed();
     EXPECT_EQ(db::Value(50.0), carico(ids[0]));
     EXPECT_EQ("50", griglia().text(1, 2));  // shown as stored, to be typed again over it
@@ -956,7 +959,7 @@ TEST_F(CarichiTravi, ALoadTypedInAnOpenCellOverAnotherWindowsSaveIsRefused) {
     cella(1, 2);
     scrivi(&griglia(), "3");
     scrivi(box(), "0");
-    QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+    QTest::mouseClick(testsupport::control<QPushButton>(telai(), "SSCommand1"), Qt::LeftButton);
     EXPECT_EQ(db::Value(30.0), carico(ids[0]));
     db().exec("UPDATE Trave SET CaricoVert = 0 WHERE ID = ?1", {ids[0]});
     QCoreApplication::processEvents();
@@ -992,7 +995,7 @@ TEST_F(CarichiTravi, ALoadTypedInTheBeamEditorIsNotReplacedByThisWindowsSave) {
   scrivi(&griglia(), "2");
   scrivi(box(), "2");
   QTest::keyClick(box(), Qt::Key_Return);
-  QTest::mouseClick(telai().ssCommand1(), Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(telai(), "SSCommand1"), Qt::LeftButton);
   QCoreApplication::processEvents();  // the notice of the save read by the beam editor
   ASSERT_EQ(db::Value(22.0), carico(ids[0]));
   EXPECT_EQ("21", carVert.data().toString());
@@ -1023,7 +1026,7 @@ TEST_F(CarichiTravi, LeavingAFrameOrTheWindowAsksAboutTheTypedLoads) {
        [&] { return griglia().text(1, 3).toLongLong() != ids[0]; }},
       {"another frame, the down arrow",
        [&] {
-         QTest::keyClick(telai().dbGrid1(), Qt::Key_Down);
+         QTest::keyClick(testsupport::control<QTableView>(telai(), "DBGrid1"), Qt::Key_Down);
          QApplication::processEvents();
        },
        [&] { return griglia().text(1, 3).toLongLong() != ids[0]; }},
@@ -1046,7 +1049,7 @@ TEST_F(CarichiTravi, LeavingAFrameOrTheWindowAsksAboutTheTypedLoads) {
       db().exec("UPDATE Trave SET CaricoVert = ?1 WHERE ID = ?2", {letto, ids[0]});
       telai().disegnaTelaio();
       griglia().setText(1, 2, QString::fromUtf8(r.digitato));
-      telai().ssCommand1()->show();
+      testsupport::control<QPushButton>(telai(), "SSCommand1")->show();
       QTest::mouseClick(telai().check1(), Qt::LeftButton);  // drawn again: the typed load stays
       EXPECT_EQ(QString::fromUtf8(r.digitato), griglia().text(1, 2));
 
@@ -1062,11 +1065,11 @@ TEST_F(CarichiTravi, LeavingAFrameOrTheWindowAsksAboutTheTypedLoads) {
       const bool salvato = r.risposta == ui::Answer::Yes && r.lascia;
       EXPECT_EQ(salvato ? db::Value(9.0) : letto, carico(ids[0]));
       if (!r.lascia) {
-        EXPECT_EQ(0, telai().dbGrid1()->currentIndex().row());
+        EXPECT_EQ(0, testsupport::control<QTableView>(telai(), "DBGrid1")->currentIndex().row());
         EXPECT_EQ(0, telai().cursoreTelai().absolutePosition());
         QApplication::processEvents();
-        const QItemSelectionModel* evidenziati = telai().dbGrid1()->selectionModel();
-        EXPECT_TRUE(evidenziati->isSelected(telai().dbGrid1()->currentIndex()));
+        const QItemSelectionModel* evidenziati = testsupport::control<QTableView>(telai(), "DBGrid1")->selectionModel();
+        EXPECT_TRUE(evidenziati->isSelected(testsupport::control<QTableView>(telai(), "DBGrid1")->currentIndex()));
         EXPECT_FALSE(evidenziati->rowIntersectsSelection(1, {}));
         EXPECT_EQ(ids[0], griglia().text(1, 3).toLongLong());
         EXPECT_TRUE(telai().carichiDaSalvare());

@@ -51,6 +51,7 @@
 #include "support/db/ModelloEdificio.h"
 #include "support/db/ProgettoEdificio.h"
 #include "support/db/TempDatabase.h"
+#include "support/qt/Controlli.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ class ModelloRiferimento : public ::testing::Test {
         {job, std::int64_t(riga)});
     const std::string prima = db::boxText(db().queryValue("SELECT NumTelaio FROM Telaio WHERE ID = ?1", {id}));
     box.dimentica();
-    QTableView* lista = context.windows().get<frames::frmTelaio>().dbGrid1();
+    QTableView* lista = testsupport::control<QTableView>(context.windows().get<frames::frmTelaio>(), "DBGrid1");
     const QModelIndex cella = lista->model()->index(riga, 2);
     lista->setCurrentIndex(cella);
     lista->edit(cella);

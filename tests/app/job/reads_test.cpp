@@ -41,7 +41,7 @@ class AdOgniIstruzione {
   std::function<void()> azione_;
 };
 
-TEST(JobReads, SectionLookUpsByNumberAndBySidesWithinAMillionth) {
+TEST(JobReads, SectionLookUpBySidesWithinAMillionth) {
   TempDatabase t;
   t.db().exec("INSERT INTO Sezioni (Sez, Base, Altezza) VALUES (30, 0.3, 0.5), (31, NULL, NULL)");
   const std::vector<job::Sezione> catalogue = job::readSections(t.db());
@@ -56,14 +56,6 @@ TEST(JobReads, SectionLookUpsByNumberAndBySidesWithinAMillionth) {
     const std::optional<job::Sezione> found = job::sectionBySides(catalogue, s.base, s.altezza);
     EXPECT_EQ(s.sez, found ? std::optional<std::int64_t>(found->Sez) : std::nullopt);
   }
-  const auto cinque = job::sectionByNumber(catalogue, 5);
-  ASSERT_TRUE(cinque);
-  EXPECT_EQ(std::optional<double>(0.6), cinque->Base);
-  EXPECT_EQ(std::optional<double>(0.3), cinque->Altezza);
-  const auto vuota = job::sectionByNumber(catalogue, 31);
-  ASSERT_TRUE(vuota);
-  EXPECT_FALSE(vuota->Base);
-  EXPECT_FALSE(job::sectionByNumber(catalogue, 99));
 }
 
 // The snapshot finds a member's row by its key, and a frame's spans as the

@@ -7,6 +7,7 @@
 #include "app/editors/FrmPil.h"
 #include "app/editors/frmTrave.h"
 #include "app/structure/Obliqua.h"
+#include "support/qt/DisegnoPng.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace legacytest {
@@ -152,7 +153,7 @@ TEST_F(QuoteTest, ThePrismsOfABuildingArePainted) {
   }
 
   const QString path = testsupport::testArtifactPath("legacy_prismi.png");
-  ASSERT_TRUE(drawing().exportPng(path, QSize(785, 475)));
+  ASSERT_TRUE(testsupport::salvaPng(drawing(), path, QSize(785, 475)));
   const QImage image(path);
   ASSERT_EQ(QSize(785, 475), image.size());
   auto colore = [&](QPointF p) { return image.pixelColor(drawing().pixel(p, image.rect())).rgb(); };

@@ -83,8 +83,8 @@ TEST_F(TraviTest, ThePopupOfFrameDiagramsAndTheRecordButtons) {
   control<QPushButton>("CmdTelaio")->click();
   EXPECT_EQ(
       QStringList({"Diagramma momenti telaio", "Diagramma tagli telaio", "Diagramma sforzi normali telaio", "Chiudi"}),
-      centro().popup().infoLines());
-  EXPECT_TRUE(centro().popup().infoVisible());
+      centro().areaDisegno().overlay().textLines());
+  EXPECT_TRUE(centro().areaDisegno().overlay().textListVisible());
   EXPECT_EQ(0, list7()->count());
   ui::Overlay& o = centro().areaDisegno().overlay();
   EXPECT_EQ(0, o.textListSelection());
@@ -95,7 +95,7 @@ TEST_F(TraviTest, ThePopupOfFrameDiagramsAndTheRecordButtons) {
   // A click on the list hides it.
   ui::DrawingSurface& s = centro().areaDisegno().drawingSurface();
   testsupport::clickAt(s, list.center());
-  EXPECT_FALSE(centro().popup().infoVisible());
+  EXPECT_FALSE(centro().areaDisegno().overlay().textListVisible());
   // The window's own lines go back to the corner.
   centro().setInfoLines({"Trave 1-2"});
   EXPECT_FALSE(o.textListAnchor());

@@ -58,7 +58,7 @@ struct Impostazioni {
 };
 
 TEST_F(FileQuenzar, CompilaFromSetsEveryControlAndKeepsTheProgram) {
-  ASSERT_EQ("SPA", form().tipoProgramma());
+  ASSERT_EQ("SPA", form().impostazioni().TipoProgramma);
   for (const Impostazioni& i : {Impostazioni{false, false, false, false, false, true},
                                 Impostazioni{true, true, true, true, true, false},
                                 Impostazioni{true, false, false, true, false, false}}) {
@@ -74,7 +74,7 @@ TEST_F(FileQuenzar, CompilaFromSetsEveryControlAndKeepsTheProgram) {
     EXPECT_EQ(!i.SistInt, spuntato("OpbST"));
     EXPECT_EQ("/dati/nuovo.inp", box("TxtFi")->text());
     EXPECT_EQ("/dati/nuovo.out", box("TxtFo")->text());
-    EXPECT_EQ("SPA", form().tipoProgramma());
+    EXPECT_EQ("SPA", form().impostazioni().TipoProgramma);
   }
 }
 
@@ -83,10 +83,10 @@ TEST_F(FileQuenzar, BrowsingPutsTheChosenNameInTheBox) {
   box("TxtFi")->setText("scritto");
   form().findChild<QPushButton*>("CmbSfogliaFi")->click();  // cancelled, no name held: unchanged
   EXPECT_EQ("scritto", box("TxtFi")->text());
-  EXPECT_EQ("SPA", form().tipoProgramma());
+  EXPECT_EQ("SPA", form().impostazioni().TipoProgramma);
   form().findChild<QPushButton*>("CmbSfogliaFi")->click();
   EXPECT_EQ("/dati/a.inp", box("TxtFi")->text());
-  EXPECT_EQ("", form().tipoProgramma());
+  EXPECT_EQ("", form().impostazioni().TipoProgramma);
   box("TxtFi")->setText("altro");
   form().findChild<QPushButton*>("CmbSfogliaFi")->click();  // cancelled: the name held comes back
   EXPECT_EQ("/dati/a.inp", box("TxtFi")->text());

@@ -5,6 +5,7 @@
 
 #include "InputLegacyFixture.h"
 #include "app/legacy/RigaCom.h"
+#include "support/qt/Controlli.h"
 
 namespace legacytest {
 namespace {
@@ -14,7 +15,7 @@ class RigaComTest : public InputLegacyTest {
   legacy::RigaCom& finestra() { return context.windows().get<legacy::RigaCom>(); }
   fs::path report() { return tdb.paths().dataFolder() / "QUENZAR" / "EDIFICIO.OUT"; }
   void esegui(const QString& riga) {
-    finestra().text1()->setText(riga);
+    testsupport::control<QLineEdit>(finestra(), "Text1")->setText(riga);
     finestra().findChild<QPushButton*>("Command1")->click();
   }
   void trova(int intestazione) {
@@ -27,7 +28,7 @@ TEST_F(RigaComTest, TheWindowOffersTheEngineCommandAndTheHeadings) {
   EXPECT_EQ("g", finestra().windowTitle());
   EXPECT_EQ(motore() + "  /PROG=SPA /E /INP=" + cartellaDati() + "/edificio.inp /OUT=" + cartellaDati() +
                 "/QUENZAR/EDIFICIO.OUT",
-            finestra().text1()->text());
+            testsupport::control<QLineEdit>(finestra(), "Text1")->text());
   EXPECT_EQ(QStringList({"DATI GEOMETRICI DELL'INSIEME SPAZIALE", "TABELLA DEI TIPI DI SEZIONE", "ALTEZZA DEI PIANI",
                          "LUCI E SEZIONI DELLE TRAVI", "SEZIONI DEI PILASTRI",
                          "CORRISPONDENZA TRA TRAVERSI ED IMPALCATI", "SCHEMA DI CARICO N. 1", "SCHEMA DI CARICO N. 2",
@@ -39,7 +40,7 @@ TEST_F(RigaComTest, TheWindowOffersTheEngineCommandAndTheHeadings) {
 
 TEST_F(RigaComTest, TheReportIsListedAndItsHeadingsFound) {
   motoreFinto(0, "intestazione\nSCHEMA DI CARICO N. 10\n  schema di carico n. 1  \nfine\n");
-  esegui(finestra().text1()->text());
+  esegui(testsupport::control<QLineEdit>(finestra(), "Text1")->text());
   EXPECT_EQ(Righe({"/PROG=SPA", "/E", "/INP=" + cartellaDati().toStdString() + "/edificio.inp",
                    "/OUT=" + report().string()}),
             argomentiMotore());
@@ -56,7 +57,7 @@ TEST_F(RigaComTest, TheReportIsListedAndItsHeadingsFound) {
 
   // A second run keeps no old line; an empty report hides the headings.
   motoreFinto(0, "");
-  esegui(finestra().text1()->text());
+  esegui(testsupport::control<QLineEdit>(finestra(), "Text1")->text());
   EXPECT_EQ(0, finestra().list1()->count());
   EXPECT_TRUE(finestra().list2()->isHidden());
 }
@@ -72,11 +73,11 @@ TEST_F(RigaComTest, WithNoHeadingChosenTheFirstBlankLineIsFound) {
 
 TEST_F(RigaComTest, AMissingReportIsSaidAndTheListEmptied) {
   motoreFinto(0, "uno\n");
-  esegui(finestra().text1()->text());
+  esegui(testsupport::control<QLineEdit>(finestra(), "Text1")->text());
   ASSERT_EQ(1, finestra().list1()->count());
   motoreFinto(3, std::nullopt);
   dialogs.expectInfo("Il file dei risultati " + QString::fromStdString(report().string()) + " non è stato scritto.");
-  esegui(finestra().text1()->text());
+  esegui(testsupport::control<QLineEdit>(finestra(), "Text1")->text());
   dialogs.verifyAllUsed();
   EXPECT_EQ(0, finestra().list1()->count());
   EXPECT_TRUE(finestra().list2()->isHidden());
@@ -86,7 +87,7 @@ TEST_F(RigaComTest, AReportThatIsAFifoIsNamedWithoutWaiting) {
   motoreCheLasciaUnaCoda();
   dialogs.expectInfo("Impossibile leggere il file dei risultati " + QString::fromStdString(report().string()) +
                      ": non è un file regolare.");
-  esegui(finestra().text1()->text());
+  esegui(testsupport::control<QLineEdit>(finestra(), "Text1")->text());
   dialogs.verifyAllUsed();
   EXPECT_TRUE(fs::is_fifo(report()));
   EXPECT_EQ(0, finestra().list1()->count());
@@ -123,7 +124,7 @@ TEST_F(RigaComTest, AReportThatCannotBeRemovedStopsTheRun) {
   motoreFinto(3, std::nullopt);
   dialogs.expectInfo("Impossibile avviare il programma di calcolo " + motore() + ": " +
                      QString::fromStdString(report().string()) + ": Is a directory");
-  esegui(finestra().text1()->text());
+  esegui(testsupport::control<QLineEdit>(finestra(), "Text1")->text());
   dialogs.verifyAllUsed();
   EXPECT_EQ(std::nullopt, argomentiMotore());
 
@@ -133,7 +134,7 @@ TEST_F(RigaComTest, AReportThatCannotBeRemovedStopsTheRun) {
   if (!bloccato.attivo()) GTEST_SKIP() << "no immutable files here";
   dialogs.expectInfo("Impossibile avviare il programma di calcolo " + motore() + ": " +
                      QString::fromStdString(report().string()) + ": Operation not permitted");
-  esegui(finestra().text1()->text());
+  esegui(testsupport::control<QLineEdit>(finestra(), "Text1")->text());
   dialogs.verifyAllUsed();
   EXPECT_EQ(std::nullopt, argomentiMotore());
   EXPECT_EQ(0, finestra().list1()->count());
@@ -159,7 +160,7 @@ TEST_F(RigaComTest, OnlyTheEngineProgramIsStarted) {
 
 TEST_F(RigaComTest, NoEngineProgramIsSaidAndNothingChanges) {
   motoreFinto(0, "uno\n");
-  esegui(finestra().text1()->text());
+  esegui(testsupport::control<QLineEdit>(finestra(), "Text1")->text());
   fs::remove(programma / "quenzar");
   ASSERT_NO_FATAL_FAILURE(expectMotoreMancante());
   esegui("quenzar");

@@ -507,7 +507,7 @@ TEST_F(BaricentroTest, OpeningAnotherJobEmptiesTheTool) {
   control<QRadioButton>("Option1")->click();
   pilastro(1);
   ASSERT_EQ(QStringList({"1"}), items("List11"));
-  ASSERT_TRUE(c.popup().infoVisible());
+  ASSERT_TRUE(c.areaDisegno().overlay().textListVisible());
   const auto before = piani();
 
   apri(due);
@@ -517,7 +517,7 @@ TEST_F(BaricentroTest, OpeningAnotherJobEmptiesTheTool) {
   EXPECT_EQ("", label("Label13"));
   for (const char* name : {"Text4", "Text5", "Text7"}) EXPECT_EQ("0", box(name)) << name;
   for (const char* name : {"List2", "List3", "List11"}) EXPECT_TRUE(items(name).isEmpty()) << name;
-  EXPECT_FALSE(c.popup().infoVisible());
+  EXPECT_FALSE(c.areaDisegno().overlay().textListVisible());
   EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
   // Neither the red crosses nor the dotted outline of the other job's plan.
   int segni = 0;

@@ -15,6 +15,8 @@
 #include "app/structure/Pianta2D.h"
 #include "support/db/DiscoPieno.h"
 #include "support/qt/AttesaBloccoProva.h"
+#include "support/qt/Controlli.h"
+#include "support/qt/DisegnoPng.h"
 #include "support/qt/Fotografia.h"
 #include "support/qt/ScrittureRifiutate.h"
 
@@ -44,8 +46,8 @@ TEST_F(PopupTest, AColumnClickListsItsRowAndFramesItsLabel) {
   clickAt(inside(column(1)));
   EXPECT_EQ(
       (QStringList{"Pilasto n° 1", "Piano n° 1", "Base = 0,3", "Alt =  0,5", "BarX = 1", "BarY = 1", "H Piano =  3"}),
-      c.popup().infoLines());
-  EXPECT_TRUE(c.popup().infoVisible());
+      c.areaDisegno().overlay().textLines());
+  EXPECT_TRUE(c.areaDisegno().overlay().textListVisible());
   EXPECT_EQ(QRectF(0.75, 1.15, 0.5, 0.3), c.markerRect());
   EXPECT_TRUE(c.markerVisible());
 
@@ -53,28 +55,28 @@ TEST_F(PopupTest, AColumnClickListsItsRowAndFramesItsLabel) {
   db().exec("DELETE FROM Pilastro WHERE ID = ?", {p.column.at(2)});
   clickAt(inside(column(2)));
   EXPECT_EQ((QStringList{"Pilasto n° ", "Piano n° ", "Base = ", "Alt =  ", "BarX = ", "BarY = ", "H Piano =  "}),
-            c.popup().infoLines());
+            c.areaDisegno().overlay().textLines());
   EXPECT_EQ(QRectF(4.75, 1.15, 0.5, 0.3), c.markerRect());
 
   // A press on the label released on the bare drawing is no click.
   mouse(QEvent::MouseButtonPress, inside(column(3)));
   mouse(QEvent::MouseButtonRelease, {3, 4});
-  EXPECT_EQ("Pilasto n° ", c.popup().infoLines().value(0));
+  EXPECT_EQ("Pilasto n° ", c.areaDisegno().overlay().textLines().value(0));
   // The right button presses but does not click.
   mouse(QEvent::MouseButtonPress, inside(column(3)), Qt::RightButton);
   mouse(QEvent::MouseButtonRelease, inside(column(3)), Qt::RightButton);
-  EXPECT_EQ("Pilasto n° ", c.popup().infoLines().value(0));
+  EXPECT_EQ("Pilasto n° ", c.areaDisegno().overlay().textLines().value(0));
 
   // A redraw (an editor's save) drops the list with the drawing it spoke of;
   // shown again, a click on it hides it.
   c.disegnaStrutturaSelezionata();
-  EXPECT_FALSE(c.popup().infoVisible());
+  EXPECT_FALSE(c.areaDisegno().overlay().textListVisible());
   EXPECT_FALSE(c.markerVisible());
   clickAt(inside(column(1)));
-  EXPECT_TRUE(c.popup().infoVisible());
+  EXPECT_TRUE(c.areaDisegno().overlay().textListVisible());
   const QRect list = c.areaDisegno().overlay().textListRect(c.areaDisegno().drawingSurface().drawingRect());
   clickAt(c.areaDisegno().drawingSurface().toWorld(list.center()));
-  EXPECT_FALSE(c.popup().infoVisible());
+  EXPECT_FALSE(c.areaDisegno().overlay().textListVisible());
 }
 
 // A load typed in the beam editor, then a click on another beam in the plan
@@ -115,7 +117,7 @@ TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
   clickAt(inside(column(1)));
   EXPECT_FALSE(context.windows().get<editors::SelPil>().isVisible());
   auto listed = [&] {
-    const QListWidget* list = context.windows().get<editors::SelPil>().listaPilastriDaEliminare();
+    const QListWidget* list = testsupport::control<QListWidget>(context.windows().get<editors::SelPil>(), "List1");
     QStringList items;
     for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
     return items;
@@ -140,7 +142,7 @@ TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
   EXPECT_EQ("5", coord.findChild<QLineEdit*>("Text1")->text());
   EXPECT_EQ("1", coord.findChild<QLineEdit*>("Text2")->text());
   EXPECT_EQ("Modifica Coord. Pilastro N. 2", coord.windowTitle());
-  EXPECT_EQ("Pilasto n° 2", c.popup().infoLines().value(0));
+  EXPECT_EQ("Pilasto n° 2", c.areaDisegno().overlay().textLines().value(0));
 }
 
 TEST_F(PopupTest, ABeamClickListsItsRowFramesItsMarkerAndFindsItInTheBeamWindow) {
@@ -150,8 +152,8 @@ TEST_F(PopupTest, ABeamClickListsItsRowFramesItsMarkerAndFindsItInTheBeamWindow)
   c.areaDisegno().overlay().resize(kEtichetteTravi, 3, 1, 1);  // a marker made at another size takes the template's
   clickAt(inside(marker(3)));
   EXPECT_EQ((QStringList{"Trave 4-2", "Piano n.1", "Base = 0,3", "Alt. =  0,6", "Carico Vert. =  12,5"}),
-            c.popup().infoLines());
-  EXPECT_TRUE(c.popup().infoVisible());
+            c.areaDisegno().overlay().textLines());
+  EXPECT_TRUE(c.areaDisegno().overlay().textListVisible());
   EXPECT_EQ(QRectF(5, 3, 0.4, 0.4), marker(3).rect);
   EXPECT_EQ(QRectF(5, 3, 0.4, 0.4), c.markerRect());
   EXPECT_TRUE(c.markerVisible());
@@ -161,11 +163,12 @@ TEST_F(PopupTest, ABeamClickListsItsRowFramesItsMarkerAndFindsItInTheBeamWindow)
   // The first line comes from the end columns, not from the stored name.
   db().exec("UPDATE Trave SET Trave = 'X' WHERE ID = ?", {p.beam.at("1-2")});
   clickAt(inside(marker(1)));
-  EXPECT_EQ("Trave 1-2", c.popup().infoLines().value(0));
+  EXPECT_EQ("Trave 1-2", c.areaDisegno().overlay().textLines().value(0));
   EXPECT_EQ(p.beam.at("1-2"), travi.key());
   db().exec("DELETE FROM Trave WHERE ID = ?", {p.beam.at("1-3")});
   clickAt(inside(marker(2)));
-  EXPECT_EQ((QStringList{"Trave -", "Piano n.", "Base = ", "Alt. =  ", "Carico Vert. =  "}), c.popup().infoLines());
+  EXPECT_EQ((QStringList{"Trave -", "Piano n.", "Base = ", "Alt. =  ", "Carico Vert. =  "}),
+            c.areaDisegno().overlay().textLines());
 }
 
 TEST_F(PopupTest, HoverLabelsNameTheElementBesideIt) {
@@ -232,7 +235,7 @@ TEST(CentroPictures, PlanOverTheGridAndTheWindow) {
 
   const QString plan = testsupport::testArtifactPath("pianta2d.png");
   const QSize size(1570, 950);
-  ASSERT_TRUE(c.areaDisegno().drawing().exportPng(plan, size));
+  ASSERT_TRUE(testsupport::salvaPng(c.areaDisegno().drawing(), plan, size));
   const QImage image(plan);
   ASSERT_EQ(size, image.size());
   const QRect area(QPoint(0, 0), size);

@@ -18,6 +18,7 @@
 #include "CentroFixture.h"
 #include "app/structure/FinestraDisegno.h"
 #include "app/structure/Pianta2D.h"
+#include "support/qt/Controlli.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
@@ -100,8 +101,10 @@ void interaORaggiungibile(Centro& c, Qt::Orientation asse, const std::function<Q
   SCOPED_TRACE(asse == Qt::Horizontal ? "across" : "down");
   ui::DrawingSurface& s = c.areaDisegno().drawingSurface();
   const bool orizzontale = asse == Qt::Horizontal;
-  QScrollBar* barra = orizzontale ? c.areaDisegno().barraOrizzontale() : c.areaDisegno().barraVerticale();
-  QScrollBar* altra = orizzontale ? c.areaDisegno().barraVerticale() : c.areaDisegno().barraOrizzontale();
+  QScrollBar* attraverso = testsupport::control<QScrollBar>(c, "ScorrimentoOrizzontale");
+  QScrollBar* giu = testsupport::control<QScrollBar>(c, "ScorrimentoVerticale");
+  QScrollBar* barra = orizzontale ? attraverso : giu;
+  QScrollBar* altra = orizzontale ? giu : attraverso;
   const QRectF e = estensione(c);
   // The view's first and last pixel along the axis: left and right, or top (the greatest y) and bottom.
   const auto bordi = [&] {
@@ -274,8 +277,8 @@ TEST_F(SchermoTest, AScaleNearZeroKeepsTheScrollBarsReachingThePlansEdges) {
     const ui::World& w = c.areaDisegno().drawing().world();
     // The world window is kept in floats: an edge counts as reached within half the window.
     const double mezza = w.width / 2;
-    QScrollBar* orizzontale = c.areaDisegno().barraOrizzontale();
-    QScrollBar* verticale = c.areaDisegno().barraVerticale();
+    QScrollBar* orizzontale = testsupport::control<QScrollBar>(c, "ScorrimentoOrizzontale");
+    QScrollBar* verticale = testsupport::control<QScrollBar>(c, "ScorrimentoVerticale");
     ASSERT_TRUE(orizzontale->isVisible());
     ASSERT_TRUE(verticale->isVisible());
     orizzontale->triggerAction(QAbstractSlider::SliderToMaximum);
@@ -351,7 +354,7 @@ TEST_F(SchermoTest, TheAreaToolsPanelStandsBesideTheColumnInformation) {
   dialogs.verifyAllUsed();
   const ui::Overlay::Label& colonna = *c.areaDisegno().overlay().label(kEtichettePilastri, 12);
   clickAt(colonna.rect.topLeft() + QPointF(0.05, -0.05));
-  ASSERT_TRUE(c.popup().infoVisible());
+  ASSERT_TRUE(c.areaDisegno().overlay().textListVisible());
   ui::DrawingSurface& s = c.areaDisegno().drawingSurface();
   const ui::Overlay& o = c.areaDisegno().overlay();
   const QRect info = o.textListRect(o.target());

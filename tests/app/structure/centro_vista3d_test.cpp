@@ -7,6 +7,7 @@
 #include "app/editors/FrmPil.h"
 #include "app/editors/frmTrave.h"
 #include "app/structure/Obliqua.h"
+#include "support/qt/DisegnoPng.h"
 #include "support/qt/TestArtifacts.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_F(CentroTest, PicturesOfTheThreeDViews) {
     c.scala().impostaScalaDisegno();
     c.selectView(v.view);
     const QString path = testsupport::testArtifactPath(v.name);
-    ASSERT_TRUE(c.areaDisegno().drawing().exportPng(path, size));
+    ASSERT_TRUE(testsupport::salvaPng(c.areaDisegno().drawing(), path, size));
     const QImage image(path);
     ASSERT_EQ(size, image.size());
     const QPoint piedePixel = c.areaDisegno().drawing().pixel(piede, area);

@@ -19,7 +19,7 @@ namespace {
 
 // The recorded primitives and labels, one line each.
 QString pen(const ui::Pen& p) {
-  const QString colour = p.colour.isWindowText() ? "text" : p.colour.rgb().name();
+  const QString colour = p.colour == ui::Colour::windowText() ? "text" : p.colour.rgb().name();
   return colour + "/" + QString::number(int(p.style));
 }
 QString pt(QPointF p) { return QString("(%1,%2)").arg(p.x()).arg(p.y()); }

@@ -9,6 +9,7 @@
 
 #include "app/ui/DrawingSurface.h"
 #include "support/qt/Controlli.h"
+#include "support/qt/DisegnoPng.h"
 #include "support/qt/QtPrinters.h"
 #include "support/qt/TestArtifacts.h"
 
@@ -128,7 +129,7 @@ TEST(Drawing, PngShowsPenColoursAtTheMappedPixels) {
   drawing.keep();
   drawing.rect({6, 3}, {2, 6}, Pen{});  // corners given bottom-right first
   const QString path = testsupport::testArtifactPath("drawing.png");
-  ASSERT_TRUE(drawing.exportPng(path, kArea.size()));
+  ASSERT_TRUE(testsupport::salvaPng(drawing, path, kArea.size()));
 
   const QImage image(path);
   ASSERT_EQ(kArea.size(), image.size());

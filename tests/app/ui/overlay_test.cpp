@@ -10,6 +10,7 @@
 
 #include "app/ui/DrawingSurface.h"
 #include "app/ui/Overlay.h"
+#include "support/qt/DisegnoPng.h"
 #include "support/qt/QtPrinters.h"
 #include "support/qt/TestArtifacts.h"
 
@@ -136,9 +137,9 @@ TEST(Overlay, PaintsOverBothLayersAndOutlivesEmptyDropKeep) {
   }
   EXPECT_EQ(QColor(Qt::white).rgb(), rendered(drawing).pixelColor(50, 75).rgb());  // the line is gone
 
-  // exportPng renders the overlay too.
+  // The saved picture shows the overlay too.
   const QString path = testsupport::testArtifactPath("overlay.png");
-  ASSERT_TRUE(drawing.exportPng(path, kArea.size()));
+  ASSERT_TRUE(testsupport::salvaPng(drawing, path, kArea.size()));
   EXPECT_EQ(QColor(255, 192, 128).rgb(), QImage(path).pixelColor(130, 75).rgb());
 
   // The hover label's height, in world units, is its pixel height on the target.

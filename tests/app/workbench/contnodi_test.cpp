@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "FinestreBanco.h"
+#include "support/qt/Controlli.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class ContNodiTest : public FinestreBanco {
 TEST_F(ContNodiTest, CommandOneNumbersTheFrameOfItsBoxes) {
   workbench::ContNodi& c = contNodi();
   EXPECT_EQ("Form1", c.windowTitle());
-  EXPECT_EQ("3", c.text1().text());
+  EXPECT_EQ("3", testsupport::control<QLineEdit>(c, "Text1")->text());
   EXPECT_EQ("5", c.text2().text());
   EXPECT_FALSE(c.isVisible());
 
@@ -41,14 +42,14 @@ TEST_F(ContNodiTest, CommandOneNumbersTheFrameOfItsBoxes) {
     EXPECT_EQ("20", c.list(7).item(26)->text());
   }
 
-  c.text1().setText("2 piani");
+  testsupport::control<QLineEdit>(c, "Text1")->setText("2 piani");
   c.text2().setText("2");
   c.calcolaNodiAste();
   EXPECT_EQ("Nodi n. 6          Aste n. 6", c.windowTitle());
   EXPECT_EQ((QStringList{"1", "2", "3", "3", "4", "5"}), voci(6));
   EXPECT_EQ((QStringList{" 3", " 4", "4", " 5", " 6", "6"}), voci(7));
 
-  c.text1().setText("");
+  testsupport::control<QLineEdit>(c, "Text1")->setText("");
   c.calcolaNodiAste();
   EXPECT_EQ("Nodi n. 2          Aste n. 0", c.windowTitle());
   for (int n = 1; n <= 7; ++n) EXPECT_EQ(0, c.list(n).count()) << n;

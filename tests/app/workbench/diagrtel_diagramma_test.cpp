@@ -12,6 +12,7 @@
 #include "app/ui/DrawingSurface.h"
 #include "app/ui/WindowUtils.h"
 #include "app/workbench/DiagrammaTelaio.h"
+#include "support/qt/DisegnoPng.h"
 #include "support/qt/Fotografia.h"
 #include "support/qt/TestArtifacts.h"
 
@@ -65,7 +66,7 @@ TEST_F(DiagrammaTest, TheFrameAndItsDiagramsOnAScaleFromTheLargestCoordinates) {
   // its foot ends, white far from the frame.
   const QSize dimensione = d.picture1().drawingRect().size();
   const QString png = testsupport::testArtifactPath("diagramma_momento.png");
-  ASSERT_TRUE(d.picture1().drawing().exportPng(png, dimensione));
+  ASSERT_TRUE(testsupport::salvaPng(d.picture1().drawing(), png, dimensione));
   const QImage immagine(png);
   ASSERT_EQ(dimensione, immagine.size());
   const auto tratteggio = std::find_if(momento.begin(), momento.end(), [](const workbench::PrimitivaDiagramma& p) {

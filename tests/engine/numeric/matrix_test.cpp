@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/numeric/Ausiliari.h"
 #include "engine/numeric/Matrix.h"
 #include "support/ErroreNumerico.h"
 #include "support/MatriciProva.h"
@@ -227,25 +226,6 @@ TEST(MatrixLibrary, RefusedShapesGiveTheNumberedMessage) {
     ASSERT_TRUE(e.has_value()) << caso.nome;
     EXPECT_STREQ(caso.testo, e->what()) << caso.nome;
     EXPECT_EQ(NumericError::Kind::Misuse, e->kind()) << caso.nome;
-  }
-}
-
-TEST(DimensioniMat, VectorsCountAsOneColumn) {
-  struct Caso {
-    EngineMatrix A;
-    int dimensioni, sup1, sup2;
-  };
-  const Caso casi[] = {{EngineMatrix::vector(4), 1, 4, 1},
-                       {EngineMatrix::matrix(3, 5), 2, 3, 5},
-                       {EngineMatrix::matrix(3, 0), 2, 3, 0}};
-  for (const Caso& c : casi) {
-    int dimensioni = -1, inf1 = -1, inf2 = -1, sup1 = -1, sup2 = -1;
-    numeric::DimensioniMat(c.A, dimensioni, inf1, inf2, sup1, sup2);
-    EXPECT_EQ(c.dimensioni, dimensioni);
-    EXPECT_EQ(0, inf1);
-    EXPECT_EQ(0, inf2);
-    EXPECT_EQ(c.sup1, sup1);
-    EXPECT_EQ(c.sup2, sup2);
   }
 }
 

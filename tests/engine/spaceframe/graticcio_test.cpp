@@ -37,16 +37,6 @@ TEST(Graticcio, ColonneRegistrateUnaVoltaNellOrdineDiIncontro) {
   EXPECT_EQ(spaceframe::CercaNodoGraticcio(5, g), 0);
   // An unfilled record is never found, not even by the number 0.
   EXPECT_EQ(spaceframe::CercaNodoGraticcio(0, g), 0);
-
-  int pilastro = 0;
-  EXPECT_EQ(spaceframe::CercaGdlGraticcio(8, g, pilastro), spaceframe::ComponenteGraticcio::RotazioneX);
-  EXPECT_EQ(pilastro, 42);
-  EXPECT_EQ(spaceframe::CercaGdlGraticcio(4, g, pilastro), spaceframe::ComponenteGraticcio::Abbassamento);
-  EXPECT_EQ(pilastro, 3);
-  EXPECT_EQ(spaceframe::CercaGdlGraticcio(3, g, pilastro), spaceframe::ComponenteGraticcio::RotazioneY);
-  EXPECT_EQ(pilastro, 7);
-  EXPECT_EQ(testsupport::testoErrore([&] { spaceframe::CercaGdlGraticcio(10, g, pilastro); }),
-            "errore pilastro non trovato");
 }
 
 TEST(Graticcio, ColonneRifiutate) {

@@ -16,8 +16,7 @@ namespace modeltest {
 
 // A structure view that records what it is asked (one line per call of the
 // job list's operations and of the redraw) and keeps the state the editors set.
-// Wire it with wire(context); it is never unloaded by the code under test
-// unless `unloads` counts it.
+// Wire it with wire(context); the view has no window to unload.
 class RecordingStructureView : public context::StructureView {
  public:
   explicit RecordingStructureView(context::AppContext& context) : context_(context) {}
@@ -27,11 +26,7 @@ class RecordingStructureView : public context::StructureView {
                                                      loaded = true;
                                                      return *this;
                                                    },
-                                                   [this] { return loaded; },
-                                                   [this] {
-                                                     loaded = false;
-                                                     ++unloads;
-                                                   }});
+                                                   [this] { return loaded; }});
   }
 
   void setFloors(int n) override {
@@ -77,7 +72,6 @@ class RecordingStructureView : public context::StructureView {
 
   QStringList calls;
   bool loaded = false;
-  int unloads = 0;
   int floors = 0;
   std::optional<std::int64_t> floor;
   int view = -1;
