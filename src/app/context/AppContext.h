@@ -186,6 +186,7 @@ class AppContext {
   }
 
   db::Database& database_;
+  std::shared_ptr<AppContext*> vivo_ = std::make_shared<AppContext*>(this);  // while it lives (the writer's name)
   ui::Dialogs& dialogs_;
   db::AppPaths paths_;
   std::optional<std::vector<std::string>> argomenti_;
