@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/context/ModoClick.h"
 #include "app/db/Value.h"
 #include "app/job/Writes.h"
 
@@ -74,6 +75,8 @@ class BaricentroImpalcato : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // `modo` started, its end closing the panel when another tool's mode takes the plan.
+  void avviaModo(context::ModoClick modo);
   // Empties List2, List3 and List11.
   void svuotaListe();
   // The lists, the result labels and boxes ("0") of "Reset"; no valid result.

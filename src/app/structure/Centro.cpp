@@ -438,7 +438,7 @@ void Centro::lasciaDisegnoVuoto() {
 void Centro::pulisciDisegno() {
   areaDisegno_->pulisci();
   disegnoDaRifare_ = false;
-  context_.setModoClick(context::ModoClick::Nessuno);
+  context_.modiClick().termina();
   emit disegnoPulito();
 }
 
