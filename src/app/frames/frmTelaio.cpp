@@ -300,9 +300,8 @@ void frmTelaio::buildControls(QWidget* central) {
   // A job of ten frames or more numbers its rows with more digits: the record
   // selectors widen to show them whole and the controls beside move with them.
   QAbstractItemModel* righe = listaTelai_->model();
-  const auto ridisponi = [this] {
-    if (centralWidget() != nullptr) dispostiControlli(centralWidget()->size());
-  };
+  // The controls' own area: a window shrunk among others scrolls it, at its size (ui::collocaTraLeAltre).
+  const auto ridisponi = [this, central] { dispostiControlli(central->size()); };
   connect(righe, &QAbstractItemModel::modelReset, this, ridisponi);
   connect(righe, &QAbstractItemModel::rowsInserted, this, ridisponi);
   connect(righe, &QAbstractItemModel::rowsRemoved, this, ridisponi);
@@ -638,7 +637,7 @@ void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
     grigliaCarichi_->setColLocked(c, c != kCarico);
   }
   grigliaCarichi_->setRowHeightTwips(0, 600);
-  dispostiControlli(centralWidget()->size());
+  dispostiControlli(riquadroTelai_->parentWidget()->size());
   righeLette_.assign(1, TraveLetta{});
   elevazione_ = e;
 

@@ -220,13 +220,13 @@ TEST_F(CentroTest, ClickModeEndsWithEveryClearingOnly) {
     if (std::string(c.action) == "deletion command") {
       dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
     } else {
-      context.setModoClick(context::ModoClick::SelPil);
+      context.modiClick().avvia(context::ModoClick::SelPil);
     }
     c.run();
     EXPECT_EQ(c.mode, context.modoClick());
   }
   // Closing the window closes the column deletion with the job: its mode ends with it.
-  context.setModoClick(context::ModoClick::SelPil);
+  context.modiClick().avvia(context::ModoClick::SelPil);
   item("MnuChiudi")->trigger();
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
   EXPECT_FALSE(context.windows().isLoaded<editors::SelPil>());
@@ -391,7 +391,7 @@ TEST_F(CentroTest, PickingAScaleStoresItAndDrawsThePlanInAnyView) {
   apri(j);
   Centro& c = centro();
   c.selectView(2);
-  context.setModoClick(context::ModoClick::SelPil);
+  context.modiClick().avvia(context::ModoClick::SelPil);
   ASSERT_TRUE(c.areaDisegno().etichettePilastri().empty());
   pick(c, "50");
   EXPECT_EQ(db::Value(50.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
