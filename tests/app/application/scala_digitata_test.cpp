@@ -1,0 +1,109 @@
+// A scale typed in the structure window's scale box and never confirmed (no
+// Return, the focus never left the box), then a way out: another job,
+// "Fine Sessione", the window's close, the program's end. It is asked about
+// as every typed value: Sì stores it, No puts back the scale stored, Annulla
+// stays with it typed; Sì while the save cannot be made stays too, told.
+#include <QComboBox>
+#include <QLineEdit>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "FinestreDelCentro.h"
+#include "app/application/GestCantiere.h"
+#include "app/structure/Centro.h"
+#include "app/structure/ScalaDisegno.h"
+#include "app/ui/Windows.h"
+#include "support/qt/GuastiSalvataggio.h"
+
+namespace {
+
+enum class Uscita { AltroCantiere, FineSessione, ChiusuraFinestra, FineProgramma };
+struct Caso {
+  Uscita uscita;
+  ui::Answer risposta;
+  int guasto = -1;  // the fault of the save after Sì, by its place; none when below 0
+};
+
+void PrintTo(const Caso& c, std::ostream* os) { *os << int(c.uscita) << ", " << int(c.risposta) << ", " << c.guasto; }
+
+class ScalaDigitata : public finestretest::FinestreDelCentro, public testing::WithParamInterface<Caso> {
+ protected:
+  db::Value scalaSalvata() { return db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?1", {job_}); }
+  QLineEdit* casella() { return centro().scala().casella()->lineEdit(); }
+
+  std::int64_t job_ = context.openJobId();
+  testsupport::GuastiSalvataggio guasti_{tdb};
+};
+
+TEST_P(ScalaDigitata, IsAskedAboutSiStoresItNoDropsItAnnullaStays) {
+  const Caso& c = GetParam();
+  const std::int64_t altro = job("Altro");
+  db().exec("UPDATE Cantiere SET Scala = 200 WHERE NumCantiere = ?1", {job_});
+  ASSERT_EQ("200", centro().scala().scaleText());
+  casella()->setFocus();
+  type(casella(), "100");  // not confirmed
+
+  const testsupport::Guasto* g = c.guasto < 0 ? nullptr : &guasti_.tutti().at(std::size_t(c.guasto));
+  if (c.uscita == Uscita::FineSessione) dialogs.expectYesNo(QStringLiteral("Volete uscire ? "), true);
+  dialogs.expectYesNoCancel(ui::domandaSalvare(centro().windowTitle(), context.nomeCantiereAperto()), c.risposta);
+  if (g != nullptr) {
+    g->inizia();
+    dialogs.expectInfo(g->avviso);
+    if (!g->lettura.isEmpty()) dialogs.expectInfo(g->lettura);  // the drawing reads the job again
+  }
+  bool uscito = false;
+  testsupport::azioneUtente([&] {
+    switch (c.uscita) {
+      case Uscita::AltroCantiere:
+        uscito = context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
+        break;
+      case Uscita::FineSessione:
+        lista().fineSessione();
+        uscito = context.quitRequested();
+        break;
+      case Uscita::ChiusuraFinestra:
+        centro().close();
+        uscito = !context.windows().isLoaded<structure::Centro>();
+        break;
+      case Uscita::FineProgramma:
+        uscito = context.quit();
+        break;
+    }
+  });
+  if (g != nullptr) g->finisce();
+  dialogs.verifyAllUsed();
+
+  const bool stored = c.risposta == ui::Answer::Yes && g == nullptr;
+  EXPECT_EQ(c.risposta == ui::Answer::No || stored, uscito);
+  EXPECT_EQ(db::Value(stored ? 100.0 : 200.0), scalaSalvata());
+  if (!uscito) {
+    EXPECT_EQ("100", centro().scala().scaleText());  // still typed
+  }
+  if (c.risposta == ui::Answer::No && context.windows().isLoaded<structure::Centro>() &&
+      c.uscita != Uscita::AltroCantiere) {
+    EXPECT_EQ("200", centro().scala().scaleText());
+  }
+}
+
+std::vector<Caso> casi() {
+  std::vector<Caso> v;
+  for (const Uscita u : {Uscita::AltroCantiere, Uscita::FineSessione, Uscita::ChiusuraFinestra, Uscita::FineProgramma}) {
+    for (const ui::Answer a : {ui::Answer::Yes, ui::Answer::No, ui::Answer::Cancel}) v.push_back({u, a});
+    for (int g = 0; g < 3; ++g) v.push_back({u, ui::Answer::Yes, g});
+  }
+  return v;
+}
+
+std::string nome(const testing::TestParamInfo<Caso>& info) {
+  static const char* const uscite[] = {"AltroCantiere", "FineSessione", "ChiusuraFinestra", "FineProgramma"};
+  static const char* const risposte[] = {"Si", "No", "Annulla"};
+  static const char* const guasti[] = {"Blocco", "DiscoPieno", "CartellaSpostata"};
+  const Caso& c = info.param;
+  const int r = c.risposta == ui::Answer::Yes ? 0 : c.risposta == ui::Answer::No ? 1 : 2;
+  return std::string(uscite[int(c.uscita)]) + risposte[r] + (c.guasto < 0 ? "" : guasti[c.guasto]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vie, ScalaDigitata, testing::ValuesIn(casi()), nome);
+
+}  // namespace
