@@ -47,7 +47,11 @@ ScalaDisegno::ScalaDisegno(Centro& centro, context::AppContext& context, QWidget
   casella_->resize(std::max(casella_->width(), casella_->sizeHint().width()), casella_->height());
   titolo->resize(casella_->width(), titolo->height());
   // A pick from the list (mouse or arrow keys), or a text typed and confirmed.
-  connect(casella_, &QComboBox::activated, this, [this] { impostaScalaDisegno(); });
+  // The box also "picks" the item of the text typed when the focus leaves it:
+  // while the question about that text is up, the answer settles it.
+  connect(casella_, &QComboBox::activated, this, [this] {
+    if (!chiedendo_) impostaScalaDisegno();
+  });
   connect(casella_->lineEdit(), &QLineEdit::editingFinished, this, [this] { scalaDigitata(); });
   // Return confirms what is typed, once: the box's own Return would also
   // pick the item of that text, a second try of a failed save.
@@ -156,8 +160,10 @@ bool ScalaDisegno::salvaScala() {
 
 void ScalaDisegno::scartaScala() {
   if (!std::exchange(nonSalvata_, std::nullopt)) {
-    // Typed and never confirmed: the scale drawn is the one stored.
-    if (digitataInSospeso()) setScaleText(testoCasella(centro_.areaDisegno().scalaDisegnata()));
+    // Typed and never confirmed (the box may have taken it as its item's
+    // text since): the scale drawn is the one stored.
+    const QString disegnata = testoCasella(centro_.areaDisegno().scalaDisegnata());
+    if (scaleText() != disegnata) setScaleText(disegnata);
     return;
   }
   std::optional<db::Value> stored = scalaLetta_;

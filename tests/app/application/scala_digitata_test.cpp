@@ -2,18 +2,20 @@
 // Return, the focus never left the box), then a way out: another job,
 // "Fine Sessione", the window's close, the program's end. It is asked about
 // as every typed value: Sì stores it, No puts back the scale stored, Annulla
-// stays with it typed; Sì while the save cannot be made stays too, told.
+// stays with it typed; Sì while the save cannot be made stays too, told. The
+// focus the question takes from the box confirms nothing.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "FinestreDelCentro.h"
 #include "app/application/GestCantiere.h"
 #include "app/structure/Centro.h"
 #include "app/structure/ScalaDisegno.h"
 #include "app/ui/Windows.h"
+#include "support/qt/ModelFixture.h"
 #include "support/qt/GuastiSalvataggio.h"
 
 namespace {
@@ -27,12 +29,32 @@ struct Caso {
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << int(c.uscita) << ", " << int(c.risposta) << ", " << c.guasto; }
 
-class ScalaDigitata : public finestretest::FinestreDelCentro, public testing::WithParamInterface<Caso> {
+// The scripted answers; each question first takes the focus from the window
+// that asks, as a message box coming up does.
+class RisposteInPrimoPiano : public testsupport::ScriptedDialogs {
  protected:
+  ui::Answer choose(const QString& text, const QString& title, ui::Icon icon) override {
+    QWidget domanda;
+    domanda.show();
+    domanda.activateWindow();
+    (void)QTest::qWaitForWindowActive(&domanda);
+    return ScriptedDialogs::choose(text, title, icon);
+  }
+};
+
+class ScalaDigitata : public modeltest::ProvaModelloDi<RisposteInPrimoPiano>,
+                      public testing::WithParamInterface<Caso> {
+ protected:
+  ScalaDigitata() {
+    apri(job_);
+    centro().showInFront();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&centro()));
+  }
+
   db::Value scalaSalvata() { return db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?1", {job_}); }
   QLineEdit* casella() { return centro().scala().casella()->lineEdit(); }
 
-  std::int64_t job_ = context.openJobId();
+  std::int64_t job_ = jobOf("Scuola", 2, 3, 2);
   testsupport::GuastiSalvataggio guasti_{tdb};
 };
 
@@ -105,5 +127,47 @@ std::string nome(const testing::TestParamInfo<Caso>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vie, ScalaDigitata, testing::ValuesIn(casi()), nome);
+
+// The same job opened again from the job list with a scale not stored yet:
+// typed and not confirmed (Sì), or confirmed while its save failed (stored
+// without a question). The job opens with the scale stored then, and the
+// next pick goes over it.
+using ScalaDellaRiapertura = ScalaDigitata;
+
+TEST_F(ScalaDellaRiapertura, TheSameJobOpenedAgainShowsTheScaleJustStoredAndTheNextPickGoesOverIt) {
+  for (const bool confermata : {false, true}) {
+    SCOPED_TRACE(confermata ? "confirmed while its save failed" : "typed, not confirmed");
+    db().exec("UPDATE Cantiere SET Scala = 200 WHERE NumCantiere = ?1", {job_});
+    lista().apriCantiere();
+    dialogs.verifyAllUsed();
+    ASSERT_EQ("200", centro().scala().scaleText());
+    casella()->setFocus();
+    type(casella(), "100");
+    if (confermata) {
+      const testsupport::Guasto& g = guasti_.tutti().at(1);  // a full disk
+      g.inizia();
+      dialogs.expectInfo(g.avviso);
+      testsupport::azioneUtente([&] { QTest::keyClick(casella(), Qt::Key_Return); });
+      g.finisce();
+      dialogs.verifyAllUsed();
+    } else {
+      dialogs.expectYesNoCancel(ui::domandaSalvare(centro().windowTitle(), context.nomeCantiereAperto()),
+                                ui::Answer::Yes);
+    }
+    ASSERT_EQ(job_, lista().currentJobId());
+    testsupport::azioneUtente([&] { lista().apriCantiere(); });
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(db::Value(100.0), scalaSalvata());
+    EXPECT_EQ("100", centro().scala().scaleText());
+    EXPECT_EQ("100", context.openJob()->scaleText);
+
+    // Picked from the list: stored over the scale the job opened with, no refusal.
+    QComboBox* box = centro().scala().casella();
+    box->setCurrentIndex(box->findText("50"));
+    emit box->activated(box->currentIndex());
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(db::Value(50.0), scalaSalvata());
+  }
+}
 
 }  // namespace
