@@ -74,25 +74,29 @@ TEST_P(ScalaDigitata, IsAskedAboutSiStoresItNoDropsItAnnullaStays) {
     dialogs.expectInfo(g->avviso);
     if (!g->lettura.isEmpty()) dialogs.expectInfo(g->lettura);  // the drawing reads the job again
   }
-  bool uscito = false;
-  testsupport::azioneUtente([&] {
-    switch (c.uscita) {
-      case Uscita::AltroCantiere:
-        uscito = context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
-        break;
-      case Uscita::FineSessione:
-        lista().fineSessione();
-        uscito = context.quitRequested();
-        break;
-      case Uscita::ChiusuraFinestra:
-        centro().close();
-        uscito = !context.windows().isLoaded<structure::Centro>();
-        break;
-      case Uscita::FineProgramma:
-        uscito = context.quit();
-        break;
-    }
-  });
+  const auto esci = [&] {
+    bool uscito = false;
+    testsupport::azioneUtente([&] {
+      switch (c.uscita) {
+        case Uscita::AltroCantiere:
+          uscito = context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
+          break;
+        case Uscita::FineSessione:
+          lista().fineSessione();
+          uscito = context.quitRequested();
+          break;
+        case Uscita::ChiusuraFinestra:
+          centro().close();
+          uscito = !context.windows().isLoaded<structure::Centro>();
+          break;
+        case Uscita::FineProgramma:
+          uscito = context.quit();
+          break;
+      }
+    });
+    return uscito;
+  };
+  const bool uscito = esci();
   if (g != nullptr) g->finisce();
   dialogs.verifyAllUsed();
 
@@ -106,6 +110,18 @@ TEST_P(ScalaDigitata, IsAskedAboutSiStoresItNoDropsItAnnullaStays) {
       c.uscita != Uscita::AltroCantiere) {
     EXPECT_EQ("200", centro().scala().scaleText());
   }
+
+  // The way out tried again: after Annulla it is asked about again, No
+  // dropping it; after a save that failed it is stored, the fault gone.
+  if (uscito) return;
+  if (c.uscita == Uscita::FineSessione) dialogs.expectYesNo(QStringLiteral("Volete uscire ? "), true);
+  if (g == nullptr) {
+    dialogs.expectYesNoCancel(ui::domandaSalvare(centro().windowTitle(), context.nomeCantiereAperto()),
+                              ui::Answer::No);
+  }
+  EXPECT_TRUE(esci());
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(g == nullptr ? 200.0 : 100.0), scalaSalvata());
 }
 
 std::vector<Caso> casi() {
