@@ -281,6 +281,8 @@ void Centro::openJobChanged() {
   totalePiani_->clear();
 }
 
+bool Centro::confirmLeave() { return scala_->chiediScalaDigitata(windowTitle()); }
+
 bool Centro::memorizzaSospesi() { return scala_->salvaScala(); }
 
 void Centro::scartaSospesi() { scala_->scartaScala(); }

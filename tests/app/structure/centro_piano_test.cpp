@@ -18,6 +18,7 @@
 #include "app/structure/Pianta2D.h"
 #include "app/ui/Drawing.h"
 #include "app/ui/WindowUtils.h"
+#include "app/ui/Windows.h"
 #include "support/db/AltroProgramma.h"
 
 namespace {
@@ -410,9 +411,11 @@ TEST_F(CentroTest, PickingAScaleStoresItAndDrawsThePlanInAnyView) {
   EXPECT_EQ(db::Value(50.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
   EXPECT_EQ("8,3 * 5,0 m", label("SSPanel8"));
 
-  // Reopening the job shows the stored scale.
+  // Reopening the job asks about the scale typed; "No" shows the stored scale.
   ASSERT_EQ(j, lista().currentJobId());
+  dialogs.expectYesNoCancel(ui::domandaSalvare(c.windowTitle(), context.nomeCantiereAperto()), ui::Answer::No);
   lista().apriCantiere();
+  dialogs.verifyAllUsed();
   EXPECT_EQ("50", centro().scala().scaleText());
   EXPECT_EQ("8,3 * 5,0 m", label("SSPanel8"));
 }
