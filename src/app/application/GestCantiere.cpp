@@ -304,6 +304,13 @@ void GestCantiere::apriCantiere() {
     nessunCantiere();
     return;
   }
+  // The open job opened again: what was typed for it goes in (or is dropped)
+  // before it is read, so that it opens with what is stored then (a scale
+  // just stored, not the one before). Kept there: nothing opens.
+  if (context_.openJob() && context_.openJob()->id == *job &&
+      (!context_.windows().confirmJobLeave() || !context_.windows().sistemaSospesiCantiere())) {
+    return;
+  }
   // The job as stored, in one read: one that is gone, or holds a scale or a
   // storey number no window can draw, is told and nothing opens.
   std::optional<job::Cantiere> stored;

@@ -13,7 +13,16 @@
 namespace context {
 
 AppContext::AppContext(db::Database& database, ui::Dialogs& dialogs, db::AppPaths paths)
-    : database_(database), dialogs_(dialogs), paths_(std::move(paths)) {}
+    : database_(database), dialogs_(dialogs), paths_(std::move(paths)) {
+  // A save refused over another window's names that window by its title; the
+  // connection may outlive the context (and the context its connection: it is
+  // not told when the context goes).
+  database_.autori().setAutore([vivo = std::weak_ptr<AppContext*>(vivo_)] {
+    const std::shared_ptr<AppContext*> contesto = vivo.lock();
+    const QWidget* finestra = contesto ? (*contesto)->windows_.finestraCheScrive() : nullptr;
+    return finestra != nullptr ? finestra->windowTitle().toStdString() : std::string();
+  });
+}
 
 ui::PrintService& AppContext::printService() {
   if (!printService_) printService_ = std::make_unique<ui::QtPrintService>(paths_);

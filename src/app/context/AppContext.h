@@ -17,6 +17,7 @@
 
 #include <QString>
 
+#include "app/context/ModoClick.h"
 #include "app/context/StructureView.h"
 #include "app/db/AppPaths.h"
 #include "app/db/ChangeWatch.h"
@@ -30,15 +31,6 @@
 #include "app/ui/Windows.h"
 
 namespace context {
-
-// ModoClick, the click mode of the plan: what a press or a click on the plan
-// does besides its own work. It outlives the structure window.
-enum class ModoClick {
-  Nessuno,           // no pick: the clicks do only their own work
-  SelPil,            // a column label clicked goes to the deletion list
-  CalcAreaPilastro,  // a column label pressed is a vertex of the area tool
-  CalcAreaLibera,    // a press on the bare plan is a vertex of the area tool
-};
 
 // The job opened in the structure window by ApriCantiere. The structure
 // window and every window it opens work on this job, whatever the job list's
@@ -127,9 +119,9 @@ class AppContext {
   // The open job's coefficients read again; a failed read is told.
   void loadCoefficients();
 
-  // The click mode of the plan; none at start.
-  ModoClick modoClick() const { return modoClick_; }
-  void setModoClick(ModoClick mode) { modoClick_ = mode; }
+  // The click mode of the plan; none at start. Started and ended through its owner, modiClick().
+  ModoClick modoClick() const { return modiClick_.attivo(); }
+  ModiClick& modiClick() { return modiClick_; }
 
   // The system beep: QApplication::beep unless another was set (tests count them).
   void beep();
@@ -186,13 +178,14 @@ class AppContext {
   }
 
   db::Database& database_;
+  std::shared_ptr<AppContext*> vivo_ = std::make_shared<AppContext*>(this);  // while it lives (the writer's name)
   ui::Dialogs& dialogs_;
   db::AppPaths paths_;
   std::optional<std::vector<std::string>> argomenti_;
   std::unique_ptr<ui::FileViewer> viewer_;
   std::optional<OpenJob> openJob_;
   std::optional<job::Coefficients> coefficients_ = job::Coefficients{};
-  ModoClick modoClick_ = ModoClick::Nessuno;
+  ModiClick modiClick_;
   std::map<std::type_index, std::any> views_;  // ViewHooks<View> by View
   std::unique_ptr<ui::PrintService> printService_;
   std::filesystem::path programFolder_;

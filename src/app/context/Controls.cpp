@@ -79,6 +79,7 @@ QTableView* grid(QWidget* parent, const char* name, const QString& caption, int 
 }
 
 bool memorizzaEditorCella(QTableView* grid) {
+  if (auto* model = qobject_cast<ui::RecordSetModel*>(grid->model())) return model->memorizzaCella();
   const QModelIndex cell = grid->currentIndex();
   if (auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell))) {
     return grid->model()->setData(cell, editor->text(), Qt::EditRole);

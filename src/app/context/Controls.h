@@ -35,7 +35,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 QTableView* grid(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height);
 // What is being typed in the grid's open cell editor becomes the cell's pending
 // edit (the editor itself hands it over only when it loses the focus). False
-// when the grid refused the text (it has said why and keeps it in the cell).
+// when the grid refused the text (it has said why and keeps it in the cell),
+// or holds one it refused before, which it tells again (RecordSetModel::memorizzaCella).
 bool memorizzaEditorCella(QTableView* grid);
 // The grid's open cell editor closed with what is typed in it dropped: the
 // user chose not to save it.

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/db/AutoriScritture.h"
 #include "app/db/Status.h"
 #include "app/db/Value.h"
 #include "app/db/VerifiedStamp.h"
@@ -148,6 +149,8 @@ class Database {
   // nothing when it can be written. Every write then fails with that reason.
   std::optional<Reason> readOnly() const { return readOnly_; }
   sqlite3* handle() const { return connection_; }  // for this layer's own statements
+  // Which window wrote each field that updateRow wrote, for its refusals to name.
+  AutoriScritture& autori() { return autori_; }
 
  private:
   friend class Transaction;
@@ -197,6 +200,7 @@ class Database {
   bool checked_ = false;  // the open check passed: the file may be stamped on close
   std::optional<Reason> readOnly_;
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;
+  AutoriScritture autori_;
   using Clock = std::chrono::steady_clock;
   std::chrono::milliseconds statementTimeLimit_;
   // While a statement of this layer runs: from its first progress call on

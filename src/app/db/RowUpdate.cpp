@@ -13,7 +13,8 @@ namespace {
 
 // "i dati del pilastro 16 del piano 3 sono stati modificati da un'altra
 // finestra": the row by the numbers the user knows it by.
-std::string changedElsewhereText(const TableDef& def, const std::vector<Value>& values) {
+std::string changedElsewhereText(const TableDef& def, const std::vector<Value>& values,
+                                 const std::optional<std::pair<std::string, AutoriScritture::Autore>>& da) {
   struct Naming {
     const char* table;
     const char* row;     // followed by the first field, when there is one
@@ -42,7 +43,10 @@ std::string changedElsewhereText(const TableDef& def, const std::vector<Value>& 
     if (n.field1 != nullptr) row += at(n.field1);
     if (n.within != nullptr) row += n.within + at(n.field2);
   }
-  return "i dati " + row + " sono stati modificati da un'altra finestra";
+  if (!da) return "i dati " + row + " sono stati modificati da un'altra finestra";
+  // The window whose save came between, and what it stored.
+  return "i dati " + row + " sono stati modificati dalla finestra \"" + base::testoMostrabile(da->second.finestra) +
+         "\": " + da->first + " " + base::testoMostrabile(boxText(da->second.valore));
 }
 
 // UPDATE table SET f = ?, ... WHERE rowid = ? [AND NumCantiere = ?] AND g IS ?, ...
@@ -75,8 +79,28 @@ std::optional<std::vector<Value>> rowNow(Database& db, const TableDef& def, cons
 }  // namespace
 
 Status changedElsewhere(const Database& db, const TableDef& def, const std::vector<Value>& values) {
-  return Status::failure(Reason::ChangedElsewhere, changedElsewhereText(def, values), db.path().string());
+  return Status::failure(Reason::ChangedElsewhere, changedElsewhereText(def, values, std::nullopt), db.path().string());
 }
+
+namespace {
+
+// The refusal of `update` over the row as it stands `now`, naming the window
+// that stored a value read there, when it was one of the program's.
+Status changedElsewhere(Database& db, const TableDef& def, const RowUpdate& update, const std::vector<Value>& now) {
+  std::optional<std::pair<std::string, AutoriScritture::Autore>> da;
+  for (const FieldWrite& f : update.fields) {
+    const int p = def.position(f.field);
+    if (!f.asRead || p < 0 || now[std::size_t(p)] == *f.asRead) continue;
+    const std::string& campo = def.fields[std::size_t(p)].name;
+    if (auto autore = db.autori().autore(def.name, update.key, campo, now[std::size_t(p)])) {
+      da.emplace(campo, std::move(*autore));
+      break;
+    }
+  }
+  return Status::failure(Reason::ChangedElsewhere, changedElsewhereText(def, now, da), db.path().string());
+}
+
+}  // namespace
 
 Status updateRow(Database& db, const RowUpdate& update) {
   const TableDef& def = table(update.table);
@@ -103,10 +127,15 @@ Status updateRow(Database& db, const RowUpdate& update) {
     Statement statement(db, updateSql(def, written, update.job.has_value(), checked));
     statement.bindAll(params);
     statement.step();
-    if (sqlite3_changes64(db.handle()) > 0) return Status::ok();
+    if (sqlite3_changes64(db.handle()) > 0) {
+      for (std::size_t i = 0; i < written.size(); ++i) {
+        db.autori().annota(def.name, update.key, def.fields[std::size_t(written[i])].name, params[i]);
+      }
+      return Status::ok();
+    }
     // Nothing changed: the row is gone, or a value read there is no longer there.
     if (const std::optional<std::vector<Value>> now = checked.empty() ? std::nullopt : rowNow(db, def, update)) {
-      return changedElsewhere(db, def, *now);
+      return changedElsewhere(db, def, update, *now);
     }
   } catch (const Error& e) {
     Status status = e.status();

@@ -113,11 +113,28 @@ bool CoordPil::coordinateDaSalvare() const {
   return cambiata(text1_, pick_->barX) || cambiata(text2_, pick_->barY);
 }
 
+std::optional<QString> CoordPil::rifiutoCoordinata(const QLineEdit* box, const char* field) const {
+  const db::Result<db::Value> read = job::readTyped("Pilastro", field, box->text().toStdString());
+  if (read.isOk() && db::asDouble(read.value)) return std::nullopt;
+  const std::string why = read.isOk() ? std::string("la casella è vuota") : read.status.why;
+  const QString nonValida = box == text1_ ? QStringLiteral("Coordinata Barx non valida")
+                                          : QStringLiteral("Coordinata Bary non valida");
+  return nonValida + QStringLiteral(": ") + QString::fromStdString(why);
+}
+
+QStringList CoordPil::rifiutiDigitati() const {
+  QStringList rifiuti;
+  for (const auto& [box, field] : {std::pair{text1_, "BarX"}, std::pair{text2_, "BarY"}}) {
+    if (const std::optional<QString> rifiuto = rifiutoCoordinata(box, field)) rifiuti.append(*rifiuto);
+  }
+  return rifiuti;
+}
+
 bool CoordPil::lasciaCoordinate() {
   if (!coordinateDaSalvare()) return true;
   return ui::salvareLeModifiche(context_.dialogs(), windowTitle(), context_.nomeCantiereAperto(),
                                 [this] { return salvaCoordinatePilastro(); },
-                                [this] { scartaCoordinate(); });
+                                [this] { scartaCoordinate(); }, rifiutiDigitati());
 }
 
 void CoordPil::scartaCoordinate() {
@@ -242,18 +259,18 @@ bool CoordPil::salvaCoordinatePilastro() {
   }
   // Read as the column's fields take them: a coordinate the job's reads
   // would refuse is no valid one either. The box says why, and keeps it.
-  const auto coordinata = [&](QLineEdit* box, const char* field, const QString& refused) -> std::optional<double> {
-    const db::Result<db::Value> read = job::readTyped("Pilastro", field, box->text().toStdString());
-    const std::optional<double> value = read.isOk() ? db::asDouble(read.value) : std::nullopt;
-    if (value) return value;
-    const std::string why = read.isOk() ? std::string("la casella è vuota") : read.status.why;
-    context_.dialogs().info(refused + QStringLiteral(": ") + QString::fromStdString(why));
-    box->setFocus();
-    return std::nullopt;
+  const auto coordinata = [&](QLineEdit* box, const char* field) -> std::optional<double> {
+    if (const std::optional<QString> rifiuto = rifiutoCoordinata(box, field)) {
+      ui::RifiutiDetti::annota(*rifiuto);
+      context_.dialogs().info(*rifiuto);
+      box->setFocus();
+      return std::nullopt;
+    }
+    return db::asDouble(job::readTyped("Pilastro", field, box->text().toStdString()).value);
   };
-  const std::optional<double> x = coordinata(text1_, "BarX", QStringLiteral("Coordinata Barx non valida"));
+  const std::optional<double> x = coordinata(text1_, "BarX");
   if (!x) return false;
-  const std::optional<double> y = coordinata(text2_, "BarY", QStringLiteral("Coordinata Bary non valida"));
+  const std::optional<double> y = coordinata(text2_, "BarY");
   if (!y) return false;
   if (!pick_) {
     context_.dialogs().info(QStringLiteral("Cliccare sul pilastro per modificare le coordinate BarX e BarY"));

@@ -45,6 +45,8 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
   void start();
   // The picked column's boxes differ from its coordinates as read or saved.
   bool coordinateDaSalvare() const;
+  // The refusals the save would tell of the coordinates typed, telling none: the question names them.
+  QStringList rifiutiDigitati() const;
   // A column label clicked while the window is visible: its coordinates (as
   // the database shows them) in the boxes, the focus in BarX.
   void pickColumn(int labelIndex, std::int64_t id, std::int64_t numPilastro, const QString& barXText,
@@ -82,6 +84,8 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
   void nessunPilastro();
   // Typed coordinates asked about (ui::salvareLeModifiche); false to keep them.
   bool lasciaCoordinate();
+  // "Coordinata Barx non valida: <why>" for what Text1 (or Text2) holds, none when it reads as a coordinate.
+  std::optional<QString> rifiutoCoordinata(const QLineEdit* box, const char* field) const;
   // The boxes and the picked column's label back to its coordinates as stored.
   void scartaCoordinate();
   // The picked column's label at the point of the two boxes, when both hold a number.

@@ -207,7 +207,18 @@ bool FrmPiano::confirmLeave() {
   // Loaded hidden, the window is other windows' storey cursor: nothing in it was typed by the user.
   if (!isVisible() || !digitatiDaSalvare()) return true;
   return ui::salvareLeModifiche(context_.dialogs(), windowTitle(), context_.nomeCantiereAperto(),
-                                [this] { return salvaPiano(); }, [this] { scartaDigitati(); });
+                                [this] { return salvaPiano(); }, [this] { scartaDigitati(); }, rifiutiDigitati());
+}
+
+QStringList FrmPiano::rifiutiDigitati() const {
+  QStringList rifiuti = bindingsPiani_.rifiutiSospesi() + bindingsCantiere_.rifiutiSospesi();
+  for (std::size_t i = 0; i < coefficientBoxes_.size(); ++i) {
+    const auto c = job::Coefficient(i);
+    if (coefficientBoxes_[i]->text().toStdString() == db::boxText(job::valueOf(salvato(c)))) continue;
+    const db::Result<db::Value> letto = coefficienteDigitato(c);
+    if (!letto.isOk()) rifiuti.append(ui::testoRifiuto(letto.status, QString::fromLatin1(job::letterOf(c))));
+  }
+  return rifiuti;
 }
 
 bool FrmPiano::memorizzaSospesi() { return salvaPiano(); }

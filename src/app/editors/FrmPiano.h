@@ -62,6 +62,8 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   bool seguiPiano(std::int64_t job, std::int64_t storey);
   // Values typed (storey, modulus, coefficients) and not saved.
   bool digitatiDaSalvare() const;
+  // The refusals the save would tell of the values typed, telling none: the question names them.
+  QStringList rifiutiDigitati() const;
   // What was typed for the storey shown stored before CursorePiani leaves
   // it; false when a value is refused (told), the window kept on its storey.
   bool lasciaPiano();

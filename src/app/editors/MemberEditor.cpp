@@ -200,13 +200,14 @@ void MemberEditor::redraw() { context_.structureView().disegnaStrutturaSeleziona
 
 void MemberEditor::mostraPannelloSezioni(bool shown) {
   for (QWidget* w : pannelloSezioni_) w->setVisible(shown);
+  ui::ripristinaDimensione(*this);  // the new size is the whole one's
   // Never narrower than its title (the narrow design cuts "PILASTRI DEL PIANO 1").
   setFixedSize(
       std::max(ui::twipsToPx(shown ? design_.wideWidth : design_.narrowWidth), ui::larghezzaTitolo(windowTitle())),
       height());
   // Wider where it stands, placed again among the other windows rather than over them
   // (a hidden one is placed as it is shown).
-  if (isVisible()) move(ui::postoLibero(*this, pos()));
+  if (isVisible()) ui::collocaTraLeAltre(*this);
 }
 
 void MemberEditor::cambiaSezione() {

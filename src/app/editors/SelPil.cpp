@@ -45,7 +45,7 @@ void SelPil::load() {
 
 void SelPil::unloading() {
   if (context_.modoClick() != context::ModoClick::SelPil) return;
-  context_.setModoClick(context::ModoClick::Nessuno);
+  context_.modiClick().termina();
   if (context_.structureViewLoaded() && context_.openJob()) context_.structureView().disegnaStrutturaSelezionata();
 }
 
@@ -88,7 +88,7 @@ void SelPil::eliminaPilastro() {
     ui::reportFailure(context_.dialogs(), e);
     return;
   }
-  context_.setModoClick(context::ModoClick::Nessuno);
+  context_.modiClick().termina();
   context_.structureView().disegnaStrutturaSelezionata();
   busy.reset();
   context_.windows().unload<SelPil>();

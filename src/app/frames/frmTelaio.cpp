@@ -300,9 +300,8 @@ void frmTelaio::buildControls(QWidget* central) {
   // A job of ten frames or more numbers its rows with more digits: the record
   // selectors widen to show them whole and the controls beside move with them.
   QAbstractItemModel* righe = listaTelai_->model();
-  const auto ridisponi = [this] {
-    if (centralWidget() != nullptr) dispostiControlli(centralWidget()->size());
-  };
+  // The controls' own area: a window shrunk among others scrolls it, at its size (ui::collocaTraLeAltre).
+  const auto ridisponi = [this, central] { dispostiControlli(central->size()); };
   connect(righe, &QAbstractItemModel::modelReset, this, ridisponi);
   connect(righe, &QAbstractItemModel::rowsInserted, this, ridisponi);
   connect(righe, &QAbstractItemModel::rowsRemoved, this, ridisponi);
@@ -495,7 +494,8 @@ bool frmTelaio::lasciaTelaio() {
   if (!carichiDaSalvare()) return true;
   // Its caption shows the pointer's coordinates while it is over the drawing.
   return ui::salvareLeModifiche(context_.dialogs(), kTitolo, context_.nomeCantiereAperto(),
-                                [this] { return salvaCarichiTravi(); }, [this] { scartaCarichi(); });
+                                [this] { return salvaCarichiTravi(); }, [this] { scartaCarichi(); },
+                                carichiRifiutati());
 }
 
 void frmTelaio::scartaCarichi() {
@@ -637,7 +637,7 @@ void frmTelaio::mostraElevazione(const ElevazioneTelaio& e) {
     grigliaCarichi_->setColLocked(c, c != kCarico);
   }
   grigliaCarichi_->setRowHeightTwips(0, 600);
-  dispostiControlli(centralWidget()->size());
+  dispostiControlli(riquadroTelai_->parentWidget()->size());
   righeLette_.assign(1, TraveLetta{});
   elevazione_ = e;
 
@@ -777,11 +777,30 @@ void frmTelaio::selezionaTraveDaEtichetta(int k) {
 std::optional<QString> frmTelaio::caricoAccettato(int r, const QString& text) {
   const db::Result<db::Value> carico = caricoDellaCella(text);
   if (carico.isOk()) return testo(carico.value);
-  context_.dialogs().info(QStringLiteral("Carico non valido per la trave ") + grigliaCarichi_->text(r, kTrave) +
-                              QStringLiteral(" del piano ") + grigliaCarichi_->text(r, kPiano) + QStringLiteral(": ") +
-                              QString::fromStdString(carico.status.why) + QStringLiteral(". Dato non salvato."),
-                          kTitolo, ui::Icon::Warning);
+  const QString rifiuto = rifiutoCarico(r, carico.status);
+  ui::RifiutiDetti::annota(rifiuto);
+  context_.dialogs().info(rifiuto + QStringLiteral(". Dato non salvato."), kTitolo, ui::Icon::Warning);
   return std::nullopt;
+}
+
+QString frmTelaio::rifiutoCarico(int r, const db::Status& why) const {
+  return QStringLiteral("Carico non valido per la trave ") + grigliaCarichi_->text(r, kTrave) +
+         QStringLiteral(" del piano ") + grigliaCarichi_->text(r, kPiano) + QStringLiteral(": ") +
+         QString::fromStdString(why.why);
+}
+
+QStringList frmTelaio::carichiRifiutati() const {
+  QStringList rifiuti;
+  const ui::EditorCellaGriglia& e = *editorCarichi_;
+  const bool aperto = e.isOpen() && e.editCol() == kCarico;
+  for (int r = 1; r < std::min(grigliaCarichi_->rows(), int(righeLette_.size())); ++r) {
+    const QString testo = aperto && e.editRow() == r ? e.box()->text() : grigliaCarichi_->text(r, kCarico);
+    if (testo == righeLette_[std::size_t(r)].testo) continue;
+    if (const db::Result<db::Value> carico = caricoDellaCella(testo); !carico.isOk()) {
+      rifiuti.append(rifiutoCarico(r, carico.status));
+    }
+  }
+  return rifiuti;
 }
 
 bool frmTelaio::salvaCarichiTravi() {

@@ -157,6 +157,10 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   // The text of row r's load cell as it will be stored ("12.5" -> "12,5"),
   // or none: the box then says which beam's load it is and why it is refused.
   std::optional<QString> caricoAccettato(int r, const QString& text);
+  // "Carico non valido per la trave 2-3 del piano 1: <why>", the refusal of row r's load.
+  QString rifiutoCarico(int r, const db::Status& why) const;
+  // The refusals of the loads typed and not saved, as their boxes would state them.
+  QStringList carichiRifiutati() const;
   // The loads of Grid(1)'s beams as stored now (in `e`, the frame read
   // again), each row's load typed and not saved left as typed, over the
   // load it was typed over; with `lasciaConflitti`, one typed over a load

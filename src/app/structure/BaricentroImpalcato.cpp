@@ -232,11 +232,11 @@ void BaricentroImpalcato::avviaCalcoloBaricentro() {
   context_.dialogs().info(QStringLiteral(
       "Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti interessati della carpenteria "
       "in esame"));
-  context_.setModoClick(context::ModoClick::CalcAreaPilastro);
+  avviaModo(context::ModoClick::CalcAreaPilastro);
 }
 
 void BaricentroImpalcato::sceltaVerticiPilastri() {
-  context_.setModoClick(context::ModoClick::CalcAreaPilastro);
+  avviaModo(context::ModoClick::CalcAreaPilastro);
   centro_.areaDisegno().setPilastri(true);
   context_.dialogs().info(kCliccaPilastri);
   numeriPilastri_->show();
@@ -245,7 +245,7 @@ void BaricentroImpalcato::sceltaVerticiPilastri() {
 
 void BaricentroImpalcato::sceltaVerticiLiberi() {
   centro_.areaDisegno().setPilastri(false);
-  context_.setModoClick(context::ModoClick::CalcAreaLibera);
+  avviaModo(context::ModoClick::CalcAreaLibera);
   context_.dialogs().info(kCliccaPunti);
   numeriPilastri_->hide();
   centro_.setAltezzaPianoVisibile(false);
@@ -253,8 +253,17 @@ void BaricentroImpalcato::sceltaVerticiLiberi() {
 
 void BaricentroImpalcato::riprendiModoArea() {
   if (pannello_->isHidden() || centro_.selectedView() != kVistaPianta2D) return;
-  context_.setModoClick(sceltaLibera_->isChecked() ? context::ModoClick::CalcAreaLibera
-                                                   : context::ModoClick::CalcAreaPilastro);
+  avviaModo(sceltaLibera_->isChecked() ? context::ModoClick::CalcAreaLibera : context::ModoClick::CalcAreaPilastro);
+}
+
+void BaricentroImpalcato::avviaModo(context::ModoClick modo) {
+  context_.modiClick().avvia(modo, [this](context::ModoClick seguente) {
+    // Another tool's mode takes the plan: the panel closes, or the next plan drawn would give it
+    // back to this tool. A clearing leaves it open, to go on picking on the plan drawn again.
+    const bool diQuesto =
+        seguente == context::ModoClick::CalcAreaPilastro || seguente == context::ModoClick::CalcAreaLibera;
+    if (seguente != context::ModoClick::Nessuno && !diQuesto) pannello_->hide();
+  });
 }
 
 void BaricentroImpalcato::aggiungiVerticePilastro(int k) {

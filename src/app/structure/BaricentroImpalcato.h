@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/context/ModoClick.h"
 #include "app/db/Value.h"
 #include "app/job/Writes.h"
 
@@ -75,6 +76,8 @@ class BaricentroImpalcato : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // `modo` started, its end closing the panel when another tool's mode takes the plan.
+  void avviaModo(context::ModoClick modo);
   // Empties List2, List3 and List11.
   void svuotaListe();
   // The lists, the result labels and boxes ("0") of "Reset"; no valid result.

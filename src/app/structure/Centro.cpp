@@ -139,13 +139,15 @@ void Centro::buildToolbar(QWidget* central) {
 
 void Centro::lasciaComandiInVista() {
   // The windows opened from here stand clear of the menu, the toolbar, the
-  // storey's height, the storey and view lists, the scale (its box marks
-  // itself) and the layer boxes with the scale drawn, and where the screen
-  // has room, of the plan drawn, whose columns are clicked meanwhile.
+  // storey's height and count, the storey and view lists, the scale (its box
+  // marks itself), the layer boxes with the scale drawn, the hint line, the
+  // working area's read-out and the button over the drawing that drops the
+  // last action, and where the screen has room, of the plan drawn, whose
+  // columns are clicked meanwhile.
   ui::lasciaRaggiungibile(*menuBar());
   for (const char* nome : {"SSCommand32", "SSCommand1", "SSCommand18", "SSCommand4", "SSCommand7", "SSCommand14",
-                           "Label6", "SSPanel1", "List1", "SSPanel17", "List10", "Check1", "Check4", "Check2",
-                           "Check3", "SSPanel23"}) {
+                           "Label6", "Label7", "Label10", "SSPanel1", "List1", "SSPanel17", "List10", "Check1",
+                           "Check4", "Check2", "Check3", "SSPanel23", "SSPanel16", "SSPanel8", "SSCommand5"}) {
     ui::lasciaRaggiungibile(*centralWidget()->findChild<QWidget*>(QString::fromLatin1(nome)));
   }
   const ui::DrawingSurface& superficie = areaDisegno_->drawingSurface();
@@ -278,6 +280,8 @@ void Centro::openJobChanged() {
   altezzaPiano_->clear();
   totalePiani_->clear();
 }
+
+bool Centro::confirmLeave() { return scala_->chiediScalaDigitata(windowTitle()); }
 
 bool Centro::memorizzaSospesi() { return scala_->salvaScala(); }
 
@@ -436,7 +440,7 @@ void Centro::lasciaDisegnoVuoto() {
 void Centro::pulisciDisegno() {
   areaDisegno_->pulisci();
   disegnoDaRifare_ = false;
-  context_.setModoClick(context::ModoClick::Nessuno);
+  context_.modiClick().termina();
   emit disegnoPulito();
 }
 

@@ -121,6 +121,8 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   // Made active again after "Gestione cantieri" blanked it: the view drawn again.
   void changeEvent(QEvent* event) override;
   JobBinding jobBinding() const override { return JobBinding::Reread; }
+  // A scale typed and not confirmed: asked about (ScalaDisegno::chiediScalaDigitata).
+  bool confirmLeave() override;
   // A scale typed while its save failed: stored, or dropped as the user answers.
   [[nodiscard]] bool memorizzaSospesi() override;
   void scartaSospesi() override;

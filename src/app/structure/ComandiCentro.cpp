@@ -138,7 +138,8 @@ void ComandiCentro::apriGestioneCantieri() {
 
 void ComandiCentro::avviaCancellaPilastri() {
   centro_.areaDisegno().setPilastri(true);
-  context_.setModoClick(context::ModoClick::SelPil);
+  // Its end leaves the deletion window and its list as they are, for the columns clicked so far.
+  context_.modiClick().avvia(context::ModoClick::SelPil);
   context_.dialogs().info(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
   ui::showInFront(context_.windows().get<editors::SelPil>());
 }

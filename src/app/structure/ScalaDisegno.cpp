@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "app/structure/Suggerimenti.h"
 #include "app/ui/Bindings.h"
 #include "app/ui/WindowUtils.h"
+#include "app/ui/Windows.h"
 
 namespace structure {
 
@@ -45,7 +47,11 @@ ScalaDisegno::ScalaDisegno(Centro& centro, context::AppContext& context, QWidget
   casella_->resize(std::max(casella_->width(), casella_->sizeHint().width()), casella_->height());
   titolo->resize(casella_->width(), titolo->height());
   // A pick from the list (mouse or arrow keys), or a text typed and confirmed.
-  connect(casella_, &QComboBox::activated, this, [this] { impostaScalaDisegno(); });
+  // The box also "picks" the item of the text typed when the focus leaves it:
+  // while the question about that text is up, the answer settles it.
+  connect(casella_, &QComboBox::activated, this, [this] {
+    if (!chiedendo_) impostaScalaDisegno();
+  });
   connect(casella_->lineEdit(), &QLineEdit::editingFinished, this, [this] { scalaDigitata(); });
   // Return confirms what is typed, once: the box's own Return would also
   // pick the item of that text, a second try of a failed save.
@@ -109,6 +115,7 @@ void ScalaDisegno::impostaScalaDisegno() {
 }
 
 void ScalaDisegno::scalaDigitata() {
+  if (chiedendo_) return;
   // The scale drawn and stored (a pick leaves the box on it) is no change to
   // confirm; one drawn whose save failed is tried again.
   const std::optional<double> typed = db::parseTyped(scaleText().toStdString());
@@ -152,12 +159,41 @@ bool ScalaDisegno::salvaScala() {
 }
 
 void ScalaDisegno::scartaScala() {
-  if (!std::exchange(nonSalvata_, std::nullopt)) return;
+  if (!std::exchange(nonSalvata_, std::nullopt)) {
+    // Typed and never confirmed (the box may have taken it as its item's
+    // text since): the scale drawn is the one stored.
+    const QString disegnata = testoCasella(centro_.areaDisegno().scalaDisegnata());
+    if (scaleText() != disegnata) setScaleText(disegnata);
+    return;
+  }
   std::optional<db::Value> stored = scalaLetta_;
   if (!stored && context_.openJob()) stored = context_.openJob()->scale;
   if (stored && db::asDouble(*stored)) setScaleText(testoCasella(*db::asDouble(*stored)));
   subScala();
   centro_.areaDisegno().disegnaPianta2D();
+}
+
+bool ScalaDisegno::digitataInSospeso() const {
+  // A pick from the list, or a text the program put, leaves the box unmodified.
+  if (!casella_->lineEdit()->isModified()) return false;
+  const std::optional<double> typed = db::parseTyped(scaleText().toStdString());
+  return !typed || *typed != centro_.areaDisegno().scalaDisegnata();
+}
+
+bool ScalaDisegno::chiediScalaDigitata(const QString& finestra) {
+  if (!digitataInSospeso()) return true;
+  // The question takes the focus from the box: the answer settles the scale, not the focus leaving.
+  chiedendo_ = true;
+  const auto fine = qScopeGuard([this] { chiedendo_ = false; });
+  return ui::salvareLeModifiche(
+      context_.dialogs(), finestra, context_.nomeCantiereAperto(),
+      [this] {
+        const QString typed = scaleText();
+        impostaScalaDisegno();
+        // Refused (the box shows the scale drawn again) or not stored: told, and the window stays.
+        return !nonSalvata_ && scaleText() == typed;
+      },
+      [this] { scartaScala(); });
 }
 
 void ScalaDisegno::rileggiScala() {

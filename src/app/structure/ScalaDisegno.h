@@ -51,8 +51,15 @@ class ScalaDisegno : public QObject {
   // A scale drawn whose save failed, stored now (the box's text, as a
   // confirmation stores it); false when it still is not, told.
   [[nodiscard]] bool salvaScala();
-  // That scale dropped: the box and the drawing take the scale stored.
+  // That scale dropped, or a scale typed and not confirmed: the box and the
+  // drawing take the scale stored.
   void scartaScala();
+  // Before the window goes or the open job changes: a scale typed in the box
+  // and not yet confirmed (no Return, the focus still in the box) is asked
+  // about as every typed value ("Salvare le modifiche?" naming `finestra`):
+  // Sì stores it as a confirmation does, No puts back the scale drawn,
+  // Annulla keeps it typed. False when the window stays with it.
+  [[nodiscard]] bool chiediScalaDigitata(const QString& finestra);
 
  protected:
   // Return in the box confirms the scale typed. A press on the plan while a
@@ -65,6 +72,8 @@ class ScalaDisegno : public QObject {
   void rileggiScala();
   // A text typed and confirmed: set as a pick is, unless it is the scale drawn.
   void scalaDigitata();
+  // Typed by the user and not confirmed: a text other than the scale drawn.
+  bool digitataInSospeso() const;
 
   Centro& centro_;
   context::AppContext& context_;
@@ -77,6 +86,8 @@ class ScalaDisegno : public QObject {
   // Drawn but not stored, its save having failed: the next confirmation,
   // even of the same text, or salvaScala stores it.
   std::optional<double> nonSalvata_;
+  // "Salvare le modifiche?" is up: the box losing the focus to it confirms nothing.
+  bool chiedendo_ = false;
 };
 
 }  // namespace structure

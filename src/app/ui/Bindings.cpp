@@ -52,10 +52,10 @@ void diciGuasto(Dialogs& dialogs, const QString& text) {
 bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption, ValoriDigitati typed) {
   if (status.isOk()) return true;
   if (status.refusedValue()) {
-    const QString why = QString::fromStdString(status.why);
-    dialogs.info(QStringLiteral("Valore non valido per il campo ") + caption +
-                 (why.isEmpty() ? QStringLiteral(": dato non salvato.") : QStringLiteral(": ") + why +
-                                                                             QStringLiteral(". Dato non salvato.")));
+    const QString rifiuto = testoRifiuto(status, caption);
+    RifiutiDetti::annota(rifiuto);
+    dialogs.info(rifiuto + (status.why.empty() ? QStringLiteral(": dato non salvato.")
+                                               : QStringLiteral(". Dato non salvato.")));
     return false;
   }
   const QString kept = QStringLiteral("I valori digitati non sono salvati e restano nella finestra");
@@ -71,6 +71,22 @@ bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& cap
              testoGuasto(status, typed == ValoriDigitati::Conservati ? kept + QStringLiteral(".")
                                                                      : QStringLiteral("Operazione annullata.")));
   return false;
+}
+
+QString testoRifiuto(const db::Status& status, const QString& caption) {
+  const QString rifiuto = QStringLiteral("Valore non valido per il campo ") + caption;
+  return status.why.empty() ? rifiuto : rifiuto + QStringLiteral(": ") + QString::fromStdString(status.why);
+}
+
+namespace {
+RifiutiDetti* rifiutiCorrenti = nullptr;  // the innermost collection alive, if any
+}  // namespace
+
+RifiutiDetti::RifiutiDetti() : esterno_(std::exchange(rifiutiCorrenti, this)) {}
+RifiutiDetti::~RifiutiDetti() { rifiutiCorrenti = esterno_; }
+
+void RifiutiDetti::annota(const QString& rifiuto) {
+  if (rifiutiCorrenti != nullptr && !rifiutiCorrenti->testi_.contains(rifiuto)) rifiutiCorrenti->testi_.append(rifiuto);
 }
 
 void reportFailure(Dialogs& dialogs, const std::exception& failure) {
@@ -182,6 +198,15 @@ bool Bindings::memorizzaSospesi() {
   const ValoriDigitati typed = records_.hasPending() ? ValoriDigitati::Conservati : ValoriDigitati::Nessuno;
   for (const db::Status& status : problems) report(status, typed);
   return problems.empty();
+}
+
+QStringList Bindings::rifiutiSospesi() const {
+  QStringList rifiuti;
+  for (const auto& [campo, digitato] : records_.pending()) {
+    const db::Result<db::Value> letto = records_.typedValue(campo, digitato.text);
+    if (!letto.isOk()) rifiuti.append(testoRifiuto(letto.status));
+  }
+  return rifiuti;
 }
 
 bool Bindings::report(const db::Status& status, ValoriDigitati typed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <exception>
 #include <functional>
@@ -32,6 +33,31 @@ enum class ValoriDigitati { Nessuno, Conservati };
 // error says the box's text too (ui::diciSuErrori). Returns status.isOk().
 bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption,
                   ValoriDigitati typed = ValoriDigitati::Nessuno);
+// The refusal of a typed value as its box states it, without the box's
+// "Dato non salvato.": "Valore non valido per il campo H Piano (m): \"abc\"
+// non è un numero" (no reason: "Valore non valido per il campo H Piano (m)").
+QString testoRifiuto(const db::Status& status, const QString& caption);
+
+// The refusals of typed values told (or still standing in their cells)
+// while it lives, in the innermost one alive: a window settling what is
+// typed in it before it goes collects them, so that the question that
+// follows ("Salvare le modifiche?") names the field and the refusal, the box
+// having perhaps gone by long before.
+class RifiutiDetti {
+ public:
+  RifiutiDetti();
+  ~RifiutiDetti();
+  RifiutiDetti(const RifiutiDetti&) = delete;
+  RifiutiDetti& operator=(const RifiutiDetti&) = delete;
+
+  const QStringList& testi() const { return testi_; }
+  // A refusal told, or standing untold again: noted once, if one is alive.
+  static void annota(const QString& rifiuto);
+
+ private:
+  RifiutiDetti* esterno_;
+  QStringList testi_;
+};
 
 // The box for a command or drawing that an exception stopped part-way: a
 // database failure as reportStatus says it, anything else as "Operazione
@@ -105,6 +131,10 @@ class Bindings {
   // The idiom of another window's save: the rows read again, a failure told (ui::requery).
   bool requery(QWidget& window) { return ui::requery(dialogs_, {&records_}, window); }
   bool report(const db::Status& status, ValoriDigitati typed = ValoriDigitati::Nessuno);
+  // A refused value's refusal as report states it (ui::testoRifiuto), by its field's caption.
+  QString testoRifiuto(const db::Status& status) const { return ui::testoRifiuto(status, caption(status.field)); }
+  // The refusals the save would tell of what is typed and pending (ui::testoRifiuto), telling none.
+  QStringList rifiutiSospesi() const;
   // What became of one save of several record sets (commitTogether).
   struct Esito {
     bool scritto = true;   // the transaction went in (or nothing was to be written): `also` is stored

@@ -1,5 +1,6 @@
 #include "app/ui/RecordSetModel.h"
 
+#include <QBrush>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -46,6 +48,7 @@ class FieldLengthDelegate : public QStyledItemDelegate {
 
 RecordSetModel::RecordSetModel(Bindings& bindings, QObject* parent)
     : QAbstractTableModel(parent), bindings_(bindings) {
+  keys_ = rowKeys();
   resetListener_ = records().onReset([this] { rowsChanged(); });
   currentListener_ = records().onCurrentChanged([this] { cursorMoved(); });
 }
@@ -64,6 +67,11 @@ void RecordSetModel::attach(QTableView* view) {
   view->installEventFilter(this);
   view->viewport()->installEventFilter(this);
   tabEsceDallaGriglia(*view);
+  // Esc drops what is typed in the cell, a refused text included.
+  connect(view->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+          [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+            if (hint == QAbstractItemDelegate::RevertModelCache) scartaRifiutati();
+          });
   // Connected after the view's own handler, which first stores an open cell editor into the row it leaves.
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { viewMoved(current); });
@@ -84,10 +92,10 @@ void RecordSetModel::rowsChanged() {
   if (editedCell().isValid()) {
     followRows();
   } else {
-    refused_.reset();
     beginResetModel();
     keys_ = rowKeys();
     endResetModel();
+    if (refused_ && !cellaRifiutata().isValid()) refused_.reset();  // its row gone, or rows of another storey or job
   }
   applyColumns();
 }
@@ -195,10 +203,15 @@ int RecordSetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant RecordSetModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  if (refused_ && refused_->index == index && index.row() == records().absolutePosition()) {
-    return role == Qt::EditRole ? refused_->text : testoMostrabile(refused_->text);
+  if (!index.isValid()) return {};
+  if (refused_ && index == cellaRifiutata()) {
+    // Marked, its refusal at hand: a click elsewhere no longer tells it.
+    if (role == Qt::ForegroundRole) return QBrush(Qt::red);
+    if (role == Qt::ToolTipRole) return bindings_.testoRifiuto(refused_->why);
+    if (role == Qt::EditRole) return refused_->text;
+    if (role == Qt::DisplayRole) return testoMostrabile(refused_->text);
   }
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   const std::string text = records().textAt(index.row(), index.column());
   auto column = columns_.find(index.column());
   if (role == Qt::DisplayRole && column != columns_.end() && !column->second.mask.isEmpty()) {
@@ -247,6 +260,8 @@ bool RecordSetModel::isRowKey(int column) const {
 
 void RecordSetModel::editorOpened(const QModelIndex& index) {
   handedOver_ = false;
+  // The user opens the refused cell again: what they hand over then is told.
+  if (refused_ && !reopening_ && index == cellaRifiutata()) refused_->told = false;
   open_ = OpenCell{records().keyAt(index.row()), index.column(), records().valueAt(index.row(), index.column()),
                    records().textAt(index.row(), index.column())};
 }
@@ -255,7 +270,7 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
   if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
   handedOver_ = true;
   std::string text = value.toString().toStdString();
-  refused_.reset();
+  const std::optional<Refused> before = std::exchange(refused_, std::nullopt);
   // From the cell's own editor: typed over what the cell showed as it
   // opened, whatever the rows read again since hold.
   const bool fromEditor = view_ && view_->indexWidget(index) != nullptr && open_ &&
@@ -271,9 +286,17 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
     // Its row stays the current one: the text is put right there.
     if (records().absolutePosition() != index.row()) records().setAbsolutePosition(index.row());
     records().scartaSospesi(index.column());  // typed over: what the cell held before is no edit now
-    refused_ = Refused{index, value.toString()};
-    bindings_.report(read.status);
-    if (view_) QMetaObject::invokeMethod(this, &RecordSetModel::reopenRefused, Qt::QueuedConnection);
+    refused_ = Refused{records().keyAt(index.row()), index.column(), value.toString(), read.status, true};
+    // The same text handed over again untouched (the cell left once more): told already, it
+    // stays marked in its cell, its editor closing, rather than told at every click elsewhere.
+    const bool toldAlready = before && before->told && before->key == refused_->key &&
+                             before->column == refused_->column && before->text == refused_->text;
+    if (toldAlready) {
+      RifiutiDetti::annota(bindings_.testoRifiuto(read.status));
+    } else {
+      bindings_.report(read.status);
+      if (view_) QMetaObject::invokeMethod(this, &RecordSetModel::reopenRefused, Qt::QueuedConnection);
+    }
     emit dataChanged(index, index);
     return false;
   }
@@ -293,17 +316,43 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
 
 void RecordSetModel::scartaRifiutati() {
   if (!refused_) return;
-  const QModelIndex cell = refused_->index;
+  const QModelIndex cell = cellaRifiutata();
   refused_.reset();
   if (cell.isValid()) emit dataChanged(cell, cell);
 }
 
+bool RecordSetModel::memorizzaCella() {
+  // A save tells a refusal again, as the user's opening of its cell does.
+  if (refused_) refused_->told = false;
+  const QModelIndex edited = editedCell();
+  if (auto* editor = edited.isValid() ? qobject_cast<QLineEdit*>(view_->indexWidget(edited)) : nullptr) {
+    if (!setData(edited, editor->text(), Qt::EditRole)) return false;
+  }
+  if (!refused_) return true;
+  refused_->told = true;
+  bindings_.report(refused_->why);
+  if (view_) QMetaObject::invokeMethod(this, &RecordSetModel::reopenRefused, Qt::QueuedConnection);
+  return false;
+}
+
+QModelIndex RecordSetModel::cellaRifiutata() const {
+  if (!refused_) return {};
+  const auto row = std::find(keys_.begin(), keys_.end(), refused_->key);
+  return row != keys_.end() ? index(int(row - keys_.begin()), refused_->column) : QModelIndex();
+}
+
 void RecordSetModel::reopenRefused() {
-  if (!refused_ || !view_ || !refused_->index.isValid()) return;
-  const QModelIndex cell = refused_->index;
+  const QModelIndex cell = cellaRifiutata();
+  if (!view_ || !cell.isValid()) return;
+  if (editedCell() == cell) {
+    view_->indexWidget(cell)->setFocus();  // still open on it: the user goes on there
+    return;
+  }
   view_->setCurrentIndex(cell);
-  if (records().absolutePosition() == cell.row()) view_->edit(cell);
-  refused_.reset();  // the editor holds it now
+  if (records().absolutePosition() != cell.row()) return;
+  const bool reopening = std::exchange(reopening_, true);
+  view_->edit(cell);
+  reopening_ = reopening;
 }
 
 void RecordSetModel::cursorMoved() {

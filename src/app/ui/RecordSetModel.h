@@ -21,7 +21,10 @@ namespace ui {
 // view's current row and the cursor follow each other both ways; an edited
 // cell is read as every typed number is (RecordSet::typedValue): a refused
 // text is reported through the Bindings, naming the column's caption, and
-// stays in its cell with the editor open on it again; any other becomes the
+// stays in its cell with the editor open on it again; handed over again
+// unchanged (the cell left once more) it is not told again: its editor
+// closes and the cell keeps the text, marked, until the user opens it again
+// or a save tells it (memorizzaCella); any other becomes the
 // field's pending edit, a number shown at once as it will be stored ("12.5"
 // -> "12,5"), stored when the cursor leaves the row: the user's move to
 // another row saves it first, and stays on the row when a value is refused
@@ -62,6 +65,11 @@ class RecordSetModel : public QAbstractTableModel {
   // A text refused in a cell dropped by the user: its cell shows what the
   // row holds, and its editor is not opened on it again.
   void scartaRifiutati();
+  // A save's hand-over of the cell typed: the open editor's text given to
+  // the row as the view gives it, and a text refused before told again
+  // (RifiutiDetti notes it) with its cell opened on it once the event is
+  // over. False when a text stays refused.
+  bool memorizzaCella();
 
   // Per column (by position): header caption (the field name when none),
   // locked (not editable), hidden (not editable either), width in pixels
@@ -119,6 +127,8 @@ class RecordSetModel : public QAbstractTableModel {
   bool isRowKey(int column) const;
   // The editor opened again on the refused cell, its text as typed.
   void reopenRefused();
+  // Where the refused text stands (invalid when its row is gone).
+  QModelIndex cellaRifiutata() const;
   void viewMoved(const QModelIndex& current);
   // The view on the cursor's row in `column`, and, once the event in
   // progress is over, its current cell selected (selezionaCellaCorrente): a click
@@ -136,10 +146,14 @@ class RecordSetModel : public QAbstractTableModel {
   void openWith(const QString& text);
   void editorOpened(const QModelIndex& index);
 
-  // The cell whose typed text was refused, shown while its row is current.
+  // The cell whose typed text was refused, by its row's key: shown as typed
+  // and marked until it is typed again or dropped.
   struct Refused {
-    QPersistentModelIndex index;
+    std::int64_t key;
+    int column;
     QString text;
+    db::Status why;
+    bool told;  // since the user last opened its cell
   };
 
   // The cell whose editor is open, by its row's key, and what it showed as the editor opened.
@@ -157,6 +171,7 @@ class RecordSetModel : public QAbstractTableModel {
   std::map<int, Column> columns_;
   std::vector<std::int64_t> keys_;  // the key of each row as the view last took them
   bool handedOver_ = false;         // the open editor's text is given to setData: it shows what becomes of it
+  bool reopening_ = false;          // the editor opened on a refused text by the model, not by the user
   QPointer<QTableView> view_;
   int currentListener_;
   int resetListener_;

@@ -9,10 +9,12 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QWidget>
 #include <algorithm>
@@ -450,40 +452,171 @@ std::optional<QPoint> postoFuori(const QWidget& window, QPoint preferito, const 
 
 }  // namespace
 
-QPoint postoLibero(const QWidget& window, QPoint preferito) {
+namespace {
+
+// The least room a window is shrunk to: its menu and a few lines to scroll.
+constexpr QSize kStanzaMinima(120, 80);
+
+// The largest room on the screen clear of `riservati`, at least kStanzaMinima,
+// for a window of `size`: the one that shows most of it, then the highest,
+// then the one furthest right. Each room starts at an edge (the screen's, or
+// just past a reserved rectangle) and reaches the next; none when the screen
+// has no such room.
+std::optional<QRect> stanzaPiuGrande(QSize size, const std::vector<QRect>& riservati, const QRect& schermo) {
+  std::vector<int> sinistre = {schermo.left()}, cime = {schermo.top()}, destre = {schermo.right()};
+  for (const QRect& r : riservati) {
+    sinistre.push_back(r.right() + 1);
+    cime.push_back(r.bottom() + 1);
+    destre.push_back(r.left() - 1);
+  }
+  std::optional<QRect> migliore;
+  qint64 mostrata = 0;
+  const auto area = [&](const QRect& r) {
+    return qint64(std::min(r.width(), size.width())) * std::min(r.height(), size.height());
+  };
+  for (int t : cime) {
+    for (int l : sinistre) {
+      if (!schermo.contains(QPoint(l, t))) continue;
+      for (int d : destre) {
+        if (d < l || d > schermo.right()) continue;
+        int fondo = schermo.bottom();
+        bool chiusa = false;
+        for (const QRect& r : riservati) {
+          if (r.left() > d || r.right() < l || r.bottom() < t) continue;
+          if (r.top() <= t) chiusa = true;
+          fondo = std::min(fondo, r.top() - 1);
+        }
+        const QRect stanza(QPoint(l, t), QPoint(d, fondo));
+        if (chiusa || stanza.width() < kStanzaMinima.width() || stanza.height() < kStanzaMinima.height()) continue;
+        const qint64 a = area(stanza);
+        const bool meglio = !migliore || a > mostrata ||
+                            (a == mostrata && (t < migliore->top() || (t == migliore->top() && d > migliore->right())));
+        if (meglio) {
+          migliore = stanza;
+          mostrata = a;
+        }
+      }
+    }
+  }
+  return migliore;
+}
+
+// A window's size as laid out, kept while it stands shrunk in a smaller room.
+const QString kDimensioneIntera = QStringLiteral("DimensioneIntera");
+class DimensioneIntera : public QObject {
+ public:
+  DimensioneIntera(QWidget& window, QWidget& contenuto)
+      : QObject(&window), size(window.size()), minimo(window.minimumSize()), massimo(window.maximumSize()),
+        contenuto(&contenuto) {
+    setObjectName(kDimensioneIntera);
+  }
+  const QSize size, minimo, massimo;
+  QPointer<QWidget> contenuto;  // what the scrolled area holds, as large as the whole window showed it
+};
+
+DimensioneIntera* trovaDimensioneIntera(const QWidget& window) {
+  return window.findChild<DimensioneIntera*>(kDimensioneIntera, Qt::FindDirectChildrenOnly);
+}
+
+// The window's content in a scrolled area (as large as the window, scrolled when the window is
+// shrunk), put there as the window is first placed.
+const QString kScorrimento = QStringLiteral("ScorrimentoFinestra");
+QWidget* contenutoScorrevole(QMainWindow& window) {
+  if (auto* area = qobject_cast<QScrollArea*>(window.centralWidget()); area && area->objectName() == kScorrimento) {
+    return area->widget();
+  }
+  QWidget* contenuto = window.takeCentralWidget();
+  auto* area = new QScrollArea;
+  area->setObjectName(kScorrimento);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setFocusPolicy(Qt::NoFocus);  // the focus stays with the controls
+  area->setWidgetResizable(true);
+  area->setWidget(contenuto);
+  window.setCentralWidget(area);
+  return contenuto;
+}
+
+// The window shrunk to `cornice` (its frame), its content scrolled at the size it had; a window of
+// fixed size keeps its size fixed, at the smaller one.
+void restringi(QMainWindow& window, const QRect& cornice) {
+  const bool fissa = window.minimumSize() == window.maximumSize();
+  QWidget* contenuto = contenutoScorrevole(window);
+  contenuto->setMinimumSize(contenuto->size());
+  new DimensioneIntera(window, *contenuto);
+  const QSize size = cornice.size() - (window.frameGeometry().size() - window.size());
+  if (fissa) {
+    window.setFixedSize(size);
+  } else {
+    window.setMinimumSize(size.boundedTo(window.minimumSize()));
+    window.resize(size);
+  }
+  window.move(cornice.topLeft());
+}
+
+}  // namespace
+
+void ripristinaDimensione(QWidget& window) {
+  DimensioneIntera* intera = trovaDimensioneIntera(window);
+  if (intera == nullptr) return;
+  if (intera->contenuto != nullptr) intera->contenuto->setMinimumSize(0, 0);
+  window.setMinimumSize(intera->minimo);
+  window.setMaximumSize(intera->massimo);
+  window.resize(intera->size);
+  delete intera;
+}
+
+void collocaTraLeAltre(QWidget& window) {
+  auto* principale = qobject_cast<QMainWindow*>(&window);
+  if (!window.isVisible()) {
+    // Opened again, it takes its whole size back. Its content goes into the scrolled area now, while
+    // the window is hidden: moved there as it shows, it would lose the focus and what is being typed.
+    ripristinaDimensione(window);
+    if (principale != nullptr) contenutoScorrevole(*principale);
+  }
   const QRect schermo = window.screen()->availableGeometry();
-  preferito = dentroLoSchermo(window, preferito, schermo);
+  const QPoint preferito = dentroLoSchermo(window, window.pos(), schermo);
   Riservati riservati = controlliRaggiungibili(window);
   std::vector<QRect> controlli = riservati.segnati;
   controlli.insert(controlli.end(), riservati.finestre.begin(), riservati.finestre.end());
   std::vector<QRect> tutti = partiInVista(window);
   tutti.insert(tutti.end(), controlli.begin(), controlli.end());
-  // Clear of every control and of the plan drawn; else of every control, over the plan; else, with
-  // no room beside the other windows, over them, never over the controls the structure window marks.
+  // Whole, clear of every control and of the plan drawn; else whole over the plan.
   for (const std::vector<QRect>* r : {&tutti, &controlli}) {
-    if (const std::optional<QPoint> posto = postoFuori(window, preferito, *r, schermo)) return *posto;
+    if (const std::optional<QPoint> posto = postoFuori(window, preferito, *r, schermo)) {
+      window.move(*posto);
+      return;
+    }
   }
-  if (const std::optional<QPoint> posto = postoFuori(window, preferito, riservati.segnati, schermo, &riservati.finestre)) {
-    return *posto;
+  // Else shrunk to the largest room over the plan, its content scrolled.
+  const QSize size = cornice(window, preferito).size();
+  const std::optional<QRect> stanza = stanzaPiuGrande(size, controlli, schermo);
+  if (principale != nullptr && stanza) {
+    const QSize ristretta = size.boundedTo(stanza->size());
+    restringi(*principale, QRect(QPoint(stanza->right() + 1 - ristretta.width(), stanza->top()), ristretta));
+    return;
   }
-  return preferito;
+  // Else, with no such room either, over the other windows, never over the controls the structure window marks.
+  const std::optional<QPoint> posto = postoFuori(window, preferito, riservati.segnati, schermo, &riservati.finestre);
+  window.move(posto.value_or(preferito));
 }
 
 void showInFront(QWidget& window) {
   seguiOrdineDavanti();
-  window.setProperty(kDavanti, prossimoDavanti());
   for (QWidget* altra : QApplication::topLevelWidgets()) {
-    if (altra != &window && altra->isVisible() && altra->property(kInPrimoPiano).toBool()) inPrimoPiano(*altra, false);
+    if (altra != &window && altra->isVisible() && altra->property(kInPrimoPiano).toBool()) {
+      inPrimoPiano(*altra, false);
+      // Kept on top until now, it stands above every window come forward meanwhile, below this one.
+      altra->setProperty(kDavanti, prossimoDavanti());
+    }
   }
+  window.setProperty(kDavanti, prossimoDavanti());
   if (window.property(kInPrimoPiano).toBool()) inPrimoPiano(window, true);
-  if (!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-    window.move(postoLibero(window, window.pos()));
-  }
+  if (!grande(window)) collocaTraLeAltre(window);
   window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   window.show();
   // A window laid out as it is shown (a menu bar's height) may have grown past the place found for it.
   if (!grande(window) && !window.screen()->availableGeometry().contains(window.frameGeometry())) {
-    window.move(postoLibero(window, window.pos()));
+    collocaTraLeAltre(window);
   }
   window.raise();
   window.activateWindow();

@@ -54,24 +54,27 @@ void lasciaRaggiungibile(QWidget& control);
 // the control's pixels, asked each time a window is placed; an empty one is none.
 void lasciaInVista(QWidget& control, std::function<QRect()> parte);
 
-// The one rule that places a window among the others shown: where `window`
-// (its frame's size), on the screen, covers no control of another window: the
-// controls marked lasciaRaggiungibile, and every window that does not fill the
-// screen, whole (a window filling it, the structure window, is otherwise its
-// drawing). Where there is such a place, it also leaves their parts marked
-// lasciaInVista in sight; where there is none, it goes over the drawing, and
-// with no room beside the other windows either, over them, never over the
-// marked controls, and least over the other windows. `preferito` when it
-// qualifies and the window is shown already (it stays where it stands), else
-// the highest place that does, then the one furthest right: the windows
-// packed from the top right, the most room left below them and to their
-// left, where the plan is drawn.
-QPoint postoLibero(const QWidget& window, QPoint preferito);
+// The one rule that places a window among the others shown: where its frame,
+// on the screen, covers no control of another window: the controls marked
+// lasciaRaggiungibile, and every window that does not fill the screen, whole
+// (a window filling it, the structure window, is otherwise its drawing).
+// It leaves their parts marked lasciaInVista in sight where the screen has
+// room, else goes whole over the drawing; with no room for it whole there
+// either, it goes in the largest room over the drawing (120 x 80 pixels at
+// least), shrunk to it, its content scrolled (opened again, it first takes
+// its whole size back); with no room at all, over the other windows, never
+// over the marked controls, and least over the other windows. Its place when that qualifies and the window is
+// shown already (it stays where it stands), else the highest place that
+// does, then the one furthest right: the windows packed from the top right,
+// the most room left below them and to their left, where the plan is drawn.
+void collocaTraLeAltre(QWidget& window);
+// A window shrunk by collocaTraLeAltre given back its whole size (before a change of that size).
+void ripristinaDimensione(QWidget& window);
 
 // Shown, restored when minimised (a maximised window stays maximised), raised
 // above the other windows and made the active one, with the focus. A window
 // neither maximised nor full screen is placed where it covers no control to
-// be left reachable (postoLibero); one kept on top (MettiInPrimoPiano) is
+// be left reachable (collocaTraLeAltre); one kept on top (MettiInPrimoPiano) is
 // top-most again, and every other window kept on top gives way to this one.
 void showInFront(QWidget& window);
 

@@ -1,5 +1,6 @@
 #include "app/ui/Windows.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <algorithm>
 #include <utility>
@@ -9,13 +10,16 @@
 
 namespace ui {
 
-QString domandaSalvare(const QString& finestra, const QString& cantiere) {
-  return QStringLiteral("Salvare le modifiche?\n\nFinestra: %1\nCantiere: %2").arg(finestra, cantiere);
+QString domandaSalvare(const QString& finestra, const QString& cantiere, const QStringList& rifiuti) {
+  QString domanda = QStringLiteral("Salvare le modifiche?\n\nFinestra: %1\nCantiere: %2").arg(finestra, cantiere);
+  for (const QString& rifiuto : rifiuti) domanda += QStringLiteral("\n") + rifiuto + QStringLiteral(".");
+  return domanda;
 }
 
 bool salvareLeModifiche(Dialogs& dialogs, const QString& finestra, const QString& cantiere,
-                        const std::function<bool()>& salva, const std::function<void()>& scarta) {
-  switch (dialogs.askYesNoCancel(domandaSalvare(finestra, cantiere), defaultTitle(), Icon::Question)) {
+                        const std::function<bool()>& salva, const std::function<void()>& scarta,
+                        const QStringList& rifiuti) {
+  switch (dialogs.askYesNoCancel(domandaSalvare(finestra, cantiere, rifiuti), defaultTitle(), Icon::Question)) {
     case Answer::Yes:
       return salva();
     case Answer::No:
@@ -82,7 +86,7 @@ bool WindowSlots::unloadWidget(QWidget* widget, bool ask) {
   if (ask) {
     if (!sistemaSospesi(*it->widget, *it->hooks)) return false;
   } else {
-    (void)it->hooks->memorizzaSospesi();  // the job's change: settled before (sistemaSospesiCantiere), or of no job now
+    (void)memorizzaSospesiDi(*it->widget, *it->hooks);  // the job's change: settled before (sistemaSospesiCantiere), or of no job now
   }
   it = findWidget(widget);
   if (it == loaded_.end()) return true;
@@ -125,16 +129,33 @@ bool WindowSlots::confirmJobLeave() {
 bool WindowSlots::memorizzaTuttiSospesi() {
   // Every window stores what it can, each refusal said, before the answer.
   bool stored = true;
-  forEachLoaded([&](QWidget&, RegisteredWindow& w) { stored = w.memorizzaSospesi() && stored; });
+  forEachLoaded([&](QWidget& widget, RegisteredWindow& w) { stored = memorizzaSospesiDi(widget, w) && stored; });
   return stored;
 }
 
 bool WindowSlots::sistemaSospesi(QWidget& widget, RegisteredWindow& window) {
-  if (window.memorizzaSospesi()) return true;
+  QStringList rifiuti;
+  {
+    const RifiutiDetti detti;
+    if (memorizzaSospesiDi(widget, window)) return true;
+    rifiuti = detti.testi();
+  }
   if (dialogs_ == nullptr) return false;
   return salvareLeModifiche(
-      *dialogs_, widget.windowTitle(), nomeCantiere_ ? nomeCantiere_() : QString(), [&] { return window.memorizzaSospesi(); },
-      [&] { window.scartaSospesi(); });
+      *dialogs_, widget.windowTitle(), nomeCantiere_ ? nomeCantiere_() : QString(),
+      [&] { return memorizzaSospesiDi(widget, window); },
+      [&] { window.scartaSospesi(); }, rifiuti);
+}
+
+bool WindowSlots::memorizzaSospesiDi(QWidget& widget, RegisteredWindow& window) {
+  const QPointer<QWidget> prima = std::exchange(scrive_, &widget);
+  const bool memorizzati = window.memorizzaSospesi();
+  scrive_ = prima;
+  return memorizzati;
+}
+
+QWidget* WindowSlots::finestraCheScrive() const {
+  return scrive_ ? scrive_.data() : QApplication::activeWindow();
 }
 
 bool WindowSlots::sistemaTuttiSospesi() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -26,10 +27,19 @@ class WindowSlots;
 // which it has told), No drops it (`scarta`). True when the window may go on,
 // what was typed saved or dropped; false when it stays as it is, what was
 // typed kept (Annulla, or the save refused).
+// A value the window refuses still standing in it is named below the job,
+// by the refusal its box states (`rifiuti`, ui::testoRifiuto): No drops it.
 bool salvareLeModifiche(Dialogs& dialogs, const QString& finestra, const QString& cantiere,
-                        const std::function<bool()>& salva, const std::function<void()>& scarta);
-// The question's text: "Salvare le modifiche?", then the window and the job.
-QString domandaSalvare(const QString& finestra, const QString& cantiere);
+                        const std::function<bool()>& salva, const std::function<void()>& scarta,
+                        const QStringList& rifiuti = {});
+// The question's text: "Salvare le modifiche?", then the window, the job and
+// each refusal standing, a line each:
+//   Salvare le modifiche?
+//
+//   Finestra: Travi
+//   Cantiere: Scuola
+//   Valore non valido per il campo CarVert: "abc" non è un numero.
+QString domandaSalvare(const QString& finestra, const QString& cantiere, const QStringList& rifiuti = {});
 
 // What the registry needs of a window besides being a top-level QWidget. A
 // window class derives from its Qt class first, then from this:
@@ -132,6 +142,9 @@ class WindowSlots : public QObject {
   // Gathers the tables a save changed; every loaded window is told of them
   // once the event loop has finished the event that saved (rowsChanged).
   void rowsChanged(const db::ChangedTables& tables);
+  // The window whose save runs: the one whose typed values are being stored
+  // for it (a way out, F6), or else the active one, where the user acts.
+  QWidget* finestraCheScrive() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -146,7 +159,8 @@ class WindowSlots : public QObject {
   // `ask`: the window may first ask about what is typed in it, and stay.
   bool unloadWidget(QWidget* widget, bool ask);
   // What is typed in the window stored; when it cannot be (refused or failed,
-  // told), "Salvare le modifiche?": Sì tries again, No drops it (scartaSospesi),
+  // told), "Salvare le modifiche?", naming the refusals met (ui::RifiutiDetti):
+  // Sì tries again, No drops it (scartaSospesi),
   // Annulla keeps it, as does a second try that fails. False when the window
   // keeps it.
   bool sistemaSospesi(QWidget& widget, RegisteredWindow& window);
@@ -154,7 +168,11 @@ class WindowSlots : public QObject {
   void forEachLoaded(const std::function<void(QWidget&, RegisteredWindow&)>& hook);
   void tellRowsChanged();
 
+  // memorizzaSospesi of the window, as the window that writes (finestraCheScrive).
+  bool memorizzaSospesiDi(QWidget& widget, RegisteredWindow& window);
+
   std::vector<Slot> loaded_;
+  QPointer<QWidget> scrive_;  // the window whose typed values are being stored, if any
   Dialogs* dialogs_ = nullptr;
   std::function<QString()> nomeCantiere_;
   db::ChangedTables changed_;  // told at the next turn of the event loop
@@ -231,6 +249,7 @@ class Windows {
   void openJobChanged(bool jobOpen) { slots_.openJobChanged(jobOpen); }
   // A save changed rows of these tables: every window showing them reads them again.
   void rowsChanged(const db::ChangedTables& tables) { slots_.rowsChanged(tables); }
+  QWidget* finestraCheScrive() const { return slots_.finestraCheScrive(); }
 
  private:
   Context& context_;

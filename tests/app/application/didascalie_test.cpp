@@ -44,6 +44,8 @@ class Didascalie : public modeltest::ModelTest {
   // The window shown, laid out, and every text of it whole.
   static void interi(QWidget& finestra, const char* quale) {
     ASSERT_TRUE(finestra.isVisible()) << quale;
+    // Shrunk among the windows opened before it, it scrolls its texts: each is read at the window's whole size.
+    ui::ripristinaDimensione(finestra);
     QApplication::processEvents();
     // The design lays the storey count over Label10's "1" as it grows, and
     // the section grid over the section window's spare button.

@@ -5,12 +5,21 @@
 // way to the window another command brings forward; the engine window after
 // F6 leaves the plan's columns in sight; closing the job closes its windows.
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextEdit>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -79,26 +88,52 @@ class Raggiungibili : public finestretest::FinestreDelCentro {
     }
     return r;
   }
-  // No window shown covers the structure window's controls, nor another window
-  // (a window not filling the screen is all controls).
+  // What a window shows to read or click, on the screen: its title bar, its
+  // menu bar, buttons, boxes, lists, grids and texts; not the panels that hold
+  // them, nor a drawing, over which another window may stand.
+  static std::vector<Comandi> controlliDi(const QWidget& finestra) {
+    std::vector<Comandi> r;
+    const QRect cornice = finestra.frameGeometry();
+    if (finestra.geometry().top() > cornice.top()) {
+      r.push_back({"title bar", QRect(cornice.topLeft(), QPoint(cornice.right(), finestra.geometry().top() - 1))});
+    }
+    for (const QWidget* c : finestra.findChildren<QWidget*>()) {
+      const bool controllo = qobject_cast<const QAbstractButton*>(c) || qobject_cast<const QLabel*>(c) ||
+                             qobject_cast<const QLineEdit*>(c) || qobject_cast<const QComboBox*>(c) ||
+                             qobject_cast<const QAbstractItemView*>(c) || qobject_cast<const QMenuBar*>(c) ||
+                             qobject_cast<const QAbstractSpinBox*>(c) || qobject_cast<const QTextEdit*>(c) ||
+                             qobject_cast<const QPlainTextEdit*>(c);
+      if (!controllo || !c->isVisible()) continue;
+      // Seen only where its scrolled area shows it.
+      QRect posto = sulloSchermo(*c);
+      for (const QWidget* p = c->parentWidget(); p != &finestra && p != nullptr; p = p->parentWidget()) {
+        posto &= sulloSchermo(*p);
+      }
+      if (!posto.isEmpty()) r.push_back({c->objectName().toStdString(), posto});
+    }
+    return r;
+  }
+
+  // No window shown covers a control of another, the structure window's included,
+  // and each lies whole on the screen.
   void nessunaFinestraCoperta() {
-    nessunComandoCoperto();
-    const std::vector<QWidget*> aperte = finestreAperte();
-    // Two windows the screen cannot hold beside each other, or one above the
-    // other, below the structure window's controls: the later one over the
-    // other, never over those controls.
-    const auto stanno = [](const QWidget& a, const QWidget& b) {
-      const QRect s = QGuiApplication::primaryScreen()->availableGeometry();
-      const int sotto = 107;  // the structure window's lowest control, its margin kept
-      return a.width() + b.width() + 6 <= s.width() || a.height() + b.height() + 6 <= s.bottom() + 1 - sotto;
-    };
-    for (std::size_t i = 0; i < aperte.size(); ++i) {
-      EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(aperte[i]->frameGeometry()))
-          << aperte[i]->windowTitle().toStdString();
-      for (std::size_t j = i + 1; j < aperte.size(); ++j) {
-        if (!stanno(*aperte[i], *aperte[j])) continue;
-        EXPECT_FALSE(aperte[i]->frameGeometry().intersects(aperte[j]->frameGeometry()))
-            << aperte[i]->windowTitle().toStdString() << " and " << aperte[j]->windowTitle().toStdString();
+    std::vector<QWidget*> aperte = finestreAperte();
+    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+    for (QWidget* w : aperte) {
+      EXPECT_TRUE(schermo.contains(w->frameGeometry())) << w->windowTitle().toStdString();
+    }
+    aperte.push_back(&centro());
+    for (QWidget* w : aperte) {
+      if (w == &centro()) continue;  // maximised, below the others
+      for (QWidget* altra : aperte) {
+        if (altra == w) continue;
+        for (const Comandi& c : controlliDi(*altra)) {
+          if (w->frameGeometry().intersects(c.posto)) {
+            ADD_FAILURE() << w->windowTitle().toStdString() << " over " << c.nome << " of "
+                          << altra->windowTitle().toStdString();
+            break;
+          }
+        }
       }
     }
   }
@@ -158,38 +193,70 @@ TEST_F(Raggiungibili, NoWindowCoversAnotherInEveryPair) {
   }
 }
 
-// F6 passing and failing, as the first window or after the editors: the
-// engine window covers none of the others; the column and beam editors
-// widened by "Sezioni" stay clear of the windows open beside them.
-TEST_F(Raggiungibili, F6AndTheSectionsLeaveEveryWindowClear) {
-  for (const bool passa : {false, true}) {
-    SCOPED_TRACE(passa ? "F6 passing" : "F6 failing");
-    if (passa) datiCompleti();
-    for (const std::vector<const char*>& voci : std::vector<std::vector<const char*>>{
-             {"MnuRisult"}, {"MnuPilastri", "MnuRisult"}, {"MnuRisult", "MnuTravi"}, {"MnuPiani", "MnuRisult"}}) {
-      chiudiFinestre();
-      for (const char* voce : voci) comando(voce);
-      QApplication::processEvents();
-      SCOPED_TRACE(voci.front());
-      nessunaFinestraCoperta();
+// The windows that take room (the floor window, the column and beam editors,
+// the frames window, the engine window) opened one after the other, with F6
+// failing and passing its pre-check, the editors with and without "Sezioni"
+// ticked: after each window opened, none covers a control of another. With no
+// room beside the others a window stands over the drawing, shrunk where it
+// must be. Every order of the five (120) with F6 passing and "Sezioni" ticked,
+// the widest windows; every pair in both orders (20) in the other cases, which
+// the whole orders would take some seconds each to repeat.
+TEST_F(Raggiungibili, EveryOrderOfTheWindowsLeavesEveryControlClear) {
+  const std::vector<std::string> finestre = {"MnuPiani", "MnuPilastri", "MnuRisult", "MnuTelai", "MnuTravi"};
+  std::vector<std::vector<std::string>> tutti, coppie;
+  std::vector<std::string> ordine = finestre;
+  do {
+    tutti.push_back(ordine);
+  } while (std::next_permutation(ordine.begin(), ordine.end()));
+  for (const std::string& a : finestre) {
+    for (const std::string& b : finestre) {
+      if (a != b) coppie.push_back({a, b});
     }
   }
+  QWidget& motore = context.windows().get<enginewindow::FormQuenzar>();
+  comando("MnuRisult");
+  const QSize intera = motore.size();
   const std::pair<const char*, QWidget*> editori[] = {
       {"MnuPilastri", &context.windows().get<editors::FrmPil>()},
       {"MnuTravi", &context.windows().get<editors::frmTrave>()}};
-  for (const auto& [voce, editore] : editori) {
-    SCOPED_TRACE(voce);
-    chiudiFinestre();
-    comando(voce);
-    comando("MnuPiani");
-    testsupport::control<QCheckBox>(*editore, "Check1")->setChecked(true);
-    QApplication::processEvents();
-    nessunaFinestraCoperta();
-    // Placed again among the others, not sent to the screen's centre.
-    const QRect schermo = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_NE(schermo.center(), editore->frameGeometry().center());
-    testsupport::control<QCheckBox>(*editore, "Check1")->setChecked(false);
+  const auto sezioni = [&](const std::string& voce) -> QCheckBox* {
+    for (const auto& [v, editore] : editori) {
+      if (voce == v) return testsupport::control<QCheckBox>(*editore, "Check1");
+    }
+    return nullptr;
+  };
+  struct Caso {
+    const char* nome;
+    bool passa;       // F6's pre-check passes
+    bool conSezioni;  // "Sezioni" ticked in each editor as it opens
+    const std::vector<std::vector<std::string>>& ordini;
+  };
+  for (const Caso& caso : {Caso{"F6 failing", false, false, coppie}, Caso{"F6 failing, Sezioni", false, true, coppie},
+                           Caso{"F6 passing", true, false, coppie}, Caso{"F6 passing, Sezioni", true, true, tutti}}) {
+    SCOPED_TRACE(caso.nome);
+    if (caso.passa) datiCompleti();
+    for (const std::vector<std::string>& voci : caso.ordini) {
+      chiudiFinestre();
+      for (const auto& [voce, editore] : editori) sezioni(voce)->setChecked(false);
+      std::string aperte;
+      for (const std::string& voce : voci) {
+        aperte += " " + voce;
+        SCOPED_TRACE(aperte);
+        comando(voce.c_str());
+        if (caso.conSezioni && sezioni(voce) != nullptr) sezioni(voce)->setChecked(true);
+        QApplication::processEvents();
+        nessunaFinestraCoperta();
+        if (HasFailure()) return;  // one order told whole is enough
+      }
+    }
   }
+  // Shrunk among the others, the engine window opened alone again takes its whole size back.
+  chiudiFinestre();
+  comando("MnuRisult");
+  EXPECT_EQ(intera, motore.size());
+  // Placed again among the others when "Sezioni" widens it, not sent to the screen's centre.
+  const QRect schermo = QGuiApplication::primaryScreen()->geometry();
+  for (const auto& [voce, editore] : editori) EXPECT_NE(schermo.center(), editore->frameGeometry().center());
 }
 
 // F6 shows the engine window where the columns of the plan, which its rows

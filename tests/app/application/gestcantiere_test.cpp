@@ -674,8 +674,9 @@ TEST_F(GestCantiereTest, ExitAnsweredYesStoresPendingEditsThenQuits) {
   // What is typed in the floor window is asked about: saved, the refused
   // value keeps the program going, to be put right; dropped, the program ends.
   dialogs.expectYesNo(kVoleteUscire, true);
-  // No job is open: the question names none.
-  const QString salvare = ui::domandaSalvare("Gestione piani", QString());
+  // No job is open: the question names none; it names the refused value.
+  const QString salvare = ui::domandaSalvare(
+      "Gestione piani", QString(), {"Valore non valido per il campo Modulo di Elasticità (N/mm^2): \"abc\" non è un numero"});
   dialogs.expectYesNoCancel(salvare, ui::Answer::Yes);
   dialogs.expectInfo(modeltest::refused("Modulo di Elasticità (N/mm^2)", "\"abc\" non è un numero"));
   EXPECT_FALSE(programEnds([this] { click(lista(), "SSCommand10"); }));

@@ -57,8 +57,6 @@ Atteso comune(const std::string& testo) {
 }
 
 // The questions before the values typed in the job of the fixture are dropped.
-const QString kSalvarePiani = ui::domandaSalvare("Gestione piani", "Digitati");
-const QString kSalvareCoordinate = ui::domandaSalvare("Modifica Coord. Pilastro N. 2", "Digitati");
 const QString kApertura = QStringLiteral(
     "Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti interessati della carpenteria in "
     "esame");
@@ -119,7 +117,8 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
   const auto finestraPiani = [&] {
     // What the last text left typed there (a refusal) dropped, as the user answers.
     if (context.windows().isLoaded<editors::FrmPiano>() && this->piani().digitatiDaSalvare()) {
-      dialogs.expectYesNoCancel(kSalvarePiani, ui::Answer::No);
+      dialogs.expectYesNoCancel(ui::domandaSalvare("Gestione piani", "Digitati", this->piani().rifiutiDigitati()),
+                                ui::Answer::No);
       context.windows().unload<editors::FrmPiano>();
     }
     piani = &this->piani();
@@ -152,6 +151,8 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
   const auto preparaTravi = [&] {
     db().exec("UPDATE Trave SET CaricoVert = 7 WHERE NumCantiere = ?1", {job_});
     travi = &context.windows().get<editors::frmTrave>();
+    // The text the last case refused dropped, as Esc in its cell drops it: kept, it would keep the storey.
+    if (auto* m = qobject_cast<ui::RecordSetModel*>(control<QTableView>(*travi, "DBGrid1")->model())) m->scartaRifiutati();
     ASSERT_TRUE(travi->bindStorey(job_, 1));
   };
   const auto caricoTrave = [&] { return db().queryValue("SELECT CaricoVert FROM Trave WHERE ID = ?1", {beamId()}); };
@@ -292,7 +293,10 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
        [&] {
          db().exec("UPDATE Pilastro SET BarX = 7, BarY = 1 WHERE NumCantiere = ?1 AND NumPilastro = 2", {job_});
          editors::CoordPil& coord = context.windows().get<editors::CoordPil>();
-         if (coord.coordinateDaSalvare()) dialogs.expectYesNoCancel(kSalvareCoordinate, ui::Answer::No);
+         if (coord.coordinateDaSalvare()) {
+           dialogs.expectYesNoCancel(
+               ui::domandaSalvare("Modifica Coord. Pilastro N. 2", "Digitati", coord.rifiutiDigitati()), ui::Answer::No);
+         }
          coord.start();
          const db::Value id =
              valoreDi("SELECT ID FROM Pilastro WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2");

@@ -7,6 +7,7 @@
 // after the telling.
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QBrush>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -17,9 +18,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "app/editors/CoordPil.h"
 #include "app/editors/FrmPiano.h"
 #include "app/editors/FrmSez.h"
 #include "app/editors/SezTipo.h"
@@ -29,6 +32,7 @@
 #include "app/structure/ScalaDisegno.h"
 #include "support/db/AltroProgramma.h"
 #include "support/db/DiscoPieno.h"
+#include "support/db/Snapshot.h"
 #include "support/qt/Controlli.h"
 #include "support/qt/GuastiSalvataggio.h"
 #include "support/qt/ModelFixture.h"
@@ -303,7 +307,9 @@ TEST_F(SalvataggiFalliti, ACellDroppedByNoIsNeitherStoredNorToldAgain) {
 
   const std::int64_t altro = job("Altro");
   dialogs.expectInfo(modeltest::refused("CarVert", "\"abc\" non è un numero"));
-  dialogs.expectYesNoCancel(ui::domandaSalvare(editor.windowTitle(), context.nomeCantiereAperto()), ui::Answer::No);
+  dialogs.expectYesNoCancel(ui::domandaSalvare(editor.windowTitle(), context.nomeCantiereAperto(),
+                                               {"Valore non valido per il campo CarVert: \"abc\" non è un numero"}),
+                            ui::Answer::No);
   testsupport::azioneUtente([&] { ASSERT_TRUE(context.setOpenJob(context::OpenJob{altro, "Altro", "200"})); });
   dialogs.verifyAllUsed();
   EXPECT_EQ(nullptr, travi->indexWidget(cella));
@@ -312,23 +318,68 @@ TEST_F(SalvataggiFalliti, ACellDroppedByNoIsNeitherStoredNorToldAgain) {
   EXPECT_EQ(db::Value(altro), editor.data1().value("NumCantiere"));
 }
 
-// A value refused, still in its open cell (a load that is no number in the
-// beam editor, a section side of 0 in "Sezioni Tipo"), and a way out of its
-// window: another job, "Fine Sessione", the window's close box, the
-// program's end. The refusal is told, then "Salvare le modifiche?" naming
-// the window and the job: Annulla stays, the text in its open cell; No drops
-// it with its cell editor and goes on, nothing stored.
+// A refused load in the beam editor and the user clicking elsewhere, over and
+// over: the first click tells the refusal and opens the cell on it again,
+// the next ones say nothing and leave the text in its cell, marked; opened
+// again by the user and left unchanged, it is told again.
+TEST_F(SalvataggiFalliti, ClicksElsewhereTellARefusedCellOnce) {
+  editors::frmTrave& editor = context.windows().get<editors::frmTrave>();
+  ASSERT_TRUE(editor.bindStorey(job_, 1));
+  editor.show();
+  editor.activateWindow();
+  QTableView* travi = control<QTableView>(editor, "DBGrid1");
+  QCoreApplication::processEvents();
+  const QModelIndex cella = travi->model()->index(0, 10);
+  const auto clicca = [&](int riga) {
+    testsupport::azioneUtente([&] {
+      QTest::mouseClick(travi->viewport(), Qt::LeftButton, {}, travi->visualRect(travi->model()->index(riga, 10)).center());
+    });
+  };
+  travi->setCurrentIndex(cella);
+  testsupport::azioneUtente([&] { QTest::keyClick(travi, Qt::Key_A); });  // opens the cell on what it types
+  ASSERT_NE(nullptr, travi->indexWidget(cella));
+  QTest::keyClicks(travi->indexWidget(cella), "bc");
+
+  const QString rifiuto = modeltest::refused("CarVert", "\"abc\" non è un numero");
+  dialogs.expectInfo(rifiuto);
+  for (int volte = 0; volte < 4; ++volte) clicca(1 + volte % 2);
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(nullptr, travi->indexWidget(cella));
+  EXPECT_EQ("abc", cella.data().toString());
+  EXPECT_EQ(QBrush(Qt::red), cella.data(Qt::ForegroundRole).value<QBrush>());
+
+  // Opened again by the user (a double click on it) and left as it is: told again.
+  clicca(0);
+  testsupport::azioneUtente(
+      [&] { QTest::mouseDClick(travi->viewport(), Qt::LeftButton, {}, travi->visualRect(cella).center()); });
+  ASSERT_NE(nullptr, travi->indexWidget(cella));
+  dialogs.expectInfo(rifiuto);
+  clicca(1);
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(0.0),
+            valore("SELECT CaricoVert FROM Trave WHERE NumCantiere = ?1 AND Piano = 1 ORDER BY NumPil1, NumPil2"));
+}
+
+// A value refused in its cell (a load that is no number in the beam editor, a
+// section side of 0 in "Sezioni Tipo"), still open as typed or, told once
+// already by a click elsewhere, left marked in its closed cell, and a way
+// out of its window: another job, "Fine Sessione", the window's close box,
+// the program's end. The refusal is told, then "Salvare le modifiche?"
+// naming the window, the job, the field and the refusal: Annulla stays, the
+// text in its cell open on it with the focus there; No drops it with its
+// cell editor and goes on, nothing stored.
 enum class Rifiutato { CarVert, Base };
 enum class Uscita { AltroCantiere, FineSessione, ChiusuraFinestra, FineProgramma };
 struct ViaDUscita {
   Rifiutato rifiutato;
   Uscita uscita;
   ui::Answer risposta;
+  bool giaDetto;  // told by a click elsewhere before the way out, its cell closed since
 };
 
 class ViaDUscitaConUnRifiuto : public SalvataggiFalliti, public testing::WithParamInterface<ViaDUscita> {};
 
-TEST_P(ViaDUscitaConUnRifiuto, IsAskedAboutAndNoDropsItWhileAnnullaStays) {
+TEST_P(ViaDUscitaConUnRifiuto, IsAskedAboutNamingTheFieldAndNoDropsItWhileAnnullaStays) {
   const ViaDUscita& c = GetParam();
   const std::int64_t altro = job("Altro");
   QTableView* griglia = nullptr;
@@ -342,7 +393,7 @@ TEST_P(ViaDUscitaConUnRifiuto, IsAskedAboutAndNoDropsItWhileAnnullaStays) {
     griglia = control<QTableView>(editor, "DBGrid1");
     colonna = 10;
     testo = "abc";
-    rifiuto = modeltest::refused("CarVert", "\"abc\" non è un numero");
+    rifiuto = "Valore non valido per il campo CarVert: \"abc\" non è un numero";
     salvato = [&] {
       return valore("SELECT CaricoVert FROM Trave WHERE NumCantiere = ?1 AND Piano = 1 ORDER BY NumPil1, NumPil2");
     };
@@ -352,7 +403,7 @@ TEST_P(ViaDUscitaConUnRifiuto, IsAskedAboutAndNoDropsItWhileAnnullaStays) {
     griglia = control<QTableView>(tipi, "DBGrid1");
     colonna = 1;
     testo = "0";
-    rifiuto = modeltest::refused("Base(m)", "0 è fuori dai limiti ammessi (maggiore di 0 e al più 100)");
+    rifiuto = "Valore non valido per il campo Base(m): 0 è fuori dai limiti ammessi (maggiore di 0 e al più 100)";
     salvato = [&] { return db().queryValue("SELECT Base FROM Sezioni WHERE Sez = 1"); };
   }
   QWidget* finestra = griglia->window();
@@ -365,13 +416,25 @@ TEST_P(ViaDUscitaConUnRifiuto, IsAskedAboutAndNoDropsItWhileAnnullaStays) {
   auto* casella = qobject_cast<QLineEdit*>(griglia->indexWidget(cella));
   ASSERT_NE(nullptr, casella);
   casella->setText(testo);
+  if (c.giaDetto) {
+    // Another row clicked twice: told the first time, the cell closed on its text the second.
+    const QModelIndex altra = griglia->model()->index(1, colonna);
+    dialogs.expectInfo(rifiuto + ". Dato non salvato.");
+    testsupport::azioneUtente([&] { griglia->setCurrentIndex(altra); });
+    testsupport::azioneUtente([&] { griglia->setCurrentIndex(altra); });
+    dialogs.verifyAllUsed();
+    ASSERT_EQ(nullptr, griglia->indexWidget(cella));
+    ASSERT_EQ(testo, cella.data().toString());
+  }
 
   // The section types are no job's: another job opens with the text still in its cell.
   const bool chiede = c.rifiutato != Rifiutato::Base || c.uscita != Uscita::AltroCantiere;
   if (c.uscita == Uscita::FineSessione) dialogs.expectYesNo(QStringLiteral("Volete uscire ? "), true);
   if (chiede) {
-    dialogs.expectInfo(rifiuto);
-    dialogs.expectYesNoCancel(ui::domandaSalvare(finestra->windowTitle(), context.nomeCantiereAperto()), c.risposta);
+    dialogs.expectInfo(rifiuto + ". Dato non salvato.");
+    dialogs.expectYesNoCancel(
+        QStringLiteral("Salvare le modifiche?\n\nFinestra: %1\nCantiere: Falliti\n%2.").arg(finestra->windowTitle(), rifiuto),
+        c.risposta);
   }
   bool uscito = false;
   testsupport::azioneUtente([&] {
@@ -395,10 +458,17 @@ TEST_P(ViaDUscitaConUnRifiuto, IsAskedAboutAndNoDropsItWhileAnnullaStays) {
   EXPECT_EQ(c.risposta == ui::Answer::No || !chiede, uscito);
   EXPECT_EQ(prima, salvato());
   if (c.risposta == ui::Answer::Cancel || !chiede) {
-    EXPECT_EQ(casella, griglia->indexWidget(cella));  // still open on the refused text
-    EXPECT_EQ(testo, casella->text());
+    EXPECT_TRUE(!c.giaDetto || cella.data().toString() == testo);  // never handed over otherwise
+    // Asked about, still on it: the cell open on the refused text, the focus there.
+    if (chiede || !c.giaDetto) {
+      auto* aperta = qobject_cast<QLineEdit*>(griglia->indexWidget(cella));
+      ASSERT_NE(nullptr, aperta);
+      EXPECT_EQ(testo, aperta->text());
+      EXPECT_TRUE(!chiede || aperta->hasFocus());
+    }
   } else if (c.uscita != Uscita::ChiusuraFinestra) {
     EXPECT_EQ(nullptr, griglia->indexWidget(cella));  // dropped with its cell editor
+    EXPECT_NE(testo, cella.data().toString());
   }
 }
 
@@ -407,7 +477,9 @@ std::vector<ViaDUscita> vieDUscita() {
   for (const Rifiutato r : {Rifiutato::CarVert, Rifiutato::Base}) {
     for (const Uscita u : {Uscita::AltroCantiere, Uscita::FineSessione, Uscita::ChiusuraFinestra,
                            Uscita::FineProgramma}) {
-      for (const ui::Answer a : {ui::Answer::Cancel, ui::Answer::No}) vie.push_back({r, u, a});
+      for (const ui::Answer a : {ui::Answer::Cancel, ui::Answer::No}) {
+        for (const bool detto : {false, true}) vie.push_back({r, u, a, detto});
+      }
     }
   }
   return vie;
@@ -417,10 +489,60 @@ std::string nomeViaDUscita(const testing::TestParamInfo<ViaDUscita>& info) {
   static const char* const rifiutati[] = {"CarVert", "Base"};
   static const char* const uscite[] = {"AltroCantiere", "FineSessione", "ChiusuraFinestra", "FineProgramma"};
   return std::string(rifiutati[int(info.param.rifiutato)]) + uscite[int(info.param.uscita)] +
-         (info.param.risposta == ui::Answer::No ? "No" : "Annulla");
+         (info.param.risposta == ui::Answer::No ? "No" : "Annulla") + (info.param.giaDetto ? "GiaDetto" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Vie, ViaDUscitaConUnRifiuto, testing::ValuesIn(vieDUscita()), nomeViaDUscita);
+
+// A value refused in a box of a window that asks before it goes (the floor
+// window's H Piano and seismic coefficient R, the coordinates editor's BarX),
+// and the program's end: the question names the field and the refusal as its
+// box would state it; Annulla keeps the text in its box, No ends without it.
+enum class Casella { HPiano, R, BarX };
+class CasellaRifiutata : public SalvataggiFalliti,
+                         public testing::WithParamInterface<std::tuple<Casella, ui::Answer>> {};
+
+TEST_P(CasellaRifiutata, IsNamedInTheQuestionAtTheProgramsEnd) {
+  const auto [quale, risposta] = GetParam();
+  QLineEdit* casella = nullptr;
+  QString finestra = "Gestione piani";
+  QString rifiuto;
+  if (quale == Casella::BarX) {
+    editors::CoordPil& coordinate = context.windows().get<editors::CoordPil>();
+    coordinate.start();
+    const db::Value id = valore("SELECT ID FROM Pilastro WHERE NumCantiere = ?1 AND Piano = 1 AND NumPilastro = 2");
+    coordinate.pickColumn(5, std::get<std::int64_t>(id), 2, "5", "1");
+    casella = control<QLineEdit>(coordinate, "Text1");
+    finestra = "Modifica Coord. Pilastro N. 2";
+    rifiuto = "Coordinata Barx non valida: \"abc\" non è un numero";
+  } else {
+    ASSERT_TRUE(piani().mostraPerPiano(job_, 1));
+    casella = control<QLineEdit>(piani(), quale == Casella::HPiano ? "Text3" : "Text17");
+    rifiuto = QStringLiteral("Valore non valido per il campo %1: \"abc\" non è un numero")
+                  .arg(quale == Casella::HPiano ? "H Piano (m)" : "R");
+  }
+  const testsupport::Snapshot prima = testsupport::snapshot(db());
+  type(casella, "abc");
+  dialogs.expectYesNoCancel(ui::domandaSalvare(finestra, "Falliti", {rifiuto}), risposta);
+  bool finito = false;
+  testsupport::azioneUtente([&] { finito = context.quit(); });
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(risposta == ui::Answer::No, finito);
+  EXPECT_EQ(prima, testsupport::snapshot(db()));
+  EXPECT_TRUE(risposta == ui::Answer::No || casella->text() == "abc");  // kept in its box
+}
+
+using CasoCasella = std::tuple<Casella, ui::Answer>;
+std::string nomeCasella(const testing::TestParamInfo<CasoCasella>& info) {
+  static const char* const nomi[] = {"HPiano", "R", "BarX"};
+  return std::string(nomi[int(std::get<0>(info.param))]) +
+         (std::get<1>(info.param) == ui::Answer::No ? "No" : "Annulla");
+}
+
+INSTANTIATE_TEST_SUITE_P(Caselle, CasellaRifiutata,
+                         testing::Combine(testing::Values(Casella::HPiano, Casella::R, Casella::BarX),
+                                          testing::Values(ui::Answer::Cancel, ui::Answer::No)),
+                         nomeCasella);
 
 // A window hidden when the rows saved could not be read again says nothing
 // then, and reads them as it is shown: never the rows from before the save.

@@ -170,6 +170,33 @@ TEST_F(CoordPilTest, SaveWritesOnlyTheCoordinateChangedHereAndRefusesOneChangedM
   EXPECT_EQ("8", box("Text1")->text());  // kept, for the next save
 }
 
+// The coordinates editor and the column editor on one column. The column
+// editor takes no typed value (every cell of its grid is locked: a column's
+// section is set by a command on its row, stored at once), so a value typed
+// and not saved is only ever in this window, and the two windows never write
+// the same field: coordinates typed here, the column's section changed
+// there meanwhile, the save here stores the coordinates and the section stays.
+TEST_F(CoordPilTest, CoordinatesTypedHereAndTheColumnEditorsSectionBothStay) {
+  const db::Value id = pilastro(1, 2, "ID");
+  coord().start();
+  coord().pickColumn(5, std::get<std::int64_t>(id), 2, "5", "1");
+  box("Text1")->setText("6,5");
+  editors::FrmPil& pil = context.windows().get<editors::FrmPil>();
+  ASSERT_TRUE(pil.bindStorey(scuola, 1));
+  ASSERT_TRUE(pil.data1().findFirst("NumPilastro", std::int64_t(2)));
+  ASSERT_TRUE(pil.data2().findFirst("Sez", std::int64_t(2)));
+  pil.cambiaSezione();
+  QCoreApplication::processEvents();  // the notice of its save read here
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(std::int64_t(2)), pilastro(1, 2, "Sezione"));
+  EXPECT_EQ("6,5", box("Text1")->text());
+
+  click(coord(), "SSCommand1");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(6.5), pilastro(1, 2, "BarX"));
+  EXPECT_EQ(db::Value(std::int64_t(2)), pilastro(1, 2, "Sezione"));
+}
+
 TEST_F(CoordPilTest, InvalidBoxesOrNoPickWriteNothing) {
   const auto before = snapshot();
   const struct {
@@ -198,7 +225,10 @@ TEST_F(CoordPilTest, InvalidBoxesOrNoPickWriteNothing) {
     EXPECT_EQ(c.y, box("Text2")->text());
   }
   // The menu again: the last pick is forgotten (what is typed for it dropped), so a save moves nothing to (0, 0).
-  dialogs.expectYesNoCancel(kSalvare, ui::Answer::No);
+  dialogs.expectYesNoCancel(
+      ui::domandaSalvare("Modifica Coord. Pilastro N. 2", "Scuola",
+                         {kBary + ": -20000 è fuori dai limiti ammessi (da -10000 a 10000)"}),
+      ui::Answer::No);
   coord().start();
   dialogs.expectInfo(kCliccare);
   click(coord(), "SSCommand1");

@@ -26,9 +26,11 @@ namespace {
 using job::Coefficient;
 using editors::FrmPiano;
 
-// The question before typed values are dropped, naming the window and the job.
-QString salvare(const char* cantiere) {
-  return QStringLiteral("Salvare le modifiche?\n\nFinestra: Gestione piani\nCantiere: ") + QString::fromUtf8(cantiere);
+// The question before typed values are dropped, naming the window and the
+// job, and below them a value refused as its box states it, if any.
+QString salvare(const char* cantiere, const QString& rifiuto = {}) {
+  return QStringLiteral("Salvare le modifiche?\n\nFinestra: Gestione piani\nCantiere: ") + QString::fromUtf8(cantiere) +
+         (rifiuto.isEmpty() ? QString() : QStringLiteral("\n") + rifiuto + QStringLiteral("."));
 }
 
 class FrmPianoTest : public modeltest::ModelTest {
@@ -337,8 +339,10 @@ TEST_F(FrmPianoTest, RefusedBoxIsReportedAndKeepsItsTextWhileTheRowsOtherValuesA
     }
     EXPECT_EQ(db::Value(21000.0), stored("Cantiere", "NumCantiere", alfa, "ModuloElast"));
     EXPECT_EQ(QString::fromUtf8(c.shown), box(c.box)->text());
-    // Kept until the user drops it (no job is open: the question names none).
-    dialogs.expectYesNoCancel(salvare(""), ui::Answer::No);
+    // Kept until the user drops it (no job is open: the question names none), named in the question.
+    const QString rifiuto = QStringLiteral("Valore non valido per il campo ") + caption +
+                            (*c.why ? QStringLiteral(": ") + QString::fromUtf8(c.why) : QString());
+    dialogs.expectYesNoCancel(salvare("", rifiuto), ui::Answer::No);
     chiudi()->trigger();
     dialogs.verifyAllUsed();
   }
@@ -383,11 +387,12 @@ TEST_F(FrmPianoTest, ARefusedValueKeepsItsStoreyUntilPutRightOrDropped) {
   type(box("Text4"), "x");
   dialogs.expectInfo(modeltest::refused("Wi Piano (kN)", "\"x\" non è un numero"));
   EXPECT_FALSE(piani().seguiPiano(alfa, 3));
-  dialogs.expectYesNoCancel(salvare("Alfa"), ui::Answer::Cancel);  // kept
+  const QString x = QStringLiteral("Valore non valido per il campo Wi Piano (kN): \"x\" non è un numero");
+  dialogs.expectYesNoCancel(salvare("Alfa", x), ui::Answer::Cancel);  // kept
   chiudi()->trigger();
   EXPECT_TRUE(context.windows().isLoaded<FrmPiano>());
   EXPECT_EQ("x", box("Text4")->text());
-  dialogs.expectYesNoCancel(salvare("Alfa"), ui::Answer::No);  // dropped
+  dialogs.expectYesNoCancel(salvare("Alfa", x), ui::Answer::No);  // dropped
   chiudi()->trigger();
   dialogs.verifyAllUsed();
   EXPECT_FALSE(context.windows().isLoaded<FrmPiano>());
@@ -440,7 +445,8 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
   EXPECT_EQ(QStringList({"6", "abc", "", "1", "1"}), coefficientBoxes());
 
   // Another job: asked first; saved, the refused value keeps the job open, the window as it was.
-  dialogs.expectYesNoCancel(salvare("Beta"), ui::Answer::Yes);
+  const QString r = QStringLiteral("Valore non valido per il campo R: \"abc\" non è un numero");
+  dialogs.expectYesNoCancel(salvare("Beta", r), ui::Answer::Yes);
   dialogs.expectInfo(modeltest::refused("R", "\"abc\" non è un numero"));
   lista().aggiornaArchivio();
   ASSERT_TRUE(lista().archive().gotoKey(alfa));
@@ -448,7 +454,7 @@ TEST_F(FrmPianoTest, CoefficientsAreStoredWithTheirJob) {
   dialogs.verifyAllUsed();
   EXPECT_EQ(beta, context.openJobId());
   EXPECT_EQ(QStringList({"6", "abc", "", "1", "1"}), coefficientBoxes());
-  dialogs.expectYesNoCancel(salvare("Beta"), ui::Answer::No);  // dropped: the other job opens
+  dialogs.expectYesNoCancel(salvare("Beta", r), ui::Answer::No);  // dropped: the other job opens
   apri(alfa);
   dialogs.verifyAllUsed();
   EXPECT_EQ(attesi, context.coefficients());

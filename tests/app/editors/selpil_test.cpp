@@ -26,7 +26,7 @@ QString eliminare(int n) {
 
 class SelPilTest : public modeltest::EditorTest {
  protected:
-  SelPilTest() { context.setModoClick(context::ModoClick::SelPil); }
+  SelPilTest() { context.modiClick().avvia(context::ModoClick::SelPil); }
 
   SelPil& selPil() { return context.windows().get<SelPil>(); }
   QListWidget* list() { return control<QListWidget>(selPil(), "List1"); }

@@ -73,7 +73,7 @@ TEST_F(SezioniTest, SectionCursorDrawsTheSketchOfEveryRowItStandsOnInSezOrder) {
 }
 
 // Opened alone, it stands at the top right of the screen, where the windows
-// brought to the front are packed (ui::postoLibero), leaving the most room
+// brought to the front are packed (ui::collocaTraLeAltre), leaving the most room
 // to the others.
 TEST_F(SezioniTest, SectionListOpensInNumberOrderWithItsLayout) {
   db().exec("UPDATE Sezioni SET Sez = 40 WHERE Sez = 1");

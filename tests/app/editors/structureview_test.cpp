@@ -1,4 +1,6 @@
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "app/structure/Pianta2D.h"
 #include "support/qt/ModelFixture.h"
@@ -31,7 +33,7 @@ TEST_F(StructureViewTest, TheApplicationsStructureWindowIsLoadedHiddenOnFirstUse
 
 TEST_F(StructureViewTest, ClickModeStartsEmptyOutlivesTheWindowAndTheRedrawEndsIt) {
   EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
-  context.setModoClick(context::ModoClick::SelPil);
+  context.modiClick().avvia(context::ModoClick::SelPil);
   context.structureView();
   context.windows().unload<Centro>();
   EXPECT_EQ(context::ModoClick::SelPil, context.modoClick());
@@ -39,6 +41,29 @@ TEST_F(StructureViewTest, ClickModeStartsEmptyOutlivesTheWindowAndTheRedrawEndsI
   Centro& centro = static_cast<Centro&>(context.structureView());
   centro.disegnaStrutturaSelezionata();
   EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
+}
+
+// The mode's one owner: a mode started ends the one on first, which is told
+// the mode that follows; a clearing ends it with none following.
+TEST_F(StructureViewTest, AModeStartedEndsTheOneOnFirst) {
+  context::ModiClick modi;
+  std::vector<std::pair<context::ModoClick, context::ModoClick>> fini;  // the mode ended, and the one that follows
+  const auto fine = [&](context::ModoClick finito) {
+    return [&, finito](context::ModoClick seguente) {
+      EXPECT_EQ(context::ModoClick::Nessuno, modi.attivo());  // ended before its end runs
+      fini.emplace_back(finito, seguente);
+    };
+  };
+  modi.avvia(context::ModoClick::CalcAreaPilastro, fine(context::ModoClick::CalcAreaPilastro));
+  modi.avvia(context::ModoClick::SelPil, fine(context::ModoClick::SelPil));
+  EXPECT_EQ(context::ModoClick::SelPil, modi.attivo());
+  modi.termina();
+  modi.termina();  // none on: nothing more ends
+  EXPECT_EQ(context::ModoClick::Nessuno, modi.attivo());
+  const std::vector<std::pair<context::ModoClick, context::ModoClick>> attese = {
+      {context::ModoClick::CalcAreaPilastro, context::ModoClick::SelPil},
+      {context::ModoClick::SelPil, context::ModoClick::Nessuno}};
+  EXPECT_EQ(attese, fini);
 }
 
 TEST_F(StructureViewTest, TheStructureWindowKeepsWhatTheEditorsSet) {

@@ -921,7 +921,7 @@ TEST_F(CarichiTravi, AJobThatIsGoneTakesNoLoadAndIsToldGone) {
 
 // A load typed in its cell with the box left open, the beam editor storing
 // another load for the same beam meanwhile: the frames window's save is
-// refused with the one text and the other load stays, whether the frame
+// refused naming the beam editor and the load it stored, which stays, whether the frame
 // read again draws the same or (a column moved) is drawn again. Shown as
 // stored then, the load typed again over it is saved.
 TEST_F(CarichiTravi, ALoadTypedInAnOpenCellOverAnotherWindowsSaveIsRefused) {
@@ -938,7 +938,12 @@ TEST_F(CarichiTravi, ALoadTypedInAnOpenCellOverAnotherWindowsSaveIsRefused) {
     ASSERT_TRUE(travi.cursoreTravi().findFirst("ID", ids[0]));
     QAbstractItemModel* m = travi.findChild<QTableView*>(QStringLiteral("DBGrid1"))->model();
     ASSERT_TRUE(m->setData(m->index(travi.cursoreTravi().absolutePosition(), 10), "50", Qt::EditRole));
+    travi.show();  // the user's save there, in the beam editor
+    travi.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&travi));
     EXPECT_TRUE(travi.commitTyped());
+    telai().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&telai()));
     if (ridisegnato) {
       db().exec("UPDATE Pilastro SET BarX = BarX + 0.5 WHERE NumCantiere = ?1 AND NumPilastro = 3",
                 {context.openJobId()});
@@ -950,7 +955,8 @@ TEST_F(CarichiTravi, ALoadTypedInAnOpenCellOverAnotherWindowsSaveIsRefused) {
     EXPECT_EQ("30", box()->text());
     EXPECT_EQ(letto, griglia().text(1, 2));  // the cell as it showed when typing began
 
-    dialogs.expectInfo(testsupport::modificatoAltrove(db(), "della trave 1-2 del piano 1"));
+    dialogs.expectInfo(
+        testsupport::modificatoDallaFinestra(db(), "della trave 1-2 del piano 1", travi.windowTitle(), "CaricoVert 50"));
     QTest::mouseClick(testsupport::control<QPushButton>(telai(), "SSCommand1"), Qt::LeftButton);
     dialogs.verifyAllUsed();
     EXPECT_EQ(db::Value(50.0), carico(ids[0]));
@@ -978,8 +984,8 @@ TEST_F(CarichiTravi, ALoadTypedInAnOpenCellOverAnotherWindowsSaveIsRefused) {
 // The other way round: a load typed in the beam editor and not yet saved
 // (its cell given, the row not left), the same beam's load typed in this
 // window and saved. The beam editor still shows what was typed there, and
-// leaving its row refuses it naming the row, never writing over the load
-// saved here without a word.
+// leaving its row refuses it naming the row, this window and the load saved
+// here, never writing over it without a word; the load typed stays typed.
 TEST_F(CarichiTravi, ALoadTypedInTheBeamEditorIsNotReplacedByThisWindowsSave) {
   editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
   ASSERT_TRUE(travi.bindStorey(context.openJobId(), 1));
@@ -1000,10 +1006,12 @@ TEST_F(CarichiTravi, ALoadTypedInTheBeamEditorIsNotReplacedByThisWindowsSave) {
   ASSERT_EQ(db::Value(22.0), carico(ids[0]));
   EXPECT_EQ("21", carVert.data().toString());
 
-  dialogs.expectInfo(testsupport::modificatoAltrove(db(), "della trave 1-2 del piano 1", true));
+  dialogs.expectInfo(testsupport::modificatoDallaFinestra(db(), "della trave 1-2 del piano 1", "Gestione telai",
+                                                         "CaricoVert 22", true));
   (void)travi.commitTyped();
   dialogs.verifyAllUsed();
   EXPECT_EQ(db::Value(22.0), carico(ids[0]));
+  EXPECT_EQ("21", carVert.data().toString());
 }
 
 // Loads typed and not saved, then another frame chosen in the list or the
@@ -1053,12 +1061,13 @@ TEST_F(CarichiTravi, LeavingAFrameOrTheWindowAsksAboutTheTypedLoads) {
       QTest::mouseClick(telai().check1(), Qt::LeftButton);  // drawn again: the typed load stays
       EXPECT_EQ(QString::fromUtf8(r.digitato), griglia().text(1, 2));
 
-      dialogs.expectYesNoCancel(kSalvare, r.risposta);
-      if (std::string(r.digitato) == "abc") {
-        dialogs.expectInfo(QStringLiteral("Carico non valido per la trave 1-2 del piano 1: ") +
-                               QString::fromStdString(db::notANumber("abc")) + QStringLiteral(". Dato non salvato."),
-                           QStringLiteral("Gestione telai"));
-      }
+      // A load refused is named in the question, as its box states it.
+      const bool rifiutato = std::string(r.digitato) == "abc";
+      const QString rifiuto = QStringLiteral("Carico non valido per la trave 1-2 del piano 1: ") +
+                              QString::fromStdString(db::notANumber("abc"));
+      dialogs.expectYesNoCancel(rifiutato ? ui::domandaSalvare("Gestione telai", "Telai", {rifiuto}) : kSalvare,
+                                r.risposta);
+      if (rifiutato) dialogs.expectInfo(rifiuto + QStringLiteral(". Dato non salvato."), QStringLiteral("Gestione telai"));
       m.lascia();
       dialogs.verifyAllUsed();
       EXPECT_EQ(r.lascia, m.lasciato());
@@ -1162,6 +1171,15 @@ TEST_F(CarichiTravi, ALabelPressedWhileALoadIsTypedKeepsIt) {
   dialogs.verifyAllUsed();
   EXPECT_EQ(2, griglia().row());
   EXPECT_TRUE(box()->isVisible());
+  EXPECT_EQ("abc", box()->text());
+
+  // Its window closed: the question names the refused load; Annulla keeps it in its box.
+  dialogs.expectYesNoCancel(
+      ui::domandaSalvare("Gestione telai", "Telai",
+                         {QStringLiteral("Carico non valido per la trave 2-3 del piano 1: \"abc\" non è un numero")}),
+      ui::Answer::Cancel);
+  EXPECT_FALSE(telai().close());
+  dialogs.verifyAllUsed();
   EXPECT_EQ("abc", box()->text());
 }
 

@@ -108,7 +108,7 @@ TEST_F(BaricentroTest, OpeningShowsThePanelOnThePlanOfTheSelectedStorey) {
     SCOPED_TRACE(k.storey);
     c.scegliRigaPiano(k.storey - 1);
     c.selectView(2);
-    context.setModoClick(context::ModoClick::SelPil);
+    context.modiClick().avvia(context::ModoClick::SelPil);
     control<QListWidget>("List2")->addItem("7");
     dialogs.expectInfo(kApertura);
     // The engine window's way in.
@@ -181,6 +181,36 @@ TEST_F(BaricentroTest, TheModeChosenStaysOnAnotherStorey) {
   click("Command13");
   c.scegliRigaPiano(0);
   EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
+}
+
+// The column deletion started while the area tool picks ends the tool's mode
+// through its end: the panel closes, the clicks go to the deletion list, and
+// the next storey's plan does not give the clicks back to the area tool.
+TEST_F(BaricentroTest, AnotherToolsModeEndsTheAreaTool) {
+  apriStrumento(job("Modi", 2));
+  Centro& c = centro();
+  for (const bool libera : {false, true}) {
+    SCOPED_TRACE(libera ? "free points" : "columns");
+    if (!control("Picture2")->isVisible()) {
+      dialogs.expectInfo(kApertura);
+      c.baricentro().avviaCalcoloBaricentro();
+    }
+    if (libera) liberi();
+    ASSERT_TRUE(control("Picture2")->isVisible());
+    dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
+    c.comandi().avviaCancellaPilastri();
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(context::ModoClick::SelPil, context.modoClick());
+    EXPECT_FALSE(control("Picture2")->isVisible());
+    c.scegliRigaPiano(1);
+    EXPECT_EQ(context::ModoClick::Nessuno, context.modoClick());
+  }
+  // A clearing ends the mode too, and the open tool takes the plan again once it is drawn.
+  dialogs.expectInfo(kApertura);
+  c.baricentro().avviaCalcoloBaricentro();
+  c.scegliRigaPiano(0);
+  EXPECT_TRUE(control("Picture2")->isVisible());
+  EXPECT_EQ(context::ModoClick::CalcAreaLibera, context.modoClick());  // as its option, still "Area Libera", says
 }
 
 TEST_F(BaricentroTest, ThePanelShowsItsCaptionsWhole) {
@@ -381,7 +411,7 @@ TEST_F(BaricentroTest, OptionsResetAndClosing) {
   for (int k = 1; k <= 3; ++k) pilastro(k);
   click("Command14");
   EXPECT_EQ("Area = 8,0 m2", label("Label12"));
-  context.setModoClick(context::ModoClick::Nessuno);
+  context.modiClick().termina();
   pilastro(1);
   dialogs.expectInfo(kPilastri);
   click("Command15");

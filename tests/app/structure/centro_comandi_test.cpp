@@ -137,7 +137,7 @@ TEST_F(ComandiTest, ItemsAndButtonsOpenTheWindowsOnTheSelectedStorey) {
       SCOPED_TRACE(trigger);
       centro().scegliRigaPiano(1);
       centro().selectView(2);  // "Verifica e risultati" returns to the 2D plan
-      context.setModoClick(context::ModoClick::SelPil);
+      context.modiClick().avvia(context::ModoClick::SelPil);
       if (trigger == c.item) {
         item(c.item)->trigger();
       } else {
@@ -424,7 +424,7 @@ TEST_F(ComandiTest, FunctionKeysTriggerTheirItems) {
 TEST_F(ComandiTest, ClosingClosesTheJobsWindowsAndKeepsTheMode) {
   item("MnuPilastri")->trigger();
   item("MnuTelai")->trigger();
-  context.setModoClick(context::ModoClick::SelPil);
+  context.modiClick().avvia(context::ModoClick::SelPil);
   centro().close();  // the close box
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPil>());

@@ -18,6 +18,7 @@
 #include "app/structure/Pianta2D.h"
 #include "app/ui/Drawing.h"
 #include "app/ui/WindowUtils.h"
+#include "app/ui/Windows.h"
 #include "support/db/AltroProgramma.h"
 
 namespace {
@@ -220,13 +221,13 @@ TEST_F(CentroTest, ClickModeEndsWithEveryClearingOnly) {
     if (std::string(c.action) == "deletion command") {
       dialogs.expectInfo(QStringLiteral("Cliccare sui Pilastri da Eliminare"));
     } else {
-      context.setModoClick(context::ModoClick::SelPil);
+      context.modiClick().avvia(context::ModoClick::SelPil);
     }
     c.run();
     EXPECT_EQ(c.mode, context.modoClick());
   }
   // Closing the window closes the column deletion with the job: its mode ends with it.
-  context.setModoClick(context::ModoClick::SelPil);
+  context.modiClick().avvia(context::ModoClick::SelPil);
   item("MnuChiudi")->trigger();
   EXPECT_FALSE(context.windows().isLoaded<Centro>());
   EXPECT_FALSE(context.windows().isLoaded<editors::SelPil>());
@@ -391,7 +392,7 @@ TEST_F(CentroTest, PickingAScaleStoresItAndDrawsThePlanInAnyView) {
   apri(j);
   Centro& c = centro();
   c.selectView(2);
-  context.setModoClick(context::ModoClick::SelPil);
+  context.modiClick().avvia(context::ModoClick::SelPil);
   ASSERT_TRUE(c.areaDisegno().etichettePilastri().empty());
   pick(c, "50");
   EXPECT_EQ(db::Value(50.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
@@ -410,9 +411,11 @@ TEST_F(CentroTest, PickingAScaleStoresItAndDrawsThePlanInAnyView) {
   EXPECT_EQ(db::Value(50.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {j}));
   EXPECT_EQ("8,3 * 5,0 m", label("SSPanel8"));
 
-  // Reopening the job shows the stored scale.
+  // Reopening the job asks about the scale typed; "No" shows the stored scale.
   ASSERT_EQ(j, lista().currentJobId());
+  dialogs.expectYesNoCancel(ui::domandaSalvare(c.windowTitle(), context.nomeCantiereAperto()), ui::Answer::No);
   lista().apriCantiere();
+  dialogs.verifyAllUsed();
   EXPECT_EQ("50", centro().scala().scaleText());
   EXPECT_EQ("8,3 * 5,0 m", label("SSPanel8"));
 }

@@ -112,7 +112,7 @@ TEST_F(PopupTest, ABeamClickAfterAFailedSaveLeavesTheBeamWindowOnItsRowWithTheLo
 TEST_F(PopupTest, AColumnClickFeedsTheDeletionListAndTheCoordinatesWindow) {
   Centro& c = centro();
   // "SelPil": every click appends the number, twice for two clicks; the list loads hidden.
-  context.setModoClick(context::ModoClick::SelPil);
+  context.modiClick().avvia(context::ModoClick::SelPil);
   clickAt(inside(column(1)));
   clickAt(inside(column(1)));
   EXPECT_FALSE(context.windows().get<editors::SelPil>().isVisible());

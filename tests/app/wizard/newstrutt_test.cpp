@@ -2,12 +2,14 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <functional>
 
+#include "app/editors/FrmPiano.h"
 #include "app/ui/EditorCellaGriglia.h"
 #include "app/ui/FlexGrid.h"
 #include "app/wizard/NewStrutt.h"
@@ -91,6 +93,27 @@ class NewStruttTest : public modeltest::ModelTest {
             count("SELECT count(*) FROM Telaio"),   count("SELECT count(*) FROM Campata_Telaio")};
   }
 };
+
+// The floor window and the wizard never show one row at once: the wizard's
+// storeys belong to a job that is not in the database until "Salva
+// Struttura" writes it as a new job (and closes the wizard), never over a row
+// of a job the floor window shows. So no save of one can come over a value
+// typed in the other: a storey height typed in the floor window and not yet
+// saved stays typed through the wizard's save, and its own save stores it.
+TEST_F(NewStruttTest, AStructureSavedLeavesAHeightTypedInTheFloorWindowToItsOwnSave) {
+  const std::int64_t aperto = job("Aperto");
+  apri(aperto);
+  ASSERT_TRUE(piani().mostraPerPiano(aperto, 1));
+  type(control<QLineEdit>(piani(), "Text3"), "4,5");
+  open();
+  generate(2, 2, 2);
+  save(QStringLiteral("Nuovo"));
+  EXPECT_EQ(2, count("SELECT count(*) FROM Cantiere"));
+  EXPECT_EQ("4,5", control<QLineEdit>(piani(), "Text3")->text());
+  click(piani(), "SSCommand11");
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(4.5), db().queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1", {aperto}));
+}
 
 TEST_F(NewStruttTest, LoadsItsDefaultsShowingOnlyPageZero) {
   open();

@@ -48,7 +48,7 @@ class RecordingStructureView : public context::StructureView {
   void disegnaStrutturaSelezionata() override {
     calls << QStringLiteral("disegnaStrutturaSelezionata");
     ++redraws;
-    context_.setModoClick(context::ModoClick::Nessuno);
+    context_.modiClick().termina();
   }
   std::optional<std::int64_t> pianoSelezionato() const override { return floor; }
   int selectedView() const override { return view; }

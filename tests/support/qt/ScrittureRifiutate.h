@@ -60,6 +60,17 @@ inline QString modificatoAltrove(const db::Database& db, const char* riga, bool 
                             : scritturaFallita(db, altraFinestra(riga).c_str());
 }
 
+// The same when the value was stored by one of the program's windows, which
+// it names by its title with the field and the value it stored:
+// modificatoDallaFinestra(db, "della trave 1-2 del piano 1", "Gestione telai", "CaricoVert 22").
+inline QString modificatoDallaFinestra(const db::Database& db, const char* riga, const QString& finestra,
+                                       const char* campoEValore, bool digitatiConservati = false) {
+  const std::string motivo = "i dati " + std::string(riga) + " sono stati modificati dalla finestra \"" +
+                             finestra.toStdString() + "\": " + campoEValore;
+  return digitatiConservati ? testsupport::digitatiConservati(db, motivo.c_str())
+                            : scritturaFallita(db, motivo.c_str());
+}
+
 // What every window says when a read fails for a reason the user can act on,
 // naming the file at fault (the database, or a file beside it):
 // letturaFallita(db.path(), "il database è in uso da un altro programma").
