@@ -103,13 +103,13 @@ GestCantiere::GestCantiere(AppContext& context)
   background_->setMouseTracking(true);
   background_->installEventFilter(this);
   setCentralWidget(background_);
-  buildControls(background_);
+  costruisciControlli(background_);
   buildMenu();
 }
 
 GestCantiere::~GestCantiere() = default;
 
-void GestCantiere::buildControls(QWidget* central) {
+void GestCantiere::costruisciControlli(QWidget* central) {
   // Decorations first, so that the controls lie over them.
   const int width = ui::twipsToPx(9105);
   band(central, QRect(0, 0, width, ui::twipsToPx(1455)));

@@ -76,7 +76,7 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public con
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void buildControls(QWidget* central);
+  void costruisciControlli(QWidget* central);
   void buildMenu();
   void impostaColonneGrigliaCantieri();
   // The archive read again with its source; a failure is told. True when read.

@@ -29,13 +29,13 @@ namespace {
 
 
 // Inside a frame: four rows of a label and its box, in twips from the frame's corner.
-constexpr int kRowTop[] = {300, 660, 1020, 1380};
-constexpr int kLabelLeft = 120;
-constexpr int kBoxLeft = 1200;
-constexpr int kBoxWidth = 975;
-constexpr int kBoxHeight = 285;
+constexpr int kCimaRiga[] = {300, 660, 1020, 1380};
+constexpr int kSinistraEtichetta = 120;
+constexpr int kSinistraCasella = 1200;
+constexpr int kLarghezzaCasella = 975;
+constexpr int kAltezzaCasella = 285;
 
-QGroupBox* frame(QWidget* parent, const QString& title, int left) {
+QGroupBox* riquadro(QWidget* parent, const QString& title, int left) {
   auto* group = new QGroupBox(title, parent);
   group->setGeometry(ui::twipsRect(left, 600, 2295, 1815));
   return group;
@@ -47,9 +47,9 @@ FrmPiano::FrmPiano(context::AppContext& context)
     : context_(context),
       cursorePiani_(context.database(), job::rowsOfJob("Piano", context.openJobId())),
       cursoreCantiere_(context.database(), job::rowsOfJob("Cantiere", context.openJobId())),
-      bindingsPiani_(cursorePiani_, context.dialogs()),
-      bindingsCantiere_(cursoreCantiere_, context.dialogs()),
-      griglia_(bindingsPiani_) {
+      legamiPiani_(cursorePiani_, context.dialogs()),
+      legamiCantiere_(cursoreCantiere_, context.dialogs()),
+      griglia_(legamiPiani_) {
   setWindowTitle(QStringLiteral("Gestione piani"));
   // The design's places are tight: a small font lets every label show whole.
   QFont small = font();
@@ -57,7 +57,7 @@ FrmPiano::FrmPiano(context::AppContext& context)
   setFont(small);
   auto* central = new QWidget(this);
   setCentralWidget(central);
-  buildControls(central);
+  costruisciControlli(central);
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   QAction* chiudi = file->addAction(QStringLiteral("Chiudi"));
@@ -69,14 +69,14 @@ FrmPiano::FrmPiano(context::AppContext& context)
 
 FrmPiano::~FrmPiano() = default;
 
-QLineEdit* FrmPiano::boundBox(QWidget* parent, ui::Bindings& bindings, const char* name, const char* field,
-                              const QString& caption, int left, int top) {
-  QLineEdit* edit = controls::textBox(parent, name, left, top, kBoxWidth, kBoxHeight);
-  fields_.push_back(std::make_unique<ui::FieldBinding>(edit, bindings, field, caption));
+QLineEdit* FrmPiano::casellaLegata(QWidget* parent, ui::Bindings& bindings, const char* name, const char* field,
+                                   const QString& caption, int left, int top) {
+  QLineEdit* edit = controls::textBox(parent, name, left, top, kLarghezzaCasella, kAltezzaCasella);
+  campi_.push_back(std::make_unique<ui::FieldBinding>(edit, bindings, field, caption));
   return edit;
 }
 
-void FrmPiano::buildControls(QWidget* central) {
+void FrmPiano::costruisciControlli(QWidget* central) {
   auto* salva = controls::pictureButton(central, "SSCommand11", QStyle::SP_DialogSaveButton, 240, 120, 375, 375);
   auto* ricarica = controls::pictureButton(central, "SSCommand9", QStyle::SP_BrowserReload, 600, 120, 375, 375);
   connect(salva, &QPushButton::clicked, this, [this] { salvaPiano(); });
@@ -88,79 +88,81 @@ void FrmPiano::buildControls(QWidget* central) {
   // The storey's weight is a force: the seismic forces take it as the storey's W.
   const QString wiPiano = QStringLiteral("Wi Piano (kN)");
   controls::label(central, wiPiano, 2400, 0, 1440, 240);
-  text4_ = boundBox(central, bindingsPiani_, "Text4", "WiPiano", wiPiano, 3840, 0);
+  text4_ = casellaLegata(central, legamiPiani_, "Text4", "WiPiano", wiPiano, 3840, 0);
 
   // Each frame: its rows of (label, box, field); an empty box name is a label alone.
-  struct Row {
-    const char* label;
-    const char* name;
-    const char* field;
+  struct Riga {
+    const char* etichetta;
+    const char* nome;
+    const char* campo;
   };
-  auto fillFrame = [this](QGroupBox* group, std::initializer_list<Row> rows) {
+  auto riempiRiquadro = [this](QGroupBox* group, std::initializer_list<Riga> rows) {
     int r = 0;
-    for (const Row& row : rows) {
-      const QString caption = QString::fromUtf8(row.label);
-      const int width = row.name != nullptr ? kBoxLeft - kLabelLeft : kBoxLeft + kBoxWidth - kLabelLeft;
-      controls::label(group, caption, kLabelLeft, kRowTop[r], width, kBoxHeight);
-      if (row.name != nullptr) boundBox(group, bindingsPiani_, row.name, row.field, caption, kBoxLeft, kRowTop[r]);
+    for (const Riga& row : rows) {
+      const QString caption = QString::fromUtf8(row.etichetta);
+      const int width = row.nome != nullptr ? kSinistraCasella - kSinistraEtichetta
+                                            : kSinistraCasella + kLarghezzaCasella - kSinistraEtichetta;
+      controls::label(group, caption, kSinistraEtichetta, kCimaRiga[r], width, kAltezzaCasella);
+      if (row.nome != nullptr)
+        casellaLegata(group, legamiPiani_, row.nome, row.campo, caption, kSinistraCasella, kCimaRiga[r]);
       ++r;
     }
   };
-  fillFrame(frame(central, QStringLiteral("Coord. Baricentro Masse"), 2280),
-            {{"H Piano (m)", "Text3", "Alt"},
-             {"Area (mq)", "Text12", "Area"},
-             {"Xm (m)", "Text10", "Xm"},
-             {"Ym (m)", "Text11", "Ym"}});
-  fillFrame(frame(central, QStringLiteral("Schema di Carico N° 1 "), 4680),
-            {{"Sisma Dir---> X", nullptr, nullptr},
-             {"Fx (kN)", "Text7", "FxSchemaCaricoCond1"},
-             {"Fy (kN)", "Text8", "FySchemaCaricoCond1"},
-             {"Mz (kNm)", "Text9", "MzSchemaCaricoCond1"}});
-  fillFrame(frame(central, QStringLiteral("Schema di Carico N° 2"), 7080),
-            {{"Sisma Dir---> Y", nullptr, nullptr},
-             {"Fx (kN)", "Text16", "FxSchemaCaricoCond2"},
-             {"Fy (kN)", "Text15", "FySchemaCaricoCond2"},
-             {"Mz (kNm)", "Text14", "MzSchemaCaricoCond2"}});
+  riempiRiquadro(riquadro(central, QStringLiteral("Coord. Baricentro Masse"), 2280), {{"H Piano (m)", "Text3", "Alt"},
+                                                                                      {"Area (mq)", "Text12", "Area"},
+                                                                                      {"Xm (m)", "Text10", "Xm"},
+                                                                                      {"Ym (m)", "Text11", "Ym"}});
+  riempiRiquadro(riquadro(central, QStringLiteral("Schema di Carico N° 1 "), 4680),
+                 {{"Sisma Dir---> X", nullptr, nullptr},
+                  {"Fx (kN)", "Text7", "FxSchemaCaricoCond1"},
+                  {"Fy (kN)", "Text8", "FySchemaCaricoCond1"},
+                  {"Mz (kNm)", "Text9", "MzSchemaCaricoCond1"}});
+  riempiRiquadro(riquadro(central, QStringLiteral("Schema di Carico N° 2"), 7080),
+                 {{"Sisma Dir---> Y", nullptr, nullptr},
+                  {"Fx (kN)", "Text16", "FxSchemaCaricoCond2"},
+                  {"Fy (kN)", "Text15", "FySchemaCaricoCond2"},
+                  {"Mz (kNm)", "Text14", "MzSchemaCaricoCond2"}});
   text3_ = central->findChild<QLineEdit*>("Text3");
 
   const QString modulo = QStringLiteral("Modulo di Elasticità (N/mm^2)");
   // Its box at the window's right edge: the caption grows to the left, over the free space above the coefficients.
   controls::testoAllargatoASinistra(*new QLabel(central), modulo, ui::twipsRect(9480, 0, 2295, 240));
-  text19_ = controls::textBox(central, "Text19", 9480, 240, 2295, kBoxHeight);
-  fields_.push_back(std::make_unique<ui::FieldBinding>(text19_, bindingsCantiere_, "ModuloElast", modulo));
+  text19_ = controls::textBox(central, "Text19", 9480, 240, 2295, kAltezzaCasella);
+  campi_.push_back(std::make_unique<ui::FieldBinding>(text19_, legamiCantiere_, "ModuloElast", modulo));
 
   // The coefficients: unbound boxes showing the open job's, stored with it
   // by the window's save. Places in twips inside the frame.
-  QGroupBox* coeff = frame(central, QStringLiteral("Coeff. Struttura Edificio"), 9480);
+  QGroupBox* coeff = riquadro(central, QStringLiteral("Coeff. Struttura Edificio"), 9480);
   using job::Coefficient;
-  struct CoefficientBox {
-    Coefficient coefficient;
-    const char* name;
-    int left;
-    int top;
+  struct PostoCoefficiente {
+    Coefficient coefficiente;
+    const char* nome;
+    int sinistra;
+    int cima;
   };
-  const CoefficientBox places[] = {{Coefficient::S, "Combo1", 480, 360},
-                                   {Coefficient::R, "Text17", 1440, 360},
-                                   {Coefficient::E, "Text13", 480, 720},
-                                   {Coefficient::B, "Text6", 1440, 750},
-                                   {Coefficient::I, "Text5", 495, 1110}};
-  for (const CoefficientBox& place : places) {
-    const auto index = std::size_t(place.coefficient);
+  const PostoCoefficiente places[] = {{Coefficient::S, "Combo1", 480, 360},
+                                      {Coefficient::R, "Text17", 1440, 360},
+                                      {Coefficient::E, "Text13", 480, 720},
+                                      {Coefficient::B, "Text6", 1440, 750},
+                                      {Coefficient::I, "Text5", 495, 1110}};
+  for (const PostoCoefficiente& place : places) {
+    const auto index = std::size_t(place.coefficiente);
     // The letter beside its own box, clear of the box to its left (R and B follow S and E on their rows).
-    controls::label(coeff, QString::fromLatin1(job::letterOf(place.coefficient)), place.left - 300, place.top, 210,
-                    kBoxHeight)
+    controls::label(coeff, QString::fromLatin1(job::letterOf(place.coefficiente)), place.sinistra - 300, place.cima,
+                    210, kAltezzaCasella)
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (place.coefficient == Coefficient::S) {
+    if (place.coefficiente == Coefficient::S) {
       combo1_ = new QComboBox(coeff);
-      combo1_->setObjectName(place.name);
+      combo1_->setObjectName(place.nome);
       combo1_->setEditable(true);
       combo1_->setInsertPolicy(QComboBox::NoInsert);  // S is typed only: Enter adds nothing to the list
-      combo1_->setGeometry(ui::twipsRect(place.left, place.top, 615, kBoxHeight));
-      coefficientBoxes_[index] = combo1_->lineEdit();
+      combo1_->setGeometry(ui::twipsRect(place.sinistra, place.cima, 615, kAltezzaCasella));
+      caselleCoefficienti_[index] = combo1_->lineEdit();
     } else {
-      coefficientBoxes_[index] = controls::textBox(coeff, place.name, place.left, place.top, 615, kBoxHeight);
+      caselleCoefficienti_[index] =
+          controls::textBox(coeff, place.nome, place.sinistra, place.cima, 615, kAltezzaCasella);
     }
-    ui::showTypedAsStored(coefficientBoxes_[index], "CoefficientiStruttura", job::letterOf(place.coefficient));
+    ui::showTypedAsStored(caselleCoefficienti_[index], "CoefficientiStruttura", job::letterOf(place.coefficiente));
   }
   mostraCoefficienti();
 }
@@ -170,7 +172,7 @@ std::optional<double> FrmPiano::salvato(job::Coefficient c) const {
 }
 
 db::Result<db::Value> FrmPiano::coefficienteDigitato(job::Coefficient c) const {
-  const QString typed = coefficientBoxes_[std::size_t(c)]->text();
+  const QString typed = caselleCoefficienti_[std::size_t(c)]->text();
   return job::readTyped("CoefficientiStruttura", job::letterOf(c), typed.toStdString());
 }
 
@@ -181,7 +183,7 @@ std::optional<job::Coefficients> FrmPiano::coefficientiDaSalvare(bool& rifiutati
   bool digitati = false;
   for (std::size_t i = 0; i < nuovi.values.size(); ++i) {
     const auto c = job::Coefficient(i);
-    const QString testo = coefficientBoxes_[i]->text();
+    const QString testo = caselleCoefficienti_[i]->text();
     if (testo.toStdString() == db::boxText(job::valueOf(salvato(c)))) continue;  // as stored
     const db::Result<db::Value> letto = coefficienteDigitato(c);
     if (!letto.isOk()) {
@@ -211,10 +213,10 @@ bool FrmPiano::confirmLeave() {
 }
 
 QStringList FrmPiano::rifiutiDigitati() const {
-  QStringList rifiuti = bindingsPiani_.rifiutiSospesi() + bindingsCantiere_.rifiutiSospesi();
-  for (std::size_t i = 0; i < coefficientBoxes_.size(); ++i) {
+  QStringList rifiuti = legamiPiani_.rifiutiSospesi() + legamiCantiere_.rifiutiSospesi();
+  for (std::size_t i = 0; i < caselleCoefficienti_.size(); ++i) {
     const auto c = job::Coefficient(i);
-    if (coefficientBoxes_[i]->text().toStdString() == db::boxText(job::valueOf(salvato(c)))) continue;
+    if (caselleCoefficienti_[i]->text().toStdString() == db::boxText(job::valueOf(salvato(c)))) continue;
     const db::Result<db::Value> letto = coefficienteDigitato(c);
     if (!letto.isOk()) rifiuti.append(ui::testoRifiuto(letto.status, QString::fromLatin1(job::letterOf(c))));
   }
@@ -232,9 +234,9 @@ bool FrmPiano::digitatiDaSalvare() const {
   };
   if (cambiati(cursorePiani_) || cambiati(cursoreCantiere_)) return true;
   if (jobCoefficienti_ == 0 || jobCoefficienti_ != context_.openJobId()) return false;
-  for (std::size_t i = 0; i < coefficientBoxes_.size(); ++i) {
+  for (std::size_t i = 0; i < caselleCoefficienti_.size(); ++i) {
     const std::string stored = db::boxText(job::valueOf(salvato(job::Coefficient(i))));
-    if (coefficientBoxes_[i]->text().toStdString() != stored) return true;
+    if (caselleCoefficienti_[i]->text().toStdString() != stored) return true;
   }
   return false;
 }
@@ -246,7 +248,7 @@ void FrmPiano::scartaDigitati() {
   mostraCoefficienti();
 }
 
-bool FrmPiano::lasciaPiano() { return !cursorePiani_.hasPending() || bindingsPiani_.memorizzaSospesi(); }
+bool FrmPiano::lasciaPiano() { return !cursorePiani_.hasPending() || legamiPiani_.memorizzaSospesi(); }
 
 bool FrmPiano::seguiPiano(std::int64_t job, std::int64_t storey) {
   if (!lasciaPiano()) return false;
@@ -266,10 +268,10 @@ void FrmPiano::rowsChanged(const db::ChangedTables& tables) {
 void FrmPiano::mostraCoefficienti(bool rifiutatiCompresi) {
   jobCoefficienti_ = context_.openJobId();
   mostrati_ = context_.coefficients();
-  for (std::size_t i = 0; i < coefficientBoxes_.size(); ++i) {
+  for (std::size_t i = 0; i < caselleCoefficienti_.size(); ++i) {
     const auto c = job::Coefficient(i);
     if (!rifiutatiCompresi && !coefficienteDigitato(c).isOk()) continue;  // kept to be put right
-    coefficientBoxes_[i]->setText(QString::fromStdString(db::boxText(job::valueOf(salvato(c)))));
+    caselleCoefficienti_[i]->setText(QString::fromStdString(db::boxText(job::valueOf(salvato(c)))));
   }
 }
 
@@ -303,7 +305,7 @@ bool FrmPiano::salvaPiano(const std::function<void()>& also) {
   }
   // The storey's row, the job's modulus and its coefficients: one save, one transaction.
   const ui::Bindings::Esito esito =
-      ui::Bindings::commitTogether(context_.database(), {&bindingsPiani_, &bindingsCantiere_}, scrivi,
+      ui::Bindings::commitTogether(context_.database(), {&legamiPiani_, &legamiCantiere_}, scrivi,
                                    coefficienti || also ? ui::ValoriDigitati::Conservati : ui::ValoriDigitati::Nessuno);
   // Stored, or refused over another window's change: the boxes show what is
   // stored. A save that could not be made leaves them as typed, for the next
@@ -339,28 +341,28 @@ bool FrmPiano::mostraPerPiano(std::int64_t job, std::int64_t storey) {
   return true;
 }
 
-QWidget* FrmPiano::box(Box which) const {
+QWidget* FrmPiano::casella(Casella which) const {
   switch (which) {
-    case Box::S:
+    case Casella::S:
       return combo1_;
-    case Box::R:
-    case Box::E:
-    case Box::B:
-    case Box::I:
-      return coefficientBoxes_[std::size_t(which) - std::size_t(Box::S)];
-    case Box::HPiano:
+    case Casella::R:
+    case Casella::E:
+    case Casella::B:
+    case Casella::I:
+      return caselleCoefficienti_[std::size_t(which) - std::size_t(Casella::S)];
+    case Casella::HPiano:
       return text3_;
-    case Box::WiPiano:
+    case Casella::WiPiano:
       return text4_;
-    case Box::ModuloElast:
+    case Casella::ModuloElast:
       return text19_;
   }
   return nullptr;
 }
 
-void FrmPiano::fuocoSuCasella(Box which) {
+void FrmPiano::fuocoSuCasella(Casella which) {
   ui::showInFront(*this);
-  if (QWidget* target = box(which)) target->setFocus();
+  if (QWidget* target = casella(which)) target->setFocus();
 }
 
 }  // namespace editors

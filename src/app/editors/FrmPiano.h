@@ -34,7 +34,7 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
 
  public:
   // The boxes another window may send the user to.
-  enum class Box { S, R, E, B, I, HPiano, WiPiano, ModuloElast };
+  enum class Casella { S, R, E, B, I, HPiano, WiPiano, ModuloElast };
 
   explicit FrmPiano(context::AppContext& context);
   ~FrmPiano() override;
@@ -72,7 +72,7 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   // that is gone, is told and shows nothing (the window is not brought up): false.
   bool mostraPerPiano(std::int64_t job, std::int64_t storey);
   // Shows the window with the focus in the box (the engine window's jump to a missing value).
-  void fuocoSuCasella(Box box);
+  void fuocoSuCasella(Casella casella);
 
  protected:
   void load() override;
@@ -88,7 +88,7 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   void rowsChanged(const db::ChangedTables& tables) override;
 
  private:
-  void buildControls(QWidget* central);
+  void costruisciControlli(QWidget* central);
   // The coefficient boxes show the open job's coefficients as stored; a box
   // holding a refused text keeps it unless `rifiutatiCompresi`.
   void mostraCoefficienti(bool rifiutatiCompresi = true);
@@ -102,20 +102,20 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   bool leggi();
   // What was typed dropped: every box shows what is stored.
   void scartaDigitati();
-  QLineEdit* boundBox(QWidget* parent, ui::Bindings& bindings, const char* name, const char* field,
-                      const QString& caption, int left, int top);
-  QWidget* box(Box which) const;
+  QLineEdit* casellaLegata(QWidget* parent, ui::Bindings& bindings, const char* name, const char* field,
+                           const QString& caption, int left, int top);
+  QWidget* casella(Casella which) const;
 
   context::AppContext& context_;
   db::RecordSet cursorePiani_;
   db::RecordSet cursoreCantiere_;
-  ui::Bindings bindingsPiani_;
-  ui::Bindings bindingsCantiere_;
-  std::vector<std::unique_ptr<ui::FieldBinding>> fields_;
+  ui::Bindings legamiPiani_;
+  ui::Bindings legamiCantiere_;
+  std::vector<std::unique_ptr<ui::FieldBinding>> campi_;
   ui::RecordSetModel griglia_;
   QTableView* dbGrid1_ = nullptr;
   QComboBox* combo1_ = nullptr;
-  std::array<QLineEdit*, 5> coefficientBoxes_{};  // S (Combo1's box), R, E, B, I
+  std::array<QLineEdit*, 5> caselleCoefficienti_{};  // S (Combo1's box), R, E, B, I
   std::int64_t jobCoefficienti_ = 0;                // the job whose coefficients the boxes show
   // As read for the boxes: the save writes over them (none: the read failed, what is typed replaces the row).
   std::optional<job::Coefficients> mostrati_;

@@ -254,7 +254,7 @@ FormQuenzar::FormQuenzar(context::AppContext& context) : context_(context), funz
   setWindowTitle(QStringLiteral("Quenzar"));
   auto* central = new QWidget(this);
   setCentralWidget(central);
-  buildControls(central);
+  costruisciControlli(central);
   buildMenus();
   const QSize progetto(kAreaProgetto.width(), kAreaProgetto.height() + menuBar()->sizeHint().height());
   setMinimumSize(progetto);
@@ -265,7 +265,7 @@ FormQuenzar::FormQuenzar(context::AppContext& context) : context_(context), funz
 
 FormQuenzar::~FormQuenzar() = default;
 
-void FormQuenzar::buildControls(QWidget* central) {
+void FormQuenzar::costruisciControlli(QWidget* central) {
   grid1_ = new ui::FlexGrid(central);
   grid1_->setObjectName(QStringLiteral("Grid1"));
   connect(grid1_, &ui::FlexGrid::doubleClicked, this, [this] { vaiAlProblema(); });
@@ -652,14 +652,18 @@ void FormQuenzar::vaiAlProblema() {
   const QString codice = grid1_->text(r, 2).trimmed();
   passo([&] { context_.structureView().scegliRigaPiano(int(piano) - 1); });
 
-  using Box = editors::FrmPiano::Box;
+  using Casella = editors::FrmPiano::Casella;
   const struct {
     const char* codice;
-    Box box;
-  } caselle[] = {{"S", Box::S},           {"R", Box::R},
-                 {"E", Box::E},           {"B", Box::B},
-                 {"I", Box::I},           {"H_Piano", Box::HPiano},
-                 {"ModElast", Box::ModuloElast}, {"Wi_Piano", Box::WiPiano}};
+    Casella box;
+  } caselle[] = {{"S", Casella::S},
+                 {"R", Casella::R},
+                 {"E", Casella::E},
+                 {"B", Casella::B},
+                 {"I", Casella::I},
+                 {"H_Piano", Casella::HPiano},
+                 {"ModElast", Casella::ModuloElast},
+                 {"Wi_Piano", Casella::WiPiano}};
   for (const auto& c : caselle) {
     if (codice != QLatin1String(c.codice)) continue;
     const std::int64_t job = context_.openJobId();

@@ -158,7 +158,7 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   class Porta;
   class PulsantiOccupati;
 
-  void buildControls(QWidget* central);
+  void costruisciControlli(QWidget* central);
   // The check list takes what the area gains; the label and the options
   // stay below it, the check button beside it.
   void dispostiControlli(QSize area);

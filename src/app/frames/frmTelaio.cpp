@@ -273,7 +273,7 @@ frmTelaio::frmTelaio(context::AppContext& context)
   setWindowTitle(kTitolo);
   auto* central = new QWidget(this);
   setCentralWidget(central);
-  buildControls(central);
+  costruisciControlli(central);
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   QAction* chiudi = file->addAction(QStringLiteral("Chiudi"));
@@ -289,7 +289,7 @@ frmTelaio::frmTelaio(context::AppContext& context)
 
 frmTelaio::~frmTelaio() = default;
 
-void frmTelaio::buildControls(QWidget* central) {
+void frmTelaio::costruisciControlli(QWidget* central) {
   riquadroTelai_ = new QGroupBox(central);
   riquadroTelai_->setObjectName(QStringLiteral("Frame1"));
   listaTelai_ = new QTableView(riquadroTelai_);

@@ -142,7 +142,7 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
  private:
   class GrigliaTelai;
 
-  void buildControls(QWidget* central);
+  void costruisciControlli(QWidget* central);
   // The frames list and the load grid take the area's height, the drawing the rest of its width.
   void dispostiControlli(QSize area);
   std::int64_t job() const;

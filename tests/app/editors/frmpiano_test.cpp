@@ -512,10 +512,11 @@ TEST_F(FrmPianoTest, ACoefficientIsSavedOverTheOneShownAndWithinItsRange) {
 }
 
 TEST_F(FrmPianoTest, FocusBoxShowsTheWindowWithTheFocusInTheBox) {
-  const std::pair<FrmPiano::Box, const char*> boxes[] = {
-      {FrmPiano::Box::S, "Combo1"},      {FrmPiano::Box::R, "Text17"},       {FrmPiano::Box::E, "Text13"},
-      {FrmPiano::Box::B, "Text6"},       {FrmPiano::Box::I, "Text5"},        {FrmPiano::Box::HPiano, "Text3"},
-      {FrmPiano::Box::WiPiano, "Text4"}, {FrmPiano::Box::ModuloElast, "Text19"},
+  const std::pair<FrmPiano::Casella, const char*> boxes[] = {
+      {FrmPiano::Casella::S, "Combo1"},      {FrmPiano::Casella::R, "Text17"},
+      {FrmPiano::Casella::E, "Text13"},      {FrmPiano::Casella::B, "Text6"},
+      {FrmPiano::Casella::I, "Text5"},       {FrmPiano::Casella::HPiano, "Text3"},
+      {FrmPiano::Casella::WiPiano, "Text4"}, {FrmPiano::Casella::ModuloElast, "Text19"},
   };
   for (const auto& [which, name] : boxes) {
     SCOPED_TRACE(name);
