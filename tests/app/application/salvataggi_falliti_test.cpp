@@ -36,6 +36,7 @@
 #include "support/qt/Controlli.h"
 #include "support/qt/GuastiSalvataggio.h"
 #include "support/qt/ModelFixture.h"
+#include "support/qt/VieDUscita.h"
 
 namespace {
 
@@ -369,7 +370,7 @@ TEST_F(SalvataggiFalliti, ClicksElsewhereTellARefusedCellOnce) {
 // text in its cell open on it with the focus there; No drops it with its
 // cell editor and goes on, nothing stored.
 enum class Rifiutato { CarVert, Base };
-enum class Uscita { AltroCantiere, FineSessione, ChiusuraFinestra, FineProgramma };
+using testsupport::Uscita;
 struct ViaDUscita {
   Rifiutato rifiutato;
   Uscita uscita;
@@ -436,24 +437,7 @@ TEST_P(ViaDUscitaConUnRifiuto, IsAskedAboutNamingTheFieldAndNoDropsItWhileAnnull
         QStringLiteral("Salvare le modifiche?\n\nFinestra: %1\nCantiere: Falliti\n%2.").arg(finestra->windowTitle(), rifiuto),
         c.risposta);
   }
-  bool uscito = false;
-  testsupport::azioneUtente([&] {
-    switch (c.uscita) {
-      case Uscita::AltroCantiere:
-        uscito = context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
-        break;
-      case Uscita::FineSessione:
-        lista().fineSessione();
-        uscito = context.quitRequested();
-        break;
-      case Uscita::ChiusuraFinestra:
-        uscito = finestra->close();
-        break;
-      case Uscita::FineProgramma:
-        uscito = context.quit();
-        break;
-    }
-  });
+  const bool uscito = testsupport::esci(context, lista(), c.uscita, altro, [&] { return finestra->close(); });
   dialogs.verifyAllUsed();
   EXPECT_EQ(c.risposta == ui::Answer::No || !chiede, uscito);
   EXPECT_EQ(prima, salvato());

@@ -17,10 +17,11 @@
 #include "app/ui/Windows.h"
 #include "support/qt/ModelFixture.h"
 #include "support/qt/GuastiSalvataggio.h"
+#include "support/qt/VieDUscita.h"
 
 namespace {
 
-enum class Uscita { AltroCantiere, FineSessione, ChiusuraFinestra, FineProgramma };
+using testsupport::Uscita;
 struct Caso {
   Uscita uscita;
   ui::Answer risposta;
@@ -75,26 +76,10 @@ TEST_P(ScalaDigitata, IsAskedAboutSiStoresItNoDropsItAnnullaStays) {
     if (!g->lettura.isEmpty()) dialogs.expectInfo(g->lettura);  // the drawing reads the job again
   }
   const auto esci = [&] {
-    bool uscito = false;
-    testsupport::azioneUtente([&] {
-      switch (c.uscita) {
-        case Uscita::AltroCantiere:
-          uscito = context.setOpenJob(context::OpenJob{altro, "Altro", "200"});
-          break;
-        case Uscita::FineSessione:
-          lista().fineSessione();
-          uscito = context.quitRequested();
-          break;
-        case Uscita::ChiusuraFinestra:
-          centro().close();
-          uscito = !context.windows().isLoaded<structure::Centro>();
-          break;
-        case Uscita::FineProgramma:
-          uscito = context.quit();
-          break;
-      }
+    return testsupport::esci(context, lista(), c.uscita, altro, [&] {
+      centro().close();
+      return !context.windows().isLoaded<structure::Centro>();
     });
-    return uscito;
   };
   const bool uscito = esci();
   if (g != nullptr) g->finisce();
