@@ -495,8 +495,10 @@ bool frmTelaio::lasciaTelaio() {
   if (!carichiDaSalvare()) return true;
   // Its caption shows the pointer's coordinates while it is over the drawing.
   return ui::salvareLeModifiche(context_.dialogs(), kTitolo, context_.nomeCantiereAperto(),
-                                [this] { return salvaCarichiTravi(); }, [this] { scartaCarichi(); },
-                                carichiRifiutati());
+                                [this] {
+                                  return context_.windows().salvaDi(*this, [this] { return salvaCarichiTravi(); });
+                                },
+                                [this] { scartaCarichi(); }, carichiRifiutati());
 }
 
 void frmTelaio::scartaCarichi() {

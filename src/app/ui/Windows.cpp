@@ -148,10 +148,16 @@ bool WindowSlots::sistemaSospesi(QWidget& widget, RegisteredWindow& window) {
 }
 
 bool WindowSlots::memorizzaSospesiDi(QWidget& widget, RegisteredWindow& window) {
-  const QPointer<QWidget> prima = std::exchange(scrive_, &widget);
-  const bool memorizzati = window.memorizzaSospesi();
-  scrive_ = prima;
-  return memorizzati;
+  return comeFinestraCheScrive(widget, [&] { return window.memorizzaSospesi(); });
+}
+
+bool WindowSlots::comeFinestraCheScrive(QWidget& widget, const std::function<bool()>& salva) {
+  struct Ripristino {
+    QPointer<QWidget>& scrive;
+    QPointer<QWidget> prima;
+    ~Ripristino() { scrive = prima; }
+  } ripristino{scrive_, std::exchange(scrive_, &widget)};
+  return salva();
 }
 
 QWidget* WindowSlots::finestraCheScrive() const {

@@ -145,6 +145,8 @@ class WindowSlots : public QObject {
   // The window whose save runs: the one whose typed values are being stored
   // for it (a way out, F6), or else the active one, where the user acts.
   QWidget* finestraCheScrive() const;
+  // `salva` run with `widget` as the window that writes.
+  bool comeFinestraCheScrive(QWidget& widget, const std::function<bool()>& salva);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -235,6 +237,12 @@ class Windows {
   // Before F6: every loaded window stores its pending edits; false when one
   // of them could not store all of its own, which it keeps.
   [[nodiscard]] bool memorizzaTuttiSospesi() { return slots_.memorizzaTuttiSospesi(); }
+  // A window's save started elsewhere (its "Salvare le modifiche?" answered
+  // "Sì" at the program's end, or as a column is picked on the plan): a later
+  // save refused over what it stores names it, not the window that is active.
+  bool salvaDi(QWidget& finestra, const std::function<bool()>& salva) {
+    return slots_.comeFinestraCheScrive(finestra, salva);
+  }
   // Before the program ends, or the open job changes or goes: what was typed
   // in every window, or in the job's windows, goes to it; a window that
   // cannot store it asks "Salvare le modifiche?" (No drops it). False when

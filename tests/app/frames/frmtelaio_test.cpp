@@ -1014,6 +1014,38 @@ TEST_F(CarichiTravi, ALoadTypedInTheBeamEditorIsNotReplacedByThisWindowsSave) {
   EXPECT_EQ("21", carVert.data().toString());
 }
 
+// The same at the program's end with a third window active (the structure
+// window, where the user ends): the frames window asks first and "Sì" saves
+// its load; the beam editor's save refused then names the frames window,
+// whose load it is, not the window that happened to be active.
+TEST_F(CarichiTravi, ASaveAtTheEndIsNamedByTheWindowThatMadeIt) {
+  editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
+  ASSERT_TRUE(travi.bindStorey(context.openJobId(), 1));
+  ASSERT_TRUE(travi.cursoreTravi().findFirst("ID", ids[0]));
+  auto* vista = travi.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+  QAbstractItemModel* m = vista->model();
+  const QModelIndex carVert = m->index(travi.cursoreTravi().absolutePosition(), 10);
+  vista->setCurrentIndex(carVert);
+  ASSERT_TRUE(m->setData(carVert, "21", Qt::EditRole));
+
+  griglia().setFocus();
+  cella(1, 2);
+  scrivi(&griglia(), "2");
+  scrivi(box(), "2");
+  QTest::keyClick(box(), Qt::Key_Return);
+  centro().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&centro()));
+
+  dialogs.expectYesNoCancel(ui::domandaSalvare(telai().windowTitle(), context.nomeCantiereAperto()), ui::Answer::Yes);
+  dialogs.expectInfo(testsupport::modificatoDallaFinestra(db(), "della trave 1-2 del piano 1", "Gestione telai",
+                                                         "CaricoVert 22", true));
+  dialogs.expectYesNoCancel(ui::domandaSalvare(travi.windowTitle(), context.nomeCantiereAperto()), ui::Answer::Cancel);
+  EXPECT_FALSE(context.quit());
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(22.0), carico(ids[0]));
+  EXPECT_EQ("21", carVert.data().toString());
+}
+
 // Loads typed and not saved, then another frame chosen in the list or the
 // window closed: asked first. Annulla stays on the frame, the list back on
 // it (the frame shown the one highlighted, also after a click on another),
