@@ -270,7 +270,10 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
   if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
   handedOver_ = true;
   std::string text = value.toString().toStdString();
-  const std::optional<Refused> before = std::exchange(refused_, std::nullopt);
+  // A text typed in another cell leaves a refused one where it stands, marked.
+  const bool nellaCellaRifiutata =
+      refused_ && refused_->key == records().keyAt(index.row()) && refused_->column == index.column();
+  const std::optional<Refused> before = nellaCellaRifiutata ? std::exchange(refused_, std::nullopt) : std::nullopt;
   // From the cell's own editor: typed over what the cell showed as it
   // opened, whatever the rows read again since hold.
   const bool fromEditor = view_ && view_->indexWidget(index) != nullptr && open_ &&

@@ -360,6 +360,46 @@ TEST_F(SalvataggiFalliti, ClicksElsewhereTellARefusedCellOnce) {
             valore("SELECT CaricoVert FROM Trave WHERE NumCantiere = ?1 AND Piano = 1 ORDER BY NumPil1, NumPil2"));
 }
 
+// A refused load told once and left marked in its cell, then a load typed in
+// another row and stored: the refused text stays in its cell, and the
+// program's end tells it and names it in the question.
+TEST_F(SalvataggiFalliti, ARefusedCellStaysWhenAnotherCellIsTyped) {
+  editors::frmTrave& editor = context.windows().get<editors::frmTrave>();
+  ASSERT_TRUE(editor.bindStorey(job_, 1));
+  editor.show();
+  editor.activateWindow();
+  QTableView* travi = control<QTableView>(editor, "DBGrid1");
+  QCoreApplication::processEvents();
+  const QModelIndex cella = travi->model()->index(0, 10);
+  travi->setCurrentIndex(cella);
+  travi->edit(cella);
+  qobject_cast<QLineEdit*>(travi->indexWidget(cella))->setText("abc");
+  const QString rifiuto = modeltest::refused("CarVert", "\"abc\" non è un numero");
+  dialogs.expectInfo(rifiuto);
+  const QModelIndex altra = travi->model()->index(1, 10);
+  testsupport::azioneUtente([&] { travi->setCurrentIndex(altra); });
+  testsupport::azioneUtente([&] { travi->setCurrentIndex(altra); });
+  dialogs.verifyAllUsed();
+  ASSERT_EQ(nullptr, travi->indexWidget(cella));
+
+  testsupport::azioneUtente([&] { digitaCella(travi, 1, 10, "5"); });
+  testsupport::azioneUtente([&] { lasciaRiga(travi, 2); });
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(5.0), valore("SELECT CaricoVert FROM Trave WHERE NumCantiere = ?1 AND Piano = 1 "
+                                   "ORDER BY NumPil1, NumPil2 LIMIT 1 OFFSET 1"));
+  EXPECT_EQ("abc", cella.data().toString());
+  EXPECT_EQ(QBrush(Qt::red), cella.data(Qt::ForegroundRole).value<QBrush>());
+
+  dialogs.expectInfo(rifiuto);
+  dialogs.expectYesNoCancel(ui::domandaSalvare(editor.windowTitle(), "Falliti",
+                                               {"Valore non valido per il campo CarVert: \"abc\" non è un numero"}),
+                            ui::Answer::Cancel);
+  bool finito = true;
+  testsupport::azioneUtente([&] { finito = context.quit(); });
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(finito);
+}
+
 // A value refused in its cell (a load that is no number in the beam editor, a
 // section side of 0 in "Sezioni Tipo"), still open as typed or, told once
 // already by a click elsewhere, left marked in its closed cell, and a way
