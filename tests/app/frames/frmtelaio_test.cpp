@@ -694,6 +694,23 @@ class CarichiTravi : public FinestraTelai {
     for (int r = 1; r < 7; ++r) ids.push_back(griglia().text(r, 3).toLongLong());
   }
   void cella(int r, int c) { griglia().setCurrentCell(r, c); }
+  // Beam 1-2's load typed 21 in the beam editor (its cell given, the row not
+  // left) and 22 in this window's grid, neither saved: `carVert`, the beam
+  // editor's cell.
+  void digitaCarichiInDueFinestre(QModelIndex& carVert) {
+    editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
+    ASSERT_TRUE(travi.bindStorey(context.openJobId(), 1));
+    ASSERT_TRUE(travi.cursoreTravi().findFirst("ID", ids[0]));
+    auto* vista = travi.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    carVert = vista->model()->index(travi.cursoreTravi().absolutePosition(), 10);
+    vista->setCurrentIndex(carVert);
+    ASSERT_TRUE(vista->model()->setData(carVert, "21", Qt::EditRole));
+    griglia().setFocus();
+    cella(1, 2);
+    scrivi(&griglia(), "2");
+    scrivi(box(), "2");
+    QTest::keyClick(box(), Qt::Key_Return);
+  }
   std::vector<std::int64_t> ids;
 };
 
@@ -988,19 +1005,8 @@ TEST_F(CarichiTravi, ALoadTypedInAnOpenCellOverAnotherWindowsSaveIsRefused) {
 // here, never writing over it without a word; the load typed stays typed.
 TEST_F(CarichiTravi, ALoadTypedInTheBeamEditorIsNotReplacedByThisWindowsSave) {
   editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
-  ASSERT_TRUE(travi.bindStorey(context.openJobId(), 1));
-  ASSERT_TRUE(travi.cursoreTravi().findFirst("ID", ids[0]));
-  auto* vista = travi.findChild<QTableView*>(QStringLiteral("DBGrid1"));
-  QAbstractItemModel* m = vista->model();
-  const QModelIndex carVert = m->index(travi.cursoreTravi().absolutePosition(), 10);
-  vista->setCurrentIndex(carVert);
-  ASSERT_TRUE(m->setData(carVert, "21", Qt::EditRole));
-
-  griglia().setFocus();
-  cella(1, 2);
-  scrivi(&griglia(), "2");
-  scrivi(box(), "2");
-  QTest::keyClick(box(), Qt::Key_Return);
+  QModelIndex carVert;
+  ASSERT_NO_FATAL_FAILURE(digitaCarichiInDueFinestre(carVert));
   QTest::mouseClick(testsupport::control<QPushButton>(telai(), "SSCommand1"), Qt::LeftButton);
   QCoreApplication::processEvents();  // the notice of the save read by the beam editor
   ASSERT_EQ(db::Value(22.0), carico(ids[0]));
@@ -1020,19 +1026,8 @@ TEST_F(CarichiTravi, ALoadTypedInTheBeamEditorIsNotReplacedByThisWindowsSave) {
 // whose load it is, not the window that happened to be active.
 TEST_F(CarichiTravi, ASaveAtTheEndIsNamedByTheWindowThatMadeIt) {
   editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
-  ASSERT_TRUE(travi.bindStorey(context.openJobId(), 1));
-  ASSERT_TRUE(travi.cursoreTravi().findFirst("ID", ids[0]));
-  auto* vista = travi.findChild<QTableView*>(QStringLiteral("DBGrid1"));
-  QAbstractItemModel* m = vista->model();
-  const QModelIndex carVert = m->index(travi.cursoreTravi().absolutePosition(), 10);
-  vista->setCurrentIndex(carVert);
-  ASSERT_TRUE(m->setData(carVert, "21", Qt::EditRole));
-
-  griglia().setFocus();
-  cella(1, 2);
-  scrivi(&griglia(), "2");
-  scrivi(box(), "2");
-  QTest::keyClick(box(), Qt::Key_Return);
+  QModelIndex carVert;
+  ASSERT_NO_FATAL_FAILURE(digitaCarichiInDueFinestre(carVert));
   centro().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&centro()));
 
