@@ -386,6 +386,9 @@ void frmTelaio::load() { move(33, 56); }
 
 bool frmTelaio::confirmLeave() { return lasciaTelaio(); }
 
+// Its caption shows the pointer's coordinates while it is over the drawing.
+QString frmTelaio::nomeFinestra() const { return kTitolo; }
+
 bool frmTelaio::memorizzaSospesi() { return commitTyped(); }
 
 bool frmTelaio::commitTyped() {

@@ -80,6 +80,9 @@ class RegisteredWindow {
   // Run by unload after memorizzaSospesi, the window still registered (its
   // unload step: what it leaves on other windows).
   virtual void unloading() {}
+  // The window's name where a box names it, when its caption shows something
+  // else at times (the frames window's: the pointer's coordinates); none, its caption.
+  virtual QString nomeFinestra() const { return {}; }
 
   // How the window follows the open job (jobBinding).
   virtual JobBinding jobBinding() const { return JobBinding::None; }
@@ -145,6 +148,8 @@ class WindowSlots : public QObject {
   // The window whose save runs: the one whose typed values are being stored
   // for it (a way out, F6), or else the active one, where the user acts.
   QWidget* finestraCheScrive() const;
+  // Its name (nomeDi), none when no window writes.
+  QString nomeFinestraCheScrive() const;
   // `salva` run with `widget` as the window that writes.
   bool comeFinestraCheScrive(QWidget& widget, const std::function<bool()>& salva);
 
@@ -158,6 +163,8 @@ class WindowSlots : public QObject {
     RegisteredWindow* hooks;
   };
   std::vector<Slot>::iterator findWidget(const QObject* widget);
+  // How boxes name a loaded window: RegisteredWindow::nomeFinestra, or its caption.
+  QString nomeDi(const QWidget& widget) const;
   // `ask`: the window may first ask about what is typed in it, and stay.
   bool unloadWidget(QWidget* widget, bool ask);
   // What is typed in the window stored; when it cannot be (refused or failed,
@@ -257,7 +264,7 @@ class Windows {
   void openJobChanged(bool jobOpen) { slots_.openJobChanged(jobOpen); }
   // A save changed rows of these tables: every window showing them reads them again.
   void rowsChanged(const db::ChangedTables& tables) { slots_.rowsChanged(tables); }
-  QWidget* finestraCheScrive() const { return slots_.finestraCheScrive(); }
+  QString nomeFinestraCheScrive() const { return slots_.nomeFinestraCheScrive(); }
 
  private:
   Context& context_;

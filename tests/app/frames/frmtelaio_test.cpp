@@ -1001,12 +1001,14 @@ TEST_F(CarichiTravi, ALoadTypedInAnOpenCellOverAnotherWindowsSaveIsRefused) {
 // The other way round: a load typed in the beam editor and not yet saved
 // (its cell given, the row not left), the same beam's load typed in this
 // window and saved. The beam editor still shows what was typed there, and
-// leaving its row refuses it naming the row, this window and the load saved
-// here, never writing over it without a word; the load typed stays typed.
+// leaving its row refuses it naming the row, this window (by its name, not
+// the coordinates its caption shows) and the load saved here, never writing
+// over it without a word; the load typed stays typed.
 TEST_F(CarichiTravi, ALoadTypedInTheBeamEditorIsNotReplacedByThisWindowsSave) {
   editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
   QModelIndex carVert;
   ASSERT_NO_FATAL_FAILURE(digitaCarichiInDueFinestre(carVert));
+  telai().mostraCoordinate({2.5, 3});  // the pointer over the drawing: the caption shows where
   QTest::mouseClick(testsupport::control<QPushButton>(telai(), "SSCommand1"), Qt::LeftButton);
   QCoreApplication::processEvents();  // the notice of the save read by the beam editor
   ASSERT_EQ(db::Value(22.0), carico(ids[0]));
