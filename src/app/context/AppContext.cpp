@@ -19,8 +19,7 @@ AppContext::AppContext(db::Database& database, ui::Dialogs& dialogs, db::AppPath
   // not told when the context goes).
   database_.autori().setAutore([vivo = std::weak_ptr<AppContext*>(vivo_)] {
     const std::shared_ptr<AppContext*> contesto = vivo.lock();
-    const QWidget* finestra = contesto ? (*contesto)->windows_.finestraCheScrive() : nullptr;
-    return finestra != nullptr ? finestra->windowTitle().toStdString() : std::string();
+    return contesto ? (*contesto)->windows_.nomeFinestraCheScrive().toStdString() : std::string();
   });
 }
 

@@ -133,7 +133,10 @@ QStringList CoordPil::rifiutiDigitati() const {
 bool CoordPil::lasciaCoordinate() {
   if (!coordinateDaSalvare()) return true;
   return ui::salvareLeModifiche(context_.dialogs(), windowTitle(), context_.nomeCantiereAperto(),
-                                [this] { return salvaCoordinatePilastro(); },
+                                [this] {
+                                  return context_.windows().salvaDi(*this,
+                                                                    [this] { return salvaCoordinatePilastro(); });
+                                },
                                 [this] { scartaCoordinate(); }, rifiutiDigitati());
 }
 

@@ -209,7 +209,8 @@ bool FrmPiano::confirmLeave() {
   // Loaded hidden, the window is other windows' storey cursor: nothing in it was typed by the user.
   if (!isVisible() || !digitatiDaSalvare()) return true;
   return ui::salvareLeModifiche(context_.dialogs(), windowTitle(), context_.nomeCantiereAperto(),
-                                [this] { return salvaPiano(); }, [this] { scartaDigitati(); }, rifiutiDigitati());
+                                [this] { return context_.windows().salvaDi(*this, [this] { return salvaPiano(); }); },
+                                [this] { scartaDigitati(); }, rifiutiDigitati());
 }
 
 QStringList FrmPiano::rifiutiDigitati() const {

@@ -385,6 +385,9 @@ void frmTelaio::load() { move(33, 56); }
 
 bool frmTelaio::confirmLeave() { return lasciaTelaio(); }
 
+// Its caption shows the pointer's coordinates while it is over the drawing.
+QString frmTelaio::nomeFinestra() const { return kTitolo; }
+
 bool frmTelaio::memorizzaSospesi() { return commitTyped(); }
 
 bool frmTelaio::commitTyped() {
@@ -494,8 +497,10 @@ bool frmTelaio::lasciaTelaio() {
   if (!carichiDaSalvare()) return true;
   // Its caption shows the pointer's coordinates while it is over the drawing.
   return ui::salvareLeModifiche(context_.dialogs(), kTitolo, context_.nomeCantiereAperto(),
-                                [this] { return salvaCarichiTravi(); }, [this] { scartaCarichi(); },
-                                carichiRifiutati());
+                                [this] {
+                                  return context_.windows().salvaDi(*this, [this] { return salvaCarichiTravi(); });
+                                },
+                                [this] { scartaCarichi(); }, carichiRifiutati());
 }
 
 void frmTelaio::scartaCarichi() {

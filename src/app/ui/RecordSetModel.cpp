@@ -95,7 +95,8 @@ void RecordSetModel::rowsChanged() {
     beginResetModel();
     keys_ = rowKeys();
     endResetModel();
-    if (refused_ && !cellaRifiutata().isValid()) refused_.reset();  // its row gone, or rows of another storey or job
+    // Their rows gone, or rows of another storey or job.
+    std::erase_if(refused_, [this](const Refused& r) { return !cellaDi(r).isValid(); });
   }
   applyColumns();
 }
@@ -204,12 +205,13 @@ int RecordSetModel::columnCount(const QModelIndex& parent) const {
 
 QVariant RecordSetModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  if (refused_ && index == cellaRifiutata()) {
+  if (const int r = rifiutoIn(index); r >= 0) {
     // Marked, its refusal at hand: a click elsewhere no longer tells it.
+    const Refused& rifiuto = refused_[std::size_t(r)];
     if (role == Qt::ForegroundRole) return QBrush(Qt::red);
-    if (role == Qt::ToolTipRole) return bindings_.testoRifiuto(refused_->why);
-    if (role == Qt::EditRole) return refused_->text;
-    if (role == Qt::DisplayRole) return testoMostrabile(refused_->text);
+    if (role == Qt::ToolTipRole) return bindings_.testoRifiuto(rifiuto.why);
+    if (role == Qt::EditRole) return rifiuto.text;
+    if (role == Qt::DisplayRole) return testoMostrabile(rifiuto.text);
   }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   const std::string text = records().textAt(index.row(), index.column());
@@ -261,7 +263,7 @@ bool RecordSetModel::isRowKey(int column) const {
 void RecordSetModel::editorOpened(const QModelIndex& index) {
   handedOver_ = false;
   // The user opens the refused cell again: what they hand over then is told.
-  if (refused_ && !reopening_ && index == cellaRifiutata()) refused_->told = false;
+  if (const int r = rifiutoIn(index); r >= 0 && !reopening_) refused_[std::size_t(r)].told = false;
   open_ = OpenCell{records().keyAt(index.row()), index.column(), records().valueAt(index.row(), index.column()),
                    records().textAt(index.row(), index.column())};
 }
@@ -270,7 +272,13 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
   if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
   handedOver_ = true;
   std::string text = value.toString().toStdString();
-  const std::optional<Refused> before = std::exchange(refused_, std::nullopt);
+  // What this cell held refused, if anything: a text typed in another cell
+  // leaves a refused one where it stands, marked.
+  std::optional<Refused> before;
+  if (const int r = rifiutoIn(index); r >= 0) {
+    before = refused_[std::size_t(r)];
+    refused_.erase(refused_.begin() + r);
+  }
   // From the cell's own editor: typed over what the cell showed as it
   // opened, whatever the rows read again since hold.
   const bool fromEditor = view_ && view_->indexWidget(index) != nullptr && open_ &&
@@ -286,11 +294,11 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
     // Its row stays the current one: the text is put right there.
     if (records().absolutePosition() != index.row()) records().setAbsolutePosition(index.row());
     records().scartaSospesi(index.column());  // typed over: what the cell held before is no edit now
-    refused_ = Refused{records().keyAt(index.row()), index.column(), value.toString(), read.status, true};
+    refused_.push_back(
+        Refused{records().keyAt(index.row()), index.column(), value.toString(), read.status, true});
     // The same text handed over again untouched (the cell left once more): told already, it
     // stays marked in its cell, its editor closing, rather than told at every click elsewhere.
-    const bool toldAlready = before && before->told && before->key == refused_->key &&
-                             before->column == refused_->column && before->text == refused_->text;
+    const bool toldAlready = before && before->told && before->text == refused_.back().text;
     if (toldAlready) {
       RifiutiDetti::annota(bindings_.testoRifiuto(read.status));
     } else {
@@ -315,30 +323,50 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
 }
 
 void RecordSetModel::scartaRifiutati() {
-  if (!refused_) return;
-  const QModelIndex cell = cellaRifiutata();
-  refused_.reset();
-  if (cell.isValid()) emit dataChanged(cell, cell);
+  std::vector<QModelIndex> celle;
+  for (const Refused& r : refused_) celle.push_back(cellaDi(r));
+  refused_.clear();
+  for (const QModelIndex& cell : celle) {
+    if (cell.isValid()) emit dataChanged(cell, cell);
+  }
 }
 
 bool RecordSetModel::memorizzaCella() {
-  // A save tells a refusal again, as the user's opening of its cell does.
-  if (refused_) refused_->told = false;
+  // A save tells each refusal again, as the user's opening of its cell does.
+  for (Refused& r : refused_) r.told = false;
   const QModelIndex edited = editedCell();
+  bool handed = true;  // a refusal there is told as it is handed over
   if (auto* editor = edited.isValid() ? qobject_cast<QLineEdit*>(view_->indexWidget(edited)) : nullptr) {
-    if (!setData(edited, editor->text(), Qt::EditRole)) return false;
+    handed = setData(edited, editor->text(), Qt::EditRole);
   }
-  if (!refused_) return true;
-  refused_->told = true;
-  bindings_.report(refused_->why);
-  if (view_) QMetaObject::invokeMethod(this, &RecordSetModel::reopenRefused, Qt::QueuedConnection);
+  if (refused_.empty()) return handed;
+  bool reopen = false;
+  for (Refused& r : refused_) {
+    if (r.told) continue;
+    r.told = true;
+    bindings_.report(r.why);
+    reopen = true;
+  }
+  if (view_ && reopen) QMetaObject::invokeMethod(this, &RecordSetModel::reopenRefused, Qt::QueuedConnection);
   return false;
 }
 
 QModelIndex RecordSetModel::cellaRifiutata() const {
-  if (!refused_) return {};
-  const auto row = std::find(keys_.begin(), keys_.end(), refused_->key);
-  return row != keys_.end() ? index(int(row - keys_.begin()), refused_->column) : QModelIndex();
+  return refused_.empty() ? QModelIndex() : cellaDi(refused_.back());
+}
+
+QModelIndex RecordSetModel::cellaDi(const Refused& rifiuto) const {
+  const auto row = std::find(keys_.begin(), keys_.end(), rifiuto.key);
+  return row != keys_.end() ? index(int(row - keys_.begin()), rifiuto.column) : QModelIndex();
+}
+
+int RecordSetModel::rifiutoIn(const QModelIndex& index) const {
+  if (!index.isValid() || index.row() >= int(keys_.size())) return -1;
+  const std::int64_t key = keys_[std::size_t(index.row())];
+  for (std::size_t r = 0; r < refused_.size(); ++r) {
+    if (refused_[r].key == key && refused_[r].column == index.column()) return int(r);
+  }
+  return -1;
 }
 
 void RecordSetModel::reopenRefused() {

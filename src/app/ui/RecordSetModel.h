@@ -66,8 +66,8 @@ class RecordSetModel : public QAbstractTableModel {
   // row holds, and its editor is not opened on it again.
   void scartaRifiutati();
   // A save's hand-over of the cell typed: the open editor's text given to
-  // the row as the view gives it, and a text refused before told again
-  // (RifiutiDetti notes it) with its cell opened on it once the event is
+  // the row as the view gives it, and each text refused before told again
+  // (RifiutiDetti notes each), the last one's cell opened on it once the event is
   // over. False when a text stays refused.
   bool memorizzaCella();
 
@@ -127,7 +127,7 @@ class RecordSetModel : public QAbstractTableModel {
   bool isRowKey(int column) const;
   // The editor opened again on the refused cell, its text as typed.
   void reopenRefused();
-  // Where the refused text stands (invalid when its row is gone).
+  // Where the last refused text stands (invalid when its row is gone).
   QModelIndex cellaRifiutata() const;
   void viewMoved(const QModelIndex& current);
   // The view on the cursor's row in `column`, and, once the event in
@@ -155,6 +155,10 @@ class RecordSetModel : public QAbstractTableModel {
     db::Status why;
     bool told;  // since the user last opened its cell
   };
+  // Where a refused text stands (invalid when its row is gone).
+  QModelIndex cellaDi(const Refused& rifiuto) const;
+  // The position in refused_ of the refused text standing in `index`, or -1.
+  int rifiutoIn(const QModelIndex& index) const;
 
   // The cell whose editor is open, by its row's key, and what it showed as the editor opened.
   struct OpenCell {
@@ -165,7 +169,7 @@ class RecordSetModel : public QAbstractTableModel {
   };
 
   Bindings& bindings_;
-  std::optional<Refused> refused_;
+  std::vector<Refused> refused_;  // one a cell, the last refused last
   std::optional<OpenCell> open_;
   int column_ = 0;  // the view's current column, kept while a reset leaves the view without one
   std::map<int, Column> columns_;

@@ -142,16 +142,33 @@ bool WindowSlots::sistemaSospesi(QWidget& widget, RegisteredWindow& window) {
   }
   if (dialogs_ == nullptr) return false;
   return salvareLeModifiche(
-      *dialogs_, widget.windowTitle(), nomeCantiere_ ? nomeCantiere_() : QString(),
+      *dialogs_, nomeDi(widget), nomeCantiere_ ? nomeCantiere_() : QString(),
       [&] { return memorizzaSospesiDi(widget, window); },
       [&] { window.scartaSospesi(); }, rifiuti);
 }
 
 bool WindowSlots::memorizzaSospesiDi(QWidget& widget, RegisteredWindow& window) {
-  const QPointer<QWidget> prima = std::exchange(scrive_, &widget);
-  const bool memorizzati = window.memorizzaSospesi();
-  scrive_ = prima;
-  return memorizzati;
+  return comeFinestraCheScrive(widget, [&] { return window.memorizzaSospesi(); });
+}
+
+bool WindowSlots::comeFinestraCheScrive(QWidget& widget, const std::function<bool()>& salva) {
+  struct Ripristino {
+    QPointer<QWidget>& scrive;
+    QPointer<QWidget> prima;
+    ~Ripristino() { scrive = prima; }
+  } ripristino{scrive_, std::exchange(scrive_, &widget)};
+  return salva();
+}
+
+QString WindowSlots::nomeFinestraCheScrive() const {
+  const QWidget* finestra = finestraCheScrive();
+  return finestra != nullptr ? nomeDi(*finestra) : QString();
+}
+
+QString WindowSlots::nomeDi(const QWidget& widget) const {
+  const auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Slot& s) { return s.widget == &widget; });
+  const QString nome = it != loaded_.end() ? it->hooks->nomeFinestra() : QString();
+  return nome.isEmpty() ? widget.windowTitle() : nome;
 }
 
 QWidget* WindowSlots::finestraCheScrive() const {

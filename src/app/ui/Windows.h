@@ -80,6 +80,9 @@ class RegisteredWindow {
   // Run by unload after memorizzaSospesi, the window still registered (its
   // unload step: what it leaves on other windows).
   virtual void unloading() {}
+  // The window's name where a box names it, when its caption shows something
+  // else at times (the frames window's: the pointer's coordinates); none, its caption.
+  virtual QString nomeFinestra() const { return {}; }
 
   // How the window follows the open job (jobBinding).
   virtual JobBinding jobBinding() const { return JobBinding::None; }
@@ -145,6 +148,10 @@ class WindowSlots : public QObject {
   // The window whose save runs: the one whose typed values are being stored
   // for it (a way out, F6), or else the active one, where the user acts.
   QWidget* finestraCheScrive() const;
+  // Its name (nomeDi), none when no window writes.
+  QString nomeFinestraCheScrive() const;
+  // `salva` run with `widget` as the window that writes.
+  bool comeFinestraCheScrive(QWidget& widget, const std::function<bool()>& salva);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -156,6 +163,8 @@ class WindowSlots : public QObject {
     RegisteredWindow* hooks;
   };
   std::vector<Slot>::iterator findWidget(const QObject* widget);
+  // How boxes name a loaded window: RegisteredWindow::nomeFinestra, or its caption.
+  QString nomeDi(const QWidget& widget) const;
   // `ask`: the window may first ask about what is typed in it, and stay.
   bool unloadWidget(QWidget* widget, bool ask);
   // What is typed in the window stored; when it cannot be (refused or failed,
@@ -235,6 +244,12 @@ class Windows {
   // Before F6: every loaded window stores its pending edits; false when one
   // of them could not store all of its own, which it keeps.
   [[nodiscard]] bool memorizzaTuttiSospesi() { return slots_.memorizzaTuttiSospesi(); }
+  // A window's save started elsewhere (its "Salvare le modifiche?" answered
+  // "Sì" at the program's end, or as a column is picked on the plan): a later
+  // save refused over what it stores names it, not the window that is active.
+  bool salvaDi(QWidget& finestra, const std::function<bool()>& salva) {
+    return slots_.comeFinestraCheScrive(finestra, salva);
+  }
   // Before the program ends, or the open job changes or goes: what was typed
   // in every window, or in the job's windows, goes to it; a window that
   // cannot store it asks "Salvare le modifiche?" (No drops it). False when
@@ -249,7 +264,7 @@ class Windows {
   void openJobChanged(bool jobOpen) { slots_.openJobChanged(jobOpen); }
   // A save changed rows of these tables: every window showing them reads them again.
   void rowsChanged(const db::ChangedTables& tables) { slots_.rowsChanged(tables); }
-  QWidget* finestraCheScrive() const { return slots_.finestraCheScrive(); }
+  QString nomeFinestraCheScrive() const { return slots_.nomeFinestraCheScrive(); }
 
  private:
   Context& context_;

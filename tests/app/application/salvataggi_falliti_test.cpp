@@ -92,6 +92,15 @@ class SalvataggiFalliti : public modeltest::ProvaModelloDi<Risposte> {
     return view->model()->index(riga, colonna).data().toString();
   }
   db::Value valore(db::LiteralSql sql) { return db().queryValue(sql, {job_}); }
+  // The beam editor on storey 1, shown and active: its grid.
+  void mostraTravi(QTableView*& griglia) {
+    editors::frmTrave& editor = context.windows().get<editors::frmTrave>();
+    ASSERT_TRUE(editor.bindStorey(job_, 1));
+    editor.show();
+    editor.activateWindow();
+    griglia = control<QTableView>(editor, "DBGrid1");
+    QCoreApplication::processEvents();
+  }
 
   std::int64_t job_ = 0;
 };
@@ -324,12 +333,8 @@ TEST_F(SalvataggiFalliti, ACellDroppedByNoIsNeitherStoredNorToldAgain) {
 // the next ones say nothing and leave the text in its cell, marked; opened
 // again by the user and left unchanged, it is told again.
 TEST_F(SalvataggiFalliti, ClicksElsewhereTellARefusedCellOnce) {
-  editors::frmTrave& editor = context.windows().get<editors::frmTrave>();
-  ASSERT_TRUE(editor.bindStorey(job_, 1));
-  editor.show();
-  editor.activateWindow();
-  QTableView* travi = control<QTableView>(editor, "DBGrid1");
-  QCoreApplication::processEvents();
+  QTableView* travi = nullptr;
+  ASSERT_NO_FATAL_FAILURE(mostraTravi(travi));
   const QModelIndex cella = travi->model()->index(0, 10);
   const auto clicca = [&](int riga) {
     testsupport::azioneUtente([&] {
@@ -359,6 +364,56 @@ TEST_F(SalvataggiFalliti, ClicksElsewhereTellARefusedCellOnce) {
   dialogs.verifyAllUsed();
   EXPECT_EQ(db::Value(0.0),
             valore("SELECT CaricoVert FROM Trave WHERE NumCantiere = ?1 AND Piano = 1 ORDER BY NumPil1, NumPil2"));
+}
+
+// A refused load told once and left marked in its cell, then a load typed in
+// another row and stored, and another refused in a third row: each refused
+// text stays in its cell, and the program's end tells each and names each in
+// the question.
+TEST_F(SalvataggiFalliti, ARefusedCellStaysWhenAnotherCellIsTyped) {
+  editors::frmTrave& editor = context.windows().get<editors::frmTrave>();
+  QTableView* travi = nullptr;
+  ASSERT_NO_FATAL_FAILURE(mostraTravi(travi));
+  const QModelIndex cella = travi->model()->index(0, 10);
+  travi->setCurrentIndex(cella);
+  travi->edit(cella);
+  qobject_cast<QLineEdit*>(travi->indexWidget(cella))->setText("abc");
+  const QString rifiuto = modeltest::refused("CarVert", "\"abc\" non è un numero");
+  dialogs.expectInfo(rifiuto);
+  const QModelIndex altra = travi->model()->index(1, 10);
+  testsupport::azioneUtente([&] { travi->setCurrentIndex(altra); });
+  testsupport::azioneUtente([&] { travi->setCurrentIndex(altra); });
+  dialogs.verifyAllUsed();
+  ASSERT_EQ(nullptr, travi->indexWidget(cella));
+
+  testsupport::azioneUtente([&] { digitaCella(travi, 1, 10, "5"); });
+  testsupport::azioneUtente([&] { lasciaRiga(travi, 2); });
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(5.0), valore("SELECT CaricoVert FROM Trave WHERE NumCantiere = ?1 AND Piano = 1 "
+                                   "ORDER BY NumPil1, NumPil2 LIMIT 1 OFFSET 1"));
+  EXPECT_EQ("abc", cella.data().toString());
+  EXPECT_EQ(QBrush(Qt::red), cella.data(Qt::ForegroundRole).value<QBrush>());
+
+  // Another text refused in another row: told, and both stay.
+  const QModelIndex terza = travi->model()->index(2, 10);
+  const QString rifiutoTerza = modeltest::refused("CarVert", "\"xyz\" non è un numero");
+  dialogs.expectInfo(rifiutoTerza);
+  testsupport::azioneUtente([&] { ASSERT_FALSE(travi->model()->setData(terza, "xyz", Qt::EditRole)); });
+  dialogs.verifyAllUsed();
+  EXPECT_EQ("abc", cella.data().toString());
+  EXPECT_EQ("xyz", terza.data().toString());
+
+  // The cell still open on its text first.
+  dialogs.expectInfo(rifiutoTerza);
+  dialogs.expectInfo(rifiuto);
+  dialogs.expectYesNoCancel(ui::domandaSalvare(editor.windowTitle(), "Falliti",
+                                               {"Valore non valido per il campo CarVert: \"xyz\" non è un numero",
+                                                "Valore non valido per il campo CarVert: \"abc\" non è un numero"}),
+                            ui::Answer::Cancel);
+  bool finito = true;
+  testsupport::azioneUtente([&] { finito = context.quit(); });
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(finito);
 }
 
 // A value refused in its cell (a load that is no number in the beam editor, a

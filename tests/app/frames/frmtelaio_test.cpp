@@ -694,6 +694,23 @@ class CarichiTravi : public FinestraTelai {
     for (int r = 1; r < 7; ++r) ids.push_back(griglia().text(r, 3).toLongLong());
   }
   void cella(int r, int c) { griglia().setCurrentCell(r, c); }
+  // Beam 1-2's load typed 21 in the beam editor (its cell given, the row not
+  // left) and 22 in this window's grid, neither saved: `carVert`, the beam
+  // editor's cell.
+  void digitaCarichiInDueFinestre(QModelIndex& carVert) {
+    editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
+    ASSERT_TRUE(travi.bindStorey(context.openJobId(), 1));
+    ASSERT_TRUE(travi.cursoreTravi().findFirst("ID", ids[0]));
+    auto* vista = travi.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    carVert = vista->model()->index(travi.cursoreTravi().absolutePosition(), 10);
+    vista->setCurrentIndex(carVert);
+    ASSERT_TRUE(vista->model()->setData(carVert, "21", Qt::EditRole));
+    griglia().setFocus();
+    cella(1, 2);
+    scrivi(&griglia(), "2");
+    scrivi(box(), "2");
+    QTest::keyClick(box(), Qt::Key_Return);
+  }
   std::vector<std::int64_t> ids;
 };
 
@@ -984,23 +1001,14 @@ TEST_F(CarichiTravi, ALoadTypedInAnOpenCellOverAnotherWindowsSaveIsRefused) {
 // The other way round: a load typed in the beam editor and not yet saved
 // (its cell given, the row not left), the same beam's load typed in this
 // window and saved. The beam editor still shows what was typed there, and
-// leaving its row refuses it naming the row, this window and the load saved
-// here, never writing over it without a word; the load typed stays typed.
+// leaving its row refuses it naming the row, this window (by its name, not
+// the coordinates its caption shows) and the load saved here, never writing
+// over it without a word; the load typed stays typed.
 TEST_F(CarichiTravi, ALoadTypedInTheBeamEditorIsNotReplacedByThisWindowsSave) {
   editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
-  ASSERT_TRUE(travi.bindStorey(context.openJobId(), 1));
-  ASSERT_TRUE(travi.cursoreTravi().findFirst("ID", ids[0]));
-  auto* vista = travi.findChild<QTableView*>(QStringLiteral("DBGrid1"));
-  QAbstractItemModel* m = vista->model();
-  const QModelIndex carVert = m->index(travi.cursoreTravi().absolutePosition(), 10);
-  vista->setCurrentIndex(carVert);
-  ASSERT_TRUE(m->setData(carVert, "21", Qt::EditRole));
-
-  griglia().setFocus();
-  cella(1, 2);
-  scrivi(&griglia(), "2");
-  scrivi(box(), "2");
-  QTest::keyClick(box(), Qt::Key_Return);
+  QModelIndex carVert;
+  ASSERT_NO_FATAL_FAILURE(digitaCarichiInDueFinestre(carVert));
+  telai().mostraCoordinate({2.5, 3});  // the pointer over the drawing: the caption shows where
   QTest::mouseClick(testsupport::control<QPushButton>(telai(), "SSCommand1"), Qt::LeftButton);
   QCoreApplication::processEvents();  // the notice of the save read by the beam editor
   ASSERT_EQ(db::Value(22.0), carico(ids[0]));
@@ -1009,6 +1017,27 @@ TEST_F(CarichiTravi, ALoadTypedInTheBeamEditorIsNotReplacedByThisWindowsSave) {
   dialogs.expectInfo(testsupport::modificatoDallaFinestra(db(), "della trave 1-2 del piano 1", "Gestione telai",
                                                          "CaricoVert 22", true));
   (void)travi.commitTyped();
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(db::Value(22.0), carico(ids[0]));
+  EXPECT_EQ("21", carVert.data().toString());
+}
+
+// The same at the program's end with a third window active (the structure
+// window, where the user ends): the frames window asks first and "Sì" saves
+// its load; the beam editor's save refused then names the frames window,
+// whose load it is, not the window that happened to be active.
+TEST_F(CarichiTravi, ASaveAtTheEndIsNamedByTheWindowThatMadeIt) {
+  editors::frmTrave& travi = context.windows().get<editors::frmTrave>();
+  QModelIndex carVert;
+  ASSERT_NO_FATAL_FAILURE(digitaCarichiInDueFinestre(carVert));
+  centro().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&centro()));
+
+  dialogs.expectYesNoCancel(ui::domandaSalvare(telai().windowTitle(), context.nomeCantiereAperto()), ui::Answer::Yes);
+  dialogs.expectInfo(testsupport::modificatoDallaFinestra(db(), "della trave 1-2 del piano 1", "Gestione telai",
+                                                         "CaricoVert 22", true));
+  dialogs.expectYesNoCancel(ui::domandaSalvare(travi.windowTitle(), context.nomeCantiereAperto()), ui::Answer::Cancel);
+  EXPECT_FALSE(context.quit());
   dialogs.verifyAllUsed();
   EXPECT_EQ(db::Value(22.0), carico(ids[0]));
   EXPECT_EQ("21", carVert.data().toString());
