@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QLayout>
 #include <QScrollArea>
 #include <QTableView>
 #include <QWidget>
@@ -540,9 +541,17 @@ QWidget* contenutoScorrevole(QMainWindow& window) {
 // fixed size keeps its size fixed, at the smaller one.
 void restringi(QMainWindow& window, const QRect& cornice) {
   const bool fissa = window.minimumSize() == window.maximumSize();
-  QWidget* contenuto = contenutoScorrevole(window);
-  contenuto->setMinimumSize(contenuto->size());
-  new DimensioneIntera(window, *contenuto);
+  // Measured once, at its whole size: shrunk again (placed anew as it shows, its frame
+  // known), it keeps the whole size and content it had.
+  if (trovaDimensioneIntera(window) == nullptr) {
+    QWidget* contenuto = contenutoScorrevole(window);
+    // Laid out now: the content of a window never shown yet has no size of its own
+    // (640 x 480), which would cut the controls past it.
+    window.layout()->invalidate();
+    window.layout()->activate();
+    contenuto->setMinimumSize(window.centralWidget()->size());
+    new DimensioneIntera(window, *contenuto);
+  }
   const QSize size = cornice.size() - (window.frameGeometry().size() - window.size());
   if (fissa) {
     window.setFixedSize(size);

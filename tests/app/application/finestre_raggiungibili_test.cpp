@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
@@ -137,6 +138,19 @@ class Raggiungibili : public finestretest::FinestreDelCentro {
       }
     }
   }
+  // Each control of each window shown lies whole in the content its window scrolls, where scrolling
+  // reaches it: a window shrunk among the others the first time it shows keeps its whole content.
+  void nessunControlloTagliato() {
+    for (QWidget* w : finestreAperte()) {
+      auto* area = w->findChild<QScrollArea*>(QStringLiteral("ScorrimentoFinestra"), Qt::FindDirectChildrenOnly);
+      if (area == nullptr || area->widget() == nullptr) continue;
+      const QWidget& contenuto = *area->widget();
+      for (const Comandi& c : controlliDi(contenuto)) {
+        const QRect dentro(contenuto.mapFromGlobal(c.posto.topLeft()), c.posto.size());
+        EXPECT_TRUE(contenuto.rect().contains(dentro)) << c.nome << " of " << w->windowTitle().toStdString();
+      }
+    }
+  }
   void chiudiFinestre() {
     for (QWidget* w : finestreAperte()) w->hide();
   }
@@ -246,6 +260,7 @@ TEST_F(Raggiungibili, EveryOrderOfTheWindowsLeavesEveryControlClear) {
         if (caso.conSezioni && sezioni(voce) != nullptr) sezioni(voce)->setChecked(true);
         QApplication::processEvents();
         nessunaFinestraCoperta();
+        nessunControlloTagliato();
         if (HasFailure()) return;  // one order told whole is enough
       }
     }
@@ -257,6 +272,27 @@ TEST_F(Raggiungibili, EveryOrderOfTheWindowsLeavesEveryControlClear) {
   // Placed again among the others when "Sezioni" widens it, not sent to the screen's centre.
   const QRect schermo = QGuiApplication::primaryScreen()->geometry();
   for (const auto& [voce, editore] : editori) EXPECT_NE(schermo.center(), editore->frameGeometry().center());
+}
+
+// A window with no room beside the others the first time it shows (the floor
+// window after the editors, the frames and the engine windows) is shrunk with
+// all its content: each of its boxes is reached by scrolling, none cut off.
+TEST_F(Raggiungibili, AWindowShrunkAsItFirstShowsKeepsItsWholeContent) {
+  for (const char* voce : {"MnuPilastri", "MnuTravi", "MnuTelai", "MnuRisult"}) {
+    comando(voce);
+    if (std::string(voce) != "MnuTelai" && std::string(voce) != "MnuRisult") {
+      QWidget& editore = std::string(voce) == "MnuPilastri" ? static_cast<QWidget&>(context.windows().get<editors::FrmPil>())
+                                                           : context.windows().get<editors::frmTrave>();
+      testsupport::control<QCheckBox>(editore, "Check1")->setChecked(true);  // "Sezioni"
+    }
+  }
+  comando("MnuPiani");
+  QApplication::processEvents();
+  const auto* area = piani().findChild<QScrollArea*>(QStringLiteral("ScorrimentoFinestra"));
+  ASSERT_NE(nullptr, area);
+  EXPECT_LT(area->viewport()->width(), area->widget()->width());  // shrunk
+  nessunControlloTagliato();
+  nessunaFinestraCoperta();
 }
 
 // F6 shows the engine window where the columns of the plan, which its rows
