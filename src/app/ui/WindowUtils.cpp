@@ -533,6 +533,19 @@ QWidget* contenutoScorrevole(QMainWindow& window) {
   area->setFocusPolicy(Qt::NoFocus);  // the focus stays with the controls
   area->setWidgetResizable(true);
   area->setWidget(contenuto);
+  // A control given the focus by the keyboard or by the program (a refused value's box, the
+  // engine window's jump to a box) is scrolled whole into sight, not its text cursor alone; one
+  // clicked is in sight already. The margin is the one Tab keeps.
+  QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* ora) {
+    if (ora == nullptr || QGuiApplication::mouseButtons() != Qt::NoButton || area->widget() == nullptr ||
+        !area->widget()->isAncestorOf(ora)) {
+      return;
+    }
+    constexpr int kMargine = 50;
+    const QRect posto(ora->mapTo(area->widget(), QPoint(0, 0)), ora->size());
+    area->ensureVisible(posto.center().x(), posto.center().y(), posto.width() / 2 + kMargine,
+                        posto.height() / 2 + kMargine);
+  });
   window.setCentralWidget(area);
   return contenuto;
 }

@@ -275,24 +275,38 @@ TEST_F(Raggiungibili, EveryOrderOfTheWindowsLeavesEveryControlClear) {
 }
 
 // A window with no room beside the others the first time it shows (the floor
-// window after the editors, the frames and the engine windows) is shrunk with
-// all its content: each of its boxes is reached by scrolling, none cut off.
+// window after the editors, the frames and the engine windows, brought by the
+// pre-check's row about a box) is shrunk with all its content: each of its
+// boxes is reached by scrolling, none cut off, and the box the row names is
+// scrolled into sight with the focus.
 TEST_F(Raggiungibili, AWindowShrunkAsItFirstShowsKeepsItsWholeContent) {
-  for (const char* voce : {"MnuPilastri", "MnuTravi", "MnuTelai", "MnuRisult"}) {
-    comando(voce);
-    if (std::string(voce) != "MnuTelai" && std::string(voce) != "MnuRisult") {
-      QWidget& editore = std::string(voce) == "MnuPilastri" ? static_cast<QWidget&>(context.windows().get<editors::FrmPil>())
-                                                           : context.windows().get<editors::frmTrave>();
-      testsupport::control<QCheckBox>(editore, "Check1")->setChecked(true);  // "Sezioni"
-    }
-  }
-  comando("MnuPiani");
+  datiCompleti();
+  db().exec("UPDATE Cantiere SET ModuloElast = NULL");
+  comando("MnuPilastri");
+  testsupport::control<QCheckBox>(context.windows().get<editors::FrmPil>(), "Check1")->setChecked(true);  // "Sezioni"
+  comando("MnuTravi");
+  testsupport::control<QCheckBox>(context.windows().get<editors::frmTrave>(), "Check1")->setChecked(true);
+  comando("MnuTelai");
+  comando("MnuRisult");
+  enginewindow::FormQuenzar& quenzar = context.windows().get<enginewindow::FormQuenzar>();
+  ui::FlexGrid& g = quenzar.grid1();
+  int riga = 1;
+  while (riga < g.rows() && g.text(riga, 2).trimmed() != "ModElast") ++riga;
+  ASSERT_LT(riga, g.rows());
+  g.setCurrentCell(riga, 0);
+  quenzar.vaiAlProblema();
+  ASSERT_TRUE(davanti(piani()));
   QApplication::processEvents();
+
   const auto* area = piani().findChild<QScrollArea*>(QStringLiteral("ScorrimentoFinestra"));
   ASSERT_NE(nullptr, area);
   EXPECT_LT(area->viewport()->width(), area->widget()->width());  // shrunk
   nessunControlloTagliato();
   nessunaFinestraCoperta();
+  const QWidget* casella = testsupport::control<QLineEdit>(piani(), "Text19");  // "Modulo Elastico"
+  ASSERT_EQ(casella, QApplication::focusWidget());
+  const QRect inVista(casella->mapTo(area->viewport(), QPoint(0, 0)), casella->size());
+  EXPECT_TRUE(area->viewport()->rect().contains(inVista));
 }
 
 // F6 shows the engine window where the columns of the plan, which its rows
