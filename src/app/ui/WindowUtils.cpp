@@ -622,6 +622,13 @@ void collocaTraLeAltre(QWidget& window) {
   window.move(posto.value_or(preferito));
 }
 
+void scostaFinestreDa(const QWidget& control) {
+  const QRect posto = sulloSchermo(control, control.rect()).adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco);
+  for (QWidget* altra : altreFinestre(*control.window())) {
+    if (!grande(*altra) && altra->frameGeometry().intersects(posto)) collocaTraLeAltre(*altra);
+  }
+}
+
 void showInFront(QWidget& window) {
   seguiOrdineDavanti();
   for (QWidget* altra : QApplication::topLevelWidgets()) {

@@ -29,6 +29,7 @@
 #include "FinestreDelCentro.h"
 #include "app/editors/FrmPiano.h"
 #include "app/structure/AreaDisegno.h"
+#include "app/structure/BaricentroImpalcato.h"
 #include "app/structure/Centro.h"
 #include "app/structure/Pianta2D.h"
 #include "app/ui/DrawingSurface.h"
@@ -307,6 +308,28 @@ TEST_F(Raggiungibili, AWindowShrunkAsItFirstShowsKeepsItsWholeContent) {
   ASSERT_EQ(casella, QApplication::focusWidget());
   const QRect inVista(casella->mapTo(area->viewport(), QPoint(0, 0)), casella->size());
   EXPECT_TRUE(area->viewport()->rect().contains(inVista));
+}
+
+// The area tool's panel, over the drawing, is left in sight: the floor window
+// open before the tool starts gives way to it, and the windows opened after
+// stand clear of it.
+TEST_F(Raggiungibili, TheAreaToolsPanelStaysInSight) {
+  datiCompleti();
+  comando("MnuPiani");
+  dialogs.expectInfo(
+      QStringLiteral("Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti "
+                     "interessati della carpenteria in esame"));
+  centro().CalcolaAreaBaric();
+  dialogs.verifyAllUsed();
+  ASSERT_TRUE(centro().baricentro().pannello()->isVisible());
+  QApplication::processEvents();
+  nessunaFinestraCoperta();
+  for (const char* voce : {"MnuPilastri", "MnuTravi", "MnuTelai", "MnuRisult"}) {
+    SCOPED_TRACE(voce);
+    comando(voce);
+    QApplication::processEvents();
+    nessunaFinestraCoperta();
+  }
 }
 
 // F6 shows the engine window where the columns of the plan, which its rows
