@@ -184,6 +184,8 @@ BaricentroImpalcato::BaricentroImpalcato(Centro& centro, context::AppContext& co
 
   pannello_->hide();
   pannello_->raise();
+  // Its boxes and buttons are worked while the other windows are open: they stand clear of it.
+  ui::lasciaRaggiungibile(*pannello_);
   colloca(centro_.areaDisegno().cornice());
   connect(&centro_.areaDisegno().drawingSurface(), &ui::DrawingSurface::labelPressed, this, [this](int set, int k) {
     if (set == kEtichettePilastri) aggiungiVerticePilastro(k);
@@ -228,6 +230,7 @@ void BaricentroImpalcato::avviaCalcoloBaricentro() {
   centro_.selectView(kVistaPianta2D);
   peso_->setText(peso);
   pannello_->show();
+  ui::scostaFinestreDa(*pannello_);  // shown under the windows open before the tool started
   svuotaListe();
   context_.dialogs().info(QStringLiteral(
       "Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti interessati della carpenteria "

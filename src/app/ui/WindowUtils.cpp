@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QLayout>
 #include <QScrollArea>
 #include <QTableView>
 #include <QWidget>
@@ -532,6 +533,19 @@ QWidget* contenutoScorrevole(QMainWindow& window) {
   area->setFocusPolicy(Qt::NoFocus);  // the focus stays with the controls
   area->setWidgetResizable(true);
   area->setWidget(contenuto);
+  // A control given the focus by the keyboard or by the program (a refused value's box, the
+  // engine window's jump to a box) is scrolled whole into sight, not its text cursor alone; one
+  // clicked is in sight already. The margin is the one Tab keeps.
+  QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* ora) {
+    if (ora == nullptr || QGuiApplication::mouseButtons() != Qt::NoButton || area->widget() == nullptr ||
+        !area->widget()->isAncestorOf(ora)) {
+      return;
+    }
+    constexpr int kMargine = 50;
+    const QRect posto(ora->mapTo(area->widget(), QPoint(0, 0)), ora->size());
+    area->ensureVisible(posto.center().x(), posto.center().y(), posto.width() / 2 + kMargine,
+                        posto.height() / 2 + kMargine);
+  });
   window.setCentralWidget(area);
   return contenuto;
 }
@@ -540,9 +554,17 @@ QWidget* contenutoScorrevole(QMainWindow& window) {
 // fixed size keeps its size fixed, at the smaller one.
 void restringi(QMainWindow& window, const QRect& cornice) {
   const bool fissa = window.minimumSize() == window.maximumSize();
-  QWidget* contenuto = contenutoScorrevole(window);
-  contenuto->setMinimumSize(contenuto->size());
-  new DimensioneIntera(window, *contenuto);
+  // Measured once, at its whole size: shrunk again (placed anew as it shows, its frame
+  // known), it keeps the whole size and content it had.
+  if (trovaDimensioneIntera(window) == nullptr) {
+    QWidget* contenuto = contenutoScorrevole(window);
+    // Laid out now: the content of a window never shown yet has no size of its own
+    // (640 x 480), which would cut the controls past it.
+    window.layout()->invalidate();
+    window.layout()->activate();
+    contenuto->setMinimumSize(window.centralWidget()->size());
+    new DimensioneIntera(window, *contenuto);
+  }
   const QSize size = cornice.size() - (window.frameGeometry().size() - window.size());
   if (fissa) {
     window.setFixedSize(size);
@@ -598,6 +620,13 @@ void collocaTraLeAltre(QWidget& window) {
   // Else, with no such room either, over the other windows, never over the controls the structure window marks.
   const std::optional<QPoint> posto = postoFuori(window, preferito, riservati.segnati, schermo, &riservati.finestre);
   window.move(posto.value_or(preferito));
+}
+
+void scostaFinestreDa(const QWidget& control) {
+  const QRect posto = sulloSchermo(control, control.rect()).adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco);
+  for (QWidget* altra : altreFinestre(*control.window())) {
+    if (!grande(*altra) && altra->frameGeometry().intersects(posto)) collocaTraLeAltre(*altra);
+  }
 }
 
 void showInFront(QWidget& window) {

@@ -68,6 +68,9 @@ void lasciaInVista(QWidget& control, std::function<QRect()> parte);
 // does, then the one furthest right: the windows packed from the top right,
 // the most room left below them and to their left, where the plan is drawn.
 void collocaTraLeAltre(QWidget& window);
+// The windows shown over `control`, a control marked lasciaRaggiungibile that has just come into
+// sight (a panel over the drawing), placed again among the others (collocaTraLeAltre), clear of it.
+void scostaFinestreDa(const QWidget& control);
 // A window shrunk by collocaTraLeAltre given back its whole size (before a change of that size).
 void ripristinaDimensione(QWidget& window);
 

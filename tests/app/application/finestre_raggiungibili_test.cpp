@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
@@ -28,6 +29,7 @@
 #include "FinestreDelCentro.h"
 #include "app/editors/FrmPiano.h"
 #include "app/structure/AreaDisegno.h"
+#include "app/structure/BaricentroImpalcato.h"
 #include "app/structure/Centro.h"
 #include "app/structure/Pianta2D.h"
 #include "app/ui/DrawingSurface.h"
@@ -134,6 +136,19 @@ class Raggiungibili : public finestretest::FinestreDelCentro {
             break;
           }
         }
+      }
+    }
+  }
+  // Each control of each window shown lies whole in the content its window scrolls, where scrolling
+  // reaches it: a window shrunk among the others the first time it shows keeps its whole content.
+  void nessunControlloTagliato() {
+    for (QWidget* w : finestreAperte()) {
+      auto* area = w->findChild<QScrollArea*>(QStringLiteral("ScorrimentoFinestra"), Qt::FindDirectChildrenOnly);
+      if (area == nullptr || area->widget() == nullptr) continue;
+      const QWidget& contenuto = *area->widget();
+      for (const Comandi& c : controlliDi(contenuto)) {
+        const QRect dentro(contenuto.mapFromGlobal(c.posto.topLeft()), c.posto.size());
+        EXPECT_TRUE(contenuto.rect().contains(dentro)) << c.nome << " of " << w->windowTitle().toStdString();
       }
     }
   }
@@ -246,6 +261,7 @@ TEST_F(Raggiungibili, EveryOrderOfTheWindowsLeavesEveryControlClear) {
         if (caso.conSezioni && sezioni(voce) != nullptr) sezioni(voce)->setChecked(true);
         QApplication::processEvents();
         nessunaFinestraCoperta();
+        nessunControlloTagliato();
         if (HasFailure()) return;  // one order told whole is enough
       }
     }
@@ -257,6 +273,63 @@ TEST_F(Raggiungibili, EveryOrderOfTheWindowsLeavesEveryControlClear) {
   // Placed again among the others when "Sezioni" widens it, not sent to the screen's centre.
   const QRect schermo = QGuiApplication::primaryScreen()->geometry();
   for (const auto& [voce, editore] : editori) EXPECT_NE(schermo.center(), editore->frameGeometry().center());
+}
+
+// A window with no room beside the others the first time it shows (the floor
+// window after the editors, the frames and the engine windows, brought by the
+// pre-check's row about a box) is shrunk with all its content: each of its
+// boxes is reached by scrolling, none cut off, and the box the row names is
+// scrolled into sight with the focus.
+TEST_F(Raggiungibili, AWindowShrunkAsItFirstShowsKeepsItsWholeContent) {
+  datiCompleti();
+  db().exec("UPDATE Cantiere SET ModuloElast = NULL");
+  comando("MnuPilastri");
+  testsupport::control<QCheckBox>(context.windows().get<editors::FrmPil>(), "Check1")->setChecked(true);  // "Sezioni"
+  comando("MnuTravi");
+  testsupport::control<QCheckBox>(context.windows().get<editors::frmTrave>(), "Check1")->setChecked(true);
+  comando("MnuTelai");
+  comando("MnuRisult");
+  enginewindow::FormQuenzar& quenzar = context.windows().get<enginewindow::FormQuenzar>();
+  ui::FlexGrid& g = quenzar.grid1();
+  int riga = 1;
+  while (riga < g.rows() && g.text(riga, 2).trimmed() != "ModElast") ++riga;
+  ASSERT_LT(riga, g.rows());
+  g.setCurrentCell(riga, 0);
+  quenzar.vaiAlProblema();
+  ASSERT_TRUE(davanti(piani()));
+  QApplication::processEvents();
+
+  const auto* area = piani().findChild<QScrollArea*>(QStringLiteral("ScorrimentoFinestra"));
+  ASSERT_NE(nullptr, area);
+  EXPECT_LT(area->viewport()->width(), area->widget()->width());  // shrunk
+  nessunControlloTagliato();
+  nessunaFinestraCoperta();
+  const QWidget* casella = testsupport::control<QLineEdit>(piani(), "Text19");  // "Modulo Elastico"
+  ASSERT_EQ(casella, QApplication::focusWidget());
+  const QRect inVista(casella->mapTo(area->viewport(), QPoint(0, 0)), casella->size());
+  EXPECT_TRUE(area->viewport()->rect().contains(inVista));
+}
+
+// The area tool's panel, over the drawing, is left in sight: the floor window
+// open before the tool starts gives way to it, and the windows opened after
+// stand clear of it.
+TEST_F(Raggiungibili, TheAreaToolsPanelStaysInSight) {
+  datiCompleti();
+  comando("MnuPiani");
+  dialogs.expectInfo(
+      QStringLiteral("Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti "
+                     "interessati della carpenteria in esame"));
+  centro().CalcolaAreaBaric();
+  dialogs.verifyAllUsed();
+  ASSERT_TRUE(centro().baricentro().pannello()->isVisible());
+  QApplication::processEvents();
+  nessunaFinestraCoperta();
+  for (const char* voce : {"MnuPilastri", "MnuTravi", "MnuTelai", "MnuRisult"}) {
+    SCOPED_TRACE(voce);
+    comando(voce);
+    QApplication::processEvents();
+    nessunaFinestraCoperta();
+  }
 }
 
 // F6 shows the engine window where the columns of the plan, which its rows
