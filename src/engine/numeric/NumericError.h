@@ -23,11 +23,17 @@ class NumericError : public std::runtime_error {
   Kind kind() const { return kind_; }
   const std::string& routine() const { return routine_; }
   int numero() const { return numero_; }
+  // Of a zero pivot, the unknown it belongs to, numbered as the system's
+  // blocks are (KTT's 1..NT, then KAA's NT + 1..NT + NA): the caller, which
+  // knows what each unknown is, names it. 0 for other failures.
+  int incognita() const { return incognita_; }
+  void setIncognita(int incognita) { incognita_ = incognita; }
 
  private:
   Kind kind_;
   std::string routine_;
   int numero_ = 0;
+  int incognita_ = 0;
 };
 
 }  // namespace numeric

@@ -18,6 +18,12 @@ namespace {
   throw NumericError("ERRORE " + std::to_string(numero) + " in " + routine + " - " + motivo, kind);
 }
 
+[[noreturn]] void pivotNullo(const char* routine, int numero, const char* motivo, int incognita) {
+  NumericError e("ERRORE " + std::to_string(numero) + " in " + routine + " - " + motivo, NumericError::Kind::Data);
+  e.setIncognita(incognita);
+  throw e;
+}
+
 // A pivot is singular when exactly 0 or, relative to the degree of freedom's
 // diagonal before any elimination, a rounding residue: a mechanism must not
 // pass as a solution with huge displacements. An original diagonal of 0
@@ -126,8 +132,7 @@ DimensioniK2 controllaBlocchi(const char* routine, const EngineMatrix& KTT, cons
   for (int k = NA; k >= 1; --k) {
     const double d = KAA.row(k)[1];
     if (pivotSingolare(d, diagonale[NT + k]))
-      errore("TriangK2", 5, "valore 0 nella diagonale principale di KAA",
-             NumericError::Kind::Data);
+      pivotNullo("TriangK2", 5, "valore 0 nella diagonale principale di KAA", NT + k);
     const int m = std::min(k, SemiBanda);
     const int s = k - m + 1;
 
@@ -167,8 +172,7 @@ DimensioniK2 controllaBlocchi(const char* routine, const EngineMatrix& KTT, cons
   for (int k = NT; k >= 1; --k) {
     const double d = KTT.row(k)[k];
     if (pivotSingolare(d, diagonale[k]))
-      errore("TriangK2", 6, "valore 0 nella diagonale principale di KTT",
-             NumericError::Kind::Data);
+      pivotNullo("TriangK2", 6, "valore 0 nella diagonale principale di KTT", k);
     for (int i = 1; i <= k - 1; ++i) c[i] = KTT.row(i)[k];
     trovaTratti(c.data(), 1, k - 1, tratti);
     for (auto [inizio, fine] : tratti)
@@ -225,7 +229,7 @@ void Triang(EngineMatrix& A, IntTable& IPVT) {
   Tratti tratti;
   auto controllaPivot = [&](int k) {
     if (pivotSingolare(A.row(k)[k], diagonale[k]))
-      errore("Triang", 4, "matrice dei coefficienti A singolare", NumericError::Kind::Data);
+      pivotNullo("Triang", 4, "matrice dei coefficienti A singolare", k);
   };
 
   for (int k = 1; k <= N - 1; ++k) {

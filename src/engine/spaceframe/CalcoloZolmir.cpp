@@ -4,8 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/numeric/NumericError.h"
 #include "engine/shell/LetturaDati.h"
 #include "engine/shell/StampeComuni.h"
+#include "engine/spaceframe/IncogniteNominate.h"
 #include "engine/spaceframe/NodiNelloSpazio.h"
 #include "engine/spaceframe/StampeImpalcati.h"
 #include "engine/spaceframe/StampeRisultati.h"
@@ -31,7 +33,11 @@ void CalcoloZolmir::Esegui() {
   dati_.StampaDatiGenerali(run_);
 
   faseTelai();
-  sistema_.CondensaSpaziale();
+  try {
+    sistema_.CondensaSpaziale();
+  } catch (const numeric::NumericError& e) {
+    rilanciaNominando(e, nomeIncognitaImpalcati(n, dati_.NumNodiComuni(), e.incognita()));
+  }
   VettoreSpaziale_ = numeric::EngineMatrix::vector(sistema_.NumGdl());
 
   // Every load case to the end of the data; a tail of blank or comment lines
@@ -83,7 +89,11 @@ void CalcoloZolmir::leggiTelaio(int i) {
 }
 
 void CalcoloZolmir::condensaTelaio(int i) {
-  telaio_.CondensaTelaio();
+  try {
+    telaio_.CondensaTelaio();
+  } catch (const numeric::NumericError& e) {
+    rilanciaNominando(e, nomeIncognitaTelaio(i, telaio_.Telaio(), telaio_.ImpalcatoTraverso(), e.incognita()));
+  }
   sistema_.FormaMatSpa(telaio_.trasformazione(Graticcio_), telaio_.KTT(), Graticcio_);
   if (osservatore_ != nullptr) osservatore_->TelaioCondensato(*this, i);
   telaio_.SalvaTelaio(fileTelai_);

@@ -120,7 +120,8 @@ TEST_F(Percorso, FromTheJobListToTheReport) {
   // Written all the same, the run stops on the engine's message, then the
   // window's box names the floors; the window stays.
   quenzar().generaInputCalcolo();
-  const std::string messaggio = "ERRORE 4 in Triang - matrice dei coefficienti A singolare";
+  const std::string messaggio =
+      "ERRORE 4 in Triang - matrice dei coefficienti A singolare - labile: impalcato 2 (spostamento in direzione X)";
   dialogs.expectInfo(QString::fromStdString(messaggio), "Brelvox");
   dialogs.expectInfo(
       "Il calcolo non ha potuto risolvere il sistema della struttura: piano 2, Nessun telaio in direzione X sostiene "

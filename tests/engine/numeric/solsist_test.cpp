@@ -421,6 +421,39 @@ TEST(TriangK2, ZeroAndResiduePivotsGiveErrors5And6) {
   EXPECT_NE(s.KTA(1, 3), isolato.KTA(1, 3));  // DOF 3 was eliminated first
 }
 
+// The unknown of a zero pivot comes with the error, in the blocks' own
+// numbering (KTT's first, then KAA's), for the program to name it; the
+// text stays the routine's.
+TEST(TriangK2, AZeroPivotCarriesItsUnknown) {
+  auto unknownOf = [](auto&& chiamata, const char* testo) {
+    const std::optional<NumericError> e = erroreDi(chiamata);
+    EXPECT_TRUE(e.has_value());
+    if (!e) return -1;
+    EXPECT_STREQ(testo, e->what());
+    return e->incognita();
+  };
+  for (const auto& [A, incognita] : {std::pair{matrice({{2, 4, 1}, {1, 2, 3}, {4, 8, 5}}), 2},
+                                     std::pair{matrice({{1, 2}, {2, 4}}), 2}, std::pair{matrice({{0}}), 1}}) {
+    EngineMatrix a = A;
+    IntTable ipvt = IntTable::vector(a.rows());
+    EXPECT_EQ(incognita, unknownOf([&] { numeric::Triang(a, ipvt); }, kTriang4));
+  }
+  // A DOF 2 of a system with one T DOF: unknown 1 + 2.
+  auto s = testsupport::GeneraSistemaBandato(1, 3, 2, 3);
+  s.KAA(2, 1) = 0;
+  s.KAA(2, 2) = 0;
+  Blocchi isolato(s);
+  EXPECT_EQ(3, unknownOf([&] { isolato.triang(0); }, kTriangK2_5));
+  Blocchi soloT(rangoDifettivo(1, 0));
+  soloT.KTT(1, 1) = 0;
+  EXPECT_EQ(1, unknownOf([&] { soloT.triang(2); }, kTriangK2_6));
+  // Any other failure names none.
+  Blocchi storto(rangoDifettivo(1, 0));
+  EXPECT_EQ(0, erroreDi([&] { numeric::TriangK2(storto.KTT, storto.KTA, storto.KAA, 0, 0, storto.diagonale); })
+                   .value_or(NumericError("", NumericError::Kind::Misuse))
+                   .incognita());
+}
+
 // A chain of A DOFs tied by unit members to each other and to the T DOF, with
 // no support but a spring on the T DOF: the whole condensed stiffness is the
 // spring, while the original diagonal is about 1.

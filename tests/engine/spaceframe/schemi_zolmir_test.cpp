@@ -279,9 +279,12 @@ TEST(SchemiZolmir, ImpalcatoLabileSenzaTelaiLungoY) {
   ASSERT_EQ(c.esegui(trePortali("1,0\n0,0,10,0,0\n", true)), EsitoCalcolo::ErroreNumerico);
   ASSERT_EQ(c.porta.chiamate.size(), 1u);
   EXPECT_EQ(c.porta.chiamate[0].titolo, "Brelvox");
-  EXPECT_EQ(c.porta.chiamate[0].testo, "ERRORE 4 in Triang - matrice dei coefficienti A singolare");
+  // The routine's words, then the floor and the motion nothing holds.
+  const std::string testo =
+      "ERRORE 4 in Triang - matrice dei coefficienti A singolare - labile: impalcato 1 (spostamento in direzione Y)";
+  EXPECT_EQ(c.porta.chiamate[0].testo, testo);
   EXPECT_EQ(c.porta.chiamate[0].icona, base::Icona::Nessuna);
-  EXPECT_EQ(c.righe().back(), "ERRORE 4 in Triang - matrice dei coefficienti A singolare");
+  EXPECT_EQ(c.righe().back(), testo);
   EXPECT_TRUE(c.temporaneiVuota());
   // The next run in the same process is not touched by the failed one.
   CalcoloSpazialeDiProva d;
