@@ -566,7 +566,7 @@ bool FormQuenzar::preVerifica() {
 
 void FormQuenzar::elencaAvvisi(const frames::TelaiComposti& telai) {
   avvisi_ = AvvisiInput{frames::pilastriFuoriLinea(telai), frames::telaiSempreEstensibili(telai),
-                        frames::nodiCondivisi(telai), frames::pianiQuasiLabili(telai)};
+                        frames::nodiCondivisi(telai), frames::quasiLabili(telai)};
   mostraAvvisi();
 }
 

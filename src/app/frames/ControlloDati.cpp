@@ -112,6 +112,64 @@ void membriSospesi(const Maglia& m, const std::set<PostoPilastro>& sulVuoto, std
   }
 }
 
+// The members of a frame that reach the ground through nothing of it and
+// rest on one node alone, where beams of the other direction hold them up
+// (the tip of a cantilever of the other direction): with no node of theirs
+// held by a floor at another level, they turn about it. Per such group, its
+// lowest beam; a lone column is the check of columns free to turn.
+void membriPendenti(const Maglia& m, std::vector<Avviso>& avvisi) {
+  const std::size_t n = m.ritti();
+  Gruppi gruppi((m.livelli() + 1) * n);
+  for (std::size_t j = 1; j < n; ++j) gruppi.unisci(j, 0);
+  for (std::size_t s = 1; s <= m.livelli(); ++s) {
+    for (std::size_t j = 0; j < n; ++j) {
+      if (m.pilastro(j, s)) gruppi.unisci(j + s * n, j + (s - 1) * n);
+      if (j + 1 < n && m.trave(j, s)) gruppi.unisci(j + s * n, j + 1 + s * n);
+    }
+  }
+  struct Gruppo {
+    int appoggi = 0;
+    std::size_t livello = 0;                // of its last support
+    std::size_t j = 0;                      // line of its last support
+    std::set<std::size_t> livelliTenuti;    // the levels where a floor holds a node of it
+  };
+  std::map<std::size_t, Gruppo> appesi;
+  for (std::size_t s = 1; s <= m.livelli(); ++s) {
+    for (std::size_t j = 0; j < n; ++j) {
+      const std::size_t r = gruppi.radice(j + s * n);
+      if (r == gruppi.radice(0)) continue;
+      Gruppo& g = appesi[r];
+      if (m.livello(s).appoggiati[j]) {
+        ++g.appoggi;
+        g.livello = s;
+        g.j = j;
+      }
+      if (m.livello(s).legati[j]) g.livelliTenuti.insert(s);
+    }
+  }
+  std::set<std::size_t> detti;
+  for (std::size_t s = 1; s <= m.livelli(); ++s) {
+    for (std::size_t j = 0; j + 1 < n; ++j) {
+      if (!m.trave(j, s)) continue;
+      const std::size_t r = gruppi.radice(j + s * n);
+      const auto it = appesi.find(r);
+      if (it == appesi.end() || it->second.appoggi != 1 || detti.count(r)) continue;
+      const Gruppo& g = it->second;
+      if (std::any_of(g.livelliTenuti.begin(), g.livelliTenuti.end(), [&](std::size_t l) { return l != g.livello; }))
+        continue;
+      detti.insert(r);
+      const std::int64_t piano = m.livello(s).piano;
+      avvisi.push_back({piano, "La trave " + std::to_string(m.mesh.ritti[j]) + "-" +
+                                   std::to_string(m.mesh.ritti[j + 1]) + " del " + m.mesh.nome() + " al piano " +
+                                   std::to_string(piano) + " è labile: è appesa al solo nodo del pilastro " +
+                                   std::to_string(m.mesh.ritti[g.j]) + " al piano " +
+                                   std::to_string(m.livello(g.livello).piano) +
+                                   ", tenuto da travi dell'altra direzione, e può ruotarvi attorno; il calcolo si "
+                                   "fermerà su quel nodo"});
+    }
+  }
+}
+
 // A column resting on beams of the other direction turns freely on them in
 // this plane: it stands only if a floor or a beam of the frame holds it
 // higher up, else it would fall over.
@@ -343,6 +401,14 @@ std::vector<Avviso> nodiCondivisi(const TelaiComposti& telai) {
                                        " non hanno pilastro sotto";
     avvisi.push_back({nodo.piano, cosa + ": " + telaiNodo + " ne condividono lo spostamento verticale"});
   }
+  std::stable_sort(avvisi.begin(), avvisi.end(), [](const Avviso& a, const Avviso& b) { return a.piano > b.piano; });
+  return avvisi;
+}
+
+std::vector<Avviso> membriPendenti(const TelaiComposti& telai) {
+  if (!telai.composti()) return {};
+  std::vector<Avviso> avvisi;
+  for (const MeshTelaio& mesh : telai.telai()) membriPendenti(Maglia{mesh, telai.catalogo()}, avvisi);
   std::stable_sort(avvisi.begin(), avvisi.end(), [](const Avviso& a, const Avviso& b) { return a.piano > b.piano; });
   return avvisi;
 }

@@ -83,6 +83,14 @@ std::vector<Avviso> telaiSempreEstensibili(const TelaiComposti& telai);
 // there, and the frames that carry it together, from the top storey down.
 std::vector<Avviso> nodiCondivisi(const TelaiComposti& telai);
 
+// Each group of a frame's members that reaches the ground through nothing of
+// the frame and rests on one node alone, held up there by beams of the other
+// direction (a beam off the tip of a cantilever of the other direction, with
+// nothing at its other end, and what stands on it), none of its nodes held
+// by a floor at another level: it turns about that node, and the engine stops
+// on it. Named by its lowest beam, from the top storey down.
+std::vector<Avviso> membriPendenti(const TelaiComposti& telai);
+
 // With inextensible columns the engine stops at the first missing column
 // under a member, naming it by its place in the frame's mesh. The same stop
 // in the job's words, before the run: the column standing on a beam, or the

@@ -1,6 +1,7 @@
 #include "app/frames/RigidezzaPiani.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -67,7 +68,44 @@ std::vector<bool> ruotaSuUnPilastro(const CatalogoSezioni& catalogo, const MeshT
   return ruota;
 }
 
+// Sum of k and of k times the line over the frames of one direction.
+struct Somme {
+  double k = 0, kLinea = 0, linee = 0, linee2 = 0;
+  int quante = 0;
+  void aggiungi(const RigidezzaTelaio& t) {
+    k += t.k;
+    kLinea += t.k * t.linea;
+    linee += t.linea;
+    linee2 += t.linea * t.linea;
+    ++quante;
+  }
+  double centro() const { return k > 0 ? kLinea / k : 0; }
+  // The spread of the lines about their mean, times the stiffness shared evenly.
+  double ripartita() const { return quante > 0 ? k * std::max(0.0, linee2 / quante - (linee / quante) * (linee / quante)) : 0; }
+};
+
+std::array<Somme, 2> somme(const std::vector<RigidezzaTelaio>& telai) {
+  std::array<Somme, 2> s;
+  for (const RigidezzaTelaio& t : telai) s[t.lungoX ? 0 : 1].aggiungi(t);
+  return s;
+}
+
 }  // namespace
+
+double RigidezzaPiano::torsione() const {
+  const std::array<Somme, 2> s = somme(telai);
+  double t = 0;
+  for (const RigidezzaTelaio& f : telai) {
+    const double d = f.linea - s[f.lungoX ? 0 : 1].centro();
+    t += f.k * d * d;
+  }
+  return t;
+}
+
+double RigidezzaPiano::torsioneRipartita() const {
+  const std::array<Somme, 2> s = somme(telai);
+  return s[0].ripartita() + s[1].ripartita();
+}
 
 std::vector<RigidezzaPiano> rigidezzePiani(const TelaiComposti& telai) {
   if (!telai.composti()) return {};
@@ -79,10 +117,12 @@ std::vector<RigidezzaPiano> rigidezzePiani(const TelaiComposti& telai) {
     // Per column line, at the node below the level: the length its column
     // bends over down to the last node holding it (0: held there).
     std::vector<double> libera(m.ritti.size(), 0);
+    const bool lungoX = m.direzione == "X";
     for (std::size_t i = n; i-- > 0;) {  // from the lowest level
       const LivelloTelaio& l = m.livelli[i];
       const bool suUnPiano = l.altezza > 0 && l.piano >= 1 && std::size_t(l.piano) <= rigidezze.size();
       RigidezzaPiano* r = suUnPiano ? &rigidezze[std::size_t(l.piano - 1)] : nullptr;
+      RigidezzaTelaio telaio{lungoX, lungoX ? m.y : m.x, 0};
       if (r != nullptr && ruota[i]) {
         std::string& nome = m.direzione == "X" ? r->ruotaX : r->ruotaY;
         if (nome.empty()) nome = m.nome();
@@ -101,11 +141,17 @@ std::vector<RigidezzaPiano> rigidezzePiani(const TelaiComposti& telai) {
                                                                            : libera[j];
         const bool testa = trattenuto(catalogo, l, j);
         // A column whose top no floor holds gives the floor nothing.
-        if (r != nullptr && !ruota[i] && l.legati[j]) {
-          (m.direzione == "X" ? r->x : r->y) +=
-              rigidezzaPilastro(inerzia(catalogo, l.pilastri[j]), l.altezza, sotto, testa);
+        if (r != nullptr && l.legati[j]) {
+          telaio.k += rigidezzaPilastro(inerzia(catalogo, l.pilastri[j]), l.altezza, sotto, testa);
         }
         libera[j] = testa ? 0 : sotto == kPiedeLibero ? kPiedeLibero : l.altezza + sotto;
+      }
+      // A frame turning as a whole gives the floor next to nothing along its
+      // line, but held at its one column it still resists the floor's turn
+      // with the others: the torsion counts it.
+      if (r != nullptr && telaio.k > 0) {
+        if (!ruota[i]) (lungoX ? r->x : r->y) += telaio.k;
+        r->telai.push_back(telaio);
       }
     }
   }
@@ -137,7 +183,25 @@ std::vector<Avviso> pianiQuasiLabili(const TelaiComposti& telai) {
                                                  std::to_string(rigido + 1) +
                                                  ", e il calcolo può darne spostamenti fuori scala"});
     }
+    const RigidezzaPiano& r = rigidezze[p];
+    const double ripartita = r.torsioneRipartita();
+    // Lines that all cross at one point leave nothing to hold the turn.
+    if (r.x <= 0 || r.y <= 0 || (ripartita > 0 && r.torsione() >= kQuasiLabile * ripartita)) continue;
+    const double percento = ripartita > 0 ? std::round(r.torsione() / ripartita * 1e4) / 100 : 0;
+    avvisi.push_back({std::int64_t(p + 1),
+                      "Il piano " + std::to_string(p + 1) +
+                          " è quasi labile a torsione: la rigidezza dei suoi pilastri attorno al centro delle "
+                          "rigidezze è lo " +
+                          db::boxText(db::Value(percento)) +
+                          " % di quella che darebbero ripartiti ugualmente tra i loro telai, e il calcolo può "
+                          "darne rotazioni fuori scala"});
   }
+  return avvisi;
+}
+
+std::vector<Avviso> quasiLabili(const TelaiComposti& telai) {
+  std::vector<Avviso> avvisi = membriPendenti(telai);
+  for (Avviso& a : pianiQuasiLabili(telai)) avvisi.push_back(std::move(a));
   return avvisi;
 }
 

@@ -48,6 +48,7 @@
 #include "support/MotoImpalcati.h"
 #include "support/SforziPilastri.h"
 #include "support/db/ConfrontoModello.h"
+#include "support/db/LavoriAMano.h"
 #include "support/db/ModelloEdificio.h"
 #include "support/db/ProgettoEdificio.h"
 #include "support/db/TempDatabase.h"
@@ -456,6 +457,93 @@ TEST_F(ModelloRiferimento, AFrameTurningOnOneColumnIsNamedBeforeTheRun) {
   std::vector<std::string> quasiLabili = avvisi();
   std::erase_if(quasiLabili, [](const std::string& r) { return r.find("quasi labile") == std::string::npos; });
   EXPECT_EQ(attesi, quasiLabili);
+}
+
+// Hand jobs that are mechanisms, or nearly: each is named by the pre-check
+// before the run, and where the engine stops on a zero pivot its words name
+// the frame, storey and node, or the floor, under either setting and with
+// "Nodi comuni ai telai" ticked. On a 3 x 3 grid of 4 m bays:
+// - columns 6 and 9 absent on both storeys, the X beams 8-9 and the Y beams
+//   3-6 too: the Y beam 6-9 hangs from the tip of the X cantilever 5-6 with
+//   nothing at its far end;
+// - every column but 5 absent on storey 1 of four: the building stands on
+//   one column, nothing holding its floors from turning;
+// - the edge columns 2, 4 and 6 deleted with their beams on six storeys:
+//   the frames left hold the floors near one point, and the building in
+//   space turns by more than a tenth of a radian under the floor forces.
+TEST_F(ModelloRiferimento, EveryMechanismIsNamedBeforeTheRunAndByTheEngine) {
+  const struct {
+    const char* nome;
+    std::function<std::int64_t(db::Database&)> crea;
+    const char* avviso;   // of the pre-check
+    const char* fermata;  // of the engine; nullptr: it runs
+  } casi[] = {
+      {"trave appesa alla punta di una mensola",
+       [](db::Database& d) {
+         const std::int64_t job = testsupport::grigliaAMano(d, 3, 3, 2);
+         for (const std::int64_t c : {6, 9}) testsupport::assente(d, job, c, 1, 2);
+         for (const std::int64_t piano : {1, 2}) {
+           testsupport::traveAssente(d, job, piano, 8, 9);
+           testsupport::traveAssente(d, job, piano, 3, 6);
+         }
+         return job;
+       },
+       "Avviso: La trave 6-9 del telaio 3 in direzione Y al piano 2 è labile: è appesa al solo nodo del pilastro 6 "
+       "al piano 2, tenuto da travi dell'altra direzione, e può ruotarvi attorno; il calcolo si fermerà su quel nodo",
+       "ERRORE 5 in TriangK2 - valore 0 nella diagonale principale di KAA - labile: telaio 6, impalcato 2, nodo 6 "
+       "(rotazione)"},
+      {"edificio su un solo pilastro",
+       [](db::Database& d) {
+         const std::int64_t job = testsupport::grigliaAMano(d, 3, 3, 4);
+         for (const std::int64_t c : {1, 2, 3, 4, 6, 7, 8, 9}) testsupport::assente(d, job, c, 1, 1);
+         return job;
+       },
+       "Avviso: Il piano 1 è quasi labile a torsione: la rigidezza dei suoi pilastri attorno al centro delle "
+       "rigidezze è lo 0 % di quella che darebbero ripartiti ugualmente tra i loro telai, e il calcolo può darne "
+       "rotazioni fuori scala",
+       "ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT - labile: impalcato 1"},
+      {"impalcati che ruotano",
+       [](db::Database& d) {
+         const std::int64_t job = testsupport::grigliaAMano(d, 3, 3, 6);
+         for (const std::int64_t c : {2, 4, 6}) {
+           testsupport::assente(d, job, c, 1, 6);
+           testsupport::traviAssenti(d, job, c, 1, 6);
+         }
+         return job;
+       },
+       "Avviso: Il piano 6 è quasi labile a torsione: la rigidezza dei suoi pilastri attorno al centro delle "
+       "rigidezze è lo 0,17 % di quella che darebbero ripartiti ugualmente tra i loro telai, e il calcolo può "
+       "darne rotazioni fuori scala",
+       nullptr},
+  };
+  auto* nodiComuni = quenzar().findChild<QCheckBox*>(QStringLiteral("ChbNodiComuni"));
+  ASSERT_NE(nullptr, nodiComuni);
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::int64_t job = c.crea(db());
+    const std::vector<Corsa> corse = verificaERisultati(job, {kEstensibili, kInestensibili});
+    std::vector<std::string> avvisi;
+    for (int r = 1; r < quenzar().grid1().rows(); ++r) avvisi.push_back(quenzar().grid1().text(r, 0).toStdString());
+    EXPECT_NE(avvisi.end(), std::find(avvisi.begin(), avvisi.end(), c.avviso)) << ::testing::PrintToString(avvisi);
+    for (const Corsa& corsa : corse) {
+      if (c.fermata == nullptr) {
+        EXPECT_EQ("", corsa.rifiuto);
+      } else {
+        EXPECT_NE(std::string::npos, corsa.rifiuto.find(c.fermata)) << corsa.rifiuto;
+      }
+    }
+    if (c.fermata != nullptr) {
+      nodiComuni->setChecked(true);
+      box.dimentica();
+      quenzar().avviaCalcolo();
+      nodiComuni->setChecked(false);
+      EXPECT_NE(std::string::npos, box.testi().find(" - labile: ")) << box.testi();
+    } else {
+      const ModelloEdificio m = testsupport::modelloEdificio(db(), job, kEstensibili.opzioni);
+      ASSERT_TRUE(m.sta) << m.labile;
+      EXPECT_GT(std::abs(m.moti[0][5].rot), 100);  // thousandths of a radian
+    }
+  }
 }
 
 // ---- The sweep: buildings as users make them ----
@@ -877,7 +965,12 @@ TEST_F(Rassegna, TheNearMechanismsByHand) {
   const char* quanti = std::getenv("BRELVOX_SWEEP_SEEDS");
   if (quanti == nullptr) GTEST_SKIP() << "BRELVOX_SWEEP_SEEDS=<seeds> to run it";
   struct Conto {
-    int corse = 0, pieni = 0, nominati = 0, invano = 0;
+    int corse = 0, pieni = 0, nominati = 0, invano = 0, rigidezze = 0;
+  };
+  // A row of "Rigidezza del telaio a ciascun piano" whose '+' are all in its
+  // last field, the stiffness (65 characters: 51 of storey, forces and drifts).
+  const auto soloRigidezza = [](const std::string& riga) {
+    return riga.size() == 65 && riga.find('+') >= 51;
   };
   std::map<std::string, Conto> conti;
   if (const char* piu = std::getenv("BRELVOX_SWEEP_MORE_STOREYS")) piuPiani_ = std::atoi(piu);
@@ -890,17 +983,28 @@ TEST_F(Rassegna, TheNearMechanismsByHand) {
       std::string avviso;
       for (int r = 1; r < quenzar().grid1().rows(); ++r) {
         const std::string riga = quenzar().grid1().text(r, 0).toStdString();
-        if (riga.find("quasi labile") != std::string::npos) avviso += (avviso.empty() ? "" : " | ") + riga;
+        // A floor nearly free to move, or members hanging from one node.
+        if (riga.find("labile") != std::string::npos) avviso += (avviso.empty() ? "" : " | ") + riga;
       }
       // Past the input's echo, which fills the area of an inextensible member.
+      // A frame's stiffness at a storey it barely drifts (force over a drift
+      // of a few ten-thousandths of a millimetre) passes its field with
+      // every motion printed: counted apart, no near-mechanism.
       std::string pieno;
       bool risultati = false;
+      bool rigidezza = false;
       for (const std::string& riga : testsupport::righeReport(testsupport::leggiFile(tdb.paths().engineReport()))) {
         risultati = risultati || riga == "RISULTATI";
-        if (risultati && riga.find("++") != std::string::npos && pieno.empty()) pieno = riga;
+        if (!risultati || riga.find("++") == std::string::npos) continue;
+        if (soloRigidezza(riga)) {
+          rigidezza = true;
+        } else if (pieno.empty()) {
+          pieno = riga;
+        }
       }
       Conto& c = conti[i.nome];
       ++c.corse;
+      c.rigidezze += rigidezza;
       c.pieni += !pieno.empty();
       c.nominati += !pieno.empty() && !avviso.empty();
       c.invano += pieno.empty() && !avviso.empty();
@@ -908,14 +1012,24 @@ TEST_F(Rassegna, TheNearMechanismsByHand) {
         ADD_FAILURE() << i.nome << ", non nominato: " << l.descrizione << "\n  " << pieno;
       }
       if (pieno.empty() && !avviso.empty()) {
-        std::cout << i.nome << ", nominato invano: " << l.descrizione << "\n  " << avviso << "\n";
+        // How far its floors go all the same: a sway of metres prints, and is no less a near-mechanism.
+        double spostamento = 0, rotazione = 0;
+        for (const auto& schema : corsa.moti) {
+          for (const MotoPiano& m : schema) {
+            spostamento = std::max({spostamento, std::abs(m.vx), std::abs(m.vy)});
+            rotazione = std::max(rotazione, std::abs(m.rot));
+          }
+        }
+        std::cout << i.nome << ", nominato invano: " << l.descrizione << " (fino a " << testoFisso(spostamento, 1)
+                  << " mm, " << testoFisso(rotazione, 3) << " millesimi di radiante)\n  " << avviso << "\n";
       }
     }
   }
   for (const auto& [nome, c] : conti) {
     std::cout << nome << ": " << c.corse << " calcolati, " << c.pieni << " relazioni con campi pieni di '+', "
               << c.nominati << " di esse nominate prima del calcolo; " << c.invano
-              << " lavori nominati con la relazione senza '+'\n";
+              << " lavori nominati con la relazione senza '+'; " << c.rigidezze
+              << " con una rigidezza di telaio oltre il suo campo, ogni spostamento stampato\n";
   }
 }
 
@@ -1105,3 +1219,4 @@ TEST_F(Rassegna, TheBuildingInSpaceByHand) {
 }
 
 }  // namespace
+
