@@ -187,14 +187,21 @@ std::vector<Avviso> pianiQuasiLabili(const TelaiComposti& telai) {
     const double ripartita = r.torsioneRipartita();
     // Lines that all cross at one point leave nothing to hold the turn.
     if (r.x <= 0 || r.y <= 0 || (ripartita > 0 && r.torsione() >= kQuasiLabile * ripartita)) continue;
-    const double percento = ripartita > 0 ? std::round(r.torsione() / ripartita * 1e4) / 100 : 0;
-    avvisi.push_back({std::int64_t(p + 1),
-                      "Il piano " + std::to_string(p + 1) +
-                          " è quasi labile a torsione: la rigidezza dei suoi pilastri attorno al centro delle "
-                          "rigidezze è lo " +
-                          db::boxText(db::Value(percento)) +
-                          " % di quella che darebbero ripartiti ugualmente tra i loro telai, e il calcolo può "
-                          "darne rotazioni fuori scala"});
+    const std::string piano = "Il piano " + std::to_string(p + 1);
+    if (ripartita == 0) {
+      avvisi.push_back({std::int64_t(p + 1), piano + " è labile a torsione: i suoi pilastri stanno su un solo telaio "
+                                                     "per direzione, e i telai si incrociano in un punto (un solo "
+                                                     "pilastro a terra, o una sola fila e una sola linea); il "
+                                                     "calcolo si fermerà o ne darà rotazioni fuori scala"});
+      continue;
+    }
+    const double percento = std::round(r.torsione() / ripartita * 1e4) / 100;
+    avvisi.push_back({std::int64_t(p + 1), piano +
+                                               " è quasi labile a torsione: la rigidezza dei suoi pilastri attorno al "
+                                               "centro delle rigidezze è lo " +
+                                               db::boxText(db::Value(percento)) +
+                                               " % di quella che darebbero ripartiti ugualmente tra i loro telai, e "
+                                               "il calcolo può darne rotazioni fuori scala"});
   }
   return avvisi;
 }

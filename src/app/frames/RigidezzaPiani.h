@@ -55,8 +55,9 @@ inline constexpr double kQuasiLabile = 0.01;
 // at all is refused by the check of what keeps the building from standing);
 // then "Il piano <p> è quasi labile a torsione: ..." for a storey held both
 // ways whose torsion is below kQuasiLabile of torsioneRipartita (its frames'
-// stiffness gathered near one point, as on a building standing on one
-// column); from the top storey down.
+// stiffness gathered near one point), or "... è labile a torsione: ..." when
+// its frames are one per direction, crossing at one point (a building on one
+// ground column); from the top storey down.
 std::vector<Avviso> pianiQuasiLabili(const TelaiComposti& telai);
 
 // What the pre-check tells of a building that may leave the engine with

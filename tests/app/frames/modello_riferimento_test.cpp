@@ -498,9 +498,9 @@ TEST_F(ModelloRiferimento, EveryMechanismIsNamedBeforeTheRunAndByTheEngine) {
          for (const std::int64_t c : {1, 2, 3, 4, 6, 7, 8, 9}) testsupport::assente(d, job, c, 1, 1);
          return job;
        },
-       "Avviso: Il piano 1 è quasi labile a torsione: la rigidezza dei suoi pilastri attorno al centro delle "
-       "rigidezze è lo 0 % di quella che darebbero ripartiti ugualmente tra i loro telai, e il calcolo può darne "
-       "rotazioni fuori scala",
+       "Avviso: Il piano 1 è labile a torsione: i suoi pilastri stanno su un solo telaio per direzione, e i telai "
+       "si incrociano in un punto (un solo pilastro a terra, o una sola fila e una sola linea); il calcolo si "
+       "fermerà o ne darà rotazioni fuori scala",
        "ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT - labile: impalcato 1"},
       {"impalcati che ruotano",
        [](db::Database& d) {
