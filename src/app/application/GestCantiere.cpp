@@ -95,6 +95,8 @@ GestCantiere::GestCantiere(AppContext& context)
       model_(bindings_) {
   setWindowTitle(QString());
   resize(ui::twipsToPx(9105), ui::twipsToPx(7635));
+  // The way back to every job: never shrunk among the job's windows, its rows and "Progetto" cut.
+  ui::lasciaIntera(*this);
   background_ = new QWidget(this);
   background_->setAutoFillBackground(true);
   QPalette white = background_->palette();

@@ -648,9 +648,15 @@ void FormQuenzar::calcolaASolWi() { vaiAlProblema(); }
 
 void FormQuenzar::vaiAlProblema() {
   const int r = grid1_->row();
-  const auto piano = std::int64_t(db::valPointOnly(grid1_->text(r, 1).toStdString()));
+  auto piano = std::int64_t(db::valPointOnly(grid1_->text(r, 1).toStdString()));
   const QString codice = grid1_->text(r, 2).trimmed();
-  passo([&] { context_.structureView().scegliRigaPiano(int(piano) - 1); });
+  if (piano >= 1) {
+    passo([&] { context_.structureView().scegliRigaPiano(int(piano) - 1); });
+  } else if (context_.structureViewLoaded()) {
+    // A row of the whole job ("-") names no storey: the structure window stays on the one it
+    // shows, with its plan and its editors, and the floor window opens on that one.
+    piano = context_.structureView().pianoSelezionato().value_or(0);
+  }
 
   using Casella = editors::FrmPiano::Casella;
   const struct {

@@ -17,6 +17,7 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -233,6 +234,39 @@ void titoloIntero(QWidget& window) {
   }
 }
 
+namespace {
+
+// The frame the platform gives the window: as it tells it once the window is shown, else the one it
+// told last for another window (a window never shown has none yet, and the platform puts the frame,
+// not the window, where it is moved: its content lands past the place by the frame).
+QMargins marginiPiattaforma(const QWidget& window) {
+  static QMargins noti;
+  const QRect dentro = window.geometry();
+  const QRect fuori = window.frameGeometry();
+  if (dentro == fuori) return noti;
+  noti = QMargins(dentro.left() - fuori.left(), dentro.top() - fuori.top(), fuori.right() - dentro.right(),
+                  fuori.bottom() - dentro.bottom());
+  return noti;
+}
+
+// Where the window's content stands, or will stand once shown.
+QRect contenuto(const QWidget& window) {
+  if (window.geometry() != window.frameGeometry()) return window.geometry();
+  const QMargins piattaforma = marginiPiattaforma(window);
+  return QRect(window.pos() + QPoint(piattaforma.left(), piattaforma.top()), window.size());
+}
+
+}  // namespace
+
+QMargins marginiCornice(const QWidget& window) {
+  const QMargins piattaforma = marginiPiattaforma(window);
+  return QMargins(std::max(piattaforma.left(), kCorniceMinima.left()), std::max(piattaforma.top(), kCorniceMinima.top()),
+                  std::max(piattaforma.right(), kCorniceMinima.right()),
+                  std::max(piattaforma.bottom(), kCorniceMinima.bottom()));
+}
+
+QRect corniceFinestra(const QWidget& window) { return contenuto(window).marginsAdded(marginiCornice(window)); }
+
 void centreOnScreen(QWidget& window) {
   const QRect screen = window.screen()->geometry();
   window.move(screen.x() + (screen.width() - window.width()) / 2,
@@ -243,6 +277,9 @@ namespace {
 
 // The marks a window's controls carry.
 constexpr const char* kRaggiungibile = "brelvoxRaggiungibile";
+constexpr const char* kIntera = "brelvoxIntera";
+constexpr const char* kRicollocaInAttesa = "brelvoxRicollocaInAttesa";
+constexpr const char* kAppenaMostrata = "brelvoxAppenaMostrata";
 constexpr const char* kInPrimoPiano = "brelvoxInPrimoPiano";
 // Pixels kept between a window and a control it leaves reachable.
 constexpr int kDistacco = 6;
@@ -276,6 +313,9 @@ std::vector<QWidget*> altreFinestre(const QWidget& window) {
   return altre;
 }
 
+// The window moved so that its frame's top-left corner stands at `at`.
+void spostaCornice(QWidget& window, QPoint at) { window.move(window.pos() + (at - corniceFinestra(window).topLeft())); }
+
 QRect sulloSchermo(const QWidget& control, const QRect& parte) {
   return QRect(control.mapToGlobal(parte.topLeft()), parte.size());
 }
@@ -288,14 +328,20 @@ qint64 prossimoDavanti() {
   static qint64 n = 0;
   return ++n;
 }
+void pianificaRicollocamento(QWidget& window);
+// Also the windows that mark controls followed as they are maximised, restored or resized: the
+// controls move, the windows shown are placed again.
 class OrdineDavanti : public QObject {
  public:
   explicit OrdineDavanti(QObject* parent) : QObject(parent) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
-      static_cast<QWidget*>(watched)->window()->setProperty(kDavanti, prossimoDavanti());
+    if (!watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::MouseButtonPress) widget->window()->setProperty(kDavanti, prossimoDavanti());
+    if (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange) {
+      pianificaRicollocamento(*widget);
     }
     return false;
   }
@@ -316,10 +362,12 @@ bool sopra(const QWidget& w, const QWidget& sotto) {
 }
 
 // Out of sight: under a maximised window that stands above its own window
-// (the job list behind the structure window).
+// (the job list behind the structure window), the part of it on the screen
+// (a frame against an edge may reach past it).
 bool coperto(const QRect& posto, const QWidget& finestra, const std::vector<QWidget*>& altre) {
+  const QRect visibile = posto & finestra.screen()->geometry();
   return std::any_of(altre.begin(), altre.end(), [&](const QWidget* w) {
-    return w != &finestra && w->isMaximized() && w->frameGeometry().contains(posto) && sopra(*w, finestra);
+    return w != &finestra && w->isMaximized() && corniceFinestra(*w).contains(visibile) && sopra(*w, finestra);
   });
 }
 
@@ -339,8 +387,8 @@ Riservati controlliRaggiungibili(const QWidget& window) {
   const auto conMargine = [](const QRect& r) { return r.adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco); };
   Riservati riservati;
   for (QWidget* altra : altre) {
-    if (!grande(*altra) && !coperto(altra->frameGeometry(), *altra, altre)) {
-      riservati.finestre.push_back(conMargine(altra->frameGeometry()));
+    if (!grande(*altra) && !coperto(corniceFinestra(*altra), *altra, altre)) {
+      riservati.finestre.push_back(conMargine(corniceFinestra(*altra)));
     }
     for (QWidget* c : altra->findChildren<QWidget*>()) {
       if (!c->property(kRaggiungibile).toBool() || !c->isVisible()) continue;
@@ -364,10 +412,7 @@ std::vector<QRect> partiInVista(const QWidget& window) {
   return parti;
 }
 
-QRect cornice(const QWidget& window, QPoint at) {
-  const QSize size = window.isVisible() ? window.frameGeometry().size() : window.size();
-  return QRect(at, size);
-}
+QRect cornice(const QWidget& window, QPoint at) { return QRect(at, corniceFinestra(window).size()); }
 
 bool libero(const QRect& posto, const std::vector<QRect>& riservati) {
   return std::none_of(riservati.begin(), riservati.end(), [&](const QRect& r) { return r.intersects(posto); });
@@ -383,10 +428,51 @@ void MettiInPrimoPiano(QWidget& window) {
   titoloIntero(window);
 }
 
+namespace {
+
+bool segnaControlli(const QWidget& window) {
+  const QList<QWidget*> controlli = window.findChildren<QWidget*>();
+  return std::any_of(controlli.begin(), controlli.end(), [](const QWidget* c) {
+    return c->property(kRaggiungibile).toBool();
+  });
+}
+
+// The windows shown other than `finestra` placed again among the others, in the order they came
+// to the front, but for those filling the screen and those that mark controls of their own (the
+// structure window, the job list), which are placed when they come forward. A window shrunk
+// takes its whole size back first, where the room allows.
+void ricollocaAltre(const QWidget& finestra) {
+  if (!finestra.isVisible()) return;
+  std::vector<QWidget*> altre = altreFinestre(finestra);
+  std::sort(altre.begin(), altre.end(), [](const QWidget* a, const QWidget* b) {
+    return a->property(kDavanti).toLongLong() < b->property(kDavanti).toLongLong();
+  });
+  for (QWidget* altra : altre) {
+    if (grande(*altra) || segnaControlli(*altra)) continue;
+    ripristinaDimensione(*altra);  // shrunk before, it may have room now
+    collocaTraLeAltre(*altra);
+  }
+}
+
+// Once the change of the window's size or state is laid out, the others placed again; one
+// placing for the changes of one turn of the event loop.
+void pianificaRicollocamento(QWidget& window) {
+  if (!window.isWindow() || window.property(kRicollocaInAttesa).toBool() || !segnaControlli(window)) return;
+  window.setProperty(kRicollocaInAttesa, true);
+  QTimer::singleShot(0, &window, [&window] {
+    window.setProperty(kRicollocaInAttesa, false);
+    ricollocaAltre(window);
+  });
+}
+
+}  // namespace
+
 void lasciaRaggiungibile(QWidget& control) {
   seguiOrdineDavanti();
   control.setProperty(kRaggiungibile, true);
 }
+
+void lasciaIntera(QWidget& window) { window.setProperty(kIntera, true); }
 
 void lasciaInVista(QWidget& control, std::function<QRect()> parte) { new ParteInVista(control, std::move(parte)); }
 
@@ -412,8 +498,8 @@ qint64 sopraFinestre(const QRect& posto, const std::vector<QRect>& finestre) {
 
 // Where the window's frame lies on the screen clear of `riservati`:
 // `preferito` when it is clear and the window is shown already (it stays
-// where it stands), else the highest such place, then the one furthest
-// right, its edges against theirs (beside, below, above each of them) or
+// where it stands, else moves to the nearest such place), else the highest
+// such place, then the one furthest right, its edges against theirs (beside, below, above each of them) or
 // against the screen's: the windows packed from the top right, the most room
 // left below them and to their left, where the plan is drawn. With
 // `finestre`, of those places the one least over them. None when there is no
@@ -421,7 +507,9 @@ qint64 sopraFinestre(const QRect& posto, const std::vector<QRect>& finestre) {
 std::optional<QPoint> postoFuori(const QWidget& window, QPoint preferito, const std::vector<QRect>& riservati,
                                  const QRect& schermo, const std::vector<QRect>* finestre = nullptr) {
   const auto quanto = [&](QPoint p) { return finestre ? sopraFinestre(cornice(window, p), *finestre) : 0; };
-  if (window.isVisible() && libero(cornice(window, preferito), riservati) && quanto(preferito) == 0) return preferito;
+  // Placed again as it first shows, its frame now known, a window is placed as a new one.
+  const bool vicino = window.isVisible() && !window.property(kAppenaMostrata).toBool();
+  if (vicino && libero(cornice(window, preferito), riservati) && quanto(preferito) == 0) return preferito;
   const QSize size = cornice(window, preferito).size();
   std::vector<int> xs = {preferito.x(), schermo.left(), schermo.right() + 1 - size.width()};
   std::vector<int> ys = {preferito.y(), schermo.top(), schermo.bottom() + 1 - size.height()};
@@ -434,18 +522,23 @@ std::optional<QPoint> postoFuori(const QWidget& window, QPoint preferito, const 
   }
   std::sort(xs.begin(), xs.end(), std::greater<>());
   std::sort(ys.begin(), ys.end());
+  // A window shown already moves as little as it can (widened, or the structure window resized).
+  const auto distanza = [&](QPoint p) { return vicino ? (p - preferito).manhattanLength() : 0; };
   std::optional<QPoint> migliore;
   qint64 minimo = 0;
+  int minima = 0;
   for (int y : ys) {
     for (int x : xs) {
       const QPoint p(x, y);
       if (p != dentroLoSchermo(window, p, schermo) || !libero(cornice(window, p), riservati)) continue;
       const qint64 sopra = quanto(p);
-      if (!migliore || sopra < minimo) {
+      const int d = distanza(p);
+      if (!migliore || sopra < minimo || (sopra == minimo && d < minima)) {
         migliore = p;
         minimo = sopra;
+        minima = d;
       }
-      if (minimo == 0) return migliore;
+      if (minimo == 0 && !vicino) return migliore;
     }
   }
   return migliore;
@@ -543,8 +636,11 @@ QWidget* contenutoScorrevole(QMainWindow& window) {
     }
     constexpr int kMargine = 50;
     const QRect posto(ora->mapTo(area->widget(), QPoint(0, 0)), ora->size());
-    area->ensureVisible(posto.center().x(), posto.center().y(), posto.width() / 2 + kMargine,
-                        posto.height() / 2 + kMargine);
+    // No wider than the room leaves beside the control: a margin past it would scroll the control out.
+    const QSize vista = area->viewport()->size();
+    const int mx = std::clamp((vista.width() - posto.width()) / 2, 0, kMargine);
+    const int my = std::clamp((vista.height() - posto.height()) / 2, 0, kMargine);
+    area->ensureVisible(posto.center().x(), posto.center().y(), posto.width() / 2 + mx, posto.height() / 2 + my);
   });
   window.setCentralWidget(area);
   return contenuto;
@@ -565,14 +661,14 @@ void restringi(QMainWindow& window, const QRect& cornice) {
     contenuto->setMinimumSize(window.centralWidget()->size());
     new DimensioneIntera(window, *contenuto);
   }
-  const QSize size = cornice.size() - (window.frameGeometry().size() - window.size());
+  const QSize size = cornice.marginsRemoved(marginiCornice(window)).size();
   if (fissa) {
     window.setFixedSize(size);
   } else {
     window.setMinimumSize(size.boundedTo(window.minimumSize()));
     window.resize(size);
   }
-  window.move(cornice.topLeft());
+  spostaCornice(window, cornice.topLeft());
 }
 
 }  // namespace
@@ -596,7 +692,7 @@ void collocaTraLeAltre(QWidget& window) {
     if (principale != nullptr) contenutoScorrevole(*principale);
   }
   const QRect schermo = window.screen()->availableGeometry();
-  const QPoint preferito = dentroLoSchermo(window, window.pos(), schermo);
+  const QPoint preferito = dentroLoSchermo(window, corniceFinestra(window).topLeft(), schermo);
   Riservati riservati = controlliRaggiungibili(window);
   std::vector<QRect> controlli = riservati.segnati;
   controlli.insert(controlli.end(), riservati.finestre.begin(), riservati.finestre.end());
@@ -605,27 +701,27 @@ void collocaTraLeAltre(QWidget& window) {
   // Whole, clear of every control and of the plan drawn; else whole over the plan.
   for (const std::vector<QRect>* r : {&tutti, &controlli}) {
     if (const std::optional<QPoint> posto = postoFuori(window, preferito, *r, schermo)) {
-      window.move(*posto);
+      spostaCornice(window, *posto);
       return;
     }
   }
-  // Else shrunk to the largest room over the plan, its content scrolled.
+  // Else shrunk to the largest room over the plan, its content scrolled; a window kept whole is not.
   const QSize size = cornice(window, preferito).size();
   const std::optional<QRect> stanza = stanzaPiuGrande(size, controlli, schermo);
-  if (principale != nullptr && stanza) {
+  if (principale != nullptr && stanza && !window.property(kIntera).toBool()) {
     const QSize ristretta = size.boundedTo(stanza->size());
     restringi(*principale, QRect(QPoint(stanza->right() + 1 - ristretta.width(), stanza->top()), ristretta));
     return;
   }
   // Else, with no such room either, over the other windows, never over the controls the structure window marks.
   const std::optional<QPoint> posto = postoFuori(window, preferito, riservati.segnati, schermo, &riservati.finestre);
-  window.move(posto.value_or(preferito));
+  spostaCornice(window, posto.value_or(preferito));
 }
 
 void scostaFinestreDa(const QWidget& control) {
   const QRect posto = sulloSchermo(control, control.rect()).adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco);
   for (QWidget* altra : altreFinestre(*control.window())) {
-    if (!grande(*altra) && altra->frameGeometry().intersects(posto)) collocaTraLeAltre(*altra);
+    if (!grande(*altra) && corniceFinestra(*altra).intersects(posto)) collocaTraLeAltre(*altra);
   }
 }
 
@@ -640,12 +736,16 @@ void showInFront(QWidget& window) {
   }
   window.setProperty(kDavanti, prossimoDavanti());
   if (window.property(kInPrimoPiano).toBool()) inPrimoPiano(window, true);
+  const bool mostrata = window.isVisible();
   if (!grande(window)) collocaTraLeAltre(window);
   window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   window.show();
-  // A window laid out as it is shown (a menu bar's height) may have grown past the place found for it.
-  if (!grande(window) && !window.screen()->availableGeometry().contains(window.frameGeometry())) {
+  // A window laid out as it is shown (a menu bar's height) may have grown past the place found for
+  // it, and its frame is known only now: placed again where it does not stand clear.
+  if (!grande(window) && !mostrata) {
+    window.setProperty(kAppenaMostrata, true);
     collocaTraLeAltre(window);
+    window.setProperty(kAppenaMostrata, QVariant());
   }
   window.raise();
   window.activateWindow();

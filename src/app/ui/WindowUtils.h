@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -33,6 +34,16 @@ int larghezzaTitolo(const QString& title);
 // now and at each change of its title.
 void titoloIntero(QWidget& window);
 
+// The title bar and border a window manager adds around a window, the least a
+// window's frame is taken to have: the platform tells a window's own only once
+// it is shown, and some never. Those of openbox, measured: 1 pixel left and
+// right, a title bar of 20 at the top, a handle of 5 at the bottom.
+inline constexpr QMargins kCorniceMinima(1, 20, 1, 5);
+// The frame of the window as the platform tells it, never less than kCorniceMinima.
+QMargins marginiCornice(const QWidget& window);
+// The window's frame on the screen, title bar and border included (marginiCornice).
+QRect corniceFinestra(const QWidget& window);
+
 // left = (screen width - window width) / 2, top likewise.
 void centreOnScreen(QWidget& window);
 
@@ -46,7 +57,14 @@ void MettiInPrimoPiano(QWidget& window);
 // structure window's menu bar, buttons, lists, boxes and read-outs, the job
 // list's "Progetto"), as long as the control shows and no maximised window
 // stands over it while its own window is not the active one.
+// The windows shown are placed again as the control's window is maximised,
+// restored or resized.
 void lasciaRaggiungibile(QWidget& control);
+
+// A window collocaTraLeAltre never shrinks (the job list, whose rows and
+// commands are the way back to every job): with no room for it whole beside
+// the others, it stands whole over them.
+void lasciaIntera(QWidget& window);
 
 // A part of a control that the windows brought to the front leave in sight
 // where the screen has room for it (the structure window's drawn plan, whose

@@ -1,5 +1,7 @@
 // The windows the structure window opens leave its menu, its buttons, its
-// lists and boxes in sight on a screen of 1366 x 768, and the job list's
+// lists and boxes in sight on each screen of the table (1366 x 768 here,
+// the others as CTest tests of their own), their frames whole on it with the
+// title bar and border a window manager adds, and the job list's
 // "Progetto" when the job list is in front: each window stands clear of them,
 // a small editor kept on top comes forward when its command opens it and gives
 // way to the window another command brings forward; the engine window after
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -35,8 +38,11 @@
 #include "app/ui/DrawingSurface.h"
 #include "app/ui/FlexGrid.h"
 #include "support/qt/Controlli.h"
+#include "support/qt/Schermi.h"
 
 namespace {
+
+using testsupport::corniceWM;
 
 struct Comandi {
   std::string nome;
@@ -66,7 +72,7 @@ class Raggiungibili : public finestretest::FinestreDelCentro {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (!w->isVisible() || w == &centro()) continue;
       for (const Comandi& c : comandi) {
-        EXPECT_FALSE(w->frameGeometry().intersects(c.posto)) << w->windowTitle().toStdString() << " over " << c.nome;
+        EXPECT_FALSE(corniceWM(*w).intersects(c.posto)) << w->windowTitle().toStdString() << " over " << c.nome;
       }
     }
   }
@@ -81,12 +87,15 @@ class Raggiungibili : public finestretest::FinestreDelCentro {
     }
     return r;
   }
-  // The windows shown but the structure window: the program's windows and boxes.
+  // The windows shown but the structure window: the program's windows and boxes; the job list
+  // only in front, not behind the structure window that opening a job brings forward.
   std::vector<QWidget*> finestreAperte() {
     std::vector<QWidget*> r;
     for (QWidget* w : QApplication::topLevelWidgets()) {
       const Qt::WindowType tipo = w->windowType();
-      if (w != &centro() && w->isVisible() && (tipo == Qt::Window || tipo == Qt::Dialog)) r.push_back(w);
+      if (w == &centro() || !w->isVisible() || (tipo != Qt::Window && tipo != Qt::Dialog)) continue;
+      if (w == &lista() && !w->isActiveWindow()) continue;
+      r.push_back(w);
     }
     return r;
   }
@@ -95,8 +104,8 @@ class Raggiungibili : public finestretest::FinestreDelCentro {
   // them, nor a drawing, over which another window may stand.
   static std::vector<Comandi> controlliDi(const QWidget& finestra) {
     std::vector<Comandi> r;
-    const QRect cornice = finestra.frameGeometry();
-    if (finestra.geometry().top() > cornice.top()) {
+    if (finestra.isWindow()) {
+      const QRect cornice = corniceWM(finestra);
       r.push_back({"title bar", QRect(cornice.topLeft(), QPoint(cornice.right(), finestra.geometry().top() - 1))});
     }
     for (const QWidget* c : finestra.findChildren<QWidget*>()) {
@@ -116,22 +125,29 @@ class Raggiungibili : public finestretest::FinestreDelCentro {
     return r;
   }
 
+  // Each window shown lies whole on the screen, its title bar and border included.
+  void nessunaFinestraFuori() {
+    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+    for (QWidget* w : finestreAperte()) {
+      EXPECT_TRUE(schermo.contains(corniceWM(*w))) << w->windowTitle().toStdString();
+    }
+  }
   // No window shown covers a control of another, the structure window's included,
   // and each lies whole on the screen.
   void nessunaFinestraCoperta() {
+    nessunaFinestraFuori();
     std::vector<QWidget*> aperte = finestreAperte();
-    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
-    for (QWidget* w : aperte) {
-      EXPECT_TRUE(schermo.contains(w->frameGeometry())) << w->windowTitle().toStdString();
-    }
     aperte.push_back(&centro());
     for (QWidget* w : aperte) {
       if (w == &centro()) continue;  // maximised, below the others
       for (QWidget* altra : aperte) {
         if (altra == w) continue;
         for (const Comandi& c : controlliDi(*altra)) {
-          if (w->frameGeometry().intersects(c.posto)) {
-            ADD_FAILURE() << w->windowTitle().toStdString() << " over " << c.nome << " of "
+          if (corniceWM(*w).intersects(c.posto)) {
+            const QRect f = corniceWM(*w);
+            ADD_FAILURE() << w->windowTitle().toStdString() << " (" << f.x() << "," << f.y() << " " << f.width()
+                          << "x" << f.height() << ") over " << c.nome << " (" << c.posto.x() << "," << c.posto.y()
+                          << " " << c.posto.width() << "x" << c.posto.height() << ") of "
                           << altra->windowTitle().toStdString();
             break;
           }
@@ -164,8 +180,15 @@ class Raggiungibili : public finestretest::FinestreDelCentro {
   static bool inPrimoPiano(QWidget& w) { return w.isVisible() && (w.windowFlags() & Qt::WindowStaysOnTopHint); }
 };
 
-TEST_F(Raggiungibili, TheScreenIsTheSmallestTheProgramIsMadeFor) {
-  EXPECT_EQ(QSize(1366, 768), QGuiApplication::primaryScreen()->geometry().size());
+TEST_F(Raggiungibili, TheScreenIsOneOfTheTable) {
+  const QScreen& schermo = *QGuiApplication::primaryScreen();
+  const char* file = std::getenv("BRELVOX_SCHERMO_PROVA");
+  const std::string nome = file != nullptr ? file : "schermo-1366x768.json";
+  const auto* caso = std::find_if(testsupport::kSchermiProva.begin(), testsupport::kSchermiProva.end(),
+                                  [&](const auto& s) { return nome.ends_with(s.file); });
+  ASSERT_NE(testsupport::kSchermiProva.end(), caso) << nome;
+  EXPECT_EQ(caso->logico, schermo.geometry().size());
+  EXPECT_EQ(nome.ends_with("2732x1536.json") ? 2.0 : 1.0, schermo.devicePixelRatio());
   EXPECT_TRUE(centro().isMaximized());
 }
 
@@ -178,14 +201,14 @@ TEST_F(Raggiungibili, EveryWindowOpenedLeavesTheCommandsInSight) {
     QApplication::processEvents();
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(davanti(w));
-    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(w.frameGeometry()));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(corniceWM(w)));
     nessunComandoCoperto();
     // The job list in front: the windows kept on top leave its "Progetto" in sight too.
     if (&w != &lista()) continue;
     const QRect progetto = sulloSchermo(*control(lista(), "SSCommand1"));
     for (QWidget* altra : QApplication::topLevelWidgets()) {
       if (inPrimoPiano(*altra)) {
-        EXPECT_FALSE(altra->frameGeometry().intersects(progetto));
+        EXPECT_FALSE(corniceWM(*altra).intersects(progetto));
       }
     }
   }
@@ -213,9 +236,9 @@ TEST_F(Raggiungibili, NoWindowCoversAnotherInEveryPair) {
 // failing and passing its pre-check, the editors with and without "Sezioni"
 // ticked: after each window opened, none covers a control of another. With no
 // room beside the others a window stands over the drawing, shrunk where it
-// must be. Every order of the five (120) with F6 passing and "Sezioni" ticked,
-// the widest windows; every pair in both orders (20) in the other cases, which
-// the whole orders would take some seconds each to repeat.
+// must be. Every order of the five (120) with F6 passing, the widest windows;
+// every pair in both orders (20) with F6 failing, which the whole orders would
+// take some seconds each to repeat.
 TEST_F(Raggiungibili, EveryOrderOfTheWindowsLeavesEveryControlClear) {
   const std::vector<std::string> finestre = {"MnuPiani", "MnuPilastri", "MnuRisult", "MnuTelai", "MnuTravi"};
   std::vector<std::vector<std::string>> tutti, coppie;
@@ -246,21 +269,32 @@ TEST_F(Raggiungibili, EveryOrderOfTheWindowsLeavesEveryControlClear) {
     bool conSezioni;  // "Sezioni" ticked in each editor as it opens
     const std::vector<std::vector<std::string>>& ordini;
   };
-  for (const Caso& caso : {Caso{"F6 failing", false, false, coppie}, Caso{"F6 failing, Sezioni", false, true, coppie},
-                           Caso{"F6 passing", true, false, coppie}, Caso{"F6 passing, Sezioni", true, true, tutti}}) {
+  for (const Caso& caso : {Caso{"F6 failing", false, false, tutti}, Caso{"F6 failing, Sezioni", false, true, tutti},
+                           Caso{"F6 passing", true, false, tutti}, Caso{"F6 passing, Sezioni", true, true, tutti}}) {
     SCOPED_TRACE(caso.nome);
+    // Below 1920 x 1080 the five, their title bars counted, fill more than the screen holds beside
+    // the structure window's controls: the fifth window, with no room of 120 x 80 left,
+    // stands over the others, whole on the screen and clear of the structure window's controls.
+    const bool stretto = QGuiApplication::primaryScreen()->geometry().width() < 1920;
     if (caso.passa) datiCompleti();
     for (const std::vector<std::string>& voci : caso.ordini) {
       chiudiFinestre();
       for (const auto& [voce, editore] : editori) sezioni(voce)->setChecked(false);
       std::string aperte;
+      std::size_t quante = 0;
       for (const std::string& voce : voci) {
         aperte += " " + voce;
+        const bool piene = stretto && ++quante > 4;
         SCOPED_TRACE(aperte);
         comando(voce.c_str());
         if (caso.conSezioni && sezioni(voce) != nullptr) sezioni(voce)->setChecked(true);
         QApplication::processEvents();
-        nessunaFinestraCoperta();
+        if (piene) {
+          nessunaFinestraFuori();
+          nessunComandoCoperto();
+        } else {
+          nessunaFinestraCoperta();
+        }
         nessunControlloTagliato();
         if (HasFailure()) return;  // one order told whole is enough
       }
@@ -272,7 +306,7 @@ TEST_F(Raggiungibili, EveryOrderOfTheWindowsLeavesEveryControlClear) {
   EXPECT_EQ(intera, motore.size());
   // Placed again among the others when "Sezioni" widens it, not sent to the screen's centre.
   const QRect schermo = QGuiApplication::primaryScreen()->geometry();
-  for (const auto& [voce, editore] : editori) EXPECT_NE(schermo.center(), editore->frameGeometry().center());
+  for (const auto& [voce, editore] : editori) EXPECT_NE(schermo.center(), corniceWM(*editore).center());
 }
 
 // A window with no room beside the others the first time it shows (the floor
@@ -301,7 +335,10 @@ TEST_F(Raggiungibili, AWindowShrunkAsItFirstShowsKeepsItsWholeContent) {
 
   const auto* area = piani().findChild<QScrollArea*>(QStringLiteral("ScorrimentoFinestra"));
   ASSERT_NE(nullptr, area);
-  EXPECT_LT(area->viewport()->width(), area->widget()->width());  // shrunk
+  // Shrunk below 1920 x 1080; whole on a larger screen.
+  if (QGuiApplication::primaryScreen()->geometry().width() < 1920) {
+    EXPECT_LT(area->viewport()->width(), area->widget()->width());
+  }
   nessunControlloTagliato();
   nessunaFinestraCoperta();
   const QWidget* casella = testsupport::control<QLineEdit>(piani(), "Text19");  // "Modulo Elastico"
@@ -340,14 +377,14 @@ TEST_F(Raggiungibili, TheEngineWindowLeavesThePlanInSight) {
   ASSERT_TRUE(davanti(motore));
   const std::vector<QRect> colonne = pilastri();
   ASSERT_EQ(6u, colonne.size());
-  for (const QRect& p : colonne) EXPECT_FALSE(motore.frameGeometry().intersects(p));
+  for (const QRect& p : colonne) EXPECT_FALSE(corniceWM(motore).intersects(p));
   nessunComandoCoperto();
 
   // Brought forward again from a place over the plan, it goes back clear of it.
   motore.move(colonne.front().topLeft());
   comando("MnuRisult");
   ASSERT_TRUE(davanti(motore));
-  for (const QRect& p : pilastri()) EXPECT_FALSE(motore.frameGeometry().intersects(p));
+  for (const QRect& p : pilastri()) EXPECT_FALSE(corniceWM(motore).intersects(p));
 }
 
 // An editor opened by its button comes forward; another button's window makes
@@ -459,6 +496,169 @@ TEST_F(Raggiungibili, TheJumpToTheAreaToolLeavesAWindowInSight) {
   EXPECT_TRUE(centro().isVisible());
   EXPECT_TRUE(centro().baricentro().pannello()->isVisible());
   EXPECT_EQ(std::optional<std::int64_t>(piano.toInt()), centro().pianoSelezionato());
+}
+
+}  // namespace
+
+namespace {
+
+class Ricollocate : public Raggiungibili {
+ protected:
+  // The five windows that take room, opened one after the other.
+  void apriLeCinque() {
+    for (const char* voce : {"MnuPiani", "MnuPilastri", "MnuTravi", "MnuTelai", "MnuRisult"}) comando(voce);
+    QApplication::processEvents();
+  }
+  // The structure window's change laid out and the windows placed again after it.
+  void dopoIlCambio() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+  // The window opened alone at its whole size, then closed.
+  QSize dimensioneIntera(const char* voce, QWidget& w) {
+    chiudiFinestre();
+    comando(voce);
+    QApplication::processEvents();
+    const QSize intera = w.size();
+    w.hide();
+    return intera;
+  }
+};
+
+// Maximised again after it was restored and resized, the structure window
+// has every window placed again clear of its controls and of each other;
+// restored and resized, none covers its commands or leaves the screen.
+TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
+  datiCompleti();
+  apriLeCinque();
+  const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+  const std::vector<std::pair<const char*, std::function<void()>>> cambi = {
+      {"restored", [this] { centro().showNormal(); }},
+      {"resized", [&] { centro().resize(schermo.width() * 3 / 4, schermo.height() * 3 / 4); }},
+      {"maximised", [this] { centro().showMaximized(); }},
+  };
+  for (const auto& [come, cambia] : cambi) {
+    SCOPED_TRACE(come);
+    cambia();
+    dopoIlCambio();
+    for (QWidget* w : finestreAperte()) {
+      EXPECT_TRUE(schermo.contains(corniceWM(*w))) << w->windowTitle().toStdString();
+    }
+    nessunComandoCoperto();
+  }
+  ASSERT_TRUE(centro().isMaximized());
+  nessunaFinestraCoperta();
+  nessunControlloTagliato();
+}
+
+// A window the structure window was raised over leaves its room to the next
+// window opened: the floor window opened after the engine window, behind the
+// structure window, is whole.
+TEST_F(Ricollocate, AWindowTheStructureWindowCoversLeavesItsRoomFree) {
+  const QSize intera = dimensioneIntera("MnuPiani", piani());
+  comando("MnuRisult");
+  QApplication::processEvents();
+  QTest::mouseClick(control(centro(), "Label7"), Qt::LeftButton);  // "Totale piani": the window raised
+  centro().raise();
+  centro().activateWindow();
+  comando("MnuPiani");
+  QApplication::processEvents();
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(corniceWM(piani())));
+  EXPECT_EQ(intera, piani().size());
+  nessunComandoCoperto();
+}
+
+// "Sezioni" ticked widens an editor where it stands, to its left: its right
+// edge stays (it moves down only as far as the structure window's controls
+// ask), whole on the screen.
+TEST_F(Ricollocate, SezioniWidensAnEditorWhereItStands) {
+  const std::pair<const char*, QWidget*> editori[] = {
+      {"MnuPilastri", &context.windows().get<editors::FrmPil>()},
+      {"MnuTravi", &context.windows().get<editors::frmTrave>()}};
+  for (const auto& [voce, editore] : editori) {
+    SCOPED_TRACE(voce);
+    chiudiFinestre();
+    comando(voce);
+    QApplication::processEvents();
+    const QRect prima = corniceWM(*editore);
+    control<QCheckBox>(*editore, "Check1")->setChecked(true);
+    QApplication::processEvents();
+    const QRect dopo = corniceWM(*editore);
+    EXPECT_GT(dopo.width(), prima.width());
+    EXPECT_EQ(prima.right(), dopo.right());
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(dopo));
+    nessunComandoCoperto();
+    control<QCheckBox>(*editore, "Check1")->setChecked(false);
+  }
+}
+
+// "Gestione cantieri" brings the job list back whole and in front, with one
+// window or five open; a job opened from it leaves the structure window on its
+// first storey, and its windows opened again placed as before.
+TEST_F(Ricollocate, TheJobListComesBackWholeAndAJobSwitchKeepsAStorey) {
+  const QSize intera = lista().size();
+  const std::int64_t palestra = jobOf("Palestra", 3, 2, 2);
+  datiCompleti();
+  for (const bool cinque : {false, true}) {
+    SCOPED_TRACE(cinque ? "five windows" : "the engine window");
+    chiudiFinestre();
+    if (cinque) {
+      apriLeCinque();
+    } else {
+      comando("MnuRisult");
+    }
+    comando("MnuGestCantieri");
+    QApplication::processEvents();
+    EXPECT_TRUE(davanti(lista()));
+    EXPECT_EQ(intera, lista().size());
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(corniceWM(lista())));
+  }
+  apri(palestra);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&centro()));
+  EXPECT_EQ(std::optional<std::int64_t>(1), centro().pianoSelezionato());
+  apriLeCinque();
+  nessunaFinestraCoperta();
+  nessunComandoCoperto();
+  EXPECT_EQ(std::optional<std::int64_t>(1), centro().pianoSelezionato());
+}
+
+// Each row of a failing pre-check, the job-wide ones ("S omesso") and each
+// storey's, jumps to a storey the job has and leaves the structure window on
+// it, its plan drawn; the floor window it opens is whole on the screen with
+// the box in sight, among the editors, the frames and the engine windows.
+TEST_F(Ricollocate, EveryPreCheckJumpLeavesTheStructureWindowOnAStorey) {
+  db().exec("UPDATE Piano SET Alt = NULL, WiPiano = NULL");
+  for (const char* voce : {"MnuPilastri", "MnuTravi", "MnuTelai"}) comando(voce);
+  centro().scegliRigaPiano(1);
+  comando("MnuRisult");
+  enginewindow::FormQuenzar& quenzar = context.windows().get<enginewindow::FormQuenzar>();
+  ui::FlexGrid& g = quenzar.grid1();
+  int saltati = 0;
+  for (int riga = 1; riga < g.rows(); ++riga) {
+    const QString codice = g.text(riga, 2).trimmed();
+    if (codice == "Area_Piano" || codice == "Xm" || codice == "Ym") continue;  // the area tool's own test
+    SCOPED_TRACE(g.text(riga, 0).toStdString() + " " + g.text(riga, 1).toStdString());
+    const std::optional<std::int64_t> prima = centro().pianoSelezionato();
+    g.setCurrentCell(riga, 0);
+    quenzar.vaiAlProblema();
+    QApplication::processEvents();
+    ++saltati;
+    const std::optional<std::int64_t> piano = centro().pianoSelezionato();
+    ASSERT_TRUE(piano.has_value());
+    EXPECT_EQ(g.text(riga, 1) == "-" ? *prima : g.text(riga, 1).toLongLong(), *piano);
+    EXPECT_NE("Piano inesistente", control<QLabel>(centro(), "Label6")->text());
+    EXPECT_FALSE(centro().areaDisegno().etichettePilastri().empty());  // the plan drawn
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(corniceWM(piani())));
+    const QWidget* casella = QApplication::focusWidget();
+    ASSERT_NE(nullptr, casella);
+    ASSERT_EQ(&piani(), casella->window());
+    const QRect inVista(casella->mapToGlobal(QPoint(0, 0)), casella->size());
+    for (const QWidget* p = casella->parentWidget(); p != &piani(); p = p->parentWidget()) {
+      EXPECT_TRUE(QRect(p->mapToGlobal(QPoint(0, 0)), p->size()).contains(inVista)) << p->objectName().toStdString();
+    }
+    nessunComandoCoperto();
+    nessunControlloTagliato();
+  }
+  EXPECT_GE(saltati, 5);  // ModElast, each storey's height and weight
 }
 
 }  // namespace

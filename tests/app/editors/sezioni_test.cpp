@@ -9,6 +9,7 @@
 #include "app/editors/FrmSez.h"
 #include "app/editors/FrmStato.h"
 #include "app/editors/SezTipo.h"
+#include "app/ui/WindowUtils.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ TEST_F(SezioniTest, SectionListOpensInNumberOrderWithItsLayout) {
   EXPECT_EQ("SEZIONI TIPO", window.windowTitle());
   EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
   const QRect screen = window.screen()->availableGeometry();
-  EXPECT_EQ(QPoint(screen.right() + 1 - window.frameGeometry().width(), screen.top()), window.frameGeometry().topLeft());
+  const QRect cornice = ui::corniceFinestra(window);  // the title bar a window manager adds included
+  EXPECT_EQ(QPoint(screen.right() + 1 - cornice.width(), screen.top()), cornice.topLeft());
 
   QAbstractItemModel* m = grid();
   EXPECT_EQ(12, m->rowCount());

@@ -745,14 +745,17 @@ TEST_F(PreVerifica, JumpsToWhatFixesEachRow) {
     centro.calls.clear();
     quenzar().grid1().setCurrentCell(r, 0);
     quenzar().vaiAlProblema();
-    EXPECT_EQ(QStringLiteral("scegliRigaPiano %1").arg(atteso.piano - 1), centro.calls.value(0));
+    // A row of the whole job leaves the structure window on the storey it shows.
+    const QStringList scelta =
+        atteso.piano > 0 ? QStringList{QStringLiteral("scegliRigaPiano %1").arg(atteso.piano - 1)} : QStringList{};
+    EXPECT_EQ(scelta, centro.calls.mid(0, 1));
     if (atteso.casella == nullptr) {
       EXPECT_EQ(QStringList({"scegliRigaPiano 1", "CalcolaAreaBaric"}), centro.calls);
       EXPECT_FALSE(quenzar().isVisible());
       EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
       continue;
     }
-    EXPECT_EQ(1, centro.calls.size());
+    EXPECT_EQ(scelta.size(), centro.calls.size());
     editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
     EXPECT_TRUE(piani.isVisible());
     EXPECT_TRUE(quenzar().isVisible());
@@ -775,18 +778,21 @@ TEST_F(PreVerifica, JumpsToWhatFixesEachRow) {
   EXPECT_EQ(7, g.row());
   centro.calls.clear();
   g.setCurrentCell(1, 0);
+  context.windows().unload<editors::FrmPiano>();
   QTest::keyClick(&g, Qt::Key_Return);
-  EXPECT_EQ(QStringList({"scegliRigaPiano -1"}), centro.calls);
-  centro.calls.clear();
+  EXPECT_EQ(QStringList(), centro.calls);
+  EXPECT_TRUE(context.windows().isLoaded<editors::FrmPiano>());
+  context.windows().unload<editors::FrmPiano>();
   quenzar().calcolaASolWi();
-  EXPECT_EQ(QStringList({"scegliRigaPiano -1"}), centro.calls);
+  EXPECT_EQ(QStringList(), centro.calls);
+  EXPECT_TRUE(context.windows().isLoaded<editors::FrmPiano>());
 
-  // The heading row only clears the floor selection.
+  // The heading row names no storey either: the structure window stays on its own.
   context.windows().unload<editors::FrmPiano>();
   g.setRows(1);
   centro.calls.clear();
   quenzar().vaiAlProblema();
-  EXPECT_EQ(QStringList({"scegliRigaPiano -1"}), centro.calls);
+  EXPECT_EQ(QStringList(), centro.calls);
   EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
   EXPECT_TRUE(dialogs.prompts().empty());
 }

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "app/ui/WindowUtils.h"
 #include "TelaiFixture.h"
 #include "app/db/NumberText.h"
 #include "app/application/GestCantiere.h"
@@ -315,6 +316,11 @@ TEST_F(FinestraTelai, TheWindowGrowsAndTheLoadGridWithIt) {
   EXPECT_EQ(QSize(728, 195), w.size());
   const int righeProgetto = g.viewport()->height() / g.rowHeight(1);
   const QRect disegnoProgetto = w.picture1().geometry();
+  // The windows placed again after the structure window's opening first, which shrinks one too
+  // tall for the room the structure window's controls leave.
+  QTest::qWait(0);
+  QCoreApplication::processEvents();
+  ui::ripristinaDimensione(w);
   w.resize(1200, 700);
   QCoreApplication::processEvents();
   const QWidget* area = w.centralWidget();

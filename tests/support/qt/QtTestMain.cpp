@@ -17,10 +17,13 @@ int main(int argc, char** argv) {
   if (!GTEST_FLAG_GET(list_tests)) {
     // Offscreen, the windows stand on a screen of the smallest size the
     // program is made for (1366 x 768), not on the platform's own 800 x 800:
-    // what a window covers or cuts there is what a user would see.
+    // what a window covers or cuts there is what a user would see. Another
+    // of the screens of tests/support/qt is named by BRELVOX_SCHERMO_PROVA.
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform == nullptr || std::strcmp(platform, "offscreen") == 0) {
-      const std::string offscreen = std::string("offscreen:configfile=") + BRELVOX_SCHERMO_PROVA;
+      const char* schermo = std::getenv("BRELVOX_SCHERMO_PROVA");
+      const std::string offscreen =
+          std::string("offscreen:configfile=") + (schermo != nullptr ? schermo : BRELVOX_SCHERMO_PROVA);
       setenv("QT_QPA_PLATFORM", offscreen.c_str(), 1);
     }
     app = std::make_unique<QApplication>(argc, argv);
