@@ -17,7 +17,6 @@
 
 #include "Display.h"
 #include "app/application/AperturaDatabase.h"
-#include "app/application/AvvioRifiutato.h"
 #include "app/application/BloccoCartella.h"
 #include "app/application/Collegamento.h"
 #include "app/application/GestCantiere.h"
@@ -26,6 +25,7 @@
 #include "app/db/Database.h"
 #include "app/legacy/Installa.h"
 #include "app/ui/QtDialogs.h"
+#include "app/ui/RigaErrori.h"
 #include "base/AvvioProcesso.h"
 #include "base/Versione.h"
 
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   // Known before anything else, so that a start refused for it makes nothing
   // in the working folder; said on stderr, and in a box when there is a display.
   const std::optional<db::AppPaths> paths = db::AppPaths::fromEnvironment();
-  if (!paths) std::cerr << "brelvox: " << db::kNoDataFolder << '\n';
+  if (!paths) ui::diciSuErrori(ui::fraseDelBox(db::kNoDataFolder));
   // Without a screen Qt would abort the process: asked first.
   SondaDisplay sonda(argc, argv);
   if (!paths && !sonda.trovato()) return 1;
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
   ui::QtDialogs dialogs;
   if (!paths) {
     // The line on stderr said it already.
-    dialogs.info(application::fraseDelBox(db::kNoDataFolder), ui::defaultTitle(), ui::Icon::Warning);
+    dialogs.info(ui::fraseDelBox(db::kNoDataFolder), ui::defaultTitle(), ui::Icon::Warning);
     return 1;
   }
 

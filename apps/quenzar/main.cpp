@@ -4,7 +4,7 @@
 // that no one else could have put there (beside the executable unless it is
 // installed for everyone, then in the user's and the system's configuration
 // folders: engine::CartelleFileIni), then the switches; the run starts at
-// once. Messages go to stderr as "<title>: <text>"; the report's path goes to
+// once. Messages go to stderr as "quenzar: <title>: <text>"; the report's path goes to
 // stdout whenever a report was written, on one line (base::testoPercorso).
 #include <unistd.h>
 
@@ -92,11 +92,22 @@ std::string aiuto() {
          "Details: man quenzar.\n";
 }
 
-// Messages on stderr; the program choice cannot be asked, so it is refused.
+// A box's title as it begins a line after "quenzar: ": a sentence inside
+// another, its first letter in lower case.
+std::string titoloInRiga(std::string titolo) {
+  if (!titolo.empty() && titolo.front() >= 'A' && titolo.front() <= 'Z') titolo.front() = char(titolo.front() - 'A' + 'a');
+  return titolo;
+}
+
+// Messages on stderr, each line the program's: "quenzar: <title>: <text>",
+// the box of the product's name (a numerical failure, the memory run out)
+// said without it; the program choice cannot be asked, so it is refused.
 class PortaConsole : public engine::PortaCalcolo {
  public:
   void messaggio(const std::string& titolo, const std::string& testo, base::Icona) override {
-    std::cerr << titolo << ": " << testo << '\n';
+    std::cerr << "quenzar: ";
+    if (titolo != engine::kNomeApplicazione) std::cerr << titoloInRiga(titolo) << ": ";
+    std::cerr << testo << '\n';
   }
   void fileRifiutato(const std::string& motivo) override { std::cerr << "quenzar: " << motivo << '\n'; }
   void reportSuDescrittore(int fd) override { reportSuStdout = fd == STDOUT_FILENO; }
@@ -105,7 +116,7 @@ class PortaConsole : public engine::PortaCalcolo {
     nonSincronizzato = true;
   }
   std::string ScegliProgramma() override {
-    std::cerr << "Tipologia del file di input non riconosciuta: usare /PROG=GEN, /PROG=RET o "
+    std::cerr << "quenzar: tipologia del file di input non riconosciuta: usare /PROG=GEN, /PROG=RET o "
                  "/PROG=SPA\n";
     return "";
   }

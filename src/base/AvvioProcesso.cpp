@@ -14,6 +14,7 @@
 #include "base/Descrittore.h"
 #include "base/DescrittoriEreditati.h"
 #include "base/DescrittoriStandard.h"
+#include "base/ErroreFile.h"
 #include "base/Terminazione.h"
 
 namespace base {
@@ -130,7 +131,7 @@ std::optional<std::string> limiteInsufficiente(const RisorseMinime& minime) {
     return troppoBasso("dei processi", std::to_string(processi),
                        std::to_string(aggiunti) + " oltre a quelli già in corso dell'utente", "-u");
   }
-  return "impossibile avviare i " + std::to_string(minime.thread) + " thread del programma: " + std::strerror(errore);
+  return "impossibile avviare i " + std::to_string(minime.thread) + " thread del programma: " + motivoDiSistema(errore);
 }
 
 }  // namespace base

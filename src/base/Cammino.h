@@ -48,7 +48,7 @@ struct Cammino {
 // descriptor cannot be had) the walk fails with the reason, rather than
 // take the link for an ordinary one. A last component that
 // stands for nothing is no failure (a new file), unless a link named it (a
-// dangling link: "No such file or directory"); a link at the path's own name
+// dangling link: "file o cartella inesistente"); a link at the path's own name
 // that leads to no file (nothing there, a folder missing on the way, a loop)
 // is said so by the failure's collegamentoInterrotto, its text.
 [[nodiscard]] std::optional<ErroreFile> cammina(const std::filesystem::path& percorso, Cammino& cammino,

@@ -9,8 +9,55 @@
 
 namespace base {
 
+namespace {
+
+// The words of the errors a file, a folder or the memory can meet.
+const char* motivoItaliano(int numeroErrore) {
+  switch (numeroErrore) {
+    case 0: return "errore di scrittura";
+    case EACCES:
+    case EPERM: return "accesso negato";
+    case ENOENT: return "file o cartella inesistente";
+    case EIO: return "errore di lettura o scrittura sul disco";
+    case ENOSPC:
+    case EDQUOT: return "disco pieno";
+    case EFBIG: return "file troppo grande";
+    case ENOMEM: return "memoria esaurita";
+    case EROFS: return "il disco è montato in sola lettura";
+    case EISDIR: return "è una cartella";
+    case ENOTDIR: return "non è una cartella";
+    case ELOOP: return "troppi collegamenti simbolici in sequenza";
+    case ENAMETOOLONG: return "nome troppo lungo";
+    case EMFILE:
+    case ENFILE: return "troppi file aperti";
+    case EBADF: return "descrittore non utilizzabile";
+    case EEXIST: return "il file esiste già";
+    case ENOTEMPTY: return "la cartella non è vuota";
+    case EBUSY:
+    case ETXTBSY: return "file in uso";
+    case EAGAIN: return "risorsa momentaneamente non disponibile";
+    case EINTR: return "operazione interrotta";
+    case EINVAL: return "operazione non valida";
+    case EXDEV: return "i due nomi sono su dischi diversi";
+    case ENXIO:
+    case ENODEV: return "dispositivo inesistente";
+    case EPIPE: return "chi leggeva ha chiuso il canale";
+    case ESTALE: return "il file di rete non è più valido";
+    case ETIMEDOUT: return "tempo scaduto";
+    case EOVERFLOW: return "file troppo grande per il programma";
+    case EMLINK: return "troppi collegamenti al file";
+    case ENOLCK: return "nessun blocco disponibile";
+    case ENOTSUP: return "operazione non supportata dal disco";
+    case ENOSYS: return "operazione non disponibile nel sistema";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
 std::string motivoDiSistema(int numeroErrore) {
-  return numeroErrore != 0 ? std::generic_category().message(numeroErrore) : "errore di scrittura";
+  if (const char* motivo = motivoItaliano(numeroErrore)) return motivo;
+  return "errore del sistema: " + std::generic_category().message(numeroErrore);
 }
 
 ErroreFile erroreDiSistema(const std::filesystem::path& file, int numeroErrore) {

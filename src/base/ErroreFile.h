@@ -31,8 +31,12 @@ inline constexpr const char* kNonFileRegolare = "non è un file regolare";
 inline constexpr const char* kFileDiAltroUtente =
     "il file appartiene a un altro utente: rimuoverlo o chiedere al suo proprietario";
 
-// The system's text for an error number (errno as a failed call left it), a
-// generic one when there is none.
+// The reason of an error number (errno as a failed call left it) in the
+// user's words, one text for one cause in both programs: "accesso negato",
+// "file o cartella inesistente", "errore di lettura o scrittura sul disco",
+// "disco pieno", "file troppo grande", "memoria esaurita", ...; a number
+// without words of its own is "errore del sistema: " and the system's text
+// ("errore di scrittura" for 0, a write that failed with no number).
 std::string motivoDiSistema(int numeroErrore);
 
 // The reason of `errore` as the user reads it: for a path that ends at a

@@ -43,7 +43,7 @@ namespace base {
 // removes, never following a link: only a regular file of the user's, of
 // one name, of that form with its evidence, whose lock no writer holds.
 // Only a regular file is replaced: a
-// folder there refuses it ("Is a directory"), anything else (a FIFO, a
+// folder there refuses it ("è una cartella"), anything else (a FIFO, a
 // device, a socket) kNonFileRegolare, and nothing is opened or replaced. A
 // path that names a descriptor the program was started with (/dev/stdout) is
 // written through it as it stands (nothing to replace). A folder that may be
@@ -55,7 +55,7 @@ class FileSostitutivo {
   // replaces, or 0666 less the umask for a new one; never a set-user-id,
   // set-group-id or sticky bit. `soloNuovo`: the file must not exist yet (an
   // entry of that name, a link included, is never followed and fails with
-  // "File exists").
+  // "il file esiste già").
   explicit FileSostitutivo(std::filesystem::path destinazione, std::optional<mode_t> modo = std::nullopt,
                            bool soloNuovo = false);
   // The same at the end of a walk already made of `destinazione`.

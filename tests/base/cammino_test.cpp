@@ -72,12 +72,12 @@ TEST(Cammino, EndsWhereTheFoldersReachedLead) {
     const char* motivo;
     std::optional<std::string> interrotto;
   } rifiutati[] = {
-      {cartella / "sospeso", "No such file or directory", "manca"},
-      {cartella / "anello", "Too many levels of symbolic links", "anello"},
-      {cartella / "sospeso" / "x", "No such file or directory", std::nullopt},
-      {cartella / "manca" / "x", "No such file or directory", std::nullopt},
-      {cartella / "x" / "y", "Not a directory", std::nullopt},
-      {"", "No such file or directory", std::nullopt},
+      {cartella / "sospeso", "file o cartella inesistente", "manca"},
+      {cartella / "anello", "troppi collegamenti simbolici in sequenza", "anello"},
+      {cartella / "sospeso" / "x", "file o cartella inesistente", std::nullopt},
+      {cartella / "manca" / "x", "file o cartella inesistente", std::nullopt},
+      {cartella / "x" / "y", "non è una cartella", std::nullopt},
+      {"", "file o cartella inesistente", std::nullopt},
   };
   for (const auto& r : rifiutati) {
     const auto errore = base::cammina(r.percorso, cammino);
@@ -205,7 +205,7 @@ TEST(Cammino, ADescriptorPathNamesOnlyADescriptorTheProcessStartedWith) {
     base::Cammino cammino;
     const auto errore = base::cammina(percorso, cammino);
     ASSERT_TRUE(errore) << percorso;
-    EXPECT_EQ("Bad file descriptor", errore->motivo);
+    EXPECT_EQ("descrittore non utilizzabile", errore->motivo);
   }
 }
 

@@ -58,9 +58,9 @@ TEST(Descrittore, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   } casi[] = {
       {cartella / "coda", "non è un file regolare"},
       {"/dev/null", "non è un file regolare"},
-      {cartella / "cartella", "Is a directory"},
-      {cartella / "manca", "No such file or directory"},
-      {cartella / "sospeso", "No such file or directory"},
+      {cartella / "cartella", "è una cartella"},
+      {cartella / "manca", "file o cartella inesistente"},
+      {cartella / "sospeso", "file o cartella inesistente"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.percorso);
@@ -97,7 +97,7 @@ TEST(Descrittore, AFileThatIsNotThereIsNoFailureOfTheReadIfThere) {
       {"manca", true, std::nullopt, ""},
       {"sospeso", true, std::nullopt, ""},
       {"coda", false, std::nullopt, "non è un file regolare"},
-      {"cartella", false, std::nullopt, "Is a directory"},
+      {"cartella", false, std::nullopt, "è una cartella"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -115,7 +115,7 @@ TEST(Descrittore, AFileThatIsNotThereIsNoFailureOfTheReadIfThere) {
 TEST(Descrittore, AFileBeyondTheBoundIsRefusedByItsSizeOrWhileRead) {
   CartellaProva cartella;
   constexpr std::uintmax_t kLimite = base::kLimiteLetturaIntera;
-  const std::string troppo = "File too large (oltre 16 MiB)";
+  const std::string troppo = "file troppo grande (oltre 16 MiB)";
   for (const auto& [dimensione, letto] : {std::pair{kLimite, true}, {kLimite + 1, false}, {std::uintmax_t{1} << 40, false}}) {
     SCOPED_TRACE(dimensione);
     const fs::path file = cartella / "rado.ini";

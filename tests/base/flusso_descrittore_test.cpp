@@ -105,7 +105,7 @@ TEST(FlussoDescrittore, AFailedReadIsAnErrorNeverTheEnd) {
     } catch (const base::ErroreLettura& e) {
       EXPECT_EQ(f.file, e.errore().file);
       EXPECT_EQ(EISDIR, e.errore().numero);
-      EXPECT_EQ(f.file + ": Is a directory", e.what());
+      EXPECT_EQ(f.file + ": è una cartella", e.what());
     }
   }
 }

@@ -135,7 +135,7 @@ TEST_P(SostituzioneFile, ALinkStaysALinkAndItsTargetIsReplaced) {
   const struct {
     const char* nome;
     const char* motivo;
-  } rifiutati[] = {{"sospeso.out", "No such file or directory"}, {"anello.out", "Too many levels of symbolic links"}};
+  } rifiutati[] = {{"sospeso.out", "file o cartella inesistente"}, {"anello.out", "troppi collegamenti simbolici in sequenza"}};
   for (const auto& r : rifiutati) {
     const auto errore = base::sostituisciFile(cartella / r.nome, "x");
     ASSERT_TRUE(errore) << r.nome;
@@ -198,7 +198,7 @@ TEST_P(SostituzioneFile, AnotherUsersFileIsReplacedOnlyWhereItMayBeWritten) {
       if (modo == 0644) {
         ASSERT_TRUE(errore);
         EXPECT_EQ(file, errore->file);
-        EXPECT_EQ("Permission denied", errore->motivo);
+        EXPECT_EQ("accesso negato", errore->motivo);
       } else {
         EXPECT_FALSE(errore);
       }
@@ -245,7 +245,7 @@ TEST_P(SostituzioneFile, APathThatNamesADescriptorIsWrittenThroughIt) {
                                       "/dev/fd/" + std::to_string(proprio.fd())}) {
     const auto errore = base::sostituisciFile(percorso, "x");
     ASSERT_TRUE(errore) << percorso;
-    EXPECT_EQ("Bad file descriptor", errore->motivo);
+    EXPECT_EQ("descrittore non utilizzabile", errore->motivo);
   }
   EXPECT_EQ("righe precedenti\nrapporto\nrapporto\n", leggiFile(log));
 }
@@ -254,7 +254,7 @@ TEST_P(SostituzioneFile, AFailureNamesTheFileAndTheReason) {
   const auto senzaCartella = base::sostituisciFile(cartella / "manca" / "edif.inp", "x");
   ASSERT_TRUE(senzaCartella);
   EXPECT_EQ(cartella / "manca" / "edif.inp", senzaCartella->file);
-  EXPECT_EQ("No such file or directory", senzaCartella->motivo);
+  EXPECT_EQ("file o cartella inesistente", senzaCartella->motivo);
 
   // A folder in the destination's place: refused at once, left as it was.
   fs::create_directory(cartella / "edif.inp");
@@ -262,7 +262,7 @@ TEST_P(SostituzioneFile, AFailureNamesTheFileAndTheReason) {
   const auto errore = base::sostituisciFile(cartella / "edif.inp", "x");
   ASSERT_TRUE(errore);
   EXPECT_EQ(cartella / "edif.inp", errore->file);
-  EXPECT_EQ("Is a directory", errore->motivo);
+  EXPECT_EQ("è una cartella", errore->motivo);
   EXPECT_EQ(contenuto(cartella.percorso()), std::vector<std::string>{"edif.inp"});
   EXPECT_EQ("x", leggiFile(cartella / "edif.inp" / "dentro"));
 
@@ -302,7 +302,7 @@ TEST_P(SostituzioneFile, AWriteBeyondTheFileSizeLimitKeepsTheOldFile) {
 
   ASSERT_TRUE(errore);
   EXPECT_EQ(file, errore->file);
-  EXPECT_EQ("File too large", errore->motivo);
+  EXPECT_EQ("file troppo grande", errore->motivo);
   EXPECT_EQ("rapporto precedente\n", leggiFile(file));
   EXPECT_EQ(contenuto(cartella.percorso()), std::vector<std::string>{"edif.out"});
 }
@@ -328,7 +328,7 @@ TEST_P(SostituzioneFile, ANewFileIsNeverWrittenOverAnything) {
   for (const char* nome : {"lista.pdf", "lista-2.pdf"}) {
     const auto errore = base::creaFileNuovo(cartella / nome, "altro");
     ASSERT_TRUE(errore) << nome;
-    EXPECT_EQ("File exists", errore->motivo);
+    EXPECT_EQ("il file esiste già", errore->motivo);
     EXPECT_EQ(EEXIST, errore->numero);
   }
   EXPECT_EQ("pdf", leggiFile(cartella / "lista.pdf"));
@@ -505,7 +505,7 @@ TEST(SostituzioneFileConTemporaneo, ACheckOfTheTemporarysNameThatFailsSaysTheSys
     const auto errore = nuovo.conferma();
     ASSERT_EQ(0, ::chmod(cartella.percorso().c_str(), 0700));
     ASSERT_TRUE(errore);
-    EXPECT_EQ(std::string(std::strerror(EACCES)), errore->motivo);
+    EXPECT_EQ("accesso negato", errore->motivo);
     EXPECT_EQ(EACCES, errore->numero);
   });
   base::simulaSenzaFileAnonimi(false);

@@ -60,7 +60,7 @@ enum class Asta { Presente, Nulla, Zero };
 const char* const kTipiSezione = "R,0.3,0.5\nR,0.3,0.3\nR,0.00,0.00\n";
 
 std::string fermata(const std::string& messaggio) {
-  return "Errore durante l'esecuzione del calcolo: Esecuzione interrotta: " + messaggio + "\n";
+  return "quenzar: errore durante l'esecuzione del calcolo: Esecuzione interrotta: " + messaggio + "\n";
 }
 std::string fermataContinuita(int j, int s) {
   return fermata("ritto  " + std::to_string(j) + "piano  " + std::to_string(s) + "tipo di sezione non ammissibile");
@@ -481,19 +481,19 @@ TEST(PilastroMancante, SottoUnPilastroOUnaTraveFermaIlCalcoloConAsteInestensibil
   const std::string cimaNulla = treRitti("1,3\n1,1", "2,2,3\n2,2,2", "-20\n0,0");
   const CasoFisso casi[] = {
       {"sezione nulla in mezzo", nulloInMezzo, "/NDE",
-       "Errore durante l'esecuzione del calcolo: Esecuzione interrotta: ritto  2piano  1tipo di sezione non "
+       "quenzar: errore durante l'esecuzione del calcolo: Esecuzione interrotta: ritto  2piano  1tipo di sezione non "
        "ammissibile\n",
        {}},
       {"sezione nulla in mezzo", nulloInMezzo, "/DE", "", {0, -180}},
       {"sezione 0 in mezzo", treRitti("1,1\n1,1", "2,2,2\n2,0,2", "-20,-20\n0,0"), "/NDE",
-       "Errore durante l'esecuzione del calcolo: Esecuzione interrotta: ritto  2piano  1tipo di sezione non "
+       "quenzar: errore durante l'esecuzione del calcolo: Esecuzione interrotta: ritto  2piano  1tipo di sezione non "
        "ammissibile\n",
        {}},
       // Column 3 of storey 2 on the missing one of storey 1, with no beam
       // beside either: the null beams keep both floor links whole, so the
       // column is held sideways and only the column above stops the run.
       {"pilastro sopra una sezione nulla", treRitti("1,3\n1,3", "2,2,2\n2,2,3", "-20\n-20"), "/NDE",
-       "Errore durante l'esecuzione del calcolo: Esecuzione interrotta: ritto  3piano  1tipo di sezione non "
+       "quenzar: errore durante l'esecuzione del calcolo: Esecuzione interrotta: ritto  3piano  1tipo di sezione non "
        "ammissibile\n",
        {}},
       // The top of line 3, with no beam beside it at its storey or above.
@@ -531,7 +531,7 @@ TEST(PilastroMancante, NelTelaioDiUnEdificioFermaIlCalcoloConAsteInestensibili) 
   const Esito rigido = calcola(dati, "/NDE");
   EXPECT_EQ(rigido.codice, 1);
   EXPECT_EQ(rigido.err,
-            "Errore durante l'esecuzione del calcolo: Esecuzione interrotta: ritto  2piano  1tipo di sezione non "
+            "quenzar: errore durante l'esecuzione del calcolo: Esecuzione interrotta: ritto  2piano  1tipo di sezione non "
             "ammissibile\n");
 
   const Esito estensibile = calcola(dati, "/DE");

@@ -95,7 +95,8 @@ TEST(Limiti, ConteggiCheIDatiNonDescrivonoFinisconoConLaFineDeiDati) {
     const Uscita u = quenzarConLimiti(cartella.percorso(), {"/TEM=" + cartella.percorso().string(), "dati.inp"},
                                       {{RLIMIT_AS, kSpazioIndirizzi}});
     EXPECT_EQ(u.codice, 1) << u.err;
-    EXPECT_NE(u.err.find(std::string(engine::kTitoloErroreLettura) + ": " + engine::kDatiIncompleti), std::string::npos)
+    EXPECT_NE(u.err.find(std::string("quenzar: errore durante la lettura del file dati: ") + engine::kDatiIncompleti),
+              std::string::npos)
         << u.err;
     const std::vector<std::string> report = righeTesto(leggiFile(cartella / "dati.out"));
     ASSERT_FALSE(report.empty());
@@ -140,7 +141,8 @@ TEST(Limiti, ReportOltreIlLimiteDeiFileErroreDiScrittura) {
                                     {"/TEM=" + (cartella / "tmp").string(), "quattro_telai.inp"},
                                     {{RLIMIT_FSIZE, 8192}});
   EXPECT_EQ(u.codice, 3) << u.err;
-  EXPECT_NE(u.err.find(std::string(engine::kTitoloErroreFile) + ": " + engine::kTestoErroreFile), std::string::npos)
+  EXPECT_NE(u.err.find("quenzar: errore nell'aperture dei files: " + std::string(engine::kTestoErroreFile)),
+            std::string::npos)
       << u.err;
   EXPECT_TRUE(fs::is_empty(cartella / "tmp"));
   // No report, not even a part of one or its temporary.
@@ -162,7 +164,7 @@ TEST(Limiti, MemoriaEsauritaLasciaIlReportPrecedente) {
   const Uscita u = quenzarConLimiti(cartella.percorso(), {"/TEM=" + (cartella / "tmp").string(), "telai.inp"},
                                     {{RLIMIT_AS, 64u << 20}});
   EXPECT_EQ(u.codice, 4) << u.err;
-  EXPECT_EQ(u.err, std::string(engine::kNomeApplicazione) + ": " + engine::kMemoriaEsaurita + "\n");
+  EXPECT_EQ(u.err, std::string("quenzar: ") + engine::kMemoriaEsaurita + "\n");
   const std::string dopo = leggiFile(cartella / "telai.out");
   EXPECT_TRUE(dopo == precedente) << "report of " << dopo.size() << " bytes in place of the previous one of "
                                   << precedente.size();

@@ -30,6 +30,7 @@
 #include "base/ErroreFile.h"
 #include "base/NomiUtenti.h"
 #include "engine/shell/Calcolo.h"
+#include "engine/shell/Numformat.h"
 #include "support/CartellaProva.h"
 #include "support/ConfigurazioneProva.h"
 #include "support/DatiGenerati.h"
@@ -46,7 +47,7 @@ using testsupport::leggiFile;
 using testsupport::contenuto;
 
 const std::string kErroreFile =
-    "Errore nell'aperture dei files: Attenzione si è verificato un errore nell'accesso o nella lettura dei "
+    "quenzar: errore nell'aperture dei files: Attenzione si è verificato un errore nell'accesso o nella lettura dei "
     "files di input o di output: impossibile effettuare il calcolo\n";
 
 class Quenzar : public ::testing::Test {
@@ -276,15 +277,15 @@ TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
     std::string riga;
   };
   std::vector<Caso> casi = {
-      {{manca}, "quenzar: " + manca + ": No such file or directory\n"},
-      {{cartella}, "quenzar: " + cartella + ": Is a directory\n"},
+      {{manca}, "quenzar: " + manca + ": file o cartella inesistente\n"},
+      {{cartella}, "quenzar: " + cartella + ": è una cartella\n"},
       {{vuoto}, "quenzar: " + vuoto + ": il file è vuoto\n"},
       {{"/OUT=" + coda, inp}, "quenzar: " + coda + ": non è un file regolare\n"},
       {{"/OUT=" + sospeso, inp},
-       "quenzar: " + sospeso + ": è un collegamento a altrove.txt, che non porta a nessun file (No such file or "
-       "directory)\n"},
+       "quenzar: " + sospeso + ": è un collegamento a altrove.txt, che non porta a nessun file (file o cartella "
+       "inesistente)\n"},
       {{"/OUT=" + versoCoda, inp}, "quenzar: " + versoCoda + ": non è un file regolare\n"},
-      {{"/OUT=/dev/stdin", inp}, "quenzar: /dev/stdin: Bad file descriptor\n"},  // open only for reading
+      {{"/OUT=/dev/stdin", inp}, "quenzar: /dev/stdin: descrittore non utilizzabile\n"},  // open only for reading
   };
   std::vector<std::string> nomi = {"cartella", "coda.out", "edif.inp", "sospeso.out", "versocoda.out", "vuoto.inp"};
   if (::geteuid() == 0) {  // a device of the test's own, never the system's
@@ -301,7 +302,7 @@ TEST_F(Quenzar, FileRifiutatoNominatoConIlMotivo) {
     EXPECT_FALSE(u.scaduto);
     EXPECT_EQ(u.codice, 3);
     EXPECT_EQ(u.err,
-              "Errore nell'aperture dei files: Attenzione si è verificato un errore nell'accesso o "
+              "quenzar: errore nell'aperture dei files: Attenzione si è verificato un errore nell'accesso o "
               "nella lettura dei files di input o di output: impossibile effettuare il calcolo\n" +
                   c.riga);
     EXPECT_EQ(u.out, "");
@@ -320,7 +321,7 @@ TEST_F(Quenzar, UnErroreDiLetturaDellIngressoLasciaIlReportPrecedente) {
   const std::string out = scrivi("edif.out", "report precedente\n");
   const Uscita u = quenzar({"/OUT=" + out, "/proc/self/mem"});
   EXPECT_EQ(u.codice, 3);
-  EXPECT_TRUE(u.err.ends_with("\nquenzar: /proc/self/mem: Input/output error\n")) << u.err;
+  EXPECT_TRUE(u.err.ends_with("\nquenzar: /proc/self/mem: errore di lettura o scrittura sul disco\n")) << u.err;
   EXPECT_EQ(u.out, "");
   EXPECT_EQ(leggiFile(out), "report precedente\n");
   EXPECT_EQ(contenuto(cartella_), std::vector<std::string>{"edif.out"});
@@ -339,7 +340,7 @@ TEST_F(Quenzar, UnFileDiImpostazioniTroppoGrandeERifiutato) {
   const Uscita u = testsupport::eseguiProcesso({programma.string(), inp});
   EXPECT_FALSE(u.scaduto);
   EXPECT_EQ(u.codice, 3);
-  EXPECT_EQ(u.err, "quenzar: " + ini.string() + ": File too large (oltre 16 MiB)\n");
+  EXPECT_EQ(u.err, "quenzar: " + ini.string() + ": file troppo grande (oltre 16 MiB)\n");
   EXPECT_EQ(u.out, "");
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"edif.inp", "quenzar", "quenzar.ini"}));
 }
@@ -444,7 +445,7 @@ TEST_F(Quenzar, ReportInteroSottoUnLimiteDiDimensione) {
   // Without a previous report, none is left.
   const Uscita prima = quenzar({inp}, 2000);
   EXPECT_EQ(prima.codice, 3);
-  EXPECT_EQ(prima.err, kErroreFile + "quenzar: " + out + ": File too large\n");
+  EXPECT_EQ(prima.err, kErroreFile + "quenzar: " + out + ": file troppo grande\n");
   EXPECT_EQ(contenuto(cartella_), std::vector<std::string>{"portale.inp"});
 
   ASSERT_EQ(quenzar({inp}).codice, 0);
@@ -452,7 +453,7 @@ TEST_F(Quenzar, ReportInteroSottoUnLimiteDiDimensione) {
   ASSERT_GT(precedente.size(), 4000u);
   const Uscita u = quenzar({inp}, 2000);
   EXPECT_EQ(u.codice, 3);
-  EXPECT_EQ(u.err, kErroreFile + "quenzar: " + out + ": File too large\n");
+  EXPECT_EQ(u.err, kErroreFile + "quenzar: " + out + ": file troppo grande\n");
   EXPECT_EQ(u.out, "");
   EXPECT_EQ(leggiFile(out), precedente);
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"portale.inp", "portale.out"}));
@@ -474,7 +475,7 @@ TEST_F(Quenzar, FileTemporaneoSottoUnLimiteDiDimensione) {
   const Uscita u = quenzar({tem, inp}, 16000);
   EXPECT_EQ(u.codice, 3);
   EXPECT_EQ(u.err, kErroreFile + "quenzar: file temporaneo delle matrici dei telai (MATRSPA.TMP), senza nome nella "
-                                 "cartella " + (cartella_ / "tem").string() + ": File too large\n");
+                                 "cartella " + (cartella_ / "tem").string() + ": file troppo grande\n");
   EXPECT_EQ(leggiFile(out), precedente);
   EXPECT_TRUE(fs::is_empty(cartella_ / "tem"));
 }
@@ -541,8 +542,8 @@ TEST_F(Quenzar, UnTmpdirInutilizzabileENominato) {
     std::string tmpdir;
     const char* motivo;
   } casi[] = {
-      {(cartella_ / "manca").string(), "No such file or directory"},
-      {scrivi("file", "x"), "Not a directory"},
+      {(cartella_ / "manca").string(), "file o cartella inesistente"},
+      {scrivi("file", "x"), "non è una cartella"},
   };
   for (const auto& c : casi) {
     const Uscita u = testsupport::eseguiProcesso({QUENZAR_BIN, inp}, {{}, {"TMPDIR=" + c.tmpdir}});
@@ -557,7 +558,7 @@ TEST_F(Quenzar, FileSenzaParolaChiaveESenzaProg) {
   const Uscita u = quenzar({inp});
   EXPECT_EQ(u.codice, 3);
   EXPECT_EQ(u.err,
-            "Tipologia del file di input non riconosciuta: usare /PROG=GEN, /PROG=RET o "
+            "quenzar: tipologia del file di input non riconosciuta: usare /PROG=GEN, /PROG=RET o "
             "/PROG=SPA\n");
   EXPECT_EQ(u.out, "");
   EXPECT_FALSE(fs::exists(cartella_ / "telaio.out"));  // no run, no report
@@ -570,7 +571,7 @@ TEST_F(Quenzar, ProgrammaSpazialeRegistrato) {
   const std::string out = (cartella_ / "Report.OUT").string();
   const Uscita u = quenzar({"/out=" + out, "/TEM=" + cartella_.string(), inp});
   EXPECT_EQ(u.codice, 1);
-  EXPECT_EQ(u.err, "Errore durante la lettura del file dati: Lettura dati impossibile: il File dati è incompleto\n");
+  EXPECT_EQ(u.err, "quenzar: errore durante la lettura del file dati: Lettura dati impossibile: il File dati è incompleto\n");
   EXPECT_EQ(leggiFile(out), "intestazione: \"Edificio\"\n");
   // The run's temporary files are gone with the run.
   EXPECT_EQ(std::distance(fs::directory_iterator(cartella_), fs::directory_iterator()), 2);  // input and report
@@ -951,7 +952,7 @@ TEST_F(Quenzar, UnNomeConUnACapoRestaSullaRigaDelReport) {
     const Uscita rifiutato = quenzar(r.argomenti);
     EXPECT_EQ(rifiutato.codice, 3);
     EXPECT_EQ(rifiutato.err,
-              kErroreFile + "quenzar: \"" + cartella_.string() + r.nome + "\": No such file or directory\n");
+              kErroreFile + "quenzar: \"" + cartella_.string() + r.nome + "\": file o cartella inesistente\n");
   }
 }
 
@@ -1010,10 +1011,10 @@ TEST_F(Quenzar, OgniGuastoDopoIlReportEDetto) {
     std::string detto;             // "" when nothing is said
     std::string seguito;           // after the report's path
   } casi[] = {
-      {pieno.fd(), {}, uscita + "No space left on device", ""},
-      {chiuso.fd(), {}, uscita + "Broken pipe", ""},
-      {-1, testsupport::guastoSincronizzazione(EIO), cartella + "Input/output error", aRischio},
-      {-1, testsupport::guastoSincronizzazione(ENOSPC), cartella + "No space left on device", aRischio},
+      {pieno.fd(), {}, uscita + "disco pieno", ""},
+      {chiuso.fd(), {}, uscita + "chi leggeva ha chiuso il canale", ""},
+      {-1, testsupport::guastoSincronizzazione(EIO), cartella + "errore di lettura o scrittura sul disco", aRischio},
+      {-1, testsupport::guastoSincronizzazione(ENOSPC), cartella + "disco pieno", aRischio},
       {-1, testsupport::guastoSincronizzazione(EINTR), "", ""},
       {-1, testsupport::guastoSincronizzazione(EINVAL), "", ""},
   };
@@ -1083,7 +1084,7 @@ TEST_F(Quenzar, UnPosizionamentoFallitoNonFaLeggereDalPostoSbagliato) {
       }
       ++fermati;
       EXPECT_EQ(u.codice, 3);
-      EXPECT_TRUE(u.err.ends_with(": Input/output error\n")) << u.err;
+      EXPECT_TRUE(u.err.ends_with(": errore di lettura o scrittura sul disco\n")) << u.err;
       EXPECT_EQ(leggiFile(out), "rapporto precedente");
       ASSERT_LT(quale, 1000);
     }
@@ -1150,7 +1151,7 @@ TEST_F(Quenzar, UnTuboNonBloccantePienoRiceveTuttoQuandoSiSvuota) {
     ASSERT_TRUE(ricevuto.starts_with(riempito));
     if (caso.suErrori) {
       EXPECT_EQ(ricevuto.substr(4096),
-                "Errore durante la lettura del file dati: Lettura dati impossibile: il File dati è incompleto\n");
+                "quenzar: errore durante la lettura del file dati: Lettura dati impossibile: il File dati è incompleto\n");
     } else {
       EXPECT_EQ(senzaData(ricevuto.substr(4096)), report);
     }
@@ -1295,6 +1296,75 @@ TEST_F(QuenzarUtenti, IlReportDiUnAltroUtenteInUnaCartellaCondivisaERifiutatoPri
   const Uscita mio = quenzarCome(kUtente, {"/OUT=" + report.string(), inp_});
   EXPECT_EQ(mio.codice, 0) << mio.err;
   EXPECT_NE("mio", leggiFile(report));
+}
+
+// Each cause of a refusal or a failure has its words, and every line
+// begins with the program's name: a system's error said by its Italian
+// reason, another user's report refused alike in any folder (here another
+// member's in the group's folder), the memory run out and a numerical
+// failure named by the program, not by the product. Each case's standard
+// error whole, word for word.
+TEST_F(QuenzarUtenti, OgniCausaHaLeSueParoleSuOgniRiga) {
+  const fs::path manca = cartella_ / "manca.inp";
+  const fs::path cartella = cartellaDi(0, "cartella", 0755);
+  const fs::path mia = cartellaDi(kUtente, "mia", 0755);  // the reports that may be written
+  const fs::path privata = cartellaDi(kAltro, "privata", 0755);
+  fileDi(kAltro, privata / "sua.inp", leggiFile(inp_), 0600);
+  // The group's folder, 2775, and another member's report in it.
+  constexpr gid_t kGruppo = kUtente;
+  const fs::path gruppo = cartellaDi(kAltro, "gruppo", 02775);
+  ASSERT_EQ(0, ::chown(gruppo.c_str(), kAltro, kGruppo));
+  ASSERT_EQ(0, ::chmod(gruppo.c_str(), 02775));
+  fileDi(kAltro, gruppo / "r.out", "suo", 0644);
+  ASSERT_EQ(0, ::chown((gruppo / "r.out").c_str(), kAltro, kGruppo));
+  // A space frame of 8 frames of 600 storeys needs well over 64 MiB.
+  const std::string grande = scrivi("grande.inp", testsupport::telaiZolmir(8, 600));
+  const std::string numerico =
+      (fs::path(BRELVOX_SOURCE_DIR) / "tests" / "engine" / "corpus" / "daskel" / "spettro_q_nullo.inp").string();
+  const struct {
+    const char* nome;
+    std::vector<std::string> comando;  // after the program, or before it with prlimit
+    int codice;
+    std::string err;
+  } casi[] = {
+      {"ingresso mancante", {manca.string()}, 3, kErroreFile + "quenzar: " + manca.string() + ": file o cartella inesistente\n"},
+      {"ingresso cartella", {cartella.string()}, 3, kErroreFile + "quenzar: " + cartella.string() + ": è una cartella\n"},
+      {"ingresso altrui", {(privata / "sua.inp").string()}, 3,
+       kErroreFile + "quenzar: " + (privata / "sua.inp").string() + ": accesso negato\n"},
+      {"cartella del report altrui", {"/OUT=" + (privata / "r.out").string(), inp_}, 3,
+       kErroreFile + "quenzar: " + (privata / "r.out").string() + ": accesso negato\n"},
+      {"report di un altro membro", {"/OUT=" + (gruppo / "r.out").string(), inp_}, 3,
+       kErroreFile + "quenzar: " + (gruppo / "r.out").string() + ": " + base::kFileDiAltroUtente + "\n"},
+      {"descrittore di sola lettura", {"/OUT=/dev/stdin", inp_}, 3,
+       kErroreFile + "quenzar: /dev/stdin: descrittore non utilizzabile\n"},
+      {"errore di lettura", {"/OUT=" + (mia / "m.out").string(), "/proc/self/mem"}, 3,
+       kErroreFile + "quenzar: /proc/self/mem: errore di lettura o scrittura sul disco\n"},
+      {"file troppo grande", {"--fsize=2000", "/OUT=" + (mia / "g.out").string(), inp_}, 3,
+       kErroreFile + "quenzar: " + (mia / "g.out").string() + ": file troppo grande\n"},
+#ifndef __SANITIZE_ADDRESS__  // the sanitizers' runtime needs more address space than the run
+      {"memoria esaurita", {"--as=67108864", "/OUT=" + (mia / "z.out").string(), "/TEM=" + mia.string(), grande}, 4,
+       "quenzar: memoria esaurita\n"},
+#endif
+      {"errore numerico", {"/OUT=" + (mia / "n.out").string(), "/PROG=GEN", numerico}, 2,
+       std::string("quenzar: ") + engine::kErroreNumformat + "\n"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::vector<std::string> tutti = {"/usr/bin/setpriv", "--reuid=" + std::to_string(kUtente),
+                                      "--regid=" + std::to_string(kGruppo), "--clear-groups"};
+    std::vector<std::string> comando = c.comando;
+    if (comando.front().starts_with("--")) {
+      tutti.push_back(kPrlimit);
+      tutti.push_back(comando.front());
+      comando.erase(comando.begin());
+    }
+    tutti.push_back(QUENZAR_BIN);
+    tutti.insert(tutti.end(), comando.begin(), comando.end());
+    const Uscita u = testsupport::eseguiProcesso(tutti);
+    EXPECT_EQ(u.codice, c.codice);
+    EXPECT_EQ(u.err, c.err);
+  }
+  EXPECT_EQ("suo", leggiFile(gruppo / "r.out"));
 }
 
 // A process of user `utente` exchanging the names `a` and `b` (renameat2,

@@ -1,13 +1,14 @@
 #include "app/application/AperturaDatabase.h"
 
 #include <QString>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <new>
 #include <string>
 
-#include "app/application/AvvioRifiutato.h"
 #include "app/ui/AttesaBlocco.h"
+#include "app/ui/RigaErrori.h"
 #include "base/ErroreFile.h"
 
 namespace application {
@@ -36,22 +37,25 @@ std::unique_ptr<db::Database> apriDatabase(const db::AppPaths& paths, const db::
     file = folderError.file;
     reason = "la cartella dei dati non si può creare: " + folderError.motivo;
   } catch (const std::bad_alloc&) {
-    reason = "memoria esaurita";
+    reason = base::motivoDiSistema(ENOMEM);
   } catch (const std::exception&) {
     // Nothing to say beyond the file: what it holds is no text for the user.
   }
   if (!database) {
-    diciAllAvvio(dialogs, errori,
-                 "impossibile aprire o creare il database " + base::testoPercorso(file) +
-                     (reason.empty() ? std::string() : ": " + reason));
+    ui::diciConBox(dialogs,
+                   ui::fraseDelBox("impossibile aprire o creare il database " + base::testoPercorso(file) +
+                                   (reason.empty() ? std::string() : ": " + reason)),
+                   errori);
     return nullptr;
   }
   ui::legaAttesaBloccoAgliEventi(*database);
   if (const std::optional<db::Reason> readOnly = database->readOnly()) {
     db::Status why = db::Status::failure(*readOnly, {}, file.string());
-    dialogs.info(QStringLiteral("Il database ") + q(base::testoPercorso(file)) +
-                 QStringLiteral(" è aperto in sola lettura: ") + q(db::reasonText(why)) +
-                 QStringLiteral(". Le modifiche non potranno essere salvate."));
+    ui::diciConBox(dialogs,
+                   QStringLiteral("Il database ") + q(base::testoPercorso(file)) +
+                       QStringLiteral(" è aperto in sola lettura: ") + q(db::reasonText(why)) +
+                       QStringLiteral(". Le modifiche non potranno essere salvate."),
+                   errori);
   }
   return database;
 }

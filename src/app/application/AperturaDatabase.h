@@ -16,10 +16,11 @@ namespace application {
 // long by another program, a journal beside it that is a FIFO) the user is
 // told "impossibile aprire o creare il database " + the file at fault
 // (Dati.db or the file beside it) + ": " + the reason, in a box and on
-// `errori` alike (diciAllAvvio), the file is left as it was and nullptr is returned:
-// the program then ends with exit status 1. A database that can only be read
-// is opened after one box saying so ("Il database <path> è aperto in sola
-// lettura: <reason>. Le modifiche non potranno essere salvate."); every later
+// `errori` alike (ui::diciConBox), the file is left as it was and nullptr is
+// returned: the program then ends with exit status 1. A database that can
+// only be read is opened after one box saying so, and its line on `errori`
+// ("Il database <path> è aperto in sola lettura: <reason>. Le modifiche non
+// potranno essere salvate."); every later
 // save then reports that reason; so is the database of a folder `lock` does
 // not hold (one nobody can write in): no write ever begins without the lock.
 // The database's waits for another program's lock are then tied to the event

@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "app/application/AvvioRifiutato.h"
+#include "app/ui/RigaErrori.h"
 #include "base/ErroreFile.h"
 
 namespace application {
@@ -16,12 +16,14 @@ std::optional<db::FolderLock> bloccaCartellaDati(const db::AppPaths& paths, ui::
   const db::LockRefusal& refusal = std::get<db::LockRefusal>(attempt);
   if (refusal.heldElsewhere) {
     // The folder as it was named: walking it again could fail in its turn.
-    diciAllAvvio(dialogs, errori,
-                 "cartella dei dati già in uso da un altro Brelvox: " + base::testoPercorso(paths.folder()));
+    ui::diciConBox(dialogs, ui::fraseDelBox("cartella dei dati già in uso da un altro Brelvox: " +
+                                            base::testoPercorso(paths.folder())),
+                   errori);
   } else {
-    diciAllAvvio(dialogs, errori,
-                 "impossibile bloccare la cartella dei dati con il file " + base::testoPercorso(refusal.file) + ": " +
-                     refusal.reason);
+    ui::diciConBox(dialogs,
+                   ui::fraseDelBox("impossibile bloccare la cartella dei dati con il file " +
+                                   base::testoPercorso(refusal.file) + ": " + refusal.reason),
+                   errori);
   }
   return std::nullopt;
 }

@@ -16,7 +16,7 @@ namespace application {
 // folder cannot be made or walked, or the lock file cannot serve (a link,
 // not a regular file, another user's, cannot be opened or locked)
 // "impossibile bloccare la cartella dei dati con il file " + lock file + ": "
-// + reason. Either way in a box and on `errori` alike (diciAllAvvio), and
+// + reason. Either way in a box and on `errori` alike (ui::diciConBox), and
 // nullopt is returned: the program then ends with exit status 1, nothing
 // else opened. Nothing is thrown.
 std::optional<db::FolderLock> bloccaCartellaDati(const db::AppPaths& paths, ui::Dialogs& dialogs,

@@ -298,6 +298,8 @@ Status schemaFault(Database& db, bool knownSound) {
       if (first == nullptr || *first != "ok") {
         std::string problem = first ? *first : std::string("?");
         std::replace(problem.begin(), problem.end(), '\n', ' ');
+        // A page the check could not read is the disk's fault, as any read's.
+        if (readFailed(db.handle())) return diskReadError(problem, file);
         return damaged(problem, file);
       }
     }
@@ -602,8 +604,12 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path, Acce
   // it is opened read-only at once rather than failing at its first write.
   // SQLite itself falls back to read-only for a file that can only be read.
   const bool toMake = !file || file->toMake();
-  if (toMake && file && access == Access::ReadOnly)
-    throw Error(Status::failure(Reason::ReadOnlyFolder, "no database can be made read-only", path.string()));
+  if (toMake && file && access == Access::ReadOnly) {
+    // Its folder, or its disk mounted read-only, as the folder says.
+    const Reason why =
+        readOnlyReason(name.c_str()) == Reason::ReadOnlyMount ? Reason::ReadOnlyMount : Reason::ReadOnlyFolder;
+    throw Error(Status::failure(why, "no database can be made read-only", path.string()));
+  }
   const bool readOnly = access == Access::ReadOnly || (!toMake && noJournalBeside(name.c_str()));
   const int mode = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (toMake ? SQLITE_OPEN_CREATE : 0);
   sqlite3* connection = nullptr;

@@ -16,8 +16,8 @@ struct LockRefusal {
   std::filesystem::path file;  // the lock file
   // Otherwise why the lock file cannot serve, in the user's words: a reason
   // ("il file non è un file regolare"), the system's text after one that
-  // says only what failed ("il file non si può aprire: Too many open
-  // files"), another user's link named with its owner.
+  // says only what failed ("il file non si può aprire: troppi file
+  // aperti"), another user's link named with its owner.
   std::string reason;
 };
 

@@ -54,6 +54,20 @@ Status databaseSpostato(const std::filesystem::path& database, bool read) {
   return status;
 }
 
+bool readFailed(sqlite3* connection) {
+  int error = 0;
+  return connection != nullptr &&
+         sqlite3_file_control(connection, "main", SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK && error == EIO;
+}
+
+Status diskReadError(const std::string& message, const std::filesystem::path& file) {
+  Status status = Status::failure(Reason::DiskError, message, file.string());
+  status.code = SQLITE_IOERR_READ;
+  status.systemError = EIO;
+  status.read = true;
+  return status;
+}
+
 Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesystem::path& file) {
   if (resultCode == SQLITE_READONLY_DBMOVED) {
     Status status = databaseSpostato(file);
@@ -61,6 +75,9 @@ Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesyst
     return status;
   }
   std::string message = sqlite3_errmsg(connection);
+  // SQLite says a disk's I/O error on a read of the database as a damaged
+  // file: the same cause is said with the same words, whichever read met it.
+  if ((resultCode & 0xFF) == SQLITE_CORRUPT && readFailed(connection)) return diskReadError(message, file);
   Status status;
   switch (resultCode) {
     case SQLITE_CONSTRAINT_CHECK:

@@ -47,18 +47,28 @@ class Statement {
 // named.
 Status databaseSpostato(const std::filesystem::path& database, bool read = false);
 
+// Whether a read of the database open on `connection` has failed with a
+// disk's I/O error (EIO), as the unix VFS keeps the file's last error: SQLite
+// says it as a damaged file (SQLITE_CORRUPT), and its integrity check as a
+// page it could not get.
+bool readFailed(sqlite3* connection);
+// The failure of a read of the database `file` the disk could not make:
+// Reason::DiskError, EIO, with SQLite's `message`.
+Status diskReadError(const std::string& message, const std::filesystem::path& file);
+
 // Refused value (conversion, CHECK, UNIQUE, NOT NULL, STRICT type) or write
 // failure (anything else, with its reason and the database file) for an
 // SQLite result code, with SQLite's text and the code; a file that could not
-// be opened, read or written as addFileFault() tells it; SQLite's refusal of
-// a database moved since its open as databaseSpostato().
+// be opened, read or written as addFileFault() tells it; a damaged file
+// whose read failed (readFailed) as a disk's error; SQLite's refusal of a
+// database moved since its open as databaseSpostato().
 Status statusFromSqlite(sqlite3* connection, int resultCode, const std::filesystem::path& file);
 
 // For a failure to open, read or write a file (SQLITE_CANTOPEN, SQLITE_IOERR):
 // the file the VFS could not use (a journal beside the database rather than
 // the database) and the system's error (sqlite3_system_errno) as the status's
 // file, reason and system error, with both added to its text ("unable to
-// open database file (/x/Dati.db-journal: Permission denied)").
+// open database file (/x/Dati.db-journal: accesso negato)").
 void addFileFault(Status& status, sqlite3* connection);
 // The same for the fault `met`.
 void addFileFault(Status& status, const FileFault& met);

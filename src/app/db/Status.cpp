@@ -11,7 +11,7 @@ std::string reasonText(Reason reason) {
     case Reason::Unknown: return {};
     case Reason::ReadOnlyFile: return "il file è di sola lettura";
     case Reason::ReadOnlyFolder: return "la cartella che lo contiene è di sola lettura";
-    case Reason::ReadOnlyMount: return "il disco è montato in sola lettura";
+    case Reason::ReadOnlyMount: return base::motivoDiSistema(EROFS);
     case Reason::Moved: return std::string(kDatabaseSpostato) + ": riavviare il programma";
     case Reason::Busy: return "il database è in uso da un altro programma";
     case Reason::Damaged: return "il file è danneggiato";
@@ -21,11 +21,11 @@ std::string reasonText(Reason reason) {
     case Reason::JobGone: return "il cantiere non esiste più nel database";
     case Reason::RowGone: return "i dati modificati non esistono più nel database";
     case Reason::NoCurrentRow: return "nessun record corrente";
-    case Reason::DiskFull: return "il disco è pieno";
-    case Reason::FileTooLarge: return "il file supera la dimensione massima consentita al programma";
-    case Reason::AccessDenied: return "accesso al file negato";
+    case Reason::DiskFull: return base::motivoDiSistema(ENOSPC);
+    case Reason::FileTooLarge: return base::motivoDiSistema(EFBIG);
+    case Reason::AccessDenied: return base::motivoDiSistema(EACCES);
     case Reason::CannotOpen: return "il file non si può aprire";
-    case Reason::DiskError: return "errore di lettura o scrittura sul disco";
+    case Reason::DiskError: return base::motivoDiSistema(EIO);
     case Reason::NotARegularFile: return std::string("il file ") + base::kNonFileRegolare;
     case Reason::SymbolicLink: return "il file è un collegamento simbolico";
     case Reason::Interrupted: return "l'operazione è durata troppo ed è stata interrotta";

@@ -92,11 +92,13 @@ struct [[nodiscard]] Status {
 };
 
 // The reason in a few Italian words a user can act on ("il file è di sola
-// lettura"); a schema fault, or a link leading nowhere, is the status's own
-// text (naming the table or the link's target); a file that could not be
-// opened, or a failure of no known reason, is followed by the system's
-// cause when one is known ("il file non si può aprire: Too many open
-// files"); "" for an unknown reason.
+// lettura"); a reason of the system's errors in the words base::motivoDiSistema
+// gives its error ("accesso negato", "disco pieno"), one text whichever
+// program or file meets it; a schema fault, or a link leading nowhere, is
+// the status's own text (naming the table or the link's target); a file that
+// could not be opened, or a failure of no known reason, is followed by the
+// system's cause when one is known ("il file non si può aprire: troppi file
+// aperti"); "" for an unknown reason.
 std::string reasonText(const Status& status);
 std::string reasonText(Reason reason);
 // The database moved, said without the advice to restart that ends its

@@ -220,8 +220,8 @@ class FormQuenzar::Porta : public engine::PortaCalcolo {
   // One box naming the file and why, as the database's boxes do; the same line on stderr.
   void erroreFile(const std::string& motivo) override {
     const std::string testo = engine::kTestoErroreFile + (motivo.empty() ? "" : ": " + motivo);
-    ui::diciSuErrori(QString::fromStdString(testo));
-    messaggio(engine::kTitoloErroreFile, testo, base::Icona::Esclamazione);
+    ui::diciConBox(finestra_.context_.dialogs(), QString::fromStdString(testo), std::cerr,
+                   QString::fromStdString(engine::kTitoloErroreFile), ui::Icon::Warning);
   }
 
   std::string ScegliProgramma() override {

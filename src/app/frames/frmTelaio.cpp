@@ -836,10 +836,9 @@ bool frmTelaio::salvaCarichiTravi() {
     } catch (const db::Error& e) {
       // A load another window changed meanwhile shows as it is now, to be
       // typed again over it; a save that could not be made keeps them all.
-      const bool altrove = e.status().reason == db::Reason::ChangedElsewhere;
-      ui::reportStatus(context_.dialogs(), e.status().asFailure(), {},
-                       altrove ? ui::ValoriDigitati::Nessuno : ui::ValoriDigitati::Conservati);
-      if (altrove) rileggiCarichi(true);
+      const ui::ValoriDigitati restano = ui::valoriDopoIlGuasto(e.status());
+      ui::reportStatus(context_.dialogs(), e.status().asFailure(), {}, restano);
+      if (restano == ui::ValoriDigitati::Nessuno) rileggiCarichi(true);
       return false;
     }
   }

@@ -405,9 +405,7 @@ bool BaricentroImpalcato::salvaValoriPiano(const std::function<void()>& scrivi) 
   } catch (const db::Error& e) {
     // Not written: the weight typed and the result stay in the panel, for
     // the next save; refused over another window's change, the user looks again.
-    const bool altrove = e.status().reason == db::Reason::ChangedElsewhere;
-    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {},
-                     altrove ? ui::ValoriDigitati::Nessuno : ui::ValoriDigitati::Conservati);
+    ui::reportStatus(context_.dialogs(), e.status().asFailure(), {}, ui::valoriDopoIlGuasto(e.status()));
     return false;
   } catch (const std::exception& e) {
     ui::reportFailure(context_.dialogs(), e);

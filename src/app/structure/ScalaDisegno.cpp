@@ -99,10 +99,9 @@ void ScalaDisegno::impostaScalaDisegno() {
       // Refused over another window's scale: that one is read, as every
       // refusal of the kind. Not written: the scale typed stays, drawn, to be
       // stored by the next confirmation or asked about before it is dropped.
-      const bool altrove = e.status().reason == db::Reason::ChangedElsewhere;
-      ui::reportStatus(context_.dialogs(), e.status().asFailure(), QStringLiteral("Scala"),
-                       altrove ? ui::ValoriDigitati::Nessuno : ui::ValoriDigitati::Conservati);
-      if (altrove) {
+      const ui::ValoriDigitati restano = ui::valoriDopoIlGuasto(e.status());
+      ui::reportStatus(context_.dialogs(), e.status().asFailure(), QStringLiteral("Scala"), restano);
+      if (restano == ui::ValoriDigitati::Nessuno) {
         rileggiScala();
         nonSalvata_.reset();
       } else {

@@ -41,13 +41,11 @@ QString testoGuasto(const db::Status& status, const QString& after) {
   return text + QStringLiteral(": ") + after.at(0).toLower() + after.mid(1);
 }
 
-// A failure's box, its text on standard error too.
-void diciGuasto(Dialogs& dialogs, const QString& text) {
-  diciSuErrori(text);
-  dialogs.info(text);
-}
-
 }  // namespace
+
+ValoriDigitati valoriDopoIlGuasto(const db::Status& failure) {
+  return failure.reason == db::Reason::ChangedElsewhere ? ValoriDigitati::Nessuno : ValoriDigitati::Conservati;
+}
 
 bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& caption, ValoriDigitati typed) {
   if (status.isOk()) return true;
@@ -62,12 +60,12 @@ bool reportStatus(Dialogs& dialogs, const db::Status& status, const QString& cap
   if (typed == ValoriDigitati::Conservati && status.reason == db::Reason::Moved &&
       db::reasonText(status) == db::reasonText(db::Reason::Moved)) {
     // Restarting would lose them: how to keep them comes first.
-    diciGuasto(dialogs, testoGuasto(status, std::string(db::kDatabaseSpostato)) + QStringLiteral(". ") + kept +
+    diciConBox(dialogs, testoGuasto(status, std::string(db::kDatabaseSpostato)) + QStringLiteral(". ") + kept +
                             QStringLiteral(": rimettere la cartella dei dati al suo posto e salvare di nuovo, poi "
                                            "riavviare il programma."));
     return false;
   }
-  diciGuasto(dialogs,
+  diciConBox(dialogs,
              testoGuasto(status, typed == ValoriDigitati::Conservati ? kept + QStringLiteral(".")
                                                                      : QStringLiteral("Operazione annullata.")));
   return false;
@@ -94,7 +92,7 @@ void reportFailure(Dialogs& dialogs, const std::exception& failure) {
     reportStatus(dialogs, database->status().asFailure(), {});
     return;
   }
-  diciGuasto(dialogs,
+  diciConBox(dialogs,
              QStringLiteral("Operazione interrotta da un errore imprevisto: ") + QString::fromUtf8(failure.what()));
 }
 
@@ -167,7 +165,7 @@ bool requery(Dialogs& dialogs, const std::vector<db::RecordSet*>& records, QWidg
     return false;
   }
   if (avvisoCorrente != nullptr && std::exchange(avvisoCorrente->detto_, true)) return false;
-  diciGuasto(dialogs, testoGuasto(failed, QStringLiteral("I dati mostrati potrebbero non essere aggiornati.")));
+  diciConBox(dialogs, testoGuasto(failed, QStringLiteral("I dati mostrati potrebbero non essere aggiornati.")));
   return false;
 }
 
@@ -250,10 +248,11 @@ Bindings::Esito Bindings::commitTogether(db::Database& db, std::initializer_list
     }
   }
   const bool altrove = thrown && thrown->reason == db::Reason::ChangedElsewhere;
-  if (thrown) problems.emplace_back(*bindings.begin(), std::move(*thrown));  // names no field: any of them says it
   // Kept unless no row was there to take it and `also` wrote nothing typed
   // (or was refused over another window's change: its caller shows what is stored).
-  const bool alsoKept = alsoTyped == ValoriDigitati::Conservati && !altrove;
+  const bool alsoKept =
+      alsoTyped == ValoriDigitati::Conservati && (!thrown || valoriDopoIlGuasto(*thrown) == ValoriDigitati::Conservati);
+  if (thrown) problems.emplace_back(*bindings.begin(), std::move(*thrown));  // names no field: any of them says it
   const bool kept = !written && (alsoKept ||
                                  std::any_of(bindings.begin(), bindings.end(),
                                              [](Bindings* b) { return b->records().hasPending(); }));

@@ -21,6 +21,12 @@ namespace ui {
 // pending, for the next save.
 enum class ValoriDigitati { Nessuno, Conservati };
 
+// What a save of typed values that failed with `failure` leaves typed: refused
+// over another window's change since they were read (ChangedElsewhere),
+// nothing, the window showing what is stored now to be typed over again;
+// any other failure keeps them all, for the next save.
+ValoriDigitati valoriDopoIlGuasto(const db::Status& failure);
+
 // The box after a write the database refused or could not make (nothing when
 // the status is ok): "Valore non valido per il campo <caption>: dato non
 // salvato.", with why it was refused where the status says it ("Valore non

@@ -81,9 +81,12 @@ std::string motivoReport(const base::Cammino& report) {
       ::geteuid() != 0 && report.info.st_uid != ::geteuid() && cartella.st_uid != ::geteuid())
     return base::kFileDiAltroUtente;
   // New files in the folder (the report's, then its name), and the report itself writable.
-  if (::faccessat(report.cartella.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0 ||
-      (report.esiste() &&
-       ::faccessat(report.cartella.fd(), report.nome.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)) {
+  if (::faccessat(report.cartella.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) return base::motivoDiSistema(errno);
+  if (report.esiste() &&
+      ::faccessat(report.cartella.fd(), report.nome.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+    // Another user's report the user may not write is that user's in any
+    // folder, as in a sticky one.
+    if (errno == EACCES && report.info.st_uid != ::geteuid()) return base::kFileDiAltroUtente;
     return base::motivoDiSistema(errno);
   }
   return "";

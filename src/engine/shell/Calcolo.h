@@ -141,11 +141,13 @@ struct FileVerificati {
 // may make files; a descriptor the program was started with ("/dev/stdout")
 // must be open for writing. Nothing is created or emptied: a run that puts no
 // report in place leaves no new file. On refusal `motivo` says which file (a
-// link refused on the way names itself) and why: the system's text ("No such
-// file or directory" also for a dangling link, "Is a directory", "Permission
-// denied", "Bad file descriptor", that of a read of line 1, or of the seek
-// back to its start, that failed) or "is empty", base::kNonFileRegolare, "is
-// the input file", kIngressoSenzaNome.
+// link refused on the way names itself) and why: the system's reason
+// (base::motivoDiSistema: "file o cartella inesistente" also for a dangling
+// link, "è una cartella", "accesso negato", "descrittore non utilizzabile",
+// that of a read of line 1, or of the seek back to its start, that failed),
+// base::kFileDiAltroUtente for another user's report the user may not write
+// (in any folder, as in a sticky one), kIngressoVuoto,
+// base::kNonFileRegolare, kReportSullIngresso, kIngressoSenzaNome.
 bool VerificaFile(const std::string& FileInp, std::string& FileOut);
 bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo);
 bool VerificaFile(const std::string& FileInp, std::string& FileOut, std::string& motivo, FileVerificati& file);

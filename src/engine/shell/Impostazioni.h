@@ -99,7 +99,7 @@ std::filesystem::path FileIniUtente();
 // with the reason ("appartiene a un altro utente", "può essere modificato da
 // altri utenti", "la cartella <folder> appartiene a un altro utente", "la
 // cartella <folder> può essere modificata da altri utenti", or the link
-// refused on the way, "Permission denied"), for the caller to say.
+// refused on the way, "accesso negato"), for the caller to say.
 [[nodiscard]] std::optional<base::ErroreFile> LeggiFileIni(ImpostazioniCalcolo& impostazioni,
                                                            const std::string& PercorsoApplicazione,
                                                            CampiImpostati* impostati = nullptr,

@@ -122,13 +122,14 @@ TEST(AperturaDatabase, UnDatabaseDiSolaLetturaSiApreConUnMessaggioEOgniSalvatagg
 
   const auto esito = testsupport::eseguiSenzaPrivilegi([&] {
     testsupport::ScriptedDialogs dialogs;
-    dialogs.expectInfo(QStringLiteral("Il database ") + nome +
-                       QStringLiteral(" è aperto in sola lettura: il file è di sola lettura. Le modifiche non potranno "
-                                      "essere salvate."));
+    const QString box = QStringLiteral("Il database ") + nome +
+                        QStringLiteral(" è aperto in sola lettura: il file è di sola lettura. Le modifiche non "
+                                       "potranno essere salvate.");
+    dialogs.expectInfo(box);
     std::ostringstream errori;
     const auto database = avvio(paths, dialogs, errori);
     ASSERT_NE(database, nullptr);
-    EXPECT_EQ(errori.str(), "");
+    EXPECT_EQ(errori.str(), riga(box));
     dialogs.verifyAllUsed();
 
     db::RecordSet sezioni(*database, {"Sezioni", {{{"Sez", db::Op::Eq, std::int64_t{13}}}}, {}});
@@ -234,9 +235,9 @@ TEST(AperturaDatabase, UnDatiDbCollegatoANessunFileFermaLAvvioENullaECreato) {
     std::filesystem::path target;
     const char* reason;
   } cases[] = {
-      {disco / "Dati.db", "No such file or directory"},
-      {disco / "non montato" / "Dati.db", "No such file or directory"},
-      {file, "Too many levels of symbolic links"},
+      {disco / "Dati.db", "file o cartella inesistente"},
+      {disco / "non montato" / "Dati.db", "file o cartella inesistente"},
+      {file, "troppi collegamenti simbolici in sequenza"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);

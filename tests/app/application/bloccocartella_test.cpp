@@ -65,7 +65,7 @@ TEST(BloccoCartella, ALockFileThatCannotServeIsNamedWithItsReasonAndOpensNothing
 
   std::ofstream(file).close();
   fs::permissions(file, fs::perms::none);
-  const auto esito = testsupport::eseguiSenzaPrivilegi([&] { rifiutata("accesso al file negato"); });
+  const auto esito = testsupport::eseguiSenzaPrivilegi([&] { rifiutata("accesso negato"); });
   if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
   EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
 }

@@ -678,7 +678,7 @@ TEST_F(SalvataggiFalliti, ACoefficientTypedIsKeptThroughTheProgramsEnd) {
   const QString domanda = ui::domandaSalvare(piani().windowTitle(), context.nomeCantiereAperto());
   std::optional<testsupport::DiscoPieno> disco(std::in_place);
   dialogs.expectYesNoCancel(domanda, ui::Answer::Yes);
-  dialogs.expectInfo(testsupport::digitatiConservati(db(), "il disco è pieno"));
+  dialogs.expectInfo(testsupport::digitatiConservati(db(), "disco pieno"));
   bool finito = true;
   testsupport::azioneUtente([&] { finito = context.quit(); });
   disco.reset();

@@ -141,7 +141,7 @@ TEST(FolderLock, AFolderThatCannotBeMadeIsRefusedByName) {
   ASSERT_NE(nullptr, refusal);
   EXPECT_FALSE(refusal->heldElsewhere);
   EXPECT_EQ(cartella / "brelvox.lock", refusal->file);
-  EXPECT_EQ("la cartella dei dati non si può usare: " + cartella.string() + ": " + std::strerror(ENOTDIR),
+  EXPECT_EQ("la cartella dei dati non si può usare: " + cartella.string() + ": " + "non è una cartella",
             refusal->reason);
 }
 
@@ -186,7 +186,7 @@ TEST(FolderLock, DescriptorsRunningShortRefuseTheFolderAndNeverGiveALockThatHold
       }
       const LockRefusal& refusal = std::get<LockRefusal>(attempt);
       EXPECT_FALSE(refusal.heldElsewhere);
-      EXPECT_NE(std::string::npos, refusal.reason.find(std::strerror(EMFILE))) << refusal.reason;
+      EXPECT_NE(std::string::npos, refusal.reason.find("troppi file aperti")) << refusal.reason;
       ++rifiutati;
     }
     EXPECT_GT(rifiutati, 0);
@@ -522,7 +522,7 @@ TEST(FolderLock, WithoutPermissionsOnlyAFolderThatCannotBeWrittenGoesOnWithoutAL
       ASSERT_NE(nullptr, refusal);
       EXPECT_FALSE(refusal->heldElsewhere);
       EXPECT_EQ(file, refusal->file);
-      EXPECT_EQ("accesso al file negato", refusal->reason);
+      EXPECT_EQ("accesso negato", refusal->reason);
     });
     fs::permissions(cartella, fs::perms::owner_all);
     if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";

@@ -64,7 +64,7 @@ TEST(OwnDescriptors, ArePathsOfNoFileTheUserNames) {
       for (const std::string& path : {"/dev/fd/" + fd, "/proc/self/fd/" + fd, "/proc/" + tid + "/fd/" + fd}) {
         const std::optional<base::ErroreFile> refused = base::sostituisciFile(path, "rapporto\n");
         ASSERT_TRUE(refused) << path;
-        EXPECT_EQ("Bad file descriptor", refused->motivo) << path;
+        EXPECT_EQ("descrittore non utilizzabile", refused->motivo) << path;
       }
     }
     EXPECT_EQ(1, std::get<std::int64_t>(database->queryValue("SELECT count(*) FROM Cantiere")));

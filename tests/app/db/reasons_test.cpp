@@ -241,7 +241,7 @@ TEST(Reasons, AFileSizeLimitIsSaidSo) {
   }
   expectFailure(written, Reason::FileTooLarge, file);
   EXPECT_EQ(EFBIG, written.systemError);
-  EXPECT_EQ("il file supera la dimensione massima consentita al programma", db::reasonText(written));
+  EXPECT_EQ("file troppo grande", db::reasonText(written));
   EXPECT_TRUE(bytes == testsupport::fileBytes(file));
   EXPECT_EQ(1, t.db().exec("UPDATE Cantiere SET Nome = 'Asilo'"));
 }
@@ -393,7 +393,7 @@ TEST(Reasons, WhatCannotServeBesideTheDatabaseRefusesTheOpenByName) {
   const Case cases[] = {
       {"journal FIFO", "-journal", nothing, true, Reason::NotARegularFile, 0, "non è un file regolare"},
       {"journal folder", "-journal", [](Path, Path f, Path) { fs::create_directory(f); }, false,
-       Reason::NotARegularFile, EISDIR, "Is a directory"},
+       Reason::NotARegularFile, EISDIR, "è una cartella"},
       {"journal linked to a file", "-journal",
        [](Path, Path f, Path outside) { fs::create_symlink(outside / "existing", f); }, false, Reason::SymbolicLink,
        ELOOP, link},
@@ -405,7 +405,7 @@ TEST(Reasons, WhatCannotServeBesideTheDatabaseRefusesTheOpenByName) {
          std::ofstream(f) << "journal";
          fs::permissions(f, fs::perms::none);
        },
-       false, Reason::AccessDenied, EACCES, "Permission denied", true},
+       false, Reason::AccessDenied, EACCES, "accesso negato", true},
       {"WAL FIFO", "-wal", nothing, true, Reason::NotARegularFile, 0, "non è un file regolare"},
       {"shared memory FIFO of a database in WAL mode", "-shm",
        [](Path database, Path, Path) { testsupport::altroProgramma(database, "PRAGMA journal_mode = WAL"); }, true,
@@ -423,7 +423,7 @@ TEST(Reasons, WhatCannotServeBesideTheDatabaseRefusesTheOpenByName) {
        },
        false, Reason::HardLink, 0, "has other names (hard links)"},
       {"database without permissions", "", [](Path, Path f, Path) { fs::permissions(f, fs::perms::none); }, false,
-       Reason::AccessDenied, EACCES, "Permission denied", true},
+       Reason::AccessDenied, EACCES, "accesso negato", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -683,7 +683,7 @@ TEST(Reasons, ASaveWithNoDescriptorLeftIsNotTheDatabaseMoved) {
   }
   EXPECT_TRUE(written.writeFailure()) << written.message;
   EXPECT_NE(int(written.reason), int(Reason::Moved)) << written.message;
-  EXPECT_NE(written.message.find(std::strerror(EMFILE)), std::string::npos) << written.message;
+  EXPECT_NE(written.message.find("troppi file aperti"), std::string::npos) << written.message;
   EXPECT_TRUE(failureOf([&] { d->exec("UPDATE Cantiere SET Nome = 'Asilo'"); }).isOk());
 }
 

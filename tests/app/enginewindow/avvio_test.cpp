@@ -70,7 +70,7 @@ TEST_F(Avvio, ASettingsFileTooLargeIsSaidAndTheDefaultsStand) {
   std::ofstream(ini) << "OUTRID=TRUE\n";
   fs::resize_file(ini, std::uintmax_t{1} << 40);
   dialogs.expectInfo(QStringLiteral("Impossibile leggere il file ") + QString::fromStdString(ini.string()) +
-                     QStringLiteral(": File too large (oltre 16 MiB)."));
+                     QStringLiteral(": file troppo grande (oltre 16 MiB)."));
   EXPECT_EQ(kProgetto, scelte());
   dialogs.verifyAllUsed();
 }

@@ -165,7 +165,7 @@ TEST_F(Calcolo, TheLineTellsHowTheRunEnded) {
        [](engine::Esecuzione& run) {
          for (int i = 0; i < 1000; ++i) run.report.riga(std::string(100, 'x'));
        },
-       QString::fromStdString(std::string(engine::kTestoErroreFile) + ": " + report.string() + ": File too large"),
+       QString::fromStdString(std::string(engine::kTestoErroreFile) + ": " + report.string() + ": file troppo grande"),
        engine::kTitoloErroreFile,
        "Calcolo non eseguito alle <ora>: errore nei file di input o di output, la relazione " + nome +
            " non è stata scritta."},
@@ -320,12 +320,12 @@ TEST_F(Calcolo, AReportThatCannotBeWrittenIsNamedWithItsReason) {
   {
     SCOPED_TRACE("limite della dimensione dei file");
     const testsupport::LimiteDimensioneFile limite(16384);
-    calcoloFallito("File too large");
+    calcoloFallito("file troppo grande");
   }
   fs::permissions(dati.percorso(), fs::perms::owner_read | fs::perms::owner_exec);
   const auto esito = testsupport::eseguiSenzaPrivilegi([&] {
     SCOPED_TRACE("cartella di sola lettura");
-    calcoloFallito("Permission denied");
+    calcoloFallito("accesso negato");
   });
   fs::permissions(dati.percorso(), fs::perms::owner_all);
   if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
@@ -337,7 +337,7 @@ TEST_F(Calcolo, AReportThatCannotBeWrittenIsNamedWithItsReason) {
 TEST_F(Calcolo, AnInputThatCannotBeWrittenIsNamedWithTheReason) {
   lavoroCompleto();
   const fs::path input = tdb.paths().engineInput();
-  const std::string testo = "Impossibile scrivere il file dati " + input.string() + ": File too large";
+  const std::string testo = "Impossibile scrivere il file dati " + input.string() + ": file troppo grande";
   dialogs.expectInfo(QString::fromStdString(testo), "Errore nella scrittura del file dati");
   ErroreStandard errore;
   {

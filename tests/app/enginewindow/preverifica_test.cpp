@@ -643,7 +643,7 @@ TEST_F(PreVerifica, ACoefficientTypedIsNeverLeftOutOfTheInputByAFailedSave) {
   } guasti[] = {
       {"another program's lock", "il database è in uso da un altro programma",
        [&] { blocco.emplace(tdb.paths().database()); }, [&] { blocco.reset(); }, 1.2},
-      {"a full disk", "il disco è pieno", [&] { disco.emplace(); }, [&] { disco.reset(); }, 1.5},
+      {"a full disk", "disco pieno", [&] { disco.emplace(); }, [&] { disco.reset(); }, 1.5},
   };
   editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
   ASSERT_TRUE(piani.mostraPerPiano(job_, 1));

@@ -47,8 +47,8 @@ TEST_F(Visore, ThreeCommandsInEverySituation) {
       visore->avvii.clear();
 
       const QString senzaVisore = QStringLiteral("Attenzione non è stato possibile avviare il programma visore (") +
-                                  (s == SenzaVisore ? QStringLiteral("No such file or directory")
-                                                    : QStringLiteral("Resource temporarily unavailable")) +
+                                  (s == SenzaVisore ? QStringLiteral("file o cartella inesistente")
+                                                    : QStringLiteral("risorsa momentaneamente non disponibile")) +
                                   QStringLiteral("): impossibile visualizzare il file di ") + quale + QLatin1Char(' ') +
                                   nome;
       const QString manca = QStringLiteral("Attenzione non è stato trovato il file di ") + quale +

@@ -784,7 +784,7 @@ TEST_F(InputTelai, TheFileIsPutInPlaceOnlyAfterItsForcesAreStored) {
   fs::remove(tdb.paths().engineInput());
   fs::create_directory(tdb.paths().engineInput());
   dialogs.expectInfo(QString::fromStdString("Impossibile scrivere il file dati " + tdb.paths().engineInput().string() +
-                                            ": Is a directory"),
+                                            ": è una cartella"),
                      framestest::kTitoloErrore);
   EXPECT_FALSE(scrivi().ok);
   dialogs.verifyAllUsed();

@@ -99,7 +99,7 @@ TEST_F(CalcoloEsterno, AReportThatCannotBeRemovedIsNamed) {
   fs::create_directory(report);
   motoreFinto(0, "RISULTATI\n");
   dialogs.expectInfo("Impossibile avviare il programma di calcolo " + motore() + ": " +
-                     QString::fromStdString(report.string()) + ": Is a directory");
+                     QString::fromStdString(report.string()) + ": è una cartella");
   clicca("Command10");
   dialogs.verifyAllUsed();
   EXPECT_EQ(std::nullopt, argomentiMotore());

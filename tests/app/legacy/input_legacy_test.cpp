@@ -185,7 +185,7 @@ TEST_F(InputLegacy, AFileThatCannotBeWrittenIsSaidAndTheOldOneKept) {
   fs::create_directory(edificio() / "vecchio");
   for (const char* comando : {"Command7", "Command8"}) {
     dialogs.expectInfo(QStringLiteral("Impossibile scrivere il file dati ") +
-                           QString::fromStdString(edificio().string()) + QStringLiteral(": Is a directory"),
+                           QString::fromStdString(edificio().string()) + QStringLiteral(": è una cartella"),
                        kTitoloFile);
     clicca(comando);
     dialogs.verifyAllUsed();

@@ -159,7 +159,7 @@ TEST_F(Copia, AFileThatCannotBeWrittenIsToldAndTheStepGoesOn) {
   const std::filesystem::path dati = cartella() / "DATACARM";
   const std::optional<std::string> motivo = legacy::scriviRighe(dati, {"x"});
   ASSERT_TRUE(motivo.has_value());
-  const QString lettura = QString::fromStdString("Impossibile leggere il file " + dati.string() + ": Is a directory.");
+  const QString lettura = QString::fromStdString("Impossibile leggere il file " + dati.string() + ": è una cartella.");
   dialogs.expectInfo(lettura);
   avvio();
   opzione("1");

@@ -95,10 +95,8 @@ TEST_F(Stampa, WithoutLoadConditionsTheReportEndsAfterTheMembers) {
   stampa("f");
   dialogs.expectInput("DRIVE:NOME FILE", "nessuna/cartella.txt");
   const std::filesystem::path mancante = cartella() / "nessuna/cartella.txt";
-  QFile prova(QString::fromStdString(mancante.string()));
-  prova.open(QIODevice::WriteOnly);
-  dialogs.expectInfo("Impossibile scrivere il file " + QString::fromStdString(mancante.string()) + ": " +
-                     prova.errorString());
+  dialogs.expectInfo("Impossibile scrivere il file " + QString::fromStdString(mancante.string()) +
+                     ": file o cartella inesistente");
   // A FIFO is no file to replace: refused at once, never opened.
   ASSERT_EQ(0, ::mkfifo((cartella() / "coda").c_str(), 0600));
   stampa("f");

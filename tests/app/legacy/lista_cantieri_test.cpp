@@ -87,7 +87,7 @@ TEST_F(ListaCantieriTest, AFlagThatIsNoFileIsNamedAndLeft) {
   } casi[] = {
       {fs::file_type::fifo, [](const fs::path& f) { ASSERT_EQ(0, ::mkfifo(f.c_str(), 0600)); },
        "non è un file regolare"},
-      {fs::file_type::directory, [](const fs::path& f) { fs::create_directory(f); }, "Is a directory"},
+      {fs::file_type::directory, [](const fs::path& f) { fs::create_directory(f); }, "è una cartella"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.motivo);

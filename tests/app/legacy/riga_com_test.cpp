@@ -123,7 +123,7 @@ TEST_F(RigaComTest, AReportThatCannotBeRemovedStopsTheRun) {
   fs::create_directories(report());
   motoreFinto(3, std::nullopt);
   dialogs.expectInfo("Impossibile avviare il programma di calcolo " + motore() + ": " +
-                     QString::fromStdString(report().string()) + ": Is a directory");
+                     QString::fromStdString(report().string()) + ": è una cartella");
   esegui(testsupport::control<QLineEdit>(finestra(), "Text1")->text());
   dialogs.verifyAllUsed();
   EXPECT_EQ(std::nullopt, argomentiMotore());
@@ -133,7 +133,7 @@ TEST_F(RigaComTest, AReportThatCannotBeRemovedStopsTheRun) {
   const FileImmutabile bloccato(report());
   if (!bloccato.attivo()) GTEST_SKIP() << "no immutable files here";
   dialogs.expectInfo("Impossibile avviare il programma di calcolo " + motore() + ": " +
-                     QString::fromStdString(report().string()) + ": Operation not permitted");
+                     QString::fromStdString(report().string()) + ": accesso negato");
   esegui(testsupport::control<QLineEdit>(finestra(), "Text1")->text());
   dialogs.verifyAllUsed();
   EXPECT_EQ(std::nullopt, argomentiMotore());

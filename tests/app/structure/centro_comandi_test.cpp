@@ -310,7 +310,7 @@ TEST_F(ComandiTest, RenamingWaitsWhenTheBeamWindowKeepsALoadItCouldNotStore) {
 
   std::optional<testsupport::DiscoPieno> disco(std::in_place);
   dialogs.onPrompt = [&] { disco.reset(); };
-  dialogs.expectInfo(testsupport::digitatiConservati(db(), "il disco è pieno"));
+  dialogs.expectInfo(testsupport::digitatiConservati(db(), "disco pieno"));
   dialogs.expectYesNoCancel(ui::domandaSalvare(travi.windowTitle(), context.nomeCantiereAperto()), ui::Answer::Cancel);
   testsupport::azioneUtente([&] { item("mnuAggiornaTravi_pil")->trigger(); });
   dialogs.verifyAllUsed();

@@ -95,7 +95,7 @@ TEST_F(PopupTest, ABeamClickAfterAFailedSaveLeavesTheBeamWindowOnItsRowWithTheLo
   ASSERT_TRUE(griglia->model()->setData(cella, QStringLiteral("4,5"), Qt::EditRole));
 
   std::optional<testsupport::DiscoPieno> disco(std::in_place);
-  dialogs.expectInfo(testsupport::digitatiConservati(db(), "il disco è pieno"));
+  dialogs.expectInfo(testsupport::digitatiConservati(db(), "disco pieno"));
   testsupport::azioneUtente([&] { clickAt(inside(marker(1))); });
   disco.reset();
   dialogs.verifyAllUsed();

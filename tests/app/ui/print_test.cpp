@@ -86,7 +86,7 @@ TEST(QtPrintService, AFailedWriteNamesTheFileAndLeavesNone) {
   }
   EXPECT_EQ(EsitoStampa::Tipo::Fallita, esito.tipo);
   EXPECT_EQ(QString::fromStdString("impossibile scrivere il file " + (cartella.percorso() / "lista.pdf").string() +
-                                   ": File too large"),
+                                   ": file troppo grande"),
             esito.motivo);
   EXPECT_TRUE(std::filesystem::is_empty(cartella.percorso()));
 }

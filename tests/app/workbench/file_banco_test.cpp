@@ -258,7 +258,7 @@ TEST(LettoreCampi, WhatIsNoRegularFileIsRefusedWithItsReasonWithoutWaiting) {
   } casi[] = {
       {"FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(0, ::mkfifo(f.c_str(), 0600)); },
        "non è un file regolare"},
-      {"cartella", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "Is a directory"},
+      {"cartella", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "è una cartella"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.tipo);
@@ -270,7 +270,7 @@ TEST(LettoreCampi, WhatIsNoRegularFileIsRefusedWithItsReasonWithoutWaiting) {
     rifiuto(nome, c.motivo, [&] { leggiNome(cartella.percorso()); });
   }
   for (const std::filesystem::path& f : {dati, nome}) std::filesystem::remove(f);
-  rifiuto(dati, "No such file or directory", [&] { leggiData(cartella.percorso()); });
+  rifiuto(dati, "file o cartella inesistente", [&] { leggiData(cartella.percorso()); });
   EXPECT_FALSE(leggiNome(cartella.percorso()).has_value());
 }
 

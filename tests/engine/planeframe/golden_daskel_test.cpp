@@ -30,7 +30,7 @@ TEST(EsempiDaskel, MeccanismoUscita2) {
   const enginetest::UscitaQuenzar u =
       enginetest::eseguiQuenzar(cartella.percorso(), {"labile.inp"});
   EXPECT_EQ(u.codice, 2);
-  EXPECT_EQ(u.err, "Brelvox: ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT\n");
+  EXPECT_EQ(u.err, "quenzar: ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT\n");
   const std::string report = enginetest::leggiFile(cartella / "labile.out");
   EXPECT_TRUE(report.starts_with("Programma: DASKEL 2.0"));
   EXPECT_TRUE(report.ends_with("\nERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT\n"));

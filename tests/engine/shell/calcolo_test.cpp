@@ -89,9 +89,9 @@ TEST_F(Calcolo, VerificaFileRifiutaENeDiceIlMotivo) {
     std::string uscita;
     std::string motivo;
   } casi[] = {
-      {manca, "", manca + ": No such file or directory"},
-      {"", "", ": No such file or directory"},
-      {cartella, "", cartella + ": Is a directory"},
+      {manca, "", manca + ": file o cartella inesistente"},
+      {"", "", ": file o cartella inesistente"},
+      {cartella, "", cartella + ": è una cartella"},
       {coda, "", coda + ": non è un file regolare"},
       {scrivi("vuoto.inp", ""), "", (cartella_ / "vuoto.inp").string() + ": il file è vuoto"},
       {scrivi("bom.inp", "\xEF\xBB\xBF"), "", (cartella_ / "bom.inp").string() + ": il file è vuoto"},
@@ -101,14 +101,14 @@ TEST_F(Calcolo, VerificaFileRifiutaENeDiceIlMotivo) {
       {inp, relativo, relativo + ": è il file di input: indicare un altro report con /OUT="},
       {inp, (cartella_ / "collegamento.out").string(), (cartella_ / "collegamento.out").string() + ": è il file di input: indicare un altro report con /OUT="},
       {inp, (cartella_ / "manca" / "edif.out").string(),
-       (cartella_ / "manca" / "edif.out").string() + ": No such file or directory"},
-      {inp, cartella, cartella + ": Is a directory"},
+       (cartella_ / "manca" / "edif.out").string() + ": file o cartella inesistente"},
+      {inp, cartella, cartella + ": è una cartella"},
       {inp, coda, coda + ": non è un file regolare"},
-      {inp, inp + "/edif.out", inp + "/edif.out: Not a directory"},
-      {inp, sospeso, sospeso + ": è un collegamento a altrove.txt, che non porta a nessun file (No such file or directory)"},
-      {inp, anello, anello + ": è un collegamento a anello.out, che non porta a nessun file (Too many levels of symbolic links)"},
+      {inp, inp + "/edif.out", inp + "/edif.out: non è una cartella"},
+      {inp, sospeso, sospeso + ": è un collegamento a altrove.txt, che non porta a nessun file (file o cartella inesistente)"},
+      {inp, anello, anello + ": è un collegamento a anello.out, che non porta a nessun file (troppi collegamenti simbolici in sequenza)"},
       {inp, versoCoda, versoCoda + ": non è un file regolare"},
-      {inp, versoCartella, versoCartella + ": Is a directory"},
+      {inp, versoCartella, versoCartella + ": è una cartella"},
   };
   for (const auto& c : casi) {
     std::string uscita = c.uscita;
@@ -130,11 +130,11 @@ TEST_F(Calcolo, VerificaFileReportOCartellaDiSolaLettura) {
     std::string motivo;
     fs::permissions(out, fs::perms::owner_read);
     EXPECT_FALSE(engine::VerificaFile(inp, uscita, motivo));
-    EXPECT_EQ(out + ": Permission denied", motivo);
+    EXPECT_EQ(out + ": accesso negato", motivo);
     fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(cartella_, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(engine::VerificaFile(inp, uscita, motivo));
-    EXPECT_EQ(out + ": Permission denied", motivo);
+    EXPECT_EQ(out + ": accesso negato", motivo);
   });
   if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
   EXPECT_EQ(esito, testsupport::EsitoSenzaPrivilegi::Riuscito);
@@ -402,8 +402,8 @@ TEST_F(Calcolo, CartellaTemporaneaImpossibile) {
     EXPECT_EQ(porta.chiamate[0].titolo, "Errore nell'aperture dei files");
     EXPECT_EQ(porta.rifiuti, std::vector<std::string>{cartella.string() + ": " + motivo});
   };
-  rifiutata(cartella_ / "manca", "No such file or directory");
-  rifiutata(scrivi("file", "x"), "Not a directory");
+  rifiutata(cartella_ / "manca", "file o cartella inesistente");
+  rifiutata(scrivi("file", "x"), "non è una cartella");
   if (::geteuid() == 0) {  // only root can make a link of another user's
     // Walked as every path of the run: another user's link to the folder, in
     // a shared folder, is refused by name with its owner.
@@ -418,7 +418,7 @@ TEST_F(Calcolo, CartellaTemporaneaImpossibile) {
   const fs::path solaLettura = cartella_ / "sola-lettura";
   fs::create_directory(solaLettura);
   fs::permissions(solaLettura, fs::perms::owner_read | fs::perms::owner_exec);
-  const auto esito = testsupport::eseguiSenzaPrivilegi([&] { rifiutata(solaLettura, "Permission denied"); });
+  const auto esito = testsupport::eseguiSenzaPrivilegi([&] { rifiutata(solaLettura, "accesso negato"); });
   fs::permissions(solaLettura, fs::perms::owner_all);
   if (esito == testsupport::EsitoSenzaPrivilegi::NonDisponibile) GTEST_SKIP() << "no process bound by file modes";
   EXPECT_EQ(esito, testsupport::EsitoSenzaPrivilegi::Riuscito);
@@ -431,7 +431,7 @@ TEST_F(Calcolo, ScritturaFallitaLasciaIlReportPrecedente) {
   engine::TabellaProgrammi programmi;
   programmi.GEN = [&](engine::Esecuzione& run) {
     run.report.riga("parte stampata");
-    throw engine::ErroreScrittura(base::ErroreFile{cartella_ / "MATRSPA.TMP", "No space left on device"});
+    throw engine::ErroreScrittura(base::ErroreFile{cartella_ / "MATRSPA.TMP", "disco pieno"});
   };
   imp.FileOut = scrivi("edif.out", "report precedente\n");
   const int aperti = fileAperti();
@@ -439,7 +439,7 @@ TEST_F(Calcolo, ScritturaFallitaLasciaIlReportPrecedente) {
   EXPECT_EQ(fileAperti(), aperti);
   ASSERT_EQ(porta.chiamate.size(), 1u);
   EXPECT_EQ(porta.chiamate[0].titolo, "Errore nell'aperture dei files");
-  EXPECT_EQ(porta.rifiuti, std::vector<std::string>{(cartella_ / "MATRSPA.TMP").string() + ": No space left on device"});
+  EXPECT_EQ(porta.rifiuti, std::vector<std::string>{(cartella_ / "MATRSPA.TMP").string() + ": disco pieno"});
   EXPECT_EQ(report(), "report precedente\n");
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"edif.inp", "edif.out"}));
 }
@@ -462,7 +462,7 @@ TEST_F(Calcolo, LetturaFallitaLasciaIlReportPrecedente) {
   EXPECT_EQ(fileAperti(), aperti);
   ASSERT_EQ(porta.chiamate.size(), 1u);
   EXPECT_EQ(porta.chiamate[0].titolo, "Errore nell'aperture dei files");
-  EXPECT_EQ(porta.rifiuti, std::vector<std::string>{imp.FileInp + ": Is a directory"});
+  EXPECT_EQ(porta.rifiuti, std::vector<std::string>{imp.FileInp + ": è una cartella"});
   EXPECT_EQ(report(), "report precedente\n");
   EXPECT_EQ(contenuto(cartella_), (std::vector<std::string>{"edif.inp", "edif.out"}));
 }

@@ -60,7 +60,7 @@ TEST(Report, ScritturaFallitaNominaIlFileEIlMotivo) {
     report.scrivi("de");
     FAIL() << "the failed write went by";
   } catch (const engine::ErroreScrittura& e) {
-    EXPECT_STREQ(e.what(), "/dati/edif.out: No space left on device");
+    EXPECT_STREQ(e.what(), "/dati/edif.out: disco pieno");
     EXPECT_EQ(e.errore().file, "/dati/edif.out");
   }
 }

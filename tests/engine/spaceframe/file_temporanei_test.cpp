@@ -165,7 +165,7 @@ TEST_F(FileTemporanei, FileCheNonSiPossonoAprire) {
   EXPECT_EQ(interruzione([&] { f.scriviRecord({1.0}); }), atteso);  // not open
   fs::remove_all(prova.run.cartellaTemporanea());
   EXPECT_EQ(testoScritturaFallita([&] { f.apriScrittura(); }),
-            f.percorso().string() + ": No such file or directory");
+            f.percorso().string() + ": file o cartella inesistente");
   f.elimina();  // nothing there: no fault
 }
 
@@ -174,7 +174,7 @@ TEST_F(FileTemporanei, FileCheNonSiPossonoAprire) {
 TEST_F(FileTemporanei, ScritturaSuDiscoPienoNominaFileEMotivo) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "/dev/full non disponibile";
   const std::string atteso = "file temporaneo delle matrici dei telai (MATRSPA.TMP), senza nome nella cartella " +
-                             prova.run.cartellaTemporanea().string() + ": No space left on device";
+                             prova.run.cartellaTemporanea().string() + ": disco pieno";
   EngineMatrix blocco = EngineMatrix::vector(100000);
   const std::function<void(FileTemporaneo&)> scritture[] = {
       [](FileTemporaneo& f) {

@@ -240,7 +240,7 @@ TEST(SchemiZolmir, CartellaTemporaneaScomparsa) {
   EXPECT_EQ(d.porta.chiamate[0].titolo, "Errore nell'aperture dei files");
   ASSERT_EQ(d.porta.rifiuti.size(), 1u);
   EXPECT_EQ(d.porta.rifiuti[0], "file temporaneo dei carichi dei telai (CARSPA.TMP), senza nome nella cartella " +
-                                    d.temporanei().string() + ": No such file or directory");
+                                    d.temporanei().string() + ": file o cartella inesistente");
   EXPECT_EQ(testsupport::fileSenzaNome(::getpid(), d.temporanei()), std::vector<std::string>{});
 }
 
@@ -267,7 +267,7 @@ TEST(SchemiZolmir, LetturaFallitaDiUnFileTemporaneo) {
   ASSERT_EQ(c.porta.rifiuti.size(), 1u);
   EXPECT_TRUE(c.porta.rifiuti[0].starts_with("file temporaneo ")) << c.porta.rifiuti[0];
   EXPECT_TRUE(c.porta.rifiuti[0].ends_with(".TMP), senza nome nella cartella " + c.temporanei().string() +
-                                           ": Is a directory"))
+                                           ": è una cartella"))
       << c.porta.rifiuti[0];
   EXPECT_EQ(c.report(), "report precedente\n");
   EXPECT_TRUE(c.temporaneiVuota());

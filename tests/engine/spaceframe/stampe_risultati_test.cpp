@@ -336,7 +336,7 @@ TEST(RisultatiZolmir, MassaNullaFermaIlCalcolo) {
     const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(
         cartella.percorso(), {"/TEM=" + (cartella / "tem").string(), "massa.inp"});
     EXPECT_EQ(u.codice, 2) << storey;
-    EXPECT_EQ(u.err, std::string("Brelvox: ") + attesa + "\n");
+    EXPECT_EQ(u.err, std::string("quenzar: ") + attesa + "\n");
     EXPECT_TRUE(fs::is_empty(cartella / "tem"));
   }
 }

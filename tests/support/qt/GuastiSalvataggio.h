@@ -34,7 +34,7 @@ class GuastiSalvataggio {
         {"another program's lock", digitatiConservati(tdb.db(), "il database è in uso da un altro programma"),
          [this, &tdb] { blocco_.emplace(tdb.paths().database()); }, [this] { blocco_.reset(); },
          letturaInUso(tdb.db())},
-        {"a full disk", digitatiConservati(tdb.db(), "il disco è pieno"), [this] { disco_.emplace(); },
+        {"a full disk", digitatiConservati(tdb.db(), "disco pieno"), [this] { disco_.emplace(); },
          [this] { disco_.reset(); }},
         {"the folder moved", digitatiConservatiCartellaSpostata(tdb.db()),
          [cartella, altrove] { std::filesystem::rename(cartella, altrove); },

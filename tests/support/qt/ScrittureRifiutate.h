@@ -19,14 +19,14 @@ inline QString scritturaFallita(const db::Database& db) {
 }
 
 // The same for a reason the user can act on:
-// scritturaFallita(db, "il disco è pieno").
+// scritturaFallita(db, "disco pieno").
 inline QString scritturaFallita(const db::Database& db, const char* motivo) {
   return QStringLiteral("Errore nella scrittura del database ") + QString::fromStdString(db.path().string()) +
          QStringLiteral(": ") + QString::fromUtf8(motivo) + QStringLiteral(". Operazione annullata.");
 }
 
 // The same for a save of what the user typed, which keeps it all where it
-// was typed: digitatiConservati(db, "il disco è pieno"), and without a reason.
+// was typed: digitatiConservati(db, "disco pieno"), and without a reason.
 inline QString digitatiConservati(const db::Database& db) {
   return QStringLiteral("Errore nella scrittura del database ") + QString::fromStdString(db.path().string()) +
          QStringLiteral(": i valori digitati non sono salvati e restano nella finestra.");
