@@ -11,7 +11,11 @@
 # folder above the build or source tree or that scratch folder that it cannot
 # search is made searchable for the run and put back as it was, if root owns
 # it and only root can write the folders above it; otherwise the run stops
-# naming it. CTest's lines go to prove-utente.log beside RESULTS.xml. Exit status: CTest's.
+# naming it. Runs at once that share such a folder (two trees under one
+# closed folder) each count in a record of it, under a lock, in a folder of
+# root's alone ($BRELVOX_PROVE_STATO, by default /run/brelvox-prove-utente):
+# the last to end puts it back. CTest's lines go to prove-utente.log beside
+# RESULTS.xml. Exit status: CTest's.
 set -euo pipefail
 
 # Physical paths: the folders opened below are those of the tree itself, no link on the way.
@@ -38,20 +42,48 @@ if ! gruppo="$(id -g "$utente" 2>/dev/null)"; then
 fi
 come_utente=(setpriv --reuid="$utente" --regid="$gruppo" --clear-groups)
 
+# The records of the folders opened, shared by the runs at once: root's
+# alone, never through a link.
+registri="${BRELVOX_PROVE_STATO:-/run/brelvox-prove-utente}"
+[ -d "$(dirname "$registri")" ] || registri="/tmp/brelvox-prove-utente"
+mkdir -p -m 700 -- "$registri"
+if [ -L "$registri" ] || [ "$(stat -c '%u %a' -- "$registri")" != "0 700" ]; then
+  echo "prove-utente: $registri is not a folder of root's alone (0700); remove it or set BRELVOX_PROVE_STATO" >&2
+  exit 1
+fi
+exec {blocco}>>"$registri/blocco"
+
 lavoro="$(mktemp -d)"
-aperte=()  # "mode device:inode path" of each folder opened, its first mode, to be put back as it was
+aperte=()  # "device:inode path" of each folder this run counts in, in the order it was met
+# A folder's record: its first mode and path, then the process of each run counting in it.
+record() { echo "$registri/aperta-${1/:/-}"; }
 ripristina() {
   set +e  # every folder put back, whichever fails
-  local i modo id d
+  local i modo id d rec vivi pid
+  flock "$blocco"
   # The deepest first: the reverse of the order they were opened in.
   for ((i = ${#aperte[@]} - 1; i >= 0; i--)); do
-    read -r modo id d <<<"${aperte[i]}"
+    read -r id d <<<"${aperte[i]}"
+    rec="$(record "$id")"
+    [ -f "$rec" ] || continue
+    # The runs still counting: this one and those that ended without a word (killed) leave.
+    vivi=()
+    while read -r pid; do
+      [ "$pid" != "$$" ] && kill -0 "$pid" 2>/dev/null && vivi+=("$pid")
+    done < <(tail -n +2 -- "$rec")
+    if [ ${#vivi[@]} -gt 0 ]; then
+      { head -n 1 -- "$rec"; printf '%s\n' "${vivi[@]}"; } >"$rec.nuovo" && mv -- "$rec.nuovo" "$rec"
+      continue
+    fi
+    read -r modo _ <"$rec"
     if [ "$(stat -c '%d:%i' -- "$d" 2>/dev/null)" = "$id" ] && [ ! -L "$d" ]; then
       chmod "$modo" -- "$d" || echo "prove-utente: could not put back the mode $modo of $d" >&2
     else
       echo "prove-utente: $d is no longer the folder opened; its mode $modo not put back" >&2
     fi
+    rm -f -- "$rec"
   done
+  flock -u "$blocco"
   rm -rf "$lavoro"
 }
 trap ripristina EXIT
@@ -70,20 +102,30 @@ rendi_raggiungibile() {
   for parte in "${parti[@]}"; do
     d="$d/$parte"
     read -r proprietario modo <<<"$(stat -c '%u %a' -- "$d")"
+    id="$(stat -c '%d:%i' -- "$d")"
+    # Met again by a later walk (a folder above both trees): counted once.
+    gia=0
+    for voce in "${aperte[@]}"; do
+      [ "$voce" = "$id $d" ] && gia=1
+    done
+    # Opened by another run still at work: this one counts in too, so that
+    # the folder is put back only when the last of them ends.
+    if [ "$gia" -eq 0 ] && [ -f "$(record "$id")" ]; then
+      echo "$$" >>"$(record "$id")"
+      aperte+=("$id $d")
+      gia=1
+    fi
     if ! "${come_utente[@]}" test -x "$d"; then
       if [ "$sicuro" -ne 1 ] || [ "$proprietario" -ne 0 ] || [ -L "$d" ]; then
         echo "prove-utente: $utente cannot search $d, which this script opens only when root owns it and every" \
           "folder above it (put the tree elsewhere, or open it by hand)" >&2
         exit 1
       fi
-      # Recorded once, with the mode it had before this script: a folder
-      # above both trees is met again by the second walk.
-      id="$(stat -c '%d:%i' -- "$d")"
-      gia=0
-      for voce in "${aperte[@]}"; do
-        [ "${voce#* }" = "$id $d" ] && gia=1
-      done
-      [ "$gia" -eq 1 ] || aperte+=("$modo $id $d")
+      # Recorded once, with the mode it had before any run opened it.
+      if [ "$gia" -eq 0 ]; then
+        printf '%s %s\n%s\n' "$modo" "$d" "$$" >"$(record "$id")"
+        aperte+=("$id $d")
+      fi
       chmod o+x -- "$d"
       # Others' bits do not reach a user of the folder's own group (nobody of
       # nogroup, say): the group's bits apply to him, and the run stops here.
@@ -103,11 +145,13 @@ rendi_raggiungibile() {
     fi
   done
 }
+flock "$blocco"
 rendi_raggiungibile "$build"
 rendi_raggiungibile "$ROOT"
 # The scratch folder is the user's once made, but the folders above it
 # ($TMPDIR's) may be closed to him as the tree's may.
 rendi_raggiungibile "$(dirname "$lavoro")"
+flock -u "$blocco"
 if ! "${come_utente[@]}" test -r "$build/CTestTestfile.cmake" -a -r "$ROOT/CMakeLists.txt"; then
   echo "prove-utente: $utente cannot read $build or $ROOT (a umask that keeps others out?)" >&2
   exit 1

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Cammino.h"
 #include "base/ErroreFile.h"
@@ -39,6 +41,35 @@ bool esisteProc() {
     return !cammina("/proc/self/fd", cammino) && cammino.esiste() && S_ISDIR(cammino.info.st_mode);
   }();
   return si;
+}
+
+mode_t permessiNuovi(const struct stat& cartella, mode_t proprio) {
+  proprio &= S_IRWXU;
+  // The group whose members may write the folder, and no one else: a folder
+  // anyone may write (1777) has no team, and what is made there takes the
+  // folder's group only where it has the set-group-id bit, else the user's.
+  const bool delGruppo = (cartella.st_mode & (S_IWGRP | S_IWOTH)) == S_IWGRP &&
+                         ((cartella.st_mode & S_ISGID) != 0 || cartella.st_gid == ::getegid());
+  return delGruppo ? proprio | (proprio >> 3) : proprio;
+}
+
+mode_t permessiNuovi(int cartella, mode_t proprio) {
+  struct stat info {};
+  return ::fstat(cartella, &info) == 0 ? permessiNuovi(info, proprio) : (proprio & S_IRWXU);
+}
+
+bool gruppoProprio(gid_t gid) {
+  if (gid == ::getegid()) return true;
+  const int quanti = ::getgroups(0, nullptr);
+  if (quanti <= 0) return false;
+  std::vector<gid_t> gruppi(static_cast<std::size_t>(quanti));
+  const int letti = ::getgroups(quanti, gruppi.data());
+  return letti > 0 && std::find(gruppi.begin(), gruppi.begin() + letti, gid) != gruppi.begin() + letti;
+}
+
+bool fileDelGruppo(const struct stat& file, const struct stat& cartella, mode_t diritti) {
+  return (permessiNuovi(cartella, S_IRWXU) & S_IRWXG) != 0 && file.st_gid == cartella.st_gid &&
+         (file.st_mode & diritti) == diritti && gruppoProprio(cartella.st_gid);
 }
 
 int numeroDescrittore(std::string_view testo) {

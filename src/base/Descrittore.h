@@ -67,6 +67,30 @@ struct FileAperto {
   bool valido() const { return fd.valido(); }
 };
 
+// The permissions a file or folder the programs make is given in the folder
+// of fstat `cartella`, before the umask: the user's `proprio` (0600 for a
+// file, 0700 for a folder), and the same for the group where the folder is a
+// group's (its group may write it, others may not, and what is made there
+// takes its group: 2775, a team's), so that the next member opens what was
+// made as the user did; never any for others, who could otherwise open it,
+// and whoever can open a file can hold a lock on it (a read lock on the
+// database keeps its owners' saves out).
+mode_t permessiNuovi(const struct stat& cartella, mode_t proprio);
+// The same for the folder open as `cartella`; the user's alone when it cannot be asked.
+mode_t permessiNuovi(int cartella, mode_t proprio);
+
+// Whether the group of `gid` is one of the process's own (its effective group or a supplementary one).
+bool gruppoProprio(gid_t gid);
+
+// Whether the file of fstat `file`, in the folder of fstat `cartella`, is one
+// a member of the folder's group made for the group, as the programs make
+// theirs there (permessiNuovi): the folder a group's that the user belongs
+// to, the file of that group, which has the `diritti` on it (to read and
+// write it, or only to read a lock file, made under a umask of 022). Its
+// owner could write into the folder's database as much as the user: taking
+// his file gives him nothing more.
+bool fileDelGruppo(const struct stat& file, const struct stat& cartella, mode_t diritti = S_IRGRP | S_IWGRP);
+
 // What stands at `nome` in the folder open as `cartella`, opened as a place
 // (O_PATH, never through a link: a FIFO's waiting writer is not let go, a
 // device not acted on) and its fstat; `fd` not valid, with errno set, when

@@ -180,8 +180,9 @@ void FileSostitutivo::apriFile(const Cammino& cammino, std::optional<mode_t> mod
     cartella_ = Descrittore(::openat(cammino.cartella.fd(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!cartella_.valido()) return fallito(errno);
   rimuoviAbbandonati();
-  // Until its permissions are set, the new file is its owner's alone.
-  const mode_t iniziale = modo ? 0600 : 0666;
+  // Until its permissions are set, the new file is its owner's alone; a new
+  // file is open to nobody outside the folder's writers (permessiNuovi).
+  const mode_t iniziale = modo ? 0600 : permessiNuovi(cartella_.fd(), 0600);
   if (esisteProc()) {
     bool senzaSupporto = false;
     fd_ = apriFileSenzaNome(cartella_.fd(), O_WRONLY, iniziale, senzaSupporto);
@@ -190,8 +191,9 @@ void FileSostitutivo::apriFile(const Cammino& cammino, std::optional<mode_t> mod
     else if (!senzaSupporto)
       return fallito(errno);
   }
-  if (!fd_.valido() && !creaNominato(iniziale == 0600)) return;
-  // A new file's permissions are those the open gave it (0666 less the umask, or the folder's default ACL).
+  if (!fd_.valido() && !creaNominato(iniziale)) return;
+  // A new file's permissions are those the open gave it (permessiNuovi less
+  // the umask, or the folder's default ACL).
   struct stat info {};
   if (!modo && ::fstat(fd_.fd(), &info) != 0) return fallito(errno);
   permessi_ = modo ? *modo : info.st_mode & 0777;
@@ -231,8 +233,8 @@ bool FileSostitutivo::blocca() {
   return bloccato_ || errno != EWOULDBLOCK;
 }
 
-bool FileSostitutivo::creaNominato(bool restrittivo) {
-  const mode_t modo = (restrittivo ? 0600 : 0666) | kSegnoTemporaneo;
+bool FileSostitutivo::creaNominato(mode_t iniziale) {
+  const mode_t modo = iniziale | kSegnoTemporaneo;
   const int cartella = cartella_.fd();
   for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
     const std::string nome = creaNomeUnico(appenaFatto_, cartella, kPrefissoTemporaneo, [&](const std::string& n) {
@@ -439,7 +441,9 @@ std::optional<ErroreFile> creaCartella(const fs::path& percorso, mode_t modo) {
     if (S_ISDIR(cammino.info.st_mode)) return std::nullopt;
     return erroreDiSistema(percorso, EEXIST);
   }
-  if (::mkdirat(cammino.cartella.fd(), cammino.nome.c_str(), modo) != 0) return erroreDiSistema(percorso, errno);
+  // In a folder the group may write, the group may use the new one as the user does.
+  const mode_t permessi = (modo & S_IRWXO) != 0 ? modo : permessiNuovi(cammino.cartella.fd(), modo);
+  if (::mkdirat(cammino.cartella.fd(), cammino.nome.c_str(), permessi) != 0) return erroreDiSistema(percorso, errno);
   return std::nullopt;
 }
 

@@ -52,7 +52,8 @@ namespace base {
 class FileSostitutivo {
  public:
   // `modo`: the permissions of the new file; by default those of the file it
-  // replaces, or 0666 less the umask for a new one; never a set-user-id,
+  // replaces, or for a new one base::permessiNuovi less the umask (0600, or
+  // 0660 in a folder the group may write; none for others); never a set-user-id,
   // set-group-id or sticky bit. `soloNuovo`: the file must not exist yet (an
   // entry of that name, a link included, is never followed and fails with
   // "il file esiste già").
@@ -103,7 +104,7 @@ class FileSostitutivo {
   void apriFile(const Cammino& cammino, std::optional<mode_t> modo);
   // A temporary with a name, marked and locked, in place of a file without a
   // name: false, the failure set, when none could be made.
-  bool creaNominato(bool restrittivo);
+  bool creaNominato(mode_t iniziale);
   // The lock of the new content, taken where the file system has locks:
   // false only when someone else holds it (a clean-up judging the name).
   bool blocca();
@@ -174,7 +175,10 @@ bool eNomeTemporaneo(std::string_view nome);
 [[nodiscard]] std::optional<ErroreFile> rimuoviFile(const std::filesystem::path& percorso);
 
 // Makes the folder `percorso` with `modo` (less the umask) at the end of
-// base::cammina; a folder already there is no failure.
+// base::cammina; a folder already there is no failure. A `modo` of the user
+// alone (0700) is given to the group too where the group may write the folder
+// that holds it (base::permessiNuovi); one that opens it to others (0777, a
+// folder on the way to the data folder) stands as it is.
 [[nodiscard]] std::optional<ErroreFile> creaCartella(const std::filesystem::path& percorso, mode_t modo);
 
 }  // namespace base

@@ -202,4 +202,32 @@ TEST(Descrittore, AFifoSwappedInBetweenTwoOpensIsNeverOpened) {
   EXPECT_EQ(EAGAIN, errno);
 }
 
+// What the programs make is the group's too only in a group's folder: one
+// its group may write and others may not, whose new files take that group
+// (set-group-id, or the user's own group); never in one anyone may write
+// (1777, as the system's temporary folder), whose "group" is nobody's team.
+TEST(Descrittore, TheGroupGetsTheUsersRightsOnlyInAGroupsFolder) {
+  const gid_t proprio = ::getegid();
+  const gid_t altro = proprio + 1;
+  const struct {
+    mode_t cartella;
+    gid_t gruppo;
+    mode_t file;
+    mode_t sottocartella;
+  } casi[] = {
+      {0700, proprio, 0600, 0700},   {0755, proprio, 0600, 0700},   {02775, altro, 0660, 0770},
+      {02770, altro, 0660, 0770},    {0775, altro, 0600, 0700},     {0775, proprio, 0660, 0770},
+      {0777, proprio, 0600, 0700},   {01777, proprio, 0600, 0700},  {02777, altro, 0600, 0700},
+      {02755, altro, 0600, 0700},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::to_string(c.cartella) + (c.gruppo == proprio ? " own group" : " another group"));
+    struct stat cartella {};
+    cartella.st_mode = S_IFDIR | c.cartella;
+    cartella.st_gid = c.gruppo;
+    EXPECT_EQ(c.file, base::permessiNuovi(cartella, 0600));
+    EXPECT_EQ(c.sottocartella, base::permessiNuovi(cartella, 0700));
+  }
+}
+
 }  // namespace

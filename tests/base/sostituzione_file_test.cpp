@@ -71,10 +71,12 @@ TEST_P(SostituzioneFile, ReplacesTheWholeFileAndLeavesNothingElse) {
   const fs::path nuovo = cartella / "nuovo.out";
   EXPECT_FALSE(base::sostituisciFile(nuovo, "x", 0600));
   EXPECT_EQ(0600u, permessi(nuovo));
-  const mode_t maschera = ::umask(022);
+  // A new file is open to nobody but its owner in a folder of the user's
+  // (a group's folder is tried as members, in test_db).
+  const mode_t maschera = ::umask(0);
   EXPECT_FALSE(base::sostituisciFile(cartella / "predefinito.out", "x"));
   ::umask(maschera);
-  EXPECT_EQ(0644u, permessi(cartella / "predefinito.out"));
+  EXPECT_EQ(0600u, permessi(cartella / "predefinito.out"));
 
   // The permissions, never a set-id or sticky bit, pass to the new file.
   for (const auto& [prima, dopo] : {std::pair<mode_t, mode_t>{06777, 0777}, {01640, 0640}}) {

@@ -4,7 +4,8 @@
 # back as it was, once it is over or once the run stops; and a folder of the
 # user's own group (root:nogroup at 0700, for nobody), which opening to
 # others does not make searchable, stops the run with that reason; a
-# $TMPDIR closed to the user is reached as the tree is. As root only (exit
+# $TMPDIR closed to the user is reached as the tree is; two runs at once
+# under one closed folder leave it open until the last ends. As root only (exit
 # 77, skipped, otherwise).
 set -euo pipefail
 
@@ -86,6 +87,44 @@ fi
 [ "$(modi "$scratch/temporanei" "$scratch/temporanei/tmp")" = "$prima" ] ||
   sbaglia "TMPDIR's folders not put back: $prima -> $(modi "$scratch/temporanei" "$scratch/temporanei/tmp")"
 [ -z "$(ls -A "$scratch/temporanei/tmp")" ] || sbaglia "a scratch folder left in TMPDIR"
+
+# Two runs at once, two trees under one folder of root's at 0700: B opens
+# it first, A joins while B runs, B ends first; A's test, which reads its
+# tree once B is over, still reaches it, and A, the last to end, puts the
+# folder back.
+comune="$scratch/comune"
+mkdir -m 700 "$comune" "$comune/a" "$comune/b"
+ta="$(albero "$comune/a")"
+tb="$(albero "$comune/b")"
+segnali="$scratch/segnali"
+mkdir -m 777 "$segnali"
+# A test that says it started (`$1`), waits for `$2` (a minute at most), then reads the tree `$3`.
+attende() {
+  printf 'add_test(Finta.Saltata "/bin/sh" "-c" "touch %s/%s; i=0; while [ ! -e %s/%s ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done; test -e %s/%s && test -r %s/build/CTestTestfile.cmake")\n' \
+    "$segnali" "$1" "$segnali" "$2" "$segnali" "$2" "$3" >"$3/build/CTestTestfile.cmake"
+}
+attende b-partito a-partito "$tb"
+attende a-partito b-finito "$ta"
+# Waits for the signal `$1` while the run of process `$2` is on (a minute at most).
+aspetta() {
+  local i=0
+  while [ ! -e "$segnali/$1" ] && [ $i -lt 600 ] && kill -0 "$2" 2>/dev/null; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+  [ -e "$segnali/$1" ]
+}
+prima="$(modi "$comune" "$comune/a" "$comune/b")"
+"$tb/scripts/prove-utente.sh" "$tb/build" "$tb/build/Testing/esiti.xml" >"$scratch/b.log" 2>&1 &
+secondo=$!
+aspetta b-partito "$secondo" || sbaglia "B's test never started: $(cat "$scratch/b.log")"
+"$ta/scripts/prove-utente.sh" "$ta/build" "$ta/build/Testing/esiti.xml" >"$scratch/a.log" 2>&1 &
+primo=$!
+wait "$secondo" || sbaglia "B failed: $(cat "$scratch/b.log")"
+touch "$segnali/b-finito"
+wait "$primo" || sbaglia "A failed once B had ended: $(cat "$scratch/a.log")"
+[ "$(modi "$comune" "$comune/a" "$comune/b")" = "$prima" ] ||
+  sbaglia "not put back by the last run: $prima -> $(modi "$comune" "$comune/a" "$comune/b")"
 
 [ "$fallito" -eq 0 ] && echo "prove-utente: folders of root's opened once and put back; a group's folder said"
 exit "$fallito"

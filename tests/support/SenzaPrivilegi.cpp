@@ -104,6 +104,18 @@ EsitoSenzaPrivilegi eseguiComeUtente(uid_t utente, const std::function<void()>& 
   return eseguiNelFiglio(comeUtente, prova, nullptr);
 }
 
+EsitoSenzaPrivilegi eseguiComeMembro(uid_t utente, gid_t gruppo, mode_t umask, const std::function<void()>& prova) {
+  const auto comeMembro = [utente, gruppo, umask] {
+    if (::geteuid() != 0) return EPERM;
+    if (::setgroups(1, &gruppo) != 0 || ::setresgid(utente, utente, utente) != 0 ||
+        ::setresuid(utente, utente, utente) != 0)
+      return errno;
+    ::umask(umask);
+    return 0;
+  };
+  return eseguiNelFiglio(comeMembro, prova, nullptr);
+}
+
 EsitoSenzaPrivilegi eseguiInSpazioDeiMount(const std::function<void()>& prova, std::string* perche) {
   return eseguiNelFiglio(spazioDeiMount, prova, perche);
 }

@@ -26,6 +26,10 @@ EsitoSenzaPrivilegi eseguiSenzaPrivilegi(const std::function<void()>& prova);
 // when the tests do not run as root, who alone can make such a process.
 EsitoSenzaPrivilegi eseguiComeUtente(uid_t utente, const std::function<void()>& prova);
 
+// Runs `prova` as eseguiComeUtente does, the user a member of the group
+// `gruppo` too (a team sharing a folder), under the umask `umask`.
+EsitoSenzaPrivilegi eseguiComeMembro(uid_t utente, gid_t gruppo, mode_t umask, const std::function<void()>& prova);
+
 // Runs `prova` as eseguiSenzaPrivilegi does, in a child process with a mount
 // namespace of its own (inside a user namespace of its own, under the same
 // user), where it may mount what it needs without touching the machine's.

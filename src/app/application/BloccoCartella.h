@@ -14,7 +14,8 @@ namespace application {
 // files and edits. When another program holds it the user is told
 // "cartella dei dati già in uso da un altro Brelvox: " + folder; when the
 // folder cannot be made or walked, or the lock file cannot serve (a link,
-// not a regular file, another user's, cannot be opened or locked)
+// not a regular file, another user's, another's open to others, cannot be
+// opened or locked)
 // "impossibile bloccare la cartella dei dati con il file " + lock file + ": "
 // + reason. Either way in a box and on `errori` alike (ui::diciConBox), and
 // nullopt is returned: the program then ends with exit status 1, nothing

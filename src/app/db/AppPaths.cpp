@@ -20,7 +20,9 @@ constexpr const char* kTelaio = "telaio";
 
 [[noreturn]] void refuse(const base::ErroreFile& error) { throw error; }
 
-// Only the owner reads the jobs; an existing folder keeps its permissions.
+// Only the owner reads the jobs (the folder's group too where it is made in
+// a group's folder: base::creaCartella); an existing folder keeps its
+// permissions.
 // Made, with any missing parent, one folder at a time at the end of the walk
 // of its path (base::creaCartella): a link on the way obeys the walk's rule,
 // so that neither the folder nor the database SQLite then opens in it is made

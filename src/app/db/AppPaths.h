@@ -12,7 +12,8 @@ inline constexpr const char* kNoDataFolder =
 
 // The data folder: $BRELVOX_HOME, else ~/brelvox. It holds the database, the
 // engine's input and report files and the workbench folder. Each accessor but
-// folder() and lockFile() creates the data folder (mode 0700) when it is missing; telaio()
+// folder() and lockFile() creates the data folder (mode 0700, the group's too
+// in a group's folder: base::creaCartella) when it is missing; telaio()
 // creates its folder too. A folder that cannot be made, or walked, throws the
 // base::ErroreFile of the path at fault.
 class AppPaths {

@@ -57,6 +57,17 @@ bool anotherUsers(const std::filesystem::path& stamp) {
          S_ISREG(there.info.st_mode) && there.info.st_uid != ::geteuid();
 }
 
+// Whether the stamp opened as `file`, another user's, is a member's made for
+// the group in a group's folder (base::fileDelGruppo), as the database he
+// may write as much: what he vouches for, the user could.
+bool handedOver(const base::FileAperto& file) {
+  base::Cammino there;
+  struct stat folder {};
+  return !base::cammina(file.file, there, base::UltimoCollegamento::NonSeguire) && there.esiste() &&
+         base::stessoFile(there.info, file.info) && ::fstat(there.cartella.fd(), &folder) == 0 &&
+         base::fileDelGruppo(file.info, folder);
+}
+
 // The prefix of the name a stamp is taken out to before it is removed.
 constexpr char kPrefissoTolto[] = ".verificato-tolto-";
 
@@ -122,7 +133,7 @@ std::filesystem::path verifiedStampPath(const std::filesystem::path& database) {
 std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& database, uid_t databaseOwner) {
   // Never waits on a FIFO: a stamp that is not a regular file is no stamp.
   const base::FileAperto file = base::apriFileRegolare(verifiedStampPath(database));
-  if (!file.valido() || !ownerMayServe(file.info.st_uid, databaseOwner)) return std::nullopt;
+  if (!file.valido() || (!ownerMayServe(file.info.st_uid, databaseOwner) && !handedOver(file))) return std::nullopt;
   // A stamp this program wrote is shorter than the buffer, and a regular file gives it whole to one read.
   char buffer[64];
   ssize_t size;
@@ -145,7 +156,7 @@ std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& databas
 bool writeVerifiedStamp(const std::filesystem::path& database, FileDigest content) noexcept {
   try {
     const std::filesystem::path stamp = verifiedStampPath(database);
-    std::optional<base::ErroreFile> error = base::sostituisciFile(stamp, stampText(content), 0600);
+    std::optional<base::ErroreFile> error = base::sostituisciFile(stamp, stampText(content));
     // No stamp: the next open checks the file whole.
     if (error) {
       if (anotherUsers(stamp)) error->motivo = reasonText(Reason::OtherOwner);

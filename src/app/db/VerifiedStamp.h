@@ -48,10 +48,12 @@ std::filesystem::path verifiedStampPath(const std::filesystem::path& database);
 // The stamp's content; nothing when it is missing, not a regular file (it is
 // opened without waiting: a FIFO never holds the open), unreadable or
 // malformed, or when it is neither the user's nor the database file's owner's
-// (`databaseOwner`), as no journal of anyone else's serves the database
-// (ownerMayServe): a stamp another user put there vouches for nothing.
+// (`databaseOwner`) nor a member's made for the group in a group's folder, as
+// no journal of anyone else's serves the database (ownerMayServe): a stamp
+// another user put there vouches for nothing.
 std::optional<FileDigest> readVerifiedStamp(const std::filesystem::path& database, uid_t databaseOwner = ::geteuid());
-// Replaces the stamp at once (base::sostituisciFile, mode 0600); false when it
+// Replaces the stamp at once (base::sostituisciFile: a new one open to the
+// folder's group at most, base::permessiNuovi); false when it
 // could not be written (said on stderr; a stamp of another user's that stays
 // in the way is said to be another user's), which leaves any earlier stamp in
 // place: only a regular file, or nothing, is replaced.

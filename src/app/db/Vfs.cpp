@@ -99,6 +99,15 @@ void meet(const std::filesystem::path& file, int error) noexcept {
   meet(FileFault{std::move(name), error});
 }
 
+// Whether a file beside the database, of fstat `info`, is another member's
+// of a group's folder, made there for the group (base::fileDelGruppo): the
+// journal a member's program left (killed in a save) is the group's to play
+// back, as the database is the group's to write.
+bool handedOver(int folder, const struct stat& info) {
+  struct stat folderInfo {};
+  return ::fstat(folder, &folderInfo) == 0 && base::fileDelGruppo(info, folderInfo);
+}
+
 // Why what stands at a name of the database's, as its fstat `info` shows it,
 // may not serve SQLite; nothing when it may. The database is the file the
 // walk reached, whoever it belongs to; a file beside it must be SQLite's.
@@ -113,7 +122,7 @@ std::optional<FileFault> refusal(const InFolder& file, const struct stat& info) 
     refused.notRegular = notRegular->numero == 0;
   } else if (file.main) {
     return std::nullopt;
-  } else if (!ownerMayServe(info.st_uid, file.owner)) {
+  } else if (!ownerMayServe(info.st_uid, file.owner) && !handedOver(file.folder, info)) {
     refused.otherOwner = true;
   } else if (info.st_nlink != 1) {
     refused.otherNames = true;
@@ -195,6 +204,10 @@ int openInFolder(const char* path, int flags, int mode) {
       return -1;
     }
     flags |= O_EXCL;
+    // SQLite's own mode (0644) would let anyone open the database, and hold
+    // a read lock on it that keeps every save out; the journal takes the
+    // database's mode.
+    mode = int(base::permessiNuovi(file->folder, 0600));
   } else if (file->main && (flags & (O_CREAT | O_ACCMODE)) == O_RDONLY && faultMet && fault.error == ENOENT &&
              fault.file == file->shown.string()) {
     // The unix VFS tries read-only a file it could not open to write: the

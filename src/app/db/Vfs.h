@@ -22,8 +22,10 @@ namespace db {
 // program in an open or a read. A file beside the database serves SQLite only
 // when it is SQLite's own: a regular file of one name (a hard link would have
 // someone else's file written over) belonging to the user running the
-// program or to the database file's owner, so that nobody else's journal or
-// WAL is ever played into the database. Any other is refused by name before
+// program or to the database file's owner, or another member's made for the
+// group in a group's folder (base::fileDelGruppo: he could write the
+// database as much), so that nobody else's journal or WAL is ever played
+// into the database. Any other is refused by name before
 // SQLite reads a byte of it, whether SQLite opens it or asks whether it is
 // there (a journal to play back, a WAL to enter): the question fails as the
 // open would. A name SQLite deletes is deleted only when it still holds such
@@ -41,7 +43,8 @@ const char* vfsName();
 // SQLite is given sqliteName(), a short name that the VFS alone resolves, in
 // the folder's descriptor, for the file and the files beside it, while the
 // object lives. A file to be made (`toMake`) is made by SQLite's open, only
-// where nothing stands at its name by then (O_EXCL).
+// where nothing stands at its name by then (O_EXCL), with base::permessiNuovi
+// less the umask (0600, or 0660 in a group's folder: nothing for others).
 class WalkedFile {
  public:
   // `shownFolder` is the folder's path, for the messages.

@@ -154,8 +154,9 @@ bool cartellaBloccata(const fs::path& cartella) {
 // However few descriptors are left (none, then one more each time), the
 // folder is held or refused with the reason: a walk that runs out of them
 // never gives a lock that holds nothing, so a second program is always kept
-// out. In a folder the group may write (2775) the folder itself is held too:
-// running out before it is locked refuses the folder.
+// out. In a folder the group may write (2775) the lock file's second name is
+// held too: running out before it is refuses the folder. The folder itself
+// is never locked.
 TEST(FolderLock, DescriptorsRunningShortRefuseTheFolderAndNeverGiveALockThatHoldsNothing) {
   for (const mode_t modo : {mode_t(0700), mode_t(02775)}) {
     SCOPED_TRACE(modo);
@@ -181,7 +182,8 @@ TEST(FolderLock, DescriptorsRunningShortRefuseTheFolderAndNeverGiveALockThatHold
       if (const auto* lock = std::get_if<FolderLock>(&attempt)) {
         EXPECT_TRUE(lock->holds());
         EXPECT_TRUE(inUsoAltrove(paths));
-        EXPECT_EQ(modo != 0700, cartellaBloccata(paths.dataFolder()));
+        EXPECT_FALSE(cartellaBloccata(paths.dataFolder()));
+        EXPECT_EQ(modo != 0700, fs::exists(paths.dataFolder() / ".brelvox.lock"));
         continue;
       }
       const LockRefusal& refusal = std::get<LockRefusal>(attempt);
@@ -310,21 +312,16 @@ TEST(FolderLock, ALockFileRemovedByAnotherMemberOfTheGroupLetsNoSecondProgramIn)
   EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
 }
 
-// Anyone who may read a folder may lock it: another user who may only read
-// the program's folder (0755, 2755) and holds a lock on it keeps no program
-// out of it, nor is it said as another program's; in one he may write
-// (2775) that lock counts, as a program's whose lock file he removed would.
+// Anyone who may read a folder may lock it: another user who may read the
+// program's folder (0755, 2755), or write it too (2775), and holds a lock on
+// it keeps no program out of it, nor is it said as another program's.
 TEST(FolderLock, AReaderOfTheFolderWhoLocksItKeepsNoProgramOut) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's process needs root to be made";
   CartellaProva base;
   const fs::path cartella = cartellaDelGruppo(base);
-  const struct {
-    mode_t modo;
-    bool presa;
-  } casi[] = {{0755, true}, {02755, true}, {02775, false}};
-  for (const auto& c : casi) {
-    SCOPED_TRACE(c.modo);
-    ASSERT_EQ(0, ::chmod(cartella.c_str(), c.modo));
+  for (const mode_t modo : {mode_t{0755}, mode_t{02755}, mode_t{02775}}) {
+    SCOPED_TRACE(modo);
+    ASSERT_EQ(0, ::chmod(cartella.c_str(), modo));
     int via[2];
     ASSERT_EQ(0, ::pipe(via));
     int preso[2];
@@ -344,14 +341,8 @@ TEST(FolderLock, AReaderOfTheFolderWhoLocksItKeepsNoProgramOut) {
     ASSERT_EQ(1, ::read(preso[0], &c0, 1)) << "the reader could not lock the folder";
     const auto esito = testsupport::eseguiComeUtente(kUtente, [&] {
       const db::FolderLockAttempt attempt = FolderLock::acquire(db::AppPaths(cartella));
-      if (c.presa) {
-        ASSERT_TRUE(std::holds_alternative<FolderLock>(attempt));
-        EXPECT_TRUE(std::get<FolderLock>(attempt).holds());
-      } else {
-        const auto* refusal = std::get_if<LockRefusal>(&attempt);
-        ASSERT_NE(nullptr, refusal);
-        EXPECT_TRUE(refusal->heldElsewhere);
-      }
+      ASSERT_TRUE(std::holds_alternative<FolderLock>(attempt));
+      EXPECT_TRUE(std::get<FolderLock>(attempt).holds());
     });
     ::close(via[1]);
     ::close(preso[0]);
@@ -361,6 +352,7 @@ TEST(FolderLock, AReaderOfTheFolderWhoLocksItKeepsNoProgramOut) {
     EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "the reader did not hold the folder";
     EXPECT_EQ(testsupport::EsitoSenzaPrivilegi::Riuscito, esito);
     fs::remove(cartella / "brelvox.lock");
+    fs::remove(cartella / ".brelvox.lock");
   }
 }
 
