@@ -99,8 +99,12 @@ std::vector<std::vector<int>> telaiPerAsta(const std::vector<TelaioNelloSpazio>&
     const std::size_t radice = gruppi.radice(p->second);
     return concordi[radice] ? radice : p->second;
   };
+  // The two points by value: std::minmax of the two would hand back
+  // references to them, gone when the lambda returns.
   const auto estremi = [&](const TelaioNelloSpazio& t, int a) {
-    return std::minmax(punto(t.telaio, t.modello->EstremiAsta(a, 1)), punto(t.telaio, t.modello->EstremiAsta(a, 2)));
+    const std::size_t p1 = punto(t.telaio, t.modello->EstremiAsta(a, 1));
+    const std::size_t p2 = punto(t.telaio, t.modello->EstremiAsta(a, 2));
+    return std::pair{std::min(p1, p2), std::max(p1, p2)};
   };
   std::map<std::pair<std::size_t, std::size_t>, std::vector<int>> telaiDi;
   for (const TelaioNelloSpazio& t : telai) {
