@@ -72,19 +72,18 @@ void verificaLatiSezioni(const elements::ModelloTelaio& s) {
   }
 }
 
-// A shear area A/Chi above the area A (Chi below 1) is no section of a
-// member: it is one whose area an input already divided among the frames
-// holding it, its shear area left whole, to tie every common node itself.
-// The tie of every common node divides the areas once more: such an input
-// runs as it is, without it.
-void verificaSezioniIntere(const elements::ModelloTelaio& s) {
-  for (int i = 1; i <= s.NumTipiSezione; ++i) {
-    if (s.FormaSezione(i) == "G" && s.AChiSezione(i) > s.AreaSezione(i))
-      interrompiEsecuzione("Esecuzione interrotta: la sezione " + formaConSegno(i) +
-                           " ha l'area a taglio maggiore dell'area, come una sezione già divisa tra i telai dei "
-                           "nodi comuni: l'opzione dei nodi comuni (/NC, NODICOMUNI=TRUE) la dividerebbe di nuovo; "
-                           "eseguire questo input senza l'opzione");
-  }
+// A member several frames hold side by side, its section's shear area A/Chi
+// above its area A (Chi below 1): an input that already divided that area
+// among the frames, its shear area left whole, to tie every common node
+// itself. The tie would divide it once more. Any other section, a member of
+// one frame alone, is the input's own, whatever its shear area: the tie
+// leaves it whole.
+void verificaSezioneIntera(const elements::ModelloTelaio& s, int i) {
+  if (s.FormaSezione(i) == "G" && s.AChiSezione(i) > s.AreaSezione(i))
+    interrompiEsecuzione("Esecuzione interrotta: la sezione " + formaConSegno(i) +
+                         " ha l'area a taglio maggiore dell'area, come una sezione già divisa tra i telai dei "
+                         "nodi comuni: l'opzione dei nodi comuni (/NC, NODICOMUNI=TRUE) la dividerebbe di nuovo; "
+                         "eseguire questo input senza l'opzione");
 }
 
 }  // namespace
@@ -135,7 +134,6 @@ void DatiGenerali::LeggiDatiGenerali(engine::Esecuzione& run) {
   Sezioni_ = elements::ModelloTelaio{};
   engine::LeggiSezioni(run, NumTipiSezione_, Sezioni_);
   verificaLatiSezioni(Sezioni_);
-  if (nodiComuniDallaGeometria(run.impostazioni)) verificaSezioniIntere(Sezioni_);
   leggiNodiComuni(run, NumNodiComuni);
 }
 
@@ -185,6 +183,7 @@ void DatiGenerali::verificaMemoriaNodiComuni() const {
 }
 
 void DatiGenerali::condividiNodiTelai(std::vector<NodoComune> nodi, std::vector<SezioneDivisa> sezioni) {
+  for (const SezioneDivisa& d : sezioni) verificaSezioneIntera(Sezioni_, d.sezione);
   NodiComuni_ = std::move(nodi);
   SezioniDivise_ = std::move(sezioni);
   verificaMemoriaNodiComuni();

@@ -177,29 +177,55 @@ TEST(NodiComuni, INodiDiUnRecordStannoInUnSoloPunto) {
   }
 }
 
-// An input that carries the tie of every common node itself, its sections'
-// areas divided among the frames and their shear areas whole (A/chi above
-// A), runs as it is; /NC, which would divide them again, refuses it.
+// An input that carries the tie of every common node itself, the areas of
+// the columns both directions hold divided among the frames and their shear
+// areas whole (A/chi above A), runs as it is; /NC, which would divide them
+// again, refuses it, naming the section. A section of members one frame
+// alone holds is the input's own, whatever its shear area (a beam made stiff
+// in shear): the tie leaves it whole, and the input runs.
 TEST(NodiComuni, UnInputGiaLegatoNonSiLegaDueVolte) {
-  const std::string portale = "4,3,1,0\n0,0,111\n0,3,000\n5,3,000\n5,0,111\n2,3,0\nT,1,2,1\nT,2,3,1\nT,3,4,1\n1\n";
-  const std::string dati = "ZOLMIR,Tre portali\n3,1,1,0,1\nG,0,0,X\nG,0,4,X\nG,0,0,Y\nSISTINT\n30000\n"
-                           "G,0.075,0.125,0.003125\n2,1,2,3,2\n" +
-                           portale + portale + portale + "1,0\n0,0,10,0,0\n";
-  CalcoloSpazialeDiProva senza;
-  EXPECT_EQ(senza.esegui(dati), EsitoCalcolo::Completato) << senza.report();
-  CalcoloSpazialeDiProva con;
-  con.imp.NodiComuni = true;
-  EXPECT_EQ(con.esegui(dati), EsitoCalcolo::Interrotto);
-  ASSERT_EQ(con.porta.chiamate.size(), 1u);
-  EXPECT_EQ(con.porta.chiamate[0].testo,
-            "Esecuzione interrotta: la sezione  1 ha l'area a taglio maggiore dell'area, come una sezione già "
-            "divisa tra i telai dei nodi comuni: l'opzione dei nodi comuni (/NC, NODICOMUNI=TRUE) la dividerebbe di "
-            "nuovo; eseguire questo input senza l'opzione");
-  // With inextensible columns the option is ignored, and the input runs.
-  CalcoloSpazialeDiProva rigidi;
-  rigidi.imp.NodiComuni = true;
-  rigidi.imp.DefEst = false;
-  EXPECT_EQ(rigidi.esegui(dati), EsitoCalcolo::Completato) << rigidi.report();
+  const auto portale = [](int pilastri, int trave) {
+    const std::string p = std::to_string(pilastri), t = std::to_string(trave);
+    return "4,3,1,0\n0,0,111\n0,3,000\n5,3,000\n5,0,111\n2,3,0\nT,1,2," + p + "\nT,2,3," + t + "\nT,3,4," + p +
+           "\n1\n";
+  };
+  const std::string diviso = "G,0.075,0.125,0.003125", rettangolo = "R,0.3,0.5", rigidaATaglio = "G,0.15,1000,0.003125";
+  const struct {
+    const char* come;
+    std::string sezioni;
+    int pilastri, trave;
+    int rifiutata;  // the section /NC refuses, 0: it runs
+  } casi[] = {
+      {"ogni asta divisa", diviso + "\n" + rettangolo, 1, 1, 1},
+      {"i pilastri divisi", rettangolo + "\n" + diviso, 2, 1, 2},
+      {"la trave rigida a taglio", rettangolo + "\n" + rigidaATaglio, 1, 2, 0},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.come);
+    const std::string p = portale(caso.pilastri, caso.trave);
+    const std::string dati = "ZOLMIR,Tre portali\n3,1,2,0,1\nG,0,0,X\nG,0,4,X\nG,0,0,Y\nSISTINT\n30000\n" +
+                             caso.sezioni + "\n2,1,2,3,2\n" + p + p + p + "1,0\n0,0,10,0,0\n";
+    CalcoloSpazialeDiProva senza;
+    EXPECT_EQ(senza.esegui(dati), EsitoCalcolo::Completato) << senza.report();
+    CalcoloSpazialeDiProva con;
+    con.imp.NodiComuni = true;
+    if (caso.rifiutata == 0) {
+      EXPECT_EQ(con.esegui(dati), EsitoCalcolo::Completato) << con.report();
+    } else {
+      EXPECT_EQ(con.esegui(dati), EsitoCalcolo::Interrotto);
+      ASSERT_EQ(con.porta.chiamate.size(), 1u);
+      EXPECT_EQ(con.porta.chiamate[0].testo,
+                "Esecuzione interrotta: la sezione  " + std::to_string(caso.rifiutata) +
+                    " ha l'area a taglio maggiore dell'area, come una sezione già divisa tra i telai dei nodi "
+                    "comuni: l'opzione dei nodi comuni (/NC, NODICOMUNI=TRUE) la dividerebbe di nuovo; eseguire "
+                    "questo input senza l'opzione");
+    }
+    // With inextensible columns the option is ignored, and the input runs.
+    CalcoloSpazialeDiProva rigidi;
+    rigidi.imp.NodiComuni = true;
+    rigidi.imp.DefEst = false;
+    EXPECT_EQ(rigidi.esegui(dati), EsitoCalcolo::Completato) << rigidi.report();
+  }
 }
 
 // /NDE keeps a generic frame that shares a node rigid along its members'
