@@ -214,6 +214,51 @@ std::map<ChiaveAsta, ValoriAsta> asteRelazione(const Corsa& c, const frames::Cat
   return aste;
 }
 
+// The members `tocca` picks under every load scheme: their moments and
+// shears at both ends, a column's axial force summed over its frames, as
+// the building in space's within 2 % beyond the report's rounding (values
+// under 0.2 % of the largest compared weigh as that).
+template <typename Filtro>
+void confrontaAste(const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni& catalogo, Filtro tocca) {
+  for (int s = 1; s <= 3; ++s) {
+    const std::map<ChiaveAsta, ValoriAsta> aste = asteRelazione(c, catalogo, s);
+    const auto schema = std::size_t(s - 1);
+    struct Voce {
+      std::string nome;
+      double modello, relazione;
+    };
+    std::vector<Voce> voci;
+    for (const AstaModello& a : m.aste) {
+      if (!tocca(a)) continue;
+      const std::string nome = std::string(a.trave ? "trave " : "pilastro ") + a.verso + " del piano " +
+                               std::to_string(a.piano) + " " + std::to_string(a.pil1) +
+                               (a.trave ? "-" + std::to_string(a.pil2) : "");
+      const auto it = aste.find({a.trave, a.verso, a.piano, a.pil1, a.pil2});
+      if (it == aste.end()) {
+        ADD_FAILURE() << "schema " << s << ": " << nome << " non è nella relazione";
+        continue;
+      }
+      const testsupport::ForzeAsta& f = a.schemi[schema];
+      voci.push_back({nome + ", momento 1", f.momento1, it->second.momento1});
+      voci.push_back({nome + ", momento 2", f.momento2, it->second.momento2});
+      voci.push_back({nome + ", taglio 1", f.taglio1, it->second.taglio1});
+      voci.push_back({nome + ", taglio 2", f.taglio2, it->second.taglio2});
+      const auto altro = aste.find({false, 'Y', a.piano, a.pil1, a.pil2});
+      if (!a.trave && a.verso == 'X' && altro != aste.end()) {
+        voci.push_back(
+            {nome + ", sforzo normale", f.assiale.value_or(0), it->second.assiale + altro->second.assiale});
+      }
+    }
+    double scala = 0;
+    for (const Voce& v : voci) scala = std::max(scala, std::abs(v.modello));
+    for (const Voce& v : voci) {
+      EXPECT_LE(std::abs(v.relazione - v.modello), 0.02 * std::max(std::abs(v.modello), 0.1 * scala) + 0.005)
+          << "schema " << s << ", " << v.nome << ": " << testoFisso(v.relazione, 2) << " nella relazione, "
+          << testoFisso(v.modello, 3) << " nel modello";
+    }
+  }
+}
+
 class EdificiNelloSpazio : public ::testing::Test {
  protected:
   db::Database& db() { return tdb.db(); }
@@ -290,15 +335,17 @@ class EdificiNelloSpazio : public ::testing::Test {
     return c;
   }
 
-  // Each hand job under each setting asked (/DE, /NDE): its run and its model.
+  // Each hand job under each setting asked (/DE, /NDE): its run and its model;
+  // with `nodiComuni`, run with /NC against the model whose columns shorten
+  // once.
   template <typename Giudica>
-  void perOgniLavoro(Giudica giudica, const std::vector<bool>& impostazioni = {true, false}) {
+  void perOgniLavoro(Giudica giudica, const std::vector<bool>& impostazioni = {true, false}, bool nodiComuni = false) {
     for (const testsupport::LavoroAMano& l : testsupport::lavoriAMano()) {
       const std::int64_t job = l.crea(db());
       for (const bool estensibili : impostazioni) {
-        SCOPED_TRACE(std::string(l.nome) + (estensibili ? ", /DE" : ", /NDE"));
-        const ModelloEdificio m = testsupport::modelloEdificio(db(), job, {estensibili, false, false});
-        const Corsa c = esegui(job, estensibili);
+        SCOPED_TRACE(std::string(l.nome) + (estensibili ? ", /DE" : ", /NDE") + (nodiComuni ? " /NC" : ""));
+        const ModelloEdificio m = testsupport::modelloEdificio(db(), job, {estensibili, false, nodiComuni});
+        const Corsa c = esegui(job, estensibili, nodiComuni);
         if (!m.sta || !c.rifiuto.empty()) {
           ADD_FAILURE() << m.labile << c.rifiuto;
           continue;
@@ -373,6 +420,20 @@ TEST_F(EdificiNelloSpazio, EveryHandJobsFloorsMoveAsTheBuildingInSpace) {
   });
 }
 
+// With "Nodi comuni ai telai" ticked as well (/DE /NC), every floor's motion
+// and every member under every load scheme as the building in space whose
+// columns shorten once, both directions sharing each one's vertical motion.
+TEST_F(EdificiNelloSpazio, EveryHandJobTiedAtEveryCommonNodeIsTheBuildingInSpace) {
+  perOgniLavoro(
+      [](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni& catalogo) {
+        testsupport::Moti moti;
+        for (int s = 1; s <= 3; ++s) moti[std::size_t(s - 1)] = testsupport::motoImpalcati(c.righe, s);
+        for (const std::string& scarto : testsupport::confronta(m, moti).scarti) ADD_FAILURE() << scarto;
+        confrontaAste(m, c, catalogo, [](const AstaModello&) { return true; });
+      },
+      {true}, true);
+}
+
 // Under load scheme 3 the ground gives back the beams' loads, all of them.
 TEST_F(EdificiNelloSpazio, LoadScheme3sGroundReactionsAreTheBeamsLoads) {
   perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni&) {
@@ -432,43 +493,7 @@ TEST_F(EdificiNelloSpazio, TheMembersAtEachNodeWithNoColumnAreTheBuildingInSpace
       return a.trave ? nodi.count({a.pil1, a.piano}) || nodi.count({a.pil2, a.piano})
                      : nodi.count({a.pil1, a.piano - 1}) || nodi.count({a.pil1, a.piano});
     };
-    for (int s = 1; s <= 3; ++s) {
-      const std::map<ChiaveAsta, ValoriAsta> aste = asteRelazione(c, catalogo, s);
-      const auto schema = std::size_t(s - 1);
-      struct Voce {
-        std::string nome;
-        double modello, relazione;
-      };
-      std::vector<Voce> voci;
-      for (const AstaModello& a : m.aste) {
-        if (!tocca(a)) continue;
-        const std::string nome = std::string(a.trave ? "trave " : "pilastro ") + a.verso + " del piano " +
-                                 std::to_string(a.piano) + " " + std::to_string(a.pil1) +
-                                 (a.trave ? "-" + std::to_string(a.pil2) : "");
-        const auto it = aste.find({a.trave, a.verso, a.piano, a.pil1, a.pil2});
-        if (it == aste.end()) {
-          ADD_FAILURE() << "schema " << s << ": " << nome << " non è nella relazione";
-          continue;
-        }
-        const testsupport::ForzeAsta& f = a.schemi[schema];
-        voci.push_back({nome + ", momento 1", f.momento1, it->second.momento1});
-        voci.push_back({nome + ", momento 2", f.momento2, it->second.momento2});
-        voci.push_back({nome + ", taglio 1", f.taglio1, it->second.taglio1});
-        voci.push_back({nome + ", taglio 2", f.taglio2, it->second.taglio2});
-        const auto altro = aste.find({false, 'Y', a.piano, a.pil1, a.pil2});
-        if (!a.trave && a.verso == 'X' && altro != aste.end()) {
-          voci.push_back(
-              {nome + ", sforzo normale", f.assiale.value_or(0), it->second.assiale + altro->second.assiale});
-        }
-      }
-      double scala = 0;
-      for (const Voce& v : voci) scala = std::max(scala, std::abs(v.modello));
-      for (const Voce& v : voci) {
-        EXPECT_LE(std::abs(v.relazione - v.modello), 0.02 * std::max(std::abs(v.modello), 0.1 * scala) + 0.005)
-            << "schema " << s << ", " << v.nome << ": " << testoFisso(v.relazione, 2) << " nella relazione, "
-            << testoFisso(v.modello, 3) << " nel modello";
-      }
-    }
+    confrontaAste(m, c, catalogo, tocca);
   });
 }
 
