@@ -50,7 +50,7 @@ std::string aiuto() {
       {"/RIG", "/NRIG", "print the stiffness, or not", predefinite.CalcRig},
       {"/S=CQC", "/S=SRSS", "modal superposition by CQC / SRSS", predefinite.SovrCQC},
       {"/DE", "/NDE", "extensional deformability, or not", predefinite.DefEst,
-       "of rectangular-mesh frames: a generic frame (G) shortens either way"},
+       "of rectangular-mesh frames, and of generic ones (G) with a shared node"},
       {"/DT", "/NDT", "shear deformability, or not", predefinite.DefTag},
       {"/SI", "/ST", "international / technical units", predefinite.SistInt,
        "the input's SISTINT or SISTEC overrides both"},

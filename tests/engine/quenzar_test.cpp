@@ -98,7 +98,7 @@ TEST_F(Quenzar, AiutoEVersione) {
   // What the help says of extensibility and units besides.
   const std::string bianchi(24, ' ');
   EXPECT_NE(aiuto.out.find("/DE    /NDE           extensional deformability, or not; default /DE\n" + bianchi +
-                           "of rectangular-mesh frames: a generic frame (G) shortens either way\n"),
+                           "of rectangular-mesh frames, and of generic ones (G) with a shared node\n"),
             std::string::npos);
   EXPECT_NE(aiuto.out.find("/SI    /ST            international / technical units; default /SI\n" + bianchi +
                            "the input's SISTINT or SISTEC overrides both\n"),

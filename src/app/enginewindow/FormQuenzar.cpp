@@ -303,8 +303,8 @@ void FormQuenzar::costruisciControlli(QWidget* central) {
   QGroupBox* spazio = cornice(pannello_, QStringLiteral("Telai nello spazio"), QRect(222, 88, 215, 52));
   chbNodiComuni_ = casella(spazio, "ChbNodiComuni", QStringLiteral("Nodi comuni ai telai"), 22);
   chbNodiComuni_->setToolTip(QStringLiteral(
-      "Se spuntata, ogni nodo comune a due telai ha un solo spostamento verticale: l'input scritto lo dice al "
-      "calcolo. Richiede la deformabilità estensionale."));
+      "Se spuntata, ogni nodo comune a due telai ha un solo spostamento verticale nel calcolo; l'input scritto "
+      "non cambia. Richiede la deformabilità estensionale."));
   chbNodiComuni_->setEnabled(false);
   suggerimentiOpzioni(*pannello_);
   cmbMostraInput_ = pulsante(pannello_, "CmbMostraInput", QStringLiteral("Mostra Input"), QRect(0, 148, 215, 30));
@@ -318,9 +318,7 @@ void FormQuenzar::costruisciControlli(QWidget* central) {
   connect(chbDefEst_, &QCheckBox::toggled, this, [this](bool estensibili) {
     if (avvisi_) mostraAvvisi();
     chbNodiComuni_->setEnabled(estensibili);
-    if (chbNodiComuni_->isChecked()) riscriviInput();
   });
-  connect(chbNodiComuni_, &QCheckBox::toggled, this, [this] { riscriviInput(); });
 
   // The report numbers the frames 1..n in the order the input holds them; the
   // list says which of the job's frames each is, before and after a run.
@@ -540,7 +538,7 @@ bool FormQuenzar::preVerifica() {
     riga(QString::fromUtf8(voce.messaggio), QString::number(d.piano), QString::fromLatin1(voce.codice));
   }
   // The job's frames, composed once for the check, the writer and the stop before the run.
-  const frames::TelaiComposti telai(dati, nodiComuniTutti());
+  const frames::TelaiComposti telai(dati);
   // A building the frames cannot hold up is not run: the engine would only say "matrice singolare".
   for (const frames::Instabilita& i : frames::instabilita(telai)) {
     riga(QString::fromStdString(i.messaggio), QString::number(i.piano), QStringLiteral("Telai"));
@@ -707,13 +705,7 @@ void FormQuenzar::generaInputCalcolo() {
     mostraStato();
     return;
   }
-  generaInputCalcolo(frames::TelaiComposti(dati, nodiComuniTutti()));
-}
-
-bool FormQuenzar::nodiComuniTutti() const { return chbDefEst_->isChecked() && chbNodiComuni_->isChecked(); }
-
-void FormQuenzar::riscriviInput() {
-  if (inputDaiTelai_) generaInputCalcolo();
+  generaInputCalcolo(frames::TelaiComposti(dati));
 }
 
 bool FormQuenzar::generaInputCalcolo(const frames::TelaiComposti& composti) {
@@ -757,10 +749,9 @@ void FormQuenzar::leggiOpzioniFinestra() {
   impostazioni_.DefEst = chbDefEst_->isChecked();
   impostazioni_.DefTag = chbDefTag_->isChecked();
   impostazioni_.SistInt = opbSI_->isChecked();
-  // "Nodi comuni ai telai" has the writer name the nodes and halve the
-  // sections in the input itself: the engine doing it again would halve the
-  // columns twice.
-  impostazioni_.NodiComuni = false;
+  // The engine ties every common node (/NC) on the input as written: the
+  // tie has that one home, so nothing is ever tied twice.
+  impostazioni_.NodiComuni = chbDefEst_->isChecked() && chbNodiComuni_->isChecked();
   impostazioni_.FileInp = fileInput_.native();
   impostazioni_.FileOut = fileOutput_.native();
 }

@@ -41,10 +41,10 @@ namespace enginewindow {
 // files. It holds the engine settings (ImpostazioniCalcolo) while it is
 // loaded; start-up fills them from the defaults, quenzar.ini of the program
 // folder and the command line, and copies into the controls only what those
-// two set. Every run takes its six options from the controls and both file
+// two set. Every run takes its options from the controls and both file
 // names from the window's own fields (the hidden boxes TxtFi and TxtFo show
-// them), never the engine's NodiComuni: "Nodi comuni ai telai" shapes the
-// input the window writes instead.
+// them); "Nodi comuni ai telai", ticked with "Deformabilità estensionale",
+// is the engine's NodiComuni, the input written the same either way.
 class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public context::EngineView {
   Q_OBJECT
 
@@ -94,9 +94,6 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // input is written), or read here.
   void generaInputCalcolo();
   bool generaInputCalcolo(const frames::TelaiComposti& telai);
-  // "Nodi comuni ai telai" ticked with "Deformabilità estensionale": the
-  // input shares every node two frames hold.
-  bool nodiComuniTutti() const;
   // "Esegui calcolo". An input the frames window wrote for another job than
   // the open one is not run: a box says so; nor, with "Deformabilità
   // estensionale" clear, one the engine would stop on a column standing on a
@@ -171,9 +168,6 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // each time it is ticked or cleared while Grid1 lists them.
   void elencaAvvisi(const frames::TelaiComposti& telai);
   void mostraAvvisi();
-  // The input the frames window wrote, written again as the boxes that
-  // shape it now say; nothing without one.
-  void riscriviInput();
   // The frames of the input the frames window wrote, as the report numbers them.
   void mostraTelai(const std::vector<std::string>& telai);
   // The window as the input written last is: its job's name in the caption, its frames listed.

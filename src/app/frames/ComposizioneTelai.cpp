@@ -626,12 +626,6 @@ std::vector<NodoComuneTelai> condividiNodi(const CatalogoSezioni& catalogo, std:
   return comuni;
 }
 
-std::vector<NodoComuneTelai> nodiSuiPilastri(const CatalogoSezioni& catalogo, const std::vector<MeshTelaio>& telai) {
-  return nodiDiPiuTelai(catalogo, telai, [&](const MeshTelaio& m, std::size_t i, std::size_t j) {
-    return catalogo.reale(m.livelli[i].pilastri[j]);
-  });
-}
-
 std::set<PostoPilastro> pilastriSulVuoto(const DatiCantiere& dati, const std::vector<MeshTelaio>& telai) {
   const auto n = std::int64_t(dati.quote.size());
   auto at = [&](std::int64_t piano, std::size_t k) { return std::size_t(piano - 1) * dati.posti() + k; };
@@ -882,7 +876,7 @@ void verificaComposizione(const DatiCantiere& dati, const std::vector<MeshTelaio
   verificaTravi(dati, telai);
 }
 
-TelaiComposti::TelaiComposti(const job::Snapshot& dati, bool tuttiComuni) : dati_(dati), tuttiComuni_(tuttiComuni) {
+TelaiComposti::TelaiComposti(const job::Snapshot& dati) : dati_(dati) {
   try {
     pianiNumerati(dati, [](const job::Piano& p, std::size_t k) {
       if (!p.Alt || *p.Alt <= 0) throw datiIncompleti(k);
@@ -892,12 +886,6 @@ TelaiComposti::TelaiComposti(const job::Snapshot& dati, bool tuttiComuni) : dati
     telai_ = telaiDaScrivere(*cantiere_);
     sulVuoto_ = pilastriSulVuoto(*cantiere_, telai_);
     nodiComuni_ = condividiNodi(*catalogo_, telai_);
-    nodiScritti_ = nodiComuni_;
-    if (tuttiComuni) {
-      const std::vector<NodoComuneTelai> sui = nodiSuiPilastri(*catalogo_, telai_);
-      nodiScritti_.insert(nodiScritti_.end(), sui.begin(), sui.end());
-      std::ranges::sort(nodiScritti_, {}, [](const NodoComuneTelai& n) { return std::pair{n.piano, n.pilastro}; });
-    }
   } catch (const RifiutoDati& rifiuto) {
     rifiuto_ = rifiuto;
   }
@@ -926,11 +914,6 @@ const std::set<PostoPilastro>& TelaiComposti::sulVuoto() const {
 const std::vector<NodoComuneTelai>& TelaiComposti::nodiComuni() const {
   if (rifiuto_) throw *rifiuto_;
   return nodiComuni_;
-}
-
-const std::vector<NodoComuneTelai>& TelaiComposti::nodiScritti() const {
-  if (rifiuto_) throw *rifiuto_;
-  return nodiScritti_;
 }
 
 }  // namespace frames

@@ -69,13 +69,6 @@ struct NodoComuneTelai {
 // frame, whose nodes can be named one by one.
 std::vector<NodoComuneTelai> condividiNodi(const CatalogoSezioni& catalogo, std::vector<MeshTelaio>& telai);
 
-// Every other node that more than one written frame holds: a column line
-// at a floor with a column under it, by storey then column line. Shared as
-// well, each column of both directions shortens once, as in the building in
-// space; the frames stay as they are written, their nodes free vertically
-// with extensible columns only.
-std::vector<NodoComuneTelai> nodiSuiPilastri(const CatalogoSezioni& catalogo, const std::vector<MeshTelaio>& telai);
-
 // The job's frames composed once for all that F6 does with them: the
 // pre-check, the writer with its check, the inextensible stop and the
 // engine window's list of the report's frames. It keeps a reference to the
@@ -84,10 +77,9 @@ class TelaiComposti {
  public:
   // Composed when the storeys are numbered 1..n with heights above 0, the
   // catalogue is whole and telaiDaScrivere takes the frames; else it keeps
-  // why not.
-  // With `tuttiComuni` the input shares every node two frames hold
-  // (nodiSuiPilastri too), for extensible columns.
-  explicit TelaiComposti(const job::Snapshot& dati, bool tuttiComuni = false);
+  // why not. Every other node common to two frames is the engine's to tie
+  // (its /NC), never the input's.
+  explicit TelaiComposti(const job::Snapshot& dati);
   TelaiComposti(const TelaiComposti&) = delete;
   TelaiComposti& operator=(const TelaiComposti&) = delete;
 
@@ -102,11 +94,6 @@ class TelaiComposti {
   const std::set<PostoPilastro>& sulVuoto() const;
   // condividiNodi of the frames.
   const std::vector<NodoComuneTelai>& nodiComuni() const;
-  // The shared nodes the input names: nodiComuni, with nodiSuiPilastri
-  // when every common node is shared, by storey then column line.
-  const std::vector<NodoComuneTelai>& nodiScritti() const;
-  // Every node two frames hold is shared (the constructor's tuttiComuni).
-  bool tuttiComuni() const { return tuttiComuni_; }
 
  private:
   const job::Snapshot& dati_;
@@ -115,8 +102,6 @@ class TelaiComposti {
   std::vector<MeshTelaio> telai_;
   std::set<PostoPilastro> sulVuoto_;
   std::vector<NodoComuneTelai> nodiComuni_;
-  std::vector<NodoComuneTelai> nodiScritti_;
-  bool tuttiComuni_ = false;
   std::optional<RifiutoDati> rifiuto_;
 };
 

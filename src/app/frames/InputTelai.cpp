@@ -1,7 +1,5 @@
 #include "app/frames/InputTelai.h"
 
-#include <cmath>
-#include <cstdio>
 #include <map>
 
 #include "app/db/NumberText.h"
@@ -32,20 +30,6 @@ std::string unisci(std::initializer_list<std::string> items) {
 }
 
 std::string testoPunto(double x) { return db::pointForm(x); }
-
-// A section whose members are held by two frames at nodes they share: a
-// column is in one frame of each direction, and sharing its ends puts the
-// two in parallel along its axis. Each takes half its area, so that the
-// column shortens once under E A / h; its shear area (A / 1.2) and inertia
-// stay whole. A beam's area does not count: the floor holds it along its
-// axis.
-std::string sezioneCondivisa(const CatalogoSezioni::Sezione& s) {
-  const double area = s.base * s.altezza;
-  if (area == 0) return unisci({"R", testoPunto(s.base), testoPunto(s.altezza)});
-  char riga[96];
-  std::snprintf(riga, sizeof riga, "G,%.9g,%.9g,%.9g", area / 2, area / 1.2, s.base * std::pow(s.altezza, 3) / 12);
-  return riga;
-}
 
 // Two rows of one frame number and direction would write that frame twice and
 // leave out the frame the second row was meant to be.
@@ -100,7 +84,7 @@ InputTelai componiInputTelai(const TelaiComposti& composti, Avanzamento& avanzam
   r.push_back(intestazioneCantiere(dati));
   // Shared nodes take a fifth count, after a grid of none; without them the
   // counts stay the three they always were.
-  const std::vector<NodoComuneTelai>& comuni = composti.nodiScritti();
+  const std::vector<NodoComuneTelai>& comuni = composti.nodiComuni();
   std::string conteggi = unisci({std::to_string(meshes.size()), std::to_string(piani.size()),
                                  std::to_string(catalogo.nulla())});
   if (!comuni.empty()) conteggi += ",0," + std::to_string(comuni.size());
@@ -108,7 +92,7 @@ InputTelai componiInputTelai(const TelaiComposti& composti, Avanzamento& avanzam
   for (const MeshTelaio& m : meshes) r.push_back(unisci({m.tipo(), testoPunto(m.x), testoPunto(m.y), m.direzione}));
   r.push_back(testoPunto(moduloElastico(dati)));
   for (const auto& s : catalogo.sezioni())
-    r.push_back(composti.tuttiComuni() ? sezioneCondivisa(s) : unisci({"R", testoPunto(s.base), testoPunto(s.altezza)}));
+    r.push_back(unisci({"R", testoPunto(s.base), testoPunto(s.altezza)}));
   r.push_back("R,0.00,0.00");
   for (const NodoComuneTelai& comune : comuni) {
     std::string riga = std::to_string(comune.nodi.size());

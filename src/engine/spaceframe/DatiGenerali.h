@@ -61,6 +61,8 @@ class DatiGenerali {
   // Every node common to two frames shared (the run's NodiComuni, found once
   // every frame is read): the shared nodes become `nodi`, and `sezioni` are
   // appended to every frame's section table after the run's, in this order.
+  // A generic section of theirs whose shear area is above its area stops the
+  // run: the input has divided it among the frames already.
   void condividiNodiTelai(std::vector<NodoComune> nodi, std::vector<SezioneDivisa> sezioni);
   const std::vector<SezioneDivisa>& SezioniDivise() const { return SezioniDivise_; }
   // The number in a frame's section table of `sezione` divided among

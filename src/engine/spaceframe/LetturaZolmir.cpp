@@ -22,6 +22,7 @@
 #include "engine/shell/Spettro.h"
 #include "engine/shell/Testo.h"
 #include "engine/spaceframe/DatiGenerali.h"
+#include "engine/spaceframe/NodiNelloSpazio.h"
 #include "engine/spaceframe/SchemaDiCarico.h"
 #include "engine/spaceframe/SistemaSpaziale.h"
 #include "engine/spaceframe/TelaioInMemoria.h"
@@ -69,6 +70,20 @@ void verificaLatiSezioni(const elements::ModelloTelaio& s) {
     if (!(s.HSezione(i) >= 0))
       interrompiEsecuzione("Esecuzione interrotta: altezza della sezione " + formaConSegno(i) + " non ammissibile");
   }
+}
+
+// A member several frames hold side by side, its section's shear area A/Chi
+// above its area A (Chi below 1): an input that already divided that area
+// among the frames, its shear area left whole, to tie every common node
+// itself. The tie would divide it once more. Any other section, a member of
+// one frame alone, is the input's own, whatever its shear area: the tie
+// leaves it whole.
+void verificaSezioneIntera(const elements::ModelloTelaio& s, int i) {
+  if (s.FormaSezione(i) == "G" && s.AChiSezione(i) > s.AreaSezione(i))
+    interrompiEsecuzione("Esecuzione interrotta: la sezione " + formaConSegno(i) +
+                         " ha l'area a taglio maggiore dell'area, come una sezione già divisa tra i telai dei "
+                         "nodi comuni: l'opzione dei nodi comuni (/NC, NODICOMUNI=TRUE) la dividerebbe di nuovo; "
+                         "eseguire questo input senza l'opzione");
 }
 
 }  // namespace
@@ -134,6 +149,7 @@ void DatiGenerali::leggiNodiComuni(engine::Esecuzione& run, int NumNodiComuni) {
     // One frame alone shares nothing: a record of fewer is a slip of the writer.
     if (quanti < 2) interrompiEsecuzione("Esecuzione interrotta: numero di nodi" + comune + " non ammissibile");
     NodoComune nodi;
+    std::set<int> telai;
     for (int k = 1; k <= quanti; ++k) {
       NodoDiTelaio n;
       n.telaio = run.dati.leggiIntero();
@@ -148,6 +164,10 @@ void DatiGenerali::leggiNodiComuni(engine::Esecuzione& run, int NumNodiComuni) {
       if (!letti.insert({n.telaio, n.nodo}).second)
         interrompiEsecuzione("Esecuzione interrotta: nodo " + formaConSegno(n.nodo) + " del telaio " +
                              formaConSegno(n.telaio) + " ripetuto" + comune);
+      // Two nodes of one frame tied would be a member the frame does not have.
+      if (!telai.insert(n.telaio).second)
+        interrompiEsecuzione("Esecuzione interrotta: due nodi del telaio " + formaConSegno(n.telaio) + comune +
+                             ": i nodi di un nodo comune sono di telai distinti");
       nodi.push_back(n);
     }
     NodiComuni_.push_back(std::move(nodi));
@@ -163,6 +183,7 @@ void DatiGenerali::verificaMemoriaNodiComuni() const {
 }
 
 void DatiGenerali::condividiNodiTelai(std::vector<NodoComune> nodi, std::vector<SezioneDivisa> sezioni) {
+  for (const SezioneDivisa& d : sezioni) verificaSezioneIntera(Sezioni_, d.sezione);
   NodiComuni_ = std::move(nodi);
   SezioniDivise_ = std::move(sezioni);
   verificaMemoriaNodiComuni();
@@ -380,6 +401,30 @@ void TelaioInMemoria::LeggiCorrispondenzaImpalcati(TabellaGraticcio& Graticcio) 
     for (int t = 1; t <= nt; ++t) unoPerPiano = unoPerPiano && ImpalcatoTraverso_(t) == t;
     UnTraversoPerPiano_ = unoPerPiano;
     if (dati_.ConGraticcio()) LeggiPiediRitti(run, NumPiedi_, Graticcio, Telaio_, Telaio_.TabellaPiedi);
+  }
+  verificaPuntiComuni();
+}
+
+void TelaioInMemoria::verificaPuntiComuni() {
+  const elements::ModelloTelaio& m = Telaio_;
+  // A rectangular-mesh frame's node 2 is the foot of its first column line.
+  const double inizio = TipoTelaio() == "R" && m.NumNodi >= 2 ? m.CoordX(2) : 0;
+  const TelaioNelloSpazio telaio{numero_, dati_.XTelaio(numero_), dati_.YTelaio(numero_),
+                                 dati_.AngoloTelaio(numero_), &m, inizio};
+  for (int s = 1; s <= dati_.NumNodiComuni(); ++s) {
+    for (const NodoDiTelaio& n : dati_.NodoComuneN(s)) {
+      // A node the frame does not have is refused by name when it is numbered.
+      if (n.telaio != numero_ || n.nodo > m.NumNodi) continue;
+      const PuntoNelloSpazio punto = puntoNelloSpazio(telaio, n.nodo);
+      const auto [primo, nuovo] = PuntiComuni_.try_emplace(s, n, punto);
+      if (nuovo || coincidenti(primo->second.second, punto)) continue;
+      const NodoDiTelaio& p = primo->second.first;
+      interrompiEsecuzione("Esecuzione interrotta: nodo " + formaConSegno(n.nodo) + " del telaio " +
+                           formaConSegno(n.telaio) + " (nodo comune " + formaConSegno(s) +
+                           ") non coincidente con il nodo " + formaConSegno(p.nodo) + " del telaio " +
+                           formaConSegno(p.telaio) + ": i nodi di un nodo comune stanno in uno stesso punto, in "
+                           "pianta e in quota entro 0,5 mm");
+    }
   }
 }
 

@@ -32,8 +32,6 @@ std::vector<Punto> puntiDeiTelai(const std::vector<TelaioNelloSpazio>& telai) {
   std::vector<Punto> punti;
   for (const TelaioNelloSpazio& t : telai) {
     const elements::ModelloTelaio& m = *t.modello;
-    // The angle as the frame's rows onto the floors take it.
-    const double alfa = t.angolo * 3.14159265358979 / 180;
     std::vector<bool> estremo(static_cast<std::size_t>(m.NumNodi) + 1, false);
     for (int a = 1; a <= m.NumAste; ++a)
       for (int e = 1; e <= 2; ++e)
@@ -46,12 +44,8 @@ std::vector<Punto> puntiDeiTelai(const std::vector<TelaioNelloSpazio>& telai) {
       if (!estremo[static_cast<std::size_t>(n)]) continue;
       const std::string& vincolo = m.CodiceVincolo(n);
       const bool fisso = vincolo.size() >= 2 && vincolo[1] == '1';
-      const double lungo = m.CoordX(n) - t.inizio;
-      punti.push_back({{t.telaio, n},
-                       t.x + lungo * std::cos(alfa),
-                       t.y + lungo * std::sin(alfa),
-                       m.CoordY(n),
-                       !fisso && !sulGraticcio[static_cast<std::size_t>(n)]});
+      const PuntoNelloSpazio p = puntoNelloSpazio(t, n);
+      punti.push_back({{t.telaio, n}, p.x, p.y, p.z, !fisso && !sulGraticcio[static_cast<std::size_t>(n)]});
     }
   }
   return punti;
@@ -105,8 +99,12 @@ std::vector<std::vector<int>> telaiPerAsta(const std::vector<TelaioNelloSpazio>&
     const std::size_t radice = gruppi.radice(p->second);
     return concordi[radice] ? radice : p->second;
   };
+  // The two points by value: std::minmax of the two would hand back
+  // references to them, gone when the lambda returns.
   const auto estremi = [&](const TelaioNelloSpazio& t, int a) {
-    return std::minmax(punto(t.telaio, t.modello->EstremiAsta(a, 1)), punto(t.telaio, t.modello->EstremiAsta(a, 2)));
+    const std::size_t p1 = punto(t.telaio, t.modello->EstremiAsta(a, 1));
+    const std::size_t p2 = punto(t.telaio, t.modello->EstremiAsta(a, 2));
+    return std::pair{std::min(p1, p2), std::max(p1, p2)};
   };
   std::map<std::pair<std::size_t, std::size_t>, std::vector<int>> telaiDi;
   for (const TelaioNelloSpazio& t : telai) {
@@ -141,6 +139,18 @@ std::vector<std::pair<double, NodoComune>> nodiTrovati(const std::vector<Punto>&
 }
 
 }  // namespace
+
+PuntoNelloSpazio puntoNelloSpazio(const TelaioNelloSpazio& t, int nodo) {
+  // The angle as the frame's rows onto the floors take it.
+  const double alfa = t.angolo * 3.14159265358979 / 180;
+  const double lungo = t.modello->CoordX(nodo) - t.inizio;
+  return {t.x + lungo * std::cos(alfa), t.y + lungo * std::sin(alfa), t.modello->CoordY(nodo)};
+}
+
+bool coincidenti(const PuntoNelloSpazio& a, const PuntoNelloSpazio& b) {
+  return std::abs(a.x - b.x) < kTolleranzaCoincidenza && std::abs(a.y - b.y) < kTolleranzaCoincidenza &&
+         std::abs(a.z - b.z) < kTolleranzaCoincidenza;
+}
 
 NodiNelloSpazio trovaNodiNelloSpazio(const std::vector<TelaioNelloSpazio>& telai,
                                      const std::vector<NodoComune>& letti) {

@@ -31,6 +31,15 @@ struct TelaioNelloSpazio {
   double inizio = 0;
 };
 
+// Where a frame's node stands in the building (m): in plan by the frame's
+// position and direction, at its level.
+struct PuntoNelloSpazio {
+  double x = 0, y = 0, z = 0;
+};
+PuntoNelloSpazio puntoNelloSpazio(const TelaioNelloSpazio& t, int nodo);
+// Within the tolerance along each axis: one node of the building.
+bool coincidenti(const PuntoNelloSpazio& a, const PuntoNelloSpazio& b);
+
 // What the frames share when every node common to two of them moves
 // vertically once.
 struct NodiNelloSpazio {

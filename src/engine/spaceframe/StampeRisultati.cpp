@@ -100,13 +100,26 @@ void StampaRigidezzaTelaio(engine::Report& report, bool SistInt, const elements:
   }
 }
 
+namespace {
+
+// A number of `cifre` digits after `spazi` blanks, as a mask of as many '#'
+// prints it; a longer number takes its digits from the blanks first, so
+// that the column keeps its right edge as long as it can, and then widens.
+std::string numeroInColonna(int n, int spazi, int cifre) {
+  const int lunghezza = static_cast<int>(std::to_string(n).size());
+  const int oltre = std::max(0, lunghezza - cifre);
+  return Numformat(std::string(static_cast<std::size_t>(std::max(0, spazi - oltre)), ' ') +
+                       std::string(static_cast<std::size_t>(cifre + oltre), '#'),
+                   n);
+}
+
+}  // namespace
+
 void ScriviNodoComune(engine::Report& report, bool primo, int comune, int telaio, int nodo) {
-  static const MascheraNumformat kComune("   ###      ");
-  static const MascheraNumformat kTelaio("  ###   ");
-  static const MascheraNumformat kNodo("  #####");
-  report.scrivi(primo ? Numformat(kComune, comune) : std::string(12, ' '));
-  report.scrivi(Numformat(kTelaio, telaio));
-  report.scrivi(Numformat(kNodo, nodo));
+  // "   ###      ", "  ###   ", "  #####" where the numbers fit.
+  report.scrivi(primo ? numeroInColonna(comune, 3, 3) + std::string(6, ' ') : std::string(12, ' '));
+  report.scrivi(numeroInColonna(telaio, 2, 3) + std::string(3, ' '));
+  report.scrivi(numeroInColonna(nodo, 2, 5));
 }
 
 void StampaForzeNodiComuni(engine::Report& report, bool SistInt, std::vector<ForzaNodoComune> forze) {

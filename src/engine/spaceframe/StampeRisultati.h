@@ -33,7 +33,7 @@ struct ForzaNodoComune {
 
 // The first columns of a row of the shared nodes' tables: the shared node's
 // number on its first row (`primo`), blanks on the next, then the frame and
-// its node.
+// its node, each column wide enough for its number whatever the job's size.
 void ScriviNodoComune(engine::Report& report, bool primo, int comune, int telaio, int nodo);
 
 // "FORZE VERTICALI NEI NODI COMUNI" of a static solution: for each shared node

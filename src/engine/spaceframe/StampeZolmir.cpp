@@ -79,7 +79,7 @@ void TelaioInMemoria::StampaTelaio() const {
   report.righeVuote(1);
   if (TipoTelaio() == "G") {
     engine::StampaNodi(report, Telaio_);
-    engine::StampaAste(report, Telaio_, imp.SistInt, imp.DefTag);
+    engine::StampaAste(report, assiRigidi() ? conAreeProprie() : Telaio_, imp.SistInt, imp.DefTag);
   } else {
     engine::StampaAltezze(report, TelaioRet_);
     engine::StampaLuciSezioni(report, imp.SistInt, TelaioRet_, Telaio_);
@@ -93,6 +93,13 @@ void TelaioInMemoria::StampaTelaio() const {
     report.scrivi(Numformat(kImpalcato, ImpalcatoTraverso_(t)));
     report.fineRiga();
   }
+}
+
+elements::ModelloTelaio TelaioInMemoria::conAreeProprie() const {
+  elements::ModelloTelaio m = Telaio_;
+  const elements::ModelloTelaio& Sezioni = dati_.Sezioni();
+  for (int s = 1; s <= Sezioni.NumTipiSezione && s <= m.NumTipiSezione; ++s) m.AreaSezione(s) = Sezioni.AreaSezione(s);
+  return m;
 }
 
 void SchemaDiCarico::StampaIntestazioneSchema(engine::Esecuzione& run) const {

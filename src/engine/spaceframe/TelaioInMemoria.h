@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/elements/ModelloTelaio.h"
@@ -11,6 +13,7 @@
 #include "engine/spaceframe/DatiGenerali.h"
 #include "engine/spaceframe/FileTemporanei.h"
 #include "engine/spaceframe/Graticcio.h"
+#include "engine/spaceframe/NodiNelloSpazio.h"
 #include "engine/spaceframe/TrasformazioneTelaio.h"
 
 namespace spaceframe {
@@ -52,6 +55,9 @@ class TelaioInMemoria {
   // ImpalcatoTraverso sized to the generated traverses.
   void GeneraTelaio();
   // One storey per traverse; for a "G" frame on the grid its foot pairs.
+  // Then the frame's nodes in the input's shared-node records: each must
+  // stand where the first node of its record read so far stands, within
+  // the tolerance in plan and level, or the run stops naming the record.
   void LeggiCorrispondenzaImpalcati(TabellaGraticcio& Graticcio);
   // "TELAIO N." with the frame's data tables and its traverse-to-storey table.
   void StampaTelaio() const;
@@ -198,6 +204,10 @@ class TelaioInMemoria {
   // node it does not have, fixed vertically or standing on the grid stops the
   // run.
   std::vector<int> nodiComuni() const;
+  void verificaPuntiComuni();
+  // The frame with its sections' own areas, as the data echo prints them:
+  // an axially rigid frame's are the engine's alone.
+  elements::ModelloTelaio conAreeProprie() const;
   // Node and component (2 settlement, 3 rotation) of condensed DOF d above
   // the traverses: a foot's or a shared node's; 0 when neither holds it.
   int nodoCondensato(int d, int& componente) const;
@@ -222,6 +232,8 @@ class TelaioInMemoria {
   engine::RisultatiRet RisultatiRet_;
   std::vector<double> ForzeComuni_;
   bool Trascurabile_ = false;
+  // Of each shared-node record (1..), its first node read and where it stands.
+  std::map<int, std::pair<NodoDiTelaio, PuntoNelloSpazio>> PuntiComuni_;
 };
 
 // What the frame phase learns of the frames for the result report: the

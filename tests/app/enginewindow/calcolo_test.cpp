@@ -15,6 +15,7 @@
 #include "QuenzarFixture.h"
 #include "engine/shell/EsecuzioneInterrotta.h"
 #include "support/ErroreStandard.h"
+#include "support/EsempiGolden.h"
 #include "support/LimiteDimensioneFile.h"
 #include "support/SenzaPrivilegi.h"
 #include "support/MotoImpalcati.h"
@@ -368,10 +369,10 @@ TEST_F(Calcolo, MemoryThatRunsOutIsSaidAndThePreviousReportStays) {
   EXPECT_TRUE(pulsante("CmbEseguiCalcolo")->isEnabled());
 }
 
-// "Nodi comuni ai telai" ticked by quenzar.ini: the input the window writes
-// names the shared nodes and halves the sections itself, so its run never
-// takes the engine's /NC, which would halve them again.
-TEST_F(Calcolo, TheRunNeverTakesTheEnginesSwitchOfCommonNodes) {
+// "Nodi comuni ai telai" ticked by quenzar.ini is the engine's /NC, the one
+// home of the tie: the run takes it with "Deformabilità estensionale"
+// ticked, never without.
+TEST_F(Calcolo, TheBoxOfCommonNodesRunsTheEnginesSwitch) {
   context.windows().unload<enginewindow::FormQuenzar>();
   std::ofstream(programma / "quenzar.ini") << "DEFEST=TRUE\nNODICOMUNI=TRUE\n";
   ASSERT_TRUE(pulsante("ChbNodiComuni")->isChecked());
@@ -379,15 +380,20 @@ TEST_F(Calcolo, TheRunNeverTakesTheEnginesSwitchOfCommonNodes) {
   conReportPrecedente(dati);
   registraCalcolo();
   quenzar().avviaCalcolo();
-  ASSERT_EQ(1u, corse.size());
+  pulsante("ChbDefEst")->click();
+  quenzar().avviaCalcolo();
+  ASSERT_EQ(2u, corse.size());
   EXPECT_TRUE(corse[0].impostazioni.DefEst);
-  EXPECT_FALSE(corse[0].impostazioni.NodiComuni);
+  EXPECT_TRUE(corse[0].impostazioni.NodiComuni);
+  EXPECT_FALSE(corse[1].impostazioni.DefEst);
+  EXPECT_FALSE(corse[1].impostazioni.NodiComuni);
 }
 
 // "Nodi comuni ai telai": every node two frames hold moves vertically once,
 // so a tower whose floors turn moves as the building in space, within
 // 0.5 % of the largest sway or rotation of each seismic scheme; with
-// extensible columns only, and cleared it writes the input of today again.
+// extensible columns only. The input is the same ticked or clear, and the
+// window's report is quenzar's with /NC on it.
 TEST_F(Calcolo, EveryCommonNodeSharedMakesATurningTowerTheBuildingInSpace) {
   const std::int64_t job = testsupport::grigliaAMano(db(), 2, 2, 7);
   db().exec("UPDATE Piano SET Xm = 2.8, Ym = 1.4 WHERE NumCantiere = ?1", {job});
@@ -399,9 +405,19 @@ TEST_F(Calcolo, EveryCommonNodeSharedMakesATurningTowerTheBuildingInSpace) {
   pulsante("ChbDefEst")->click();
   ASSERT_TRUE(nodi->isEnabled());
   nodi->click();
-  EXPECT_NE(oggi, leggiFile(tdb.paths().engineInput()));
+  EXPECT_EQ(oggi, leggiFile(tdb.paths().engineInput()));
   eseguiConOK();
-  const std::vector<std::string> r = testsupport::righeReport(leggiFile(tdb.paths().engineReport()));
+  const std::string report = leggiFile(tdb.paths().engineReport());
+  const std::vector<std::string> r = testsupport::righeReport(report);
+  testsupport::CartellaProva cartella;
+  const enginetest::UscitaQuenzar q =
+      enginetest::eseguiQuenzar(cartella.percorso(), {"/PROG=SPA", "/DE", "/NC", "/NRIG", "/NDT", "/NOR", "/S=SRSS",
+                                                      "/SI", "/OUT=" + (cartella / "q.out").string(),
+                                                      tdb.paths().engineInput().string()});
+  ASSERT_EQ(0, q.codice) << q.err;
+  const std::string daQuenzar = leggiFile(cartella / "q.out");
+  // Beyond the first line, of the date and time.
+  EXPECT_EQ(report.substr(report.find('\n')), daQuenzar.substr(daQuenzar.find('\n')));
   const testsupport::ModelloEdificio m = testsupport::modelloEdificio(db(), job, {true, false, true});
   ASSERT_TRUE(m.sta) << m.labile;
   for (int s = 1; s <= 2; ++s) {
@@ -420,10 +436,6 @@ TEST_F(Calcolo, EveryCommonNodeSharedMakesATurningTowerTheBuildingInSpace) {
       EXPECT_NEAR(attesi[k].rot, letti[k].rot, 0.005 * rotazione + 0.0005);
     }
   }
-  // Cleared, or with inextensible columns, the input is today's.
-  nodi->click();
-  EXPECT_EQ(oggi, leggiFile(tdb.paths().engineInput()));
-  nodi->click();
   pulsante("ChbDefEst")->click();
   EXPECT_FALSE(nodi->isEnabled());
   EXPECT_EQ(oggi, leggiFile(tdb.paths().engineInput()));

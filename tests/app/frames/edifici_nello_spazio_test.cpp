@@ -25,6 +25,7 @@
 #include "app/frames/RifiutoDati.h"
 #include "app/job/Snapshot.h"
 #include "support/CartellaProva.h"
+#include "support/ConfigurazioneProva.h"
 #include "support/EsempiGolden.h"
 #include "support/MotoImpalcati.h"
 #include "support/SforziPilastri.h"
@@ -213,19 +214,65 @@ std::map<ChiaveAsta, ValoriAsta> asteRelazione(const Corsa& c, const frames::Cat
   return aste;
 }
 
+// The members `tocca` picks under every load scheme: their moments and
+// shears at both ends, a column's axial force summed over its frames, as
+// the building in space's within 2 % beyond the report's rounding (values
+// under 0.2 % of the largest compared weigh as that).
+template <typename Filtro>
+void confrontaAste(const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni& catalogo, Filtro tocca) {
+  for (int s = 1; s <= 3; ++s) {
+    const std::map<ChiaveAsta, ValoriAsta> aste = asteRelazione(c, catalogo, s);
+    const auto schema = std::size_t(s - 1);
+    struct Voce {
+      std::string nome;
+      double modello, relazione;
+    };
+    std::vector<Voce> voci;
+    for (const AstaModello& a : m.aste) {
+      if (!tocca(a)) continue;
+      const std::string nome = std::string(a.trave ? "trave " : "pilastro ") + a.verso + " del piano " +
+                               std::to_string(a.piano) + " " + std::to_string(a.pil1) +
+                               (a.trave ? "-" + std::to_string(a.pil2) : "");
+      const auto it = aste.find({a.trave, a.verso, a.piano, a.pil1, a.pil2});
+      if (it == aste.end()) {
+        ADD_FAILURE() << "schema " << s << ": " << nome << " non è nella relazione";
+        continue;
+      }
+      const testsupport::ForzeAsta& f = a.schemi[schema];
+      voci.push_back({nome + ", momento 1", f.momento1, it->second.momento1});
+      voci.push_back({nome + ", momento 2", f.momento2, it->second.momento2});
+      voci.push_back({nome + ", taglio 1", f.taglio1, it->second.taglio1});
+      voci.push_back({nome + ", taglio 2", f.taglio2, it->second.taglio2});
+      const auto altro = aste.find({false, 'Y', a.piano, a.pil1, a.pil2});
+      if (!a.trave && a.verso == 'X' && altro != aste.end()) {
+        voci.push_back(
+            {nome + ", sforzo normale", f.assiale.value_or(0), it->second.assiale + altro->second.assiale});
+      }
+    }
+    double scala = 0;
+    for (const Voce& v : voci) scala = std::max(scala, std::abs(v.modello));
+    for (const Voce& v : voci) {
+      EXPECT_LE(std::abs(v.relazione - v.modello), 0.02 * std::max(std::abs(v.modello), 0.1 * scala) + 0.005)
+          << "schema " << s << ", " << v.nome << ": " << testoFisso(v.relazione, 2) << " nella relazione, "
+          << testoFisso(v.modello, 3) << " nel modello";
+    }
+  }
+}
+
 class EdificiNelloSpazio : public ::testing::Test {
  protected:
   db::Database& db() { return tdb.db(); }
 
   // The job's input as the frames window writes it, run with /DE or /NDE;
-  // with `tuttiComuni`, as with "Nodi comuni ai telai" ticked; with `modale`,
-  // a modal case of every mode follows its load cases (30 t on each floor,
-  // the earthquake along X); `altri`, switches more.
-  Corsa esegui(std::int64_t job, bool estensibili, bool tuttiComuni = false, bool modale = false,
+  // with `nodiComuni` and /NC, as the window runs it with "Nodi comuni ai
+  // telai" ticked; with `modale`, a modal case of every mode follows its
+  // load cases (30 t on each floor, the earthquake along X); `altri`,
+  // switches more.
+  Corsa esegui(std::int64_t job, bool estensibili, bool nodiComuni = false, bool modale = false,
                const std::vector<std::string>& altri = {}) {
     Corsa c;
     const job::Snapshot dati = job::Snapshot::read(db(), job);
-    const frames::TelaiComposti composti(dati, tuttiComuni);
+    const frames::TelaiComposti composti(dati);
     SenzaAvanzamento avanzamento;
     frames::InputTelai input;
     try {
@@ -256,24 +303,49 @@ class EdificiNelloSpazio : public ::testing::Test {
       input.righe.insert(input.righe.end() - 1, caso.begin(), caso.end());
     }
     { std::ofstream(cartella / "edif.inp", std::ios::binary) << frames::testoRighe(input.righe); }
-    std::vector<std::string> argomenti = {"/PROG=SPA", estensibili ? "/DE" : "/NDE",
-                                          "/OUT=" + (cartella / "edif.out").string(), (cartella / "edif.inp").string()};
+    std::vector<std::string> argomenti = {estensibili ? "/DE" : "/NDE"};
+    if (nodiComuni) argomenti.push_back("/NC");
     argomenti.insert(argomenti.end(), altri.begin(), altri.end());
-    const enginetest::UscitaQuenzar u = enginetest::eseguiQuenzar(cartella.percorso(), argomenti);
-    if (u.codice != 0) c.rifiuto = "il calcolo si ferma (" + std::to_string(u.codice) + "): " + u.err;
-    c.righe = testsupport::righeReport(enginetest::leggiFile(cartella / "edif.out"));
+    const Corsa q = quenzar(argomenti);
+    c.rifiuto = q.rifiuto;
+    c.righe = q.righe;
     return c;
   }
 
-  // Each hand job under each setting asked (/DE, /NDE): its run and its model.
+  // quenzar on edif.inp as it stands, with `argomenti` and /PROG=SPA, and
+  // the settings file `ini` (none when empty): its report, or its exit code
+  // and words.
+  Corsa quenzar(const std::vector<std::string>& argomenti, const std::string& ini = {}) {
+    Corsa c;
+    std::filesystem::remove(cartella / "edif.out");
+    std::vector<std::string> tutti = {QUENZAR_BIN, "/PROG=SPA", "/OUT=" + (cartella / "edif.out").string()};
+    tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
+    tutti.push_back((cartella / "edif.inp").string());
+    const testsupport::ConfigurazioneProva configurazione;
+    if (!ini.empty()) {
+      std::filesystem::create_directory(configurazione.utente() / "brelvox");
+      std::ofstream(configurazione.utente() / "brelvox" / "quenzar.ini") << ini;
+    }
+    testsupport::OpzioniProcesso opzioni;
+    opzioni.cartella = cartella.percorso();
+    const testsupport::EsitoProcesso u = testsupport::eseguiProcesso(tutti, opzioni);
+    if (u.codice != 0) c.rifiuto = "il calcolo si ferma (" + std::to_string(u.codice) + "): " + u.err;
+    if (std::filesystem::exists(cartella / "edif.out"))
+      c.righe = testsupport::righeReport(enginetest::leggiFile(cartella / "edif.out"));
+    return c;
+  }
+
+  // Each hand job under each setting asked (/DE, /NDE): its run and its model;
+  // with `nodiComuni`, run with /NC against the model whose columns shorten
+  // once.
   template <typename Giudica>
-  void perOgniLavoro(Giudica giudica, const std::vector<bool>& impostazioni = {true, false}) {
+  void perOgniLavoro(Giudica giudica, const std::vector<bool>& impostazioni = {true, false}, bool nodiComuni = false) {
     for (const testsupport::LavoroAMano& l : testsupport::lavoriAMano()) {
       const std::int64_t job = l.crea(db());
       for (const bool estensibili : impostazioni) {
-        SCOPED_TRACE(std::string(l.nome) + (estensibili ? ", /DE" : ", /NDE"));
-        const ModelloEdificio m = testsupport::modelloEdificio(db(), job, {estensibili, false, false});
-        const Corsa c = esegui(job, estensibili);
+        SCOPED_TRACE(std::string(l.nome) + (estensibili ? ", /DE" : ", /NDE") + (nodiComuni ? " /NC" : ""));
+        const ModelloEdificio m = testsupport::modelloEdificio(db(), job, {estensibili, false, nodiComuni});
+        const Corsa c = esegui(job, estensibili, nodiComuni);
         if (!m.sta || !c.rifiuto.empty()) {
           ADD_FAILURE() << m.labile << c.rifiuto;
           continue;
@@ -348,6 +420,20 @@ TEST_F(EdificiNelloSpazio, EveryHandJobsFloorsMoveAsTheBuildingInSpace) {
   });
 }
 
+// With "Nodi comuni ai telai" ticked as well (/DE /NC), every floor's motion
+// and every member under every load scheme as the building in space whose
+// columns shorten once, both directions sharing each one's vertical motion.
+TEST_F(EdificiNelloSpazio, EveryHandJobTiedAtEveryCommonNodeIsTheBuildingInSpace) {
+  perOgniLavoro(
+      [](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni& catalogo) {
+        testsupport::Moti moti;
+        for (int s = 1; s <= 3; ++s) moti[std::size_t(s - 1)] = testsupport::motoImpalcati(c.righe, s);
+        for (const std::string& scarto : testsupport::confronta(m, moti).scarti) ADD_FAILURE() << scarto;
+        confrontaAste(m, c, catalogo, [](const AstaModello&) { return true; });
+      },
+      {true}, true);
+}
+
 // Under load scheme 3 the ground gives back the beams' loads, all of them.
 TEST_F(EdificiNelloSpazio, LoadScheme3sGroundReactionsAreTheBeamsLoads) {
   perOgniLavoro([](const ModelloEdificio& m, const Corsa& c, const frames::CatalogoSezioni&) {
@@ -407,43 +493,7 @@ TEST_F(EdificiNelloSpazio, TheMembersAtEachNodeWithNoColumnAreTheBuildingInSpace
       return a.trave ? nodi.count({a.pil1, a.piano}) || nodi.count({a.pil2, a.piano})
                      : nodi.count({a.pil1, a.piano - 1}) || nodi.count({a.pil1, a.piano});
     };
-    for (int s = 1; s <= 3; ++s) {
-      const std::map<ChiaveAsta, ValoriAsta> aste = asteRelazione(c, catalogo, s);
-      const auto schema = std::size_t(s - 1);
-      struct Voce {
-        std::string nome;
-        double modello, relazione;
-      };
-      std::vector<Voce> voci;
-      for (const AstaModello& a : m.aste) {
-        if (!tocca(a)) continue;
-        const std::string nome = std::string(a.trave ? "trave " : "pilastro ") + a.verso + " del piano " +
-                                 std::to_string(a.piano) + " " + std::to_string(a.pil1) +
-                                 (a.trave ? "-" + std::to_string(a.pil2) : "");
-        const auto it = aste.find({a.trave, a.verso, a.piano, a.pil1, a.pil2});
-        if (it == aste.end()) {
-          ADD_FAILURE() << "schema " << s << ": " << nome << " non è nella relazione";
-          continue;
-        }
-        const testsupport::ForzeAsta& f = a.schemi[schema];
-        voci.push_back({nome + ", momento 1", f.momento1, it->second.momento1});
-        voci.push_back({nome + ", momento 2", f.momento2, it->second.momento2});
-        voci.push_back({nome + ", taglio 1", f.taglio1, it->second.taglio1});
-        voci.push_back({nome + ", taglio 2", f.taglio2, it->second.taglio2});
-        const auto altro = aste.find({false, 'Y', a.piano, a.pil1, a.pil2});
-        if (!a.trave && a.verso == 'X' && altro != aste.end()) {
-          voci.push_back(
-              {nome + ", sforzo normale", f.assiale.value_or(0), it->second.assiale + altro->second.assiale});
-        }
-      }
-      double scala = 0;
-      for (const Voce& v : voci) scala = std::max(scala, std::abs(v.modello));
-      for (const Voce& v : voci) {
-        EXPECT_LE(std::abs(v.relazione - v.modello), 0.02 * std::max(std::abs(v.modello), 0.1 * scala) + 0.005)
-            << "schema " << s << ", " << v.nome << ": " << testoFisso(v.relazione, 2) << " nella relazione, "
-            << testoFisso(v.modello, 3) << " nel modello";
-      }
-    }
+    confrontaAste(m, c, catalogo, tocca);
   });
 }
 
@@ -534,34 +584,106 @@ Righe figure(const Righe& r, const Righe& senza) {
 
 }  // namespace
 
-// "quenzar /NC" finds in the input written with "Nodi comuni ai telai" clear
-// what the window writes with it ticked: every node two frames hold shared,
-// each column of both directions shortening once. A tower whose floors
-// turn, and hand jobs whose input already shares the nodes where a member
-// rests with no column (merged with those found, none named twice), give the
-// same figures either way, every floor, member and shared node's force.
-TEST_F(EdificiNelloSpazio, TheSwitchOfEveryCommonNodeGivesTheFiguresOfTheWindowsInput) {
+// The input written with "Nodi comuni ai telai" ticked, which is the input
+// written with it clear, run every way: with /NC or NODICOMUNI=TRUE in
+// quenzar.ini the figures of the tie, every floor, member and shared
+// node's force, its notes saying so; with neither, those of the frames
+// untied. The same input with its sections divided among the frames, as it
+// carried the tie itself before, runs as it is without the switch and is
+// refused with it, never tied twice. A tower whose floors turn, and hand
+// jobs whose input already shares the nodes where a member rests with no
+// column (merged with those found, none named twice).
+TEST_F(EdificiNelloSpazio, TheInputWithTheBoxTickedRunsTiedOnceWhateverTheSettingsSay) {
   const std::int64_t torre = testsupport::grigliaAMano(db(), 2, 2, 7);
   db().exec("UPDATE Piano SET Xm = 2.8, Ym = 1.4 WHERE NumCantiere = ?1", {torre});
   std::vector<std::pair<std::string, std::int64_t>> lavori = {{"torre 2 x 2 di 7 piani", torre}};
   for (const testsupport::LavoroAMano& l : testsupport::lavoriAMano()) lavori.emplace_back(l.nome, l.crea(db()));
   for (const auto& [nome, job] : lavori) {
     SCOPED_TRACE(nome);
-    const Corsa finestra = esegui(job, true, true);
-    const Corsa interruttore = esegui(job, true, false, false, {"/NC"});
-    ASSERT_EQ("", finestra.rifiuto);
-    ASSERT_EQ("", interruttore.rifiuto);
-    EXPECT_EQ(3, std::ranges::count(interruttore.righe, kNotaNodiComuni));
-    EXPECT_EQ(0, std::ranges::count(finestra.righe, kNotaNodiComuni));
-    const Righe attese = figure(finestra.righe, {});
-    const Righe lette = figure(interruttore.righe, {kNotaNodiComuni});
-    ASSERT_FALSE(attese.empty());
-    EXPECT_EQ(attese.size(), lette.size());
-    for (std::size_t k = 0; k < std::min(attese.size(), lette.size()); ++k) {
-      if (attese[k] == lette[k]) continue;
-      ADD_FAILURE() << "riga " << k << ": " << lette[k] << " invece di " << attese[k];
-      break;
+    const Corsa legato = esegui(job, true, true);
+    ASSERT_EQ("", legato.rifiuto);
+    const std::string scritto = enginetest::leggiFile(cartella / "edif.inp");
+    const Corsa sciolto = esegui(job, true);
+    ASSERT_EQ(scritto, enginetest::leggiFile(cartella / "edif.inp"));
+    const Righe figureLegate = figure(legato.righe, {kNotaNodiComuni});
+    ASSERT_FALSE(figureLegate.empty());
+    EXPECT_EQ(3, std::ranges::count(legato.righe, kNotaNodiComuni));
+    EXPECT_EQ(0, std::ranges::count(sciolto.righe, kNotaNodiComuni));
+    if (nome == lavori.front().first) {
+      EXPECT_NE(figureLegate, figure(sciolto.righe, {}));
     }
+
+    // The same input with its column sections written divided, as it
+    // carried the tie: the rectangle B x H as G, B H / 2, B H / 1.2, B H^3 / 12.
+    std::string diviso;
+    for (const std::string& riga : enginetest::righeTesto(scritto)) {
+      double b = 0, h = 0;
+      char resto = 0;
+      if (std::sscanf(riga.c_str(), "R,%lf,%lf%c", &b, &h, &resto) == 2 && b * h > 0) {
+        char g[96];
+        std::snprintf(g, sizeof g, "G,%.9g,%.9g,%.9g", b * h / 2, b * h / 1.2, b * h * h * h / 12);
+        diviso += std::string(g) + "\n";
+      } else {
+        diviso += riga + "\n";
+      }
+    }
+    const struct {
+      const char* come;
+      std::string input;
+      std::vector<std::string> argomenti;
+      std::string ini;
+      const Righe* attese;  // nullptr: refused
+    } casi[] = {
+        {"/NC", scritto, {"/DE", "/NC"}, "", &figureLegate},
+        {"NODICOMUNI=TRUE", scritto, {"/DE"}, "NODICOMUNI=TRUE\n", &figureLegate},
+        {"né l'uno né l'altro", scritto, {"/DE"}, "", nullptr},
+        {"diviso, con /NC", diviso, {"/DE", "/NC"}, "", nullptr},
+        {"diviso, con NODICOMUNI=TRUE", diviso, {"/DE"}, "NODICOMUNI=TRUE\n", nullptr},
+    };
+    for (const auto& caso : casi) {
+      SCOPED_TRACE(caso.come);
+      { std::ofstream(cartella / "edif.inp", std::ios::binary) << caso.input; }
+      const Corsa c = quenzar(caso.argomenti, caso.ini);
+      if (caso.input == scritto && caso.attese == nullptr) {
+        ASSERT_EQ("", c.rifiuto);
+        EXPECT_EQ(figure(sciolto.righe, {}), figure(c.righe, {}));
+      } else if (caso.attese == nullptr) {
+        EXPECT_NE(std::string::npos, c.rifiuto.find("ha l'area a taglio maggiore dell'area, come una sezione già "
+                                                    "divisa tra i telai dei nodi comuni"))
+            << c.rifiuto;
+      } else {
+        ASSERT_EQ("", c.rifiuto);
+        EXPECT_EQ(*caso.attese, figure(c.righe, {kNotaNodiComuni}));
+      }
+    }
+    // Divided, without the switch, it runs as it is.
+    { std::ofstream(cartella / "edif.inp", std::ios::binary) << diviso; }
+    const Corsa comeE = quenzar({"/DE"});
+    EXPECT_EQ("", comeE.rifiuto);
+    EXPECT_EQ(0, std::ranges::count(comeE.righe, kNotaNodiComuni));
+  }
+}
+
+// A 7 x 7 building of 21 storeys tied at every common node: 1,029 shared
+// nodes, numbered past 999, and no '+' in either table of them.
+TEST_F(EdificiNelloSpazio, SharedNodesOfAnyNumberArePrintedWhole) {
+  const std::int64_t job = testsupport::grigliaAMano(db(), 7, 7, 21);
+  const Corsa c = esegui(job, true, true);
+  ASSERT_EQ("", c.rifiuto);
+  for (const char* titolo :
+       {"NODI COMUNI A PIU' TELAI (spostamento verticale condiviso)", "FORZE VERTICALI NEI NODI COMUNI"}) {
+    SCOPED_TRACE(titolo);
+    auto riga = std::ranges::find(c.righe, std::string(titolo));
+    ASSERT_NE(c.righe.end(), riga);
+    riga += 4;
+    std::size_t righe = 0;
+    bool visto1029 = false;
+    for (; riga != c.righe.end() && !riga->empty(); ++riga, ++righe) {
+      EXPECT_EQ(std::string::npos, riga->find('+')) << *riga;
+      visto1029 = visto1029 || riga->starts_with("  1029      ");
+    }
+    EXPECT_EQ(2u * 1029u, righe);
+    EXPECT_TRUE(visto1029);
   }
 }
 

@@ -1,6 +1,7 @@
 // The space-frame examples run through the command-line program against their
 // reviewed golden reports: SRSS and CQC on four frames, the frames on a
-// foundation grid, and a column standing on beams of the other direction.
+// foundation grid, and a column standing on beams of the other direction
+// (with extensible and with inextensible columns).
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ TEST(EsempiZolmir, ReportComeIGolden) {
       {"quattro_telai.inp", {"/NOR", "/RIG", "/S=CQC", "/DE", "/NDT"}, "zolmir_quattro_telai_cqc.out"},
       {"graticcio.inp", {"/NOR", "/RIG", "/S=SRSS", "/DE", "/NDT"}, "zolmir_graticcio.out"},
       {"pilastro_su_trave.inp", {"/NOR", "/RIG", "/S=SRSS", "/DE", "/NDT"}, "zolmir_pilastro_su_trave.out"},
+      {"pilastro_su_trave.inp", {"/NOR", "/RIG", "/S=SRSS", "/NDE", "/NDT"}, "zolmir_pilastro_su_trave_nde.out"},
   };
   for (const EsempioGolden& e : esempi)
     enginetest::confrontaConGolden(enginetest::cartellaEsempi("zolmir"), e, golden);

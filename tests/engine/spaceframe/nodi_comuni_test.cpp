@@ -70,7 +70,7 @@ TEST(NodiComuni, IlPilastroSullaTravePortaATerraTuttoIlCarico) {
   const std::vector<std::string> forze = tabellaForze(c.righe(), 3);
   ASSERT_EQ(forze.size(), 2u);
   EXPECT_EQ(forze[0], "     1          2         5          4.16");
-  EXPECT_EQ(forze[1], "                5         7         -4.16");
+  EXPECT_EQ(forze[1], "                5         5         -4.16");
   const elements::ModelloTelaio& x = osservati.di(3, 0)[1]->modello;
   EXPECT_NEAR(x.N1(4), -4.16, 0.005);  // column 5-6 of frame 2
 
@@ -78,7 +78,7 @@ TEST(NodiComuni, IlPilastroSullaTravePortaATerraTuttoIlCarico) {
   // written before: a support 3 m up takes part of the load.
   std::string vecchio = dati;
   vecchio.replace(vecchio.find("6,3,2,0,1\n"), 10, "6,3,2\n");
-  vecchio.replace(vecchio.find("2,2,5,5,7\n"), 10, "");
+  vecchio.replace(vecchio.find("2,2,5,5,5\n"), 10, "");
   vecchio.replace(vecchio.find("4,3,000\n"), 8, "4,3,010\n");
   RegistraRisultati prima;
   CalcoloSpazialeDiProva c2;
@@ -106,6 +106,8 @@ TEST(NodiComuni, Rifiuti) {
       {"2,1,2,4,3\n", portale, fermo + "telaio  4 inesistente del nodo comune  1"},
       {"2,1,0,3,3\n", portale, fermo + "nodo  0 inesistente del nodo comune  1"},
       {"2,1,2,1,2\n", portale, fermo + "nodo  2 del telaio  1 ripetuto del nodo comune  1"},
+      {"2,1,2,1,3\n", portale,
+       fermo + "due nodi del telaio  1 del nodo comune  1: i nodi di un nodo comune sono di telai distinti"},
       {"2,1,7,3,3\n", portale, fermo + "nodo  7 del telaio  1 (nodo comune  1) inesistente"},
       {"2,1,1,3,3\n", portale, fermo + "nodo  1 del telaio  1 (nodo comune  1) vincolato verticalmente"},
       {"-2,1,2,3,3\n", portale, fermo + "numero di nodi del nodo comune  1 non ammissibile"},
@@ -127,13 +129,124 @@ TEST(NodiComuni, Rifiuti) {
   }
   // The same record on free nodes runs, and lists the node in the data.
   CalcoloSpazialeDiProva c;
-  ASSERT_EQ(c.esegui(dati("2,1,2,3,3\n", portale, "3,1,1,0,1")), EsitoCalcolo::Completato) << c.report();
+  ASSERT_EQ(c.esegui(dati("2,1,2,3,2\n", portale, "3,1,1,0,1")), EsitoCalcolo::Completato) << c.report();
   const std::vector<std::string> r = c.righe();
   const auto titolo = std::find(r.begin(), r.end(), "NODI COMUNI A PIU' TELAI (spostamento verticale condiviso)");
   ASSERT_NE(titolo, r.end());
   EXPECT_EQ(std::vector<std::string>(titolo + 2, titolo + 6),
             (std::vector<std::string>{"nodo comune   telaio     nodo", "", "     1          1         2",
-                                      "                3         3"}));
+                                      "                3         2"}));
+}
+
+// The nodes of a record stand at one point, in plan by their frames'
+// positions and directions and in level, within half a millimetre; else
+// the run stops on the record, whichever switch. Node 2 of the portal along
+// X at y 0 stands at (0, 0) 3 m up; so does node 2 of the portal along Y at
+// x 0, node 3 at (0, 5), node 1 at (0, 0) on the ground.
+TEST(NodiComuni, INodiDiUnRecordStannoInUnSoloPunto) {
+  const std::string portale = "4,3,1,0\n0,0,111\n0,3,000\n5,3,000\n5,0,111\n2,3,0\nT,1,2,1\nT,2,3,1\nT,3,4,1\n1\n";
+  const auto lontano = [](int nodo) {
+    return "Esecuzione interrotta: nodo  " + std::to_string(nodo) +
+           " del telaio  3 (nodo comune  1) non coincidente con il nodo  2 del telaio  1: i nodi di un nodo comune "
+           "stanno in uno stesso punto, in pianta e in quota entro 0,5 mm";
+  };
+  const struct {
+    const char* xY;  // the x of the frame along Y
+    const char* comune;
+    int nodoLontano;  // 0: it runs
+  } casi[] = {
+      {"0", "2,1,2,3,2", 0},       {"0.0004", "2,1,2,3,2", 0}, {"0.0006", "2,1,2,3,2", 2},
+      {"0", "2,1,2,3,3", 3},       {"0", "2,1,2,3,1", 1},
+  };
+  for (const bool nc : {false, true}) {
+    for (const auto& caso : casi) {
+      SCOPED_TRACE(std::string(caso.xY) + " " + caso.comune + (nc ? " /NC" : ""));
+      const std::string dati = std::string("ZOLMIR,Tre portali\n3,1,1,0,1\nG,0,0,X\nG,0,4,X\nG,") + caso.xY +
+                               ",0,Y\nSISTINT\n30000\nR,0.3,0.5\n" + caso.comune + "\n" + portale + portale +
+                               portale + "1,0\n0,0,10,0,0\n";
+      CalcoloSpazialeDiProva c;
+      c.imp.NodiComuni = nc;
+      if (caso.nodoLontano == 0) {
+        EXPECT_EQ(c.esegui(dati), EsitoCalcolo::Completato) << c.report();
+        continue;
+      }
+      EXPECT_EQ(c.esegui(dati), EsitoCalcolo::Interrotto);
+      ASSERT_EQ(c.porta.chiamate.size(), 1u);
+      EXPECT_EQ(c.porta.chiamate[0].testo, lontano(caso.nodoLontano));
+    }
+  }
+}
+
+// An input that carries the tie of every common node itself, the areas of
+// the columns both directions hold divided among the frames and their shear
+// areas whole (A/chi above A), runs as it is; /NC, which would divide them
+// again, refuses it, naming the section. A section of members one frame
+// alone holds is the input's own, whatever its shear area (a beam made stiff
+// in shear): the tie leaves it whole, and the input runs.
+TEST(NodiComuni, UnInputGiaLegatoNonSiLegaDueVolte) {
+  const auto portale = [](int pilastri, int trave) {
+    const std::string p = std::to_string(pilastri), t = std::to_string(trave);
+    return "4,3,1,0\n0,0,111\n0,3,000\n5,3,000\n5,0,111\n2,3,0\nT,1,2," + p + "\nT,2,3," + t + "\nT,3,4," + p +
+           "\n1\n";
+  };
+  const std::string diviso = "G,0.075,0.125,0.003125", rettangolo = "R,0.3,0.5", rigidaATaglio = "G,0.15,1000,0.003125";
+  const struct {
+    const char* come;
+    std::string sezioni;
+    int pilastri, trave;
+    int rifiutata;  // the section /NC refuses, 0: it runs
+  } casi[] = {
+      {"ogni asta divisa", diviso + "\n" + rettangolo, 1, 1, 1},
+      {"i pilastri divisi", rettangolo + "\n" + diviso, 2, 1, 2},
+      {"la trave rigida a taglio", rettangolo + "\n" + rigidaATaglio, 1, 2, 0},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.come);
+    const std::string p = portale(caso.pilastri, caso.trave);
+    const std::string dati = "ZOLMIR,Tre portali\n3,1,2,0,1\nG,0,0,X\nG,0,4,X\nG,0,0,Y\nSISTINT\n30000\n" +
+                             caso.sezioni + "\n2,1,2,3,2\n" + p + p + p + "1,0\n0,0,10,0,0\n";
+    CalcoloSpazialeDiProva senza;
+    EXPECT_EQ(senza.esegui(dati), EsitoCalcolo::Completato) << senza.report();
+    CalcoloSpazialeDiProva con;
+    con.imp.NodiComuni = true;
+    if (caso.rifiutata == 0) {
+      EXPECT_EQ(con.esegui(dati), EsitoCalcolo::Completato) << con.report();
+    } else {
+      EXPECT_EQ(con.esegui(dati), EsitoCalcolo::Interrotto);
+      ASSERT_EQ(con.porta.chiamate.size(), 1u);
+      EXPECT_EQ(con.porta.chiamate[0].testo,
+                "Esecuzione interrotta: la sezione  " + std::to_string(caso.rifiutata) +
+                    " ha l'area a taglio maggiore dell'area, come una sezione già divisa tra i telai dei nodi "
+                    "comuni: l'opzione dei nodi comuni (/NC, NODICOMUNI=TRUE) la dividerebbe di nuovo; eseguire "
+                    "questo input senza l'opzione");
+    }
+    // With inextensible columns the option is ignored, and the input runs.
+    CalcoloSpazialeDiProva rigidi;
+    rigidi.imp.NodiComuni = true;
+    rigidi.imp.DefEst = false;
+    EXPECT_EQ(rigidi.esegui(dati), EsitoCalcolo::Completato) << rigidi.report();
+  }
+}
+
+// /NDE keeps a generic frame that shares a node rigid along its members'
+// axes inside the engine; its data echo prints each member's own area.
+TEST(NodiComuni, LEcoDeiDatiStampaLAreaPropriaDelleAste) {
+  CalcoloSpazialeDiProva c;
+  c.imp.DefEst = false;
+  ASSERT_EQ(c.esegui(esempio("pilastro_su_trave.inp")), EsitoCalcolo::Completato) << c.report();
+  const std::vector<std::string> r = c.righe();
+  int tabelle = 0;
+  for (auto riga = std::find(r.begin(), r.end(), "DATI RELATIVI ALLE TRAVI"); riga != r.end();
+       riga = std::find(riga + 1, r.end(), "DATI RELATIVI ALLE TRAVI")) {
+    ++tabelle;
+    bool area = false;
+    for (auto a = riga; a != r.end() && *a != "CORRISPONDENZA TRA TRAVERSI ED IMPALCATI"; ++a) {
+      EXPECT_EQ(a->find('+'), std::string::npos) << *a;
+      area = area || a->find("0.1600") != std::string::npos;
+    }
+    EXPECT_TRUE(area);  // a column of 0.40 x 0.40
+  }
+  EXPECT_EQ(tabelle, 2);  // the two generic frames
 }
 
 // With inextensible columns a generic frame that shares a node keeps its

@@ -74,6 +74,22 @@ TEST(NodiNelloSpazio, IPuntiDiDueTelaiSiUnisconoAiRecordSenzaRipeterli) {
   EXPECT_EQ((std::vector<std::vector<int>>{{2, 1, 2}, {2}, {2, 1, 1}}), telaiPerAsta);
 }
 
+// Two portals along X at y = 0 and 4, one along Y at x = 0 joining their
+// first columns: a member counts the frames that hold it from the same
+// point to the same point, by both its ends, whatever point either end
+// shares with other frames. The Y beam runs between two shared points and
+// is its frame's alone; each column it joins is held by two frames.
+TEST(NodiNelloSpazio, UnAstaContaITelaiCheLaTengonoDaEntrambiGliEstremi) {
+  const auto portale = [](double luce) {
+    return modello({{0, 0, "111"}, {0, 3, "000"}, {luce, 3, "000"}, {luce, 0, "111"}}, {{1, 2}, {2, 3}, {3, 4}});
+  };
+  const elements::ModelloTelaio x = portale(5), y = portale(4);
+  const std::vector<TelaioNelloSpazio> telai = {{1, 0, 0, 0, &x}, {2, 0, 4, 0, &x}, {3, 0, 0, 90, &y}};
+  const spaceframe::NodiNelloSpazio trovati = spaceframe::trovaNodiNelloSpazio(telai, {});
+  EXPECT_EQ("[ 1,2 3,2 ][ 2,2 3,3 ]", testo(trovati.nodi));
+  EXPECT_EQ((std::vector<std::vector<int>>{{2, 1, 1}, {2, 1, 1}, {2, 1, 2}}), trovati.telaiPerAsta);
+}
+
 TEST(NodiNelloSpazio, UnPuntoFissoOSulGraticcioOLontanoNonECondiviso) {
   Portale p;
   p.y2.CodiceVincolo(2) = "010";  // held vertically in one of its frames
