@@ -95,6 +95,8 @@ void CoordPil::load() {
 
 bool CoordPil::confirmLeave() { return lasciaCoordinate(); }
 
+bool CoordPil::haSospesi() const { return coordinateDaSalvare(); }
+
 void CoordPil::start() {
   if (!lasciaCoordinate()) {
     ui::showInFront(*this);

@@ -71,6 +71,7 @@ class CoordPil : public QMainWindow, public ui::RegisteredWindow {
  protected:
   void load() override;
   bool confirmLeave() override;
+  bool haSospesi() const override;
   JobBinding jobBinding() const override { return JobBinding::Reread; }
   void openJobChanged() override { dimenticaPilastro(); }
   // Columns saved: the picked column gone or renumbered is no longer

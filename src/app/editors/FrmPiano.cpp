@@ -205,6 +205,8 @@ void FrmPiano::load() {
   ui::MettiInPrimoPiano(*this);
 }
 
+bool FrmPiano::haSospesi() const { return isVisible() && digitatiDaSalvare(); }
+
 bool FrmPiano::confirmLeave() {
   // Loaded hidden, the window is other windows' storey cursor: nothing in it was typed by the user.
   if (!isVisible() || !digitatiDaSalvare()) return true;

@@ -78,6 +78,7 @@ class FrmPiano : public QMainWindow, public ui::RegisteredWindow {
   void load() override;
   // Values typed and not saved in the window shown are asked about (ui::salvareLeModifiche).
   bool confirmLeave() override;
+  bool haSospesi() const override;
   [[nodiscard]] bool memorizzaSospesi() override;
   void scartaSospesi() override { scartaDigitati(); }
   // Another job opened: dropped, cursors and coefficients with it (the next

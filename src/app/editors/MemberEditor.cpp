@@ -237,7 +237,8 @@ void MemberEditor::writeCurrentElement(const std::vector<std::pair<const char*, 
   if (!status.isOk()) reportWriteFailure(context_.dialogs(), status);
 }
 
-bool MemberEditor::writeEveryElement(const std::vector<std::pair<const char*, db::Value>>& values) {
+bool MemberEditor::writeEveryElement(const std::vector<std::pair<const char*, db::Value>>& values,
+                                     ui::ValoriDigitati digitati) {
   db::Status status;
   {
     ui::BusyCursor busy;
@@ -251,7 +252,7 @@ bool MemberEditor::writeEveryElement(const std::vector<std::pair<const char*, db
     }
   }
   if (status.isOk()) return true;
-  reportWriteFailure(context_.dialogs(), status);
+  ui::reportStatus(context_.dialogs(), status.asFailure(), {}, digitati);
   return false;
 }
 

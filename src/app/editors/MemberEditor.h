@@ -141,7 +141,9 @@ class MemberEditor : public QMainWindow, public ui::RegisteredWindow {
   // Every element of Data1 gets the values in one transaction, between two
   // refreshes and riposiziona(); a failure (a failed first read writes nothing) is
   // reported. True when written and read again.
-  bool writeEveryElement(const std::vector<std::pair<const char*, db::Value>>& values);
+  // `digitati`: the values were typed, and a failure says they are kept.
+  bool writeEveryElement(const std::vector<std::pair<const char*, db::Value>>& values,
+                         ui::ValoriDigitati digitati = ui::ValoriDigitati::Nessuno);
 
   context::AppContext& context_;
   ui::BoundGrid elementi_;  // Data1 in DBGrid1: the storey's columns or beams

@@ -119,16 +119,20 @@ QString frmTrave::domandaCarico() {
 void frmTrave::impostaCaricoVerticale() {
   if (!commitTyped()) return;  // told: the command waits for what is typed
   // Centred on this window, as every box is on the window of its command.
-  const std::optional<QString> answer =
-      context_.dialogs().inputText(domandaCarico(), QStringLiteral("Introdurre Carico Verticale."));
-  if (!answer || answer->trimmed().isEmpty()) return;
-  // Read as the load's cell reads it.
-  const db::Result<db::Value> load = job::readTyped("Trave", "CaricoVert", answer->trimmed().toStdString());
-  if (!load.isOk()) {
-    ui::reportStatus(context_.dialogs(), load.status, kCarVert);
-    return;
-  }
-  writeEveryElement({{"CaricoVert", load.value}});
+  // A load refused, or not stored (another program's lock, a full disk), is
+  // asked for again with what was typed.
+  ui::chiediFinoASalvato(context_.dialogs(), domandaCarico(), QStringLiteral("Introdurre Carico Verticale."),
+                         [this](const QString& answer) {
+                           // Read as the load's cell reads it.
+                           const db::Result<db::Value> load =
+                               job::readTyped("Trave", "CaricoVert", answer.trimmed().toStdString());
+                           if (!load.isOk()) {
+                             ui::reportStatus(context_.dialogs(), load.status, kCarVert);
+                             return false;
+                           }
+                           // Not stored: the prompt comes back holding it.
+                           return writeEveryElement({{"CaricoVert", load.value}}, ui::ValoriDigitati::Conservati);
+                         });
 }
 
 }  // namespace editors

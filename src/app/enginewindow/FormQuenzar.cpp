@@ -370,7 +370,11 @@ void FormQuenzar::buildMenus() {
   };
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   voce(file, "mnuModificaIni", QStringLiteral("&Modifica file di inizializazione"), [this] { modificaFileIni(); });
-  voce(file, "mnuEsci", QStringLiteral("&Esci"), [this] { context_.quit(); });
+  voce(file, "mnuEsci", QStringLiteral("&Esci"), [this] {
+    // At once, unless a window holds what was typed and not stored: then as "Fine Sessione" asks.
+    if (context_.windows().haSospesi() && !context_.dialogs().askYesNo(QStringLiteral("Volete uscire ? "))) return;
+    context_.quit();
+  });
   QMenu* aiuto = menuBar()->addMenu(QStringLiteral("&?"));
   voce(aiuto, "mnuLicenza", QStringLiteral("&Licenza"), [this] { apriLicenza(); });
   voce(aiuto, "mnuDocumentazione", QStringLiteral("&Documentazione"), [this] { documentazione(); });

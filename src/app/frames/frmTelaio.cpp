@@ -320,6 +320,7 @@ void frmTelaio::costruisciControlli(QWidget* central) {
     if (c != kCarico) return text;
     return caricoAccettato(r, text);
   });
+  editorCarichi_->setRifiutiNellaCella(true);  // the save checks every cell again
   connect(editorCarichi_, &ui::EditorCellaGriglia::textChanged, this, [this] { salvaCarichi_->show(); });
   // Loads another window saved while a box was open: the rows not typed show them now.
   connect(editorCarichi_, &ui::EditorCellaGriglia::editEnded, this, [this] {
@@ -384,6 +385,8 @@ void frmTelaio::dispostiControlli(QSize area) {
 void frmTelaio::load() { move(33, 56); }
 
 bool frmTelaio::confirmLeave() { return lasciaTelaio(); }
+
+bool frmTelaio::haSospesi() const { return carichiDaSalvare(); }
 
 // Its caption shows the pointer's coordinates while it is over the drawing.
 QString frmTelaio::nomeFinestra() const { return kTitolo; }
@@ -819,10 +822,11 @@ bool frmTelaio::salvaCarichiTravi() {
     if (testoCarico == letta.testo) continue;
     const std::optional<double> carico = db::asDouble(caricoDellaCella(testoCarico).value);
     if (!carico) {
-      // Not typed here (the box refuses it): the cell opened for it to be put right.
-      caricoAccettato(r, testoCarico);
+      // Refused, told already and left in its cell: told again by the cell
+      // opened for it to be put right.
       grigliaCarichi_->setCurrentCell(r, kCarico);
       editorCarichi_->apriEditGriglia(0);
+      editorCarichi_->confermaEditCella();
       return false;
     }
     carichi.push_back({letta.id, *carico, letta.carico});

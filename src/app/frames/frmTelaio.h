@@ -128,6 +128,7 @@ class frmTelaio : public QMainWindow, public ui::RegisteredWindow, public contex
   void load() override;
   // Loads typed and not saved are asked about (ui::salvareLeModifiche).
   bool confirmLeave() override;
+  bool haSospesi() const override;
   QString nomeFinestra() const override;
   [[nodiscard]] bool memorizzaSospesi() override;
   void scartaSospesi() override;

@@ -148,6 +148,15 @@ void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int6
   transaction.commit();
 }
 
+void setStoreyWeight(db::Database& db, std::int64_t job, const StoreyWeight& letto, const db::Value& wiPiano) {
+  db::Transaction transaction = db.begin(job);
+  if (writeIfUnchanged(db, job, {db::RowUpdate{"Piano", letto.key, job, {{"WiPiano", wiPiano, letto.WiPiano}}}}) != 0) {
+    throw db::Error(db::Status::failure(db::Reason::RowGone, "storey " + std::to_string(letto.NumPiano) + " not found",
+                                        db.path().string()));
+  }
+  transaction.commit();
+}
+
 void setStoreyCentreOfMass(db::Database& db, std::int64_t job, std::int64_t numPiano, double Xm, double Ym,
                            double Area) {
   db::Transaction transaction = db.begin(job);

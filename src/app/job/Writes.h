@@ -66,6 +66,10 @@ struct StoreyWeight {
 };
 void setStoreyCentre(db::Database& db, std::int64_t job, std::optional<std::int64_t> numPiano, const StoreyCentre& v,
                      const std::optional<StoreyWeight>& letto = std::nullopt);
+// WiPiano of the storey `letto` was read on (by its rowid), over the weight
+// read there, as writeIfUnchanged writes; the storey gone fails it
+// (Reason::RowGone).
+void setStoreyWeight(db::Database& db, std::int64_t job, const StoreyWeight& letto, const db::Value& wiPiano);
 // Xm, Ym and Area of one storey, WiPiano untouched: computed values, written
 // whatever the storey held, on the storey's row as writeIfUnchanged writes; a
 // storey not found is a failure (Reason::RowGone).

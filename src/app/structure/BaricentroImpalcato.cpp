@@ -35,6 +35,7 @@
 #include "app/ui/FieldBinding.h"
 #include "app/ui/Overlay.h"
 #include "app/ui/WindowUtils.h"
+#include "app/ui/Windows.h"
 
 namespace structure {
 
@@ -42,6 +43,7 @@ namespace {
 
 const QString kCliccaPilastri = QStringLiteral("Cliccare sui pilastri estremi che circuitano l'area dell'impalcato");
 const QString kCliccaPunti = QStringLiteral("Cliccare sui punti interessati della carpenteria in esame");
+const QString kPeso = QStringLiteral("Peso Sismico del Piano (Wi)");
 
 // The weight box for a stored weight: 2500 when it is none.
 QString pesoMostrato(const db::Value& wiPiano) {
@@ -208,6 +210,8 @@ std::int64_t BaricentroImpalcato::job() const { return context_.openJobId(); }
 void BaricentroImpalcato::avviaCalcoloBaricentro() {
   const std::optional<std::int64_t> f = centro_.pianoSelezionato();
   if (!f) return;
+  // Started again, the tool reads the weight afresh: one typed is asked about first.
+  if (!chiediPesoDigitato(centro_.windowTitle())) return;
   // A job that is gone is told once, and no tool starts on its storey.
   if (editors::jobGoneTold(context_.database(), context_.dialogs(), job())) return;
   QString peso = pesoMostrato({});
@@ -229,6 +233,7 @@ void BaricentroImpalcato::avviaCalcoloBaricentro() {
   centro_.pulisciDisegno();
   centro_.selectView(kVistaPianta2D);
   peso_->setText(peso);
+  pesoFermo_ = peso;
   pannello_->show();
   ui::scostaFinestreDa(*pannello_);  // shown under the windows open before the tool started
   svuotaListe();
@@ -346,6 +351,7 @@ void BaricentroImpalcato::svuotaRisultati() {
 }
 
 void BaricentroImpalcato::chiudiPannelloBaricentro() {
+  if (!chiediPesoDigitato(centro_.windowTitle())) return;
   pannello_->hide();
   // What the tool drew (outline, crosses, popups) goes, and so does its click mode.
   centro_.disegnaVistaSelezionata();
@@ -361,7 +367,7 @@ bool BaricentroImpalcato::scriviValoriPiano(std::optional<std::int64_t> piano) {
   // The weight is typed: stored as typed (an empty box as a missing weight), or refused in its box.
   const db::Result<db::Value> pesoDigitato = job::readTyped("Piano", "WiPiano", peso_->text().toStdString());
   if (!pesoDigitato.isOk()) {
-    ui::reportStatus(context_.dialogs(), pesoDigitato.status, QStringLiteral("Peso Sismico del Piano (Wi)"));
+    ui::reportStatus(context_.dialogs(), pesoDigitato.status, kPeso);
     peso_->setFocus();
     return false;
   }
@@ -393,6 +399,7 @@ bool BaricentroImpalcato::scriviValoriPiano(std::optional<std::int64_t> piano) {
                            ? context_.windows().get<editors::FrmPiano>().salvaPiano(scrivi)
                            : salvaValoriPiano(scrivi);
   if (!scritto) return false;
+  pesoFermo_ = peso_->text();
   pesoLetto_ = letto;
   if (scriviPeso && pesoLetto_ && (!piano || *piano == pesoLetto_->NumPiano)) pesoLetto_->WiPiano = job::valueOf(peso);
   return true;
@@ -415,10 +422,54 @@ bool BaricentroImpalcato::salvaValoriPiano(const std::function<void()>& scrivi) 
 
 void BaricentroImpalcato::rileggiPeso() {
   if (!pesoLetto_) return;
-  // The box still shows the weight read: it follows the one stored now.
+  // Nothing typed in the box: it follows the weight stored now.
   const db::Value ora = pesoOra(pesoLetto_->NumPiano);
-  if (peso_->text() == pesoMostrato(pesoLetto_->WiPiano)) peso_->setText(pesoMostrato(ora));
-  if (peso_->text() == pesoMostrato(ora)) pesoLetto_->WiPiano = ora;
+  if (!pesoInSospeso()) peso_->setText(pesoMostrato(ora));
+  if (peso_->text() == pesoMostrato(ora)) {
+    pesoLetto_->WiPiano = ora;
+    pesoFermo_ = peso_->text();
+  }
+}
+
+bool BaricentroImpalcato::pesoInSospeso() const { return pesoLetto_ && peso_->text() != pesoFermo_; }
+
+bool BaricentroImpalcato::chiediPesoDigitato(const QString& finestra) {
+  if (!pesoInSospeso()) return true;
+  QStringList rifiuti;
+  if (const db::Result<db::Value> digitato = job::readTyped("Piano", "WiPiano", peso_->text().toStdString());
+      !digitato.isOk()) {
+    rifiuti.append(ui::testoRifiuto(digitato.status, kPeso));
+  }
+  return ui::salvareLeModifiche(context_.dialogs(), finestra, context_.nomeCantiereAperto(),
+                                [this] { return salvaPeso(); }, [this] { scartaPeso(); }, rifiuti);
+}
+
+bool BaricentroImpalcato::salvaPeso() {
+  if (!pesoInSospeso()) return true;
+  const db::Result<db::Value> digitato = job::readTyped("Piano", "WiPiano", peso_->text().toStdString());
+  if (!digitato.isOk()) {
+    ui::reportStatus(context_.dialogs(), digitato.status, kPeso);
+    return false;
+  }
+  const job::StoreyWeight letto = *pesoLetto_;
+  if (!salvaValoriPiano([&] { job::setStoreyWeight(context_.database(), job(), letto, digitato.value); })) {
+    return false;
+  }
+  pesoLetto_->WiPiano = digitato.value;
+  peso_->setText(pesoMostrato(digitato.value));
+  pesoFermo_ = peso_->text();
+  return true;
+}
+
+void BaricentroImpalcato::scartaPeso() {
+  if (!pesoLetto_) return;
+  try {
+    pesoLetto_->WiPiano = pesoOra(pesoLetto_->NumPiano);
+  } catch (const db::Error&) {
+    // Not read: the weight read stands.
+  }
+  peso_->setText(pesoMostrato(pesoLetto_->WiPiano));
+  pesoFermo_ = peso_->text();
 }
 
 db::Value BaricentroImpalcato::pesoOra(std::int64_t piano) const {

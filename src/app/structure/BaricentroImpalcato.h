@@ -62,6 +62,20 @@ class BaricentroImpalcato : public QObject {
   // read it on. Throws db::Error.
   void rileggiPeso();
 
+  // A weight typed in Text8 and not stored (a text the box refuses
+  // included), while the tool holds the weight of the storey it started on.
+  bool pesoInSospeso() const;
+  // Before what is typed in Text8 would go (the panel closed, another storey
+  // chosen, the tool started again, a way out of `finestra`):
+  // "Salvare le modifiche?" (Sì stores it, No puts back the weight stored).
+  // False when it stays typed.
+  bool chiediPesoDigitato(const QString& finestra);
+  // The weight typed stored on the storey the tool started on, over the
+  // weight read there. False when refused or not stored (told): it stays typed.
+  [[nodiscard]] bool salvaPeso();
+  // The box back to the weight stored on that storey.
+  void scartaPeso();
+
   QWidget* pannello() const { return pannello_; }
   // The holders other commands share: List2, List3 (vertex x and y as box
   // texts), Text4, Text5 (area, Xm as box texts), Text8 (the weight).
@@ -113,6 +127,8 @@ class BaricentroImpalcato : public QObject {
   bool risultatoValido_ = false;
   // The storey the area tool started on and its WiPiano as read there, then as saved.
   std::optional<job::StoreyWeight> pesoLetto_;
+  // Text8 as the tool put it or last stored it: anything else is typed and not stored.
+  QString pesoFermo_;
 };
 
 }  // namespace structure

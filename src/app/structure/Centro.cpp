@@ -193,6 +193,8 @@ bool Centro::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Centro::choose(QListWidget* list, int index, void (Centro::*handler)()) {
+  // The area tool's weight typed for the storey shown is asked about before another is chosen.
+  if (list == listaPiani_ && index != list->currentRow() && !baricentro_->chiediPesoDigitato(windowTitle())) return;
   {
     const QSignalBlocker blocker(list);
     list->setCurrentRow(index);
@@ -281,11 +283,18 @@ void Centro::openJobChanged() {
   totalePiani_->clear();
 }
 
-bool Centro::confirmLeave() { return scala_->chiediScalaDigitata(windowTitle()); }
+bool Centro::confirmLeave() {
+  return scala_->chiediScalaDigitata(windowTitle()) && baricentro_->chiediPesoDigitato(windowTitle());
+}
 
-bool Centro::memorizzaSospesi() { return scala_->salvaScala(); }
+bool Centro::haSospesi() const { return scala_->digitataInSospeso() || baricentro_->pesoInSospeso(); }
 
-void Centro::scartaSospesi() { scala_->scartaScala(); }
+bool Centro::memorizzaSospesi() { return scala_->salvaScala() && baricentro_->salvaPeso(); }
+
+void Centro::scartaSospesi() {
+  scala_->scartaScala();
+  baricentro_->scartaPeso();
+}
 
 void Centro::rowsChanged(const db::ChangedTables& tables) {
   if (!tables.has("Piano")) return;

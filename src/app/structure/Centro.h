@@ -123,6 +123,7 @@ class Centro : public QMainWindow, public ui::RegisteredWindow, public context::
   JobBinding jobBinding() const override { return JobBinding::Reread; }
   // A scale typed and not confirmed: asked about (ScalaDisegno::chiediScalaDigitata).
   bool confirmLeave() override;
+  bool haSospesi() const override;
   // A scale typed while its save failed: stored, or dropped as the user answers.
   [[nodiscard]] bool memorizzaSospesi() override;
   void scartaSospesi() override;

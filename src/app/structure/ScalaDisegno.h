@@ -60,6 +60,8 @@ class ScalaDisegno : public QObject {
   // Sì stores it as a confirmation does, No puts back the scale drawn,
   // Annulla keeps it typed. False when the window stays with it.
   [[nodiscard]] bool chiediScalaDigitata(const QString& finestra);
+  // Typed by the user and not confirmed: a text other than the scale drawn.
+  bool digitataInSospeso() const;
 
  protected:
   // Return in the box confirms the scale typed. A press on the plan while a
@@ -72,8 +74,6 @@ class ScalaDisegno : public QObject {
   void rileggiScala();
   // A text typed and confirmed: set as a pick is, unless it is the scale drawn.
   void scalaDigitata();
-  // Typed by the user and not confirmed: a text other than the scale drawn.
-  bool digitataInSospeso() const;
 
   Centro& centro_;
   context::AppContext& context_;

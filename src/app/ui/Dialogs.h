@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace ui {
@@ -58,5 +59,21 @@ class Dialogs {
                                        const QString& defaultText, std::optional<QPoint> pos, int maxLength) = 0;
   virtual void view(const QString& title, const QString& text) = 0;
 };
+
+// A prompt whose text is stored: `salva` stores it and says whether the
+// prompt is done (stored, or dropped with its reason told); false (refused,
+// or its save failed, told) asks again with the text typed, so that nothing
+// typed is lost to a failure. "Annulla" or an empty text ends it. The last
+// text typed, or none when the prompt was ended so.
+inline std::optional<QString> chiediFinoASalvato(Dialogs& dialogs, const QString& prompt, const QString& title,
+                                                 const std::function<bool(const QString&)>& salva,
+                                                 QString digitato = {}, int maxLength = 0) {
+  for (;;) {
+    const std::optional<QString> risposta = dialogs.inputText(prompt, title, digitato, std::nullopt, maxLength);
+    if (!risposta || risposta->trimmed().isEmpty()) return std::nullopt;
+    digitato = *risposta;
+    if (salva(digitato)) return digitato;
+  }
+}
 
 }  // namespace ui

@@ -114,6 +114,7 @@ bool EditorCellaGriglia::apri(const QString& text) {
   }
   row_ = grid_.row();
   col_ = grid_.col();
+  detto_.reset();
   box_->setGeometry(grid_.cellRect());
   open_ = true;
   box_->show();
@@ -126,18 +127,25 @@ bool EditorCellaGriglia::confermaEditCella() {
   if (!open_) return true;
   if (controllando_) return false;
   QString testo = box_->text();
-  if (controllo_) {
+  const bool giaDetto = rifiutiNellaCella_ && detto_ == testo;
+  if (controllo_ && !giaDetto) {
     // The box has the focus while the check's message shows, so that the
     // focus coming back to the grid does not check the text again.
     box_->setFocus();
     controllando_ = true;
     const std::optional<QString> accettato = controllo_(row_, col_, testo);
     controllando_ = false;
-    if (!accettato) return false;
+    if (!accettato) {
+      detto_ = testo;
+      return false;
+    }
     testo = *accettato;
   }
   open_ = false;
+  if (giaDetto && !grid_.isMarkedRefused(row_, col_)) primaDelRifiuto_[{row_, col_}] = grid_.text(row_, col_);
+  if (!giaDetto) primaDelRifiuto_.erase({row_, col_});
   grid_.setText(row_, col_, testo);
+  if (giaDetto) grid_.markRefused(row_, col_);
   // Hiding the focused box would hand the focus to whatever control comes next.
   if (box_->hasFocus()) grid_.setFocus();
   box_->hide();
@@ -149,6 +157,11 @@ void EditorCellaGriglia::annullaEdit() {
   const bool aperto = open_;
   open_ = false;
   ritorno_ = false;
+  detto_.reset();
+  if (const auto prima = primaDelRifiuto_.find({row_, col_}); aperto && prima != primaDelRifiuto_.end()) {
+    if (grid_.isMarkedRefused(row_, col_)) grid_.setText(row_, col_, prima->second);
+    primaDelRifiuto_.erase(prima);
+  }
   if (box_->hasFocus()) grid_.setFocus();
   box_->hide();
   if (aperto) emit editEnded();

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
+#include <utility>
 
 class QLineEdit;
 
@@ -58,7 +60,7 @@ class EditorCellaGriglia : public QObject {
   // An open edit: its text into the cell it was opened on, the box hidden.
   // False, the edit left open, when the check refuses the text.
   bool confermaEditCella();
-  // An open edit dropped, its cell as it was (Esc).
+  // An open edit dropped, its cell as it was (Esc); a refused text left in the cell dropped with it.
   void annullaEdit();
   // Tab (Shift+Tab: `indietro`) in the box: the edit committed, then the
   // focus on to the control after (before) the grid; a refused text keeps
@@ -69,6 +71,12 @@ class EditorCellaGriglia : public QObject {
   // cell takes, or none to refuse it.
   using Controllo = std::function<std::optional<QString>(int row, int col, const QString& text)>;
   void setControllo(Controllo controllo) { controllo_ = std::move(controllo); }
+  // A window whose save checks its cells again lets a refused text go into
+  // its cell: told once, the same text handed over again unchanged (a click
+  // elsewhere) closes the edit, the cell keeping it in red
+  // (FlexGrid::markRefused). Opening the cell again tells it again at the
+  // next hand-over. Without it, a refused text keeps its box open.
+  void setRifiutiNellaCella(bool nellaCella) { rifiutiNellaCella_ = nellaCella; }
 
  signals:
   void textChanged(const QString& text);
@@ -87,6 +95,11 @@ class EditorCellaGriglia : public QObject {
   bool ritorno_ = false;       // a refused text: the current cell goes back to the edit's
   int row_ = 0;
   int col_ = 0;
+  bool rifiutiNellaCella_ = false;
+  // The text the check refused and told since the edit opened: handed over again, it goes into its cell.
+  std::optional<QString> detto_;
+  // What each cell held before a refused text went into it: Esc on it puts that back.
+  std::map<std::pair<int, int>, QString> primaDelRifiuto_;
 };
 
 }  // namespace ui

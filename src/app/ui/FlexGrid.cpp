@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <QStyledItemDelegate>
+#include <QSet>
 #include <QVector>
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,7 @@ class FlexCells : public QAbstractTableModel {
         return {};
       case Qt::ForegroundRole:
         if (fixed) return grid_.palette().color(QPalette::ButtonText);
+        if (refused_.contains(key(r, c))) return QColor(Qt::red);
         return {};
       default:
         return {};
@@ -63,7 +65,18 @@ class FlexCells : public QAbstractTableModel {
 
   bool contains(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }
   const QString& text(int r, int c) const { return text_[qsizetype(r) * cols_ + c]; }
-  void setText(int r, int c, const QString& s) { text_[qsizetype(r) * cols_ + c] = s; }
+  void setText(int r, int c, const QString& s) {
+    QString& text = text_[qsizetype(r) * cols_ + c];
+    if (!refused_.isEmpty() && text != s) refused_.remove(key(r, c));
+    text = s;
+  }
+
+  bool isRefused(int r, int c) const { return refused_.contains(key(r, c)); }
+  void markRefused(int r, int c) {
+    refused_.insert(key(r, c));
+    const QModelIndex i = index(r, c);
+    emit dataChanged(i, i, {Qt::ForegroundRole});
+  }
 
   QColor background(int r, int c) const { return back_.value(key(r, c)); }
   void setBackground(int r, int c, const QColor& color) {
@@ -112,11 +125,11 @@ class FlexCells : public QAbstractTableModel {
 
  private:
   static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
+  static bool within(quint64 k, int rows, int cols) { return int(k >> 32) < rows && int(k & 0xFFFFFFFFu) < cols; }
   void dropBackgrounds(int rows, int cols) {
-    for (auto it = back_.begin(); it != back_.end();) {
-      const int r = int(it.key() >> 32);
-      const int c = int(it.key() & 0xFFFFFFFFu);
-      it = (r < rows && c < cols) ? std::next(it) : back_.erase(it);
+    for (auto it = back_.begin(); it != back_.end();) it = within(it.key(), rows, cols) ? std::next(it) : back_.erase(it);
+    for (auto it = refused_.begin(); it != refused_.end();) {
+      it = within(*it, rows, cols) ? std::next(it) : refused_.erase(it);
     }
   }
 
@@ -125,6 +138,7 @@ class FlexCells : public QAbstractTableModel {
   int cols_ = 1;
   QVector<QString> text_{QString()};
   QHash<quint64, QColor> back_;
+  QSet<quint64> refused_;  // cells whose text their check refused, painted red
 };
 
 namespace {
@@ -423,6 +437,14 @@ bool FlexGrid::viewportEvent(QEvent* event) {
 
 void FlexGrid::setCellBackground(int row, int col, const QColor& color) {
   if (cells_->contains(row, col)) cells_->setBackground(row, col, color);
+}
+
+void FlexGrid::markRefused(int row, int col) {
+  if (cells_->contains(row, col)) cells_->markRefused(row, col);
+}
+
+bool FlexGrid::isMarkedRefused(int row, int col) const {
+  return cells_->contains(row, col) && cells_->isRefused(row, col);
 }
 
 QColor FlexGrid::cellBackground(int row, int col) const {

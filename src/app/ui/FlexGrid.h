@@ -96,6 +96,9 @@ class FlexGrid : public QTableView {
   // button colour), read by the tests alone.
   QColor cellBackground(int row, int col) const;
   QColor backColor() const;
+  // A text its cell's check refused, left in the cell: painted red until the cell's text changes.
+  void markRefused(int row, int col);
+  bool isMarkedRefused(int row, int col) const;
 
   // Typed characters never search the grid.
   void keyboardSearch(const QString&) override {}

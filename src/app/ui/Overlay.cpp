@@ -30,9 +30,22 @@ QFont fontDidascalia(double pointSize, int least) {
   const auto found = fonts.find({pointSize, least});
   if (found != fonts.end()) return found->second;
   const QString digits = QStringLiteral("0123456789");
-  int pixels = QFontInfo(font).pixelSize();
-  while (QFontMetrics(font).tightBoundingRect(digits).height() < least && pixels < 4 * least) {
-    font.setPixelSize(++pixels);
+  const auto altezza = [&](int px) {
+    QFont f = font;
+    f.setPixelSize(px);
+    return QFontMetrics(f).tightBoundingRect(digits).height();
+  };
+  // The least size above the font's own whose digits are `least` high (at
+  // most 4 * least). Each size measured sets up its glyphs: the digits grow
+  // with the size, so the search starts from the size in proportion and
+  // steps from there rather than from the font's own.
+  const int propria = QFontInfo(font).pixelSize();
+  const int alta = QFontMetrics(font).tightBoundingRect(digits).height();
+  if (alta < least && propria < 4 * least) {
+    int pixels = std::clamp(int(std::ceil(double(propria) * least / std::max(alta, 1))), propria + 1, 4 * least);
+    while (pixels > propria + 1 && altezza(pixels - 1) >= least) --pixels;
+    while (pixels < 4 * least && altezza(pixels) < least) ++pixels;
+    font.setPixelSize(pixels);
   }
   fonts.emplace(std::pair(pointSize, least), font);
   return font;
@@ -290,11 +303,9 @@ QRect Overlay::rettangoloEtichetta(const Label& label, const QRect& target) cons
 std::vector<Overlay::Posata> Overlay::etichettePosate(const QRect& target) const {
   std::vector<Posata> posate;
   for (const auto& [key, placed] : labels_) {
-    if (placed.label.visible) posate.push_back({key.first, key.second, &placed.label, {}, false});
+    if (placed.label.visible) posate.push_back({key.first, key.second, &placed.label, {}, false, placed.order});
   }
-  std::sort(posate.begin(), posate.end(), [&](const Posata& a, const Posata& b) {
-    return labels_.at({a.set, a.index}).order < labels_.at({b.set, b.index}).order;
-  });
+  std::sort(posate.begin(), posate.end(), [](const Posata& a, const Posata& b) { return a.order < b.order; });
   for (std::size_t i = 0; i < posate.size(); ++i) {
     Posata& p = posate[i];
     p.rect = rettangoloEtichetta(*p.label, target);

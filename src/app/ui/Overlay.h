@@ -147,6 +147,7 @@ class Overlay {
     const Label* label;
     QRect rect;
     bool caption;
+    std::uint64_t order;  // its label's: higher lies above
   };
   // The visible labels as painted on `target`, lowest first. A label that,
   // grown to hold its caption, would overlap one of its set painted before it

@@ -152,6 +152,7 @@ void RecordSetModel::followRows() {
 
 void RecordSetModel::setColumnCaption(int column, const QString& caption) {
   columns_[column].caption = caption;
+  columns_[column].fitted = -1;
   if (column >= 0 && column < columnCount()) {
     bindings_.setCaption(records().tableDef().fields[std::size_t(column)].name, caption);
   }
@@ -168,26 +169,52 @@ void RecordSetModel::setColumnMask(int column, const QString& mask) {
 }
 
 void RecordSetModel::setColumnHidden(int column, bool hidden) {
-  columns_[column].hidden = hidden;
-  applyColumns();
+  Column& settings = columns_[column];
+  settings.hidden = hidden;
+  if (!view_ || column >= columnCount()) return;
+  seguiLayoutIntestazioni();
+  applyColumn(column, settings);
+  mostraCellaCorrente();
 }
 
 void RecordSetModel::setColumnWidth(int column, int width) {
-  columns_[column].width = width;
-  applyColumns();
+  Column& settings = columns_[column];
+  if (settings.width != width) settings.fitted = -1;
+  settings.width = width;
+  if (!view_ || column >= columnCount()) return;
+  seguiLayoutIntestazioni();
+  applyColumn(column, settings);
+}
+
+void RecordSetModel::seguiLayoutIntestazioni() {
+  const QHeaderView& header = *view_->horizontalHeader();
+  if (header.font() == fontIntestazioni_ && header.height() == altezzaIntestazioni_) return;
+  fontIntestazioni_ = header.font();
+  altezzaIntestazioni_ = header.height();
+  for (auto& [column, settings] : columns_) settings.fitted = -1;
+}
+
+void RecordSetModel::applyColumn(int column, Column& settings) {
+  view_->setColumnHidden(column, settings.hidden);
+  if (settings.width < 0) return;
+  // Never narrower than its caption.
+  if (settings.fitted < 0) {
+    const QString caption = headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    settings.fitted = larghezzaConIntestazione(*view_->horizontalHeader(), caption, settings.width);
+  }
+  view_->setColumnWidth(column, settings.fitted);
 }
 
 void RecordSetModel::applyColumns() {
   if (!view_) return;
-  for (const auto& [column, settings] : columns_) {
-    if (column >= columnCount()) continue;
-    view_->setColumnHidden(column, settings.hidden);
-    // Never narrower than its caption.
-    if (settings.width >= 0) {
-      const QString caption = headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-      view_->setColumnWidth(column, larghezzaConIntestazione(*view_->horizontalHeader(), caption, settings.width));
-    }
+  seguiLayoutIntestazioni();
+  for (auto& [column, settings] : columns_) {
+    if (column < columnCount()) applyColumn(column, settings);
   }
+  mostraCellaCorrente();
+}
+
+void RecordSetModel::mostraCellaCorrente() {
   // A current cell whose column was hidden goes to one that shows.
   const QModelIndex current = view_->currentIndex();
   if (current.isValid() && view_->isColumnHidden(current.column())) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <cstdint>
@@ -108,7 +109,15 @@ class RecordSetModel : public QAbstractTableModel {
     bool hidden = false;
     int width = -1;
     QString mask;
+    int fitted = -1;  // the width given to the view: `width`, widened for the caption (-1: not yet fitted)
   };
+  // One column's hidden state and width on the attached view, its width
+  // fitted to its caption once for each caption, width and header layout.
+  void applyColumn(int column, Column& settings);
+  // The header's font or height changed since the widths were fitted: they are fitted again.
+  void seguiLayoutIntestazioni();
+  // A current cell whose column was hidden goes to one that shows.
+  void mostraCellaCorrente();
   db::RecordSet& records() const { return bindings_.records(); }
   // The rows read again: the view reset, or, while a cell is being typed,
   // each cell the view holds on to moved to its row's new place (by key).
@@ -173,6 +182,9 @@ class RecordSetModel : public QAbstractTableModel {
   std::optional<OpenCell> open_;
   int column_ = 0;  // the view's current column, kept while a reset leaves the view without one
   std::map<int, Column> columns_;
+  // The header's font and height the columns' widths were fitted to.
+  QFont fontIntestazioni_;
+  int altezzaIntestazioni_ = -1;
   std::vector<std::int64_t> keys_;  // the key of each row as the view last took them
   bool handedOver_ = false;         // the open editor's text is given to setData: it shows what becomes of it
   bool reopening_ = false;          // the editor opened on a refused text by the model, not by the user

@@ -118,6 +118,10 @@ bool WindowSlots::confirmAllLeave() {
   return agreed;
 }
 
+bool WindowSlots::haSospesi() const {
+  return std::any_of(loaded_.begin(), loaded_.end(), [](const Slot& s) { return s.hooks->haSospesi(); });
+}
+
 bool WindowSlots::confirmJobLeave() {
   bool agreed = true;
   forEachLoaded([&](QWidget&, RegisteredWindow& w) {

@@ -68,6 +68,9 @@ class RegisteredWindow {
   // (Annulla, or its save refused): the window stays, and neither its unload
   // nor the change of job nor the end of the program happens.
   virtual bool confirmLeave() { return true; }
+  // Something the user typed that confirmLeave would ask about stands in the
+  // window, not stored.
+  virtual bool haSospesi() const { return false; }
   // Stores what the user typed and is still pending; run by unload, before
   // the program ends and before F6 reads the job. Reports a refused value or
   // a failed save itself; false when something typed is not stored, which
@@ -127,6 +130,8 @@ class WindowSlots : public QObject {
   // Every loaded window, or every one bound to the open job, agrees to go (confirmLeave).
   bool confirmAllLeave();
   bool confirmJobLeave();
+  // A loaded window holds something typed and not stored (RegisteredWindow::haSospesi).
+  bool haSospesi() const;
   bool memorizzaTuttiSospesi();
   // Every loaded window, or every one bound to the open job, stores what the
   // user typed in it, or, when it cannot, asks (sistemaSospesi). False when one keeps
@@ -241,6 +246,8 @@ class Windows {
   // when one stays (RegisteredWindow::confirmLeave).
   bool confirmAllLeave() { return slots_.confirmAllLeave(); }
   bool confirmJobLeave() { return slots_.confirmJobLeave(); }
+  // A loaded window holds something typed and not stored that its way out would ask about.
+  bool haSospesi() const { return slots_.haSospesi(); }
   // Before F6: every loaded window stores its pending edits; false when one
   // of them could not store all of its own, which it keeps.
   [[nodiscard]] bool memorizzaTuttiSospesi() { return slots_.memorizzaTuttiSospesi(); }

@@ -772,25 +772,60 @@ StrutturaGenerata NewStrutt::strutturaMostrata() const {
   return {righe(grid(4)), {righe(grid(5)), righe(grid(6))}, righe(grid(7)), righe(grid(8))};
 }
 
-void NewStrutt::salvaStruttura() {
+void NewStrutt::salvaStruttura() { salva(true); }
+
+bool NewStrutt::salva(bool scarica) {
   WindowBusy busy(*this);
-  // The box takes no more than the job table keeps, so the user sees the cut as they type.
-  const std::optional<QString> nome = context_.dialogs().inputText(
-      QStringLiteral("Digitare il nome del Cantiere"), QStringLiteral("Inserimento nuovo cantiere"), QString(),
-      std::nullopt, job::nameLength());
-  if (!nome || nome->trimmed().isEmpty()) {
-    context_.dialogs().info(QStringLiteral("Nome Cantiere non valido"));
-    return;
-  }
-  const db::Result<std::int64_t> salvato = DatiStrutt::salva(context_.database(), nome->toStdString(),
-                                                             strutturaMostrata(), grid(1).cols(), grid(1).rows() - 1);
-  if (!salvato.isOk()) {
-    // The window stays as it is, its grids as typed, for the next "Salva Struttura".
-    ui::reportStatus(context_.dialogs(), salvato.status.asFailure(), {}, ui::ValoriDigitati::Conservati);
-    return;
-  }
-  context_.view<context::JobListView>().showNewJob(salvato.value);
-  context_.windows().unload<NewStrutt>();
+  bool provato = false;
+  bool salvato = false;
+  // The box takes no more than the job table keeps, so the user sees the cut
+  // as they type. A save that fails asks again with the name typed, and the
+  // next "Salva Struttura" too when that is given up.
+  ui::chiediFinoASalvato(
+      context_.dialogs(), QStringLiteral("Digitare il nome del Cantiere"), QStringLiteral("Inserimento nuovo cantiere"),
+      [&](const QString& nome) {
+        provato = true;
+        const db::Result<std::int64_t> nuovo = DatiStrutt::salva(context_.database(), nome.toStdString(),
+                                                                 strutturaMostrata(), grid(1).cols(), grid(1).rows() - 1);
+        if (!nuovo.isOk()) {
+          // The window stays as it is, its grids as typed.
+          nomeDigitato_ = nome;
+          ui::reportStatus(context_.dialogs(), nuovo.status.asFailure(), {}, ui::ValoriDigitati::Conservati);
+          return false;
+        }
+        salvato = true;
+        salvata_ = true;
+        nomeDigitato_.clear();
+        context_.view<context::JobListView>().showNewJob(nuovo.value);
+        return true;
+      },
+      nomeDigitato_, job::nameLength());
+  if (!provato) context_.dialogs().info(QStringLiteral("Nome Cantiere non valido"));
+  if (salvato && scarica) context_.windows().unload<NewStrutt>();
+  return salvato;
+}
+
+bool NewStrutt::digitato() const {
+  if (salvata_) return false;
+  if (grid(0).rows() > 1) return true;
+  const QList<QLineEdit*> caselle = findChildren<QLineEdit*>();
+  return std::any_of(caselle.begin(), caselle.end(), [](const QLineEdit* c) { return c->isModified(); });
+}
+
+bool NewStrutt::confirmLeave() {
+  if (!digitato()) return true;
+  return ui::salvareLeModifiche(
+      context_.dialogs(), windowTitle(), QString(),
+      [this] {
+        if (!confermaEdit()) return false;  // a refused cell, told, open to be put right
+        if (grid(4).rows() <= 1) {
+          context_.dialogs().info(
+              QStringLiteral("Struttura non ancora creata: \"Crea Struttura\" la crea, \"Salva Struttura\" la salva."));
+          return false;
+        }
+        return salva(false);  // the window is going already
+      },
+      [] {});
 }
 
 }  // namespace wizard

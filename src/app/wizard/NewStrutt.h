@@ -33,7 +33,8 @@ namespace wizard {
 // Page 0 builds the floors table (storey heights, column and beam sections
 // from the catalogue), page 1 the column grid and its lines, page 2 shows the
 // generated columns, frames, beams and floors and saves them as a new job.
-// The working state is the grids' texts; closing the window discards it.
+// The working state is the grids' texts; closing the window asks before it
+// discards them.
 class NewStrutt : public QWidget, public ui::RegisteredWindow {
   Q_OBJECT
 
@@ -61,6 +62,9 @@ class NewStrutt : public QWidget, public ui::RegisteredWindow {
   void tornaAPaginaPilastri();
   void salvaStruttura();
 
+  // Storeys made, or a box or cell typed in: what the close would drop.
+  bool digitato() const;
+
   // Grid(i) and its editor Text(i) (i < 4).
   ui::FlexGrid& grid(int i) const { return *grids_[std::size_t(i)]; }
   ui::EditorCellaGriglia& editor(int i) const { return *editors_[std::size_t(i)]; }
@@ -69,6 +73,11 @@ class NewStrutt : public QWidget, public ui::RegisteredWindow {
   void load() override;
   // Section types saved in the section list: the pickers show them as stored.
   void rowsChanged(const db::ChangedTables& tables) override;
+  // What was made or typed is asked about before the window goes (its close
+  // box, the program's end): Sì saves the structure made (asking its name),
+  // No drops it, Annulla stays.
+  bool confirmLeave() override;
+  bool haSospesi() const override { return digitato(); }
 
  private:
   void buildPaginaPiani(QWidget* page);
@@ -99,6 +108,8 @@ class NewStrutt : public QWidget, public ui::RegisteredWindow {
   CelleDigitate celleDigitate() const;
   StrutturaGenerata strutturaMostrata() const;
   void mostraStruttura(const StrutturaGenerata& s);
+  // "Salva Struttura": true when the new job is stored; `scarica`: the wizard then unloads.
+  bool salva(bool scarica);
 
   context::AppContext& context_;
   // The section catalogue of each picker (Data1, Data2), bound to its grid.
@@ -134,6 +145,8 @@ class NewStrutt : public QWidget, public ui::RegisteredWindow {
   QWidget* pannelloFili_ = nullptr;                // Picture4: the column lines along X and Y
   QPushButton* strutturaEdificio_ = nullptr;       // SSCommand12 "Struttura Edificio "
   bool sezioniLette_ = false;  // both pickers hold the section table
+  QString nomeDigitato_;        // the job's name typed at a save that failed: the next one asks with it
+  bool salvata_ = false;        // what was made is stored as a new job: nothing is left to ask about
 };
 
 }  // namespace wizard

@@ -142,6 +142,7 @@ struct Controllo {
   const char* come = "";               // the case, when a control has more than one
   bool chiude = false;                 // the window closes once it has stored what was typed
   bool salvaDigitando = false;         // written as it is typed: the first save is the typing
+  std::function<void()> dopoGuasto = {};  // what the failed save asks after telling it, answered
 };
 
 using testsupport::Guasto;
@@ -646,6 +647,11 @@ std::vector<Controllo> ControlliDigitati::tabella() {
                                          QStringLiteral("Inserimento nuovo cantiere"));
                    }});
       t.back().chiude = true;
+      // The name is asked again with what was typed; given up, the next save asks with it.
+      t.back().dopoGuasto = [this] {
+        dialogs.expectInput(QStringLiteral("Digitare il nome del Cantiere"), std::nullopt,
+                            QStringLiteral("Inserimento nuovo cantiere"));
+      };
     };
     // A box of a page, typed in.
     const auto casella = [guidata](const char* nome) {
@@ -755,6 +761,7 @@ void ControlliDigitati::provaFinestra(const std::string& finestra) {
       if (c.domande) c.domande();
       dialogs.expectInfo(g.avviso);
       if (c.legge && !g.lettura.isEmpty()) dialogs.expectInfo(g.lettura);
+      if (c.dopoGuasto) c.dopoGuasto();
       testsupport::azioneUtente([&] { c.salvaDigitando ? c.digita(c.testo) : c.salva(); });
       g.finisce();
       dialogs.verifyAllUsed();
@@ -806,6 +813,7 @@ const Uscita kUscite[] = {
     {"frames::frmTelaio", "Grid(1)[Carico Vert.]", true, true},           // the frames window's loads
     {"editors::CoordPil", "Text1", true, std::nullopt},                   // a column's coordinate
     {"structure::Centro", "Combo3", false, std::nullopt, true},           // the scale
+    {"structure::Centro", "Text8", true, true},                           // the floor area tool's weight
     {"editors::FrmSez", "Text2", false, std::nullopt},                    // a section's side: not the job's
     {"application::GestCantiere", "DBGrid1[Nome]", false, std::nullopt},  // the job's name
 };

@@ -210,6 +210,11 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
                        dialogs.expectInput(editors::frmTrave::domandaCarico(), t,
                                            QStringLiteral("Introdurre Carico Verticale."));
                        if (r) dialogs.expectInfo(*r);
+                       // Refused, it is asked again with what was typed: given up.
+                       if (r) {
+                         dialogs.expectInput(editors::frmTrave::domandaCarico(), std::nullopt,
+                                             QStringLiteral("Introdurre Carico Verticale."));
+                       }
                        travi->findChild<QAction*>("mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
                      },
                      [&] { return cella(control<QTableView>(*travi, "DBGrid1")->model(), 0, 10); },
@@ -243,6 +248,7 @@ TEST_F(NumeriDigitati, EveryBoxAndCellReadsATypedNumberOneWay) {
                      [&] {
                        context.windows().unload<editors::FrmPiano>();
                        db().exec("UPDATE Piano SET WiPiano = 7 WHERE NumCantiere = ?1", {job_});
+                       centro().baricentro().scartaPeso();  // a text refused before: the tool starting again would ask
                        dialogs.expectInfo(kApertura);
                        centro().baricentro().avviaCalcoloBaricentro();
                        text8 = centro().findChild<QLineEdit*>("Text8");

@@ -82,7 +82,9 @@ TEST_F(EditorsTest, EveryBulkCommandIsOneTransaction) {
        [&] {
          dialogs.expectInput(editors::frmTrave::domandaCarico(), QStringLiteral("4"),
                              QStringLiteral("Introdurre Carico Verticale."));
-         fails();
+         dialogs.expectInfo(testsupport::digitatiConservati(db()));  // asked again with it, given up
+         dialogs.expectInput(editors::frmTrave::domandaCarico(), std::nullopt,
+                             QStringLiteral("Introdurre Carico Verticale."));
          travi().impostaCaricoVerticale();
        }},
       {"coordinates of a column line", "BEFORE UPDATE ON Pilastro WHEN OLD.Piano = 3",

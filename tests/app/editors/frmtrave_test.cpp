@@ -155,10 +155,14 @@ TEST_F(FrmTraveTest, LoadForEveryBeamOfTheStorey) {
     dialogs.expectInput(kDomanda, c.answer, kCarico);
     if (c.refusedAnswer) {
       dialogs.expectInfo(refused("CarVert", QString::fromStdString(db::notANumber(c.answer->trimmed().toStdString()))));
+      dialogs.expectInput(kDomanda, std::nullopt, kCarico);  // asked again with it, given up
     }
     menuItem(travi(), "mnuImpostaCaricoVertAtutteLeTRavi")->trigger();
     dialogs.verifyAllUsed();
     EXPECT_EQ(before, snapshot());
+    if (c.refusedAnswer) {
+      EXPECT_EQ(*c.answer, dialogs.prompts().back().defaultText);
+    }
   }
   const auto& prompt = dialogs.prompts().front();
   EXPECT_EQ(QString(), prompt.defaultText);

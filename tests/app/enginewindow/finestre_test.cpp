@@ -164,8 +164,9 @@ TEST_F(Finestre, F6BringsTheEngineWindowToTheFrontWithTheFocus) {
   EXPECT_TRUE(dialogs.prompts().empty());
 }
 
-// "&Esci" ends the program as the job list does: what was typed in the
-// floor window is asked about, then stored.
+// "&Esci" with something typed and not stored asks as "Fine Sessione" does:
+// "Volete uscire ?" (No stays, nothing stored), then the floor window's
+// question, whose Sì stores it, and the program ends.
 TEST_F(Finestre, EsciStoresPendingEditsAndEndsTheProgram) {
   const std::int64_t job = lavoroCompleto();
   editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
@@ -173,16 +174,31 @@ TEST_F(Finestre, EsciStoresPendingEditsAndEndsTheProgram) {
   auto* alt = piani.findChild<QLineEdit*>("Text3");
   alt->selectAll();
   QTest::keyClicks(alt, "3,5");
+  dialogs.expectYesNo(QStringLiteral("Volete uscire ? "), false);
+  voce("mnuEsci")->trigger();
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(context.quitRequested());
+  EXPECT_EQ("3,5", alt->text());
   QTimer guardia;
   guardia.setSingleShot(true);
   QObject::connect(&guardia, &QTimer::timeout, [] { QCoreApplication::exit(42); });
+  dialogs.expectYesNo(QStringLiteral("Volete uscire ? "), true);
   dialogs.expectYesNoCancel(ui::domandaSalvare("Gestione piani", "Prova"), ui::Answer::Yes);
   QTimer::singleShot(0, &guardia, [this] { voce("mnuEsci")->trigger(); });
   guardia.start(2000);
   EXPECT_EQ(0, QApplication::exec());
   EXPECT_TRUE(context.quitRequested());
   EXPECT_EQ(db::Value(3.5), db().queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1", {job}));
-  EXPECT_EQ(1u, dialogs.prompts().size());
+  EXPECT_EQ(3u, dialogs.prompts().size());
+}
+
+// With nothing typed waiting, "&Esci" ends the program at once, asking nothing.
+TEST_F(Finestre, EsciWithNothingTypedEndsAtOnce) {
+  const std::int64_t job = lavoroCompleto();
+  context.windows().get<editors::FrmPiano>().mostraPerPiano(job, 1);
+  voce("mnuEsci")->trigger();
+  EXPECT_TRUE(context.quitRequested());
+  EXPECT_TRUE(dialogs.prompts().empty());
 }
 
 TEST_F(Finestre, ScreenshotAfterAGeneration) {

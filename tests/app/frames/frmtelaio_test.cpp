@@ -834,21 +834,29 @@ TEST_F(CarichiTravi, ALoadThatIsNoNumberIsRefusedAndStaysInEdit) {
     scrivi(&griglia(), testo.left(1));  // the first key opens the box, which takes the others
     scrivi(box(), testo.mid(1));
     if (!c.salvato) {
+      const QString prima = griglia().text(1, 2);
       rifiuto("1-2 del piano 1", c.testo);
-      QTest::keyClick(box(), Qt::Key_Return);  // Enter
-      rifiuto("1-2 del piano 1", c.testo);
-      QTest::keyClick(box(), Qt::Key_Down);  // a move by the keys
-      rifiuto("1-2 del piano 1", c.testo);
+      QTest::keyClick(box(), Qt::Key_Return);  // Enter: told, the box stays
+      dialogs.verifyAllUsed();
+      EXPECT_TRUE(box()->isVisible());
+      EXPECT_EQ(1, griglia().row());
+      // Handed over again unchanged (a move by the keys): told no more, left in its cell in red.
+      QTest::keyClick(box(), Qt::Key_Down);
+      dialogs.verifyAllUsed();
+      EXPECT_FALSE(box()->isVisible());
+      EXPECT_EQ(c.testo, griglia().text(1, 2));
+      EXPECT_TRUE(griglia().isMarkedRefused(1, 2));
       cella(3, 2);  // a move by a click
       rifiuto("1-2 del piano 1", c.testo);
-      telai().salvaCarichiTravi();  // the save
+      telai().salvaCarichiTravi();  // the save tells it again and opens its cell
       dialogs.verifyAllUsed();
       EXPECT_TRUE(box()->isVisible());
       EXPECT_EQ(c.testo, box()->text());
       EXPECT_EQ(1, griglia().row());
       EXPECT_EQ(2, griglia().col());
-      EXPECT_NE(c.testo, griglia().text(1, 2));
-      QTest::keyClick(box(), Qt::Key_Escape);
+      QTest::keyClick(box(), Qt::Key_Escape);  // drops it: the cell as it was
+      EXPECT_EQ(prima, griglia().text(1, 2));
+      EXPECT_FALSE(griglia().isMarkedRefused(1, 2));
       continue;
     }
     QTest::keyClick(box(), Qt::Key_Return);
@@ -865,6 +873,40 @@ TEST_F(CarichiTravi, ALoadThatIsNoNumberIsRefusedAndStaysInEdit) {
   EXPECT_NE(db::Value(5.0), carico(ids[1]));
   EXPECT_TRUE(box()->isVisible());
   EXPECT_EQ(4, griglia().row());
+}
+
+// A refused load is told once, as the bound grids tell theirs: the clicks
+// that follow on other cells tell it no more, the box closes and the cell
+// keeps the text in red; the way out still names it.
+TEST_F(CarichiTravi, ARefusedLoadIsToldOnceAndLeftInItsCellInRed) {
+  const auto clicca = [&](int r) {
+    QTest::mouseClick(griglia().viewport(), Qt::LeftButton, {},
+                      griglia().visualRect(griglia().model()->index(r, 2)).center());
+  };
+  clicca(1);
+  scrivi(&griglia(), "a");
+  scrivi(box(), "bc");
+  const QString rifiuto = QStringLiteral("Carico non valido per la trave 1-2 del piano 1: \"abc\" non è un numero");
+  dialogs.expectInfo(rifiuto + QStringLiteral(". Dato non salvato."), "Gestione telai");
+  for (int r = 2; r < 7; ++r) clicca(r);
+  clicca(2);
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(box()->isVisible());
+  EXPECT_EQ("abc", griglia().text(1, 2));
+  EXPECT_EQ(QColor(Qt::red), griglia().model()->index(1, 2).data(Qt::ForegroundRole).value<QColor>());
+  EXPECT_EQ(2, griglia().row());
+
+  dialogs.expectYesNoCancel(ui::domandaSalvare("Gestione telai", "Telai", {rifiuto}), ui::Answer::Cancel);
+  EXPECT_FALSE(telai().close());
+  dialogs.verifyAllUsed();
+  EXPECT_EQ("abc", griglia().text(1, 2));
+
+  // Typed over, the cell takes the load and its red goes.
+  clicca(1);
+  scrivi(&griglia(), "5");
+  QTest::keyClick(box(), Qt::Key_Return);
+  EXPECT_EQ("5", griglia().text(1, 2));
+  EXPECT_FALSE(griglia().isMarkedRefused(1, 2));
 }
 
 // Loads the beam editor set while the grid showed the frame stay: the save

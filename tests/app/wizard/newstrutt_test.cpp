@@ -72,11 +72,25 @@ class NewStruttTest : public modeltest::ModelTest {
     press("SSCommand7");
     press("SSCommand11");
   }
-  // "Salva Struttura" with the name the user types (nullopt: Annulla), then the message expected, if any.
-  void save(const std::optional<QString>& name, const QString& message = {}) {
+  // "Salva Struttura" with the name the user types (nullopt: Annulla), then
+  // the message expected, if any. `fallisce`: the save fails, and the name is
+  // asked again with what was typed, given up (Annulla).
+  void save(const std::optional<QString>& name, const QString& message = {}, bool fallisce = false) {
     dialogs.expectInput(kPrompt, name, kPromptTitle);
     if (!message.isEmpty()) dialogs.expectInfo(message);
+    if (fallisce) dialogs.expectInput(kPrompt, std::nullopt, kPromptTitle);
     press("Command3");
+    dialogs.verifyAllUsed();
+    if (fallisce) {
+      EXPECT_EQ(name, dialogs.prompts().back().defaultText);
+    }
+  }
+  // The wizard closed, what was made dropped ("Salvare le modifiche?" No).
+  void chiudiScartando() {
+    if (wizard().digitato()) {
+      dialogs.expectYesNoCancel(ui::domandaSalvare(wizard().windowTitle(), QString()), ui::Answer::No);
+    }
+    wizard().close();
     dialogs.verifyAllUsed();
   }
   // Page 1 with its tables made from the lists.
@@ -438,7 +452,7 @@ TEST_F(NewStruttTest, ATypedCellIsReadAsItIsCommitted) {
     } else {
       EXPECT_EQ(QString::fromUtf8(c.shown), cell(c.i, c.r, c.c));
     }
-    wizard().close();
+    chiudiScartando();
   }
 }
 
@@ -488,7 +502,7 @@ TEST_F(NewStruttTest, GuardsRefuseWithTheirMessageAndGenerateNothing) {
     dialogs.verifyAllUsed();
     EXPECT_EQ(1, page());
     EXPECT_EQ(1, grid(4).rows());
-    wizard().close();
+    chiudiScartando();
   }
 
   const struct {
@@ -629,12 +643,56 @@ TEST_F(NewStruttTest, NamesAreCheckedAndStoredAsTyped) {
   }
 }
 
+// What was made or typed is asked about before the wizard goes, by its close
+// box (Alt+F4) or "Fine Sessione": Annulla stays, No drops it, Sì saves the
+// structure made, asking its name, and before it is made says so and stays.
+// With nothing typed it goes without a word.
+TEST_F(NewStruttTest, ItsWaysOutAskBeforeDroppingWhatWasMade) {
+  const auto domanda = [&] { return ui::domandaSalvare(wizard().windowTitle(), QString()); };
+  const auto chiudi = [&] {
+    bool chiusa = false;
+    testsupport::azioneUtente([&] { chiusa = wizard().close(); });
+    dialogs.verifyAllUsed();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return chiusa;
+  };
+  open();
+  EXPECT_TRUE(chiudi());
+  EXPECT_FALSE(context.windows().isLoaded<NewStrutt>());
+
+  open();
+  choose("List1", 3);
+  press("SSCommand1");
+  dialogs.expectYesNoCancel(domanda(), ui::Answer::Cancel);
+  EXPECT_FALSE(chiudi());
+  EXPECT_EQ(4, grid(0).rows());
+  dialogs.expectYesNo(QStringLiteral("Volete uscire ? "), true);
+  dialogs.expectYesNoCancel(domanda(), ui::Answer::Yes);
+  dialogs.expectInfo(QStringLiteral("Struttura non ancora creata: \"Crea Struttura\" la crea, \"Salva Struttura\" la salva."));
+  testsupport::azioneUtente([&] { lista().fineSessione(); });
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(context.quitRequested());
+  EXPECT_EQ(4, grid(0).rows());
+  dialogs.expectYesNoCancel(domanda(), ui::Answer::No);
+  EXPECT_TRUE(chiudi());
+  EXPECT_FALSE(context.windows().isLoaded<NewStrutt>());
+  EXPECT_EQ(0, count("SELECT count(*) FROM Cantiere"));
+
+  open();
+  generate(2, 2, 2);
+  dialogs.expectYesNoCancel(domanda(), ui::Answer::Yes);
+  dialogs.expectInput(kPrompt, QStringLiteral("Chiuso"), kPromptTitle);
+  EXPECT_TRUE(chiudi());
+  EXPECT_FALSE(context.windows().isLoaded<NewStrutt>());
+  EXPECT_EQ(Value{std::string("Chiuso")}, db().queryValue("SELECT Nome FROM Cantiere ORDER BY rowid DESC"));
+}
+
 TEST_F(NewStruttTest, FailedWriteLeavesNothingAndTheSaveCanBeRetried) {
   open();
   generate(3, 3, 2);
   db().exec("CREATE TRIGGER tenth_beam BEFORE INSERT ON Trave WHEN (SELECT count(*) FROM Trave) = 9"
             " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-  save(QStringLiteral("Prova"), testsupport::digitatiConservati(db()));  // the grids as typed
+  save(QStringLiteral("Prova"), testsupport::digitatiConservati(db()), true);  // the grids as typed
   EXPECT_EQ((std::vector<std::int64_t>{0, 0, 0, 0, 0, 0}), counts());
   ASSERT_TRUE(context.windows().isLoaded<NewStrutt>());
   EXPECT_EQ(2, page());
@@ -643,6 +701,7 @@ TEST_F(NewStruttTest, FailedWriteLeavesNothingAndTheSaveCanBeRetried) {
 
   db().exec("DROP TRIGGER tenth_beam");
   save(QStringLiteral("Prova"));
+  EXPECT_EQ(QStringLiteral("Prova"), dialogs.prompts().back().defaultText);  // the name given up, kept
   EXPECT_EQ((std::vector<std::int64_t>{1, 3, 18, 21, 5, 21}), counts());
   EXPECT_FALSE(context.windows().isLoaded<NewStrutt>());
 }
@@ -667,7 +726,8 @@ TEST_F(NewStruttTest, ASaveTakesOnlyTheNumberItsInsertMadeAndDeletesNoRowOfAnoth
                                    QString::fromStdString(db().path().string()) +
                                    QStringLiteral(": schema non riconosciuto: Cantiere.NumCantiere non è la chiave "
                                                   "delle righe (INTEGER PRIMARY KEY). I valori digitati non sono salvati e "
-                                                  "restano nella finestra."));
+                                                  "restano nella finestra."),
+       true);
   EXPECT_EQ(prima, counts());
   EXPECT_EQ(db::Value(std::int64_t(2)), db().queryValue("SELECT count(*) FROM Piano WHERE NumCantiere = ?1", {bravo}));
 }
@@ -687,7 +747,8 @@ TEST_F(NewStruttTest, RowsLeftUnderTheNextNumberAreNeitherTakenNorDeleted) {
                                                "un cantiere che non esiste). I valori digitati non sono salvati e restano "
                                                "nella finestra.")
                                    .arg(QString::fromStdString(db().path().string()))
-                                   .arg(prossimo));
+                                   .arg(prossimo),
+       true);
   EXPECT_EQ(prima, counts());
 }
 
