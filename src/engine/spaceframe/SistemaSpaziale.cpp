@@ -2,6 +2,7 @@
 // frames on the rigid floors and the grid, and the storey system's
 // condensation, factorisation and solutions.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -94,31 +95,58 @@ TrasformazioneTelaio TelaioInMemoria::trasformazione(const TabellaGraticcio& Gra
                               Graticcio, gdlComuni(), dati_.NumNodiComuni());
 }
 
+std::string nodiComuniNonAmmissibili(int NumNodiComuni, double byte) {
+  return "Esecuzione interrotta: i" + engine::formaConSegno(NumNodiComuni) + " nodi comuni a piu' telai richiedono " +
+         engine::formaPiana(std::llround(std::ceil(byte / (1024.0 * 1024.0)))) +
+         " MB di memoria, oltre la memoria fisica";
+}
+
 SistemaSpaziale::SistemaSpaziale(int NumImpalcati, int NumNodiComuni)
     : NumImpalcati_(NumImpalcati),
       NumNodiComuni_(NumNodiComuni),
-      NumGdlGraticcio_(NumNodiComuni),
       MatriceSpaziale_(EngineMatrix::matrix(3 * NumImpalcati, 3 * NumImpalcati)),
-      MatriceAccoppiamento_(EngineMatrix::matrix(3 * NumImpalcati, NumNodiComuni)),
-      MatriceGraticcio_(EngineMatrix::matrix(NumNodiComuni, NumNodiComuni)),
+      MatriceAccoppiamento_(EngineMatrix::matrix(3 * NumImpalcati, 0)),
+      MatriceGraticcio_(EngineMatrix::matrix(0, 0)),
       MatriceSpazialeCondensata_(EngineMatrix::matrix(3 * NumImpalcati, 3 * NumImpalcati)),
       IPVT_(IntTable::vector(3 * NumImpalcati)) {}
 
-void SistemaSpaziale::dimensionaGraticcio(const TabellaGraticcio& Graticcio) {
-  const int n3 = 3 * NumImpalcati_;
-  const int ng = NumNodiComuni_ + 3 * Graticcio.riempiti();
+double SistemaSpaziale::memoriaBlocchi(int ng) const {
+  const double n3 = 3.0 * NumImpalcati_;
+  const double g = ng;
+  // MatriceGraticcio and MatriceAccoppiamento, then their active parts in
+  // band form made while they live (at most as large), and the vector.
+  double doppi = 2 * (g * g + n3 * g) + n3 + g;
+  for (const TelaioRinviato& t : rinviati_)
+    doppi += static_cast<double>(t.KTT.rows()) * t.KTT.cols() + 6.0 * t.T.NumGdlCondensati();
+  return doppi * sizeof(double);
+}
+
+void SistemaSpaziale::dimensiona(int riempiti) {
+  const int ng = NumNodiComuni_ + 3 * riempiti;
   if (ng <= NumGdlGraticcio_) return;
-  // The blocks and the system's vector.
-  const double byte = (static_cast<double>(ng) * ng + static_cast<double>(n3) * ng + ng) * sizeof(double);
-  if (!engine::entraInMemoriaFisica(byte)) engine::interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
+  if (const double byte = memoriaBlocchi(ng); !engine::entraInMemoriaFisica(byte))
+    engine::interrompiEsecuzione(NumNodiComuni_ > 0 ? nodiComuniNonAmmissibili(NumNodiComuni_, byte)
+                                                    : kConteggiSpazialiNonAmmissibili);
   MatriceGraticcio_ = elements::ridimensionata(MatriceGraticcio_, ng, ng);
-  MatriceAccoppiamento_ = elements::ridimensionata(MatriceAccoppiamento_, n3, ng);
+  MatriceAccoppiamento_ = elements::ridimensionata(MatriceAccoppiamento_, 3 * NumImpalcati_, ng);
   NumGdlGraticcio_ = ng;
 }
 
+void SistemaSpaziale::dimensionaGraticcio(const TabellaGraticcio& Graticcio) { dimensiona(Graticcio.riempiti()); }
+
 void SistemaSpaziale::FormaMatSpa(const TrasformazioneTelaio& T, const EngineMatrix& KTT,
                                   const TabellaGraticcio& Graticcio) {
-  dimensionaGraticcio(Graticcio);
+  assert(stato_ == Stato::Assemblaggio);
+  riempiti_ = Graticcio.riempiti();
+  if (NumNodiComuni_ > 0) {
+    rinviati_.push_back({T, KTT});
+    return;
+  }
+  dimensiona(riempiti_);
+  assembla(T, KTT);
+}
+
+void SistemaSpaziale::assembla(const TrasformazioneTelaio& T, const EngineMatrix& KTT) {
   const int n3 = 3 * NumImpalcati_;
   // T' KTT T over every ordered pair of condensed DOFs: storey rows with
   // storey columns, storey rows with grid columns (the grid rows with storey
@@ -142,7 +170,11 @@ void SistemaSpaziale::FormaMatSpa(const TrasformazioneTelaio& T, const EngineMat
 }
 
 void SistemaSpaziale::CondensaSpaziale() {
+  assert(stato_ == Stato::Assemblaggio);
   const int n3 = 3 * NumImpalcati_;
+  dimensiona(riempiti_);
+  for (const TelaioRinviato& t : rinviati_) assembla(t.T, t.KTT);
+  std::vector<TelaioRinviato>().swap(rinviati_);
   gdlAttivi_.clear();
   // A grid DOF no frame stiffens (a record never filled, a foot that is
   // fixed or stands only on frames at 90 degrees for a rotation about y)
@@ -162,7 +194,9 @@ void SistemaSpaziale::CondensaSpaziale() {
   }
   if (gdlAttivi_.empty()) {
     numeric::DuplicaMat(MatriceSpaziale_, MatriceSpazialeCondensata_);
+    stato_ = Stato::Condensato;
     numeric::Triang(MatriceSpaziale_, IPVT_);
+    stato_ = Stato::Fattorizzato;
     return;
   }
 
@@ -193,7 +227,9 @@ void SistemaSpaziale::CondensaSpaziale() {
   for (int i = 1; i <= n3; ++i)
     for (int j = i; j <= n3; ++j)
       MatriceSpazialeCondensata_(i, j) = MatriceSpazialeCondensata_(j, i) = MatriceSpaziale_(i, j);
+  stato_ = Stato::Condensato;
   numeric::TriangK2(MatriceSpaziale_, MatriceAccoppiamento_, MatriceGraticcio_, na, 2, diagonale);
+  stato_ = Stato::Fattorizzato;
 }
 
 namespace {
@@ -216,6 +252,7 @@ void riporta(const EngineMatrix& b, int n3, const std::vector<int>& attivi, Engi
 }  // namespace
 
 void SistemaSpaziale::Risolvi(EngineMatrix& V) const {
+  assert(stato_ == Stato::Fattorizzato);
   const int n3 = 3 * NumImpalcati_;
   if (gdlAttivi_.empty()) {
     numeric::Risolve(MatriceSpaziale_, V, IPVT_);
@@ -229,6 +266,7 @@ void SistemaSpaziale::Risolvi(EngineMatrix& V) const {
 }
 
 void SistemaSpaziale::CompletaGraticcio(EngineMatrix& V) const {
+  assert(stato_ == Stato::Fattorizzato);
   const int n3 = 3 * NumImpalcati_;
   for (int k = n3 + 1; k <= V.size(); ++k) V(k) = 0;
   if (gdlAttivi_.empty()) return;

@@ -358,6 +358,22 @@ TEST(CondensaSpaziale, ImpalcatiSingolariRestanoErroreDellaLibreria) {
             "ERRORE 4 in Triang - matrice dei coefficienti A singolare");
 }
 
+// Shared nodes too many for the machine are refused by their number and the
+// memory asked, every copy of their blocks counted, before any block is made.
+TEST(CondensaSpaziale, NodiComuniOltreLaMemoriaRifiutatiPrimaDeiBlocchi) {
+  spaceframe::SistemaSpaziale sistema(2, 1000000);
+  const std::string testo = enginetest::interruzione([&] { sistema.CondensaSpaziale(); });
+  const std::string inizio = "Esecuzione interrotta: i 1000000 nodi comuni a piu' telai richiedono ";
+  const std::string fine = " MB di memoria, oltre la memoria fisica";
+  ASSERT_EQ(testo.substr(0, inizio.size()), inizio) << testo;
+  ASSERT_GT(testo.size(), inizio.size() + fine.size());
+  EXPECT_EQ(testo.substr(testo.size() - fine.size()), fine) << testo;
+  // The block of 10^6 x 10^6 and its band form made while it lives.
+  const double mb = std::stod(testo.substr(inizio.size()));
+  EXPECT_GE(mb, 2 * 8e12 / (1024.0 * 1024.0));
+  EXPECT_LE(mb, 2.001 * 8e12 / (1024.0 * 1024.0));
+}
+
 TEST(CarichiImpalcati, ForzeDiPianoEMomentoRispettoAllOrigine) {
   // Two storeys, a grid of one record filled; the vector held values of an
   // earlier case.
