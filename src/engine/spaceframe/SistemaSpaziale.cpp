@@ -2,6 +2,7 @@
 // frames on the rigid floors and the grid, and the storey system's
 // condensation, factorisation and solutions; with shared nodes, the sparse
 // system of the frames as assembled.
+#include <omp.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -12,8 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include <Eigen/OrderingMethods>
-#include <Eigen/SparseCholesky>
+#include <Eigen/CholmodSupport>
 #include <Eigen/SparseCore>
 
 #include "engine/elements/NumeraGdl.h"
@@ -87,8 +87,8 @@ std::vector<GdlComune> TelaioInMemoria::gdlComuni() const {
   return gdl;
 }
 
-int TelaioInMemoria::nodoCondensato(int d, int& componente) const {
-  for (const GdlComune& c : gdlComuni()) {
+int TelaioInMemoria::nodoCondensato(int d, const std::vector<GdlComune>& comuni, int& componente) const {
+  for (const GdlComune& c : comuni) {
     if (c.gdl != d) continue;
     componente = 2;
     return c.nodo;
@@ -120,12 +120,22 @@ struct SistemaSpaziale::Sparso {
     int i = 0, j = 0;
     double valore = 0;
   };
-  // Eigen's LDL' with the count of its factor's entries, known once the
-  // pattern is analysed (to check the memory before the factorization).
-  struct Fattori : Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>> {
-    double nonNulli() const { return static_cast<double>(m_nonZerosPerCol.sum()); }
+  // CHOLMOD's supernodal LL' (its fill-reducing order chosen by CHOLMOD:
+  // AMD, or METIS where AMD fills much), with what the refusals read of it:
+  // its factor's entries, known once the pattern is analysed (to check the
+  // memory before the factorization), and the factor itself.
+  struct Fattori : Eigen::CholmodSupernodalLLT<Eigen::SparseMatrix<double>, Eigen::Lower> {
+    // A mechanism is the engine's to name: CHOLMOD prints nothing of it.
+    // Its supernodes are factored in one thread: CHOLMOD's OpenMP regions
+    // are many and small, and their threads, waiting busy between them,
+    // spent several times the factorization's processor time.
+    Fattori() {
+      cholmod().print = 0;
+      omp_set_max_active_levels(0);
+    }
+    double nonNulli() const { return static_cast<double>(m_cholmodFactor->xsize); }
+    const cholmod_factor& L() const { return *m_cholmodFactor; }
   };
-
   std::vector<Voce> voci;
   int interni = 0;
   // The diagonal of the frames' condensed stiffness at the grid positions
@@ -445,9 +455,17 @@ void SistemaSpaziale::condensaSparso() {
   p.R.factorize(R);
   p.verificaPivot(R, gdlAttivi_, n3);
 
-  // The storeys condensed: S = Kss - C R^-1 C'.
-  const Eigen::MatrixXd Y = p.R.solve(Eigen::MatrixXd(p.C.transpose()));
-  const Eigen::MatrixXd CY = p.C * Y;
+  // The storeys condensed: S = Kss - C R^-1 C', a few storey columns
+  // solved at a time, each a multi-column solve, so that no nr x 3n block is
+  // held beside the factor.
+  constexpr Eigen::Index kColonne = 16;
+  const Eigen::SparseMatrix<double> Ct = p.C.transpose();
+  Eigen::MatrixXd CY(n3, n3);
+  for (Eigen::Index j = 0; j < n3; j += kColonne) {
+    const Eigen::Index quante = std::min<Eigen::Index>(kColonne, n3 - j);
+    const Eigen::MatrixXd Y = p.R.solve(Eigen::MatrixXd(Ct.middleCols(j, quante)));
+    CY.middleCols(j, quante) = p.C * Y;
+  }
   std::vector<double> diagonale(static_cast<std::size_t>(n3) + 1, 0.0);
   for (int i = 1; i <= n3; ++i) diagonale[static_cast<std::size_t>(i)] = MatriceSpaziale_(i, i);
   for (int i = 1; i <= n3; ++i)
@@ -485,27 +503,38 @@ void SistemaSpaziale::risolviSparso(EngineMatrix& V, bool completa) const {
 void SistemaSpaziale::Sparso::verificaPivot(const Eigen::SparseMatrix<double>& R, const std::vector<int>& attivi,
                                              int n3) const {
   const Sparso& p = *this;
-  const auto nr = R.rows();
-  // Eigen stops at an exact 0, leaving the pivots after it unset: the first
-  // pivot found singular, in the order of elimination, is where it stopped
-  // or before.
-  const Eigen::VectorXi& posto = p.R.permutationP().indices();
-  std::vector<Eigen::Index> originale(static_cast<std::size_t>(nr));
-  for (Eigen::Index k = 0; k < nr; ++k) originale[static_cast<std::size_t>(posto(k))] = k;
-  const Eigen::VectorXd& D = p.R.vectorD();
-  for (Eigen::Index k = 0; k < nr; ++k) {
-    const Eigen::Index i = originale[static_cast<std::size_t>(k)];
-    const double d = D(k);
-    if (!(d > 0) || d <= 1E-10 * std::fabs(R.coeff(i, i))) {
-      const int na = static_cast<int>(attivi.size());
-      const int chiave = i < na ? n3 + attivi[static_cast<std::size_t>(i)]
-                                : -(static_cast<int>(i) - na + 1);
-      const auto nome = p.nomi.find(chiave);
-      engine::interrompiEsecuzione(std::string(kNodiComuniLabili) +
-                                   (nome != p.nomi.end() ? " (" + nome->second + ")" : std::string()));
+  const cholmod_factor& L = p.R.L();
+  const auto* perm = static_cast<const int*>(L.Perm);
+  const auto* super = static_cast<const int*>(L.super);
+  const auto* pi = static_cast<const int*>(L.pi);
+  const auto* px = static_cast<const int*>(L.px);
+  const auto* x = static_cast<const double*>(L.x);
+  // CHOLMOD stops at the first pivot not positive (L.minor, in the order of
+  // elimination; n when none), the columns before it factored: the first of
+  // them that is a rounding residue of its diagonal, or the one it stopped
+  // at, names the node.
+  const auto minore = static_cast<Eigen::Index>(L.minor);
+  Eigen::Index singolare = minore;
+  for (std::size_t s = 0; s < L.nsuper && super[s] < minore && singolare == minore; ++s) {
+    const int righe = pi[s + 1] - pi[s];
+    for (int k = super[s]; k < super[s + 1] && k < minore; ++k) {
+      const double l = x[px[s] + (k - super[s]) * (righe + 1)];
+      if (l * l <= 1E-10 * std::fabs(R.coeff(perm[k], perm[k]))) {
+        singolare = k;
+        break;
+      }
     }
   }
-  if (p.R.info() != Eigen::Success) engine::interrompiEsecuzione(kNodiComuniLabili);
+  if (singolare == static_cast<Eigen::Index>(L.n)) {
+    if (p.R.info() != Eigen::Success) engine::interrompiEsecuzione(kNodiComuniLabili);
+    return;
+  }
+  const Eigen::Index i = perm[singolare];
+  const int na = static_cast<int>(attivi.size());
+  const int chiave = i < na ? n3 + attivi[static_cast<std::size_t>(i)] : -(static_cast<int>(i) - na + 1);
+  const auto nome = p.nomi.find(chiave);
+  engine::interrompiEsecuzione(std::string(kNodiComuniLabili) +
+                               (nome != p.nomi.end() ? " (" + nome->second + ")" : std::string()));
 }
 
 }  // namespace spaceframe

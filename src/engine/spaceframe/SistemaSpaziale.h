@@ -46,12 +46,12 @@ struct RigidezzaAssemblata {
 // dense block of every shared node, each coupled to every node of its frames:
 // the frames' stiffness as assembled (RigidezzaAssemblata: per point of the
 // plan the shared vertical motion, the frames' rotations, and the floors) is
-// one sparse system, ordered to keep its factor sparse (AMD) and factored by
-// Eigen's sparse LDL', its storeys condensed last; its figures are those of
-// the frames condensed first, to rounding. A pivot that is 0, negative or a
-// rounding residue there stops the run as the dense block's does ("... o i
-// telai nei nodi comuni sono labili"), naming the node, its frame and, for a
-// shared node, its number.
+// one sparse system, ordered to keep its factor sparse (AMD or METIS) and
+// factored by CHOLMOD's supernodal LL', its storeys condensed last; its
+// figures are those of the frames condensed first, to rounding. A pivot that
+// is 0, negative or a rounding residue there stops the run as the dense
+// block's does ("... o i telai nei nodi comuni sono labili"), naming the
+// node, its frame and, for a shared node, its number.
 class SistemaSpaziale {
  public:
   SistemaSpaziale();
