@@ -7,9 +7,21 @@
 // - BM_ZolmirGriglia/statico and /modale: 120 storeys on a 7 x 7 column grid
 //   (7 frames each way, 6 m apart), one static case, or one modal case of 10
 //   modes by CQC. Targets: 0.3 s static, 1 s modal, on one core.
+// - BM_ZolmirNodiComuni/pilastri/piani/nc: a grid of pilastri x pilastri
+//   columns (a frame along each column line of each direction, 5 m apart),
+//   one static case, with "Deformabilità estensionale", without or with /NC
+//   (every node two frames hold moving vertically once). Each run is a child
+//   process: the time is its processor time, picco_MB its peak resident
+//   memory. Target: /NC at most 10 times the processor time of the run
+//   without it, and at most 4 times its peak memory.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,15 +50,15 @@ std::string riga(int n, const std::string& campo) {
   return s + "\n";
 }
 
-// One frame of 6 spans of 6 m, every beam and column present, traverse t on
-// storey t.
-std::string telaio(int piani) {
-  std::string s = std::to_string(kPilastri) + "," + std::to_string(piani) + ",0\n";
-  for (int j = 1; j <= kPilastri; ++j) s += std::to_string(j) + (j < kPilastri ? "," : "\n");
+// One frame of `pilastri` column lines numbered from `primo` by `passo`,
+// spans of `luce` m, every beam and column present, traverse t on storey t.
+std::string telaio(int piani, int pilastri = kPilastri, int primo = 1, int passo = 1, const std::string& luce = "6") {
+  std::string s = std::to_string(pilastri) + "," + std::to_string(piani) + ",0\n";
+  for (int j = 0; j < pilastri; ++j) s += std::to_string(primo + j * passo) + (j + 1 < pilastri ? "," : "\n");
   s += riga(piani, "3.2");
-  s += riga(kPilastri - 1, "6");
-  for (int p = 0; p < piani; ++p) s += riga(kPilastri - 1, "2");
-  for (int p = 0; p < piani; ++p) s += riga(kPilastri, "1");
+  s += riga(pilastri - 1, luce);
+  for (int p = 0; p < piani; ++p) s += riga(pilastri - 1, "2");
+  for (int p = 0; p < piani; ++p) s += riga(pilastri, "1");
   for (int t = 1; t <= piani; ++t) s += std::to_string(t) + (t < piani ? "," : "\n");
   return s;
 }
@@ -74,25 +86,86 @@ std::string strutturaGenerata(const Struttura& g) {
   return s;
 }
 
-void eseguiRipetuto(benchmark::State& state, const Struttura& struttura) {
+// A grid of `pilastri` x `pilastri` columns 5 m apart, `piani` storeys: a
+// frame along each line of columns in each direction, column (i, j) numbered
+// 1 + i + pilastri j; one static case of storey forces off the centre.
+std::string grigliaGenerata(int pilastri, int piani) {
+  const int n = piani;
+  std::string s = "ZOLMIR,Griglia di " + std::to_string(pilastri) + " x " + std::to_string(pilastri) +
+                  " pilastri di " + std::to_string(n) + " piani\n";
+  s += std::to_string(2 * pilastri) + "," + std::to_string(n) + ",2\n";
+  for (int j = 0; j < pilastri; ++j) s += "R,0," + std::to_string(5 * j) + ",X\n";
+  for (int i = 0; i < pilastri; ++i) s += "R," + std::to_string(5 * i) + ",0,Y\n";
+  s += "SISTINT\n3E4\nR,0.6,0.6\nR,0.3,0.6\n";
+  for (int j = 0; j < pilastri; ++j) s += telaio(n, pilastri, 1 + pilastri * j, 1, "5");
+  for (int i = 0; i < pilastri; ++i) s += telaio(n, pilastri, 1 + i, pilastri, "5");
+  const double centro = 2.5 * (pilastri - 1);
+  s += "1,0\n";
+  for (int k = n; k >= 1; --k)
+    s += std::to_string(centro + 1) + "," + std::to_string(centro) + "," + std::to_string(10 * k) + "," +
+         std::to_string(4 * k) + ",50\n";
+  return s;
+}
+
+struct Cartella {
   testsupport::CartellaProva cartella;
-  std::filesystem::create_directories(cartella / "tem");
   engine::ImpostazioniCalcolo impostazioni;
-  impostazioni.SovrCQC = true;
-  impostazioni.FileInp = (cartella / "spaziale.inp").string();
-  impostazioni.CartellaTemp = (cartella / "tem").string();
-  std::ofstream(impostazioni.FileInp, std::ios::binary) << strutturaGenerata(struttura);
-  engine::TabellaProgrammi programmi;
-  programmi.SPA = spaceframe::EseguiCalcoloZolmir;
-  enginetest::PortaRegistrata porta;
-  for (auto _ : state) {
+
+  explicit Cartella(const std::string& dati) {
+    std::filesystem::create_directories(cartella / "tem");
+    impostazioni.SovrCQC = true;
+    impostazioni.FileInp = (cartella / "spaziale.inp").string();
     impostazioni.FileOut = (cartella / "spaziale.out").string();
-    if (engine::EseguiCalcolo(impostazioni, porta, programmi) != engine::EsitoCalcolo::Completato) {
+    impostazioni.CartellaTemp = (cartella / "tem").string();
+    std::ofstream(impostazioni.FileInp, std::ios::binary) << dati;
+  }
+  bool esegui() {
+    engine::TabellaProgrammi programmi;
+    programmi.SPA = spaceframe::EseguiCalcoloZolmir;
+    enginetest::PortaRegistrata porta;
+    return engine::EseguiCalcolo(impostazioni, porta, programmi) == engine::EsitoCalcolo::Completato;
+  }
+};
+
+void eseguiRipetuto(benchmark::State& state, const Struttura& struttura) {
+  Cartella c(strutturaGenerata(struttura));
+  for (auto _ : state) {
+    if (!c.esegui()) {
       state.SkipWithError("the run did not complete");
       break;
     }
   }
 }
+
+void BM_ZolmirNodiComuni(benchmark::State& state) {
+  Cartella c(grigliaGenerata(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+  c.impostazioni.DefEst = true;
+  c.impostazioni.NodiComuni = state.range(2) != 0;
+  double picco = 0;
+  for (auto _ : state) {
+    // A child of its own: its processor time and its peak memory alone.
+    const pid_t figlio = fork();
+    if (figlio == 0) _exit(c.esegui() ? 0 : 1);
+    int stato = 0;
+    rusage uso{};
+    const pid_t atteso = figlio < 0 ? figlio : wait4(figlio, &stato, 0, &uso);
+    if (figlio < 0 || atteso != figlio || !WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
+      state.SkipWithError("the run did not complete");
+      break;
+    }
+    const auto secondi = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
+    state.SetIterationTime(secondi(uso.ru_utime) + secondi(uso.ru_stime));
+    picco = std::max(picco, uso.ru_maxrss / 1024.0);
+  }
+  state.counters["picco_MB"] = picco;
+}
+BENCHMARK(BM_ZolmirNodiComuni)
+    ->ArgNames({"pilastri", "piani", "nc"})
+    ->ArgsProduct({{10}, {15}, {0, 1}})
+    ->ArgsProduct({{20}, {15, 30}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CalcoloZolmir(benchmark::State& state) {
   eseguiRipetuto(state, {.piani = 30, .telaiPerDirezione = 8, .passoTelai = 5, .statico = true, .modi = 12});

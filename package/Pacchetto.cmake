@@ -45,6 +45,8 @@ set(CPACK_BRELVOX_STRIP "${CMAKE_STRIP}")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/Sfoltisci.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
+# The libraries the programs link (Qt, SQLite, CHOLMOD with its BLAS and
+# OpenMP runtime) become dependencies by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded by name, never linked: the fixed-width font of the reports. (The X
 # and offscreen platform plugins come with libqt6gui6, which the programs link.)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,35 @@ TEST(Limiti, GraticcioDichiaratoGrandeStessoReport) {
   ASSERT_EQ(attese[17], "E' presente un graticcio di travi di fondazione che consta di 4 nodi");
   attese[17] = "E' presente un graticcio di travi di fondazione che consta di 10000 nodi";
   for (std::size_t i = 0; i < attese.size(); ++i) EXPECT_EQ(ottenute[i], attese[i]) << "riga " << i + 1;
+}
+
+TEST(Limiti, NodiComuniAssentiRifiutatiSenzaIlLoroBlocco) {
+  // 8,000 shared-node records (some 128 KB) naming nodes no frame has: the
+  // first frame that should hold one refuses it, and no block of 8,000 x
+  // 8,000 (some 500 MB) is made first, under an address space of 100 MB.
+  if (kConAddressSanitizer) GTEST_SKIP() << "address-space limit under AddressSanitizer";
+  std::string dati = leggiFile(enginetest::cartellaEsempi("zolmir") / "pilastro_su_trave.inp");
+  for (const auto& [vecchio, nuovo] : {std::pair<std::string, std::string>{"\n6,3,2,0,1\n", "\n6,3,2,0,8000\n"},
+                                       {"\n2,2,5,5,7\n", ""}}) {
+    const std::size_t dove = dati.find(vecchio);
+    ASSERT_NE(dove, std::string::npos) << vecchio;
+    std::string sostituto = nuovo;
+    if (sostituto.empty()) {
+      for (int s = 1; s <= 8000; ++s)
+        sostituto += "\n2,1," + std::to_string(100 + s) + ",2," + std::to_string(100 + s);
+      sostituto += "\n";
+    }
+    dati.replace(dove, vecchio.size(), sostituto);
+  }
+  testsupport::CartellaProva cartella;
+  std::ofstream(cartella / "assenti.inp", std::ios::binary) << dati;
+  const Uscita u = quenzarConLimiti(cartella.percorso(),
+                                    {"/DE", "/TEM=" + cartella.percorso().string(), "assenti.inp"},
+                                    {{RLIMIT_AS, 100u << 20}});
+  EXPECT_EQ(u.codice, 1) << u.err;
+  EXPECT_NE(u.err.find("Esecuzione interrotta: nodo  101 del telaio  1 (nodo comune  1) inesistente"),
+            std::string::npos)
+      << u.err;
 }
 
 TEST(Limiti, ReportOltreIlLimiteDeiFileErroreDiScrittura) {

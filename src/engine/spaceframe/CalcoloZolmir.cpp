@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/numeric/NumericError.h"
+#include "engine/planeframe/SoluzioneTelaioPiano.h"
 #include "engine/shell/LetturaDati.h"
 #include "engine/shell/StampeComuni.h"
 #include "engine/spaceframe/IncogniteNominate.h"
@@ -94,10 +95,31 @@ void CalcoloZolmir::condensaTelaio(int i) {
   } catch (const numeric::NumericError& e) {
     rilanciaNominando(e, nomeIncognitaTelaio(i, telaio_.Telaio(), telaio_.ImpalcatoTraverso(), e.incognita()));
   }
-  sistema_.FormaMatSpa(telaio_.trasformazione(Graticcio_), telaio_.KTT(), Graticcio_);
+  if (dati_.NumNodiComuni() > 0)
+    sistema_.FormaMatSpa(telaio_.trasformazione(Graticcio_), telaio_.KTT(), Graticcio_, rigidezzaAssemblata());
+  else
+    sistema_.FormaMatSpa(telaio_.trasformazione(Graticcio_), telaio_.KTT(), Graticcio_);
   if (osservatore_ != nullptr) osservatore_->TelaioCondensato(*this, i);
   telaio_.SalvaTelaio(fileTelai_);
   run_.notifiche.NotificaAvanzamento(1, 1);
+}
+
+RigidezzaAssemblata CalcoloZolmir::rigidezzaAssemblata() const {
+  const elements::ModelloTelaio& m = telaio_.Telaio();
+  const int nc = m.NumGdlCondensati;
+  const int na = m.NumGdl - nc;
+  RigidezzaAssemblata a{telaio_.numero(),
+                        numeric::EngineMatrix::matrix(nc, nc),
+                        numeric::EngineMatrix::matrix(nc, na),
+                        numeric::EngineMatrix::matrix(na, m.SemiBanda),
+                        m.SemiBanda,
+                        std::vector<int>(static_cast<std::size_t>(na), 0),
+                        telaio_.gdlComuni()};
+  engine::AssemblaRigidezzaTelaio(m, run_.impostazioni.DefTag, nc, a.KTT, a.KTA, a.KAA);
+  for (int n = 1; n <= m.NumNodi; ++n)
+    for (int c = 1; c <= 3; ++c)
+      if (const int g = m.TabellaGdl(n, c); g > nc) a.nodiInterni[static_cast<std::size_t>(g - nc - 1)] = n;
+  return a;
 }
 
 void CalcoloZolmir::faseTelaiNelloSpazio() {

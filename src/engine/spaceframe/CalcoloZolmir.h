@@ -81,6 +81,9 @@ class CalcoloZolmir {
   void leggiTelaio(int i);
   // The frame in memory condensed, added to the storey blocks and saved.
   void condensaTelaio(int i);
+  // With shared nodes: the frame in memory's stiffness assembled anew, as it
+  // was before its condensation, for the building's sparse system.
+  RigidezzaAssemblata rigidezzaAssemblata() const;
   // With nodiNelloSpazio: every frame read first; the nodes they share and
   // the members they hold side by side found from their geometry, merged
   // with the input's shared nodes and listed in the report; then each frame

@@ -89,8 +89,6 @@ class DatiGenerali {
   // One record per shared node: the count of its frame nodes, then the pairs
   // frame, node.
   void leggiNodiComuni(engine::Esecuzione& run, int NumNodiComuni);
-  // Their block and its coupling with the storeys must fit in memory.
-  void verificaMemoriaNodiComuni() const;
 
   std::string Titolo_;
   int NumTelai_ = 0;

@@ -172,21 +172,12 @@ void DatiGenerali::leggiNodiComuni(engine::Esecuzione& run, int NumNodiComuni) {
     }
     NodiComuni_.push_back(std::move(nodi));
   }
-  verificaMemoriaNodiComuni();
-}
-
-void DatiGenerali::verificaMemoriaNodiComuni() const {
-  // Their block and its coupling with the storeys, made before any frame is condensed.
-  const double m = NumNodiComuni();
-  if (!engine::entraInMemoriaFisica((m * m + 3.0 * NumImpalcati_ * m) * sizeof(double)))
-    interrompiEsecuzione(kConteggiSpazialiNonAmmissibili);
 }
 
 void DatiGenerali::condividiNodiTelai(std::vector<NodoComune> nodi, std::vector<SezioneDivisa> sezioni) {
   for (const SezioneDivisa& d : sezioni) verificaSezioneIntera(Sezioni_, d.sezione);
   NodiComuni_ = std::move(nodi);
   SezioniDivise_ = std::move(sezioni);
-  verificaMemoriaNodiComuni();
 }
 
 int DatiGenerali::numeroSezioneDivisa(int sezione, int telai) const {

@@ -27,9 +27,10 @@ void TelaioInMemoria::SpostamentiTelaio(const EngineMatrix& VettoreSpaziale, con
   const numeric::IntTable primi = elements::primiNodiTraversi(nt, m.ListaTraversi);
   for (int t = 1; t <= nt; ++t)
     if (primi(t) != 0) m.SquilibrioNodi(primi(t), 1) -= VettoreCondensato_(t);
+  const std::vector<GdlComune> comuni = gdlComuni();
   for (int d = nt + 1; d <= nc; ++d) {
     int componente = 0;
-    const int q = nodoCondensato(d, componente);
+    const int q = nodoCondensato(d, comuni, componente);
     if (q != 0) m.SquilibrioNodi(q, componente) -= VettoreCondensato_(d);
   }
 
@@ -73,9 +74,10 @@ void TelaioInMemoria::SollecitazioniTelaio() {
     ++p;
   }
   // Grid actions at the feet, the other frames' at the shared nodes.
+  const std::vector<GdlComune> comuni = gdlComuni();
   for (int d = nt + 1; d <= nc; ++d) {
     int componente = 0;
-    const int q = nodoCondensato(d, componente);
+    const int q = nodoCondensato(d, comuni, componente);
     if (q == 0) continue;
     m.SquilibrioNodi(q, componente) += ForzeCondensate_(d);
     ForzaTraverso_(d) = m.SquilibrioNodi(q, componente);
@@ -83,7 +85,7 @@ void TelaioInMemoria::SollecitazioniTelaio() {
   // What the other frames give this one at each shared node, its own load
   // there left out: the force the node passes between them.
   ForzeComuni_.clear();
-  for (const GdlComune& c : gdlComuni()) ForzeComuni_.push_back(ForzaTraverso_(c.gdl) - m.CarichiNodali(c.nodo, 2));
+  for (const GdlComune& c : comuni) ForzeComuni_.push_back(ForzaTraverso_(c.gdl) - m.CarichiNodali(c.nodo, 2));
   for (int t = nt; t >= 1; --t) TaglioTraverso_(t) = ForzaTraverso_(t) + (t < nt ? TaglioTraverso_(t + 1) : 0.0);
 
   // The members' moduli are the run's, set when the frame was read back.

@@ -209,8 +209,10 @@ class TelaioInMemoria {
   // an axially rigid frame's are the engine's alone.
   elements::ModelloTelaio conAreeProprie() const;
   // Node and component (2 settlement, 3 rotation) of condensed DOF d above
-  // the traverses: a foot's or a shared node's; 0 when neither holds it.
-  int nodoCondensato(int d, int& componente) const;
+  // the traverses: a foot's or a shared node's (`comuni`, the frame's
+  // gdlComuni, made once by the caller for all its DOFs); 0 when neither
+  // holds it.
+  int nodoCondensato(int d, const std::vector<GdlComune>& comuni, int& componente) const;
 
   engine::Esecuzione& run_;
   const DatiGenerali& dati_;

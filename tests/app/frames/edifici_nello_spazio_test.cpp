@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -18,6 +19,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <Eigen/Dense>
 
 #include "app/frames/ComposizioneTelai.h"
 #include "app/frames/ControlloDati.h"
@@ -470,6 +473,83 @@ TEST_F(EdificiNelloSpazio, EveryHandJobsModesHavePositivePeriods) {
       EXPECT_TRUE(std::isfinite(periodo) && periodo > 0 && omega2 > 0) << riga;
     }
     EXPECT_EQ(3 * c.quote.size() - 3, modi);
+  }
+}
+
+namespace {
+
+// The building's periods by the model (s), longest first: its floors'
+// stiffness with every other unknown condensed out, and the floors' masses of
+// the modal case EdificiNelloSpazio::esegui adds (30 t at (4, 4) with a
+// radius of gyration of 3 m on every floor), each floor's motion taken at the
+// plan's origin as the model's unknowns are.
+std::vector<double> periodiModello(const ModelloEdificio& m) {
+  const auto n = static_cast<Eigen::Index>(std::lround(std::sqrt(double(m.flessibilita.size()))));
+  const Eigen::MatrixXd F =
+      Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>(m.flessibilita.data(),
+                                                                                               n, n);
+  Eigen::MatrixXd K = F.inverse();
+  K = (K + K.transpose()) / 2;
+  const Eigen::Index piani = n / 3;
+  const double massa = 30, x = 4, y = 4, rho = 3;
+  Eigen::MatrixXd M = Eigen::MatrixXd::Zero(n, n);
+  for (Eigen::Index k = 0; k < piani; ++k) {
+    const Eigen::Index u = k, v = piani + k, r = 2 * piani + k;
+    M(u, u) = M(v, v) = massa;
+    M(r, r) = massa * (rho * rho + x * x + y * y);
+    M(u, r) = M(r, u) = -massa * y;  // u at the mass is u - y rot
+    M(v, r) = M(r, v) = massa * x;   // v at the mass is v + x rot
+  }
+  const Eigen::GeneralizedSelfAdjointEigenSolver<Eigen::MatrixXd> modi(K, M);
+  std::vector<double> periodi;
+  for (const double omega2 : modi.eigenvalues()) periodi.push_back(2 * M_PI / std::sqrt(omega2));
+  std::ranges::sort(periodi, std::greater<>());
+  return periodi;
+}
+
+// The report's periods (s), longest first, from each mode's omega2, which it
+// prints to more digits than the period.
+std::vector<double> periodiRelazione(const Righe& righe) {
+  std::vector<double> periodi;
+  for (const std::string& riga : righe) {
+    double periodo = 0, omega2 = 0;
+    if (std::sscanf(riga.c_str(), "T = %lf s omega2 = %lf", &periodo, &omega2) == 2)
+      periodi.push_back(2 * M_PI / std::sqrt(omega2));
+  }
+  std::ranges::sort(periodi, std::greater<>());
+  return periodi;
+}
+
+}  // namespace
+
+// The modes with shared nodes, condensed out massless, are the building in
+// space's: every period within 0.1 % of the model's, on a tower of 3 x 3
+// columns and 12 storeys run with /NC, whose frames share every column node,
+// and on a job whose column stands on beams, its input sharing that node.
+// Held fixed instead, a shared node stiffens the building by percents.
+TEST_F(EdificiNelloSpazio, TheModesWithSharedNodesAreTheBuildingInSpaces) {
+  const std::int64_t torre = testsupport::grigliaAMano(db(), 3, 3, 12);
+  std::int64_t suTravi = 0;
+  for (const testsupport::LavoroAMano& l : testsupport::lavoriAMano())
+    if (std::string(l.nome) == "pilastro sulle travi di una direzione") suTravi = l.crea(db());
+  ASSERT_NE(0, suTravi);
+  const struct {
+    const char* nome;
+    std::int64_t job;
+    bool spaziale;  // run with /NC, against the model with every node moving vertically once
+  } casi[] = {{"torre 3 x 3 di 12 piani con /NC", torre, true}, {"pilastro sulle travi", suTravi, false}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const ModelloEdificio m = testsupport::modelloEdificio(db(), c.job, {true, false, c.spaziale});
+    ASSERT_TRUE(m.sta) << m.labile;
+    const Corsa corsa =
+        esegui(c.job, true, false, true, c.spaziale ? std::vector<std::string>{"/NC"} : std::vector<std::string>{});
+    ASSERT_EQ("", corsa.rifiuto);
+    const std::vector<double> attesi = periodiModello(m);
+    const std::vector<double> letti = periodiRelazione(corsa.righe);
+    ASSERT_EQ(attesi.size(), letti.size());
+    for (std::size_t k = 0; k < attesi.size(); ++k)
+      EXPECT_NEAR(letti[k], attesi[k], 0.001 * attesi[k]) << "modo " << k + 1;
   }
 }
 

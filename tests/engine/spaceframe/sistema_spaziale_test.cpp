@@ -358,6 +358,66 @@ TEST(CondensaSpaziale, ImpalcatiSingolariRestanoErroreDellaLibreria) {
             "ERRORE 4 in Triang - matrice dei coefficienti A singolare");
 }
 
+// With shared nodes the building is solved as one sparse system of the
+// frames as assembled: the same storey stiffness and motion as the frames
+// condensed first into the dense block, and a mechanism there (two shared
+// nodes tied to each other alone) named by its node and frame.
+TEST(CondensaSpaziale, NodiComuniNelSistemaSparso) {
+  // One storey; a frame whose condensed DOFs are the storey's u, v and
+  // rotation and shared nodes 1 and 2 (positions 4, 5), with one internal DOF
+  // (node 9) coupled to both and to the rotation.
+  spaceframe::TrasformazioneTelaio T;
+  T.righe.ridimensiona(5);
+  for (int d = 1; d <= 5; ++d) T.righe(d).aggiungi(d, 1);
+  const EngineMatrix KTT = testsupport::matrice(
+      {{9, 1, 0, 1, 0}, {1, 8, 1, 0, 0}, {0, 1, 7, 0, 1}, {1, 0, 0, 6, -2}, {0, 0, 1, -2, 5}});
+  const EngineMatrix KTA = testsupport::matrice({{0}, {0}, {1}, {2}, {-1}});
+  const EngineMatrix KAA = testsupport::matrice({{4}});
+  spaceframe::TabellaGraticcio senzaGraticcio;
+  const auto assemblata = [&](const EngineMatrix& K) {
+    return spaceframe::RigidezzaAssemblata{2, K, KTA, KAA, 1, {9}, {{4, 5, 4}, {5, 6, 5}}};
+  };
+  // The reference: the frame condensed onto its five DOFs, then the shared
+  // nodes out of the storey's.
+  EngineMatrix tutto = EngineMatrix::matrix(6, 6);
+  for (int i = 1; i <= 5; ++i) {
+    for (int j = 1; j <= 5; ++j) tutto(i, j) = KTT(i, j);
+    tutto(i, 6) = tutto(6, i) = KTA(i, 1);
+  }
+  tutto(6, 6) = KAA(1, 1);
+  const EngineMatrix condensata = zolmirtest::complementoDiSchur(tutto, 5);
+  const EngineMatrix S = zolmirtest::complementoDiSchur(condensata, 3);
+
+  spaceframe::SistemaSpaziale sistema(1, 2);
+  sistema.FormaMatSpa(T, condensata, senzaGraticcio, assemblata(KTT));
+  sistema.CondensaSpaziale();
+  EXPECT_EQ(sistema.GdlGraticcioAttivi(), (std::vector<int>{1, 2}));
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j)
+      EXPECT_NEAR(sistema.MatriceSpazialeCondensata()(i, j), S(i, j), 1e-13) << i << "," << j;
+  EngineMatrix b = testsupport::vettore({1, -2, 0.5, 3, -1});
+  const EngineMatrix atteso = risolviDenso(condensata, b);
+  sistema.Risolvi(b);
+  for (int i = 1; i <= 5; ++i) EXPECT_NEAR(b(i), atteso(i), 1e-13) << i;
+
+  // The two shared nodes tied to each other alone, and to nothing else.
+  EngineMatrix legati = KTT;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 4; j <= 5; ++j) legati(i, j) = legati(j, i) = 0;
+  legati(4, 4) = legati(5, 5) = 2;
+  legati(4, 5) = legati(5, 4) = -2;
+  spaceframe::SistemaSpaziale labile(1, 2);
+  EngineMatrix zeroTA = EngineMatrix::matrix(5, 1);
+  spaceframe::RigidezzaAssemblata a{2, legati, zeroTA, KAA, 1, {9}, {{4, 5, 4}, {5, 6, 5}}};
+  labile.FormaMatSpa(T, legati, senzaGraticcio, a);
+  const std::string testo = enginetest::interruzione([&] { labile.CondensaSpaziale(); });
+  const std::string labili =
+      "Esecuzione interrotta: il graticcio di travi di fondazione o i telai nei nodi comuni sono labili";
+  EXPECT_TRUE(testo == labili + " (nodo comune 1: nodo 5 del telaio 2)" ||
+              testo == labili + " (nodo comune 2: nodo 6 del telaio 2)")
+      << testo;
+}
+
 TEST(CarichiImpalcati, ForzeDiPianoEMomentoRispettoAllOrigine) {
   // Two storeys, a grid of one record filled; the vector held values of an
   // earlier case.

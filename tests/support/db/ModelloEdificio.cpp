@@ -547,17 +547,20 @@ ModelloEdificio modelloEdificio(db::Database& db, std::int64_t job, const Opzion
   // the flexibility, one unit load at a time.
   const auto nPiani = int(e.altezze.size());
   m.condizionamento = 1;
+  std::vector<double> flessibilita;
   for (int i = 1; i <= 3 * nPiani; ++i) {
     EngineMatrix x = EngineMatrix::vector(n);
     x(i) = 1;
     numeric::Risolve(K, x, pivot);
     m.condizionamento = std::min(m.condizionamento, 1 / (diagonale[std::size_t(i)] * x(i)));
+    for (int j = 1; j <= 3 * nPiani; ++j) flessibilita.push_back(x(j));
   }
   if (!(m.condizionamento > 1e-9)) {
     m.labile = "la struttura è quasi labile (condizionamento " + std::to_string(m.condizionamento) + ")";
     return m;
   }
   m.sta = true;
+  m.flessibilita = std::move(flessibilita);
   for (const Membro& membro : a.membri()) m.aste.push_back(membro.asta);
   for (const Nodo& nodo : senzaPilastro) m.nodiSenzaPilastro.push_back({{nodo.first, nodo.second}, {}});
   for (int schema = 1; schema <= 3; ++schema) {

@@ -151,6 +151,12 @@ struct ModelloEdificio {
   // of a floor's own stiffness left when every other unknown is free (1 for
   // a floor on its own columns, about 1e-16 at a mechanism).
   double condizionamento = 0;
+  // The floors' flexibility: the motion of the floors' unknowns (u, v and
+  // rotation by storey, storey 1 first, as the engine orders them) under a
+  // unit force on one of them, every other unknown free; row i, column j at
+  // 3n (i - 1) + j - 1. The inverse of their condensed stiffness, for the
+  // building's modes; empty when it does not stand.
+  std::vector<double> flessibilita;
   // The floors' motions of load schemes 1, 2 and 3, storey 1 first, as the
   // report prints them; empty when it does not stand.
   std::array<std::vector<MotoPiano>, 3> moti;
