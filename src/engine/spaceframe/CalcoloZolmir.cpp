@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/numeric/Annullamento.h"
 #include "engine/shell/LetturaDati.h"
 #include "engine/shell/StampeComuni.h"
 #include "engine/spaceframe/NodiNelloSpazio.h"
@@ -31,6 +32,7 @@ void CalcoloZolmir::Esegui() {
   dati_.StampaDatiGenerali(run_);
 
   faseTelai();
+  run_.fase(engine::FaseCalcolo::SistemaImpalcati, 1, 1);
   sistema_.CondensaSpaziale();
   VettoreSpaziale_ = numeric::EngineMatrix::vector(sistema_.NumGdl());
 
@@ -38,6 +40,7 @@ void CalcoloZolmir::Esegui() {
   // is no case.
   while (run_.dati.AltriDati()) {
     schema_.leggiTipoSchema(run_);
+    run_.fase(engine::FaseCalcolo::SchemiDiCarico, schema_.NumeroSchema(), 0);
     const int TipoSchema = schema_.TipoSchema();
     const int CarichiSuiTelai = schema_.CarichiSuiTelai();
     if (TipoSchema != 0) {
@@ -73,6 +76,7 @@ void CalcoloZolmir::faseTelai() {
 bool CalcoloZolmir::nodiNelloSpazio() const { return nodiComuniDallaGeometria(run_.impostazioni); }
 
 void CalcoloZolmir::leggiTelaio(int i) {
+  run_.fase(engine::FaseCalcolo::LetturaTelai, i, dati_.NumTelai());
   telaio_.LeggiTelaio(i, Graticcio_);
   telaio_.GeneraTelaio();
   telaio_.LeggiCorrispondenzaImpalcati(Graticcio_);
@@ -83,6 +87,7 @@ void CalcoloZolmir::leggiTelaio(int i) {
 }
 
 void CalcoloZolmir::condensaTelaio(int i) {
+  run_.fase(engine::FaseCalcolo::CondensazioneTelai, i, dati_.NumTelai());
   telaio_.CondensaTelaio();
   sistema_.FormaMatSpa(telaio_.trasformazione(Graticcio_), telaio_.KTT(), Graticcio_);
   if (osservatore_ != nullptr) osservatore_->TelaioCondensato(*this, i);
@@ -130,6 +135,7 @@ void CalcoloZolmir::passataCarichi() {
   fileTelai_.apriLettura();
   FileCarichi_.apriScrittura();
   for (int i = 1; i <= dati_.NumTelai(); ++i) {
+    numeric::verificaAnnullamento();
     telaio_.RileggiTelaio(i, fileTelai_);
     telaio_.LeggiCarichiTelaio();
     telaio_.StampaCarichiTelaio(schema_.NumeroSchema());
@@ -150,6 +156,7 @@ void CalcoloZolmir::passataRisultati() {
   SelettoreStampa_ = 0;
   std::vector<ForzaNodoComune> forzeComuni;
   for (int i = 1; i <= dati_.NumTelai(); ++i) {
+    numeric::verificaAnnullamento();
     telaio_.RileggiTelaio(i, fileTelai_);
     telaio_.RileggiCarichiTelaio(conCarichi, FileCarichi_);
     telaio_.SpostamentiTelaio(VettoreSpaziale_, Graticcio_);
