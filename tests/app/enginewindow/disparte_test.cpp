@@ -13,6 +13,7 @@
 
 #include "QuenzarFixture.h"
 #include "engine/numeric/Annullamento.h"
+#include "support/qt/Fotografia.h"
 
 namespace quenzartest {
 namespace {
@@ -95,6 +96,7 @@ TEST_F(Disparte, TheWindowPaintsShowsTheStepAndStopsWithNothingWritten) {
   pronto();
   calcoloCheAttende();
   Dipinti dipinti(quenzar());
+  const QSize dimensione = quenzar().size();
   QString lineaVista;
   int massimo = -1, valore = -1;
   durante([&] {
@@ -107,6 +109,16 @@ TEST_F(Disparte, TheWindowPaintsShowsTheStepAndStopsWithNothingWritten) {
     // Painted, "Esegui calcolo" away and its stop in its place, the other commands waiting.
     if (dipinti.quanti == 0 || !barra->isVisible()) return;
     EXPECT_FALSE(pulsante("CmbEseguiCalcolo")->isVisible());
+    EXPECT_EQ(pulsante("CmbEseguiCalcolo")->geometry(), pulsante("CmbInterrompiCalcolo")->geometry());
+    // The bar in a free place of the panel, the window as large as before.
+    for (QWidget* w : control("PannelloOpzioni")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (w != barra && w->isVisible()) {
+        EXPECT_FALSE(w->geometry().intersects(barra->geometry())) << w->objectName().toStdString();
+      }
+    }
+    EXPECT_TRUE(control("PannelloOpzioni")->rect().contains(barra->geometry()));
+    EXPECT_EQ(dimensione, quenzar().size());
+    testsupport::fotografa(quenzar(), QStringLiteral("formquenzar-calcolo.png"));
     EXPECT_FALSE(pulsante("SSCommand3")->isEnabled());
     EXPECT_FALSE(pulsante("ChbDefEst")->isEnabled());
     EXPECT_FALSE(pulsante("CmbMostraOutput")->isEnabled());
