@@ -167,6 +167,7 @@ int codiceUscita(engine::EsitoCalcolo esito) {
       return kUscitaMemoriaEsaurita;
     case engine::EsitoCalcolo::ErroreFile:
     case engine::EsitoCalcolo::NessunProgramma:
+    case engine::EsitoCalcolo::Annullato:  // never here: nothing asks its runs to stop
       break;
   }
   return 3;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QByteArray>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,8 +13,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <QTime>
 #include <cstdint>
 #include <exception>
@@ -21,6 +24,8 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/context/AppContext.h"
@@ -174,9 +179,34 @@ QString testoEsito(engine::EsitoCalcolo esito, const QString& ora, const QString
     case EsitoCalcolo::MemoriaEsaurita:
       return QStringLiteral("Calcolo non riuscito alle %1: memoria esaurita, la relazione %2 non è stata scritta.")
           .arg(ora, report);
+    case EsitoCalcolo::Annullato:
+      return QStringLiteral("Calcolo interrotto alle %1 dall'utente: la relazione %2 non è stata scritta.")
+          .arg(ora, report);
   }
   return {};
 }
+
+// The step a run starts, as the line under the options tells it.
+QString testoFase(engine::FaseCalcolo fase, int passo, int totale) {
+  using engine::FaseCalcolo;
+  switch (fase) {
+    case FaseCalcolo::LetturaTelai:
+      return QStringLiteral("lettura del telaio %1 di %2").arg(passo).arg(totale);
+    case FaseCalcolo::CondensazioneTelai:
+      return QStringLiteral("condensazione del telaio %1 di %2").arg(passo).arg(totale);
+    case FaseCalcolo::SistemaImpalcati:
+      return QStringLiteral("soluzione del sistema degli impalcati");
+    case FaseCalcolo::SchemiDiCarico:
+      return QStringLiteral("schema di carico %1").arg(passo);
+  }
+  return {};
+}
+
+// What the box of "Nodi comuni ai telai" says of its cost: the shared nodes
+// are one block of the storeys' system, which grows with their number.
+const QString kCostoNodiComuni = QStringLiteral(
+    "Con migliaia di nodi comuni il calcolo chiede più tempo e memoria (20 x 20 pilastri su 15 piani: 6000 nodi "
+    "comuni, secondi di calcolo e centinaia di MB); un calcolo in corso si può interrompere.");
 
 QPushButton* pulsante(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
   auto* button = new QPushButton(caption, parent);
@@ -207,31 +237,99 @@ void spiegaFermata(context::AppContext& context, engine::EsitoCalcolo esito) {
 
 }  // namespace
 
-// What the run asks of the window: its message boxes and the program choice.
+// What the run asks of the window: its message boxes, the program choice, its
+// progress and its stop. The run calls it from its own thread: the boxes are
+// shown in the window's, the run waiting for their answer; the progress goes
+// through the window's event loop, the run going on.
 class FormQuenzar::Porta : public engine::PortaCalcolo {
  public:
   explicit Porta(FormQuenzar& finestra) : finestra_(finestra) {}
 
   void messaggio(const std::string& titolo, const std::string& testo, base::Icona icona) override {
-    finestra_.context_.dialogs().info(QString::fromStdString(testo), QString::fromStdString(titolo),
-                                      icona == base::Icona::Esclamazione ? ui::Icon::Warning : ui::Icon::None);
+    nellaFinestra([&] {
+      finestra_.context_.dialogs().info(QString::fromStdString(testo), QString::fromStdString(titolo),
+                                        icona == base::Icona::Esclamazione ? ui::Icon::Warning : ui::Icon::None);
+    });
   }
 
   // One box naming the file and why, as the database's boxes do; the same line on stderr.
   void erroreFile(const std::string& motivo) override {
     const std::string testo = engine::kTestoErroreFile + (motivo.empty() ? "" : ": " + motivo);
-    ui::diciConBox(finestra_.context_.dialogs(), QString::fromStdString(testo), std::cerr,
-                   QString::fromStdString(engine::kTitoloErroreFile), ui::Icon::Warning);
+    nellaFinestra([&] {
+      ui::diciConBox(finestra_.context_.dialogs(), QString::fromStdString(testo), std::cerr,
+                     QString::fromStdString(engine::kTitoloErroreFile), ui::Icon::Warning);
+    });
   }
 
   std::string ScegliProgramma() override {
-    FormSceltaProgramma scelta(finestra_);
-    scelta.exec();
-    return finestra_.programmaScelto().toStdString();
+    std::string scelto;
+    nellaFinestra([&] {
+      FormSceltaProgramma scelta(finestra_);
+      scelta.exec();
+      scelto = finestra_.programmaScelto().toStdString();
+    });
+    return scelto;
   }
 
+  void NotificaFase(engine::FaseCalcolo fase, int passo, int totale) override {
+    FormQuenzar* finestra = &finestra_;
+    QMetaObject::invokeMethod(
+        finestra, [finestra, fase, passo, totale] { finestra->mostraFase(fase, passo, totale); },
+        Qt::QueuedConnection);
+  }
+
+  const std::atomic<bool>* richiestaAnnullamento() override { return &finestra_.annulla_; }
+
  private:
+  // `lavoro` done in the window's thread, the caller waiting for it.
+  template <class F>
+  void nellaFinestra(F lavoro) {
+    if (QThread::currentThread() == finestra_.thread()) {
+      lavoro();
+    } else {
+      QMetaObject::invokeMethod(&finestra_, lavoro, Qt::BlockingQueuedConnection);
+    }
+  }
+
   FormQuenzar& finestra_;
+};
+
+// The window while a run goes on: "Interrompi calcolo" in the place of
+// "Esegui calcolo", the bar shown, the check, Grid1 and the options disabled
+// (the run reads none of them, and a new input written meanwhile would not be
+// the one that runs); all as it was at its end.
+class FormQuenzar::CalcoloInCorso {
+ public:
+  explicit CalcoloInCorso(FormQuenzar& f) : f_(f) {
+    f_.inCorso_ = true;
+    f_.annulla_ = false;
+    std::vector<QWidget*> comandi{f_.verifica_, f_.grid1_};
+    for (QGroupBox* gruppo : f_.pannello_->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+      comandi.push_back(gruppo);
+    for (QWidget* w : comandi) {
+      attivi_.emplace_back(w, w->isEnabled());
+      w->setEnabled(false);
+    }
+    f_.cmbEseguiCalcolo_->hide();
+    f_.cmbInterrompiCalcolo_->setEnabled(true);
+    f_.cmbInterrompiCalcolo_->show();
+    f_.barraCalcolo_->setRange(0, 0);
+    f_.barraCalcolo_->show();
+    f_.lblEsito_->setText(QStringLiteral("Calcolo in corso: lettura dei dati."));
+  }
+  ~CalcoloInCorso() {
+    f_.barraCalcolo_->hide();
+    f_.cmbInterrompiCalcolo_->hide();
+    f_.cmbEseguiCalcolo_->show();
+    for (auto [w, attivo] : attivi_) w->setEnabled(attivo);
+    f_.inCorso_ = false;
+  }
+  CalcoloInCorso(const CalcoloInCorso&) = delete;
+  CalcoloInCorso& operator=(const CalcoloInCorso&) = delete;
+
+ private:
+  FormQuenzar& f_;
+  std::vector<std::pair<QWidget*, bool>> attivi_;
 };
 
 // The three buttons of the panel disabled for the life of the object.
@@ -305,6 +403,7 @@ void FormQuenzar::costruisciControlli(QWidget* central) {
   chbNodiComuni_->setToolTip(QStringLiteral(
       "Se spuntata, ogni nodo comune a due telai ha un solo spostamento verticale nel calcolo; l'input scritto "
       "non cambia. Richiede la deformabilità estensionale."));
+  chbNodiComuni_->setToolTip(chbNodiComuni_->toolTip() + QLatin1Char(' ') + kCostoNodiComuni);
   chbNodiComuni_->setEnabled(false);
   suggerimentiOpzioni(*pannello_);
   cmbMostraInput_ = pulsante(pannello_, "CmbMostraInput", QStringLiteral("Mostra Input"), QRect(0, 148, 215, 30));
@@ -314,6 +413,17 @@ void FormQuenzar::costruisciControlli(QWidget* central) {
   connect(cmbMostraInput_, &QPushButton::clicked, this, [this] { mostraInput(); });
   connect(cmbEseguiCalcolo_, &QPushButton::clicked, this, [this] { avviaCalcolo(); });
   connect(cmbMostraOutput_, &QPushButton::clicked, this, [this] { mostraOutput(); });
+  // In the place of "Esegui calcolo" while a run goes on; the bar in the
+  // panel's one free place, under "Analisi Modale": the window keeps its size.
+  cmbInterrompiCalcolo_ = pulsante(pannello_, "CmbInterrompiCalcolo", QStringLiteral("Interrompi calcolo"),
+                                   cmbEseguiCalcolo_->geometry());
+  cmbInterrompiCalcolo_->hide();
+  connect(cmbInterrompiCalcolo_, &QPushButton::clicked, this, [this] { interrompiCalcolo(); });
+  barraCalcolo_ = new QProgressBar(pannello_);
+  barraCalcolo_->setObjectName(QStringLiteral("BarraCalcolo"));
+  barraCalcolo_->setGeometry(444, 114, 215, 22);
+  barraCalcolo_->setTextVisible(false);  // the line under the options names the step
+  barraCalcolo_->hide();
   // The run takes the option as it is then: the notices of the input written say what it will do.
   connect(chbDefEst_, &QCheckBox::toggled, this, [this](bool estensibili) {
     if (avvisi_) mostraAvvisi();
@@ -476,6 +586,10 @@ void FormQuenzar::compilaFrom(const engine::ImpostazioniCalcolo& i, const engine
 // ---- pre-check ----
 
 bool FormQuenzar::preVerifica() {
+  if (inCorso_) {
+    chiediDiInterrompere();
+    return false;
+  }
   const std::int64_t job = context_.openJobId();
   // What is typed in the windows counts, settled before the job is read: the
   // floor window stores it, and what it cannot store stops the check, which
@@ -615,6 +729,7 @@ void FormQuenzar::openJobChanged() {
 bool FormQuenzar::fileDiAltroCantiere() const { return inputDaiTelai_ && cantiereInput_ != context_.openJobId(); }
 
 void FormQuenzar::mostraStato() {
+  if (inCorso_) return;  // the run's line and buttons; the state is shown again at its end
   lblEsito_->setText(fermo_.isEmpty() ? esito_ : fermo_);
   cmbEseguiCalcolo_->setEnabled(fermo_.isEmpty());
   // The files of another job's input are not offered as the open job's.
@@ -761,6 +876,7 @@ void FormQuenzar::leggiOpzioniFinestra() {
 }
 
 void FormQuenzar::avviaCalcolo() {
+  if (inCorso_) return;
   if (inputDaiTelai_ && cantiereInput_ != context_.openJobId()) {
     context_.dialogs().info(QStringLiteral("Il file di input è stato scritto per il cantiere ") + nomeCantiereInput_ +
                                 QStringLiteral(", che non è il cantiere aperto: eseguire la verifica (F6) del cantiere "
@@ -784,13 +900,70 @@ void FormQuenzar::avviaCalcolo() {
           QStringLiteral("Sistema di misura"), ui::Icon::Warning)) {
     return;
   }
-  Porta porta(*this);
-  const engine::EsitoCalcolo esito = funzioneCalcolo_(impostazioni_, porta);
-  calcolatoInput_ = true;
+  const engine::EsitoCalcolo esito = calcolaInDisparte();
+  // A run stopped leaves the report of before, if any, which is not this input's.
+  if (esito != engine::EsitoCalcolo::Annullato) calcolatoInput_ = true;
   if (inputDaiTelai_) spiegaFermata(context_, esito);
   setPercorsoOutputCalcolo(impostazioni_.FileOut);
   (impostazioni_.SistInt ? opbSI_ : opbST_)->setChecked(true);
   esito_ = testoEsito(esito, adesso(), fileOutputCalcolo());
+}
+
+engine::EsitoCalcolo FormQuenzar::calcolaInDisparte() {
+  const CalcoloInCorso inCorso(*this);
+  Porta porta(*this);
+  engine::ImpostazioniCalcolo impostazioni = impostazioni_;
+  engine::EsitoCalcolo esito = engine::EsitoCalcolo::Completato;
+  std::exception_ptr errore;
+  QEventLoop attesa;
+  std::thread motore([&] {
+    try {
+      esito = funzioneCalcolo_(impostazioni, porta);
+    } catch (...) {
+      errore = std::current_exception();
+    }
+    // Queued: taken by the loop even when the run ends before it turns.
+    QMetaObject::invokeMethod(&attesa, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  attesa.exec();
+  motore.join();
+  impostazioni_ = impostazioni;
+  if (errore) std::rethrow_exception(errore);
+  return esito;
+}
+
+void FormQuenzar::mostraFase(engine::FaseCalcolo fase, int passo, int totale) {
+  // A step told as the run ended, or after its stop was asked, tells nothing.
+  if (!inCorso_ || annulla_) return;
+  lblEsito_->setText(QStringLiteral("Calcolo in corso: %1.").arg(testoFase(fase, passo, totale)));
+  if (totale > 1) {
+    barraCalcolo_->setRange(0, totale);
+    barraCalcolo_->setValue(passo - 1);
+  } else {
+    barraCalcolo_->setRange(0, 0);  // one long step, or steps not counted beforehand
+  }
+}
+
+void FormQuenzar::interrompiCalcolo() {
+  if (!inCorso_ || annulla_) return;
+  annulla_ = true;
+  cmbInterrompiCalcolo_->setEnabled(false);
+  lblEsito_->setText(QStringLiteral("Calcolo in corso: interruzione richiesta, nessuna relazione sarà scritta."));
+}
+
+void FormQuenzar::chiediDiInterrompere() {
+  if (context_.dialogs().askYesNo(
+          QStringLiteral("Il calcolo è in corso: fino alla sua fine la finestra Quenzar resta aperta, il cantiere "
+                         "aperto non cambia e il file di input non viene scritto di nuovo. Interrompere il calcolo?"),
+          QStringLiteral("Calcolo in corso"), ui::Icon::Warning)) {
+    interrompiCalcolo();
+  }
+}
+
+bool FormQuenzar::confirmLeave() {
+  if (!inCorso_) return true;
+  chiediDiInterrompere();
+  return false;
 }
 
 // ---- viewing ----

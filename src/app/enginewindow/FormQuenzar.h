@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -37,7 +39,8 @@ namespace enginewindow {
 // The engine window "Quenzar": the list of the open job's missing data with
 // the jump to what fixes each, the writing of the engine input through the
 // frames window, the analysis options, the run of the engine inside the click
-// of "Esegui calcolo", and the viewing of the input, report and settings
+// of "Esegui calcolo" (in a thread of its own, the window's events going on
+// meanwhile: its progress, its stop), and the viewing of the input, report and settings
 // files. It holds the engine settings (ImpostazioniCalcolo) while it is
 // loaded; start-up fills them from the defaults, quenzar.ini of the program
 // folder and the command line, and copies into the controls only what those
@@ -98,7 +101,16 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // the open one is not run: a box says so; nor, with "Deformabilità
   // estensionale" clear, one the engine would stop on a column standing on a
   // beam or a beam with no column under an end: a box names it and the frame.
+  // The engine runs in a thread of its own and the call returns at its end;
+  // meanwhile the window paints, its bar and its line show the run's phase,
+  // "Interrompi calcolo" stands in the place of "Esegui calcolo", and the
+  // window's other commands are disabled.
   void avviaCalcolo();
+  // "Interrompi calcolo": the run stops at its next check (well within a
+  // second), leaving the report as it was before it and no temporary file.
+  void interrompiCalcolo();
+  // True while a run goes on.
+  bool calcoloInCorso() const { return inCorso_; }
   // "Mostra Input", "Mostra Output", "&Modifica file di inizializazione", "&Documentazione".
   // "Mostra Output" of an input the frames window wrote and nothing has run
   // yet says that there is no report of it (the file holds an earlier run's).
@@ -145,6 +157,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
 
  protected:
   void load() override;
+  // While a run goes on, the window stays, the job stays open and the
+  // program goes on: a box says so and offers to stop the run (false).
+  bool confirmLeave() override;
   // A job opened (another, or the same again) or the open one deleted: the
   // pre-check rows go, and an input written before is not run until a new
   // write. The options and the names stay.
@@ -154,7 +169,16 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
  private:
   class Porta;
   class PulsantiOccupati;
+  class CalcoloInCorso;
 
+  // The engine's run on impostazioni_ in a thread of its own, the window's
+  // events going on meanwhile; returns at its end.
+  engine::EsitoCalcolo calcolaInDisparte();
+  // The run's step, as the engine tells it (from its thread, through the event loop).
+  void mostraFase(engine::FaseCalcolo fase, int passo, int totale);
+  // Asked while a run goes on: the box that says what waits for its end and
+  // offers to stop it.
+  void chiediDiInterrompere();
   void costruisciControlli(QWidget* central);
   // The check list takes what the area gains; the label and the options
   // stay below it, the check button beside it.
@@ -201,6 +225,10 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // Why that input is not to be run now (another job opened, a pre-check
   // that found data missing, a write that failed); empty when it may be.
   QString fermo_;
+  // A run goes on (avviaCalcolo), and whether its user asked it to stop,
+  // read by the run's thread.
+  bool inCorso_ = false;
+  std::atomic<bool> annulla_{false};
   // Where the engine would stop that input with inextensible columns, in the job's words.
   std::optional<std::string> fermataRigida_;
   // The notices of the input the pre-check wrote, while Grid1 lists them.
@@ -236,6 +264,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   QPushButton* cmbMostraInput_ = nullptr;
   QPushButton* cmbEseguiCalcolo_ = nullptr;
   QPushButton* cmbMostraOutput_ = nullptr;
+  QPushButton* cmbInterrompiCalcolo_ = nullptr;  // in the place of "Esegui calcolo" while a run goes on
+  QProgressBar* barraCalcolo_ = nullptr;         // the run's phase, while it goes on
   QLineEdit* txtFi_ = nullptr;
   QLineEdit* txtFo_ = nullptr;
   QLineEdit* txtComodo_ = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/FormatoNumeri.h"
+#include "engine/numeric/Annullamento.h"
 #include "engine/numeric/Ausiliari.h"
 #include "engine/numeric/NumericError.h"
 
@@ -367,7 +368,10 @@ template <class V>
 [[gnu::always_inline]] inline void spazzataCorpo(Lavoro& w, int n, double soglia, Rotazioni& r,
                                                  std::vector<char>& ruotato) {
   r.inizio[1] = 0;
-  for (int j = 1; j <= n - 1; ++j) ruotaRiga<V>(w, n, j, soglia, r, ruotato);
+  for (int j = 1; j <= n - 1; ++j) {
+    verificaAnnullamento();
+    ruotaRiga<V>(w, n, j, soglia, r, ruotato);
+  }
   ruotaX<V>(w, n, r);
 }
 

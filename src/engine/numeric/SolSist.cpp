@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/numeric/Accesso.h"
+#include "engine/numeric/Annullamento.h"
 #include "engine/numeric/Ausiliari.h"
 #include "engine/numeric/NumericError.h"
 
@@ -130,6 +131,7 @@ DimensioniK2 controllaBlocchi(const char* routine, const EngineMatrix& KTT, cons
                     righeNeutre(KAA, NA, 1, SemiBanda, false);
 
   for (int k = NA; k >= 1; --k) {
+    verificaAnnullamento();
     const double d = KAA.row(k)[1];
     if (pivotSingolare(d, diagonale[NT + k]))
       pivotNullo("TriangK2", 5, "valore 0 nella diagonale principale di KAA", NT + k);
@@ -170,6 +172,7 @@ DimensioniK2 controllaBlocchi(const char* routine, const EngineMatrix& KTT, cons
   Tratti tratti;
   bool saltaNulli = righeNeutre(KTT, NT, 1, NT, true);
   for (int k = NT; k >= 1; --k) {
+    verificaAnnullamento();
     const double d = KTT.row(k)[k];
     if (pivotSingolare(d, diagonale[k]))
       pivotNullo("TriangK2", 6, "valore 0 nella diagonale principale di KTT", k);
@@ -233,6 +236,7 @@ void Triang(EngineMatrix& A, IntTable& IPVT) {
   };
 
   for (int k = 1; k <= N - 1; ++k) {
+    verificaAnnullamento();
     int p = k;
     for (int i = k + 1; i <= N; ++i) {
       if (std::fabs(A.row(i)[k]) > std::fabs(A.row(p)[k])) p = i;

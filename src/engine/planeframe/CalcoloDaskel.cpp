@@ -92,6 +92,7 @@ void CalcoloDaskel(Esecuzione& run) {
   ImpostazioniCalcolo& impostazioni = run.impostazioni;
   const bool DefTag = impostazioni.DefTag;
 
+  run.fase(FaseCalcolo::LetturaTelai, 1, 1);
   const std::string titolo = LeggiIntestazione(run);
   const DimensioniTelaio dimensioni = LeggiDimensioni(run);
   ModelloTelaio modello;
@@ -110,9 +111,11 @@ void CalcoloDaskel(Esecuzione& run) {
   StampaAste(run.report, modello, SistInt, DefTag);
   StampaModuliElastici(run.report, SistInt, DefTag, moduli.E, moduli.G);
 
+  run.fase(FaseCalcolo::CondensazioneTelai, 1, 1);
   const RigidezzaTelaio rigidezza = PreparaTelaioPiano(run.notifiche, modello, DefTag);
   StatoDaskel stato(run, modello, rigidezza, SistInt, DefTag);
   for (int numeroCaso = 1; run.dati.AltriDati(); ++numeroCaso) {
+    run.fase(FaseCalcolo::SchemiDiCarico, numeroCaso, 0);
     LeggiCarichi(run, modello);
     if (modello.RichiestaModale) {
       LeggiMasseTraversi(run, modello);

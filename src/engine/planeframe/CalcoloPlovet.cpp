@@ -267,15 +267,20 @@ void casoDiCarico(StatoPlovet& st, int numero) {
 
 void CalcoloPlovet(Esecuzione& run) {
   StatoPlovet st(run);
+  run.fase(FaseCalcolo::LetturaTelai, 1, 1);
   leggiEStampaDati(st);
   if (st.imp().CalcRig) st.ConfiniTelai = confiniTelai(st.telaio, st.modello);
 
+  run.fase(FaseCalcolo::CondensazioneTelai, 1, 1);
   st.rigidezza = PreparaTelaioPiano(run.notifiche, st.modello, st.imp().DefTag);
   st.carichi = dimensionaCarichiRet(st.telaio, st.NumTraversi());
   st.MasseTraversi = EngineMatrix::vector(st.NumTraversi());
   st.risultati = dimensionaRisultatiRet(st.telaio, st.NumTraversi());
 
-  for (int numero = 1; run.dati.AltriDati(); ++numero) casoDiCarico(st, numero);
+  for (int numero = 1; run.dati.AltriDati(); ++numero) {
+    run.fase(FaseCalcolo::SchemiDiCarico, numero, 0);
+    casoDiCarico(st, numero);
+  }
 }
 
 }  // namespace engine

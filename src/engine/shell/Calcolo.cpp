@@ -19,6 +19,7 @@
 #include "base/ListaMessaggi.h"
 #include "base/Percorsi.h"
 #include "base/SostituzioneFile.h"
+#include "engine/numeric/Annullamento.h"
 #include "engine/shell/ErroreScrittura.h"
 #include "engine/shell/EsecuzioneInterrotta.h"
 #include "engine/shell/LetturaDati.h"
@@ -153,6 +154,8 @@ EsitoCalcolo fileNonUsabile(PortaCalcolo& porta, const std::runtime_error& e) {
 EsitoCalcolo eseguiProgramma(Esecuzione& run, const Programma& programma, PortaCalcolo& porta) {
   try {
     const EsitoCalcolo esito = esitoDelProgramma(run, programma, porta);
+    // A stop asked for after the driver's last check still leaves the report out.
+    numeric::verificaAnnullamento();
     if (const std::optional<base::ErroreFile> errore = run.confermaReport()) {
       if (!run.reportInPosto()) throw ErroreScrittura(*errore);
       porta.reportNonSincronizzato(*errore);
@@ -247,8 +250,12 @@ EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& port
 
 EsitoCalcolo EseguiCalcolo(ImpostazioniCalcolo& impostazioni, PortaCalcolo& porta,
                            const TabellaProgrammi& programmi) {
+  const numeric::RichiestaAnnullamento annullamento(porta.richiestaAnnullamento());
   try {
     return eseguiCalcolo(impostazioni, porta, programmi);
+  } catch (const numeric::CalcoloAnnullato&) {
+    // As with the memory: the run object, its report and its temporary files are gone.
+    return EsitoCalcolo::Annullato;
   } catch (const std::bad_alloc&) {
     // The run object is gone by now, and with it the report written so far
     // and the memory it held: the previous report stays as it was.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -62,6 +63,9 @@ class PortaCalcolo : public base::Messaggi, public Notifiche {
   // kNomeApplicazione) with testoReportNonSincronizzato; the command-line
   // program says it on stderr and ends with 3.
   virtual void reportNonSincronizzato(const base::ErroreFile& errore);
+  // The flag by which another thread asks the run to stop (EsitoCalcolo::
+  // Annullato), or none: the command-line program's runs go to their end.
+  virtual const std::atomic<bool>* richiestaAnnullamento() { return nullptr; }
 };
 
 // What is said of a report in place whose folder could not be synchronised:
@@ -92,6 +96,7 @@ enum class EsitoCalcolo {
   ErroreFile,       // file check or a write failed: no report put in place
   NessunProgramma,  // no program chosen, or not held by this build
   MemoriaEsaurita,  // the memory ran out: no report put in place
+  Annullato,        // stopped as its user asked: no report put in place
 };
 
 // One run of the engine: the file check (VerificaFile; on failure
@@ -111,6 +116,10 @@ enum class EsitoCalcolo {
 //    put in place;
 //  - std::bad_alloc, wherever the run is: box (no icon, title "Brelvox",
 //    kMemoriaEsaurita); MemoriaEsaurita, and the report is not put in place;
+//  - numeric::CalcoloAnnullato, the stop porta.richiestaAnnullamento() asked
+//    for (checked by the drivers at each step and by the long loops, and
+//    once more before the report is put in place): no box; Annullato, and
+//    the report is not put in place;
 // otherwise the report, whole, takes the place of FileOut where the check's
 // walk reached (a report already there stays until then), and a failed
 // synchronisation of its folder after that is porta.reportNonSincronizzato,

@@ -12,6 +12,7 @@
 #include "base/Cammino.h"
 #include "base/ErroreFile.h"
 #include "base/FileSenzaNome.h"
+#include "engine/numeric/Annullamento.h"
 #include "engine/shell/ErroreScrittura.h"
 
 namespace engine {
@@ -47,6 +48,11 @@ Esecuzione::Esecuzione(ImpostazioniCalcolo& imp, std::istream& datiIngresso,
       notifiche(notifiche_) {}
 
 Esecuzione::~Esecuzione() { file.chiudiTutti(); }
+
+void Esecuzione::fase(FaseCalcolo fase, int passo, int totale) {
+  numeric::verificaAnnullamento();
+  notifiche.NotificaFase(fase, passo, totale);
+}
 
 std::optional<base::ErroreFile> Esecuzione::confermaReport() {
   if (!fileReport_) return std::nullopt;

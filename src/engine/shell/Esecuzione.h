@@ -21,8 +21,17 @@
 
 namespace engine {
 
-// The two hooks the drivers call while they work. They do nothing here; the
-// engine window may give them a purpose (a drawing of the frame, progress).
+// The phases of a run, in the order a space-frame run goes through them; a
+// plane-frame run has one frame.
+enum class FaseCalcolo {
+  LetturaTelai,        // a frame read and printed
+  CondensazioneTelai,  // a frame condensed onto its traverses (and shared nodes, feet)
+  SistemaImpalcati,    // the storeys' system, with the shared nodes and the grid, condensed and factored
+  SchemiDiCarico,      // a load case solved and printed
+};
+
+// The hooks the drivers call while they work. They do nothing here; the
+// engine window gives NotificaFase a purpose (the run's progress).
 class Notifiche {
  public:
   virtual ~Notifiche() = default;
@@ -35,6 +44,10 @@ class Notifiche {
                                  const numeric::IntTable& /*EstremiAsta*/) {}
   // Space frame: (1, 1) after each frame is condensed, (2, n) after load case n.
   virtual void NotificaAvanzamento(int /*Codice*/, int /*Valore*/) {}
+  // The run starts step `passo` of `totale` of `fase` (totale 0: how many
+  // there are is not known before the data end, as with the load cases, whose
+  // step is the case's number). Called from the thread of the run.
+  virtual void NotificaFase(FaseCalcolo /*fase*/, int /*passo*/, int /*totale*/) {}
 };
 
 // The run object: everything a driver works with for the length of one run.
@@ -87,6 +100,11 @@ class Esecuzione {
   // The report writer.
   Report report;
   Notifiche& notifiche;
+
+  // The run starts step `passo` of `totale` of `fase`: stopped here when its
+  // user asked (numeric::verificaAnnullamento), else told (NotificaFase). One
+  // line at each step of a driver.
+  void fase(FaseCalcolo fase, int passo, int totale);
 
   // The report, whole, in place of impostazioni.FileOut (flushed to the disk
   // first); the failure, with FileOut and the reason, leaves FileOut as it

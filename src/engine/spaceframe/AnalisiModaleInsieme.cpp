@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/elements/AnalisiModale.h"
+#include "engine/numeric/Annullamento.h"
 #include "engine/numeric/Matrix.h"
 #include "engine/planeframe/SoluzioneTelaioPiano.h"
 #include "engine/shell/FormeNumeri.h"
@@ -117,6 +118,7 @@ void CalcoloZolmir::AnalisiModaleInsieme() {
 }
 
 void CalcoloZolmir::modiDelTelaio(int i) {
+  numeric::verificaAnnullamento();
   engine::Report& report = run_.report;
   telaio_.RileggiTelaio(i, fileTelai_);
   // No loads of its own in a modal response.

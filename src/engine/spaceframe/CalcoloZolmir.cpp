@@ -6,6 +6,7 @@
 
 #include "engine/numeric/NumericError.h"
 #include "engine/planeframe/SoluzioneTelaioPiano.h"
+#include "engine/numeric/Annullamento.h"
 #include "engine/shell/LetturaDati.h"
 #include "engine/shell/StampeComuni.h"
 #include "engine/spaceframe/IncogniteNominate.h"
@@ -34,6 +35,7 @@ void CalcoloZolmir::Esegui() {
   dati_.StampaDatiGenerali(run_);
 
   faseTelai();
+  run_.fase(engine::FaseCalcolo::SistemaImpalcati, 1, 1);
   try {
     sistema_.CondensaSpaziale();
   } catch (const numeric::NumericError& e) {
@@ -45,6 +47,7 @@ void CalcoloZolmir::Esegui() {
   // is no case.
   while (run_.dati.AltriDati()) {
     schema_.leggiTipoSchema(run_);
+    run_.fase(engine::FaseCalcolo::SchemiDiCarico, schema_.NumeroSchema(), 0);
     const int TipoSchema = schema_.TipoSchema();
     const int CarichiSuiTelai = schema_.CarichiSuiTelai();
     if (TipoSchema != 0) {
@@ -80,6 +83,7 @@ void CalcoloZolmir::faseTelai() {
 bool CalcoloZolmir::nodiNelloSpazio() const { return nodiComuniDallaGeometria(run_.impostazioni); }
 
 void CalcoloZolmir::leggiTelaio(int i) {
+  run_.fase(engine::FaseCalcolo::LetturaTelai, i, dati_.NumTelai());
   telaio_.LeggiTelaio(i, Graticcio_);
   telaio_.GeneraTelaio();
   telaio_.LeggiCorrispondenzaImpalcati(Graticcio_);
@@ -90,6 +94,7 @@ void CalcoloZolmir::leggiTelaio(int i) {
 }
 
 void CalcoloZolmir::condensaTelaio(int i) {
+  run_.fase(engine::FaseCalcolo::CondensazioneTelai, i, dati_.NumTelai());
   try {
     telaio_.CondensaTelaio();
   } catch (const numeric::NumericError& e) {
@@ -162,6 +167,7 @@ void CalcoloZolmir::passataCarichi() {
   fileTelai_.apriLettura();
   FileCarichi_.apriScrittura();
   for (int i = 1; i <= dati_.NumTelai(); ++i) {
+    numeric::verificaAnnullamento();
     telaio_.RileggiTelaio(i, fileTelai_);
     telaio_.LeggiCarichiTelaio();
     telaio_.StampaCarichiTelaio(schema_.NumeroSchema());
@@ -182,6 +188,7 @@ void CalcoloZolmir::passataRisultati() {
   SelettoreStampa_ = 0;
   std::vector<ForzaNodoComune> forzeComuni;
   for (int i = 1; i <= dati_.NumTelai(); ++i) {
+    numeric::verificaAnnullamento();
     telaio_.RileggiTelaio(i, fileTelai_);
     telaio_.RileggiCarichiTelaio(conCarichi, FileCarichi_);
     telaio_.SpostamentiTelaio(VettoreSpaziale_, Graticcio_);

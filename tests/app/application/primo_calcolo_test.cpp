@@ -381,15 +381,19 @@ TEST_F(PrimoCalcolo, ComeIlReadme) {
   verificaPasso(7, {&struttura, &motore});
   verificaRiga(7, testsupport::control<QLabel>(motore, "LblEsito")->text());
 
-  // 8. The run, through the program-type dialog.
+  // 8. The run, through the program-type dialog, which shows once the run, in its own thread, asks.
   QStringList scelta;
-  QTimer::singleShot(0, &motore, [&scelta] {
+  QTimer attesaScelta;
+  QObject::connect(&attesaScelta, &QTimer::timeout, &motore, [&scelta, &attesaScelta] {
     QWidget* dialogo = QApplication::activeModalWidget();
-    ASSERT_NE(nullptr, dialogo);
+    if (dialogo == nullptr) return;
+    attesaScelta.stop();
     scelta = testiDi(*dialogo);
     click(*dialogo, "CmbOK");
   });
+  attesaScelta.start(1);
   click(motore, "CmbEseguiCalcolo");
+  EXPECT_FALSE(attesaScelta.isActive());
   dialogs.verifyAllUsed();
   verificaPasso(8, {&motore}, {}, scelta);
   verificaRiga(8, testsupport::control<QLabel>(motore, "LblEsito")->text());

@@ -162,6 +162,7 @@ TEST_F(Avvio, MenusAndControls) {
       {"OpbCQC", "CQC"},                           {"ChbOutRid", "Output ridotto"},
       {"CmbMostraInput", "Mostra Input"},          {"CmbEseguiCalcolo", "Esegui calcolo"},
       {"CmbMostraOutput", "Mostra Output"},        {"SSCommand3", "&Verifica"},
+      {"CmbInterrompiCalcolo", "Interrompi calcolo"},
   };
   for (const auto& [nome, testo] : didascalie) EXPECT_EQ(QString::fromUtf8(testo), pulsante(nome)->text()) << nome;
   QStringList cornici;

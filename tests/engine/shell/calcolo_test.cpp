@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "base/NomiUtenti.h"
+#include "engine/numeric/Annullamento.h"
 #include "engine/numeric/NumericError.h"
 #include "engine/shell/Calcolo.h"
 #include "engine/shell/ErroreScrittura.h"
@@ -494,6 +497,57 @@ TEST_F(Calcolo, MemoriaEsauritaLasciaIlReportPrecedente) {
     }
     EXPECT_EQ(contenuto(cartella_), precedente ? (std::vector<std::string>{"edif.inp", "edif.out"})
                                                : std::vector<std::string>{"edif.inp"});
+  }
+}
+
+// A run its user stops (the flag of its port) ends at the driver's next step,
+// or before its report is put in place when the stop comes after the last
+// step: no box, the report of before as it was or none made, no temporary
+// file left, every file closed. The steps before reach the port.
+TEST_F(Calcolo, CalcoloAnnullatoNonLasciaNulla) {
+  struct PortaAnnullabile : PortaRegistrata {
+    std::atomic<bool> annulla{false};
+    std::vector<std::array<int, 3>> fasi;
+    const std::atomic<bool>* richiestaAnnullamento() override { return &annulla; }
+    void NotificaFase(engine::FaseCalcolo fase, int passo, int totale) override {
+      fasi.push_back({static_cast<int>(fase), passo, totale});
+    }
+  };
+  using engine::FaseCalcolo;
+  for (const bool dopoLUltimoPasso : {false, true}) {
+    for (const bool precedente : {true, false}) {
+      SCOPED_TRACE(std::string(dopoLUltimoPasso ? "dopo l'ultimo passo" : "a un passo") +
+                   (precedente ? ", report precedente" : ", nessun report"));
+      PortaAnnullabile annullabile;
+      engine::TabellaProgrammi programmi;
+      programmi.SPA = [&](engine::Esecuzione& run) {
+        run.report.riga("parte stampata");
+        run.file.apriScrittura(3, run.creaFileTemporaneo("delle matrici"), run.fileTemporaneo("delle matrici"));
+        run.file.out(3) << "1\n";
+        run.fase(FaseCalcolo::CondensazioneTelai, 1, 2);
+        annullabile.annulla = true;
+        if (dopoLUltimoPasso) return;
+        run.fase(FaseCalcolo::CondensazioneTelai, 2, 2);
+        ADD_FAILURE() << "the run went on after its stop";
+      };
+      fs::remove(cartella_ / "edif.out");
+      imp.FileOut = precedente ? scrivi("edif.out", "report precedente\n") : "";
+      imp.FileInp = scrivi("edif.inp", "ZOLMIR,Spaziale\r\n");
+      imp.CartellaTemp = cartella_.string();
+      const int aperti = fileAperti();
+      EXPECT_EQ(engine::EseguiCalcolo(imp, annullabile, programmi), EsitoCalcolo::Annullato);
+      EXPECT_EQ(fileAperti(), aperti);
+      EXPECT_TRUE(annullabile.chiamate.empty());
+      EXPECT_EQ(annullabile.fasi, (std::vector<std::array<int, 3>>{
+                                      {static_cast<int>(FaseCalcolo::CondensazioneTelai), 1, 2}}));
+      if (precedente) {
+        EXPECT_EQ(report(), "report precedente\n");
+      }
+      EXPECT_EQ(contenuto(cartella_), precedente ? (std::vector<std::string>{"edif.inp", "edif.out"})
+                                                 : std::vector<std::string>{"edif.inp"});
+      // The request was the run's alone.
+      EXPECT_NO_THROW(numeric::verificaAnnullamento());
+    }
   }
 }
 
