@@ -145,8 +145,12 @@ Taking takeLockFile(int folder, const struct stat& folderInfo, const char* name,
     if (otherOwner(lock.info)) return refuse(reasonText(Reason::OtherOwner));
     // Whoever can open a file can lock it: a lock file others may open is
     // made the user's and the group's alone where it is the user's, and
-    // refused where it is not, rather than let an outsider hold it.
+    // refused where it is not, rather than let an outsider hold it. One of
+    // the user's with other names is a file of the user's elsewhere (a link
+    // another made to it in a folder he may write), whose mode is not the
+    // program's to change.
     if ((lock.info.st_mode & S_IRWXO) != 0) {
+      if (lock.info.st_uid == ::geteuid() && lock.info.st_nlink > 1) return refuse(reasonText(Reason::HardLink));
       if (lock.info.st_uid != ::geteuid() || ::fchmod(lock.fd.fd(), lock.info.st_mode & (S_IRWXU | S_IRWXG)) != 0)
         return refuse(kOpenToOthers);
     }

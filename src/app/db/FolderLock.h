@@ -47,7 +47,9 @@ class FolderLock {
   // anyone else could hold it, or take it away, meanwhile), another user's
   // that others may open, or cannot be opened or locked refuses the folder:
   // without the lock two programs could overwrite each other. The user's own
-  // that others may open is closed to them first. A lock file without write
+  // that others may open is closed to them first, unless it has other names
+  // too (a file of the user's elsewhere, linked there by another): that
+  // refuses the folder, its mode left as it was. A lock file without write
   // permission is locked through a read-only descriptor, which flock takes
   // on a local disk and refuses on NFS. Only a folder where no lock file can
   // be made, as the folder itself says (it cannot be written, or its disk can

@@ -340,4 +340,32 @@ TEST(GroupFolder, ALockFileOthersMayOpenIsClosedToThemOrRefused) {
   }
 }
 
+// A file of the user's open to others, given the lock file's name (or its
+// second name) by a link another made in a folder he may write (1777): the
+// file is the user's elsewhere too, so the start changes nothing of it, and
+// is refused by that name.
+TEST(GroupFolder, AFileOfTheUsersLinkedAtALockFileNameIsLeftAsItWas) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a member's process needs root to be made";
+  for (const char* nome : {"brelvox.lock", ".brelvox.lock"}) {
+    SCOPED_TRACE(nome);
+    CartellaProva base;
+    const fs::path cartella = cartellaDelGruppo(base, 01777);
+    const fs::path vittima = base / "condiviso";
+    testsupport::scriviTesto(vittima, "di tutti\n");
+    ASSERT_EQ(0, ::chown(vittima.c_str(), kAlice, kAlice));
+    ASSERT_EQ(0, ::chmod(vittima.c_str(), 0666));
+    ASSERT_EQ(0, ::link(vittima.c_str(), (cartella / nome).c_str()));
+    EXPECT_EQ(EsitoSenzaPrivilegi::Riuscito, testsupport::eseguiComeMembro(kAlice, kGruppo, 002, [&] {
+                const db::FolderLockAttempt attempt = FolderLock::acquire(db::AppPaths(cartella));
+                const auto* refusal = std::get_if<LockRefusal>(&attempt);
+                ASSERT_NE(nullptr, refusal);
+                EXPECT_FALSE(refusal->heldElsewhere);
+                EXPECT_EQ(cartella / nome, refusal->file);
+                EXPECT_EQ("il file ha altri nomi (collegamenti fisici)", refusal->reason);
+              }));
+    EXPECT_EQ(0666u, modoDi(vittima));
+    EXPECT_EQ(std::vector<std::string>{nome}, testsupport::contenuto(cartella));
+  }
+}
+
 }  // namespace
