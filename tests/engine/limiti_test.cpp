@@ -139,7 +139,7 @@ TEST(Limiti, NodiComuniAssentiRifiutatiSenzaIlLoroBlocco) {
   if (kConAddressSanitizer) GTEST_SKIP() << "address-space limit under AddressSanitizer";
   std::string dati = leggiFile(enginetest::cartellaEsempi("zolmir") / "pilastro_su_trave.inp");
   for (const auto& [vecchio, nuovo] : {std::pair<std::string, std::string>{"\n6,3,2,0,1\n", "\n6,3,2,0,8000\n"},
-                                       {"\n2,2,5,5,7\n", ""}}) {
+                                       {"\n2,2,5,5,5\n", ""}}) {
     const std::size_t dove = dati.find(vecchio);
     ASSERT_NE(dove, std::string::npos) << vecchio;
     std::string sostituto = nuovo;
