@@ -237,16 +237,19 @@ void titoloIntero(QWidget& window) {
 namespace {
 
 // The frame the platform gives the window: as it tells it once the window is shown, else the one it
-// told last for another window (a window never shown has none yet, and the platform puts the frame,
-// not the window, where it is moved: its content lands past the place by the frame).
+// told last for another window neither maximised nor full screen (a window manager draws no side
+// borders round those), else kCorniceMinima. A window never shown has none yet, nor has one shown
+// before the window manager framed it, and the platform puts the frame, not the window, where it is
+// moved: its content lands past the place by the frame.
 QMargins marginiPiattaforma(const QWidget& window) {
-  static QMargins noti;
+  static QMargins noti = kCorniceMinima;
   const QRect dentro = window.geometry();
   const QRect fuori = window.frameGeometry();
   if (dentro == fuori) return noti;
-  noti = QMargins(dentro.left() - fuori.left(), dentro.top() - fuori.top(), fuori.right() - dentro.right(),
-                  fuori.bottom() - dentro.bottom());
-  return noti;
+  const QMargins proprie(dentro.left() - fuori.left(), dentro.top() - fuori.top(), fuori.right() - dentro.right(),
+                         fuori.bottom() - dentro.bottom());
+  if (!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) noti = proprie;
+  return proprie;
 }
 
 // Where the window's content stands, or will stand once shown.

@@ -39,7 +39,9 @@ void titoloIntero(QWidget& window);
 // it is shown, and some never. Those of openbox, measured: 1 pixel left and
 // right, a title bar of 20 at the top, a handle of 5 at the bottom.
 inline constexpr QMargins kCorniceMinima(1, 20, 1, 5);
-// The frame of the window as the platform tells it, never less than kCorniceMinima.
+// The frame of the window as the platform tells it, never less than kCorniceMinima; for a window
+// the window manager has not framed yet, the frame of the last one framed neither maximised nor
+// full screen (a maximised window has no side borders), else kCorniceMinima.
 QMargins marginiCornice(const QWidget& window);
 // The window's frame on the screen, title bar and border included (marginiCornice).
 QRect corniceFinestra(const QWidget& window);
