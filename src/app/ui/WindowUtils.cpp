@@ -379,6 +379,7 @@ bool grande(const QWidget& finestra) { return finestra.windowState() & (Qt::Wind
 struct Riservati {
   std::vector<QRect> segnati;  // the controls marked lasciaRaggiungibile
   std::vector<QRect> finestre;  // the other windows, which are all controls but for a window filling the screen
+  std::vector<QWidget*> quali;  // the window of each of `finestre`
 };
 
 // What the windows shown other than `window` keep reachable, on the screen,
@@ -392,6 +393,7 @@ Riservati controlliRaggiungibili(const QWidget& window) {
   for (QWidget* altra : altre) {
     if (!grande(*altra) && !coperto(corniceFinestra(*altra), *altra, altre)) {
       riservati.finestre.push_back(conMargine(corniceFinestra(*altra)));
+      riservati.quali.push_back(altra);
     }
     for (QWidget* c : altra->findChildren<QWidget*>()) {
       if (!c->property(kRaggiungibile).toBool() || !c->isVisible()) continue;
@@ -483,8 +485,7 @@ namespace {
 
 // `at` moved as little as it takes for the window's frame to lie on the screen (its top-left corner
 // when the window is larger).
-QPoint dentroLoSchermo(const QWidget& window, QPoint at, const QRect& schermo) {
-  const QSize size = cornice(window, at).size();
+QPoint dentroLoSchermo(QSize size, QPoint at, const QRect& schermo) {
   return QPoint(std::max(schermo.left(), std::min(at.x(), schermo.right() + 1 - size.width())),
                 std::max(schermo.top(), std::min(at.y(), schermo.bottom() + 1 - size.height())));
 }
@@ -507,13 +508,10 @@ qint64 sopraFinestre(const QRect& posto, const std::vector<QRect>& finestre) {
 // left below them and to their left, where the plan is drawn. With
 // `finestre`, of those places the one least over them. None when there is no
 // such place.
-std::optional<QPoint> postoFuori(const QWidget& window, QPoint preferito, const std::vector<QRect>& riservati,
-                                 const QRect& schermo, const std::vector<QRect>* finestre = nullptr) {
-  const auto quanto = [&](QPoint p) { return finestre ? sopraFinestre(cornice(window, p), *finestre) : 0; };
-  // Placed again as it first shows, its frame now known, a window is placed as a new one.
-  const bool vicino = window.isVisible() && !window.property(kAppenaMostrata).toBool();
-  if (vicino && libero(cornice(window, preferito), riservati) && quanto(preferito) == 0) return preferito;
-  const QSize size = cornice(window, preferito).size();
+std::optional<QPoint> postoPer(QSize size, bool vicino, QPoint preferito, const std::vector<QRect>& riservati,
+                               const QRect& schermo, const std::vector<QRect>* finestre = nullptr) {
+  const auto quanto = [&](QPoint p) { return finestre ? sopraFinestre(QRect(p, size), *finestre) : 0; };
+  if (vicino && libero(QRect(preferito, size), riservati) && quanto(preferito) == 0) return preferito;
   std::vector<int> xs = {preferito.x(), schermo.left(), schermo.right() + 1 - size.width()};
   std::vector<int> ys = {preferito.y(), schermo.top(), schermo.bottom() + 1 - size.height()};
   for (const std::vector<QRect>* rs : {&riservati, finestre}) {
@@ -533,7 +531,7 @@ std::optional<QPoint> postoFuori(const QWidget& window, QPoint preferito, const 
   for (int y : ys) {
     for (int x : xs) {
       const QPoint p(x, y);
-      if (p != dentroLoSchermo(window, p, schermo) || !libero(cornice(window, p), riservati)) continue;
+      if (p != dentroLoSchermo(size, p, schermo) || !libero(QRect(p, size), riservati)) continue;
       const qint64 sopra = quanto(p);
       const int d = distanza(p);
       if (!migliore || sopra < minimo || (sopra == minimo && d < minima)) {
@@ -545,6 +543,13 @@ std::optional<QPoint> postoFuori(const QWidget& window, QPoint preferito, const 
     }
   }
   return migliore;
+}
+
+std::optional<QPoint> postoFuori(const QWidget& window, QPoint preferito, const std::vector<QRect>& riservati,
+                                 const QRect& schermo, const std::vector<QRect>* finestre = nullptr) {
+  // Placed again as it first shows, its frame now known, a window is placed as a new one.
+  const bool vicino = window.isVisible() && !window.property(kAppenaMostrata).toBool();
+  return postoPer(cornice(window, preferito).size(), vicino, preferito, riservati, schermo, finestre);
 }
 
 }  // namespace
@@ -674,6 +679,75 @@ void restringi(QMainWindow& window, const QRect& cornice) {
   spostaCornice(window, cornice.topLeft());
 }
 
+// The window's frame at its whole size, before collocaTraLeAltre shrank it.
+QSize corniceIntera(const QWidget& window) {
+  const DimensioneIntera* intera = trovaDimensioneIntera(window);
+  return (intera != nullptr ? intera->size : window.size()).grownBy(marginiCornice(window));
+}
+
+// Room made for `window` among the windows in sight, with no room left for it even shrunk: the
+// window and every other one in sight that marks no controls of its own (the editors, the frames
+// and the engine windows, not the structure window nor the job list) placed again together, each
+// as a new one, clear of the marked controls, of the windows that stay and of each other, all at
+// the same fraction of their whole frames, the largest that lets every one of them in (twentieths:
+// none ever under kStanzaMinima, a window kept whole or that cannot scroll its content never
+// shrunk), the whole ones and then the largest placed first. False when even at the least they do
+// not fit: nothing moved.
+bool faiSpazio(QWidget& window, const Riservati& riservati, const QRect& schermo) {
+  struct Mobile {
+    QWidget* finestra;
+    QSize intera;
+    bool riducibile;
+    QRect posto;
+  };
+  const auto riducibile = [](const QWidget& w) {
+    return qobject_cast<const QMainWindow*>(&w) != nullptr && !w.property(kIntera).toBool();
+  };
+  std::vector<Mobile> mobili = {{&window, corniceIntera(window), riducibile(window), {}}};
+  std::vector<QRect> fermi = riservati.segnati;
+  for (std::size_t i = 0; i < riservati.finestre.size(); ++i) {
+    QWidget& altra = *riservati.quali[i];
+    if (segnaControlli(altra) || !riducibile(altra)) {
+      fermi.push_back(riservati.finestre[i]);
+    } else {
+      mobili.push_back({&altra, corniceIntera(altra), true, {}});
+    }
+  }
+  std::stable_sort(mobili.begin(), mobili.end(), [](const Mobile& a, const Mobile& b) {
+    if (a.riducibile != b.riducibile) return !a.riducibile;
+    return qint64(a.intera.width()) * a.intera.height() > qint64(b.intera.width()) * b.intera.height();
+  });
+  constexpr int kParti = 20;
+  for (int parti = kParti; parti > 0; --parti) {
+    std::vector<QRect> occupati = fermi;
+    bool entrano = true;
+    for (Mobile& m : mobili) {
+      const QSize size = !m.riducibile ? m.intera
+                                       : QSize(m.intera.width() * parti / kParti, m.intera.height() * parti / kParti)
+                                             .expandedTo(kStanzaMinima)
+                                             .boundedTo(m.intera);
+      const std::optional<QPoint> posto = postoPer(size, false, schermo.topLeft(), occupati, schermo);
+      if (!posto) {
+        entrano = false;
+        break;
+      }
+      m.posto = QRect(*posto, size);
+      occupati.push_back(m.posto.adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco));
+    }
+    if (!entrano) continue;
+    for (const Mobile& m : mobili) {
+      if (m.posto.size() == m.intera) {
+        ripristinaDimensione(*m.finestra);
+        spostaCornice(*m.finestra, m.posto.topLeft());
+      } else {
+        restringi(static_cast<QMainWindow&>(*m.finestra), m.posto);
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void ripristinaDimensione(QWidget& window) {
@@ -695,7 +769,7 @@ void collocaTraLeAltre(QWidget& window) {
     if (principale != nullptr) contenutoScorrevole(*principale);
   }
   const QRect schermo = window.screen()->availableGeometry();
-  const QPoint preferito = dentroLoSchermo(window, corniceFinestra(window).topLeft(), schermo);
+  const QPoint preferito = dentroLoSchermo(corniceFinestra(window).size(), corniceFinestra(window).topLeft(), schermo);
   Riservati riservati = controlliRaggiungibili(window);
   std::vector<QRect> controlli = riservati.segnati;
   controlli.insert(controlli.end(), riservati.finestre.begin(), riservati.finestre.end());
@@ -716,7 +790,9 @@ void collocaTraLeAltre(QWidget& window) {
     restringi(*principale, QRect(QPoint(stanza->right() + 1 - ristretta.width(), stanza->top()), ristretta));
     return;
   }
-  // Else, with no such room either, over the other windows, never over the controls the structure window marks.
+  // Else room made for it, the windows in sight shrunk together.
+  if (faiSpazio(window, riservati, schermo)) return;
+  // Else, with no room even so, over the other windows, never over the controls the structure window marks.
   const std::optional<QPoint> posto = postoFuori(window, preferito, riservati.segnati, schermo, &riservati.finestre);
   spostaCornice(window, posto.value_or(preferito));
 }

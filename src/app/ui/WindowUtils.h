@@ -82,8 +82,11 @@ void lasciaInVista(QWidget& control, std::function<QRect()> parte);
 // room, else goes whole over the drawing; with no room for it whole there
 // either, it goes in the largest room over the drawing (120 x 80 pixels at
 // least), shrunk to it, its content scrolled (opened again, it first takes
-// its whole size back); with no room at all, over the other windows, never
-// over the marked controls, and least over the other windows. Its place when that qualifies and the window is
+// its whole size back); with no such room, room made for it: the windows in
+// sight that mark no controls of their own placed again with it, all shrunk
+// to the same fraction of their whole size (ui::lasciaIntera's whole), clear
+// of each other; with no room even so, over the other windows, never over the
+// marked controls, and least over the other windows. Its place when that qualifies and the window is
 // shown already (it stays where it stands), else the highest place that
 // does, then the one furthest right: the windows packed from the top right,
 // the most room left below them and to their left, where the plan is drawn.

@@ -2,8 +2,8 @@
 // lists and boxes in sight on each screen of the table (1366 x 768 here,
 // the others as CTest tests of their own), their frames whole on it with the
 // title bar and border a window manager adds, and the job list's
-// "Progetto" when the job list is in front: each window stands clear of them,
-// a small editor kept on top comes forward when its command opens it and gives
+// "Progetto" when the job list is in front: each window stands clear of them
+// and of every other window shown, a small editor kept on top comes forward when its command opens it and gives
 // way to the window another command brings forward; the engine window after
 // F6 leaves the plan's columns in sight; closing the job closes its windows.
 
@@ -132,7 +132,7 @@ class Raggiungibili : public finestretest::FinestreDelCentro {
       EXPECT_TRUE(schermo.contains(corniceWM(*w))) << w->windowTitle().toStdString();
     }
   }
-  // No window shown covers a control of another, the structure window's included,
+  // No window shown stands over another shown, nor over a control of the structure window,
   // and each lies whole on the screen.
   void nessunaFinestraCoperta() {
     nessunaFinestraFuori();
@@ -142,6 +142,10 @@ class Raggiungibili : public finestretest::FinestreDelCentro {
       if (w == &centro()) continue;  // maximised, below the others
       for (QWidget* altra : aperte) {
         if (altra == w) continue;
+        if (altra != &centro() && corniceWM(*w).intersects(corniceWM(*altra))) {
+          ADD_FAILURE() << w->windowTitle().toStdString() << " over " << altra->windowTitle().toStdString();
+          continue;
+        }
         for (const Comandi& c : controlliDi(*altra)) {
           if (corniceWM(*w).intersects(c.posto)) {
             const QRect f = corniceWM(*w);
@@ -202,7 +206,7 @@ TEST_F(Raggiungibili, EveryWindowOpenedLeavesTheCommandsInSight) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(davanti(w));
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(corniceWM(w)));
-    nessunComandoCoperto();
+    nessunaFinestraCoperta();
     // The job list in front: the windows kept on top leave its "Progetto" in sight too.
     if (&w != &lista()) continue;
     const QRect progetto = sulloSchermo(*control(lista(), "SSCommand1"));
@@ -234,23 +238,18 @@ TEST_F(Raggiungibili, NoWindowCoversAnotherInEveryPair) {
 // The windows that take room (the floor window, the column and beam editors,
 // the frames window, the engine window) opened one after the other, with F6
 // failing and passing its pre-check, the editors with and without "Sezioni"
-// ticked: after each window opened, none covers a control of another. With no
-// room beside the others a window stands over the drawing, shrunk where it
-// must be. Every order of the five (120) with F6 passing, the widest windows;
-// every pair in both orders (20) with F6 failing, which the whole orders would
-// take some seconds each to repeat.
+// ticked, in every order of the five (120): after each window opened, every
+// window lies whole on the screen, over no other window and no control of the
+// structure window. With no room beside the others a window stands over the
+// drawing, shrunk where it must be; with none there either, the windows shown
+// are shrunk together to make room for it.
 TEST_F(Raggiungibili, EveryOrderOfTheWindowsLeavesEveryControlClear) {
   const std::vector<std::string> finestre = {"MnuPiani", "MnuPilastri", "MnuRisult", "MnuTelai", "MnuTravi"};
-  std::vector<std::vector<std::string>> tutti, coppie;
+  std::vector<std::vector<std::string>> tutti;
   std::vector<std::string> ordine = finestre;
   do {
     tutti.push_back(ordine);
   } while (std::next_permutation(ordine.begin(), ordine.end()));
-  for (const std::string& a : finestre) {
-    for (const std::string& b : finestre) {
-      if (a != b) coppie.push_back({a, b});
-    }
-  }
   QWidget& motore = context.windows().get<enginewindow::FormQuenzar>();
   comando("MnuRisult");
   const QSize intera = motore.size();
@@ -272,29 +271,18 @@ TEST_F(Raggiungibili, EveryOrderOfTheWindowsLeavesEveryControlClear) {
   for (const Caso& caso : {Caso{"F6 failing", false, false, tutti}, Caso{"F6 failing, Sezioni", false, true, tutti},
                            Caso{"F6 passing", true, false, tutti}, Caso{"F6 passing, Sezioni", true, true, tutti}}) {
     SCOPED_TRACE(caso.nome);
-    // Below 1920 x 1080 the five, their title bars counted, fill more than the screen holds beside
-    // the structure window's controls: the fifth window, with no room of 120 x 80 left,
-    // stands over the others, whole on the screen and clear of the structure window's controls.
-    const bool stretto = QGuiApplication::primaryScreen()->geometry().width() < 1920;
     if (caso.passa) datiCompleti();
     for (const std::vector<std::string>& voci : caso.ordini) {
       chiudiFinestre();
       for (const auto& [voce, editore] : editori) sezioni(voce)->setChecked(false);
       std::string aperte;
-      std::size_t quante = 0;
       for (const std::string& voce : voci) {
         aperte += " " + voce;
-        const bool piene = stretto && ++quante > 4;
         SCOPED_TRACE(aperte);
         comando(voce.c_str());
         if (caso.conSezioni && sezioni(voce) != nullptr) sezioni(voce)->setChecked(true);
         QApplication::processEvents();
-        if (piene) {
-          nessunaFinestraFuori();
-          nessunComandoCoperto();
-        } else {
-          nessunaFinestraCoperta();
-        }
+        nessunaFinestraCoperta();
         nessunControlloTagliato();
         if (HasFailure()) return;  // one order told whole is enough
       }
@@ -378,7 +366,7 @@ TEST_F(Raggiungibili, TheEngineWindowLeavesThePlanInSight) {
   const std::vector<QRect> colonne = pilastri();
   ASSERT_EQ(6u, colonne.size());
   for (const QRect& p : colonne) EXPECT_FALSE(corniceWM(motore).intersects(p));
-  nessunComandoCoperto();
+  nessunaFinestraCoperta();
 
   // Brought forward again from a place over the plan, it goes back clear of it.
   motore.move(colonne.front().topLeft());
@@ -411,7 +399,7 @@ TEST_F(Raggiungibili, AnEditorComesForwardAndGivesWayToAnotherCommand) {
   click(centro(), "SSCommand4");
   EXPECT_TRUE(inPrimoPiano(pilastri));
   EXPECT_TRUE(davanti(pilastri));
-  nessunComandoCoperto();
+  nessunaFinestraCoperta();
 }
 
 // "Chiudi" and the structure window's close box close the job: its windows
@@ -526,7 +514,7 @@ class Ricollocate : public Raggiungibili {
 
 // Maximised again after it was restored and resized, the structure window
 // has every window placed again clear of its controls and of each other;
-// restored and resized, none covers its commands or leaves the screen.
+// restored and resized, none covers its commands or another window, or leaves the screen.
 TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
   datiCompleti();
   apriLeCinque();
@@ -540,13 +528,9 @@ TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
     SCOPED_TRACE(come);
     cambia();
     dopoIlCambio();
-    for (QWidget* w : finestreAperte()) {
-      EXPECT_TRUE(schermo.contains(corniceWM(*w))) << w->windowTitle().toStdString();
-    }
-    nessunComandoCoperto();
+    nessunaFinestraCoperta();
   }
   ASSERT_TRUE(centro().isMaximized());
-  nessunaFinestraCoperta();
   nessunControlloTagliato();
 }
 
@@ -586,7 +570,7 @@ TEST_F(Ricollocate, SezioniWidensAnEditorWhereItStands) {
     EXPECT_GT(dopo.width(), prima.width());
     EXPECT_EQ(prima.right(), dopo.right());
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(dopo));
-    nessunComandoCoperto();
+    nessunaFinestraCoperta();
     control<QCheckBox>(*editore, "Check1")->setChecked(false);
   }
 }
@@ -611,6 +595,7 @@ TEST_F(Ricollocate, TheJobListComesBackWholeAndAJobSwitchKeepsAStorey) {
     EXPECT_TRUE(davanti(lista()));
     EXPECT_EQ(intera, lista().size());
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(corniceWM(lista())));
+    nessunaFinestraCoperta();
   }
   apri(palestra);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&centro()));
@@ -655,7 +640,7 @@ TEST_F(Ricollocate, EveryPreCheckJumpLeavesTheStructureWindowOnAStorey) {
     for (const QWidget* p = casella->parentWidget(); p != &piani(); p = p->parentWidget()) {
       EXPECT_TRUE(QRect(p->mapToGlobal(QPoint(0, 0)), p->size()).contains(inVista)) << p->objectName().toStdString();
     }
-    nessunComandoCoperto();
+    nessunaFinestraCoperta();
     nessunControlloTagliato();
   }
   EXPECT_GE(saltati, 5);  // ModElast, each storey's height and weight
