@@ -162,11 +162,15 @@ QRect twipsRect(int left, int top, int width, int height) {
 
 namespace {
 
-// Changing window flags re-creates the native window and hides it.
+// Changing window flags re-creates the native window and hides it. Shown again, it stays where it
+// stood: the new native window would otherwise put its frame where its content was.
 void setFlagsKeepingVisibility(QWidget& window, Qt::WindowFlags flags) {
   const bool visible = window.isVisible();
+  const QRect dentro = window.geometry();
   window.setWindowFlags(flags);
-  if (visible) window.show();
+  if (!visible) return;
+  window.setGeometry(dentro);
+  window.show();
 }
 
 }  // namespace
