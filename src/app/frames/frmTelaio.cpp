@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "app/context/AppContext.h"
@@ -448,33 +449,42 @@ void frmTelaio::ridisegnaTenendoDigitati(const ElevazioneTelaio& e) {
   // Another frame, beams or columns: each load typed and not saved kept on
   // its beam, over the load it was typed over; a load still in its box stays
   // there, on its beam's new row, over the load the cell showed when the box
-  // opened (gone with its beam).
+  // opened (gone with its beam). A refused load stays told: red in its cell,
+  // or, in its box, told no more when handed over unchanged.
   struct Digitato {
     QString cella;
     TraveLetta letta;
+    std::optional<QString> primaDelRifiuto;  // the cell's text before its refused load
   };
   std::map<std::int64_t, Digitato> digitati;
   const int rigaAperta = editorCarichi_->isOpen() ? editorCarichi_->editRow() : 0;
   for (int r = 1; r < std::min(grigliaCarichi_->rows(), int(righeLette_.size())); ++r) {
     const TraveLetta& letta = righeLette_[std::size_t(r)];
     const QString cella = grigliaCarichi_->text(r, kCarico);
-    if (r == rigaAperta || cella != letta.testo) digitati[letta.id] = {cella, letta};
+    if (r == rigaAperta || cella != letta.testo) {
+      digitati[letta.id] = {cella, letta, editorCarichi_->primaDelRifiuto(r, kCarico)};
+    }
   }
   const std::int64_t traveAperta = rigaAperta > 0 && rigaAperta < int(righeLette_.size())
                                        ? righeLette_[std::size_t(rigaAperta)].id
                                        : 0;
   const QString testoAperto = editorCarichi_->box()->text();
+  const bool apertoDetto = editorCarichi_->rifiutoDetto();
   mostraElevazione(e);
   for (int r = 1; r < std::min(grigliaCarichi_->rows(), int(righeLette_.size())); ++r) {
     TraveLetta& letta = righeLette_[std::size_t(r)];
     const auto digitato = digitati.find(letta.id);
     if (digitato == digitati.end()) continue;
-    grigliaCarichi_->setText(r, kCarico, digitato->second.cella);
-    letta = digitato->second.letta;
+    const Digitato& d = digitato->second;
+    if (d.primaDelRifiuto) {
+      editorCarichi_->rimettiRifiuto(r, kCarico, d.cella, *d.primaDelRifiuto);
+    } else {
+      grigliaCarichi_->setText(r, kCarico, d.cella);
+    }
+    letta = d.letta;
     if (letta.id == traveAperta) {
       grigliaCarichi_->setCurrentCell(r, kCarico);
-      editorCarichi_->apriEditGriglia(0);
-      editorCarichi_->box()->setText(testoAperto);
+      editorCarichi_->riapri(testoAperto, apertoDetto);
       rilettaRinviata_ = true;
     }
   }

@@ -167,6 +167,24 @@ void EditorCellaGriglia::annullaEdit() {
   if (aperto) emit editEnded();
 }
 
+std::optional<QString> EditorCellaGriglia::primaDelRifiuto(int row, int col) const {
+  if (!grid_.isMarkedRefused(row, col)) return std::nullopt;
+  const auto prima = primaDelRifiuto_.find({row, col});
+  return prima != primaDelRifiuto_.end() ? prima->second : grid_.text(row, col);
+}
+
+void EditorCellaGriglia::rimettiRifiuto(int row, int col, const QString& testo, const QString& prima) {
+  grid_.setText(row, col, testo);
+  grid_.markRefused(row, col);
+  primaDelRifiuto_[{row, col}] = prima;
+}
+
+bool EditorCellaGriglia::rifiutoDetto() const { return open_ && detto_ == box_->text(); }
+
+void EditorCellaGriglia::riapri(const QString& testo, bool detto) {
+  if (apri(testo) && detto) detto_ = testo;
+}
+
 void EditorCellaGriglia::esceConTab(bool indietro) {
   if (!confermaEditCella()) return;
   QKeyEvent tab(QEvent::KeyPress, indietro ? Qt::Key_Backtab : Qt::Key_Tab,

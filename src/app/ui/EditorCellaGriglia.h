@@ -78,6 +78,20 @@ class EditorCellaGriglia : public QObject {
   // next hand-over. Without it, a refused text keeps its box open.
   void setRifiutiNellaCella(bool nellaCella) { rifiutiNellaCella_ = nellaCella; }
 
+  // A window that rebuilds the grid keeping what was typed carries its
+  // refusals over too, or they would be told again and their red lost:
+  // - for cell (row, col) marked refused, what it held before its refused
+  //   text (none for a cell not marked); put back by rimettiRifiuto on the
+  //   cell that holds its row now, the text marked again and Esc on it
+  //   putting `prima` back;
+  std::optional<QString> primaDelRifiuto(int row, int col) const;
+  void rimettiRifiuto(int row, int col, const QString& testo, const QString& prima);
+  // - whether the open edit holds the text the check refused and told; with
+  //   `detto`, riapri opens the edit on the current cell holding `testo` as
+  //   told already: handed over unchanged, it goes into its cell in red.
+  bool rifiutoDetto() const;
+  void riapri(const QString& testo, bool detto);
+
  signals:
   void textChanged(const QString& text);
   // An edit ended, committed or dropped.

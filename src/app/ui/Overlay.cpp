@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QFontInfo>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -21,31 +22,57 @@ constexpr double kTextListPointSize = 9;
 constexpr int kPadding = 2;      // between a popup's border and its text
 constexpr int kCornerOffset = 8;  // the text list from the drawing's top-right corner
 
+// The height in pixels of the digits' tight box in `font`, joined as
+// QFontMetrics::tightBoundingRect joins the glyphs' boxes: from the baseline
+// or above it, to the baseline or below.
+int altezzaCifre(const QRawFont& font) {
+  double sopra = 0, sotto = 0;
+  for (const quint32 glifo : font.glyphIndexesForString(QStringLiteral("0123456789"))) {
+    const QRectF box = font.boundingRect(glifo);
+    sopra = std::min(sopra, box.top());
+    sotto = std::max(sotto, box.bottom());
+  }
+  return qRound(sotto - sopra);
+}
+
 // The font of a label's caption: the drawing font of its point size, or one
 // large enough for digits `least` pixels high.
 QFont fontDidascalia(double pointSize, int least) {
-  QFont font = drawingFont(pointSize);
-  if (least <= 0) return font;
+  if (least <= 0) return drawingFont(pointSize);
   static std::map<std::pair<double, int>, QFont> fonts;  // measured once
   const auto found = fonts.find({pointSize, least});
   if (found != fonts.end()) return found->second;
-  const QString digits = QStringLiteral("0123456789");
-  const auto altezza = [&](int px) {
+  QFont font = drawingFont(pointSize);
+  // Each size is measured on the font's own glyphs scaled to it, which asks
+  // the font system for nothing: setting up a font for each size tried cost
+  // the first plan more than its drawing. Where the glyphs cannot be scaled,
+  // in the font of that size.
+  const QRawFont propri = QRawFont::fromFont(font);
+  const auto altezza = [&](int pixels) {
+    QRawFont scalati = propri;
+    scalati.setPixelSize(pixels);
+    if (scalati.isValid()) return altezzaCifre(scalati);
     QFont f = font;
-    f.setPixelSize(px);
-    return QFontMetrics(f).tightBoundingRect(digits).height();
+    f.setPixelSize(pixels);
+    return QFontMetrics(f).tightBoundingRect(QStringLiteral("0123456789")).height();
   };
-  // The least size above the font's own whose digits are `least` high (at
-  // most 4 * least). Each size measured sets up its glyphs: the digits grow
-  // with the size, so the search starts from the size in proportion and
-  // steps from there rather than from the font's own.
+  // The least size, from the font's own to 4 * least, whose digits are
+  // `least` high (the font's own size keeps the font as it is). The digits
+  // grow with the size and stand about as high as the capitals: the search
+  // starts from the size in proportion to them and steps from there, up
+  // while too small, else down while large enough.
   const int propria = QFontInfo(font).pixelSize();
-  const int alta = QFontMetrics(font).tightBoundingRect(digits).height();
-  if (alta < least && propria < 4 * least) {
-    int pixels = std::clamp(int(std::ceil(double(propria) * least / std::max(alta, 1))), propria + 1, 4 * least);
-    while (pixels > propria + 1 && altezza(pixels - 1) >= least) --pixels;
-    while (pixels < 4 * least && altezza(pixels) < least) ++pixels;
-    font.setPixelSize(pixels);
+  if (propria < 4 * least) {
+    const double capitali = propri.capHeight();
+    int pixels = capitali > 0 ? int(std::ceil(propri.pixelSize() * least / capitali)) : propria;
+    pixels = std::clamp(pixels, propria, 4 * least);
+    if (altezza(pixels) >= least) {
+      while (pixels > propria && altezza(pixels - 1) >= least) --pixels;
+    } else {
+      while (pixels < 4 * least && altezza(++pixels) < least) {
+      }
+    }
+    if (pixels > propria) font.setPixelSize(pixels);
   }
   fonts.emplace(std::pair(pointSize, least), font);
   return font;

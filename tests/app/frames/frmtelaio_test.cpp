@@ -700,6 +700,11 @@ class CarichiTravi : public FinestraTelai {
     for (int r = 1; r < 7; ++r) ids.push_back(griglia().text(r, 3).toLongLong());
   }
   void cella(int r, int c) { griglia().setCurrentCell(r, c); }
+  // A click on row r's load.
+  void clicca(int r) {
+    QTest::mouseClick(griglia().viewport(), Qt::LeftButton, {},
+                      griglia().visualRect(griglia().model()->index(r, 2)).center());
+  }
   // Beam 1-2's load typed 21 in the beam editor (its cell given, the row not
   // left) and 22 in this window's grid, neither saved: `carVert`, the beam
   // editor's cell.
@@ -879,10 +884,6 @@ TEST_F(CarichiTravi, ALoadThatIsNoNumberIsRefusedAndStaysInEdit) {
 // that follow on other cells tell it no more, the box closes and the cell
 // keeps the text in red; the way out still names it.
 TEST_F(CarichiTravi, ARefusedLoadIsToldOnceAndLeftInItsCellInRed) {
-  const auto clicca = [&](int r) {
-    QTest::mouseClick(griglia().viewport(), Qt::LeftButton, {},
-                      griglia().visualRect(griglia().model()->index(r, 2)).center());
-  };
   clicca(1);
   scrivi(&griglia(), "a");
   scrivi(box(), "bc");
@@ -907,6 +908,68 @@ TEST_F(CarichiTravi, ARefusedLoadIsToldOnceAndLeftInItsCellInRed) {
   QTest::keyClick(box(), Qt::Key_Return);
   EXPECT_EQ("5", griglia().text(1, 2));
   EXPECT_FALSE(griglia().isMarkedRefused(1, 2));
+}
+
+// The frame drawn again with the typed loads kept (Check1 clicked, a column
+// moved in another window) keeps a refused load told: in its open box,
+// handed over unchanged, it goes into its cell with no second box; in its
+// cell it stays red, the clicks that follow tell it no more, and Esc on it
+// still puts back the load it was typed over.
+TEST_F(CarichiTravi, ARefusedLoadStaysToldAndRedWhenTheFrameIsDrawnAgain) {
+  const QString rifiuto = QStringLiteral("Carico non valido per la trave 1-2 del piano 1: \"abc\" non è un numero");
+  const QColor rosso(Qt::red);
+  const auto colore = [&] { return griglia().model()->index(1, 2).data(Qt::ForegroundRole).value<QColor>(); };
+  const struct {
+    const char* come;
+    std::function<void()> ridisegna;
+  } modi[] = {
+      {"Check1", [&] { QTest::mouseClick(telai().check1(), Qt::LeftButton); }},
+      {"a column moved",
+       [&] {
+         db().exec("UPDATE Pilastro SET BarX = BarX + 0.5 WHERE NumCantiere = ?1 AND NumPilastro = 3",
+                   {context.openJobId()});
+         db().exec("UPDATE Trave SET Piano = Piano WHERE ID = ?1", {ids[1]});  // a notice of the change
+         QCoreApplication::processEvents();
+       }},
+  };
+  for (const auto& m : modi) {
+    SCOPED_TRACE(m.come);
+    const QString letto = griglia().text(1, 2);
+    const QRectF primaEtichetta = telai().picture1().overlay().label(frmTelaio::kEtichetteTravi, 2)->rect;
+    clicca(1);
+    scrivi(&griglia(), "a");
+    scrivi(box(), "bc");
+    dialogs.expectInfo(rifiuto + QStringLiteral(". Dato non salvato."), "Gestione telai");
+    QTest::keyClick(box(), Qt::Key_Return);  // told, the box stays
+    dialogs.verifyAllUsed();
+    const std::size_t detti = dialogs.prompts().size();
+    ASSERT_TRUE(box()->isVisible());
+
+    m.ridisegna();
+    EXPECT_TRUE(box()->isVisible());
+    EXPECT_EQ("abc", box()->text());
+    clicca(3);
+    EXPECT_FALSE(box()->isVisible());
+    EXPECT_EQ("abc", griglia().text(1, 2));
+    EXPECT_EQ(rosso, colore());
+
+    m.ridisegna();
+    EXPECT_EQ("abc", griglia().text(1, 2));
+    EXPECT_EQ(rosso, colore());
+    for (int r = 2; r < 7; ++r) clicca(r);
+    EXPECT_FALSE(box()->isVisible());
+    EXPECT_EQ(detti, dialogs.prompts().size());
+    if (std::string(m.come) == "a column moved") {
+      EXPECT_NE(primaEtichetta, telai().picture1().overlay().label(frmTelaio::kEtichetteTravi, 2)->rect);  // drawn again
+    }
+
+    clicca(1);
+    QTest::keyClick(&griglia(), Qt::Key_F2);
+    QTest::keyClick(box(), Qt::Key_Escape);
+    EXPECT_EQ(letto, griglia().text(1, 2));
+    EXPECT_FALSE(griglia().isMarkedRefused(1, 2));
+    EXPECT_FALSE(telai().carichiDaSalvare());
+  }
 }
 
 // Loads the beam editor set while the grid showed the frame stay: the save

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -149,6 +151,42 @@ TEST(Overlay, PaintsOverBothLayersAndOutlivesEmptyDropKeep) {
   EXPECT_LT(pixels, 30);
   EXPECT_NEAR(pixels, std::round(pixels), 1e-9);
 
+}
+
+// A caption with least digit pixels is drawn in the smallest font, from its
+// point size's own up, whose digits stand that high, its label grown to hold
+// it; the model steps through the sizes one pixel at a time, each measured in
+// the font of that size.
+TEST(Overlay, ACaptionsLeastDigitsTakeTheSmallestFontThatHoldsThem) {
+  const QString digits = QStringLiteral("0123456789");
+  const auto modello = [&](double pointSize, int least) {
+    QFont font = ui::drawingFont(pointSize);
+    int pixels = QFontInfo(font).pixelSize();
+    while (QFontMetrics(font).tightBoundingRect(digits).height() < least && pixels < 4 * least) {
+      font.setPixelSize(++pixels);
+    }
+    return font;
+  };
+  struct Caso {
+    double pointSize;
+    int least;
+  };
+  // The plan's numbers; larger digits; a font whose own digits suffice; the cap of 4 * least.
+  for (const Caso c : {Caso{3.75, 8}, Caso{3.75, 13}, Caso{5, 21}, Caso{12, 6}, Caso{1, 1}, Caso{20, 3}}) {
+    SCOPED_TRACE(testing::Message() << c.pointSize << " pt, " << c.least << " px");
+    Drawing drawing;
+    pixelWorld(drawing);
+    Overlay overlay(drawing);
+    Overlay::Label l = label(100, 400, 2, 2);
+    l.caption = QStringLiteral("1234567890");
+    l.pointSize = c.pointSize;
+    l.pixelMinimiCifra = c.least;
+    overlay.add(kColumns, 1, l);
+    const QFontMetrics atteso(modello(c.pointSize, c.least));
+    const std::vector<Overlay::Posata> posate = overlay.etichettePosate(kArea);
+    ASSERT_EQ(1u, posate.size());
+    EXPECT_EQ(QSize(atteso.horizontalAdvance(l.caption) + 6, atteso.height() + 2), posate[0].rect.size());
+  }
 }
 
 TEST(Overlay, LoadStripAndMarkerStretchOverTheirBoxes) {
