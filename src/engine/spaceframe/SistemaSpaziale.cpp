@@ -231,16 +231,19 @@ void SistemaSpaziale::FormaMatSpa(const TrasformazioneTelaio& T, const EngineMat
   Sparso& p = *sparso_;
   const int n3 = 3 * NumImpalcati_;
   const int nc = T.NumGdlCondensati();
-  // The condensed diagonal at the grid positions, as the dense block has it.
+  // The condensed diagonal at the grid positions, as the dense block has it:
+  // at each, the DOFs whose rows reach it (a row reaches a position once),
+  // the terms added in the order of the DOFs.
+  std::map<int, std::vector<std::pair<int, double>>> perPosizione;
   for (int d = 1; d <= nc; ++d)
-    for (int f = 1; f <= nc; ++f)
-      for (const TermineTrasformazione& ta : T.riga(d))
-        for (const TermineTrasformazione& tb : T.riga(f))
-          if (ta.posizione == tb.posizione && ta.posizione > n3) {
-            const auto g = static_cast<std::size_t>(ta.posizione - n3);
-            if (p.diagonale.size() <= g) p.diagonale.resize(g + 1, 0.0);
-            p.diagonale[g] += ta.coefficiente * tb.coefficiente * KTT(d, f);
-          }
+    for (const TermineTrasformazione& t : T.riga(d))
+      if (t.posizione > n3) perPosizione[t.posizione].emplace_back(d, t.coefficiente);
+  for (const auto& [posizione, termini] : perPosizione) {
+    const auto g = static_cast<std::size_t>(posizione - n3);
+    if (p.diagonale.size() <= g) p.diagonale.resize(g + 1, 0.0);
+    for (const auto& [d, cd] : termini)
+      for (const auto& [f, cf] : termini) p.diagonale[g] += cd * cf * KTT(d, f);
+  }
   // The frame as assembled: its condensed DOFs placed by T, its internal
   // ones numbered after every frame's before it.
   const int base = p.interni;
