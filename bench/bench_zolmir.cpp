@@ -13,7 +13,18 @@
 //   (every node two frames hold moving vertically once). Each run is a child
 //   process: the time is its processor time, picco_MB its peak resident
 //   memory. Target: /NC at most 10 times the processor time of the run
-//   without it, and at most 4 times its peak memory.
+//   without it, and at most 4 times its peak memory. With OpenBLAS in one
+//   thread the time is within it at every size; the memory only at 10 x 10:
+//   at 20 x 20 x 30 the sparse factor alone (9.9 million entries, 79 MB
+//   without CHOLMOD's padding) is over 4 times the 18 MB of the run without
+//   /NC (docs/engine.md gives the figures). Run this one first: a child
+//   counts the pages it shares with the process it was forked from.
+// - BM_ZolmirNodiComuniAnnullato/ritardo_ms/piani: 20 x 20 columns with /NC,
+//   its user asking the run to stop ritardo_ms after the storeys' system
+//   starts (its ordering, factorization and storeys' condensation, the
+//   run's longest steps without a check of their own): the time from the
+//   request to the run's end, peggiore_ms the longest of the iterations.
+//   Target: well under a second at 15 storeys.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,9 +33,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/shell/Calcolo.h"
 #include "engine/spaceframe/CalcoloZolmir.h"
@@ -165,6 +180,71 @@ BENCHMARK(BM_ZolmirNodiComuni)
     ->ArgsProduct({{20}, {15, 30}, {0, 1}})
     ->UseManualTime()
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A port whose user asks the run to stop `ritardo` after the storeys' system
+// starts (with shared nodes: the sparse system ordered, factored, the
+// storeys condensed from it).
+class PortaAnnullata : public enginetest::PortaRegistrata {
+ public:
+  explicit PortaAnnullata(std::chrono::milliseconds ritardo) : ritardo_(ritardo) {}
+  ~PortaAnnullata() override {
+    if (richiedente_.joinable()) richiedente_.join();
+  }
+  const std::atomic<bool>* richiestaAnnullamento() override { return &richiesta_; }
+  void NotificaFase(engine::FaseCalcolo fase, int /*passo*/, int /*totale*/) override {
+    if (fase != engine::FaseCalcolo::SistemaImpalcati || richiedente_.joinable()) return;
+    richiedente_ = std::thread([this] {
+      std::this_thread::sleep_for(ritardo_);
+      istante_ = std::chrono::steady_clock::now();
+      richiesta_ = true;
+    });
+  }
+  // When the stop was asked for (none: the run never reached the system).
+  std::optional<std::chrono::steady_clock::time_point> richiesta() {
+    if (!richiedente_.joinable()) return std::nullopt;
+    richiedente_.join();
+    return istante_;
+  }
+
+ private:
+  std::chrono::milliseconds ritardo_;
+  std::atomic<bool> richiesta_{false};
+  std::chrono::steady_clock::time_point istante_;
+  std::thread richiedente_;
+};
+
+void BM_ZolmirNodiComuniAnnullato(benchmark::State& state) {
+  Cartella c(grigliaGenerata(20, static_cast<int>(state.range(1))));
+  c.impostazioni.DefEst = true;
+  c.impostazioni.NodiComuni = true;
+  double peggiore = 0;
+  for (auto _ : state) {
+    engine::TabellaProgrammi programmi;
+    programmi.SPA = spaceframe::EseguiCalcoloZolmir;
+    PortaAnnullata porta{std::chrono::milliseconds(state.range(0))};
+    const engine::EsitoCalcolo esito = engine::EseguiCalcolo(c.impostazioni, porta, programmi);
+    const auto fine = std::chrono::steady_clock::now();
+    const auto richiesta = porta.richiesta();
+    if (esito != engine::EsitoCalcolo::Annullato || !richiesta || *richiesta > fine) {
+      state.SkipWithError("the run was not stopped");
+      break;
+    }
+    const double secondi = std::chrono::duration<double>(fine - *richiesta).count();
+    state.SetIterationTime(secondi);
+    peggiore = std::max(peggiore, secondi * 1000);
+  }
+  state.counters["peggiore_ms"] = peggiore;
+}
+// Delays from the storeys' system's start that fall in its ordering, its
+// factorization (the longest step) and the storeys' condensation, on 20 x 20
+// columns of 15 and of 30 storeys.
+BENCHMARK(BM_ZolmirNodiComuniAnnullato)
+    ->ArgNames({"ritardo_ms", "piani"})
+    ->ArgsProduct({{0, 50, 100, 150, 200, 300}, {15}})
+    ->ArgsProduct({{0, 200, 400, 600, 800, 1000}, {30}})
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 void BM_CalcoloZolmir(benchmark::State& state) {

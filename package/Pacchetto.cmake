@@ -50,7 +50,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded by name, never linked: the fixed-width font of the reports. (The X
 # and offscreen platform plugins come with libqt6gui6, which the programs link.)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# The BLAS that CHOLMOD loads is the system's choice among those installed:
+# OpenBLAS in one thread makes the shared nodes' run the speed engine.md
+# gives, where the reference BLAS that shlibdeps would accept is much slower.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libopenblas0-serial")
 # xdg-open shows the engine's files unless BRELVOX_VIEWER names a program.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 # The modes in the package are these, whatever the umask of whoever built it.

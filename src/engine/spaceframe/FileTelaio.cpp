@@ -1,6 +1,7 @@
 // A frame and its case loads through the temporary files: GEOMSPA.TMP keeps
 // the mesh (kind "R"), the generic model and the feet; MATRSPA.TMP the
-// numbering counts and the condensed blocks; CARSPA.TMP, within one case, the
+// numbering counts and, without shared nodes, the condensed blocks (with them
+// each pass condenses the frame again); CARSPA.TMP, within one case, the
 // loads and reduced loads of every frame.
 #include <algorithm>
 #include <vector>
@@ -103,9 +104,11 @@ void TelaioInMemoria::SalvaTelaio(FileTelai& file) const {
 
   FileTemporaneo& mat = file.FileMatrici;
   mat.scriviRecord({double(m.NumGdl), double(m.NumGdlCondensati), double(m.NumGdlT), double(m.SemiBanda)});
-  mat.scriviBlocco(KTT_);
-  mat.scriviBlocco(KTA_);
-  mat.scriviBlocco(KAA_);
+  if (!ricondensato()) {
+    mat.scriviBlocco(KTT_);
+    mat.scriviBlocco(KTA_);
+    mat.scriviBlocco(KAA_);
+  }
 
   if (dati_.ConGraticcio()) {
     geo.scriviRecord({double(m.TabellaPiedi.size())});
@@ -203,10 +206,14 @@ void TelaioInMemoria::RileggiTelaio(int i, FileTelai& file) {
   m.NumGdlT = conteggio(mat, conteggi, 3);
   m.SemiBanda = conteggio(mat, conteggi, 4);
   if (m.NumGdlCondensati > m.NumGdl) erroreFileTemporaneo(mat.nome());
-  dimensionaBlocchiTelaio();
-  mat.leggiBlocco(KTT_);
-  mat.leggiBlocco(KTA_);
-  mat.leggiBlocco(KAA_);
+  if (ricondensato()) {
+    condensaBlocchi();
+  } else {
+    dimensionaBlocchiTelaio();
+    mat.leggiBlocco(KTT_);
+    mat.leggiBlocco(KTA_);
+    mat.leggiBlocco(KAA_);
+  }
 
   if (dati_.ConGraticcio()) {
     const int piedi = conteggio(geo, geo.leggiRecord(1), 1);

@@ -17,6 +17,7 @@
 #include <Eigen/SparseCore>
 
 #include "engine/elements/NumeraGdl.h"
+#include "engine/numeric/Annullamento.h"
 #include "engine/numeric/Matrix.h"
 #include "engine/numeric/NumericError.h"
 #include "engine/numeric/SolSist.h"
@@ -49,6 +50,11 @@ void TelaioInMemoria::CondensaTelaio() {
     ++p;
   }
 
+  condensaBlocchi();
+}
+
+void TelaioInMemoria::condensaBlocchi() {
+  elements::ModelloTelaio& m = Telaio_;
   dimensionaBlocchiTelaio();
   const int nc = m.NumGdlCondensati;
   engine::AssemblaRigidezzaTelaio(m, run_.impostazioni.DefTag, nc, KTT_, KTA_, KAA_);
@@ -225,16 +231,19 @@ void SistemaSpaziale::FormaMatSpa(const TrasformazioneTelaio& T, const EngineMat
   Sparso& p = *sparso_;
   const int n3 = 3 * NumImpalcati_;
   const int nc = T.NumGdlCondensati();
-  // The condensed diagonal at the grid positions, as the dense block has it.
+  // The condensed diagonal at the grid positions, as the dense block has it:
+  // at each, the DOFs whose rows reach it (a row reaches a position once),
+  // the terms added in the order of the DOFs.
+  std::map<int, std::vector<std::pair<int, double>>> perPosizione;
   for (int d = 1; d <= nc; ++d)
-    for (int f = 1; f <= nc; ++f)
-      for (const TermineTrasformazione& ta : T.riga(d))
-        for (const TermineTrasformazione& tb : T.riga(f))
-          if (ta.posizione == tb.posizione && ta.posizione > n3) {
-            const auto g = static_cast<std::size_t>(ta.posizione - n3);
-            if (p.diagonale.size() <= g) p.diagonale.resize(g + 1, 0.0);
-            p.diagonale[g] += ta.coefficiente * tb.coefficiente * KTT(d, f);
-          }
+    for (const TermineTrasformazione& t : T.riga(d))
+      if (t.posizione > n3) perPosizione[t.posizione].emplace_back(d, t.coefficiente);
+  for (const auto& [posizione, termini] : perPosizione) {
+    const auto g = static_cast<std::size_t>(posizione - n3);
+    if (p.diagonale.size() <= g) p.diagonale.resize(g + 1, 0.0);
+    for (const auto& [d, cd] : termini)
+      for (const auto& [f, cf] : termini) p.diagonale[g] += cd * cf * KTT(d, f);
+  }
   // The frame as assembled: its condensed DOFs placed by T, its internal
   // ones numbered after every frame's before it.
   const int base = p.interni;
@@ -443,17 +452,24 @@ void SistemaSpaziale::condensaSparso() {
   std::vector<Eigen::Triplet<double>>().swap(rr);
   std::vector<Eigen::Triplet<double>>().swap(sr);
 
+  // CHOLMOD's steps do not look for a stop asked for: it is heard before and
+  // after each. The longest, the factorization, takes about a quarter of a
+  // second on 20 x 20 columns of 15 storeys (bench_zolmir).
+  numeric::verificaAnnullamento();
+  p.R.analyzePattern(R);
+  numeric::verificaAnnullamento();
   // The factor, its workspace and the storeys' columns solved, with R and C,
   // checked before the factorization makes them, beside what the run holds
   // already (the frames, the report, the program).
-  p.R.analyzePattern(R);
   rusage uso{};
   getrusage(RUSAGE_SELF, &uso);
   const double byte = p.R.nonNulli() * 12.0 + 2.0 * static_cast<double>(R.nonZeros()) * 12.0 + 40.0 * nr +
                       2.0 * n3 * nr * 8.0 + static_cast<double>(p.C.nonZeros()) * 12.0 + uso.ru_maxrss * 1024.0;
   if (!engine::entraInMemoriaFisica(byte)) engine::interrompiEsecuzione(nodiComuniNonAmmissibili(NumNodiComuni_, byte));
   p.R.factorize(R);
+  numeric::verificaAnnullamento();
   p.verificaPivot(R, gdlAttivi_, n3);
+  R = Eigen::SparseMatrix<double>();  // CHOLMOD holds what it needs
 
   // The storeys condensed: S = Kss - C R^-1 C', a few storey columns
   // solved at a time, each a multi-column solve, so that no nr x 3n block is
@@ -462,6 +478,7 @@ void SistemaSpaziale::condensaSparso() {
   const Eigen::SparseMatrix<double> Ct = p.C.transpose();
   Eigen::MatrixXd CY(n3, n3);
   for (Eigen::Index j = 0; j < n3; j += kColonne) {
+    numeric::verificaAnnullamento();
     const Eigen::Index quante = std::min<Eigen::Index>(kColonne, n3 - j);
     const Eigen::MatrixXd Y = p.R.solve(Eigen::MatrixXd(Ct.middleCols(j, quante)));
     CY.middleCols(j, quante) = p.C * Y;

@@ -18,7 +18,8 @@
 
 namespace spaceframe {
 
-// MATRSPA.TMP (file 3: the numbering counts and the condensed blocks) and
+// MATRSPA.TMP (file 3: the numbering counts and, without shared nodes, the
+// condensed blocks) and
 // GEOMSPA.TMP (file 4: the mesh, the model and the feet): every frame is
 // written in the frame phase and read back, in the same order, in every pass
 // over the frames of a case. Both are opened and closed together, MATRSPA.TMP
@@ -89,7 +90,8 @@ class TelaioInMemoria {
   // Frame i back from GEOMSPA.TMP and MATRSPA.TMP (open for reading, at its
   // records), as the frame phase left it: the model with the run's section
   // table and every member's ModuloE and ModuloG, its numbering and feet,
-  // ImpalcatoTraverso, KTT, KTA, KAA; VettoreSoluzione, VettoreCondensato,
+  // ImpalcatoTraverso, KTT, KTA, KAA (read, or condensed again: ricondensato);
+  // VettoreSoluzione, VettoreCondensato,
   // VettoreInterno sized and zero; for kind "R" the mesh tables that the
   // results need (column numbers, spans, sections, foundation data).
   void RileggiTelaio(int i, FileTelai& file);
@@ -198,6 +200,15 @@ class TelaioInMemoria {
   // frame's section table.
   void aggiungiSezioniDivise();
   void dimensionaBlocchiTelaio();
+  // The blocks sized, assembled and condensed (KTT full symmetric), from the
+  // numbered model: in the frame phase, and again in every pass over the
+  // frames where they are not kept.
+  void condensaBlocchi();
+  // With shared nodes a frame's condensed blocks are as large as its shared
+  // nodes squared: MATRSPA.TMP keeps only its counts, and each pass condenses
+  // the frame again, to the same figures, faster than the blocks' text is
+  // written and read back.
+  bool ricondensato() const { return dati_.NumNodiComuni() > 0; }
   void leggiTelaioGenerico();
   void leggiTelaioRettangolare(TabellaGraticcio& Graticcio);
   // The frame's nodes in the shared-node list, checked against the frame: a

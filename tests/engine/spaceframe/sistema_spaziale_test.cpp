@@ -1,5 +1,6 @@
 // Assembly of the frames on the rigid floors and the grid (FormaMatSpa), the
 // storey system's condensation and its solutions.
+#include <atomic>
 #include <cmath>
 #include <random>
 #include <string>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ZolmirDiProva.h"
+#include "engine/numeric/Annullamento.h"
 #include "engine/numeric/Matrix.h"
 #include "engine/numeric/SolSist.h"
 #include "support/ErroreNumerico.h"
@@ -360,8 +362,9 @@ TEST(CondensaSpaziale, ImpalcatiSingolariRestanoErroreDellaLibreria) {
 
 // With shared nodes the building is solved as one sparse system of the
 // frames as assembled: the same storey stiffness and motion as the frames
-// condensed first into the dense block, and a mechanism there (two shared
-// nodes tied to each other alone) named by its node and frame.
+// condensed first into the dense block, a mechanism there (two shared
+// nodes tied to each other alone) named by its node and frame, and a stop
+// asked for heard.
 TEST(CondensaSpaziale, NodiComuniNelSistemaSparso) {
   // One storey; a frame whose condensed DOFs are the storey's u, v and
   // rotation and shared nodes 1 and 2 (positions 4, 5), with one internal DOF
@@ -416,6 +419,14 @@ TEST(CondensaSpaziale, NodiComuniNelSistemaSparso) {
   EXPECT_TRUE(testo == labili + " (nodo comune 1: nodo 5 del telaio 2)" ||
               testo == labili + " (nodo comune 2: nodo 6 del telaio 2)")
       << testo;
+
+  // The library does not look for a stop its user asked for: the system does,
+  // around the factorization, before a mechanism is named.
+  spaceframe::SistemaSpaziale fermato(1, 2);
+  fermato.FormaMatSpa(T, legati, senzaGraticcio, a);
+  const std::atomic<bool> ferma{true};
+  const numeric::RichiestaAnnullamento richiesta(&ferma);
+  EXPECT_THROW(fermato.CondensaSpaziale(), numeric::CalcoloAnnullato);
 }
 
 TEST(CarichiImpalcati, ForzeDiPianoEMomentoRispettoAllOrigine) {
