@@ -277,7 +277,7 @@ TEST_P(VieDUscitaDisparte, TheWayOutIsTakenAsAnsweredAndTheRunLeavesNothing) {
   });
   eseguiConOK();
   EXPECT_EQ(1, volte);
-  ASSERT_EQ(1u, corse.size());
+  ASSERT_EQ(1u, corse.size()) << esito().toStdString();
   // Stopped by its user, with nothing written.
   EXPECT_TRUE(interrottoDallUtente(esito(), quenzar().fileOutputCalcolo())) << esito().toStdString();
   EXPECT_FALSE(fs::exists(tdb.paths().engineReport()));
