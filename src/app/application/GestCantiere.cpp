@@ -27,6 +27,7 @@
 namespace application {
 
 using context::AppContext;
+using context::EngineView;
 using context::OpenJob;
 using context::StructureView;
 namespace controls = context::controls;
@@ -287,14 +288,21 @@ void GestCantiere::eliminaCantiere() {
     return;
   }
   if (!context_.dialogs().askYesNo(QStringLiteral("Sicuro di eliminare il cantiere ?"))) return;
+  eliminaCantiere(*job);
+}
 
-  const bool openJob = context_.openJob() && context_.openJob()->id == *job;
+void GestCantiere::eliminaCantiere(std::int64_t job) {
+  const auto uscita = context_.windows().uscita(this, [this, job] { eliminaCantiere(job); });
+  const bool openJob = context_.openJob() && context_.openJob()->id == job;
+  // A run of the engine stops before the job's rows go; the job goes at its end.
+  if (openJob && context_.viewLoaded<EngineView>() && !context_.view<EngineView>().consentiUscita()) return;
   // What was typed in the job's windows goes in before its rows go, so that
   // closing them afterwards has nothing left to write.
   if (openJob && !context_.windows().sistemaSospesiCantiere()) return;
-  if (!cancellaCantiere(*job)) return;
+  if (!cancellaCantiere(job)) return;
 
-  archive_.cancelUpdate();  // a name typed into the deleted row has no row left
+  // A name typed into the deleted row has no row left (at a run's end, another row may be the current one).
+  if (currentJobId() == job) archive_.cancelUpdate();
   leggiArchivio();
   if (openJob) context_.setOpenJob(std::nullopt);
 }
@@ -306,10 +314,16 @@ void GestCantiere::apriCantiere() {
     nessunCantiere();
     return;
   }
+  apriCantiere(*job, currentJobName());
+}
+
+void GestCantiere::apriCantiere(std::int64_t job, const std::string& nome) {
+  // Asked while a run of the engine goes on and answered with its stop, the job opens at its end.
+  const auto uscita = context_.windows().uscita(this, [this, job, nome] { apriCantiere(job, nome); });
   // The open job opened again: what was typed for it goes in (or is dropped)
   // before it is read, so that it opens with what is stored then (a scale
   // just stored, not the one before). Kept there: nothing opens.
-  if (context_.openJob() && context_.openJob()->id == *job &&
+  if (context_.openJob() && context_.openJob()->id == job &&
       (!context_.windows().confirmJobLeave() || !context_.windows().sistemaSospesiCantiere())) {
     return;
   }
@@ -320,9 +334,9 @@ void GestCantiere::apriCantiere() {
   try {
     db::Database& database = context_.database();
     db::Transaction lettura = database.beginRead();
-    stored = job::readJob(database, *job);
-    if (!stored) throw job::jobGone(database, *job);
-    top = job::topStorey(database, *job);
+    stored = job::readJob(database, job);
+    if (!stored) throw job::jobGone(database, job);
+    top = job::topStorey(database, job);
     lettura.commit();
   } catch (const db::Error& e) {
     ui::reportFailure(context_.dialogs(), e);
@@ -337,7 +351,7 @@ void GestCantiere::apriCantiere() {
   // What was typed goes to the job it was typed for, or is dropped, as the
   // user answers; then every window bound to the job drops what it kept of
   // that one (ui::RegisteredWindow::JobBinding). Kept there: nothing opens.
-  if (!context_.setOpenJob(OpenJob{*job, currentJobName(), db::boxText(job::valueOf(stored->Scala)),
+  if (!context_.setOpenJob(OpenJob{job, nome, db::boxText(job::valueOf(stored->Scala)),
                                        job::valueOf(stored->Scala)}))
     return;
 

@@ -89,6 +89,11 @@ class GestCantiere : public QMainWindow, public ui::RegisteredWindow, public con
   // false when it could not (told, the name kept typed).
   [[nodiscard]] bool commitNameEdit();
   bool cancellaCantiere(std::int64_t job);
+  // The deletion of `job` the user confirmed, and the opening of `job`
+  // named `nome`: each taken again at the end of a run of the engine the
+  // user stopped for it.
+  void eliminaCantiere(std::int64_t job);
+  void apriCantiere(std::int64_t job, const std::string& nome);
   void setHint(QWidget* control, const QString& hint);
   void fitHintPanel();
 

@@ -62,6 +62,7 @@ QString AppContext::nomeCantiereAperto() const {
 
 bool AppContext::setOpenJob(std::optional<OpenJob> job) {
   if (job) {
+    const auto uscita = windows_.uscita(nullptr, [this, job] { setOpenJob(job); });
     if (!windows_.confirmJobLeave() || !windows_.sistemaSospesiCantiere()) return false;
   } else {
     // The open job deleted: what is still typed in its windows has no job left to go to.
@@ -94,6 +95,7 @@ void AppContext::beep() {
 
 bool AppContext::quit() {
   // A value a window cannot store, told, is asked about: never dropped by an end after the telling.
+  const auto uscita = windows_.uscita(nullptr, [this] { quit(); });
   if (!windows_.confirmAllLeave() || !windows_.sistemaTuttiSospesi()) return false;
   quitRequested_ = true;
   // exit(), not quit(): quit() first closes every window, and the job list

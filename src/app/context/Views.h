@@ -70,6 +70,10 @@ class EngineView {
   // The pre-check of the open job's data (the input written when it passes);
   // false when the job could not be read, which it has told.
   virtual bool preVerifica() = 0;
+  // Before the open job goes (its deletion): true when no run of the engine
+  // goes on; else the user is asked whether to stop it, and the way out
+  // asking is taken again at its end (ui::WindowSlots::UscitaChiesta).
+  virtual bool consentiUscita() = 0;
   // Shown in front with the focus, also when it was hidden, behind another
   // window or minimised.
   virtual void showWindow() = 0;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QByteArray>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QThread>
 #include <QTime>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -303,6 +305,7 @@ class FormQuenzar::CalcoloInCorso {
   explicit CalcoloInCorso(FormQuenzar& f) : f_(f) {
     f_.inCorso_ = true;
     f_.annulla_ = false;
+    f_.dopoIlCalcolo_ = nullptr;
     std::vector<QWidget*> comandi{f_.verifica_, f_.grid1_};
     for (QGroupBox* gruppo : f_.pannello_->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
       comandi.push_back(gruppo);
@@ -586,10 +589,7 @@ void FormQuenzar::compilaFrom(const engine::ImpostazioniCalcolo& i, const engine
 // ---- pre-check ----
 
 bool FormQuenzar::preVerifica() {
-  if (inCorso_) {
-    chiediDiInterrompere();
-    return false;
-  }
+  if (!consentiUscita()) return false;
   const std::int64_t job = context_.openJobId();
   // What is typed in the windows counts, settled before the job is read: the
   // floor window stores it, and what it cannot store stops the check, which
@@ -877,6 +877,13 @@ void FormQuenzar::leggiOpzioniFinestra() {
 
 void FormQuenzar::avviaCalcolo() {
   if (inCorso_) return;
+  calcolaInput();
+  // The way out the user took during the run, answering with its stop, taken
+  // again once the run and its click are over, as the user's next action.
+  if (dopoIlCalcolo_) QMetaObject::invokeMethod(this, std::exchange(dopoIlCalcolo_, nullptr), Qt::QueuedConnection);
+}
+
+void FormQuenzar::calcolaInput() {
   if (inputDaiTelai_ && cantiereInput_ != context_.openJobId()) {
     context_.dialogs().info(QStringLiteral("Il file di input è stato scritto per il cantiere ") + nomeCantiereInput_ +
                                 QStringLiteral(", che non è il cantiere aperto: eseguire la verifica (F6) del cantiere "
@@ -915,17 +922,22 @@ engine::EsitoCalcolo FormQuenzar::calcolaInDisparte() {
   engine::ImpostazioniCalcolo impostazioni = impostazioni_;
   engine::EsitoCalcolo esito = engine::EsitoCalcolo::Completato;
   std::exception_ptr errore;
-  QEventLoop attesa;
+  std::atomic<bool> finito{false};
   std::thread motore([&] {
     try {
       esito = funzioneCalcolo_(impostazioni, porta);
     } catch (...) {
       errore = std::current_exception();
     }
-    // Queued: taken by the loop even when the run ends before it turns.
-    QMetaObject::invokeMethod(&attesa, &QEventLoop::quit, Qt::QueuedConnection);
+    finito = true;
+    // Wakes the window's thread, which waits for its next event.
+    QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
   });
-  attesa.exec();
+  // The window's events handled until the run's end, with no event loop of
+  // its own: the program's end (QCoreApplication::exit) leaves every event
+  // loop at once, and the window would then wait for a run that waits for it
+  // (a box, the program choice).
+  while (!finito) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   motore.join();
   impostazioni_ = impostazioni;
   if (errore) std::rethrow_exception(errore);
@@ -951,20 +963,25 @@ void FormQuenzar::interrompiCalcolo() {
   lblEsito_->setText(QStringLiteral("Calcolo in corso: interruzione richiesta, nessuna relazione sarà scritta."));
 }
 
-void FormQuenzar::chiediDiInterrompere() {
-  if (context_.dialogs().askYesNo(
+bool FormQuenzar::chiediDiInterrompere() {
+  if (!context_.dialogs().askYesNo(
           QStringLiteral("Il calcolo è in corso: fino alla sua fine la finestra Quenzar resta aperta, il cantiere "
                          "aperto non cambia e il file di input non viene scritto di nuovo. Interrompere il calcolo?"),
           QStringLiteral("Calcolo in corso"), ui::Icon::Warning)) {
-    interrompiCalcolo();
+    return false;
   }
+  interrompiCalcolo();
+  return true;
 }
 
-bool FormQuenzar::confirmLeave() {
+bool FormQuenzar::consentiUscita() {
   if (!inCorso_) return true;
-  chiediDiInterrompere();
+  // Once its stop is asked, the run is not asked about again: the way out waits for its end.
+  if (annulla_ || chiediDiInterrompere()) dopoIlCalcolo_ = context_.windows().uscitaChiesta();
   return false;
 }
+
+bool FormQuenzar::confirmLeave() { return consentiUscita(); }
 
 // ---- viewing ----
 

@@ -104,13 +104,22 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // The engine runs in a thread of its own and the call returns at its end;
   // meanwhile the window paints, its bar and its line show the run's phase,
   // "Interrompi calcolo" stands in the place of "Esegui calcolo", and the
-  // window's other commands are disabled.
+  // window's other commands are disabled. A way out the user took meanwhile
+  // and answered with the run's stop is taken again once the call is over,
+  // at the next turn of the event loop.
   void avviaCalcolo();
   // "Interrompi calcolo": the run stops at its next check (well within a
   // second), leaving the report as it was before it and no temporary file.
   void interrompiCalcolo();
   // True while a run goes on.
   bool calcoloInCorso() const { return inCorso_; }
+  // A way out while a run goes on (the window closed, another job opened or
+  // the open one deleted, the program's end, F6): "Interrompere il
+  // calcolo?"; Sì stops the run and the way out waits for its end, to be
+  // taken again then (ui::WindowSlots::UscitaChiesta), No lets the run go
+  // on and the way out is not taken. A way out after the stop was asked
+  // waits for the end with no question. False while a run goes on.
+  bool consentiUscita() override;
   // "Mostra Input", "Mostra Output", "&Modifica file di inizializazione", "&Documentazione".
   // "Mostra Output" of an input the frames window wrote and nothing has run
   // yet says that there is no report of it (the file holds an earlier run's).
@@ -157,8 +166,7 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
 
  protected:
   void load() override;
-  // While a run goes on, the window stays, the job stays open and the
-  // program goes on: a box says so and offers to stop the run (false).
+  // consentiUscita.
   bool confirmLeave() override;
   // A job opened (another, or the same again) or the open one deleted: the
   // pre-check rows go, and an input written before is not run until a new
@@ -171,14 +179,16 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   class PulsantiOccupati;
   class CalcoloInCorso;
 
+  // "Esegui calcolo" but for the way out taken again at its end.
+  void calcolaInput();
   // The engine's run on impostazioni_ in a thread of its own, the window's
   // events going on meanwhile; returns at its end.
   engine::EsitoCalcolo calcolaInDisparte();
   // The run's step, as the engine tells it (from its thread, through the event loop).
   void mostraFase(engine::FaseCalcolo fase, int passo, int totale);
   // Asked while a run goes on: the box that says what waits for its end and
-  // offers to stop it.
-  void chiediDiInterrompere();
+  // offers to stop it; true when the user stopped it.
+  bool chiediDiInterrompere();
   void costruisciControlli(QWidget* central);
   // The check list takes what the area gains; the label and the options
   // stay below it, the check button beside it.
@@ -229,6 +239,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // read by the run's thread.
   bool inCorso_ = false;
   std::atomic<bool> annulla_{false};
+  // The way out the user took during the run, answering with its stop, to take at its end.
+  std::function<void()> dopoIlCalcolo_;
   // Where the engine would stop that input with inextensible columns, in the job's words.
   std::optional<std::string> fermataRigida_;
   // The notices of the input the pre-check wrote, while Grid1 lists them.

@@ -307,6 +307,7 @@ void Centro::rowsChanged(const db::ChangedTables& tables) {
 }
 
 void Centro::chiudiCantiere() {
+  const auto uscita = context_.windows().uscita(this, [this] { chiudiCantiere(); });
   if (context_.windows().scaricaFinestreCantiere(*this)) (void)context_.windows().unload<Centro>();
 }
 

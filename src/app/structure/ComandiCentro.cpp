@@ -127,6 +127,8 @@ void ComandiCentro::apriVerificaRisultati() {
   // The choice of the view draws the plan.
   if (centro_.selectedView() != kVistaPianta2D) centro_.selectView(kVistaPianta2D);
   context::EngineView& quenzar = context_.view<context::EngineView>();
+  // Asked while a run goes on and answered with its stop, the check comes at its end.
+  const auto uscita = context_.windows().uscita(this, [this] { apriVerificaRisultati(); });
   if (quenzar.preVerifica()) quenzar.showWindow();
 }
 

@@ -75,9 +75,25 @@ bool WindowSlots::unload(std::type_index type) {
   return widget == nullptr || unloadWidget(widget, true);
 }
 
+WindowSlots::UscitaChiesta::UscitaChiesta(WindowSlots& registro, const QObject* comando, std::function<void()> ripeti)
+    : registro_(registro), esterna_(!registro.uscita_) {
+  if (!esterna_) return;
+  registro_.uscita_ = [vivo = QPointer<const QObject>(comando), conProprietario = comando != nullptr,
+                    ripeti = std::move(ripeti)] {
+    if (!conProprietario || vivo) ripeti();
+  };
+}
+
+WindowSlots::UscitaChiesta::~UscitaChiesta() {
+  if (esterna_) registro_.uscita_ = nullptr;
+}
+
+std::function<void()> WindowSlots::uscitaChiesta() const { return uscita_; }
+
 bool WindowSlots::unloadWidget(QWidget* widget, bool ask) {
   auto it = findWidget(widget);
   if (it == loaded_.end()) return true;
+  const UscitaChiesta uscita(*this, widget, [this, widget] { unloadWidget(widget, true); });
   if (ask && !it->hooks->confirmLeave()) return false;
   // The question and the commit may report through a box whose handlers unloaded it already.
   it = findWidget(widget);

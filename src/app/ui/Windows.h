@@ -150,6 +150,27 @@ class WindowSlots : public QObject {
   // Gathers the tables a save changed; every loaded window is told of them
   // once the event loop has finished the event that saved (rowsChanged).
   void rowsChanged(const db::ChangedTables& tables);
+  // The way out the user is taking (a window closed, another job opened or
+  // the open one deleted, the program's end, F6) for the time its windows
+  // are asked whether they may go: `ripeti` takes it again as its command
+  // would, while `comando` lives (none: as long as the registry). The
+  // outermost stands for those it runs (the structure window's close
+  // unloading the others).
+  class UscitaChiesta {
+   public:
+    UscitaChiesta(WindowSlots& registro, const QObject* comando, std::function<void()> ripeti);
+    ~UscitaChiesta();
+    UscitaChiesta(const UscitaChiesta&) = delete;
+    UscitaChiesta& operator=(const UscitaChiesta&) = delete;
+
+   private:
+    WindowSlots& registro_;
+    bool esterna_;
+  };
+  // That way out, for a window that lets it go only later (the engine
+  // window, once the run the user stopped has ended) to take it again then;
+  // empty outside one.
+  std::function<void()> uscitaChiesta() const;
   // The window whose save runs: the one whose typed values are being stored
   // for it (a way out, F6), or else the active one, where the user acts.
   QWidget* finestraCheScrive() const;
@@ -186,6 +207,7 @@ class WindowSlots : public QObject {
   bool memorizzaSospesiDi(QWidget& widget, RegisteredWindow& window);
 
   std::vector<Slot> loaded_;
+  std::function<void()> uscita_;  // the way out being asked (UscitaChiesta)
   QPointer<QWidget> scrive_;  // the window whose typed values are being stored, if any
   Dialogs* dialogs_ = nullptr;
   std::function<QString()> nomeCantiere_;
@@ -246,6 +268,12 @@ class Windows {
   // when one stays (RegisteredWindow::confirmLeave).
   bool confirmAllLeave() { return slots_.confirmAllLeave(); }
   bool confirmJobLeave() { return slots_.confirmJobLeave(); }
+  // The way out the user takes, while its windows are asked (WindowSlots::UscitaChiesta):
+  //   const auto uscita = context_.windows().uscita(this, [this] { chiudiCantiere(); });
+  [[nodiscard]] WindowSlots::UscitaChiesta uscita(const QObject* comando, std::function<void()> ripeti) {
+    return {slots_, comando, std::move(ripeti)};
+  }
+  std::function<void()> uscitaChiesta() const { return slots_.uscitaChiesta(); }
   // A loaded window holds something typed and not stored that its way out would ask about.
   bool haSospesi() const { return slots_.haSospesi(); }
   // Before F6: every loaded window stores its pending edits; false when one

@@ -81,6 +81,15 @@ class SceltaProgramma : public QObject {
 class QuenzarTest : public testing::Test {
  public:
   QuenzarTest() { prepara(); }
+  // The program's end a test asked (AppContext::quit) tells every event loop
+  // of the thread to end at once, those started afterwards too; the
+  // application's loop, run out here as the program's would be, takes it,
+  // so that the next test's loops run.
+  ~QuenzarTest() override {
+    if (!context.quitRequested()) return;
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+  }
 
  protected:
   // The data folder is `cartellaDati`, made inside the database's folder.
@@ -175,17 +184,22 @@ class QuenzarTest : public testing::Test {
   }
 
   // The run of the engine with a space-frame driver that records what it
-  // receives (and whether the three buttons were disabled meanwhile) and then
-  // does `effetto`.
+  // receives (and whether the three buttons were disabled meanwhile, read in
+  // the window's thread, the run waiting) and then does `effetto`.
   struct Corsa {
     engine::ImpostazioniCalcolo impostazioni;
     bool pulsantiDisattivi;
   };
   void registraCalcolo(std::function<void(engine::Esecuzione&)> effetto = {}) {
-    quenzar().setFunzioneCalcolo([this, effetto](engine::ImpostazioniCalcolo& imp, engine::PortaCalcolo& porta) {
+    enginewindow::FormQuenzar* finestra = &quenzar();
+    finestra->setFunzioneCalcolo([this, finestra, effetto](engine::ImpostazioniCalcolo& imp,
+                                                           engine::PortaCalcolo& porta) {
       engine::TabellaProgrammi programmi;
-      programmi.SPA = [this, effetto](engine::Esecuzione& run) {
-        corse.push_back({run.impostazioni, pulsantiDisattivi()});
+      programmi.SPA = [this, finestra, effetto](engine::Esecuzione& run) {
+        bool disattivi = false;
+        QMetaObject::invokeMethod(
+            finestra, [this, &disattivi] { disattivi = pulsantiDisattivi(); }, Qt::BlockingQueuedConnection);
+        corse.push_back({run.impostazioni, disattivi});
         if (effetto) effetto(run);
       };
       return engine::EseguiCalcolo(imp, porta, programmi);

@@ -1,7 +1,10 @@
 // "Esegui calcolo" in a thread of its own: the window paints and shows the
 // run's steps while it goes on, "Interrompi calcolo" stops it with nothing
 // written, and the window and the job stay until it ends.
+#include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTimer>
@@ -9,9 +12,14 @@
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "QuenzarFixture.h"
+#include "app/application/GestCantiere.h"
+#include "app/structure/Centro.h"
 #include "engine/numeric/Annullamento.h"
 #include "support/qt/Fotografia.h"
 
@@ -65,11 +73,12 @@ class Disparte : public QuenzarTest {
     });
   }
 
-  // `passo` at each turn of the window's event loop (a timer of 5 ms) while a run goes on.
+  // `passo` at each turn of the window's event loop (a timer of 5 ms) while
+  // a run of the window loaded now goes on (one loaded later is not looked at).
   void durante(std::function<void()> passo) {
     orologio.setInterval(5);
-    QObject::connect(&orologio, &QTimer::timeout, [this, passo] {
-      if (!quenzar().calcoloInCorso()) return;
+    QObject::connect(&orologio, &QTimer::timeout, [this, passo, finestra = QPointer(&quenzar())] {
+      if (!finestra || !finestra->calcoloInCorso()) return;
       ++battiti;
       passo();
     });
@@ -149,35 +158,167 @@ TEST_F(Disparte, TheWindowPaintsShowsTheStepAndStopsWithNothingWritten) {
   dialogs.verifyAllUsed();
 }
 
-// Closed, checked again (F6) or left by the program while a run goes on, the
-// window stays and says why, offering the stop: No lets the run go on, Sì
-// stops it, and the window stays all the same.
-TEST_F(Disparte, WhileARunGoesOnTheWindowAndTheJobStay) {
-  pronto();
-  calcoloCheAttende();
-  int domande = 0;
-  durante([&] {
-    if (domande == 0) {
-      ++domande;
-      dialogs.expectYesNo(kInterrompere, false, kTitoloInCorso);
-      quenzar().close();
-      EXPECT_TRUE(quenzar().isVisible());
-      dialogs.expectYesNo(kInterrompere, false, kTitoloInCorso);
-      EXPECT_FALSE(quenzar().preVerifica());
-      dialogs.expectYesNo(kInterrompere, false, kTitoloInCorso);
-      EXPECT_FALSE(context.windows().confirmAllLeave());  // the program's end asks them all
-      EXPECT_TRUE(quenzar().calcoloInCorso());
-      dialogs.expectYesNo(kInterrompere, true, kTitoloInCorso);
-      quenzar().close();
+// Every way out the user may take while a run goes on, and how the user
+// answers "Interrompere il calcolo?": Sì stops the run, and the way out is
+// taken once the run has ended; No lets the run go on (it is stopped
+// afterwards with its button) and the way out is never taken; after
+// "Interrompi calcolo" the way out asks nothing and waits for the run's end.
+// Whatever the answer, the run leaves no report and no temporary file.
+enum class Via { ChiusuraQuenzar, Esci, FineSessione, ChiusuraLista, ChiusuraCentro, AltroCantiere, Eliminazione, F6 };
+enum class Risposta { Si, No, GiaInterrotto };
+
+struct ViaDUscita {
+  const char* nome;
+  Via via;
+  Risposta risposta;
+};
+
+class VieDUscitaDisparte : public Disparte, public testing::WithParamInterface<ViaDUscita> {
+ protected:
+  VieDUscitaDisparte() {
+    job = lavoroCompleto();
+    altro = testsupport::JobBuilder(db()).name("Altro").storeys(1).grid(2, 2).build();
+    context.windows().get<structure::Centro>().show();
+    lista().aggiornaArchivio();
+    consegna();
+    calcoloCheAttende();
+  }
+
+  application::GestCantiere& lista() { return context.windows().get<application::GestCantiere>(); }
+
+  // The questions the way out asks before the run's, answered Sì.
+  void domandePrima(Via via) {
+    if (via == Via::FineSessione || via == Via::ChiusuraLista) {
+      dialogs.expectYesNo(QStringLiteral("Volete uscire ? "), true);
+    } else if (via == Via::Eliminazione) {
+      dialogs.expectYesNo(QStringLiteral("Sicuro di eliminare il cantiere ?"), true);
     }
+  }
+
+  // The way out as the user takes it.
+  void esci(Via via) {
+    switch (via) {
+      case Via::ChiusuraQuenzar:
+        quenzar().close();
+        break;
+      case Via::Esci:
+        quenzar().findChild<QAction*>(QStringLiteral("mnuEsci"))->trigger();
+        break;
+      case Via::FineSessione:
+        lista().fineSessione();
+        break;
+      case Via::ChiusuraLista:
+        lista().close();
+        break;
+      case Via::ChiusuraCentro:
+        context.windows().get<structure::Centro>().close();
+        break;
+      case Via::AltroCantiere:
+        ASSERT_TRUE(lista().archive().gotoKey(altro));
+        lista().apriCantiere();
+        break;
+      case Via::Eliminazione:
+        ASSERT_TRUE(lista().archive().gotoKey(job));
+        lista().eliminaCantiere();
+        break;
+      case Via::F6:
+        context.windows().get<structure::Centro>().findChild<QAction*>(QStringLiteral("MnuRisult"))->trigger();
+        break;
+    }
+  }
+
+  // The way out has been taken.
+  bool presa(Via via) {
+    switch (via) {
+      case Via::ChiusuraQuenzar:
+        return !context.windows().isLoaded<enginewindow::FormQuenzar>();
+      case Via::Esci:
+      case Via::FineSessione:
+      case Via::ChiusuraLista:
+        return context.quitRequested();
+      case Via::ChiusuraCentro:
+        return !context.windows().isLoaded<structure::Centro>() &&
+               !context.windows().isLoaded<enginewindow::FormQuenzar>();
+      case Via::AltroCantiere:
+        return context.openJobId() == altro;
+      case Via::Eliminazione:
+        return !context.openJob() &&
+               db().queryValue("SELECT COUNT(*) FROM Cantiere WHERE NumCantiere = ?1", {job}) == db::Value(std::int64_t(0));
+      case Via::F6:
+        return esito().startsWith(QStringLiteral("File di input "));  // written again by the check
+    }
+    return false;
+  }
+
+  std::int64_t job = 0;
+  std::int64_t altro = 0;
+};
+
+TEST_P(VieDUscitaDisparte, TheWayOutIsTakenAsAnsweredAndTheRunLeavesNothing) {
+  const ViaDUscita caso = GetParam();
+  int volte = 0;
+  durante([&] {
+    // Once the run waits for its stop in its first step.
+    if (volte > 0 || esito() != QLatin1String("Calcolo in corso: lettura del telaio 1 di 3.")) return;
+    ++volte;
+    domandePrima(caso.via);
+    if (caso.risposta == Risposta::GiaInterrotto) {
+      pulsante("CmbInterrompiCalcolo")->click();
+    } else {
+      dialogs.expectYesNo(kInterrompere, caso.risposta == Risposta::Si, kTitoloInCorso);
+    }
+    esci(caso.via);
+    dialogs.verifyAllUsed();
+    // Nothing of the way out while the run goes on: the job, its rows and the windows stay.
+    EXPECT_TRUE(quenzar().calcoloInCorso());
+    EXPECT_FALSE(presa(caso.via));
+    EXPECT_EQ(job, context.openJobId());
+    if (caso.risposta == Risposta::No) pulsante("CmbInterrompiCalcolo")->click();
   });
   eseguiConOK();
-  dialogs.verifyAllUsed();
-  EXPECT_EQ(1, domande);
-  EXPECT_TRUE(quenzar().isVisible());
+  EXPECT_EQ(1, volte);
+  ASSERT_EQ(1u, corse.size()) << esito().toStdString();
+  // Stopped by its user, with nothing written.
   EXPECT_TRUE(interrottoDallUtente(esito(), quenzar().fileOutputCalcolo())) << esito().toStdString();
   EXPECT_FALSE(fs::exists(tdb.paths().engineReport()));
+  EXPECT_EQ(std::vector<std::string>(), testsupport::temporaneiDi(tdb.paths().engineReport()));
+  EXPECT_EQ(std::vector<std::string>(), testsupport::contenuto(temporanei.percorso()));
+  if (caso.risposta == Risposta::No) {
+    // Even once the turn of the event loop after the run has come.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(presa(caso.via));
+    EXPECT_EQ(job, context.openJobId());
+  } else {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presa(caso.via); }));
+  }
+  dialogs.verifyAllUsed();
+  EXPECT_EQ(std::vector<std::string>(), testsupport::temporaneiDi(tdb.paths().engineReport()));
 }
+
+std::vector<ViaDUscita> vieDUscita() {
+  const std::pair<const char*, Via> vie[] = {{"ChiusuraQuenzar", Via::ChiusuraQuenzar},
+                                             {"Esci", Via::Esci},
+                                             {"FineSessione", Via::FineSessione},
+                                             {"ChiusuraLista", Via::ChiusuraLista},
+                                             {"ChiusuraCentro", Via::ChiusuraCentro},
+                                             {"AltroCantiere", Via::AltroCantiere},
+                                             {"Eliminazione", Via::Eliminazione},
+                                             {"F6", Via::F6}};
+  const std::pair<const char*, Risposta> risposte[] = {
+      {"Si", Risposta::Si}, {"No", Risposta::No}, {"GiaInterrotto", Risposta::GiaInterrotto}};
+  std::vector<ViaDUscita> casi;
+  for (const auto& [nomeVia, via] : vie) {
+    for (const auto& [nomeRisposta, risposta] : risposte) casi.push_back({nomeVia, via, risposta});
+  }
+  return casi;
+}
+
+std::string nomeCaso(const testing::TestParamInfo<ViaDUscita>& info) {
+  const char* risposte[] = {"Si", "No", "GiaInterrotto"};
+  return std::string(info.param.nome) + "_" + risposte[int(info.param.risposta)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Disparte, VieDUscitaDisparte, testing::ValuesIn(vieDUscita()), nomeCaso);
 
 // The large job of 15 storeys on 20 x 20 columns, "Nodi comuni ai telai"
 // ticked (6,000 shared nodes), run by the engine itself: the frames counted
