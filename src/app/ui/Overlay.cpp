@@ -46,33 +46,34 @@ QFont fontDidascalia(double pointSize, int least) {
   // Each size is measured on the font's own glyphs scaled to it, which asks
   // the font system for nothing: setting up a font for each size tried cost
   // the first plan more than its drawing. Where the glyphs cannot be scaled,
-  // in the font of that size.
+  // or the font drawn stands at no size (set up as boxes, not as the font of
+  // the sizes tried), in the font of that size.
+  const QString cifre = QStringLiteral("0123456789");
   const QRawFont propri = QRawFont::fromFont(font);
+  const bool scalabili = propri.isValid() && propri.pixelSize() > 0;
   const auto altezza = [&](int pixels) {
-    QRawFont scalati = propri;
-    scalati.setPixelSize(pixels);
-    if (scalati.isValid()) return altezzaCifre(scalati);
+    if (scalabili) {
+      QRawFont scalati = propri;
+      scalati.setPixelSize(pixels);
+      if (scalati.isValid()) return altezzaCifre(scalati);
+    }
     QFont f = font;
     f.setPixelSize(pixels);
-    return QFontMetrics(f).tightBoundingRect(QStringLiteral("0123456789")).height();
+    return QFontMetrics(f).tightBoundingRect(cifre).height();
   };
-  // The least size, from the font's own to 4 * least, whose digits are
-  // `least` high (the font's own size keeps the font as it is). The digits
-  // grow with the size and stand about as high as the capitals: the search
-  // starts from the size in proportion to them and steps from there, up
-  // while too small, else down while large enough.
+  // The least size above the font's own whose digits are `least` high (at
+  // most 4 * least), the font kept where its own digits are. Hinted digits
+  // do not always grow with the size (at a few pixels those of a smaller size
+  // may stand higher): the search starts from the size in proportion to the
+  // font's own digits, steps down while the size below holds them and up
+  // while the size does not.
   const int propria = QFontInfo(font).pixelSize();
-  if (propria < 4 * least) {
-    const double capitali = propri.capHeight();
-    int pixels = capitali > 0 ? int(std::ceil(propri.pixelSize() * least / capitali)) : propria;
-    pixels = std::clamp(pixels, propria, 4 * least);
-    if (altezza(pixels) >= least) {
-      while (pixels > propria && altezza(pixels - 1) >= least) --pixels;
-    } else {
-      while (pixels < 4 * least && altezza(++pixels) < least) {
-      }
-    }
-    if (pixels > propria) font.setPixelSize(pixels);
+  const int alta = scalabili ? altezzaCifre(propri) : QFontMetrics(font).tightBoundingRect(cifre).height();
+  if (alta < least && propria < 4 * least) {
+    int pixels = std::clamp(int(std::ceil(double(propria) * least / std::max(alta, 1))), propria + 1, 4 * least);
+    while (pixels > propria + 1 && altezza(pixels - 1) >= least) --pixels;
+    while (pixels < 4 * least && altezza(pixels) < least) ++pixels;
+    font.setPixelSize(pixels);
   }
   fonts.emplace(std::pair(pointSize, least), font);
   return font;

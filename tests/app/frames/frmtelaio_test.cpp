@@ -972,6 +972,62 @@ TEST_F(CarichiTravi, ARefusedLoadStaysToldAndRedWhenTheFrameIsDrawnAgain) {
   }
 }
 
+// Two loads refused, one left red in its cell and one told in its open box,
+// keep their beams when a beam above them is deleted in another window and
+// their rows move up: neither is told again, the red one stays red, and Esc
+// on each puts back its own beam's load.
+TEST_F(CarichiTravi, RefusedLoadsFollowTheirBeamsWhenARowAboveIsDeleted) {
+  const auto rifiuto = [&](int r, const char* testo) {
+    return QStringLiteral("Carico non valido per la trave ") + griglia().text(r, 1) + QStringLiteral(" del piano ") +
+           griglia().text(r, 0) + QStringLiteral(": \"") + QString::fromLatin1(testo) +
+           QStringLiteral("\" non è un numero. Dato non salvato.");
+  };
+  const auto rosso = [&](int r) { return griglia().isMarkedRefused(r, 2); };
+  const QString letto3 = griglia().text(3, 2), letto5 = griglia().text(5, 2);
+  clicca(3);
+  scrivi(&griglia(), "a");
+  scrivi(box(), "bc");
+  dialogs.expectInfo(rifiuto(3, "abc"), "Gestione telai");
+  clicca(5);  // told, the box stays on row 3
+  clicca(5);  // left in its cell in red
+  ASSERT_TRUE(rosso(3));
+  scrivi(&griglia(), "x");
+  scrivi(box(), "yz");
+  dialogs.expectInfo(rifiuto(5, "xyz"), "Gestione telai");
+  QTest::keyClick(box(), Qt::Key_Return);
+  dialogs.verifyAllUsed();
+  const std::size_t detti = dialogs.prompts().size();
+  ASSERT_TRUE(box()->isVisible());
+
+  db().exec("DELETE FROM Trave WHERE ID = ?1", {ids[0]});
+  QCoreApplication::processEvents();
+  ASSERT_EQ(6, griglia().rows());
+  EXPECT_EQ(QString::number(ids[2]), griglia().text(2, 3));
+  EXPECT_EQ("abc", griglia().text(2, 2));
+  EXPECT_TRUE(rosso(2));
+  EXPECT_FALSE(rosso(3));
+  EXPECT_TRUE(box()->isVisible());
+  EXPECT_EQ(4, telai().editor1().editRow());
+  EXPECT_EQ("xyz", box()->text());
+  clicca(1);
+  EXPECT_FALSE(box()->isVisible());
+  EXPECT_EQ("xyz", griglia().text(4, 2));
+  EXPECT_TRUE(rosso(4));
+  for (int r = 1; r < 6; ++r) clicca(r);
+  EXPECT_EQ(detti, dialogs.prompts().size());
+  for (int r = 1; r < 6; ++r) EXPECT_EQ(r == 2 || r == 4, rosso(r)) << r;
+
+  for (const auto& [r, letto] : {std::pair(2, letto3), std::pair(4, letto5)}) {
+    clicca(r);
+    QTest::keyClick(&griglia(), Qt::Key_F2);
+    QTest::keyClick(box(), Qt::Key_Escape);
+    EXPECT_EQ(letto, griglia().text(r, 2)) << r;
+    EXPECT_FALSE(rosso(r)) << r;
+  }
+  EXPECT_FALSE(telai().carichiDaSalvare());
+  EXPECT_EQ(detti, dialogs.prompts().size());
+}
+
 // Loads the beam editor set while the grid showed the frame stay: the save
 // writes the rows typed in the grid, not the rows as they were read.
 TEST_F(CarichiTravi, ASaveWritesOnlyTheTypedRowsAndKeepsTheBeamEditorsLoads) {

@@ -171,8 +171,12 @@ TEST(Overlay, ACaptionsLeastDigitsTakeTheSmallestFontThatHoldsThem) {
     double pointSize;
     int least;
   };
-  // The plan's numbers; larger digits; a font whose own digits suffice; the cap of 4 * least.
-  for (const Caso c : {Caso{3.75, 8}, Caso{3.75, 13}, Caso{5, 21}, Caso{12, 6}, Caso{1, 1}, Caso{20, 3}}) {
+  // The plan's numbers; larger digits; a font whose own digits suffice; the
+  // cap of 4 * least; fonts of a pixel or two, whose hinted digits stand
+  // higher than those of the sizes just above; a font of less than a pixel,
+  // set up as boxes, not as its family.
+  for (const Caso c : {Caso{3.75, 8}, Caso{3.75, 13}, Caso{5, 21}, Caso{12, 6}, Caso{1, 1}, Caso{20, 3}, Caso{1, 4},
+                       Caso{1, 5}, Caso{2, 5}, Caso{0.25, 8}}) {
     SCOPED_TRACE(testing::Message() << c.pointSize << " pt, " << c.least << " px");
     Drawing drawing;
     pixelWorld(drawing);
