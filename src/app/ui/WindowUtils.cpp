@@ -822,6 +822,8 @@ void showInFront(QWidget& window) {
   const bool mostrata = window.isVisible();
   if (!grande(window)) collocaTraLeAltre(window);
   window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  // Shown again after it was hidden, its native window would put its frame where its content stood.
+  if (!mostrata && !grande(window)) window.setGeometry(window.geometry());
   window.show();
   // A window laid out as it is shown (a menu bar's height) may have grown past the place found for
   // it, and its frame is known only now: placed again where it does not stand clear.
