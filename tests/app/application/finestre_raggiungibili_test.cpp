@@ -512,9 +512,10 @@ class Ricollocate : public Raggiungibili {
   }
 };
 
-// Maximised again after it was restored and resized, the structure window
+// Maximised again after it was restored, resized and moved, the structure window
 // has every window placed again clear of its controls and of each other;
-// restored and resized, none covers its commands or another window, or leaves the screen.
+// restored, resized and moved (as a window manager places it once restored),
+// none covers its commands or another window, or leaves the screen.
 TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
   datiCompleti();
   apriLeCinque();
@@ -522,6 +523,7 @@ TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
   const std::vector<std::pair<const char*, std::function<void()>>> cambi = {
       {"restored", [this] { centro().showNormal(); }},
       {"resized", [&] { centro().resize(schermo.width() * 3 / 4, schermo.height() * 3 / 4); }},
+      {"moved", [&] { centro().move(schermo.topLeft() + QPoint(schermo.width() / 4, schermo.height() / 4)); }},
       {"maximised", [this] { centro().showMaximized(); }},
   };
   for (const auto& [come, cambia] : cambi) {
