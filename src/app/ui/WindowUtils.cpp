@@ -336,8 +336,9 @@ qint64 prossimoDavanti() {
   return ++n;
 }
 void pianificaRicollocamento(QWidget& window);
-// Also the windows that mark controls followed as they are maximised, restored or resized: the
-// controls move, the windows shown are placed again.
+// Also the windows that mark controls followed as they are maximised, restored, resized or moved
+// (a window manager places a window restored after it is resized): the controls move, the windows
+// shown are placed again.
 class OrdineDavanti : public QObject {
  public:
   explicit OrdineDavanti(QObject* parent) : QObject(parent) {}
@@ -347,7 +348,8 @@ class OrdineDavanti : public QObject {
     if (!watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (event->type() == QEvent::MouseButtonPress) widget->window()->setProperty(kDavanti, prossimoDavanti());
-    if (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+        event->type() == QEvent::WindowStateChange) {
       pianificaRicollocamento(*widget);
     }
     return false;
@@ -822,6 +824,8 @@ void showInFront(QWidget& window) {
   const bool mostrata = window.isVisible();
   if (!grande(window)) collocaTraLeAltre(window);
   window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  // Shown again after it was hidden, its native window would put its frame where its content stood.
+  if (!mostrata && !grande(window)) window.setGeometry(window.geometry());
   window.show();
   // A window laid out as it is shown (a menu bar's height) may have grown past the place found for
   // it, and its frame is known only now: placed again where it does not stand clear.

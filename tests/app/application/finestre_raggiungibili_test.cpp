@@ -512,9 +512,10 @@ class Ricollocate : public Raggiungibili {
   }
 };
 
-// Maximised again after it was restored and resized, the structure window
+// Maximised again after it was restored, resized and moved, the structure window
 // has every window placed again clear of its controls and of each other;
-// restored and resized, none covers its commands or another window, or leaves the screen.
+// restored, resized and moved (as a window manager places it once restored),
+// none covers its commands or another window, or leaves the screen.
 TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
   datiCompleti();
   apriLeCinque();
@@ -522,6 +523,7 @@ TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
   const std::vector<std::pair<const char*, std::function<void()>>> cambi = {
       {"restored", [this] { centro().showNormal(); }},
       {"resized", [&] { centro().resize(schermo.width() * 3 / 4, schermo.height() * 3 / 4); }},
+      {"moved", [&] { centro().move(schermo.topLeft() + QPoint(schermo.width() / 4, schermo.height() / 4)); }},
       {"maximised", [this] { centro().showMaximized(); }},
   };
   for (const auto& [come, cambia] : cambi) {
@@ -644,6 +646,59 @@ TEST_F(Ricollocate, EveryPreCheckJumpLeavesTheStructureWindowOnAStorey) {
     nessunControlloTagliato();
   }
   EXPECT_GE(saltati, 5);  // ModElast, each storey's height and weight
+}
+
+// With room made for the five windows, each window closed and opened again, "Sezioni" ticked and
+// cleared, leave every window clear of the others and of the structure window's controls, its
+// content whole; a value typed in the floor window stays as the others open around it.
+TEST_F(Ricollocate, AfterRoomWasMadeAWindowClosedOrWidenedLeavesTheOthersClear) {
+  datiCompleti();
+  const std::pair<const char*, QWidget*> tutte[] = {
+      {"MnuPiani", &piani()},
+      {"MnuPilastri", &context.windows().get<editors::FrmPil>()},
+      {"MnuTravi", &context.windows().get<editors::frmTrave>()},
+      {"MnuTelai", nullptr},
+      {"MnuRisult", &context.windows().get<enginewindow::FormQuenzar>()}};
+  for (const auto& [voce, w] : tutte) {
+    if (w == nullptr) continue;
+    SCOPED_TRACE(std::string("closed and opened again: ") + voce);
+    chiudiFinestre();
+    apriLeCinque();
+    w->hide();
+    QApplication::processEvents();
+    nessunaFinestraCoperta();
+    nessunControlloTagliato();
+    comando(voce);
+    QApplication::processEvents();
+    nessunaFinestraCoperta();
+    nessunControlloTagliato();
+  }
+  for (int k : {1, 2}) {
+    SCOPED_TRACE(std::string("Sezioni with five open: ") + tutte[k].first);
+    chiudiFinestre();
+    apriLeCinque();
+    control<QCheckBox>(*tutte[k].second, "Check1")->setChecked(true);
+    QApplication::processEvents();
+    nessunaFinestraCoperta();
+    nessunControlloTagliato();
+    control<QCheckBox>(*tutte[k].second, "Check1")->setChecked(false);
+    QApplication::processEvents();
+    nessunaFinestraCoperta();
+  }
+  {
+    SCOPED_TRACE("typed in the floor window");
+    chiudiFinestre();
+    comando("MnuPiani");
+    QApplication::processEvents();
+    auto* casella = testsupport::control<QLineEdit>(piani(), "Text19");
+    piani().activateWindow();
+    casella->setFocus();
+    casella->setText("12345");
+    for (const char* voce : {"MnuPilastri", "MnuTravi", "MnuTelai", "MnuRisult"}) comando(voce);
+    QApplication::processEvents();
+    EXPECT_EQ("12345", casella->text().toStdString());
+    nessunaFinestraCoperta();
+  }
 }
 
 }  // namespace
