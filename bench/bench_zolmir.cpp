@@ -44,6 +44,7 @@
 #include "engine/shell/Calcolo.h"
 #include "engine/spaceframe/CalcoloZolmir.h"
 #include "support/CartellaProva.h"
+#include "support/DatiGenerati.h"
 #include "support/PortaRegistrata.h"
 
 namespace {
@@ -101,27 +102,6 @@ std::string strutturaGenerata(const Struttura& g) {
   return s;
 }
 
-// A grid of `pilastri` x `pilastri` columns 5 m apart, `piani` storeys: a
-// frame along each line of columns in each direction, column (i, j) numbered
-// 1 + i + pilastri j; one static case of storey forces off the centre.
-std::string grigliaGenerata(int pilastri, int piani) {
-  const int n = piani;
-  std::string s = "ZOLMIR,Griglia di " + std::to_string(pilastri) + " x " + std::to_string(pilastri) +
-                  " pilastri di " + std::to_string(n) + " piani\n";
-  s += std::to_string(2 * pilastri) + "," + std::to_string(n) + ",2\n";
-  for (int j = 0; j < pilastri; ++j) s += "R,0," + std::to_string(5 * j) + ",X\n";
-  for (int i = 0; i < pilastri; ++i) s += "R," + std::to_string(5 * i) + ",0,Y\n";
-  s += "SISTINT\n3E4\nR,0.6,0.6\nR,0.3,0.6\n";
-  for (int j = 0; j < pilastri; ++j) s += telaio(n, pilastri, 1 + pilastri * j, 1, "5");
-  for (int i = 0; i < pilastri; ++i) s += telaio(n, pilastri, 1 + i, pilastri, "5");
-  const double centro = 2.5 * (pilastri - 1);
-  s += "1,0\n";
-  for (int k = n; k >= 1; --k)
-    s += std::to_string(centro + 1) + "," + std::to_string(centro) + "," + std::to_string(10 * k) + "," +
-         std::to_string(4 * k) + ",50\n";
-  return s;
-}
-
 struct Cartella {
   testsupport::CartellaProva cartella;
   engine::ImpostazioniCalcolo impostazioni;
@@ -153,7 +133,7 @@ void eseguiRipetuto(benchmark::State& state, const Struttura& struttura) {
 }
 
 void BM_ZolmirNodiComuni(benchmark::State& state) {
-  Cartella c(grigliaGenerata(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+  Cartella c(testsupport::grigliaZolmir(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
   c.impostazioni.DefEst = true;
   c.impostazioni.NodiComuni = state.range(2) != 0;
   double picco = 0;
@@ -215,7 +195,7 @@ class PortaAnnullata : public enginetest::PortaRegistrata {
 };
 
 void BM_ZolmirNodiComuniAnnullato(benchmark::State& state) {
-  Cartella c(grigliaGenerata(20, static_cast<int>(state.range(1))));
+  Cartella c(testsupport::grigliaZolmir(20, static_cast<int>(state.range(1))));
   c.impostazioni.DefEst = true;
   c.impostazioni.NodiComuni = true;
   double peggiore = 0;

@@ -33,6 +33,7 @@ struct Limite {
 
 struct Uscita {
   int codice = -1;  // exit status, -1 when killed by a signal
+  int segnale = 0;  // the signal that killed it
   std::string err;
 };
 
@@ -62,7 +63,10 @@ Uscita quenzarConLimiti(const fs::path& cartella, std::vector<std::string> argom
   }
   Uscita u;
   int stato = 0;
-  if (pid > 0 && waitpid(pid, &stato, 0) == pid && WIFEXITED(stato)) u.codice = WEXITSTATUS(stato);
+  if (pid > 0 && waitpid(pid, &stato, 0) == pid) {
+    if (WIFEXITED(stato)) u.codice = WEXITSTATUS(stato);
+    if (WIFSIGNALED(stato)) u.segnale = WTERMSIG(stato);
+  }
   u.err = leggiFile(err);
   return u;
 }
@@ -159,6 +163,56 @@ TEST(Limiti, NodiComuniAssentiRifiutatiSenzaIlLoroBlocco) {
   EXPECT_NE(u.err.find("Esecuzione interrotta: nodo  101 del telaio  1 (nodo comune  1) inesistente"),
             std::string::npos)
       << u.err;
+}
+
+TEST(Limiti, NodiComuniOltreIlLimiteDiMemoriaRifiutatiPrimaDelFattore) {
+  // A grid of 25 x 25 columns of 15 storeys with /NC: its sparse system,
+  // with the work buffer the BLAS maps at its first call, does not fit in an
+  // address space of 150 or 200 MB, though the run up to it does; it is
+  // refused by name before the factorization, the report being the log of
+  // the records read, as for any refusal, and no temporary left. The processor-time limit ends as a
+  // failure a run that would otherwise never end. Under a generous limit the
+  // same job gives the same report as without one.
+  if (kConAddressSanitizer) GTEST_SKIP() << "address-space limit under AddressSanitizer";
+  const std::string dati = testsupport::grigliaZolmir(25, 15);
+  struct Esito {
+    Uscita uscita;
+    std::vector<std::string> report;  // its first line, the date and time, left out
+  };
+  const auto esegui = [&](const std::vector<Limite>& limiti) {
+    testsupport::CartellaProva cartella;
+    fs::create_directory(cartella / "tmp");
+    std::ofstream(cartella / "griglia.inp", std::ios::binary) << dati;
+    Esito e;
+    e.uscita = quenzarConLimiti(cartella.percorso(),
+                                {"/DE", "/NC", "/TEM=" + (cartella / "tmp").string(), "griglia.inp"}, limiti);
+    e.report = righeTesto(leggiFile(cartella / "griglia.out"));
+    if (!e.report.empty()) e.report.erase(e.report.begin());
+    EXPECT_TRUE(testsupport::temporaneiDi(cartella / "griglia.out").empty());
+    EXPECT_TRUE(fs::is_empty(cartella / "tmp"));
+    return e;
+  };
+  constexpr rlim_t kSecondi = 30;
+  const Esito libero = esegui({{RLIMIT_CPU, kSecondi}});
+  ASSERT_EQ(libero.uscita.codice, 0) << "signal " << libero.uscita.segnale << "\n" << libero.uscita.err;
+
+  for (const rlim_t kb : {150000u, 200000u}) {
+    SCOPED_TRACE("address space of " + std::to_string(kb) + " KB");
+    const Esito e = esegui({{RLIMIT_AS, kb * 1024}, {RLIMIT_CPU, kSecondi}});
+    EXPECT_EQ(e.uscita.codice, 1) << "signal " << e.uscita.segnale << "\n" << e.uscita.err;
+    EXPECT_NE(e.uscita.err.find("Esecuzione interrotta: i 9375 nodi comuni a piu' telai richiedono "),
+              std::string::npos)
+        << e.uscita.err;
+    EXPECT_NE(e.uscita.err.find(" MB di memoria, oltre il limite di memoria posto al programma"), std::string::npos)
+        << e.uscita.err;
+    // The log of the records read ends with the last frame's traverses.
+    ASSERT_FALSE(e.report.empty());
+    EXPECT_EQ(e.report.back(), "traverso 15 appartenente all'impalcato 15");
+  }
+
+  const Esito ampio = esegui({{RLIMIT_AS, rlim_t{2} << 30}, {RLIMIT_CPU, kSecondi}});
+  ASSERT_EQ(ampio.uscita.codice, 0) << "signal " << ampio.uscita.segnale << "\n" << ampio.uscita.err;
+  EXPECT_TRUE(ampio.report == libero.report);
 }
 
 TEST(Limiti, ReportOltreIlLimiteDeiFileErroreDiScrittura) {

@@ -59,4 +59,32 @@ inline std::string telaiZolmir(int telai, int piani) {
   return s;
 }
 
+// A ZOLMIR grid of `pilastri` x `pilastri` columns 5 m apart and `piani`
+// storeys of 3.2 m: a rectangular-mesh frame along each line of columns in
+// each direction, column (i, j) numbered 1 + i + pilastri j, so that with
+// `/NC` every column's node on every storey is shared by two frames; one
+// static case of storey forces off the centre.
+inline std::string grigliaZolmir(int pilastri, int piani) {
+  const auto telaio = [&](int primo, int passo) {
+    std::string t = std::to_string(pilastri) + "," + std::to_string(piani) + ",0\n";
+    for (int j = 0; j < pilastri; ++j) t += std::to_string(primo + j * passo) + (j + 1 < pilastri ? "," : "\n");
+    t += rigaRipetuta(piani, "3.2") + rigaRipetuta(pilastri - 1, "5");
+    for (int p = 0; p < piani; ++p) t += rigaRipetuta(pilastri - 1, "2");
+    for (int p = 0; p < piani; ++p) t += rigaRipetuta(pilastri, "1");
+    for (int p = 1; p <= piani; ++p) t += std::to_string(p) + (p < piani ? "," : "\n");
+    return t;
+  };
+  std::string s = "ZOLMIR,Griglia generata\n" + std::to_string(2 * pilastri) + "," + std::to_string(piani) + ",2\n";
+  for (int j = 0; j < pilastri; ++j) s += "R,0," + std::to_string(5 * j) + ",X\n";
+  for (int i = 0; i < pilastri; ++i) s += "R," + std::to_string(5 * i) + ",0,Y\n";
+  s += "SISTINT\n3E4\nR,0.6,0.6\nR,0.3,0.6\n";
+  for (int j = 0; j < pilastri; ++j) s += telaio(1 + pilastri * j, 1);
+  for (int i = 0; i < pilastri; ++i) s += telaio(1 + i, pilastri);
+  const double centro = 2.5 * (pilastri - 1);
+  s += "1,0\n";
+  for (int k = piani; k >= 1; --k)
+    s += std::to_string(centro + 1) + "," + std::to_string(centro) + "," + std::to_string(10 * k) + "," + std::to_string(4 * k) + ",50\n";
+  return s;
+}
+
 }  // namespace testsupport

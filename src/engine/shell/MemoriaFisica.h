@@ -8,4 +8,10 @@ namespace engine {
 // table may seem to succeed and fail only when its pages are touched.
 bool entraInMemoriaFisica(double byte);
 
+// The bytes of address space the process may still map: its limit
+// (RLIMIT_AS, as `ulimit -v` sets it) less what it maps now; infinite when
+// it has no limit. A library that cannot have its memory within that limit
+// may not fail cleanly, so a driver weighs what it is about to ask against it.
+double spazioIndirizziRimasto();
+
 }  // namespace engine

@@ -110,11 +110,21 @@ TrasformazioneTelaio TelaioInMemoria::trasformazione(const TabellaGraticcio& Gra
                               Graticcio, gdlComuni(), dati_.NumNodiComuni());
 }
 
-std::string nodiComuniNonAmmissibili(int NumNodiComuni, double byte) {
+std::string nodiComuniNonAmmissibili(int NumNodiComuni, double byte, bool oltreIlLimite) {
   return "Esecuzione interrotta: i" + engine::formaConSegno(NumNodiComuni) + " nodi comuni a piu' telai richiedono " +
-         engine::formaPiana(std::llround(std::ceil(byte / (1024.0 * 1024.0)))) +
-         " MB di memoria, oltre la memoria fisica";
+         engine::formaPiana(std::llround(std::ceil(byte / (1024.0 * 1024.0)))) + " MB di memoria, " +
+         (oltreIlLimite ? "oltre il limite di memoria posto al programma" : "oltre la memoria fisica");
 }
+
+namespace {
+
+// The work buffer OpenBLAS maps at its first call (the factorization's
+// dense blocks), whatever their size: 128 MB and a page or so. Under an
+// address-space limit that leaves no room for it, it does not fail: it
+// crashes or tries again for ever.
+constexpr double kLavoroBlas = 134221824.0;
+
+}  // namespace
 
 // The sparse system of the building with shared nodes. Its unknowns R are the
 // active shared-node and grid DOFs (in the order of gdlAttivi_), then every
@@ -461,11 +471,16 @@ void SistemaSpaziale::condensaSparso() {
   // The factor, its workspace and the storeys' columns solved, with R and C,
   // checked before the factorization makes them, beside what the run holds
   // already (the frames, the report, the program).
+  // Under an address-space limit, what the solve adds to what is mapped now,
+  // with the BLAS's work buffer, is checked against what the limit leaves.
   rusage uso{};
   getrusage(RUSAGE_SELF, &uso);
-  const double byte = p.R.nonNulli() * 12.0 + 2.0 * static_cast<double>(R.nonZeros()) * 12.0 + 40.0 * nr +
-                      2.0 * n3 * nr * 8.0 + static_cast<double>(p.C.nonZeros()) * 12.0 + uso.ru_maxrss * 1024.0;
+  const double soluzione = p.R.nonNulli() * 12.0 + 2.0 * static_cast<double>(R.nonZeros()) * 12.0 + 40.0 * nr +
+                           2.0 * n3 * nr * 8.0 + static_cast<double>(p.C.nonZeros()) * 12.0;
+  const double byte = soluzione + uso.ru_maxrss * 1024.0;
   if (!engine::entraInMemoriaFisica(byte)) engine::interrompiEsecuzione(nodiComuniNonAmmissibili(NumNodiComuni_, byte));
+  if (soluzione + kLavoroBlas >= engine::spazioIndirizziRimasto())
+    engine::interrompiEsecuzione(nodiComuniNonAmmissibili(NumNodiComuni_, soluzione + kLavoroBlas, true));
   p.R.factorize(R);
   numeric::verificaAnnullamento();
   p.verificaPivot(R, gdlAttivi_, n3);

@@ -18,8 +18,10 @@ inline constexpr const char* kConteggiSpazialiNonAmmissibili =
 // The stop of the m shared nodes whose sparse system (its factor, its
 // workspace, the storeys' columns solved with it, beside what the run holds)
 // cannot be held: "Esecuzione interrotta: i" m "nodi comuni a piu' telai
-// richiedono" the megabytes "MB di memoria, oltre la memoria fisica".
-std::string nodiComuniNonAmmissibili(int NumNodiComuni, double byte);
+// richiedono" the megabytes "MB di memoria, oltre la memoria fisica"; or,
+// `oltreIlLimite`, the megabytes the solve adds to the run, "MB di memoria,
+// oltre il limite di memoria posto al programma" (its address-space limit).
+std::string nodiComuniNonAmmissibili(int NumNodiComuni, double byte, bool oltreIlLimite = false);
 
 // A frame's stiffness as assembled, before its own condensation: the blocks
 // of its condensed DOFs (KTT, its upper triangle), of those with its internal ones (KTA)

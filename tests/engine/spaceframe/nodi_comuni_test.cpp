@@ -3,6 +3,7 @@
 // it, the shared node passes the same force to both sides, and the record is
 // refused by name when it does not fit the frames.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -328,6 +329,51 @@ TEST(NodiComuni, ITelaiRettangolariConSbalziSiIncontranoAiPilastri) {
                       "     6          1         8", "                4         7",
                       "     7          2         7", "                3         8",
                       "     8          2         8", "                4         8"}));
+}
+
+// A stop asked for at any step of a run with shared nodes (each frame read and
+// condensed, the storeys' sparse system, every case: static, frame loads,
+// modal) ends it with no report and no temporary file, and is never taken
+// for a mechanism; the run not stopped completes. The shared nodes of the
+// input's record, and those /NC finds on the grid.
+TEST(NodiComuni, UnArrestoAOgniPassoNonLasciaNulla) {
+  struct PortaArrestabile : enginetest::PortaRegistrata {
+    std::atomic<bool> annulla{false};
+    int passi = 0;
+    int arrestoAl = 0;  // 0: never
+    const std::atomic<bool>* richiestaAnnullamento() override { return &annulla; }
+    void passo() {
+      if (++passi == arrestoAl) annulla = true;
+    }
+    void NotificaFase(engine::FaseCalcolo, int, int) override { passo(); }
+    void NotificaAvanzamento(int, int) override { passo(); }
+  };
+  for (const bool nelloSpazio : {false, true}) {
+    SCOPED_TRACE(nelloSpazio ? "/NC" : "the input's record");
+    int passi = 0;
+    for (int arresto = 0; arresto == 0 || arresto <= passi; ++arresto) {
+      SCOPED_TRACE("stop at step " + std::to_string(arresto));
+      CalcoloSpazialeDiProva c;
+      c.imp.NodiComuni = nelloSpazio;
+      c.imp.FileInp = (c.cartella / "edif.inp").string();
+      std::ofstream(c.imp.FileInp, std::ios::binary) << esempio("pilastro_su_trave.inp");
+      PortaArrestabile porta;
+      porta.arrestoAl = arresto;
+      engine::TabellaProgrammi programmi;
+      programmi.SPA = [](engine::Esecuzione& run) { spaceframe::CalcoloZolmir(run).Esegui(); };
+      const EsitoCalcolo esito = engine::EseguiCalcolo(c.imp, porta, programmi);
+      EXPECT_TRUE(c.temporaneiVuota());
+      EXPECT_TRUE(porta.chiamate.empty()) << porta.chiamate.front().testo;
+      if (arresto == 0) {
+        ASSERT_EQ(esito, EsitoCalcolo::Completato);
+        passi = porta.passi;
+        ASSERT_GT(passi, 10);
+        continue;
+      }
+      EXPECT_EQ(esito, EsitoCalcolo::Annullato);
+      EXPECT_FALSE(std::filesystem::exists(c.cartella / "edif.out"));
+    }
+  }
 }
 
 }  // namespace
