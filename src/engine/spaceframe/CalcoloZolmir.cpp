@@ -7,6 +7,7 @@
 #include "engine/numeric/NumericError.h"
 #include "engine/planeframe/SoluzioneTelaioPiano.h"
 #include "engine/numeric/Annullamento.h"
+#include "engine/planeframe/IncogniteTelaio.h"
 #include "engine/shell/LetturaDati.h"
 #include "engine/shell/StampeComuni.h"
 #include "engine/spaceframe/IncogniteNominate.h"
@@ -39,7 +40,7 @@ void CalcoloZolmir::Esegui() {
   try {
     sistema_.CondensaSpaziale();
   } catch (const numeric::NumericError& e) {
-    rilanciaNominando(e, nomeIncognitaImpalcati(n, dati_.NumNodiComuni(), e.incognita()));
+    engine::rilanciaNominando(e, nomeIncognitaImpalcati(n, dati_.NumNodiComuni(), e.incognita()));
   }
   VettoreSpaziale_ = numeric::EngineMatrix::vector(sistema_.NumGdl());
 
@@ -98,7 +99,7 @@ void CalcoloZolmir::condensaTelaio(int i) {
   try {
     telaio_.CondensaTelaio();
   } catch (const numeric::NumericError& e) {
-    rilanciaNominando(e, nomeIncognitaTelaio(i, telaio_.Telaio(), telaio_.ImpalcatoTraverso(), e.incognita()));
+    engine::rilanciaNominando(e, nomeIncognitaTelaio(i, telaio_.Telaio(), telaio_.ImpalcatoTraverso(), e.incognita()));
   }
   if (dati_.NumNodiComuni() > 0)
     sistema_.FormaMatSpa(telaio_.trasformazione(Graticcio_), telaio_.KTT(), Graticcio_, rigidezzaAssemblata());
