@@ -10,6 +10,7 @@
 #include "engine/planeframe/IncogniteTelaio.h"
 #include "engine/shell/LetturaDati.h"
 #include "engine/shell/StampeComuni.h"
+#include "engine/spaceframe/ImpalcatiQuasiLabili.h"
 #include "engine/spaceframe/IncogniteNominate.h"
 #include "engine/spaceframe/NodiNelloSpazio.h"
 #include "engine/spaceframe/StampeImpalcati.h"
@@ -41,6 +42,12 @@ void CalcoloZolmir::Esegui() {
     sistema_.CondensaSpaziale();
   } catch (const numeric::NumericError& e) {
     engine::rilanciaNominando(e, nomeIncognitaImpalcati(n, dati_.NumNodiComuni(), e.incognita()));
+  }
+  if (const std::string avviso = avvisoImpalcatiQuasiLabili(sistema_.MatriceSpazialeCondensata(), n,
+                                                            dati_.NumNodiComuni());
+      !avviso.empty()) {
+    run_.report.righeVuote(2);
+    run_.report.riga(avviso);
   }
   VettoreSpaziale_ = numeric::EngineMatrix::vector(sistema_.NumGdl());
 
