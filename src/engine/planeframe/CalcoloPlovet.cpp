@@ -272,7 +272,9 @@ void CalcoloPlovet(Esecuzione& run) {
   if (st.imp().CalcRig) st.ConfiniTelai = confiniTelai(st.telaio, st.modello);
 
   run.fase(FaseCalcolo::CondensazioneTelai, 1, 1);
-  st.rigidezza = PreparaTelaioPiano(run.notifiche, st.modello, st.imp().DefTag);
+  st.rigidezza = PreparaTelaioPiano(run.notifiche, st.modello, st.imp().DefTag, [&st](int gdl) {
+    return nomeIncognitaRet(st.telaio, st.modello, st.PianiTraversi, gdl);
+  });
   st.carichi = dimensionaCarichiRet(st.telaio, st.NumTraversi());
   st.MasseTraversi = EngineMatrix::vector(st.NumTraversi());
   st.risultati = dimensionaRisultatiRet(st.telaio, st.NumTraversi());

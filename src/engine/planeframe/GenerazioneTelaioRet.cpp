@@ -7,6 +7,8 @@
 #include "engine/elements/CasoModale.h"
 #include "engine/elements/VerificaAsta.h"
 #include "engine/numeric/Matrix.h"
+#include "engine/planeframe/IncogniteTelaio.h"
+#include "engine/shell/FormeNumeri.h"
 #include "engine/shell/EsecuzioneInterrotta.h"
 
 namespace engine {
@@ -259,6 +261,31 @@ void RisultatiTelaioRet(const TelaioRet& t, bool DefEst, const ModelloTelaio& m,
   if (!DefEst)
     for (int j = 1; j <= n; ++j)
       for (int s = p - 1; s >= 1; --s) r.NPilastri(j, s) += r.NPilastri(j, s + 1);
+}
+
+std::string nomeIncognitaRet(const TelaioRet& t, const elements::ModelloTelaio& m, const IntTable& PianiTraversi,
+                             int gdl) {
+  const IncognitaDelNodo i = incognitaDelNodo(m, gdl);
+  if (i.nodo == 0) {
+    if (gdl >= 1 && gdl <= m.NumGdlT && gdl <= PianiTraversi.size()) return "piano " + formaPiana(PianiTraversi(gdl));
+    return "";
+  }
+  // Nodes 1 to n + 2 stand at the foot level: the foundation beam's left
+  // end, the column lines' feet, its right end; then level by level.
+  const int n = t.NumPilastri;
+  std::string dove;
+  if (i.nodo == 1) {
+    dove = "trave di fondazione, estremo sinistro";
+  } else if (i.nodo == n + 2) {
+    dove = "trave di fondazione, estremo destro";
+  } else if (i.nodo <= n + 1) {
+    dove = "pilastro " + formaGenerale(t.NumerazioneRitti(i.nodo - 1)) + ", al piede";
+  } else {
+    const int s = (i.nodo - 3) / n;
+    const int j = i.nodo - 2 - s * n;
+    dove = "pilastro " + formaGenerale(t.NumerazioneRitti(j)) + ", piano " + formaPiana(s);
+  }
+  return dove + " (" + nomeComponente(i.componente) + ")";
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/elements/ModelloTelaio.h"
 #include "engine/numeric/EngineMatrix.h"
 #include "engine/planeframe/TelaioRet.h"
@@ -33,6 +35,14 @@ namespace engine {
 // receives the storey of each link. Prints nothing.
 void GeneraTelaioRet(const TelaioRet& telaio, bool DefEst, const ModuliElastici& moduli,
                      elements::ModelloTelaio& modello, numeric::IntTable& PianiTraversi);
+
+// A zero pivot's unknown `gdl` of the generated model in the mesh's words:
+// "pilastro 12, piano 1 (rotazione)" (the node on top of the column of line
+// numbered 12 in the drawing, storey 1), "pilastro 12, al piede (...)",
+// "trave di fondazione, estremo sinistro (...)"; a floor link's motion that
+// no node moves with (its nodes all fixed), "piano 2".
+std::string nomeIncognitaRet(const TelaioRet& telaio, const elements::ModelloTelaio& modello,
+                             const numeric::IntTable& PianiTraversi, int gdl);
 
 // The checks of the generated members, in member order (elements::VerificaAsta:
 // Winkler constants, rigid ends against the length, shear area with DefTag);

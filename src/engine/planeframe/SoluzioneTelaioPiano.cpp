@@ -8,7 +8,9 @@
 #include "engine/elements/SollecitazioniAste.h"
 #include "engine/elements/Spettri.h"
 #include "engine/numeric/Matrix.h"
+#include "engine/numeric/NumericError.h"
 #include "engine/numeric/SolSist.h"
+#include "engine/planeframe/IncogniteTelaio.h"
 
 namespace engine {
 
@@ -55,7 +57,7 @@ void AssemblaRigidezzaTelaio(const ModelloTelaio& m, bool DefTag, int nt, Engine
     elements::AssemblaMolle(m.NumNodi, m.TabellaGdl, m.CostantiMolle, nt, m.SemiBanda, KTT, KTA, KAA);
 }
 
-RigidezzaTelaio PreparaTelaioPiano(Notifiche& notifiche, ModelloTelaio& m, bool DefTag) {
+RigidezzaTelaio PreparaTelaioPiano(Notifiche& notifiche, ModelloTelaio& m, bool DefTag, const NomeIncognita& nome) {
   notifiche.NotificaGeometria(m.NumNodi, m.NumAste, m.CoordX, m.CoordY, m.TipoAsta, m.EstremiAsta);
   elements::NumeraGdl(m.NumNodi, m.NumAste, m.NumTraversi, m.TipoAsta, m.EstremiAsta, m.CodiceVincolo,
                       m.ListaTraversi, m.TabellaGdl, m.NumGdlT, m.NumGdl, m.SemiBanda, m.TabellaPiedi, false, 0,
@@ -71,13 +73,17 @@ RigidezzaTelaio PreparaTelaioPiano(Notifiche& notifiche, ModelloTelaio& m, bool 
 
   AssemblaRigidezzaTelaio(m, DefTag, nt, r.KTT, r.KTA, r.KAA);
 
-  numeric::TriangK2(r.KTT, r.KTA, r.KAA, m.SemiBanda, 1, r.DiagonaleOriginale);
-  if (nt > 0) {
-    // The condensation leaves only the upper triangle of KTT meaningful.
-    r.KCondensata = EngineMatrix::matrix(nt, nt);
-    for (int i = 1; i <= nt; ++i)
-      for (int j = i; j <= nt; ++j) r.KCondensata(i, j) = r.KCondensata(j, i) = r.KTT(i, j);
-    numeric::TriangK2(r.KTT, r.KTA, r.KAA, m.SemiBanda, 2, r.DiagonaleOriginale);
+  try {
+    numeric::TriangK2(r.KTT, r.KTA, r.KAA, m.SemiBanda, 1, r.DiagonaleOriginale);
+    if (nt > 0) {
+      // The condensation leaves only the upper triangle of KTT meaningful.
+      r.KCondensata = EngineMatrix::matrix(nt, nt);
+      for (int i = 1; i <= nt; ++i)
+        for (int j = i; j <= nt; ++j) r.KCondensata(i, j) = r.KCondensata(j, i) = r.KTT(i, j);
+      numeric::TriangK2(r.KTT, r.KTA, r.KAA, m.SemiBanda, 2, r.DiagonaleOriginale);
+    }
+  } catch (const numeric::NumericError& e) {
+    rilanciaNominando(e, nome ? nome(e.incognita()) : nomeIncognitaTelaioPiano(m, e.incognita()));
   }
   return r;
 }

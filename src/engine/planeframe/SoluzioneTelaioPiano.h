@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/elements/ModelloTelaio.h"
@@ -13,7 +15,8 @@ namespace engine {
 // floor-link DOFs and factored once; then each static case costs one solve
 // and each mode one recovery of the DOFs that are not floor-link DOFs. The
 // numerical library's failures (a zero-length member, a mechanism) propagate
-// as numeric::NumericError and end the run.
+// as numeric::NumericError and end the run, a zero pivot's text followed by
+// the node it stops at (rilanciaNominando).
 
 // The condensed and factored stiffness of a frame.
 struct RigidezzaTelaio {
@@ -34,11 +37,17 @@ struct RigidezzaTelaio {
 void AssemblaRigidezzaTelaio(const elements::ModelloTelaio& modello, bool DefTag, int NumGdlT,
                              numeric::EngineMatrix& KTT, numeric::EngineMatrix& KTA, numeric::EngineMatrix& KAA);
 
+// The name of a zero pivot's unknown (a degree of freedom of TabellaGdl) in
+// the words of the program's input.
+using NomeIncognita = std::function<std::string(int gdl)>;
+
 // NotificaGeometria; NumeraGdl without feet (TabellaGdl, NumGdlT, NumGdl,
 // SemiBanda of `modello`; VettoreSoluzione sized 1..NumGdl); the blocks
 // zeroed; AssemblaRigidezzaTelaio; TriangK2 Modo 1; KCondensata; TriangK2
-// Modo 2.
-RigidezzaTelaio PreparaTelaioPiano(Notifiche& notifiche, elements::ModelloTelaio& modello, bool DefTag);
+// Modo 2. A zero pivot's error names its unknown by `nome`, by default by
+// the model's nodes (nomeIncognitaTelaioPiano).
+RigidezzaTelaio PreparaTelaioPiano(Notifiche& notifiche, elements::ModelloTelaio& modello, bool DefTag,
+                                   const NomeIncognita& nome = {});
 
 // One static case from CarichiNodali and CarichiAste of `modello`:
 // AssemblaCarichi, RisolveK2 Modo 0, SollecitazioniAste. Leaves the

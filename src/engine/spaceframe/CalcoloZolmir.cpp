@@ -7,8 +7,10 @@
 #include "engine/numeric/NumericError.h"
 #include "engine/planeframe/SoluzioneTelaioPiano.h"
 #include "engine/numeric/Annullamento.h"
+#include "engine/planeframe/IncogniteTelaio.h"
 #include "engine/shell/LetturaDati.h"
 #include "engine/shell/StampeComuni.h"
+#include "engine/spaceframe/ImpalcatiQuasiLabili.h"
 #include "engine/spaceframe/IncogniteNominate.h"
 #include "engine/spaceframe/NodiNelloSpazio.h"
 #include "engine/spaceframe/StampeImpalcati.h"
@@ -39,7 +41,13 @@ void CalcoloZolmir::Esegui() {
   try {
     sistema_.CondensaSpaziale();
   } catch (const numeric::NumericError& e) {
-    rilanciaNominando(e, nomeIncognitaImpalcati(n, dati_.NumNodiComuni(), e.incognita()));
+    engine::rilanciaNominando(e, nomeIncognitaImpalcati(n, dati_.NumNodiComuni(), e.incognita()));
+  }
+  if (const std::string avviso = avvisoImpalcatiQuasiLabili(sistema_.MatriceSpazialeCondensata(), n,
+                                                            dati_.NumNodiComuni());
+      !avviso.empty()) {
+    run_.report.righeVuote(2);
+    run_.report.riga(avviso);
   }
   VettoreSpaziale_ = numeric::EngineMatrix::vector(sistema_.NumGdl());
 
@@ -98,7 +106,7 @@ void CalcoloZolmir::condensaTelaio(int i) {
   try {
     telaio_.CondensaTelaio();
   } catch (const numeric::NumericError& e) {
-    rilanciaNominando(e, nomeIncognitaTelaio(i, telaio_.Telaio(), telaio_.ImpalcatoTraverso(), e.incognita()));
+    engine::rilanciaNominando(e, nomeIncognitaTelaio(i, telaio_.Telaio(), telaio_.ImpalcatoTraverso(), e.incognita()));
   }
   if (dati_.NumNodiComuni() > 0)
     sistema_.FormaMatSpa(telaio_.trasformazione(Graticcio_), telaio_.KTT(), Graticcio_, rigidezzaAssemblata());

@@ -2,20 +2,11 @@
 
 #include <cmath>
 
+#include "engine/planeframe/IncogniteTelaio.h"
+
 namespace spaceframe {
 
 namespace {
-
-const char* componente(int c) {
-  switch (c) {
-    case 1:
-      return "spostamento orizzontale";
-    case 2:
-      return "spostamento verticale";
-    default:
-      return "rotazione";
-  }
-}
 
 // The level of traverse t: that of its first node.
 double quotaTraverso(const elements::ModelloTelaio& m, int t) {
@@ -44,14 +35,10 @@ std::string impalcatoDelNodo(const elements::ModelloTelaio& m, const numeric::In
 
 std::string nomeIncognitaTelaio(int telaio, const elements::ModelloTelaio& m,
                                 const numeric::IntTable& ImpalcatoTraverso, int gdl) {
-  for (int n = 1; n <= m.NumNodi && n <= m.TabellaGdl.rows(); ++n) {
-    for (int c = 1; c <= 3; ++c) {
-      if (m.TabellaGdl(n, c) != gdl) continue;
-      return "telaio " + std::to_string(telaio) + ", " + impalcatoDelNodo(m, ImpalcatoTraverso, n) + "nodo " +
-             std::to_string(n) + " (" + componente(c) + ")";
-    }
-  }
-  return "telaio " + std::to_string(telaio);
+  const engine::IncognitaDelNodo i = engine::incognitaDelNodo(m, gdl);
+  if (i.nodo == 0) return "telaio " + std::to_string(telaio);
+  return "telaio " + std::to_string(telaio) + ", " + impalcatoDelNodo(m, ImpalcatoTraverso, i.nodo) +
+         engine::nomeIncognitaNodo(i);
 }
 
 std::string nomeIncognitaImpalcati(int NumImpalcati, int NumNodiComuni, int posizione) {
@@ -66,13 +53,6 @@ std::string nomeIncognitaImpalcati(int NumImpalcati, int NumNodiComuni, int posi
   const int s = posizione - 3 * n;
   if (s >= 1 && s <= NumNodiComuni) return "nodo comune " + std::to_string(s) + " (spostamento verticale)";
   return "graticcio di fondazione, grado di libertà " + std::to_string(s - NumNodiComuni);
-}
-
-void rilanciaNominando(const numeric::NumericError& e, const std::string& nome) {
-  if (e.incognita() == 0 || nome.empty()) throw e;
-  numeric::NumericError nominato(std::string(e.what()) + " - labile: " + nome, e.kind(), e.routine(), e.numero());
-  nominato.setIncognita(e.incognita());
-  throw nominato;
 }
 
 }  // namespace spaceframe

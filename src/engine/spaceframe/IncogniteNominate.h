@@ -4,11 +4,11 @@
 
 #include "engine/elements/ModelloTelaio.h"
 #include "engine/numeric/EngineMatrix.h"
-#include "engine/numeric/NumericError.h"
 
 // A zero pivot says which unknown has no stiffness left; the run names it in
-// the job's words, beside the routine's own text, so that the user can find
-// the frame, storey and node (or the floor) that move freely.
+// the job's words, beside the routine's own text (engine::rilanciaNominando),
+// so that the user can find the frame, storey and node (or the floor) that
+// move freely.
 namespace spaceframe {
 
 // Unknown `gdl` of frame `telaio` as its numbering has it (TabellaGdl):
@@ -22,9 +22,5 @@ std::string nomeIncognitaTelaio(int telaio, const elements::ModelloTelaio& m,
 // "impalcato 4 (rotazione)", "nodo comune 7 (spostamento verticale)", or a
 // degree of freedom of the foundation grid.
 std::string nomeIncognitaImpalcati(int NumImpalcati, int NumNodiComuni, int posizione);
-
-// The error again with "<its text> - labile: <nome>" when it is a zero pivot
-// with its unknown, else as it was.
-[[noreturn]] void rilanciaNominando(const numeric::NumericError& e, const std::string& nome);
 
 }  // namespace spaceframe

@@ -470,13 +470,16 @@ TEST_F(ModelloRiferimento, AFrameTurningOnOneColumnIsNamedBeforeTheRun) {
 //   one column, nothing holding its floors from turning;
 // - the edge columns 2, 4 and 6 deleted with their beams on six storeys:
 //   the frames left hold the floors near one point, and the building in
-//   space turns by more than a tenth of a radian under the floor forces.
+//   space turns by more than a tenth of a radian under the floor forces;
+//   the engine solves it, and its report names the floor and the motion
+//   nearly free before the load cases.
 TEST_F(ModelloRiferimento, EveryMechanismIsNamedBeforeTheRunAndByTheEngine) {
   const struct {
     const char* nome;
     std::function<std::int64_t(db::Database&)> crea;
     const char* avviso;   // of the pre-check
-    const char* fermata;  // of the engine; nullptr: it runs
+    const char* motore;   // of the engine: its stop, or the notice of its report
+    bool conclude;        // the run ends with its report
   } casi[] = {
       {"trave appesa alla punta di una mensola",
        [](db::Database& d) {
@@ -491,7 +494,8 @@ TEST_F(ModelloRiferimento, EveryMechanismIsNamedBeforeTheRunAndByTheEngine) {
        "Avviso: La trave 6-9 del telaio 3 in direzione Y al piano 2 è labile: è appesa al solo nodo del pilastro 6 "
        "al piano 2, tenuto da travi dell'altra direzione, e può ruotarvi attorno; il calcolo si fermerà su quel nodo",
        "ERRORE 5 in TriangK2 - valore 0 nella diagonale principale di KAA - labile: telaio 6, impalcato 2, nodo 6 "
-       "(rotazione)"},
+       "(rotazione)",
+       false},
       {"edificio su un solo pilastro",
        [](db::Database& d) {
          const std::int64_t job = testsupport::grigliaAMano(d, 3, 3, 4);
@@ -501,7 +505,8 @@ TEST_F(ModelloRiferimento, EveryMechanismIsNamedBeforeTheRunAndByTheEngine) {
        "Avviso: Il piano 1 è labile a torsione: i suoi pilastri stanno su un solo telaio per direzione, e i telai "
        "si incrociano in un punto (un solo pilastro a terra, o una sola fila e una sola linea); il calcolo si "
        "fermerà o ne darà rotazioni fuori scala",
-       "ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT - labile: impalcato 1"},
+       "ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT - labile: impalcato 1",
+       false},
       {"impalcati che ruotano",
        [](db::Database& d) {
          const std::int64_t job = testsupport::grigliaAMano(d, 3, 3, 6);
@@ -514,34 +519,40 @@ TEST_F(ModelloRiferimento, EveryMechanismIsNamedBeforeTheRunAndByTheEngine) {
        "Avviso: Il piano 6 è quasi labile a torsione: la rigidezza dei suoi pilastri attorno al centro delle "
        "rigidezze è lo 0,17 % di quella che darebbero ripartiti ugualmente tra i loro telai, e il calcolo può "
        "darne rotazioni fuori scala",
-       nullptr},
+       "Avviso: il sistema degli impalcati è quasi labile: impalcato 6 (rotazione); il calcolo può darne spostamenti "
+       "fuori scala",
+       true},
   };
   auto* nodiComuni = quenzar().findChild<QCheckBox*>(QStringLiteral("ChbNodiComuni"));
   ASSERT_NE(nullptr, nodiComuni);
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
     const std::int64_t job = c.crea(db());
-    const std::vector<Corsa> corse = verificaERisultati(job, {kEstensibili, kInestensibili});
-    std::vector<std::string> avvisi;
-    for (int r = 1; r < quenzar().grid1().rows(); ++r) avvisi.push_back(quenzar().grid1().text(r, 0).toStdString());
-    EXPECT_NE(avvisi.end(), std::find(avvisi.begin(), avvisi.end(), c.avviso)) << ::testing::PrintToString(avvisi);
-    for (const Corsa& corsa : corse) {
-      if (c.fermata == nullptr) {
+    const auto report = [this] { return testsupport::leggiFile(tdb.paths().engineReport()); };
+    for (const Impostazione& i : {kEstensibili, kInestensibili}) {
+      SCOPED_TRACE(i.nome);
+      const Corsa corsa = verificaERisultati(job, {i})[0];
+      std::vector<std::string> avvisi;
+      for (int r = 1; r < quenzar().grid1().rows(); ++r) avvisi.push_back(quenzar().grid1().text(r, 0).toStdString());
+      EXPECT_NE(avvisi.end(), std::find(avvisi.begin(), avvisi.end(), c.avviso)) << ::testing::PrintToString(avvisi);
+      if (c.conclude) {
         EXPECT_EQ("", corsa.rifiuto);
+        EXPECT_NE(std::string::npos, report().find(c.motore));
       } else {
-        EXPECT_NE(std::string::npos, corsa.rifiuto.find(c.fermata)) << corsa.rifiuto;
+        EXPECT_NE(std::string::npos, corsa.rifiuto.find(c.motore)) << corsa.rifiuto;
       }
     }
-    if (c.fermata != nullptr) {
-      nodiComuni->setChecked(true);
-      box.dimentica();
-      quenzar().avviaCalcolo();
-      nodiComuni->setChecked(false);
-      EXPECT_NE(std::string::npos, box.testi().find(" - labile: ")) << box.testi();
-    } else {
+    nodiComuni->setChecked(true);
+    box.dimentica();
+    quenzar().avviaCalcolo();
+    nodiComuni->setChecked(false);
+    if (c.conclude) {
+      EXPECT_NE(std::string::npos, report().find(c.motore)) << "Nodi comuni ai telai";
       const ModelloEdificio m = testsupport::modelloEdificio(db(), job, kEstensibili.opzioni);
       ASSERT_TRUE(m.sta) << m.labile;
       EXPECT_GT(std::abs(m.moti[0][5].rot), 100);  // thousandths of a radian
+    } else {
+      EXPECT_NE(std::string::npos, box.testi().find(" - labile: ")) << box.testi();
     }
   }
 }
@@ -966,6 +977,7 @@ TEST_F(Rassegna, TheNearMechanismsByHand) {
   if (quanti == nullptr) GTEST_SKIP() << "BRELVOX_SWEEP_SEEDS=<seeds> to run it";
   struct Conto {
     int corse = 0, pieni = 0, nominati = 0, invano = 0, rigidezze = 0;
+    int dalCalcolo = 0, pieniDalCalcolo = 0, invanoDalCalcolo = 0, fermati = 0;
   };
   // A row of "Rigidezza del telaio a ciascun piano" whose '+' are all in its
   // last field, the stiffness (65 characters: 51 of storey, forces and drifts).
@@ -979,6 +991,8 @@ TEST_F(Rassegna, TheNearMechanismsByHand) {
     const Lavoro l = genera(seme);
     for (const Impostazione& i : {kEstensibili, kInestensibili}) {
       const Corsa corsa = verificaERisultati(l.job, {i})[0];
+      // A run the engine stops on a zero pivot, naming what moves freely.
+      conti[i.nome].fermati += corsa.rifiuto.find(" - labile: ") != std::string::npos;
       if (!corsa.rifiuto.empty()) continue;
       std::string avviso;
       for (int r = 1; r < quenzar().grid1().rows(); ++r) {
@@ -993,7 +1007,9 @@ TEST_F(Rassegna, TheNearMechanismsByHand) {
       std::string pieno;
       bool risultati = false;
       bool rigidezza = false;
+      bool dalCalcolo = false;  // the engine's notice of floors nearly free to move
       for (const std::string& riga : testsupport::righeReport(testsupport::leggiFile(tdb.paths().engineReport()))) {
+        dalCalcolo = dalCalcolo || riga.starts_with("Avviso: il sistema degli impalcati è quasi labile");
         risultati = risultati || riga == "RISULTATI";
         if (!risultati || riga.find("++") == std::string::npos) continue;
         if (soloRigidezza(riga)) {
@@ -1008,6 +1024,9 @@ TEST_F(Rassegna, TheNearMechanismsByHand) {
       c.pieni += !pieno.empty();
       c.nominati += !pieno.empty() && !avviso.empty();
       c.invano += pieno.empty() && !avviso.empty();
+      c.dalCalcolo += dalCalcolo;
+      c.pieniDalCalcolo += !pieno.empty() && dalCalcolo;
+      c.invanoDalCalcolo += pieno.empty() && dalCalcolo;
       if (!pieno.empty() && avviso.empty()) {
         ADD_FAILURE() << i.nome << ", non nominato: " << l.descrizione << "\n  " << pieno;
       }
@@ -1029,7 +1048,10 @@ TEST_F(Rassegna, TheNearMechanismsByHand) {
     std::cout << nome << ": " << c.corse << " calcolati, " << c.pieni << " relazioni con campi pieni di '+', "
               << c.nominati << " di esse nominate prima del calcolo; " << c.invano
               << " lavori nominati con la relazione senza '+'; " << c.rigidezze
-              << " con una rigidezza di telaio oltre il suo campo, ogni spostamento stampato\n";
+              << " con una rigidezza di telaio oltre il suo campo, ogni spostamento stampato; nominati dal calcolo: "
+              << c.dalCalcolo << " relazioni con l'avviso degli impalcati quasi labili (" << c.pieniDalCalcolo
+              << " con campi pieni di '+', " << c.invanoDalCalcolo << " senza), " << c.fermati
+              << " calcoli fermati su ciò che è labile\n";
   }
 }
 

@@ -245,7 +245,8 @@ TEST(CalcoloDaskel, ErroriNumericiFermanoConIlMessaggioDellaLibreria) {
       // has no stiffness.
       {"DASKEL,Labile\n4,3,1,1\n0,0,110\n0,3,000\n5,3,000\n5,0,110\n2,3,0\nSISTINT\n3E4\n"
        "R,0.3,0.5\nT,1,2,1\nP,2,3,1\nT,3,4,1\n1,0\n2,10,0,0\n",
-       "ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT"},
+       "ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT - labile: traverso 1, nodo 2 (spostamento "
+       "orizzontale)"},
       {"DASKEL,Labile\n2,1,0,1\n0,0,111\n0,0,000\nSISTINT\n3E4\nR,0.3,0.5\nT,1,2,1\n1,0\n2,1,0,0\n",
        "ERRORE 1 in Geometria - asta di lunghezza nulla"},
   };

@@ -294,11 +294,31 @@ TEST(CalcoloPlovet, NumeroDiModiNonAmmissibile) {
 }
 
 TEST(CalcoloPlovet, ErroriNumerici) {
-  // A link whose run holds only fully fixed nodes (a null-type beam on top of
-  // no column).
-  EsecuzioneDiProva p("PLOVET,T\n2,2,2,0\n1,2\n3,3\n5\nSISTINT\n30000\nR,0.3,0.5\nR,0,0\n2\n1\n0,0\n1,1\n" +
-                      kStatico);
-  EXPECT_THROW(engine::CalcoloPlovet(p.run), numeric::NumericError);
+  // A zero pivot keeps the routine's words and names, after them, what moves
+  // freely as the mesh's drawing numbers it.
+  const struct {
+    const char* nome;
+    std::string dati;
+    const char* messaggio;
+  } meccanismi[] = {
+      // A link whose run holds only fully fixed nodes (a null-type beam on
+      // top of no column): its motion belongs to no node.
+      {"traverso di nodi fissi",
+       "PLOVET,T\n2,2,2,0\n1,2\n3,3\n5\nSISTINT\n30000\nR,0.3,0.5\nR,0,0\n2\n1\n0,0\n1,1\n" + kStatico,
+       "ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT - labile: piano 2"},
+      // A beam on column lines 11 and 12 whose columns are both absent.
+      {"trave senza pilastri", "PLOVET,T\n2,1,1,0\n11,12\n3\n5\nSISTINT\n30000\nR,0.3,0.5\n1\n0,0\n1,0,0,0\n-20\n",
+       "ERRORE 5 in TriangK2 - valore 0 nella diagonale principale di KAA - labile: pilastro 11, piano 1 (rotazione)"},
+  };
+  for (const auto& m : meccanismi) {
+    EsecuzioneDiProva p(m.dati);
+    try {
+      engine::CalcoloPlovet(p.run);
+      ADD_FAILURE() << m.nome << ": no error";
+    } catch (const numeric::NumericError& e) {
+      EXPECT_STREQ(m.messaggio, e.what()) << m.nome;
+    }
+  }
   // A span of length 0, once a member of no length in the solution, is
   // refused as it is read.
   const Esito luceNulla = esegui("PLOVET,T\n2,1,1,0\n1,2\n3\n0\nSISTINT\n30000\nR,0.3,0.5\n1\n1,1\n" + kStatico);

@@ -30,10 +30,14 @@ TEST(EsempiDaskel, MeccanismoUscita2) {
   const enginetest::UscitaQuenzar u =
       enginetest::eseguiQuenzar(cartella.percorso(), {"labile.inp"});
   EXPECT_EQ(u.codice, 2);
-  EXPECT_EQ(u.err, "quenzar: ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT\n");
+  // The routine's words, then the floor link and its first node, which the
+  // columns pinned at their feet and the pinned beam leave free to sway.
+  const std::string messaggio = "ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT - labile: traverso 1, "
+                                "nodo 2 (spostamento orizzontale)";
+  EXPECT_EQ(u.err, "quenzar: " + messaggio + "\n");
   const std::string report = enginetest::leggiFile(cartella / "labile.out");
   EXPECT_TRUE(report.starts_with("Programma: DASKEL 2.0"));
-  EXPECT_TRUE(report.ends_with("\nERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT\n"));
+  EXPECT_TRUE(report.ends_with("\n" + messaggio + "\n"));
 }
 
 }  // namespace

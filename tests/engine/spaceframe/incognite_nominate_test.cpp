@@ -3,12 +3,10 @@
 
 #include <string>
 
-#include "engine/numeric/NumericError.h"
 #include "engine/spaceframe/IncogniteNominate.h"
 
 namespace {
 
-using numeric::NumericError;
 using spaceframe::nomeIncognitaImpalcati;
 using spaceframe::nomeIncognitaTelaio;
 
@@ -53,26 +51,6 @@ TEST(IncogniteNominate, AFramesUnknownByItsStoreyNodeAndComponent) {
   EXPECT_EQ("telaio 7, impalcato 5, nodo 3 (rotazione)", nomeIncognitaTelaio(7, m, impalcati, 4));
   EXPECT_EQ("telaio 7, sotto l'impalcato 6, nodo 5 (rotazione)", nomeIncognitaTelaio(7, m, impalcati, 5));
   EXPECT_EQ("telaio 7", nomeIncognitaTelaio(7, m, impalcati, 9));
-}
-
-// The routine's own text first, then the name; an error with no unknown as it was.
-TEST(IncogniteNominate, TheNameFollowsTheRoutinesText) {
-  NumericError e("ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT", NumericError::Kind::Data);
-  e.setIncognita(12);
-  try {
-    spaceframe::rilanciaNominando(e, "impalcato 4 (rotazione)");
-  } catch (const NumericError& n) {
-    EXPECT_STREQ("ERRORE 6 in TriangK2 - valore 0 nella diagonale principale di KTT - labile: impalcato 4 (rotazione)",
-                 n.what());
-    EXPECT_EQ("TriangK2", n.routine());
-    EXPECT_EQ(6, n.numero());
-  }
-  const NumericError altro("ERRORE 3 in InversaMat - matrice singolare", NumericError::Kind::Data);
-  try {
-    spaceframe::rilanciaNominando(altro, "impalcato 4 (rotazione)");
-  } catch (const NumericError& n) {
-    EXPECT_STREQ("ERRORE 3 in InversaMat - matrice singolare", n.what());
-  }
 }
 
 }  // namespace
