@@ -336,6 +336,7 @@ qint64 prossimoDavanti() {
   return ++n;
 }
 void pianificaRicollocamento(QWidget& window);
+void pianificaRestituzione(const QWidget& window);
 // Also the windows that mark controls followed as they are maximised, restored, resized or moved
 // (a window manager places a window restored after it is resized): the controls move, the windows
 // shown are placed again.
@@ -352,6 +353,7 @@ class OrdineDavanti : public QObject {
         event->type() == QEvent::WindowStateChange) {
       pianificaRicollocamento(*widget);
     }
+    if (event->type() == QEvent::Hide) pianificaRestituzione(*widget);
     return false;
   }
 };
@@ -802,6 +804,37 @@ void collocaTraLeAltre(QWidget& window) {
   const std::optional<QPoint> posto = postoFuori(window, preferito, riservati.segnati, schermo, &riservati.finestre);
   spostaCornice(window, posto.value_or(preferito));
 }
+
+namespace {
+
+// The room a window leaves as it is closed or hidden given back, once that is laid out, to the
+// windows still shrunk (collocaTraLeAltre): each, in the order they came to the front, placed again
+// at its whole size where it fits, else shrunk again where nothing else fits. Nothing is hidden or
+// shown again: what is typed in them stays, with the focus. None when the window shows again
+// meanwhile (its flags changed), or when no window stands shrunk.
+void pianificaRestituzione(const QWidget& window) {
+  const Qt::WindowType tipo = window.windowType();
+  if (!window.isWindow() || (tipo != Qt::Window && tipo != Qt::Dialog)) return;
+  QTimer::singleShot(0, qApp, [chiusa = QPointer<const QWidget>(&window)] {
+    if (chiusa != nullptr && chiusa->isVisible()) return;
+    std::vector<QWidget*> ristrette;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && !w->isMinimized() && !grande(*w) && trovaDimensioneIntera(*w) != nullptr) {
+        ristrette.push_back(w);
+      }
+    }
+    std::sort(ristrette.begin(), ristrette.end(), [](const QWidget* a, const QWidget* b) {
+      return a->property(kDavanti).toLongLong() < b->property(kDavanti).toLongLong();
+    });
+    for (QWidget* w : ristrette) {
+      if (trovaDimensioneIntera(*w) == nullptr) continue;  // given its size back by another's placing
+      ripristinaDimensione(*w);
+      collocaTraLeAltre(*w);
+    }
+  });
+}
+
+}  // namespace
 
 void scostaFinestreDa(const QWidget& control) {
   const QRect posto = sulloSchermo(control, control.rect()).adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco);

@@ -701,4 +701,41 @@ TEST_F(Ricollocate, AfterRoomWasMadeAWindowClosedOrWidenedLeavesTheOthersClear) 
   }
 }
 
+// A window closed after room was made gives it back: the windows still shrunk take their whole
+// size where it fits, else more of it than before, each whole on the screen and clear of the
+// others and of the controls; a value typed in one of them stays, with the focus.
+TEST_F(Ricollocate, AWindowClosedAfterRoomWasMadeGivesTheOthersTheirSizeBack) {
+  datiCompleti();
+  apriLeCinque();
+  auto* casella = testsupport::control<QLineEdit>(piani(), "Text19");
+  piani().activateWindow();
+  casella->setFocus();
+  casella->setText("12345");
+  std::vector<std::pair<QWidget*, QSize>> prima;
+  for (QWidget* w : finestreAperte()) prima.emplace_back(w, w->size());
+  const auto area = [](QSize s) { return qint64(s.width()) * s.height(); };
+  QWidget* chiusa = &context.windows().get<editors::FrmPil>();
+  const bool ristrette = std::any_of(prima.begin(), prima.end(), [chiusa](const std::pair<QWidget*, QSize>& p) {
+    return p.first != chiusa &&
+           p.first->findChild<QObject*>(QStringLiteral("DimensioneIntera")) != nullptr;
+  });
+  chiusa->close();
+  QApplication::processEvents();
+  int cresciute = 0;
+  for (const auto& [w, size] : prima) {
+    if (w == chiusa) continue;
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    EXPECT_GE(area(w->size()), area(size));
+    if (area(w->size()) > area(size)) ++cresciute;
+  }
+  if (ristrette) {
+    EXPECT_GT(cresciute, 0);
+  }
+  EXPECT_EQ("12345", casella->text().toStdString());
+  EXPECT_EQ(casella, QApplication::focusWidget());
+  nessunaFinestraCoperta();
+  nessunComandoCoperto();
+  nessunControlloTagliato();
+}
+
 }  // namespace
