@@ -286,6 +286,7 @@ namespace {
 constexpr const char* kRaggiungibile = "brelvoxRaggiungibile";
 constexpr const char* kIntera = "brelvoxIntera";
 constexpr const char* kRicollocaInAttesa = "brelvoxRicollocaInAttesa";
+constexpr const char* kRicollocataDa = "brelvoxRicollocataDa";
 constexpr const char* kAppenaMostrata = "brelvoxAppenaMostrata";
 constexpr const char* kInPrimoPiano = "brelvoxInPrimoPiano";
 // Pixels kept between a window and a control it leaves reachable.
@@ -468,12 +469,17 @@ void ricollocaAltre(const QWidget& finestra) {
 }
 
 // Once the change of the window's size or state is laid out, the others placed again; one
-// placing for the changes of one turn of the event loop.
+// placing for the changes of one turn of the event loop, and none where the window stands as it
+// stood at the last one: a place told again (by a window manager, or as a placing moves the
+// windows) places nothing again, so that the windows never move each other in turn.
 void pianificaRicollocamento(QWidget& window) {
   if (!window.isWindow() || window.property(kRicollocaInAttesa).toBool() || !segnaControlli(window)) return;
   window.setProperty(kRicollocaInAttesa, true);
   QTimer::singleShot(0, &window, [&window] {
     window.setProperty(kRicollocaInAttesa, false);
+    const QVariantList dove = {window.geometry(), int(window.windowState())};
+    if (window.property(kRicollocataDa).toList() == dove) return;
+    window.setProperty(kRicollocataDa, dove);
     ricollocaAltre(window);
   });
 }

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
@@ -736,6 +737,53 @@ TEST_F(Ricollocate, AWindowClosedAfterRoomWasMadeGivesTheOthersTheirSizeBack) {
   nessunaFinestraCoperta();
   nessunComandoCoperto();
   nessunControlloTagliato();
+}
+
+// With the structure window and the job list both shown and neither maximised, moving the
+// structure window a few times places the other windows again and settles: no window moves
+// once the moves are laid out, nor as the structure window's place is told again, and the job
+// list stays where it stood, whole and in front.
+TEST_F(Ricollocate, MovingTheStructureWindowBesideTheJobListSettles) {
+  const QSize intera = lista().size();
+  const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+  centro().showNormal();
+  centro().resize(schermo.width() / 2, schermo.height() / 2);
+  dopoIlCambio();
+  apriLeCinque();
+  comando("MnuGestCantieri");
+  dopoIlCambio();
+  ASSERT_TRUE(davanti(lista()));
+  const QRect posto = lista().geometry();
+  // The moves and resizes of the other windows.
+  struct Spostamenti : QObject {
+    QObject* centro = nullptr;
+    int n = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      const bool cambio = e->type() == QEvent::Move || e->type() == QEvent::Resize;
+      if (cambio && o != centro && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) ++n;
+      return false;
+    }
+  } spostamenti;
+  spostamenti.centro = &centro();
+  qApp->installEventFilter(&spostamenti);
+  for (int i = 1; i <= 3; ++i) {
+    centro().move(schermo.topLeft() + QPoint(schermo.width() * i / 10, schermo.height() * i / 10));
+    dopoIlCambio();
+  }
+  spostamenti.n = 0;
+  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  // The window manager telling again where the structure window stands moves nothing.
+  for (int i = 0; i < 3; ++i) {
+    QMoveEvent ancora(centro().pos(), centro().pos());
+    QApplication::sendEvent(&centro(), &ancora);
+    dopoIlCambio();
+  }
+  qApp->removeEventFilter(&spostamenti);
+  EXPECT_EQ(0, spostamenti.n);
+  EXPECT_EQ(posto, lista().geometry());
+  EXPECT_EQ(intera, lista().size());
+  EXPECT_TRUE(lista().isActiveWindow());
+  EXPECT_TRUE(schermo.contains(corniceWM(lista())));
 }
 
 }  // namespace
