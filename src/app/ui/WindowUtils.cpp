@@ -286,6 +286,7 @@ namespace {
 constexpr const char* kRaggiungibile = "brelvoxRaggiungibile";
 constexpr const char* kIntera = "brelvoxIntera";
 constexpr const char* kRicollocaInAttesa = "brelvoxRicollocaInAttesa";
+constexpr const char* kRicollocataDa = "brelvoxRicollocataDa";
 constexpr const char* kAppenaMostrata = "brelvoxAppenaMostrata";
 constexpr const char* kInPrimoPiano = "brelvoxInPrimoPiano";
 // Pixels kept between a window and a control it leaves reachable.
@@ -336,6 +337,7 @@ qint64 prossimoDavanti() {
   return ++n;
 }
 void pianificaRicollocamento(QWidget& window);
+void pianificaRestituzione(const QWidget& window);
 // Also the windows that mark controls followed as they are maximised, restored, resized or moved
 // (a window manager places a window restored after it is resized): the controls move, the windows
 // shown are placed again.
@@ -352,6 +354,7 @@ class OrdineDavanti : public QObject {
         event->type() == QEvent::WindowStateChange) {
       pianificaRicollocamento(*widget);
     }
+    if (event->type() == QEvent::Hide) pianificaRestituzione(*widget);
     return false;
   }
 };
@@ -466,12 +469,17 @@ void ricollocaAltre(const QWidget& finestra) {
 }
 
 // Once the change of the window's size or state is laid out, the others placed again; one
-// placing for the changes of one turn of the event loop.
+// placing for the changes of one turn of the event loop, and none where the window stands as it
+// stood at the last one: a place told again (by a window manager, or as a placing moves the
+// windows) places nothing again, so that the windows never move each other in turn.
 void pianificaRicollocamento(QWidget& window) {
   if (!window.isWindow() || window.property(kRicollocaInAttesa).toBool() || !segnaControlli(window)) return;
   window.setProperty(kRicollocaInAttesa, true);
   QTimer::singleShot(0, &window, [&window] {
     window.setProperty(kRicollocaInAttesa, false);
+    const QVariantList dove = {window.geometry(), int(window.windowState())};
+    if (window.property(kRicollocataDa).toList() == dove) return;
+    window.setProperty(kRicollocataDa, dove);
     ricollocaAltre(window);
   });
 }
@@ -802,6 +810,37 @@ void collocaTraLeAltre(QWidget& window) {
   const std::optional<QPoint> posto = postoFuori(window, preferito, riservati.segnati, schermo, &riservati.finestre);
   spostaCornice(window, posto.value_or(preferito));
 }
+
+namespace {
+
+// The room a window leaves as it is closed or hidden given back, once that is laid out, to the
+// windows still shrunk (collocaTraLeAltre): each, in the order they came to the front, placed again
+// at its whole size where it fits, else shrunk again where nothing else fits. Nothing is hidden or
+// shown again: what is typed in them stays, with the focus. None when the window shows again
+// meanwhile (its flags changed), or when no window stands shrunk.
+void pianificaRestituzione(const QWidget& window) {
+  const Qt::WindowType tipo = window.windowType();
+  if (!window.isWindow() || (tipo != Qt::Window && tipo != Qt::Dialog)) return;
+  QTimer::singleShot(0, qApp, [chiusa = QPointer<const QWidget>(&window)] {
+    if (chiusa != nullptr && chiusa->isVisible()) return;
+    std::vector<QWidget*> ristrette;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && !w->isMinimized() && !grande(*w) && trovaDimensioneIntera(*w) != nullptr) {
+        ristrette.push_back(w);
+      }
+    }
+    std::sort(ristrette.begin(), ristrette.end(), [](const QWidget* a, const QWidget* b) {
+      return a->property(kDavanti).toLongLong() < b->property(kDavanti).toLongLong();
+    });
+    for (QWidget* w : ristrette) {
+      if (trovaDimensioneIntera(*w) == nullptr) continue;  // given its size back by another's placing
+      ripristinaDimensione(*w);
+      collocaTraLeAltre(*w);
+    }
+  });
+}
+
+}  // namespace
 
 void scostaFinestreDa(const QWidget& control) {
   const QRect posto = sulloSchermo(control, control.rect()).adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco);

@@ -90,6 +90,8 @@ void lasciaInVista(QWidget& control, std::function<QRect()> parte);
 // shown already (it stays where it stands), else the highest place that
 // does, then the one furthest right: the windows packed from the top right,
 // the most room left below them and to their left, where the plan is drawn.
+// A window closed or hidden gives its room back: the windows still shrunk placed again by the
+// same rule, at their whole size first.
 void collocaTraLeAltre(QWidget& window);
 // The windows shown over `control`, a control marked lasciaRaggiungibile that has just come into
 // sight (a panel over the drawing), placed again among the others (collocaTraLeAltre), clear of it.

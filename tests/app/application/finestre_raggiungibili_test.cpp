@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
@@ -699,6 +700,90 @@ TEST_F(Ricollocate, AfterRoomWasMadeAWindowClosedOrWidenedLeavesTheOthersClear) 
     EXPECT_EQ("12345", casella->text().toStdString());
     nessunaFinestraCoperta();
   }
+}
+
+// A window closed after room was made gives it back: the windows still shrunk take their whole
+// size where it fits, else more of it than before, each whole on the screen and clear of the
+// others and of the controls; a value typed in one of them stays, with the focus.
+TEST_F(Ricollocate, AWindowClosedAfterRoomWasMadeGivesTheOthersTheirSizeBack) {
+  datiCompleti();
+  apriLeCinque();
+  auto* casella = testsupport::control<QLineEdit>(piani(), "Text19");
+  piani().activateWindow();
+  casella->setFocus();
+  casella->setText("12345");
+  std::vector<std::pair<QWidget*, QSize>> prima;
+  for (QWidget* w : finestreAperte()) prima.emplace_back(w, w->size());
+  const auto area = [](QSize s) { return qint64(s.width()) * s.height(); };
+  QWidget* chiusa = &context.windows().get<editors::FrmPil>();
+  const bool ristrette = std::any_of(prima.begin(), prima.end(), [chiusa](const std::pair<QWidget*, QSize>& p) {
+    return p.first != chiusa &&
+           p.first->findChild<QObject*>(QStringLiteral("DimensioneIntera")) != nullptr;
+  });
+  chiusa->close();
+  QApplication::processEvents();
+  int cresciute = 0;
+  for (const auto& [w, size] : prima) {
+    if (w == chiusa) continue;
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    EXPECT_GE(area(w->size()), area(size));
+    if (area(w->size()) > area(size)) ++cresciute;
+  }
+  if (ristrette) {
+    EXPECT_GT(cresciute, 0);
+  }
+  EXPECT_EQ("12345", casella->text().toStdString());
+  EXPECT_EQ(casella, QApplication::focusWidget());
+  nessunaFinestraCoperta();
+  nessunComandoCoperto();
+  nessunControlloTagliato();
+}
+
+// With the structure window and the job list both shown and neither maximised, moving the
+// structure window a few times places the other windows again and settles: no window moves
+// once the moves are laid out, nor as the structure window's place is told again, and the job
+// list stays where it stood, whole and in front.
+TEST_F(Ricollocate, MovingTheStructureWindowBesideTheJobListSettles) {
+  const QSize intera = lista().size();
+  const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+  centro().showNormal();
+  centro().resize(schermo.width() / 2, schermo.height() / 2);
+  dopoIlCambio();
+  apriLeCinque();
+  comando("MnuGestCantieri");
+  dopoIlCambio();
+  ASSERT_TRUE(davanti(lista()));
+  const QRect posto = lista().geometry();
+  // The moves and resizes of the other windows.
+  struct Spostamenti : QObject {
+    QObject* centro = nullptr;
+    int n = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      const bool cambio = e->type() == QEvent::Move || e->type() == QEvent::Resize;
+      if (cambio && o != centro && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) ++n;
+      return false;
+    }
+  } spostamenti;
+  spostamenti.centro = &centro();
+  qApp->installEventFilter(&spostamenti);
+  for (int i = 1; i <= 3; ++i) {
+    centro().move(schermo.topLeft() + QPoint(schermo.width() * i / 10, schermo.height() * i / 10));
+    dopoIlCambio();
+  }
+  spostamenti.n = 0;
+  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  // The window manager telling again where the structure window stands moves nothing.
+  for (int i = 0; i < 3; ++i) {
+    QMoveEvent ancora(centro().pos(), centro().pos());
+    QApplication::sendEvent(&centro(), &ancora);
+    dopoIlCambio();
+  }
+  qApp->removeEventFilter(&spostamenti);
+  EXPECT_EQ(0, spostamenti.n);
+  EXPECT_EQ(posto, lista().geometry());
+  EXPECT_EQ(intera, lista().size());
+  EXPECT_TRUE(lista().isActiveWindow());
+  EXPECT_TRUE(schermo.contains(corniceWM(lista())));
 }
 
 }  // namespace
