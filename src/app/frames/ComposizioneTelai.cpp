@@ -580,9 +580,31 @@ std::vector<MeshTelaio> telaiDaScrivere(const DatiCantiere& dati) {
 
 namespace {
 
+// Where the frame as written puts column line j in plan: along its axis
+// from its first line, by its spans. A column off the frame's line (moved
+// across it) is put on the line, at its distance along it.
+std::pair<double, double> puntoScritto(const MeshTelaio& m, std::size_t j) {
+  double lungo = 0;
+  for (std::size_t k = 0; k < j && k < m.luci.size(); ++k) lungo += m.luci[k];
+  return m.direzione == "Y" ? std::pair{m.x, m.y + lungo} : std::pair{m.x + lungo, m.y};
+}
+
+// Whether the frames put the nodes of a shared node at one point in plan,
+// within the half millimetre the engine allows a record's nodes: a column
+// moved off the line of one of its frames stands apart in that frame, and
+// the frames carry it each on its own.
+bool inUnPunto(const std::vector<MeshTelaio>& telai, const NodoComuneTelai& nodo) {
+  constexpr double kTolleranza = 0.0005;  // m
+  const auto [x0, y0] = puntoScritto(telai[nodo.nodi.front().telaio], nodo.nodi.front().ritto);
+  return std::ranges::all_of(nodo.nodi, [&](const NodoComuneTelai::Nodo& n) {
+    const auto [x, y] = puntoScritto(telai[n.telaio], n.ritto);
+    return std::abs(x - x0) < kTolleranza && std::abs(y - y0) < kTolleranza;
+  });
+}
+
 // The frames' nodes on a column line that `prendi(m, i, j)` takes (frame,
 // level from the top, line), gathered by storey and column line; only those
-// more than one frame holds.
+// more than one frame holds at one point.
 template <typename Prendi>
 std::vector<NodoComuneTelai> nodiDiPiuTelai(const CatalogoSezioni& catalogo, const std::vector<MeshTelaio>& telai,
                                             Prendi prendi) {
@@ -603,7 +625,7 @@ std::vector<NodoComuneTelai> nodiDiPiuTelai(const CatalogoSezioni& catalogo, con
   }
   std::vector<NodoComuneTelai> comuni;
   for (auto& [posto, nodo] : perPosto) {
-    if (nodo.nodi.size() >= 2) comuni.push_back(std::move(nodo));
+    if (nodo.nodi.size() >= 2 && inUnPunto(telai, nodo)) comuni.push_back(std::move(nodo));
   }
   return comuni;
 }

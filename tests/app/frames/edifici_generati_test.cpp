@@ -22,6 +22,7 @@
 #include "app/frames/ControlloDati.h"
 #include "app/frames/InputTelai.h"
 #include "app/frames/ComposizioneTelai.h"
+#include "app/job/Reads.h"
 #include "app/job/Snapshot.h"
 #include "app/job/Writes.h"
 #include "app/wizard/DatiStrutt.h"
@@ -564,6 +565,26 @@ TEST_F(EdificiGenerati, ColumnsOnBeamsOfTheOtherDirectionRestOnThem) {
                     "trave lo tiene in cima: è libero di ruotare"}}),
             frames::instabilita(frames::TelaiComposti(job::Snapshot::read(db(), job))));
   EXPECT_EQ("pre-check", verifica(job, "pilastro libero di ruotare"));
+}
+
+// A column resting on the beams of both directions, moved 0.25 m off its
+// row: the frame along X reaches it 5.01 m along its line, in plan 0.25 m
+// from where the frame along Y has it. The two frames share no node there,
+// each carrying the column on its own beams (a record joining nodes the
+// frames place apart is refused by the engine): it runs with extensible
+// columns, and with inextensible ones stops where the application says.
+TEST_F(EdificiGenerati, AColumnOnBeamsMovedOffItsRowIsSharedByNoFrame) {
+  Progetto p;
+  p.altezze = {3, 3};
+  const std::int64_t job = p.salva(db());
+  const std::int64_t c = testsupport::pilastroIn(db(), job, 5, 0);
+  assente(db(), job, c, 1, 1);
+  std::vector<job::ColumnPlace> righe;
+  for (const job::Pilastro& riga : job::readColumnLine(db(), job, c))
+    righe.push_back({riga.ID, job::valueOf(riga.BarX), job::valueOf(riga.BarY)});
+  job::moveColumnLine(db(), job, righe, 5.0, 0.25);
+  EXPECT_EQ(" ok stop", verifica(job, "pilastro sulle travi spostato"));
+  EXPECT_TRUE(frames::TelaiComposti(job::Snapshot::read(db(), job)).nodiComuni().empty());
 }
 
 // A corner of a 2 x 2 grid open on storey 1 (its beams there taken away):
