@@ -173,9 +173,11 @@ struct ViaDUscita {
   Risposta risposta;
 };
 
-class VieDUscitaDisparte : public Disparte, public testing::WithParamInterface<ViaDUscita> {
+// A job open with the structure window, the job list and the engine window,
+// another job in the list, and a run that waits for its stop.
+class VieDUscita : public Disparte {
  protected:
-  VieDUscitaDisparte() {
+  VieDUscita() {
     job = lavoroCompleto();
     altro = testsupport::JobBuilder(db()).name("Altro").storeys(1).grid(2, 2).build();
     context.windows().get<structure::Centro>().show();
@@ -254,6 +256,8 @@ class VieDUscitaDisparte : public Disparte, public testing::WithParamInterface<V
   std::int64_t altro = 0;
 };
 
+class VieDUscitaDisparte : public VieDUscita, public testing::WithParamInterface<ViaDUscita> {};
+
 TEST_P(VieDUscitaDisparte, TheWayOutIsTakenAsAnsweredAndTheRunLeavesNothing) {
   const ViaDUscita caso = GetParam();
   int volte = 0;
@@ -319,6 +323,48 @@ std::string nomeCaso(const testing::TestParamInfo<ViaDUscita>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disparte, VieDUscitaDisparte, testing::ValuesIn(vieDUscita()), nomeCaso);
+
+// Two ways out taken during one run, the first answered with its stop, the
+// second asking nothing: each is taken at the run's end, in the order the
+// user took them, neither lost to the other.
+struct DueVie {
+  const char* nome;
+  Via prima;
+  Via seconda;
+};
+
+class DueVieDUscita : public VieDUscita, public testing::WithParamInterface<DueVie> {};
+
+TEST_P(DueVieDUscita, BothAreTakenAtTheRunsEndInTheirOrder) {
+  const DueVie caso = GetParam();
+  int volte = 0;
+  durante([&] {
+    if (volte > 0 || esito() != QLatin1String("Calcolo in corso: lettura del telaio 1 di 3.")) return;
+    ++volte;
+    dialogs.expectYesNo(kInterrompere, true, kTitoloInCorso);
+    esci(caso.prima);
+    esci(caso.seconda);
+    dialogs.verifyAllUsed();
+    EXPECT_FALSE(presa(caso.prima));
+    EXPECT_FALSE(presa(caso.seconda));
+  });
+  eseguiConOK();
+  EXPECT_EQ(1, volte);
+  EXPECT_TRUE(interrottoDallUtente(esito(), quenzar().fileOutputCalcolo())) << esito().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return presa(caso.prima) && presa(caso.seconda); }))
+      << "first " << presa(caso.prima) << ", second " << presa(caso.seconda);
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(fs::exists(tdb.paths().engineReport()));
+  EXPECT_EQ(std::vector<std::string>(), testsupport::contenuto(temporanei.percorso()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disparte, DueVieDUscita,
+                         testing::Values(DueVie{"AltroCantiereThenChiusuraQuenzar", Via::AltroCantiere,
+                                                Via::ChiusuraQuenzar},
+                                         DueVie{"ChiusuraQuenzarThenAltroCantiere", Via::ChiusuraQuenzar,
+                                                Via::AltroCantiere},
+                                         DueVie{"EsciThenChiusuraQuenzar", Via::Esci, Via::ChiusuraQuenzar}),
+                         [](const testing::TestParamInfo<DueVie>& info) { return std::string(info.param.nome); });
 
 // The large job of 15 storeys on 20 x 20 columns, "Nodi comuni ai telai"
 // ticked (6,000 shared nodes), run by the engine itself: the frames counted
