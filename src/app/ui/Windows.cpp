@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <algorithm>
+#include <vector>
 #include <utility>
 
 #include "app/ui/Bindings.h"
@@ -128,10 +129,26 @@ void WindowSlots::forEachLoaded(const std::function<void(QWidget&, RegisteredWin
   }
 }
 
-bool WindowSlots::confirmAllLeave() {
+bool WindowSlots::confirmLeaveOf(const std::function<bool(RegisteredWindow&)>& asked) {
+  // The windows holding nothing typed answer first: one that keeps the way
+  // out for later (the engine window, while a run goes on) is asked before
+  // a typed value is saved or dropped for a way out that would not go.
+  std::vector<std::pair<QPointer<QWidget>, bool>> widgets;
+  for (const Slot& slot : loaded_) widgets.emplace_back(slot.widget, slot.hooks->haSospesi());
   bool agreed = true;
-  forEachLoaded([&](QWidget&, RegisteredWindow& w) { agreed = agreed && w.confirmLeave(); });
+  for (const bool typed : {false, true}) {
+    for (const auto& [widget, sospesi] : widgets) {
+      auto it = findWidget(widget.data());
+      if (agreed && sospesi == typed && widget && it != loaded_.end() && asked(*it->hooks)) {
+        agreed = it->hooks->confirmLeave();
+      }
+    }
+  }
   return agreed;
+}
+
+bool WindowSlots::confirmAllLeave() {
+  return confirmLeaveOf([](RegisteredWindow&) { return true; });
 }
 
 bool WindowSlots::haSospesi() const {
@@ -139,11 +156,7 @@ bool WindowSlots::haSospesi() const {
 }
 
 bool WindowSlots::confirmJobLeave() {
-  bool agreed = true;
-  forEachLoaded([&](QWidget&, RegisteredWindow& w) {
-    if (w.jobBinding() != RegisteredWindow::JobBinding::None) agreed = agreed && w.confirmLeave();
-  });
-  return agreed;
+  return confirmLeaveOf([](RegisteredWindow& w) { return w.jobBinding() != RegisteredWindow::JobBinding::None; });
 }
 
 bool WindowSlots::memorizzaTuttiSospesi() {

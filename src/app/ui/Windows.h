@@ -127,7 +127,9 @@ class WindowSlots : public QObject {
   void setDialoghi(Dialogs* dialogs) { dialogs_ = dialogs; }
   // The open job's name, which the question names under the window's.
   void setNomeCantiere(std::function<QString()> jobName) { nomeCantiere_ = std::move(jobName); }
-  // Every loaded window, or every one bound to the open job, agrees to go (confirmLeave).
+  // Every loaded window, or every one bound to the open job, agrees to go
+  // (confirmLeave): those holding nothing typed first, so that the engine
+  // window's run is asked about before what is typed elsewhere.
   bool confirmAllLeave();
   bool confirmJobLeave();
   // A loaded window holds something typed and not stored (RegisteredWindow::haSospesi).
@@ -201,6 +203,9 @@ class WindowSlots : public QObject {
   bool sistemaSospesi(QWidget& widget, RegisteredWindow& window);
   // Runs `hook` on every window loaded now that is still loaded when its turn comes.
   void forEachLoaded(const std::function<void(QWidget&, RegisteredWindow&)>& hook);
+  // Every loaded window `asked` picks agrees to go (confirmLeave), those
+  // holding nothing typed asked first, each in load order.
+  bool confirmLeaveOf(const std::function<bool(RegisteredWindow&)>& asked);
   void tellRowsChanged();
 
   // memorizzaSospesi of the window, as the window that writes (finestraCheScrive).

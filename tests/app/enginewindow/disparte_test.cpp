@@ -2,6 +2,8 @@
 // run's steps while it goes on, "Interrompi calcolo" stops it with nothing
 // written, and the window and the job stay until it ends.
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
@@ -20,6 +22,7 @@
 #include "QuenzarFixture.h"
 #include "app/application/GestCantiere.h"
 #include "app/structure/Centro.h"
+#include "app/structure/ScalaDisegno.h"
 #include "engine/numeric/Annullamento.h"
 #include "support/qt/Fotografia.h"
 
@@ -365,6 +368,56 @@ INSTANTIATE_TEST_SUITE_P(Disparte, DueVieDUscita,
                                                 Via::AltroCantiere},
                                          DueVie{"EsciThenChiusuraQuenzar", Via::Esci, Via::ChiusuraQuenzar}),
                          [](const testing::TestParamInfo<DueVie>& info) { return std::string(info.param.nome); });
+
+// The program's end while a run goes on and a scale typed, not stored, in
+// the structure window loaded before the engine window: the run is asked
+// about first, so that "No" leaves the scale typed as it was, neither saved
+// nor dropped for an end that does not come; after "Sì" the scale is asked
+// about at the run's end, when the end is taken.
+class DomandeInOrdine : public VieDUscita, public testing::WithParamInterface<bool> {};
+
+TEST_P(DomandeInOrdine, TheRunIsAskedAboutBeforeTheValuesTypedElsewhere) {
+  const bool ferma = GetParam();
+  structure::Centro& centro = context.windows().get<structure::Centro>();
+  QLineEdit* casella = centro.scala().casella()->lineEdit();
+  casella->selectAll();
+  QTest::keyClicks(casella, "75");
+  ASSERT_TRUE(context.windows().haSospesi());
+  const QString salvare = ui::domandaSalvare(centro.windowTitle(), context.nomeCantiereAperto());
+  int volte = 0;
+  durante([&] {
+    if (volte > 0 || esito() != QLatin1String("Calcolo in corso: lettura del telaio 1 di 3.")) return;
+    ++volte;
+    dialogs.expectYesNo(QStringLiteral("Volete uscire ? "), true);
+    dialogs.expectYesNo(kInterrompere, ferma, kTitoloInCorso);
+    lista().fineSessione();
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(QStringLiteral("75"), centro.scala().scaleText());
+    EXPECT_TRUE(context.windows().haSospesi());
+    if (!ferma) pulsante("CmbInterrompiCalcolo")->click();
+    // At the run's end, the end taken again asks about the scale still typed: Sì stores it.
+    if (ferma) dialogs.expectYesNoCancel(salvare, ui::Answer::Yes);
+  });
+  eseguiConOK();
+  EXPECT_EQ(1, volte);
+  EXPECT_TRUE(interrottoDallUtente(esito(), quenzar().fileOutputCalcolo())) << esito().toStdString();
+  if (ferma) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return context.quitRequested(); }));
+    EXPECT_EQ(db::Value(75.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {job}));
+  } else {
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(context.quitRequested());
+    EXPECT_EQ(QStringLiteral("75"), centro.scala().scaleText());
+    EXPECT_TRUE(context.windows().haSospesi());
+    EXPECT_EQ(db::Value(200.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {job}));
+  }
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(fs::exists(tdb.paths().engineReport()));
+  EXPECT_EQ(std::vector<std::string>(), testsupport::contenuto(temporanei.percorso()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disparte, DomandeInOrdine, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Si" : "No"; });
 
 // The large job of 15 storeys on 20 x 20 columns, "Nodi comuni ai telai"
 // ticked (6,000 shared nodes), run by the engine itself: the frames counted
