@@ -229,6 +229,16 @@ void WindowSlots::scartaSospesiCantiere() {
 }
 
 bool WindowSlots::scaricaFinestreCantiere(const QWidget& tranne) {
+  // The windows holding nothing typed are asked before any window goes: one
+  // that keeps the job for later (the engine window, while a run goes on)
+  // leaves every window as it was, no typed value saved or dropped.
+  const auto itTranne = findWidget(&tranne);
+  const RegisteredWindow* esclusa = itTranne != loaded_.end() ? itTranne->hooks : nullptr;
+  if (!confirmLeaveOf([esclusa](RegisteredWindow& w) {
+        return &w != esclusa && !w.haSospesi() && w.jobBinding() != RegisteredWindow::JobBinding::None;
+      })) {
+    return false;
+  }
   bool chiuse = true;
   forEachLoaded([&](QWidget& widget, RegisteredWindow& w) {
     if (chiuse && &widget != &tranne && w.jobBinding() != RegisteredWindow::JobBinding::None) {

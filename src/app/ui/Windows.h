@@ -143,7 +143,8 @@ class WindowSlots : public QObject {
   // What is typed in every loaded window bound to the open job dropped (scartaSospesi): the job is gone.
   void scartaSospesiCantiere();
   // Every loaded window bound to the open job but `tranne` unloaded, each
-  // asking first about what is typed in it (confirmLeave): the job is closed.
+  // asking first about what is typed in it (confirmLeave), those holding
+  // nothing typed all asked before any goes: the job is closed.
   // False when one stays, and with it the job.
   bool scaricaFinestreCantiere(const QWidget& tranne);
   // The open job has changed (none: no job is open): every loaded window

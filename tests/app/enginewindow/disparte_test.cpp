@@ -21,6 +21,7 @@
 
 #include "QuenzarFixture.h"
 #include "app/application/GestCantiere.h"
+#include "app/editors/FrmPiano.h"
 #include "app/structure/Centro.h"
 #include "app/structure/ScalaDisegno.h"
 #include "engine/numeric/Annullamento.h"
@@ -418,6 +419,74 @@ TEST_P(DomandeInOrdine, TheRunIsAskedAboutBeforeTheValuesTypedElsewhere) {
 
 INSTANTIATE_TEST_SUITE_P(Disparte, DomandeInOrdine, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Si" : "No"; });
+
+// The structure window closed while a run goes on and a height typed, not
+// stored, in the floor window loaded before the engine window: the run is
+// asked about before any window goes, so that "No" keeps every window and
+// the height typed; after "Sì" the close is taken at the run's end, and the
+// height is asked about then: Sì stores it, No drops it.
+struct ChiusuraConDigitati {
+  const char* nome;
+  bool ferma;
+  ui::Answer salva;
+};
+
+class ChiusuraCentroConDigitati : public VieDUscita, public testing::WithParamInterface<ChiusuraConDigitati> {};
+
+TEST_P(ChiusuraCentroConDigitati, TheRunIsAskedAboutBeforeAnyWindowGoes) {
+  const ChiusuraConDigitati caso = GetParam();
+  // The floor window loaded before the engine window, so unloaded first.
+  ASSERT_TRUE(context.windows().unload<enginewindow::FormQuenzar>());
+  editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
+  ASSERT_TRUE(piani.mostraPerPiano(job, 1));
+  consegna();
+  calcoloCheAttende();
+  QLineEdit* alt = piani.findChild<QLineEdit*>("Text3");
+  alt->selectAll();
+  QTest::keyClicks(alt, "3,5");
+  ASSERT_TRUE(context.windows().haSospesi());
+  const db::Value altPrima = db().queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1", {job});
+  int volte = 0;
+  durante([&] {
+    if (volte > 0 || esito() != QLatin1String("Calcolo in corso: lettura del telaio 1 di 3.")) return;
+    ++volte;
+    dialogs.expectYesNo(kInterrompere, caso.ferma, kTitoloInCorso);
+    esci(Via::ChiusuraCentro);
+    dialogs.verifyAllUsed();
+    EXPECT_TRUE(context.windows().isLoaded<editors::FrmPiano>());
+    EXPECT_TRUE(context.windows().isLoaded<structure::Centro>());
+    EXPECT_EQ(QStringLiteral("3,5"), alt->text());
+    EXPECT_TRUE(context.windows().haSospesi());
+    if (!caso.ferma) pulsante("CmbInterrompiCalcolo")->click();
+    if (caso.ferma) dialogs.expectYesNoCancel(ui::domandaSalvare("Gestione piani", "Prova"), caso.salva);
+  });
+  eseguiConOK();
+  EXPECT_EQ(1, volte);
+  EXPECT_TRUE(interrottoDallUtente(esito(), quenzar().fileOutputCalcolo())) << esito().toStdString();
+  const auto altDopo = [&] {
+    return db().queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1", {job});
+  };
+  if (caso.ferma) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presa(Via::ChiusuraCentro); }));
+    EXPECT_EQ(caso.salva == ui::Answer::Yes ? db::Value(3.5) : altPrima, altDopo());
+  } else {
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(presa(Via::ChiusuraCentro));
+    EXPECT_EQ(QStringLiteral("3,5"), alt->text());
+    EXPECT_TRUE(context.windows().haSospesi());
+    EXPECT_EQ(altPrima, altDopo());
+  }
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(fs::exists(tdb.paths().engineReport()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disparte, ChiusuraCentroConDigitati,
+                         testing::Values(ChiusuraConDigitati{"No", false, ui::Answer::Cancel},
+                                         ChiusuraConDigitati{"SiThenSaved", true, ui::Answer::Yes},
+                                         ChiusuraConDigitati{"SiThenDropped", true, ui::Answer::No}),
+                         [](const testing::TestParamInfo<ChiusuraConDigitati>& info) {
+                           return std::string(info.param.nome);
+                         });
 
 // The large job of 15 storeys on 20 x 20 columns, "Nodi comuni ai telai"
 // ticked (6,000 shared nodes), run by the engine itself: the frames counted
