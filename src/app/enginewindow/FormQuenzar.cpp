@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QThread>
 #include <QTime>
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -881,7 +882,9 @@ void FormQuenzar::avviaCalcolo() {
   // The ways out the user took during the run, answering with its stop, taken
   // again once the run and its click are over, as the user's next actions,
   // in the order taken.
-  for (auto& uscita : std::exchange(dopoIlCalcolo_, {})) QMetaObject::invokeMethod(this, uscita, Qt::QueuedConnection);
+  for (auto& uscita : std::exchange(dopoIlCalcolo_, {})) {
+    QMetaObject::invokeMethod(this, [uscita] { uscita(); }, Qt::QueuedConnection);
+  }
 }
 
 void FormQuenzar::calcolaInput() {
@@ -980,7 +983,11 @@ bool FormQuenzar::consentiUscita() {
   // Once its stop is asked, the run is not asked about again: the way out waits for its end.
   // Each way out waits: a later one does not take the place of one before.
   if (annulla_ || chiediDiInterrompere()) {
-    if (auto uscita = context_.windows().uscitaChiesta()) dopoIlCalcolo_.push_back(std::move(uscita));
+    const ui::WindowSlots::Uscita uscita = context_.windows().uscitaChiesta();
+    const auto giaInAttesa = [&](const ui::WindowSlots::Uscita& u) { return u.stessa(uscita); };
+    if (uscita && std::none_of(dopoIlCalcolo_.begin(), dopoIlCalcolo_.end(), giaInAttesa)) {
+      dopoIlCalcolo_.push_back(uscita);
+    }
   }
   return false;
 }

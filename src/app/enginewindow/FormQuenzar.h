@@ -240,7 +240,8 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   bool inCorso_ = false;
   std::atomic<bool> annulla_{false};
   // The ways out the user took during the run, answering with its stop, to take at its end in their order.
-  std::vector<std::function<void()>> dopoIlCalcolo_;
+  // One taken again (the same command of the same window) waits once.
+  std::vector<ui::WindowSlots::Uscita> dopoIlCalcolo_;
   // Where the engine would stop that input with inextensible columns, in the job's words.
   std::optional<std::string> fermataRigida_;
   // The notices of the input the pre-check wrote, while Grid1 lists them.

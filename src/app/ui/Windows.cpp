@@ -76,20 +76,30 @@ bool WindowSlots::unload(std::type_index type) {
   return widget == nullptr || unloadWidget(widget, true);
 }
 
-WindowSlots::UscitaChiesta::UscitaChiesta(WindowSlots& registro, const QObject* comando, std::function<void()> ripeti)
+WindowSlots::Uscita::Uscita(const QObject* comando, std::function<void()> ripeti, std::int64_t argomento)
+    : comando_(comando), indirizzo_(comando), ripeti_(std::move(ripeti)), argomento_(argomento) {}
+
+void WindowSlots::Uscita::operator()() const {
+  if (indirizzo_ == nullptr || comando_) ripeti_();
+}
+
+bool WindowSlots::Uscita::stessa(const Uscita& altra) const {
+  // Each command's way out is its own lambda, so its type names the command.
+  return indirizzo_ == altra.indirizzo_ && argomento_ == altra.argomento_ && ripeti_ && altra.ripeti_ &&
+         ripeti_.target_type() == altra.ripeti_.target_type();
+}
+
+WindowSlots::UscitaChiesta::UscitaChiesta(WindowSlots& registro, const QObject* comando, std::function<void()> ripeti,
+                                          std::int64_t argomento)
     : registro_(registro), esterna_(!registro.uscita_) {
-  if (!esterna_) return;
-  registro_.uscita_ = [vivo = QPointer<const QObject>(comando), conProprietario = comando != nullptr,
-                    ripeti = std::move(ripeti)] {
-    if (!conProprietario || vivo) ripeti();
-  };
+  if (esterna_) registro_.uscita_ = Uscita(comando, std::move(ripeti), argomento);
 }
 
 WindowSlots::UscitaChiesta::~UscitaChiesta() {
-  if (esterna_) registro_.uscita_ = nullptr;
+  if (esterna_) registro_.uscita_ = Uscita();
 }
 
-std::function<void()> WindowSlots::uscitaChiesta() const { return uscita_; }
+WindowSlots::Uscita WindowSlots::uscitaChiesta() const { return uscita_; }
 
 bool WindowSlots::unloadWidget(QWidget* widget, bool ask) {
   auto it = findWidget(widget);

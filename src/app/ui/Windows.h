@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <type_traits>
@@ -153,6 +154,23 @@ class WindowSlots : public QObject {
   // Gathers the tables a save changed; every loaded window is told of them
   // once the event loop has finished the event that saved (rowsChanged).
   void rowsChanged(const db::ChangedTables& tables);
+  // A way out taken again by calling it, while its command's window lives;
+  // empty when none is being taken. The same way out is the same command of
+  // the same window for the same `argomento` (the job it opens or deletes).
+  class Uscita {
+   public:
+    Uscita() = default;
+    Uscita(const QObject* comando, std::function<void()> ripeti, std::int64_t argomento);
+    explicit operator bool() const { return bool(ripeti_); }
+    void operator()() const;
+    bool stessa(const Uscita& altra) const;
+
+   private:
+    QPointer<const QObject> comando_;
+    const QObject* indirizzo_ = nullptr;  // which window, even once gone
+    std::function<void()> ripeti_;
+    std::int64_t argomento_ = 0;
+  };
   // The way out the user is taking (a window closed, another job opened or
   // the open one deleted, the program's end, F6) for the time its windows
   // are asked whether they may go: `ripeti` takes it again as its command
@@ -161,7 +179,8 @@ class WindowSlots : public QObject {
   // unloading the others).
   class UscitaChiesta {
    public:
-    UscitaChiesta(WindowSlots& registro, const QObject* comando, std::function<void()> ripeti);
+    UscitaChiesta(WindowSlots& registro, const QObject* comando, std::function<void()> ripeti,
+                  std::int64_t argomento = 0);
     ~UscitaChiesta();
     UscitaChiesta(const UscitaChiesta&) = delete;
     UscitaChiesta& operator=(const UscitaChiesta&) = delete;
@@ -173,7 +192,7 @@ class WindowSlots : public QObject {
   // That way out, for a window that lets it go only later (the engine
   // window, once the run the user stopped has ended) to take it again then;
   // empty outside one.
-  std::function<void()> uscitaChiesta() const;
+  Uscita uscitaChiesta() const;
   // The window whose save runs: the one whose typed values are being stored
   // for it (a way out, F6), or else the active one, where the user acts.
   QWidget* finestraCheScrive() const;
@@ -213,7 +232,7 @@ class WindowSlots : public QObject {
   bool memorizzaSospesiDi(QWidget& widget, RegisteredWindow& window);
 
   std::vector<Slot> loaded_;
-  std::function<void()> uscita_;  // the way out being asked (UscitaChiesta)
+  Uscita uscita_;  // the way out being asked (UscitaChiesta)
   QPointer<QWidget> scrive_;  // the window whose typed values are being stored, if any
   Dialogs* dialogs_ = nullptr;
   std::function<QString()> nomeCantiere_;
@@ -276,10 +295,11 @@ class Windows {
   bool confirmJobLeave() { return slots_.confirmJobLeave(); }
   // The way out the user takes, while its windows are asked (WindowSlots::UscitaChiesta):
   //   const auto uscita = context_.windows().uscita(this, [this] { chiudiCantiere(); });
-  [[nodiscard]] WindowSlots::UscitaChiesta uscita(const QObject* comando, std::function<void()> ripeti) {
-    return {slots_, comando, std::move(ripeti)};
+  [[nodiscard]] WindowSlots::UscitaChiesta uscita(const QObject* comando, std::function<void()> ripeti,
+                                                  std::int64_t argomento = 0) {
+    return {slots_, comando, std::move(ripeti), argomento};
   }
-  std::function<void()> uscitaChiesta() const { return slots_.uscitaChiesta(); }
+  WindowSlots::Uscita uscitaChiesta() const { return slots_.uscitaChiesta(); }
   // A loaded window holds something typed and not stored that its way out would ask about.
   bool haSospesi() const { return slots_.haSospesi(); }
   // Before F6: every loaded window stores its pending edits; false when one

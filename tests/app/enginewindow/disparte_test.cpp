@@ -420,6 +420,37 @@ TEST_P(DomandeInOrdine, TheRunIsAskedAboutBeforeTheValuesTypedElsewhere) {
 INSTANTIATE_TEST_SUITE_P(Disparte, DomandeInOrdine, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Si" : "No"; });
 
+// F6 pressed twice while a run goes on, answered with its stop and then
+// after "Interrompi calcolo": the check waits once, and runs once at the
+// run's end. A height the floor window refuses makes each check say so.
+TEST_F(VieDUscita, F6TakenTwiceDuringARunChecksOnceAtItsEnd) {
+  editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
+  ASSERT_TRUE(piani.mostraPerPiano(job, 1));
+  QLineEdit* alt = piani.findChild<QLineEdit*>("Text3");
+  alt->selectAll();
+  QTest::keyClicks(alt, "abc");
+  int volte = 0;
+  durante([&] {
+    if (volte > 0 || esito() != QLatin1String("Calcolo in corso: lettura del telaio 1 di 3.")) return;
+    ++volte;
+    dialogs.expectYesNo(kInterrompere, true, kTitoloInCorso);
+    esci(Via::F6);
+    pulsante("CmbInterrompiCalcolo")->click();
+    esci(Via::F6);
+    dialogs.verifyAllUsed();
+    dialogs.expectInfo(
+        QStringLiteral("Valore non valido per il campo H Piano (m): \"abc\" non è un numero. Dato non salvato."),
+        ui::defaultTitle());
+  });
+  const std::size_t prima = dialogs.prompts().size();
+  eseguiConOK();
+  EXPECT_EQ(1, volte);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.prompts().size() > prima + 1; }));
+  QCoreApplication::processEvents();  // a second check, queued with the first, would have spoken by now
+  EXPECT_EQ(prima + 2, dialogs.prompts().size());  // "Interrompere il calcolo?" and the one check's refusal
+  dialogs.verifyAllUsed();
+}
+
 // The structure window closed while a run goes on and a height typed, not
 // stored, in the floor window loaded before the engine window: the run is
 // asked about before any window goes, so that "No" keeps every window and
