@@ -292,7 +292,7 @@ void GestCantiere::eliminaCantiere() {
 }
 
 void GestCantiere::eliminaCantiere(std::int64_t job) {
-  const auto uscita = context_.windows().uscita(this, [this, job] { eliminaCantiere(job); });
+  const auto uscita = context_.windows().uscita(this, [this, job] { eliminaCantiere(job); }, job);
   const bool openJob = context_.openJob() && context_.openJob()->id == job;
   // A run of the engine stops before the job's rows go; the job goes at its end.
   if (openJob && context_.viewLoaded<EngineView>() && !context_.view<EngineView>().consentiUscita()) return;
@@ -319,7 +319,7 @@ void GestCantiere::apriCantiere() {
 
 void GestCantiere::apriCantiere(std::int64_t job, const std::string& nome) {
   // Asked while a run of the engine goes on and answered with its stop, the job opens at its end.
-  const auto uscita = context_.windows().uscita(this, [this, job, nome] { apriCantiere(job, nome); });
+  const auto uscita = context_.windows().uscita(this, [this, job, nome] { apriCantiere(job, nome); }, job);
   // The open job opened again: what was typed for it goes in (or is dropped)
   // before it is read, so that it opens with what is stored then (a scale
   // just stored, not the one before). Kept there: nothing opens.

@@ -62,7 +62,7 @@ QString AppContext::nomeCantiereAperto() const {
 
 bool AppContext::setOpenJob(std::optional<OpenJob> job) {
   if (job) {
-    const auto uscita = windows_.uscita(nullptr, [this, job] { setOpenJob(job); });
+    const auto uscita = windows_.uscita(nullptr, [this, job] { setOpenJob(job); }, job->id);
     if (!windows_.confirmJobLeave() || !windows_.sistemaSospesiCantiere()) return false;
   } else {
     // The open job deleted: what is still typed in its windows has no job left to go to.

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QThread>
 #include <QTime>
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -305,7 +306,7 @@ class FormQuenzar::CalcoloInCorso {
   explicit CalcoloInCorso(FormQuenzar& f) : f_(f) {
     f_.inCorso_ = true;
     f_.annulla_ = false;
-    f_.dopoIlCalcolo_ = nullptr;
+    f_.dopoIlCalcolo_.clear();
     std::vector<QWidget*> comandi{f_.verifica_, f_.grid1_};
     for (QGroupBox* gruppo : f_.pannello_->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
       comandi.push_back(gruppo);
@@ -878,9 +879,12 @@ void FormQuenzar::leggiOpzioniFinestra() {
 void FormQuenzar::avviaCalcolo() {
   if (inCorso_) return;
   calcolaInput();
-  // The way out the user took during the run, answering with its stop, taken
-  // again once the run and its click are over, as the user's next action.
-  if (dopoIlCalcolo_) QMetaObject::invokeMethod(this, std::exchange(dopoIlCalcolo_, nullptr), Qt::QueuedConnection);
+  // The ways out the user took during the run, answering with its stop, taken
+  // again once the run and its click are over, as the user's next actions,
+  // in the order taken.
+  for (auto& uscita : std::exchange(dopoIlCalcolo_, {})) {
+    QMetaObject::invokeMethod(this, [uscita] { uscita(); }, Qt::QueuedConnection);
+  }
 }
 
 void FormQuenzar::calcolaInput() {
@@ -977,7 +981,14 @@ bool FormQuenzar::chiediDiInterrompere() {
 bool FormQuenzar::consentiUscita() {
   if (!inCorso_) return true;
   // Once its stop is asked, the run is not asked about again: the way out waits for its end.
-  if (annulla_ || chiediDiInterrompere()) dopoIlCalcolo_ = context_.windows().uscitaChiesta();
+  // Each way out waits: a later one does not take the place of one before.
+  if (annulla_ || chiediDiInterrompere()) {
+    const ui::WindowSlots::Uscita uscita = context_.windows().uscitaChiesta();
+    const auto giaInAttesa = [&](const ui::WindowSlots::Uscita& u) { return u.stessa(uscita); };
+    if (uscita && std::none_of(dopoIlCalcolo_.begin(), dopoIlCalcolo_.end(), giaInAttesa)) {
+      dopoIlCalcolo_.push_back(uscita);
+    }
+  }
   return false;
 }
 

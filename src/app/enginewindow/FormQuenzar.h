@@ -104,9 +104,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // The engine runs in a thread of its own and the call returns at its end;
   // meanwhile the window paints, its bar and its line show the run's phase,
   // "Interrompi calcolo" stands in the place of "Esegui calcolo", and the
-  // window's other commands are disabled. A way out the user took meanwhile
-  // and answered with the run's stop is taken again once the call is over,
-  // at the next turn of the event loop.
+  // window's other commands are disabled. Each way out the user took meanwhile
+  // and answered with the run's stop is taken again once the call is over, in
+  // the order taken, at the next turns of the event loop.
   void avviaCalcolo();
   // "Interrompi calcolo": the run stops at its next check (well within a
   // second), leaving the report as it was before it and no temporary file.
@@ -239,8 +239,9 @@ class FormQuenzar : public QMainWindow, public ui::RegisteredWindow, public cont
   // read by the run's thread.
   bool inCorso_ = false;
   std::atomic<bool> annulla_{false};
-  // The way out the user took during the run, answering with its stop, to take at its end.
-  std::function<void()> dopoIlCalcolo_;
+  // The ways out the user took during the run, answering with its stop, to take at its end in their order.
+  // One taken again (the same command of the same window) waits once.
+  std::vector<ui::WindowSlots::Uscita> dopoIlCalcolo_;
   // Where the engine would stop that input with inextensible columns, in the job's words.
   std::optional<std::string> fermataRigida_;
   // The notices of the input the pre-check wrote, while Grid1 lists them.

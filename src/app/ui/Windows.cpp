@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <algorithm>
+#include <vector>
 #include <utility>
 
 #include "app/ui/Bindings.h"
@@ -75,20 +76,30 @@ bool WindowSlots::unload(std::type_index type) {
   return widget == nullptr || unloadWidget(widget, true);
 }
 
-WindowSlots::UscitaChiesta::UscitaChiesta(WindowSlots& registro, const QObject* comando, std::function<void()> ripeti)
+WindowSlots::Uscita::Uscita(const QObject* comando, std::function<void()> ripeti, std::int64_t argomento)
+    : comando_(comando), indirizzo_(comando), ripeti_(std::move(ripeti)), argomento_(argomento) {}
+
+void WindowSlots::Uscita::operator()() const {
+  if (indirizzo_ == nullptr || comando_) ripeti_();
+}
+
+bool WindowSlots::Uscita::stessa(const Uscita& altra) const {
+  // Each command's way out is its own lambda, so its type names the command.
+  return indirizzo_ == altra.indirizzo_ && argomento_ == altra.argomento_ && ripeti_ && altra.ripeti_ &&
+         ripeti_.target_type() == altra.ripeti_.target_type();
+}
+
+WindowSlots::UscitaChiesta::UscitaChiesta(WindowSlots& registro, const QObject* comando, std::function<void()> ripeti,
+                                          std::int64_t argomento)
     : registro_(registro), esterna_(!registro.uscita_) {
-  if (!esterna_) return;
-  registro_.uscita_ = [vivo = QPointer<const QObject>(comando), conProprietario = comando != nullptr,
-                    ripeti = std::move(ripeti)] {
-    if (!conProprietario || vivo) ripeti();
-  };
+  if (esterna_) registro_.uscita_ = Uscita(comando, std::move(ripeti), argomento);
 }
 
 WindowSlots::UscitaChiesta::~UscitaChiesta() {
-  if (esterna_) registro_.uscita_ = nullptr;
+  if (esterna_) registro_.uscita_ = Uscita();
 }
 
-std::function<void()> WindowSlots::uscitaChiesta() const { return uscita_; }
+WindowSlots::Uscita WindowSlots::uscitaChiesta() const { return uscita_; }
 
 bool WindowSlots::unloadWidget(QWidget* widget, bool ask) {
   auto it = findWidget(widget);
@@ -128,10 +139,26 @@ void WindowSlots::forEachLoaded(const std::function<void(QWidget&, RegisteredWin
   }
 }
 
-bool WindowSlots::confirmAllLeave() {
+bool WindowSlots::confirmLeaveOf(const std::function<bool(RegisteredWindow&)>& asked) {
+  // The windows holding nothing typed answer first: one that keeps the way
+  // out for later (the engine window, while a run goes on) is asked before
+  // a typed value is saved or dropped for a way out that would not go.
+  std::vector<std::pair<QPointer<QWidget>, bool>> widgets;
+  for (const Slot& slot : loaded_) widgets.emplace_back(slot.widget, slot.hooks->haSospesi());
   bool agreed = true;
-  forEachLoaded([&](QWidget&, RegisteredWindow& w) { agreed = agreed && w.confirmLeave(); });
+  for (const bool typed : {false, true}) {
+    for (const auto& [widget, sospesi] : widgets) {
+      auto it = findWidget(widget.data());
+      if (agreed && sospesi == typed && widget && it != loaded_.end() && asked(*it->hooks)) {
+        agreed = it->hooks->confirmLeave();
+      }
+    }
+  }
   return agreed;
+}
+
+bool WindowSlots::confirmAllLeave() {
+  return confirmLeaveOf([](RegisteredWindow&) { return true; });
 }
 
 bool WindowSlots::haSospesi() const {
@@ -139,11 +166,7 @@ bool WindowSlots::haSospesi() const {
 }
 
 bool WindowSlots::confirmJobLeave() {
-  bool agreed = true;
-  forEachLoaded([&](QWidget&, RegisteredWindow& w) {
-    if (w.jobBinding() != RegisteredWindow::JobBinding::None) agreed = agreed && w.confirmLeave();
-  });
-  return agreed;
+  return confirmLeaveOf([](RegisteredWindow& w) { return w.jobBinding() != RegisteredWindow::JobBinding::None; });
 }
 
 bool WindowSlots::memorizzaTuttiSospesi() {
@@ -216,6 +239,16 @@ void WindowSlots::scartaSospesiCantiere() {
 }
 
 bool WindowSlots::scaricaFinestreCantiere(const QWidget& tranne) {
+  // The windows holding nothing typed are asked before any window goes: one
+  // that keeps the job for later (the engine window, while a run goes on)
+  // leaves every window as it was, no typed value saved or dropped.
+  const auto itTranne = findWidget(&tranne);
+  const RegisteredWindow* esclusa = itTranne != loaded_.end() ? itTranne->hooks : nullptr;
+  if (!confirmLeaveOf([esclusa](RegisteredWindow& w) {
+        return &w != esclusa && !w.haSospesi() && w.jobBinding() != RegisteredWindow::JobBinding::None;
+      })) {
+    return false;
+  }
   bool chiuse = true;
   forEachLoaded([&](QWidget& widget, RegisteredWindow& w) {
     if (chiuse && &widget != &tranne && w.jobBinding() != RegisteredWindow::JobBinding::None) {

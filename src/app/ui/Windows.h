@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <type_traits>
@@ -127,7 +128,9 @@ class WindowSlots : public QObject {
   void setDialoghi(Dialogs* dialogs) { dialogs_ = dialogs; }
   // The open job's name, which the question names under the window's.
   void setNomeCantiere(std::function<QString()> jobName) { nomeCantiere_ = std::move(jobName); }
-  // Every loaded window, or every one bound to the open job, agrees to go (confirmLeave).
+  // Every loaded window, or every one bound to the open job, agrees to go
+  // (confirmLeave): those holding nothing typed first, so that the engine
+  // window's run is asked about before what is typed elsewhere.
   bool confirmAllLeave();
   bool confirmJobLeave();
   // A loaded window holds something typed and not stored (RegisteredWindow::haSospesi).
@@ -141,7 +144,8 @@ class WindowSlots : public QObject {
   // What is typed in every loaded window bound to the open job dropped (scartaSospesi): the job is gone.
   void scartaSospesiCantiere();
   // Every loaded window bound to the open job but `tranne` unloaded, each
-  // asking first about what is typed in it (confirmLeave): the job is closed.
+  // asking first about what is typed in it (confirmLeave), those holding
+  // nothing typed all asked before any goes: the job is closed.
   // False when one stays, and with it the job.
   bool scaricaFinestreCantiere(const QWidget& tranne);
   // The open job has changed (none: no job is open): every loaded window
@@ -150,6 +154,23 @@ class WindowSlots : public QObject {
   // Gathers the tables a save changed; every loaded window is told of them
   // once the event loop has finished the event that saved (rowsChanged).
   void rowsChanged(const db::ChangedTables& tables);
+  // A way out taken again by calling it, while its command's window lives;
+  // empty when none is being taken. The same way out is the same command of
+  // the same window for the same `argomento` (the job it opens or deletes).
+  class Uscita {
+   public:
+    Uscita() = default;
+    Uscita(const QObject* comando, std::function<void()> ripeti, std::int64_t argomento);
+    explicit operator bool() const { return bool(ripeti_); }
+    void operator()() const;
+    bool stessa(const Uscita& altra) const;
+
+   private:
+    QPointer<const QObject> comando_;
+    const QObject* indirizzo_ = nullptr;  // which window, even once gone
+    std::function<void()> ripeti_;
+    std::int64_t argomento_ = 0;
+  };
   // The way out the user is taking (a window closed, another job opened or
   // the open one deleted, the program's end, F6) for the time its windows
   // are asked whether they may go: `ripeti` takes it again as its command
@@ -158,7 +179,8 @@ class WindowSlots : public QObject {
   // unloading the others).
   class UscitaChiesta {
    public:
-    UscitaChiesta(WindowSlots& registro, const QObject* comando, std::function<void()> ripeti);
+    UscitaChiesta(WindowSlots& registro, const QObject* comando, std::function<void()> ripeti,
+                  std::int64_t argomento = 0);
     ~UscitaChiesta();
     UscitaChiesta(const UscitaChiesta&) = delete;
     UscitaChiesta& operator=(const UscitaChiesta&) = delete;
@@ -170,7 +192,7 @@ class WindowSlots : public QObject {
   // That way out, for a window that lets it go only later (the engine
   // window, once the run the user stopped has ended) to take it again then;
   // empty outside one.
-  std::function<void()> uscitaChiesta() const;
+  Uscita uscitaChiesta() const;
   // The window whose save runs: the one whose typed values are being stored
   // for it (a way out, F6), or else the active one, where the user acts.
   QWidget* finestraCheScrive() const;
@@ -201,13 +223,16 @@ class WindowSlots : public QObject {
   bool sistemaSospesi(QWidget& widget, RegisteredWindow& window);
   // Runs `hook` on every window loaded now that is still loaded when its turn comes.
   void forEachLoaded(const std::function<void(QWidget&, RegisteredWindow&)>& hook);
+  // Every loaded window `asked` picks agrees to go (confirmLeave), those
+  // holding nothing typed asked first, each in load order.
+  bool confirmLeaveOf(const std::function<bool(RegisteredWindow&)>& asked);
   void tellRowsChanged();
 
   // memorizzaSospesi of the window, as the window that writes (finestraCheScrive).
   bool memorizzaSospesiDi(QWidget& widget, RegisteredWindow& window);
 
   std::vector<Slot> loaded_;
-  std::function<void()> uscita_;  // the way out being asked (UscitaChiesta)
+  Uscita uscita_;  // the way out being asked (UscitaChiesta)
   QPointer<QWidget> scrive_;  // the window whose typed values are being stored, if any
   Dialogs* dialogs_ = nullptr;
   std::function<QString()> nomeCantiere_;
@@ -270,10 +295,11 @@ class Windows {
   bool confirmJobLeave() { return slots_.confirmJobLeave(); }
   // The way out the user takes, while its windows are asked (WindowSlots::UscitaChiesta):
   //   const auto uscita = context_.windows().uscita(this, [this] { chiudiCantiere(); });
-  [[nodiscard]] WindowSlots::UscitaChiesta uscita(const QObject* comando, std::function<void()> ripeti) {
-    return {slots_, comando, std::move(ripeti)};
+  [[nodiscard]] WindowSlots::UscitaChiesta uscita(const QObject* comando, std::function<void()> ripeti,
+                                                  std::int64_t argomento = 0) {
+    return {slots_, comando, std::move(ripeti), argomento};
   }
-  std::function<void()> uscitaChiesta() const { return slots_.uscitaChiesta(); }
+  WindowSlots::Uscita uscitaChiesta() const { return slots_.uscitaChiesta(); }
   // A loaded window holds something typed and not stored that its way out would ask about.
   bool haSospesi() const { return slots_.haSospesi(); }
   // Before F6: every loaded window stores its pending edits; false when one

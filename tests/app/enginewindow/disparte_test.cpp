@@ -2,6 +2,8 @@
 // run's steps while it goes on, "Interrompi calcolo" stops it with nothing
 // written, and the window and the job stay until it ends.
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
@@ -19,7 +21,9 @@
 
 #include "QuenzarFixture.h"
 #include "app/application/GestCantiere.h"
+#include "app/editors/FrmPiano.h"
 #include "app/structure/Centro.h"
+#include "app/structure/ScalaDisegno.h"
 #include "engine/numeric/Annullamento.h"
 #include "support/qt/Fotografia.h"
 
@@ -173,9 +177,11 @@ struct ViaDUscita {
   Risposta risposta;
 };
 
-class VieDUscitaDisparte : public Disparte, public testing::WithParamInterface<ViaDUscita> {
+// A job open with the structure window, the job list and the engine window,
+// another job in the list, and a run that waits for its stop.
+class VieDUscita : public Disparte {
  protected:
-  VieDUscitaDisparte() {
+  VieDUscita() {
     job = lavoroCompleto();
     altro = testsupport::JobBuilder(db()).name("Altro").storeys(1).grid(2, 2).build();
     context.windows().get<structure::Centro>().show();
@@ -254,6 +260,8 @@ class VieDUscitaDisparte : public Disparte, public testing::WithParamInterface<V
   std::int64_t altro = 0;
 };
 
+class VieDUscitaDisparte : public VieDUscita, public testing::WithParamInterface<ViaDUscita> {};
+
 TEST_P(VieDUscitaDisparte, TheWayOutIsTakenAsAnsweredAndTheRunLeavesNothing) {
   const ViaDUscita caso = GetParam();
   int volte = 0;
@@ -319,6 +327,197 @@ std::string nomeCaso(const testing::TestParamInfo<ViaDUscita>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disparte, VieDUscitaDisparte, testing::ValuesIn(vieDUscita()), nomeCaso);
+
+// Two ways out taken during one run, the first answered with its stop, the
+// second asking nothing: each is taken at the run's end, in the order the
+// user took them, neither lost to the other.
+struct DueVie {
+  const char* nome;
+  Via prima;
+  Via seconda;
+};
+
+class DueVieDUscita : public VieDUscita, public testing::WithParamInterface<DueVie> {};
+
+TEST_P(DueVieDUscita, BothAreTakenAtTheRunsEndInTheirOrder) {
+  const DueVie caso = GetParam();
+  int volte = 0;
+  durante([&] {
+    if (volte > 0 || esito() != QLatin1String("Calcolo in corso: lettura del telaio 1 di 3.")) return;
+    ++volte;
+    dialogs.expectYesNo(kInterrompere, true, kTitoloInCorso);
+    esci(caso.prima);
+    esci(caso.seconda);
+    dialogs.verifyAllUsed();
+    EXPECT_FALSE(presa(caso.prima));
+    EXPECT_FALSE(presa(caso.seconda));
+  });
+  eseguiConOK();
+  EXPECT_EQ(1, volte);
+  EXPECT_TRUE(interrottoDallUtente(esito(), quenzar().fileOutputCalcolo())) << esito().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return presa(caso.prima) && presa(caso.seconda); }))
+      << "first " << presa(caso.prima) << ", second " << presa(caso.seconda);
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(fs::exists(tdb.paths().engineReport()));
+  EXPECT_EQ(std::vector<std::string>(), testsupport::contenuto(temporanei.percorso()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disparte, DueVieDUscita,
+                         testing::Values(DueVie{"AltroCantiereThenChiusuraQuenzar", Via::AltroCantiere,
+                                                Via::ChiusuraQuenzar},
+                                         DueVie{"ChiusuraQuenzarThenAltroCantiere", Via::ChiusuraQuenzar,
+                                                Via::AltroCantiere},
+                                         DueVie{"EsciThenChiusuraQuenzar", Via::Esci, Via::ChiusuraQuenzar}),
+                         [](const testing::TestParamInfo<DueVie>& info) { return std::string(info.param.nome); });
+
+// The program's end while a run goes on and a scale typed, not stored, in
+// the structure window loaded before the engine window: the run is asked
+// about first, so that "No" leaves the scale typed as it was, neither saved
+// nor dropped for an end that does not come; after "Sì" the scale is asked
+// about at the run's end, when the end is taken.
+class DomandeInOrdine : public VieDUscita, public testing::WithParamInterface<bool> {};
+
+TEST_P(DomandeInOrdine, TheRunIsAskedAboutBeforeTheValuesTypedElsewhere) {
+  const bool ferma = GetParam();
+  structure::Centro& centro = context.windows().get<structure::Centro>();
+  QLineEdit* casella = centro.scala().casella()->lineEdit();
+  casella->selectAll();
+  QTest::keyClicks(casella, "75");
+  ASSERT_TRUE(context.windows().haSospesi());
+  const QString salvare = ui::domandaSalvare(centro.windowTitle(), context.nomeCantiereAperto());
+  int volte = 0;
+  durante([&] {
+    if (volte > 0 || esito() != QLatin1String("Calcolo in corso: lettura del telaio 1 di 3.")) return;
+    ++volte;
+    dialogs.expectYesNo(QStringLiteral("Volete uscire ? "), true);
+    dialogs.expectYesNo(kInterrompere, ferma, kTitoloInCorso);
+    lista().fineSessione();
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(QStringLiteral("75"), centro.scala().scaleText());
+    EXPECT_TRUE(context.windows().haSospesi());
+    if (!ferma) pulsante("CmbInterrompiCalcolo")->click();
+    // At the run's end, the end taken again asks about the scale still typed: Sì stores it.
+    if (ferma) dialogs.expectYesNoCancel(salvare, ui::Answer::Yes);
+  });
+  eseguiConOK();
+  EXPECT_EQ(1, volte);
+  EXPECT_TRUE(interrottoDallUtente(esito(), quenzar().fileOutputCalcolo())) << esito().toStdString();
+  if (ferma) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return context.quitRequested(); }));
+    EXPECT_EQ(db::Value(75.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {job}));
+  } else {
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(context.quitRequested());
+    EXPECT_EQ(QStringLiteral("75"), centro.scala().scaleText());
+    EXPECT_TRUE(context.windows().haSospesi());
+    EXPECT_EQ(db::Value(200.0), db().queryValue("SELECT Scala FROM Cantiere WHERE NumCantiere = ?", {job}));
+  }
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(fs::exists(tdb.paths().engineReport()));
+  EXPECT_EQ(std::vector<std::string>(), testsupport::contenuto(temporanei.percorso()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disparte, DomandeInOrdine, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Si" : "No"; });
+
+// F6 pressed twice while a run goes on, answered with its stop and then
+// after "Interrompi calcolo": the check waits once, and runs once at the
+// run's end. A height the floor window refuses makes each check say so.
+TEST_F(VieDUscita, F6TakenTwiceDuringARunChecksOnceAtItsEnd) {
+  editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
+  ASSERT_TRUE(piani.mostraPerPiano(job, 1));
+  QLineEdit* alt = piani.findChild<QLineEdit*>("Text3");
+  alt->selectAll();
+  QTest::keyClicks(alt, "abc");
+  int volte = 0;
+  durante([&] {
+    if (volte > 0 || esito() != QLatin1String("Calcolo in corso: lettura del telaio 1 di 3.")) return;
+    ++volte;
+    dialogs.expectYesNo(kInterrompere, true, kTitoloInCorso);
+    esci(Via::F6);
+    pulsante("CmbInterrompiCalcolo")->click();
+    esci(Via::F6);
+    dialogs.verifyAllUsed();
+    dialogs.expectInfo(
+        QStringLiteral("Valore non valido per il campo H Piano (m): \"abc\" non è un numero. Dato non salvato."),
+        ui::defaultTitle());
+  });
+  const std::size_t prima = dialogs.prompts().size();
+  eseguiConOK();
+  EXPECT_EQ(1, volte);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.prompts().size() > prima + 1; }));
+  QCoreApplication::processEvents();  // a second check, queued with the first, would have spoken by now
+  EXPECT_EQ(prima + 2, dialogs.prompts().size());  // "Interrompere il calcolo?" and the one check's refusal
+  dialogs.verifyAllUsed();
+}
+
+// The structure window closed while a run goes on and a height typed, not
+// stored, in the floor window loaded before the engine window: the run is
+// asked about before any window goes, so that "No" keeps every window and
+// the height typed; after "Sì" the close is taken at the run's end, and the
+// height is asked about then: Sì stores it, No drops it.
+struct ChiusuraConDigitati {
+  const char* nome;
+  bool ferma;
+  ui::Answer salva;
+};
+
+class ChiusuraCentroConDigitati : public VieDUscita, public testing::WithParamInterface<ChiusuraConDigitati> {};
+
+TEST_P(ChiusuraCentroConDigitati, TheRunIsAskedAboutBeforeAnyWindowGoes) {
+  const ChiusuraConDigitati caso = GetParam();
+  // The floor window loaded before the engine window, so unloaded first.
+  ASSERT_TRUE(context.windows().unload<enginewindow::FormQuenzar>());
+  editors::FrmPiano& piani = context.windows().get<editors::FrmPiano>();
+  ASSERT_TRUE(piani.mostraPerPiano(job, 1));
+  consegna();
+  calcoloCheAttende();
+  QLineEdit* alt = piani.findChild<QLineEdit*>("Text3");
+  alt->selectAll();
+  QTest::keyClicks(alt, "3,5");
+  ASSERT_TRUE(context.windows().haSospesi());
+  const db::Value altPrima = db().queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1", {job});
+  int volte = 0;
+  durante([&] {
+    if (volte > 0 || esito() != QLatin1String("Calcolo in corso: lettura del telaio 1 di 3.")) return;
+    ++volte;
+    dialogs.expectYesNo(kInterrompere, caso.ferma, kTitoloInCorso);
+    esci(Via::ChiusuraCentro);
+    dialogs.verifyAllUsed();
+    EXPECT_TRUE(context.windows().isLoaded<editors::FrmPiano>());
+    EXPECT_TRUE(context.windows().isLoaded<structure::Centro>());
+    EXPECT_EQ(QStringLiteral("3,5"), alt->text());
+    EXPECT_TRUE(context.windows().haSospesi());
+    if (!caso.ferma) pulsante("CmbInterrompiCalcolo")->click();
+    if (caso.ferma) dialogs.expectYesNoCancel(ui::domandaSalvare("Gestione piani", "Prova"), caso.salva);
+  });
+  eseguiConOK();
+  EXPECT_EQ(1, volte);
+  EXPECT_TRUE(interrottoDallUtente(esito(), quenzar().fileOutputCalcolo())) << esito().toStdString();
+  const auto altDopo = [&] {
+    return db().queryValue("SELECT Alt FROM Piano WHERE NumCantiere = ?1 AND NumPiano = 1", {job});
+  };
+  if (caso.ferma) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presa(Via::ChiusuraCentro); }));
+    EXPECT_EQ(caso.salva == ui::Answer::Yes ? db::Value(3.5) : altPrima, altDopo());
+  } else {
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(presa(Via::ChiusuraCentro));
+    EXPECT_EQ(QStringLiteral("3,5"), alt->text());
+    EXPECT_TRUE(context.windows().haSospesi());
+    EXPECT_EQ(altPrima, altDopo());
+  }
+  dialogs.verifyAllUsed();
+  EXPECT_FALSE(fs::exists(tdb.paths().engineReport()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disparte, ChiusuraCentroConDigitati,
+                         testing::Values(ChiusuraConDigitati{"No", false, ui::Answer::Cancel},
+                                         ChiusuraConDigitati{"SiThenSaved", true, ui::Answer::Yes},
+                                         ChiusuraConDigitati{"SiThenDropped", true, ui::Answer::No}),
+                         [](const testing::TestParamInfo<ChiusuraConDigitati>& info) {
+                           return std::string(info.param.nome);
+                         });
 
 // The large job of 15 storeys on 20 x 20 columns, "Nodi comuni ai telai"
 // ticked (6,000 shared nodes), run by the engine itself: the frames counted
