@@ -256,9 +256,18 @@ QMargins marginiPiattaforma(const QWidget& window) {
   return proprie;
 }
 
-// Where the window's content stands, or will stand once shown.
+// A window not framed yet whose content's place was set (spostaCornice): shown, its content lands
+// there, whatever frame the window manager then adds.
+constexpr const char* kContenutoCollocato = "brelvoxContenutoCollocato";
+
+// Where the window's content stands, or will stand once shown: a window framed before and hidden,
+// or placed by its content, shows its content where it is set; one moved before it was ever shown
+// has its frame there, its content past it by the frame.
 QRect contenuto(const QWidget& window) {
-  if (window.geometry() != window.frameGeometry()) return window.geometry();
+  if (window.geometry() != window.frameGeometry() || window.testAttribute(Qt::WA_WState_Created) ||
+      window.property(kContenutoCollocato).toBool()) {
+    return window.geometry();
+  }
   const QMargins piattaforma = marginiPiattaforma(window);
   return QRect(window.pos() + QPoint(piattaforma.left(), piattaforma.top()), window.size());
 }
@@ -321,8 +330,19 @@ std::vector<QWidget*> altreFinestre(const QWidget& window) {
   return altre;
 }
 
-// The window moved so that its frame's top-left corner stands at `at`.
-void spostaCornice(QWidget& window, QPoint at) { window.move(window.pos() + (at - corniceFinestra(window).topLeft())); }
+// The window moved so that its frame's top-left corner stands at `at`. One the window manager has
+// not framed yet is placed by its content, inside the frame it is taken to get: where a window
+// manager puts a window asked for by its frame differs between one never shown and one shown
+// again, and between window managers.
+void spostaCornice(QWidget& window, QPoint at) {
+  if (window.isVisible() && window.geometry() != window.frameGeometry()) {
+    window.move(window.pos() + (at - corniceFinestra(window).topLeft()));
+    return;
+  }
+  const QMargins cornice = marginiCornice(window);
+  window.setProperty(kContenutoCollocato, true);
+  window.setGeometry(QRect(at + QPoint(cornice.left(), cornice.top()), window.size()));
+}
 
 QRect sulloSchermo(const QWidget& control, const QRect& parte) {
   return QRect(control.mapToGlobal(parte.topLeft()), parte.size());

@@ -66,6 +66,10 @@ class Raggiungibili : public finestretest::FinestreDelCentro {
     return r;
   }
   static QRect sulloSchermo(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
+  static std::string testo(const QRect& r) {
+    return "(" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height()) + ")";
+  }
 
   // No window shown but the structure window covers any of its controls.
   void nessunComandoCoperto() {
@@ -144,16 +148,14 @@ class Raggiungibili : public finestretest::FinestreDelCentro {
       for (QWidget* altra : aperte) {
         if (altra == w) continue;
         if (altra != &centro() && corniceWM(*w).intersects(corniceWM(*altra))) {
-          ADD_FAILURE() << w->windowTitle().toStdString() << " over " << altra->windowTitle().toStdString();
+          ADD_FAILURE() << w->windowTitle().toStdString() << " " << testo(corniceWM(*w)) << " over "
+                        << altra->windowTitle().toStdString() << " " << testo(corniceWM(*altra));
           continue;
         }
         for (const Comandi& c : controlliDi(*altra)) {
           if (corniceWM(*w).intersects(c.posto)) {
-            const QRect f = corniceWM(*w);
-            ADD_FAILURE() << w->windowTitle().toStdString() << " (" << f.x() << "," << f.y() << " " << f.width()
-                          << "x" << f.height() << ") over " << c.nome << " (" << c.posto.x() << "," << c.posto.y()
-                          << " " << c.posto.width() << "x" << c.posto.height() << ") of "
-                          << altra->windowTitle().toStdString();
+            ADD_FAILURE() << w->windowTitle().toStdString() << " " << testo(corniceWM(*w)) << " over " << c.nome
+                          << " " << testo(c.posto) << " of " << altra->windowTitle().toStdString();
             break;
           }
         }
@@ -203,7 +205,7 @@ TEST_F(Raggiungibili, EveryWindowOpenedLeavesTheCommandsInSight) {
   for (const Comando& c : casi) {
     SCOPED_TRACE(c.voce);
     QWidget& w = apriCon(c);
-    QApplication::processEvents();
+    testsupport::finestreFerme();
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(davanti(w));
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(corniceWM(w)));
@@ -230,7 +232,7 @@ TEST_F(Raggiungibili, NoWindowCoversAnotherInEveryPair) {
       chiudiFinestre();
       apriCon(a);
       apriCon(b);
-      QApplication::processEvents();
+      testsupport::finestreFerme();
       nessunaFinestraCoperta();
     }
   }
@@ -282,7 +284,7 @@ TEST_F(Raggiungibili, EveryOrderOfTheWindowsLeavesEveryControlClear) {
         SCOPED_TRACE(aperte);
         comando(voce.c_str());
         if (caso.conSezioni && sezioni(voce) != nullptr) sezioni(voce)->setChecked(true);
-        QApplication::processEvents();
+        testsupport::finestreFerme();
         nessunaFinestraCoperta();
         nessunControlloTagliato();
         if (HasFailure()) return;  // one order told whole is enough
@@ -320,7 +322,7 @@ TEST_F(Raggiungibili, AWindowShrunkAsItFirstShowsKeepsItsWholeContent) {
   g.setCurrentCell(riga, 0);
   quenzar.vaiAlProblema();
   ASSERT_TRUE(davanti(piani()));
-  QApplication::processEvents();
+  testsupport::finestreFerme();
 
   const auto* area = piani().findChild<QScrollArea*>(QStringLiteral("ScorrimentoFinestra"));
   ASSERT_NE(nullptr, area);
@@ -348,12 +350,12 @@ TEST_F(Raggiungibili, TheAreaToolsPanelStaysInSight) {
   centro().CalcolaAreaBaric();
   dialogs.verifyAllUsed();
   ASSERT_TRUE(centro().baricentro().pannello()->isVisible());
-  QApplication::processEvents();
+  testsupport::finestreFerme();
   nessunaFinestraCoperta();
   for (const char* voce : {"MnuPilastri", "MnuTravi", "MnuTelai", "MnuRisult"}) {
     SCOPED_TRACE(voce);
     comando(voce);
-    QApplication::processEvents();
+    testsupport::finestreFerme();
     nessunaFinestraCoperta();
   }
 }
@@ -433,7 +435,7 @@ TEST_F(Raggiungibili, ClosingTheJobClosesItsWindows) {
     dialogs.expectYesNoCancel(domanda, ui::Answer::No);
     chiudi();
     dialogs.verifyAllUsed();
-    QApplication::processEvents();
+    testsupport::finestreFerme();
     EXPECT_FALSE(context.windows().isLoaded<structure::Centro>());
     EXPECT_FALSE(context.windows().isLoaded<editors::FrmPiano>());
     EXPECT_FALSE(context.windows().isLoaded<editors::frmTrave>());
@@ -496,17 +498,17 @@ class Ricollocate : public Raggiungibili {
   // The five windows that take room, opened one after the other.
   void apriLeCinque() {
     for (const char* voce : {"MnuPiani", "MnuPilastri", "MnuTravi", "MnuTelai", "MnuRisult"}) comando(voce);
-    QApplication::processEvents();
+    testsupport::finestreFerme();
   }
   // The structure window's change laid out and the windows placed again after it.
   void dopoIlCambio() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    testsupport::finestreFerme();
   }
   // The window opened alone at its whole size, then closed.
   QSize dimensioneIntera(const char* voce, QWidget& w) {
     chiudiFinestre();
     comando(voce);
-    QApplication::processEvents();
+    testsupport::finestreFerme();
     const QSize intera = w.size();
     w.hide();
     return intera;
@@ -543,12 +545,12 @@ TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
 TEST_F(Ricollocate, AWindowTheStructureWindowCoversLeavesItsRoomFree) {
   const QSize intera = dimensioneIntera("MnuPiani", piani());
   comando("MnuRisult");
-  QApplication::processEvents();
+  testsupport::finestreFerme();
   QTest::mouseClick(control(centro(), "Label7"), Qt::LeftButton);  // "Totale piani": the window raised
   centro().raise();
   centro().activateWindow();
   comando("MnuPiani");
-  QApplication::processEvents();
+  testsupport::finestreFerme();
   EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(corniceWM(piani())));
   EXPECT_EQ(intera, piani().size());
   nessunComandoCoperto();
@@ -565,10 +567,10 @@ TEST_F(Ricollocate, SezioniWidensAnEditorWhereItStands) {
     SCOPED_TRACE(voce);
     chiudiFinestre();
     comando(voce);
-    QApplication::processEvents();
+    testsupport::finestreFerme();
     const QRect prima = corniceWM(*editore);
     control<QCheckBox>(*editore, "Check1")->setChecked(true);
-    QApplication::processEvents();
+    testsupport::finestreFerme();
     const QRect dopo = corniceWM(*editore);
     EXPECT_GT(dopo.width(), prima.width());
     EXPECT_EQ(prima.right(), dopo.right());
@@ -594,7 +596,7 @@ TEST_F(Ricollocate, TheJobListComesBackWholeAndAJobSwitchKeepsAStorey) {
       comando("MnuRisult");
     }
     comando("MnuGestCantieri");
-    QApplication::processEvents();
+    testsupport::finestreFerme();
     EXPECT_TRUE(davanti(lista()));
     EXPECT_EQ(intera, lista().size());
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(corniceWM(lista())));
@@ -628,7 +630,7 @@ TEST_F(Ricollocate, EveryPreCheckJumpLeavesTheStructureWindowOnAStorey) {
     const std::optional<std::int64_t> prima = centro().pianoSelezionato();
     g.setCurrentCell(riga, 0);
     quenzar.vaiAlProblema();
-    QApplication::processEvents();
+    testsupport::finestreFerme();
     ++saltati;
     const std::optional<std::int64_t> piano = centro().pianoSelezionato();
     ASSERT_TRUE(piano.has_value());
@@ -666,11 +668,11 @@ TEST_F(Ricollocate, AfterRoomWasMadeAWindowClosedOrWidenedLeavesTheOthersClear) 
     chiudiFinestre();
     apriLeCinque();
     w->hide();
-    QApplication::processEvents();
+    testsupport::finestreFerme();
     nessunaFinestraCoperta();
     nessunControlloTagliato();
     comando(voce);
-    QApplication::processEvents();
+    testsupport::finestreFerme();
     nessunaFinestraCoperta();
     nessunControlloTagliato();
   }
@@ -679,24 +681,24 @@ TEST_F(Ricollocate, AfterRoomWasMadeAWindowClosedOrWidenedLeavesTheOthersClear) 
     chiudiFinestre();
     apriLeCinque();
     control<QCheckBox>(*tutte[k].second, "Check1")->setChecked(true);
-    QApplication::processEvents();
+    testsupport::finestreFerme();
     nessunaFinestraCoperta();
     nessunControlloTagliato();
     control<QCheckBox>(*tutte[k].second, "Check1")->setChecked(false);
-    QApplication::processEvents();
+    testsupport::finestreFerme();
     nessunaFinestraCoperta();
   }
   {
     SCOPED_TRACE("typed in the floor window");
     chiudiFinestre();
     comando("MnuPiani");
-    QApplication::processEvents();
+    testsupport::finestreFerme();
     auto* casella = testsupport::control<QLineEdit>(piani(), "Text19");
     piani().activateWindow();
     casella->setFocus();
     casella->setText("12345");
     for (const char* voce : {"MnuPilastri", "MnuTravi", "MnuTelai", "MnuRisult"}) comando(voce);
-    QApplication::processEvents();
+    testsupport::finestreFerme();
     EXPECT_EQ("12345", casella->text().toStdString());
     nessunaFinestraCoperta();
   }
@@ -721,7 +723,7 @@ TEST_F(Ricollocate, AWindowClosedAfterRoomWasMadeGivesTheOthersTheirSizeBack) {
            p.first->findChild<QObject*>(QStringLiteral("DimensioneIntera")) != nullptr;
   });
   chiusa->close();
-  QApplication::processEvents();
+  testsupport::finestreFerme();
   int cresciute = 0;
   for (const auto& [w, size] : prima) {
     if (w == chiusa) continue;
@@ -771,7 +773,7 @@ TEST_F(Ricollocate, MovingTheStructureWindowBesideTheJobListSettles) {
     dopoIlCambio();
   }
   spostamenti.n = 0;
-  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  testsupport::finestreFerme();
   // The window manager telling again where the structure window stands moves nothing.
   for (int i = 0; i < 3; ++i) {
     QMoveEvent ancora(centro().pos(), centro().pos());

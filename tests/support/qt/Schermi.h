@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QList>
 #include <QMargins>
 #include <QRect>
 #include <QScreen>
 #include <QSize>
+#include <QTest>
 #include <QWidget>
 #include <array>
 
@@ -16,8 +20,44 @@ namespace testsupport {
 // own 2 pixels; the windows must stand whole on the screen with these.
 inline constexpr QMargins kCorniceWM(1, 20, 1, 5);
 
-// A window's frame as a window manager draws it.
-inline QRect corniceWM(const QWidget& window) { return window.geometry().marginsAdded(kCorniceWM); }
+// A window's frame as a window manager draws it: the one it tells under a
+// real one (tests/support/qt/sotto-openbox.sh), else the measured margins
+// round the window (the offscreen platform's own frame is 2 pixels).
+inline QRect corniceWM(const QWidget& window) {
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) return window.frameGeometry();
+  return window.geometry().marginsAdded(kCorniceWM);
+}
+
+// The events of what the program did handled, those it posts as it handles
+// them (a window placed again after another moved) too, and under a real
+// window manager its answers as well: the windows' frames, places and states
+// no longer changing over a few rounds (a window manager moves and frames a
+// window some time after the program asks).
+inline void finestreFerme() {
+  const auto stato = [] {
+    QList<QRect> r;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible()) r << w->frameGeometry() << w->geometry() << QRect(int(w->windowState()), 0, 0, 0);
+    }
+    return r;
+  };
+  const bool gestoreVero = QGuiApplication::platformName() != QLatin1String("offscreen");
+  const int giriFermi = gestoreVero ? 4 : 2;
+  QElapsedTimer tempo;
+  tempo.start();
+  QApplication::processEvents();
+  QList<QRect> prima = stato();
+  for (int fermi = 0; fermi < giriFermi && tempo.elapsed() < 5000;) {
+    if (gestoreVero) {
+      QTest::qWait(20);
+    } else {
+      QApplication::processEvents();
+    }
+    const QList<QRect> ora = stato();
+    fermi = ora == prima ? fermi + 1 : 0;
+    prima = ora;
+  }
+}
 
 // The screens the windows are tried on: the offscreen platform's file of each
 // (tests/support/qt/schermo-*.json, named by BRELVOX_SCHERMO_PROVA) and the
