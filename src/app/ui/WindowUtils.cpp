@@ -259,6 +259,8 @@ QMargins marginiPiattaforma(const QWidget& window) {
 // A window not framed yet whose content's place was set (spostaCornice): shown, its content lands
 // there, whatever frame the window manager then adds.
 constexpr const char* kContenutoCollocato = "brelvoxContenutoCollocato";
+// The frame such a window was taken to get: left, top, right, bottom.
+constexpr const char* kCorniceSupposta = "brelvoxCorniceSupposta";
 
 // Where the window's content stands, or will stand once shown: a window framed before and hidden,
 // or placed by its content, shows its content where it is set; one moved before it was ever shown
@@ -341,6 +343,7 @@ void spostaCornice(QWidget& window, QPoint at) {
   }
   const QMargins cornice = marginiCornice(window);
   window.setProperty(kContenutoCollocato, true);
+  window.setProperty(kCorniceSupposta, QVariantList{cornice.left(), cornice.top(), cornice.right(), cornice.bottom()});
   window.setGeometry(QRect(at + QPoint(cornice.left(), cornice.top()), window.size()));
 }
 
@@ -358,6 +361,7 @@ qint64 prossimoDavanti() {
 }
 void pianificaRicollocamento(QWidget& window);
 void pianificaRestituzione(const QWidget& window);
+void verificaCornice(QWidget& window);
 // Also the windows that mark controls followed as they are maximised, restored, resized or moved
 // (a window manager places a window restored after it is resized): the controls move, the windows
 // shown are placed again.
@@ -373,6 +377,7 @@ class OrdineDavanti : public QObject {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
         event->type() == QEvent::WindowStateChange) {
       pianificaRicollocamento(*widget);
+      verificaCornice(*widget);
     }
     if (event->type() == QEvent::Hide) pianificaRestituzione(*widget);
     return false;
@@ -832,6 +837,23 @@ void collocaTraLeAltre(QWidget& window) {
 }
 
 namespace {
+
+// A window placed before the window manager framed it, once framed: placed again where its frame
+// is not the one it was taken to get (a theme's taller title bar, a scaled one), which would
+// otherwise reach over what the placement kept it clear of.
+void verificaCornice(QWidget& window) {
+  const QVariant supposta = window.property(kCorniceSupposta);
+  if (!window.isWindow() || !supposta.isValid() || !window.isVisible() ||
+      window.geometry() == window.frameGeometry()) {
+    return;
+  }
+  window.setProperty(kCorniceSupposta, QVariant());
+  const QMargins vera = marginiCornice(window);
+  if (supposta.toList() == QVariantList{vera.left(), vera.top(), vera.right(), vera.bottom()}) return;
+  QTimer::singleShot(0, &window, [&window] {
+    if (window.isVisible() && !window.isMinimized() && !grande(window)) collocaTraLeAltre(window);
+  });
+}
 
 // The room a window leaves as it is closed or hidden given back, once that is laid out, to the
 // windows still shrunk (collocaTraLeAltre): each, in the order they came to the front, placed again
