@@ -59,8 +59,10 @@ void MettiInPrimoPiano(QWidget& window);
 // structure window's menu bar, buttons, lists, boxes and read-outs, the job
 // list's "Progetto"), as long as the control shows and no maximised window
 // stands over it while its own window is not the active one.
-// The windows shown are placed again as the control's window is maximised,
-// restored or resized.
+// The windows shown are placed again together as the control's window is
+// maximised, restored or resized: all at their whole size first, then each in
+// the order they were opened, moved as little as it takes; on a maximised
+// window, placed as they are when opened in that order on it.
 void lasciaRaggiungibile(QWidget& control);
 
 // A window collocaTraLeAltre never shrinks (the job list, whose rows and

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -535,6 +536,54 @@ TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
   }
   ASSERT_TRUE(centro().isMaximized());
   nessunControlloTagliato();
+}
+
+// Maximised again after it was restored (its controls moved, the windows placed again among them,
+// some shrunk), the structure window has the windows placed as they are when opened in that order
+// on it: each whole before the restore takes its whole size back, none smaller than it was, clear
+// of the others and of the controls; what is typed in the floor window stays, with its focus.
+TEST_F(Ricollocate, MaximisedAgainAfterARestoreGivesTheWindowsTheirSizeBack) {
+  datiCompleti();
+  const std::vector<std::vector<const char*>> ordini = {
+      {"MnuPiani", "MnuPilastri", "MnuTravi", "MnuTelai", "MnuRisult"},
+      {"MnuRisult", "MnuTelai", "MnuPilastri", "MnuPiani", "MnuTravi"},
+      {"MnuTravi", "MnuPiani", "MnuPilastri"}};
+  for (const std::vector<const char*>& voci : ordini) {
+    std::string ordine;
+    for (const char* voce : voci) ordine += std::string(" ") + voce;
+    SCOPED_TRACE(ordine);
+    chiudiFinestre();
+    for (const char* voce : voci) comando(voce);
+    QApplication::processEvents();
+    auto* casella = testsupport::control<QLineEdit>(piani(), "Text19");
+    piani().activateWindow();
+    casella->setFocus();
+    casella->setText("12345");
+    std::vector<std::tuple<QWidget*, QSize, bool>> prima;
+    for (QWidget* w : finestreAperte()) {
+      prima.emplace_back(w, w->size(), w->findChild<QObject*>(QStringLiteral("DimensioneIntera")) == nullptr);
+    }
+    centro().showNormal();
+    dopoIlCambio();
+    centro().showMaximized();
+    dopoIlCambio();
+    ASSERT_TRUE(centro().isMaximized());
+    const auto misura = [](QSize s) { return std::to_string(s.width()) + " x " + std::to_string(s.height()); };
+    for (const auto& [w, size, intera] : prima) {
+      SCOPED_TRACE(w->windowTitle().toStdString());
+      if (intera) {
+        EXPECT_EQ(misura(size), misura(w->size()));
+      } else {
+        EXPECT_GE(qint64(w->width()) * w->height(), qint64(size.width()) * size.height());
+      }
+    }
+    EXPECT_EQ("12345", casella->text().toStdString());
+    EXPECT_EQ(casella, piani().focusWidget());
+    nessunaFinestraCoperta();
+    nessunComandoCoperto();
+    nessunControlloTagliato();
+    if (HasFailure()) return;
+  }
 }
 
 // A window the structure window was raised over leaves its room to the next
