@@ -290,6 +290,8 @@ constexpr const char* kRicollocataDa = "brelvoxRicollocataDa";
 // Placed as a new one, not moved as little as it takes: as it shows after it was hidden, or as the
 // structure window is maximised.
 constexpr const char* kComeNuova = "brelvoxComeNuova";
+// Brought forward by its command (showInFront): placed clear of the plan where the screen has room.
+constexpr const char* kPortataAvanti = "brelvoxPortataAvanti";
 // Waiting to be placed again with others (ricollocaAltre): it counts for nothing until then.
 constexpr const char* kDaCollocare = "brelvoxDaCollocare";
 constexpr const char* kInPrimoPiano = "brelvoxInPrimoPiano";
@@ -805,9 +807,13 @@ void collocaTraLeAltre(QWidget& window) {
   Riservati riservati = controlliRaggiungibili(window);
   std::vector<QRect> controlli = riservati.segnati;
   controlli.insert(controlli.end(), riservati.finestre.begin(), riservati.finestre.end());
-  std::vector<QRect> tutti = partiInVista(window);
+  // Whole, clear of every control and of the plan drawn; else whole over the plan. A window shown
+  // already and placed again for a change (widened by "Sezioni", the structure window restored, a
+  // window closed) moves as little as it takes, over the plan or not: never across the screen.
+  const bool nuovaOAvanti = !window.isVisible() || window.property(kComeNuova).toBool() ||
+                            window.property(kPortataAvanti).toBool();
+  std::vector<QRect> tutti = nuovaOAvanti ? partiInVista(window) : std::vector<QRect>();
   tutti.insert(tutti.end(), controlli.begin(), controlli.end());
-  // Whole, clear of every control and of the plan drawn; else whole over the plan.
   for (const std::vector<QRect>* r : {&tutti, &controlli}) {
     if (const std::optional<QPoint> posto = postoFuori(window, preferito, *r, schermo)) {
       spostaCornice(window, *posto);
@@ -880,7 +886,9 @@ void showInFront(QWidget& window) {
   if (window.property(kInPrimoPiano).toBool()) inPrimoPiano(window, true);
   const bool mostrata = window.isVisible();
   if (!mostrata) window.setProperty(kAperta, prossimoDavanti());
+  window.setProperty(kPortataAvanti, true);
   if (!grande(window)) collocaTraLeAltre(window);
+  window.setProperty(kPortataAvanti, QVariant());
   window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   // Shown again after it was hidden, its native window would put its frame where its content stood.
   if (!mostrata && !grande(window)) window.setGeometry(window.geometry());

@@ -26,7 +26,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -503,6 +505,34 @@ class Ricollocate : public Raggiungibili {
   void dopoIlCambio() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
+  // How far from `da` (of the top-left corners) the nearest place is where a frame of `cornice`
+  // lies on the screen clear of the other windows shown and of the controls the structure window
+  // keeps reachable, with room to spare: 8 pixels each side, the gap the windows keep between them
+  // and the frame the test platform adds besides the window manager's, so that any placing may
+  // take it. Searched every second pixel; none when there is no such place.
+  std::optional<int> distanzaPostoLibero(const QWidget& finestra, QSize cornice, QPoint da) {
+    constexpr int kGioco = 8;
+    std::vector<QRect> occupati;
+    for (QWidget* w : finestreAperte()) {
+      if (w != &finestra) occupati.push_back(corniceWM(*w));
+    }
+    for (const QWidget* c : centro().findChildren<QWidget*>()) {
+      if (c->isVisible() && c->property("brelvoxRaggiungibile").toBool()) occupati.push_back(sulloSchermo(*c));
+    }
+    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+    std::optional<int> migliore;
+    for (int y = schermo.top(); y + cornice.height() <= schermo.bottom() + 1; y += 2) {
+      for (int x = schermo.left(); x + cornice.width() <= schermo.right() + 1; x += 2) {
+        const QRect posto = QRect(QPoint(x, y), cornice).adjusted(-kGioco, -kGioco, kGioco, kGioco);
+        if (std::any_of(occupati.begin(), occupati.end(), [&](const QRect& o) { return o.intersects(posto); })) {
+          continue;
+        }
+        const int d = (QPoint(x, y) - da).manhattanLength();
+        if (!migliore || d < *migliore) migliore = d;
+      }
+    }
+    return migliore;
+  }
   // The window opened alone at its whole size, then closed.
   QSize dimensioneIntera(const char* voce, QWidget& w) {
     chiudiFinestre();
@@ -605,7 +635,9 @@ TEST_F(Ricollocate, AWindowTheStructureWindowCoversLeavesItsRoomFree) {
 
 // "Sezioni" ticked widens an editor where it stands, to its left: its right
 // edge stays (it moves down only as far as the structure window's controls
-// ask), whole on the screen.
+// ask), whole on the screen. Among other windows it stays where it stands when
+// it fits there, else goes to the nearest place where it fits whole, and is
+// shrunk only where it fits nowhere.
 TEST_F(Ricollocate, SezioniWidensAnEditorWhereItStands) {
   const std::pair<const char*, QWidget*> editori[] = {
       {"MnuPilastri", &context.windows().get<editors::FrmPil>()},
@@ -623,6 +655,41 @@ TEST_F(Ricollocate, SezioniWidensAnEditorWhereItStands) {
     EXPECT_EQ(prima.right(), dopo.right());
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(dopo));
     nessunaFinestraCoperta();
+    control<QCheckBox>(*editore, "Check1")->setChecked(false);
+  }
+  // Over the plan or not: never sent across the screen to leave the plan in sight.
+  const std::vector<std::vector<const char*>> ordini = {{"MnuPiani", "MnuPilastri", "MnuTelai", "MnuTravi"},
+                                                        {"MnuPiani", "MnuTravi"},
+                                                        {"MnuPilastri", "MnuTravi"},
+                                                        {"MnuTravi", "MnuPiani", "MnuPilastri"},
+                                                        {"MnuPiani", "MnuRisult", "MnuPilastri"}};
+  for (const auto& [voce, editore] : editori) {
+    control<QCheckBox>(*editore, "Check1")->setChecked(true);
+    const QSize intera = dimensioneIntera(voce, *editore).grownBy(testsupport::kCorniceWM);  // its frame
+    for (const std::vector<const char*>& voci : ordini) {
+      if (std::find(voci.begin(), voci.end(), std::string_view(voce)) == voci.end()) continue;
+      std::string ordine;
+      for (const char* v : voci) ordine += std::string(" ") + v;
+      SCOPED_TRACE(std::string(voce) + " widened with" + ordine);
+      chiudiFinestre();
+      control<QCheckBox>(*editore, "Check1")->setChecked(false);
+      for (const char* v : voci) comando(v);
+      QApplication::processEvents();
+      const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+      // Where it stands, as far inside as the screen asks of its wider frame.
+      const QRect stava = corniceWM(*editore);
+      const QPoint prima(std::clamp(stava.x(), schermo.left(), schermo.right() + 1 - intera.width()),
+                         std::clamp(stava.y(), schermo.top(), schermo.bottom() + 1 - intera.height()));
+      control<QCheckBox>(*editore, "Check1")->setChecked(true);
+      QApplication::processEvents();
+      const std::optional<int> libero = distanzaPostoLibero(*editore, intera, prima);
+      if (editore->findChild<QObject*>(QStringLiteral("DimensioneIntera")) != nullptr) {
+        EXPECT_FALSE(libero.has_value()) << "shrunk, with a place " << *libero << " px away";
+      } else if (libero) {
+        EXPECT_LE((corniceWM(*editore).topLeft() - prima).manhattanLength(), *libero + 4);
+      }
+      nessunaFinestraCoperta();
+    }
     control<QCheckBox>(*editore, "Check1")->setChecked(false);
   }
 }
@@ -836,3 +903,4 @@ TEST_F(Ricollocate, MovingTheStructureWindowBesideTheJobListSettles) {
 }
 
 }  // namespace
+
