@@ -298,7 +298,13 @@ constexpr const char* kRaggiungibile = "brelvoxRaggiungibile";
 constexpr const char* kIntera = "brelvoxIntera";
 constexpr const char* kRicollocaInAttesa = "brelvoxRicollocaInAttesa";
 constexpr const char* kRicollocataDa = "brelvoxRicollocataDa";
-constexpr const char* kAppenaMostrata = "brelvoxAppenaMostrata";
+// Placed as a new one, not moved as little as it takes: as it shows after it was hidden, or as the
+// structure window is maximised.
+constexpr const char* kComeNuova = "brelvoxComeNuova";
+// Brought forward by its command (showInFront): placed clear of the plan where the screen has room.
+constexpr const char* kPortataAvanti = "brelvoxPortataAvanti";
+// Waiting to be placed again with others (ricollocaAltre): it counts for nothing until then.
+constexpr const char* kDaCollocare = "brelvoxDaCollocare";
 constexpr const char* kInPrimoPiano = "brelvoxInPrimoPiano";
 // Pixels kept between a window and a control it leaves reachable.
 constexpr int kDistacco = 6;
@@ -321,13 +327,16 @@ class ParteInVista : public QObject {
   std::function<QRect()> parte_;
 };
 
-// The windows shown other than `window`: the program's windows and boxes, not its menus, tips or popups.
+// The windows shown other than `window`: the program's windows and boxes, not its menus, tips or popups,
+// nor those waiting to be placed again.
 std::vector<QWidget*> altreFinestre(const QWidget& window) {
   std::vector<QWidget*> altre;
   for (QWidget* altra : QApplication::topLevelWidgets()) {
     const Qt::WindowType tipo = altra->windowType();
     if (tipo != Qt::Window && tipo != Qt::Dialog) continue;
-    if (altra != &window && altra->isVisible() && !altra->isMinimized()) altre.push_back(altra);
+    if (altra != &window && altra->isVisible() && !altra->isMinimized() && !altra->property(kDaCollocare).toBool()) {
+      altre.push_back(altra);
+    }
   }
   return altre;
 }
@@ -359,6 +368,8 @@ qint64 prossimoDavanti() {
   static qint64 n = 0;
   return ++n;
 }
+// When the window was last shown after it was hidden (a number of the same count).
+constexpr const char* kAperta = "brelvoxAperta";
 void pianificaRicollocamento(QWidget& window);
 void pianificaRestituzione(const QWidget& window);
 void verificaCornice(QWidget& window);
@@ -476,20 +487,29 @@ bool segnaControlli(const QWidget& window) {
   });
 }
 
-// The windows shown other than `finestra` placed again among the others, in the order they came
-// to the front, but for those filling the screen and those that mark controls of their own (the
-// structure window, the job list), which are placed when they come forward. A window shrunk
-// takes its whole size back first, where the room allows.
+// The windows shown other than `finestra` placed again together among the others, but for those
+// filling the screen and those that mark controls of their own (the structure window, the job
+// list), which are placed when they come forward: all at their whole size first, then each in the
+// order they were opened, those not placed yet counting for nothing, so that they share the room
+// as they do when opened in that order. Each moves as little as it takes, but as `finestra` is
+// maximised: then each is placed as a new one, as it was when opened on the maximised window.
 void ricollocaAltre(const QWidget& finestra) {
   if (!finestra.isVisible()) return;
   std::vector<QWidget*> altre = altreFinestre(finestra);
+  std::erase_if(altre, [](const QWidget* w) { return grande(*w) || segnaControlli(*w); });
   std::sort(altre.begin(), altre.end(), [](const QWidget* a, const QWidget* b) {
-    return a->property(kDavanti).toLongLong() < b->property(kDavanti).toLongLong();
+    return a->property(kAperta).toLongLong() < b->property(kAperta).toLongLong();
   });
   for (QWidget* altra : altre) {
-    if (grande(*altra) || segnaControlli(*altra)) continue;
     ripristinaDimensione(*altra);  // shrunk before, it may have room now
+    altra->setProperty(kDaCollocare, true);
+  }
+  const QVariant comeNuove = grande(finestra) ? QVariant(true) : QVariant();
+  for (QWidget* altra : altre) {
+    altra->setProperty(kDaCollocare, QVariant());
+    altra->setProperty(kComeNuova, comeNuove);
     collocaTraLeAltre(*altra);
+    altra->setProperty(kComeNuova, QVariant());
   }
 }
 
@@ -587,7 +607,7 @@ std::optional<QPoint> postoPer(QSize size, bool vicino, QPoint preferito, const 
 std::optional<QPoint> postoFuori(const QWidget& window, QPoint preferito, const std::vector<QRect>& riservati,
                                  const QRect& schermo, const std::vector<QRect>* finestre = nullptr) {
   // Placed again as it first shows, its frame now known, a window is placed as a new one.
-  const bool vicino = window.isVisible() && !window.property(kAppenaMostrata).toBool();
+  const bool vicino = window.isVisible() && !window.property(kComeNuova).toBool();
   return postoPer(cornice(window, preferito).size(), vicino, preferito, riservati, schermo, finestre);
 }
 
@@ -812,9 +832,13 @@ void collocaTraLeAltre(QWidget& window) {
   Riservati riservati = controlliRaggiungibili(window);
   std::vector<QRect> controlli = riservati.segnati;
   controlli.insert(controlli.end(), riservati.finestre.begin(), riservati.finestre.end());
-  std::vector<QRect> tutti = partiInVista(window);
+  // Whole, clear of every control and of the plan drawn; else whole over the plan. A window shown
+  // already and placed again for a change (widened by "Sezioni", the structure window restored, a
+  // window closed) moves as little as it takes, over the plan or not: never across the screen.
+  const bool nuovaOAvanti = !window.isVisible() || window.property(kComeNuova).toBool() ||
+                            window.property(kPortataAvanti).toBool();
+  std::vector<QRect> tutti = nuovaOAvanti ? partiInVista(window) : std::vector<QRect>();
   tutti.insert(tutti.end(), controlli.begin(), controlli.end());
-  // Whole, clear of every control and of the plan drawn; else whole over the plan.
   for (const std::vector<QRect>* r : {&tutti, &controlli}) {
     if (const std::optional<QPoint> posto = postoFuori(window, preferito, *r, schermo)) {
       spostaCornice(window, *posto);
@@ -903,7 +927,10 @@ void showInFront(QWidget& window) {
   window.setProperty(kDavanti, prossimoDavanti());
   if (window.property(kInPrimoPiano).toBool()) inPrimoPiano(window, true);
   const bool mostrata = window.isVisible();
+  if (!mostrata) window.setProperty(kAperta, prossimoDavanti());
+  window.setProperty(kPortataAvanti, true);
   if (!grande(window)) collocaTraLeAltre(window);
+  window.setProperty(kPortataAvanti, QVariant());
   window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   // Shown again after it was hidden, its native window would put its frame where its content stood.
   if (!mostrata && !grande(window)) window.setGeometry(window.geometry());
@@ -911,9 +938,9 @@ void showInFront(QWidget& window) {
   // A window laid out as it is shown (a menu bar's height) may have grown past the place found for
   // it, and its frame is known only now: placed again where it does not stand clear.
   if (!grande(window) && !mostrata) {
-    window.setProperty(kAppenaMostrata, true);
+    window.setProperty(kComeNuova, true);
     collocaTraLeAltre(window);
-    window.setProperty(kAppenaMostrata, QVariant());
+    window.setProperty(kComeNuova, QVariant());
   }
   window.raise();
   window.activateWindow();

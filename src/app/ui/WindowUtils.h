@@ -59,8 +59,10 @@ void MettiInPrimoPiano(QWidget& window);
 // structure window's menu bar, buttons, lists, boxes and read-outs, the job
 // list's "Progetto"), as long as the control shows and no maximised window
 // stands over it while its own window is not the active one.
-// The windows shown are placed again as the control's window is maximised,
-// restored or resized.
+// The windows shown are placed again together as the control's window is
+// maximised, restored or resized: all at their whole size first, then each in
+// the order they were opened, moved as little as it takes; on a maximised
+// window, placed as they are when opened in that order on it.
 void lasciaRaggiungibile(QWidget& control);
 
 // A window collocaTraLeAltre never shrinks (the job list, whose rows and
@@ -78,8 +80,11 @@ void lasciaInVista(QWidget& control, std::function<QRect()> parte);
 // on the screen, covers no control of another window: the controls marked
 // lasciaRaggiungibile, and every window that does not fill the screen, whole
 // (a window filling it, the structure window, is otherwise its drawing).
-// It leaves their parts marked lasciaInVista in sight where the screen has
-// room, else goes whole over the drawing; with no room for it whole there
+// Opened or brought forward (showInFront), it leaves their parts marked
+// lasciaInVista in sight where the screen has room, else goes whole over the
+// drawing; shown already and placed again for a change (widened, the structure
+// window restored, a window closed), it moves as little as it takes, over the
+// drawing or not; with no room for it whole there
 // either, it goes in the largest room over the drawing (120 x 80 pixels at
 // least), shrunk to it, its content scrolled (opened again, it first takes
 // its whole size back); with no such room, room made for it: the windows in
@@ -87,7 +92,8 @@ void lasciaInVista(QWidget& control, std::function<QRect()> parte);
 // to the same fraction of their whole size (ui::lasciaIntera's whole), clear
 // of each other; with no room even so, over the other windows, never over the
 // marked controls, and least over the other windows. Its place when that qualifies and the window is
-// shown already (it stays where it stands), else the highest place that
+// shown already (it stays where it stands), else the nearest that does for a
+// window shown already, else the highest place that
 // does, then the one furthest right: the windows packed from the top right,
 // the most room left below them and to their left, where the plan is drawn.
 // A window closed or hidden gives its room back: the windows still shrunk placed again by the

@@ -26,7 +26,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -504,6 +507,34 @@ class Ricollocate : public Raggiungibili {
   void dopoIlCambio() {
     testsupport::finestreFerme();
   }
+  // How far from `da` (of the top-left corners) the nearest place is where a frame of `cornice`
+  // lies on the screen clear of the other windows shown and of the controls the structure window
+  // keeps reachable, with room to spare: 8 pixels each side, the gap the windows keep between them
+  // and the frame the test platform adds besides the window manager's, so that any placing may
+  // take it. Searched every second pixel; none when there is no such place.
+  std::optional<int> distanzaPostoLibero(const QWidget& finestra, QSize cornice, QPoint da) {
+    constexpr int kGioco = 8;
+    std::vector<QRect> occupati;
+    for (QWidget* w : finestreAperte()) {
+      if (w != &finestra) occupati.push_back(corniceWM(*w));
+    }
+    for (const QWidget* c : centro().findChildren<QWidget*>()) {
+      if (c->isVisible() && c->property("brelvoxRaggiungibile").toBool()) occupati.push_back(sulloSchermo(*c));
+    }
+    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+    std::optional<int> migliore;
+    for (int y = schermo.top(); y + cornice.height() <= schermo.bottom() + 1; y += 2) {
+      for (int x = schermo.left(); x + cornice.width() <= schermo.right() + 1; x += 2) {
+        const QRect posto = QRect(QPoint(x, y), cornice).adjusted(-kGioco, -kGioco, kGioco, kGioco);
+        if (std::any_of(occupati.begin(), occupati.end(), [&](const QRect& o) { return o.intersects(posto); })) {
+          continue;
+        }
+        const int d = (QPoint(x, y) - da).manhattanLength();
+        if (!migliore || d < *migliore) migliore = d;
+      }
+    }
+    return migliore;
+  }
   // The window opened alone at its whole size, then closed.
   QSize dimensioneIntera(const char* voce, QWidget& w) {
     chiudiFinestre();
@@ -539,6 +570,54 @@ TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
   nessunControlloTagliato();
 }
 
+// Maximised again after it was restored (its controls moved, the windows placed again among them,
+// some shrunk), the structure window has the windows placed as they are when opened in that order
+// on it: each whole before the restore takes its whole size back, none smaller than it was, clear
+// of the others and of the controls; what is typed in the floor window stays, with its focus.
+TEST_F(Ricollocate, MaximisedAgainAfterARestoreGivesTheWindowsTheirSizeBack) {
+  datiCompleti();
+  const std::vector<std::vector<const char*>> ordini = {
+      {"MnuPiani", "MnuPilastri", "MnuTravi", "MnuTelai", "MnuRisult"},
+      {"MnuRisult", "MnuTelai", "MnuPilastri", "MnuPiani", "MnuTravi"},
+      {"MnuTravi", "MnuPiani", "MnuPilastri"}};
+  for (const std::vector<const char*>& voci : ordini) {
+    std::string ordine;
+    for (const char* voce : voci) ordine += std::string(" ") + voce;
+    SCOPED_TRACE(ordine);
+    chiudiFinestre();
+    for (const char* voce : voci) comando(voce);
+    testsupport::finestreFerme();
+    auto* casella = testsupport::control<QLineEdit>(piani(), "Text19");
+    piani().activateWindow();
+    casella->setFocus();
+    casella->setText("12345");
+    std::vector<std::tuple<QWidget*, QSize, bool>> prima;
+    for (QWidget* w : finestreAperte()) {
+      prima.emplace_back(w, w->size(), w->findChild<QObject*>(QStringLiteral("DimensioneIntera")) == nullptr);
+    }
+    centro().showNormal();
+    dopoIlCambio();
+    centro().showMaximized();
+    dopoIlCambio();
+    ASSERT_TRUE(centro().isMaximized());
+    const auto misura = [](QSize s) { return std::to_string(s.width()) + " x " + std::to_string(s.height()); };
+    for (const auto& [w, size, intera] : prima) {
+      SCOPED_TRACE(w->windowTitle().toStdString());
+      if (intera) {
+        EXPECT_EQ(misura(size), misura(w->size()));
+      } else {
+        EXPECT_GE(qint64(w->width()) * w->height(), qint64(size.width()) * size.height());
+      }
+    }
+    EXPECT_EQ("12345", casella->text().toStdString());
+    EXPECT_EQ(casella, piani().focusWidget());
+    nessunaFinestraCoperta();
+    nessunComandoCoperto();
+    nessunControlloTagliato();
+    if (HasFailure()) return;
+  }
+}
+
 // A window the structure window was raised over leaves its room to the next
 // window opened: the floor window opened after the engine window, behind the
 // structure window, is whole.
@@ -558,7 +637,9 @@ TEST_F(Ricollocate, AWindowTheStructureWindowCoversLeavesItsRoomFree) {
 
 // "Sezioni" ticked widens an editor where it stands, to its left: its right
 // edge stays (it moves down only as far as the structure window's controls
-// ask), whole on the screen.
+// ask), whole on the screen. Among other windows it stays where it stands when
+// it fits there, else goes to the nearest place where it fits whole, and is
+// shrunk only where it fits nowhere.
 TEST_F(Ricollocate, SezioniWidensAnEditorWhereItStands) {
   const std::pair<const char*, QWidget*> editori[] = {
       {"MnuPilastri", &context.windows().get<editors::FrmPil>()},
@@ -576,6 +657,41 @@ TEST_F(Ricollocate, SezioniWidensAnEditorWhereItStands) {
     EXPECT_EQ(prima.right(), dopo.right());
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(dopo));
     nessunaFinestraCoperta();
+    control<QCheckBox>(*editore, "Check1")->setChecked(false);
+  }
+  // Over the plan or not: never sent across the screen to leave the plan in sight.
+  const std::vector<std::vector<const char*>> ordini = {{"MnuPiani", "MnuPilastri", "MnuTelai", "MnuTravi"},
+                                                        {"MnuPiani", "MnuTravi"},
+                                                        {"MnuPilastri", "MnuTravi"},
+                                                        {"MnuTravi", "MnuPiani", "MnuPilastri"},
+                                                        {"MnuPiani", "MnuRisult", "MnuPilastri"}};
+  for (const auto& [voce, editore] : editori) {
+    control<QCheckBox>(*editore, "Check1")->setChecked(true);
+    const QSize intera = dimensioneIntera(voce, *editore).grownBy(testsupport::kCorniceWM);  // its frame
+    for (const std::vector<const char*>& voci : ordini) {
+      if (std::find(voci.begin(), voci.end(), std::string_view(voce)) == voci.end()) continue;
+      std::string ordine;
+      for (const char* v : voci) ordine += std::string(" ") + v;
+      SCOPED_TRACE(std::string(voce) + " widened with" + ordine);
+      chiudiFinestre();
+      control<QCheckBox>(*editore, "Check1")->setChecked(false);
+      for (const char* v : voci) comando(v);
+      testsupport::finestreFerme();
+      const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+      // Where it stands, as far inside as the screen asks of its wider frame.
+      const QRect stava = corniceWM(*editore);
+      const QPoint prima(std::clamp(stava.x(), schermo.left(), schermo.right() + 1 - intera.width()),
+                         std::clamp(stava.y(), schermo.top(), schermo.bottom() + 1 - intera.height()));
+      control<QCheckBox>(*editore, "Check1")->setChecked(true);
+      testsupport::finestreFerme();
+      const std::optional<int> libero = distanzaPostoLibero(*editore, intera, prima);
+      if (editore->findChild<QObject*>(QStringLiteral("DimensioneIntera")) != nullptr) {
+        EXPECT_FALSE(libero.has_value()) << "shrunk, with a place " << *libero << " px away";
+      } else if (libero) {
+        EXPECT_LE((corniceWM(*editore).topLeft() - prima).manhattanLength(), *libero + 4);
+      }
+      nessunaFinestraCoperta();
+    }
     control<QCheckBox>(*editore, "Check1")->setChecked(false);
   }
 }
@@ -789,3 +905,4 @@ TEST_F(Ricollocate, MovingTheStructureWindowBesideTheJobListSettles) {
 }
 
 }  // namespace
+
