@@ -493,13 +493,18 @@ bool segnaControlli(const QWidget& window) {
 // order they were opened, those not placed yet counting for nothing, so that they share the room
 // as they do when opened in that order. Each moves as little as it takes, but as `finestra` is
 // maximised: then each is placed as a new one, as it was when opened on the maximised window.
-void ricollocaAltre(const QWidget& finestra) {
-  if (!finestra.isVisible()) return;
+std::vector<QWidget*> daRicollocare(const QWidget& finestra) {
   std::vector<QWidget*> altre = altreFinestre(finestra);
   std::erase_if(altre, [](const QWidget* w) { return grande(*w) || segnaControlli(*w); });
   std::sort(altre.begin(), altre.end(), [](const QWidget* a, const QWidget* b) {
     return a->property(kAperta).toLongLong() < b->property(kAperta).toLongLong();
   });
+  return altre;
+}
+
+void ricollocaAltre(const QWidget& finestra) {
+  if (!finestra.isVisible()) return;
+  const std::vector<QWidget*> altre = daRicollocare(finestra);
   for (QWidget* altra : altre) {
     ripristinaDimensione(*altra);  // shrunk before, it may have room now
     altra->setProperty(kDaCollocare, true);
@@ -517,15 +522,30 @@ void ricollocaAltre(const QWidget& finestra) {
 // placing for the changes of one turn of the event loop, and none where the window stands as it
 // stood at the last one: a place told again (by a window manager, or as a placing moves the
 // windows) places nothing again, so that the windows never move each other in turn.
+void ricordaDisposizione(QWidget& window, const QVariantList& dove);
+bool ripristinaDisposizione(QWidget& window, const QVariantList& dove);
+
+// Where the window stands: its place and size, maximised or full screen or not; maximised or full
+// screen, its size alone (a window manager may tell it once at the corner before the title bar).
+QVariantList posizione(const QWidget& window) {
+  const QRect dove = grande(window) ? QRect(QPoint(), window.size()) : window.geometry();
+  return {dove, int(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))};
+}
+
+// Back where it stood before (maximised again after a restore), the others stand as they stood
+// then, where none of them has changed meanwhile: a window manager tells a change in steps (the
+// state before the size), and each step's placing would otherwise leave its mark.
 void pianificaRicollocamento(QWidget& window) {
   if (!window.isWindow() || window.property(kRicollocaInAttesa).toBool() || !segnaControlli(window)) return;
   window.setProperty(kRicollocaInAttesa, true);
   QTimer::singleShot(0, &window, [&window] {
     window.setProperty(kRicollocaInAttesa, false);
-    const QVariantList dove = {window.geometry(), int(window.windowState())};
-    if (window.property(kRicollocataDa).toList() == dove) return;
+    const QVariantList dove = posizione(window);
+    const QVariantList prima = window.property(kRicollocataDa).toList();
+    if (prima == dove) return;
+    if (!prima.isEmpty()) ricordaDisposizione(window, prima);
     window.setProperty(kRicollocataDa, dove);
-    ricollocaAltre(window);
+    if (!ripristinaDisposizione(window, dove)) ricollocaAltre(window);
   });
 }
 
@@ -742,6 +762,65 @@ void restringi(QMainWindow& window, const QRect& cornice) {
 QSize corniceIntera(const QWidget& window) {
   const DimensioneIntera* intera = trovaDimensioneIntera(window);
   return (intera != nullptr ? intera->size : window.size()).grownBy(marginiCornice(window));
+}
+
+// The places of the windows placed again with a window that marks controls, as they stood at each
+// of its last few places (pianificaRicollocamento).
+const QString kDisposizioni = QStringLiteral("DisposizioniRicordate");
+class DisposizioniRicordate : public QObject {
+ public:
+  explicit DisposizioniRicordate(QWidget& window) : QObject(&window) { setObjectName(kDisposizioni); }
+  struct Posto {
+    QPointer<QWidget> finestra;
+    QRect cornice;     // its frame
+    QSize intera;      // its whole frame
+    bool ristretta;    // shrunk to `cornice`
+  };
+  struct Disposizione {
+    QVariantList dove;
+    std::vector<Posto> posti;
+  };
+  std::vector<Disposizione> ricordate;  // the latest last
+};
+
+DisposizioniRicordate& disposizioni(QWidget& window) {
+  auto* d = window.findChild<DisposizioniRicordate*>(kDisposizioni, Qt::FindDirectChildrenOnly);
+  return d != nullptr ? *d : *new DisposizioniRicordate(window);
+}
+
+void ricordaDisposizione(QWidget& window, const QVariantList& dove) {
+  constexpr std::size_t kRicordate = 8;  // a maximised and a restored place, and the steps between
+  DisposizioniRicordate::Disposizione d{dove, {}};
+  for (QWidget* w : daRicollocare(window)) {
+    d.posti.push_back({w, corniceFinestra(*w), corniceIntera(*w), trovaDimensioneIntera(*w) != nullptr});
+  }
+  auto& ricordate = disposizioni(window).ricordate;
+  std::erase_if(ricordate, [&](const auto& r) { return r.dove == dove; });
+  ricordate.push_back(std::move(d));
+  if (ricordate.size() > kRicordate) ricordate.erase(ricordate.begin());
+}
+
+// The windows put back as they stood at `dove`, if the same windows show at the same whole sizes.
+bool ripristinaDisposizione(QWidget& window, const QVariantList& dove) {
+  const auto& ricordate = disposizioni(window).ricordate;
+  const auto trovata = std::find_if(ricordate.begin(), ricordate.end(), [&](const auto& r) { return r.dove == dove; });
+  if (trovata == ricordate.end()) return false;
+  const std::vector<QWidget*> ora = daRicollocare(window);
+  const std::vector<DisposizioniRicordate::Posto>& posti = trovata->posti;
+  const bool stesse = ora.size() == posti.size() && std::all_of(posti.begin(), posti.end(), [&](const auto& p) {
+    return p.finestra != nullptr && std::find(ora.begin(), ora.end(), p.finestra.data()) != ora.end() &&
+           corniceIntera(*p.finestra) == p.intera;
+  });
+  if (!stesse) return false;
+  for (const auto& p : posti) {
+    if (p.ristretta) {
+      restringi(static_cast<QMainWindow&>(*p.finestra), p.cornice);
+    } else {
+      ripristinaDimensione(*p.finestra);
+      spostaCornice(*p.finestra, p.cornice.topLeft());
+    }
+  }
+  return true;
 }
 
 // Room made for `window` among the windows in sight, with no room left for it even shrunk: the

@@ -592,8 +592,10 @@ TEST_F(Ricollocate, MaximisedAgainAfterARestoreGivesTheWindowsTheirSizeBack) {
     casella->setFocus();
     casella->setText("12345");
     std::vector<std::tuple<QWidget*, QSize, bool>> prima;
+    std::vector<std::pair<QWidget*, QRect>> posti;
     for (QWidget* w : finestreAperte()) {
       prima.emplace_back(w, w->size(), w->findChild<QObject*>(QStringLiteral("DimensioneIntera")) == nullptr);
+      posti.emplace_back(w, corniceWM(*w));
     }
     centro().showNormal();
     dopoIlCambio();
@@ -609,6 +611,8 @@ TEST_F(Ricollocate, MaximisedAgainAfterARestoreGivesTheWindowsTheirSizeBack) {
         EXPECT_GE(qint64(w->width()) * w->height(), qint64(size.width()) * size.height());
       }
     }
+    // Back where they stood: the same windows at the same sizes go back to their places.
+    for (const auto& [w, posto] : posti) EXPECT_EQ(testo(posto), testo(corniceWM(*w))) << w->windowTitle().toStdString();
     EXPECT_EQ("12345", casella->text().toStdString());
     EXPECT_EQ(casella, piani().focusWidget());
     nessunaFinestraCoperta();

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 
 namespace testsupport {
@@ -47,7 +48,16 @@ inline void finestreFerme() {
   tempo.start();
   QApplication::processEvents();
   QList<QRect> prima = stato();
-  for (int fermi = 0; fermi < giriFermi && tempo.elapsed() < 5000;) {
+  // Under a window manager every window shown has its frame (title bar and border) once managed.
+  const auto incorniciate = [gestoreVero] {
+    if (!gestoreVero) return true;
+    const QList<QWidget*> finestre = QApplication::topLevelWidgets();
+    return std::all_of(finestre.begin(), finestre.end(), [](const QWidget* w) {
+      const Qt::WindowType tipo = w->windowType();
+      return !w->isVisible() || (tipo != Qt::Window && tipo != Qt::Dialog) || w->frameGeometry() != w->geometry();
+    });
+  };
+  for (int fermi = 0; (fermi < giriFermi || !incorniciate()) && tempo.elapsed() < 5000;) {
     if (gestoreVero) {
       QTest::qWait(20);
     } else {
