@@ -671,7 +671,11 @@ TEST_F(Ricollocate, SezioniWidensAnEditorWhereItStands) {
                                                         {"MnuPiani", "MnuRisult", "MnuPilastri"}};
   for (const auto& [voce, editore] : editori) {
     control<QCheckBox>(*editore, "Check1")->setChecked(true);
-    const QSize intera = dimensioneIntera(voce, *editore).grownBy(testsupport::kCorniceWM);  // its frame
+    // Its whole frame, alone on the screen.
+    chiudiFinestre();
+    comando(voce);
+    testsupport::finestreFerme();
+    const QSize intera = corniceWM(*editore).size();
     for (const std::vector<const char*>& voci : ordini) {
       if (std::find(voci.begin(), voci.end(), std::string_view(voce)) == voci.end()) continue;
       std::string ordine;
@@ -692,7 +696,13 @@ TEST_F(Ricollocate, SezioniWidensAnEditorWhereItStands) {
       if (editore->findChild<QObject*>(QStringLiteral("DimensioneIntera")) != nullptr) {
         EXPECT_FALSE(libero.has_value()) << "shrunk, with a place " << *libero << " px away";
       } else if (libero) {
-        EXPECT_LE((corniceWM(*editore).topLeft() - prima).manhattanLength(), *libero + 4);
+        // Under a window manager whose frame is thinner than openbox's usual one (scaled by 2), the
+        // program still keeps clear of the usual one: its place may lie that much further.
+        const int piuSpessa = QGuiApplication::platformName() == QLatin1String("offscreen")
+                                  ? 0
+                                  : testsupport::kCorniceWM.left() + testsupport::kCorniceWM.top() +
+                                        testsupport::kCorniceWM.right() + testsupport::kCorniceWM.bottom();
+        EXPECT_LE((corniceWM(*editore).topLeft() - prima).manhattanLength(), *libero + 4 + piuSpessa);
       }
       nessunaFinestraCoperta();
     }
