@@ -204,7 +204,12 @@ int larghezzaTitolo(const QString& title) {
 
 namespace {
 
+// The mark of a window shrunk among the others (DimensioneIntera, below).
+const QString kDimensioneIntera = QStringLiteral("DimensioneIntera");
+
 void allargaPerTitolo(QWidget& window) {
+  // Shrunk among the others, it keeps its room: its whole size comes back with its title's width.
+  if (window.findChild<QObject*>(kDimensioneIntera, Qt::FindDirectChildrenOnly) != nullptr) return;
   const int larghezza = larghezzaTitolo(window.windowTitle());
   if (window.minimumWidth() == window.maximumWidth()) {
     if (window.width() < larghezza) window.setFixedWidth(larghezza);
@@ -683,7 +688,6 @@ std::optional<QRect> stanzaPiuGrande(QSize size, const std::vector<QRect>& riser
 }
 
 // A window's size as laid out, kept while it stands shrunk in a smaller room.
-const QString kDimensioneIntera = QStringLiteral("DimensioneIntera");
 class DimensioneIntera : public QObject {
  public:
   DimensioneIntera(QWidget& window, QWidget& contenuto)
@@ -896,6 +900,10 @@ void ripristinaDimensione(QWidget& window) {
   window.setMaximumSize(intera->massimo);
   window.resize(intera->size);
   delete intera;
+  // Its title may have changed meanwhile.
+  if (window.findChild<TitoloIntero*>(QStringLiteral("TitoloIntero"), Qt::FindDirectChildrenOnly) != nullptr) {
+    allargaPerTitolo(window);
+  }
 }
 
 void collocaTraLeAltre(QWidget& window) {

@@ -834,6 +834,21 @@ TEST_F(Ricollocate, AfterRoomWasMadeAWindowClosedOrWidenedLeavesTheOthersClear) 
   }
 }
 
+// An editor shrunk among the others keeps its room as another storey is chosen: its new title does
+// not widen it over the window beside it.
+TEST_F(Ricollocate, AnEditorShrunkKeepsItsRoomWhenTheStoreyChanges) {
+  datiCompleti();
+  for (const char* voce : {"MnuPiani", "MnuPilastri", "MnuTelai", "MnuTravi", "MnuRisult"}) comando(voce);
+  testsupport::finestreFerme();
+  nessunaFinestraCoperta();
+  for (const int riga : {1, 0}) {
+    SCOPED_TRACE(riga);
+    centro().scegliRigaPiano(riga);
+    testsupport::finestreFerme();
+    nessunaFinestraCoperta();
+  }
+}
+
 // A window closed after room was made gives it back: the windows still shrunk take their whole
 // size where it fits, else more of it than before, each whole on the screen and clear of the
 // others and of the controls; a value typed in one of them stays, with the focus.
