@@ -377,6 +377,9 @@ constexpr const char* kDavanti = "brelvoxDavanti";
 constexpr const char* kAlzataChiesta = "brelvoxAlzataChiesta";
 // How long a raise the window manager does not show is believed: one it refused is not.
 constexpr qint64 kAttesaGestore = 1000;
+// Hidden, and perhaps still listed in the window manager's stacking as it stood before: it answers
+// the hiding some time after, and what it lists for the window until then is no answer to a raise.
+constexpr const char* kNascostaDiRecente = "brelvoxNascostaDiRecente";
 qint64 orologio() {
   static const QElapsedTimer avvio = [] {
     QElapsedTimer t;
@@ -433,11 +436,16 @@ bool inCima(const QWidget& w) { return w.windowFlags().testFlag(Qt::WindowStaysO
 
 // The place of a window in the window manager's stacking, -1 for one it does not list.
 // (A window whose flags changed has a new native window: the widget's own id is the old one's.)
-qint64 postoNellaPila(const QWidget& w, const std::vector<xcb_window_t>& pila) {
+qint64 elencata(const QWidget& w, const std::vector<xcb_window_t>& pila) {
   const QWindow* nativa = w.windowHandle();
   if (nativa == nullptr || nativa->handle() == nullptr) return -1;
   const auto i = std::find(pila.begin(), pila.end(), xcb_window_t(nativa->winId()));
   return i == pila.end() ? -1 : i - pila.begin();
+}
+// As elencata, but -1 too for a window hidden since the window manager last did not list it: where
+// it lists it, it lists it as it stood before (shown again, a window is listed anew).
+qint64 postoNellaPila(const QWidget& w, const std::vector<xcb_window_t>& pila) {
+  return w.property(kNascostaDiRecente).isValid() ? -1 : elencata(w, pila);
 }
 
 // The raises the window manager shows end their wait: each window the program raised that it stacks
@@ -448,6 +456,11 @@ void alzateMostrate(const std::vector<xcb_window_t>& pila) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     const Qt::WindowType tipo = w->windowType();
     if ((tipo == Qt::Window || tipo == Qt::Dialog) && w->isVisible() && !w->isMinimized()) mostrate.push_back(w);
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->property(kNascostaDiRecente).isValid() && elencata(*w, pila) < 0) {
+      w->setProperty(kNascostaDiRecente, QVariant());
+    }
   }
   const auto davanti = [](const QWidget* w) { return w->property(kDavanti).toLongLong(); };
   for (QWidget* w : mostrate) {
@@ -499,7 +512,7 @@ class OrdineDavanti : public QObject, public QAbstractNativeEventFilter {
     if (x == nullptr || reinterpret_cast<const xcb_property_notify_event_t*>(e)->atom != atomoPila(x)) return false;
     const QWidgetList finestre = QApplication::topLevelWidgets();
     if (std::any_of(finestre.begin(), finestre.end(), [](const QWidget* w) {
-          return w->isVisible() && w->property(kAlzataChiesta).isValid();
+          return (w->isVisible() && w->property(kAlzataChiesta).isValid()) || w->property(kNascostaDiRecente).isValid();
         })) {
       alzateMostrate(pilaDelGestore());
     }
@@ -516,6 +529,7 @@ class OrdineDavanti : public QObject, public QAbstractNativeEventFilter {
       pianificaRicollocamento(*widget);
       verificaCornice(*widget);
     }
+    if (event->type() == QEvent::Hide && widget->isWindow()) widget->setProperty(kNascostaDiRecente, true);
     if (event->type() == QEvent::Hide) pianificaRestituzione(*widget);
     return false;
   }
@@ -837,11 +851,8 @@ QWidget* contenutoScorrevole(QMainWindow& window) {
   // A control given the focus by the keyboard or by the program (a refused value's box, the
   // engine window's jump to a box) is scrolled whole into sight, not its text cursor alone; one
   // clicked is in sight already. The margin is the one Tab keeps.
-  QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* ora) {
-    if (ora == nullptr || QGuiApplication::mouseButtons() != Qt::NoButton || area->widget() == nullptr ||
-        !area->widget()->isAncestorOf(ora)) {
-      return;
-    }
+  const auto inVista = [area](QWidget* ora) {
+    if (ora == nullptr || area->widget() == nullptr || !area->widget()->isAncestorOf(ora)) return;
     constexpr int kMargine = 50;
     const QRect posto(ora->mapTo(area->widget(), QPoint(0, 0)), ora->size());
     // No wider than the room leaves beside the control: a margin past it would scroll the control out.
@@ -849,7 +860,13 @@ QWidget* contenutoScorrevole(QMainWindow& window) {
     const int mx = std::clamp((vista.width() - posto.width()) / 2, 0, kMargine);
     const int my = std::clamp((vista.height() - posto.height()) / 2, 0, kMargine);
     area->ensureVisible(posto.center().x(), posto.center().y(), posto.width() / 2 + mx, posto.height() / 2 + my);
+  };
+  QObject::connect(qApp, &QApplication::focusChanged, area, [inVista](QWidget*, QWidget* ora) {
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) inVista(ora);
   });
+  // Shrunk again once the control has the focus (the windows placed again as the window manager
+  // maximises the structure window), the window keeps it in sight.
+  followResize(*area->viewport(), [inVista](QSize) { inVista(QApplication::focusWidget()); });
   window.setCentralWidget(area);
   return contenuto;
 }
