@@ -865,8 +865,11 @@ QWidget* contenutoScorrevole(QMainWindow& window) {
     if (QGuiApplication::mouseButtons() == Qt::NoButton) inVista(ora);
   });
   // Shrunk again once the control has the focus (the windows placed again as the window manager
-  // maximises the structure window), the window keeps it in sight.
-  followResize(*area->viewport(), [inVista](QSize) { inVista(QApplication::focusWidget()); });
+  // maximises the structure window), the window keeps it in sight, once the area has laid out its
+  // new size.
+  followResize(*area->viewport(), [area, inVista](QSize) {
+    QTimer::singleShot(0, area, [area, inVista] { inVista(area->window()->focusWidget()); });
+  });
   window.setCentralWidget(area);
   return contenuto;
 }
@@ -1030,9 +1033,11 @@ void ripristinaDimensione(QWidget& window) {
   DimensioneIntera* intera = trovaDimensioneIntera(window);
   if (intera == nullptr) return;
   if (intera->contenuto != nullptr) intera->contenuto->setMinimumSize(0, 0);
-  window.setMinimumSize(intera->minimo);
+  // Its whole size asked before its least: a least size larger than the shrunk one would be asked of
+  // the window manager first, and its late answer taken later for the whole size.
   window.setMaximumSize(intera->massimo);
   window.resize(intera->size);
+  window.setMinimumSize(intera->minimo);
   delete intera;
 }
 
