@@ -1,8 +1,10 @@
 #include "app/ui/WindowUtils.h"
 
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QFontMetrics>
 #include <QHash>
@@ -19,8 +21,14 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -365,36 +373,168 @@ QRect sulloSchermo(const QWidget& control, const QRect& parte) {
   return QRect(control.mapToGlobal(parte.topLeft()), parte.size());
 }
 
-// The order in which the windows came to the front (brought forward by
-// showInFront, or clicked): the desktop tells no stacking order, and a window
-// made active as another hides is not raised.
+// The order in which the windows came to the front (brought forward by showInFront, or clicked):
+// the order they stand in where no window manager tells its stacking (ordineDavanti). Not the
+// order they were made active in: a window made active as another hides is not raised.
 constexpr const char* kDavanti = "brelvoxDavanti";
+// When the program last raised the window (brought forward, or clicked), on `orologio`, while the
+// window manager does not stack it so yet: it answers some time after the program asks.
+constexpr const char* kAlzataChiesta = "brelvoxAlzataChiesta";
+// How long a raise the window manager does not show is believed: one it refused is not.
+constexpr qint64 kAttesaGestore = 1000;
+// Hidden, and perhaps still listed in the window manager's stacking as it stood before: it answers
+// the hiding some time after, and what it lists for the window until then is no answer to a raise.
+constexpr const char* kNascostaDiRecente = "brelvoxNascostaDiRecente";
+qint64 orologio() {
+  static const QElapsedTimer avvio = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return avvio.elapsed();
+}
 qint64 prossimoDavanti() {
   static qint64 n = 0;
   return ++n;
 }
 // When the window was last shown after it was hidden (a number of the same count).
 constexpr const char* kAperta = "brelvoxAperta";
+void portaDavanti(QWidget& window) {
+  window.setProperty(kDavanti, prossimoDavanti());
+  window.setProperty(kAlzataChiesta, orologio());
+}
+
+// The window manager's stacking of the windows on an X display, bottom to top
+// (_NET_CLIENT_LIST_STACKING on the root): the user raises a window by its title bar or Alt+Tab, and
+// the window manager may refuse or delay the program's own raises. Empty with none to tell it
+// (offscreen, Wayland, no window manager).
+xcb_connection_t* connessioneX() {
+  const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+xcb_atom_t atomoPila(xcb_connection_t* x) {
+  static xcb_connection_t* di = nullptr;
+  static xcb_atom_t atomo = XCB_ATOM_NONE;
+  if (di != x) {
+    constexpr std::string_view nome = "_NET_CLIENT_LIST_STACKING";
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, nome.size(), nome.data()), nullptr);
+    atomo = r != nullptr ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(r);
+    di = x;
+  }
+  return atomo;
+}
+std::vector<xcb_window_t> pilaDelGestore() {
+  xcb_connection_t* x = connessioneX();
+  if (x == nullptr) return {};
+  const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+  xcb_get_property_reply_t* p = xcb_get_property_reply(
+      x, xcb_get_property(x, 0, radice, atomoPila(x), XCB_ATOM_WINDOW, 0, 1 << 16), nullptr);
+  if (p == nullptr) return {};
+  const auto* w = static_cast<const xcb_window_t*>(xcb_get_property_value(p));
+  std::vector<xcb_window_t> pila(w, w + xcb_get_property_value_length(p) / int(sizeof(xcb_window_t)));
+  std::free(p);
+  return pila;
+}
+
+bool inCima(const QWidget& w) { return w.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+// The place of a window in the window manager's stacking, -1 for one it does not list.
+// (A window whose flags changed has a new native window: the widget's own id is the old one's.)
+qint64 elencata(const QWidget& w, const std::vector<xcb_window_t>& pila) {
+  const QWindow* nativa = w.windowHandle();
+  if (nativa == nullptr || nativa->handle() == nullptr) return -1;
+  const auto i = std::find(pila.begin(), pila.end(), xcb_window_t(nativa->winId()));
+  return i == pila.end() ? -1 : i - pila.begin();
+}
+// As elencata, but -1 too for a window hidden since the window manager last did not list it: where
+// it lists it, it lists it as it stood before (shown again, a window is listed anew).
+qint64 postoNellaPila(const QWidget& w, const std::vector<xcb_window_t>& pila) {
+  return w.property(kNascostaDiRecente).isValid() ? -1 : elencata(w, pila);
+}
+
+// The raises the window manager shows end their wait: each window the program raised that it stacks
+// above every window shown that came to the front before it (kept on top alike). Those it has not
+// shown for kAttesaGestore end it too: refused.
+void alzateMostrate(const std::vector<xcb_window_t>& pila) {
+  std::vector<QWidget*> mostrate;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    const Qt::WindowType tipo = w->windowType();
+    if ((tipo == Qt::Window || tipo == Qt::Dialog) && w->isVisible() && !w->isMinimized()) mostrate.push_back(w);
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->property(kNascostaDiRecente).isValid() && elencata(*w, pila) < 0) {
+      w->setProperty(kNascostaDiRecente, QVariant());
+    }
+  }
+  const auto davanti = [](const QWidget* w) { return w->property(kDavanti).toLongLong(); };
+  for (QWidget* w : mostrate) {
+    if (!w->property(kAlzataChiesta).isValid()) continue;
+    const qint64 suo = postoNellaPila(*w, pila);
+    const auto sopra = [&](const QWidget* v) {
+      return inCima(*v) == inCima(*w) && davanti(v) < davanti(w) && postoNellaPila(*v, pila) > suo;
+    };
+    const bool mostrata = suo >= 0 && std::none_of(mostrate.begin(), mostrate.end(), sopra);
+    if (mostrata || orologio() - w->property(kAlzataChiesta).toLongLong() > kAttesaGestore) {
+      w->setProperty(kAlzataChiesta, QVariant());
+    }
+  }
+}
+
+// The windows in the order they stand, bottom to top: the ones kept on top above the others, and as
+// the window manager stacks them, but for those the program raised that it does not stack so yet
+// (alzateMostrate) and those it does not list (not framed yet, or no window manager telling its
+// stacking), which stand above, in the order they came to the front.
+std::vector<QWidget*> ordineDavanti(std::vector<QWidget*> finestre) {
+  const std::vector<xcb_window_t> pila = pilaDelGestore();
+  alzateMostrate(pila);
+  const auto chiave = [&](const QWidget* w) {
+    const qint64 posto = postoNellaPila(*w, pila);
+    const bool sua = posto >= 0 && !w->property(kAlzataChiesta).isValid();
+    return std::tuple(inCima(*w), !sua, sua ? posto : w->property(kDavanti).toLongLong());
+  };
+  std::stable_sort(finestre.begin(), finestre.end(),
+                   [&](const QWidget* a, const QWidget* b) { return chiave(a) < chiave(b); });
+  return finestre;
+}
+
 void pianificaRicollocamento(QWidget& window);
 void pianificaRestituzione(const QWidget& window);
 void verificaCornice(QWidget& window);
 // Also the windows that mark controls followed as they are maximised, restored, resized or moved
 // (a window manager places a window restored after it is resized): the controls move, the windows
-// shown are placed again.
-class OrdineDavanti : public QObject {
+// shown are placed again; and the window manager's restacking, whose answers to the program's
+// raises end their wait (ordineDavanti).
+class OrdineDavanti : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit OrdineDavanti(QObject* parent) : QObject(parent) {}
+
+  bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override {
+    if (tipo != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(messaggio);
+    if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    xcb_connection_t* x = connessioneX();
+    if (x == nullptr || reinterpret_cast<const xcb_property_notify_event_t*>(e)->atom != atomoPila(x)) return false;
+    const QWidgetList finestre = QApplication::topLevelWidgets();
+    if (std::any_of(finestre.begin(), finestre.end(), [](const QWidget* w) {
+          return (w->isVisible() && w->property(kAlzataChiesta).isValid()) || w->property(kNascostaDiRecente).isValid();
+        })) {
+      alzateMostrate(pilaDelGestore());
+    }
+    return false;
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::MouseButtonPress) widget->window()->setProperty(kDavanti, prossimoDavanti());
+    if (event->type() == QEvent::MouseButtonPress) portaDavanti(*widget->window());
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
         event->type() == QEvent::WindowStateChange) {
       pianificaRicollocamento(*widget);
       verificaCornice(*widget);
     }
+    if (event->type() == QEvent::Hide && widget->isWindow()) widget->setProperty(kNascostaDiRecente, true);
     if (event->type() == QEvent::Hide) pianificaRestituzione(*widget);
     return false;
   }
@@ -404,23 +544,18 @@ void seguiOrdineDavanti() {
   if (filtro == nullptr && qApp != nullptr) {
     filtro = new OrdineDavanti(qApp);
     qApp->installEventFilter(filtro);
+    qApp->installNativeEventFilter(filtro);
   }
-}
-
-// `sopra` stands above `sotto`: kept on top where the other is not, else come to the front after it.
-bool sopra(const QWidget& w, const QWidget& sotto) {
-  const bool inCima = w.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-  if (inCima != sotto.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return inCima;
-  return w.property(kDavanti).toLongLong() > sotto.property(kDavanti).toLongLong();
 }
 
 // Out of sight: under a maximised window that stands above its own window
 // (the job list behind the structure window), the part of it on the screen
-// (a frame against an edge may reach past it).
-bool coperto(const QRect& posto, const QWidget& finestra, const std::vector<QWidget*>& altre) {
+// (a frame against an edge may reach past it). `dalBasso`: the windows shown, bottom to top (ordineDavanti).
+bool coperto(const QRect& posto, const QWidget& finestra, const std::vector<QWidget*>& dalBasso) {
   const QRect visibile = posto & finestra.screen()->geometry();
-  return std::any_of(altre.begin(), altre.end(), [&](const QWidget* w) {
-    return w != &finestra && w->isMaximized() && corniceFinestra(*w).contains(visibile) && sopra(*w, finestra);
+  const auto sua = std::find(dalBasso.begin(), dalBasso.end(), &finestra);
+  return std::any_of(sua == dalBasso.end() ? sua : sua + 1, dalBasso.end(), [&](const QWidget* w) {
+    return w->isMaximized() && corniceFinestra(*w).contains(visibile);
   });
 }
 
@@ -437,7 +572,7 @@ struct Riservati {
 // fill the screen, whole (its controls fill it). A window filling the screen
 // (the structure window) keeps only what it marks: the rest is its drawing.
 Riservati controlliRaggiungibili(const QWidget& window) {
-  const std::vector<QWidget*> altre = altreFinestre(window);
+  const std::vector<QWidget*> altre = ordineDavanti(altreFinestre(window));
   const auto conMargine = [](const QRect& r) { return r.adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco); };
   Riservati riservati;
   for (QWidget* altra : altre) {
@@ -720,11 +855,8 @@ QWidget* contenutoScorrevole(QMainWindow& window) {
   // A control given the focus by the keyboard or by the program (a refused value's box, the
   // engine window's jump to a box) is scrolled whole into sight, not its text cursor alone; one
   // clicked is in sight already. The margin is the one Tab keeps.
-  QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* ora) {
-    if (ora == nullptr || QGuiApplication::mouseButtons() != Qt::NoButton || area->widget() == nullptr ||
-        !area->widget()->isAncestorOf(ora)) {
-      return;
-    }
+  const auto inVista = [area](QWidget* ora) {
+    if (ora == nullptr || area->widget() == nullptr || !area->widget()->isAncestorOf(ora)) return;
     constexpr int kMargine = 50;
     const QRect posto(ora->mapTo(area->widget(), QPoint(0, 0)), ora->size());
     // No wider than the room leaves beside the control: a margin past it would scroll the control out.
@@ -732,6 +864,15 @@ QWidget* contenutoScorrevole(QMainWindow& window) {
     const int mx = std::clamp((vista.width() - posto.width()) / 2, 0, kMargine);
     const int my = std::clamp((vista.height() - posto.height()) / 2, 0, kMargine);
     area->ensureVisible(posto.center().x(), posto.center().y(), posto.width() / 2 + mx, posto.height() / 2 + my);
+  };
+  QObject::connect(qApp, &QApplication::focusChanged, area, [inVista](QWidget*, QWidget* ora) {
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) inVista(ora);
+  });
+  // Shrunk again once the control has the focus (the windows placed again as the window manager
+  // maximises the structure window), the window keeps it in sight, once the area has laid out its
+  // new size.
+  followResize(*area->viewport(), [area, inVista](QSize) {
+    QTimer::singleShot(0, area, [area, inVista] { inVista(area->window()->focusWidget()); });
   });
   window.setCentralWidget(area);
   return contenuto;
@@ -896,9 +1037,11 @@ void ripristinaDimensione(QWidget& window) {
   DimensioneIntera* intera = trovaDimensioneIntera(window);
   if (intera == nullptr) return;
   if (intera->contenuto != nullptr) intera->contenuto->setMinimumSize(0, 0);
-  window.setMinimumSize(intera->minimo);
+  // Its whole size asked before its least: a least size larger than the shrunk one would be asked of
+  // the window manager first, and its late answer taken later for the whole size.
   window.setMaximumSize(intera->massimo);
   window.resize(intera->size);
+  window.setMinimumSize(intera->minimo);
   delete intera;
   // Its title may have changed meanwhile.
   if (window.findChild<TitoloIntero*>(QStringLiteral("TitoloIntero"), Qt::FindDirectChildrenOnly) != nullptr) {
@@ -1008,10 +1151,10 @@ void showInFront(QWidget& window) {
     if (altra != &window && altra->isVisible() && altra->property(kInPrimoPiano).toBool()) {
       inPrimoPiano(*altra, false);
       // Kept on top until now, it stands above every window come forward meanwhile, below this one.
-      altra->setProperty(kDavanti, prossimoDavanti());
+      portaDavanti(*altra);
     }
   }
-  window.setProperty(kDavanti, prossimoDavanti());
+  portaDavanti(window);
   if (window.property(kInPrimoPiano).toBool()) inPrimoPiano(window, true);
   const bool mostrata = window.isVisible();
   if (!mostrata) window.setProperty(kAperta, prossimoDavanti());

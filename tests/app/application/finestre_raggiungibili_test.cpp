@@ -3,7 +3,8 @@
 // the others as CTest tests of their own), their frames whole on it with the
 // title bar and border a window manager adds, and the job list's
 // "Progetto" when the job list is in front: each window stands clear of them
-// and of every other window shown, a small editor kept on top comes forward when its command opens it and gives
+// and of every other window in sight (under a window manager, one it stacks below the maximised
+// structure window is not), a small editor kept on top comes forward when its command opens it and gives
 // way to the window another command brings forward; the engine window after
 // F6 leaves the plan's columns in sight; closing the job closes its windows.
 
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -23,8 +25,11 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,6 +52,76 @@
 namespace {
 
 using testsupport::corniceWM;
+
+// The window manager's own stacking of the program's windows, and a window raised by it as the user
+// raises one by its title bar or Alt+Tab: the program sees no click. Only under a window manager
+// (tests/support/qt/sotto-openbox.sh).
+class PilaDelGestore {
+ public:
+  PilaDelGestore() {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    x_ = x11 != nullptr ? x11->connection() : nullptr;
+    if (x_ == nullptr) return;
+    radice_ = xcb_setup_roots_iterator(xcb_get_setup(x_)).data->root;
+    pila_ = atomo("_NET_CLIENT_LIST_STACKING");
+    attiva_ = atomo("_NET_ACTIVE_WINDOW");
+  }
+  // The windows bottom to top (_NET_CLIENT_LIST_STACKING on the root).
+  std::vector<xcb_window_t> finestre() const {
+    std::vector<xcb_window_t> r;
+    if (x_ == nullptr) return r;
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(x_, xcb_get_property(x_, 0, radice_, pila_, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+    if (p == nullptr) return r;
+    const auto* w = static_cast<const xcb_window_t*>(xcb_get_property_value(p));
+    r.assign(w, w + xcb_get_property_value_length(p) / sizeof(xcb_window_t));
+    std::free(p);
+    return r;
+  }
+  // `w` made active and raised as a pager asks (_NET_ACTIVE_WINDOW from source 2, the user's),
+  // waited for until the window manager stacks it above `sotto`.
+  bool alza(const QWidget& w, const QWidget& sotto) const {
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = id(w);
+    e.type = attiva_;
+    e.data.data32[0] = 2;
+    xcb_send_event(x_, 0, radice_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(x_);
+    return sopra(w, sotto);
+  }
+  // Waited for (5 s at most): the window manager stacks `w` above `sotto`.
+  bool sopra(const QWidget& w, const QWidget& sotto) const {
+    QElapsedTimer tempo;
+    tempo.start();
+    for (;;) {
+      const std::vector<xcb_window_t> pila = finestre();
+      const auto dove = [&](const QWidget& f) { return std::find(pila.begin(), pila.end(), id(f)); };
+      if (dove(w) != pila.end() && dove(sotto) < dove(w)) return true;
+      if (tempo.elapsed() > 5000) return false;
+      QTest::qWait(10);
+    }
+  }
+
+  // A window's own on the display: a window whose flags changed has a new one, not the widget's.
+  static xcb_window_t id(const QWidget& w) {
+    return w.windowHandle() != nullptr ? static_cast<xcb_window_t>(w.windowHandle()->winId()) : 0;
+  }
+
+ private:
+  xcb_atom_t atomo(const char* nome) const {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, std::strlen(nome), nome), nullptr);
+    const xcb_atom_t a = r != nullptr ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(r);
+    return a;
+  }
+  xcb_connection_t* x_ = nullptr;
+  xcb_window_t radice_ = 0;
+  xcb_atom_t pila_ = XCB_ATOM_NONE, attiva_ = XCB_ATOM_NONE;
+};
 
 struct Comandi {
   std::string nome;
@@ -140,11 +215,21 @@ class Raggiungibili : public finestretest::FinestreDelCentro {
       EXPECT_TRUE(schermo.contains(corniceWM(*w))) << w->windowTitle().toStdString();
     }
   }
-  // No window shown stands over another shown, nor over a control of the structure window,
-  // and each lies whole on the screen.
+  // Out of sight under a window manager: stacked by it below the maximised structure window, which
+  // covers it (it leaves its room free).
+  bool nascosta(const QWidget& w) {
+    const QRect visibile = corniceWM(w) & QGuiApplication::primaryScreen()->geometry();
+    if (!centro().isMaximized() || !corniceWM(centro()).contains(visibile)) return false;
+    const std::vector<xcb_window_t> pila = PilaDelGestore().finestre();
+    const auto sua = std::find(pila.begin(), pila.end(), PilaDelGestore::id(w));
+    return sua != pila.end() && std::find(sua, pila.end(), PilaDelGestore::id(centro())) != pila.end();
+  }
+  // No window in sight stands over another in sight, nor over a control of the structure window,
+  // and each window shown lies whole on the screen.
   void nessunaFinestraCoperta() {
     nessunaFinestraFuori();
     std::vector<QWidget*> aperte = finestreAperte();
+    std::erase_if(aperte, [this](const QWidget* w) { return nascosta(*w); });
     aperte.push_back(&centro());
     for (QWidget* w : aperte) {
       if (w == &centro()) continue;  // maximised, below the others
@@ -637,6 +722,49 @@ TEST_F(Ricollocate, AWindowTheStructureWindowCoversLeavesItsRoomFree) {
   EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(corniceWM(piani())));
   EXPECT_EQ(intera, piani().size());
   nessunComandoCoperto();
+}
+
+// Which windows the maximised structure window hides is the window manager's stacking, however a
+// window came to stand where it stands: the structure window raised by the window manager over the
+// engine window, the floor window opened next takes the place it takes alone; the engine window
+// raised that way back over the structure window (which the program raised last), the floor window
+// opened next leaves it clear. Offscreen the program's own order is the only one (the test above).
+TEST_F(Ricollocate, WhatTheWindowManagerRaisesStandsInFront) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) GTEST_SKIP() << "no window manager";
+  const PilaDelGestore gestore;
+  QWidget& motore = context.windows().get<enginewindow::FormQuenzar>();
+  chiudiFinestre();
+  comando("MnuPiani");
+  testsupport::finestreFerme();
+  const QRect sola = corniceWM(piani());
+  piani().hide();
+  comando("MnuRisult");
+  testsupport::finestreFerme();
+  {
+    SCOPED_TRACE("the structure window raised by the window manager");
+    ASSERT_TRUE(gestore.alza(centro(), motore));
+    testsupport::finestreFerme();
+    comando("MnuPiani");
+    testsupport::finestreFerme();
+    EXPECT_EQ(testo(sola), testo(corniceWM(piani())));
+    nessunComandoCoperto();
+  }
+  {
+    SCOPED_TRACE("the engine window raised by the window manager");
+    piani().hide();
+    QTest::mouseClick(control(centro(), "Label7"), Qt::LeftButton);  // "Totale piani"
+    centro().raise();
+    centro().activateWindow();
+    ASSERT_TRUE(gestore.sopra(centro(), motore));
+    testsupport::finestreFerme();
+    ASSERT_TRUE(gestore.alza(motore, centro()));
+    testsupport::finestreFerme();
+    comando("MnuPiani");
+    testsupport::finestreFerme();
+    EXPECT_FALSE(corniceWM(piani()).intersects(corniceWM(motore)))
+        << testo(corniceWM(piani())) << " over " << testo(corniceWM(motore));
+    nessunaFinestraCoperta();
+  }
 }
 
 // "Sezioni" ticked widens an editor where it stands, to its left: its right
