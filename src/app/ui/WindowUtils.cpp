@@ -627,12 +627,7 @@ bool segnaControlli(const QWidget& window) {
   });
 }
 
-// The windows shown other than `finestra` placed again together among the others, but for those
-// filling the screen and those that mark controls of their own (the structure window, the job
-// list), which are placed when they come forward: all at their whole size first, then each in the
-// order they were opened, those not placed yet counting for nothing, so that they share the room
-// as they do when opened in that order. Each moves as little as it takes, but as `finestra` is
-// maximised: then each is placed as a new one, as it was when opened on the maximised window.
+// The windows placed again with `finestra`, in the order they were opened.
 std::vector<QWidget*> daRicollocare(const QWidget& finestra) {
   std::vector<QWidget*> altre = altreFinestre(finestra);
   std::erase_if(altre, [](const QWidget* w) { return grande(*w) || segnaControlli(*w); });
@@ -642,6 +637,12 @@ std::vector<QWidget*> daRicollocare(const QWidget& finestra) {
   return altre;
 }
 
+// The windows shown other than `finestra` placed again together among the others, but for those
+// filling the screen and those that mark controls of their own (the structure window, the job
+// list), which are placed when they come forward: all at their whole size first, then each in the
+// order they were opened, those not placed yet counting for nothing, so that they share the room
+// as they do when opened in that order. Each moves as little as it takes, but as `finestra` is
+// maximised: then each is placed as a new one, as it was when opened on the maximised window.
 void ricollocaAltre(const QWidget& finestra) {
   if (!finestra.isVisible()) return;
   const std::vector<QWidget*> altre = daRicollocare(finestra);
@@ -658,10 +659,6 @@ void ricollocaAltre(const QWidget& finestra) {
   }
 }
 
-// Once the change of the window's size or state is laid out, the others placed again; one
-// placing for the changes of one turn of the event loop, and none where the window stands as it
-// stood at the last one: a place told again (by a window manager, or as a placing moves the
-// windows) places nothing again, so that the windows never move each other in turn.
 void ricordaDisposizione(QWidget& window, const QVariantList& dove);
 bool ripristinaDisposizione(QWidget& window, const QVariantList& dove);
 
@@ -672,6 +669,10 @@ QVariantList posizione(const QWidget& window) {
   return {dove, int(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))};
 }
 
+// Once the change of the window's size or state is laid out, the others placed again; one
+// placing for the changes of one turn of the event loop, and none where the window stands as it
+// stood at the last one: a place told again (by a window manager, or as a placing moves the
+// windows) places nothing again, so that the windows never move each other in turn.
 // Back where it stood before (maximised again after a restore), the others stand as they stood
 // then, where none of them has changed meanwhile: a window manager tells a change in steps (the
 // state before the size), and each step's placing would otherwise leave its mark.
