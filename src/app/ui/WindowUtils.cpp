@@ -318,6 +318,8 @@ constexpr const char* kComeNuova = "brelvoxComeNuova";
 constexpr const char* kPortataAvanti = "brelvoxPortataAvanti";
 // Waiting to be placed again with others (ricollocaAltre): it counts for nothing until then.
 constexpr const char* kDaCollocare = "brelvoxDaCollocare";
+// Given back the room a window left (pianificaRestituzione): it takes what is free, the others keep theirs.
+constexpr const char* kRestituita = "brelvoxRestituita";
 constexpr const char* kInPrimoPiano = "brelvoxInPrimoPiano";
 // Pixels kept between a window and a control it leaves reachable.
 constexpr int kDistacco = 6;
@@ -780,11 +782,13 @@ namespace {
 constexpr QSize kStanzaMinima(120, 80);
 
 // The largest room on the screen clear of `riservati`, at least kStanzaMinima,
-// for a window of `size`: the one that shows most of it, then the highest,
+// for a window of frame `size` and `margini`: the one that shows most of its content (a frame's
+// title bar shows none), then the highest,
 // then the one furthest right. Each room starts at an edge (the screen's, or
 // just past a reserved rectangle) and reaches the next; none when the screen
 // has no such room.
-std::optional<QRect> stanzaPiuGrande(QSize size, const std::vector<QRect>& riservati, const QRect& schermo) {
+std::optional<QRect> stanzaPiuGrande(QSize size, const QMargins& margini, const std::vector<QRect>& riservati,
+                                     const QRect& schermo) {
   std::vector<int> sinistre = {schermo.left()}, cime = {schermo.top()}, destre = {schermo.right()};
   for (const QRect& r : riservati) {
     sinistre.push_back(r.right() + 1);
@@ -794,7 +798,8 @@ std::optional<QRect> stanzaPiuGrande(QSize size, const std::vector<QRect>& riser
   std::optional<QRect> migliore;
   qint64 mostrata = 0;
   const auto area = [&](const QRect& r) {
-    return qint64(std::min(r.width(), size.width())) * std::min(r.height(), size.height());
+    const QSize mostrata = size.boundedTo(r.size()).shrunkBy(margini);
+    return qint64(std::max(0, mostrata.width())) * std::max(0, mostrata.height());
   };
   for (int t : cime) {
     for (int l : sinistre) {
@@ -969,25 +974,58 @@ bool ripristinaDisposizione(QWidget& window, const QVariantList& dove) {
   return true;
 }
 
-// Room made for `window` among the windows in sight, with no room left for it even shrunk: the
-// window and every other one in sight that marks no controls of its own (the editors, the frames
-// and the engine windows, not the structure window nor the job list) placed again together, each
-// as a new one, clear of the marked controls, of the windows that stay and of each other, all at
-// the same fraction of their whole frames, the largest that lets every one of them in (twentieths:
-// none ever under kStanzaMinima, a window kept whole or that cannot scroll its content never
-// shrunk), the whole ones and then the largest placed first. False when even at the least they do
-// not fit: nothing moved.
-bool faiSpazio(QWidget& window, const Riservati& riservati, const QRect& schermo) {
+// How much of a window's whole content a frame of `size` shows, in the dimension it cuts most.
+double quotaMostrata(const QWidget& window, QSize size) {
+  const QSize intera = corniceIntera(window).shrunkBy(marginiCornice(window));
+  const QSize mostrata = size.shrunkBy(marginiCornice(window));
+  return std::min(double(mostrata.width()) / std::max(1, intera.width()),
+                  double(mostrata.height()) / std::max(1, intera.height()));
+}
+
+// Room made for `window` among the windows in sight (spazioComune): the window and every other
+// one in sight that marks no controls of its own (the editors, the frames and the engine windows,
+// not the structure window nor the job list) placed again together, each as a new one, clear of
+// the marked controls, of the windows that stay and of each other, all at the same fraction of
+// their whole frames, the largest that lets every one of them in (twentieths: none ever under
+// kStanzaMinima, a window kept whole or that cannot scroll its content never shrunk), the whole
+// ones and then the largest placed first.
+struct SpazioComune {
   struct Mobile {
     QWidget* finestra;
     QSize intera;
     bool riducibile;
     QRect posto;
   };
+  std::vector<Mobile> mobili;
+
+  // The frame `window` gets.
+  QSize per(const QWidget& window) const {
+    for (const Mobile& m : mobili) {
+      if (m.finestra == &window) return m.posto.size();
+    }
+    return {};
+  }
+
+  void applica() const {
+    for (const Mobile& m : mobili) {
+      if (m.posto.size() == m.intera) {
+        ripristinaDimensione(*m.finestra);
+        spostaCornice(*m.finestra, m.posto.topLeft());
+      } else {
+        restringi(static_cast<QMainWindow&>(*m.finestra), m.posto);
+      }
+    }
+  }
+};
+
+// None when even at the least the windows do not fit.
+std::optional<SpazioComune> spazioComune(QWidget& window, const Riservati& riservati, const QRect& schermo) {
+  using Mobile = SpazioComune::Mobile;
   const auto riducibile = [](const QWidget& w) {
     return qobject_cast<const QMainWindow*>(&w) != nullptr && !w.property(kIntera).toBool();
   };
-  std::vector<Mobile> mobili = {{&window, corniceIntera(window), riducibile(window), {}}};
+  SpazioComune spazio{{{&window, corniceIntera(window), riducibile(window), {}}}};
+  std::vector<Mobile>& mobili = spazio.mobili;
   std::vector<QRect> fermi = riservati.segnati;
   for (std::size_t i = 0; i < riservati.finestre.size(); ++i) {
     QWidget& altra = *riservati.quali[i];
@@ -1018,18 +1056,9 @@ bool faiSpazio(QWidget& window, const Riservati& riservati, const QRect& schermo
       m.posto = QRect(*posto, size);
       occupati.push_back(m.posto.adjusted(-kDistacco, -kDistacco, kDistacco, kDistacco));
     }
-    if (!entrano) continue;
-    for (const Mobile& m : mobili) {
-      if (m.posto.size() == m.intera) {
-        ripristinaDimensione(*m.finestra);
-        spostaCornice(*m.finestra, m.posto.topLeft());
-      } else {
-        restringi(static_cast<QMainWindow&>(*m.finestra), m.posto);
-      }
-    }
-    return true;
+    if (entrano) return spazio;
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -1077,15 +1106,25 @@ void collocaTraLeAltre(QWidget& window) {
     }
   }
   // Else shrunk to the largest room over the plan, its content scrolled; a window kept whole is not.
+  // A strip of the plan (less than half the window's width or height) only where room made for it
+  // among the windows in sight would keep more of it: else room is made, the windows in sight
+  // shrunk together. A window given back room takes only what is free.
   const QSize size = cornice(window, preferito).size();
-  const std::optional<QRect> stanza = stanzaPiuGrande(size, controlli, schermo);
-  if (principale != nullptr && stanza && !window.property(kIntera).toBool()) {
-    const QSize ristretta = size.boundedTo(stanza->size());
+  const std::optional<QRect> stanza = stanzaPiuGrande(size, marginiCornice(window), controlli, schermo);
+  const bool riducibile = principale != nullptr && stanza && !window.property(kIntera).toBool();
+  const QSize ristretta = riducibile ? size.boundedTo(stanza->size()) : QSize();
+  const double quota = riducibile ? quotaMostrata(window, ristretta) : 0.0;
+  if ((!riducibile || quota < 0.5) && !window.property(kRestituita).toBool()) {
+    const std::optional<SpazioComune> spazio = spazioComune(window, riservati, schermo);
+    if (spazio && (!riducibile || quotaMostrata(window, spazio->per(window)) > quota)) {
+      spazio->applica();
+      return;
+    }
+  }
+  if (riducibile) {
     restringi(*principale, QRect(QPoint(stanza->right() + 1 - ristretta.width(), stanza->top()), ristretta));
     return;
   }
-  // Else room made for it, the windows in sight shrunk together.
-  if (faiSpazio(window, riservati, schermo)) return;
   // Else, with no room even so, over the other windows, never over the controls the structure window marks.
   const std::optional<QPoint> posto = postoFuori(window, preferito, riservati.segnati, schermo, &riservati.finestre);
   spostaCornice(window, posto.value_or(preferito));
@@ -1110,11 +1149,32 @@ void verificaCornice(QWidget& window) {
   });
 }
 
+// A window standing shrunk placed again from its whole size (collocaTraLeAltre): where that shows
+// less of it than it shows now, and no other window was moved meanwhile to make room, it stays as
+// it stood.
+void ricollocaIntera(QWidget& window) {
+  const QRect prima = corniceFinestra(window);
+  const QSize mostrata = window.size();
+  const auto cornici = [&window] {
+    std::vector<QRect> r;
+    for (const QWidget* altra : altreFinestre(window)) r.push_back(corniceFinestra(*altra));
+    return r;
+  };
+  const std::vector<QRect> altrePrima = cornici();
+  ripristinaDimensione(window);
+  collocaTraLeAltre(window);
+  const auto area = [](QSize s) { return qint64(s.width()) * s.height(); };
+  if (trovaDimensioneIntera(window) != nullptr && area(window.size()) < area(mostrata) && cornici() == altrePrima) {
+    restringi(static_cast<QMainWindow&>(window), prima);
+  }
+}
+
 // The room a window leaves as it is closed or hidden given back, once that is laid out, to the
 // windows still shrunk (collocaTraLeAltre): each, in the order they came to the front, placed again
-// at its whole size where it fits, else shrunk again where nothing else fits. Nothing is hidden or
-// shown again: what is typed in them stays, with the focus. None when the window shows again
-// meanwhile (its flags changed), or when no window stands shrunk.
+// at its whole size where it fits, else shrunk again in the largest room free (ricollocaIntera),
+// none moved to make room. Nothing is hidden or shown again: what is typed in them stays, with the
+// focus. None when the window shows again meanwhile (its flags changed), or when no window stands
+// shrunk.
 void pianificaRestituzione(const QWidget& window) {
   const Qt::WindowType tipo = window.windowType();
   if (!window.isWindow() || (tipo != Qt::Window && tipo != Qt::Dialog)) return;
@@ -1131,8 +1191,9 @@ void pianificaRestituzione(const QWidget& window) {
     });
     for (QWidget* w : ristrette) {
       if (trovaDimensioneIntera(*w) == nullptr) continue;  // given its size back by another's placing
-      ripristinaDimensione(*w);
-      collocaTraLeAltre(*w);
+      w->setProperty(kRestituita, true);
+      ricollocaIntera(*w);
+      w->setProperty(kRestituita, QVariant());
     }
   });
 }
@@ -1148,19 +1209,31 @@ void scostaFinestreDa(const QWidget& control) {
 
 void showInFront(QWidget& window) {
   seguiOrdineDavanti();
+  std::vector<QWidget*> inCimaFinora;
   for (QWidget* altra : QApplication::topLevelWidgets()) {
-    if (altra != &window && altra->isVisible() && altra->property(kInPrimoPiano).toBool()) {
-      inPrimoPiano(*altra, false);
-      // Kept on top until now, it stands above every window come forward meanwhile, below this one.
-      portaDavanti(*altra);
-    }
+    if (altra != &window && altra->isVisible() && inCima(*altra)) inCimaFinora.push_back(altra);
+  }
+  // Kept on top until now, they stand above every window come forward meanwhile, below this one, in
+  // the order they stood (not those another window's coming forward let fall behind before).
+  std::sort(inCimaFinora.begin(), inCimaFinora.end(), [](const QWidget* a, const QWidget* b) {
+    return a->property(kDavanti).toLongLong() < b->property(kDavanti).toLongLong();
+  });
+  for (QWidget* altra : inCimaFinora) {
+    inPrimoPiano(*altra, false);
+    portaDavanti(*altra);
   }
   portaDavanti(window);
   if (window.property(kInPrimoPiano).toBool()) inPrimoPiano(window, true);
   const bool mostrata = window.isVisible();
   if (!mostrata) window.setProperty(kAperta, prossimoDavanti());
   window.setProperty(kPortataAvanti, true);
-  if (!grande(window)) collocaTraLeAltre(window);
+  // Standing shrunk, it takes its whole size back where the room is free now (the windows beside it
+  // closed, or behind the structure window).
+  if (mostrata && !grande(window) && trovaDimensioneIntera(window) != nullptr) {
+    ricollocaIntera(window);
+  } else if (!grande(window)) {
+    collocaTraLeAltre(window);
+  }
   window.setProperty(kPortataAvanti, QVariant());
   window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   // Shown again after it was hidden, its native window would put its frame where its content stood.

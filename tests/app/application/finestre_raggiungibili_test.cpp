@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -390,9 +391,9 @@ TEST_F(Raggiungibili, EveryOrderOfTheWindowsLeavesEveryControlClear) {
 
 // A window with no room beside the others the first time it shows (the floor
 // window after the editors, the frames and the engine windows, brought by the
-// pre-check's row about a box) is shrunk with all its content: each of its
-// boxes is reached by scrolling, none cut off, and the box the row names is
-// scrolled into sight with the focus.
+// pre-check's row about a box) is shrunk with all its content, or the others
+// are: each of their boxes is reached by scrolling, none cut off, and the box
+// the row names is scrolled into sight with the focus.
 TEST_F(Raggiungibili, AWindowShrunkAsItFirstShowsKeepsItsWholeContent) {
   datiCompleti();
   db().exec("UPDATE Cantiere SET ModuloElast = NULL");
@@ -414,9 +415,14 @@ TEST_F(Raggiungibili, AWindowShrunkAsItFirstShowsKeepsItsWholeContent) {
 
   const auto* area = piani().findChild<QScrollArea*>(QStringLiteral("ScorrimentoFinestra"));
   ASSERT_NE(nullptr, area);
-  // Shrunk below 1920 x 1080; whole on a larger screen.
+  // Below 1920 x 1080 it is shrunk, or the others are to make room for it; whole on a larger screen.
   if (QGuiApplication::primaryScreen()->geometry().width() < 1920) {
-    EXPECT_LT(area->viewport()->width(), area->widget()->width());
+    const std::vector<QWidget*> aperte = finestreAperte();
+    EXPECT_TRUE(std::any_of(aperte.begin(), aperte.end(), [](const QWidget* w) {
+      const auto* a = w->findChild<QScrollArea*>(QStringLiteral("ScorrimentoFinestra"));
+      return a != nullptr && (a->viewport()->width() < a->widget()->width() ||
+                              a->viewport()->height() < a->widget()->height());
+    }));
   }
   nessunControlloTagliato();
   nessunaFinestraCoperta();
@@ -724,6 +730,29 @@ TEST_F(Ricollocate, AWindowTheStructureWindowCoversLeavesItsRoomFree) {
   nessunComandoCoperto();
 }
 
+// A window shrunk among the others takes its whole size back as it is brought forward with the
+// others behind the structure window: the frames window, after the five were opened and the
+// structure window raised over them.
+TEST_F(Ricollocate, AShrunkWindowBroughtForwardTakesTheRoomTheOthersLeft) {
+  datiCompleti();
+  QWidget& telai = context.windows().get<frames::frmTelaio>();
+  const QSize intera = dimensioneIntera("MnuTelai", telai);
+  apriLeCinque();
+  comando("MnuTelai");
+  testsupport::finestreFerme();
+  const bool ristretta = telai.size() != intera;
+  QTest::mouseClick(control(centro(), "Label7"), Qt::LeftButton);  // "Totale piani": the window raised
+  centro().raise();
+  centro().activateWindow();
+  testsupport::finestreFerme();
+  comando("MnuTelai");
+  testsupport::finestreFerme();
+  SCOPED_TRACE(ristretta ? "shrunk before" : "whole before");
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(corniceWM(telai)));
+  EXPECT_EQ(intera, telai.size());
+  nessunComandoCoperto();
+}
+
 // Which windows the maximised structure window hides is the window manager's stacking, however a
 // window came to stand where it stands: the structure window raised by the window manager over the
 // engine window, the floor window opened next takes the place it takes alone; the engine window
@@ -977,41 +1006,102 @@ TEST_F(Ricollocate, AnEditorShrunkKeepsItsRoomWhenTheStoreyChanges) {
   }
 }
 
-// A window closed after room was made gives it back: the windows still shrunk take their whole
-// size where it fits, else more of it than before, each whole on the screen and clear of the
-// others and of the controls; a value typed in one of them stays, with the focus.
+// A window with no room beside the others is not squeezed into a strip of the drawing (the engine
+// window 145 px wide, the frames window 67 px high) while room can be made: on the paths users
+// take, with the area tool running too, each window shown keeps about half its width and half its
+// height (nine twentieths: the share five windows get of a 1280 x 720 screen when room is made),
+// clear of the others and of the controls.
+TEST_F(Ricollocate, NoWindowIsSqueezedIntoAStripWhileRoomCanBeMade) {
+  datiCompleti();
+  const std::pair<const char*, QWidget*> tutte[] = {
+      {"MnuPiani", &piani()},
+      {"MnuPilastri", &context.windows().get<editors::FrmPil>()},
+      {"MnuTravi", &context.windows().get<editors::frmTrave>()},
+      {"MnuTelai", &context.windows().get<frames::frmTelaio>()},
+      {"MnuRisult", &context.windows().get<enginewindow::FormQuenzar>()}};
+  std::vector<std::pair<QWidget*, QSize>> intere;
+  for (const auto& [voce, w] : tutte) intere.emplace_back(w, dimensioneIntera(voce, *w));
+  struct Percorso {
+    const char* nome;
+    bool conArea;  // the area tool running first
+    std::vector<const char*> voci;
+  };
+  const Percorso percorsi[] = {
+      {"F2 F3 F4 F5 F6", false, {"MnuPiani", "MnuPilastri", "MnuTelai", "MnuTravi", "MnuRisult"}},
+      {"F3 F5 F6 F2 F4", false, {"MnuPilastri", "MnuTravi", "MnuRisult", "MnuPiani", "MnuTelai"}},
+      {"F4 F5 F6", false, {"MnuTelai", "MnuTravi", "MnuRisult"}},
+      {"area tool, F3 F4 F5 F6", true, {"MnuPilastri", "MnuTelai", "MnuTravi", "MnuRisult"}}};
+  for (const Percorso& p : percorsi) {
+    chiudiFinestre();
+    if (p.conArea) {
+      dialogs.expectInfo(
+          QStringLiteral("Cliccare sui pilastri estremi che circuitano l'area dell'impalcato o sui punti "
+                         "interessati della carpenteria in esame"));
+      centro().CalcolaAreaBaric();
+      dialogs.verifyAllUsed();
+    }
+    std::string aperte = p.nome;
+    aperte += ":";
+    for (const char* voce : p.voci) {
+      aperte += std::string(" ") + voce;
+      SCOPED_TRACE(aperte);
+      comando(voce);
+      testsupport::finestreFerme();
+      for (const auto& [w, intera] : intere) {
+        if (!w->isVisible()) continue;
+        EXPECT_GE(20 * w->width(), 9 * intera.width()) << w->windowTitle().toStdString() << " " << testo(w->geometry());
+        EXPECT_GE(20 * w->height(), 9 * intera.height()) << w->windowTitle().toStdString() << " " << testo(w->geometry());
+      }
+      nessunaFinestraCoperta();
+      nessunControlloTagliato();
+    }
+  }
+}
+
+// Windows closed one by one after room was made give it back: after each, no window still shown
+// is smaller than it was, none stays shrunk where its whole frame has room now, each is whole on the
+// screen and clear of the others and of the controls; a value typed in the floor window, open to
+// the end, stays with the focus, and it ends whole.
 TEST_F(Ricollocate, AWindowClosedAfterRoomWasMadeGivesTheOthersTheirSizeBack) {
   datiCompleti();
+  const std::pair<const char*, QWidget*> tutte[] = {
+      {"MnuPiani", &piani()},
+      {"MnuPilastri", &context.windows().get<editors::FrmPil>()},
+      {"MnuTravi", &context.windows().get<editors::frmTrave>()},
+      {"MnuTelai", &context.windows().get<frames::frmTelaio>()},
+      {"MnuRisult", &context.windows().get<enginewindow::FormQuenzar>()}};
+  std::map<QWidget*, QSize> intere;
+  for (const auto& [voce, w] : tutte) intere[w] = dimensioneIntera(voce, *w);
   apriLeCinque();
   auto* casella = testsupport::control<QLineEdit>(piani(), "Text19");
   piani().activateWindow();
   casella->setFocus();
   casella->setText("12345");
-  std::vector<std::pair<QWidget*, QSize>> prima;
-  for (QWidget* w : finestreAperte()) prima.emplace_back(w, w->size());
   const auto area = [](QSize s) { return qint64(s.width()) * s.height(); };
-  QWidget* chiusa = &context.windows().get<editors::FrmPil>();
-  const bool ristrette = std::any_of(prima.begin(), prima.end(), [chiusa](const std::pair<QWidget*, QSize>& p) {
-    return p.first != chiusa &&
-           p.first->findChild<QObject*>(QStringLiteral("DimensioneIntera")) != nullptr;
-  });
-  chiusa->close();
-  testsupport::finestreFerme();
-  int cresciute = 0;
-  for (const auto& [w, size] : prima) {
-    if (w == chiusa) continue;
-    SCOPED_TRACE(w->windowTitle().toStdString());
-    EXPECT_GE(area(w->size()), area(size));
-    if (area(w->size()) > area(size)) ++cresciute;
+  for (const auto& [voce, chiusa] : {tutte[1], tutte[3], tutte[2], tutte[4]}) {
+    SCOPED_TRACE(std::string(voce) + "'s window closed");
+    std::vector<std::pair<QWidget*, QSize>> prima;
+    for (QWidget* w : finestreAperte()) {
+      if (w != chiusa) prima.emplace_back(w, w->size());
+    }
+    chiusa->close();
+    testsupport::finestreFerme();
+    for (const auto& [w, size] : prima) {
+      SCOPED_TRACE(w->windowTitle().toStdString() + " " + testo(w->geometry()));
+      EXPECT_GE(area(w->size()), area(size));
+      const QSize intera = intere.at(w);
+      if (w->size() != intera) {
+        EXPECT_FALSE(distanzaPostoLibero(*w, intera + (corniceWM(*w).size() - w->size()), corniceWM(*w).topLeft()))
+            << "shrunk with room for its whole frame";
+      }
+    }
+    EXPECT_EQ("12345", casella->text().toStdString());
+    EXPECT_EQ(casella, QApplication::focusWidget());
+    nessunaFinestraCoperta();
+    nessunComandoCoperto();
+    nessunControlloTagliato();
   }
-  if (ristrette) {
-    EXPECT_GT(cresciute, 0);
-  }
-  EXPECT_EQ("12345", casella->text().toStdString());
-  EXPECT_EQ(casella, QApplication::focusWidget());
-  nessunaFinestraCoperta();
-  nessunComandoCoperto();
-  nessunControlloTagliato();
+  EXPECT_EQ(intere.at(&piani()), piani().size());
 }
 
 // With the structure window and the job list both shown and neither maximised, moving the
