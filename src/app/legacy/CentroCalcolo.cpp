@@ -19,6 +19,7 @@
 #include "app/legacy/InputLegacy.h"
 #include "app/structure/Centro.h"
 #include "app/ui/Bindings.h"
+#include "app/ui/WindowUtils.h"
 #include "base/Descrittore.h"
 #include "base/SostituzioneFile.h"
 #include "base/ErroreFile.h"
@@ -240,7 +241,7 @@ void CentroLegacy::eseguiCalcoloEsterno() {
   FrmNews& news = context_.windows().get<FrmNews>();
   news.list1()->clear();
   news.list1()->addItems(*report);
-  news.showMaximized();
+  ui::mostraIngrandita(news);
 }
 
 }  // namespace legacy

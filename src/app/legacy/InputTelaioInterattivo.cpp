@@ -97,7 +97,7 @@ class Report {
 class Scena {
  public:
   Scena(workbench::FrmLista& lista, SuperficieLista& superficie) : lista_(lista), superficie_(superficie) {
-    if (lista_.isHidden()) lista_.showMaximized();
+    if (lista_.isHidden()) ui::mostraIngrandita(lista_);
     lista_.listaRisultati().hide();
     superficie_.setGeometry(superficie_.parentWidget()->rect());
     superficie_.show();

@@ -236,7 +236,7 @@ int Centro::selectedView() const { return listaViste_->currentRow(); }
 void Centro::setCaption(const QString& caption) { setWindowTitle(caption); }
 
 void Centro::showInFront() {
-  showMaximized();
+  ui::mostraIngrandita(*this);
   ui::showInFront(*this);
 }
 

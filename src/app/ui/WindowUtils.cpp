@@ -1207,6 +1207,15 @@ void scostaFinestreDa(const QWidget& control) {
   }
 }
 
+void mostraIngrandita(QWidget& window) {
+  // Never shown at its own size, it would have no such place: a window manager restores it where
+  // its maximised content stood, the frame past the screen's corner by its border.
+  if (!window.isVisible() && !window.testAttribute(Qt::WA_Moved)) {
+    spostaCornice(window, window.screen()->availableGeometry().topLeft());
+  }
+  window.showMaximized();
+}
+
 void showInFront(QWidget& window) {
   seguiOrdineDavanti();
   std::vector<QWidget*> inCimaFinora;

@@ -104,6 +104,9 @@ void collocaTraLeAltre(QWidget& window);
 void scostaFinestreDa(const QWidget& control);
 // A window shrunk by collocaTraLeAltre given back its whole size (before a change of that size).
 void ripristinaDimensione(QWidget& window);
+// Shown maximised. The first time, it is given a place to be restored to, its frame at the
+// screen's top-left corner.
+void mostraIngrandita(QWidget& window);
 
 // Shown, restored when minimised (a maximised window stays maximised), raised
 // above the other windows and made the active one, with the focus. A window

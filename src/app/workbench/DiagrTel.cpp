@@ -155,7 +155,7 @@ void DiagrTel::load() {
 QLineEdit& DiagrTel::box(const char* name) const { return *findChild<QLineEdit*>(QString::fromLatin1(name)); }
 
 void DiagrTel::mostra() {
-  showMaximized();
+  ui::mostraIngrandita(*this);
   raise();
   activateWindow();
 }
@@ -234,7 +234,7 @@ void DiagrTel::avviaCalcoliTelaio() {
 
 void DiagrTel::mostraLista() {
   FrmLista& lista = context_.windows().get<FrmLista>();
-  lista.showMaximized();
+  ui::mostraIngrandita(lista);
   lista.raise();
 }
 

@@ -640,7 +640,8 @@ class Ricollocate : public Raggiungibili {
 // Maximised again after it was restored, resized and moved, the structure window
 // has every window placed again clear of its controls and of each other;
 // restored, resized and moved (as a window manager places it once restored),
-// none covers its commands or another window, or leaves the screen.
+// none covers its commands or another window, or leaves the screen; restored, the
+// structure window's own frame is on the screen.
 TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
   datiCompleti();
   apriLeCinque();
@@ -656,6 +657,10 @@ TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
     cambia();
     dopoIlCambio();
     nessunaFinestraCoperta();
+    // Never shown at its own size before, it is restored with its frame on the screen.
+    if (std::string_view(come) == "restored") {
+      EXPECT_TRUE(schermo.contains(corniceWM(centro()))) << testo(corniceWM(centro()));
+    }
   }
   ASSERT_TRUE(centro().isMaximized());
   nessunControlloTagliato();
