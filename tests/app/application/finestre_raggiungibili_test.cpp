@@ -635,6 +635,20 @@ class Ricollocate : public Raggiungibili {
     w.hide();
     return intera;
   }
+  // The five windows apriLeCinque opens, each with its command.
+  std::vector<std::pair<const char*, QWidget*>> leCinque() {
+    return {{"MnuPiani", &piani()},
+            {"MnuPilastri", &context.windows().get<editors::FrmPil>()},
+            {"MnuTravi", &context.windows().get<editors::frmTrave>()},
+            {"MnuTelai", &context.windows().get<frames::frmTelaio>()},
+            {"MnuRisult", &context.windows().get<enginewindow::FormQuenzar>()}};
+  }
+  // Each of them opened alone at its whole size.
+  std::map<QWidget*, QSize> intereDelleCinque() {
+    std::map<QWidget*, QSize> intere;
+    for (const auto& [voce, w] : leCinque()) intere[w] = dimensioneIntera(voce, *w);
+    return intere;
+  }
 };
 
 // Maximised again after it was restored, resized and moved, the structure window
@@ -1018,14 +1032,7 @@ TEST_F(Ricollocate, AnEditorShrunkKeepsItsRoomWhenTheStoreyChanges) {
 // clear of the others and of the controls.
 TEST_F(Ricollocate, NoWindowIsSqueezedIntoAStripWhileRoomCanBeMade) {
   datiCompleti();
-  const std::pair<const char*, QWidget*> tutte[] = {
-      {"MnuPiani", &piani()},
-      {"MnuPilastri", &context.windows().get<editors::FrmPil>()},
-      {"MnuTravi", &context.windows().get<editors::frmTrave>()},
-      {"MnuTelai", &context.windows().get<frames::frmTelaio>()},
-      {"MnuRisult", &context.windows().get<enginewindow::FormQuenzar>()}};
-  std::vector<std::pair<QWidget*, QSize>> intere;
-  for (const auto& [voce, w] : tutte) intere.emplace_back(w, dimensioneIntera(voce, *w));
+  const std::map<QWidget*, QSize> intere = intereDelleCinque();
   struct Percorso {
     const char* nome;
     bool conArea;  // the area tool running first
@@ -1069,14 +1076,8 @@ TEST_F(Ricollocate, NoWindowIsSqueezedIntoAStripWhileRoomCanBeMade) {
 // the end, stays with the focus, and it ends whole.
 TEST_F(Ricollocate, AWindowClosedAfterRoomWasMadeGivesTheOthersTheirSizeBack) {
   datiCompleti();
-  const std::pair<const char*, QWidget*> tutte[] = {
-      {"MnuPiani", &piani()},
-      {"MnuPilastri", &context.windows().get<editors::FrmPil>()},
-      {"MnuTravi", &context.windows().get<editors::frmTrave>()},
-      {"MnuTelai", &context.windows().get<frames::frmTelaio>()},
-      {"MnuRisult", &context.windows().get<enginewindow::FormQuenzar>()}};
-  std::map<QWidget*, QSize> intere;
-  for (const auto& [voce, w] : tutte) intere[w] = dimensioneIntera(voce, *w);
+  const std::map<QWidget*, QSize> intere = intereDelleCinque();
+  const std::vector<std::pair<const char*, QWidget*>> tutte = leCinque();
   apriLeCinque();
   auto* casella = testsupport::control<QLineEdit>(piani(), "Text19");
   piani().activateWindow();
