@@ -781,12 +781,10 @@ namespace {
 // The least room a window is shrunk to: its menu and a few lines to scroll.
 constexpr QSize kStanzaMinima(120, 80);
 
-// The largest room on the screen clear of `riservati`, at least kStanzaMinima,
-// for a window of frame `size` and `margini`: the one that shows most of its content (a frame's
-// title bar shows none), then the highest,
-// then the one furthest right. Each room starts at an edge (the screen's, or
-// just past a reserved rectangle) and reaches the next; none when the screen
-// has no such room.
+// The largest room on the screen clear of `riservati`, at least kStanzaMinima, for a window of
+// frame `size` and `margini`: the one that shows most of its content (a frame's title bar shows
+// none), then the highest, then the one furthest right. Each room starts at an edge (the screen's,
+// or just past a reserved rectangle) and reaches the next; none when the screen has no such room.
 std::optional<QRect> stanzaPiuGrande(QSize size, const QMargins& margini, const std::vector<QRect>& riservati,
                                      const QRect& schermo) {
   std::vector<int> sinistre = {schermo.left()}, cime = {schermo.top()}, destre = {schermo.right()};
@@ -1106,9 +1104,9 @@ void collocaTraLeAltre(QWidget& window) {
     }
   }
   // Else shrunk to the largest room over the plan, its content scrolled; a window kept whole is not.
-  // A strip of the plan (less than half the window's width or height) only where room made for it
-  // among the windows in sight would keep more of it: else room is made, the windows in sight
-  // shrunk together. A window given back room takes only what is free.
+  // Into a strip of the plan (less than half its width or height) only where room made for it among
+  // the windows in sight, all shrunk together, would show no more of it: else room is made. A window
+  // given back room takes only what is free.
   const QSize size = cornice(window, preferito).size();
   const std::optional<QRect> stanza = stanzaPiuGrande(size, marginiCornice(window), controlli, schermo);
   const bool riducibile = principale != nullptr && stanza && !window.property(kIntera).toBool();
@@ -1220,7 +1218,9 @@ void showInFront(QWidget& window) {
   seguiOrdineDavanti();
   std::vector<QWidget*> inCimaFinora;
   for (QWidget* altra : QApplication::topLevelWidgets()) {
-    if (altra != &window && altra->isVisible() && inCima(*altra)) inCimaFinora.push_back(altra);
+    if (altra != &window && altra->isVisible() && altra->property(kInPrimoPiano).toBool() && inCima(*altra)) {
+      inCimaFinora.push_back(altra);
+    }
   }
   // Kept on top until now, they stand above every window come forward meanwhile, below this one, in
   // the order they stood (not those another window's coming forward let fall behind before).
