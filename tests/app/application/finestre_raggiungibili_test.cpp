@@ -1013,9 +1013,9 @@ TEST_F(Ricollocate, AnEditorShrunkKeepsItsRoomWhenTheStoreyChanges) {
 
 // A window with no room beside the others is not squeezed into a strip of the drawing (the engine
 // window 145 px wide, the frames window 67 px high) while room can be made: on the paths users
-// take, with the area tool running too, each window shown keeps about half its width and half its
-// height (nine twentieths: the share five windows get of a 1280 x 720 screen when room is made),
-// clear of the others and of the controls.
+// take, with the area tool running too, and as a window closes and gives its room back, each window
+// shown keeps about half its width and half its height (nine twentieths: the share five windows get
+// of a 1280 x 720 screen when room is made), clear of the others and of the controls.
 TEST_F(Ricollocate, NoWindowIsSqueezedIntoAStripWhileRoomCanBeMade) {
   datiCompleti();
   const std::pair<const char*, QWidget*> tutte[] = {
@@ -1029,12 +1029,16 @@ TEST_F(Ricollocate, NoWindowIsSqueezedIntoAStripWhileRoomCanBeMade) {
   struct Percorso {
     const char* nome;
     bool conArea;  // the area tool running first
-    std::vector<const char*> voci;
+    std::vector<const char*> voci;  // "-" before a command: its window closed
   };
   const Percorso percorsi[] = {
       {"F2 F3 F4 F5 F6", false, {"MnuPiani", "MnuPilastri", "MnuTelai", "MnuTravi", "MnuRisult"}},
       {"F3 F5 F6 F2 F4", false, {"MnuPilastri", "MnuTravi", "MnuRisult", "MnuPiani", "MnuTelai"}},
       {"F4 F5 F6", false, {"MnuTelai", "MnuTravi", "MnuRisult"}},
+      // The engine window, shrunk, not stretched into a strip along the room the floor window leaves.
+      {"F4 F5, frames closed, F2 F4 F6, floor closed",
+       false,
+       {"MnuTelai", "MnuTravi", "-MnuTelai", "MnuPiani", "MnuTelai", "MnuRisult", "-MnuPiani"}},
       {"area tool, F3 F4 F5 F6", true, {"MnuPilastri", "MnuTelai", "MnuTravi", "MnuRisult"}}};
   for (const Percorso& p : percorsi) {
     chiudiFinestre();
@@ -1050,7 +1054,13 @@ TEST_F(Ricollocate, NoWindowIsSqueezedIntoAStripWhileRoomCanBeMade) {
     for (const char* voce : p.voci) {
       aperte += std::string(" ") + voce;
       SCOPED_TRACE(aperte);
-      comando(voce);
+      if (voce[0] == '-') {
+        for (const auto& [v, w] : tutte) {
+          if (std::string_view(v) == voce + 1) w->hide();
+        }
+      } else {
+        comando(voce);
+      }
       testsupport::finestreFerme();
       for (const auto& [w, intera] : intere) {
         if (!w->isVisible()) continue;
