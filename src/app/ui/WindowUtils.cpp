@@ -1152,11 +1152,13 @@ void verificaCornice(QWidget& window) {
 // A window standing shrunk placed again from its whole size (collocaTraLeAltre): where that shows
 // less of it than it shows now, or squeezes it into a strip (less than half its width or height)
 // thinner than it stands in now, and no other window was moved meanwhile to make room, it stays as
-// it stood.
+// it stood, where that is still clear (behind the structure window, another may have come over it).
 void ricollocaIntera(QWidget& window) {
   const QRect prima = corniceFinestra(window);
   const QSize mostrata = window.size();
   const double quotaPrima = quotaMostrata(window, prima.size());
+  const Riservati attorno = controlliRaggiungibili(window);
+  const bool libera = libero(prima, attorno.segnati) && libero(prima, attorno.finestre);
   const auto cornici = [&window] {
     std::vector<QRect> r;
     for (const QWidget* altra : altreFinestre(window)) r.push_back(corniceFinestra(*altra));
@@ -1168,7 +1170,7 @@ void ricollocaIntera(QWidget& window) {
   const auto area = [](QSize s) { return qint64(s.width()) * s.height(); };
   const double quota = quotaMostrata(window, corniceFinestra(window).size());
   const bool peggio = area(window.size()) < area(mostrata) || (quota < 0.5 && quota < quotaPrima);
-  if (trovaDimensioneIntera(window) != nullptr && peggio && cornici() == altrePrima) {
+  if (trovaDimensioneIntera(window) != nullptr && libera && peggio && cornici() == altrePrima) {
     restringi(static_cast<QMainWindow&>(window), prima);
   }
 }

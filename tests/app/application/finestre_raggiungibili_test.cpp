@@ -737,7 +737,8 @@ TEST_F(Ricollocate, AWindowTheStructureWindowCoversLeavesItsRoomFree) {
 
 // A window shrunk among the others takes its whole size back as it is brought forward with the
 // others behind the structure window: the frames window, after the five were opened and the
-// structure window raised over them.
+// structure window raised over them. The engine window, shrunk behind the structure window where
+// the frames window now stands, is brought forward clear of it, not back where it stood.
 TEST_F(Ricollocate, AShrunkWindowBroughtForwardTakesTheRoomTheOthersLeft) {
   datiCompleti();
   QWidget& telai = context.windows().get<frames::frmTelaio>();
@@ -755,6 +756,14 @@ TEST_F(Ricollocate, AShrunkWindowBroughtForwardTakesTheRoomTheOthersLeft) {
   SCOPED_TRACE(ristretta ? "shrunk before" : "whole before");
   EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(corniceWM(telai)));
   EXPECT_EQ(intera, telai.size());
+  nessunComandoCoperto();
+
+  QWidget& motore = context.windows().get<enginewindow::FormQuenzar>();
+  comando("MnuRisult");
+  testsupport::finestreFerme();
+  EXPECT_FALSE(corniceWM(motore).intersects(corniceWM(telai)))
+      << testo(corniceWM(motore)) << " over " << testo(corniceWM(telai));
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(corniceWM(motore)));
   nessunComandoCoperto();
 }
 
