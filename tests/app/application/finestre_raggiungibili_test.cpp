@@ -666,6 +666,26 @@ TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
   nessunControlloTagliato();
 }
 
+// A window shown maximised the first time (the frame diagram), restored by the user, stands on the
+// screen clear of the structure window's commands.
+// DISABLED: it is restored where ui::mostraIngrandita put it, its frame at the screen's top-left
+// corner, over the structure window's menu and command buttons (1366 x 768 under openbox: frame
+// (0,0 755x609)); nothing places a restored window that marks no controls of its own, and placing
+// it as it is restored would move its content into the scrolled area while it shows.
+TEST_F(Ricollocate, DISABLED_AWindowShownMaximisedAndRestoredLeavesTheCommandsInSight) {
+  datiCompleti();
+  context.view<context::DiagramView>().mostra();
+  testsupport::finestreFerme();
+  QWidget* diagramma = QApplication::activeWindow();
+  ASSERT_NE(nullptr, diagramma);
+  ASSERT_TRUE(diagramma->isMaximized());
+  diagramma->showNormal();
+  testsupport::finestreFerme();
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(corniceWM(*diagramma)))
+      << testo(corniceWM(*diagramma));
+  nessunComandoCoperto();
+}
+
 // Maximised again after it was restored (its controls moved, the windows placed again among them,
 // some shrunk), the structure window has the windows placed as they are when opened in that order
 // on it: each whole before the restore takes its whole size back, none smaller than it was, clear
