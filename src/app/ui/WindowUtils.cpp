@@ -1215,9 +1215,18 @@ void scostaFinestreDa(const QWidget& control) {
 
 void mostraIngrandita(QWidget& window) {
   // Never shown at its own size, it would have no such place: a window manager restores it where
-  // its maximised content stood, the frame past the screen's corner by its border.
+  // its maximised content stood, the frame past the screen's corner by its border. The place is the
+  // screen's top-left corner, but for a window that marks no controls of its own (the results, the
+  // frame diagram): clear of the controls the others mark where it fits, not over the structure
+  // window's commands.
   if (!window.isVisible() && !window.testAttribute(Qt::WA_Moved)) {
-    spostaCornice(window, window.screen()->availableGeometry().topLeft());
+    const QRect schermo = window.screen()->availableGeometry();
+    std::optional<QPoint> posto;
+    if (!segnaControlli(window)) {
+      posto = postoPer(corniceFinestra(window).size(), false, schermo.topLeft(),
+                       controlliRaggiungibili(window).segnati, schermo);
+    }
+    spostaCornice(window, posto.value_or(schermo.topLeft()));
   }
   window.showMaximized();
 }

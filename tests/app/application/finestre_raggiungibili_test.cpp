@@ -668,10 +668,11 @@ TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
 
 // A window shown maximised the first time (the frame diagram), restored by the user, stands on the
 // screen clear of the structure window's commands.
-// DISABLED: it is restored where ui::mostraIngrandita put it, its frame at the screen's top-left
-// corner, over the structure window's menu and command buttons (1366 x 768 under openbox: frame
-// (0,0 755x609)); nothing places a restored window that marks no controls of its own, and placing
-// it as it is restored would move its content into the scrolled area while it shows.
+// DISABLED: it is restored where ui::mostraIngrandita put it, clear of the commands where its
+// whole frame fits below them; at 1280 x 720 under openbox its frame (755 x 609) does not, and it
+// is restored at the screen's top-left corner over the structure window's menu and command buttons.
+// Nothing places a restored window that marks no controls of its own, and shrinking it as it is
+// restored would move its content into the scrolled area while it shows.
 TEST_F(Ricollocate, DISABLED_AWindowShownMaximisedAndRestoredLeavesTheCommandsInSight) {
   datiCompleti();
   context.view<context::DiagramView>().mostra();
