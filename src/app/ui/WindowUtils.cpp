@@ -1148,11 +1148,15 @@ void verificaCornice(QWidget& window) {
 }
 
 // A window standing shrunk placed again from its whole size (collocaTraLeAltre): where that shows
-// less of it than it shows now, and no other window was moved meanwhile to make room, it stays as
-// it stood.
+// less of it than it shows now, or squeezes it into a strip (less than half its width or height)
+// thinner than it stands in now, and no other window was moved meanwhile to make room, it stays as
+// it stood, where that is still clear (behind the structure window, another may have come over it).
 void ricollocaIntera(QWidget& window) {
   const QRect prima = corniceFinestra(window);
   const QSize mostrata = window.size();
+  const double quotaPrima = quotaMostrata(window, prima.size());
+  const Riservati attorno = controlliRaggiungibili(window);
+  const bool libera = libero(prima, attorno.segnati) && libero(prima, attorno.finestre);
   const auto cornici = [&window] {
     std::vector<QRect> r;
     for (const QWidget* altra : altreFinestre(window)) r.push_back(corniceFinestra(*altra));
@@ -1162,7 +1166,9 @@ void ricollocaIntera(QWidget& window) {
   ripristinaDimensione(window);
   collocaTraLeAltre(window);
   const auto area = [](QSize s) { return qint64(s.width()) * s.height(); };
-  if (trovaDimensioneIntera(window) != nullptr && area(window.size()) < area(mostrata) && cornici() == altrePrima) {
+  const double quota = quotaMostrata(window, corniceFinestra(window).size());
+  const bool peggio = area(window.size()) < area(mostrata) || (quota < 0.5 && quota < quotaPrima);
+  if (trovaDimensioneIntera(window) != nullptr && libera && peggio && cornici() == altrePrima) {
     restringi(static_cast<QMainWindow&>(window), prima);
   }
 }
@@ -1207,9 +1213,18 @@ void scostaFinestreDa(const QWidget& control) {
 
 void mostraIngrandita(QWidget& window) {
   // Never shown at its own size, it would have no such place: a window manager restores it where
-  // its maximised content stood, the frame past the screen's corner by its border.
+  // its maximised content stood, the frame past the screen's corner by its border. The place is the
+  // screen's top-left corner, but for a window that marks no controls of its own (the results, the
+  // frame diagram): clear of the controls the others mark where it fits, not over the structure
+  // window's commands.
   if (!window.isVisible() && !window.testAttribute(Qt::WA_Moved)) {
-    spostaCornice(window, window.screen()->availableGeometry().topLeft());
+    const QRect schermo = window.screen()->availableGeometry();
+    std::optional<QPoint> posto;
+    if (!segnaControlli(window)) {
+      posto = postoPer(corniceFinestra(window).size(), false, schermo.topLeft(),
+                       controlliRaggiungibili(window).segnati, schermo);
+    }
+    spostaCornice(window, posto.value_or(schermo.topLeft()));
   }
   window.showMaximized();
 }
