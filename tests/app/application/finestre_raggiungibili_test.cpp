@@ -1092,7 +1092,7 @@ TEST_F(Ricollocate, NoWindowIsSqueezedIntoAStripWhileRoomCanBeMade) {
       aperte += std::string(" ") + voce;
       SCOPED_TRACE(aperte);
       if (voce[0] == '-') {
-        for (const auto& [v, w] : tutte) {
+        for (const auto& [v, w] : leCinque()) {
           if (std::string_view(v) == voce + 1) w->hide();
         }
       } else {
