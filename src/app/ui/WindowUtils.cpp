@@ -1211,21 +1211,39 @@ void scostaFinestreDa(const QWidget& control) {
   }
 }
 
+namespace {
+
+// The place a window shown maximised is restored to: the screen's top-left corner for one that
+// marks controls of its own (the structure window); any other (the results, the frame diagram)
+// clear of the controls the others mark, shrunk with its content scrolled where it has no such
+// room whole (it is not shown yet: its content moves into the scrolled area unseen).
+void luogoDaRipristinata(QWidget& window) {
+  const QRect schermo = window.screen()->availableGeometry();
+  auto* principale = qobject_cast<QMainWindow*>(&window);
+  if (segnaControlli(window)) {
+    spostaCornice(window, schermo.topLeft());
+    return;
+  }
+  const std::vector<QRect> segnati = controlliRaggiungibili(window).segnati;
+  const QSize size = corniceFinestra(window).size();
+  if (const std::optional<QPoint> posto = postoPer(size, false, schermo.topLeft(), segnati, schermo)) {
+    spostaCornice(window, *posto);
+    return;
+  }
+  const std::optional<QRect> stanza = stanzaPiuGrande(size, marginiCornice(window), segnati, schermo);
+  if (principale != nullptr && stanza && !window.property(kIntera).toBool()) {
+    restringi(*principale, QRect(stanza->topLeft(), size.boundedTo(stanza->size())));
+    return;
+  }
+  spostaCornice(window, schermo.topLeft());
+}
+
+}  // namespace
+
 void mostraIngrandita(QWidget& window) {
   // Never shown at its own size, it would have no such place: a window manager restores it where
-  // its maximised content stood, the frame past the screen's corner by its border. The place is the
-  // screen's top-left corner, but for a window that marks no controls of its own (the results, the
-  // frame diagram): clear of the controls the others mark where it fits, not over the structure
-  // window's commands.
-  if (!window.isVisible() && !window.testAttribute(Qt::WA_Moved)) {
-    const QRect schermo = window.screen()->availableGeometry();
-    std::optional<QPoint> posto;
-    if (!segnaControlli(window)) {
-      posto = postoPer(corniceFinestra(window).size(), false, schermo.topLeft(),
-                       controlliRaggiungibili(window).segnati, schermo);
-    }
-    spostaCornice(window, posto.value_or(schermo.topLeft()));
-  }
+  // its maximised content stood, the frame past the screen's corner by its border.
+  if (!window.isVisible() && !window.testAttribute(Qt::WA_Moved)) luogoDaRipristinata(window);
   window.showMaximized();
 }
 

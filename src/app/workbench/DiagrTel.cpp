@@ -134,7 +134,9 @@ DiagrTel::DiagrTel(context::AppContext& context) : context_(context) {
   picture1_->setStretched(true);  // a picture box maps its scale onto its whole area
   picture1_->drawing().setWorld(0, 0, 1, 1);
 
-  central->setMinimumSize(ui::twipsRect(0, 0, 11300, 8760).size());
+  // As designed, but wide enough for the labels at its right edge, which reach past the design.
+  central->setMinimumSize(ui::twipsRect(0, 0, 11300, 8760).size().expandedTo(
+      QSize(central->childrenRect().right() + 1, central->childrenRect().bottom() + 1)));
   resize(central->minimumSize());
 
   connect(calcoli, &QPushButton::clicked, this, &DiagrTel::avviaCalcoliTelaio);

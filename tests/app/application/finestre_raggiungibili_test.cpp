@@ -681,13 +681,9 @@ TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
 }
 
 // A window shown maximised the first time (the frame diagram), restored by the user, stands on the
-// screen clear of the structure window's commands.
-// DISABLED: it is restored where ui::mostraIngrandita put it, clear of the commands where its
-// whole frame fits below them; at 1280 x 720 under openbox its frame (755 x 609) does not, and it
-// is restored at the screen's top-left corner over the structure window's menu and command buttons.
-// Nothing places a restored window that marks no controls of its own, and shrinking it as it is
-// restored would move its content into the scrolled area while it shows.
-TEST_F(Ricollocate, DISABLED_AWindowShownMaximisedAndRestoredLeavesTheCommandsInSight) {
+// screen clear of the structure window's commands, shrunk with its content scrolled where it has no
+// room whole.
+TEST_F(Ricollocate, AWindowShownMaximisedAndRestoredLeavesTheCommandsInSight) {
   datiCompleti();
   context.view<context::DiagramView>().mostra();
   testsupport::finestreFerme();
@@ -699,6 +695,7 @@ TEST_F(Ricollocate, DISABLED_AWindowShownMaximisedAndRestoredLeavesTheCommandsIn
   EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(corniceWM(*diagramma)))
       << testo(corniceWM(*diagramma));
   nessunComandoCoperto();
+  nessunControlloTagliato();
 }
 
 // Maximised again after it was restored (its controls moved, the windows placed again among them,
