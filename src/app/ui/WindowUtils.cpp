@@ -1213,6 +1213,19 @@ void scostaFinestreDa(const QWidget& control) {
 
 namespace {
 
+// A frame of `size` shrunk into a room of `stanza`: cut in one dimension alone, it takes in the other
+// the scroll bar the cut brings, where the room has it, else the bar would cut that one too.
+QSize conBarra(const QWidget& window, QSize size, QSize stanza) {
+  const int barra = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
+  QSize ristretta = size.boundedTo(stanza);
+  if (ristretta.height() < size.height() && ristretta.width() == size.width()) {
+    ristretta.setWidth(std::min(size.width() + barra, stanza.width()));
+  } else if (ristretta.width() < size.width() && ristretta.height() == size.height()) {
+    ristretta.setHeight(std::min(size.height() + barra, stanza.height()));
+  }
+  return ristretta;
+}
+
 // The place a window shown maximised is restored to: the screen's top-left corner for one that
 // marks controls of its own (the structure window); any other (the results, the frame diagram)
 // clear of the controls the others mark, shrunk with its content scrolled where it has no such
@@ -1232,7 +1245,7 @@ void luogoDaRipristinata(QWidget& window) {
   }
   const std::optional<QRect> stanza = stanzaPiuGrande(size, marginiCornice(window), segnati, schermo);
   if (principale != nullptr && stanza && !window.property(kIntera).toBool()) {
-    restringi(*principale, QRect(stanza->topLeft(), size.boundedTo(stanza->size())));
+    restringi(*principale, QRect(stanza->topLeft(), conBarra(window, size, stanza->size())));
     return;
   }
   spostaCornice(window, schermo.topLeft());

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QMoveEvent>
 #include <QScreen>
 #include <QTest>
@@ -682,7 +683,8 @@ TEST_F(Ricollocate, WhenTheStructureWindowIsRestoredResizedOrMaximised) {
 
 // A window shown maximised the first time (the frame diagram), restored by the user, stands on the
 // screen clear of the structure window's commands, shrunk with its content scrolled where it has no
-// room whole.
+// room whole: cut in its height alone, it is scrolled up and down only, the screen having the width
+// for the bar beside it.
 TEST_F(Ricollocate, AWindowShownMaximisedAndRestoredLeavesTheCommandsInSight) {
   datiCompleti();
   context.view<context::DiagramView>().mostra();
@@ -696,6 +698,10 @@ TEST_F(Ricollocate, AWindowShownMaximisedAndRestoredLeavesTheCommandsInSight) {
       << testo(corniceWM(*diagramma));
   nessunComandoCoperto();
   nessunControlloTagliato();
+  if (auto* area = diagramma->findChild<QScrollArea*>(QStringLiteral("ScorrimentoFinestra"))) {
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
+        << area->widget()->minimumWidth() << " across in " << area->viewport()->width();
+  }
 }
 
 // Maximised again after it was restored (its controls moved, the windows placed again among them,
